@@ -1,0 +1,45 @@
+#include "app/MainWindow.h"
+#include "platform/AppPaths.h"
+#include "platform/UserDefaults.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvanta"));
+    QApplication::setOrganizationName(QStringLiteral("Corvanta"));
+    QApplication::setApplicationVersion(QStringLiteral(CORVANTA_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Maintenance, logs and crew records for yachts and small fleets."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(
+        {QStringLiteral("data-dir"), QStringLiteral("Keep the application's data in <dir>."), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("quit-after"), QStringLiteral("Quit after <ms> milliseconds (for smoke tests)."),
+        QStringLiteral("ms")});
+    parser.process(app);
+
+    AppPaths::configureDataDir(QApplication::arguments());
+    QString error;
+    auto defaults = UserDefaults::open(AppPaths::userDefaultsPath(), &error);
+    if (!defaults) {
+        std::fprintf(stderr, "❌ cannot open %s: %s\n", qPrintable(AppPaths::userDefaultsPath()), qPrintable(error));
+        return 1;
+    }
+    UserDefaults::setStandard(std::move(defaults));
+
+    MainWindow window;
+    window.show();
+
+    if (parser.isSet(QStringLiteral("quit-after"))) {
+        const int ms = parser.value(QStringLiteral("quit-after")).toInt();
+        QTimer::singleShot(ms, &app, &QApplication::quit);
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,69 @@
+#include "model/Clock.h"
+
+namespace {
+std::optional<QDateTime> &fixedNow()
+{
+    static std::optional<QDateTime> value;
+    return value;
+}
+std::optional<QTimeZone> &fixedZone()
+{
+    static std::optional<QTimeZone> value;
+    return value;
+}
+} // namespace
+
+QDateTime Clock::now()
+{
+    if (fixedNow())
+        return *fixedNow();
+    return QDateTime::currentDateTimeUtc();
+}
+
+QTimeZone Clock::timeZone()
+{
+    if (fixedZone())
+        return *fixedZone();
+    return QTimeZone::systemTimeZone();
+}
+
+Clock::Override::Override(QDateTime now, std::optional<QTimeZone> zone)
+    : m_previousNow(fixedNow()), m_previousZone(fixedZone())
+{
+    fixedNow() = std::move(now);
+    if (zone)
+        fixedZone() = std::move(zone);
+}
+
+Clock::Override::~Override()
+{
+    fixedNow() = m_previousNow;
+    fixedZone() = m_previousZone;
+}
+
+void Clock::Override::setNow(QDateTime now)
+{
+    fixedNow() = std::move(now);
+}
+
+int wholeDaysBetween(const QDateTime &from, const QDateTime &to, const QTimeZone &zone)
+{
+    const QDateTime a = from.toTimeZone(zone);
+    const QDateTime b = to.toTimeZone(zone);
+    qint64 days = a.date().daysTo(b.date());
+    // Step back while adding `days` calendar days to `from` overshoots `to`: what is left is the
+    // number of complete days, the same wall-clock time `days` days on.
+    if (days > 0) {
+        while (days > 0 && a.addDays(days) > b)
+            --days;
+    } else if (days < 0) {
+        while (days < 0 && a.addDays(days) < b)
+            ++days;
+    }
+    return static_cast<int>(days);
+}
+
+int daysFromNow(const QDateTime &date)
+{
+    return wholeDaysBetween(Clock::now(), date, Clock::timeZone());
+}

@@ -1,0 +1,65 @@
+#include "model/Formatting.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace Formatting {
+
+namespace {
+// Qt has long and short date formats; the medium style is the long one without the weekday and
+// with the abbreviated month name.
+QString mediumFormat(const QLocale &locale)
+{
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    static const QRegularExpression weekday(QStringLiteral("\\s*d{4}[,.]?\\s*"));
+    format.remove(weekday);
+    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    return format.trimmed();
+}
+} // namespace
+
+QString mediumDate(const QDateTime &date, const QLocale &locale, const QTimeZone &zone)
+{
+    return locale.toString(date.toTimeZone(zone).date(), mediumFormat(locale));
+}
+
+QString mediumDate(const std::optional<QDateTime> &date, const QLocale &locale, const QTimeZone &zone)
+{
+    if (!date)
+        return QStringLiteral("—");
+    return mediumDate(*date, locale, zone);
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString number(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+std::optional<double> parseNumber(QStringView text)
+{
+    static const QLocale c = [] {
+        QLocale locale = QLocale::c();
+        locale.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+        return locale;
+    }();
+    bool ok = false;
+    const double value = c.toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString csvQuoted(const QString &value)
+{
+    QString out = value;
+    out.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + out + u'"';
+}
+
+} // namespace Formatting

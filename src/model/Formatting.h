@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+
+#include <optional>
+
+// Texts that records derive for display, and numbers written and read the same in every locale.
+namespace Formatting {
+
+// The medium date style without time in the given locale ("Dec 16, 2026" in English), for the
+// date as seen in `zone`.
+QString mediumDate(
+    const QDateTime &date, const QLocale &locale = QLocale(), const QTimeZone &zone = QTimeZone::systemTimeZone());
+// "—" (one em dash) when the date is absent.
+QString mediumDate(const std::optional<QDateTime> &date, const QLocale &locale = QLocale(),
+    const QTimeZone &zone = QTimeZone::systemTimeZone());
+
+// The shortest text that reads back as the same number, with a point as decimal separator and no
+// group separators, whatever the locale ("12.75", "1250", "0.1").
+QString number(double value);
+// A fixed number of decimals with a point ("12.75", "1250.00").
+QString number(double value, int decimals);
+// Reads a number written with a point; surrounding white space is allowed, nothing else.
+std::optional<double> parseNumber(QStringView text);
+
+// Wraps a CSV value in double quotes with every double quote inside doubled.
+QString csvQuoted(const QString &value);
+
+} // namespace Formatting

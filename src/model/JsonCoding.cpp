@@ -1,0 +1,116 @@
+#include "model/JsonCoding.h"
+
+#include <QTimeZone>
+
+#include <cmath>
+
+namespace {
+const QDateTime &referenceDate()
+{
+    static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    return date;
+}
+
+bool isHex(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+} // namespace
+
+QString JsonCoding::keyName(QLatin1StringView fieldName) const
+{
+    return keys == Keys::snakeCase ? JsonValues::snakeCase(fieldName) : QString(fieldName);
+}
+
+namespace JsonValues {
+
+QString snakeCase(QLatin1StringView camelCase)
+{
+    QString out;
+    out.reserve(camelCase.size() + 4);
+    const qsizetype n = camelCase.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = camelCase[i].toLatin1();
+        const bool upper = c >= 'A' && c <= 'Z';
+        if (upper && i > 0) {
+            const char prev = camelCase[i - 1].toLatin1();
+            const bool prevLowerOrDigit = (prev >= 'a' && prev <= 'z') || (prev >= '0' && prev <= '9');
+            const bool nextLower
+                = i + 1 < n && camelCase[i + 1].toLatin1() >= 'a' && camelCase[i + 1].toLatin1() <= 'z';
+            const bool prevUpper = prev >= 'A' && prev <= 'Z';
+            if (prevLowerOrDigit || (prevUpper && nextLower))
+                out.append(u'_');
+        }
+        out.append(QChar::fromLatin1(upper ? char(c - 'A' + 'a') : c));
+    }
+    return out;
+}
+
+double referenceSeconds(const QDateTime &date)
+{
+    return double(date.toMSecsSinceEpoch() - referenceDate().toMSecsSinceEpoch()) / 1000.0;
+}
+
+QDateTime fromReferenceSeconds(double seconds)
+{
+    const auto msecs = static_cast<qint64>(std::llround(seconds * 1000.0));
+    return QDateTime::fromMSecsSinceEpoch(referenceDate().toMSecsSinceEpoch() + msecs, Qt::UTC);
+}
+
+QString iso8601(const QDateTime &date)
+{
+    const QDateTime utc = date.toUTC();
+    const QDateTime whole = QDateTime::fromSecsSinceEpoch(utc.toSecsSinceEpoch(), Qt::UTC);
+    return whole.toString(Qt::ISODate);
+}
+
+std::optional<QDateTime> parseIso8601(QStringView text)
+{
+    // Qt's ISO reader takes "Z", "+hh:mm", fractions of a second and no zone at all; a plain
+    // date-time without a zone is taken as UTC, since every writer of these texts writes UTC.
+    QString s = text.toString();
+    if (s.size() < 19 || (s[10] != u'T' && s[10] != u' '))
+        return std::nullopt;
+    s[10] = u'T';
+    // "+0200" -> "+02:00" so that Qt reads the offset.
+    const qsizetype zoneAt = [&]() -> qsizetype {
+        for (qsizetype i = 19; i < s.size(); ++i)
+            if (s[i] == u'+' || s[i] == u'-' || s[i] == u'Z' || s[i] == u'z')
+                return i;
+        return -1;
+    }();
+    if (zoneAt >= 0) {
+        if (s[zoneAt] == u'z')
+            s[zoneAt] = u'Z';
+        const qsizetype len = s.size() - zoneAt;
+        if (len == 5 && s[zoneAt] != u'Z')
+            s.insert(zoneAt + 3, u':');
+        else if (len == 3 && s[zoneAt] != u'Z')
+            s.append(QStringLiteral(":00"));
+    }
+    QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        return std::nullopt;
+    if (zoneAt < 0)
+        dt.setTimeSpec(Qt::UTC);
+    return dt.toUTC();
+}
+
+QString uuidText(const QUuid &id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+std::optional<QUuid> parseUuid(QStringView text)
+{
+    if (text.size() != 36)
+        return std::nullopt;
+    for (qsizetype i = 0; i < 36; ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != u'-' : !isHex(text[i]))
+            return std::nullopt;
+    }
+    return QUuid::fromString(text);
+}
+
+} // namespace JsonValues

@@ -1,0 +1,241 @@
+#include "platform/UserDefaults.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+Q_LOGGING_CATEGORY(lcDefaults, "corvanta.defaults")
+
+namespace {
+// Stored type tags: a value reads back with the type it was written with.
+enum class Tag : int { text = 1, bytes = 2, boolean = 3, integer = 4, number = 5 };
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("corvanta-defaults-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+std::unique_ptr<UserDefaults> &standardInstance()
+{
+    static std::unique_ptr<UserDefaults> instance;
+    return instance;
+}
+} // namespace
+
+struct UserDefaults::Impl {
+    QString connectionName;
+    QSqlDatabase db;
+};
+
+UserDefaults::UserDefaults(QString connectionName) : d(std::make_unique<Impl>())
+{
+    d->connectionName = std::move(connectionName);
+}
+
+UserDefaults::~UserDefaults()
+{
+    const QString name = d->connectionName;
+    d->db.close();
+    d->db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+std::unique_ptr<UserDefaults> UserDefaults::open(const QString &path, QString *error)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    std::unique_ptr<UserDefaults> defaults(new UserDefaults(nextConnectionName()));
+    defaults->d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), defaults->d->connectionName);
+    defaults->d->db.setDatabaseName(path);
+    if (!defaults->initialise(error))
+        return nullptr;
+    return defaults;
+}
+
+std::unique_ptr<UserDefaults> UserDefaults::inMemory()
+{
+    std::unique_ptr<UserDefaults> defaults(new UserDefaults(nextConnectionName()));
+    defaults->d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), defaults->d->connectionName);
+    defaults->d->db.setDatabaseName(QStringLiteral(":memory:"));
+    QString error;
+    if (!defaults->initialise(&error))
+        qFatal("in-memory defaults: %s", qPrintable(error));
+    return defaults;
+}
+
+bool UserDefaults::initialise(QString *error)
+{
+    if (!d->db.open()) {
+        if (error)
+            *error = d->db.lastError().text();
+        return false;
+    }
+    QSqlQuery q(d->db);
+    // WAL keeps readers and the writer apart; NORMAL synchronous is still atomic per transaction.
+    for (const char *statement : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+             "CREATE TABLE IF NOT EXISTS defaults (key TEXT PRIMARY KEY NOT NULL,"
+             " tag INTEGER NOT NULL, value BLOB)"}) {
+        if (!q.exec(QString::fromLatin1(statement))) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+UserDefaults &UserDefaults::standard()
+{
+    auto &instance = standardInstance();
+    if (!instance)
+        instance = inMemory();
+    return *instance;
+}
+
+void UserDefaults::setStandard(std::unique_ptr<UserDefaults> defaults)
+{
+    standardInstance() = std::move(defaults);
+}
+
+bool UserDefaults::contains(const QString &key) const
+{
+    QSqlQuery q(d->db);
+    q.prepare(QStringLiteral("SELECT 1 FROM defaults WHERE key = ?"));
+    q.addBindValue(key);
+    return q.exec() && q.next();
+}
+
+QVariant UserDefaults::value(const QString &key) const
+{
+    QSqlQuery q(d->db);
+    q.prepare(QStringLiteral("SELECT tag, value FROM defaults WHERE key = ?"));
+    q.addBindValue(key);
+    if (!q.exec() || !q.next())
+        return {};
+    const QByteArray raw = q.value(1).toByteArray();
+    switch (static_cast<Tag>(q.value(0).toInt())) {
+    case Tag::text: return QString::fromUtf8(raw);
+    case Tag::bytes: return raw;
+    case Tag::boolean: return raw == "1";
+    case Tag::integer: return raw.toLongLong();
+    case Tag::number: return raw.toDouble();
+    }
+    return {};
+}
+
+std::optional<QString> UserDefaults::string(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (!v.isValid() || v.typeId() == QMetaType::QByteArray)
+        return std::nullopt;
+    return v.toString();
+}
+
+std::optional<QByteArray> UserDefaults::data(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (!v.isValid())
+        return std::nullopt;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().toUtf8();
+    return v.toByteArray();
+}
+
+bool UserDefaults::boolean(const QString &key) const
+{
+    return value(key).toBool();
+}
+
+qint64 UserDefaults::integer(const QString &key) const
+{
+    return value(key).toLongLong();
+}
+
+double UserDefaults::number(const QString &key) const
+{
+    return value(key).toDouble();
+}
+
+namespace {
+std::optional<std::pair<Tag, QByteArray>> encode(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString: return std::pair {Tag::text, value.toString().toUtf8()};
+    case QMetaType::QByteArray: return std::pair {Tag::bytes, value.toByteArray()};
+    case QMetaType::Bool: return std::pair {Tag::boolean, QByteArray(value.toBool() ? "1" : "0")};
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return std::pair {Tag::integer, QByteArray::number(value.toLongLong())};
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return std::pair {Tag::number, QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest)};
+    default: return std::nullopt;
+    }
+}
+} // namespace
+
+bool UserDefaults::setValues(const QList<std::pair<QString, QVariant>> &values)
+{
+    if (!d->db.transaction()) {
+        qCWarning(lcDefaults) << "❌ defaults: cannot begin a transaction:" << d->db.lastError().text();
+        return false;
+    }
+    QSqlQuery q(d->db);
+    for (const auto &[key, value] : values) {
+        bool ok = false;
+        if (!value.isValid()) {
+            q.prepare(QStringLiteral("DELETE FROM defaults WHERE key = ?"));
+            q.addBindValue(key);
+            ok = q.exec();
+        } else if (auto encoded = encode(value)) {
+            q.prepare(QStringLiteral("INSERT INTO defaults (key, tag, value) VALUES (?, ?, ?) "
+                                     "ON CONFLICT(key) DO UPDATE SET tag = excluded.tag, value = excluded.value"));
+            q.addBindValue(key);
+            q.addBindValue(static_cast<int>(encoded->first));
+            q.addBindValue(encoded->second);
+            ok = q.exec();
+        } else {
+            qCWarning(lcDefaults) << "❌ defaults: cannot store a value of type" << value.typeName() << "under" << key;
+        }
+        if (!ok) {
+            if (q.lastError().isValid())
+                qCWarning(lcDefaults) << "❌ defaults: write of" << key << "failed:" << q.lastError().text();
+            d->db.rollback();
+            return false;
+        }
+    }
+    if (!d->db.commit()) {
+        qCWarning(lcDefaults) << "❌ defaults: commit failed:" << d->db.lastError().text();
+        d->db.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool UserDefaults::setValue(const QString &key, const QVariant &value)
+{
+    return setValues({{key, value}});
+}
+
+bool UserDefaults::remove(const QString &key)
+{
+    return setValues({{key, QVariant()}});
+}
+
+QStringList UserDefaults::keys(const QString &prefix) const
+{
+    QSqlQuery q(d->db);
+    q.prepare(QStringLiteral("SELECT key FROM defaults WHERE substr(key, 1, ?) = ? ORDER BY key"));
+    q.addBindValue(prefix.size());
+    q.addBindValue(prefix);
+    QStringList out;
+    if (q.exec())
+        while (q.next())
+            out.append(q.value(0).toString());
+    return out;
+}

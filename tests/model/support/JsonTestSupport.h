@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/JsonReader.h"
+#include "model/JsonWriter.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+// Helpers for the record tests: write a record and look at the JSON it gives.
+namespace JsonTest {
+
+template <typename T>
+QByteArray encode(const T &record, JsonCoding coding = JsonCoding::cache())
+{
+    JsonWriter w(coding);
+    record.toJSON(w);
+    return w.takeData();
+}
+
+template <typename T>
+QJsonObject encodeObject(const T &record, JsonCoding coding = JsonCoding::cache())
+{
+    return QJsonDocument::fromJson(encode(record, coding)).object();
+}
+
+// The keys of a JSON object text in the order they were written.
+QStringList keysInOrder(const QByteArray &objectJson);
+
+// Parses a JSON object literal written in a test.
+QJsonObject object(const char *json);
+
+template <typename T>
+Result<T> decode(const QJsonObject &object, JsonCoding coding = JsonCoding::cache())
+{
+    return T::fromJSON(QJsonValue(object), coding);
+}
+
+template <typename T>
+Result<T> roundTrip(const T &record, JsonCoding coding = JsonCoding::cache())
+{
+    return T::fromJSON(QJsonValue(encodeObject(record, coding)), coding);
+}
+
+} // namespace JsonTest
