@@ -2,8 +2,7 @@
 
 #include <QTest>
 
-class TestMainWindow : public QObject
-{
+class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
     void opensAtDefaultSizeWithTitle()

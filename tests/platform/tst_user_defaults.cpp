@@ -1,0 +1,105 @@
+#include "platform/AppPaths.h"
+#include "platform/UserDefaults.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestUserDefaults : public QObject {
+    Q_OBJECT
+private slots:
+    void valuesKeepTheirType()
+    {
+        auto d = UserDefaults::inMemory();
+        QVERIFY(d->setString(u"name"_s, u"Aurora — ÿ"_s));
+        QVERIFY(d->setData(u"blob"_s, QByteArray("\x00\x01\xff", 3)));
+        QVERIFY(d->setBoolean(u"flag"_s, true));
+        QVERIFY(d->setInteger(u"count"_s, -42));
+        QVERIFY(d->setNumber(u"hours"_s, 12.75));
+
+        QCOMPARE(d->string(u"name"_s), std::optional<QString>(u"Aurora — ÿ"_s));
+        QCOMPARE(d->data(u"blob"_s), std::optional<QByteArray>(QByteArray("\x00\x01\xff", 3)));
+        QCOMPARE(d->value(u"blob"_s).typeId(), int(QMetaType::QByteArray));
+        QVERIFY(d->boolean(u"flag"_s));
+        QCOMPARE(d->integer(u"count"_s), qint64(-42));
+        QCOMPARE(d->number(u"hours"_s), 12.75);
+        QCOMPARE(d->value(u"hours"_s).typeId(), int(QMetaType::Double));
+    }
+
+    void missingKeysReadAsNothingOrZero()
+    {
+        auto d = UserDefaults::inMemory();
+        QVERIFY(!d->contains(u"x"_s));
+        QVERIFY(!d->string(u"x"_s));
+        QVERIFY(!d->data(u"x"_s));
+        QVERIFY(!d->boolean(u"x"_s));
+        QCOMPARE(d->integer(u"x"_s), qint64(0));
+    }
+
+    void overwriteAndRemove()
+    {
+        auto d = UserDefaults::inMemory();
+        d->setString(u"k"_s, u"one"_s);
+        d->setInteger(u"k"_s, 2);
+        QCOMPARE(d->integer(u"k"_s), qint64(2));
+        QVERIFY(d->remove(u"k"_s));
+        QVERIFY(!d->contains(u"k"_s));
+    }
+
+    void instancesDoNotShare()
+    {
+        auto a = UserDefaults::inMemory();
+        auto b = UserDefaults::inMemory();
+        a->setString(u"k"_s, u"a"_s);
+        QVERIFY(!b->contains(u"k"_s));
+    }
+
+    void keysByPrefix()
+    {
+        auto d = UserDefaults::inMemory();
+        d->setValues({{u"u1_tasks"_s, u"[]"_s}, {u"u1_vessels"_s, u"[]"_s}, {u"u2_tasks"_s, u"[]"_s}});
+        QCOMPARE(d->keys(u"u1_"_s), QStringList({u"u1_tasks"_s, u"u1_vessels"_s}));
+        QCOMPARE(d->keys().size(), 3);
+    }
+
+    void failedBatchWritesNothing()
+    {
+        auto d = UserDefaults::inMemory();
+        d->setString(u"kept"_s, u"old"_s);
+        // A value of a type the store cannot hold fails the whole batch.
+        QVERIFY(!d->setValues({{u"kept"_s, u"new"_s}, {u"bad"_s, QVariant::fromValue(QPoint(1, 2))}}));
+        QCOMPARE(d->string(u"kept"_s), std::optional<QString>(u"old"_s));
+        QVERIFY(!d->contains(u"bad"_s));
+    }
+
+    void persistsAcrossReopen()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"sub/defaults.sqlite"_s);
+        {
+            auto d = UserDefaults::open(path);
+            QVERIFY(d);
+            d->setString(u"sb_user_id"_s, u"ABC"_s);
+            d->setNumber(u"n"_s, 0.1);
+        }
+        auto d = UserDefaults::open(path);
+        QVERIFY(d);
+        QCOMPARE(d->string(u"sb_user_id"_s), std::optional<QString>(u"ABC"_s));
+        QCOMPARE(d->number(u"n"_s), 0.1);
+    }
+
+    void dataDirFromOptionThenEnvironment()
+    {
+        QTemporaryDir a, b;
+        qputenv(AppPaths::dataDirEnvironmentVariable, b.path().toUtf8());
+        QCOMPARE(AppPaths::configureDataDir({u"corvanta"_s, u"--data-dir"_s, a.path()}), a.path());
+        QCOMPARE(AppPaths::configureDataDir({u"corvanta"_s, u"--data-dir="_s + a.path()}), a.path());
+        QCOMPARE(AppPaths::configureDataDir({u"corvanta"_s}), b.path());
+        QVERIFY(AppPaths::userDefaultsPath().startsWith(b.path()));
+        qunsetenv(AppPaths::dataDirEnvironmentVariable);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUserDefaults)
+#include "tst_user_defaults.moc"
