@@ -230,9 +230,13 @@ bool UserDefaults::remove(const QString &key)
 QStringList UserDefaults::keys(const QString &prefix) const
 {
     QSqlQuery q(d->db);
-    q.prepare(QStringLiteral("SELECT key FROM defaults WHERE substr(key, 1, ?) = ? ORDER BY key"));
-    q.addBindValue(prefix.size());
-    q.addBindValue(prefix);
+    if (prefix.isEmpty()) {
+        q.prepare(QStringLiteral("SELECT key FROM defaults ORDER BY key"));
+    } else {
+        q.prepare(QStringLiteral("SELECT key FROM defaults WHERE substr(key, 1, ?) = ? ORDER BY key"));
+        q.addBindValue(prefix.size());
+        q.addBindValue(prefix);
+    }
     QStringList out;
     if (q.exec())
         while (q.next())
