@@ -1,6 +1,7 @@
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +69,7 @@ private slots:
         auto d = UserDefaults::inMemory();
         d->setString(u"kept"_s, u"old"_s);
         // A value of a type the store cannot hold fails the whole batch.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot store a value"_s));
         QVERIFY(!d->setValues({{u"kept"_s, u"new"_s}, {u"bad"_s, QVariant::fromValue(QPoint(1, 2))}}));
         QCOMPARE(d->string(u"kept"_s), std::optional<QString>(u"old"_s));
         QVERIFY(!d->contains(u"bad"_s));
