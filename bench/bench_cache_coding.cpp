@@ -1,0 +1,165 @@
+// Encoding and decoding of the two largest cached collections, maintenance tasks and service
+// records, in the local cache form. Reports records per second and megabytes per second; it never
+// fails on time.
+
+#include "model/JsonReader.h"
+#include "model/JsonWriter.h"
+#include "model/MaintenanceTask.h"
+#include "model/ServiceLog.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int taskCount = 20'000;
+constexpr int serviceCount = 100'000;
+constexpr int rounds = 3;
+
+const QString sampleNotes[] = {
+    u"Checked belts and hoses; slight glazing on the alternator belt, order a spare."_s,
+    u"Raw-water impeller replaced. Old one had two cracked vanes.\nStrainer cleaned, no leaks at 1800 rpm."_s,
+    u"Zincs at 60 % — replace at next haul-out."_s,
+    u"Oil and filters changed, 18 l 15W-40. Sample sent to the lab (ref. \"OA-2291\")."_s,
+    QString(),
+};
+const QString sampleTitles[] = {u"Change engine oil and filters"_s, u"Replace raw-water impeller"_s,
+    u"Inspect anodes"_s, u"Service watermaker membranes"_s, u"Test bilge pump float switches"_s};
+const QString sampleParts[] = {u"Oil filter"_s, u"Fuel filter element"_s, u"Impeller kit"_s, u"O-ring set"_s,
+    u"Engine oil 15W-40 (litre)"_s, u"Zinc anode"_s};
+
+QList<QUuid> makeIds(int n)
+{
+    QList<QUuid> ids;
+    for (int i = 0; i < n; ++i)
+        ids.append(QUuid::createUuid());
+    return ids;
+}
+
+QList<MaintenanceTask> makeTasks(QRandomGenerator &rng, const QList<QUuid> &vessels)
+{
+    const QDateTime base(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC);
+    const auto categories = allCases<TaskCategory>();
+    QList<MaintenanceTask> tasks;
+    tasks.reserve(taskCount);
+    for (int i = 0; i < taskCount; ++i) {
+        MaintenanceTask t;
+        t.vesselID = vessels[rng.bounded(int(vessels.size()))];
+        t.title = sampleTitles[rng.bounded(5)];
+        t.notes = sampleNotes[rng.bounded(5)];
+        t.category = categories[rng.bounded(int(categories.size()))];
+        t.triggerType = TriggerType(rng.bounded(3));
+        t.hourSource = HourSource(rng.bounded(6));
+        if (t.triggerType != TriggerType::engineHours) {
+            t.dueDate = base.addSecs(rng.bounded(400 * 86400));
+            t.recurringDays = 30 * (1 + rng.bounded(12));
+        }
+        if (t.triggerType != TriggerType::date) {
+            t.dueAtEngineHours = 500 + rng.bounded(5000) + 0.5;
+            t.recurringEngineHours = 250;
+        }
+        t.priority = TaskPriority(rng.bounded(3));
+        t.kind = TaskKind(rng.bounded(3));
+        if (rng.bounded(10) == 0)
+            t.snoozedUntil = base.addDays(rng.bounded(30));
+        t.isCompleted = rng.bounded(4) == 0;
+        // The cache holds photos by path only.
+        for (int p = rng.bounded(3); p > 0; --p)
+            t.photoPaths.append(u"task_photos/%1/%2.jpg"_s.arg(JsonValues::uuidText(t.id)).arg(p));
+        tasks.append(std::move(t));
+    }
+    return tasks;
+}
+
+QList<ServiceLog> makeServiceLogs(
+    QRandomGenerator &rng, const QList<QUuid> &vessels, const QList<MaintenanceTask> &tasks)
+{
+    const QDateTime base(QDate(2020, 1, 1), QTime(8, 0), Qt::UTC);
+    QList<ServiceLog> logs;
+    logs.reserve(serviceCount);
+    for (int i = 0; i < serviceCount; ++i) {
+        const MaintenanceTask &task = tasks[rng.bounded(int(tasks.size()))];
+        ServiceLog s;
+        s.taskID = task.id;
+        s.vesselID = vessels[rng.bounded(int(vessels.size()))];
+        if (rng.bounded(3) == 0)
+            s.equipmentID = QUuid::createUuid();
+        s.taskTitle = task.title;
+        s.category = task.category;
+        s.kind = task.kind;
+        s.completedDate = base.addMSecs(qint64(rng.bounded(2000)) * 86'400'000 + rng.bounded(86'400'000));
+        s.engineHoursAtService = rng.bounded(10'000) + rng.bounded(10) / 10.0;
+        s.technicianNotes = sampleNotes[rng.bounded(5)];
+        if (rng.bounded(2) == 0)
+            s.cost = 50 + rng.bounded(2000) + 0.25;
+        s.completedBy = rng.bounded(4) == 0 ? QString() : u"Chief engineer"_s;
+        for (int p = 1 + rng.bounded(4); p > 0; --p) {
+            PartUsage part;
+            part.name = sampleParts[rng.bounded(6)];
+            part.quantity = 1 + rng.bounded(6);
+            part.partNumber = u"PN-%1"_s.arg(rng.bounded(100'000), 5, 10, QLatin1Char('0'));
+            if (rng.bounded(5) != 0)
+                part.cost = 2.5 + rng.bounded(300);
+            s.partsUsed.append(std::move(part));
+        }
+        logs.append(std::move(s));
+    }
+    return logs;
+}
+
+template <typename T>
+bool measure(const char *what, const QList<T> &records)
+{
+    double bestEncode = 1e300;
+    double bestDecode = 1e300;
+    qsizetype bytes = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        const std::optional<QByteArray> encoded = encodeJSONArray(records);
+        bestEncode = std::min(bestEncode, double(timer.nsecsElapsed()) / 1e9);
+        if (!encoded) {
+            std::printf("%s: encoding failed\n", what);
+            return false;
+        }
+        bytes = encoded->size();
+
+        timer.restart();
+        const Result<QList<T>> decoded = decodeJSONArray<T>(*encoded);
+        bestDecode = std::min(bestDecode, double(timer.nsecsElapsed()) / 1e9);
+        if (!decoded) {
+            std::printf("%s: decoding failed: %s\n", what, qPrintable(decoded.error().message()));
+            return false;
+        }
+        if (round == 0 && decoded.value() != records) {
+            std::printf("%s: decoded records differ from the originals\n", what);
+            return false;
+        }
+    }
+    const double megabytes = double(bytes) / (1024.0 * 1024.0);
+    std::printf("%-16s %7lld records  %7.2f MB\n", what, static_cast<long long>(records.size()), megabytes);
+    std::printf("  encode  %10.0f records/s  %8.1f MB/s  (%.3f s, best of %d)\n", double(records.size()) / bestEncode,
+        megabytes / bestEncode, bestEncode, rounds);
+    std::printf("  decode  %10.0f records/s  %8.1f MB/s  (%.3f s, best of %d)\n", double(records.size()) / bestDecode,
+        megabytes / bestDecode, bestDecode, rounds);
+    return true;
+}
+
+} // namespace
+
+int main()
+{
+    QRandomGenerator rng(20251009);
+    const QList<QUuid> vessels = makeIds(6);
+    const QList<MaintenanceTask> tasks = makeTasks(rng, vessels);
+    const QList<ServiceLog> logs = makeServiceLogs(rng, vessels, tasks);
+
+    std::printf("Cache form coding (encodeJSONArray / decodeJSONArray)\n");
+    const bool ok = measure("tasks", tasks) && measure("service records", logs);
+    // Only a coding fault is an error; the figures are for reading.
+    return ok ? 0 : 1;
+}
