@@ -23,6 +23,9 @@ int main(int argc, char *argv[])
         {QStringLiteral("data-dir"), QStringLiteral("Keep the application's data in <dir>."), QStringLiteral("dir")});
     parser.addOption({QStringLiteral("quit-after"), QStringLiteral("Quit after <ms> milliseconds (for smoke tests)."),
         QStringLiteral("ms")});
+    parser.addOption({QStringLiteral("screenshot"),
+        QStringLiteral("Save a picture of the main window to <file> once it is shown, then quit."),
+        QStringLiteral("file")});
     parser.process(app);
 
     AppPaths::configureDataDir(QApplication::arguments());
@@ -37,6 +40,14 @@ int main(int argc, char *argv[])
     MainWindow window;
     window.show();
 
+    if (parser.isSet(QStringLiteral("screenshot"))) {
+        const QString file = parser.value(QStringLiteral("screenshot"));
+        QTimer::singleShot(800, &app, [&window, file] {
+            if (!window.grab().save(file))
+                std::fprintf(stderr, "❌ cannot write %s\n", qPrintable(file));
+            QApplication::quit();
+        });
+    }
     if (parser.isSet(QStringLiteral("quit-after"))) {
         const int ms = parser.value(QStringLiteral("quit-after")).toInt();
         QTimer::singleShot(ms, &app, &QApplication::quit);
