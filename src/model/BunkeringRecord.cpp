@@ -1,0 +1,144 @@
+#include "model/BunkeringRecord.h"
+
+#include "model/Formatting.h"
+#include "model/JsonReader.h"
+#include "model/JsonWriter.h"
+
+#include <QHashFunctions>
+#include <QLocale>
+#include <QStringList>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The symbol that readers of the locale's language expect for a currency code: the locale's own
+// when it uses that currency, else that of another locale of the same language that does ("€" for
+// "EUR" in English), else the code itself.
+QString currencySymbol(const QLocale &locale, const QString &code)
+{
+    if (locale.currencySymbol(QLocale::CurrencyIsoCode) == code)
+        return locale.currencySymbol(QLocale::CurrencySymbol);
+    const QList<QLocale> sameLanguage
+        = QLocale::matchingLocales(locale.language(), QLocale::AnyScript, QLocale::AnyTerritory);
+    for (const QLocale &other : sameLanguage) {
+        if (other.currencySymbol(QLocale::CurrencyIsoCode) == code)
+            return other.currencySymbol(QLocale::CurrencySymbol);
+    }
+    return code;
+}
+
+} // namespace
+
+QString BunkeringRecord::csvHeader()
+{
+    return u"Date,Vessel Name,Vessel IMO,Supplier,Supplier Contact,Port,Location,Fuel Type,Quantity (Gal),Price/Gal,"
+           "Currency,Total Cost,Invoice Number,Notes"_s;
+}
+
+double BunkeringRecord::chargedAmount() const
+{
+    return totalCharge > 0 ? totalCharge : quantityGallons * pricePerGallon;
+}
+
+QString BunkeringRecord::formattedTotal() const
+{
+    const QLocale locale;
+    const QString code = currency.isEmpty() ? u"USD"_s : currency;
+    const QString symbol = currencySymbol(locale, code);
+    const double amount = chargedAmount();
+    QString text = locale.toCurrencyString(amount, symbol);
+    if (text.isEmpty())
+        return currency + u' ' + Formatting::number(amount, 2);
+    // A bare code is set apart from the digits ("USD 350.00", not "USD350.00").
+    if (symbol == code && !symbol.isEmpty()) {
+        const qsizetype at = text.indexOf(symbol);
+        if (at >= 0) {
+            const qsizetype after = at + symbol.size();
+            if (after < text.size() && text.at(after).isDigit())
+                text.insert(after, QChar(0x00A0));
+            else if (at > 0 && text.at(at - 1).isDigit())
+                text.insert(at, QChar(0x00A0));
+        }
+    }
+    return text;
+}
+
+QString BunkeringRecord::csvRow() const
+{
+    QString cleanNotes = notes;
+    cleanNotes.replace(u',', u';');
+    const QStringList values {
+        Formatting::mediumDate(date, QLocale(), Clock::timeZone()),
+        vesselName,
+        vesselIMO,
+        supplierName,
+        supplierContact,
+        port,
+        location,
+        rawValue(fuelType),
+        Formatting::number(quantityGallons, 1),
+        Formatting::number(pricePerGallon, 3),
+        currency,
+        Formatting::number(chargedAmount(), 2),
+        invoiceNumber,
+        cleanNotes,
+    };
+    QStringList quoted;
+    quoted.reserve(values.size());
+    for (const QString &value : values)
+        quoted.append(Formatting::csvQuoted(value));
+    return quoted.join(u',');
+}
+
+void BunkeringRecord::toJSON(JsonWriter &w) const
+{
+    w.beginObject();
+    w.field("id"_L1, id);
+    w.field("vesselID"_L1, vesselID);
+    w.field("vesselName"_L1, vesselName);
+    w.field("vesselIMO"_L1, vesselIMO);
+    w.field("supplierName"_L1, supplierName);
+    w.field("supplierContact"_L1, supplierContact);
+    w.field("date"_L1, date);
+    w.field("port"_L1, port);
+    w.field("location"_L1, location);
+    w.field("fuelType"_L1, fuelType);
+    w.field("quantityGallons"_L1, quantityGallons);
+    w.field("pricePerGallon"_L1, pricePerGallon);
+    w.field("totalCharge"_L1, totalCharge);
+    w.field("currency"_L1, currency);
+    w.field("invoiceNumber"_L1, invoiceNumber);
+    w.field("notes"_L1, notes);
+    w.endObject();
+}
+
+Result<BunkeringRecord> BunkeringRecord::fromJSON(const QJsonValue &value, JsonCoding coding)
+{
+    StrictReader r = StrictReader::of(value, coding);
+    BunkeringRecord b;
+    b.id = r.uuid("id"_L1);
+    b.vesselID = r.uuid("vesselID"_L1);
+    b.vesselName = r.text("vesselName"_L1);
+    b.vesselIMO = r.text("vesselIMO"_L1);
+    b.supplierName = r.text("supplierName"_L1);
+    b.supplierContact = r.text("supplierContact"_L1);
+    b.date = r.date("date"_L1);
+    b.port = r.text("port"_L1);
+    b.location = r.text("location"_L1);
+    b.fuelType = r.enumeration<FuelType>("fuelType"_L1);
+    b.quantityGallons = r.number("quantityGallons"_L1);
+    b.pricePerGallon = r.number("pricePerGallon"_L1);
+    b.totalCharge = r.number("totalCharge"_L1);
+    b.currency = r.text("currency"_L1);
+    b.invoiceNumber = r.text("invoiceNumber"_L1);
+    b.notes = r.text("notes"_L1);
+    if (r.failed())
+        return r.error();
+    return b;
+}
+
+size_t qHash(const BunkeringRecord &record, size_t seed)
+{
+    return qHash(record.id, seed);
+}
