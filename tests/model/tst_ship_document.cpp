@@ -61,6 +61,22 @@ private slots:
         QCOMPARE(d.expiryStatus(), status);
     }
 
+    void countsCalendarDaysInTheClockZone()
+    {
+        // New York moves to daylight time on 2026-03-08: noon to noon across the change is 23 hours,
+        // one calendar day (in UTC it would be 0 whole days).
+        const QTimeZone newYork("America/New_York");
+        const QDateTime noonBefore(QDate(2026, 3, 7), QTime(12, 0), newYork);
+        const Clock::Override clock(noonBefore, newYork);
+        ShipDocument d = sample();
+        d.expiryDate = QDateTime(QDate(2026, 3, 8), QTime(12, 0), newYork);
+        QCOMPARE(noonBefore.secsTo(*d.expiryDate), 23 * 3600);
+        QCOMPARE(d.daysUntilExpiry(), std::optional<int>(1));
+        // 02:00 UTC on Mar 8 is still Mar 7 in New York.
+        d.expiryDate = QDateTime(QDate(2026, 3, 8), QTime(2, 0), Qt::UTC);
+        QCOMPARE(d.expiryDateText(), u"Mar 7, 2026"_s);
+    }
+
     void noExpiryDate()
     {
         const Clock::Override clock(now(), QTimeZone("UTC"));
