@@ -1,0 +1,27 @@
+#pragma once
+
+#include "HttpExchange.h"
+
+class ServerContext;
+
+// /auth/v1: sign-up, password and refresh grants, logout, recovery (into the outbox), the
+// recovery link's verify step, and reading and updating the signed-in user. Failure bodies carry
+// their text in both "error_description" and "message", and only a truly invalid refresh token
+// gets a JSON invalid_grant; throttled sign-ins get a plain-text 429.
+class AuthApi {
+public:
+    explicit AuthApi(ServerContext &context) : m_context(context) { }
+    HttpReply handle(const HttpRequest &request, const QString &endpoint);
+
+private:
+    HttpReply passwordGrant(const HttpRequest &request);
+    HttpReply refreshGrant(const HttpRequest &request);
+    HttpReply signUp(const HttpRequest &request);
+    HttpReply logout(const HttpRequest &request);
+    HttpReply recover(const HttpRequest &request);
+    HttpReply verify(const HttpRequest &request);
+    HttpReply readUser(const HttpRequest &request);
+    HttpReply updateUser(const HttpRequest &request);
+
+    ServerContext &m_context;
+};

@@ -1,0 +1,164 @@
+#include "ColumnValues.h"
+
+#include "Values.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ColumnValues {
+
+namespace {
+
+const char *typeName(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Uuid: return "uuid";
+    case ColumnType::Int: return "bigint";
+    case ColumnType::Num: return "double precision";
+    case ColumnType::Bool: return "boolean";
+    case ColumnType::Timestamp: return "timestamp with time zone";
+    case ColumnType::JsonObject: return "json";
+    default: return "text";
+    }
+}
+
+std::optional<qint64> integerFrom(double number)
+{
+    if (!std::isfinite(number) || std::floor(number) != number || std::fabs(number) > 9.007199254740992e15)
+        return std::nullopt;
+    return static_cast<qint64>(number);
+}
+
+Converted fromText(const Column &column, const QString &text)
+{
+    switch (column.type) {
+    case ColumnType::Uuid:
+        if (const auto uuid = Values::canonicalUuid(text))
+            return QVariant(*uuid);
+        return typeError(column.type);
+    case ColumnType::Text:
+    case ColumnType::JsonText: return QVariant(text);
+    case ColumnType::Int: {
+        bool ok = false;
+        const qint64 value = text.trimmed().toLongLong(&ok);
+        if (ok)
+            return QVariant(value);
+        return typeError(column.type);
+    }
+    case ColumnType::Num: {
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        if (ok && std::isfinite(value))
+            return QVariant(value);
+        return typeError(column.type);
+    }
+    case ColumnType::Bool:
+        if (text == "true"_L1)
+            return QVariant(qint64(1));
+        if (text == "false"_L1)
+            return QVariant(qint64(0));
+        return typeError(column.type);
+    case ColumnType::Timestamp:
+        if (const auto stamp = Values::canonicalTimestamp(text))
+            return QVariant(*stamp);
+        return typeError(column.type);
+    case ColumnType::JsonObject: return typeError(column.type);
+    }
+    return typeError(column.type);
+}
+
+} // namespace
+
+HttpReply typeError(ColumnType type)
+{
+    return HttpReply::restError(
+        400, u"22P02"_s, u"invalid input syntax for type "_s + QLatin1StringView(typeName(type)));
+}
+
+HttpReply notNullError(const Table &table, const Column &column)
+{
+    return HttpReply::restError(400, u"23502"_s,
+        u"null value in column \""_s + QLatin1StringView(column.name) + u"\" of relation \""_s
+            + QLatin1StringView(table.name) + u"\" violates not-null constraint"_s);
+}
+
+QString safeName(const QString &name)
+{
+    static const QRegularExpression identifier(u"^[A-Za-z_][A-Za-z0-9_]{0,62}$"_s);
+    if (!identifier.match(name).hasMatch() || name.contains("fkey"_L1, Qt::CaseInsensitive))
+        return u"?"_s;
+    return name;
+}
+
+Converted fromJson(const Table &, const Column &column, const QJsonValue &value)
+{
+    if (value.isNull())
+        return QVariant();
+    switch (column.type) {
+    case ColumnType::Uuid:
+    case ColumnType::Timestamp:
+    case ColumnType::Text:
+    case ColumnType::JsonText:
+        if (!value.isString())
+            return typeError(column.type);
+        return fromText(column, value.toString());
+    case ColumnType::Int:
+        if (value.isDouble()) {
+            if (const auto integer = integerFrom(value.toDouble()))
+                return QVariant(*integer);
+            return typeError(column.type);
+        }
+        if (value.isString())
+            return fromText(column, value.toString());
+        return typeError(column.type);
+    case ColumnType::Num:
+        if (value.isDouble())
+            return QVariant(value.toDouble());
+        if (value.isString())
+            return fromText(column, value.toString());
+        return typeError(column.type);
+    case ColumnType::Bool:
+        if (value.isBool())
+            return QVariant(qint64(value.toBool() ? 1 : 0));
+        if (value.isString())
+            return fromText(column, value.toString());
+        return typeError(column.type);
+    case ColumnType::JsonObject:
+        if (!value.isObject())
+            return typeError(column.type);
+        return QVariant(QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)));
+    }
+    return typeError(column.type);
+}
+
+Converted fromOperand(const Column &column, const QString &operand, bool *matchesNothing)
+{
+    if (matchesNothing)
+        *matchesNothing = false;
+    if (column.type == ColumnType::Uuid && operand.isEmpty()) {
+        if (matchesNothing)
+            *matchesNothing = true;
+        return QVariant();
+    }
+    return fromText(column, operand);
+}
+
+QJsonValue toJson(const Column &column, const QVariant &stored)
+{
+    if (stored.isNull())
+        return QJsonValue::Null;
+    switch (column.type) {
+    case ColumnType::Int: return QJsonValue(stored.toLongLong());
+    case ColumnType::Num: return QJsonValue(stored.toDouble());
+    case ColumnType::Bool: return QJsonValue(stored.toLongLong() != 0);
+    case ColumnType::JsonObject: return QJsonDocument::fromJson(stored.toString().toUtf8()).object();
+    default: return QJsonValue(stored.toString());
+    }
+}
+
+} // namespace ColumnValues

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "HttpExchange.h"
+#include "Schema.h"
+
+#include <QJsonValue>
+#include <QVariant>
+
+#include <variant>
+
+// Conversion between JSON values, filter operands and stored values of one column. A value that
+// does not fit its column is refused here, so nothing that breaks a column's type is ever stored.
+// Error bodies name the column and the type, never the offending value.
+namespace ColumnValues {
+
+using Converted = std::variant<QVariant, HttpReply>;
+
+// A member of a pushed row. JSON null gives a null QVariant (the caller decides if null is allowed).
+Converted fromJson(const Table &table, const Column &column, const QJsonValue &value);
+// The operand of a filter (text after "eq." and the like). `matchesNothing` is set for an empty
+// operand of a uuid column, which is legal and matches no row.
+Converted fromOperand(const Column &column, const QString &operand, bool *matchesNothing);
+// A stored value in its JSON form (null stays null).
+QJsonValue toJson(const Column &column, const QVariant &stored);
+
+HttpReply typeError(ColumnType type);
+HttpReply notNullError(const Table &table, const Column &column);
+// A column name fit to be echoed in an error body (identifier-like, no sign-out markers).
+QString safeName(const QString &name);
+
+} // namespace ColumnValues

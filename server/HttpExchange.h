@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+
+// One request as the handlers see it: method, percent-encoded path, decoded query items in the
+// order sent, headers, body and the client's address.
+struct HttpRequest {
+    QByteArray method;
+    QString path; // percent-encoded, as sent
+    QList<QPair<QString, QString>> query;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    QString remoteAddress;
+
+    QByteArray header(const QByteArray &name) const;
+    bool hasHeader(const QByteArray &name) const;
+    std::optional<QString> queryValue(const QString &name) const;
+    // Tokens of a comma-separated header such as Prefer, trimmed and lower-cased.
+    QList<QByteArray> headerTokens(const QByteArray &name) const;
+};
+
+struct HttpReply {
+    int status = 200;
+    QByteArray contentType;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+
+    static HttpReply json(int status, const QJsonObject &object);
+    static HttpReply json(int status, const QJsonArray &array);
+    static HttpReply json(int status, const QJsonValue &value);
+    static HttpReply raw(int status, const QByteArray &contentType, const QByteArray &body);
+    static HttpReply empty(int status);
+
+    // {"code","details","hint","message"}: the shape of every table and procedure error.
+    static HttpReply restError(int status, const QString &code, const QString &message,
+        const QJsonValue &details = QJsonValue::Null, const QJsonValue &hint = QJsonValue::Null);
+};

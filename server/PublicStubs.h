@@ -1,0 +1,22 @@
+#pragma once
+
+#include "HttpExchange.h"
+
+class ServerContext;
+
+// Stand-ins for the public services, so the application runs with no internet: current weather
+// under /stub/owm, tide predictions and stations under /stub/noaa, seamark and base-map tiles
+// under /stub/tiles. They answer in the real services' shapes from the built-in samples and
+// never call out. Open endpoints, so each client address is rate-limited.
+class PublicStubs {
+public:
+    explicit PublicStubs(ServerContext &context) : m_context(context) { }
+    HttpReply handle(const HttpRequest &request, const QString &path);
+
+private:
+    HttpReply weather(const HttpRequest &request);
+    HttpReply tidePredictions(const HttpRequest &request);
+    HttpReply tile(const QString &layer, const QString &rest);
+
+    ServerContext &m_context;
+};

@@ -1,0 +1,186 @@
+#include "RestQuery.h"
+
+#include "ColumnValues.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+HttpReply parseError(const QString &what)
+{
+    return HttpReply::restError(400, u"PGRST100"_s, u"\"failed to parse "_s + what + u"\""_s);
+}
+
+HttpReply unknownColumn(const Table &table, const QString &name)
+{
+    return HttpReply::restError(400, u"42703"_s,
+        u"column "_s + QLatin1StringView(table.name) + u'.' + ColumnValues::safeName(name) + u" does not exist"_s);
+}
+
+// Items of "(a,b,\"c,d\")": commas split, double quotes group, backslash escapes inside quotes.
+std::optional<QStringList> listItems(const QString &operand)
+{
+    if (!operand.startsWith(u'(') || !operand.endsWith(u')'))
+        return std::nullopt;
+    const QString inner = operand.mid(1, operand.size() - 2);
+    QStringList items;
+    if (inner.isEmpty())
+        return items;
+    QString current;
+    bool quoted = false;
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        const QChar c = inner[i];
+        if (quoted) {
+            if (c == u'\\' && i + 1 < inner.size())
+                current += inner[++i];
+            else if (c == u'"')
+                quoted = false;
+            else
+                current += c;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            items << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (quoted)
+        return std::nullopt;
+    items << current;
+    return items;
+}
+
+} // namespace
+
+std::variant<RestQuery, HttpReply> RestQuery::parse(const Table &table, const QList<QPair<QString, QString>> &items)
+{
+    RestQuery query;
+    for (const auto &[name, value] : items) {
+        if (name.isEmpty() && value.isEmpty())
+            continue; // a bare "?" or a stray "&"
+        if (name == "order"_L1) {
+            QStringList parts;
+            for (const QString &term : value.split(u',')) {
+                const QStringList words = term.split(u'.');
+                const Column *column = table.column(words.value(0));
+                if (!column)
+                    return unknownColumn(table, words.value(0));
+                if (words.size() > 3)
+                    return parseError(u"order"_s);
+                bool descending = false;
+                std::optional<bool> nullsFirst;
+                for (qsizetype i = 1; i < words.size(); ++i) {
+                    if (words[i] == "asc"_L1)
+                        descending = false;
+                    else if (words[i] == "desc"_L1)
+                        descending = true;
+                    else if (words[i] == "nullsfirst"_L1)
+                        nullsFirst = true;
+                    else if (words[i] == "nullslast"_L1)
+                        nullsFirst = false;
+                    else
+                        return parseError(u"order"_s);
+                }
+                const bool firstNulls = nullsFirst.value_or(descending);
+                const QString quoted = Schema::quoted(column->name);
+                parts << u"("_s + quoted + u" IS NULL) "_s + (firstNulls ? u"DESC"_s : u"ASC"_s);
+                parts << quoted + (descending ? u" DESC"_s : u" ASC"_s);
+            }
+            query.orderBy = parts.join(u", "_s);
+            continue;
+        }
+        if (name == "select"_L1) {
+            query.selected.clear();
+            if (value.trimmed() == "*"_L1 || value.isEmpty())
+                continue;
+            for (const QString &term : value.split(u',')) {
+                const Column *column = table.column(term.trimmed());
+                if (!column)
+                    return unknownColumn(table, term.trimmed());
+                query.selected << column;
+            }
+            continue;
+        }
+        if (name == "limit"_L1 || name == "offset"_L1) {
+            bool ok = false;
+            const qint64 number = value.toLongLong(&ok);
+            if (!ok || number < 0)
+                return parseError(name);
+            (name == "limit"_L1 ? query.limit : query.offset) = number;
+            continue;
+        }
+        if (name == "on_conflict"_L1) {
+            query.onConflict = value.split(u',', Qt::SkipEmptyParts);
+            for (QString &column : query.onConflict)
+                column = column.trimmed();
+            continue;
+        }
+        if (name == "columns"_L1)
+            continue;
+
+        const Column *column = table.column(name);
+        if (!column)
+            return unknownColumn(table, name);
+        const qsizetype dot = value.indexOf(u'.');
+        if (dot < 0)
+            return parseError(u"filter ("_s + ColumnValues::safeName(name) + u')');
+        const QString op = value.left(dot);
+        const QString operand = value.mid(dot + 1);
+        const QString quoted = Schema::quoted(column->name);
+        if (column->type == ColumnType::JsonObject)
+            return HttpReply::restError(400, u"42883"_s, u"operator does not exist: json"_s);
+        ++query.filterCount;
+
+        if (op == "is"_L1) {
+            if (operand == "null"_L1)
+                query.conditions << quoted + u" IS NULL"_s;
+            else if (operand == "not_null"_L1)
+                query.conditions << quoted + u" IS NOT NULL"_s;
+            else if ((operand == "true"_L1 || operand == "false"_L1) && column->type == ColumnType::Bool)
+                query.conditions << quoted + (operand == "true"_L1 ? u" = 1"_s : u" = 0"_s);
+            else
+                return parseError(u"filter ("_s + ColumnValues::safeName(name) + u')');
+            continue;
+        }
+        if (op == "in"_L1) {
+            const auto list = listItems(operand);
+            if (!list)
+                return parseError(u"filter ("_s + ColumnValues::safeName(name) + u')');
+            QStringList marks;
+            for (const QString &item : *list) {
+                bool nothing = false;
+                auto converted = ColumnValues::fromOperand(*column, item, &nothing);
+                if (auto *error = std::get_if<HttpReply>(&converted))
+                    return *error;
+                if (nothing)
+                    continue;
+                marks << u"?"_s;
+                query.binds << std::get<QVariant>(converted);
+            }
+            query.conditions << (marks.isEmpty() ? u"0"_s : quoted + u" IN ("_s + marks.join(u',') + u')');
+            continue;
+        }
+        static const QList<QPair<QString, QString>> comparisons {{u"eq"_s, u"="_s}, {u"neq"_s, u"<>"_s},
+            {u"gt"_s, u">"_s}, {u"gte"_s, u">="_s}, {u"lt"_s, u"<"_s}, {u"lte"_s, u"<="_s}};
+        QString sqlOperator;
+        for (const auto &[word, symbol] : comparisons)
+            if (op == word)
+                sqlOperator = symbol;
+        if (sqlOperator.isEmpty())
+            return parseError(u"filter ("_s + ColumnValues::safeName(name) + u')');
+        bool nothing = false;
+        auto converted = ColumnValues::fromOperand(*column, operand, &nothing);
+        if (auto *error = std::get_if<HttpReply>(&converted))
+            return *error;
+        if (nothing) {
+            // An empty operand on a uuid column equals no stored uuid.
+            query.conditions << (sqlOperator == "<>"_L1 ? quoted + u" IS NOT NULL"_s : u"0"_s);
+            continue;
+        }
+        query.conditions << quoted + u' ' + sqlOperator + u" ?"_s;
+        query.binds << std::get<QVariant>(converted);
+    }
+    return query;
+}

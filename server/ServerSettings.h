@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Everything an operator or a test may set, from the command line or the environment. Nothing
+// secret has a built-in value: the administrator key comes from a file or the environment.
+struct ServerSettings {
+    QString dataDir;
+    QString host = QStringLiteral("127.0.0.1");
+    quint16 port = 54321;
+    std::optional<QString> addUserEmail;
+
+    qint64 accessTokenLifetimeSeconds = 3600;
+    qint64 refreshReuseWindowSeconds = 10;
+    qint64 recoveryLinkLifetimeSeconds = 3600;
+
+    QString adminEmail; // the application administrator (compared case-insensitively)
+    QString adminUserId; // alternatively named by user id
+    QString adminKey; // value of x-corvanta-key for /api/admin*; empty = those endpoints refuse
+
+    qint64 maxJsonBytes = 5LL * 1024 * 1024;
+    qint64 maxObjectBytes = 50LL * 1024 * 1024;
+    bool signupEnabled = true;
+
+    int signInLimitPerEmail = 10; // attempts per window
+    int signInLimitPerAddress = 60; // attempts per window
+    int publicLimitPerAddress = 120; // open endpoints, requests per window
+    qint64 rateWindowSeconds = 60;
+
+    // Parses argv (without the program name). On failure returns the message to print.
+    static std::optional<QString> parse(const QStringList &arguments, ServerSettings &out);
+    static QString usage();
+};

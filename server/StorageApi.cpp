@@ -1,0 +1,227 @@
+#include "StorageApi.h"
+
+#include "ServerContext.h"
+#include "Values.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSqlQuery>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+HttpReply storageError(int status, const QString &error, const QString &message)
+{
+    return HttpReply::json(
+        status, QJsonObject {{"statusCode"_L1, QString::number(status)}, {"error"_L1, error}, {"message"_L1, message}});
+}
+
+HttpReply invalidKey()
+{
+    return storageError(400, u"InvalidKey"_s, u"Invalid key"_s);
+}
+HttpReply unauthorized()
+{
+    return storageError(401, u"Unauthorized"_s, u"Invalid JWT"_s);
+}
+HttpReply forbidden()
+{
+    return storageError(403, u"Unauthorized"_s, u"new row violates row-level security policy"_s);
+}
+HttpReply notFound()
+{
+    return storageError(404, u"not_found"_s, u"Object not found"_s);
+}
+
+} // namespace
+
+StorageApi::StorageApi(ServerContext &context)
+    : m_context(context), m_folder(context.settings().dataDir + u"/objects"_s)
+{
+    QDir().mkpath(m_folder);
+}
+
+const QStringList &StorageApi::buckets()
+{
+    static const QStringList names {u"task_photos"_s, u"vessel_photos"_s, u"cert_attachments"_s, u"guest_documents"_s,
+        u"vendor_compliance_documents"_s, u"ship_documents"_s, u"yard_photos"_s, u"yard_docs"_s, u"guest-documents"_s,
+        u"crew_board_photos"_s, u"crew_board_docs"_s};
+    return names;
+}
+
+std::optional<QStringList> StorageApi::normalisedSegments(const QString &encodedPath)
+{
+    if (encodedPath.isEmpty() || encodedPath.startsWith(u'/'))
+        return std::nullopt;
+    QStringList segments;
+    for (const QString &raw : encodedPath.split(u'/')) {
+        const QByteArray bytes = QByteArray::fromPercentEncoding(raw.toUtf8());
+        const QString segment = QString::fromUtf8(bytes);
+        if (segment.isEmpty() || segment == "."_L1 || segment == ".."_L1 || bytes.size() > 255 || segment.contains(u'/')
+            || segment.contains(u'\\') || segment.contains(QChar(0)) || segment.toUtf8() != bytes)
+            return std::nullopt;
+        for (const QChar c : segment)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                return std::nullopt;
+        // UUID segments are compared without regard to case.
+        segments << Values::canonicalUuid(segment).value_or(segment);
+    }
+    return segments;
+}
+
+HttpReply StorageApi::handle(const HttpRequest &request, const QString &encodedPath)
+{
+    if (!m_context.apiKeyValid(request))
+        return HttpReply::json(401, QJsonObject {{"message"_L1, "Invalid API key"_L1}});
+    const qsizetype slash = encodedPath.indexOf(u'/');
+    const QString bucket = QString::fromUtf8(QByteArray::fromPercentEncoding(encodedPath.left(slash).toUtf8()));
+    const auto auth = m_context.authenticate(request);
+    if (auth.status != ServerContext::AuthStatus::Ok)
+        return unauthorized();
+    if (!buckets().contains(bucket))
+        return storageError(404, u"Bucket not found"_s, u"Bucket not found"_s);
+    if (slash < 0)
+        return invalidKey();
+    const auto segments = normalisedSegments(encodedPath.mid(slash + 1));
+    if (!segments || segments->size() < 2)
+        return invalidKey();
+    const QString key = segments->join(u'/');
+    if (request.method == "POST" || request.method == "PUT") {
+        if (!mayWrite(segments->first(), auth.caller))
+            return forbidden();
+        return upload(request, bucket, key, auth.caller);
+    }
+    if (request.method == "GET" || request.method == "HEAD") {
+        if (!mayRead(segments->first(), auth.caller))
+            return forbidden();
+        return download(bucket, key, auth.caller);
+    }
+    if (request.method == "DELETE") {
+        if (!mayDelete(segments->first(), auth.caller))
+            return forbidden();
+        return remove(bucket, key, auth.caller);
+    }
+    return storageError(405, u"Method not allowed"_s, u"Method not allowed"_s);
+}
+
+bool StorageApi::isActiveMemberOfCallerAccount(const QString &userId, const Caller &caller) const
+{
+    if (!caller.hasAccount())
+        return false;
+    QSqlQuery query(m_context.db());
+    query.prepare(u"SELECT 1 FROM account_members WHERE account_id = ? AND user_id = ? AND is_active = 1"_s);
+    query.addBindValue(caller.accountId);
+    query.addBindValue(userId);
+    return query.exec() && query.next();
+}
+
+bool StorageApi::mayRead(const QString &first, const Caller &caller) const
+{
+    return first == caller.userId || (caller.hasAccount() && first == caller.accountId)
+        || isActiveMemberOfCallerAccount(first, caller);
+}
+
+bool StorageApi::mayWrite(const QString &first, const Caller &caller) const
+{
+    if (caller.hasAccount() && caller.isViewOnly())
+        return false;
+    return first == caller.userId || (caller.hasAccount() && first == caller.accountId);
+}
+
+bool StorageApi::mayDelete(const QString &first, const Caller &caller) const
+{
+    if (mayWrite(first, caller))
+        return true;
+    const bool editor = caller.isOwner || caller.role == "admin"_L1 || caller.role == "editor"_L1;
+    return editor && isActiveMemberOfCallerAccount(first, caller);
+}
+
+HttpReply StorageApi::upload(
+    const HttpRequest &request, const QString &bucket, const QString &key, const Caller &caller)
+{
+    const bool upsert = request.header("x-upsert").trimmed().compare("true", Qt::CaseInsensitive) == 0;
+    QSqlQuery find(m_context.db());
+    find.prepare(u"SELECT id FROM storage_objects WHERE bucket = ? AND path = ?"_s);
+    find.addBindValue(bucket);
+    find.addBindValue(key);
+    QString id;
+    if (find.exec() && find.next()) {
+        if (!upsert)
+            return storageError(409, u"Duplicate"_s, u"The resource already exists"_s);
+        id = find.value(0).toString();
+    }
+    const bool replacing = !id.isEmpty();
+    if (!replacing)
+        id = Values::newUuid();
+
+    QSaveFile file(m_folder + u'/' + id);
+    if (!file.open(QIODevice::WriteOnly) || file.write(request.body) != request.body.size() || !file.commit())
+        return storageError(500, u"Internal"_s, u"The object could not be stored"_s);
+    QFile::setPermissions(m_folder + u'/' + id, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    QByteArray contentType = request.header("content-type").trimmed();
+    if (contentType.isEmpty())
+        contentType = "application/octet-stream";
+    const QString now = Values::nowTimestamp();
+    QSqlQuery write(m_context.db());
+    if (replacing) {
+        write.prepare(u"UPDATE storage_objects SET content_type = ?, size = ?, owner_user_id = ?, updated_at = ? "
+                      "WHERE id = ?"_s);
+        write.addBindValue(QString::fromLatin1(contentType));
+        write.addBindValue(request.body.size());
+        write.addBindValue(caller.userId);
+        write.addBindValue(now);
+        write.addBindValue(id);
+    } else {
+        write.prepare(u"INSERT INTO storage_objects (id, bucket, path, content_type, size, owner_user_id, created_at, "
+                      "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s);
+        write.addBindValue(id);
+        write.addBindValue(bucket);
+        write.addBindValue(key);
+        write.addBindValue(QString::fromLatin1(contentType));
+        write.addBindValue(request.body.size());
+        write.addBindValue(caller.userId);
+        write.addBindValue(now);
+        write.addBindValue(now);
+    }
+    if (!write.exec()) {
+        if (!replacing)
+            QFile::remove(m_folder + u'/' + id);
+        return storageError(500, u"Internal"_s, u"The object could not be stored"_s);
+    }
+    return HttpReply::json(200, QJsonObject {{"Key"_L1, bucket + u'/' + key}, {"Id"_L1, id}});
+}
+
+HttpReply StorageApi::download(const QString &bucket, const QString &key, const Caller &)
+{
+    QSqlQuery find(m_context.db());
+    find.prepare(u"SELECT id, content_type FROM storage_objects WHERE bucket = ? AND path = ?"_s);
+    find.addBindValue(bucket);
+    find.addBindValue(key);
+    if (!find.exec() || !find.next())
+        return notFound();
+    QFile file(m_folder + u'/' + find.value(0).toString());
+    if (!file.open(QIODevice::ReadOnly))
+        return notFound();
+    return HttpReply::raw(200, find.value(1).toString().toLatin1(), file.readAll());
+}
+
+HttpReply StorageApi::remove(const QString &bucket, const QString &key, const Caller &)
+{
+    QSqlQuery find(m_context.db());
+    find.prepare(u"SELECT id FROM storage_objects WHERE bucket = ? AND path = ?"_s);
+    find.addBindValue(bucket);
+    find.addBindValue(key);
+    if (!find.exec() || !find.next())
+        return notFound();
+    const QString id = find.value(0).toString();
+    QSqlQuery removal(m_context.db());
+    removal.prepare(u"DELETE FROM storage_objects WHERE id = ?"_s);
+    removal.addBindValue(id);
+    if (!removal.exec())
+        return storageError(500, u"Internal"_s, u"The object could not be deleted"_s);
+    QFile::remove(m_folder + u'/' + id);
+    return HttpReply::json(200, QJsonObject {{"message"_L1, "Successfully deleted"_L1}});
+}

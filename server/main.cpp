@@ -1,0 +1,218 @@
+// corvanta-cloud: the local cloud server. See ServerSettings::usage() for the command line.
+
+#include "BodyLimitServer.h"
+#include "CloudDatabase.h"
+#include "CloudServer.h"
+#include "Crypto.h"
+#include "Jwt.h"
+#include "ServerContext.h"
+#include "Values.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[0], &byte, 1);
+}
+
+constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Writes a file that only its owner may read; the permissions are set before any byte is written.
+bool writePrivateFile(const QString &path, const QByteArray &content)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(ownerOnly);
+    file.write(content);
+    return file.commit() && QFile::setPermissions(path, ownerOnly);
+}
+
+QByteArray loadOrCreateSecret(const QString &dir, bool *created)
+{
+    const QString path = dir + u"/jwt-secret"_s;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray secret = QByteArray::fromBase64(file.readAll().trimmed());
+        if (secret.size() >= 32) {
+            *created = false;
+            return secret;
+        }
+        return {};
+    }
+    const QByteArray secret = Crypto::randomBytes(64);
+    if (!writePrivateFile(path, secret.toBase64() + '\n'))
+        return {};
+    *created = true;
+    return secret;
+}
+
+void fail(const QString &message)
+{
+    std::fprintf(stderr, "corvanta-cloud: %s\n", qPrintable(message));
+}
+
+int addUser(ServerContext &context, const QString &email)
+{
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly)) {
+        fail(u"cannot read standard input"_s);
+        return 1;
+    }
+    QString password = QString::fromUtf8(input.readAll());
+    while (password.endsWith(u'\n') || password.endsWith(u'\r'))
+        password.chop(1);
+    QString passwordFile;
+    if (password.isEmpty()) {
+        password = Crypto::randomToken(18);
+        QString safe = email.trimmed().toLower();
+        for (QChar &c : safe)
+            if (!c.isLetterOrNumber() && c != u'.' && c != u'-' && c != u'_' && c != u'@')
+                c = u'_';
+        passwordFile = QDir(context.settings().dataDir).absoluteFilePath(u"password-"_s + safe + u".txt"_s);
+        if (!writePrivateFile(passwordFile, password.toUtf8() + '\n')) {
+            fail(u"cannot write the password file"_s);
+            return 1;
+        }
+    } else if (password.size() < 6) {
+        fail(u"the password must have at least 6 characters"_s);
+        return 1;
+    }
+    if (!email.contains(u'@')) {
+        fail(u"not an e-mail address"_s);
+        return 1;
+    }
+    const auto user = context.users().createUser(email, password, true, QJsonObject {});
+    if (!user) {
+        if (!passwordFile.isEmpty())
+            QFile::remove(passwordFile);
+        fail(u"a user with this e-mail already exists"_s);
+        return 1;
+    }
+    std::printf("created user %s (%s)\n", qPrintable(user->email), qPrintable(user->id));
+    if (!passwordFile.isEmpty())
+        std::printf("password written to %s\n", qPrintable(passwordFile));
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Everything the server creates (database, objects, key files) is for its owner only.
+    ::umask(077);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"corvanta-cloud"_s);
+
+    ServerSettings settings;
+    if (const auto error = ServerSettings::parse(app.arguments().mid(1), settings)) {
+        fail(*error);
+        std::fputs(qPrintable(ServerSettings::usage()), stderr);
+        return 2;
+    }
+    if (!Crypto::initialise()) {
+        fail(u"libsodium could not start"_s);
+        return 1;
+    }
+    QDir dir;
+    if (!dir.mkpath(settings.dataDir)) {
+        fail(u"cannot create the data folder"_s);
+        return 1;
+    }
+    settings.dataDir = QFileInfo(settings.dataDir).absoluteFilePath();
+    // Rows hold personal data: the folder is for its owner only.
+    QFile::setPermissions(settings.dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    bool createdSecret = false;
+    const QByteArray secret = loadOrCreateSecret(settings.dataDir, &createdSecret);
+    if (secret.isEmpty()) {
+        fail(u"cannot read or create the signing secret"_s);
+        return 1;
+    }
+    const QString anonPath = settings.dataDir + u"/anon.key"_s;
+    if (createdSecret || !QFile::exists(anonPath)) {
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const QByteArray anonKey = Jwt(secret).sign(QJsonObject {{"iss"_L1, "corvanta-cloud"_L1},
+            {"role"_L1, "anon"_L1}, {"iat"_L1, now}, {"exp"_L1, now + 10LL * 365 * 24 * 3600}});
+        if (!writePrivateFile(anonPath, anonKey + '\n')) {
+            fail(u"cannot write anon.key"_s);
+            return 1;
+        }
+    }
+    QFile anonFile(anonPath);
+    anonFile.open(QIODevice::ReadOnly);
+    const QString anonKey = QString::fromLatin1(anonFile.readAll().trimmed());
+
+    CloudDatabase database;
+    QString error;
+    if (!database.open(settings.dataDir + u"/cloud.sqlite3"_s, &error)) {
+        fail(u"cannot open the database: "_s + error);
+        return 1;
+    }
+
+    if (settings.addUserEmail) {
+        ServerContext context(settings, database.connection(), secret, anonKey, QString());
+        return addUser(context, *settings.addUserEmail);
+    }
+
+    QHostAddress address;
+    if (!address.setAddress(settings.host)) {
+        fail(u"--host must be an IP address"_s);
+        return 2;
+    }
+    auto *listener = new BodyLimitServer(settings.maxObjectBytes, settings.maxJsonBytes);
+    if (!listener->listen(address, settings.port)) {
+        fail(u"cannot listen: "_s + listener->errorString());
+        return 1;
+    }
+    const QString host
+        = address.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + settings.host + u']' : settings.host;
+    const QString base = u"http://"_s + host + u':' + QString::number(listener->serverPort());
+    ServerContext context(settings, database.connection(), secret, anonKey, base);
+    CloudServer server(context);
+    listener->setParent(&server);
+    server.attach(listener);
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
+        fail(u"cannot set up signal handling"_s);
+        return 1;
+    }
+    QSocketNotifier notifier(signalPipe[1], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    std::printf("listening on %s\n", qPrintable(base));
+    std::fflush(stdout);
+    const int status = app.exec();
+    // Every request commits before it is answered; closing checkpoints the write-ahead log.
+    listener->close();
+    database.close();
+    return status;
+}
