@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QPair>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Starts the real corvanta-cloud binary on a free loopback port with a temporary data folder,
+// and talks HTTP to it the way the application does (one request per connection).
+struct HttpResult {
+    int status = 0;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+
+    QJsonDocument json() const { return QJsonDocument::fromJson(body); }
+    QJsonObject object() const { return json().object(); }
+    QJsonArray array() const { return json().array(); }
+    QByteArray header(const QByteArray &name) const;
+};
+
+struct TestSession {
+    QString accessToken;
+    QString refreshToken;
+    QString userId;
+    QString email;
+};
+
+class CloudTestServer {
+public:
+    explicit CloudTestServer(QStringList extraArguments = {});
+    ~CloudTestServer();
+
+    bool start();
+    bool stop(); // SIGTERM, then waits for a clean exit
+    bool isRunning() const;
+    QString dataDir() const { return m_dir.path(); }
+    QString baseUrl() const { return m_baseUrl; }
+    QString anonKey() const { return m_anonKey; }
+    QByteArray secret() const; // the signing secret, to forge tokens in tests
+
+    // One request; `headers` come on top of nothing (no implicit apikey).
+    HttpResult request(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body = {},
+        const QList<QPair<QByteArray, QByteArray>> &headers = {});
+    // The application's standard header set: apikey, JSON types, bearer (anon key when empty).
+    QList<QPair<QByteArray, QByteArray>> authHeaders(const QString &token = {}) const;
+    HttpResult get(const QString &pathAndQuery, const QString &token);
+    HttpResult upsert(const QString &table, const QJsonValue &rows, const QString &token,
+        const QByteArray &prefer = "resolution=merge-duplicates,return=minimal");
+    HttpResult remove(const QString &pathAndQuery, const QString &token);
+    HttpResult rpc(const QString &name, const QJsonObject &body, const QString &token);
+
+    TestSession signUp(const QString &email, const QString &password = QStringLiteral("secret-pass-1"));
+    TestSession signIn(const QString &email, const QString &password = QStringLiteral("secret-pass-1"));
+    // Signs up and bootstraps an own account; returns the session and fills `accountId`.
+    TestSession newOwner(const QString &email, QString *accountId);
+    QString accountOf(const TestSession &session);
+
+    int runCommand(const QStringList &arguments, const QByteArray &input, QByteArray *output);
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_extra;
+    std::unique_ptr<QProcess> m_process;
+    QString m_baseUrl;
+    QString m_anonKey;
+    QNetworkAccessManager m_network;
+};
+
+QString serverBinary();
+// A row of the vessels table with every required column.
+QJsonObject vesselRow(const QString &id, const QString &userId, const QString &accountId, const QString &name);
+QString newId(); // upper-case, as the application writes ids

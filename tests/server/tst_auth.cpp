@@ -1,0 +1,251 @@
+#include "CloudTestServer.h"
+
+#include <QFile>
+#include <QMessageAuthenticationCode>
+#include <QTest>
+#include <QThread>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray base64Url(const QByteArray &data)
+{
+    return data.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+QString makeToken(const QByteArray &secret, const QJsonObject &payload, const QByteArray &alg = "HS256")
+{
+    const QByteArray input
+        = base64Url(QJsonDocument(QJsonObject {{"alg"_L1, QString::fromLatin1(alg)}, {"typ"_L1, "JWT"_L1}})
+                        .toJson(QJsonDocument::Compact))
+        + '.' + base64Url(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    const QByteArray mac
+        = alg == "none" ? QByteArray() : QMessageAuthenticationCode::hash(input, secret, QCryptographicHash::Sha256);
+    return QString::fromLatin1(input + '.' + base64Url(mac));
+}
+
+} // namespace
+
+// Sign-up, sign-in, refresh rotation with its reuse window, logout, the command-line user, and
+// refusal of forged, expired and orphaned tokens.
+class TestAuth : public QObject {
+    Q_OBJECT
+    CloudTestServer server {{u"--refresh-reuse-window"_s, u"1"_s, u"--sign-in-limit-per-email"_s, u"20"_s,
+        u"--sign-in-limit-per-address"_s, u"1000"_s}};
+
+    QList<QPair<QByteArray, QByteArray>> keyOnly() const
+    {
+        return {{"apikey", server.anonKey().toLatin1()}, {"Content-Type", "application/json"}};
+    }
+    HttpResult passwordGrant(const QString &email, const QString &password)
+    {
+        return server.request("POST", u"/auth/v1/token?grant_type=password"_s,
+            QJsonDocument(QJsonObject {{"email"_L1, email}, {"password"_L1, password}}).toJson(), keyOnly());
+    }
+    HttpResult refreshGrant(const QString &token)
+    {
+        return server.request("POST", u"/auth/v1/token?grant_type=refresh_token"_s,
+            QJsonDocument(QJsonObject {{"refresh_token"_L1, token}}).toJson(), keyOnly());
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(server.start()); }
+
+    void signUpThenSignIn()
+    {
+        const TestSession created = server.signUp(u"Skipper@Example.com"_s);
+        QVERIFY(!created.accessToken.isEmpty());
+        const HttpResult result = passwordGrant(u"skipper@example.com"_s, u"secret-pass-1"_s);
+        QCOMPARE(result.status, 200);
+        const QJsonObject body = result.object();
+        QCOMPARE(body.value("token_type"_L1).toString(), u"bearer"_s);
+        QCOMPARE(body.value("expires_in"_L1).toInt(), 3600);
+        QVERIFY(body.value("refresh_token"_L1).isString());
+        QCOMPARE(body.value("user"_L1).toObject().value("email"_L1).toString(), u"Skipper@Example.com"_s);
+        QCOMPARE(body.value("user"_L1).toObject().value("id"_L1).toString(), created.userId);
+        // The token carries sub, exp, email and role.
+        const QByteArray payload = QByteArray::fromBase64(
+            body.value("access_token"_L1).toString().split(u'.').at(1).toLatin1(), QByteArray::Base64UrlEncoding);
+        const QJsonObject claims = QJsonDocument::fromJson(payload).object();
+        QCOMPARE(claims.value("sub"_L1).toString(), created.userId);
+        QCOMPARE(claims.value("role"_L1).toString(), u"authenticated"_s);
+        QVERIFY(claims.value("exp"_L1).toDouble() > QDateTime::currentSecsSinceEpoch() + 3500);
+
+        const HttpResult duplicate = server.request("POST", u"/auth/v1/signup"_s,
+            QJsonDocument(QJsonObject {{"email"_L1, "skipper@example.com"_L1}, {"password"_L1, "whatever1"_L1}})
+                .toJson(),
+            keyOnly());
+        QCOMPARE(duplicate.status, 422);
+        QCOMPARE(duplicate.object().value("error_code"_L1).toString(), u"user_already_exists"_s);
+    }
+
+    void signInFailuresUseTheClientTexts()
+    {
+        server.signUp(u"wrong@example.com"_s);
+        for (const auto &[email, password] : {std::pair {u"wrong@example.com"_s, u"bad-password"_s},
+                 std::pair {u"nobody@example.com"_s, u"secret-pass-1"_s}}) {
+            const HttpResult result = passwordGrant(email, password);
+            QCOMPARE(result.status, 400);
+            const QJsonObject body = result.object();
+            QCOMPARE(body.value("error_description"_L1).toString(), u"Invalid login credentials"_s);
+            QCOMPARE(body.value("message"_L1).toString(), u"Invalid login credentials"_s);
+            QCOMPARE(body.value("error_code"_L1).toString(), u"invalid_credentials"_s);
+            QVERIFY(!body.contains("access_token"_L1));
+        }
+        const HttpResult noKey = server.request("POST", u"/auth/v1/token?grant_type=password"_s,
+            QJsonDocument(QJsonObject {{"email"_L1, "wrong@example.com"_L1}, {"password"_L1, "secret-pass-1"_L1}})
+                .toJson());
+        QCOMPARE(noKey.status, 401);
+        QCOMPARE(noKey.object().value("message"_L1).toString(), u"Invalid API key"_s);
+    }
+
+    void signInIsRateLimitedPerEmailWithoutJson()
+    {
+        server.signUp(u"limited@example.com"_s);
+        int throttled = 0;
+        for (int i = 0; i < 25; ++i) {
+            const HttpResult result = passwordGrant(u"limited@example.com"_s, u"nope-nope"_s);
+            if (result.status == 429) {
+                ++throttled;
+                QVERIFY(result.json().isNull()); // a plain-text body never ends a session
+            }
+        }
+        QVERIFY(throttled >= 5);
+    }
+
+    void refreshRotatesAndHonoursTheReuseWindow()
+    {
+        const TestSession session = server.signUp(u"rotate@example.com"_s);
+        const HttpResult first = refreshGrant(session.refreshToken);
+        QCOMPARE(first.status, 200);
+        const QString second = first.object().value("refresh_token"_L1).toString();
+        QVERIFY(!second.isEmpty());
+        QVERIFY(second != session.refreshToken);
+
+        // The retired token, used again at once, is answered with the session's newest token.
+        const HttpResult retry = refreshGrant(session.refreshToken);
+        QCOMPARE(retry.status, 200);
+        QCOMPARE(retry.object().value("refresh_token"_L1).toString(), second);
+        QVERIFY(retry.object().value("access_token"_L1).isString());
+
+        QThread::msleep(2200); // past the one-second window of this server
+        const HttpResult late = refreshGrant(session.refreshToken);
+        QCOMPARE(late.status, 400);
+        QCOMPARE(late.object().value("error"_L1).toString(), u"invalid_grant"_s);
+        QCOMPARE(late.object().value("error_description"_L1).toString(), u"Invalid Refresh Token"_s);
+        // Reuse after the window ends the whole session.
+        QCOMPARE(refreshGrant(second).status, 400);
+        QCOMPARE(refreshGrant(u"not-a-token"_s).status, 400);
+    }
+
+    void logoutRevokesTheSession()
+    {
+        const TestSession session = server.signUp(u"logout@example.com"_s);
+        const HttpResult logout
+            = server.request("POST", u"/auth/v1/logout"_s, {}, server.authHeaders(session.accessToken));
+        QCOMPARE(logout.status, 204);
+        QCOMPARE(refreshGrant(session.refreshToken).status, 400);
+        QCOMPARE(server.get(u"vessels"_s, session.accessToken).status, 401);
+        // Logging out with the anonymous key alone still answers 204.
+        QCOMPARE(server.request("POST", u"/auth/v1/logout"_s, {}, server.authHeaders()).status, 204);
+    }
+
+    void recoveryWritesTheOutboxAndAllowListsTheRedirect()
+    {
+        server.signUp(u"forgot@example.com"_s);
+        const QByteArray body = R"({"email":"forgot@example.com"})";
+        QCOMPARE(
+            server.request("POST", u"/auth/v1/recover?redirect_to=corvanta://reset-password"_s, body, keyOnly()).status,
+            200);
+        QCOMPARE(
+            server.request("POST", u"/auth/v1/recover?redirect_to=https://evil.example/x"_s, body, keyOnly()).status,
+            400);
+        const HttpResult unknown
+            = server.request("POST", u"/auth/v1/recover"_s, R"({"email":"ghost@example.com"})", keyOnly());
+        QCOMPARE(unknown.status, 200);
+        QCOMPARE(unknown.body, QByteArray("{}"));
+    }
+
+    void updateUserChangesThePassword()
+    {
+        const TestSession session = server.signUp(u"change@example.com"_s);
+        auto headers = server.authHeaders(session.accessToken);
+        QCOMPARE(server.request("PUT", u"/auth/v1/user"_s, R"({"password":"abc"})", headers).status, 422);
+        const HttpResult changed
+            = server.request("PUT", u"/auth/v1/user"_s, R"({"password":"new-password-9"})", headers);
+        QCOMPARE(changed.status, 200);
+        QCOMPARE(changed.object().value("id"_L1).toString(), session.userId);
+        QCOMPARE(passwordGrant(u"change@example.com"_s, u"new-password-9"_s).status, 200);
+        QCOMPARE(passwordGrant(u"change@example.com"_s, u"secret-pass-1"_s).status, 400);
+        const HttpResult bad
+            = server.request("PUT", u"/auth/v1/user"_s, R"({"password":"whatever-1"})", server.authHeaders(u"x.y.z"_s));
+        QCOMPARE(bad.status, 401);
+        QCOMPARE(bad.object().value("message"_L1).toString(), u"Invalid token"_s);
+    }
+
+    void forgedAndExpiredTokensAreRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("wrong secret") << 0;
+        QTest::newRow("expired") << 1;
+        QTest::newRow("alg none") << 2;
+        QTest::newRow("garbage") << 3;
+        QTest::newRow("empty bearer") << 4;
+        QTest::newRow("anonymous key") << 5;
+    }
+    void forgedAndExpiredTokensAreRefused()
+    {
+        QFETCH(int, kind);
+        const TestSession session = server.signUp(u"forge%1@example.com"_s.arg(kind));
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        QJsonObject claims {{"sub"_L1, session.userId}, {"role"_L1, "authenticated"_L1}, {"exp"_L1, now + 600},
+            {"email"_L1, session.email}};
+        QString token;
+        switch (kind) {
+        case 0: token = makeToken("not-the-server-secret", claims); break;
+        case 1:
+            claims.insert("exp"_L1, now - 5);
+            token = makeToken(server.secret(), claims);
+            break;
+        case 2: token = makeToken(QByteArray(), claims, "none"); break;
+        case 3: token = u"abc.def.ghi"_s; break;
+        }
+        auto headers = server.authHeaders(token);
+        if (kind == 4)
+            headers[3].second = "Bearer ";
+        if (kind == 5)
+            headers[3].second = "Bearer " + server.anonKey().toLatin1();
+        const HttpResult result = server.request("GET", u"/rest/v1/vessels"_s, {}, headers);
+        QCOMPARE(result.status, 401);
+        QVERIFY(!result.body.contains("23503"));
+        const HttpResult storage
+            = server.request("GET", u"/storage/v1/object/task_photos/"_s + session.userId + u"/A/b.jpg"_s, {}, headers);
+        QCOMPARE(storage.status, 401);
+        QCOMPARE(server.request("POST", u"/rest/v1/rpc/bootstrap_own_account"_s, "{}", headers).status, 401);
+    }
+
+    void addUserFromTheCommandLine()
+    {
+        QByteArray output;
+        QCOMPARE(server.runCommand({u"--add-user"_s, u"crew@example.com"_s}, "typed-password\n", &output), 0);
+        QCOMPARE(passwordGrant(u"crew@example.com"_s, u"typed-password"_s).status, 200);
+
+        QCOMPARE(server.runCommand({u"--add-user"_s, u"mate@example.com"_s}, QByteArray(), &output), 0);
+        const QByteArray marker = "password written to ";
+        const qsizetype at = output.indexOf(marker);
+        QVERIFY(at >= 0);
+        const QString path = QString::fromLocal8Bit(output.mid(at + marker.size()).trimmed());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        const QString generated = QString::fromUtf8(file.readAll().trimmed());
+        QVERIFY(generated.size() >= 16);
+        QCOMPARE(passwordGrant(u"mate@example.com"_s, generated).status, 200);
+
+        QVERIFY(server.runCommand({u"--add-user"_s, u"crew@example.com"_s}, "another-one\n", &output) != 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAuth)
+#include "tst_auth.moc"
