@@ -14,11 +14,13 @@ class JsonWriter;
 //
 // Read strictly: every key is required and "role" must be a duty role's exact raw text. Inside a
 // log entry a roster line that cannot be read is dropped on its own; the rest are kept.
+//
+// Every member has an initialiser, so a designated initialiser may give only the fields it sets.
 struct CrewDutyEntry {
     QUuid id = QUuid::createUuid();
-    QString name;
+    QString name {};
     CrewDutyRole role = CrewDutyRole::deckhand;
-    QString watch; // the watch or shift; empty when none
+    QString watch {}; // the watch or shift; empty when none
 
     void toJSON(JsonWriter &writer) const;
     static Result<CrewDutyEntry> fromJSON(const QJsonValue &value, JsonCoding coding = JsonCoding::cache());

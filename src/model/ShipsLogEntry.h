@@ -68,28 +68,30 @@ struct RawEnumTable<WeatherCondition> {
 // an unknown enumeration text takes its default and reading goes on; only a value that is not an
 // object fails. In the three lists an element that cannot be read is dropped and the others kept,
 // so one damaged journal note never costs the whole journal.
+//
+// Every member has an initialiser, so a designated initialiser may give only the fields it sets.
 struct ShipsLogEntry {
     QUuid id = QUuid::createUuid();
-    QUuid vesselID;
+    QUuid vesselID {};
     QDateTime date = Clock::now();
     double engineHours = 0;
-    std::optional<double> hoursUnderway;
-    QString departurePort;
-    QString arrivalPort;
-    std::optional<double> distanceNM;
-    std::optional<double> fuelUsedGallons;
-    std::optional<double> fuelUsedLitres;
-    std::optional<double> windSpeedKnots;
-    QString windDirection; // as typed, e.g. a compass point
-    std::optional<double> waveHeightFeet;
+    std::optional<double> hoursUnderway {};
+    QString departurePort {};
+    QString arrivalPort {};
+    std::optional<double> distanceNM {};
+    std::optional<double> fuelUsedGallons {};
+    std::optional<double> fuelUsedLitres {};
+    std::optional<double> windSpeedKnots {};
+    QString windDirection {}; // as typed, e.g. a compass point
+    std::optional<double> waveHeightFeet {};
     SeaState seaState = SeaState::calm;
     WeatherCondition weather = WeatherCondition::sunny;
     int crewCount = 1;
-    QString notes;
-    QString skipper;
-    QList<GuestManifestEntry> guests;
-    QList<CrewDutyEntry> crewRoster;
-    QList<TripLogEntry> tripLog;
+    QString notes {};
+    QString skipper {};
+    QList<GuestManifestEntry> guests {};
+    QList<CrewDutyEntry> crewRoster {};
+    QList<TripLogEntry> tripLog {};
 
     void toJSON(JsonWriter &writer) const;
     static Result<ShipsLogEntry> fromJSON(const QJsonValue &value, JsonCoding coding = JsonCoding::cache());

@@ -38,12 +38,14 @@ struct RawEnumTable<TripLogCategory> {
 // Read strictly: every key is required and "category" must be an exact raw text ("Weather" is not
 // "Weather Update"). Inside a log entry a note that cannot be read is dropped on its own; the
 // rest of the journal is kept.
+//
+// Every member has an initialiser, so a designated initialiser may give only the fields it sets.
 struct TripLogEntry {
     QUuid id = QUuid::createUuid();
     QDateTime timestamp = Clock::now();
     TripLogCategory category = TripLogCategory::observation;
-    QString author;
-    QString text;
+    QString author {};
+    QString text {};
 
     void toJSON(JsonWriter &writer) const;
     static Result<TripLogEntry> fromJSON(const QJsonValue &value, JsonCoding coding = JsonCoding::cache());

@@ -64,15 +64,17 @@ inline QString icon(VesselHistoryEventType type)
 // their own. The cache form is read strictly: a missing or ill-typed key, or a type text that
 // matches no case, fails the event and with it the profile. The "USD" currency is a construction
 // default only; a stored event without "currency" is not repaired with it.
+//
+// Every member has an initialiser, so a designated initialiser may give only the fields it sets.
 struct VesselHistoryEvent {
     QUuid id = QUuid::createUuid();
     QDateTime date = Clock::now();
     VesselHistoryEventType type = VesselHistoryEventType::other;
-    QString title;
-    QString description;
-    QString location;
-    QString contractor;
-    std::optional<double> cost;
+    QString title {};
+    QString description {};
+    QString location {};
+    QString contractor {};
+    std::optional<double> cost {};
     QString currency = QStringLiteral("USD");
 
     void toJSON(JsonWriter &writer) const;
