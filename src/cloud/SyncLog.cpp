@@ -1,0 +1,3 @@
+#include "cloud/SyncLog.h"
+
+Q_LOGGING_CATEGORY(syncLog, "sync")

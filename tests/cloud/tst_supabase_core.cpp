@@ -1,0 +1,312 @@
+#include "CloudTestSupport.h"
+
+#include "cloud/AuthResponse.h"
+#include "cloud/JwtPayload.h"
+#include "cloud/RestQuery.h"
+#include "model/Clock.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestSupabaseCore : public QObject {
+    Q_OBJECT
+private slots:
+    void authHeadersFollowTheStoredToken();
+    void checkResponsePassesBelow400_data();
+    void checkResponsePassesBelow400();
+    void checkResponseRefusalTexts_data();
+    void checkResponseRefusalTexts();
+    void foreignKeySignOutOnlyForTheUserKey_data();
+    void foreignKeySignOutOnlyForTheUserKey();
+    void errorDescriptions();
+    void tokenPayloadReading_data();
+    void tokenPayloadReading();
+    void expiryMargin_data();
+    void expiryMargin();
+    void isAuthenticatedFillsTheUserID();
+    void authResponseReading();
+    void retryRepeatsTimeoutsWithGrowingWaits();
+    void retryStopsAtOtherFailures();
+    void retryReturnsAnyHttpReply();
+    void filterValuesAreEncoded();
+    void tokensAreMaskedInReplyText();
+    void legacyTokenMovesIntoTheSecretStore();
+};
+
+void TestSupabaseCore::authHeadersFollowTheStoredToken()
+{
+    ClientFixture f;
+    auto authorization = [&f] {
+        for (const auto &[name, value] : f.client->authHeaders())
+            if (name == "Authorization")
+                return value;
+        return QByteArray("missing");
+    };
+    const auto headers = f.client->authHeaders();
+    QCOMPARE(headers.size(), 4);
+    QCOMPARE(headers.at(0), (SupabaseClient::Header {"apikey", "anon-key"}));
+    QCOMPARE(authorization(), QByteArray("Bearer anon-key"));
+    f.store->write(SessionStore::accessTokenKey, QString());
+    QCOMPARE(authorization(), QByteArray("Bearer "));
+    f.store->write(SessionStore::accessTokenKey, u"tok"_s);
+    QCOMPARE(authorization(), QByteArray("Bearer tok"));
+}
+
+void TestSupabaseCore::checkResponsePassesBelow400_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("isHttp");
+    QTest::newRow("200") << 200 << true;
+    QTest::newRow("302") << 302 << true;
+    QTest::newRow("304") << 304 << true;
+    QTest::newRow("399") << 399 << true;
+    QTest::newRow("not http") << 0 << false;
+}
+
+void TestSupabaseCore::checkResponsePassesBelow400()
+{
+    QFETCH(int, status);
+    QFETCH(bool, isHttp);
+    ClientFixture f;
+    f.client->checkResponse(HttpReply {status, "23503 user_id", isHttp});
+}
+
+void TestSupabaseCore::checkResponseRefusalTexts_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("400") << 400 << QByteArray("bad") << u"Server error 400: bad"_s;
+    QTest::newRow("404 empty") << 404 << QByteArray() << u"Server error 404: "_s;
+    QTest::newRow("500 not utf-8") << 500 << QByteArray("\xff\xfe\x80") << u"Server error 500: Unknown error"_s;
+}
+
+void TestSupabaseCore::checkResponseRefusalTexts()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, description);
+    ClientFixture f;
+    try {
+        f.client->checkResponse(HttpReply {status, body, true});
+        QFAIL("no error thrown");
+    } catch (const SBError &e) {
+        QCOMPARE(e.code(), status);
+        QCOMPARE(e.errorDescription(), description);
+    }
+}
+
+void TestSupabaseCore::foreignKeySignOutOnlyForTheUserKey_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("endsSession");
+    const QByteArray userKey = R"({"code":"23503","details":"Key (user_id)=(u) is not present in table \"users\".",)"
+                               R"("hint":null,"message":"insert or update on table \"vessels\" violates foreign key )"
+                               R"(constraint \"vessels_user_id_fkey\""})";
+    QTest::newRow("user foreign key") << 409 << userKey << true;
+    QTest::newRow("same body with 201") << 201 << userKey << false;
+    QTest::newRow("other foreign key")
+        << 409
+        << QByteArray(R"({"code":"23503","message":"violates foreign key constraint \"service_logs_task_id_fkey\""})")
+        << false;
+    QTest::newRow("a note holding the markers")
+        << 400 << QByteArray("note: 23503 user_id_fkey not present in table") << false;
+    QTest::newRow("other code") << 409 << QByteArray(R"({"code":"23505","message":"user_id duplicate"})") << false;
+}
+
+void TestSupabaseCore::foreignKeySignOutOnlyForTheUserKey()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, endsSession);
+    ClientFixture f;
+    f.signedIn();
+    std::optional<SBError> error;
+    try {
+        f.client->checkResponse(HttpReply {status, body, true});
+    } catch (const SBError &e) {
+        error = e;
+    }
+    QCOMPARE(error.has_value(), status >= 400);
+    if (error) {
+        QCOMPARE(error->code(), status);
+        QCOMPARE(error->message(), QString::fromUtf8(body));
+    }
+    QCOMPARE(!f.store->accessToken(), endsSession);
+    QCOMPARE(!f.store->refreshToken(), endsSession);
+    QCOMPARE(!f.store->userID(), endsSession);
+    QCOMPARE(f.store->userEmail(), std::optional<QString>(u"crew@example.com"_s));
+    QCOMPARE(f.sessionExpiredPosts(), 0); // posted later, from the event loop
+    QTest::qWait(0);
+    QCOMPARE(f.sessionExpiredPosts(), endsSession ? 1 : 0);
+}
+
+void TestSupabaseCore::errorDescriptions()
+{
+    QCOMPARE(SBError::notAuthenticated().errorDescription(), u"Not signed in."_s);
+    QCOMPARE(SBError::serverError(0, u"Failed"_s).errorDescription(), u"Server error 0: Failed"_s);
+    QCOMPARE(SBError::serverError(-1, u"x"_s).errorDescription(), u"Server error -1: x"_s);
+}
+
+void TestSupabaseCore::tokenPayloadReading_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("userID"); // empty: none
+    const QString good = tokenFor(u"abc"_s);
+    const QStringList parts = good.split(u'.');
+    QTest::newRow("good") << good << u"abc"_s;
+    QTest::newRow("two pieces") << parts.mid(0, 2).join(u'.') << QString();
+    QTest::newRow("four pieces") << good + u".x"_s << QString();
+    QTest::newRow("length leaves one over") << parts.at(0) + u".abcde."_s + parts.at(2) << QString();
+    QTest::newRow("not base64") << parts.at(0) + u".ab$d."_s + parts.at(2) << QString();
+    QTest::newRow("array payload") << u"h."_s + QString::fromLatin1(QByteArray("[1]").toBase64()) + u".s"_s
+                                   << QString();
+    QTest::newRow("sub not a text") << makeToken(QJsonObject {{u"sub"_s, 5}}) << QString();
+}
+
+void TestSupabaseCore::tokenPayloadReading()
+{
+    QFETCH(QString, token);
+    QFETCH(QString, userID);
+    const auto read = userIDFromToken(token);
+    QCOMPARE(read.value_or(QString()), userID);
+}
+
+void TestSupabaseCore::expiryMargin_data()
+{
+    QTest::addColumn<QJsonValue>("exp");
+    QTest::addColumn<double>("secondsFromNow"); // the moment of the check relative to exp - 300
+    QTest::addColumn<bool>("expired");
+    QTest::newRow("exactly at the margin") << QJsonValue(1'800'000'000) << 0.0 << false;
+    QTest::newRow("one second later") << QJsonValue(1'800'000'000) << 1.0 << true;
+    QTest::newRow("one second before") << QJsonValue(1'800'000'000) << -1.0 << false;
+    QTest::newRow("fraction counts") << QJsonValue(1'800'000'000.5) << 0.25 << false;
+    QTest::newRow("exp as text") << QJsonValue(u"1800000000"_s) << -1000.0 << true;
+}
+
+void TestSupabaseCore::expiryMargin()
+{
+    QFETCH(QJsonValue, exp);
+    QFETCH(double, secondsFromNow);
+    QFETCH(bool, expired);
+    ClientFixture f;
+    QVERIFY(f.client->isTokenExpired()); // no token
+    f.store->write(SessionStore::accessTokenKey, makeToken(QJsonObject {{u"sub"_s, u"u"_s}, {u"exp"_s, exp}}));
+    const qint64 momentMs = qint64((1'800'000'000.0 - 300 + secondsFromNow) * 1000);
+    Clock::Override clock(QDateTime::fromMSecsSinceEpoch(momentMs, Qt::UTC));
+    QCOMPARE(f.client->isTokenExpired(), expired);
+}
+
+void TestSupabaseCore::isAuthenticatedFillsTheUserID()
+{
+    ClientFixture f;
+    QVERIFY(!f.client->isAuthenticated());
+    f.store->write(SessionStore::userIDKey, QString());
+    f.store->write(SessionStore::accessTokenKey, makeToken(QJsonObject {{u"exp"_s, 1}}));
+    QVERIFY(!f.client->isAuthenticated()); // no "sub": nothing stored
+    QCOMPARE(f.store->userID(), std::optional<QString>(QString()));
+    f.store->write(SessionStore::accessTokenKey, tokenFor(u"from-token"_s));
+    QVERIFY(f.client->isAuthenticated());
+    QCOMPARE(f.store->userID(), std::optional<QString>(u"from-token"_s));
+    f.store->write(SessionStore::accessTokenKey, u"unreadable"_s);
+    QVERIFY(f.client->isAuthenticated()); // a stored id is enough
+}
+
+void TestSupabaseCore::authResponseReading()
+{
+    auto read = [](const char *json) { return AuthResponse::fromJSON(QJsonDocument::fromJson(json).object()); };
+    QVERIFY(!read(R"({"expires_in":"3600"})"));
+    const auto nullWeak = read(R"({"access_token":"a","weak_password":null,"user":{"id":"u","email":null}})");
+    QVERIFY(nullWeak);
+    QVERIFY(!nullWeak->weak_password);
+    QCOMPARE(nullWeak->user->id, std::optional<QString>(u"u"_s));
+    QVERIFY(!nullWeak->user->email);
+    const auto objectWeak = read(R"({"weak_password":{"reasons":["length"]},"extra":1})");
+    QVERIFY(objectWeak);
+    QVERIFY(objectWeak->weak_password.has_value());
+    QVERIFY(!read(R"({"user":{"id":5}})"));
+    QCOMPARE(encodeJSON(RPCEmptyParams {}, JsonCoding::cloud()), std::optional<QByteArray>("{}"));
+}
+
+void TestSupabaseCore::retryRepeatsTimeoutsWithGrowingWaits()
+{
+    ClientFixture f;
+    for (int i = 0; i < 3; ++i)
+        f.transport->fail(TransportError::Kind::timedOut, u"timed out"_s);
+    SyncLines log;
+    const auto outcome = run(f.client->dataWithRetry(HttpRequest {}, 3));
+    const auto error = errorOf<TransportError>(outcome.error);
+    QVERIFY(error);
+    QCOMPARE(error->kind(), TransportError::Kind::timedOut);
+    QCOMPARE(f.transport->requests.size(), 3);
+    QCOMPARE(f.waits, (QList<std::chrono::milliseconds> {std::chrono::seconds(1), std::chrono::seconds(2)}));
+    QCOMPARE(log.lines,
+        (QStringList {u"⚠️ Network error attempt 1/3: timed out"_s,
+            u"⚠️ Network error attempt 2/3: timed out"_s, u"⚠️ Network error attempt 3/3: timed out"_s}));
+
+    // A lost connection is repeated too, and a later reply ends the retries.
+    ClientFixture g;
+    g.transport->fail(TransportError::Kind::connectionLost);
+    g.transport->reply(200, "ok");
+    const auto recovered = run(g.client->dataWithRetry(HttpRequest {}, 3));
+    QVERIFY(!recovered.error);
+    QCOMPARE(recovered.value->body, QByteArray("ok"));
+    QCOMPARE(g.waits.size(), 1);
+}
+
+void TestSupabaseCore::retryStopsAtOtherFailures()
+{
+    ClientFixture f;
+    f.transport->fail(TransportError::Kind::other, u"host not found"_s);
+    SyncLines log;
+    const auto outcome = run(f.client->dataWithRetry(HttpRequest {}, 3));
+    QCOMPARE(errorOf<TransportError>(outcome.error)->kind(), TransportError::Kind::other);
+    QCOMPARE(f.transport->requests.size(), 1);
+    QVERIFY(f.waits.isEmpty());
+    QVERIFY(log.lines.isEmpty());
+}
+
+void TestSupabaseCore::retryReturnsAnyHttpReply()
+{
+    ClientFixture f;
+    f.transport->reply(503, "busy");
+    const auto outcome = run(f.client->dataWithRetry(HttpRequest {}, 3));
+    QCOMPARE(outcome.value->status, 503);
+    QCOMPARE(f.transport->requests.size(), 1);
+}
+
+void TestSupabaseCore::filterValuesAreEncoded()
+{
+    const QString query = RestQuery().eq(u"name"_s, u"A&B #1 %"_s).order(u"sort_order.asc,name.asc"_s).toString();
+    QCOMPARE(query, u"name=eq.A%26B%20%231%20%25&order=sort_order.asc,name.asc"_s);
+    QCOMPARE(RestQuery().eq(u"account_id"_s, u"0f8e-AB"_s).toString(), u"account_id=eq.0f8e-AB"_s);
+}
+
+void TestSupabaseCore::tokensAreMaskedInReplyText()
+{
+    const QString masked = SupabaseClient::maskTokens(
+        uR"({"access_token":"eyJ.a.b","user":{"id":"u"},"session":{"refresh_token" : "r\"t"}})"_s);
+    QVERIFY(!masked.contains(u"eyJ"_s));
+    QVERIFY(!masked.contains(u"r\\\"t"_s));
+    QVERIFY(masked.contains(uR"("id":"u")"_s));
+}
+
+void TestSupabaseCore::legacyTokenMovesIntoTheSecretStore()
+{
+    auto defaults = UserDefaults::inMemory();
+    defaults->setString(SessionStore::accessTokenKey, u"old-token"_s);
+    auto store = SessionStore::inMemory(defaults.get());
+    QCOMPARE(store->accessToken(), std::optional<QString>(u"old-token"_s));
+    QVERIFY(!defaults->contains(SessionStore::accessTokenKey));
+    QCOMPARE(store->secrets().read(SessionStore::accessTokenKey), std::optional<QString>(u"old-token"_s));
+    store->write(SessionStore::refreshTokenKey, u"rt"_s);
+    QVERIFY(!defaults->contains(SessionStore::refreshTokenKey)); // tokens never reach the defaults
+    store->write(SessionStore::userIDKey, u"u"_s);
+    QCOMPARE(defaults->string(SessionStore::userIDKey), std::optional<QString>(u"u"_s));
+}
+
+QTEST_GUILESS_MAIN(TestSupabaseCore)
+#include "tst_supabase_core.moc"
