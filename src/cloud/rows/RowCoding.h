@@ -184,6 +184,11 @@ E enumOr(QStringView text, E fallback)
     return fromRawValue<E>(text).value_or(fallback);
 }
 template <RawEnum E>
+E enumOr(const QString &text, E fallback)
+{
+    return enumOr<E>(QStringView(text), fallback);
+}
+template <RawEnum E>
 E enumOr(const std::optional<QString> &text, E fallback)
 {
     return text ? enumOr<E>(QStringView(*text), fallback) : fallback;
