@@ -5,6 +5,7 @@
 
 #include "cloud/rows/RowCoding.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
