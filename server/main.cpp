@@ -211,8 +211,8 @@ int main(int argc, char *argv[])
     std::printf("listening on %s\n", qPrintable(base));
     std::fflush(stdout);
     const int status = app.exec();
-    // Every request commits before it is answered; closing checkpoints the write-ahead log.
+    // Every request commits before it is answered. The server and its context go first (they hold
+    // the connection); the database closes last and checkpoints the write-ahead log.
     listener->close();
-    database.close();
     return status;
 }

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkReply>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUuid>
 
@@ -121,6 +122,38 @@ HttpResult CloudTestServer::request(const QByteArray &method, const QString &pat
     result.body = reply->readAll();
     result.headers = reply->rawHeaderPairs();
     reply->deleteLater();
+    return result;
+}
+
+HttpResult CloudTestServer::rawRequest(const QByteArray &method, const QByteArray &target, const QByteArray &body,
+    const QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    const QUrl base(m_baseUrl);
+    QTcpSocket socket;
+    socket.connectToHost(base.host(), static_cast<quint16>(base.port()));
+    HttpResult result;
+    if (!socket.waitForConnected(5000))
+        return result;
+    QByteArray request = method + ' ' + target + " HTTP/1.1\r\nHost: " + base.authority().toLatin1()
+        + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
+    for (const auto &[name, value] : headers)
+        request += name + ": " + value + "\r\n";
+    socket.write(request + "\r\n" + body);
+    QByteArray response;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))
+        response += socket.readAll();
+    response += socket.readAll();
+    const qsizetype end = response.indexOf("\r\n\r\n");
+    if (end < 0)
+        return result;
+    const QList<QByteArray> lines = response.left(end).split('\n');
+    result.status = lines.value(0).split(' ').value(1).toInt();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            result.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
+    }
+    result.body = response.mid(end + 4);
     return result;
 }
 

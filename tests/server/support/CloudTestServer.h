@@ -49,6 +49,10 @@ public:
     // One request; `headers` come on top of nothing (no implicit apikey).
     HttpResult request(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body = {},
         const QList<QPair<QByteArray, QByteArray>> &headers = {});
+    // The request target exactly as given (no normalising of "." or ".." as QUrl does), over a
+    // plain socket.
+    HttpResult rawRequest(const QByteArray &method, const QByteArray &target, const QByteArray &body,
+        const QList<QPair<QByteArray, QByteArray>> &headers);
     // The application's standard header set: apikey, JSON types, bearer (anon key when empty).
     QList<QPair<QByteArray, QByteArray>> authHeaders(const QString &token = {}) const;
     HttpResult get(const QString &pathAndQuery, const QString &token);
