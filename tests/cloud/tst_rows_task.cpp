@@ -175,8 +175,8 @@ private slots:
         QTest::newRow("absent") << S() << QList<QString>();
         QTest::newRow("not JSON") << S(u"p/1.jpg"_s) << QList<QString>();
         QTest::newRow("empty text") << S(u""_s) << QList<QString>();
-        // A list of paths is read whole or not at all.
-        QTest::newRow("one element not a text") << S(u"[\"p/1.jpg\",7]"_s) << QList<QString>();
+        // One damaged element costs only itself.
+        QTest::newRow("one element not a text") << S(u"[\"p/1.jpg\",7]"_s) << QList<QString> {u"p/1.jpg"_s};
     }
     void photoPathsText()
     {

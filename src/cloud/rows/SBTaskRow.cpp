@@ -1,5 +1,6 @@
 #include "cloud/rows/SBTaskRow.h"
 
+#include "cloud/rows/TextListColumn.h"
 #include "model/Clock.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -75,7 +76,7 @@ RowResult<SBTaskRow> toRow(const MaintenanceTask &task, const QString &userId, c
         row.recurringDays = *task.recurringDays;
     row.dueAtEngineHours = task.dueAtEngineHours;
     row.recurringEngineHours = task.recurringEngineHours;
-    row.photoPathsJson = RowCoding::textArrayText(task.photoPaths);
+    row.photoPathsJson = TextListColumn::text(task.photoPaths);
     row.priority = rawValue(task.priority);
     row.snoozedUntil = task.snoozedUntil;
     row.kind = rawValue(task.kind);
@@ -107,7 +108,7 @@ MaintenanceTask fromRow(const SBTaskRow &row, const MaintenanceTask *existing)
     // Photo bytes have no column: older tasks hold them inline, and only this device has them.
     if (existing)
         t.photoData = existing->photoData;
-    if (row.photoPathsJson)
-        t.photoPaths = RowCoding::textArrayFromText(*row.photoPathsJson).value_or(QList<QString>());
+    // Element by element, like every path list: one damaged entry does not cost the other photos.
+    t.photoPaths = TextListColumn::read(row.photoPathsJson);
     return t;
 }

@@ -104,6 +104,7 @@ struct SBTaskRow {
 RowResult<SBTaskRow> toRow(const MaintenanceTask &task, const QString &userId, const QString &accountId);
 // The task a pulled row describes. Unknown texts: category `other`, trigger `date`, priority
 // `medium`, kind `plannedMaintenance`. The hour source is the row's when it names a meter, else
-// that of `existing`, else `engine`. Photo bytes come from `existing` (the row has none); a
-// photo-path text that is not an array of texts gives no paths.
+// that of `existing`, else `engine`. Photo bytes come from `existing` (the row has none). The
+// photo paths are read element by element: an element that is not a text is dropped, a text that
+// is not an array gives no paths.
 MaintenanceTask fromRow(const SBTaskRow &row, const MaintenanceTask *existing = nullptr);
