@@ -206,7 +206,7 @@ HttpReply AuthApi::recover(const HttpRequest &request)
             u"recover:"_s + email.trimmed().toLower(), m_context.settings().signInLimitPerEmail, now))
         return throttled();
     if (const auto user = m_context.users().findByEmail(email)) {
-        const QString link = m_context.recoveryLinks(user->id);
+        const QString link = m_context.recoveryLink(user->id);
         m_context.writeOutbox(u"recovery"_s, user->email, u"Reset your Corvanta password"_s,
             u"Follow this link to choose a new password:\n"_s + link + u'\n');
     }

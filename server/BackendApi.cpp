@@ -123,7 +123,7 @@ HttpReply BackendApi::sendInvite(const HttpRequest &request)
         if (!user)
             return HttpReply::json(500, QJsonObject {{"error"_L1, "could not create the user"_L1}});
         text = inviter + u" invited you to their Corvanta team. Choose your password here:\n"_s
-            + m_context.recoveryLinks(user->id) + u'\n';
+            + m_context.recoveryLink(user->id) + u'\n';
     } else {
         text = inviter + u" invited you to their Corvanta team. Sign in with your existing account to join.\n"_s;
     }

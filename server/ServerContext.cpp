@@ -130,10 +130,8 @@ void ServerContext::writeOutbox(
     query.exec();
 }
 
-QString ServerContext::recoveryLinks(const QString &userId, QString *finalLink)
+QString ServerContext::recoveryLink(const QString &userId)
 {
     const QString token = m_users->createOneTimeToken(userId, u"recovery"_s, m_settings.recoveryLinkLifetimeSeconds);
-    if (finalLink)
-        *finalLink = QString();
     return m_baseUrl + u"/auth/v1/verify?token="_s + token + u"&type=recovery&redirect_to=corvanta://reset-password"_s;
 }

@@ -31,7 +31,8 @@ public:
     bool isPlatformAdmin(const Caller &caller) const;
 
     void writeOutbox(const QString &kind, const QString &recipient, const QString &subject, const QString &body);
-    QString recoveryLinks(const QString &userId, QString *finalLink = nullptr);
+    // A one-time link that signs the user in for setting a new password.
+    QString recoveryLink(const QString &userId);
 
     const ServerSettings &settings() const { return m_settings; }
     QSqlDatabase db() const { return m_db; }
