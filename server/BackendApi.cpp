@@ -309,7 +309,7 @@ HttpReply BackendApi::adminRelay(const QJsonObject &envelope)
     }
     if (method == "DELETE"_L1) {
         QSqlQuery deactivate(m_context.db());
-        deactivate.prepare(u"UPDATE account_members SET is_active = 0 WHERE user_id = ? AND is_owner = 0"_s);
+        deactivate.prepare(u"UPDATE account_members SET is_active = 0 WHERE user_id = ?"_s);
         deactivate.addBindValue(*id);
         deactivate.exec();
         users.deleteUser(*id);
