@@ -1,0 +1,457 @@
+#pragma once
+
+#include "model/AccountMember.h"
+#include "model/BunkeringRecord.h"
+#include "model/CalendarEvent.h"
+#include "model/CrewMember.h"
+#include "model/EquipmentItem.h"
+#include "model/GMDSSTestLog.h"
+#include "model/GuestProfile.h"
+#include "model/ISMRecord.h"
+#include "model/MaintenanceTask.h"
+#include "model/MarpolRecord.h"
+#include "model/SavedWaypoint.h"
+#include "model/ServiceLog.h"
+#include "model/ShipContact.h"
+#include "model/ShipDocument.h"
+#include "model/ShipsLogEntry.h"
+#include "model/SubscriptionAccount.h"
+#include "model/TaskTemplate.h"
+#include "model/Vessel.h"
+#include "model/VesselProfile.h"
+#include "model/VoyagePlan.h"
+#include "model/YardPeriod.h"
+#include "store/SyncedCollection.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUuid>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AttachmentStore;
+class LocalCacheDatabase;
+class LocalNotifications;
+class SyncDirtyTracker;
+class SyncRunner;
+class UserDefaults;
+
+template <>
+inline constexpr bool comparesAllFields<Vessel> = true;
+template <>
+inline constexpr bool comparesAllFields<MaintenanceTask> = true;
+template <>
+inline constexpr bool comparesAllFields<ServiceLog> = true;
+template <>
+inline constexpr bool comparesAllFields<ShipsLogEntry> = true;
+template <>
+inline constexpr bool comparesAllFields<VesselProfile> = true;
+template <>
+inline constexpr bool comparesAllFields<SubscriptionAccount> = true;
+template <>
+inline constexpr bool comparesAllFields<VoyagePlan> = true;
+template <>
+inline constexpr bool comparesAllFields<SavedWaypoint> = true;
+template <>
+inline constexpr bool comparesAllFields<MarpolRecord> = true;
+template <>
+inline constexpr bool comparesAllFields<GMDSSTestLog> = true;
+template <>
+inline constexpr bool comparesAllFields<CrewMember> = true;
+template <>
+inline constexpr bool comparesAllFields<GuestProfile> = true;
+template <>
+inline constexpr bool comparesAllFields<CalendarEvent> = true;
+
+// A downloaded guest photo lives in memory beside its cloud copy (photoPath) and is not cached;
+// a photo that has no cloud copy yet is kept until it has reached a file.
+template <>
+inline std::optional<QByteArray> storedJSON(const GuestProfile &guest)
+{
+    if (!guest.photoData || guest.photoPath.isEmpty())
+        return encodeJSON(guest);
+    GuestProfile copy = guest;
+    copy.photoData.reset();
+    return encodeJSON(copy);
+}
+
+// The outcome of a CSV task import: how many tasks were added and one line per row that was
+// skipped or had a value that could not be used.
+struct CSVImportReport {
+    int imported = 0;
+    QStringList problems;
+};
+
+// The cell under the first header name equal to `column`, trimmed of spaces and tabs; "" when no
+// header has that name or the row is shorter.
+QString csvColumnValue(const QString &column, const QStringList &cells, const QStringList &headers);
+
+// The one observable store of the application's records.
+//
+// Every screen reads its collections and calls its operations; the sync engine hands pulled
+// records back through applyRemote(). Assigning a synchronised collection runs its change hook:
+// the records that are new or changed are marked dirty for their cloud table, the ids that
+// disappeared are recorded as deleted for it (deletions are recorded where they happen, never
+// inferred later), the local copy is saved, and the delayed push is scheduled (not for crew,
+// guests and calendar events, whose operations sync at once). Pulled records applied with the
+// hooks suspended are neither marked, nor saved by the hook, nor pushed back. Edits made while a
+// sync run is in progress are tracked as usual.
+//
+// Split by concern over several files: AppViewModelState.cpp (collections, hooks, selection),
+// AppViewModelCache.cpp (local copy), AppViewModelSync.cpp (lifecycle, reload, sync triggers),
+// AppViewModelTasks.cpp, AppViewModelTaskImport.cpp, AppViewModelRecords.cpp,
+// AppViewModelPeople.cpp, AppViewModelFiles.cpp; the account and team operations and the
+// storage uploads live in AppViewModelTeam.cpp and AppViewModelUploads.cpp.
+//
+// Never touched off the main thread.
+class AppViewModel : public QObject {
+    Q_OBJECT
+public:
+    enum class FilterOption { all, overdue, dueSoon, onTrack };
+    static QString rawValue(FilterOption option);
+    static std::optional<FilterOption> filterOptionFromRawValue(const QString &text);
+    static QList<FilterOption> allFilterOptions();
+
+    // The services the store uses; any left null is the application's shared one.
+    struct Services {
+        UserDefaults *defaults = nullptr;
+        LocalCacheDatabase *cache = nullptr;
+        SyncDirtyTracker *tracker = nullptr;
+        SyncRunner *sync = nullptr;
+        LocalNotifications *notifications = nullptr;
+        AttachmentStore *attachments = nullptr;
+    };
+    struct Timings {
+        std::chrono::milliseconds autoPushDelay {3000};
+        std::chrono::milliseconds periodicInterval {300'000};
+        std::chrono::milliseconds launchFirstDelay {1500};
+        std::chrono::milliseconds launchPollInterval {500};
+        std::chrono::milliseconds launchSettleDelay {1000};
+        int launchMaxPolls = 60;
+    };
+
+    // Creates the store: reads the display name and sign-in state, loads the local copy of the
+    // user signed in now, asks for alert permission and listens for sync requests.
+    explicit AppViewModel(QObject *parent = nullptr);
+    explicit AppViewModel(Services services, QObject *parent = nullptr);
+    ~AppViewModel() override;
+
+    static AppViewModel &shared();
+    static void setShared(std::unique_ptr<AppViewModel> store);
+
+    void setSyncRunner(SyncRunner *runner);
+    void setTimings(const Timings &timings) { m_timings = timings; }
+    const Timings &timings() const { return m_timings; }
+
+    // The fixed facts of one synchronised collection: its cloud table, the suffix of its cache key
+    // and whether a change schedules the delayed push.
+    struct CollectionSpec {
+        QString table;
+        QString suffix;
+        bool autoPush;
+    };
+    static const CollectionSpec vesselsSpec, tasksSpec, logsSpec, shipsLogSpec, vesselProfilesSpec,
+        bunkeringRecordsSpec, equipmentSpec, subscriptionsSpec, documentsSpec, contactsSpec, voyagePlansSpec,
+        savedWaypointsSpec, ismRecordsSpec, marpolRecordsSpec, gmdssTestLogsSpec, crewMembersSpec, guestProfilesSpec,
+        calendarEventsSpec;
+
+    // --- State -------------------------------------------------------------------------------
+    bool isReloading() const { return m_isReloading; }
+
+    const QList<Vessel> &vessels() const { return m_vessels.items(); }
+    const QList<MaintenanceTask> &tasks() const { return m_tasks.items(); }
+    const QList<ServiceLog> &logs() const { return m_logs.items(); }
+    const QList<ShipsLogEntry> &shipsLog() const { return m_shipsLog.items(); }
+    const QList<VesselProfile> &vesselProfiles() const { return m_vesselProfiles.items(); }
+    const QList<BunkeringRecord> &bunkeringRecords() const { return m_bunkeringRecords.items(); }
+    const QList<EquipmentItem> &equipment() const { return m_equipment.items(); }
+    const QList<SubscriptionAccount> &subscriptions() const { return m_subscriptions.items(); }
+    const QList<ShipDocument> &documents() const { return m_documents.items(); }
+    const QList<ShipContact> &contacts() const { return m_contacts.items(); }
+    const QList<VoyagePlan> &voyagePlans() const { return m_voyagePlans.items(); }
+    const QList<SavedWaypoint> &savedWaypoints() const { return m_savedWaypoints.items(); }
+    const QList<ISMRecord> &ismRecords() const { return m_ismRecords.items(); }
+    const QList<MarpolRecord> &marpolRecords() const { return m_marpolRecords.items(); }
+    const QList<GMDSSTestLog> &gmdssTestLogs() const { return m_gmdssTestLogs.items(); }
+    const QList<CrewMember> &crewMembers() const { return m_crewMembers.items(); }
+    const QList<GuestProfile> &guestProfiles() const { return m_guestProfiles.items(); }
+    const QList<CalendarEvent> &calendarEvents() const { return m_calendarEvents.items(); }
+    const QList<YardPeriod> &yardPeriods() const { return m_yardPeriods; }
+
+    // Assigning a collection runs its change hook.
+    void setVessels(QList<Vessel> value);
+    void setTasks(QList<MaintenanceTask> value);
+    void setLogs(QList<ServiceLog> value);
+    void setShipsLog(QList<ShipsLogEntry> value);
+    void setVesselProfiles(QList<VesselProfile> value);
+    void setBunkeringRecords(QList<BunkeringRecord> value);
+    void setEquipment(QList<EquipmentItem> value);
+    void setSubscriptions(QList<SubscriptionAccount> value);
+    void setDocuments(QList<ShipDocument> value);
+    void setContacts(QList<ShipContact> value);
+    void setVoyagePlans(QList<VoyagePlan> value);
+    void setSavedWaypoints(QList<SavedWaypoint> value);
+    void setIsmRecords(QList<ISMRecord> value);
+    void setMarpolRecords(QList<MarpolRecord> value);
+    void setGmdssTestLogs(QList<GMDSSTestLog> value);
+    void setCrewMembers(QList<CrewMember> value);
+    void setGuestProfiles(QList<GuestProfile> value);
+    void setCalendarEvents(QList<CalendarEvent> value);
+    void setYardPeriods(QList<YardPeriod> value); // no hook: not synced or cached by the store
+
+    const QString &accountID() const { return m_accountID; }
+    void setAccountID(const QString &value);
+    const QList<AccountMember> &accountMembers() const { return m_accountMembers; }
+    void setAccountMembers(QList<AccountMember> value);
+    const QString &displayName() const { return m_displayName; }
+    void setDisplayName(const QString &value); // also stored under "user_display_name"
+    std::optional<QUuid> selectedVesselID() const { return m_selectedVesselID; }
+    // Assigns the selection and runs selectedVesselDidChange().
+    void setSelectedVesselID(std::optional<QUuid> id);
+    FilterOption selectedFilter() const { return m_selectedFilter; }
+    void setSelectedFilter(FilterOption filter);
+    std::optional<QUuid> spotlightHighlightID() const { return m_spotlightHighlightID; }
+    void setSpotlightHighlightID(std::optional<QUuid> id);
+    bool isAuthenticated() const { return m_isAuthenticated; }
+    void setAuthenticated(bool value);
+    UserDefaults &defaults() const { return *m_defaults; }
+
+    // --- Lifecycle (AppViewModelSync.cpp) -------------------------------------------------------
+    void selectedVesselDidChange();
+    std::optional<QUuid> savedSelectedVesselID() const;
+    void reloadForUser();
+    // Runs `work` with the change hooks suspended (pulled records), restoring the flag it found.
+    void applyRemote(const std::function<void()> &work);
+    // Queues `work` on the event loop, then runs it as applyRemote() does, if the store still lives.
+    void applyRemoteLater(std::function<void()> work);
+    std::optional<Vessel> selectedVessel() const;
+    void launchForceSync();
+    // Who resolves the account after a reload (the team part installs it).
+    void setAccountResolver(std::function<void()> resolver) { m_accountResolver = std::move(resolver); }
+
+    // --- Sync triggers ------------------------------------------------------------------------
+    void scheduleAutoPush();
+    void startPeriodicSync();
+    void stopPeriodicSync();
+    void syncNow();
+    bool isAutoPushPending() const { return m_autoPushTimer.isActive(); }
+    bool isPeriodicSyncRunning() const { return m_periodicRunning; }
+
+    // --- Meters, snooze, alerts (AppViewModelTasks.cpp) ---------------------------------------
+    double currentHours(HourSource source) const;
+    void applyMeterReadings(const QHash<QString, double> &readings, qsizetype vesselIndex);
+    void snoozeTask(const QUuid &taskID, int days);
+    void unsnoozeTask(const QUuid &taskID);
+    void scheduleDueNotification(const MaintenanceTask &task);
+    void removeDueNotifications(const QList<QUuid> &taskIDs);
+
+    // --- Task queries and vessels ---------------------------------------------------------------
+    QList<MaintenanceTask> filteredTasks(FilterOption filter) const;
+    QList<ServiceLog> selectedVesselLogs() const;
+    QList<std::pair<QString, int>> tasksByCategory(TaskDueStatus status) const;
+    int taskCount(TaskDueStatus status) const;
+    void addVessel(Vessel vessel);
+    void updateVessel(const Vessel &vessel);
+    void setEngineHours(double hours);
+    void setEngine2Hours(double hours);
+    void setEngine3Hours(double hours);
+    void setGenerator1Hours(double hours);
+    void setGenerator2Hours(double hours);
+    void setHydraulicHours(double hours);
+    void deleteVessel(const QUuid &vesselID);
+
+    // --- Task operations ------------------------------------------------------------------------
+    void addTask(const MaintenanceTask &task);
+    void addTasksFromTemplates(const QList<TaskTemplate> &templates, const QDateTime &startDate);
+    void addServiceLog(const ServiceLog &log);
+    void completeTask(const MaintenanceTask &task, const QString &notes, std::optional<double> cost,
+        std::optional<QUuid> equipmentID, const QString &completedBy, const QList<PartUsage> &parts,
+        const QHash<QString, double> &readings);
+    void updateTask(const MaintenanceTask &task);
+    void deleteTask(const QUuid &taskID);
+    void migrateLegacyTaskPhotos();
+    void updateServiceLog(const ServiceLog &log);
+    CSVImportReport importTasksFromCSV(const QString &text);
+
+    // --- Vessel profile, ship's log, bunkering ------------------------------------------------
+    VesselProfile vesselProfile(const QUuid &vesselID) const;
+    void saveVesselProfile(const VesselProfile &profile);
+    void addShipsLogEntry(const ShipsLogEntry &entry);
+    void updateShipsLogEntry(const ShipsLogEntry &entry);
+    void addBunkeringRecord(const BunkeringRecord &record);
+    void updateBunkeringRecord(const BunkeringRecord &record);
+
+    // --- Crew, guests, contacts, documents (AppViewModelPeople.cpp) ------------------------------
+    void addCrewMember(const CrewMember &member);
+    void updateCrewMember(const CrewMember &member);
+    void addCertification(const CrewCertification &certification, const QUuid &crewMemberID);
+    void deleteCertification(const CrewCertification &certification, const QUuid &crewMemberID);
+    void setCertificationArchived(const QUuid &certificationID, bool archived, const QUuid &crewMemberID);
+    void migrateLegacyCertAttachments();
+    void addGuestProfile(const GuestProfile &guest);
+    void updateGuestProfile(const GuestProfile &guest);
+    void deleteGuestProfile(const QUuid &guestID);
+    void migrateLegacyGuestPhotos();
+    void setGuestPhotoData(const QUuid &guestID, const QByteArray &bytes);
+    void addGuestDocument(const GuestDocument &document, const QUuid &guestID);
+    void updateGuestDocument(const GuestDocument &document, const QUuid &guestID);
+    void deleteGuestDocument(const GuestDocument &document, const QUuid &guestID);
+    void setGuestDocumentArchived(const QUuid &documentID, bool archived, const QUuid &guestID);
+    void addContact(const ShipContact &contact);
+    void updateContact(const ShipContact &contact);
+    void addVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID);
+    void updateVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID);
+    void deleteVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID);
+    void addDocument(const ShipDocument &document);
+    void updateDocument(const ShipDocument &document);
+    void deleteDocument(const ShipDocument &document);
+    void migrateLegacyShipDocuments();
+
+    // --- Calendar, voyage, ISM, MARPOL, GMDSS, equipment, subscriptions ------------------------
+    void addCalendarEvent(const CalendarEvent &event);
+    void updateCalendarEvent(const CalendarEvent &event);
+    void deleteCalendarEvent(const QUuid &eventID);
+    void addVoyagePlan(const VoyagePlan &plan);
+    void updateVoyagePlan(const VoyagePlan &plan);
+    void addISMRecord(const ISMRecord &record);
+    void addMarpolRecord(const MarpolRecord &record);
+    void updateMarpolRecord(const MarpolRecord &record);
+    void addGMDSSTestLog(const GMDSSTestLog &log);
+    void updateGMDSSTestLog(const GMDSSTestLog &log);
+    QList<EquipmentItem> equipmentForSelectedVessel() const;
+    void addEquipment(const EquipmentItem &item);
+    void updateEquipment(const EquipmentItem &item);
+    void addSubscription(const SubscriptionAccount &subscription);
+    void updateSubscription(const SubscriptionAccount &subscription);
+    void setSubscriptionArchived(const QUuid &subscriptionID, bool archived);
+
+    // --- Local copy (AppViewModelCache.cpp) -----------------------------------------------------
+    // Writes what changed in every collection under the signed-in user's keys, in one transaction.
+    void saveLocal();
+    void loadLocal();
+    void purgeLegacyCacheBlobs();
+    // The signed-in user's id as stored under "sb_user_id", or "local".
+    QString currentStorageUserKey() const;
+
+    // --- Attachment files (AppViewModelFiles.cpp) -------------------------------------------------
+    AttachmentStore &attachments() const { return *m_attachments; }
+    void persistTaskPhotos(MaintenanceTask &task);
+    void persistShipDocumentFile(ShipDocument &document);
+    void persistGuestPhoto(GuestProfile &guest);
+    void persistVesselPhoto(VesselProfile &profile);
+
+    // What an attached-document operation asks the upload step to send before the sync run.
+    struct UploadRequest {
+        QString kind; // the attachment folder: "cert_attachments", "guest_documents", ...
+        QUuid parentID;
+        QUuid recordID;
+        QString fileName;
+    };
+    // Runs an upload and then `then`; the uploads part installs it. Without one, `then` runs at once.
+    void setUploader(std::function<void(const UploadRequest &, std::function<void()> then)> uploader)
+    {
+        m_uploader = std::move(uploader);
+    }
+
+signals:
+    void vesselsChanged();
+    void tasksChanged();
+    void logsChanged();
+    void shipsLogChanged();
+    void vesselProfilesChanged();
+    void bunkeringRecordsChanged();
+    void equipmentChanged();
+    void subscriptionsChanged();
+    void documentsChanged();
+    void contactsChanged();
+    void voyagePlansChanged();
+    void savedWaypointsChanged();
+    void ismRecordsChanged();
+    void marpolRecordsChanged();
+    void gmdssTestLogsChanged();
+    void crewMembersChanged();
+    void guestProfilesChanged();
+    void calendarEventsChanged();
+    void yardPeriodsChanged();
+    void accountIDChanged();
+    void accountMembersChanged();
+    void displayNameChanged();
+    void selectedVesselIDChanged();
+    void selectedFilterChanged();
+    void spotlightHighlightIDChanged();
+    void isAuthenticatedChanged();
+
+private:
+    template <typename T>
+    void assignCollection(SyncedCollection<T> &collection, QList<T> value, const CollectionSpec &spec,
+        void (AppViewModel::*changed)(), typename SyncedCollection<T>::Change *changeOut = nullptr);
+    template <typename T>
+    void loadCollection(SyncedCollection<T> &collection, const CollectionSpec &spec, void (AppViewModel::*changed)());
+    template <typename T>
+    void appendWrite(SyncedCollection<T> &collection, const CollectionSpec &spec,
+        QList<LocalCacheDatabase::Write> &writes, QList<std::function<void()>> &onWritten);
+    void resetCollections();
+    void updateAlertsAfterTaskChange(const SyncedCollection<MaintenanceTask>::Change &change);
+    void setMeter(HourSource source, double hours);
+    // Saves and, when signed in, starts a full run (after the upload, when one is given).
+    void tail(std::optional<UploadRequest> upload = std::nullopt);
+    template <typename Doc>
+    bool moveDocumentBytes(Doc &document, const QString &folder);
+    void launchPoll(int phase, int polls);
+    void periodicTick();
+
+    UserDefaults *m_defaults;
+    LocalCacheDatabase *m_cache;
+    SyncDirtyTracker *m_tracker;
+    SyncRunner *m_sync;
+    LocalNotifications *m_notifications;
+    AttachmentStore *m_attachments;
+    std::unique_ptr<SyncRunner> m_nullSync;
+    Timings m_timings;
+
+    bool m_isReloading = false;
+    SyncedCollection<Vessel> m_vessels;
+    SyncedCollection<MaintenanceTask> m_tasks;
+    SyncedCollection<ServiceLog> m_logs;
+    SyncedCollection<ShipsLogEntry> m_shipsLog;
+    SyncedCollection<VesselProfile> m_vesselProfiles;
+    SyncedCollection<BunkeringRecord> m_bunkeringRecords;
+    SyncedCollection<EquipmentItem> m_equipment;
+    SyncedCollection<SubscriptionAccount> m_subscriptions;
+    SyncedCollection<ShipDocument> m_documents;
+    SyncedCollection<ShipContact> m_contacts;
+    SyncedCollection<VoyagePlan> m_voyagePlans;
+    SyncedCollection<SavedWaypoint> m_savedWaypoints;
+    SyncedCollection<ISMRecord> m_ismRecords;
+    SyncedCollection<MarpolRecord> m_marpolRecords;
+    SyncedCollection<GMDSSTestLog> m_gmdssTestLogs;
+    SyncedCollection<CrewMember> m_crewMembers;
+    SyncedCollection<GuestProfile> m_guestProfiles;
+    SyncedCollection<CalendarEvent> m_calendarEvents;
+    QList<YardPeriod> m_yardPeriods;
+    QString m_accountID;
+    QList<AccountMember> m_accountMembers;
+    QString m_displayName;
+    std::optional<QUuid> m_selectedVesselID;
+    FilterOption m_selectedFilter = FilterOption::overdue;
+    std::optional<QUuid> m_spotlightHighlightID;
+    bool m_isAuthenticated = false;
+
+    // Collection keys whose stored data could not be read and could not be kept aside: nothing
+    // is written under them until it is.
+    QSet<QString> m_blockedKeys;
+    QTimer m_autoPushTimer;
+    QTimer m_periodicTimer;
+    bool m_periodicRunning = false;
+    int m_periodicGeneration = 0;
+    int m_launchGeneration = 0;
+    std::function<void()> m_accountResolver;
+    std::function<void(const UploadRequest &, std::function<void()>)> m_uploader;
+};

@@ -1,0 +1,378 @@
+// Crew members with their certificates, guests with their photos and documents, contacts with
+// their vendor compliance documents, and ship documents.
+//
+// Crew, guest and attached-document operations end with the tail: save the local copy and, when
+// signed in, run a full sync at once (after uploading a new attachment, when there is one).
+
+#include "store/AppViewModel.h"
+
+#include "cloud/sync/SyncRunner.h"
+#include "platform/AttachmentStore.h"
+#include "store/CsvReader.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+void AppViewModel::tail(std::optional<UploadRequest> upload)
+{
+    saveLocal();
+    if (!m_isAuthenticated)
+        return;
+    QPointer<AppViewModel> self(this);
+    auto run = [self] {
+        if (self)
+            self->m_sync->requestFullSync();
+    };
+    if (upload && m_uploader)
+        m_uploader(*upload, run);
+    else
+        run();
+}
+
+namespace {
+template <typename T>
+qsizetype indexOfId(const QList<T> &list, const QUuid &id)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list[i].id == id)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+// --- Crew -------------------------------------------------------------------------------------
+
+void AppViewModel::addCrewMember(const CrewMember &member)
+{
+    QList<CrewMember> list = crewMembers();
+    list.append(member);
+    setCrewMembers(std::move(list));
+    saveLocal();
+    QString name = CsvReader::trimSpacesAndTabs(QString(member.firstName + u' ' + member.lastName));
+    if (name.isEmpty())
+        name = u"Unknown"_s;
+    qInfo().noquote() << u"✅ Saved crew: %1 — total: %2"_s.arg(name).arg(crewMembers().size());
+    tail();
+}
+
+void AppViewModel::updateCrewMember(const CrewMember &member)
+{
+    QList<CrewMember> list = crewMembers();
+    const qsizetype index = indexOfId(list, member.id);
+    if (index < 0)
+        return;
+    list[index] = member;
+    setCrewMembers(std::move(list));
+    tail();
+}
+
+void AppViewModel::addCertification(const CrewCertification &certification, const QUuid &crewMemberID)
+{
+    QList<CrewMember> list = crewMembers();
+    const qsizetype parent = indexOfId(list, crewMemberID);
+    if (parent < 0)
+        return;
+    CrewCertification copy = certification;
+    moveDocumentBytes(copy, u"cert_attachments"_s);
+    list[parent].certifications.append(copy);
+    setCrewMembers(std::move(list));
+    tail(copy.documentPath.isEmpty()
+            ? std::nullopt
+            : std::optional(UploadRequest {u"cert_attachments"_s, crewMemberID, copy.id, copy.documentPath}));
+}
+
+void AppViewModel::deleteCertification(const CrewCertification &certification, const QUuid &crewMemberID)
+{
+    QList<CrewMember> list = crewMembers();
+    const qsizetype parent = indexOfId(list, crewMemberID);
+    if (parent < 0)
+        return;
+    list[parent].certifications.removeIf([&](const CrewCertification &c) { return c.id == certification.id; });
+    setCrewMembers(std::move(list));
+    if (!certification.documentPath.isEmpty())
+        m_attachments->deleteAttachmentFile(certification.documentPath, u"cert_attachments"_s, currentStorageUserKey());
+    tail();
+}
+
+void AppViewModel::setCertificationArchived(const QUuid &certificationID, bool archived, const QUuid &crewMemberID)
+{
+    QList<CrewMember> list = crewMembers();
+    const qsizetype parent = indexOfId(list, crewMemberID);
+    if (parent < 0)
+        return;
+    const qsizetype index = indexOfId(list[parent].certifications, certificationID);
+    if (index < 0)
+        return;
+    list[parent].certifications[index].isArchived = archived;
+    setCrewMembers(std::move(list));
+    tail();
+}
+
+void AppViewModel::migrateLegacyCertAttachments()
+{
+    QList<CrewMember> list = crewMembers();
+    bool moved = false;
+    for (CrewMember &member : list) {
+        for (CrewCertification &certification : member.certifications)
+            moved = moveDocumentBytes(certification, u"cert_attachments"_s) || moved;
+    }
+    if (!moved)
+        return;
+    setCrewMembers(std::move(list));
+    saveLocal();
+    qInfo().noquote() << "📦 migrated legacy cert attachments to disk";
+}
+
+// --- Guests -----------------------------------------------------------------------------------
+
+void AppViewModel::addGuestProfile(const GuestProfile &guest)
+{
+    GuestProfile copy = guest;
+    copy.updatedAt = Clock::now();
+    persistGuestPhoto(copy);
+    QList<GuestProfile> list = guestProfiles();
+    list.append(copy);
+    setGuestProfiles(std::move(list));
+    saveLocal();
+    qInfo().noquote() << u"✅ Saved guest: %1 — total: %2"_s.arg(copy.displayName()).arg(guestProfiles().size());
+    tail();
+}
+
+void AppViewModel::updateGuestProfile(const GuestProfile &guest)
+{
+    QList<GuestProfile> list = guestProfiles();
+    const qsizetype index = indexOfId(list, guest.id);
+    if (index < 0)
+        return;
+    GuestProfile copy = guest;
+    copy.updatedAt = Clock::now();
+    persistGuestPhoto(copy);
+    list[index] = copy;
+    setGuestProfiles(std::move(list));
+    tail();
+}
+
+void AppViewModel::deleteGuestProfile(const QUuid &guestID)
+{
+    QList<GuestProfile> list = guestProfiles();
+    list.removeIf([&](const GuestProfile &g) { return g.id == guestID; });
+    setGuestProfiles(std::move(list));
+    tail();
+}
+
+void AppViewModel::migrateLegacyGuestPhotos()
+{
+    QList<GuestProfile> list = guestProfiles();
+    bool handled = false;
+    for (GuestProfile &guest : list) {
+        if (guest.photoData) {
+            persistGuestPhoto(guest);
+            handled = true;
+        }
+    }
+    if (!handled)
+        return;
+    setGuestProfiles(std::move(list));
+    saveLocal();
+    qInfo().noquote() << "📦 migrated legacy guest photos to disk";
+}
+
+void AppViewModel::setGuestPhotoData(const QUuid &guestID, const QByteArray &bytes)
+{
+    QList<GuestProfile> list = guestProfiles();
+    const qsizetype index = indexOfId(list, guestID);
+    if (index < 0)
+        return;
+    list[index].photoData = bytes;
+    applyRemote([&] { setGuestProfiles(std::move(list)); });
+    saveLocal();
+}
+
+void AppViewModel::addGuestDocument(const GuestDocument &document, const QUuid &guestID)
+{
+    QList<GuestProfile> list = guestProfiles();
+    const qsizetype parent = indexOfId(list, guestID);
+    if (parent < 0)
+        return;
+    GuestDocument copy = document;
+    moveDocumentBytes(copy, u"guest_documents"_s);
+    list[parent].documents.append(copy);
+    setGuestProfiles(std::move(list));
+    tail(copy.documentPath.isEmpty()
+            ? std::nullopt
+            : std::optional(UploadRequest {u"guest_documents"_s, guestID, copy.id, copy.documentPath}));
+}
+
+void AppViewModel::updateGuestDocument(const GuestDocument &document, const QUuid &guestID)
+{
+    QList<GuestProfile> list = guestProfiles();
+    const qsizetype parent = indexOfId(list, guestID);
+    if (parent < 0)
+        return;
+    const qsizetype index = indexOfId(list[parent].documents, document.id);
+    if (index < 0)
+        return;
+    GuestDocument copy = document;
+    moveDocumentBytes(copy, u"guest_documents"_s);
+    list[parent].documents[index] = copy;
+    setGuestProfiles(std::move(list));
+    tail(copy.documentPath.isEmpty() || !document.documentData
+            ? std::nullopt
+            : std::optional(UploadRequest {u"guest_documents"_s, guestID, copy.id, copy.documentPath}));
+}
+
+void AppViewModel::deleteGuestDocument(const GuestDocument &document, const QUuid &guestID)
+{
+    QList<GuestProfile> list = guestProfiles();
+    const qsizetype parent = indexOfId(list, guestID);
+    if (parent < 0)
+        return;
+    list[parent].documents.removeIf([&](const GuestDocument &d) { return d.id == document.id; });
+    setGuestProfiles(std::move(list));
+    if (!document.documentPath.isEmpty())
+        m_attachments->deleteAttachmentFile(document.documentPath, u"guest_documents"_s, currentStorageUserKey());
+    tail();
+}
+
+void AppViewModel::setGuestDocumentArchived(const QUuid &documentID, bool archived, const QUuid &guestID)
+{
+    QList<GuestProfile> list = guestProfiles();
+    const qsizetype parent = indexOfId(list, guestID);
+    if (parent < 0)
+        return;
+    const qsizetype index = indexOfId(list[parent].documents, documentID);
+    if (index < 0)
+        return;
+    list[parent].documents[index].isArchived = archived;
+    setGuestProfiles(std::move(list));
+    tail();
+}
+
+// --- Contacts and vendor compliance documents -----------------------------------------------
+
+void AppViewModel::addContact(const ShipContact &contact)
+{
+    QList<ShipContact> list = contacts();
+    list.append(contact);
+    setContacts(std::move(list));
+}
+
+void AppViewModel::updateContact(const ShipContact &contact)
+{
+    QList<ShipContact> list = contacts();
+    const qsizetype index = indexOfId(list, contact.id);
+    if (index < 0)
+        return;
+    list[index] = contact;
+    setContacts(std::move(list));
+}
+
+void AppViewModel::addVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID)
+{
+    QList<ShipContact> list = contacts();
+    const qsizetype parent = indexOfId(list, contactID);
+    if (parent < 0)
+        return;
+    VendorComplianceDocument copy = document;
+    moveDocumentBytes(copy, u"vendor_compliance"_s);
+    list[parent].complianceDocuments.append(copy);
+    setContacts(std::move(list));
+    tail(copy.documentPath.isEmpty()
+            ? std::nullopt
+            : std::optional(UploadRequest {u"vendor_compliance"_s, contactID, copy.id, copy.documentPath}));
+}
+
+void AppViewModel::updateVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID)
+{
+    QList<ShipContact> list = contacts();
+    const qsizetype parent = indexOfId(list, contactID);
+    if (parent < 0)
+        return;
+    const qsizetype index = indexOfId(list[parent].complianceDocuments, document.id);
+    if (index < 0)
+        return;
+    VendorComplianceDocument copy = document;
+    moveDocumentBytes(copy, u"vendor_compliance"_s);
+    list[parent].complianceDocuments[index] = copy;
+    setContacts(std::move(list));
+    tail(copy.documentPath.isEmpty() || !document.documentData
+            ? std::nullopt
+            : std::optional(UploadRequest {u"vendor_compliance"_s, contactID, copy.id, copy.documentPath}));
+}
+
+void AppViewModel::deleteVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID)
+{
+    QList<ShipContact> list = contacts();
+    const qsizetype parent = indexOfId(list, contactID);
+    if (parent < 0)
+        return;
+    list[parent].complianceDocuments.removeIf([&](const VendorComplianceDocument &d) { return d.id == document.id; });
+    setContacts(std::move(list));
+    if (!document.documentPath.isEmpty())
+        m_attachments->deleteAttachmentFile(document.documentPath, u"vendor_compliance"_s, currentStorageUserKey());
+    tail();
+}
+
+// --- Ship documents ----------------------------------------------------------------------------
+
+void AppViewModel::addDocument(const ShipDocument &document)
+{
+    ShipDocument copy = document;
+    persistShipDocumentFile(copy);
+    QList<ShipDocument> list = documents();
+    list.append(copy);
+    setDocuments(std::move(list));
+    qInfo().noquote() << u"📄 addDocument: filePath='%1', authenticated=%2"_s.arg(
+        copy.filePath, m_isAuthenticated ? u"true"_s : u"false"_s);
+    if (m_isAuthenticated && !copy.filePath.isEmpty()) {
+        qInfo().noquote() << u"📤 addDocument: queuing Storage upload for doc "_s + JsonValues::uuidText(copy.id);
+        if (m_uploader)
+            m_uploader(UploadRequest {u"ship_documents"_s, copy.id, copy.id, copy.filePath}, [] {});
+    } else if (copy.filePath.isEmpty()) {
+        qWarning().noquote()
+            << "⚠️ addDocument: no filePath — file may not have been picked or persistShipDocumentFile failed";
+    }
+}
+
+void AppViewModel::updateDocument(const ShipDocument &document)
+{
+    QList<ShipDocument> list = documents();
+    const qsizetype index = indexOfId(list, document.id);
+    if (index < 0)
+        return;
+    ShipDocument copy = document;
+    persistShipDocumentFile(copy);
+    list[index] = copy;
+    setDocuments(std::move(list));
+    if (m_isAuthenticated && !copy.filePath.isEmpty() && document.fileData) {
+        qInfo().noquote() << u"📤 updateDocument: queuing Storage upload for doc "_s + JsonValues::uuidText(copy.id);
+        if (m_uploader)
+            m_uploader(UploadRequest {u"ship_documents"_s, copy.id, copy.id, copy.filePath}, [] {});
+    }
+}
+
+void AppViewModel::deleteDocument(const ShipDocument &document)
+{
+    QList<ShipDocument> list = documents();
+    list.removeIf([&](const ShipDocument &d) { return d.id == document.id; });
+    setDocuments(std::move(list));
+    if (!document.filePath.isEmpty())
+        m_attachments->deleteAttachmentFile(document.filePath, u"ship_documents"_s, currentStorageUserKey());
+}
+
+void AppViewModel::migrateLegacyShipDocuments()
+{
+    QList<ShipDocument> list = documents();
+    bool handled = false;
+    for (ShipDocument &document : list) {
+        if (document.fileData) {
+            persistShipDocumentFile(document);
+            handled = true;
+        }
+    }
+    if (!handled)
+        return;
+    setDocuments(std::move(list));
+    saveLocal();
+    qInfo().noquote() << "📦 migrated legacy ship documents to disk";
+}

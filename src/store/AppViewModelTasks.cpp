@@ -1,0 +1,505 @@
+// Meter readings, snooze and due-date alerts; task queries and vessel operations; task operations
+// and completion with recurrence.
+
+#include "store/AppViewModel.h"
+
+#include "model/Clock.h"
+#include "model/Formatting.h"
+#include "platform/AttachmentStore.h"
+#include "platform/LocalNotifications.h"
+#include "store/CsvReader.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// The vessel meter a completion reading raises; the first engine's key is "engine1".
+std::optional<HourSource> meterForReadingKey(const QString &key)
+{
+    static const QHash<QString, HourSource> keys {{u"engine1"_s, HourSource::engine},
+        {u"engine2"_s, HourSource::engine2}, {u"engine3"_s, HourSource::engine3},
+        {u"generator1"_s, HourSource::generator1}, {u"generator2"_s, HourSource::generator2},
+        {u"hydraulic"_s, HourSource::hydraulic}};
+    const auto found = keys.constFind(key);
+    return found == keys.cend() ? std::nullopt : std::optional<HourSource>(*found);
+}
+
+// `days` calendar days after `date` in the calendar's zone (a day is 23 or 25 hours across a
+// daylight-saving change).
+QDateTime addCalendarDays(const QDateTime &date, int days)
+{
+    return date.toTimeZone(Clock::timeZone()).addDays(days).toUTC();
+}
+
+// Recurrence of 0 or fewer is no recurrence.
+bool recurs(const std::optional<int> &days)
+{
+    return days && *days > 0;
+}
+bool recurs(const std::optional<double> &hours)
+{
+    return hours && std::isfinite(*hours) && *hours > 0;
+}
+} // namespace
+
+double AppViewModel::currentHours(HourSource source) const
+{
+    const std::optional<Vessel> vessel = selectedVessel();
+    return vessel ? vessel->hours(source) : 0;
+}
+
+void AppViewModel::applyMeterReadings(const QHash<QString, double> &readings, qsizetype vesselIndex)
+{
+    if (vesselIndex < 0 || vesselIndex >= vessels().size())
+        return;
+    for (auto it = readings.cbegin(); it != readings.cend(); ++it) {
+        const std::optional<HourSource> meter = meterForReadingKey(it.key());
+        if (!meter)
+            continue;
+        // Only ever raised; NaN compares false and changes nothing.
+        if (!(it.value() > vessels()[vesselIndex].hours(*meter)))
+            continue;
+        QList<Vessel> copy = vessels();
+        copy[vesselIndex].setHours(*meter, it.value());
+        setVessels(std::move(copy));
+    }
+}
+
+void AppViewModel::snoozeTask(const QUuid &taskID, int days)
+{
+    const auto found = std::find_if(tasks().begin(), tasks().end(), [&](const auto &t) { return t.id == taskID; });
+    if (found == tasks().end())
+        return;
+    const qsizetype index = found - tasks().begin();
+    const QDateTime now = Clock::now();
+    QDateTime end = addCalendarDays(now, days);
+    if (!end.isValid())
+        end = now;
+
+    QList<MaintenanceTask> copy = tasks();
+    copy[index].snoozedUntil = end;
+    setTasks(copy);
+
+    const QLocale locale;
+    const QDateTime localNow = now.toTimeZone(Clock::timeZone());
+    const QString note
+        = u"[Snoozed %1 for %2 day%3 — silent until %4]"_s.arg(locale.toString(localNow.date(), QLocale::ShortFormat)
+                + u' ' + locale.toString(localNow.time(), QLocale::ShortFormat),
+            QString::number(days), days == 1 ? QString() : u"s"_s,
+            locale.toString(end.toTimeZone(Clock::timeZone()).date(), QLocale::ShortFormat));
+    const QString existing = copy[index].notes.trimmed();
+    copy[index].notes = existing.isEmpty() ? note : note + u"\n\n"_s + existing;
+    setTasks(std::move(copy));
+}
+
+void AppViewModel::unsnoozeTask(const QUuid &taskID)
+{
+    QList<MaintenanceTask> copy = tasks();
+    for (MaintenanceTask &task : copy) {
+        if (task.id == taskID) {
+            task.snoozedUntil.reset();
+            setTasks(std::move(copy));
+            return;
+        }
+    }
+}
+
+// The alert names the task's own vessel (not whichever is selected) and, for an hour-based
+// target, the meter it follows.
+void AppViewModel::scheduleDueNotification(const MaintenanceTask &task)
+{
+    if (!task.dueDate || task.isCompleted)
+        return;
+    QString body;
+    for (const Vessel &vessel : vessels()) {
+        if (vessel.id == task.vesselID) {
+            body = u"Vessel: "_s + vessel.name;
+            break;
+        }
+    }
+    if (task.dueAtEngineHours && task.triggerType != TriggerType::date) {
+        body += (body.isEmpty() ? QString() : u"\n"_s)
+            + u"%1 at %2 h"_s.arg(::rawValue(task.hourSource), Formatting::number(*task.dueAtEngineHours));
+    }
+    LocalNotificationRequest request;
+    request.identifier = JsonValues::uuidText(task.id);
+    request.title = u"Maintenance due: "_s + task.title;
+    request.body = body;
+    request.fireDate = task.dueDate->toTimeZone(Clock::timeZone()).date();
+    m_notifications->add(request);
+}
+
+void AppViewModel::removeDueNotifications(const QList<QUuid> &taskIDs)
+{
+    if (taskIDs.isEmpty())
+        return;
+    QStringList identifiers;
+    for (const QUuid &id : taskIDs)
+        identifiers.append(JsonValues::uuidText(id));
+    m_notifications->removePending(identifiers);
+}
+
+// Alerts follow the tasks: gone with a completed or removed task, moved with a changed due date.
+void AppViewModel::updateAlertsAfterTaskChange(const SyncedCollection<MaintenanceTask>::Change &change)
+{
+    QList<QUuid> removed = change.removed;
+    for (const MaintenanceTask &before : change.previousOfChanged) {
+        const auto now = std::find_if(tasks().begin(), tasks().end(), [&](const auto &t) { return t.id == before.id; });
+        if (now == tasks().end())
+            continue;
+        if (now->isCompleted || !now->dueDate) {
+            if (!before.isCompleted && before.dueDate)
+                removed.append(now->id);
+        } else if (now->dueDate != before.dueDate || now->title != before.title || now->vesselID != before.vesselID
+            || before.isCompleted) {
+            scheduleDueNotification(*now);
+        }
+    }
+    removeDueNotifications(removed);
+}
+
+QList<MaintenanceTask> AppViewModel::filteredTasks(FilterOption filter) const
+{
+    QList<MaintenanceTask> result;
+    if (!m_selectedVesselID)
+        return result;
+    const std::optional<Vessel> vessel = selectedVessel();
+    for (const MaintenanceTask &task : tasks()) {
+        if (task.vesselID != *m_selectedVesselID)
+            continue;
+        const double reading = vessel ? vessel->hours(task.hourSource) : 0;
+        switch (filter) {
+        case FilterOption::all:
+            if (!task.isCompleted)
+                result.append(task);
+            break;
+        case FilterOption::overdue:
+            if (task.dueStatus(reading) == TaskDueStatus::overdue)
+                result.append(task);
+            break;
+        case FilterOption::dueSoon:
+            if (task.dueStatus(reading) == TaskDueStatus::dueSoon)
+                result.append(task);
+            break;
+        case FilterOption::onTrack:
+            if (task.dueStatus(reading) == TaskDueStatus::onTrack)
+                result.append(task);
+            break;
+        }
+    }
+    return result;
+}
+
+QList<ServiceLog> AppViewModel::selectedVesselLogs() const
+{
+    QList<ServiceLog> result;
+    if (!m_selectedVesselID)
+        return result;
+    for (const ServiceLog &log : logs()) {
+        if (log.vesselID == *m_selectedVesselID)
+            result.append(log);
+    }
+    std::stable_sort(result.begin(), result.end(),
+        [](const ServiceLog &a, const ServiceLog &b) { return a.completedDate > b.completedDate; });
+    return result;
+}
+
+QList<std::pair<QString, int>> AppViewModel::tasksByCategory(TaskDueStatus status) const
+{
+    QList<std::pair<QString, int>> result;
+    if (!m_selectedVesselID)
+        return result;
+    const std::optional<Vessel> vessel = selectedVessel();
+    QHash<TaskCategory, int> counts;
+    for (const MaintenanceTask &task : tasks()) {
+        if (task.vesselID == *m_selectedVesselID && !task.isCompleted
+            && task.dueStatus(vessel ? vessel->hours(task.hourSource) : 0) == status)
+            ++counts[task.category];
+    }
+    for (const TaskCategory category : allCases<TaskCategory>()) {
+        if (const int count = counts.value(category); count > 0)
+            result.append({::rawValue(category), count});
+    }
+    return result;
+}
+
+int AppViewModel::taskCount(TaskDueStatus status) const
+{
+    if (!m_selectedVesselID)
+        return 0;
+    const std::optional<Vessel> vessel = selectedVessel();
+    int count = 0;
+    for (const MaintenanceTask &task : tasks()) {
+        if (task.vesselID == *m_selectedVesselID && !task.isCompleted
+            && task.dueStatus(vessel ? vessel->hours(task.hourSource) : 0) == status)
+            ++count;
+    }
+    return count;
+}
+
+void AppViewModel::addVessel(Vessel vessel)
+{
+    if (vessel.sortOrder == 0 && !vessels().isEmpty()) {
+        int largest = -1;
+        for (const Vessel &existing : vessels())
+            largest = std::max(largest, existing.sortOrder);
+        vessel.sortOrder = largest + 1;
+    }
+    QList<Vessel> copy = vessels();
+    copy.append(vessel);
+    setVessels(std::move(copy));
+    if (!m_selectedVesselID)
+        setSelectedVesselID(vessel.id);
+}
+
+void AppViewModel::updateVessel(const Vessel &vessel)
+{
+    QList<Vessel> copy = vessels();
+    for (Vessel &existing : copy) {
+        if (existing.id == vessel.id) {
+            existing = vessel;
+            setVessels(std::move(copy));
+            return;
+        }
+    }
+}
+
+void AppViewModel::setMeter(HourSource source, double hours)
+{
+    if (!m_selectedVesselID)
+        return;
+    QList<Vessel> copy = vessels();
+    for (Vessel &vessel : copy) {
+        if (vessel.id == *m_selectedVesselID) {
+            vessel.setHours(source, hours);
+            setVessels(copy);
+            for (Vessel &stamped : copy) {
+                if (stamped.id == *m_selectedVesselID) {
+                    stamped.engineHoursUpdatedAt = Clock::now();
+                    break;
+                }
+            }
+            setVessels(std::move(copy));
+            return;
+        }
+    }
+}
+
+void AppViewModel::setEngineHours(double hours)
+{
+    setMeter(HourSource::engine, hours);
+}
+void AppViewModel::setEngine2Hours(double hours)
+{
+    setMeter(HourSource::engine2, hours);
+}
+void AppViewModel::setEngine3Hours(double hours)
+{
+    setMeter(HourSource::engine3, hours);
+}
+void AppViewModel::setGenerator1Hours(double hours)
+{
+    setMeter(HourSource::generator1, hours);
+}
+void AppViewModel::setGenerator2Hours(double hours)
+{
+    setMeter(HourSource::generator2, hours);
+}
+void AppViewModel::setHydraulicHours(double hours)
+{
+    setMeter(HourSource::hydraulic, hours);
+}
+
+void AppViewModel::deleteVessel(const QUuid &vesselID)
+{
+    QList<Vessel> vesselsLeft = vessels();
+    vesselsLeft.removeIf([&](const Vessel &v) { return v.id == vesselID; });
+    setVessels(std::move(vesselsLeft));
+    QList<MaintenanceTask> tasksLeft = tasks();
+    tasksLeft.removeIf([&](const MaintenanceTask &t) { return t.vesselID == vesselID; });
+    setTasks(std::move(tasksLeft));
+    QList<ServiceLog> logsLeft = logs();
+    logsLeft.removeIf([&](const ServiceLog &l) { return l.vesselID == vesselID; });
+    setLogs(std::move(logsLeft));
+    if (m_selectedVesselID == vesselID)
+        setSelectedVesselID(vessels().isEmpty() ? std::nullopt : std::optional<QUuid>(vessels().first().id));
+}
+
+void AppViewModel::addTask(const MaintenanceTask &task)
+{
+    MaintenanceTask copy = task;
+    persistTaskPhotos(copy);
+    QList<MaintenanceTask> list = tasks();
+    list.append(copy);
+    setTasks(std::move(list));
+    scheduleDueNotification(copy);
+    if (m_isAuthenticated && !copy.photoPaths.isEmpty() && m_uploader)
+        m_uploader(UploadRequest {u"task_photos"_s, copy.id, copy.id, {}}, [] {});
+}
+
+void AppViewModel::addTasksFromTemplates(const QList<TaskTemplate> &templates, const QDateTime &startDate)
+{
+    if (!m_selectedVesselID || templates.isEmpty())
+        return;
+    const std::optional<Vessel> vessel = selectedVessel();
+    QList<MaintenanceTask> list = tasks();
+    for (const TaskTemplate &tmpl : templates) {
+        MaintenanceTask task;
+        task.vesselID = *m_selectedVesselID;
+        task.title = tmpl.title;
+        task.notes = tmpl.notes;
+        task.category = tmpl.category;
+        task.triggerType = tmpl.triggerType;
+        task.recurringDays = tmpl.recurringDays;
+        task.recurringEngineHours = tmpl.recurringEngineHours;
+        if (tmpl.triggerType != TriggerType::engineHours)
+            task.dueDate = addCalendarDays(startDate, tmpl.recurringDays.value_or(365));
+        if (tmpl.triggerType != TriggerType::date && tmpl.recurringEngineHours)
+            task.dueAtEngineHours = (vessel ? vessel->engineHours : 0) + *tmpl.recurringEngineHours;
+        list.append(task);
+    }
+    // One assignment: one run of the hook marks every new task and saves once.
+    setTasks(std::move(list));
+}
+
+void AppViewModel::addServiceLog(const ServiceLog &log)
+{
+    QList<ServiceLog> list = logs();
+    list.append(log);
+    setLogs(std::move(list));
+}
+
+void AppViewModel::completeTask(const MaintenanceTask &task, const QString &notes, std::optional<double> cost,
+    std::optional<QUuid> equipmentID, const QString &completedBy, const QList<PartUsage> &parts,
+    const QHash<QString, double> &readings)
+{
+    const auto found = std::find_if(tasks().begin(), tasks().end(), [&](const auto &t) { return t.id == task.id; });
+    if (found == tasks().end())
+        return;
+    const qsizetype index = found - tasks().begin();
+
+    QList<MaintenanceTask> list = tasks();
+    list[index].isCompleted = true;
+    const QString trimmedNotes = notes.trimmed();
+    if (!trimmedNotes.isEmpty())
+        list[index].notes = trimmedNotes;
+    setTasks(list);
+
+    if (!readings.isEmpty()) {
+        for (qsizetype v = 0; v < vessels().size(); ++v) {
+            if (vessels()[v].id == task.vesselID) {
+                applyMeterReadings(readings, v);
+                break;
+            }
+        }
+    }
+
+    ServiceLog log;
+    log.taskID = task.id;
+    log.vesselID = task.vesselID;
+    log.equipmentID = equipmentID;
+    log.taskTitle = task.title;
+    log.category = task.category;
+    log.kind = task.kind;
+    log.completedDate = Clock::now();
+    // The reading of the meter this task follows, on the task's own vessel.
+    log.engineHoursAtService = 0;
+    for (const Vessel &vessel : vessels()) {
+        if (vessel.id == task.vesselID)
+            log.engineHoursAtService = vessel.hours(task.hourSource);
+    }
+    log.technicianNotes = notes;
+    log.cost = cost;
+    log.completedBy = completedBy.trimmed();
+    for (const PartUsage &part : parts) {
+        if (!CsvReader::trimSpacesAndTabs(part.name).isEmpty())
+            log.partsUsed.append(part);
+    }
+    addServiceLog(log);
+
+    std::optional<MaintenanceTask> next;
+    if (recurs(task.recurringDays) && task.dueDate) {
+        next = task;
+        next->dueDate = addCalendarDays(*task.dueDate, *task.recurringDays);
+    }
+    if (recurs(task.recurringEngineHours) && task.dueAtEngineHours) {
+        if (!next)
+            next = task;
+        next->dueAtEngineHours = *task.dueAtEngineHours + *task.recurringEngineHours;
+    }
+    if (!next)
+        return;
+    next->id = QUuid::createUuid();
+    next->isCompleted = false;
+    next->photoData.clear();
+    // The next occurrence gets its own copies of the photos: deleting one task's files never
+    // takes the other's.
+    next->photoPaths.clear();
+    const QString user = currentStorageUserKey();
+    for (qsizetype n = 0; n < task.photoPaths.size(); ++n) {
+        const std::optional<QByteArray> bytes
+            = m_attachments->loadAttachmentFile(task.photoPaths[n], u"task_photos"_s, user);
+        const QString name = u"%1_%2.jpg"_s.arg(JsonValues::uuidText(next->id)).arg(n);
+        if (bytes && m_attachments->writeAttachmentFile(name, u"task_photos"_s, user, *bytes))
+            next->photoPaths.append(name);
+    }
+    QList<MaintenanceTask> withNext = tasks();
+    withNext.append(*next);
+    setTasks(std::move(withNext));
+    scheduleDueNotification(*next);
+}
+
+void AppViewModel::updateTask(const MaintenanceTask &task)
+{
+    QList<MaintenanceTask> list = tasks();
+    for (MaintenanceTask &existing : list) {
+        if (existing.id == task.id) {
+            MaintenanceTask copy = task;
+            persistTaskPhotos(copy);
+            existing = copy;
+            setTasks(std::move(list)); // the hook moves the alert with a changed due date
+            if (m_isAuthenticated && !copy.photoPaths.isEmpty() && m_uploader)
+                m_uploader(UploadRequest {u"task_photos"_s, copy.id, copy.id, {}}, [] {});
+            return;
+        }
+    }
+}
+
+void AppViewModel::deleteTask(const QUuid &taskID)
+{
+    QList<MaintenanceTask> list = tasks();
+    list.removeIf([&](const MaintenanceTask &t) { return t.id == taskID; });
+    setTasks(std::move(list));
+}
+
+void AppViewModel::migrateLegacyTaskPhotos()
+{
+    QList<MaintenanceTask> list = tasks();
+    bool moved = false;
+    for (MaintenanceTask &task : list) {
+        if (!task.photoData.isEmpty()) {
+            persistTaskPhotos(task);
+            moved = true;
+        }
+    }
+    if (!moved)
+        return;
+    setTasks(std::move(list));
+    saveLocal();
+    qInfo().noquote() << "📦 migrated legacy task photos to disk";
+}
+
+void AppViewModel::updateServiceLog(const ServiceLog &log)
+{
+    QList<ServiceLog> list = logs();
+    for (ServiceLog &existing : list) {
+        if (existing.id == log.id) {
+            existing = log;
+            setLogs(std::move(list));
+            return;
+        }
+    }
+}

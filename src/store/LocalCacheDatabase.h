@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// The store's local copy of its collections, one row per record.
+//
+// Why rows and not one JSON array per collection: an edit of one task among 20,000 must not
+// re-encode and rewrite megabytes. Each record is kept as its own JSON text under (collection
+// key, slot); the slot orders the records of a collection and stays with a record while it is
+// edited, so one edit writes one row. A collection key ("<user>_tasks") is listed in the
+// collections table once its rows are the authoritative copy; until then the older form, one
+// JSON array under the same key in the user defaults, is still read (and converted).
+//
+// All writes of one save go in one SQLite transaction (WAL): after a crash the copy is the one
+// before or after the save, never a mixture. Main thread only.
+class LocalCacheDatabase {
+public:
+    struct Row {
+        qint64 slot = 0;
+        QByteArray json;
+    };
+    // The changes of one collection: either its whole content, or rows to drop and rows to write.
+    struct Write {
+        QString key;
+        bool replaceAll = false;
+        QList<qint64> deletes;
+        QList<Row> upserts;
+    };
+
+    static std::unique_ptr<LocalCacheDatabase> open(const QString &path, QString *error = nullptr);
+    static std::unique_ptr<LocalCacheDatabase> inMemory();
+
+    // The application's copy, in the data folder; replaceable by tests.
+    static LocalCacheDatabase &shared();
+    static void setShared(std::unique_ptr<LocalCacheDatabase> database);
+
+    ~LocalCacheDatabase();
+    LocalCacheDatabase(const LocalCacheDatabase &) = delete;
+    LocalCacheDatabase &operator=(const LocalCacheDatabase &) = delete;
+
+    // The rows of a collection in slot order; nothing when the collection was never stored here.
+    std::optional<QList<Row>> rows(const QString &key) const;
+    bool hasCollection(const QString &key) const;
+    // Applies every write in one transaction; false (and nothing changed) on failure.
+    bool apply(const QList<Write> &writes);
+    bool removeCollection(const QString &key);
+
+private:
+    explicit LocalCacheDatabase(QString connectionName);
+    bool initialise(QString *error);
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
