@@ -221,6 +221,8 @@ UserStore::RefreshResult UserStore::refresh(const QString &refreshToken, Session
     const qint64 now = nowSeconds();
     QString newest;
     if (!retired) {
+        // Retiring the old token and storing its successor happen together or not at all.
+        m_db.transaction();
         QSqlQuery retire(m_db);
         retire.prepare(u"UPDATE auth_refresh_tokens SET revoked_at = ? WHERE token_hash = ? AND revoked_at IS NULL"_s);
         retire.addBindValue(now);
@@ -228,6 +230,10 @@ UserStore::RefreshResult UserStore::refresh(const QString &refreshToken, Session
         retire.exec();
         newest = nextToken(refreshToken);
         storeToken(newest, sessionId, userId);
+        if (!m_db.commit()) {
+            m_db.rollback();
+            return RefreshResult::Invalid;
+        }
     } else if (now - retiredAt <= m_reuseWindow) {
         // A retry of a refresh that already succeeded: walk the chain to the live token.
         QString candidate = nextToken(refreshToken);
@@ -254,6 +260,19 @@ UserStore::RefreshResult UserStore::refresh(const QString &refreshToken, Session
     out.refreshToken = newest;
     out.accessToken = accessToken(*user, sessionId, out.expiresAt);
     return RefreshResult::Ok;
+}
+
+void UserStore::purgeExpired()
+{
+    const qint64 now = nowSeconds();
+    QSqlQuery tokens(m_db);
+    tokens.prepare(u"DELETE FROM auth_refresh_tokens WHERE revoked_at IS NOT NULL AND revoked_at < ?"_s);
+    tokens.addBindValue(now - qMax<qint64>(m_reuseWindow, 3600));
+    tokens.exec();
+    QSqlQuery links(m_db);
+    links.prepare(u"DELETE FROM auth_one_time_tokens WHERE expires_at < ? OR used = 1"_s);
+    links.addBindValue(now);
+    links.exec();
 }
 
 bool UserStore::sessionActive(const QString &sessionId) const

@@ -53,6 +53,8 @@ public:
     enum class RefreshResult { Ok, Invalid };
     RefreshResult refresh(const QString &refreshToken, SessionTokens &out, QString &userId);
     bool sessionActive(const QString &sessionId) const;
+    // Drops retired refresh tokens past any reuse window and spent or expired one-time tokens.
+    void purgeExpired();
     void revokeSession(const QString &sessionId);
     void revokeUserSessions(const QString &userId, const QString &exceptSession = {});
 

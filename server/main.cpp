@@ -191,6 +191,7 @@ int main(int argc, char *argv[])
         = address.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + settings.host + u']' : settings.host;
     const QString base = u"http://"_s + host + u':' + QString::number(listener->serverPort());
     ServerContext context(settings, database.connection(), secret, anonKey, base);
+    context.users().purgeExpired();
     CloudServer server(context);
     listener->setParent(&server);
     server.attach(listener);
