@@ -1,0 +1,100 @@
+#pragma once
+
+#include "cloud/sync/SyncDirtyTracker.h"
+#include "cloud/sync/SyncRunner.h"
+#include "platform/AttachmentStore.h"
+#include "platform/LocalNotifications.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "store/AppViewModel.h"
+#include "store/LocalCacheDatabase.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Counts the runs the store asks for; finishes each at once.
+class FakeSyncRunner final : public SyncRunner {
+public:
+    void requestFullSync(std::function<void()> onFinished = {}) override
+    {
+        ++fullSyncs;
+        if (onFinished)
+            onFinished();
+    }
+    void requestPush() override { ++pushes; }
+    bool isSyncing() const override { return syncing; }
+
+    int fullSyncs = 0;
+    int pushes = 0;
+    bool syncing = false;
+};
+
+// Keeps the pending alerts as the platform would: by identifier, replaced by a newer request.
+class RecordingNotifications final : public LocalNotifications {
+public:
+    void add(const LocalNotificationRequest &request) override
+    {
+        pending.insert(request.identifier, request);
+        ++added;
+    }
+    void removePending(const QStringList &identifiers) override
+    {
+        for (const QString &id : identifiers)
+            pending.remove(id);
+    }
+    QHash<QString, LocalNotificationRequest> pending;
+    int added = 0;
+};
+
+// A store on private, in-memory services, with short timers.
+struct StoreFixture {
+    std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
+    std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::inMemory();
+    std::unique_ptr<SyncDirtyTracker> tracker;
+    FakeSyncRunner sync;
+    RecordingNotifications alerts;
+    QTemporaryDir folder;
+    std::unique_ptr<FolderAttachmentStore> files = std::make_unique<FolderAttachmentStore>(folder.path());
+    std::unique_ptr<AppViewModel> store;
+
+    explicit StoreFixture(const QString &userID = {})
+    {
+        NotificationCenter::resetShared();
+        signIn(userID);
+        tracker = std::make_unique<SyncDirtyTracker>(defaults.get());
+        makeStore();
+    }
+
+    void signIn(const QString &userID)
+    {
+        if (userID.isEmpty()) {
+            defaults->remove(QStringLiteral("sb_user_id"));
+            defaults->remove(QStringLiteral("sb_access_token"));
+        } else {
+            defaults->setString(QStringLiteral("sb_user_id"), userID);
+            defaults->setString(QStringLiteral("sb_access_token"), QStringLiteral("token"));
+        }
+    }
+
+    // A new store over the same stored data (a restart).
+    void makeStore()
+    {
+        store.reset();
+        store = std::make_unique<AppViewModel>(
+            AppViewModel::Services {defaults.get(), cache.get(), tracker.get(), &sync, &alerts, files.get()});
+        AppViewModel::Timings timings;
+        timings.autoPushDelay = std::chrono::milliseconds(60);
+        timings.periodicInterval = std::chrono::milliseconds(40);
+        timings.launchFirstDelay = timings.launchPollInterval = timings.launchSettleDelay
+            = std::chrono::milliseconds(1);
+        store->setTimings(timings);
+    }
+
+    Vessel addVessel(const QString &name = QStringLiteral("Aurora"), double engineHours = 1000)
+    {
+        Vessel vessel(name, QStringLiteral("Motor yacht"), 80, engineHours);
+        store->addVessel(vessel);
+        return vessel;
+    }
+};

@@ -1,0 +1,213 @@
+#include "StoreFixture.h"
+
+#include "platform/UnreadableBlob.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestAppViewModelCache : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keysArePerUserAndReloadSwitchesThem()
+    {
+        StoreFixture f;
+        f.addVessel(u"Local boat"_s);
+        QVERIFY(f.cache->hasCollection(u"local_vessels"_s));
+
+        f.signIn(u"alice"_s);
+        f.store->reloadForUser();
+        QVERIFY(f.store->vessels().isEmpty());
+        QCOMPARE(f.store->selectedVesselID(), std::optional<QUuid>());
+        const Vessel alice = f.addVessel(u"Alice boat"_s);
+        f.addVessel(u"Alice second"_s);
+        f.store->setSelectedVesselID(f.store->vessels().last().id);
+
+        f.signIn(u"bob"_s);
+        f.store->reloadForUser();
+        QVERIFY(f.store->vessels().isEmpty());
+
+        f.signIn(u"alice"_s);
+        f.makeStore(); // a restart reads the copy back
+        QCOMPARE(f.store->vessels().size(), 2);
+        QCOMPARE(f.store->vessels().first(), alice);
+        f.store->reloadForUser();
+        QCOMPARE(f.store->selectedVesselID(), std::optional(f.store->vessels().last().id)); // restored
+
+        f.signIn({});
+        f.store->reloadForUser();
+        QCOMPARE(f.store->vessels().size(), 1);
+        QCOMPARE(f.store->vessels().first().name, u"Local boat"_s);
+    }
+
+    void editsSurviveARestart()
+    {
+        StoreFixture f;
+        const Vessel vessel = f.addVessel();
+        for (int i = 0; i < 5; ++i) {
+            MaintenanceTask task;
+            task.vesselID = vessel.id;
+            task.title = u"Task %1"_s.arg(i);
+            f.store->addTask(task);
+        }
+        MaintenanceTask edited = f.store->tasks()[2];
+        edited.notes = u"edited"_s;
+        f.store->updateTask(edited);
+        f.store->deleteTask(f.store->tasks()[0].id);
+        QList<MaintenanceTask> reordered = f.store->tasks();
+        std::swap(reordered[0], reordered[3]);
+        f.store->setTasks(reordered);
+        const QList<MaintenanceTask> expected = f.store->tasks();
+        f.makeStore();
+        QCOMPARE(f.store->tasks(), expected);
+    }
+
+    void dirtyMarksOnlyForChangedIdsAndDeletionsRecorded()
+    {
+        StoreFixture f(u"user-1"_s);
+        const Vessel vessel = f.addVessel();
+        QList<MaintenanceTask> tasks;
+        for (int i = 0; i < 3; ++i) {
+            MaintenanceTask task;
+            task.vesselID = vessel.id;
+            tasks.append(task);
+        }
+        f.store->setTasks(tasks);
+        const QString table = u"maintenance_tasks"_s;
+        QCOMPARE(f.tracker->dirtyIDs(table).size(), 3);
+        f.tracker->clearDirty(table, {tasks[0].id, tasks[1].id, tasks[2].id});
+
+        f.store->setTasks(f.store->tasks()); // equal list: nothing marked
+        QVERIFY(f.tracker->dirtyIDs(table).isEmpty());
+
+        QList<MaintenanceTask> edited = f.store->tasks();
+        edited[1].title = u"changed"_s;
+        f.store->setTasks(edited);
+        QCOMPARE(f.tracker->dirtyIDs(table), QSet<QString> {SyncDirtyTracker::idText(tasks[1].id)});
+
+        f.store->deleteTask(tasks[2].id);
+        QCOMPARE(f.tracker->deletedIds(table), QSet<QString> {SyncDirtyTracker::idText(tasks[2].id)});
+
+        // Records compared by id alone are still compared by their content.
+        EquipmentItem item;
+        item.vesselID = vessel.id;
+        f.store->addEquipment(item);
+        f.tracker->clearDirty(u"equipment"_s, {item.id});
+        item.component = u"Watermaker"_s;
+        f.store->updateEquipment(item);
+        QCOMPARE(f.tracker->dirtyIDs(u"equipment"_s).size(), 1);
+
+        // Pulled records applied with the hooks suspended mark, record and save nothing.
+        f.tracker->clearDirty(table, {tasks[1].id});
+        f.store->applyRemote([&] { f.store->setTasks({}); });
+        QVERIFY(f.tracker->dirtyIDs(table).isEmpty());
+        QCOMPARE(f.tracker->deletedIds(table).size(), 1);
+        f.makeStore();
+        QCOMPARE(f.store->tasks().size(), 2); // the copy still holds what the hook last saved
+    }
+
+    void unreadableArrayIsKeptAside()
+    {
+        StoreFixture f(u"user-1"_s);
+        const QByteArray garbage = "[{\"id\": not json";
+        f.defaults->setData(u"user-1_vessels"_s, garbage);
+        f.store->reloadForUser();
+        QVERIFY(f.store->vessels().isEmpty());
+        QCOMPARE(f.defaults->data(u"user-1_vessels.unreadable"_s), std::optional(garbage));
+        f.addVessel(); // saving afterwards loses nothing
+        QCOMPARE(f.defaults->data(u"user-1_vessels.unreadable"_s), std::optional(garbage));
+        QCOMPARE(f.store->vessels().size(), 1);
+    }
+
+    void oneBadElementCostsOnlyThatElement()
+    {
+        StoreFixture f(u"user-1"_s);
+        ServiceLog good;
+        const QByteArray array = "[" + *encodeJSON(good) + ",{\"id\":\"nonsense\"}]";
+        f.defaults->setData(u"user-1_logs"_s, array);
+        f.store->reloadForUser();
+        QCOMPARE(f.store->logs().size(), 1);
+        QCOMPARE(f.store->logs().first(), good);
+        QCOMPARE(f.defaults->data(u"user-1_logs.unreadable"_s), std::optional(array));
+        // The array form was converted to rows and then removed.
+        QVERIFY(f.cache->hasCollection(u"user-1_logs"_s));
+        QVERIFY(!f.defaults->contains(u"user-1_logs"_s));
+    }
+
+    void legacyEmbeddedPhotosMoveToFilesAtLoad()
+    {
+        StoreFixture f(u"user-1"_s);
+        MaintenanceTask task;
+        task.photoData = {QByteArray("jpeg")};
+        f.defaults->setData(u"user-1_tasks"_s, "[" + *encodeJSON(task) + "]");
+        f.store->reloadForUser();
+        const MaintenanceTask loaded = f.store->tasks().first();
+        QVERIFY(loaded.photoData.isEmpty());
+        QCOMPARE(loaded.photoPaths.size(), 1);
+        QCOMPARE(f.files->loadAttachmentFile(loaded.photoPaths.first(), u"task_photos"_s, u"user-1"_s),
+            std::optional(QByteArray("jpeg")));
+        f.makeStore();
+        QCOMPARE(f.store->tasks().first().photoPaths, loaded.photoPaths);
+    }
+
+    void duplicateVesselIdsAreSetAside()
+    {
+        StoreFixture f(u"user-1"_s);
+        Vessel a, b;
+        const QByteArray array = "[" + *encodeJSON(a) + "," + *encodeJSON(a) + "," + *encodeJSON(b) + "]";
+        f.defaults->setData(u"user-1_vessels"_s, array);
+        f.store->reloadForUser();
+        QVERIFY(f.store->vessels().isEmpty());
+        QVERIFY(!f.cache->hasCollection(u"user-1_vessels"_s));
+        QVERIFY(f.defaults->contains(u"user-1_vessels.duplicates"_s));
+    }
+
+    void attachmentNamesAreConfined_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("plain") << u"3F2504E0.PDF"_s << true;
+        QTest::newRow("parent") << u"../escape.jpg"_s << false;
+        QTest::newRow("slash") << u"a/b.jpg"_s << false;
+        QTest::newRow("backslash") << u"a\\b.jpg"_s << false;
+        QTest::newRow("hidden") << u".bashrc"_s << false;
+        QTest::newRow("control") << u"a\nb"_s << false;
+    }
+
+    void attachmentNamesAreConfined()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        StoreFixture f;
+        QCOMPARE(AttachmentStore::isPlainFileName(name), plain);
+        QCOMPARE(f.files->writeAttachmentFile(name, u"ship_documents"_s, u"local"_s, "x"), plain);
+    }
+
+    void failedWriteKeepsTheBytesAndTheOldReference()
+    {
+        StoreFixture f;
+        ShipDocument document;
+        document.fileName = u"scan.PDF"_s;
+        document.filePath = u"old.pdf"_s;
+        document.fileData = QByteArray("pdf");
+        // A file where the user's folder should be: no folder can be made.
+        QFile blocker(f.folder.path() + u"/local"_s);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        f.store->addDocument(document);
+        QCOMPARE(f.store->documents().first().filePath, u"old.pdf"_s);
+        QCOMPARE(f.store->documents().first().fileData, std::optional(QByteArray("pdf")));
+        f.makeStore();
+        QCOMPARE(f.store->documents().first().fileData, std::optional(QByteArray("pdf"))); // still in the copy
+
+        QVERIFY(QFile::remove(blocker.fileName()));
+        f.store->updateDocument(f.store->documents().first());
+        const QString expected = JsonValues::uuidText(document.id) + u".PDF"_s;
+        QCOMPARE(f.store->documents().first().filePath, expected);
+        QVERIFY(!f.store->documents().first().fileData);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppViewModelCache)
+#include "tst_app_view_model_cache.moc"
