@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "cloud/CloudConfig.h"
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
 
@@ -26,6 +27,11 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("screenshot"),
         QStringLiteral("Save a picture of the main window to <file> once it is shown, then quit."),
         QStringLiteral("file")});
+    // Read by CloudConfig; declared here so the parser accepts them and --help lists them.
+    parser.addOption({QStringLiteral("cloud-url"),
+        QStringLiteral("The cloud project's URL (default: the local corvanta-cloud)."), QStringLiteral("url")});
+    parser.addOption({QStringLiteral("anon-key-file"),
+        QStringLiteral("A file holding the cloud project's anonymous key."), QStringLiteral("file")});
     parser.process(app);
 
     AppPaths::configureDataDir(QApplication::arguments());
@@ -36,6 +42,12 @@ int main(int argc, char *argv[])
         return 1;
     }
     UserDefaults::setStandard(std::move(defaults));
+
+    QStringList configProblems;
+    CloudConfig::setCurrent(CloudConfig::fromSettings(
+        QApplication::arguments(), QProcessEnvironment::systemEnvironment(), &configProblems));
+    for (const QString &problem : configProblems)
+        std::fprintf(stderr, "⚠️ %s\n", qPrintable(problem));
 
     MainWindow window;
     window.show();

@@ -48,6 +48,15 @@ void Clock::Override::setNow(QDateTime now)
 
 int wholeDaysBetween(const QDateTime &from, const QDateTime &to, const QTimeZone &zone)
 {
+    // Damaged data can hold dates millions of years away, where the count no longer fits an int
+    // and calendar arithmetic stops being meaningful; there only the sign matters.
+    constexpr qint64 farAwayDays = 1'000'000;
+    const qint64 rough = from.daysTo(to);
+    if (rough > farAwayDays)
+        return int(farAwayDays);
+    if (rough < -farAwayDays)
+        return int(-farAwayDays);
+
     const QDateTime a = from.toTimeZone(zone);
     const QDateTime b = to.toTimeZone(zone);
     qint64 days = a.date().daysTo(b.date());

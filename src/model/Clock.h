@@ -33,7 +33,8 @@ public:
 // Whole days from `from` to `to`: the day component of the calendar difference between the two
 // moments in `zone`, neither moved to the start of its day; the remainder is dropped toward zero
 // (36 hours ahead is 1, 5 hours behind is 0, 25 hours behind is -1). A calendar day is the wall
-// clock's day, so it is 23 or 25 hours long across a daylight-saving change.
+// clock's day, so it is 23 or 25 hours long across a daylight-saving change. Distances beyond a
+// million days are given as plus or minus a million.
 int wholeDaysBetween(const QDateTime &from, const QDateTime &to, const QTimeZone &zone);
 
 // Whole days from now to `date` in the current calendar.

@@ -70,7 +70,10 @@ std::optional<QDateTime> date(const QJsonValue &v, const JsonCoding &coding)
             return std::nullopt;
         return JsonValues::parseIso8601(v.toString());
     }
-    if (!v.isDouble() || !std::isfinite(v.toDouble()))
+    // Beyond a few million years a number is damage, not a date (and would overflow the
+    // millisecond count).
+    constexpr double plausibleSeconds = 1e14;
+    if (!v.isDouble() || !(std::fabs(v.toDouble()) <= plausibleSeconds))
         return std::nullopt;
     return JsonValues::fromReferenceSeconds(v.toDouble());
 }

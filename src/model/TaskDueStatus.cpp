@@ -27,19 +27,10 @@ constexpr int onTrackDays = 30;
 constexpr double dueSoonHours = 10;
 constexpr double onTrackHours = 50;
 
-// A damaged cache can hold dates millions of years away, where a day count no longer fits an
-// int; beyond this distance the exact count does not matter, only its sign.
-constexpr qint64 farAwayDays = 1'000'000;
-
 std::optional<int> dayCount(const QDateTime &due)
 {
     if (!due.isValid())
         return std::nullopt;
-    const qint64 rough = Clock::now().daysTo(due);
-    if (rough > farAwayDays)
-        return int(farAwayDays);
-    if (rough < -farAwayDays)
-        return int(-farAwayDays);
     return daysFromNow(due);
 }
 

@@ -37,6 +37,8 @@ private slots:
             << QByteArray("Europe/Berlin") << beforeFall << qint64(24 * 3600) << 0;
         QTest::newRow("25 h over fall change is a day")
             << QByteArray("Europe/Berlin") << beforeFall << qint64(25 * 3600) << 1;
+        QTest::newRow("millions of years ahead keeps its sign")
+            << QByteArray("UTC") << noon << qint64(9'000'000'000'000'000) / 1000 << 1'000'000;
         QTest::newRow("backwards over fall change")
             << QByteArray("Europe/Berlin") << beforeFall.addSecs(25 * 3600) << qint64(-25 * 3600) << -1;
     }

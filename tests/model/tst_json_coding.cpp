@@ -204,6 +204,21 @@ private slots:
         QCOMPARE(r.textList("missing"_L1), QList<QString>());
     }
 
+    void implausibleDatesAreUnreadable_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("a normal date") << 787000000.5 << true;
+        QTest::newRow("far future") << 1e300 << false;
+        QTest::newRow("far past") << -1e300 << false;
+    }
+    void implausibleDatesAreUnreadable()
+    {
+        QFETCH(double, seconds);
+        QFETCH(bool, reads);
+        QCOMPARE(JsonRead::date(QJsonValue(seconds), JsonCoding::cache()).has_value(), reads);
+    }
+
     void decodeArrayIsStrict()
     {
         const QByteArray good = R"([{"displayName":"a","tagList":[]},{"displayName":"b","tagList":["t"]}])";
