@@ -97,6 +97,16 @@ std::optional<QString> FolderAttachmentStore::filePath(
         refuse(u"file"_s, fileName, nullptr);
         return std::nullopt;
     }
+    // A link planted in the folder would carry reads and writes elsewhere: what the name resolves
+    // to must itself lie in the folder.
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        if (target.isEmpty() || QFileInfo(target).absolutePath() != QDir(*directory).canonicalPath()) {
+            refuse(u"file"_s, fileName, nullptr);
+            return std::nullopt;
+        }
+    }
     return path;
 }
 

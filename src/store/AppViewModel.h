@@ -9,6 +9,7 @@
 #include "model/GuestProfile.h"
 #include "model/ISMRecord.h"
 #include "model/MaintenanceTask.h"
+#include "model/TeamRole.h"
 #include "model/MarpolRecord.h"
 #include "model/SavedWaypoint.h"
 #include "model/ServiceLog.h"
@@ -31,15 +32,19 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <QCoroTask>
+
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class AttachmentStore;
+class HttpTransport;
 class LocalCacheDatabase;
 class LocalNotifications;
 class SyncDirtyTracker;
+class SupabaseClient;
 class SyncRunner;
 class UserDefaults;
 
@@ -360,6 +365,76 @@ public:
         m_uploader = std::move(uploader);
     }
 
+    // --- Account, team and rights (AppViewModelTeam.cpp) -----------------------------------------
+    // The cloud client of the account, team, upload and yard operations. Installing one also
+    // installs the account resolver run after each reload and the uploader of attached files;
+    // without one these operations do nothing.
+    void setCloudClient(SupabaseClient *client);
+    SupabaseClient *cloudClient() const { return m_cloud; }
+    // The maker's back end ("<base>/api/send-invite"); the cloud project's address when unset.
+    void setBackendBaseURL(const QString &url) { m_backendBaseURL = url; }
+    // The session the invitation e-mail is sent through; a fresh network session when unset.
+    void setPlainSession(std::shared_ptr<HttpTransport> session);
+
+    // Finds (claims, or creates) the signed-in user's account and loads its active members.
+    QCoro::Task<> resolveAccountAndMembership();
+    std::optional<AccountMember> currentMember() const;
+    std::optional<AccountMember> accountOwner() const;
+    bool isModuleVisible(AppTabPermissionKey module) const;
+    // What a screen may offer in a module: everything without a current member, else the member's
+    // rights. The server decides in the end; these only hide what would be refused.
+    bool canAdd(AppTabPermissionKey module) const;
+    bool canEdit(AppTabPermissionKey module) const;
+    bool canDelete(AppTabPermissionKey module) const;
+
+    // True when the invitation was recorded; an e-mail that could not be sent is reported through
+    // inviteEmailFailed() and does not undo the invitation.
+    QCoro::Task<bool> inviteTeamMember(QString email, QString name, TeamRole role);
+    QCoro::Task<bool> sendInviteEmail(QString email, TeamRole role);
+    // True when the server took the row; failures are reported through accountMemberUpdateFailed().
+    QCoro::Task<bool> updateAccountMember(AccountMember member);
+    // Deactivates a member (never the owner); the member leaves the list once the server confirmed.
+    QCoro::Task<bool> removeTeamMember(QUuid memberID);
+
+    // --- Storage uploads (AppViewModelUploads.cpp) -----------------------------------------------
+    // One file to send to storage, kept in the pending list until the storage took it.
+    struct PendingUpload {
+        QString folder; // local attachment folder
+        QString bucket;
+        QString recordSegment; // the object path's middle segment
+        QString fileName; // local file name
+        QString objectName; // the object path's last segment
+        QString contentType;
+        friend bool operator==(const PendingUpload &, const PendingUpload &) = default;
+    };
+    // The first segment of object paths: the account id, or the user key while no account is known.
+    QString storageObjectPrefix(const QString &userKey) const;
+    QCoro::Task<> uploadTaskPhotos(MaintenanceTask task, QString userKey);
+    QCoro::Task<> uploadVesselPhoto(VesselProfile profile, QString userKey);
+    QCoro::Task<> uploadCertAttachment(CrewCertification certification, QString userKey);
+    QCoro::Task<> uploadGuestDocument(GuestDocument document, QString userKey);
+    QCoro::Task<> uploadVendorComplianceDocument(VendorComplianceDocument document, QString userKey);
+    QCoro::Task<> uploadShipDocumentFile(ShipDocument document, QString userKey);
+    QCoro::Task<> uploadYardFiles(QStringList fileNames, QString kind, QString recordID, QString userKey);
+    // The uploads of a user that failed and wait for the next sync run.
+    QList<PendingUpload> pendingUploads(const QString &userKey) const;
+    // Sends the signed-in user's pending uploads again; the sync engine calls it at each full run.
+    QCoro::Task<> retryPendingUploads();
+
+    // --- Yard period push (AppViewModelYard.cpp) -------------------------------------------------
+    // Stores a period and its children in the yard tables and uploads the children's files; sends
+    // nothing until the account is known.
+    QCoro::Task<> pushYardPeriod(YardPeriod period);
+    // Deletes a period row (its children go with it on the server).
+    QCoro::Task<> deleteYardPeriodFromCloud(QUuid periodID);
+    // Records a yard row removed locally ("yard_periods", "work_orders", "punch_list_items",
+    // "yard_log_entries"); the mark stays until the server confirmed the delete.
+    void recordYardDeletion(const QString &table, const QUuid &id);
+    // The recorded yard deletions of the signed-in user, as "table/ID" texts.
+    QStringList pendingYardDeletions() const;
+    // Sends the recorded yard deletions; each confirmed one is cleared.
+    QCoro::Task<> flushYardDeletions();
+
 signals:
     void vesselsChanged();
     void tasksChanged();
@@ -387,6 +462,10 @@ signals:
     void selectedFilterChanged();
     void spotlightHighlightIDChanged();
     void isAuthenticatedChanged();
+    void inviteEmailFailed(const QString &email, const QString &error);
+    void accountMemberUpdateFailed(const QString &error);
+    void teamMemberRemovalFailed(const QUuid &memberID, const QString &error);
+    void pendingUploadsChanged();
 
 private:
     template <typename T>
@@ -454,4 +533,20 @@ private:
     int m_launchGeneration = 0;
     std::function<void()> m_accountResolver;
     std::function<void(const UploadRequest &, std::function<void()>)> m_uploader;
+
+    // Team, uploads and yard (AppViewModelTeam.cpp, AppViewModelUploads.cpp, AppViewModelYard.cpp).
+    struct UploadOutcome {
+        enum Kind { sent, missing, unreadable, failed } kind = failed;
+        QString error;
+        QString objectPath;
+        QString localPath;
+    };
+    // Sends one local file; a refused or failed send goes to the pending list, a sent one leaves it.
+    QCoro::Task<UploadOutcome> uploadOne(
+        PendingUpload upload, QString userKey, std::function<void(qsizetype bytes, const QString &path)> before = {});
+    QCoro::Task<> runUploadRequest(UploadRequest request, std::function<void()> then);
+    void setPendingUploads(const QString &userKey, const QList<PendingUpload> &uploads);
+    SupabaseClient *m_cloud = nullptr;
+    QString m_backendBaseURL;
+    std::shared_ptr<HttpTransport> m_plainSession;
 };

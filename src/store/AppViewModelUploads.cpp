@@ -1,0 +1,328 @@
+// Copies attached files from the local attachment folders to cloud storage.
+//
+// Object paths begin with the account id, so that every member of the account can read what
+// another uploaded (the signed-in user's key only while no account is known). A send that fails
+// is remembered in a per-user pending list, kept in the defaults, and tried again at the next sync
+// run; the record keeps its file name all along. A file that is not on the disk is no failure of
+// the record: there is simply nothing to send.
+
+#include "store/AppViewModel.h"
+
+#include "cloud/SupabaseClient.h"
+#include "model/JsonReader.h"
+#include "model/JsonWriter.h"
+#include "platform/AttachmentStore.h"
+#include "platform/UserDefaults.h"
+#include "store/CloudErrorText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString jpeg = u"image/jpeg"_s;
+const QString octetStream = u"application/octet-stream"_s;
+
+QString pendingKey(const QString &userKey)
+{
+    return u"pendingUploads_"_s + userKey;
+}
+} // namespace
+
+QString AppViewModel::storageObjectPrefix(const QString &userKey) const
+{
+    return m_accountID.isEmpty() ? userKey : m_accountID;
+}
+
+QList<AppViewModel::PendingUpload> AppViewModel::pendingUploads(const QString &userKey) const
+{
+    QList<PendingUpload> uploads;
+    const std::optional<QByteArray> stored = m_defaults->data(pendingKey(userKey));
+    if (!stored)
+        return uploads;
+    const QJsonArray array = QJsonDocument::fromJson(*stored).array();
+    for (const QJsonValue &value : array) {
+        const QJsonObject o = value.toObject();
+        PendingUpload upload {o.value("folder"_L1).toString(), o.value("bucket"_L1).toString(),
+            o.value("recordSegment"_L1).toString(), o.value("fileName"_L1).toString(),
+            o.value("objectName"_L1).toString(), o.value("contentType"_L1).toString()};
+        if (!upload.bucket.isEmpty() && !upload.fileName.isEmpty())
+            uploads.append(upload);
+    }
+    return uploads;
+}
+
+void AppViewModel::setPendingUploads(const QString &userKey, const QList<PendingUpload> &uploads)
+{
+    if (uploads.isEmpty()) {
+        m_defaults->remove(pendingKey(userKey));
+    } else {
+        JsonWriter w(JsonCoding::cache());
+        w.beginArray();
+        for (const PendingUpload &u : uploads) {
+            w.beginObject();
+            w.field("folder"_L1, u.folder);
+            w.field("bucket"_L1, u.bucket);
+            w.field("recordSegment"_L1, u.recordSegment);
+            w.field("fileName"_L1, u.fileName);
+            w.field("objectName"_L1, u.objectName);
+            w.field("contentType"_L1, u.contentType);
+            w.endObject();
+        }
+        w.endArray();
+        m_defaults->setData(pendingKey(userKey), w.data());
+    }
+    emit pendingUploadsChanged();
+}
+
+QCoro::Task<AppViewModel::UploadOutcome> AppViewModel::uploadOne(
+    PendingUpload upload, QString userKey, std::function<void(qsizetype, const QString &)> before)
+{
+    UploadOutcome outcome;
+    outcome.objectPath = storageObjectPrefix(userKey) + u'/' + upload.recordSegment + u'/' + upload.objectName;
+    // A name that is not plain never reaches a local path nor an object path.
+    for (const QString &name : {upload.fileName, upload.objectName, upload.recordSegment}) {
+        if (!AttachmentStore::isPlainFileName(name)) {
+            qCritical().noquote() << u"❌ refused file name \"%1\" for storage"_s.arg(name.left(80));
+            outcome.kind = UploadOutcome::missing;
+            co_return outcome;
+        }
+    }
+    const std::optional<QString> folder = m_attachments->attachmentDirectory(upload.folder, userKey);
+    if (!folder) {
+        outcome.kind = UploadOutcome::missing;
+        co_return outcome;
+    }
+    outcome.localPath = QDir(*folder).filePath(upload.fileName);
+    if (!QFileInfo::exists(outcome.localPath)) {
+        outcome.kind = UploadOutcome::missing;
+        co_return outcome;
+    }
+    const std::optional<QByteArray> bytes = m_attachments->loadAttachmentFile(upload.fileName, upload.folder, userKey);
+    if (!bytes) {
+        outcome.kind = UploadOutcome::unreadable;
+        co_return outcome;
+    }
+    if (before)
+        before(bytes->size(), outcome.objectPath);
+
+    QPointer<AppViewModel> self(this);
+    if (!m_cloud) {
+        outcome.error = u"Not signed in."_s;
+    } else {
+        try {
+            co_await m_cloud->uploadFile(upload.bucket, outcome.objectPath, *bytes, upload.contentType);
+            outcome.kind = UploadOutcome::sent;
+        } catch (const std::exception &error) {
+            outcome.error = cloudErrorText(error);
+        }
+    }
+    if (!self)
+        co_return outcome;
+    QList<PendingUpload> pending = self->pendingUploads(userKey);
+    const bool listed = pending.contains(upload);
+    if (outcome.kind == UploadOutcome::sent && listed) {
+        pending.removeAll(upload);
+        self->setPendingUploads(userKey, pending);
+    } else if (outcome.kind != UploadOutcome::sent && !listed) {
+        pending.append(upload);
+        self->setPendingUploads(userKey, pending);
+    }
+    co_return outcome;
+}
+
+QCoro::Task<> AppViewModel::retryPendingUploads()
+{
+    const QString userKey = currentStorageUserKey();
+    if (!m_cloud || userKey == u"local"_s)
+        co_return;
+    const QList<PendingUpload> pending = pendingUploads(userKey);
+    if (pending.isEmpty())
+        co_return;
+    QPointer<AppViewModel> self(this);
+    int sent = 0;
+    for (const PendingUpload &upload : pending) {
+        if (!self)
+            co_return;
+        const UploadOutcome outcome = co_await self->uploadOne(upload, userKey);
+        if (!self)
+            co_return;
+        if (outcome.kind == UploadOutcome::sent) {
+            ++sent;
+        } else if (outcome.kind == UploadOutcome::failed) {
+            qInfo().noquote() << u"⚠️ pending upload failed again (%1/%2): %3"_s.arg(
+                upload.bucket, outcome.objectPath, outcome.error);
+        } else {
+            // The file left the disk (record deleted or replaced): nothing is left to send.
+            QList<PendingUpload> list = self->pendingUploads(userKey);
+            list.removeAll(upload);
+            self->setPendingUploads(userKey, list);
+            qInfo().noquote() << u"⚠️ pending upload dropped, no local file: %1/%2"_s.arg(
+                upload.folder, upload.fileName);
+        }
+    }
+    qInfo().noquote() << u"📤 pending uploads: %1 of %2 sent"_s.arg(sent).arg(pending.size());
+}
+
+QCoro::Task<> AppViewModel::uploadTaskPhotos(MaintenanceTask task, QString userKey)
+{
+    QPointer<AppViewModel> self(this);
+    const QString record = JsonValues::uuidText(task.id);
+    for (const QString &name : std::as_const(task.photoPaths)) {
+        if (name.isEmpty() || !self)
+            continue;
+        const UploadOutcome outcome
+            = co_await self->uploadOne({u"task_photos"_s, u"task_photos"_s, record, name, name, jpeg}, userKey);
+        if (outcome.kind == UploadOutcome::failed)
+            qInfo().noquote() << u"⚠️ task photo upload failed: "_s + outcome.error;
+    }
+}
+
+QCoro::Task<> AppViewModel::uploadVesselPhoto(VesselProfile profile, QString userKey)
+{
+    if (!profile.photoPath || profile.photoPath->isEmpty())
+        co_return;
+    const QString name = *profile.photoPath;
+    const UploadOutcome outcome
+        = co_await uploadOne({u"vessel_photos"_s, u"vessel_photos"_s,
+                                 profile.vesselID.toString(QUuid::WithoutBraces).toLower(), name, u"photo.jpg"_s, jpeg},
+            userKey, [](qsizetype bytes, const QString &path) {
+                qInfo().noquote() << u"📤 uploadVesselPhoto: %1 bytes → vessel_photos/%2"_s.arg(bytes).arg(path);
+            });
+    switch (outcome.kind) {
+    case UploadOutcome::missing:
+    case UploadOutcome::unreadable: qInfo().noquote() << u"⚠️ uploadVesselPhoto: no disk file at "_s + name; break;
+    case UploadOutcome::sent: qInfo().noquote() << u"✅ vessel photo uploaded: "_s + outcome.objectPath; break;
+    case UploadOutcome::failed: qInfo().noquote() << u"❌ vessel photo upload failed: "_s + outcome.error; break;
+    }
+}
+
+QCoro::Task<> AppViewModel::uploadCertAttachment(CrewCertification certification, QString userKey)
+{
+    const QString name = certification.documentPath;
+    if (name.isEmpty())
+        co_return;
+    const UploadOutcome outcome = co_await uploadOne(
+        {u"cert_attachments"_s, u"cert_attachments"_s, JsonValues::uuidText(certification.id), name, name, octetStream},
+        userKey);
+    if (outcome.kind == UploadOutcome::sent)
+        qInfo().noquote() << u"📎 uploaded cert attachment: "_s + name;
+    else if (outcome.kind == UploadOutcome::failed)
+        qInfo().noquote() << u"⚠️ cert upload failed: "_s + outcome.error;
+}
+
+QCoro::Task<> AppViewModel::uploadGuestDocument(GuestDocument document, QString userKey)
+{
+    const QString name = document.documentPath;
+    if (name.isEmpty())
+        co_return;
+    const UploadOutcome outcome = co_await uploadOne(
+        {u"guest_documents"_s, u"guest_documents"_s, JsonValues::uuidText(document.id), name, name, octetStream},
+        userKey);
+    if (outcome.kind == UploadOutcome::sent)
+        qInfo().noquote() << u"📎 uploaded guest document: "_s + name;
+    else if (outcome.kind == UploadOutcome::failed)
+        qInfo().noquote() << u"⚠️ guest doc upload failed: "_s + outcome.error;
+}
+
+QCoro::Task<> AppViewModel::uploadVendorComplianceDocument(VendorComplianceDocument document, QString userKey)
+{
+    const QString name = document.documentPath;
+    if (name.isEmpty())
+        co_return;
+    const UploadOutcome outcome = co_await uploadOne({u"vendor_compliance"_s, u"vendor_compliance_documents"_s,
+                                                         JsonValues::uuidText(document.id), name, name, octetStream},
+        userKey);
+    if (outcome.kind == UploadOutcome::sent)
+        qInfo().noquote() << u"📎 uploaded vendor compliance document: "_s + name;
+    else if (outcome.kind == UploadOutcome::failed)
+        qInfo().noquote() << u"⚠️ vendor compliance upload failed: "_s + outcome.error;
+}
+
+QCoro::Task<> AppViewModel::uploadShipDocumentFile(ShipDocument document, QString userKey)
+{
+    const QString name = document.filePath;
+    if (name.isEmpty()) {
+        qInfo().noquote() << "⚠️ uploadShipDocumentFile: no disk URL for filePath ''";
+        co_return;
+    }
+    const UploadOutcome outcome = co_await uploadOne(
+        {u"ship_documents"_s, u"ship_documents"_s, JsonValues::uuidText(document.id), name, name, octetStream}, userKey,
+        [](qsizetype bytes, const QString &path) {
+            qInfo().noquote() << u"📤 uploadShipDocumentFile: uploading %1 bytes to ship_documents/%2"_s.arg(bytes).arg(
+                path);
+        });
+    switch (outcome.kind) {
+    case UploadOutcome::missing:
+        qInfo().noquote() << u"⚠️ uploadShipDocumentFile: no disk URL for filePath '%1'"_s.arg(name);
+        break;
+    case UploadOutcome::unreadable:
+        qInfo().noquote() << u"⚠️ uploadShipDocumentFile: failed reading disk file at "_s + outcome.localPath;
+        break;
+    case UploadOutcome::sent: qInfo().noquote() << u"✅ ship document uploaded: "_s + outcome.objectPath; break;
+    case UploadOutcome::failed:
+        qInfo().noquote() << u"❌ ship document upload failed: %1 — path=%2"_s.arg(outcome.error, outcome.objectPath);
+        break;
+    }
+}
+
+QCoro::Task<> AppViewModel::uploadYardFiles(QStringList fileNames, QString kind, QString recordID, QString userKey)
+{
+    const bool photos = kind == u"yard_photos"_s;
+    const QString folder = photos ? u"yard_photos"_s : u"yard_docs"_s;
+    QPointer<AppViewModel> self(this);
+    for (const QString &name : std::as_const(fileNames)) {
+        if (name.isEmpty() || !self)
+            continue;
+        const UploadOutcome outcome
+            = co_await self->uploadOne({folder, kind, recordID, name, name, photos ? jpeg : octetStream}, userKey);
+        if (outcome.kind == UploadOutcome::failed)
+            qInfo().noquote() << u"⚠️ Yard file upload failed (%1): %2"_s.arg(name, outcome.error);
+    }
+}
+
+// The uploads the record operations ask for, run as a task of their own; `then` follows the
+// upload's end (the operations that wait for it start their sync run there).
+QCoro::Task<> AppViewModel::runUploadRequest(UploadRequest request, std::function<void()> then)
+{
+    const QString userKey = currentStorageUserKey();
+    QPointer<AppViewModel> self(this);
+    if (request.kind == u"task_photos"_s) {
+        const auto task = std::find_if(
+            tasks().cbegin(), tasks().cend(), [&](const MaintenanceTask &t) { return t.id == request.recordID; });
+        if (task != tasks().cend())
+            co_await uploadTaskPhotos(*task, userKey);
+    } else if (request.kind == u"vessel_photos"_s) {
+        VesselProfile profile(request.parentID);
+        profile.id = request.recordID;
+        profile.photoPath = request.fileName;
+        co_await uploadVesselPhoto(profile, userKey);
+    } else if (request.kind == u"cert_attachments"_s) {
+        CrewCertification certification;
+        certification.id = request.recordID;
+        certification.documentPath = request.fileName;
+        co_await uploadCertAttachment(certification, userKey);
+    } else if (request.kind == u"guest_documents"_s) {
+        GuestDocument document;
+        document.id = request.recordID;
+        document.documentPath = request.fileName;
+        co_await uploadGuestDocument(document, userKey);
+    } else if (request.kind == u"vendor_compliance"_s) {
+        VendorComplianceDocument document;
+        document.id = request.recordID;
+        document.documentPath = request.fileName;
+        co_await uploadVendorComplianceDocument(document, userKey);
+    } else if (request.kind == u"ship_documents"_s) {
+        ShipDocument document;
+        document.id = request.recordID;
+        document.filePath = request.fileName;
+        co_await uploadShipDocumentFile(document, userKey);
+    }
+    if (self && then)
+        then();
+}

@@ -1,0 +1,183 @@
+// Writing yard periods to the cloud on behalf of the yard screens: the period row, then each work
+// order, punch-list item and log entry, with the children's files.
+//
+// Rows are sent only once the account is known: a row without its account would be refused, and
+// the account is what lets the other members see it. Yard rows removed locally are recorded (per
+// user, in the defaults) and deleted on the server; each mark is cleared when the server
+// confirmed the delete, so a delete that could not be sent is tried again at the next push or run.
+
+#include "store/AppViewModel.h"
+
+#include "cloud/SupabaseClient.h"
+#include "cloud/rows/SBPunchListItemRow.h"
+#include "cloud/rows/SBWorkOrderRow.h"
+#include "cloud/rows/SBYardLogEntryRow.h"
+#include "cloud/rows/SBYardPeriodRow.h"
+#include "model/JsonReader.h"
+#include "platform/UserDefaults.h"
+#include "store/CloudErrorText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QStringList yardTables {u"work_orders"_s, u"punch_list_items"_s, u"yard_log_entries"_s, u"yard_periods"_s};
+
+QString yardDeletionsKey(const QString &userKey)
+{
+    return u"pendingYardDeletes_"_s + userKey;
+}
+
+QStringList readMarks(const UserDefaults &defaults, const QString &userKey)
+{
+    QStringList marks;
+    const std::optional<QByteArray> stored = defaults.data(yardDeletionsKey(userKey));
+    if (!stored)
+        return marks;
+    for (const QJsonValue &value : QJsonDocument::fromJson(*stored).array()) {
+        if (value.isString())
+            marks.append(value.toString());
+    }
+    return marks;
+}
+
+void writeMarks(UserDefaults &defaults, const QString &userKey, const QStringList &marks)
+{
+    if (marks.isEmpty())
+        defaults.remove(yardDeletionsKey(userKey));
+    else
+        defaults.setData(
+            yardDeletionsKey(userKey), QJsonDocument(QJsonArray::fromStringList(marks)).toJson(QJsonDocument::Compact));
+}
+
+void yardFailure(const QString &error)
+{
+    qInfo().noquote() << u"❌ Yard sync: "_s + error;
+}
+} // namespace
+
+QCoro::Task<> AppViewModel::pushYardPeriod(YardPeriod period)
+{
+    const QString user = m_defaults->string(u"sb_user_id"_s).value_or(QString());
+    if (user.isEmpty() || !m_cloud)
+        co_return;
+    QPointer<AppViewModel> self(this);
+    SupabaseClient *cloud = m_cloud;
+    if (m_accountID.isEmpty())
+        co_await resolveAccountAndMembership();
+    if (!self)
+        co_return;
+    const QString account = self->m_accountID;
+    if (account.isEmpty()) {
+        yardFailure(u"account not known yet — period not sent"_s);
+        co_return;
+    }
+    co_await self->flushYardDeletions();
+    if (!self)
+        co_return;
+
+    try {
+        RowResult<SBYardPeriodRow> periodRow = toRow(period, user, account);
+        if (!periodRow)
+            throw std::runtime_error(periodRow.error().message().toStdString());
+        co_await cloud->upsert(std::move(periodRow).value(), u"yard_periods"_s, true);
+
+        for (const WorkOrder &order : std::as_const(period.workOrders)) {
+            RowResult<SBWorkOrderRow> row = toRow(order, user, account);
+            if (!row)
+                throw std::runtime_error(row.error().message().toStdString());
+            co_await cloud->upsert(std::move(row).value(), u"work_orders"_s, true);
+            if (!self)
+                co_return;
+            const QString id = JsonValues::uuidText(order.id);
+            co_await self->uploadYardFiles(order.photoPaths, u"yard_photos"_s, id, user);
+            if (!self)
+                co_return;
+            co_await self->uploadYardFiles(order.documentPaths, u"yard_docs"_s, id, user);
+        }
+        for (const PunchListItem &item : std::as_const(period.punchList)) {
+            RowResult<SBPunchListItemRow> row = toRow(item, user, account);
+            if (!row)
+                throw std::runtime_error(row.error().message().toStdString());
+            co_await cloud->upsert(std::move(row).value(), u"punch_list_items"_s, true);
+            if (!self)
+                co_return;
+            const QString id = JsonValues::uuidText(item.id);
+            co_await self->uploadYardFiles(item.photoPaths, u"yard_photos"_s, id, user);
+            if (!self)
+                co_return;
+            co_await self->uploadYardFiles(item.documentPaths, u"yard_docs"_s, id, user);
+        }
+        for (const YardLogEntry &entry : std::as_const(period.logEntries)) {
+            RowResult<SBYardLogEntryRow> row = toRow(entry, user, account);
+            if (!row)
+                throw std::runtime_error(row.error().message().toStdString());
+            co_await cloud->upsert(std::move(row).value(), u"yard_log_entries"_s, true);
+        }
+    } catch (const std::exception &error) {
+        yardFailure(cloudErrorText(error));
+        co_return;
+    }
+    qInfo().noquote() << u"✅ Yard period synced: "_s + period.name;
+}
+
+QCoro::Task<> AppViewModel::deleteYardPeriodFromCloud(QUuid periodID)
+{
+    recordYardDeletion(u"yard_periods"_s, periodID);
+    co_await flushYardDeletions();
+}
+
+void AppViewModel::recordYardDeletion(const QString &table, const QUuid &id)
+{
+    if (!yardTables.contains(table) || id.isNull())
+        return;
+    const QString userKey = currentStorageUserKey();
+    QStringList marks = readMarks(*m_defaults, userKey);
+    const QString mark = table + u'/' + JsonValues::uuidText(id);
+    if (marks.contains(mark))
+        return;
+    marks.append(mark);
+    writeMarks(*m_defaults, userKey, marks);
+}
+
+QStringList AppViewModel::pendingYardDeletions() const
+{
+    return readMarks(*m_defaults, currentStorageUserKey());
+}
+
+QCoro::Task<> AppViewModel::flushYardDeletions()
+{
+    const QString user = m_defaults->string(u"sb_user_id"_s).value_or(QString());
+    if (user.isEmpty() || !m_cloud)
+        co_return;
+    QStringList marks = readMarks(*m_defaults, user);
+    // Children first, periods last: nothing depends on the server's cascade.
+    std::stable_sort(marks.begin(), marks.end(), [](const QString &a, const QString &b) {
+        return yardTables.indexOf(a.section(u'/', 0, 0)) < yardTables.indexOf(b.section(u'/', 0, 0));
+    });
+    QPointer<AppViewModel> self(this);
+    SupabaseClient *cloud = m_cloud;
+    for (const QString &mark : std::as_const(marks)) {
+        const QString table = mark.section(u'/', 0, 0);
+        const std::optional<QUuid> id = JsonRead::uuid(QJsonValue(mark.section(u'/', 1)));
+        bool confirmed = !id || !yardTables.contains(table); // a mark that reads as nothing is dropped
+        if (!confirmed) {
+            try {
+                co_await cloud->deleteRow(table, *id);
+                confirmed = true;
+            } catch (const std::exception &error) {
+                qInfo().noquote() << u"❌ Yard delete: "_s + cloudErrorText(error);
+            }
+        }
+        if (!self)
+            co_return;
+        if (confirmed) {
+            QStringList current = readMarks(*self->m_defaults, user);
+            current.removeAll(mark);
+            writeMarks(*self->m_defaults, user, current);
+        }
+    }
+}
