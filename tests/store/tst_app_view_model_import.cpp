@@ -1,0 +1,78 @@
+#include "StoreFixture.h"
+
+#include "model/Clock.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestAppViewModelImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void importsRows()
+    {
+        const QDateTime now(QDate(2024, 6, 1), QTime(9, 0), Qt::UTC);
+        Clock::Override clock(now, QTimeZone::utc());
+        StoreFixture f;
+        f.addVessel(u"Aurora"_s, 1234);
+        const QString csv
+            = u"\uFEFFtitle,category,triggerType,recurringDays,dueAtHours,recurringHours,hourSource,notes\r\n"
+              u"Engine oil change,Engine,hours,,,100,Engine 1,SAE 15W-40\r\n"
+              u"Impeller replacement,Engine,both,365,500,300,Engine 1,Carry spare\r\n"
+              u"\"Filters, fuel and oil\",engine,Hours,30,,50,Generator 1,\"He said \"\"now\"\"\nline two\"\r\n"
+              u",Hull,date,30,,,,no title\r\n"
+              u"\r\n"
+              u"Never,Hull,date,0,,-5,,zero\r\n"_s;
+        const CSVImportReport report = f.store->importTasksFromCSV(csv);
+        QCOMPARE(report.imported, 4);
+        QCOMPARE(report.problems.size(), 3); // no title, zero days, negative hours
+        QVERIFY(report.problems.first().startsWith(u"Line 6:"_s));
+
+        const QList<MaintenanceTask> &tasks = f.store->tasks();
+        QCOMPARE(tasks[0].triggerType, TriggerType::engineHours);
+        QCOMPARE(tasks[0].dueAtEngineHours, std::optional(1334.0));
+        QCOMPARE(tasks[0].dueDate, std::optional<QDateTime>());
+        QCOMPARE(tasks[0].notes, u"SAE 15W-40"_s); // the last column reads despite CRLF
+
+        QCOMPARE(tasks[1].dueAtEngineHours, std::optional(500.0));
+        QCOMPARE(tasks[1].dueDate, std::optional(now.addDays(365)));
+
+        QCOMPARE(tasks[2].title, u"Filters, fuel and oil"_s);
+        QCOMPARE(tasks[2].category, TaskCategory::other); // categories match exactly
+        QCOMPARE(tasks[2].hourSource, HourSource::generator1);
+        QCOMPARE(tasks[2].notes, u"He said \"now\"\nline two"_s);
+        QCOMPARE(tasks[2].dueAtEngineHours, std::optional(50.0)); // generator 1 at 0 + 50
+
+        QCOMPARE(tasks[3].recurringDays, std::optional<int>());
+        QCOMPARE(tasks[3].recurringEngineHours, std::optional<double>());
+        QCOMPARE(tasks[3].dueDate, std::optional<QDateTime>());
+        QVERIFY(f.alerts.pending.isEmpty());
+    }
+
+    void minimalAndEmptyInputs()
+    {
+        StoreFixture f;
+        QVERIFY(!f.store->importTasksFromCSV(u"title\nA\n"_s).problems.isEmpty()); // no vessel
+        QVERIFY(f.store->tasks().isEmpty());
+        f.addVessel();
+        QCOMPARE(f.store->importTasksFromCSV(u"title,category\n"_s).imported, 0);
+        QCOMPARE(f.store->importTasksFromCSV(u"title,category\nBilge pump test,Safety"_s).imported, 1);
+        const MaintenanceTask task = f.store->tasks().first();
+        QCOMPARE(task.category, TaskCategory::safety);
+        QCOMPARE(task.triggerType, TriggerType::date);
+        QVERIFY(!task.dueDate && !task.dueAtEngineHours && task.notes.isEmpty());
+        QCOMPARE(f.store->importTasksFromCSV(u"title\n\"open"_s).problems.size(), 1);
+    }
+
+    void columnLookup()
+    {
+        const QStringList headers {u"title"_s, u"notes"_s};
+        QCOMPARE(csvColumnValue(u"notes"_s, {u"a"_s, u" \tx \t"_s}, headers), u"x"_s);
+        QCOMPARE(csvColumnValue(u"notes"_s, {u"a"_s}, headers), QString());
+        QCOMPARE(csvColumnValue(u"missing"_s, {u"a"_s, u"b"_s}, headers), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppViewModelImport)
+#include "tst_app_view_model_import.moc"
