@@ -1,0 +1,311 @@
+#include "app/export/PDFTableExporter.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The interface font stands in for the platform's system font; fontconfig falls back to an
+// emoji font for characters Inter lacks.
+const QString fontFamily = u"Inter"_s;
+const QString ellipsis = u"\u2026"_s;
+
+QFont makeFont(double pointSize, QFont::Weight weight)
+{
+    QFont font(fontFamily);
+    font.setPointSizeF(pointSize);
+    font.setWeight(weight);
+    font.setKerning(true);
+    return font;
+}
+
+QColor rgb(double r, double g, double b)
+{
+    return QColor::fromRgbF(float(r), float(g), float(b));
+}
+
+// Offsets of the user-perceived character boundaries of `text`, 0 first and text.size() last.
+QList<qsizetype> graphemeBoundaries(const QString &text)
+{
+    QList<qsizetype> bounds;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype pos = 0; pos != -1; pos = finder.toNextBoundary())
+        bounds.append(pos);
+    if (bounds.isEmpty() || bounds.last() != text.size())
+        bounds.append(text.size());
+    return bounds;
+}
+
+void reportWriteError(const QString &description, QString *errorMessage)
+{
+    const QString line = u"PDFTableExporter write error: "_s + description;
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+    if (errorMessage)
+        *errorMessage = description;
+}
+
+// The measures and paints of one export, made once and shared by every page.
+struct Style {
+    QFont title = makeFont(15, QFont::Bold);
+    QFont subtitle = makeFont(8, QFont::Normal);
+    QFont header = makeFont(8, QFont::Bold);
+    QFont cell = makeFont(8.5, QFont::Normal);
+    QFont footer = makeFont(7, QFont::Normal);
+    QColor headerFill = rgb(0.10, 0.23, 0.36);
+    QColor zebraFill = rgb(0.95, 0.97, 0.99);
+    QColor rule = rgb(0.80, 0.86, 0.92);
+    QColor grey = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
+};
+
+// Measures texts in one font on the PDF device, caching the width of "…".
+class Measure {
+public:
+    Measure(const QFont &font, QPaintDevice *device) : m_metrics(font, device) { }
+    double width(const QString &text) const { return m_metrics.horizontalAdvance(text); }
+    double descent() const { return m_metrics.descent(); }
+    QString cut(const QString &text, double limit) const
+    {
+        return PDFTableExporter::truncate(text, limit, [this](const QString &t) { return width(t); });
+    }
+
+private:
+    QFontMetricsF m_metrics;
+};
+
+// Draws a text whose line box has its lower-left corner at (x, bottom), in page coordinates from
+// the top-left corner.
+void drawText(
+    QPainter &p, const QFont &font, const Measure &m, const QColor &color, double x, double bottom, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(QPointF(x, bottom - m.descent()), text);
+}
+
+} // namespace
+
+double PDFTableExporter::Layout::tableTop(qsizetype index) const
+{
+    // On the first page the table follows the title block; later pages start it 46 points down.
+    return index == 0 ? margin + titleBlockHeight : 46.0;
+}
+
+PDFTableExporter::Layout PDFTableExporter::layout(qsizetype rowCount, bool landscape, bool hasPicture)
+{
+    Layout l;
+    l.pageSize = landscape ? QSizeF(792, 612) : QSizeF(612, 792);
+    l.titleBlockHeight = hasPicture ? 72 : 50;
+    const double usable = l.pageSize.height() - 2 * margin - l.titleBlockHeight - headerRowHeight - footerSpace;
+    l.rowsPerPage = std::max(1, int(std::floor(usable / bodyRowHeight)));
+    qsizetype first = 0;
+    do {
+        const qsizetype count = std::min<qsizetype>(l.rowsPerPage, rowCount - first);
+        l.pages.append(PageSlice {first, count});
+        first += count;
+    } while (first < rowCount);
+    return l;
+}
+
+QString PDFTableExporter::footerText(int pageNumber, int pageCount)
+{
+    return u"Corvanta Derod Idazava  \u00B7  Page %1 of %2"_s.arg(pageNumber).arg(pageCount);
+}
+
+QString PDFTableExporter::truncate(
+    const QString &text, double limit, const std::function<double(const QString &)> &width)
+{
+    if (limit >= width(text))
+        return text;
+    const double reduced = limit - width(ellipsis);
+    if (text.isEmpty())
+        return QString();
+    const QList<qsizetype> bounds = graphemeBoundaries(text);
+    qsizetype low = 0;
+    qsizetype high = bounds.size() - 1; // number of user-perceived characters
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (reduced >= width(text.left(bounds[mid])))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    if (low > 0)
+        return text.left(bounds[low]) + ellipsis;
+    return QString();
+}
+
+QString PDFTableExporter::truncate(const QString &text, const QFont &font, double limit)
+{
+    const QFontMetricsF metrics(font);
+    return truncate(text, limit, [&metrics](const QString &t) { return metrics.horizontalAdvance(t); });
+}
+
+QRectF PDFTableExporter::pictureCropRect(const QSizeF &pictureSize, const QSizeF &boxSize)
+{
+    const double pw = pictureSize.width();
+    const double ph = pictureSize.height();
+    if (pw <= 0 || ph <= 0 || boxSize.width() <= 0 || boxSize.height() <= 0)
+        return QRectF(QPointF(0, 0), pictureSize);
+    const double a = boxSize.width() / boxSize.height();
+    const double p = pw / ph;
+    if (p > a) {
+        const double w = ph * a;
+        return QRectF((pw - w) / 2, 0, w, ph);
+    }
+    if (p < a) {
+        const double h = pw / a;
+        return QRectF(0, (ph - h) / 2, pw, h);
+    }
+    return QRectF(0, 0, pw, ph);
+}
+
+void PDFTableExporter::drawPicture(const QImage &picture, QPainter &painter, const QRectF &target)
+{
+    if (picture.isNull())
+        return;
+    QPainterPath rounded;
+    rounded.addRoundedRect(target, 4, 4);
+    painter.save();
+    painter.setClipPath(rounded);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setOpacity(1.0);
+    painter.drawImage(target, picture, pictureCropRect(picture.size(), target.size()));
+    painter.restore();
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor outline = QColor::fromRgbF(2.0f / 3.0f, 2.0f / 3.0f, 2.0f / 3.0f);
+    outline.setAlphaF(0.6f);
+    painter.setPen(QPen(outline, 0.6));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(rounded);
+    painter.restore();
+}
+
+bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle, const QList<Column> &columns,
+    const QList<QStringList> &rows, const QString &destination, bool landscape, const std::optional<QImage> &picture,
+    QString *errorMessage)
+{
+    const bool hasPicture = picture.has_value() && !picture->isNull();
+    const Layout geometry = layout(rows.size(), landscape, hasPicture);
+    const double W = geometry.pageSize.width();
+    const double H = geometry.pageSize.height();
+    const int pageCount = int(geometry.pages.size());
+
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly)) {
+            reportWriteError(u"cannot open the in-memory PDF buffer"_s, errorMessage);
+            return false;
+        }
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72); // one device unit is one point
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
+            landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        writer.setCreator(QString());
+        writer.setTitle(QString());
+
+        QPainter p;
+        if (!p.begin(&writer)) {
+            reportWriteError(u"cannot start the PDF document"_s, errorMessage);
+            return false;
+        }
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing);
+
+        const Style style;
+        const Measure titleM(style.title, &writer), subtitleM(style.subtitle, &writer), headerM(style.header, &writer),
+            cellM(style.cell, &writer), footerM(style.footer, &writer);
+
+        double tableWidth = 0;
+        for (const Column &c : columns)
+            tableWidth += c.width;
+        const QPen rulePen(style.rule, 0.5);
+
+        // Cells are cut once per row and column even when repeated across pages; headers once.
+        QStringList headers;
+        for (const Column &c : columns)
+            headers.append(headerM.cut(c.header, c.width - 2 * cellInset));
+
+        for (int i = 0; i < pageCount; ++i) {
+            if (i > 0)
+                writer.newPage();
+            const double y0 = geometry.tableTop(i); // top of the header band, from the page top
+            if (i == 0) {
+                drawText(p, style.title, titleM, Qt::black, margin, 52, titleM.cut(title, W - 160));
+                drawText(p, style.subtitle, subtitleM, style.grey, margin, 64, subtitleM.cut(subtitle, W - 160));
+                if (hasPicture)
+                    drawPicture(*picture, p, QRectF(W - 116, 36, 80, 60));
+            }
+            // Header band and its lower rule.
+            p.fillRect(QRectF(margin, y0, tableWidth, headerRowHeight), style.headerFill);
+            double x = margin;
+            for (qsizetype n = 0; n < columns.size(); ++n) {
+                drawText(p, style.header, headerM, Qt::white, x + cellInset, y0 + 13, headers[n]);
+                x += columns[n].width;
+            }
+            const double headerBottom = y0 + headerRowHeight;
+            p.setPen(rulePen);
+            p.drawLine(QPointF(margin, headerBottom), QPointF(margin + tableWidth, headerBottom));
+
+            const PageSlice slice = geometry.pages[i];
+            for (qsizetype k = 0; k < slice.rowCount; ++k) {
+                const QStringList &row = rows[slice.firstRow + k];
+                const double rowBottom = headerBottom + bodyRowHeight * double(k + 1);
+                if (k % 2 == 0)
+                    p.fillRect(QRectF(margin, rowBottom - bodyRowHeight, tableWidth, bodyRowHeight), style.zebraFill);
+                x = margin;
+                for (qsizetype n = 0; n < columns.size(); ++n) {
+                    const QString text = n < row.size() ? row[n] : QString();
+                    drawText(p, style.cell, cellM, Qt::black, x + cellInset, rowBottom - 4,
+                        cellM.cut(text, columns[n].width - 2 * cellInset));
+                    x += columns[n].width;
+                }
+                p.setPen(rulePen);
+                p.drawLine(QPointF(margin, rowBottom), QPointF(margin + tableWidth, rowBottom));
+            }
+            drawText(p, style.footer, footerM, style.grey, margin, H - 32, footerText(i + 1, pageCount));
+        }
+        if (!p.end()) {
+            reportWriteError(u"cannot finish the PDF document"_s, errorMessage);
+            return false;
+        }
+    }
+
+    QSaveFile file(destination);
+    if (!file.open(QIODevice::WriteOnly)) {
+        reportWriteError(file.errorString(), errorMessage);
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        reportWriteError(reason, errorMessage);
+        return false;
+    }
+    if (!file.commit()) {
+        reportWriteError(file.errorString(), errorMessage);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QFont;
+class QPainter;
+
+// The one writer that turns a titled table of texts into a paginated PDF file, so every exported
+// table has the same look: a title block on the first page, a navy header row repeated on every
+// page, zebra-striped rows with hairline rules and a "Page n of m" footer.
+//
+// Measures are points on US-Letter pages. The pagination and cutting maths are plain functions
+// (layout, truncate, pictureCropRect) so they can be checked without painting. The file is
+// replaced atomically or not at all; a failed write is returned to the caller, never reported as
+// success, and never leaves a half-written file at the destination.
+class PDFTableExporter {
+public:
+    struct Column {
+        QString header;
+        double width = 0; // points; used as given, never scaled to the page
+    };
+
+    // Where the rows of one page come from.
+    struct PageSlice {
+        qsizetype firstRow = 0;
+        qsizetype rowCount = 0;
+        friend bool operator==(const PageSlice &, const PageSlice &) = default;
+    };
+
+    // Page geometry of one export, in points, with the origin at the page's top-left corner.
+    struct Layout {
+        QSizeF pageSize;
+        double titleBlockHeight = 0; // 72 with a picture, 50 without
+        int rowsPerPage = 1;
+        QList<PageSlice> pages; // never empty: no rows still give one page
+        // Distance from the page top to the top of the header band on page `index`.
+        double tableTop(qsizetype index) const;
+    };
+
+    static constexpr double margin = 36;
+    static constexpr double headerRowHeight = 18;
+    static constexpr double bodyRowHeight = 16;
+    static constexpr double footerSpace = 20;
+    static constexpr double cellInset = 3;
+
+    static Layout layout(qsizetype rowCount, bool landscape, bool hasPicture);
+
+    // "Corvanta Derod Idazava  ·  Page n of m".
+    static QString footerText(int pageNumber, int pageCount);
+
+    // The text cut to `limit` by whole user-perceived characters, followed by "…" when cut; the
+    // empty text when not even one character fits beside the "…". `width` measures a text.
+    static QString truncate(const QString &text, double limit, const std::function<double(const QString &)> &width);
+    static QString truncate(const QString &text, const QFont &font, double limit);
+
+    // The centred part of a picture of `pictureSize` that fills a box of `boxSize` without
+    // stretching.
+    static QRectF pictureCropRect(const QSizeF &pictureSize, const QSizeF &boxSize);
+    // Draws the picture cropped into `target` under a rounded clip, then a faint outline.
+    static void drawPicture(const QImage &picture, QPainter &painter, const QRectF &target);
+
+    // Writes the table to `destination`, replacing any file there. Returns false, with the reason
+    // in `errorMessage` and one "PDFTableExporter write error:" line on standard output, when the
+    // PDF could not be made or the file could not be written.
+    [[nodiscard]] static bool exportTable(const QString &title, const QString &subtitle, const QList<Column> &columns,
+        const QList<QStringList> &rows, const QString &destination, bool landscape,
+        const std::optional<QImage> &picture = std::nullopt, QString *errorMessage = nullptr);
+};

@@ -1,0 +1,199 @@
+#include "app/export/PDFTableExporter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using Slice = PDFTableExporter::PageSlice;
+
+// Every character is 5 points wide, "…" 4: widths are easy to reason about.
+double fakeWidth(const QString &text)
+{
+    double w = 0;
+    for (const QChar c : text)
+        w += c == u'\u2026' ? 4 : 5;
+    return w;
+}
+
+QList<QStringList> makeRows(int count, int columns = 3)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < count; ++i) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c)
+            row.append(u"r%1c%2"_s.arg(i).arg(c));
+        rows.append(row);
+    }
+    return rows;
+}
+
+// The number of pages of a PDF file, read from its page tree ("/Type /Pages ... /Count n").
+int pdfPageCount(const QByteArray &pdf)
+{
+    static const QRegularExpression count(u"/Type\\s*/Pages\\b[^>]*?/Count\\s+(\\d+)"_s);
+    const auto m = count.match(QString::fromLatin1(pdf));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+} // namespace
+
+class TestPDFTableExporter : public QObject {
+    Q_OBJECT
+private slots:
+    void pagination_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<int>("rowsPerPage");
+        QTest::addColumn<QList<Slice>>("pages");
+        QTest::newRow("no rows: one empty page") << 0 << true << false << 28 << QList<Slice> {{0, 0}};
+        QTest::newRow("landscape 28 rows") << 28 << true << false << 28 << QList<Slice> {{0, 28}};
+        QTest::newRow("landscape 29 rows") << 29 << true << false << 28 << QList<Slice> {{0, 28}, {28, 1}};
+        QTest::newRow("landscape with picture") << 27 << true << true << 26 << QList<Slice> {{0, 26}, {26, 1}};
+        QTest::newRow("portrait") << 39 << false << false << 39 << QList<Slice> {{0, 39}};
+        QTest::newRow("portrait with picture 77 rows")
+            << 77 << false << true << 38 << QList<Slice> {{0, 38}, {38, 38}, {76, 1}};
+    }
+    void pagination()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, landscape);
+        QFETCH(bool, picture);
+        QFETCH(int, rowsPerPage);
+        QFETCH(QList<Slice>, pages);
+        const auto l = PDFTableExporter::layout(rows, landscape, picture);
+        QCOMPARE(l.rowsPerPage, rowsPerPage);
+        QCOMPARE(l.pages, pages);
+        QCOMPARE(l.pageSize, landscape ? QSizeF(792, 612) : QSizeF(612, 792));
+        QCOMPARE(l.tableTop(0), picture ? 108.0 : 86.0); // 36 + title block
+        QCOMPARE(l.tableTop(1), 46.0);
+    }
+
+    void footer() { QCOMPARE(PDFTableExporter::footerText(2, 3), u"Corvanta Derod Idazava  \u00B7  Page 2 of 3"_s); }
+
+    void truncation_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("exactly fits") << u"abcd"_s << 20.0 << u"abcd"_s;
+        QTest::newRow("a little wider") << u"abcde"_s << 24.0 << u"abcd\u2026"_s;
+        QTest::newRow("empty text") << QString() << 0.0 << QString();
+        QTest::newRow("column of six points or less") << u"abc"_s << 0.0 << QString();
+        QTest::newRow("only the ellipsis would fit") << u"abcdef"_s << 8.0 << QString();
+        QTest::newRow("one character and ellipsis") << u"abcdef"_s << 9.0 << u"a\u2026"_s;
+        QTest::newRow("negative limit") << u"abc"_s << -6.0 << QString();
+    }
+    void truncation()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, limit);
+        QFETCH(QString, expected);
+        const QString cut = PDFTableExporter::truncate(text, limit, fakeWidth);
+        QCOMPARE(cut, expected);
+        if (!cut.isEmpty() && cut != text)
+            QVERIFY(fakeWidth(cut) <= limit); // a cut text, "…" included, fits its limit
+    }
+
+    void truncationNeverSplitsACharacter()
+    {
+        // "e" + combining acute, a flag (two surrogate pairs) and a family emoji (joined by ZWJ)
+        // are one character each.
+        const QString text = u"e\u0301\U0001F1EB\U0001F1F7\U0001F468\u200D\U0001F469\u200D\U0001F467xyz"_s;
+        for (double limit = 0; limit < fakeWidth(text); limit += 1) {
+            const QString cut = PDFTableExporter::truncate(text, limit, fakeWidth);
+            if (cut.isEmpty())
+                continue;
+            QVERIFY(cut.endsWith(u'\u2026'));
+            const QString kept = cut.chopped(1);
+            QVERIFY2(kept == u"e\u0301"_s || kept == u"e\u0301\U0001F1EB\U0001F1F7"_s
+                    || kept == u"e\u0301\U0001F1EB\U0001F1F7\U0001F468\u200D\U0001F469\u200D\U0001F467"_s
+                    || kept.startsWith(u"e\u0301\U0001F1EB\U0001F1F7\U0001F468\u200D\U0001F469\u200D\U0001F467x"_s),
+                qPrintable(kept));
+        }
+    }
+
+    void pictureCrop_data()
+    {
+        QTest::addColumn<QSizeF>("picture");
+        QTest::addColumn<QRectF>("crop");
+        QTest::newRow("wider: sides cut evenly") << QSizeF(400, 150) << QRectF(100, 0, 200, 150);
+        QTest::newRow("taller: top and bottom cut") << QSizeF(300, 600) << QRectF(0, 187.5, 300, 225);
+        QTest::newRow("same shape: whole") << QSizeF(800, 600) << QRectF(0, 0, 800, 600);
+    }
+    void pictureCrop()
+    {
+        QFETCH(QSizeF, picture);
+        QFETCH(QRectF, crop);
+        QCOMPARE(PDFTableExporter::pictureCropRect(picture, QSizeF(80, 60)), crop);
+    }
+
+    void writesAPdfWithItsPages()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"table.pdf"_s);
+        const QList<PDFTableExporter::Column> columns {{u"Date"_s, 90}, {u"Title"_s, 260}, {u"Notes"_s, 200}};
+        QImage photo(300, 100, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        QString error;
+        QVERIFY(PDFTableExporter::exportTable(
+            u"Service History"_s, u"All vessels"_s, columns, makeRows(77), path, false, photo, &error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray pdf = file.readAll();
+        QVERIFY(pdf.startsWith("%PDF-"));
+        QCOMPARE(pdfPageCount(pdf), 3);
+
+        // Replacing an existing file, with no rows: one page.
+        QVERIFY(PDFTableExporter::exportTable(u"Empty"_s, QString(), columns, {}, path, true));
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(pdfPageCount(file.readAll()), 1);
+    }
+
+    void rendersWithPoppler()
+    {
+        const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
+        if (pdftoppm.isEmpty())
+            QSKIP("pdftoppm is not installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"table.pdf"_s);
+        const QList<PDFTableExporter::Column> columns {{u"A"_s, 100}, {u"B"_s, 100}};
+        QVERIFY(PDFTableExporter::exportTable(u"T"_s, u"S"_s, columns, makeRows(29, 2), path, true));
+        QProcess proc;
+        proc.start(pdftoppm, {u"-png"_s, u"-r"_s, u"36"_s, path, dir.filePath(u"page"_s)});
+        QVERIFY(proc.waitForFinished(60000));
+        QCOMPARE(proc.exitCode(), 0);
+        const QStringList pngs = QDir(dir.path()).entryList({u"page*.png"_s});
+        QCOMPARE(pngs.size(), 2);
+        const QImage first(dir.filePath(pngs.first()));
+        QCOMPARE(first.size(), QSize(396, 306)); // 792 x 612 points at half scale
+        // The navy header band sits under the title block: 36 + 50 points down, 36 in.
+        const QColor band = first.pixelColor(int((36 + 20) / 2), int((86 + 9) / 2));
+        QVERIFY2(band.blue() > band.red() + 40 && band.red() < 60, qPrintable(band.name()));
+    }
+
+    void failedWriteIsReportedAndLeavesOldFile()
+    {
+        QTemporaryDir dir;
+        const QList<PDFTableExporter::Column> columns {{u"A"_s, 100}};
+        QString error;
+        QVERIFY(!PDFTableExporter::exportTable(
+            u"T"_s, QString(), columns, makeRows(3, 1), dir.filePath(u"missing/folder/t.pdf"_s), true, {}, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath(u"missing/folder/t.pdf"_s)));
+    }
+};
+
+QTEST_MAIN(TestPDFTableExporter)
+#include "tst_pdf_table_exporter.moc"
