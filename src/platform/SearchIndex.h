@@ -1,0 +1,91 @@
+#pragma once
+
+#include "model/EquipmentItem.h"
+#include "model/GuestProfile.h"
+#include "model/MaintenanceTask.h"
+#include "model/ShipContact.h"
+#include "model/Vessel.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+#include <utility>
+
+// The desktop's stand-in for system-wide search: a local SQLite full-text index (FTS5, or a plain
+// table searched with LIKE where the driver lacks FTS5) of the signed-in user's open tasks,
+// contacts, equipment and guests.
+//
+// Items are keyed by "corvanta.<kind>.<UPPER-CASE UUID>"; indexing an item again replaces it, so
+// re-indexing never duplicates. Opening a hit goes through openItem(), the one path the content
+// view listens to (itemOpened). Failures only print one line; nothing here throws or blocks the
+// caller on a broken index.
+class SearchIndex : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char *bundleIdentifier = "com.corvanta.app";
+
+    struct Item {
+        QString identifier;
+        QString domain;
+        QString title;
+        QString contentDescription;
+        std::optional<QDateTime> dueDate;
+        QStringList keywords;
+        QStringList phoneNumbers;
+        QStringList emailAddresses;
+        friend bool operator==(const Item &, const Item &) = default;
+    };
+
+    struct Records {
+        QList<MaintenanceTask> tasks;
+        QList<ShipContact> contacts;
+        QList<EquipmentItem> equipment;
+        QList<GuestProfile> guestProfiles;
+        QList<Vessel> vessels;
+    };
+
+    // The index in the application's data folder, opened on first use.
+    static SearchIndex &shared();
+    // An index in `databasePath` (":memory:" for a private in-memory index).
+    explicit SearchIndex(const QString &databasePath, QObject *parent = nullptr);
+    ~SearchIndex() override;
+
+    bool isOpen() const;
+    bool usesFullTextSearch() const { return m_fts; }
+
+    // One item per open task, contact, equipment item and guest, in that order.
+    static QList<Item> buildItems(const Records &records);
+    static QString vesselName(const QUuid &vesselID, const QList<Vessel> &vessels);
+    // "corvanta.<kind>.<uuid>" -> (kind, id); none for anything else. The kind is not checked.
+    static std::optional<std::pair<QString, QUuid>> parseItemIdentifier(const QString &identifier);
+    static QString itemIdentifier(const QString &kind, const QUuid &id);
+
+    // Adds or replaces the items of the records; entries of records gone since stay until
+    // removeAll().
+    void reindexAll(const Records &records);
+    void index(const QList<Item> &items);
+    void removeAll();
+
+    // Items matching every word of `query` (prefix match) in their title, description, keywords,
+    // phone numbers or e-mail addresses, best first.
+    QList<Item> search(const QString &query, int limit = 50) const;
+    std::optional<Item> item(const QString &identifier) const;
+    int count() const;
+
+    // Opens a hit: emits itemOpened for a well-formed identifier and returns true; a malformed one
+    // is ignored.
+    bool openItem(const QString &identifier);
+
+signals:
+    void itemOpened(const QString &kind, const QUuid &id);
+
+private:
+    bool exec(const QString &sql, const QString &what) const;
+    QString m_connection;
+    bool m_fts = false;
+};

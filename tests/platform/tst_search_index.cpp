@@ -1,0 +1,181 @@
+#include "platform/SearchIndex.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QUuid someId = QUuid::fromString(u"6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4b"_s);
+
+SearchIndex::Records fixture()
+{
+    SearchIndex::Records r;
+    Vessel aurora;
+    aurora.name = u"Aurora"_s;
+    r.vessels = {aurora};
+
+    MaintenanceTask open;
+    open.vesselID = aurora.id;
+    open.title = u"Replace raw-water impeller"_s;
+    open.category = TaskCategory::engine;
+    open.kind = TaskKind::deficiencySquawk;
+    open.dueDate = QDateTime(QDate(2026, 5, 1), QTime(12, 0), Qt::UTC);
+    MaintenanceTask done = open;
+    done.id = QUuid::createUuid();
+    done.isCompleted = true;
+    MaintenanceTask orphan;
+    orphan.vesselID = QUuid::createUuid(); // vessel no longer exists
+    orphan.title = u"Service watermaker"_s;
+    orphan.category = TaskCategory::hull;
+    r.tasks = {open, done, orphan};
+
+    ShipContact contact = ShipContact::newForVessel(aurora.id);
+    contact.firstName = u"Ana"_s;
+    contact.company = u"Marina Bay"_s;
+    contact.port = u"Palma"_s;
+    contact.email = u"ana@example.com"_s;
+    r.contacts = {contact};
+
+    EquipmentItem blank;
+    blank.vesselID = aurora.id;
+    blank.serialNumber = u"SN-77"_s;
+    r.equipment = {blank};
+
+    GuestProfile noNationality(aurora.id);
+    noNationality.firstName = u"Lee"_s;
+    GuestProfile withNationality(aurora.id);
+    withNationality.lastName = u"Moreau"_s;
+    withNationality.nationality = u"French"_s;
+    r.guestProfiles = {noNationality, withNationality};
+    return r;
+}
+
+} // namespace
+
+class TestSearchIndex : public QObject {
+    Q_OBJECT
+private slots:
+    void identifiers_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("kind"); // empty: gives none
+        const QString id = someId.toString(QUuid::WithoutBraces);
+        QTest::newRow("task") << u"corvanta.task."_s + id.toUpper() << u"task"_s;
+        QTest::newRow("lower-case uuid") << u"corvanta.guest."_s + id << u"guest"_s;
+        QTest::newRow("unknown kind") << u"corvanta.yacht."_s + id << u"yacht"_s;
+        QTest::newRow("doubled dot") << u"corvanta..task."_s + id << u"task"_s;
+        QTest::newRow("other prefix") << u"tessivar.task."_s + id << QString();
+        QTest::newRow("missing piece") << u"corvanta."_s + id << QString();
+        QTest::newRow("malformed uuid") << u"corvanta.task.1234"_s << QString();
+        QTest::newRow("uuid with braces") << u"corvanta.task.{"_s + id + u"}"_s << QString();
+        QTest::newRow("extra piece") << u"corvanta.task.x."_s + id << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void identifiers()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(QString, kind);
+        const auto parsed = SearchIndex::parseItemIdentifier(identifier);
+        QCOMPARE(parsed.has_value(), !kind.isEmpty());
+        if (parsed) {
+            QCOMPARE(parsed->first, kind);
+            QCOMPARE(parsed->second, someId);
+        }
+    }
+
+    void identifierRoundTripsUpperCase()
+    {
+        const QString id = SearchIndex::itemIdentifier(u"contact"_s, someId);
+        QCOMPARE(id, u"corvanta.contact.6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B"_s);
+        QCOMPARE(SearchIndex::parseItemIdentifier(id)->second, someId);
+    }
+
+    void itemsFollowTheRecords()
+    {
+        const auto r = fixture();
+        const auto items = SearchIndex::buildItems(r);
+        QCOMPARE(items.size(), 2 + 1 + 1 + 2); // the completed task is left out
+
+        const auto &task = items[0];
+        QCOMPARE(task.identifier, SearchIndex::itemIdentifier(u"task"_s, r.tasks[0].id));
+        QCOMPARE(task.domain, u"com.corvanta.app.tasks"_s);
+        QCOMPARE(task.contentDescription, u"Engine \u00B7 Aurora"_s);
+        QCOMPARE(task.keywords, (QStringList {u"Engine"_s, u"Deficiency / Squawk"_s, u"Aurora"_s}));
+        QCOMPARE(task.dueDate, r.tasks[0].dueDate);
+
+        const auto &orphan = items[1];
+        QCOMPARE(orphan.contentDescription, u"Hull"_s);
+        QCOMPARE(orphan.keywords.size(), 3);
+        QCOMPARE(orphan.keywords[2], QString());
+        QVERIFY(!orphan.dueDate);
+
+        const auto &contact = items[2];
+        QVERIFY(contact.phoneNumbers.isEmpty());
+        QCOMPARE(contact.emailAddresses, QStringList {u"ana@example.com"_s});
+        QCOMPARE(contact.keywords[1], u"Palma"_s);
+
+        QCOMPARE(items[3].title, u"Equipment"_s);
+        QCOMPARE(items[3].keywords.size(), 5);
+
+        QVERIFY(items[4].keywords.isEmpty());
+        QCOMPARE(items[4].contentDescription, u"Aurora"_s);
+        QCOMPARE(items[5].keywords, (QStringList {u"French"_s, u"Aurora"_s}));
+    }
+
+    void reindexReplacesAndSearchFinds()
+    {
+        QTemporaryDir dir;
+        SearchIndex index(dir.filePath(u"search.sqlite"_s));
+        QVERIFY(index.isOpen());
+        QVERIFY(index.usesFullTextSearch());
+        const auto r = fixture();
+        index.reindexAll(r);
+        index.reindexAll(r);
+        QCOMPARE(index.count(), 6); // one entry per record, not two
+
+        const auto hits = index.search(u"impel aur"_s);
+        QCOMPARE(hits.size(), 1);
+        QCOMPARE(hits[0].title, u"Replace raw-water impeller"_s);
+        QCOMPARE(hits[0].dueDate, r.tasks[0].dueDate);
+        QCOMPARE(index.search(u"ana@example"_s).size(), 1);
+        QCOMPARE(index.search(u"SN-77"_s).size(), 1);
+        QVERIFY(index.search(u"\"unbalanced"_s).size() <= 1); // odd input never fails the caller
+
+        // A task completed since stays until everything is cleared.
+        auto changed = r;
+        changed.tasks[0].isCompleted = true;
+        index.reindexAll(changed);
+        QCOMPARE(index.search(u"impeller"_s).size(), 1);
+        index.removeAll();
+        QCOMPARE(index.count(), 0);
+    }
+
+    void indexSurvivesReopening()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"search.sqlite"_s);
+        {
+            SearchIndex index(path);
+            index.reindexAll(fixture());
+        }
+        SearchIndex again(path);
+        QCOMPARE(again.count(), 6);
+    }
+
+    void openingGoesThroughOnePath()
+    {
+        SearchIndex index(u":memory:"_s);
+        QSignalSpy opened(&index, &SearchIndex::itemOpened);
+        QVERIFY(index.openItem(SearchIndex::itemIdentifier(u"equipment"_s, someId)));
+        QVERIFY(!index.openItem(u"corvanta.task.nope"_s));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0][0].toString(), u"equipment"_s);
+        QCOMPARE(opened[0][1].value<QUuid>(), someId);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSearchIndex)
+#include "tst_search_index.moc"
