@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QFrame>
+
+// The statistics dashboard's tile: a blue symbol, a small label and a pre-formatted value.
+class KPICard : public QFrame {
+    Q_OBJECT
+public:
+    KPICard(const QString &label, const QString &value, const QString &icon, QWidget *parent = nullptr);
+};

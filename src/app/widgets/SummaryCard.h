@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+class QLabel;
+class QToolButton;
+class QWidget;
+
+// The count tile of the task list: an upper-cased name, a big number in the card's colour, an
+// optional per-category breakdown behind an expander, and, when it has an action, hover feedback
+// and a "View details" footer. The caller owns every value; the card keeps only its hover and
+// expanded state.
+class SummaryCard : public QFrame {
+    Q_OBJECT
+public:
+    SummaryCard(QString label, int count, QColor color, std::optional<QString> subtitle = std::nullopt,
+        QList<std::pair<QString, int>> categories = {}, std::function<void()> onTap = {}, QWidget *parent = nullptr);
+
+    bool isTappable() const { return bool(m_onTap); }
+    bool isHovered() const { return m_isHovered; }
+    bool isExpanded() const { return m_isExpanded; }
+    void setExpanded(bool expanded);
+    bool hasExpander() const { return !m_categories.isEmpty(); }
+    // "Click to view <label> tasks" when tappable, else empty.
+    QString tooltipText() const;
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void restyle();
+
+    QString m_label;
+    QColor m_color;
+    QList<std::pair<QString, int>> m_categories;
+    std::function<void()> m_onTap;
+    bool m_isHovered = false;
+    bool m_isExpanded = false;
+    QToolButton *m_expander = nullptr;
+    QWidget *m_breakdown = nullptr;
+};

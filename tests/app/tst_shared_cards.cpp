@@ -1,0 +1,73 @@
+#include "app/widgets/ParticipantsEditor.h"
+#include "app/widgets/StatusColors.h"
+#include "app/widgets/SummaryCard.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestSharedCards : public QObject {
+    Q_OBJECT
+private slots:
+    void statusColours()
+    {
+        QCOMPARE(StatusColors::statusRed(), QColor::fromRgbF(1, 0, 0));
+        QCOMPARE(StatusColors::statusAmber(), QColor::fromRgbF(0.92f, 0.55f, 0.10f));
+        QCOMPARE(StatusColors::statusGreen(), QColor::fromRgbF(0.20f, 0.65f, 0.35f));
+        QCOMPARE(&StatusColors::statusRed(), &StatusColors::statusRed()); // made once, shared
+    }
+
+    void summaryCardWithoutActionStaysQuiet()
+    {
+        SummaryCard card(u"Overdue"_s, 3, StatusColors::statusRed());
+        QVERIFY(!card.isTappable());
+        QVERIFY(card.toolTip().isEmpty());
+        QVERIFY(!card.hasExpander());
+        QVERIFY(card.findChildren<QToolButton *>().isEmpty());
+        bool hasUpperName = false;
+        for (auto *l : card.findChildren<QLabel *>())
+            hasUpperName |= l->text() == u"OVERDUE"_s;
+        QVERIFY(hasUpperName);
+        card.setExpanded(true); // nothing to show
+        QVERIFY(card.isExpanded());
+    }
+
+    void summaryCardWithActionAndBreakdown()
+    {
+        int taps = 0;
+        SummaryCard card(u"Overdue"_s, 3, StatusColors::statusRed(), u"this week"_s, {{u"Engine"_s, 2}, {u"Hull"_s, 1}},
+            [&taps] { ++taps; });
+        QCOMPARE(card.toolTip(), u"Click to view Overdue tasks"_s);
+        auto *expander = card.findChild<QToolButton *>();
+        QVERIFY(expander);
+        QCOMPARE(expander->toolTip(), u"Show categories"_s);
+        expander->click();
+        QVERIFY(card.isExpanded());
+        QCOMPARE(expander->toolTip(), u"Hide categories"_s);
+        card.resize(240, 200);
+        QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(taps, 1);
+    }
+
+    void participantsEditorGuardsIndexes()
+    {
+        ParticipantsEditor editor({}, {});
+        QSignalSpy changed(&editor, &ParticipantsEditor::participantsChanged);
+        editor.addParticipant();
+        QCOMPARE(editor.participants(), QStringList {QString()});
+        editor.writeAt(0, u"Master"_s);
+        editor.writeAt(3, u"Bosun"_s); // outside the list: nothing changes
+        QCOMPARE(editor.textAt(3), QString());
+        editor.removeAt(5);
+        QCOMPARE(editor.participants(), QStringList {u"Master"_s});
+        editor.removeAt(0);
+        QVERIFY(editor.participants().isEmpty());
+        QCOMPARE(changed.size(), 3);
+    }
+};
+
+QTEST_MAIN(TestSharedCards)
+#include "tst_shared_cards.moc"
