@@ -126,8 +126,13 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"corvanta-cloud"_s);
 
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.contains(u"--help"_s) || arguments.contains(u"-h"_s)) {
+        std::fputs(qPrintable(ServerSettings::usage()), stdout);
+        return 0;
+    }
     ServerSettings settings;
-    if (const auto error = ServerSettings::parse(app.arguments().mid(1), settings)) {
+    if (const auto error = ServerSettings::parse(arguments, settings)) {
         fail(*error);
         std::fputs(qPrintable(ServerSettings::usage()), stderr);
         return 2;
