@@ -1,0 +1,176 @@
+// Attached files that pulled records name and this machine lacks. Files live under the account's
+// path so that every member finds what another uploaded; the signed-in user's own path is tried
+// when the account's has no such object. A missing object never clears a record's reference.
+
+#include "cloud/SupabaseClient.h"
+#include "cloud/SyncLog.h"
+#include "cloud/rows/RowCoding.h"
+#include "cloud/sync/SyncErrors.h"
+#include "cloud/sync/SyncSteps.h"
+#include "cloud/sync/SyncStore.h"
+#include "model/CrewMember.h"
+#include "model/GuestProfile.h"
+#include "model/MaintenanceTask.h"
+#include "model/ShipDocument.h"
+#include "model/VesselProfile.h"
+#include "platform/AttachmentStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// The name under which a document is kept: its id and the extension of the name it was attached
+// with (else of the stored name; "bin" when neither has one).
+QString idWithExtension(const QUuid &id, const QString &attachedName, const QString &storedName)
+{
+    const QString source = attachedName.isEmpty() ? storedName : attachedName;
+    QString extension = QFileInfo(source).suffix();
+    if (extension.isEmpty())
+        extension = u"bin"_s;
+    return RowCoding::uuidText(id) + u'.' + extension;
+}
+
+using Requests = QList<SyncSteps::FileRequest>;
+
+QCoro::Task<> fetchAll(SyncManager *m, Requests requests, QString account, QString userID, QString success)
+{
+    for (const SyncSteps::FileRequest &request : requests) {
+        const bool fetched = co_await SyncSteps::fetchIfMissing(*m, request, account, userID);
+        if (fetched && !success.isEmpty())
+            qCInfo(syncLog).noquote() << success + request.objectName;
+    }
+}
+} // namespace
+
+QCoro::Task<bool> SyncSteps::fetchIfMissing(SyncManager &m, FileRequest request, QString account, QString userID)
+{
+    if (request.objectName.isEmpty() || !AttachmentStore::isPlainFileName(request.localName))
+        co_return false;
+    AttachmentStore &files = m.m_store.attachments();
+    const QString userKey = m.m_store.userKey();
+    if (const std::optional<QString> folder = files.attachmentDirectory(request.bucket, userKey)) {
+        if (QFileInfo::exists(QDir(*folder).filePath(request.localName)))
+            co_return false;
+    }
+    QStringList owners {account};
+    if (!userID.isEmpty() && !RowCoding::sameId(userID, account))
+        owners.append(userID);
+    for (const QString &owner : owners) {
+        if (owner.isEmpty())
+            continue;
+        const QString path = owner + u'/' + request.recordSegment + u'/' + request.objectName;
+        std::exception_ptr failure;
+        QByteArray bytes;
+        try {
+            bytes = co_await m.m_client.downloadFile(request.bucket, path);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            if (isNotFound(failure))
+                continue;
+            qCWarning(syncLog).noquote() << u"⚠️ %1 download failed (%2): %3"_s.arg(
+                request.bucket, request.objectName, syncErrorDescription(failure));
+            co_return false;
+        }
+        QString error;
+        if (!files.writeAttachmentFile(request.localName, request.bucket, userKey, bytes, &error)) {
+            qCWarning(syncLog).noquote() << u"⚠️ %1 not written (%2): %3"_s.arg(
+                request.bucket, request.localName, error);
+            co_return false;
+        }
+        co_return true;
+    }
+    co_return false;
+}
+
+void SyncSteps::downloadMissingVesselPhotos(SyncManager &m, QList<VesselProfile> profiles)
+{
+    Requests requests;
+    for (const VesselProfile &profile : profiles) {
+        if (!profile.photoPath || profile.photoPath->isEmpty())
+            continue;
+        requests.append({u"vessel_photos"_s, profile.vesselID.toString(QUuid::WithoutBraces).toLower(), u"photo.jpg"_s,
+            profile.photoPath->toLower()});
+    }
+    SyncManager *manager = &m;
+    const QString account = m.currentAccountID();
+    const QString user = m.m_client.sessionStore().userID().value_or(QString());
+    m.startDownload([=] { return fetchAll(manager, requests, account, user, u"⬇️ downloaded vessel photo: "_s); });
+}
+
+void SyncSteps::downloadMissingTaskPhotos(SyncManager &m, QList<MaintenanceTask> tasks)
+{
+    Requests requests;
+    for (const MaintenanceTask &task : tasks) {
+        for (const QString &name : task.photoPaths) {
+            if (!name.isEmpty())
+                requests.append({u"task_photos"_s, RowCoding::uuidText(task.id), name, name});
+        }
+    }
+    SyncManager *manager = &m;
+    const QString account = m.currentAccountID();
+    const QString user = m.m_client.sessionStore().userID().value_or(QString());
+    m.startDownload([=] { return fetchAll(manager, requests, account, user, QString()); });
+}
+
+void SyncSteps::downloadMissingShipDocuments(SyncManager &m, QList<ShipDocument> documents)
+{
+    Requests requests;
+    for (const ShipDocument &document : documents) {
+        if (document.filePath.isEmpty())
+            continue;
+        // The local file is looked up under the stored name, which the store makes as id.ext.
+        const QString local = AttachmentStore::isPlainFileName(document.filePath)
+            ? document.filePath
+            : idWithExtension(document.id, document.fileName, document.filePath);
+        requests.append({u"ship_documents"_s, RowCoding::uuidText(document.id), document.filePath, local});
+    }
+    SyncManager *manager = &m;
+    const QString account = m.currentAccountID();
+    const QString user = m.m_client.sessionStore().userID().value_or(QString());
+    m.startDownload([=] { return fetchAll(manager, requests, account, user, QString()); });
+}
+
+void SyncSteps::downloadMissingGuestDocuments(SyncManager &m, QList<GuestProfile> guests)
+{
+    Requests requests;
+    for (const GuestProfile &guest : guests) {
+        for (const GuestDocument &document : guest.documents) {
+            if (document.documentPath.isEmpty())
+                continue;
+            const QString local = AttachmentStore::isPlainFileName(document.documentPath)
+                ? document.documentPath
+                : idWithExtension(document.id, document.documentName, document.documentPath);
+            requests.append({u"guest_documents"_s, RowCoding::uuidText(document.id), document.documentPath, local});
+        }
+    }
+    SyncManager *manager = &m;
+    const QString account = m.currentAccountID();
+    const QString user = m.m_client.sessionStore().userID().value_or(QString());
+    m.startDownload(
+        [=] { return fetchAll(manager, requests, account, user, u"⬇️ downloaded guest document: "_s); });
+}
+
+void SyncSteps::downloadMissingCertAttachments(SyncManager &m, QList<CrewMember> crew)
+{
+    Requests requests;
+    for (const CrewMember &member : crew) {
+        for (const CrewCertification &certificate : member.certifications) {
+            if (certificate.documentPath.isEmpty())
+                continue;
+            const QString local = AttachmentStore::isPlainFileName(certificate.documentPath)
+                ? certificate.documentPath
+                : idWithExtension(certificate.id, certificate.documentName, certificate.documentPath);
+            requests.append(
+                {u"cert_attachments"_s, RowCoding::uuidText(certificate.id), certificate.documentPath, local});
+        }
+    }
+    SyncManager *manager = &m;
+    const QString account = m.currentAccountID();
+    const QString user = m.m_client.sessionStore().userID().value_or(QString());
+    m.startDownload(
+        [=] { return fetchAll(manager, requests, account, user, u"⬇️ downloaded cert attachment: "_s); });
+}

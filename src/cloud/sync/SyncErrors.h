@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+// A step that timed out: "<label> timed out after 60s".
+class SyncTimeoutError : public std::exception {
+public:
+    SyncTimeoutError(const QString &label, const QString &after)
+        : m_description(label + QStringLiteral(" timed out after ") + after), m_what(m_description.toUtf8())
+    {
+    }
+    static constexpr const char *domain = "SyncTimeout";
+    static constexpr int code = 1;
+    const QString &localizedDescription() const { return m_description; }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_description;
+    QByteArray m_what;
+};
+
+// A step that did what it could but left records behind: some could not be encoded, uploaded or
+// deleted on the server. They keep their marks and go again with the next run.
+class SyncStepError : public std::exception {
+public:
+    explicit SyncStepError(QString description) : m_description(std::move(description)), m_what(m_description.toUtf8())
+    {
+    }
+    const QString &localizedDescription() const { return m_description; }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_description;
+    QByteArray m_what;
+};
+
+// The user-facing text of any error a step or the cloud client throws, and the name of its type.
+QString syncErrorDescription(const std::exception_ptr &error);
+QString syncErrorTypeName(const std::exception_ptr &error);
+bool isSyncDecodingError(const std::exception_ptr &error);
+// True for a storage or REST reply that says the object or row does not exist (status 404).
+bool isNotFound(const std::exception_ptr &error);
+// True for an error that is the server's answer (a status of 400 or more), not a missing reply.
+bool isServerRefusal(const std::exception_ptr &error);

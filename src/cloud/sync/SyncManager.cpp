@@ -1,0 +1,295 @@
+// The run: guards, token refresh, the 21 steps in their fixed order each raced against its
+// time-out, the collection of failures and the single save at the end.
+
+#include "cloud/sync/SyncManager.h"
+
+#include "cloud/CloudDecodingError.h"
+#include "cloud/SBError.h"
+#include "cloud/SupabaseClient.h"
+#include "cloud/SyncLog.h"
+#include "cloud/TransportError.h"
+#include "cloud/sync/SyncErrors.h"
+#include "cloud/sync/SyncStepContext.h"
+#include "cloud/sync/SyncSteps.h"
+#include "cloud/sync/SyncStore.h"
+
+#include <QCoroSignal>
+#include <QCoroTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+QString syncErrorDescription(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SBError &e) {
+        return e.errorDescription();
+    } catch (const TransportError &e) {
+        return e.description();
+    } catch (const CloudDecodingError &e) {
+        return e.message();
+    } catch (const SyncTimeoutError &e) {
+        return e.localizedDescription();
+    } catch (const SyncStepError &e) {
+        return e.localizedDescription();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return u"Unknown error"_s;
+}
+
+QString syncErrorTypeName(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SBError &) {
+        return u"SBError"_s;
+    } catch (const TransportError &) {
+        return u"TransportError"_s;
+    } catch (const CloudDecodingError &) {
+        return u"DecodingError"_s;
+    } catch (const SyncTimeoutError &) {
+        return u"SyncTimeout"_s;
+    } catch (const SyncStepError &) {
+        return u"SyncStepError"_s;
+    } catch (...) {
+    }
+    return u"Error"_s;
+}
+
+bool isSyncDecodingError(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const CloudDecodingError &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+bool isNotFound(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SBError &e) {
+        return e.isServerError() && e.code() == 404;
+    } catch (...) {
+    }
+    return false;
+}
+
+namespace {
+QString durationText(std::chrono::milliseconds timeout)
+{
+    if (timeout.count() % 1000 == 0)
+        return QString::number(timeout.count() / 1000) + u's';
+    return QString::number(double(timeout.count()) / 1000.0) + u's';
+}
+
+// Runs a step to its end and tells the race; the race may have stopped listening by then.
+QCoro::Task<> driveStep(
+    std::function<QCoro::Task<>(std::shared_ptr<SyncStepContext>)> step, std::shared_ptr<SyncStepContext> context)
+{
+    try {
+        co_await step(context);
+    } catch (...) {
+        context->error = std::current_exception();
+    }
+    context->done = true;
+    emit context->finished();
+}
+} // namespace
+
+SyncManager::SyncManager(SyncStore &store, SupabaseClient &client, QObject *parent)
+    : QObject(parent), m_store(store), m_client(client)
+{
+}
+
+SyncManager::~SyncManager()
+{
+    *m_alive = false;
+}
+
+QStringList SyncManager::stepLabels()
+{
+    return {u"vessels"_s, u"vesselprofiles"_s, u"tasks"_s, u"logs"_s, u"shipslog"_s, u"bunkering"_s, u"documents"_s,
+        u"contacts"_s, u"equipment"_s, u"voyageplans"_s, u"waypoints"_s, u"crew"_s, u"guests"_s, u"calevents"_s,
+        u"ism"_s, u"marpol"_s, u"gmdss"_s, u"ismdefs"_s, u"yard"_s, u"settings"_s, u"subscriptions"_s};
+}
+
+void SyncManager::requestFullSync(std::function<void()> onFinished)
+{
+    QCoro::connect(syncAll(), this, [onFinished = std::move(onFinished)] {
+        if (onFinished)
+            onFinished();
+    });
+}
+
+void SyncManager::setSyncing(bool syncing)
+{
+    if (m_isSyncing == syncing)
+        return;
+    m_isSyncing = syncing;
+    emit isSyncingChanged(syncing);
+}
+
+void SyncManager::setSyncError(std::optional<QString> error)
+{
+    if (m_syncError == error)
+        return;
+    m_syncError = std::move(error);
+    emit syncErrorChanged();
+}
+
+QCoro::Task<> SyncManager::syncAll()
+{
+    const std::optional<QString> storedUser = m_client.sessionStore().userID();
+    if (!m_client.isAuthenticated() || !storedUser || storedUser->isEmpty()) {
+        qCCritical(syncLog).noquote() << "❌ syncAll skipped — not authenticated";
+        co_return;
+    }
+    const QString userID = *storedUser;
+
+    // The running check comes first and the flag is taken at once, before any await: two calls can
+    // never both get past it while one of them waits for the account or the token.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (m_isSyncing && m_runStartedAt.isValid() && m_runStartedAt.msecsTo(now) > m_stuckAfter.count()) {
+        qCWarning(syncLog).noquote() << "⚠️ isSyncing stuck for >5 min — force resetting";
+        setSyncing(false);
+    }
+    if (m_isSyncing) {
+        qCInfo(syncLog).noquote() << "⏭ syncAll skipped — already syncing";
+        co_return;
+    }
+    const int generation = ++m_runGeneration;
+    m_runStartedAt = now;
+    setSyncing(true);
+    const std::shared_ptr<bool> alive = m_alive;
+    // Ends this run's hold on the flag unless a later run took it over as stuck.
+    auto release = [this, generation, alive] {
+        if (*alive && generation == m_runGeneration)
+            setSyncing(false);
+    };
+
+    if (m_store.accountID().isEmpty())
+        co_await m_store.resolveAccount();
+    if (!*alive)
+        co_return;
+    if (m_store.accountID().isEmpty()) {
+        qCCritical(syncLog).noquote() << "❌ syncAll skipped — no resolved accountID yet";
+        setSyncError(u"Couldn't determine your account — try Sync Now again, or sign out and back in."_s);
+        release();
+        co_return;
+    }
+    m_currentAccountID = m_store.accountID();
+
+    // A session that cannot be refreshed must not run the steps: replies to an unauthenticated
+    // caller would read as an empty account.
+    if (m_client.isTokenExpired()) {
+        try {
+            co_await m_client.refreshSession();
+            qCInfo(syncLog).noquote() << "🔑 Token refreshed";
+        } catch (...) {
+            const QString why = syncErrorDescription(std::current_exception());
+            if (!*alive)
+                co_return;
+            qCWarning(syncLog).noquote() << u"⚠️ Token refresh failed: "_s + why;
+            setSyncError(u"Token refresh failed: "_s + why);
+            release();
+            emit runFinished();
+            co_return;
+        }
+        if (!*alive)
+            co_return;
+    }
+
+    setSyncError(std::nullopt);
+    qCInfo(syncLog).noquote() << u"☁️ syncAll starting for uid: %1..."_s.arg(userID.left(8));
+
+    QStringList errors;
+    const QList<std::pair<QString, StepFn>> steps = SyncSteps::table(*this, userID);
+    for (const auto &[label, step] : steps) {
+        co_await runStep(label, step, errors);
+        if (!*alive)
+            co_return;
+    }
+
+    m_store.saveLocal();
+    if (!errors.isEmpty()) {
+        setSyncError(errors.join(u'\n'));
+    } else {
+        m_lastSyncDate = QDateTime::currentDateTimeUtc();
+        emit lastSyncDateChanged();
+        qCInfo(syncLog).noquote() << "✅ Sync complete";
+    }
+    release();
+    emit runFinished();
+}
+
+// The race of one step against its time-out. The step runs on; once the time-out has fired it is
+// marked cancelled and stops at its next resumption without touching the store.
+QCoro::Task<> SyncManager::runStep(QString label, StepFn step, QStringList &errors)
+{
+    auto context = std::make_shared<SyncStepContext>();
+    if (m_stepHook) {
+        auto hook = m_stepHook;
+        auto inner = std::move(step);
+        step = [hook, inner, label](std::shared_ptr<SyncStepContext> ctx) -> QCoro::Task<> {
+            co_await hook(label);
+            ctx->check();
+            co_await inner(ctx);
+        };
+    }
+    driveStep(step, context); // runs on by itself; `context` tells us when it ends
+    std::exception_ptr error;
+    if (!context->done) {
+        const auto finished = co_await qCoro(context.get(), &SyncStepContext::finished, m_stepTimeout);
+        if (!finished && !context->done) {
+            context->cancelled = true;
+            error = std::make_exception_ptr(SyncTimeoutError(label, durationText(m_stepTimeout)));
+        }
+    }
+    if (!error && context->done)
+        error = context->error;
+
+    if (!error) {
+        emit stepFinished(label, QString());
+        co_return;
+    }
+    const QString key = label + u':' + syncErrorTypeName(error);
+    const QString description = syncErrorDescription(error);
+    const bool decoding = isSyncDecodingError(error);
+    if (!decoding || !m_loggedDecodingFailures.contains(key)) {
+        if (decoding)
+            m_loggedDecodingFailures.insert(key);
+        qCWarning(syncLog).noquote() << u"❌ Sync %1: %2 (%3)"_s.arg(label, description, syncErrorTypeName(error));
+    }
+    const QString line = label + u": "_s + description;
+    errors.append(line);
+    emit stepFinished(label, line);
+}
+
+void SyncManager::startDownload(std::function<QCoro::Task<>()> work)
+{
+    ++m_pendingDownloads;
+    const std::shared_ptr<bool> alive = m_alive;
+    QCoro::connect(work(), this, [this, alive] {
+        if (!*alive)
+            return;
+        if (--m_pendingDownloads == 0)
+            emit downloadsIdle();
+    });
+}
+
+bool isServerRefusal(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SBError &e) {
+        return e.isServerError();
+    } catch (...) {
+    }
+    return false;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "cloud/sync/SyncRunner.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class SupabaseClient;
+class SyncStore;
+struct SyncStepContext;
+
+// The synchronisation engine: one full run brings every synchronised collection of the store into
+// agreement with the signed-in user's account in the cloud, in 21 steps of fixed order, each cut
+// off after its time-out. A failed step becomes one line of syncError and the run goes on.
+//
+// What it must never do: delete a server row it did not see deleted on this device (deletions are
+// the store's recorded deletion marks, each cleared when the server confirms it); overwrite with
+// pulled data a local record that is still dirty or was edited during the run; drop a record whose
+// upload failed; or apply anything when the session could not be refreshed. A record that cannot
+// be encoded stays dirty and is reported.
+//
+// Main thread only. Attachment downloads started by a run run on after it; downloadsIdle() is
+// emitted when the last one ends.
+class SyncManager : public QObject, public SyncRunner {
+    Q_OBJECT
+public:
+    SyncManager(SyncStore &store, SupabaseClient &client, QObject *parent = nullptr);
+    ~SyncManager() override;
+
+    // --- SyncRunner
+    void requestFullSync(std::function<void()> onFinished = {}) override;
+    bool isSyncing() const override { return m_isSyncing; }
+
+    // One full run; never throws. Turned away while another run is in progress.
+    QCoro::Task<> syncAll();
+
+    std::optional<QDateTime> lastSyncDate() const { return m_lastSyncDate; }
+    std::optional<QString> syncError() const { return m_syncError; }
+    const QString &currentAccountID() const { return m_currentAccountID; }
+
+    // The step time-out (60 s); tests shorten it.
+    void setStepTimeout(std::chrono::milliseconds timeout) { m_stepTimeout = timeout; }
+    std::chrono::milliseconds stepTimeout() const { return m_stepTimeout; }
+    // Whether a run that has been in progress this long counts as stuck (300 s).
+    void setStuckAfter(std::chrono::milliseconds limit) { m_stuckAfter = limit; }
+    // Test hook: awaited at the start of each step with its label.
+    void setStepHook(std::function<QCoro::Task<>(QString label)> hook) { m_stepHook = std::move(hook); }
+
+    int pendingDownloads() const { return m_pendingDownloads; }
+    // The 21 step labels in run order.
+    static QStringList stepLabels();
+
+signals:
+    void isSyncingChanged(bool syncing);
+    void lastSyncDateChanged();
+    void syncErrorChanged();
+    void stepFinished(const QString &label, const QString &error);
+    void runFinished();
+    void downloadsIdle();
+
+private:
+    friend struct SyncSteps;
+    using StepFn = std::function<QCoro::Task<>(std::shared_ptr<SyncStepContext>)>;
+
+    QCoro::Task<> runStep(QString label, StepFn step, QStringList &errors);
+    void setSyncing(bool syncing);
+    void setSyncError(std::optional<QString> error);
+    // Starts a download that the run does not wait for.
+    void startDownload(std::function<QCoro::Task<>()> work);
+
+    SyncStore &m_store;
+    SupabaseClient &m_client;
+    bool m_isSyncing = false;
+    QDateTime m_runStartedAt;
+    std::optional<QDateTime> m_lastSyncDate;
+    std::optional<QString> m_syncError;
+    QString m_currentAccountID;
+    std::chrono::milliseconds m_stepTimeout {60000};
+    std::chrono::milliseconds m_stuckAfter {300000};
+    std::function<QCoro::Task<>(QString)> m_stepHook;
+    QSet<QString> m_loggedDecodingFailures;
+    int m_pendingDownloads = 0;
+    int m_runGeneration = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

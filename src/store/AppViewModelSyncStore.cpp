@@ -1,0 +1,232 @@
+#include "store/AppViewModelSyncStore.h"
+
+#include "cloud/sync/SyncDirtyTracker.h"
+#include "model/JsonCoding.h"
+#include "model/JsonWriter.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+#include "platform/UserDefaults.h"
+#include "store/AppViewModel.h"
+#include "store/ISMCheckLibrary.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString weatherLocationKey = u"weather_location"_s;
+const QString tideStationIDKey = u"tide_station_id"_s;
+const QString tideStationNameKey = u"tide_station_name"_s;
+const QString displayNameKey = u"user_display_name"_s;
+
+bool sameSettings(const SBUserSettingsRow &a, const SBUserSettingsRow &b)
+{
+    return a.selectedVessel() == b.selectedVessel() && a.weatherLocation == b.weatherLocation
+        && a.tideStationId == b.tideStationId && a.tideStationName == b.tideStationName
+        && a.onboardingComplete == b.onboardingComplete && a.displayName == b.displayName;
+}
+} // namespace
+
+AppViewModelSyncStore::AppViewModelSyncStore(
+    AppViewModel &store, SyncDirtyTracker &tracker, ISMCheckLibrary &library, QObject *parent)
+    : QObject(parent), m_store(store), m_tracker(tracker), m_library(library)
+{
+    // A selection or name the user sets is a settings change; one applied from the cloud is not.
+    auto noteUnlessPulled = [this] {
+        if (!m_store.isReloading())
+            noteSettingsChanged();
+    };
+    connect(&m_store, &AppViewModel::selectedVesselIDChanged, this, noteUnlessPulled);
+    connect(&m_store, &AppViewModel::displayNameChanged, this, noteUnlessPulled);
+}
+
+void AppViewModelSyncStore::noteSettingsChanged()
+{
+    m_store.defaults().setString(
+        settingsKey(u"settings_changed_at"_s), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+}
+
+QString AppViewModelSyncStore::settingsKey(const QString &name) const
+{
+    return m_store.currentStorageUserKey() + u'_' + name;
+}
+
+QString AppViewModelSyncStore::accountID() const
+{
+    return m_store.accountID();
+}
+
+QCoro::Task<> AppViewModelSyncStore::resolveAccount()
+{
+    if (m_resolver)
+        co_await m_resolver();
+}
+
+QString AppViewModelSyncStore::userKey() const
+{
+    return m_store.currentStorageUserKey();
+}
+
+#define CORVANTA_SYNC_COLLECTION(Type, getter, setter)                                                                 \
+    QList<Type> AppViewModelSyncStore::records(const Type *) const                                                     \
+    {                                                                                                                  \
+        return m_store.getter();                                                                                       \
+    }                                                                                                                  \
+    void AppViewModelSyncStore::applyPulled(QList<Type> records)                                                       \
+    {                                                                                                                  \
+        m_store.applyRemote([&] { m_store.setter(std::move(records)); });                                              \
+    }
+
+CORVANTA_SYNC_COLLECTION(Vessel, vessels, setVessels)
+CORVANTA_SYNC_COLLECTION(VesselProfile, vesselProfiles, setVesselProfiles)
+CORVANTA_SYNC_COLLECTION(MaintenanceTask, tasks, setTasks)
+CORVANTA_SYNC_COLLECTION(ServiceLog, logs, setLogs)
+CORVANTA_SYNC_COLLECTION(ShipsLogEntry, shipsLog, setShipsLog)
+CORVANTA_SYNC_COLLECTION(BunkeringRecord, bunkeringRecords, setBunkeringRecords)
+CORVANTA_SYNC_COLLECTION(ShipDocument, documents, setDocuments)
+CORVANTA_SYNC_COLLECTION(ShipContact, contacts, setContacts)
+CORVANTA_SYNC_COLLECTION(EquipmentItem, equipment, setEquipment)
+CORVANTA_SYNC_COLLECTION(VoyagePlan, voyagePlans, setVoyagePlans)
+CORVANTA_SYNC_COLLECTION(SavedWaypoint, savedWaypoints, setSavedWaypoints)
+CORVANTA_SYNC_COLLECTION(CrewMember, crewMembers, setCrewMembers)
+CORVANTA_SYNC_COLLECTION(GuestProfile, guestProfiles, setGuestProfiles)
+CORVANTA_SYNC_COLLECTION(CalendarEvent, calendarEvents, setCalendarEvents)
+CORVANTA_SYNC_COLLECTION(ISMRecord, ismRecords, setIsmRecords)
+CORVANTA_SYNC_COLLECTION(MarpolRecord, marpolRecords, setMarpolRecords)
+CORVANTA_SYNC_COLLECTION(GMDSSTestLog, gmdssTestLogs, setGmdssTestLogs)
+CORVANTA_SYNC_COLLECTION(SubscriptionAccount, subscriptions, setSubscriptions)
+
+#undef CORVANTA_SYNC_COLLECTION
+
+QSet<QString> AppViewModelSyncStore::dirtyIDs(const QString &table) const
+{
+    return m_tracker.dirtyIDs(table);
+}
+
+void AppViewModelSyncStore::clearDirty(const QString &table, const QList<QUuid> &ids)
+{
+    m_tracker.clearDirty(table, ids);
+}
+
+QSet<QString> AppViewModelSyncStore::deletedIDs(const QString &table) const
+{
+    return m_tracker.deletedIds(table);
+}
+
+void AppViewModelSyncStore::clearDeleted(const QString &table, const QList<QUuid> &ids)
+{
+    m_tracker.clearDeleted(table, ids);
+}
+
+std::optional<QUuid> AppViewModelSyncStore::selectedVesselID() const
+{
+    return m_store.selectedVesselID();
+}
+
+void AppViewModelSyncStore::applySelectedVessel(std::optional<QUuid> id)
+{
+    m_store.applyRemote([&] { m_store.setSelectedVesselID(id); });
+}
+
+void AppViewModelSyncStore::setYardPeriods(QList<YardPeriod> periods)
+{
+    m_store.setYardPeriods(std::move(periods));
+}
+
+void AppViewModelSyncStore::writeYardCache(const QUuid &vesselID, const QByteArray &json)
+{
+    m_store.defaults().setData(vesselID.toString(QUuid::WithoutBraces).toUpper() + u"_yard_periods"_s, json);
+}
+
+SBUserSettingsRow AppViewModelSyncStore::makeUserSettingsRow(const QString &userID) const
+{
+    const UserDefaults &defaults = m_store.defaults();
+    SBUserSettingsRow row;
+    row.userId = userID;
+    row.selectedVesselId = SBUserSettingsRow::vesselIdText(m_store.selectedVesselID());
+    row.weatherLocation = defaults.string(weatherLocationKey);
+    row.tideStationId = defaults.string(tideStationIDKey);
+    row.tideStationName = defaults.string(tideStationNameKey);
+    row.onboardingComplete = defaults.boolean(u"onboardingComplete_"_s + userID);
+    row.displayName = defaults.string(displayNameKey);
+    const QString version = QCoreApplication::applicationVersion();
+    if (!version.isEmpty())
+        row.appVersion = version;
+    row.updatedAt = QDateTime::currentDateTimeUtc();
+    return row;
+}
+
+void AppViewModelSyncStore::applyUserSettingsRow(const SBUserSettingsRow &row)
+{
+    if (const std::optional<QUuid> vessel = row.selectedVessel()) {
+        const QList<Vessel> &vessels = m_store.vessels();
+        if (std::any_of(vessels.begin(), vessels.end(), [&](const Vessel &v) { return v.id == *vessel; }))
+            applySelectedVessel(vessel);
+    }
+    UserDefaults &defaults = m_store.defaults();
+    if (row.displayName && !row.displayName->isEmpty())
+        m_store.applyRemote([&] { m_store.setDisplayName(*row.displayName); });
+    if (row.weatherLocation) {
+        defaults.setString(weatherLocationKey, *row.weatherLocation);
+        NotificationCenter::shared().post(
+            NotificationName::corvantaWeatherLocationChanged, {{u"location"_s, *row.weatherLocation}});
+    }
+    if (row.tideStationId)
+        defaults.setString(tideStationIDKey, *row.tideStationId);
+    if (row.tideStationName)
+        defaults.setString(tideStationNameKey, *row.tideStationName);
+    defaults.setBoolean(u"onboardingComplete_"_s + row.userId, row.onboardingComplete);
+}
+
+std::optional<QDateTime> AppViewModelSyncStore::settingsChangedLocallyAt(const QString &userID) const
+{
+    const UserDefaults &defaults = m_store.defaults();
+    std::optional<QDateTime> stamp;
+    if (const std::optional<QString> text = defaults.string(settingsKey(u"settings_changed_at"_s)))
+        stamp = QDateTime::fromString(*text, Qt::ISODateWithMs);
+    if (stamp && !stamp->isValid())
+        stamp.reset();
+
+    const std::optional<QByteArray> agreedJSON = defaults.data(settingsKey(u"settings_agreed"_s));
+    if (!agreedJSON)
+        return stamp; // never agreed on this device: only an edit made here counts
+    const auto agreed = SBUserSettingsRow::fromJSON(QJsonDocument::fromJson(*agreedJSON).object());
+    if (!agreed)
+        return stamp;
+    if (sameSettings(makeUserSettingsRow(userID), *agreed))
+        return std::nullopt;
+    // Changed since the last agreement: when the edit's time is unknown (a value written by a
+    // screen that does not report), the change is taken as made now.
+    if (stamp && *stamp > agreed->updatedAt)
+        return stamp;
+    return QDateTime::currentDateTimeUtc();
+}
+
+void AppViewModelSyncStore::settingsAgreed(const QString &userID, const SBUserSettingsRow &row)
+{
+    Q_UNUSED(userID);
+    if (const std::optional<QByteArray> json = encodeJSON(row, JsonCoding::cloud()))
+        m_store.defaults().setData(settingsKey(u"settings_agreed"_s), *json);
+}
+
+QList<ISMCheckDefinition> AppViewModelSyncStore::ismChecks() const
+{
+    return m_library.checks();
+}
+
+void AppViewModelSyncStore::applyPulledIsmChecks(QList<ISMCheckDefinition> checks)
+{
+    m_library.setChecks(std::move(checks));
+    m_library.save();
+}
+
+AttachmentStore &AppViewModelSyncStore::attachments() const
+{
+    return m_store.attachments();
+}
+
+void AppViewModelSyncStore::saveLocal()
+{
+    m_store.saveLocal();
+}
