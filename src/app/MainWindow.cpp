@@ -1,12 +1,57 @@
 #include "app/MainWindow.h"
 
-#include <QLabel>
+#include "app/AppearanceScheme.h"
+#include "app/ContentView.h"
+#include "app/MenuBar.h"
+#include "app/SyncStatus.h"
+#include "app/ViewOptionsStore.h"
+#include "platform/UserDefaults.h"
+#include "store/AppViewModel.h"
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+#include <QApplication>
+#include <QMenuBar>
+
+using namespace Qt::Literals::StringLiterals;
+
+MainWindow::Parts MainWindow::sharedParts()
 {
-    setWindowTitle(QStringLiteral("Corvanta"));
+    MainWindow::Parts parts;
+    parts.store = &AppViewModel::shared();
+    parts.defaults = &UserDefaults::standard();
+    parts.sync = &SyncStatus::shared();
+    parts.viewOptions = &ViewOptionsStore::shared();
+    parts.services = defaultShellServices();
+    return parts;
+}
+
+MainWindow::MainWindow(QWidget *parent) : MainWindow(sharedParts(), parent)
+{
+}
+
+MainWindow::MainWindow(Parts parts, QWidget *parent) : QMainWindow(parent), m_defaults(*parts.defaults)
+{
+    setWindowTitle(u"Corvanta"_s);
     resize(defaultWidth, defaultHeight);
-    auto *placeholder = new QLabel(QStringLiteral("Corvanta"), this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    setCentralWidget(placeholder);
+    QFont font(u"Inter"_s);
+    font.setPixelSize(13);
+    setFont(font);
+
+    MenuBar::Actions actions;
+    actions.showAbout = parts.showAbout;
+    actions.quit = [] { QApplication::quit(); };
+    actions.signOut = parts.services.signOut;
+    actions.administratorEmail = parts.services.administratorEmail;
+    actions.appearanceChanged = [this] { applyStoredAppearance(); };
+    m_commands = new MenuBar(*menuBar(), *parts.store, *parts.defaults, std::move(actions), this);
+
+    m_content = new ContentView(*parts.store, *parts.defaults, std::move(parts.services), *parts.sync,
+        *parts.viewOptions, std::move(parts.screens), this);
+    setCentralWidget(m_content);
+    applyStoredAppearance();
+}
+
+void MainWindow::applyStoredAppearance()
+{
+    const QString stored = m_defaults.string(QString::fromLatin1(appearanceKey)).value_or(u"system"_s);
+    applyAppearance(*this, appearanceFromStoredText(stored));
 }

@@ -1,13 +1,46 @@
 #pragma once
 
+#include "app/GateScreens.h"
+#include "app/ShellServices.h"
+
 #include <QMainWindow>
 
-// The application's main window. It opens at 1400 x 900 and holds the content view.
+class AppViewModel;
+class ContentView;
+class MenuBar;
+class SyncStatus;
+class UserDefaults;
+class ViewOptionsStore;
+
+// The application's main window: 1400 x 900, the content view inside, the command set in its menu
+// bar, and the appearance setting applied to it (and re-applied whenever the View menu changes it).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
-
     static constexpr int defaultWidth = 1400;
     static constexpr int defaultHeight = 900;
+
+    struct Parts {
+        AppViewModel *store = nullptr;
+        UserDefaults *defaults = nullptr;
+        SyncStatus *sync = nullptr;
+        ViewOptionsStore *viewOptions = nullptr;
+        ShellServices services;
+        GateScreens screens = GateScreens::placeholders();
+        std::function<void()> showAbout;
+    };
+
+    // The shared store, defaults and services.
+    static Parts sharedParts();
+    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(Parts parts, QWidget *parent = nullptr);
+
+    ContentView *contentView() const { return m_content; }
+    MenuBar *commands() const { return m_commands; }
+    void applyStoredAppearance();
+
+private:
+    UserDefaults &m_defaults;
+    ContentView *m_content;
+    MenuBar *m_commands;
 };

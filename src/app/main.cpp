@@ -1,13 +1,32 @@
+#include "app/AboutWindow.h"
+#include "app/ContentView.h"
+#include "app/CorvantaApp.h"
 #include "app/MainWindow.h"
+#include "app/ShellServices.h"
 #include "cloud/CloudConfig.h"
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
+#include "store/AppViewModel.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QProcessEnvironment>
 #include <QTimer>
 
 #include <cstdio>
+
+namespace {
+// A signed-in look without a cloud, for pictures of the main layout: the local user has accepted
+// the terms and owns one vessel. Only for a throw-away data folder.
+void previewSignedIn(AppViewModel &store, UserDefaults &defaults)
+{
+    defaults.setBoolean(QStringLiteral("termsAccepted_local"), true);
+    defaults.setBoolean(ContentView::featureTourKey, true);
+    if (store.vessels().isEmpty())
+        store.addVessel(Vessel(QStringLiteral("Sea Breeze"), QStringLiteral("Motor ruvid"), 72, 1234.5));
+    store.setAuthenticated(true);
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -27,11 +46,20 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("screenshot"),
         QStringLiteral("Save a picture of the main window to <file> once it is shown, then quit."),
         QStringLiteral("file")});
+    parser.addOption({QStringLiteral("screenshot-about"),
+        QStringLiteral("With --screenshot: also save a picture of the About window to <file>."),
+        QStringLiteral("file")});
+    parser.addOption({QStringLiteral("preview-signed-in"),
+        QStringLiteral("Show the main layout as a signed-in user with one vessel, without a cloud (pictures and "
+                       "tests only; writes into the data folder).")});
     // Read by CloudConfig; declared here so the parser accepts them and --help lists them.
     parser.addOption({QStringLiteral("cloud-url"),
         QStringLiteral("The cloud project's URL (default: the local corvanta-cloud)."), QStringLiteral("url")});
     parser.addOption({QStringLiteral("anon-key-file"),
         QStringLiteral("A file holding the cloud project's anonymous key."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("admin-email"),
+        QStringLiteral("The application administrator's e-mail (default: CORVANTA_ADMIN_EMAIL; none when unset)."),
+        QStringLiteral("email")});
     parser.process(app);
 
     AppPaths::configureDataDir(QApplication::arguments());
@@ -48,15 +76,26 @@ int main(int argc, char *argv[])
         QApplication::arguments(), QProcessEnvironment::systemEnvironment(), &configProblems));
     for (const QString &problem : configProblems)
         std::fprintf(stderr, "⚠️ %s\n", qPrintable(problem));
+    setAdministratorEmailSetting(parser.isSet(QStringLiteral("admin-email"))
+            ? parser.value(QStringLiteral("admin-email"))
+            : QProcessEnvironment::systemEnvironment().value(QStringLiteral("CORVANTA_ADMIN_EMAIL")));
 
-    MainWindow window;
+    CorvantaApp corvanta;
+    if (parser.isSet(QStringLiteral("preview-signed-in")))
+        previewSignedIn(AppViewModel::shared(), UserDefaults::standard());
+    MainWindow &window = corvanta.mainWindow();
     window.show();
 
     if (parser.isSet(QStringLiteral("screenshot"))) {
         const QString file = parser.value(QStringLiteral("screenshot"));
-        QTimer::singleShot(800, &app, [&window, file] {
+        const QString aboutFile = parser.value(QStringLiteral("screenshot-about"));
+        if (!aboutFile.isEmpty())
+            corvanta.showAbout();
+        QTimer::singleShot(800, &app, [&window, &corvanta, file, aboutFile] {
             if (!window.grab().save(file))
                 std::fprintf(stderr, "❌ cannot write %s\n", qPrintable(file));
+            if (!aboutFile.isEmpty() && corvanta.aboutWindow() && !corvanta.aboutWindow()->grab().save(aboutFile))
+                std::fprintf(stderr, "❌ cannot write %s\n", qPrintable(aboutFile));
             QApplication::quit();
         });
     }

@@ -1,0 +1,114 @@
+#include "app/CategoryBar.h"
+
+#include "app/ShellStyle.h"
+#include "app/ShellTabButton.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+void clearRow(QHBoxLayout *row)
+{
+    while (QLayoutItem *item = row->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+}
+} // namespace
+
+CategoryBar::CategoryBar(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"categoryBar"_s);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(10, 6, 10, 6);
+    m_row->setSpacing(4);
+}
+
+void CategoryBar::refresh(const TabVisibility &visibility, TabCategory active)
+{
+    clearRow(m_row);
+    m_buttons.clear();
+    for (TabCategory category : allCases<TabCategory>()) {
+        if (!visibility.isCategoryVisible(category))
+            continue;
+        auto *button = new ShellTabButton(ShellTabButton::Kind::category, symbol(category), title(category), this);
+        button->setCurrent(category == active);
+        connect(button, &ShellTabButton::clicked, this, [this, category] { emit categoryChosen(category); });
+        m_row->addWidget(button);
+        m_buttons.append({category, button});
+    }
+    m_row->addStretch(1);
+}
+
+QList<TabCategory> CategoryBar::shownCategories() const
+{
+    QList<TabCategory> shown;
+    for (const auto &[category, button] : m_buttons)
+        shown.append(category);
+    return shown;
+}
+
+ShellTabButton *CategoryBar::button(TabCategory category) const
+{
+    for (const auto &[c, button] : m_buttons) {
+        if (c == category)
+            return button;
+    }
+    return nullptr;
+}
+
+void CategoryBar::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), ShellStyle::rgb(0.04, 0.10, 0.22));
+}
+
+SubTabStrip::SubTabStrip(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"subTabStrip"_s);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(12, 4, 12, 4);
+    m_row->setSpacing(2);
+}
+
+void SubTabStrip::refresh(const TabVisibility &visibility, TabCategory active, AppTab tab)
+{
+    clearRow(m_row);
+    m_buttons.clear();
+    for (AppTab subTab : subTabs(active)) {
+        if (!visibility.isTabVisible(subTab))
+            continue;
+        const TabDescription description = tabDescription(subTab);
+        auto *button = new ShellTabButton(ShellTabButton::Kind::subTab, description.symbol, description.title, this);
+        button->setToolTip(description.help);
+        button->setCurrent(subTab == tab);
+        connect(button, &ShellTabButton::clicked, this, [this, subTab] { emit tabChosen(subTab); });
+        m_row->addWidget(button);
+        m_buttons.append({subTab, button});
+    }
+    m_row->addStretch(1);
+}
+
+QList<AppTab> SubTabStrip::shownTabs() const
+{
+    QList<AppTab> shown;
+    for (const auto &[tab, button] : m_buttons)
+        shown.append(tab);
+    return shown;
+}
+
+ShellTabButton *SubTabStrip::button(AppTab tab) const
+{
+    for (const auto &[t, button] : m_buttons) {
+        if (t == tab)
+            return button;
+    }
+    return nullptr;
+}
+
+void SubTabStrip::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), ShellStyle::rgb(0.03, 0.08, 0.18));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/TabCategory.h"
+#include "app/TabVisibility.h"
+
+#include <QWidget>
+
+class QHBoxLayout;
+class ShellTabButton;
+
+// The row of category buttons: one per visible category, in declaration order.
+class CategoryBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit CategoryBar(QWidget *parent = nullptr);
+    void refresh(const TabVisibility &visibility, TabCategory active);
+    QList<TabCategory> shownCategories() const;
+    ShellTabButton *button(TabCategory category) const;
+
+signals:
+    void categoryChosen(TabCategory category);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QHBoxLayout *m_row;
+    QList<std::pair<TabCategory, ShellTabButton *>> m_buttons;
+};
+
+// The strip of sub-tab buttons of the active category: its visible tabs in list order.
+class SubTabStrip : public QWidget {
+    Q_OBJECT
+public:
+    explicit SubTabStrip(QWidget *parent = nullptr);
+    void refresh(const TabVisibility &visibility, TabCategory active, AppTab tab);
+    QList<AppTab> shownTabs() const;
+    ShellTabButton *button(AppTab tab) const;
+
+signals:
+    void tabChosen(AppTab tab);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QHBoxLayout *m_row;
+    QList<std::pair<AppTab, ShellTabButton *>> m_buttons;
+};

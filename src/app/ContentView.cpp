@@ -1,0 +1,771 @@
+#include "app/ContentView.h"
+
+#include "app/AddVesselView.h"
+#include "app/AppNotificationNames.h"
+#include "app/ComingSoonView.h"
+#include "app/MainLayout.h"
+#include "app/MenuBar.h"
+#include "app/MenuCommands.h"
+#include "app/ShellStyle.h"
+#include "app/SyncStatus.h"
+#include "app/ViewOptionsStore.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+#include "platform/UserDefaults.h"
+#include "store/AppViewModel.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+namespace N = AppNotificationName;
+
+namespace {
+QHash<ContentView::Sheet, ContentView::SheetFactory> &sheetRegistry()
+{
+    static QHash<ContentView::Sheet, ContentView::SheetFactory> sheets;
+    return sheets;
+}
+
+QString sheetTitle(ContentView::Sheet sheet)
+{
+    switch (sheet) {
+    case ContentView::Sheet::reports: return u"Reports"_s;
+    case ContentView::Sheet::changePassword: return u"Change Password"_s;
+    case ContentView::Sheet::manageVessels: return u"Manage Vessels"_s;
+    case ContentView::Sheet::waypointLibrary: return u"Waypoint Library"_s;
+    case ContentView::Sheet::preferences: return u"Preferences"_s;
+    }
+    return {};
+}
+
+// The cache keys the administrator's clearing removes, in order.
+constexpr std::array clearedSuffixes {"_vessels", "_tasks", "_logs", "_shipslog", "_bunkering", "_documents",
+    "_contacts", "_equipment", "_voyageplans", "_ism", "_crew", "_profiles"};
+} // namespace
+
+void ContentView::registerSheet(Sheet sheet, SheetFactory factory)
+{
+    sheetRegistry().insert(sheet, std::move(factory));
+}
+
+void ContentView::unregisterSheet(Sheet sheet)
+{
+    sheetRegistry().remove(sheet);
+}
+
+ContentView::ContentView(AppViewModel &store, UserDefaults &defaults, ShellServices services, SyncStatus &sync,
+    ViewOptionsStore &viewOptions, GateScreens screens, QWidget *parent)
+    : QWidget(parent), m_store(store), m_defaults(defaults), m_services(std::move(services)), m_sync(sync),
+      m_viewOptions(viewOptions), m_screens(std::move(screens))
+{
+    setObjectName(u"contentView"_s);
+    m_showFeatureTour = !m_defaults.boolean(featureTourKey);
+    m_vesselCount = m_store.vessels().size();
+
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+
+    m_toast = new QLabel(this);
+    m_toast->setObjectName(u"adminToast"_s);
+    m_toast->setFont(ShellStyle::font(12, QFont::Medium));
+    QColor outline = ShellStyle::accent();
+    outline.setAlphaF(0.3f);
+    m_toast->setStyleSheet(u"QLabel { background: %1; color: %2; border: 0.5px solid %3; border-radius: 14px; "
+                           "padding: 8px 14px; }"_s.arg(ShellStyle::css(QColor(245, 245, 247, 235)),
+                               ShellStyle::css(QColor(29, 29, 31)), ShellStyle::css(outline)));
+    m_toast->hide();
+    m_toastTimer.setSingleShot(true);
+    connect(&m_toastTimer, &QTimer::timeout, this, [this] { setAdminToast(std::nullopt); });
+
+    observeNotifications();
+    connect(&m_store, &AppViewModel::vesselsChanged, this, &ContentView::vesselCountChanged);
+    connect(&m_store, &AppViewModel::isAuthenticatedChanged, this, [this] {
+        if (m_store.isAuthenticated())
+            evaluateOnboardingGate();
+        refreshGate();
+    });
+    connect(&m_store, &AppViewModel::accountMembersChanged, this, &ContentView::refreshMainLayout);
+    connect(&m_viewOptions, &ViewOptionsStore::hiddenChanged, this, &ContentView::refreshMainLayout);
+    refreshGate();
+    setFeatureTourShown(m_showFeatureTour);
+}
+
+ContentView::~ContentView() = default;
+
+// --- Gates -------------------------------------------------------------------------------------
+
+QString ContentView::storageUserKey() const
+{
+    const std::optional<QString> user = m_defaults.string(u"sb_user_id"_s);
+    return user && !user->isEmpty() ? *user : u"local"_s;
+}
+
+bool ContentView::termsAccepted() const
+{
+    (void)m_termsAcceptanceTick; // a new acceptance makes the gate read the key again
+    return m_defaults.boolean(u"termsAccepted_"_s + storageUserKey());
+}
+
+ContentView::Gate ContentView::gate() const
+{
+    if (!m_store.isAuthenticated())
+        return Gate::welcome;
+    if (!termsAccepted())
+        return Gate::terms;
+    if (m_showOnboarding)
+        return Gate::onboarding;
+    return Gate::main;
+}
+
+void ContentView::acceptTerms()
+{
+    const QString user = storageUserKey();
+    m_defaults.setBoolean(u"termsAccepted_"_s + user, true);
+    m_defaults.setValue(u"termsAcceptedAt_"_s + user, QDateTime::currentDateTimeUtc());
+    ++m_termsAcceptanceTick;
+    evaluateOnboardingGate();
+    refreshGate();
+}
+
+void ContentView::declineTerms()
+{
+    if (m_services.signOut)
+        m_services.signOut({});
+    m_store.setAuthenticated(false);
+}
+
+void ContentView::evaluateOnboardingGate()
+{
+    if (!m_store.isAuthenticated())
+        return;
+    const bool complete = m_defaults.boolean(u"onboardingComplete_"_s + storageUserKey());
+    const bool show = !complete && m_store.vessels().isEmpty();
+    if (show != m_showOnboarding) {
+        m_showOnboarding = show;
+        refreshGate();
+    }
+}
+
+void ContentView::vesselCountChanged()
+{
+    const qsizetype count = m_store.vessels().size();
+    if (count == m_vesselCount)
+        return;
+    m_vesselCount = count;
+    if (count > 0)
+        m_defaults.setBoolean(u"onboardingComplete_"_s + storageUserKey(), true);
+}
+
+void ContentView::refreshGate()
+{
+    const Gate wanted = gate();
+    if (m_gateBuilt && wanted == m_shownGate) {
+        emit stateChanged();
+        return;
+    }
+    if (m_gateWidget) {
+        m_stack->removeWidget(m_gateWidget);
+        m_gateWidget->deleteLater();
+    }
+    m_gateBuilt = true;
+    m_shownGate = wanted;
+    QWidget *page = nullptr;
+    switch (wanted) {
+    case Gate::welcome: page = m_screens.welcome ? m_screens.welcome(m_store) : nullptr; break;
+    case Gate::terms:
+        if (m_screens.terms)
+            page = m_screens.terms([this] { acceptTerms(); }, [this] { declineTerms(); });
+        break;
+    case Gate::onboarding:
+        if (m_screens.onboarding)
+            page = m_screens.onboarding(
+                m_store,
+                [this] {
+                    m_showOnboarding = false;
+                    refreshGate();
+                },
+                [this] { showSheet(Sheet::changePassword); });
+        break;
+    case Gate::main: {
+        auto *layout = new MainLayout(m_store, m_sync);
+        connect(layout, &MainLayout::categoryChosen, this, &ContentView::selectCategory);
+        connect(layout, &MainLayout::tabChosen, this, &ContentView::selectTab);
+        connect(layout, &MainLayout::vesselSwitcherClicked, this, [this] { setShowVesselPicker(!m_showVesselPicker); });
+        connect(layout, &MainLayout::addVesselRequested, this, [this] { setShowAddVessel(true); });
+        m_mainLayout = layout;
+        page = layout;
+        break;
+    }
+    }
+    if (!page)
+        page = new QWidget;
+    m_gateWidget = page;
+    m_stack->addWidget(page);
+    m_stack->setCurrentWidget(page);
+    refreshMainLayout();
+    if (m_featureTour)
+        m_featureTour->raise();
+    m_toast->raise();
+    emit stateChanged();
+}
+
+MainLayout *ContentView::mainLayout() const
+{
+    return m_mainLayout;
+}
+
+// --- Appearing ---------------------------------------------------------------------------------
+
+void ContentView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_appeared)
+        QTimer::singleShot(0, this, &ContentView::appear);
+}
+
+void ContentView::appear()
+{
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    // Resume a stored session.
+    if (m_services.isCloudAuthenticated && m_services.isCloudAuthenticated()) {
+        m_store.setAuthenticated(true);
+        m_store.reloadForUser();
+        m_store.startPeriodicSync();
+        if (m_services.startAutoRefresh)
+            m_services.startAutoRefresh();
+        if (m_services.syncAll) {
+            QPointer<ContentView> self(this);
+            m_services.syncAll([self] {
+                if (self && self->m_services.reindexSearch)
+                    self->m_services.reindexSearch();
+            });
+        }
+    }
+    evaluateOnboardingGate();
+}
+
+// --- Selection ---------------------------------------------------------------------------------
+
+bool ContentView::isAdministrator() const
+{
+    return MenuBar::isAdministrator(
+        m_defaults, m_services.administratorEmail ? m_services.administratorEmail() : QString());
+}
+
+TabVisibility ContentView::visibility() const
+{
+    TabVisibility v;
+    v.hidden = m_viewOptions.hidden();
+    // STORE: use the store's currentMember once the team part provides it.
+    v.currentMember = TabVisibility::memberForUser(m_store.accountMembers(), m_defaults.string(u"sb_user_id"_s));
+    v.isAdministrator = isAdministrator();
+    return v;
+}
+
+void ContentView::refreshMainLayout()
+{
+    if (m_mainLayout)
+        m_mainLayout->refresh(visibility(), m_activeCategory, m_tab);
+    emit stateChanged();
+}
+
+void ContentView::selectTab(AppTab tab)
+{
+    m_tab = tab;
+    m_activeCategory = categoryForTab(tab);
+    if (m_activeCategory != TabCategory::home)
+        rememberSubTab(tab, m_activeCategory);
+    refreshMainLayout();
+}
+
+void ContentView::selectCategory(TabCategory category)
+{
+    m_activeCategory = category;
+    switch (category) {
+    case TabCategory::home: m_tab = AppTab::home; break;
+    case TabCategory::compliance: m_tab = AppTab::ism; break;
+    case TabCategory::reports: m_tab = AppTab::reports; break;
+    case TabCategory::admin: m_tab = AppTab::admin; break;
+    default: {
+        const TabVisibility v = visibility();
+        const std::optional<AppTab> remembered = lastSubTab(category);
+        if (remembered && v.isTabVisible(*remembered) && subTabs(category).contains(*remembered)) {
+            m_tab = *remembered;
+            break;
+        }
+        const std::optional<AppTab> fallback = defaultTab(category);
+        if (fallback && v.isTabVisible(*fallback))
+            m_tab = *fallback;
+        // Otherwise the category is active while the previous screen stays.
+        break;
+    }
+    }
+    refreshMainLayout();
+}
+
+QMap<QString, QString> ContentView::lastSubTabMap() const
+{
+    QMap<QString, QString> map;
+    const QString text = m_defaults.string(lastSubTabKey).value_or(u"{}"_s);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return {};
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString())
+            return {}; // not a map of texts
+        map.insert(it.key(), it.value().toString());
+    }
+    return map;
+}
+
+std::optional<AppTab> ContentView::lastSubTab(TabCategory category) const
+{
+    const QMap<QString, QString> map = lastSubTabMap();
+    const auto it = map.constFind(title(category));
+    if (it == map.constEnd())
+        return std::nullopt;
+    return fromRawValue<AppTab>(*it);
+}
+
+void ContentView::rememberSubTab(AppTab tab, TabCategory category)
+{
+    const QMap<QString, QString> map = [&] {
+        QMap<QString, QString> m = lastSubTabMap();
+        m.insert(title(category), rawValue(tab));
+        return m;
+    }();
+    QJsonObject object;
+    for (auto it = map.begin(); it != map.end(); ++it)
+        object.insert(it.key(), it.value());
+    m_defaults.setString(lastSubTabKey, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+}
+
+// --- Notifications -----------------------------------------------------------------------------
+
+void ContentView::observeNotifications()
+{
+    NotificationCenter &center = NotificationCenter::shared();
+    center.observe(N::navigateToTab, this, [this](const Notification &n) { handleNavigateToTab(n.userInfo); });
+    center.observe(N::signOutRequested, this, [this] { handleSignOutRequested(); });
+    center.observe(N::sessionExpired, this, [this] { handleSessionExpired(); });
+    center.observe(N::addVesselRequested, this, [this] { setShowAddVessel(true); });
+    center.observe(N::openReports, this, [this] { showSheet(Sheet::reports); });
+    center.observe(N::openManageVessels, this, [this] { showSheet(Sheet::manageVessels); });
+    center.observe(N::openWaypointLibrary, this, [this] { showSheet(Sheet::waypointLibrary); });
+    center.observe(N::openPreferences, this, [this] { showSheet(Sheet::preferences); });
+    center.observe(NotificationName::corvantaPromptChangePassword, this, [this] { showSheet(Sheet::changePassword); });
+    // The administrator's commands; anybody else's are ignored without a word.
+    center.observe(N::adminForceSync, this, [this] {
+        if (!isAdministrator())
+            return;
+        QPointer<ContentView> self(this);
+        const auto done = [self] {
+            if (self)
+                self->setAdminToast(u"Force sync complete"_s);
+        };
+        if (m_services.syncAll)
+            m_services.syncAll(done);
+        else
+            done();
+    });
+    center.observe(N::adminResetVoyagePlans, this, [this] {
+        if (isAdministrator())
+            askAdminConfirmation(true);
+    });
+    center.observe(N::adminClearLocalCache, this, [this] {
+        if (isAdministrator())
+            askAdminConfirmation(false);
+    });
+}
+
+void ContentView::handleNavigateToTab(const QVariantMap &userInfo)
+{
+    const std::optional<AppTab> tab = MenuCommands::tabFromUserInfo(userInfo);
+    if (!tab)
+        return;
+    // Only the tab changes: the category bar keeps its active category and nothing is remembered.
+    m_tab = *tab;
+    refreshMainLayout();
+}
+
+void ContentView::handleSignOutRequested()
+{
+    m_store.stopPeriodicSync();
+    if (m_services.removeSearchEntries)
+        m_services.removeSearchEntries();
+    QPointer<ContentView> self(this);
+    const auto signedOut = [self] {
+        if (self)
+            self->m_store.setAuthenticated(false);
+    };
+    if (m_services.signOut)
+        m_services.signOut(signedOut);
+    else
+        signedOut();
+}
+
+void ContentView::handleSessionExpired()
+{
+    m_store.stopPeriodicSync();
+    m_store.setAuthenticated(false);
+    showSessionExpiredAlert();
+}
+
+void ContentView::showSessionExpiredAlert()
+{
+    if (m_sessionExpiredAlert)
+        return;
+    m_sessionExpiredAlert = true;
+    auto *alert = new QMessageBox(QMessageBox::Warning, u"Session Expired"_s,
+        u"Your session has expired for security. Please sign in again to continue syncing your data."_s,
+        QMessageBox::NoButton, this);
+    alert->setObjectName(u"sessionExpiredAlert"_s);
+    alert->addButton(u"OK"_s, QMessageBox::RejectRole);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    connect(alert, &QMessageBox::finished, this, [this] {
+        m_sessionExpiredAlert = false;
+        emit stateChanged();
+    });
+    alert->open();
+    emit stateChanged();
+}
+
+// --- Sheets ------------------------------------------------------------------------------------
+
+bool ContentView::isSheetShown(Sheet sheet) const
+{
+    return m_sheetShown.value(sheet, false);
+}
+
+void ContentView::showSheet(Sheet sheet)
+{
+    if (isSheetShown(sheet))
+        return;
+    m_sheetShown[sheet] = true;
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(u"sheet:"_s + sheetTitle(sheet));
+    dialog->setWindowTitle(sheetTitle(sheet));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    auto *layout = new QVBoxLayout(dialog);
+    QPointer<QDialog> guard(dialog);
+    const auto close = [guard] {
+        if (guard)
+            guard->accept();
+    };
+    if (auto factory = sheetRegistry().value(sheet)) {
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(factory(m_store, close));
+    } else {
+        // The sheet's view comes with a later feature: say so, and let the user close it.
+        layout->addWidget(new ComingSoonView(sheetTitle(sheet), dialog), 1);
+        auto *done = new QPushButton(u"Close"_s, dialog);
+        done->setDefault(true);
+        connect(done, &QPushButton::clicked, dialog, &QDialog::accept);
+        layout->addWidget(done, 0, Qt::AlignRight);
+        dialog->resize(sheet == Sheet::reports ? QSize(820, 580) : QSize(480, 360));
+    }
+    if (sheet == Sheet::reports)
+        dialog->setMinimumSize(820, 580);
+    connect(dialog, &QDialog::finished, this, [this, sheet] {
+        m_sheetShown[sheet] = false;
+        emit stateChanged();
+    });
+    dialog->open();
+    emit stateChanged();
+}
+
+void ContentView::setShowAddVessel(bool show)
+{
+    if (show == m_showAddVessel)
+        return;
+    m_showAddVessel = show;
+    emit stateChanged();
+    if (show)
+        presentAddVessel();
+}
+
+void ContentView::presentAddVessel()
+{
+    auto *form = new AddVesselView(m_store, this);
+    form->setObjectName(u"addVesselSheet"_s);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setWindowModality(Qt::WindowModal);
+    connect(form, &QDialog::finished, this, [this] {
+        m_showAddVessel = false;
+        emit stateChanged();
+    });
+    form->open();
+}
+
+void ContentView::setShowVesselPicker(bool show)
+{
+    if (show == m_showVesselPicker)
+        return;
+    m_showVesselPicker = show;
+    emit stateChanged();
+    if (show)
+        presentVesselPicker();
+}
+
+void ContentView::presentVesselPicker()
+{
+    // VESSEL PICKER: show app/widgets/VesselPickerPopover under the switcher once it is in the
+    // tree. Until then a plain menu offers the same choices: the vessels and "Add New Vessel…".
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSection(u"SWITCH VESSEL"_s);
+    const std::optional<QUuid> selected = m_store.selectedVesselID();
+    for (const Vessel &vessel : m_store.vessels()) {
+        const QUuid id = vessel.id;
+        QAction *action = menu->addAction(vessel.name, this, [this, id] {
+            m_store.setSelectedVesselID(id);
+            m_store.selectedVesselDidChange();
+            setShowVesselPicker(false);
+        });
+        action->setCheckable(true);
+        action->setChecked(selected && *selected == id);
+    }
+    menu->addSeparator();
+    menu->addAction(u"Add New Vessel…"_s, this, [this] {
+        setShowVesselPicker(false);
+        setShowAddVessel(true);
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        // Closing the menu without a choice closes the picker.
+        QTimer::singleShot(0, this, [this] {
+            m_showVesselPicker = false;
+            emit stateChanged();
+        });
+    });
+    QWidget *anchor = m_mainLayout ? static_cast<QWidget *>(m_mainLayout) : this;
+    menu->popup(anchor->mapToGlobal(QPoint(anchor->width() - 320, 56)));
+}
+
+// --- Search results ----------------------------------------------------------------------------
+
+void ContentView::openSearchResult(const QString &kind, const QUuid &id)
+{
+    std::optional<QUuid> vesselID;
+    bool found = false;
+    AppTab tab;
+    const auto search = [&](const auto &collection) {
+        for (const auto &record : collection) {
+            if (record.id == id) {
+                found = true;
+                if constexpr (requires { record.vesselID; })
+                    vesselID = record.vesselID;
+                return;
+            }
+        }
+    };
+    if (kind == u"task"_s) {
+        search(m_store.tasks());
+        tab = AppTab::tasks;
+    } else if (kind == u"contact"_s) {
+        search(m_store.contacts());
+        tab = AppTab::contacts;
+    } else if (kind == u"equipment"_s) {
+        search(m_store.equipment());
+        tab = AppTab::equipment;
+    } else if (kind == u"guest"_s) {
+        search(m_store.guestProfiles());
+        tab = AppTab::guests;
+    } else {
+        return;
+    }
+    if (found && vesselID) {
+        m_store.setSelectedVesselID(*vesselID);
+        m_store.selectedVesselDidChange();
+    }
+    m_store.setSpotlightHighlightID(id);
+    selectTab(tab);
+}
+
+// --- Administrator tools -----------------------------------------------------------------------
+
+void ContentView::askAdminConfirmation(bool reset)
+{
+    bool &flag = reset ? m_showAdminResetConfirm : m_showAdminClearCacheConfirm;
+    if (flag)
+        return;
+    flag = true;
+    auto *alert = new QMessageBox(this);
+    alert->setObjectName(reset ? u"adminResetConfirm"_s : u"adminClearCacheConfirm"_s);
+    alert->setIcon(QMessageBox::Warning);
+    alert->setText(reset ? u"Reset ALL voyage plans?"_s : u"Clear local cache?"_s);
+    alert->setInformativeText(reset ? u"This will permanently delete ALL voyage plans for this user."_s
+                                    : u"Clears local cache. Next sync will pull fresh data from Supabase."_s);
+    alert->addButton(u"Cancel"_s, QMessageBox::RejectRole);
+    QPushButton *destructive = alert->addButton(reset ? u"Delete All"_s : u"Clear"_s, QMessageBox::DestructiveRole);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    connect(alert, &QMessageBox::finished, this, [this, alert, destructive, reset] {
+        const bool confirmed = alert->clickedButton() == destructive;
+        if (reset)
+            confirmAdminReset(confirmed);
+        else
+            confirmAdminClearCache(confirmed);
+    });
+    alert->open();
+    emit stateChanged();
+}
+
+void ContentView::confirmAdminReset(bool deleteAll)
+{
+    m_showAdminResetConfirm = false;
+    emit stateChanged();
+    if (!deleteAll)
+        return;
+    QPointer<ContentView> self(this);
+    resetAllVoyagePlans([self](const QString &toast) {
+        if (self)
+            self->setAdminToast(toast);
+    });
+}
+
+void ContentView::confirmAdminClearCache(bool clear)
+{
+    m_showAdminClearCacheConfirm = false;
+    emit stateChanged();
+    if (!clear)
+        return;
+    clearLocalCache();
+    setAdminToast(u"Local cache cleared"_s);
+}
+
+void ContentView::resetAllVoyagePlans(std::function<void(QString)> done)
+{
+    const std::optional<QString> userID = m_defaults.string(u"sb_user_id"_s);
+    // The change hooks stay off only for the local removal, so edits other screens make while the
+    // server answers are tracked as usual.
+    m_store.applyRemote([&] {
+        if (userID)
+            m_defaults.remove(*userID + u"_voyageplans"_s);
+        if (userID && m_services.removeCachedCollection)
+            m_services.removeCachedCollection(*userID + u"_voyageplans"_s);
+        m_store.setVoyagePlans({});
+    });
+    const auto finish = [done](const QString &toast) {
+        qInfo().noquote() << "🧹 Admin: voyage plans reset complete";
+        if (done)
+            done(toast);
+    };
+    if (!userID || !m_services.deleteVoyagePlansOnServer) {
+        finish(u"Voyage plans reset"_s);
+        return;
+    }
+    m_services.deleteVoyagePlansOnServer(*userID, [finish](int status, const QString &error) {
+        if (status > 0)
+            qInfo().noquote() << u"🗑 Admin reset voyage_plans: HTTP %1"_s.arg(status);
+        else
+            qWarning().noquote() << u"❌ Admin reset voyage_plans failed: %1"_s.arg(error);
+        // The server decides: a refusal or a failure is shown, never reported as done.
+        if (status >= 200 && status < 300)
+            finish(u"Voyage plans reset"_s);
+        else if (status > 0)
+            finish(u"Voyage plans not reset on the server (HTTP %1)%2"_s.arg(status).arg(
+                error.isEmpty() ? QString() : u": "_s + error.left(120)));
+        else
+            finish(u"Voyage plans not reset on the server: %1"_s.arg(error));
+    });
+}
+
+void ContentView::clearLocalCache()
+{
+    const std::optional<QString> userID = m_defaults.string(u"sb_user_id"_s);
+    if (!userID)
+        return;
+    // Pulled-data mode: emptying the collections records no deletions, so nothing is removed from
+    // the server.
+    m_store.applyRemote([&] {
+        for (const char *suffix : clearedSuffixes) {
+            const QString key = *userID + QString::fromLatin1(suffix);
+            m_defaults.remove(key);
+            if (m_services.removeCachedCollection)
+                m_services.removeCachedCollection(key);
+        }
+        m_store.setVessels({});
+        m_store.setTasks({});
+        m_store.setLogs({});
+        m_store.setShipsLog({});
+        m_store.setBunkeringRecords({});
+        m_store.setDocuments({});
+        m_store.setContacts({});
+        m_store.setEquipment({});
+        m_store.setVoyagePlans({});
+        m_store.setIsmRecords({});
+        m_store.setCrewMembers({});
+    });
+    qInfo().noquote() << "🧹 Admin: local cache cleared";
+    if (m_services.syncAll) {
+        QTimer::singleShot(0, this, [this] { m_services.syncAll({}); });
+    }
+}
+
+void ContentView::setAdminToast(std::optional<QString> text)
+{
+    const bool changed = text != m_adminToast;
+    m_adminToast = std::move(text);
+    if (m_adminToast) {
+        m_toast->setText(*m_adminToast);
+        m_toast->adjustSize();
+        placeToast();
+        m_toast->show();
+        m_toast->raise();
+        if (changed)
+            m_toastTimer.start(toastMilliseconds); // each new text gets its own 2.5 s
+    } else {
+        m_toast->hide();
+        m_toastTimer.stop();
+    }
+    emit stateChanged();
+}
+
+void ContentView::placeToast()
+{
+    m_toast->move((width() - m_toast->width()) / 2, 50);
+}
+
+void ContentView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeToast();
+    if (m_featureTour)
+        m_featureTour->setGeometry(rect());
+}
+
+void ContentView::setFeatureTourShown(bool show)
+{
+    m_showFeatureTour = show;
+    if (m_featureTour) {
+        m_featureTour->deleteLater();
+        m_featureTour = nullptr;
+    }
+    // FEATURE TOUR: the sign-in screens provide the tour overlay; none is shown without it.
+    if (show && m_screens.featureTour) {
+        QPointer<ContentView> self(this);
+        m_featureTour = m_screens.featureTour([self] {
+            if (self)
+                self->setFeatureTourShown(false);
+        });
+        m_featureTour->setParent(this);
+        m_featureTour->setGeometry(rect());
+        m_featureTour->show();
+        m_featureTour->raise();
+    }
+}

@@ -1,0 +1,94 @@
+#include "app/CorvantaApp.h"
+
+#include "app/AboutWindow.h"
+#include "app/AppearanceScheme.h"
+#include "app/MainWindow.h"
+#include "cloud/SupabaseClient.h"
+#include "platform/AppPaths.h"
+#include "platform/UserDefaults.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QCoro::Task<> refreshQuietly()
+{
+    try {
+        co_await SupabaseClient::shared().refreshSession();
+    } catch (...) {
+        // The client ends the session itself when the server refuses the refresh.
+    }
+}
+} // namespace
+
+CorvantaApp::CorvantaApp(QObject *parent) : QObject(parent)
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    // 1. The appearance setting exists from the start.
+    if (!defaults.contains(QString::fromLatin1(appearanceKey)))
+        defaults.setString(QString::fromLatin1(appearanceKey), u"system"_s);
+    // 2-3. ANALYTICS: configure the usage-analytics client and send "app.launched" once
+    // platform/Analytics is in the tree (it sends nothing unless an endpoint is configured).
+    // 4. One-time copy of an earlier installation's settings.
+    const QString previousPath = QDir(AppPaths::dataDir()).filePath(previousBundleIdentifier + u".sqlite"_s);
+    std::unique_ptr<UserDefaults> previous;
+    if (!defaults.boolean(bundleIdentifier + u".bundleMigrated"_s) && QFileInfo::exists(previousPath))
+        previous = UserDefaults::open(previousPath);
+    migrateLegacyDefaults(defaults, previous.get());
+
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &CorvantaApp::onApplicationStateChanged);
+}
+
+CorvantaApp::~CorvantaApp() = default;
+
+void CorvantaApp::migrateLegacyDefaults(UserDefaults &current, UserDefaults *previous)
+{
+    const QString flag = bundleIdentifier + u".bundleMigrated"_s;
+    if (current.boolean(flag))
+        return;
+    if (previous) {
+        QList<std::pair<QString, QVariant>> values;
+        for (const QString &key : previous->keys()) {
+            if (!key.startsWith(u"SU"_s))
+                values.append({key, previous->value(key)});
+        }
+        current.setValues(values);
+        std::printf("✅ Migrated UserDefaults from %s\n", qPrintable(previousBundleIdentifier));
+    }
+    current.setBoolean(flag, true);
+}
+
+MainWindow &CorvantaApp::mainWindow()
+{
+    if (!m_main) {
+        MainWindow::Parts parts = MainWindow::sharedParts();
+        parts.showAbout = [this] { showAbout(); };
+        m_main = std::make_unique<MainWindow>(std::move(parts));
+    }
+    return *m_main;
+}
+
+void CorvantaApp::showAbout()
+{
+    if (!m_about) {
+        m_about = new AboutWindow;
+        m_about->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
+}
+
+void CorvantaApp::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive)
+        return;
+    if (SupabaseClient::shared().isAuthenticated())
+        refreshQuietly();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class AboutWindow;
+class MainWindow;
+class UserDefaults;
+
+// The application: what runs once per launch before any window exists (the appearance setting,
+// the launch signal, the one-time copy of an earlier installation's settings), then the main
+// window and, on request, the About window. Refreshes the session whenever the application
+// becomes active while signed in.
+class CorvantaApp : public QObject {
+    Q_OBJECT
+public:
+    // Build settings: this installation's identifier and the one it replaces.
+    static inline const QString bundleIdentifier = QStringLiteral("app.corvanta.desktop");
+    static inline const QString previousBundleIdentifier = QStringLiteral("app.corvanta.desktop.legacy");
+
+    explicit CorvantaApp(QObject *parent = nullptr);
+    ~CorvantaApp() override;
+
+    MainWindow &mainWindow();
+    void showAbout();
+    AboutWindow *aboutWindow() const { return m_about; }
+
+    // Copies every key of `previous` that does not begin with "SU" into `current` once; the flag
+    // "<bundle id>.bundleMigrated" marks it done. `previous` null: nothing to copy, flag still set.
+    static void migrateLegacyDefaults(UserDefaults &current, UserDefaults *previous);
+
+private:
+    void onApplicationStateChanged(Qt::ApplicationState state);
+
+    std::unique_ptr<MainWindow> m_main;
+    QPointer<AboutWindow> m_about;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class AppViewModel;
+
+// The screens the content view shows before the main layout: welcome (signed out), the terms of
+// use and first-run onboarding. They belong to the sign-in screens; until those exist the shell
+// shows plain placeholders that say so and let the gates be passed (accept or decline the terms,
+// finish onboarding), so the application stays usable end to end.
+struct GateScreens {
+    std::function<QWidget *(AppViewModel &store)> welcome;
+    std::function<QWidget *(std::function<void()> accept, std::function<void()> decline)> terms;
+    // `finish` ends onboarding; `promptChangePassword` raises the change-password sheet.
+    std::function<QWidget *(
+        AppViewModel &store, std::function<void()> finish, std::function<void()> promptChangePassword)>
+        onboarding;
+    // The feature tour overlay; none: no tour is shown.
+    std::function<QWidget *(std::function<void()> close)> featureTour;
+
+    static GateScreens placeholders();
+};
+
+// A centred page of the gates while their real screens are missing: a title, a line of text and
+// optional buttons.
+class GatePlaceholder : public QWidget {
+    Q_OBJECT
+public:
+    GatePlaceholder(const QString &title, const QString &message, QWidget *parent = nullptr);
+    // Adds a button under the text; `primary` draws it in the accent colour.
+    void addAction(const QString &text, std::function<void()> run, bool primary = false);
+
+private:
+    class QHBoxLayout *m_buttons;
+};

@@ -1,0 +1,79 @@
+#include "app/MainLayout.h"
+
+#include "app/CategoryBar.h"
+#include "app/HeaderBar.h"
+#include "app/ShellStyle.h"
+#include "app/TabRouter.h"
+
+#include <QFrame>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QScrollArea *horizontalScroller(QWidget *content, const QColor &background, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    scroll->setStyleSheet(u"QScrollArea { background: %1; border: none; }"_s.arg(ShellStyle::css(background)));
+    return scroll;
+}
+} // namespace
+
+MainLayout::MainLayout(AppViewModel &store, SyncStatus &sync, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"mainLayout"_s);
+    setMinimumSize(900, 600);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_header = new HeaderBar(store, sync, this);
+    column->addWidget(m_header);
+
+    m_categories = new CategoryBar;
+    m_categoryScroll = horizontalScroller(m_categories, ShellStyle::rgb(0.04, 0.10, 0.22), this);
+    column->addWidget(m_categoryScroll);
+
+    m_subTabs = new SubTabStrip;
+    m_subTabScroll = horizontalScroller(m_subTabs, ShellStyle::rgb(0.03, 0.08, 0.18), this);
+    column->addWidget(m_subTabScroll);
+
+    auto *divider = new QFrame(this);
+    divider->setFixedHeight(1);
+    QColor line = palette().color(QPalette::WindowText);
+    line.setAlphaF(0.3f * 0.25f);
+    divider->setStyleSheet(u"background: %1; border: none;"_s.arg(ShellStyle::css(line)));
+    column->addWidget(divider);
+
+    m_router = new TabRouter(store, this);
+    column->addWidget(m_router, 1);
+
+    connect(m_categories, &CategoryBar::categoryChosen, this, &MainLayout::categoryChosen);
+    connect(m_subTabs, &SubTabStrip::tabChosen, this, &MainLayout::tabChosen);
+    connect(m_header, &HeaderBar::vesselSwitcherClicked, this, &MainLayout::vesselSwitcherClicked);
+    connect(m_router, &TabRouter::addVesselRequested, this, &MainLayout::addVesselRequested);
+}
+
+void MainLayout::refresh(const TabVisibility &visibility, TabCategory activeCategory, AppTab tab)
+{
+    m_categories->refresh(visibility, activeCategory);
+    m_categoryScroll->setFixedHeight(m_categories->sizeHint().height());
+    // The strip shows for a category with sub-tabs, even when all of them are hidden.
+    m_subTabs->refresh(visibility, activeCategory, tab);
+    m_subTabScroll->setVisible(!subTabs(activeCategory).isEmpty());
+    m_subTabScroll->setFixedHeight(std::max(m_subTabs->sizeHint().height(), 8 + 18 + 4 + 14 + 12));
+    m_router->setTab(tab);
+}
+
+bool MainLayout::isSubTabStripShown() const
+{
+    return !m_subTabScroll->isHidden();
+}

@@ -1,0 +1,42 @@
+#include "app/MenuCommands.h"
+
+#include "app/AppNotificationNames.h"
+#include "platform/NotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QVariant>
+
+namespace MenuCommands {
+
+void postNavigateToTab(AppTab tab)
+{
+    NotificationCenter::shared().post(
+        AppNotificationName::navigateToTab, {{AppNotificationName::objectKey, QVariant::fromValue(tab)}});
+}
+
+void navigateThenOpen(AppTab tab, const QString &name)
+{
+    postNavigateToTab(tab);
+    QTimer::singleShot(openDelayMs, QCoreApplication::instance(), [name] { postCommand(name); });
+}
+
+void postCommand(const QString &name)
+{
+    NotificationCenter::shared().post(name);
+}
+
+void postReportRequest(const QString &kind)
+{
+    NotificationCenter::shared().post(AppNotificationName::openReports, {{AppNotificationName::objectKey, kind}});
+}
+
+std::optional<AppTab> tabFromUserInfo(const QVariantMap &userInfo)
+{
+    const QVariant object = userInfo.value(AppNotificationName::objectKey);
+    if (object.metaType() != QMetaType::fromType<AppTab>())
+        return std::nullopt;
+    return object.value<AppTab>();
+}
+
+} // namespace MenuCommands

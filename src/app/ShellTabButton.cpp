@@ -1,0 +1,101 @@
+#include "app/ShellTabButton.h"
+
+#include "app/ShellStyle.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+ShellTabButton::ShellTabButton(Kind kind, const QString &symbol, const QString &title, QWidget *parent)
+    : QAbstractButton(parent), m_kind(kind), m_symbolGlyph(ShellStyle::symbolGlyph(symbol)), m_title(title)
+{
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(title);
+    setText(title);
+}
+
+void ShellTabButton::setCurrent(bool current)
+{
+    if (m_current == current)
+        return;
+    m_current = current;
+    updateGeometry();
+    update();
+}
+
+QFont ShellTabButton::symbolFont() const
+{
+    QFont f = ShellStyle::symbolFont(m_kind == Kind::category ? 20 : 18);
+    f.setWeight(m_current ? QFont::DemiBold : QFont::Normal);
+    return f;
+}
+
+QFont ShellTabButton::titleFont() const
+{
+    if (m_kind == Kind::category)
+        return ShellStyle::font(15, m_current ? QFont::DemiBold : QFont::Medium);
+    return ShellStyle::font(11, m_current ? QFont::DemiBold : QFont::Normal);
+}
+
+QSize ShellTabButton::contentSize() const
+{
+    const QFontMetrics symbol(symbolFont()), title(titleFont());
+    const int symbolWidth = m_symbolGlyph.isEmpty() ? 0 : symbol.horizontalAdvance(m_symbolGlyph);
+    const int symbolHeight = m_symbolGlyph.isEmpty() ? 0 : symbol.height();
+    const int titleWidth = title.horizontalAdvance(m_title);
+    if (m_kind == Kind::category) {
+        const int gap = symbolWidth ? 9 : 0;
+        return {symbolWidth + gap + titleWidth + 2 * 18, std::max(symbolHeight, title.height()) + 2 * 12};
+    }
+    const int gap = symbolHeight ? 4 : 0;
+    return {std::max(symbolWidth, titleWidth) + 2 * 12, symbolHeight + gap + title.height() + 2 * 6};
+}
+
+QSize ShellTabButton::sizeHint() const
+{
+    QSize size = contentSize();
+    if (m_kind == Kind::subTab)
+        size.setWidth(std::max(size.width(), 68));
+    return size;
+}
+
+void ShellTabButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QSize content = contentSize();
+    // The sub-tab's minimum width lies outside its highlight: the highlight keeps the padded
+    // content's size, centred.
+    QRectF box(QPointF(0, 0), QSizeF(content));
+    box.moveCenter(QRectF(rect()).center());
+    const bool hot = m_current;
+    if (hot) {
+        QPainterPath path;
+        const qreal radius = m_kind == Kind::category ? 9 : 6;
+        path.addRoundedRect(box, radius, radius);
+        p.fillPath(path, ShellStyle::white(m_kind == Kind::category ? 0.22 : 0.14));
+    }
+    const QColor fg = hot ? ShellStyle::white(1.0) : ShellStyle::white(0.7);
+    p.setPen(fg);
+    const QFontMetrics symbolMetrics(symbolFont()), titleMetrics(titleFont());
+    if (m_kind == Kind::category) {
+        qreal x = box.left() + 18;
+        if (!m_symbolGlyph.isEmpty()) {
+            p.setFont(symbolFont());
+            const int w = symbolMetrics.horizontalAdvance(m_symbolGlyph);
+            p.drawText(QRectF(x, box.top(), w, box.height()), Qt::AlignVCenter | Qt::AlignLeft, m_symbolGlyph);
+            x += w + 9;
+        }
+        p.setFont(titleFont());
+        p.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignVCenter | Qt::AlignLeft, m_title);
+        return;
+    }
+    qreal y = box.top() + 6;
+    if (!m_symbolGlyph.isEmpty()) {
+        p.setFont(symbolFont());
+        p.drawText(QRectF(box.left(), y, box.width(), symbolMetrics.height()), Qt::AlignCenter, m_symbolGlyph);
+        y += symbolMetrics.height() + 4;
+    }
+    p.setFont(titleFont());
+    p.drawText(QRectF(box.left(), y, box.width(), titleMetrics.height()), Qt::AlignCenter, m_title);
+}

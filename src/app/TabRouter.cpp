@@ -1,0 +1,91 @@
+#include "app/TabRouter.h"
+
+#include "app/ComingSoonView.h"
+#include "store/AppViewModel.h"
+
+#include <QHash>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QHash<AppTab, TabRouter::ScreenFactory> &registry()
+{
+    static QHash<AppTab, TabRouter::ScreenFactory> screens;
+    return screens;
+}
+} // namespace
+
+void TabRouter::registerScreen(AppTab tab, ScreenFactory factory)
+{
+    registry().insert(tab, std::move(factory));
+}
+
+void TabRouter::unregisterScreen(AppTab tab)
+{
+    registry().remove(tab);
+}
+
+QString TabRouter::comingSoonTitle(AppTab tab)
+{
+    switch (tab) {
+    case AppTab::crewCerts: return u"Crew Certifications"_s;
+    case AppTab::crewLeave: return u"Crew Leave Management"_s;
+    case AppTab::crewDocs: return u"Crew Documents"_s;
+    default: break;
+    }
+    // The screen's full name, as its help text begins ("Fuel Bunkering — …").
+    const TabDescription description = tabDescription(tab);
+    const qsizetype dash = description.help.indexOf(u" — "_s);
+    return dash > 0 ? description.help.left(dash) : description.title;
+}
+
+TabRouter::TabRouter(AppViewModel &store, QWidget *parent) : QWidget(parent), m_store(store)
+{
+    setObjectName(u"tabRouter"_s);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    connect(&m_store, &AppViewModel::selectedVesselIDChanged, this, [this] { refresh(false); });
+    connect(&m_store, &AppViewModel::vesselsChanged, this, [this] { refresh(false); });
+    refresh(true);
+}
+
+void TabRouter::setTab(AppTab tab)
+{
+    if (tab == m_tab && m_built)
+        return;
+    m_tab = tab;
+    refresh(true);
+}
+
+void TabRouter::refresh(bool force)
+{
+    const bool noVessel = !m_store.selectedVessel().has_value();
+    // A store change keeps the screen that is up (its own state lives on); only a change of tab or
+    // of having a vessel at all replaces it.
+    if (!force && m_built && noVessel == m_showingNoVessel)
+        return;
+    if (m_screen) {
+        m_layout->removeWidget(m_screen);
+        m_screen->hide();
+        m_screen->deleteLater();
+    }
+    m_showingNoVessel = noVessel;
+    m_built = true;
+    QWidget *screen = nullptr;
+    if (noVessel) {
+        auto *empty = new NoVesselView(this);
+        connect(empty, &NoVesselView::addVesselRequested, this, &TabRouter::addVesselRequested);
+        screen = empty;
+    } else if (auto factory = registry().value(m_tab)) {
+        screen = factory(m_store);
+    }
+    if (!screen)
+        screen = new ComingSoonView(comingSoonTitle(m_tab));
+    screen->setParent(this);
+    screen->setProperty("routedTab", QVariant::fromValue(m_tab));
+    m_layout->addWidget(screen);
+    screen->show();
+    m_screen = screen;
+}
