@@ -13,7 +13,6 @@
 #include "cloud/sync/SyncSteps.h"
 #include "cloud/sync/SyncStore.h"
 
-#include <QCoroSignal>
 #include <QCoroTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -98,7 +97,7 @@ QCoro::Task<> driveStep(
         context->error = std::current_exception();
     }
     context->done = true;
-    emit context->finished();
+    context->wake();
 }
 } // namespace
 
@@ -244,12 +243,10 @@ QCoro::Task<> SyncManager::runStep(QString label, StepFn step, QStringList &erro
     }
     driveStep(step, context); // runs on by itself; `context` tells us when it ends
     std::exception_ptr error;
+    co_await context->firstOf(m_stepTimeout);
     if (!context->done) {
-        const auto finished = co_await qCoro(context.get(), &SyncStepContext::finished, m_stepTimeout);
-        if (!finished && !context->done) {
-            context->cancelled = true;
-            error = std::make_exception_ptr(SyncTimeoutError(label, durationText(m_stepTimeout)));
-        }
+        context->cancelled = true;
+        error = std::make_exception_ptr(SyncTimeoutError(label, durationText(m_stepTimeout)));
     }
     if (!error && context->done)
         error = context->error;

@@ -2,8 +2,13 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
+#include <coroutine>
 #include <exception>
+#include <memory>
+#include <utility>
 
 // Thrown inside a step that the run has already given up on (its time-out fired), at the step's
 // next resumption: a cut-off step must not apply what it pulls late, nor clear marks.
@@ -12,13 +17,16 @@ public:
     const char *what() const noexcept override { return "sync step cancelled"; }
 };
 
-// The state one step shares with the run's race: whether the run gave up on it, and the signal
-// that tells the race the step has ended.
+// The state one step shares with the run's race: whether the run gave up on it, and how the race
+// waits for the first of "the step ended" and "the time-out fired". The waiting run is resumed
+// from the event loop, never from inside the step or the timer, so nothing the run does next
+// runs inside a frame that is about to end.
 class SyncStepContext : public QObject {
     Q_OBJECT
 public:
     bool cancelled = false;
     bool done = false;
+    bool timedOut = false;
     std::exception_ptr error;
 
     // Call after every await of a step.
@@ -28,6 +36,36 @@ public:
             throw SyncCancelled();
     }
 
-signals:
-    void finished();
+    // Called when the step has ended, and by the timer.
+    void wake()
+    {
+        m_timer.stop();
+        if (!m_waiter)
+            return;
+        const std::coroutine_handle<> waiter = std::exchange(m_waiter, {});
+        QTimer::singleShot(0, [waiter] { waiter.resume(); });
+    }
+
+    // co_await context->firstOf(timeout): resumes once the step has ended or the time ran out.
+    struct Wait {
+        SyncStepContext *context;
+        std::chrono::milliseconds timeout;
+        bool await_ready() const { return context->done; }
+        void await_suspend(std::coroutine_handle<> handle)
+        {
+            context->m_waiter = handle;
+            context->m_timer.setSingleShot(true);
+            QObject::connect(&context->m_timer, &QTimer::timeout, context, [c = context] {
+                c->timedOut = true;
+                c->wake();
+            });
+            context->m_timer.start(timeout);
+        }
+        void await_resume() const { }
+    };
+    Wait firstOf(std::chrono::milliseconds timeout) { return Wait {this, timeout}; }
+
+private:
+    std::coroutine_handle<> m_waiter;
+    QTimer m_timer;
 };

@@ -191,27 +191,32 @@ QCoro::Task<> SyncSteps::vessels(SyncManager &m, Context ctx, QString userID)
     const QList<Vessel> before = store.read<Vessel>();
     const TableStep spec {
         u"vessels"_s, u"⬆️ syncVessels: uploading "_s, u"🔄 vessels: "_s, u"&order=sort_order.asc,name.asc"_s};
-    co_await tableStep<Vessel, SBVesselRow>(
-        m, store, m.m_client, ctx, spec, userID, account(m), [&store, before](const QList<Vessel> &pulled) {
-            // Vessels from before sort orders existed are numbered in the pulled order, in memory
-            // only: the numbers are not pushed.
-            const bool legacy = !before.isEmpty()
-                && std::all_of(before.begin(), before.end(), [](const Vessel &v) { return v.sortOrder == 0; });
-            if (legacy && !pulled.isEmpty()) {
-                QList<Vessel> numbered = store.read<Vessel>();
-                for (qsizetype i = 0; i < numbered.size(); ++i)
-                    numbered[i].sortOrder = int(i);
-                store.applyPulled(numbered);
-                qCInfo(syncLog).noquote() << "🔢 backfilled vessel sort orders (legacy data)";
-            }
-            // The selection must name a vessel this device now holds.
-            const QList<Vessel> now = store.read<Vessel>();
-            const std::optional<QUuid> selected = store.selectedVesselID();
-            const bool found
-                = selected && std::any_of(now.begin(), now.end(), [&](const Vessel &v) { return v.id == *selected; });
-            if (!found)
-                store.applySelectedVessel(now.isEmpty() ? std::nullopt : std::optional<QUuid>(now.first().id));
-        });
+    // Arguments of a coroutine are passed as named objects: a temporary converted on the way in
+    // (a lambda becoming a std::function) is destroyed twice by this compiler.
+    const QString acct = account(m);
+    SyncStore *s = &store;
+    const std::function<void(const QList<Vessel> &)> after = [s, before](const QList<Vessel> &pulled) {
+        SyncStore &store = *s;
+        // Vessels from before sort orders existed are numbered in the pulled order, in memory
+        // only: the numbers are not pushed.
+        const bool legacy = !before.isEmpty()
+            && std::all_of(before.begin(), before.end(), [](const Vessel &v) { return v.sortOrder == 0; });
+        if (legacy && !pulled.isEmpty()) {
+            QList<Vessel> numbered = store.read<Vessel>();
+            for (qsizetype i = 0; i < numbered.size(); ++i)
+                numbered[i].sortOrder = int(i);
+            store.applyPulled(numbered);
+            qCInfo(syncLog).noquote() << "🔢 backfilled vessel sort orders (legacy data)";
+        }
+        // The selection must name a vessel this device now holds.
+        const QList<Vessel> now = store.read<Vessel>();
+        const std::optional<QUuid> selected = store.selectedVesselID();
+        const bool found
+            = selected && std::any_of(now.begin(), now.end(), [&](const Vessel &v) { return v.id == *selected; });
+        if (!found)
+            store.applySelectedVessel(now.isEmpty() ? std::nullopt : std::optional<QUuid>(now.first().id));
+    };
+    co_await tableStep<Vessel, SBVesselRow>(m, store, m.m_client, ctx, spec, userID, acct, after);
 }
 
 QCoro::Task<> SyncSteps::vesselProfiles(SyncManager &m, Context ctx, QString userID)
@@ -220,11 +225,13 @@ QCoro::Task<> SyncSteps::vesselProfiles(SyncManager &m, Context ctx, QString use
     SupabaseClient &client = m.m_client;
     const QString table = u"vessel_profiles"_s;
     const QString acct = account(m);
+    const QString noOrder;
     const TableStep spec {u"vesselprofiles"_s, u"⬆️ syncVesselProfiles: uploading "_s, QString(), QString()};
     Leftovers left;
     co_await pushDirty<VesselProfile>(m, store, client, ctx, table, spec, userID, acct, &left);
     co_await pushDeletions(client, store, ctx, table, &left);
-    QList<SBVesselProfileRow> rows = co_await pull<VesselProfile, SBVesselProfileRow>(client, ctx, table, acct, {});
+    QList<SBVesselProfileRow> rows
+        = co_await pull<VesselProfile, SBVesselProfileRow>(client, ctx, table, acct, noOrder);
 
     // An account whose server holds no profile at all gets this device's (profiles from before
     // the cloud); profiles deleted here are not among them.
@@ -251,7 +258,7 @@ QCoro::Task<> SyncSteps::vesselProfiles(SyncManager &m, Context ctx, QString use
                 pushed.append(profile);
             }
             SyncMerge::clearPushed(store, table, pushed);
-            rows = co_await pull<VesselProfile, SBVesselProfileRow>(client, ctx, table, acct, {});
+            rows = co_await pull<VesselProfile, SBVesselProfileRow>(client, ctx, table, acct, noOrder);
         }
     }
 

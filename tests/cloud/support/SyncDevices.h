@@ -1,0 +1,172 @@
+#pragma once
+
+// Header-only on purpose: it needs the store, which only the sync tests link.
+
+#include "CloudServerProcess.h"
+#include "CloudTestSupport.h"
+
+#include "cloud/AuthResponse.h"
+#include "cloud/sync/SyncDirtyTracker.h"
+#include "cloud/sync/SyncManager.h"
+#include "model/JsonReader.h"
+#include "platform/AttachmentStore.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "store/AppViewModel.h"
+#include "store/AppViewModelSyncStore.h"
+#include "store/ISMCheckLibrary.h"
+#include "store/LocalCacheDatabase.h"
+
+#include <QCoroSignal>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// corvanta-cloud on a free port with a fresh data folder, which a test may stop and start again
+// on the same port and data (a server that goes away in the middle of a run and comes back).
+class SyncCloud {
+public:
+    ~SyncCloud() { stop(); }
+
+    bool start(const QString &email, const QString &password)
+    {
+        const QString program = CloudServerProcess::binary();
+        QProcess add;
+        add.start(program, {QStringLiteral("--data"), m_dir.path(), QStringLiteral("--add-user"), email});
+        add.write(password.toUtf8() + '\n');
+        add.closeWriteChannel();
+        if (!add.waitForFinished(15000) || add.exitCode() != 0) {
+            m_why = QStringLiteral("--add-user failed (") + program + QStringLiteral(")");
+            return false;
+        }
+        return launch(QStringLiteral("0"));
+    }
+    void stop()
+    {
+        if (m_process && m_process->state() != QProcess::NotRunning) {
+            m_process->terminate();
+            if (!m_process->waitForFinished(5000))
+                m_process->kill();
+            m_process->waitForFinished(5000);
+        }
+        m_process.reset();
+    }
+    bool restart()
+    {
+        stop();
+        return launch(QString::number(QUrl(m_url).port()));
+    }
+    const QString &url() const { return m_url; }
+    const QString &anonKey() const { return m_anonKey; }
+    const QString &why() const { return m_why; }
+
+private:
+    bool launch(const QString &port)
+    {
+        m_process = std::make_unique<QProcess>();
+        m_process->start(
+            CloudServerProcess::binary(), {QStringLiteral("--data"), m_dir.path(), QStringLiteral("--port"), port});
+        static const QRegularExpression listening(QStringLiteral(R"(listening on (http://\S+))"));
+        QByteArray output;
+        QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired() && m_process->state() != QProcess::NotRunning) {
+            m_process->waitForReadyRead(100);
+            output += m_process->readAllStandardOutput();
+            const auto match = listening.match(QString::fromUtf8(output));
+            if (match.hasMatch()) {
+                m_url = match.captured(1);
+                QFile key(m_dir.filePath(QStringLiteral("anon.key")));
+                if (!key.open(QIODevice::ReadOnly))
+                    return false;
+                m_anonKey = QString::fromUtf8(key.readAll()).trimmed();
+                return true;
+            }
+        }
+        m_why = QStringLiteral("corvanta-cloud did not start: ") + QString::fromUtf8(output);
+        return false;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_process;
+    QString m_url;
+    QString m_anonKey;
+    QString m_why;
+};
+
+struct AccountIdRow {
+    QString accountId;
+    static Result<AccountIdRow> fromJSON(const QJsonValue &value, JsonCoding coding)
+    {
+        StrictReader r = StrictReader::of(value, coding);
+        AccountIdRow row {r.text(QLatin1StringView("accountId"))};
+        if (r.failed())
+            return r.error();
+        return row;
+    }
+};
+
+// One machine: its own defaults, local copy, session, tracker, attachment folder, store and sync
+// engine, signed in to the shared server.
+struct SyncDevice {
+    std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
+    std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::inMemory();
+    std::unique_ptr<SessionStore> session = SessionStore::inMemory(defaults.get());
+    QTemporaryDir folder;
+    std::unique_ptr<FolderAttachmentStore> files = std::make_unique<FolderAttachmentStore>(folder.path());
+    std::unique_ptr<SupabaseClient> client;
+    std::unique_ptr<SyncDirtyTracker> tracker;
+    std::unique_ptr<ISMCheckLibrary> library;
+    std::unique_ptr<AppViewModel> store;
+    std::unique_ptr<AppViewModelSyncStore> adapter;
+    std::unique_ptr<SyncManager> sync;
+    QString account;
+
+    // `transport` null: the client's own HTTP session.
+    bool signIn(const QString &url, const QString &anonKey, const QString &email, const QString &password,
+        std::shared_ptr<HttpTransport> transport = nullptr)
+    {
+        client = std::make_unique<SupabaseClient>(
+            CloudConfig {url, anonKey}, transport ? transport : SupabaseClient::makeSession(), session.get());
+        if (run(client->signIn(email, password)).error)
+            return false;
+        const auto accounts
+            = run(client->rpcOptional<AccountIdRow>(QStringLiteral("bootstrap_own_account"), RPCEmptyParams {}));
+        if (accounts.error || !accounts.value || !accounts.value->has_value() || accounts.value->value().isEmpty())
+            return false;
+        account = accounts.value->value().first().accountId;
+        tracker = std::make_unique<SyncDirtyTracker>(defaults.get());
+        library = std::make_unique<ISMCheckLibrary>(defaults.get());
+        AppViewModel::Services services;
+        services.defaults = defaults.get();
+        services.cache = cache.get();
+        services.tracker = tracker.get();
+        services.attachments = files.get();
+        store = std::make_unique<AppViewModel>(services);
+        store->setAuthenticated(true);
+        store->setAccountID(account);
+        adapter = std::make_unique<AppViewModelSyncStore>(*store, *tracker, *library);
+        sync = std::make_unique<SyncManager>(*adapter, *client);
+        return true;
+    }
+    bool signIn(const SyncCloud &cloud, const QString &email, const QString &password)
+    {
+        return signIn(cloud.url(), cloud.anonKey(), email, password);
+    }
+    // One full run, awaited.
+    void syncNow() { run(sync->syncAll()); }
+    // Waits for the downloads the last runs started.
+    bool downloadsDone(int ms = 10000)
+    {
+        return sync->pendingDownloads() == 0 || QTest::qWaitFor([&] { return sync->pendingDownloads() == 0; }, ms);
+    }
+    QString userID() const { return session->userID().value_or(QString()); }
+    bool isDirty(const QString &table, const QUuid &id) const
+    {
+        return tracker->dirtyIDs(table).contains(SyncDirtyTracker::idText(id));
+    }
+};
