@@ -9,6 +9,7 @@
 #include "cloud/rows/SBTaskRow.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QElapsedTimer>
 
 #include <cstdio>
