@@ -1,6 +1,7 @@
 #include "model/CrewCertification.h"
 
 #include "model/Clock.h"
+#include "model/HashSupport.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
 
@@ -65,15 +66,6 @@ Result<CrewCertification> CrewCertification::fromJSON(const QJsonValue &value, J
     c.isArchived = r.boolean("isArchived"_L1);
     return c;
 }
-
-namespace {
-template <typename T>
-size_t hashOptional(const std::optional<T> &value, size_t seed)
-{
-    seed = qHash(value.has_value(), seed);
-    return value ? qHash(*value, seed) : seed;
-}
-} // namespace
 
 size_t qHash(const CrewCertification &c, size_t seed)
 {

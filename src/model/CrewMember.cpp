@@ -1,6 +1,7 @@
 #include "model/CrewMember.h"
 
 #include "model/Clock.h"
+#include "model/HashSupport.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
 
@@ -41,13 +42,6 @@ QString firstCharacter(const QString &text)
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     const qsizetype end = finder.toNextBoundary();
     return text.left(end > 0 ? end : 1);
-}
-
-template <typename T>
-size_t hashOptional(const std::optional<T> &value, size_t seed)
-{
-    seed = qHash(value.has_value(), seed);
-    return value ? qHash(*value, seed) : seed;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "model/GuestDocument.h"
 
 #include "model/Clock.h"
+#include "model/HashSupport.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
 
@@ -65,15 +66,6 @@ Result<GuestDocument> GuestDocument::fromJSON(const QJsonValue &value, JsonCodin
     d.isArchived = r.boolean("isArchived"_L1);
     return d;
 }
-
-namespace {
-template <typename T>
-size_t hashOptional(const std::optional<T> &value, size_t seed)
-{
-    seed = qHash(value.has_value(), seed);
-    return value ? qHash(*value, seed) : seed;
-}
-} // namespace
 
 size_t qHash(const GuestDocument &d, size_t seed)
 {
