@@ -21,21 +21,6 @@ const QDateTime earlier(QDate(2025, 11, 2), QTime(8, 30, 0), Qt::UTC);
 const QDateTime later(QDate(2027, 6, 30), QTime(23, 59, 59), Qt::UTC);
 const QUuid vessel(u"6f9619ff-8b86-d011-b42d-00c04fc964ff"_s);
 
-template <typename T>
-QByteArray form(const T &record)
-{
-    return encodeJSON(record).value_or(QByteArray("unwritable"));
-}
-
-template <typename Row>
-Row pulled(const QJsonObject &object)
-{
-    auto row = RowTest::decode<Row>(object);
-    if (!row)
-        qWarning("row did not decode: %s", qPrintable(row.error().message()));
-    return row ? row.value() : Row {};
-}
-
 MarpolRecord sampleMarpol()
 {
     MarpolRecord m;
@@ -178,7 +163,7 @@ private slots:
                 i.nextDueDate.reset();
                 i.checkType.reset();
             }
-            QCOMPARE(form(fromRow(RowTest::throughJSON(toRow(i, u"u"_s, u"a"_s).value()))), form(i));
+            QCOMPARE(RowTest::form(fromRow(RowTest::throughJSON(toRow(i, u"u"_s, u"a"_s).value()))), RowTest::form(i));
         } else if (kind == u"definition") {
             ISMCheckDefinition d = sampleDefinition();
             if (optionalsSet)
@@ -232,22 +217,22 @@ private slots:
         if (column == u"record_type" || column == u"disposal_method") {
             QJsonObject o = RowTest::encodeObject(toRow(sampleMarpol(), u"u"_s, u"a"_s).value());
             o.insert(column, text);
-            const MarpolRecord m = fromRow(pulled<SBMarpolRecordRow>(o));
+            const MarpolRecord m = fromRow(RowTest::pulled<SBMarpolRecordRow>(o));
             got = column == u"record_type" ? rawValue(m.recordType) : rawValue(m.disposalMethod);
         } else if (column == u"test_type" || column == u"result") {
             QJsonObject o = RowTest::encodeObject(toRow(sampleGmdss(), u"u"_s, u"a"_s).value());
             o.insert(column, text);
-            const GMDSSTestLog g = fromRow(pulled<SBGMDSSTestLogRow>(o));
+            const GMDSSTestLog g = fromRow(RowTest::pulled<SBGMDSSTestLogRow>(o));
             got = column == u"test_type" ? rawValue(g.testType) : rawValue(g.result);
         } else if (column == u"check_type") {
             QJsonObject o = RowTest::encodeObject(toRow(sampleIsm(), u"u"_s, u"a"_s).value());
             o.insert(column, text);
-            const ISMRecord i = fromRow(pulled<SBISMRecordRow>(o));
+            const ISMRecord i = fromRow(RowTest::pulled<SBISMRecordRow>(o));
             got = i.checkType ? rawValue(*i.checkType) : u"(none)"_s;
         } else {
             QJsonObject o = RowTest::encodeObject(toRow(sampleSubscription(), u"u"_s, u"a"_s).value());
             o.insert(column, text);
-            const SubscriptionAccount s = fromRow(pulled<SBSubscriptionAccountRow>(o));
+            const SubscriptionAccount s = fromRow(RowTest::pulled<SBSubscriptionAccountRow>(o));
             got = column == u"category" ? rawValue(s.category) : rawValue(s.billingCycle);
         }
         QCOMPARE(got, expected);
@@ -259,15 +244,15 @@ private slots:
         QJsonObject ism = RowTest::encodeObject(toRow(sampleIsm(), u"u"_s, u"a"_s).value());
         ism.insert(u"check_definition_id"_s, u"none"_s);
         ism.insert(u"id"_s, u"none"_s);
-        const ISMRecord i = fromRow(pulled<SBISMRecordRow>(ism));
+        const ISMRecord i = fromRow(RowTest::pulled<SBISMRecordRow>(ism));
         QVERIFY(!i.checkDefinitionID);
         QVERIFY(!i.id.isNull());
 
         QJsonObject sub = RowTest::encodeObject(toRow(sampleSubscription(), u"u"_s, u"a"_s).value());
         sub.insert(u"vessel_id"_s, u"none"_s);
-        QVERIFY(!fromRow(pulled<SBSubscriptionAccountRow>(sub)).vesselID);
+        QVERIFY(!fromRow(RowTest::pulled<SBSubscriptionAccountRow>(sub)).vesselID);
         sub.insert(u"vessel_id"_s, vessel.toString(QUuid::WithoutBraces).toLower());
-        QCOMPARE(fromRow(pulled<SBSubscriptionAccountRow>(sub)).vesselID, vessel);
+        QCOMPARE(fromRow(RowTest::pulled<SBSubscriptionAccountRow>(sub)).vesselID, vessel);
     }
 
     void clearedValuesAreSentAsNull()
@@ -299,7 +284,7 @@ private slots:
         s.currency = sent;
         const QJsonObject o = RowTest::encodeObject(toRow(s, u"u"_s, u"a"_s).value());
         QCOMPARE(o.value(u"currency"_s).toString(), sent);
-        QCOMPARE(fromRow(pulled<SBSubscriptionAccountRow>(o)).currency, readBack);
+        QCOMPARE(fromRow(RowTest::pulled<SBSubscriptionAccountRow>(o)).currency, readBack);
     }
 
     void unwritableCostIsNotPushed()
@@ -317,7 +302,7 @@ private slots:
         QJsonObject o = RowTest::encodeObject(toRow(sampleMarpol(), u"u"_s, u"a"_s).value());
         QCOMPARE(o.value(u"created_at"_s).toString(), u"2025-11-02T08:31:00Z"_s);
         o.insert(u"created_at"_s, u"2025-11-02T10:31:00.5+02:00"_s);
-        QCOMPARE(fromRow(pulled<SBMarpolRecordRow>(o)).createdAt, earlier.addSecs(60).addMSecs(500));
+        QCOMPARE(fromRow(RowTest::pulled<SBMarpolRecordRow>(o)).createdAt, earlier.addSecs(60).addMSecs(500));
         o.insert(u"created_at"_s, u"2 Nov 2025"_s);
         QVERIFY(!RowTest::decode<SBMarpolRecordRow>(o));
     }

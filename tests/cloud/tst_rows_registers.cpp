@@ -21,22 +21,6 @@ const QDateTime earlier(QDate(2025, 11, 2), QTime(8, 30, 0), Qt::UTC);
 const QDateTime later(QDate(2027, 6, 30), QTime(23, 59, 59), Qt::UTC);
 const QUuid vessel(u"6f9619ff-8b86-d011-b42d-00c04fc964ff"_s);
 
-// Records with id-only equality are compared through their full cache form.
-template <typename T>
-QByteArray form(const T &record)
-{
-    return encodeJSON(record).value_or(QByteArray("unwritable"));
-}
-
-template <typename Row>
-Row pulled(const QJsonObject &object)
-{
-    auto row = RowTest::decode<Row>(object);
-    if (!row)
-        qWarning("row did not decode: %s", qPrintable(row.error().message()));
-    return row ? row.value() : Row {};
-}
-
 BunkeringRecord sampleBunkering()
 {
     BunkeringRecord b;
@@ -196,7 +180,7 @@ private slots:
                 expected.vesselIMO.clear();
                 expected.supplierContact.clear();
             }
-            QCOMPARE(form(back), form(expected));
+            QCOMPARE(RowTest::form(back), RowTest::form(expected));
         } else if (kind == u"document") {
             ShipDocument d = sampleDocument();
             d.fileData = QByteArray("%PDF");
@@ -209,7 +193,7 @@ private slots:
                 expected.dateAdded = now;
                 expected.fileData.reset();
             }
-            QCOMPARE(form(back), form(expected));
+            QCOMPARE(RowTest::form(back), RowTest::form(expected));
         } else if (kind == u"contact") {
             ShipContact c = sampleContact();
             c.complianceDocuments[0].documentData = QByteArray("bytes");
@@ -227,7 +211,7 @@ private slots:
                 expected.dateAdded = now;
                 expected.complianceDocuments[0].documentData.reset();
             }
-            QCOMPARE(form(back), form(expected));
+            QCOMPARE(RowTest::form(back), RowTest::form(expected));
         } else {
             const EquipmentItem e = sampleEquipment();
             const auto row = toRow(e, u"u"_s, u"a"_s);
@@ -238,7 +222,7 @@ private slots:
                 expected.purchaseDate.reset();
                 expected.dateAdded = now;
             }
-            QCOMPARE(form(back), form(expected));
+            QCOMPARE(RowTest::form(back), RowTest::form(expected));
         }
     }
 
@@ -272,20 +256,20 @@ private slots:
         if (column == u"fuel_type") {
             QJsonObject o = RowTest::encodeObject(toRow(sampleBunkering(), u"u"_s, u"a"_s).value());
             o.insert(column, text);
-            got = rawValue(fromRow(pulled<SBBunkeringRow>(o)).fuelType);
+            got = rawValue(fromRow(RowTest::pulled<SBBunkeringRow>(o)).fuelType);
         } else if (column == u"category" || column == u"file_type") {
             QJsonObject o = RowTest::encodeObject(toRow(sampleDocument(), u"u"_s, u"a"_s).value());
             o.insert(column, text);
-            const ShipDocument d = fromRow(pulled<SBDocumentRow>(o));
+            const ShipDocument d = fromRow(RowTest::pulled<SBDocumentRow>(o));
             got = column == u"category" ? rawValue(d.category) : rawValue(d.fileType);
         } else if (column == u"role") {
             QJsonObject o = RowTest::encodeObject(toRow(sampleContact(), u"u"_s, u"a"_s).value());
             o.insert(column, text);
-            got = rawValue(fromRow(pulled<SBContactRow>(o)).role);
+            got = rawValue(fromRow(RowTest::pulled<SBContactRow>(o)).role);
         } else {
             QJsonObject o = RowTest::encodeObject(toRow(sampleEquipment(), u"u"_s, u"a"_s).value());
             o.insert(column, text);
-            got = rawValue(fromRow(pulled<SBEquipmentRow>(o)).system);
+            got = rawValue(fromRow(RowTest::pulled<SBEquipmentRow>(o)).system);
         }
         QCOMPARE(got, expected);
     }
@@ -303,7 +287,7 @@ private slots:
         for (const char *column : {"expiry_date", "file_name", "file_type", "file_path"})
             QVERIFY2(doc.contains(QLatin1String(column)) && doc.value(QLatin1String(column)).isNull(), column);
         // Back: no file, and an image without a name reads as `other`.
-        const ShipDocument back = fromRow(pulled<SBDocumentRow>(doc));
+        const ShipDocument back = fromRow(RowTest::pulled<SBDocumentRow>(doc));
         QVERIFY(back.fileName.isEmpty() && back.filePath.isEmpty());
         QCOMPARE(back.fileType, DocFileType::other);
 
@@ -352,7 +336,7 @@ private slots:
         QFETCH(int, expectedCount);
         QJsonObject o = RowTest::encodeObject(toRow(sampleEquipment(), u"u"_s, u"a"_s).value());
         o.insert(u"document_ids_json"_s, text);
-        const EquipmentItem e = fromRow(pulled<SBEquipmentRow>(o));
+        const EquipmentItem e = fromRow(RowTest::pulled<SBEquipmentRow>(o));
         QCOMPARE(e.documentIDs.size(), expectedCount);
         if (expectedCount)
             QCOMPARE(e.documentIDs.first(), vessel);
@@ -369,15 +353,15 @@ private slots:
         o.insert(
             u"compliance_documents_json"_s, QString::fromUtf8(QJsonDocument(documents).toJson(QJsonDocument::Compact)));
         // The document without its path is dropped, the good one kept.
-        const ShipContact c = fromRow(pulled<SBContactRow>(o));
+        const ShipContact c = fromRow(RowTest::pulled<SBContactRow>(o));
         QCOMPARE(c.complianceDocuments.size(), 1);
         QCOMPARE(c.complianceDocuments.first().documentPath, u"c1.pdf"_s);
 
         o.insert(u"compliance_documents_json"_s, u"not json"_s);
-        QVERIFY(fromRow(pulled<SBContactRow>(o)).complianceDocuments.isEmpty());
+        QVERIFY(fromRow(RowTest::pulled<SBContactRow>(o)).complianceDocuments.isEmpty());
         o.remove(u"compliance_documents_json"_s);
         o.remove(u"is_authorized_dealer"_s);
-        const ShipContact bare = fromRow(pulled<SBContactRow>(o));
+        const ShipContact bare = fromRow(RowTest::pulled<SBContactRow>(o));
         QVERIFY(bare.complianceDocuments.isEmpty());
         QVERIFY(!bare.isAuthorizedDealer);
     }
@@ -389,7 +373,7 @@ private slots:
         local.fileData = QByteArray("old");
         QJsonObject o = RowTest::encodeObject(toRow(local, u"u"_s, u"a"_s).value());
         o.insert(u"file_path"_s, u"CD34.pdf"_s);
-        const ShipDocument back = fromRow(pulled<SBDocumentRow>(o), &local);
+        const ShipDocument back = fromRow(RowTest::pulled<SBDocumentRow>(o), &local);
         QVERIFY(!back.fileData);
         QCOMPARE(back.dateAdded, local.dateAdded);
     }
@@ -421,11 +405,11 @@ private slots:
         QCOMPARE(o.value(u"vessel_id"_s).toString(), u"6F9619FF-8B86-D011-B42D-00C04FC964FF"_s);
         o.insert(u"date"_s, u"2025-11-02T09:30:00.640+01:00"_s);
         o.insert(u"id"_s, b.id.toString(QUuid::WithoutBraces).toLower());
-        const BunkeringRecord back = fromRow(pulled<SBBunkeringRow>(o));
+        const BunkeringRecord back = fromRow(RowTest::pulled<SBBunkeringRow>(o));
         QCOMPARE(back.date, b.date);
         QCOMPARE(back.id, b.id);
         o.insert(u"id"_s, u"none"_s);
-        const SBBunkeringRow bad = pulled<SBBunkeringRow>(o);
+        const SBBunkeringRow bad = RowTest::pulled<SBBunkeringRow>(o);
         QVERIFY(fromRow(bad).id != fromRow(bad).id);
     }
 };

@@ -4,6 +4,7 @@
 // against its table of columns.
 
 #include "cloud/rows/RowCoding.h"
+#include "model/JsonWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,6 +44,24 @@ Row throughJSON(const Row &row)
     if (!back)
         qWarning("row did not read back: %s", qPrintable(back.error().message()));
     return back ? back.value() : Row {};
+}
+
+// Reads a row that is expected to decode; warns and gives a default row when it does not, so the
+// comparison that follows fails with the decoding message in the log.
+template <typename Row>
+Row pulled(const QJsonObject &object)
+{
+    auto row = decode<Row>(object);
+    if (!row)
+        qWarning("row did not decode: %s", qPrintable(row.error().message()));
+    return row ? row.value() : Row {};
+}
+
+// Records with id-only equality are compared through their full cache form.
+template <typename T>
+QByteArray form(const T &record)
+{
+    return encodeJSON(record).value_or(QByteArray("unwritable"));
 }
 
 template <typename Column>

@@ -18,15 +18,6 @@ const QDateTime now(QDate(2026, 3, 5), QTime(14, 7, 9), Qt::UTC);
 const QDateTime earlier(QDate(2025, 11, 2), QTime(8, 30, 0), Qt::UTC);
 const QUuid vessel(u"6f9619ff-8b86-d011-b42d-00c04fc964ff"_s);
 
-template <typename Row>
-Row pulled(const QJsonObject &object)
-{
-    auto row = RowTest::decode<Row>(object);
-    if (!row)
-        qWarning("row did not decode: %s", qPrintable(row.error().message()));
-    return row ? row.value() : Row {};
-}
-
 VoyagePlan samplePlan()
 {
     VoyagePlan p;
@@ -131,7 +122,7 @@ private slots:
         o.insert(u"plan_name"_s, u"Renamed"_s);
         o.insert(u"date_created"_s, u"2026-01-01T00:00:00Z"_s);
         o.insert(u"id"_s, u"none"_s);
-        const SBVoyagePlanRow row = pulled<SBVoyagePlanRow>(o);
+        const SBVoyagePlanRow row = RowTest::pulled<SBVoyagePlanRow>(o);
         const VoyagePlan back = fromRow(row);
         QCOMPARE(back.planName, u"Renamed"_s);
         QCOMPARE(back.dateCreated, QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC));
@@ -164,7 +155,7 @@ private slots:
         QJsonObject o = planRowObject(local);
         o.insert(u"plan_json"_s, text);
         o.insert(u"plan_name"_s, u"From the row"_s);
-        const SBVoyagePlanRow row = pulled<SBVoyagePlanRow>(o);
+        const SBVoyagePlanRow row = RowTest::pulled<SBVoyagePlanRow>(o);
 
         // Without a local plan: the blank plan, with the row's id, vessel, name and date.
         QTest::ignoreMessage(
@@ -195,7 +186,7 @@ private slots:
         QJsonObject o = planRowObject(samplePlan());
         o.insert(u"plan_json"_s, u"{}"_s);
         o.insert(u"id"_s, u"none"_s);
-        const SBVoyagePlanRow row = pulled<SBVoyagePlanRow>(o);
+        const SBVoyagePlanRow row = RowTest::pulled<SBVoyagePlanRow>(o);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^❌"_s));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^   plan_json head: \\{\\}$"_s));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^❌"_s));

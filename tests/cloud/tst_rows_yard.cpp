@@ -20,15 +20,6 @@ const QDateTime later(QDate(2026, 1, 15), QTime(17, 0, 0), Qt::UTC);
 const QUuid vessel(u"6f9619ff-8b86-d011-b42d-00c04fc964ff"_s);
 const QUuid periodId(u"0c5a8bde-4b8f-4a44-9d55-2f3e6b0a1c77"_s);
 
-template <typename Row>
-Row pulled(const QJsonObject &object)
-{
-    auto row = RowTest::decode<Row>(object);
-    if (!row)
-        qWarning("row did not decode: %s", qPrintable(row.error().message()));
-    return row ? row.value() : Row {};
-}
-
 YardPeriod samplePeriod()
 {
     YardPeriod p;
@@ -184,23 +175,23 @@ private slots:
         if (table == u"period") {
             QJsonObject o = RowTest::encodeObject(toRow(samplePeriod(), u"u"_s, u"a"_s).value());
             o.insert(column, text);
-            got = rawValue(fromRow(pulled<SBYardPeriodRow>(o)).status);
+            got = rawValue(fromRow(RowTest::pulled<SBYardPeriodRow>(o)).status);
         } else if (table == u"order") {
             QJsonObject o = RowTest::encodeObject(toRow(sampleOrder(), u"u"_s, u"a"_s).value());
             o.insert(column, text);
-            const WorkOrder w = fromRow(pulled<SBWorkOrderRow>(o));
+            const WorkOrder w = fromRow(RowTest::pulled<SBWorkOrderRow>(o));
             got = column == u"trade"  ? rawValue(w.trade)
                 : column == u"status" ? rawValue(w.status)
                                       : rawValue(w.priority);
         } else if (table == u"item") {
             QJsonObject o = RowTest::encodeObject(toRow(sampleItem(), u"u"_s, u"a"_s).value());
             o.insert(column, text);
-            const PunchListItem i = fromRow(pulled<SBPunchListItemRow>(o));
+            const PunchListItem i = fromRow(RowTest::pulled<SBPunchListItemRow>(o));
             got = column == u"trade" ? rawValue(i.trade) : rawValue(i.priority);
         } else {
             QJsonObject o = RowTest::encodeObject(toRow(sampleEntry(), u"u"_s, u"a"_s).value());
             o.insert(column, text);
-            got = rawValue(fromRow(pulled<SBYardLogEntryRow>(o)).category);
+            got = rawValue(fromRow(RowTest::pulled<SBYardLogEntryRow>(o)).category);
         }
         QCOMPARE(got, expected);
     }
@@ -247,16 +238,16 @@ private slots:
         QJsonObject item = RowTest::encodeObject(toRow(sampleItem(), u"u"_s, u"a"_s).value());
         item.insert(u"photo_paths_json"_s, column);
         item.insert(u"document_paths_json"_s, column);
-        const PunchListItem i = fromRow(pulled<SBPunchListItemRow>(item));
+        const PunchListItem i = fromRow(RowTest::pulled<SBPunchListItemRow>(item));
         QCOMPARE(i.photoPaths, paths);
         QCOMPARE(i.documentPaths, paths);
 
         QJsonObject order = RowTest::encodeObject(toRow(sampleOrder(), u"u"_s, u"a"_s).value());
         order.insert(u"document_paths_json"_s, column);
-        QCOMPARE(fromRow(pulled<SBWorkOrderRow>(order)).documentPaths, paths);
+        QCOMPARE(fromRow(RowTest::pulled<SBWorkOrderRow>(order)).documentPaths, paths);
         if (!column.isNull()) { // photo_paths_json is required
             order.insert(u"photo_paths_json"_s, column);
-            QCOMPARE(fromRow(pulled<SBWorkOrderRow>(order)).photoPaths, paths);
+            QCOMPARE(fromRow(RowTest::pulled<SBWorkOrderRow>(order)).photoPaths, paths);
         }
     }
 
@@ -279,7 +270,7 @@ private slots:
         QJsonObject broken = periodObject;
         broken.insert(u"id"_s, u"none"_s);
         QList<YardPeriod> periods {
-            fromRow(pulled<SBYardPeriodRow>(periodObject)), fromRow(pulled<SBYardPeriodRow>(broken))};
+            fromRow(RowTest::pulled<SBYardPeriodRow>(periodObject)), fromRow(RowTest::pulled<SBYardPeriodRow>(broken))};
 
         QJsonObject orderObject = RowTest::encodeObject(toRow(sampleOrder(), u"u"_s, u"a"_s).value());
         QCOMPARE(orderObject.value(u"yard_period_id"_s).toString(), u"0C5A8BDE-4B8F-4A44-9D55-2F3E6B0A1C77"_s);
@@ -287,9 +278,9 @@ private slots:
         second.title = u"Second"_s;
         WorkOrder orphan = sampleOrder();
         orphan.yardPeriodID = QUuid::createUuid();
-        const QList<WorkOrder> orders {fromRow(pulled<SBWorkOrderRow>(orderObject)),
-            fromRow(pulled<SBWorkOrderRow>(RowTest::encodeObject(toRow(orphan, u"u"_s, u"a"_s).value()))),
-            fromRow(pulled<SBWorkOrderRow>(RowTest::encodeObject(toRow(second, u"u"_s, u"a"_s).value())))};
+        const QList<WorkOrder> orders {fromRow(RowTest::pulled<SBWorkOrderRow>(orderObject)),
+            fromRow(RowTest::pulled<SBWorkOrderRow>(RowTest::encodeObject(toRow(orphan, u"u"_s, u"a"_s).value()))),
+            fromRow(RowTest::pulled<SBWorkOrderRow>(RowTest::encodeObject(toRow(second, u"u"_s, u"a"_s).value())))};
         attachYardChildren(periods, orders, {sampleItem()}, {sampleEntry()});
 
         QCOMPARE(periods[0].workOrders.size(), 2);
