@@ -4,9 +4,9 @@
 #include "model/HashSupport.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
+#include "model/TextSupport.h"
 
 #include <QHashFunctions>
-#include <QTextBoundaryFinder>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,16 +32,6 @@ QString trimmedOfBlanks(const QString &text)
     while (end > begin && isBlank(text[end - 1]))
         --end;
     return text.sliced(begin, end - begin);
-}
-
-// The first user-perceived character (grapheme cluster).
-QString firstCharacter(const QString &text)
-{
-    if (text.isEmpty())
-        return {};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    const qsizetype end = finder.toNextBoundary();
-    return text.left(end > 0 ? end : 1);
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 #include "model/HashSupport.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
+#include "model/TextSupport.h"
 
 #include <QHashFunctions>
-#include <QTextBoundaryFinder>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,19 +25,6 @@ QString GuestProfile::displayName() const
         return u"Unnamed Guest"_s;
     return parts.join(u' ');
 }
-
-namespace {
-// The first user-perceived character (grapheme cluster), so that an accented letter written with a
-// combining mark or an emoji sequence is not split.
-QString firstCharacter(const QString &text)
-{
-    if (text.isEmpty())
-        return {};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    const qsizetype end = finder.toNextBoundary();
-    return text.left(end > 0 ? end : 1);
-}
-} // namespace
 
 QString GuestProfile::initials() const
 {
