@@ -31,21 +31,31 @@ std::optional<QMap<QString, QString>> read(const QJsonValue &value)
 
 } // namespace ModuleOverridesColumn
 
+void writeAccountMemberColumns(JsonWriter &writer, const AccountMemberColumns &columns, AbsentIds absentIds)
+{
+    using C = SBAccountMemberColumn;
+    RowWriter<C> w(writer);
+    w.put(C::id, columns.id);
+    w.put(C::accountId, columns.accountId);
+    if (absentIds == AbsentIds::leftOut) {
+        w.putIfPresent(C::userId, columns.userId);
+        w.putIfPresent(C::invitedEmail, columns.invitedEmail);
+    } else {
+        w.put(C::userId, columns.userId);
+        w.put(C::invitedEmail, columns.invitedEmail);
+    }
+    w.put(C::name, columns.name);
+    w.put(C::role, columns.role);
+    w.put(C::isOwner, columns.isOwner);
+    w.put(C::isActive, columns.isActive);
+    writer.key(columnName(C::moduleOverrides));
+    writer.rawValue(ModuleOverridesColumn::objectText(columns.moduleOverrides));
+    w.put(C::createdAt, columns.createdAt);
+}
+
 void SBAccountMemberRow::toJSON(JsonWriter &writer) const
 {
-    using C = Column;
-    RowWriter<C> w(writer);
-    w.put(C::id, id);
-    w.put(C::accountId, accountId);
-    w.put(C::userId, userId);
-    w.put(C::invitedEmail, invitedEmail);
-    w.put(C::name, name);
-    w.put(C::role, role);
-    w.put(C::isOwner, isOwner);
-    w.put(C::isActive, isActive);
-    writer.key(columnName(C::moduleOverrides));
-    writer.rawValue(ModuleOverridesColumn::objectText(moduleOverrides));
-    w.put(C::createdAt, createdAt);
+    writeAccountMemberColumns(writer, *this, AbsentIds::writtenAsNull);
 }
 
 Result<SBAccountMemberRow> SBAccountMemberRow::fromJSON(const QJsonValue &value, JsonCoding coding)

@@ -56,12 +56,9 @@ QByteArray objectText(const QMap<QString, QString> &overrides);
 std::optional<QMap<QString, QString>> read(const QJsonValue &value);
 } // namespace ModuleOverridesColumn
 
-// One row of "account_members" as it is pulled. Members are written with UpdateRow.
-struct SBAccountMemberRow {
-    using Column = SBAccountMemberColumn;
-    using Record = AccountMember;
-    static constexpr QLatin1StringView tableName {"account_members"};
-
+// The ten columns of "account_members" as texts, shared by the row that is pulled
+// (SBAccountMemberRow) and the row written when a member is saved (UpdateRow).
+struct AccountMemberColumns {
     QString id;
     QString accountId;
     std::optional<QString> userId;
@@ -72,6 +69,20 @@ struct SBAccountMemberRow {
     bool isActive = true;
     QMap<QString, QString> moduleOverrides;
     QDateTime createdAt;
+
+    friend bool operator==(const AccountMemberColumns &, const AccountMemberColumns &) = default;
+};
+
+// Writes the columns in order. An absent user id or invited e-mail is written as null when
+// `absentIds` is AbsentIds::writtenAsNull and left out when it is AbsentIds::leftOut.
+enum class AbsentIds { writtenAsNull, leftOut };
+void writeAccountMemberColumns(JsonWriter &writer, const AccountMemberColumns &columns, AbsentIds absentIds);
+
+// One row of "account_members" as it is pulled. Members are written with UpdateRow.
+struct SBAccountMemberRow : AccountMemberColumns {
+    using Column = SBAccountMemberColumn;
+    using Record = AccountMember;
+    static constexpr QLatin1StringView tableName {"account_members"};
 
     void toJSON(JsonWriter &writer) const;
     static Result<SBAccountMemberRow> fromJSON(const QJsonValue &value, JsonCoding coding = JsonCoding::cloud());

@@ -2,19 +2,7 @@
 
 void UpdateRow::toJSON(JsonWriter &writer) const
 {
-    using C = Column;
-    RowWriter<C> w(writer);
-    w.put(C::id, id);
-    w.put(C::accountId, accountId);
-    w.putIfPresent(C::userId, userId);
-    w.putIfPresent(C::invitedEmail, invitedEmail);
-    w.put(C::name, name);
-    w.put(C::role, role);
-    w.put(C::isOwner, isOwner);
-    w.put(C::isActive, isActive);
-    writer.key(columnName(C::moduleOverrides));
-    writer.rawValue(ModuleOverridesColumn::objectText(moduleOverrides));
-    w.put(C::createdAt, createdAt);
+    writeAccountMemberColumns(writer, *this, AbsentIds::leftOut);
 }
 
 RowResult<UpdateRow> toUpdateRow(const AccountMember &member)

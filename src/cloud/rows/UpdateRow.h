@@ -9,20 +9,9 @@
 // The row stands for what this device knows of the membership, not all of it: a user id or
 // invited e-mail it does not know is left out instead of being sent as null, so that saving a
 // member whose invitation was taken up meanwhile on another device never unlinks the user.
-struct UpdateRow {
+struct UpdateRow : AccountMemberColumns {
     using Column = SBAccountMemberColumn;
     static constexpr QLatin1StringView tableName {"account_members"};
-
-    QString id;
-    QString accountId;
-    std::optional<QString> userId;
-    std::optional<QString> invitedEmail;
-    QString name;
-    QString role;
-    bool isOwner = false;
-    bool isActive = true;
-    QMap<QString, QString> moduleOverrides;
-    QDateTime createdAt;
 
     void toJSON(JsonWriter &writer) const;
 
