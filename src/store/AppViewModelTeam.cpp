@@ -143,8 +143,9 @@ QCoro::Task<> AppViewModel::resolveAccountAndMembership()
     if (rows.isEmpty()) {
         bool claimed = false;
         try {
-            const std::optional<QList<ClaimResult>> claim
-                = co_await m_cloud->rpcOptional<ClaimResult>(u"claim_pending_invite"_s, RPCEmptyParams {});
+            const QString procedure = u"claim_pending_invite"_s;
+            const RPCEmptyParams none;
+            const std::optional<QList<ClaimResult>> claim = co_await m_cloud->rpcOptional<ClaimResult>(procedure, none);
             claimed = claim && !claim->isEmpty() && claim->first().claimed;
         } catch (const std::exception &) {
             // A refused claim leads to an account of the user's own.
@@ -153,7 +154,9 @@ QCoro::Task<> AppViewModel::resolveAccountAndMembership()
             co_return;
         if (!claimed) {
             try {
-                co_await m_cloud->rpcOptional<BootstrapResult>(u"bootstrap_own_account"_s, RPCEmptyParams {});
+                const QString procedure = u"bootstrap_own_account"_s;
+                const RPCEmptyParams none;
+                co_await m_cloud->rpcOptional<BootstrapResult>(procedure, none);
             } catch (const std::exception &) {
                 // The second select decides.
             }
@@ -179,9 +182,9 @@ QCoro::Task<> AppViewModel::resolveAccountAndMembership()
     setAccountID(rows.first().accountId);
 
     QList<SBAccountMemberRow> memberRows;
+    const QString accountQuery = u"account_id=eq.%1&is_active=eq.true"_s.arg(JsonValues::uuidText(*account));
     try {
-        memberRows = co_await m_cloud->select<SBAccountMemberRow>(
-            membersTable, u"account_id=eq.%1&is_active=eq.true"_s.arg(JsonValues::uuidText(*account)));
+        memberRows = co_await m_cloud->select<SBAccountMemberRow>(membersTable, accountQuery);
     } catch (const std::exception &error) {
         failed(error);
         co_return;
@@ -248,9 +251,10 @@ QCoro::Task<bool> AppViewModel::inviteTeamMember(QString email, QString name, Te
 {
     if (!m_cloud)
         co_return false;
+    const QString procedure = u"invite_team_member"_s;
+    const InviteTeamMember::Params params {email, name, ::rawValue(role)};
     try {
-        co_await m_cloud->rpc<InviteTeamMember::Result>(
-            u"invite_team_member"_s, InviteTeamMember::Params {email, name, ::rawValue(role)});
+        co_await m_cloud->rpc<InviteTeamMember::Result>(procedure, params);
     } catch (const std::exception &error) {
         qInfo().noquote() << u"❌ inviteTeamMember failed: "_s + cloudErrorText(error);
         co_return false;
@@ -329,7 +333,8 @@ QCoro::Task<bool> AppViewModel::updateAccountMember(AccountMember member)
         co_return false;
     }
     try {
-        co_await m_cloud->upsert(std::move(row).value(), membersTable, true);
+        const UpdateRow update = std::move(row).value();
+        co_await m_cloud->upsert(update, membersTable, true);
     } catch (const std::exception &error) {
         report(cloudErrorText(error));
         co_return false;

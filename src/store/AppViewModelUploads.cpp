@@ -86,7 +86,8 @@ QCoro::Task<AppViewModel::UploadOutcome> AppViewModel::uploadOne(
     UploadOutcome outcome;
     outcome.objectPath = storageObjectPrefix(userKey) + u'/' + upload.recordSegment + u'/' + upload.objectName;
     // A name that is not plain never reaches a local path nor an object path.
-    for (const QString &name : {upload.fileName, upload.objectName, upload.recordSegment}) {
+    const QStringList names {upload.fileName, upload.objectName, upload.recordSegment};
+    for (const QString &name : names) {
         if (!AttachmentStore::isPlainFileName(name)) {
             qCritical().noquote() << u"❌ refused file name \"%1\" for storage"_s.arg(name.left(80));
             outcome.kind = UploadOutcome::missing;
@@ -176,8 +177,8 @@ QCoro::Task<> AppViewModel::uploadTaskPhotos(MaintenanceTask task, QString userK
     for (const QString &name : std::as_const(task.photoPaths)) {
         if (name.isEmpty() || !self)
             continue;
-        const UploadOutcome outcome
-            = co_await self->uploadOne({u"task_photos"_s, u"task_photos"_s, record, name, name, jpeg}, userKey);
+        const PendingUpload upload {u"task_photos"_s, u"task_photos"_s, record, name, name, jpeg};
+        const UploadOutcome outcome = co_await self->uploadOne(upload, userKey);
         if (outcome.kind == UploadOutcome::failed)
             qInfo().noquote() << u"⚠️ task photo upload failed: "_s + outcome.error;
     }
@@ -188,12 +189,12 @@ QCoro::Task<> AppViewModel::uploadVesselPhoto(VesselProfile profile, QString use
     if (!profile.photoPath || profile.photoPath->isEmpty())
         co_return;
     const QString name = *profile.photoPath;
-    const UploadOutcome outcome
-        = co_await uploadOne({u"vessel_photos"_s, u"vessel_photos"_s,
-                                 profile.vesselID.toString(QUuid::WithoutBraces).toLower(), name, u"photo.jpg"_s, jpeg},
-            userKey, [](qsizetype bytes, const QString &path) {
-                qInfo().noquote() << u"📤 uploadVesselPhoto: %1 bytes → vessel_photos/%2"_s.arg(bytes).arg(path);
-            });
+    const PendingUpload upload {u"vessel_photos"_s, u"vessel_photos"_s,
+        profile.vesselID.toString(QUuid::WithoutBraces).toLower(), name, u"photo.jpg"_s, jpeg};
+    const std::function<void(qsizetype, const QString &)> before = [](qsizetype bytes, const QString &path) {
+        qInfo().noquote() << u"📤 uploadVesselPhoto: %1 bytes → vessel_photos/%2"_s.arg(bytes).arg(path);
+    };
+    const UploadOutcome outcome = co_await uploadOne(upload, userKey, before);
     switch (outcome.kind) {
     case UploadOutcome::missing:
     case UploadOutcome::unreadable: qInfo().noquote() << u"⚠️ uploadVesselPhoto: no disk file at "_s + name; break;
@@ -207,9 +208,9 @@ QCoro::Task<> AppViewModel::uploadCertAttachment(CrewCertification certification
     const QString name = certification.documentPath;
     if (name.isEmpty())
         co_return;
-    const UploadOutcome outcome = co_await uploadOne(
-        {u"cert_attachments"_s, u"cert_attachments"_s, JsonValues::uuidText(certification.id), name, name, octetStream},
-        userKey);
+    const PendingUpload upload {
+        u"cert_attachments"_s, u"cert_attachments"_s, JsonValues::uuidText(certification.id), name, name, octetStream};
+    const UploadOutcome outcome = co_await uploadOne(upload, userKey);
     if (outcome.kind == UploadOutcome::sent)
         qInfo().noquote() << u"📎 uploaded cert attachment: "_s + name;
     else if (outcome.kind == UploadOutcome::failed)
@@ -221,9 +222,9 @@ QCoro::Task<> AppViewModel::uploadGuestDocument(GuestDocument document, QString 
     const QString name = document.documentPath;
     if (name.isEmpty())
         co_return;
-    const UploadOutcome outcome = co_await uploadOne(
-        {u"guest_documents"_s, u"guest_documents"_s, JsonValues::uuidText(document.id), name, name, octetStream},
-        userKey);
+    const PendingUpload upload {
+        u"guest_documents"_s, u"guest_documents"_s, JsonValues::uuidText(document.id), name, name, octetStream};
+    const UploadOutcome outcome = co_await uploadOne(upload, userKey);
     if (outcome.kind == UploadOutcome::sent)
         qInfo().noquote() << u"📎 uploaded guest document: "_s + name;
     else if (outcome.kind == UploadOutcome::failed)
@@ -235,9 +236,9 @@ QCoro::Task<> AppViewModel::uploadVendorComplianceDocument(VendorComplianceDocum
     const QString name = document.documentPath;
     if (name.isEmpty())
         co_return;
-    const UploadOutcome outcome = co_await uploadOne({u"vendor_compliance"_s, u"vendor_compliance_documents"_s,
-                                                         JsonValues::uuidText(document.id), name, name, octetStream},
-        userKey);
+    const PendingUpload upload {u"vendor_compliance"_s, u"vendor_compliance_documents"_s,
+        JsonValues::uuidText(document.id), name, name, octetStream};
+    const UploadOutcome outcome = co_await uploadOne(upload, userKey);
     if (outcome.kind == UploadOutcome::sent)
         qInfo().noquote() << u"📎 uploaded vendor compliance document: "_s + name;
     else if (outcome.kind == UploadOutcome::failed)
@@ -251,12 +252,13 @@ QCoro::Task<> AppViewModel::uploadShipDocumentFile(ShipDocument document, QStrin
         qInfo().noquote() << "⚠️ uploadShipDocumentFile: no disk URL for filePath ''";
         co_return;
     }
-    const UploadOutcome outcome = co_await uploadOne(
-        {u"ship_documents"_s, u"ship_documents"_s, JsonValues::uuidText(document.id), name, name, octetStream}, userKey,
-        [](qsizetype bytes, const QString &path) {
-            qInfo().noquote() << u"📤 uploadShipDocumentFile: uploading %1 bytes to ship_documents/%2"_s.arg(bytes).arg(
-                path);
-        });
+    const PendingUpload upload {
+        u"ship_documents"_s, u"ship_documents"_s, JsonValues::uuidText(document.id), name, name, octetStream};
+    const std::function<void(qsizetype, const QString &)> before = [](qsizetype bytes, const QString &path) {
+        qInfo().noquote() << u"📤 uploadShipDocumentFile: uploading %1 bytes to ship_documents/%2"_s.arg(bytes).arg(
+            path);
+    };
+    const UploadOutcome outcome = co_await uploadOne(upload, userKey, before);
     switch (outcome.kind) {
     case UploadOutcome::missing:
         qInfo().noquote() << u"⚠️ uploadShipDocumentFile: no disk URL for filePath '%1'"_s.arg(name);
@@ -279,8 +281,8 @@ QCoro::Task<> AppViewModel::uploadYardFiles(QStringList fileNames, QString kind,
     for (const QString &name : std::as_const(fileNames)) {
         if (name.isEmpty() || !self)
             continue;
-        const UploadOutcome outcome
-            = co_await self->uploadOne({folder, kind, recordID, name, name, photos ? jpeg : octetStream}, userKey);
+        const PendingUpload upload {folder, kind, recordID, name, name, photos ? jpeg : octetStream};
+        const UploadOutcome outcome = co_await self->uploadOne(upload, userKey);
         if (outcome.kind == UploadOutcome::failed)
             qInfo().noquote() << u"⚠️ Yard file upload failed (%1): %2"_s.arg(name, outcome.error);
     }

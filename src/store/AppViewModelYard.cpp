@@ -78,44 +78,52 @@ QCoro::Task<> AppViewModel::pushYardPeriod(YardPeriod period)
     co_await self->flushYardDeletions();
     if (!self)
         co_return;
+    // Named here: temporaries inside co_await expressions are not safe with every compiler.
+    const QString periodsTable = u"yard_periods"_s, ordersTable = u"work_orders"_s, punchTable = u"punch_list_items"_s,
+                  logTable = u"yard_log_entries"_s;
+    const QString photosKind = u"yard_photos"_s, docsKind = u"yard_docs"_s;
 
     try {
         RowResult<SBYardPeriodRow> periodRow = toRow(period, user, account);
         if (!periodRow)
             throw std::runtime_error(periodRow.error().message().toStdString());
-        co_await cloud->upsert(std::move(periodRow).value(), u"yard_periods"_s, true);
+        const SBYardPeriodRow sent = std::move(periodRow).value();
+        co_await cloud->upsert(sent, periodsTable, true);
 
         for (const WorkOrder &order : std::as_const(period.workOrders)) {
             RowResult<SBWorkOrderRow> row = toRow(order, user, account);
             if (!row)
                 throw std::runtime_error(row.error().message().toStdString());
-            co_await cloud->upsert(std::move(row).value(), u"work_orders"_s, true);
+            const SBWorkOrderRow sent = std::move(row).value();
+            co_await cloud->upsert(sent, ordersTable, true);
             if (!self)
                 co_return;
             const QString id = JsonValues::uuidText(order.id);
-            co_await self->uploadYardFiles(order.photoPaths, u"yard_photos"_s, id, user);
+            co_await self->uploadYardFiles(order.photoPaths, photosKind, id, user);
             if (!self)
                 co_return;
-            co_await self->uploadYardFiles(order.documentPaths, u"yard_docs"_s, id, user);
+            co_await self->uploadYardFiles(order.documentPaths, docsKind, id, user);
         }
         for (const PunchListItem &item : std::as_const(period.punchList)) {
             RowResult<SBPunchListItemRow> row = toRow(item, user, account);
             if (!row)
                 throw std::runtime_error(row.error().message().toStdString());
-            co_await cloud->upsert(std::move(row).value(), u"punch_list_items"_s, true);
+            const SBPunchListItemRow sent = std::move(row).value();
+            co_await cloud->upsert(sent, punchTable, true);
             if (!self)
                 co_return;
             const QString id = JsonValues::uuidText(item.id);
-            co_await self->uploadYardFiles(item.photoPaths, u"yard_photos"_s, id, user);
+            co_await self->uploadYardFiles(item.photoPaths, photosKind, id, user);
             if (!self)
                 co_return;
-            co_await self->uploadYardFiles(item.documentPaths, u"yard_docs"_s, id, user);
+            co_await self->uploadYardFiles(item.documentPaths, docsKind, id, user);
         }
         for (const YardLogEntry &entry : std::as_const(period.logEntries)) {
             RowResult<SBYardLogEntryRow> row = toRow(entry, user, account);
             if (!row)
                 throw std::runtime_error(row.error().message().toStdString());
-            co_await cloud->upsert(std::move(row).value(), u"yard_log_entries"_s, true);
+            const SBYardLogEntryRow sent = std::move(row).value();
+            co_await cloud->upsert(sent, logTable, true);
         }
     } catch (const std::exception &error) {
         yardFailure(cloudErrorText(error));
@@ -126,7 +134,8 @@ QCoro::Task<> AppViewModel::pushYardPeriod(YardPeriod period)
 
 QCoro::Task<> AppViewModel::deleteYardPeriodFromCloud(QUuid periodID)
 {
-    recordYardDeletion(u"yard_periods"_s, periodID);
+    const QString table = u"yard_periods"_s;
+    recordYardDeletion(table, periodID);
     co_await flushYardDeletions();
 }
 
