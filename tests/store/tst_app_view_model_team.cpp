@@ -1,0 +1,229 @@
+#include "CloudServerProcess.h"
+#include "CloudTestSupport.h"
+#include "StoreFixture.h"
+
+#include "cloud/SupabaseClient.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString ownerEmail = u"owner@example.com"_s;
+const QString password = u"correct horse battery"_s;
+
+// One signed-in user of the test server: a store on private services with its own cloud client.
+struct SignedInStore {
+    StoreFixture f;
+    std::unique_ptr<SessionStore> session = SessionStore::inMemory(f.defaults.get());
+    std::unique_ptr<SupabaseClient> client;
+
+    SignedInStore(const CloudServerProcess &server, const QString &email, bool signUp = false)
+    {
+        client = std::make_unique<SupabaseClient>(
+            CloudConfig {server.url(), server.anonKey()}, SupabaseClient::makeSession(), session.get());
+        if (signUp)
+            run(client->signUp(email, password));
+        const auto signedIn = run(client->signIn(email, password));
+        if (signedIn.error)
+            qWarning() << "sign-in failed for" << email;
+        f.store->setCloudClient(client.get());
+        f.store->setAuthenticated(true);
+    }
+    AppViewModel &store() { return *f.store; }
+    QString userID() const { return session->userID().value_or(QString()); }
+    void resolve() { run(f.store->resolveAccountAndMembership()); }
+    std::optional<AccountMember> member(const QString &email) const
+    {
+        for (const AccountMember &m : f.store->accountMembers()) {
+            if (m.invitedEmail && m.invitedEmail->compare(email, Qt::CaseInsensitive) == 0)
+                return m;
+        }
+        return std::nullopt;
+    }
+};
+
+AccountMember memberWith(std::optional<QUuid> user, bool owner = false, TeamRole role = TeamRole::editor)
+{
+    AccountMember m;
+    m.userId = user;
+    m.isOwner = owner;
+    m.role = role;
+    return m;
+}
+} // namespace
+
+// The signed-in user's account and team: resolution, rights and member operations, against a
+// running corvanta-cloud.
+class TestAppViewModelTeam : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (!m_server.start(ownerEmail, password))
+            QSKIP(qPrintable(m_server.why()));
+    }
+
+    void aNewUserGetsAnAccountOfTheirOwn()
+    {
+        SignedInStore owner(m_server, ownerEmail);
+        QVERIFY(owner.store().accountID().isEmpty());
+        owner.resolve();
+        const QString account = owner.store().accountID();
+        QVERIFY(!QUuid::fromString(account).isNull());
+        QCOMPARE(owner.store().accountMembers().size(), 1);
+        const std::optional<AccountMember> me = owner.store().currentMember();
+        QVERIFY(me && me->isOwner);
+        QCOMPARE(owner.store().accountOwner(), me);
+
+        // Resolving again finds the membership and never makes a second account.
+        owner.resolve();
+        QCOMPARE(owner.store().accountID(), account);
+        QCOMPARE(owner.store().accountMembers().size(), 1);
+    }
+
+    void anInvitedUserClaimsTheInvitationAndTheOwnerManagesThem()
+    {
+        // The mate has a login but no account yet (the invitation mail would otherwise make one).
+        SignedInStore mate(m_server, u"mate@example.com"_s, true);
+        SignedInStore owner(m_server, ownerEmail);
+        owner.resolve();
+        QSignalSpy mailFailures(&owner.store(), &AppViewModel::inviteEmailFailed);
+        QVERIFY(*runValue(owner.store().inviteTeamMember(u"mate@example.com"_s, u"First Mate"_s, TeamRole::editor)));
+        QCOMPARE(mailFailures.count(), 0);
+        const std::optional<AccountMember> pending = owner.member(u"mate@example.com"_s);
+        QVERIFY(pending && pending->isInvitePending());
+
+        mate.resolve();
+        QCOMPARE(mate.store().accountID().toLower(), owner.store().accountID().toLower());
+        std::optional<AccountMember> me = mate.store().currentMember();
+        QVERIFY(me);
+        QCOMPARE(me->name, u"First Mate"_s);
+        QCOMPARE(me->role, TeamRole::editor);
+        QVERIFY(mate.store().canAdd(AppTabPermissionKey::tasks));
+
+        // The owner narrows the mate's rights; the mate's screens hide what is withheld.
+        owner.resolve();
+        AccountMember changed = *owner.member(u"mate@example.com"_s);
+        changed.role = TeamRole::viewOnly;
+        changed.moduleOverrides.insert(AppTabPermissionKey::crew, ModuleAccess::hidden);
+        QVERIFY(*runValue(owner.store().updateAccountMember(changed)));
+        mate.resolve();
+        me = mate.store().currentMember();
+        QCOMPARE(me->role, TeamRole::viewOnly);
+        QVERIFY(!mate.store().isModuleVisible(AppTabPermissionKey::crew));
+        QVERIFY(mate.store().isModuleVisible(AppTabPermissionKey::tasks));
+        QVERIFY(!mate.store().canAdd(AppTabPermissionKey::tasks));
+
+        // A view-only member's change is refused by the server, reported, and changes nothing.
+        QSignalSpy updateFailures(&mate.store(), &AppViewModel::accountMemberUpdateFailed);
+        QSignalSpy removalFailures(&mate.store(), &AppViewModel::teamMemberRemovalFailed);
+        const QList<AccountMember> before = mate.store().accountMembers();
+        AccountMember raised = *me;
+        raised.role = TeamRole::admin;
+        QVERIFY(!*runValue(mate.store().updateAccountMember(raised)));
+        QCOMPARE(updateFailures.count(), 1);
+        QVERIFY(!*runValue(mate.store().removeTeamMember(me->id))); // refused: the mate stays listed
+        QCOMPARE(removalFailures.count(), 1);
+        QCOMPARE(mate.store().accountMembers(), before);
+
+        // The owner removes the mate: gone from the list once the server confirmed.
+        QVERIFY(*runValue(owner.store().removeTeamMember(changed.id)));
+        QVERIFY(!owner.member(u"mate@example.com"_s));
+        owner.resolve();
+        QVERIFY(!owner.member(u"mate@example.com"_s));
+    }
+
+    void refusedOperationsChangeNothing()
+    {
+        SignedInStore owner(m_server, ownerEmail);
+        owner.resolve();
+        const QList<AccountMember> before = owner.store().accountMembers();
+        const AccountMember me = *owner.store().currentMember();
+        // The owner is never removed, and an unknown id sends nothing.
+        QVERIFY(!*runValue(owner.store().removeTeamMember(me.id)));
+        QVERIFY(!*runValue(owner.store().removeTeamMember(QUuid::createUuid())));
+        // Inviting one's own e-mail is refused by the server: false, no reload, no mail.
+        QSignalSpy mailFailures(&owner.store(), &AppViewModel::inviteEmailFailed);
+        QVERIFY(!*runValue(owner.store().inviteTeamMember(ownerEmail, u"Me again"_s, TeamRole::admin)));
+        QCOMPARE(mailFailures.count(), 0);
+        QCOMPARE(owner.store().accountMembers(), before);
+    }
+
+    void aFailedInvitationMailIsReported()
+    {
+        SignedInStore owner(m_server, ownerEmail);
+        owner.resolve();
+        owner.store().setBackendBaseURL(u"http://127.0.0.1:1"_s); // nothing listens there
+        QSignalSpy mailFailures(&owner.store(), &AppViewModel::inviteEmailFailed);
+        QVERIFY(*runValue(owner.store().inviteTeamMember(u"bosun@example.com"_s, u"Bosun"_s, TeamRole::viewOnly)));
+        QCOMPARE(mailFailures.count(), 1);
+        QCOMPARE(mailFailures.first().first().toString(), u"bosun@example.com"_s);
+        QVERIFY(owner.member(u"bosun@example.com"_s)); // the invitation stands
+    }
+
+    void rightsFollowTheCurrentMember_data()
+    {
+        QTest::addColumn<QString>("storedUser");
+        QTest::addColumn<QList<AccountMember>>("members");
+        QTest::addColumn<int>("current"); // index into members, -1 for none
+        const QUuid user = QUuid::fromString(u"6F1C0E52-0000-4000-8000-0000000000E2"_s);
+        const QUuid other = QUuid::createUuid();
+        AccountMember pending = memberWith(std::nullopt);
+        pending.invitedEmail = u"me@example.com"_s;
+        QTest::newRow("signed out") << QString() << QList {memberWith(user)} << -1;
+        QTest::newRow("any letter case") << user.toString(QUuid::WithoutBraces).toUpper()
+                                         << QList {memberWith(other), memberWith(user)} << 1;
+        QTest::newRow("pending never current") << user.toString(QUuid::WithoutBraces) << QList {pending} << -1;
+        QTest::newRow("first of two") << user.toString(QUuid::WithoutBraces)
+                                      << QList {memberWith(user, false, TeamRole::viewOnly), memberWith(user, true)}
+                                      << 0;
+        QTest::newRow("not loaded") << user.toString(QUuid::WithoutBraces) << QList {memberWith(other, true)} << -1;
+    }
+
+    void rightsFollowTheCurrentMember()
+    {
+        QFETCH(QString, storedUser);
+        QFETCH(QList<AccountMember>, members);
+        QFETCH(int, current);
+        StoreFixture f(storedUser);
+        f.store->setAccountMembers(members);
+        QCOMPARE(f.store->currentMember(), current < 0 ? std::nullopt : std::optional(members[current]));
+        if (current < 0) {
+            // Nobody to ask: nothing is restricted.
+            for (AppTabPermissionKey key : allCases<AppTabPermissionKey>()) {
+                QVERIFY(f.store->isModuleVisible(key));
+                QVERIFY(f.store->canDelete(key));
+            }
+        }
+    }
+
+    void onlyAHiddenOverrideHidesAModule()
+    {
+        const QUuid user = QUuid::createUuid();
+        StoreFixture f(user.toString(QUuid::WithoutBraces));
+        AccountMember owner = memberWith(user, true, TeamRole::admin);
+        owner.moduleOverrides.insert(AppTabPermissionKey::ism, ModuleAccess::readOnly);
+        owner.moduleOverrides.insert(AppTabPermissionKey::crew, ModuleAccess::hidden);
+        f.store->setAccountMembers({owner, memberWith(QUuid::createUuid())});
+        QVERIFY(f.store->isModuleVisible(AppTabPermissionKey::ism));
+        QVERIFY(!f.store->isModuleVisible(AppTabPermissionKey::crew));
+        QVERIFY(f.store->canDelete(AppTabPermissionKey::crew)); // the owner's rights reach everywhere
+        QCOMPARE(f.store->accountOwner(), owner);
+        f.store->setAccountMembers({memberWith(QUuid::createUuid())});
+        QVERIFY(!f.store->accountOwner());
+    }
+
+private:
+    template <typename T>
+    static std::optional<T> runValue(QCoro::Task<T> task)
+    {
+        return run(std::move(task)).value;
+    }
+
+    CloudServerProcess m_server;
+};
+
+QTEST_GUILESS_MAIN(TestAppViewModelTeam)
+#include "tst_app_view_model_team.moc"
