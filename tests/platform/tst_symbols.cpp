@@ -43,7 +43,7 @@ bool isSymbolLikeLiteral(const QString &text)
     static const QRegularExpression fileName(u"\\.(bin|sqlite|json|pdf|png|jpg|jpeg|heic|csv|txt)$"_s);
     if (!dotted.match(text).hasMatch() || fileName.match(text).hasMatch())
         return false;
-    return !text.startsWith(u"corvanta."_s) && !text.startsWith(u"public."_s) && text != u"app.launched"_s
+    return !text.contains(u"corvanta"_s) && !text.startsWith(u"public."_s) && text != u"app.launched"_s
         && !text.startsWith(u"org."_s) && !text.startsWith(u"com."_s);
 }
 

@@ -32,7 +32,8 @@ QFrame *divider(QWidget *parent, double opacity = 1.0)
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
     const QColor c = parent->palette().color(QPalette::Mid);
-    line->setStyleSheet(u"border: none; background: rgba(%1, %2, %3, %4);"_s.arg(c.red()).arg(c.green()).arg(c.blue()).arg(opacity));
+    line->setStyleSheet(
+        u"border: none; background: rgba(%1, %2, %3, %4);"_s.arg(c.red()).arg(c.green()).arg(c.blue()).arg(opacity));
     return line;
 }
 
@@ -99,7 +100,12 @@ VesselPickerPopover::VesselPickerPopover(
     col->addWidget(scroll);
     col->addWidget(divider(this));
 
-    auto *add = new ClickRow([this] { if (m_onAddVessel) m_onAddVessel(); }, this);
+    auto *add = new ClickRow(
+        [this] {
+            if (m_onAddVessel)
+                m_onAddVessel();
+        },
+        this);
     auto *a = new QHBoxLayout(add);
     a->setContentsMargins(14, 10, 14, 10);
     a->setSpacing(8);
@@ -119,7 +125,8 @@ VesselPickerPopover::VesselPickerPopover(
 QList<Vessel> VesselPickerPopover::sortedVessels(const QList<Vessel> &vessels)
 {
     QList<Vessel> sorted = vessels;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Vessel &a, const Vessel &b) { return a.sortOrder < b.sortOrder; });
+    std::stable_sort(
+        sorted.begin(), sorted.end(), [](const Vessel &a, const Vessel &b) { return a.sortOrder < b.sortOrder; });
     return sorted;
 }
 
@@ -165,14 +172,16 @@ void VesselPickerPopover::rebuild()
         const QUuid id = v.id;
         auto *row = new ClickRow([this, id] { selectVessel(id); }, nullptr);
         if (s)
-            row->setStyleSheet(u"background: rgba(%1, %2, %3, 0.08);"_s.arg(accent.red()).arg(accent.green()).arg(accent.blue()));
+            row->setStyleSheet(
+                u"background: rgba(%1, %2, %3, 0.08);"_s.arg(accent.red()).arg(accent.green()).arg(accent.blue()));
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(14, 10, 14, 10);
         h->setSpacing(10);
         auto *mark = new QLabel(row);
         QColor faded = secondary;
         faded.setAlphaF(0.5f);
-        mark->setPixmap(Symbols::pixmap(s ? u"checkmark.circle.fill"_s : u"circle"_s, 15, s ? accent : faded, devicePixelRatioF()));
+        mark->setPixmap(
+            Symbols::pixmap(s ? u"checkmark.circle.fill"_s : u"circle"_s, 15, s ? accent : faded, devicePixelRatioF()));
         h->addWidget(mark);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -183,7 +192,9 @@ void VesselPickerPopover::rebuild()
         for (const QString &part : parts) {
             const bool dot = part == u"\u00B7"_s && parts.size() == 3;
             detail->addWidget(text(part, 11, QFont::Normal,
-                dot ? u"background: transparent; color: rgba(%1, %2, %3, 0.6);"_s.arg(secondary.red()).arg(secondary.green()).arg(secondary.blue())
+                dot ? u"background: transparent; color: rgba(%1, %2, %3, 0.6);"_s.arg(secondary.red())
+                          .arg(secondary.green())
+                          .arg(secondary.blue())
                     : u"background: transparent; color: palette(placeholder-text);"_s,
                 row));
         }

@@ -17,8 +17,8 @@ class QVBoxLayout;
 class VesselPickerPopover : public QFrame {
     Q_OBJECT
 public:
-    VesselPickerPopover(AppViewModel &vm, std::function<void()> onPick, std::function<void()> onAddVessel,
-        QWidget *parent = nullptr);
+    VesselPickerPopover(
+        AppViewModel &vm, std::function<void()> onPick, std::function<void()> onAddVessel, QWidget *parent = nullptr);
 
     // The vessels by ascending sortOrder; equal ones keep the view model's order.
     static QList<Vessel> sortedVessels(const QList<Vessel> &vessels);
