@@ -130,7 +130,7 @@ void ContentView::acceptTerms()
 {
     const QString user = storageUserKey();
     m_defaults.setBoolean(u"termsAccepted_"_s + user, true);
-    m_defaults.setValue(u"termsAcceptedAt_"_s + user, QDateTime::currentDateTimeUtc());
+    m_defaults.setString(u"termsAcceptedAt_"_s + user, QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
     ++m_termsAcceptanceTick;
     evaluateOnboardingGate();
     refreshGate();

@@ -1,4 +1,7 @@
-#include "app/MainWindow.h"
+#include "ShellFixture.h"
+
+#include "app/AboutWindow.h"
+#include "app/ContentView.h"
 
 #include <QTest>
 
@@ -7,11 +10,20 @@ class TestMainWindow : public QObject {
 private slots:
     void opensAtDefaultSizeWithTitle()
     {
-        MainWindow window;
+        ShellFixture f;
+        MainWindow window(f.windowParts());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QStringLiteral("Corvanta"));
         QCOMPARE(window.size(), QSize(1400, 900));
+        QCOMPARE(window.contentView()->shownGate(), ContentView::Gate::welcome);
+    }
+
+    void aboutWindowKeepsItsSize()
+    {
+        AboutWindow about;
+        QCOMPARE(about.size(), QSize(480, 520));
+        QCOMPARE(about.windowTitle(), QStringLiteral("About Corvanta"));
     }
 };
 

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "app/ContentView.h"
+#include "app/MainWindow.h"
+#include "app/ShellServices.h"
+#include "app/SyncStatus.h"
+#include "app/ViewOptionsStore.h"
+#include "cloud/sync/SyncDirtyTracker.h"
+#include "cloud/sync/SyncRunner.h"
+#include "platform/AttachmentStore.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "store/AppViewModel.h"
+#include "store/LocalCacheDatabase.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A window shell over a private in-memory store, with recording stand-ins for the cloud, the sync
+// engine and the search index. Signed out until signIn().
+struct ShellFixture {
+    std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
+    std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::inMemory();
+    std::unique_ptr<SyncDirtyTracker> tracker;
+    NullSyncRunner sync;
+    QTemporaryDir folder;
+    std::unique_ptr<FolderAttachmentStore> files = std::make_unique<FolderAttachmentStore>(folder.path());
+    std::unique_ptr<AppViewModel> store;
+    SyncStatus syncStatus;
+    std::unique_ptr<ViewOptionsStore> viewOptions;
+
+    // What the stand-ins saw.
+    QStringList calls;
+    bool cloudSession = false;
+    QString adminEmail = QStringLiteral("admin@corvanta.test");
+    int serverStatus = 204;
+    QString serverError;
+    std::function<void()> pendingSignOut; // set: sign-out waits until it is called
+
+    ShellFixture()
+    {
+        NotificationCenter::resetShared();
+        tracker = std::make_unique<SyncDirtyTracker>(defaults.get());
+        store = std::make_unique<AppViewModel>(
+            AppViewModel::Services {defaults.get(), cache.get(), tracker.get(), &sync, nullptr, files.get()});
+        viewOptions = std::make_unique<ViewOptionsStore>(*defaults);
+    }
+
+    void signIn(const QString &userID, const QString &email = {})
+    {
+        defaults->setString(QStringLiteral("sb_user_id"), userID);
+        if (!email.isEmpty())
+            defaults->setString(QStringLiteral("sb_user_email"), email);
+        store->setAuthenticated(true);
+    }
+
+    ShellServices services()
+    {
+        ShellServices s;
+        s.isCloudAuthenticated = [this] { return cloudSession; };
+        s.signOut = [this](std::function<void()> done) {
+            calls << QStringLiteral("signOut");
+            if (pendingSignOut) {
+                pendingSignOut = [done] {
+                    if (done)
+                        done();
+                };
+                return;
+            }
+            if (done)
+                done();
+        };
+        s.startAutoRefresh = [this] { calls << QStringLiteral("startAutoRefresh"); };
+        s.syncAll = [this](std::function<void()> done) {
+            calls << QStringLiteral("syncAll");
+            if (done)
+                done();
+        };
+        s.reindexSearch = [this] { calls << QStringLiteral("reindexSearch"); };
+        s.removeSearchEntries = [this] { calls << QStringLiteral("removeSearchEntries"); };
+        s.deleteVoyagePlansOnServer = [this](const QString &user, std::function<void(int, const QString &)> done) {
+            calls << QStringLiteral("deleteVoyagePlans:") + user;
+            done(serverStatus, serverError);
+        };
+        s.removeCachedCollection = [this](const QString &key) { calls << QStringLiteral("removeCached:") + key; };
+        s.administratorEmail = [this] { return adminEmail; };
+        return s;
+    }
+
+    std::unique_ptr<ContentView> contentView()
+    {
+        return std::make_unique<ContentView>(*store, *defaults, services(), syncStatus, *viewOptions);
+    }
+
+    MainWindow::Parts windowParts()
+    {
+        MainWindow::Parts parts;
+        parts.store = store.get();
+        parts.defaults = defaults.get();
+        parts.sync = &syncStatus;
+        parts.viewOptions = viewOptions.get();
+        parts.services = services();
+        return parts;
+    }
+
+    Vessel addVessel(const QString &name = QStringLiteral("Aurora"))
+    {
+        Vessel vessel(name, QStringLiteral("Motor yacht"), 80, 1000);
+        store->addVessel(vessel);
+        return vessel;
+    }
+};

@@ -1,0 +1,249 @@
+#include "ShellFixture.h"
+
+#include "app/AddVesselView.h"
+#include "app/AppNotificationNames.h"
+#include "app/MainLayout.h"
+#include "app/MenuCommands.h"
+#include "app/TabRouter.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using Gate = ContentView::Gate;
+
+class TestContentView : public QObject {
+    Q_OBJECT
+private slots:
+    void gates_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("terms");
+        QTest::addColumn<bool>("onboardingDone");
+        QTest::addColumn<int>("vessels");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("signed out") << false << true << true << 1 << int(Gate::welcome);
+        QTest::newRow("terms not accepted") << true << false << false << 1 << int(Gate::terms);
+        QTest::newRow("no vessel, no flag: onboarding") << true << true << false << 0 << int(Gate::onboarding);
+        QTest::newRow("no vessel but flag set") << true << true << true << 0 << int(Gate::main);
+        QTest::newRow("one vessel") << true << true << false << 1 << int(Gate::main);
+    }
+    void gates()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(bool, terms);
+        QFETCH(bool, onboardingDone);
+        QFETCH(int, vessels);
+        QFETCH(int, expected);
+        ShellFixture f;
+        f.defaults->setString(u"sb_user_id"_s, u"user-1"_s);
+        f.defaults->setBoolean(u"termsAccepted_user-1"_s, terms);
+        f.defaults->setBoolean(u"onboardingComplete_user-1"_s, onboardingDone);
+        for (int i = 0; i < vessels; ++i)
+            f.addVessel();
+        f.store->setAuthenticated(signedIn);
+        auto view = f.contentView();
+        view->appear();
+        QCOMPARE(int(view->gate()), expected);
+        QCOMPARE(int(view->shownGate()), expected);
+    }
+
+    void termsAreAskedPerUserAndAcceptingMovesOn()
+    {
+        ShellFixture f;
+        f.signIn(u"user-1"_s);
+        f.defaults->setBoolean(u"termsAccepted_local"_s, true); // another key's acceptance counts for nothing
+        auto view = f.contentView();
+        QCOMPARE(view->gate(), Gate::terms);
+        view->acceptTerms();
+        QVERIFY(f.defaults->boolean(u"termsAccepted_user-1"_s));
+        QVERIFY(f.defaults->contains(u"termsAcceptedAt_user-1"_s));
+        QCOMPARE(view->shownGate(), Gate::onboarding); // no vessel yet
+    }
+
+    void decliningSignsOutAtOnceEvenWhileTheServerIsBusy()
+    {
+        ShellFixture f;
+        f.signIn(u"user-1"_s);
+        f.pendingSignOut = [] {};
+        auto view = f.contentView();
+        view->declineTerms();
+        QCOMPARE(f.calls, QStringList {u"signOut"_s});
+        QCOMPARE(view->shownGate(), Gate::welcome);
+    }
+
+    void firstVesselSetsTheOnboardingFlagForGood()
+    {
+        ShellFixture f;
+        f.signIn(u"user-1"_s);
+        f.defaults->setBoolean(u"termsAccepted_user-1"_s, true);
+        auto view = f.contentView();
+        view->appear();
+        QCOMPARE(view->gate(), Gate::onboarding);
+        const Vessel vessel = f.addVessel();
+        QVERIFY(f.defaults->boolean(u"onboardingComplete_user-1"_s));
+        f.store->deleteVessel(vessel.id);
+        view->evaluateOnboardingGate();
+        QVERIFY(!view->showOnboarding());
+    }
+
+    void storedSessionIsResumedOnAppearing()
+    {
+        ShellFixture f;
+        auto idle = f.contentView();
+        idle->appear();
+        QVERIFY(f.calls.isEmpty());
+        QVERIFY(!f.store->isAuthenticated());
+
+        f.cloudSession = true;
+        auto view = f.contentView();
+        view->appear();
+        QVERIFY(f.store->isAuthenticated());
+        QVERIFY(f.store->isPeriodicSyncRunning());
+        QCOMPARE(f.calls, (QStringList {u"startAutoRefresh"_s, u"syncAll"_s, u"reindexSearch"_s}));
+    }
+
+    void signOutRequestedWaitsForTheServerThenSignsOut()
+    {
+        ShellFixture f;
+        f.signIn(u"user-1"_s);
+        f.store->startPeriodicSync();
+        f.pendingSignOut = [] {};
+        auto view = f.contentView();
+        MenuCommands::postCommand(AppNotificationName::signOutRequested);
+        QVERIFY(!f.store->isPeriodicSyncRunning());
+        QCOMPARE(f.calls, (QStringList {u"removeSearchEntries"_s, u"signOut"_s}));
+        QVERIFY(f.store->isAuthenticated()); // not before the server call has returned
+        f.pendingSignOut();
+        QVERIFY(!f.store->isAuthenticated());
+        QCOMPARE(view->shownGate(), Gate::welcome);
+    }
+
+    void sessionExpiryShowsOneAlert()
+    {
+        ShellFixture f;
+        f.signIn(u"user-1"_s);
+        auto view = f.contentView();
+        MenuCommands::postCommand(AppNotificationName::sessionExpired);
+        MenuCommands::postCommand(AppNotificationName::sessionExpired);
+        QVERIFY(!f.store->isAuthenticated());
+        QVERIFY(view->sessionExpiredAlert());
+        QCOMPARE(view->findChildren<QMessageBox *>(u"sessionExpiredAlert"_s).size(), 1);
+        QVERIFY(f.calls.isEmpty()); // no sign-out call, no search change
+    }
+
+    void sheetsOpenOncePerFlag()
+    {
+        ShellFixture f;
+        auto view = f.contentView();
+        MenuCommands::postReportRequest(u"crewRoster"_s);
+        MenuCommands::postCommand(AppNotificationName::openReports);
+        QVERIFY(view->isSheetShown(ContentView::Sheet::reports));
+        QCOMPARE(view->findChildren<QDialog *>(u"sheet:Reports"_s).size(), 1);
+        MenuCommands::postCommand(AppNotificationName::openPreferences);
+        QVERIFY(view->isSheetShown(ContentView::Sheet::preferences));
+    }
+
+    void addVesselFromTheEmptyState()
+    {
+        ShellFixture f;
+        f.signIn(u"user-1"_s);
+        f.defaults->setBoolean(u"termsAccepted_user-1"_s, true);
+        f.defaults->setBoolean(u"onboardingComplete_user-1"_s, true);
+        auto view = f.contentView();
+        QVERIFY(view->mainLayout()->router()->isShowingNoVesselState());
+        view->mainLayout()->router()->currentScreen()->findChild<QPushButton *>(u"addVesselButton"_s)->click();
+        auto *form = view->findChild<AddVesselView *>();
+        QVERIFY(form);
+        QCOMPARE(form->typeField()->text(), u"Sailing ruvid"_s);
+        QVERIFY(!form->addButton()->isEnabled());
+        form->nameField()->setText(u"  "_s); // blanks are a name here
+        form->lengthField()->setText(u"1e2"_s);
+        form->addButton()->click();
+        QCOMPARE(f.store->vessels().size(), 1);
+        QCOMPARE(f.store->vessels().first().lengthFeet, 100.0);
+        QVERIFY(!view->showAddVessel());
+        QVERIFY(!view->mainLayout()->router()->isShowingNoVesselState());
+    }
+
+    void typedNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected"); // -1: no number
+        QTest::newRow("plain") << u"24.4"_s << 24.4;
+        QTest::newRow("exponent") << u"1e2"_s << 100.0;
+        QTest::newRow("signed") << u"-3"_s << -3.0;
+        QTest::newRow("trailing blank") << u"42 "_s << -1.0;
+        QTest::newRow("leading blank") << u" 42"_s << -1.0;
+        QTest::newRow("decimal comma") << u"42,5"_s << -1.0;
+        QTest::newRow("words") << u"forty"_s << -1.0;
+        QTest::newRow("inf") << u"inf"_s << -1.0;
+        QTest::newRow("overflow") << u"1e999"_s << -1.0;
+        QTest::newRow("grouping") << u"1,000"_s << -1.0;
+        QTest::newRow("empty") << QString() << -1.0;
+    }
+    void typedNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        const std::optional<double> value = AddVesselView::readNumber(text);
+        if (expected == -1.0)
+            QVERIFY(!value);
+        else
+            QCOMPARE(value.value_or(-1), expected);
+    }
+
+    void administratorResetShowsTheServersAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("toastStart");
+        QTest::newRow("done") << 204 << u"Voyage plans reset"_s;
+        QTest::newRow("refused") << 403 << u"Voyage plans not reset on the server (HTTP 403)"_s;
+        QTest::newRow("offline") << 0 << u"Voyage plans not reset on the server: "_s;
+    }
+    void administratorResetShowsTheServersAnswer()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, toastStart);
+        ShellFixture f;
+        f.signIn(u"user-1"_s, f.adminEmail);
+        f.serverStatus = status;
+        f.serverError = status == 0 ? u"Connection refused"_s : QString();
+        VoyagePlan plan;
+        f.store->addVoyagePlan(plan);
+        auto view = f.contentView();
+        MenuCommands::postCommand(AppNotificationName::adminResetVoyagePlans);
+        QVERIFY(view->showAdminResetConfirm());
+        view->confirmAdminReset(true);
+        QVERIFY(f.store->voyagePlans().isEmpty());
+        QVERIFY(f.calls.contains(u"deleteVoyagePlans:user-1"_s));
+        QVERIFY(view->adminToast().value_or(QString()).startsWith(toastStart));
+        QVERIFY(f.tracker->deletedIds(AppViewModel::voyagePlansSpec.table).isEmpty());
+    }
+
+    void administratorToolsIgnoreOthersAndClearingRecordsNoDeletes()
+    {
+        ShellFixture f;
+        f.signIn(u"user-1"_s, u"Admin@corvanta.test"_s); // differs in letter case only
+        auto view = f.contentView();
+        MenuCommands::postCommand(AppNotificationName::adminClearLocalCache);
+        MenuCommands::postCommand(AppNotificationName::adminForceSync);
+        QVERIFY(!view->showAdminClearCacheConfirm());
+        QVERIFY(f.calls.isEmpty());
+
+        f.defaults->setString(u"sb_user_email"_s, f.adminEmail);
+        f.addVessel();
+        MenuCommands::postCommand(AppNotificationName::adminClearLocalCache);
+        QVERIFY(view->showAdminClearCacheConfirm());
+        view->confirmAdminClearCache(true);
+        QVERIFY(f.store->vessels().isEmpty());
+        QVERIFY(f.tracker->deletedIds(AppViewModel::vesselsSpec.table).isEmpty());
+        QCOMPARE(f.calls.filter(u"removeCached:user-1_"_s).size(), 12);
+        QCOMPARE(view->adminToast(), std::optional<QString>(u"Local cache cleared"_s));
+    }
+};
+
+QTEST_MAIN(TestContentView)
+#include "tst_content_view.moc"
