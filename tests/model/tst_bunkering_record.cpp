@@ -171,10 +171,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QJsonValue, replacement);
         QJsonObject o = JsonTest::encodeObject(sample());
-        if (replacement.isUndefined())
-            o.remove(key);
-        else
-            o.insert(key, replacement);
+        o = JsonTest::replaced(o, key, replacement);
         const auto read = JsonTest::decode<BunkeringRecord>(o);
         QVERIFY(!read.ok());
         QCOMPARE(read.error().key, key);

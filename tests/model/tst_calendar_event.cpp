@@ -110,10 +110,7 @@ private slots:
         QFETCH(QJsonValue, replacement);
         QFETCH(bool, reads);
         QJsonObject o = JsonTest::encodeObject(makeEvent(utc(5, 8), utc(5, 9)));
-        if (replacement.isUndefined())
-            o.remove(key);
-        else
-            o.insert(key, replacement);
+        o = JsonTest::replaced(o, key, replacement);
         const auto read = JsonTest::decode<CalendarEvent>(o);
         QCOMPARE(read.ok(), reads);
         if (!reads)

@@ -269,10 +269,7 @@ private slots:
         QFETCH(QJsonValue, replacement);
         QFETCH(bool, reads);
         QJsonObject o = rowObject();
-        if (replacement.isUndefined())
-            o.remove(column);
-        else
-            o.insert(column, replacement);
+        o = JsonTest::replaced(o, column, replacement);
         const auto r = SBCrewBoardPostRow::fromJSON(QJsonValue(o));
         QCOMPARE(r.ok(), reads);
         if (!reads)
@@ -318,10 +315,7 @@ private slots:
         QFETCH(QJsonValue, replacement);
         QFETCH(bool, reads);
         QJsonObject o = JsonTest::encodeObject(fullPost());
-        if (replacement.isUndefined())
-            o.remove(key);
-        else
-            o.insert(key, replacement);
+        o = JsonTest::replaced(o, key, replacement);
         const auto r = JsonTest::decode<Post>(o);
         QCOMPARE(r.ok(), reads);
         if (!reads)

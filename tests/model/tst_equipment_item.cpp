@@ -112,10 +112,7 @@ private slots:
         EquipmentItem original = sample();
         original.purchaseDate = QDateTime(QDate(2019, 5, 1), QTime(0, 0), Qt::UTC);
         QJsonObject o = JsonTest::encodeObject(original);
-        if (replacement.isUndefined())
-            o.remove(key);
-        else
-            o.insert(key, replacement);
+        o = JsonTest::replaced(o, key, replacement);
         const auto read = JsonTest::decode<EquipmentItem>(o);
         QVERIFY(read.ok());
         const EquipmentItem &e = read.value();

@@ -88,10 +88,7 @@ private slots:
         QFETCH(QJsonValue, replacement);
         QFETCH(bool, reads);
         QJsonObject o = validFood();
-        if (replacement.isUndefined())
-            o.remove(key);
-        else
-            o.insert(key, replacement);
+        o = JsonTest::replaced(o, key, replacement);
         const auto read = JsonTest::decode<GuestFoodPreferences>(o);
         QCOMPARE(read.ok(), reads);
         if (reads) {

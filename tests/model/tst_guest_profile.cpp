@@ -161,10 +161,7 @@ private slots:
         QFETCH(QJsonValue, replacement);
         const GuestProfile stored = fullGuest();
         QJsonObject o = JsonTest::encodeObject(stored);
-        if (replacement.isUndefined())
-            o.remove(key);
-        else
-            o.insert(key, replacement);
+        o = JsonTest::replaced(o, key, replacement);
         const QDateTime readAt = noon.addDays(3);
         Clock::Override clock(readAt);
         const auto read = JsonTest::decode<GuestProfile>(o);

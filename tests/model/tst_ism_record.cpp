@@ -245,10 +245,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QJsonValue, replacement);
         QJsonObject o = JsonTest::encodeObject(ISMCheckDefinition());
-        if (replacement.isUndefined())
-            o.remove(key);
-        else
-            o.insert(key, replacement);
+        o = JsonTest::replaced(o, key, replacement);
         const auto read = JsonTest::decode<ISMCheckDefinition>(o);
         QVERIFY(!read.ok());
         QCOMPARE(read.error().key, key);

@@ -186,10 +186,7 @@ private slots:
 
         const QJsonObject original = JsonTest::encodeObject(fullTask());
         QJsonObject damaged = original;
-        if (replacement.isUndefined())
-            damaged.remove(key);
-        else
-            damaged.insert(key, replacement);
+        damaged = JsonTest::replaced(damaged, key, replacement);
 
         const auto read = JsonTest::decode<MaintenanceTask>(damaged);
         QVERIFY(read.ok());

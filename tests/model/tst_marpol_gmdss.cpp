@@ -45,10 +45,7 @@ class TestMarpolGmdss : public QObject {
     static QJsonObject changed(const T &record, const QString &key, const QJsonValue &replacement)
     {
         QJsonObject o = JsonTest::encodeObject(record);
-        if (replacement.isUndefined())
-            o.remove(key);
-        else
-            o.insert(key, replacement);
+        o = JsonTest::replaced(o, key, replacement);
         return o;
     }
 

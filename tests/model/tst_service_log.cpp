@@ -175,10 +175,7 @@ private slots:
         QFETCH(QJsonValue, replacement);
         QFETCH(bool, reads);
         QJsonObject o = JsonTest::encodeObject(fullRecord());
-        if (replacement.isUndefined())
-            o.remove(key);
-        else
-            o.insert(key, replacement);
+        o = JsonTest::replaced(o, key, replacement);
         const auto read = JsonTest::decode<ServiceLog>(o);
         QCOMPARE(read.ok(), reads);
         if (!reads)
@@ -212,10 +209,7 @@ private slots:
         QJsonObject o = JsonTest::encodeObject(fullRecord());
         QJsonArray parts = o.value("partsUsed"_L1).toArray();
         QJsonObject p = parts.at(index).toObject();
-        if (replacement.isUndefined())
-            p.remove(key);
-        else
-            p.insert(key, replacement);
+        p = JsonTest::replaced(p, key, replacement);
         parts.replace(index, p);
         o.insert("partsUsed"_L1, parts);
 

@@ -188,10 +188,7 @@ private slots:
         QFETCH(QJsonValue, replacement);
         QFETCH(bool, reads);
         QJsonObject o = JsonTest::encodeObject(document());
-        if (replacement.isUndefined())
-            o.remove(key);
-        else
-            o.insert(key, replacement);
+        o = JsonTest::replaced(o, key, replacement);
         const auto read = JsonTest::decode<VendorComplianceDocument>(o);
         QCOMPARE(read.ok(), reads);
         if (!reads)

@@ -151,10 +151,7 @@ private slots:
         Clock::Override clock(now);
         const ShipsLogEntry original = passage();
         QJsonObject o = JsonTest::encodeObject(original);
-        if (stored.isUndefined())
-            o.remove(key);
-        else
-            o.insert(key, stored);
+        o = JsonTest::replaced(o, key, stored);
         const auto read = JsonTest::decode<ShipsLogEntry>(o);
         QVERIFY(read.ok());
         const QJsonObject again = JsonTest::encodeObject(read.value());

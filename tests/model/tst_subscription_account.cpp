@@ -112,10 +112,7 @@ private slots:
         SubscriptionAccount original = sample();
         original.isArchived = true;
         QJsonObject o = JsonTest::encodeObject(original);
-        if (replacement.isUndefined())
-            o.remove(key);
-        else
-            o.insert(key, replacement);
+        o = JsonTest::replaced(o, key, replacement);
         const auto read = JsonTest::decode<SubscriptionAccount>(o);
         QVERIFY(read.ok());
         const SubscriptionAccount &s = read.value();

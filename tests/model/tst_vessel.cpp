@@ -80,10 +80,7 @@ private slots:
         QFETCH(QJsonValue, replacement);
         QFETCH(bool, reads);
         QJsonObject o = fullObject();
-        if (replacement.isUndefined())
-            o.remove(key);
-        else
-            o.insert(key, replacement);
+        o = JsonTest::replaced(o, key, replacement);
         const auto read = JsonTest::decode<Vessel>(o);
         QCOMPARE(read.ok(), reads);
         if (!reads)

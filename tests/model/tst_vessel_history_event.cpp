@@ -150,10 +150,7 @@ private slots:
         QFETCH(QJsonValue, replacement);
         QFETCH(bool, reads);
         QJsonObject o = JsonTest::encodeObject(survey());
-        if (replacement.isUndefined())
-            o.remove(key);
-        else
-            o.insert(key, replacement);
+        o = JsonTest::replaced(o, key, replacement);
         const auto read = JsonTest::decode<VesselHistoryEvent>(o);
         QCOMPARE(read.ok(), reads);
         if (!reads)

@@ -144,10 +144,7 @@ private slots:
         QFETCH(QJsonValue, replacement);
         QFETCH(bool, reads);
         QJsonObject o = JsonTest::encodeObject(filledProfile());
-        if (replacement.isUndefined())
-            o.remove(key);
-        else
-            o.insert(key, replacement);
+        o = JsonTest::replaced(o, key, replacement);
         const auto read = JsonTest::decode<VesselProfile>(o);
         QCOMPARE(read.ok(), reads);
         if (!reads) {
@@ -179,10 +176,7 @@ private slots:
         QJsonObject o = JsonTest::encodeObject(filledProfile());
         QJsonArray history = o.value("operatingHistory"_L1).toArray();
         QJsonObject second = history.at(1).toObject();
-        if (replacement.isUndefined())
-            second.remove(key);
-        else
-            second.insert(key, replacement);
+        second = JsonTest::replaced(second, key, replacement);
         history.replace(1, second);
         o.insert("operatingHistory"_L1, history);
         const auto read = JsonTest::decode<VesselProfile>(o);

@@ -284,12 +284,7 @@ private slots:
         QFETCH(bool, reads);
         const QString scope = path.section(u'.', 0, 0);
         const QString key = path.section(u'.', 1);
-        const auto edit = [&](QJsonObject &o) {
-            if (replacement.isUndefined())
-                o.remove(key);
-            else
-                o.insert(key, replacement);
-        };
+        const auto edit = [&](QJsonObject &o) { o = JsonTest::replaced(o, key, replacement); };
 
         VoyagePlan p = samplePlan();
         p.legs[0].waypoints = {at(1, 2)};

@@ -30,6 +30,17 @@ QStringList keysInOrder(const QByteArray &objectJson);
 // Parses a JSON object literal written in a test.
 QJsonObject object(const char *json);
 
+// The object with `key` set to `replacement`, or without `key` when the replacement is undefined:
+// the reading tables use an undefined value to mean "key missing".
+inline QJsonObject replaced(QJsonObject object, const QString &key, const QJsonValue &replacement)
+{
+    if (replacement.isUndefined())
+        object.remove(key);
+    else
+        object.insert(key, replacement);
+    return object;
+}
+
 template <typename T>
 Result<T> decode(const QJsonObject &object, JsonCoding coding = JsonCoding::cache())
 {
