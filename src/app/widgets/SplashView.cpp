@@ -119,7 +119,7 @@ protected:
         p.setOpacity(m_view->m_opacity);
         p.setFont(titleFont);
         p.setPen(Qt::white);
-        p.drawText(QRectF(0, y, r.width(), titleH), Qt::AlignHCenter | Qt::AlignVCenter, u"Tessivar"_s);
+        p.drawText(QRectF(0, y, r.width(), titleH), Qt::AlignHCenter | Qt::AlignVCenter, u"Corvanta"_s);
         p.restore();
         y += titleH + 6;
 
