@@ -84,11 +84,7 @@ QString BunkeringRecord::csvRow() const
         invoiceNumber,
         cleanNotes,
     };
-    QStringList quoted;
-    quoted.reserve(values.size());
-    for (const QString &value : values)
-        quoted.append(Formatting::csvQuoted(value));
-    return quoted.join(u',');
+    return Formatting::csvLine(values);
 }
 
 void BunkeringRecord::toJSON(JsonWriter &w) const

@@ -29,11 +29,7 @@ QString EquipmentItem::csvRow() const
         location,
         cleanNotes,
     };
-    QStringList quoted;
-    quoted.reserve(values.size());
-    for (const QString &value : values)
-        quoted.append(Formatting::csvQuoted(value));
-    return quoted.join(u',');
+    return Formatting::csvLine(values);
 }
 
 void EquipmentItem::toJSON(JsonWriter &w) const

@@ -62,4 +62,13 @@ QString csvQuoted(const QString &value)
     return u'"' + out + u'"';
 }
 
+QString csvLine(const QStringList &values)
+{
+    QStringList quoted;
+    quoted.reserve(values.size());
+    for (const QString &value : values)
+        quoted.append(csvQuoted(value));
+    return quoted.join(u',');
+}
+
 } // namespace Formatting

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <optional>
@@ -28,5 +29,7 @@ std::optional<double> parseNumber(QStringView text);
 
 // Wraps a CSV value in double quotes with every double quote inside doubled.
 QString csvQuoted(const QString &value);
+// One CSV line: every value quoted as csvQuoted does, joined with commas.
+QString csvLine(const QStringList &values);
 
 } // namespace Formatting

@@ -67,11 +67,7 @@ QString ShipDocument::csvRow() const
         fileName,
         cleanNotes,
     };
-    QStringList quoted;
-    quoted.reserve(values.size());
-    for (const QString &value : values)
-        quoted.append(Formatting::csvQuoted(value));
-    return quoted.join(u',');
+    return Formatting::csvLine(values);
 }
 
 void ShipDocument::toJSON(JsonWriter &w) const
