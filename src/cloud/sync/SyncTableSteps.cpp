@@ -102,11 +102,17 @@ QCoro::Task<> pushDirty(SyncManager &m, SyncStore &store, SupabaseClient &client
         } catch (...) {
             failure = std::current_exception();
         }
-        ctx->check();
         if (!failure) {
             pushed.append(record);
+            if (ctx->cancelled) {
+                // Cut off by the time-out: what reached the server is done, so the next run
+                // goes on from here instead of starting over.
+                SyncMerge::clearPushed(store, table, pushed);
+                throw SyncCancelled();
+            }
             continue;
         }
+        ctx->check();
         if (!spec.continueAfterUploadFailure)
             break;
         const QString line = recordName(record) + u": "_s + syncErrorDescription(failure);
