@@ -34,6 +34,50 @@ QString trimmedOfBlanks(const QString &text)
     return text.sliced(begin, end - begin);
 }
 
+// The extended-profile fields in their order; written inside the record's own object and as the
+// separate extended-profile object, which must never drift apart.
+void writeExtendedProfileFields(JsonWriter &w, const CrewMember &m)
+{
+    w.field("placeOfBirth"_L1, m.placeOfBirth);
+    w.field("maritalStatus"_L1, m.maritalStatus);
+    w.field("gender"_L1, m.gender);
+    w.field("passportCountry"_L1, m.passportCountry);
+    w.field("passportNumber"_L1, m.passportNumber);
+    w.optionalField("passportExpiry"_L1, m.passportExpiry);
+    w.field("driverLicenseNumber"_L1, m.driverLicenseNumber);
+    w.field("driverLicenseState"_L1, m.driverLicenseState);
+    w.optionalField("driverLicenseExpiry"_L1, m.driverLicenseExpiry);
+    w.field("taxIdCountry"_L1, m.taxIdCountry);
+    w.field("taxIdType"_L1, m.taxIdType);
+    w.field("taxIdNumber"_L1, m.taxIdNumber);
+    w.field("seafarerIdNumber"_L1, m.seafarerIdNumber);
+    w.optionalField("seafarerIdExpiry"_L1, m.seafarerIdExpiry);
+    w.optionalField("dateOfHire"_L1, m.dateOfHire);
+    w.field("employmentType"_L1, m.employmentType);
+    w.field("employmentStatus"_L1, m.employmentStatus);
+    w.field("dayRate"_L1, m.dayRate);
+    w.field("annualSalary"_L1, m.annualSalary);
+    w.field("currency"_L1, m.currency);
+    w.optionalField("separationDate"_L1, m.separationDate);
+    w.field("separationReason"_L1, m.separationReason);
+    w.field("homeStreet"_L1, m.homeStreet);
+    w.field("homeCity"_L1, m.homeCity);
+    w.field("homeState"_L1, m.homeState);
+    w.field("homePostal"_L1, m.homePostal);
+    w.field("homeCountry"_L1, m.homeCountry);
+    w.field("nokName"_L1, m.nokName);
+    w.field("nokRelationship"_L1, m.nokRelationship);
+    w.field("nokPhone"_L1, m.nokPhone);
+    w.field("nokEmail"_L1, m.nokEmail);
+    w.field("nokAddress"_L1, m.nokAddress);
+    w.field("bankAccountHolder"_L1, m.bankAccountHolder);
+    w.field("bankName"_L1, m.bankName);
+    w.field("bankAccountNumber"_L1, m.bankAccountNumber);
+    w.field("bankRoutingNumber"_L1, m.bankRoutingNumber);
+    w.field("bankSwift"_L1, m.bankSwift);
+    w.field("bankIban"_L1, m.bankIban);
+}
+
 } // namespace
 
 QString CrewMember::fullName() const
@@ -87,44 +131,7 @@ void CrewMember::toJSON(JsonWriter &w) const
     w.field("isActive"_L1, isActive);
     w.field("notes"_L1, notes);
     w.objectArrayField("certifications"_L1, certifications);
-    w.field("placeOfBirth"_L1, placeOfBirth);
-    w.field("maritalStatus"_L1, maritalStatus);
-    w.field("gender"_L1, gender);
-    w.field("passportCountry"_L1, passportCountry);
-    w.field("passportNumber"_L1, passportNumber);
-    w.optionalField("passportExpiry"_L1, passportExpiry);
-    w.field("driverLicenseNumber"_L1, driverLicenseNumber);
-    w.field("driverLicenseState"_L1, driverLicenseState);
-    w.optionalField("driverLicenseExpiry"_L1, driverLicenseExpiry);
-    w.field("taxIdCountry"_L1, taxIdCountry);
-    w.field("taxIdType"_L1, taxIdType);
-    w.field("taxIdNumber"_L1, taxIdNumber);
-    w.field("seafarerIdNumber"_L1, seafarerIdNumber);
-    w.optionalField("seafarerIdExpiry"_L1, seafarerIdExpiry);
-    w.optionalField("dateOfHire"_L1, dateOfHire);
-    w.field("employmentType"_L1, employmentType);
-    w.field("employmentStatus"_L1, employmentStatus);
-    w.field("dayRate"_L1, dayRate);
-    w.field("annualSalary"_L1, annualSalary);
-    w.field("currency"_L1, currency);
-    w.optionalField("separationDate"_L1, separationDate);
-    w.field("separationReason"_L1, separationReason);
-    w.field("homeStreet"_L1, homeStreet);
-    w.field("homeCity"_L1, homeCity);
-    w.field("homeState"_L1, homeState);
-    w.field("homePostal"_L1, homePostal);
-    w.field("homeCountry"_L1, homeCountry);
-    w.field("nokName"_L1, nokName);
-    w.field("nokRelationship"_L1, nokRelationship);
-    w.field("nokPhone"_L1, nokPhone);
-    w.field("nokEmail"_L1, nokEmail);
-    w.field("nokAddress"_L1, nokAddress);
-    w.field("bankAccountHolder"_L1, bankAccountHolder);
-    w.field("bankName"_L1, bankName);
-    w.field("bankAccountNumber"_L1, bankAccountNumber);
-    w.field("bankRoutingNumber"_L1, bankRoutingNumber);
-    w.field("bankSwift"_L1, bankSwift);
-    w.field("bankIban"_L1, bankIban);
+    writeExtendedProfileFields(w, *this);
     w.endObject();
 }
 
@@ -219,44 +226,7 @@ std::optional<QByteArray> CrewMember::certificationsCloudJSON() const
 void CrewMember::writeExtendedProfile(JsonWriter &w) const
 {
     w.beginObject();
-    w.field("placeOfBirth"_L1, placeOfBirth);
-    w.field("maritalStatus"_L1, maritalStatus);
-    w.field("gender"_L1, gender);
-    w.field("passportCountry"_L1, passportCountry);
-    w.field("passportNumber"_L1, passportNumber);
-    w.optionalField("passportExpiry"_L1, passportExpiry);
-    w.field("driverLicenseNumber"_L1, driverLicenseNumber);
-    w.field("driverLicenseState"_L1, driverLicenseState);
-    w.optionalField("driverLicenseExpiry"_L1, driverLicenseExpiry);
-    w.field("taxIdCountry"_L1, taxIdCountry);
-    w.field("taxIdType"_L1, taxIdType);
-    w.field("taxIdNumber"_L1, taxIdNumber);
-    w.field("seafarerIdNumber"_L1, seafarerIdNumber);
-    w.optionalField("seafarerIdExpiry"_L1, seafarerIdExpiry);
-    w.optionalField("dateOfHire"_L1, dateOfHire);
-    w.field("employmentType"_L1, employmentType);
-    w.field("employmentStatus"_L1, employmentStatus);
-    w.field("dayRate"_L1, dayRate);
-    w.field("annualSalary"_L1, annualSalary);
-    w.field("currency"_L1, currency);
-    w.optionalField("separationDate"_L1, separationDate);
-    w.field("separationReason"_L1, separationReason);
-    w.field("homeStreet"_L1, homeStreet);
-    w.field("homeCity"_L1, homeCity);
-    w.field("homeState"_L1, homeState);
-    w.field("homePostal"_L1, homePostal);
-    w.field("homeCountry"_L1, homeCountry);
-    w.field("nokName"_L1, nokName);
-    w.field("nokRelationship"_L1, nokRelationship);
-    w.field("nokPhone"_L1, nokPhone);
-    w.field("nokEmail"_L1, nokEmail);
-    w.field("nokAddress"_L1, nokAddress);
-    w.field("bankAccountHolder"_L1, bankAccountHolder);
-    w.field("bankName"_L1, bankName);
-    w.field("bankAccountNumber"_L1, bankAccountNumber);
-    w.field("bankRoutingNumber"_L1, bankRoutingNumber);
-    w.field("bankSwift"_L1, bankSwift);
-    w.field("bankIban"_L1, bankIban);
+    writeExtendedProfileFields(w, *this);
     w.optionalField("dateOfBirth"_L1, dateOfBirth);
     w.endObject();
 }
