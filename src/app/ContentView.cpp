@@ -3,12 +3,14 @@
 #include "app/AddVesselView.h"
 #include "app/AppNotificationNames.h"
 #include "app/ComingSoonView.h"
+#include "app/HeaderBar.h"
 #include "app/MainLayout.h"
 #include "app/MenuBar.h"
 #include "app/MenuCommands.h"
 #include "app/ShellStyle.h"
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
+#include "app/widgets/VesselPickerPopover.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
@@ -524,36 +526,33 @@ void ContentView::setShowVesselPicker(bool show)
 
 void ContentView::presentVesselPicker()
 {
-    // VESSEL PICKER: show app/widgets/VesselPickerPopover under the switcher once it is in the
-    // tree. Until then a plain menu offers the same choices: the vessels and "Add New Vessel…".
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addSection(u"SWITCH VESSEL"_s);
-    const std::optional<QUuid> selected = m_store.selectedVesselID();
-    for (const Vessel &vessel : m_store.vessels()) {
-        const QUuid id = vessel.id;
-        QAction *action = menu->addAction(vessel.name, this, [this, id] {
-            m_store.setSelectedVesselID(id);
-            m_store.selectedVesselDidChange();
-            setShowVesselPicker(false);
-        });
-        action->setCheckable(true);
-        action->setChecked(selected && *selected == id);
-    }
-    menu->addSeparator();
-    menu->addAction(u"Add New Vessel…"_s, this, [this] {
-        setShowVesselPicker(false);
-        setShowAddVessel(true);
+    QPointer<ContentView> self(this);
+    auto *popover = new VesselPickerPopover(
+        m_store,
+        [self] {
+            if (self)
+                self->setShowVesselPicker(false);
+        },
+        [self] {
+            if (!self)
+                return;
+            self->setShowVesselPicker(false);
+            self->setShowAddVessel(true);
+        },
+        this);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    connect(popover, &QObject::destroyed, this, [self] {
+        // Closing it without a choice (a click outside) closes the picker too.
+        if (self && self->m_showVesselPicker) {
+            self->m_showVesselPicker = false;
+            emit self->stateChanged();
+        }
     });
-    connect(menu, &QMenu::aboutToHide, this, [this] {
-        // Closing the menu without a choice closes the picker.
-        QTimer::singleShot(0, this, [this] {
-            m_showVesselPicker = false;
-            emit stateChanged();
-        });
-    });
-    QWidget *anchor = m_mainLayout ? static_cast<QWidget *>(m_mainLayout) : this;
-    menu->popup(anchor->mapToGlobal(QPoint(anchor->width() - 320, 56)));
+    QWidget *anchor = m_mainLayout ? static_cast<QWidget *>(m_mainLayout->headerBar()->vesselSwitcher()) : this;
+    popover->adjustSize();
+    const QPoint below = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height() + 6));
+    popover->move(below.x() - popover->width() / 2, below.y());
+    popover->show();
 }
 
 // --- Search results ----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "app/MenuBar.h"
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
+#include "platform/SearchIndex.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 
@@ -21,6 +22,7 @@ MainWindow::Parts MainWindow::sharedParts()
     parts.sync = &SyncStatus::shared();
     parts.viewOptions = &ViewOptionsStore::shared();
     parts.services = defaultShellServices();
+    parts.openSearchResults = true;
     return parts;
 }
 
@@ -47,6 +49,9 @@ MainWindow::MainWindow(Parts parts, QWidget *parent) : QMainWindow(parent), m_de
     m_content = new ContentView(*parts.store, *parts.defaults, std::move(parts.services), *parts.sync,
         *parts.viewOptions, std::move(parts.screens), this);
     setCentralWidget(m_content);
+    // Opening a search result goes the same way as a search hit of the desktop.
+    if (parts.openSearchResults)
+        connect(&SearchIndex::shared(), &SearchIndex::itemOpened, m_content, &ContentView::openSearchResult);
     applyStoredAppearance();
 }
 

@@ -28,6 +28,8 @@ public:
         ShellServices services;
         GateScreens screens = GateScreens::placeholders();
         std::function<void()> showAbout;
+        // Search results opened from the shared search index select their record.
+        bool openSearchResults = false;
     };
 
     // The shared store, defaults and services.

@@ -4,6 +4,7 @@
 #include "store/AppViewModel.h"
 
 #include "cloud/SessionStore.h"
+#include "platform/SearchIndex.h"
 #include "store/LocalCacheDatabase.h"
 
 #include <QCoreApplication>
@@ -92,10 +93,12 @@ ShellServices defaultShellServices()
         if (done)
             done();
     };
-    // SEARCH INDEX: wire platform/SearchIndex here once it is in the tree (rebuild from the store
-    // after a sign-in, remove every entry on sign-out).
-    services.reindexSearch = [] {};
-    services.removeSearchEntries = [] {};
+    services.reindexSearch = [] {
+        const AppViewModel &store = AppViewModel::shared();
+        SearchIndex::shared().reindexAll(
+            {store.tasks(), store.contacts(), store.equipment(), store.guestProfiles(), store.vessels()});
+    };
+    services.removeSearchEntries = [] { SearchIndex::shared().removeAll(); };
     services.deleteVoyagePlansOnServer = &deleteVoyagePlansOnServer;
     services.removeCachedCollection = [](const QString &key) { LocalCacheDatabase::shared().removeCollection(key); };
     services.administratorEmail = [] { return administratorEmailSetting(); };

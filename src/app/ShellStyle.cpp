@@ -1,5 +1,7 @@
 #include "app/ShellStyle.h"
 
+#include "platform/Symbols.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
@@ -47,15 +49,15 @@ QColor secondary(const QWidget *widget)
 
 QString symbolGlyph(const QString &symbolName)
 {
-    // SYMBOLS: platform/Symbols maps symbol names to Material Design Icons glyphs; use it here once
-    // it is in the tree. Until then symbols show as nothing, never as a wrong picture.
-    Q_UNUSED(symbolName);
-    return {};
+    const std::optional<char32_t> codepoint = Symbols::codepoint(symbolName);
+    if (!codepoint || Symbols::fontFamily().isEmpty())
+        return {};
+    return QString::fromUcs4(&*codepoint, 1);
 }
 
 QFont symbolFont(qreal pixels)
 {
-    QFont f(u"Material Design Icons"_s);
+    QFont f(Symbols::fontFamily());
     f.setPixelSize(qRound(pixels));
     return f;
 }
