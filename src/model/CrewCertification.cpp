@@ -49,7 +49,7 @@ void CrewCertification::toJSON(JsonWriter &w) const
 Result<CrewCertification> CrewCertification::fromJSON(const QJsonValue &value, JsonCoding coding)
 {
     if (!value.isObject())
-        return DecodingError {QString(), u"expected an object"_s};
+        return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
     CrewCertification c;
     c.id = r.uuidOrNew("id"_L1);

@@ -266,7 +266,7 @@ std::optional<DecodingError> CrewMember::readExtendedProfile(const QByteArray &t
 std::optional<DecodingError> CrewMember::readExtendedProfile(const QJsonValue &value, JsonCoding coding)
 {
     if (!value.isObject())
-        return DecodingError {QString(), u"expected an object"_s};
+        return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
     placeOfBirth = r.text("placeOfBirth"_L1);
     maritalStatus = r.enumeration("maritalStatus"_L1, CrewMaritalStatus::unspecified);

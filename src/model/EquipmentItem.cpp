@@ -58,7 +58,7 @@ void EquipmentItem::toJSON(JsonWriter &w) const
 Result<EquipmentItem> EquipmentItem::fromJSON(const QJsonValue &value, JsonCoding coding)
 {
     if (!value.isObject())
-        return DecodingError {QString(), u"expected an object"_s};
+        return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
     EquipmentItem e;
     e.id = r.uuidOrNew("id"_L1);

@@ -49,7 +49,7 @@ void GuestDocument::toJSON(JsonWriter &w) const
 Result<GuestDocument> GuestDocument::fromJSON(const QJsonValue &value, JsonCoding coding)
 {
     if (!value.isObject())
-        return DecodingError {QString(), u"expected an object"_s};
+        return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
     GuestDocument d;
     d.id = r.uuidOrNew("id"_L1);

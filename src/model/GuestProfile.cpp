@@ -73,7 +73,7 @@ void GuestProfile::toJSON(JsonWriter &w) const
 Result<GuestProfile> GuestProfile::fromJSON(const QJsonValue &value, JsonCoding coding)
 {
     if (!value.isObject())
-        return DecodingError {QString(), u"expected an object"_s};
+        return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
     const QDateTime readAt = Clock::now();
     GuestProfile g;

@@ -55,7 +55,7 @@ void ISMRecord::toJSON(JsonWriter &w) const
 Result<ISMRecord> ISMRecord::fromJSON(const QJsonValue &value, JsonCoding coding)
 {
     if (!value.isObject())
-        return DecodingError {QString(), u"expected an object"_s};
+        return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
     ISMRecord m;
     m.id = r.uuidOrNew("id"_L1);

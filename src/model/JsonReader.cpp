@@ -90,11 +90,16 @@ std::optional<QByteArray> bytes(const QJsonValue &v)
 
 } // namespace JsonRead
 
+DecodingError notAnObjectError()
+{
+    return DecodingError {QString(), QStringLiteral("expected an object")};
+}
+
 StrictReader StrictReader::of(const QJsonValue &value, JsonCoding coding)
 {
     StrictReader reader(value.toObject(), coding);
     if (!value.isObject())
-        reader.m_error = DecodingError {QString(), QStringLiteral("expected an object")};
+        reader.m_error = notAnObjectError();
     return reader;
 }
 

@@ -66,6 +66,9 @@ Result<T> record(const QJsonValue &v, const JsonCoding &coding)
 }
 } // namespace JsonRead
 
+// The error every record reader gives for a value that is not a JSON object.
+DecodingError notAnObjectError();
+
 class StrictReader : public JsonObjectReader {
 public:
     StrictReader(const QJsonObject &object, JsonCoding coding) : JsonObjectReader(object, coding) { }

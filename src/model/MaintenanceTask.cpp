@@ -33,7 +33,7 @@ void MaintenanceTask::toJSON(JsonWriter &w) const
 Result<MaintenanceTask> MaintenanceTask::fromJSON(const QJsonValue &value, JsonCoding coding)
 {
     if (!value.isObject())
-        return DecodingError {QString(), u"expected an object"_s};
+        return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
     MaintenanceTask t;
     t.id = r.uuidOrNew("id"_L1);

@@ -30,7 +30,7 @@ void PunchListItem::toJSON(JsonWriter &w) const
 Result<PunchListItem> PunchListItem::fromJSON(const QJsonValue &value, JsonCoding coding)
 {
     if (!value.isObject())
-        return DecodingError {QString(), QStringLiteral("expected an object")};
+        return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
     PunchListItem p;
     p.id = r.uuidOrNew("id"_L1);

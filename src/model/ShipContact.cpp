@@ -90,7 +90,7 @@ void ShipContact::toJSON(JsonWriter &w) const
 Result<ShipContact> ShipContact::fromJSON(const QJsonValue &value, JsonCoding coding)
 {
     if (!value.isObject())
-        return DecodingError {QString(), u"expected an object"_s};
+        return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
     ShipContact c;
     c.id = r.uuidOrNew("id"_L1);

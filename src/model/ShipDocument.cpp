@@ -93,7 +93,7 @@ void ShipDocument::toJSON(JsonWriter &w) const
 Result<ShipDocument> ShipDocument::fromJSON(const QJsonValue &value, JsonCoding coding)
 {
     if (!value.isObject())
-        return DecodingError {QString(), u"expected an object"_s};
+        return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
     ShipDocument d;
     d.id = r.uuidOrNew("id"_L1);

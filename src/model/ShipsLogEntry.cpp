@@ -53,7 +53,7 @@ void ShipsLogEntry::toJSON(JsonWriter &w) const
 Result<ShipsLogEntry> ShipsLogEntry::fromJSON(const QJsonValue &value, JsonCoding coding)
 {
     if (!value.isObject())
-        return DecodingError {QString(), QStringLiteral("expected an object")};
+        return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
     ShipsLogEntry e;
     e.id = r.uuidOrNew("id"_L1);

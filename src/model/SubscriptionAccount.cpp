@@ -48,7 +48,7 @@ void SubscriptionAccount::toJSON(JsonWriter &w) const
 Result<SubscriptionAccount> SubscriptionAccount::fromJSON(const QJsonValue &value, JsonCoding coding)
 {
     if (!value.isObject())
-        return DecodingError {QString(), u"expected an object"_s};
+        return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
     SubscriptionAccount s;
     s.id = r.uuidOrNew("id"_L1);

@@ -36,7 +36,7 @@ void WorkOrder::toJSON(JsonWriter &w) const
 Result<WorkOrder> WorkOrder::fromJSON(const QJsonValue &value, JsonCoding coding)
 {
     if (!value.isObject())
-        return DecodingError {QString(), QStringLiteral("expected an object")};
+        return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
     WorkOrder o;
     o.id = r.uuidOrNew("id"_L1);

@@ -23,7 +23,7 @@ void YardLogEntry::toJSON(JsonWriter &w) const
 Result<YardLogEntry> YardLogEntry::fromJSON(const QJsonValue &value, JsonCoding coding)
 {
     if (!value.isObject())
-        return DecodingError {QString(), QStringLiteral("expected an object")};
+        return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
     const QDateTime now = Clock::now();
     YardLogEntry e;

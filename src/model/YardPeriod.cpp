@@ -61,7 +61,7 @@ void YardPeriod::toJSON(JsonWriter &w) const
 Result<YardPeriod> YardPeriod::fromJSON(const QJsonValue &value, JsonCoding coding)
 {
     if (!value.isObject())
-        return DecodingError {QString(), QStringLiteral("expected an object")};
+        return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
     YardPeriod p;
     p.id = r.uuidOrNew("id"_L1);
