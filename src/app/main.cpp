@@ -1,4 +1,5 @@
 #include "app/AboutWindow.h"
+#include "app/ApplicationServices.h"
 #include "app/ContentView.h"
 #include "app/CorvantaApp.h"
 #include "app/MainWindow.h"
@@ -80,6 +81,7 @@ int main(int argc, char *argv[])
             ? parser.value(QStringLiteral("admin-email"))
             : QProcessEnvironment::systemEnvironment().value(QStringLiteral("CORVANTA_ADMIN_EMAIL")));
 
+    ApplicationServices services;
     CorvantaApp corvanta;
     if (parser.isSet(QStringLiteral("preview-signed-in")))
         previewSignedIn(AppViewModel::shared(), UserDefaults::standard());

@@ -61,6 +61,14 @@ QCoro::Task<> AppViewModelSyncStore::resolveAccount()
 {
     if (m_resolver)
         co_await m_resolver();
+    else
+        co_await m_store.resolveAccountAndMembership();
+}
+
+QCoro::Task<> AppViewModelSyncStore::retryPendingWork()
+{
+    co_await m_store.retryPendingUploads();
+    co_await m_store.flushYardDeletions();
 }
 
 QString AppViewModelSyncStore::userKey() const

@@ -22,7 +22,8 @@ public:
     AppViewModelSyncStore(
         AppViewModel &store, SyncDirtyTracker &tracker, ISMCheckLibrary &library, QObject *parent = nullptr);
 
-    // How the account is learnt when the store has none yet (the team part's membership lookup).
+    // How the account is learnt when the store has none yet; the view model's membership lookup
+    // unless replaced (tests set the account directly).
     void setAccountResolver(std::function<QCoro::Task<>()> resolver) { m_resolver = std::move(resolver); }
     // Records that the user changed a synchronised setting now (the screens that edit the weather
     // location or the tide station call this; selection and display name are watched here).
@@ -30,6 +31,7 @@ public:
 
     QString accountID() const override;
     QCoro::Task<> resolveAccount() override;
+    QCoro::Task<> retryPendingWork() override;
     QString userKey() const override;
 
     QList<Vessel> records(const Vessel *) const override;

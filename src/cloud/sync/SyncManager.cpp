@@ -208,6 +208,15 @@ QCoro::Task<> SyncManager::syncAll()
     qCInfo(syncLog).noquote() << u"☁️ syncAll starting for uid: %1..."_s.arg(userID.left(8));
 
     QStringList errors;
+    try {
+        co_await m_store.retryPendingWork();
+    } catch (...) {
+        const QString why = syncErrorDescription(std::current_exception());
+        qCWarning(syncLog).noquote() << u"⚠️ Pending uploads and deletions: "_s + why;
+        errors.append(u"Pending uploads: "_s + why);
+    }
+    if (!*alive)
+        co_return;
     const QList<std::pair<QString, StepFn>> steps = SyncSteps::table(*this, userID);
     for (const auto &[label, step] : steps) {
         co_await runStep(label, step, errors);

@@ -135,6 +135,9 @@ public:
 
     // --- files and the end of a run -----------------------------------------------------------
     virtual AttachmentStore &attachments() const = 0;
+    // Cloud work the store queued outside the table steps (uploads that failed, yard deletions not
+    // yet confirmed); tried again at the start of every run. Throws what the cloud threw.
+    virtual QCoro::Task<> retryPendingWork() { co_return; }
     // Writes the local copy once (the applies of a run do not save).
     virtual void saveLocal() = 0;
 };

@@ -1,0 +1,41 @@
+#include "app/ApplicationServices.h"
+
+#include "app/SyncStatus.h"
+#include "cloud/SupabaseClient.h"
+#include "cloud/sync/SyncDirtyTracker.h"
+#include "cloud/sync/SyncManager.h"
+#include "platform/DesktopNotifications.h"
+#include "store/AppViewModel.h"
+#include "store/AppViewModelSyncStore.h"
+#include "store/ISMCheckLibrary.h"
+
+#include <QObject>
+
+ApplicationServices::ApplicationServices() : m_alerts(std::make_unique<DesktopNotifications>())
+{
+    AppViewModel::Services services;
+    services.notifications = m_alerts.get();
+    AppViewModel::setShared(std::make_unique<AppViewModel>(services));
+    AppViewModel &store = AppViewModel::shared();
+    store.setCloudClient(&SupabaseClient::shared());
+
+    m_syncStore = std::make_unique<AppViewModelSyncStore>(store, SyncDirtyTracker::shared(), ISMCheckLibrary::shared());
+    m_sync = std::make_unique<SyncManager>(*m_syncStore, SupabaseClient::shared());
+    store.setSyncRunner(m_sync.get());
+
+    SyncManager *sync = m_sync.get();
+    QObject::connect(sync, &SyncManager::isSyncingChanged, &SyncStatus::shared(),
+        [](bool syncing) { SyncStatus::shared().setSyncing(syncing); });
+    QObject::connect(sync, &SyncManager::lastSyncDateChanged, &SyncStatus::shared(),
+        [sync] { SyncStatus::shared().setLastSyncDate(sync->lastSyncDate()); });
+}
+
+ApplicationServices::~ApplicationServices()
+{
+    // The engine and its adapter go first (they hold the store), then the store (it holds the
+    // alerts), then the alerts.
+    AppViewModel::shared().setSyncRunner(nullptr);
+    m_sync.reset();
+    m_syncStore.reset();
+    AppViewModel::setShared(nullptr);
+}

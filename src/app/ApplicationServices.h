@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+class AppViewModelSyncStore;
+class DesktopNotifications;
+class SyncManager;
+
+// The running application's services, connected once at start-up: the shared store gets the cloud
+// client, the desktop's alerts and the sync engine; the header's sync status follows the engine.
+// Lives in main() between the QApplication and the windows, so everything it owns is gone before
+// the application object, in the order their references need.
+class ApplicationServices {
+public:
+    ApplicationServices();
+    ~ApplicationServices();
+    ApplicationServices(const ApplicationServices &) = delete;
+    ApplicationServices &operator=(const ApplicationServices &) = delete;
+
+    SyncManager &sync() { return *m_sync; }
+
+private:
+    std::unique_ptr<DesktopNotifications> m_alerts;
+    std::unique_ptr<AppViewModelSyncStore> m_syncStore;
+    std::unique_ptr<SyncManager> m_sync;
+};
