@@ -67,7 +67,7 @@ private slots:
         QTest::newRow("lower-case uuid") << u"corvanta.guest."_s + id << u"guest"_s;
         QTest::newRow("unknown kind") << u"corvanta.yacht."_s + id << u"yacht"_s;
         QTest::newRow("doubled dot") << u"corvanta..task."_s + id << u"task"_s;
-        QTest::newRow("other prefix") << u"tessivar.task."_s + id << QString();
+        QTest::newRow("other prefix") << u"othertool.task."_s + id << QString();
         QTest::newRow("missing piece") << u"corvanta."_s + id << QString();
         QTest::newRow("malformed uuid") << u"corvanta.task.1234"_s << QString();
         QTest::newRow("uuid with braces") << u"corvanta.task.{"_s + id + u"}"_s << QString();
