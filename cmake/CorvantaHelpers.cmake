@@ -26,7 +26,7 @@ function(corvanta_add_tests dir)
     target_link_libraries(${target} PRIVATE ${ARGN} Qt6::Test corvanta_warnings)
     add_test(NAME ${dir}/${base} COMMAND ${target})
     set_tests_properties(${dir}/${base} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC;CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
       LABELS ${dir} TIMEOUT 300)
   endforeach()
 endfunction()

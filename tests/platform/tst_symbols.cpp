@@ -32,8 +32,8 @@ void collectIcons(QSet<QString> &into)
 
 QString sourceRoot()
 {
-    // The test lives in tests/platform; the sources are two folders up.
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(u"../../src"_s);
+    // CTest gives the checkout's root (the compiler's idea of this file's path may be relative).
+    return qEnvironmentVariable("CORVANTA_SOURCE_DIR") + u"/src"_s;
 }
 
 // Dotted texts that are not symbol names: keys, categories, file names and numbers.
