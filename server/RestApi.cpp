@@ -24,6 +24,16 @@ HttpReply internalError()
     return HttpReply::restError(500, u"XX000"_s, u"internal error"_s);
 }
 
+// The query of a PATCH or DELETE: parsed, and refused without a filter (a request that names no
+// rows must never touch every row of the caller's account).
+std::variant<RestQuery, HttpReply> parseFilteredQuery(const Table &table, const HttpRequest &request, const char *verb)
+{
+    auto parsed = RestQuery::parse(table, request.query);
+    if (std::holds_alternative<RestQuery>(parsed) && std::get<RestQuery>(parsed).filterCount == 0)
+        return HttpReply::restError(400, u"21000"_s, QLatin1StringView(verb) + u" requires a WHERE clause"_s);
+    return parsed;
+}
+
 HttpReply invalidJson()
 {
     return HttpReply::restError(400, u"PGRST102"_s, u"Empty or invalid json"_s);
@@ -413,12 +423,10 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
 
 HttpReply RestApi::update(const HttpRequest &request, const Table &table, const Caller &caller)
 {
-    auto parsed = RestQuery::parse(table, request.query);
+    auto parsed = parseFilteredQuery(table, request, "UPDATE");
     if (auto *error = std::get_if<HttpReply>(&parsed))
         return *error;
     const RestQuery &query = std::get<RestQuery>(parsed);
-    if (query.filterCount == 0)
-        return HttpReply::restError(400, u"21000"_s, u"UPDATE requires a WHERE clause"_s);
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
@@ -490,12 +498,10 @@ HttpReply RestApi::update(const HttpRequest &request, const Table &table, const 
 
 HttpReply RestApi::remove(const HttpRequest &request, const Table &table, const Caller &caller)
 {
-    auto parsed = RestQuery::parse(table, request.query);
+    auto parsed = parseFilteredQuery(table, request, "DELETE");
     if (auto *error = std::get_if<HttpReply>(&parsed))
         return *error;
     const RestQuery &query = std::get<RestQuery>(parsed);
-    if (query.filterCount == 0)
-        return HttpReply::restError(400, u"21000"_s, u"DELETE requires a WHERE clause"_s);
     QStringList conditions = query.conditions;
     QVariantList binds = query.binds;
     scope(table, caller, conditions, binds);
