@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/ShellServices.h"
 #include "cloud/CloudConfig.h"
+#include "features/Features.h"
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
@@ -81,6 +82,7 @@ int main(int argc, char *argv[])
             ? parser.value(QStringLiteral("admin-email"))
             : QProcessEnvironment::systemEnvironment().value(QStringLiteral("CORVANTA_ADMIN_EMAIL")));
 
+    registerFeatures();
     ApplicationServices services;
     CorvantaApp corvanta;
     if (parser.isSet(QStringLiteral("preview-signed-in")))

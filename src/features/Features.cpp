@@ -1,0 +1,12 @@
+#include "features/Features.h"
+
+#include "features/auth/AuthFeature.h"
+#include "features/task_library/TaskLibraryFeature.h"
+#include "features/tasks/TasksFeature.h"
+
+void registerFeatures()
+{
+    registerAuthFeature();
+    registerTasksFeature();
+    registerTaskLibraryFeature();
+}

@@ -1,0 +1,5 @@
+#include "features/auth/AuthFeature.h"
+
+void registerAuthFeature()
+{
+}

@@ -1,0 +1,5 @@
+#include "features/task_library/TaskLibraryFeature.h"
+
+void registerTaskLibraryFeature()
+{
+}

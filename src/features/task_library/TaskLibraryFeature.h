@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the task library, import and task list sheets with the application shell.
+void registerTaskLibraryFeature();

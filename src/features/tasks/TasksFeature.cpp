@@ -1,0 +1,5 @@
+#include "features/tasks/TasksFeature.h"
+
+void registerTasksFeature()
+{
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the maintenance task screens with the application shell.
+void registerTasksFeature();
