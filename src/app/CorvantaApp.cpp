@@ -11,12 +11,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QUrl>
 
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+CorvantaApp::OpenURLHandler &openURLHandler()
+{
+    static CorvantaApp::OpenURLHandler handler;
+    return handler;
+}
+
 QCoro::Task<> refreshQuietly()
 {
     try {
@@ -46,6 +53,17 @@ CorvantaApp::CorvantaApp(QObject *parent) : QObject(parent)
 }
 
 CorvantaApp::~CorvantaApp() = default;
+
+void CorvantaApp::setOpenURLHandler(OpenURLHandler handler)
+{
+    openURLHandler() = std::move(handler);
+}
+
+void CorvantaApp::openURL(const QUrl &url)
+{
+    if (openURLHandler())
+        openURLHandler()(url, mainWindow());
+}
 
 void CorvantaApp::migrateLegacyDefaults(UserDefaults &current, UserDefaults *previous)
 {

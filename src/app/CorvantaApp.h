@@ -3,10 +3,12 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class AboutWindow;
 class MainWindow;
+class QUrl;
 class UserDefaults;
 
 // The application: what runs once per launch before any window exists (the appearance setting,
@@ -22,6 +24,12 @@ public:
 
     explicit CorvantaApp(QObject *parent = nullptr);
     ~CorvantaApp() override;
+
+    // What a URL handed to the application does (a link opened from the browser or forwarded by a
+    // second launch). Installed by the feature that owns such links; without one a URL is ignored.
+    using OpenURLHandler = std::function<void(const QUrl &url, MainWindow &window)>;
+    static void setOpenURLHandler(OpenURLHandler handler);
+    void openURL(const QUrl &url);
 
     MainWindow &mainWindow();
     void showAbout();
