@@ -87,6 +87,7 @@ MainWindow &CorvantaApp::mainWindow()
     if (!m_main) {
         MainWindow::Parts parts = MainWindow::sharedParts();
         parts.showAbout = [this] { showAbout(); };
+        parts.showSplash = m_showsSplash;
         m_main = std::make_unique<MainWindow>(std::move(parts));
     }
     return *m_main;

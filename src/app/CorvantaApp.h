@@ -31,6 +31,8 @@ public:
     static void setOpenURLHandler(OpenURLHandler handler);
     void openURL(const QUrl &url);
 
+    // Whether the main window opens behind the animated title card; set before the window is made.
+    void setShowsSplash(bool shows) { m_showsSplash = shows; }
     MainWindow &mainWindow();
     void showAbout();
     AboutWindow *aboutWindow() const { return m_about; }
@@ -44,4 +46,5 @@ private:
 
     std::unique_ptr<MainWindow> m_main;
     QPointer<AboutWindow> m_about;
+    bool m_showsSplash = false;
 };

@@ -5,6 +5,7 @@
 #include "app/MenuBar.h"
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
+#include "app/widgets/SplashView.h"
 #include "platform/SearchIndex.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
@@ -48,7 +49,15 @@ MainWindow::MainWindow(Parts parts, QWidget *parent) : QMainWindow(parent), m_de
 
     m_content = new ContentView(*parts.store, *parts.defaults, std::move(parts.services), *parts.sync,
         *parts.viewOptions, std::move(parts.screens), this);
-    setCentralWidget(m_content);
+    if (parts.showSplash) {
+        // The content waits hidden until the card hands over, so its start-up (session resume,
+        // gates) runs when it first appears, after the card.
+        m_content->hide();
+        m_splash = new SplashView([this] { return m_content; }, this);
+        setCentralWidget(m_splash);
+    } else {
+        setCentralWidget(m_content);
+    }
     // Opening a search result goes the same way as a search hit of the desktop.
     if (parts.openSearchResults)
         connect(&SearchIndex::shared(), &SearchIndex::itemOpened, m_content, &ContentView::openSearchResult);

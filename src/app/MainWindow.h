@@ -8,6 +8,7 @@
 class AppViewModel;
 class ContentView;
 class MenuBar;
+class SplashView;
 class SyncStatus;
 class UserDefaults;
 class ViewOptionsStore;
@@ -30,6 +31,9 @@ public:
         std::function<void()> showAbout;
         // Search results opened from the shared search index select their record.
         bool openSearchResults = false;
+        // The animated title card in front of the content for its first seconds (the
+        // application's own window; tests and pictures go straight to the content).
+        bool showSplash = false;
     };
 
     // The shared store, defaults and services.
@@ -37,7 +41,9 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     explicit MainWindow(Parts parts, QWidget *parent = nullptr);
 
+    // The content view exists from the start; with the splash it is shown once the card hands over.
     ContentView *contentView() const { return m_content; }
+    SplashView *splash() const { return m_splash; }
     MenuBar *commands() const { return m_commands; }
     void applyStoredAppearance();
 
@@ -45,4 +51,5 @@ private:
     UserDefaults &m_defaults;
     ContentView *m_content;
     MenuBar *m_commands;
+    SplashView *m_splash = nullptr;
 };

@@ -51,6 +51,10 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("screenshot-about"),
         QStringLiteral("With --screenshot: also save a picture of the About window to <file>."),
         QStringLiteral("file")});
+    parser.addOption({QStringLiteral("splash"),
+        QStringLiteral("Open behind the title card even with --screenshot or --quit-after.")});
+    parser.addOption(
+        {QStringLiteral("no-splash"), QStringLiteral("Open straight to the content, without the title card.")});
     parser.addOption({QStringLiteral("preview-signed-in"),
         QStringLiteral("Show the main layout as a signed-in user with one vessel, without a cloud (pictures and "
                        "tests only; writes into the data folder).")});
@@ -85,6 +89,10 @@ int main(int argc, char *argv[])
     registerFeatures();
     ApplicationServices services;
     CorvantaApp corvanta;
+    // Pictures and smoke runs go straight to the content unless they ask for the card.
+    const bool automated = parser.isSet(QStringLiteral("screenshot")) || parser.isSet(QStringLiteral("quit-after"));
+    corvanta.setShowsSplash(
+        parser.isSet(QStringLiteral("splash")) || !(automated || parser.isSet(QStringLiteral("no-splash"))));
     if (parser.isSet(QStringLiteral("preview-signed-in")))
         previewSignedIn(AppViewModel::shared(), UserDefaults::standard());
     MainWindow &window = corvanta.mainWindow();
