@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QLabel>
+
+// The number of a task's photos in a small accent-coloured capsule beside the "Photos" title.
+class PhotoCountBadge : public QLabel {
+    Q_OBJECT
+public:
+    explicit PhotoCountBadge(int count, QWidget *parent = nullptr);
+
+    int count() const { return m_count; }
+    void setCount(int count);
+
+private:
+    int m_count = 0;
+};
