@@ -1,0 +1,764 @@
+#include "features/tasks/AddTaskView.h"
+
+#include "app/ShellStyle.h"
+#include "app/widgets/StatusColors.h"
+#include "features/tasks/PhotoStrip.h"
+#include "features/tasks/TypedNumber.h"
+#include "model/Clock.h"
+#include "model/ServiceLog.h"
+#include "platform/PhotoImport.h"
+#include "platform/Symbols.h"
+#include "store/AppViewModel.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The meter blue of the template picker's symbol.
+QColor meterBlue()
+{
+    return ShellStyle::rgb(0.09, 0.37, 0.65);
+}
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+QLabel *textLabel(const QString &text, qreal pixels, QFont::Weight weight, QWidget *parent, bool secondary = true)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(ShellStyle::font(pixels, weight));
+    if (secondary)
+        label->setStyleSheet(u"color: %1;"_s.arg(ShellStyle::css(ShellStyle::secondary(parent))));
+    return label;
+}
+
+QLabel *sectionLabel(const QString &text, QWidget *parent)
+{
+    return textLabel(text, 11, QFont::Medium, parent);
+}
+QLabel *smallLabel(const QString &text, QWidget *parent)
+{
+    return textLabel(text, 11, QFont::Normal, parent);
+}
+QLabel *unitLabel(const QString &text, QWidget *parent)
+{
+    return textLabel(text, 13, QFont::Normal, parent);
+}
+
+// A label over its content, `gap` points apart, in a widget of its own so it can be hidden whole.
+QWidget *labelled(QLabel *label, QWidget *content, int gap, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(gap);
+    label->setParent(box);
+    content->setParent(box);
+    col->addWidget(label);
+    col->addWidget(content);
+    return box;
+}
+
+QWidget *row(std::initializer_list<QWidget *> widgets, int spacing, QWidget *parent, bool trailingStretch = false)
+{
+    auto *box = new QWidget(parent);
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(spacing);
+    for (QWidget *w : widgets) {
+        w->setParent(box);
+        line->addWidget(w);
+    }
+    if (trailingStretch)
+        line->addStretch(1);
+    return box;
+}
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setStyleSheet(
+        u"color: %1;"_s.arg(ShellStyle::css(withAlpha(parent->palette().color(QPalette::WindowText), 0.15))));
+    return line;
+}
+
+// Draws a widget at 40 % when faded, fully opaque otherwise.
+void setFaded(QWidget *widget, bool faded)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(faded ? 0.4 : 1.0);
+    effect->setEnabled(faded);
+}
+
+QString trimSpacesAndTabs(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
+        ++start;
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// A whole number of hours for a label, the fraction dropped; an interval beyond what a label can
+// count is shown as it would be typed.
+QString wholeHours(double hours)
+{
+    const double whole = std::trunc(hours);
+    if (std::isfinite(whole) && std::fabs(whole) < 9.2e18)
+        return QString::number(qint64(whole));
+    return QString::number(hours, 'g', 6);
+}
+
+// A clickable area that draws only its own background and holds child labels (clicks on the
+// labels reach the button).
+class ClickableArea : public QAbstractButton {
+public:
+    explicit ClickableArea(QColor fill, int radius, QWidget *parent)
+        : QAbstractButton(parent), m_fill(fill), m_radius(radius)
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_fill.alpha() == 0)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        p.fillPath(path, isDown() ? withAlpha(m_fill, m_fill.alphaF() * 2) : m_fill);
+    }
+
+private:
+    QColor m_fill;
+    int m_radius;
+};
+
+// A symbol and a text side by side (a title-and-icon label).
+QWidget *iconLabel(const QString &symbol, const QString &text, qreal pixels, QWidget *parent)
+{
+    const QColor secondary = ShellStyle::secondary(parent);
+    auto *box = new QWidget(parent);
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(3);
+    line->addWidget(ShellStyle::symbolLabel(symbol, pixels, secondary, box));
+    line->addWidget(textLabel(text, pixels, QFont::Normal, box));
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return box;
+}
+
+} // namespace
+
+AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m_vm(vm), m_createdAt(Clock::now())
+{
+    setWindowTitle(u"New maintenance task"_s);
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(560);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // Header.
+    auto *header = new QWidget(this);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 20, 20, 20);
+    headerRow->setSpacing(10);
+    headerRow->addWidget(textLabel(u"New maintenance task"_s, 18, QFont::Medium, header, false));
+    headerRow->addStretch(1);
+    m_immediateClose = new QToolButton(header);
+    m_immediateClose->setCheckable(true);
+    m_immediateClose->setAutoRaise(true);
+    m_immediateClose->setText(u"Mark complete immediately"_s);
+    m_immediateClose->setFont(ShellStyle::font(12, QFont::Medium));
+    m_immediateClose->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_immediateClose->setToolTip(u"Log this as a completed entry now — no due date or recurring schedule needed"_s);
+    headerRow->addWidget(m_immediateClose);
+    m_cancel = new QPushButton(u"Cancel"_s, header);
+    m_cancel->setAutoDefault(false);
+    headerRow->addWidget(m_cancel);
+    m_save = new QPushButton(u"Add task"_s, header);
+    m_save->setDefault(true);
+    headerRow->addWidget(m_save);
+    outer->addWidget(header);
+    m_message = new QLabel(this);
+    m_message->setObjectName(u"formMessage"_s);
+    m_message->setWordWrap(true);
+    m_message->setFont(ShellStyle::font(12));
+    m_message->setContentsMargins(20, 0, 20, 10);
+    m_message->setStyleSheet(u"color: %1;"_s.arg(ShellStyle::css(StatusColors::statusRed())));
+    m_message->hide();
+    outer->addWidget(m_message);
+    outer->addWidget(divider(this));
+
+    // Scrolling area.
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(scroll);
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(20, 20, 20, 20);
+    col->setSpacing(20);
+
+    // 1-2. Name and notes.
+    m_title = new QLineEdit;
+    m_title->setPlaceholderText(u"e.g. Raw water impeller replacement"_s);
+    col->addWidget(labelled(sectionLabel(u"Task name"_s, content), m_title, 6, content));
+    m_notes = new QPlainTextEdit;
+    m_notes->setObjectName(u"taskNotes"_s);
+    m_notes->setFixedHeight(60);
+    m_notes->setStyleSheet(u"#taskNotes { border: 1px solid %1; border-radius: 6px; }"_s.arg(
+        ShellStyle::css(withAlpha(palette().color(QPalette::WindowText), 0.3))));
+    col->addWidget(labelled(sectionLabel(u"Notes (optional)"_s, content), m_notes, 6, content));
+    col->addWidget(divider(content));
+
+    // 4. Category, priority, kind.
+    m_category = new QComboBox;
+    for (const TaskCategory category : allCases<TaskCategory>())
+        m_category->addItem(rawValue(category), QVariant::fromValue(int(category)));
+    m_category->setFixedWidth(140);
+    m_priority = new QComboBox;
+    for (const TaskPriority priority : allCases<TaskPriority>())
+        m_priority->addItem(displayName(priority), QVariant::fromValue(int(priority)));
+    m_priority->setCurrentIndex(int(TaskPriority::medium));
+    m_priority->setFixedWidth(110);
+    m_kind = new QComboBox;
+    for (const TaskKind kind : allCases<TaskKind>())
+        m_kind->addItem(label(kind), QVariant::fromValue(int(kind)));
+    m_kind->setFixedWidth(180);
+    col->addWidget(row({labelled(sectionLabel(u"Category"_s, content), m_category, 6, content),
+                           labelled(sectionLabel(u"Priority"_s, content), m_priority, 6, content),
+                           labelled(sectionLabel(u"Type"_s, content), m_kind, 6, content)},
+        16, content, true));
+
+    // 5. Trigger type, hour source, current reading.
+    m_triggerType = new QComboBox;
+    m_triggerType->addItems({u"By date"_s, u"By hours"_s, u"Date + hours"_s});
+    m_triggerType->setFixedWidth(150);
+    m_hourSource = new QComboBox;
+    for (const HourSource source : allCases<HourSource>())
+        m_hourSource->addItem(rawValue(source));
+    m_hourSource->setFixedWidth(140);
+    m_currentReading = textLabel(QString(), 13, QFont::Medium, content);
+    m_currentReading->setContentsMargins(0, 4, 0, 0);
+    m_hourSourceColumn = labelled(sectionLabel(u"Hour source"_s, content), m_hourSource, 6, content);
+    m_currentReadingColumn = labelled(sectionLabel(u"Current reading"_s, content), m_currentReading, 6, content);
+    col->addWidget(row({labelled(sectionLabel(u"Trigger type"_s, content), m_triggerType, 6, content),
+                           m_hourSourceColumn, m_currentReadingColumn},
+        16, content, true));
+    col->addWidget(divider(content));
+
+    // 7. Date section.
+    m_dueDate = new QDateEdit(m_createdAt.toTimeZone(Clock::timeZone()).date());
+    m_dueDate->setCalendarPopup(true);
+    m_dueDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    m_recurring = new QCheckBox(u"Recurring"_s);
+    m_recurringDays = new QSpinBox;
+    m_recurringDays->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    m_recurringDays->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_recurringDays->setValue(90);
+    m_recurringDays->setFixedWidth(60);
+    m_everyDaysRow = row({unitLabel(u"Every"_s, content), m_recurringDays, unitLabel(u"days"_s, content)}, 6, content);
+    auto *dueDateLabel = new QLabel(u"Due date"_s);
+    m_dateSection = labelled(sectionLabel(u"Date trigger"_s, content),
+        row({row({dueDateLabel, m_dueDate}, 6, content), m_recurring, m_everyDaysRow}, 16, content, true), 10, content);
+    col->addWidget(m_dateSection);
+
+    // 8. Hours section.
+    m_dueHours = new QLineEdit;
+    m_dueHours->setPlaceholderText(u"e.g. 500"_s);
+    m_dueHours->setFixedWidth(90);
+    m_recurringHours = new QLineEdit;
+    m_recurringHours->setPlaceholderText(u"e.g. 100"_s);
+    m_recurringHours->setFixedWidth(90);
+    m_repeatHoursRow = row({m_recurringHours, unitLabel(u"hrs"_s, content)}, 6, content);
+    m_quickFill = new QPushButton;
+    m_quickFill->setFont(ShellStyle::font(11));
+    m_quickFill->setAutoDefault(false);
+    m_quickFillColumn = labelled(smallLabel(u"Quick fill"_s, content), m_quickFill, 5, content);
+    m_hoursTitle = sectionLabel(QString(), content);
+    m_hoursSection = labelled(m_hoursTitle,
+        row({labelled(smallLabel(u"Due at hours"_s, content),
+                 row({m_dueHours, unitLabel(u"hrs"_s, content)}, 6, content), 5, content),
+                labelled(smallLabel(u"Repeat every"_s, content), m_repeatHoursRow, 5, content), m_quickFillColumn},
+            16, content, true),
+        10, content);
+    col->addWidget(m_hoursSection);
+    col->addWidget(divider(content));
+
+    // 10. Photos.
+    m_photoStrip = new PhotoStrip(60, 6);
+    col->addWidget(labelled(sectionLabel(u"Photos (optional)"_s, content), m_photoStrip, 8, content));
+    connect(m_photoStrip, &PhotoStrip::addRequested, this, &AddTaskView::addPhotos);
+    connect(m_photoStrip, &PhotoStrip::removeRequested, this, &AddTaskView::removePhoto);
+
+    // 11-12. Template picker.
+    auto *pickerDivider = new QWidget(content);
+    auto *pickerDividerLine = new QVBoxLayout(pickerDivider);
+    pickerDividerLine->setContentsMargins(0, 4, 0, 4);
+    pickerDividerLine->addWidget(divider(pickerDivider));
+    col->addWidget(pickerDivider);
+    col->addWidget(buildTemplatePicker(content));
+    col->addStretch(1);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+
+    // Behaviour.
+    connect(m_title, &QLineEdit::textChanged, this, &AddTaskView::refreshHeader);
+    connect(m_immediateClose, &QToolButton::toggled, this, &AddTaskView::refreshHeader);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject); // Escape rejects as well
+    connect(m_save, &QPushButton::clicked, this, &AddTaskView::save);
+    connect(m_kind, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_kind->currentIndex() != int(TaskKind::plannedMaintenance))
+            m_recurring->setChecked(false);
+        refreshKindRule();
+    });
+    connect(m_recurring, &QCheckBox::toggled, this, &AddTaskView::refreshKindRule);
+    connect(m_triggerType, &QComboBox::currentIndexChanged, this, &AddTaskView::refreshTriggerSections);
+    connect(m_hourSource, &QComboBox::currentIndexChanged, this, [this] {
+        refreshCurrentReading();
+        refreshTriggerSections();
+    });
+    connect(m_recurringHours, &QLineEdit::textChanged, this, &AddTaskView::refreshQuickFill);
+    connect(m_quickFill, &QPushButton::clicked, this, [this] {
+        if (const std::optional<double> interval = typedNumber(m_recurringHours->text()))
+            quickFill(*interval);
+    });
+    connect(&m_vm, &AppViewModel::vesselsChanged, this, &AddTaskView::refreshCurrentReading);
+    connect(&m_vm, &AppViewModel::selectedVesselIDChanged, this, &AddTaskView::refreshCurrentReading);
+
+    refreshHeader();
+    refreshKindRule();
+    refreshTriggerSections();
+    refreshCurrentReading();
+    refreshQuickFill();
+    refreshPhotos();
+    resize(560, std::min(content->sizeHint().height() + header->sizeHint().height() + 2, 760));
+}
+
+// --- Template picker ----------------------------------------------------------------------------
+
+QWidget *AddTaskView::buildTemplatePicker(QWidget *parent)
+{
+    auto *picker = new QWidget(parent);
+    auto *col = new QVBoxLayout(picker);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    auto *label = new ClickableArea(QColor(Qt::transparent), 0, picker);
+    label->setObjectName(u"templateDisclosure"_s);
+    auto *line = new QHBoxLayout(label);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(6);
+    m_disclosureArrow = new QToolButton(label);
+    m_disclosureArrow->setAutoRaise(true);
+    m_disclosureArrow->setArrowType(Qt::RightArrow);
+    m_disclosureArrow->setFixedSize(14, 14);
+    m_disclosureArrow->setStyleSheet(u"QToolButton { border: none; }"_s);
+    line->addWidget(m_disclosureArrow);
+    line->addWidget(ShellStyle::symbolLabel(u"books.vertical.fill"_s, 12, meterBlue(), label));
+    line->addWidget(textLabel(u"Choose from templates"_s, 12, QFont::Medium, label, false));
+    line->addWidget(textLabel(u"(%1)"_s.arg(TaskTemplate::builtInLibrary().size()), 11, QFont::Normal, label));
+    line->addStretch(1);
+    connect(label, &QAbstractButton::clicked, this, [this] { setShowTemplates(!m_showTemplates); });
+    connect(m_disclosureArrow, &QToolButton::clicked, this, [this] { setShowTemplates(!m_showTemplates); });
+    col->addWidget(label);
+
+    m_templateContent = new QWidget(picker);
+    auto *content = new QVBoxLayout(m_templateContent);
+    content->setContentsMargins(0, 8, 0, 0);
+    content->setSpacing(8);
+
+    auto *filterBar = new QFrame(m_templateContent);
+    filterBar->setObjectName(u"templateFilterBar"_s);
+    filterBar->setStyleSheet(u"#templateFilterBar { background: %1; border-radius: 6px; }"_s.arg(
+        ShellStyle::css(withAlpha(palette().color(QPalette::WindowText), 0.08))));
+    auto *filterLine = new QHBoxLayout(filterBar);
+    filterLine->setContentsMargins(8, 6, 8, 6);
+    filterLine->setSpacing(6);
+    filterLine->addWidget(ShellStyle::symbolLabel(u"magnifyingglass"_s, 11, ShellStyle::secondary(this), filterBar));
+    m_templateSearch = new QLineEdit(filterBar);
+    m_templateSearch->setPlaceholderText(u"Filter templates"_s);
+    m_templateSearch->setFont(ShellStyle::font(12));
+    m_templateSearch->setFrame(false);
+    m_templateSearch->setStyleSheet(u"QLineEdit { background: transparent; border: none; }"_s);
+    filterLine->addWidget(m_templateSearch, 1);
+    content->addWidget(filterBar);
+    connect(m_templateSearch, &QLineEdit::textChanged, this, &AddTaskView::applyTemplateFilter);
+
+    m_templateScroll = new QScrollArea(m_templateContent);
+    m_templateScroll->setWidgetResizable(true);
+    m_templateScroll->setFrameShape(QFrame::NoFrame);
+    m_templateScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *list = new QWidget(m_templateScroll);
+    m_templateList = new QVBoxLayout(list);
+    m_templateList->setContentsMargins(0, 0, 0, 0);
+    m_templateList->setSpacing(10);
+    m_templateScroll->setWidget(list);
+    content->addWidget(m_templateScroll);
+    col->addWidget(m_templateContent);
+    m_templateContent->hide();
+    return picker;
+}
+
+void AddTaskView::buildTemplateRows()
+{
+    if (!m_templateRows.isEmpty())
+        return;
+    QWidget *list = m_templateScroll->widget();
+    const QColor fill = withAlpha(palette().color(QPalette::WindowText), 0.05);
+    QColor tertiary = palette().color(QPalette::WindowText);
+    tertiary.setAlphaF(0.35f);
+    for (const auto &[category, templates] : groupTemplates(TaskTemplate::builtInLibrary())) {
+        auto *header = textLabel(rawValue(category).toUpper(), 10, QFont::DemiBold, list);
+        header->setTextFormat(Qt::PlainText);
+        header->setContentsMargins(0, 4, 0, 0);
+        m_templateList->addWidget(header);
+        m_templateHeaders.insert(category, header);
+        for (const TaskTemplate &tmpl : templates) {
+            auto *button = new ClickableArea(fill, 6, list);
+            button->setToolTip(u"Click to fill in the form above with this template"_s);
+            button->setText(tmpl.title);
+            auto *stack = new QVBoxLayout(button);
+            stack->setContentsMargins(8, 8, 8, 8);
+            stack->setSpacing(2);
+            auto *title = textLabel(tmpl.title, 12, QFont::Medium, button, false);
+            title->setTextFormat(Qt::PlainText);
+            stack->addWidget(title);
+            if (tmpl.recurringDays || tmpl.recurringEngineHours) {
+                auto *intervals = new QHBoxLayout;
+                intervals->setSpacing(8);
+                if (tmpl.recurringDays)
+                    intervals->addWidget(iconLabel(u"calendar"_s, u"Every %1d"_s.arg(*tmpl.recurringDays), 10, button));
+                if (tmpl.recurringEngineHours)
+                    intervals->addWidget(
+                        iconLabel(u"clock"_s, u"Every "_s + wholeHours(*tmpl.recurringEngineHours) + u'h', 10, button));
+                intervals->addStretch(1);
+                stack->addLayout(intervals);
+            }
+            if (!tmpl.notes.isEmpty()) {
+                auto *notes = new QLabel(button);
+                notes->setFont(ShellStyle::font(10));
+                notes->setTextFormat(Qt::PlainText);
+                notes->setStyleSheet(u"color: %1;"_s.arg(ShellStyle::css(tertiary)));
+                // One line: the rest is cut off with an ellipsis at the row's width.
+                notes->setText(QFontMetrics(notes->font()).elidedText(tmpl.notes, Qt::ElideRight, 560 - 40 - 16 - 20));
+                notes->setToolTip(QString());
+                stack->addWidget(notes);
+            }
+            const TaskTemplate copy = tmpl;
+            connect(button, &QAbstractButton::clicked, this, [this, copy] { applyTemplate(copy); });
+            m_templateList->addWidget(button);
+            m_templateRows.append({tmpl, button});
+        }
+    }
+    m_templateList->addStretch(1);
+}
+
+QList<TaskTemplate> AddTaskView::filterTemplates(const QList<TaskTemplate> &library, const QString &search)
+{
+    const QString needle = trimSpacesAndTabs(search).toLower();
+    if (needle.isEmpty())
+        return library;
+    QList<TaskTemplate> result;
+    for (const TaskTemplate &tmpl : library) {
+        if (tmpl.title.toLower().contains(needle) || rawValue(tmpl.category).toLower().contains(needle))
+            result.append(tmpl);
+    }
+    return result;
+}
+
+QList<AddTaskView::TemplateGroup> AddTaskView::groupTemplates(const QList<TaskTemplate> &templates)
+{
+    const QMap<TaskCategory, QList<TaskTemplate>> byCategory = groupTemplatesByCategory(templates);
+    QList<TemplateGroup> groups;
+    for (const TaskCategory category : allCases<TaskCategory>()) {
+        const auto found = byCategory.constFind(category);
+        if (found != byCategory.cend() && !found->isEmpty())
+            groups.append({category, *found});
+    }
+    return groups;
+}
+
+QList<TaskTemplate> AddTaskView::filteredTemplates() const
+{
+    return filterTemplates(TaskTemplate::builtInLibrary(), m_templateSearch->text());
+}
+
+QList<AddTaskView::TemplateGroup> AddTaskView::groupedTemplates() const
+{
+    return groupTemplates(filteredTemplates());
+}
+
+void AddTaskView::applyTemplateFilter()
+{
+    if (m_templateRows.isEmpty())
+        return;
+    QSet<QUuid> shown;
+    for (const TaskTemplate &tmpl : filteredTemplates())
+        shown.insert(tmpl.id);
+    QSet<TaskCategory> categories;
+    for (const auto &[tmpl, button] : std::as_const(m_templateRows)) {
+        const bool visible = shown.contains(tmpl.id);
+        button->setVisible(visible);
+        if (visible)
+            categories.insert(tmpl.category);
+    }
+    for (auto it = m_templateHeaders.cbegin(); it != m_templateHeaders.cend(); ++it)
+        it.value()->setVisible(categories.contains(it.key()));
+    m_templateScroll->widget()->adjustSize();
+    m_templateScroll->setFixedHeight(std::min(280, m_templateScroll->widget()->sizeHint().height()));
+}
+
+QList<QAbstractButton *> AddTaskView::visibleTemplateRows() const
+{
+    QList<QAbstractButton *> rows;
+    for (const auto &[tmpl, button] : m_templateRows) {
+        if (!button->isHidden())
+            rows.append(button);
+    }
+    return rows;
+}
+
+void AddTaskView::setShowTemplates(bool shown)
+{
+    m_showTemplates = shown;
+    if (shown) {
+        buildTemplateRows();
+        applyTemplateFilter();
+    }
+    m_templateContent->setVisible(shown);
+    m_disclosureArrow->setArrowType(shown ? Qt::DownArrow : Qt::RightArrow);
+}
+
+void AddTaskView::applyTemplate(const TaskTemplate &tmpl)
+{
+    m_title->setText(tmpl.title);
+    m_category->setCurrentIndex(int(tmpl.category));
+    m_triggerType->setCurrentIndex(int(tmpl.triggerType));
+    m_notes->setPlainText(tmpl.notes);
+    if (tmpl.recurringDays) {
+        m_recurringDays->setValue(*tmpl.recurringDays);
+        m_recurring->setChecked(true);
+    }
+    if (tmpl.recurringEngineHours)
+        m_recurringHours->setText(QString::asprintf("%g", *tmpl.recurringEngineHours));
+    setShowTemplates(false);
+}
+
+// --- Form state -------------------------------------------------------------------------------
+
+void AddTaskView::refreshHeader()
+{
+    const bool immediate = m_immediateClose->isChecked();
+    const QColor tint = immediate ? StatusColors::statusGreen() : ShellStyle::secondary(this);
+    m_immediateClose->setIcon(Symbols::icon(immediate ? u"checkmark.circle.fill" : u"checkmark.circle", tint, 14));
+    m_immediateClose->setStyleSheet(u"QToolButton { border: none; color: %1; }"_s.arg(ShellStyle::css(tint)));
+    m_save->setText(immediate ? u"Log & Close"_s : u"Add task"_s);
+    const QColor fill = immediate ? StatusColors::statusGreen() : ShellStyle::accent();
+    m_save->setStyleSheet(u"QPushButton { background: %1; color: white; border: none; border-radius: 5px;"
+                          " padding: 4px 12px; } QPushButton:disabled { background: %2; }"_s.arg(
+                              ShellStyle::css(fill), ShellStyle::css(withAlpha(fill, 0.4))));
+    m_save->setEnabled(!m_title->text().isEmpty());
+}
+
+void AddTaskView::refreshKindRule()
+{
+    const bool planned = m_kind->currentIndex() == int(TaskKind::plannedMaintenance);
+    m_recurring->setEnabled(planned);
+    setFaded(m_recurring, !planned);
+    m_recurring->setToolTip(planned ? u"Repeats this task on the schedule below after completion."_s
+                                    : u"Recurring is only available for Planned Maintenance tasks."_s);
+    m_everyDaysRow->setVisible(planned && m_recurring->isChecked());
+    m_repeatHoursRow->setEnabled(planned);
+    setFaded(m_repeatHoursRow, !planned);
+}
+
+void AddTaskView::refreshTriggerSections()
+{
+    const auto trigger = TriggerType(m_triggerType->currentIndex());
+    const bool hours = trigger != TriggerType::date;
+    m_hourSourceColumn->setVisible(hours);
+    m_currentReadingColumn->setVisible(hours);
+    m_dateSection->setVisible(trigger != TriggerType::engineHours);
+    m_hoursSection->setVisible(hours);
+    m_hoursTitle->setText(u"Hours trigger ("_s + m_hourSource->currentText() + u')');
+}
+
+void AddTaskView::refreshCurrentReading()
+{
+    m_currentReading->setText(
+        u"Current: %1 hrs"_s.arg(QString::number(m_vm.currentHours(HourSource(m_hourSource->currentIndex())), 'f', 1)));
+}
+
+void AddTaskView::refreshQuickFill()
+{
+    const std::optional<double> interval = typedNumber(m_recurringHours->text());
+    // The label counts whole hours; an interval too large to count that way offers no quick fill.
+    const bool usable = interval && std::fabs(std::trunc(*interval)) < 9.2e18;
+    m_quickFillColumn->setVisible(usable);
+    if (usable)
+        m_quickFill->setText(u"Set to current + "_s + QString::number(qint64(std::trunc(*interval))) + u'h');
+}
+
+void AddTaskView::quickFill(double interval)
+{
+    const double sum = m_vm.currentHours(HourSource(m_hourSource->currentIndex())) + interval;
+    m_dueHours->setText(QString::number(sum, 'f', 0));
+}
+
+void AddTaskView::showMessage(const QString &text)
+{
+    m_message->setText(text);
+    m_message->setVisible(!text.isEmpty());
+}
+
+// --- Photos -----------------------------------------------------------------------------------
+
+void AddTaskView::addPhotos()
+{
+    const QStringList paths
+        = QFileDialog::getOpenFileNames(this, QString(), QString(), PhotoImport::fileDialogFilter());
+    if (!paths.isEmpty())
+        addPhotoFiles(paths);
+}
+
+void AddTaskView::addPhotoFiles(const QStringList &paths)
+{
+    m_selectedPhotos.append(PhotoImport::importFiles(paths));
+    refreshPhotos();
+}
+
+void AddTaskView::removePhoto(int index)
+{
+    if (index < 0 || index >= m_selectedPhotos.size())
+        return;
+    m_selectedPhotos.removeAt(index);
+    refreshPhotos();
+}
+
+void AddTaskView::refreshPhotos()
+{
+    m_photoStrip->setPhotos(m_selectedPhotos);
+}
+
+// --- Save -------------------------------------------------------------------------------------
+
+void AddTaskView::save()
+{
+    const std::optional<QUuid> vesselID = m_vm.selectedVesselID();
+    if (!vesselID)
+        return;
+
+    const auto kind = TaskKind(m_kind->currentIndex());
+    const auto trigger = TriggerType(m_triggerType->currentIndex());
+    const bool planned = kind == TaskKind::plannedMaintenance;
+    const std::optional<int> recurringDays
+        = planned && m_recurring->isChecked() ? std::optional<int>(m_recurringDays->value()) : std::nullopt;
+    const std::optional<double> recurringHours = planned ? typedNumber(m_recurringHours->text()) : std::nullopt;
+    // A schedule that repeats every 0 (or fewer) days or hours would never move on.
+    if ((recurringDays && *recurringDays <= 0) || (recurringHours && *recurringHours <= 0)) {
+        showMessage(u"A repeat interval must be greater than 0."_s);
+        return;
+    }
+    showMessage(QString());
+
+    MaintenanceTask task;
+    task.id = QUuid::createUuid();
+    task.vesselID = *vesselID;
+    task.title = m_title->text();
+    task.notes = m_notes->toPlainText();
+    task.category = TaskCategory(m_category->currentIndex());
+    task.triggerType = trigger;
+    task.hourSource = HourSource(m_hourSource->currentIndex());
+    task.priority = TaskPriority(m_priority->currentIndex());
+    task.kind = kind;
+    if (trigger != TriggerType::engineHours) {
+        // Only the day is edited; the time of day is the moment the form was opened.
+        const QDateTime opened = m_createdAt.toTimeZone(Clock::timeZone());
+        task.dueDate = QDateTime(m_dueDate->date(), opened.time(), Clock::timeZone()).toUTC();
+    }
+    task.recurringDays = recurringDays;
+    task.dueAtEngineHours = typedNumber(m_dueHours->text());
+    task.recurringEngineHours = recurringHours;
+    task.snoozedUntil.reset();
+    task.isCompleted = m_immediateClose->isChecked();
+    task.photoData = m_selectedPhotos;
+    task.photoPaths.clear();
+
+    m_vm.addTask(task);
+
+    if (task.isCompleted) {
+        ServiceLog log;
+        log.id = QUuid::createUuid();
+        log.taskID = task.id;
+        log.vesselID = *vesselID;
+        log.equipmentID.reset();
+        log.taskTitle = task.title;
+        log.category = task.category;
+        log.kind = task.kind;
+        log.completedDate = Clock::now();
+        const std::optional<Vessel> vessel = m_vm.selectedVessel();
+        log.engineHoursAtService = vessel ? vessel->engineHours : 0;
+        log.technicianNotes = task.notes;
+        log.cost.reset();
+        log.completedBy = QString();
+        m_vm.addServiceLog(log);
+    }
+
+    // Photos that could not be written stay inside the task (and its local copy) until they can
+    // be; the user is told rather than left to believe they are saved as files.
+    for (const MaintenanceTask &stored : m_vm.tasks()) {
+        if (stored.id == task.id && !stored.photoData.isEmpty()) {
+            qWarning().noquote() << "❌ task photos could not be written to disk";
+            auto *box = new QMessageBox(QMessageBox::Warning, u"Photos"_s,
+                u"The photos could not be written to disk. They are kept with the task and "
+                "written when its data is next loaded."_s,
+                QMessageBox::Ok, parentWidget());
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setWindowModality(Qt::WindowModal);
+            box->open();
+            break;
+        }
+    }
+    accept();
+}

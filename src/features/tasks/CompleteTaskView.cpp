@@ -1,0 +1,838 @@
+#include "features/tasks/CompleteTaskView.h"
+
+#include "app/ShellStyle.h"
+#include "features/tasks/PhotoStrip.h"
+#include "features/tasks/TypedNumber.h"
+#include "model/AppTabPermissionKey.h"
+#include "model/Clock.h"
+#include "model/Formatting.h"
+#include "model/JsonCoding.h"
+#include "platform/AttachmentStore.h"
+#include "platform/PhotoImport.h"
+#include "platform/Symbols.h"
+#include "store/AppViewModel.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString photoFolder = u"task_photos"_s;
+
+// The reading rows in the order they are shown and read; Engine 1 is always shown.
+struct MeterRow {
+    const char *key;
+    const char *label;
+    HourSource source;
+};
+constexpr MeterRow meterRows[] = {
+    {"engine1", "Engine 1", HourSource::engine},
+    {"engine2", "Engine 2", HourSource::engine2},
+    {"engine3", "Engine 3", HourSource::engine3},
+    {"generator1", "Generator 1", HourSource::generator1},
+    {"generator2", "Generator 2", HourSource::generator2},
+    {"hydraulic", "Hydraulics", HourSource::hydraulic},
+};
+
+QString oneDecimal(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+QLabel *textLabel(const QString &text, qreal pixels, QFont::Weight weight, QWidget *parent, bool secondary = true)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(ShellStyle::font(pixels, weight));
+    if (secondary)
+        label->setStyleSheet(u"color: %1;"_s.arg(ShellStyle::css(ShellStyle::secondary(parent))));
+    return label;
+}
+
+// Caption text (10 pt, secondary) above a control.
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    return textLabel(text, 10, QFont::Normal, parent);
+}
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+// The unit cost as typed: an optional leading "$" before the number.
+std::optional<double> typedCost(const QString &text)
+{
+    return typedNumber(text.startsWith(u'$') ? text.mid(1) : text);
+}
+
+} // namespace
+
+CompleteTaskView::CompleteTaskView(AppViewModel &vm, MaintenanceTask task, QWidget *parent)
+    : QDialog(parent), m_vm(vm), m_task(std::move(task))
+{
+    setWindowTitle(u"Log service"_s);
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(540, 540);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+
+    // Header.
+    auto *header = new QVBoxLayout;
+    header->setSpacing(4);
+    auto *title = textLabel(u"Log service: "_s + m_task.title, 17, QFont::Medium, this, false);
+    title->setObjectName(u"sheetTitle"_s);
+    title->setWordWrap(true);
+    header->addWidget(title);
+    auto *facts = new QHBoxLayout;
+    facts->setSpacing(18);
+    const QColor secondary = ShellStyle::secondary(this);
+    for (const auto &[symbol, target] :
+        {std::pair {u"clock"_s, &m_headerReading}, std::pair {u"calendar"_s, &m_headerDate}}) {
+        auto *pair = new QHBoxLayout;
+        pair->setSpacing(4);
+        pair->addWidget(ShellStyle::symbolLabel(symbol, 10, secondary, this));
+        *target = caption(QString(), this);
+        pair->addWidget(*target);
+        facts->addLayout(pair);
+    }
+    facts->addStretch(1);
+    header->addLayout(facts);
+    column->addLayout(header);
+
+    // Tab control: one segment per tab.
+    auto *segments = new QFrame(this);
+    segments->setObjectName(u"tabControl"_s);
+    segments->setStyleSheet(u"#tabControl { background: %1; border-radius: 6px; }"
+                            "#tabControl QPushButton { border: none; border-radius: 5px; padding: 3px 10px;"
+                            " background: transparent; }"
+                            "#tabControl QPushButton:checked { background: palette(base); }"_s.arg(
+                                ShellStyle::css(withAlpha(palette().color(QPalette::WindowText), 0.08))));
+    auto *segmentRow = new QHBoxLayout(segments);
+    segmentRow->setContentsMargins(2, 2, 2, 2);
+    segmentRow->setSpacing(2);
+    auto *group = new QButtonGroup(this);
+    const QList<std::pair<Tab, QString>> tabs {
+        {Tab::task, u"Task"_s}, {Tab::partsUsed, u"Parts Used"_s}, {Tab::engineHours, u"Engine Hours"_s}};
+    for (const auto &[tab, text] : tabs) {
+        auto *button = new QPushButton(text, segments);
+        button->setCheckable(true);
+        button->setAutoDefault(false);
+        button->setFont(ShellStyle::font(12));
+        button->setChecked(tab == Tab::task);
+        group->addButton(button);
+        segmentRow->addWidget(button, 1);
+        m_tabButtons.append(button);
+        connect(button, &QPushButton::clicked, this, [this, tab] { setSelectedTab(tab); });
+    }
+    column->addWidget(segments);
+
+    // Tab content.
+    m_stack = new QStackedWidget(this);
+    m_stack->setMinimumHeight(320);
+    m_stack->addWidget(buildTaskTab());
+    m_stack->addWidget(buildPartsTab());
+    m_stack->addWidget(buildHoursTab());
+    column->addWidget(m_stack, 1);
+
+    // Footer.
+    auto *footer = new QHBoxLayout;
+    m_total = textLabel(QString(), 12, QFont::Medium, this);
+    m_total->setObjectName(u"totalText"_s);
+    footer->addWidget(m_total);
+    footer->addStretch(1);
+    m_cancel = new QPushButton(u"Cancel"_s, this);
+    m_cancel->setAutoDefault(false);
+    m_save = new QPushButton(u"Mark complete & log"_s, this);
+    m_save->setDefault(true);
+    m_save->setStyleSheet(
+        u"QPushButton { background: %1; color: white; border: none; border-radius: 5px;"
+        " padding: 4px 12px; } QPushButton:pressed { background: %2; }"_s.arg(
+            ShellStyle::css(ShellStyle::accent()), ShellStyle::css(ShellStyle::accent().darker(120))));
+    footer->addWidget(m_cancel);
+    footer->addWidget(m_save);
+    column->addLayout(footer);
+
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject); // Escape rejects as well
+    connect(m_save, &QPushButton::clicked, this, &CompleteTaskView::save);
+
+    // The sheet follows the store while it is open.
+    connect(&m_vm, &AppViewModel::vesselsChanged, this, [this] {
+        refreshHeader();
+        refreshReadingRows();
+    });
+    connect(&m_vm, &AppViewModel::selectedVesselIDChanged, this, [this] {
+        refreshHeader();
+        refreshEquipment();
+    });
+    connect(&m_vm, &AppViewModel::equipmentChanged, this, &CompleteTaskView::refreshEquipment);
+    connect(&m_vm, &AppViewModel::tasksChanged, this, &CompleteTaskView::refreshPhotos);
+
+    prefillReadings();
+    refreshHeader();
+    refreshEquipment();
+    refreshReadingRows();
+    refreshPhotos();
+    refreshPartsState();
+    refreshTotal();
+}
+
+// --- Tabs -------------------------------------------------------------------------------------
+
+QWidget *CompleteTaskView::buildTaskTab()
+{
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(scroll);
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(14);
+
+    // Equipment box.
+    m_equipmentBox = new QFrame(content);
+    m_equipmentBox->setObjectName(u"equipmentBox"_s);
+    auto *box = new QVBoxLayout(m_equipmentBox);
+    box->setContentsMargins(10, 10, 10, 10);
+    box->setSpacing(6);
+    auto *boxHeader = new QHBoxLayout;
+    boxHeader->setSpacing(4);
+    boxHeader->addWidget(ShellStyle::symbolLabel(u"wrench.and.screwdriver.fill"_s, 11, ShellStyle::accent(), content));
+    boxHeader->addWidget(textLabel(u"Equipment serviced"_s, 12, QFont::Medium, content, false));
+    boxHeader->addWidget(textLabel(u"(recommended — links to equipment history)"_s, 11, QFont::Normal, content));
+    boxHeader->addStretch(1);
+    box->addLayout(boxHeader);
+    m_equipment = new QComboBox(m_equipmentBox);
+    m_equipment->setAccessibleName(u"Equipment"_s);
+    box->addWidget(m_equipment);
+    connect(m_equipment, &QComboBox::activated, this, [this](int index) {
+        const QVariant id = m_equipment->itemData(index);
+        m_selectedEquipmentID = id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt;
+        updateEquipmentOutline();
+    });
+    col->addWidget(m_equipmentBox);
+
+    // Notes.
+    auto *notesColumn = new QVBoxLayout;
+    notesColumn->setSpacing(6);
+    notesColumn->addWidget(caption(u"Technician notes"_s, content));
+    m_notes = new QPlainTextEdit(content);
+    m_notes->setObjectName(u"technicianNotes"_s);
+    m_notes->setFixedHeight(80);
+    m_notes->setStyleSheet(u"#technicianNotes { border: 1px solid %1; border-radius: 6px; }"_s.arg(
+        ShellStyle::css(withAlpha(palette().color(QPalette::WindowText), 0.3))));
+    notesColumn->addWidget(m_notes);
+    col->addLayout(notesColumn);
+
+    // Labour cost and who did the work.
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    auto *costColumn = new QVBoxLayout;
+    costColumn->setSpacing(6);
+    costColumn->addWidget(caption(u"Labor cost (optional)"_s, content));
+    m_cost = new QLineEdit(content);
+    m_cost->setPlaceholderText(u"$0.00"_s);
+    m_cost->setFixedWidth(120);
+    costColumn->addWidget(m_cost);
+    row->addLayout(costColumn);
+    connect(m_cost, &QLineEdit::textChanged, this, &CompleteTaskView::refreshTotal);
+
+    auto *byColumn = new QVBoxLayout;
+    byColumn->setSpacing(6);
+    byColumn->addWidget(caption(u"Completed by (optional)"_s, content));
+    auto *byRow = new QHBoxLayout;
+    byRow->setSpacing(4);
+    m_completedBy = new QLineEdit(content);
+    m_completedBy->setPlaceholderText(u"Name or role"_s);
+    byRow->addWidget(m_completedBy);
+    m_crewButton = new QToolButton(content);
+    m_crewButton->setAutoRaise(true);
+    m_crewButton->setFixedWidth(24);
+    m_crewButton->setPopupMode(QToolButton::InstantPopup);
+    m_crewButton->setStyleSheet(u"QToolButton { border: none; } QToolButton::menu-indicator { image: none; }"_s);
+    m_crewButton->setIcon(Symbols::icon(u"person.crop.circle.badge.plus", ShellStyle::accent(), 14));
+    m_crewButton->setToolTip(u"Pick a crew member"_s);
+    auto *crewMenu = new QMenu(m_crewButton);
+    m_crewButton->setMenu(crewMenu);
+    connect(crewMenu, &QMenu::aboutToShow, this, &CompleteTaskView::refreshCrewMenu);
+    refreshCrewMenu();
+    byRow->addWidget(m_crewButton);
+    byColumn->addLayout(byRow);
+    row->addLayout(byColumn);
+    row->addStretch(1);
+    col->addLayout(row);
+
+    // Photos.
+    auto *photos = new QVBoxLayout;
+    photos->setSpacing(8);
+    photos->addWidget(caption(u"Photos (optional)"_s, content));
+    m_photoStrip = new PhotoStrip(64, 8, content);
+    connect(m_photoStrip, &PhotoStrip::addRequested, this, &CompleteTaskView::addPhotos);
+    connect(m_photoStrip, &PhotoStrip::removeRequested, this, &CompleteTaskView::removePhoto);
+    photos->addWidget(m_photoStrip);
+    col->addLayout(photos);
+    col->addStretch(1);
+
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QWidget *CompleteTaskView::buildPartsTab()
+{
+    auto *page = new QWidget(this);
+    auto *col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(10);
+    const QColor secondary = ShellStyle::secondary(this);
+
+    auto *header = new QHBoxLayout;
+    header->addWidget(caption(u"Parts and materials used in this service"_s, page));
+    header->addStretch(1);
+    auto *add = new QToolButton(page);
+    add->setObjectName(u"addPart"_s);
+    add->setAutoRaise(true);
+    add->setText(u"Add part"_s);
+    add->setFont(ShellStyle::font(12));
+    add->setIcon(Symbols::icon(u"plus.circle", ShellStyle::accent(), 12));
+    add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    add->setStyleSheet(u"QToolButton { border: none; color: %1; }"_s.arg(ShellStyle::css(ShellStyle::accent())));
+    connect(add, &QToolButton::clicked, this, &CompleteTaskView::addPart);
+    header->addWidget(add);
+    col->addLayout(header);
+
+    // The table of part rows.
+    auto *scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(scroll);
+    auto *rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 4, 0, 4);
+    rows->setSpacing(6);
+    auto *titles = new QHBoxLayout;
+    titles->setContentsMargins(4, 0, 4, 0);
+    titles->setSpacing(8);
+    auto addTitle = [&](const QString &text, int width, Qt::Alignment align) {
+        auto *label = caption(text, content);
+        label->setAlignment(align | Qt::AlignVCenter);
+        if (width > 0)
+            label->setFixedWidth(width);
+        titles->addWidget(label, width > 0 ? 0 : 1);
+    };
+    addTitle(u"Name"_s, 0, Qt::AlignLeft);
+    addTitle(u"Qty"_s, 50, Qt::AlignHCenter);
+    addTitle(u"Part #"_s, 90, Qt::AlignLeft);
+    addTitle(u"Cost"_s, 70, Qt::AlignLeft);
+    addTitle(QString(), 22, Qt::AlignHCenter);
+    rows->addLayout(titles);
+    m_partRowsLayout = new QVBoxLayout;
+    m_partRowsLayout->setSpacing(6);
+    rows->addLayout(m_partRowsLayout);
+    rows->addStretch(1);
+    scroll->setWidget(content);
+    m_partsTable = scroll;
+    col->addWidget(m_partsTable, 1);
+
+    // The empty state.
+    m_partsEmpty = new QWidget(page);
+    auto *empty = new QVBoxLayout(m_partsEmpty);
+    empty->setSpacing(8);
+    empty->addStretch(1);
+    auto *box = ShellStyle::symbolLabel(u"shippingbox"_s, 32, withAlpha(secondary, secondary.alphaF() * 0.5), page);
+    box->setAlignment(Qt::AlignHCenter);
+    empty->addWidget(box);
+    auto *none = textLabel(u"No parts logged yet"_s, 14, QFont::Medium, m_partsEmpty);
+    none->setAlignment(Qt::AlignHCenter);
+    empty->addWidget(none);
+    auto *hint = textLabel(
+        u"Click \"Add part\" to record consumables used in this service."_s, 11, QFont::Normal, m_partsEmpty);
+    hint->setAlignment(Qt::AlignHCenter);
+    hint->setWordWrap(true);
+    empty->addWidget(hint);
+    empty->addSpacing(6);
+    auto *first = new QPushButton(Symbols::icon(u"plus.circle", palette().color(QPalette::ButtonText), 12),
+        u"Add your first part"_s, m_partsEmpty);
+    first->setObjectName(u"addFirstPart"_s);
+    first->setAutoDefault(false);
+    first->setFont(ShellStyle::font(11));
+    connect(first, &QPushButton::clicked, this, &CompleteTaskView::addPart);
+    empty->addWidget(first, 0, Qt::AlignHCenter);
+    empty->addStretch(1);
+    col->addWidget(m_partsEmpty, 1);
+    return page;
+}
+
+QWidget *CompleteTaskView::buildHoursTab()
+{
+    auto *page = new QWidget(this);
+    auto *col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(10);
+    auto *hint = caption(u"Update meter readings if you took new measurements during service. Empty fields are "
+                         "skipped — meters only count up."_s,
+        page);
+    hint->setWordWrap(true);
+    col->addWidget(hint);
+
+    auto *scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(scroll);
+    auto *rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 4, 0, 4);
+    rows->setSpacing(8);
+    for (const MeterRow &meter : meterRows) {
+        const QString key = QString::fromLatin1(meter.key);
+        auto *row = new QWidget(content);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(12);
+        auto *name = textLabel(QString::fromLatin1(meter.label), 13, QFont::Medium, row, false);
+        name->setFixedWidth(110);
+        line->addWidget(name);
+        auto *current = textLabel(QString(), 12, QFont::Normal, row);
+        current->setFixedWidth(130);
+        line->addWidget(current);
+        auto *field = new QLineEdit(row);
+        field->setPlaceholderText(u"New reading"_s);
+        field->setObjectName(u"reading:"_s + key);
+        line->addWidget(field, 1);
+        rows->addWidget(row);
+        m_readingRows.insert(key, row);
+        m_readingCurrent.insert(key, current);
+        m_readingFields.insert(key, field);
+    }
+    rows->addStretch(1);
+    scroll->setWidget(content);
+    col->addWidget(scroll, 1);
+    return page;
+}
+
+void CompleteTaskView::setSelectedTab(Tab tab)
+{
+    m_selectedTab = tab;
+    const int index = int(tab);
+    m_stack->setCurrentIndex(index);
+    if (!m_tabButtons[index]->isChecked())
+        m_tabButtons[index]->setChecked(true);
+}
+
+// --- Reading the store ----------------------------------------------------------------------------
+
+std::optional<Vessel> CompleteTaskView::vessel() const
+{
+    for (const Vessel &v : m_vm.vessels()) {
+        if (v.id == m_task.vesselID)
+            return v;
+    }
+    return std::nullopt;
+}
+
+QString CompleteTaskView::equipmentLabel(const EquipmentItem &item)
+{
+    QStringList parts {item.component};
+    if (!item.make.isEmpty())
+        parts.append(item.make);
+    if (!item.model.isEmpty())
+        parts.append(item.model);
+    return parts.join(u" — "_s);
+}
+
+QList<CrewMember> CompleteTaskView::crewChoices() const
+{
+    const std::optional<QUuid> selected = m_vm.selectedVesselID();
+    if (!selected)
+        return m_vm.crewMembers();
+    QList<CrewMember> result;
+    for (const CrewMember &member : m_vm.crewMembers()) {
+        if (member.vesselID == *selected)
+            result.append(member);
+    }
+    return result;
+}
+
+std::optional<qsizetype> CompleteTaskView::storedTaskIndex() const
+{
+    const QList<MaintenanceTask> &tasks = m_vm.tasks();
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        if (tasks[i].id == m_task.id)
+            return i;
+    }
+    return std::nullopt;
+}
+
+void CompleteTaskView::prefillReadings()
+{
+    const std::optional<Vessel> own = vessel();
+    if (!own)
+        return;
+    for (const MeterRow &meter : meterRows) {
+        const double hours = own->hours(meter.source);
+        m_readingFields.value(QString::fromLatin1(meter.key))->setText(hours > 0 ? oneDecimal(hours) : QString());
+    }
+}
+
+void CompleteTaskView::refreshHeader()
+{
+    m_headerReading->setText(
+        u"%1 hrs (%2)"_s.arg(oneDecimal(m_vm.currentHours(m_task.hourSource)), rawValue(m_task.hourSource)));
+    m_headerDate->setText(Formatting::mediumDate(Clock::now(), QLocale(), Clock::timeZone()));
+}
+
+void CompleteTaskView::refreshEquipment()
+{
+    QList<EquipmentItem> items = m_vm.equipmentForSelectedVessel();
+    std::stable_sort(items.begin(), items.end(),
+        [](const EquipmentItem &a, const EquipmentItem &b) { return a.component < b.component; });
+    // An item that has gone cannot be serviced: its choice goes with it.
+    if (m_selectedEquipmentID && std::none_of(items.begin(), items.end(), [&](const EquipmentItem &i) {
+            return i.id == *m_selectedEquipmentID;
+        }))
+        m_selectedEquipmentID.reset();
+    m_equipment->clear();
+    m_equipment->addItem(u"— None —"_s);
+    for (const EquipmentItem &item : std::as_const(items)) {
+        m_equipment->addItem(equipmentLabel(item), item.id);
+        if (m_selectedEquipmentID == item.id)
+            m_equipment->setCurrentIndex(m_equipment->count() - 1);
+    }
+    m_equipmentBox->setVisible(!items.isEmpty());
+    updateEquipmentOutline();
+}
+
+void CompleteTaskView::updateEquipmentOutline()
+{
+    const QColor accent = ShellStyle::accent();
+    m_equipmentBox->setStyleSheet(u"#equipmentBox { background: %1; border: 1px solid %2; border-radius: 8px; }"_s.arg(
+        ShellStyle::css(withAlpha(accent, 0.06)),
+        ShellStyle::css(withAlpha(accent, m_selectedEquipmentID ? 0.5 : 0.25))));
+}
+
+void CompleteTaskView::refreshCrewMenu()
+{
+    QMenu *menu = m_crewButton->menu();
+    menu->clear();
+    const QList<CrewMember> crew = crewChoices();
+    if (crew.isEmpty()) {
+        menu->addAction(u"No crew on file"_s)->setEnabled(false);
+        return;
+    }
+    for (const CrewMember &member : crew) {
+        const QString name = member.fullName();
+        connect(menu->addAction(name), &QAction::triggered, this, [this, name] { m_completedBy->setText(name); });
+    }
+}
+
+void CompleteTaskView::refreshReadingRows()
+{
+    const std::optional<Vessel> own = vessel();
+    for (const MeterRow &meter : meterRows) {
+        const QString key = QString::fromLatin1(meter.key);
+        const double hours = own ? own->hours(meter.source) : 0;
+        m_readingCurrent.value(key)->setText(u"Current: %1 hrs"_s.arg(oneDecimal(hours)));
+        m_readingRows.value(key)->setVisible(meter.source == HourSource::engine || (own && hours > 0));
+    }
+}
+
+bool CompleteTaskView::isReadingRowShown(const QString &key) const
+{
+    const QWidget *row = m_readingRows.value(key);
+    return row && !row->isHidden();
+}
+
+QHash<QString, double> CompleteTaskView::meterReadings() const
+{
+    QHash<QString, double> readings;
+    for (const MeterRow &meter : meterRows) {
+        const QString key = QString::fromLatin1(meter.key);
+        const std::optional<double> value = typedNumber(m_readingFields.value(key)->text());
+        if (value && *value > 0)
+            readings.insert(key, *value);
+    }
+    return readings;
+}
+
+std::optional<double> CompleteTaskView::cost() const
+{
+    return typedNumber(m_cost->text());
+}
+
+double CompleteTaskView::total() const
+{
+    double sum = 0;
+    for (const PartUsage &part : m_parts)
+        sum += part.quantity * part.cost.value_or(0);
+    return sum + cost().value_or(0);
+}
+
+void CompleteTaskView::refreshTotal()
+{
+    const double sum = total();
+    m_total->setText(sum > 0 ? u"Total: $"_s + QString::number(sum, 'f', 2) : QString());
+}
+
+// --- Parts ------------------------------------------------------------------------------------
+
+void CompleteTaskView::addPart()
+{
+    PartUsage part;
+    part.quantity = 1;
+    m_parts.append(part);
+
+    PartRow row;
+    row.id = part.id;
+    row.widget = new QWidget;
+    auto *line = new QHBoxLayout(row.widget);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    row.name = new QLineEdit(row.widget);
+    row.name->setPlaceholderText(u"Part name"_s);
+    line->addWidget(row.name, 1);
+    row.quantity = new QLineEdit(u"1"_s, row.widget);
+    row.quantity->setPlaceholderText(u"1"_s);
+    row.quantity->setFixedWidth(50);
+    row.quantity->setAlignment(Qt::AlignHCenter);
+    line->addWidget(row.quantity);
+    row.partNumber = new QLineEdit(row.widget);
+    row.partNumber->setPlaceholderText(u"P/N"_s);
+    row.partNumber->setFixedWidth(90);
+    line->addWidget(row.partNumber);
+    row.cost = new QLineEdit(row.widget);
+    row.cost->setPlaceholderText(u"$"_s);
+    row.cost->setFixedWidth(70);
+    line->addWidget(row.cost);
+    auto *remove = new QToolButton(row.widget);
+    remove->setObjectName(u"removePart"_s);
+    remove->setAutoRaise(true);
+    remove->setFixedWidth(22);
+    remove->setStyleSheet(u"QToolButton { border: none; }"_s);
+    remove->setIcon(Symbols::icon(u"minus.circle.fill", ShellStyle::secondary(this), 14));
+    line->addWidget(remove);
+
+    const QUuid id = part.id;
+    auto partOf = [this, id]() -> PartUsage * {
+        for (PartUsage &p : m_parts) {
+            if (p.id == id)
+                return &p;
+        }
+        return nullptr;
+    };
+    connect(row.name, &QLineEdit::textChanged, this, [partOf](const QString &text) {
+        if (PartUsage *p = partOf())
+            p->name = text;
+    });
+    connect(row.partNumber, &QLineEdit::textChanged, this, [partOf](const QString &text) {
+        if (PartUsage *p = partOf())
+            p->partNumber = text;
+    });
+    // A number field keeps its last good value while the text is no number, and shows that value
+    // again when the user leaves it; an emptied cost field means no cost.
+    connect(row.quantity, &QLineEdit::textChanged, this, [this, partOf](const QString &text) {
+        PartUsage *p = partOf();
+        if (const std::optional<double> value = typedNumber(text); p && value)
+            p->quantity = *value;
+        refreshTotal();
+    });
+    connect(row.quantity, &QLineEdit::editingFinished, this, [partOf, field = row.quantity] {
+        if (PartUsage *p = partOf())
+            field->setText(Formatting::number(p->quantity));
+    });
+    connect(row.cost, &QLineEdit::textChanged, this, [this, partOf](const QString &text) {
+        PartUsage *p = partOf();
+        if (!p)
+            return;
+        if (text.isEmpty())
+            p->cost.reset();
+        else if (const std::optional<double> value = typedCost(text))
+            p->cost = *value;
+        refreshTotal();
+    });
+    connect(row.cost, &QLineEdit::editingFinished, this, [partOf, field = row.cost] {
+        if (PartUsage *p = partOf())
+            field->setText(p->cost ? u"$"_s + QString::number(*p->cost, 'f', 2) : QString());
+    });
+    connect(remove, &QToolButton::clicked, this, [this, id] { removePart(id); });
+
+    m_partRowsLayout->addWidget(row.widget);
+    m_partRows.append(row);
+    refreshPartsState();
+    refreshTotal();
+}
+
+void CompleteTaskView::removePart(const QUuid &rowID)
+{
+    m_parts.removeIf([&](const PartUsage &p) { return p.id == rowID; });
+    for (qsizetype i = m_partRows.size() - 1; i >= 0; --i) {
+        if (m_partRows[i].id == rowID) {
+            m_partRows[i].widget->deleteLater();
+            m_partRows[i].widget->hide();
+            m_partRows.removeAt(i);
+        }
+    }
+    refreshPartsState();
+    refreshTotal();
+}
+
+QList<QLineEdit *> CompleteTaskView::partRowFields(int row) const
+{
+    if (row < 0 || row >= m_partRows.size())
+        return {};
+    const PartRow &r = m_partRows[row];
+    return {r.name, r.quantity, r.partNumber, r.cost};
+}
+
+void CompleteTaskView::refreshPartsState()
+{
+    m_partsTable->setVisible(!m_parts.isEmpty());
+    m_partsEmpty->setVisible(m_parts.isEmpty());
+}
+
+// --- Photos -----------------------------------------------------------------------------------
+
+QList<QByteArray> CompleteTaskView::photos() const
+{
+    const std::optional<qsizetype> index = storedTaskIndex();
+    const MaintenanceTask &source = index ? m_vm.tasks()[*index] : m_task;
+    // Photos still held inside the record are the task's whole set (the store writes them out as
+    // files on its next update); otherwise the set is the task's files, one entry per name, so
+    // positions match the names even when a file cannot be read here.
+    if (!source.photoData.isEmpty())
+        return source.photoData;
+    QList<QByteArray> result;
+    const QString user = m_vm.currentStorageUserKey();
+    for (const QString &name : source.photoPaths)
+        result.append(m_vm.attachments().loadAttachmentFile(name, photoFolder, user).value_or(QByteArray()));
+    return result;
+}
+
+void CompleteTaskView::refreshPhotos()
+{
+    m_photoStrip->setPhotos(photos());
+}
+
+void CompleteTaskView::addPhotos()
+{
+    if (!m_vm.canEdit(AppTabPermissionKey::tasks))
+        return;
+    const QStringList paths
+        = QFileDialog::getOpenFileNames(this, QString(), QString(), PhotoImport::fileDialogFilter());
+    if (!paths.isEmpty())
+        addPhotoFiles(paths);
+}
+
+void CompleteTaskView::addPhotoFiles(const QStringList &paths)
+{
+    if (!m_vm.canEdit(AppTabPermissionKey::tasks))
+        return;
+    const QList<QByteArray> added = PhotoImport::importFiles(paths);
+    if (!added.isEmpty())
+        storePhotoChange(added, std::nullopt);
+}
+
+void CompleteTaskView::removePhoto(int index)
+{
+    if (!m_vm.canEdit(AppTabPermissionKey::tasks))
+        return;
+    storePhotoChange({}, index);
+}
+
+void CompleteTaskView::storePhotoChange(const QList<QByteArray> &added, std::optional<int> removed)
+{
+    const std::optional<qsizetype> index = storedTaskIndex();
+    if (!index)
+        return; // the task has gone: nothing to attach the photos to
+    MaintenanceTask task = m_vm.tasks()[*index];
+
+    if (!task.photoData.isEmpty()) {
+        // The record still holds its photos: change that set and let the store write all of it.
+        if (removed) {
+            if (*removed < 0 || *removed >= task.photoData.size())
+                return;
+            task.photoData.removeAt(*removed);
+            if (task.photoData.isEmpty())
+                task.photoPaths.clear();
+        }
+        task.photoData.append(added);
+        m_vm.updateTask(task);
+        const std::optional<qsizetype> after = storedTaskIndex();
+        if (after && !m_vm.tasks()[*after].photoData.isEmpty())
+            showPhotoError(u"The photos could not be written to disk. They are kept with the task and "
+                           "written when its data is next loaded."_s);
+        return;
+    }
+
+    const QString user = m_vm.currentStorageUserKey();
+    if (removed) {
+        if (*removed < 0 || *removed >= task.photoPaths.size())
+            return;
+        const QString name = task.photoPaths.takeAt(*removed);
+        m_vm.updateTask(task);
+        // Only this task names the file: a next occurrence always gets copies of its own.
+        m_vm.attachments().deleteAttachmentFile(name, photoFolder, user);
+        return;
+    }
+
+    // Each new photo becomes a file of its own before the task names it. A name is never one the
+    // task (or the copy this sheet was opened with) already uses.
+    QString error;
+    bool failed = false;
+    int next = int(task.photoPaths.size());
+    for (const QByteArray &bytes : added) {
+        QString name;
+        do {
+            name = u"%1_%2.jpg"_s.arg(JsonValues::uuidText(task.id)).arg(next++);
+        } while (task.photoPaths.contains(name) || m_task.photoPaths.contains(name));
+        QString why;
+        if (m_vm.attachments().writeAttachmentFile(name, photoFolder, user, bytes, &why)) {
+            task.photoPaths.append(name);
+        } else {
+            failed = true;
+            error = why;
+        }
+    }
+    if (task.photoPaths.size() != m_vm.tasks()[*index].photoPaths.size())
+        m_vm.updateTask(task); // also sends the new files to the cloud when signed in
+    if (failed)
+        showPhotoError(u"A photo could not be saved: "_s + error);
+}
+
+void CompleteTaskView::showPhotoError(const QString &message)
+{
+    qWarning().noquote() << "❌ task photo:" << message;
+    auto *box = new QMessageBox(QMessageBox::Warning, u"Photos"_s, message, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+// --- Save -------------------------------------------------------------------------------------
+
+void CompleteTaskView::save()
+{
+    if (!m_vm.canEdit(AppTabPermissionKey::tasks))
+        return;
+    m_vm.completeTask(
+        m_task, m_notes->toPlainText(), cost(), m_selectedEquipmentID, m_completedBy->text(), m_parts, meterReadings());
+    accept();
+}
