@@ -57,6 +57,7 @@ constexpr SymbolGlyph glyphs[] = {
     {"arrow.up.left.and.arrow.down.right", 0xF616}, // arrow-expand
     {"arrow.up.right.square", 0xF3CC}, // open-in-new
     {"basket.fill", 0xF076}, // basket
+    {"bell", 0xF09C}, // bell-outline
     {"bell.fill", 0xF09A}, // bell
     {"bell.slash.fill", 0xF09B}, // bell-off
     {"binoculars.fill", 0xF0A5}, // binoculars
