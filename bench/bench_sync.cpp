@@ -9,8 +9,8 @@
 #include "cloud/rows/SBTaskRow.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 
 #include <cstdio>
 
@@ -24,9 +24,13 @@ public:
     QCoro::Task<HttpReply> send(HttpRequest request) override
     {
         ++count;
+        const QString path = request.url.path();
+        if (request.method == "POST" && path.contains(u"/rest/v1/"_s) && !path.contains(u"/rpc/"_s))
+            ++upserts;
         co_return co_await m_inner->send(std::move(request));
     }
     qint64 count = 0;
+    qint64 upserts = 0;
 
 private:
     std::shared_ptr<HttpTransport> m_inner;
@@ -108,11 +112,15 @@ int main(int argc, char **argv)
                 tasksMs = tasksStep.elapsed();
         });
         transport->count = 0;
+        transport->upserts = 0;
         QElapsedTimer clock;
         clock.start();
         device.syncNow();
         report("full run, 10,000 dirty tasks", clock.elapsed(), transport->count, *device.sync);
-        std::printf("    of which the tasks step: %.2f s (the step time-out is 60 s)\n", double(tasksMs) / 1000.0);
+        std::printf("    of which the tasks step: %.2f s (the step time-out is 60 s); upsert requests: %lld; "
+                    "tasks still dirty: %lld\n",
+            double(tasksMs) / 1000.0, static_cast<long long>(transport->upserts),
+            static_cast<long long>(device.tracker->dirtyIDs(u"maintenance_tasks"_s).size()));
 
         // Clear the server for the second scenario.
         device.store->setTasks({});

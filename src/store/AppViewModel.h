@@ -227,6 +227,14 @@ public:
     bool isAuthenticated() const { return m_isAuthenticated; }
     void setAuthenticated(bool value);
     UserDefaults &defaults() const { return *m_defaults; }
+    // Raised each time downloaded vessel photos were written; the views that show a vessel photo
+    // read it where they load the file, so a new value makes them load it again.
+    int vesselPhotoCacheVersion() const { return m_vesselPhotoCacheVersion; }
+    void bumpVesselPhotoCacheVersion()
+    {
+        ++m_vesselPhotoCacheVersion;
+        emit vesselPhotoCacheVersionChanged();
+    }
 
     // --- Lifecycle (AppViewModelSync.cpp) -------------------------------------------------------
     void selectedVesselDidChange();
@@ -466,6 +474,7 @@ signals:
     void accountMemberUpdateFailed(const QString &error);
     void teamMemberRemovalFailed(const QUuid &memberID, const QString &error);
     void pendingUploadsChanged();
+    void vesselPhotoCacheVersionChanged();
 
 private:
     template <typename T>
@@ -522,6 +531,7 @@ private:
     FilterOption m_selectedFilter = FilterOption::overdue;
     std::optional<QUuid> m_spotlightHighlightID;
     bool m_isAuthenticated = false;
+    int m_vesselPhotoCacheVersion = 0;
 
     // Collection keys whose stored data could not be read and could not be kept aside: nothing
     // is written under them until it is.

@@ -1,5 +1,6 @@
 #include "store/AppViewModelSyncStore.h"
 
+#include "cloud/SupabaseStorage.h"
 #include "cloud/sync/SyncDirtyTracker.h"
 #include "model/JsonCoding.h"
 #include "model/JsonWriter.h"
@@ -11,6 +12,9 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QPointer>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -232,6 +236,53 @@ void AppViewModelSyncStore::applyPulledIsmChecks(QList<ISMCheckDefinition> check
 AttachmentStore &AppViewModelSyncStore::attachments() const
 {
     return m_store.attachments();
+}
+
+void AppViewModelSyncStore::vesselPhotosDownloaded()
+{
+    m_store.bumpVesselPhotoCacheVersion();
+}
+
+namespace {
+// One guest's photo: fetched from its stored path and put into the guest as bytes, without a
+// change mark. A failed download changes nothing; the next run tries again.
+QCoro::Task<> fetchGuestPhoto(QPointer<AppViewModel> store, SupabaseStorage *storage, QUuid guestID, QString path,
+    std::function<void(const QUuid &)> done)
+{
+    QByteArray bytes;
+    bool fetched = false;
+    try {
+        bytes = co_await storage->download(path);
+        fetched = true;
+    } catch (const std::exception &) {
+    }
+    if (store) {
+        // Only while the guest still names that photo and has none of its own by now.
+        const QList<GuestProfile> &guests = store->guestProfiles();
+        const auto guest
+            = std::find_if(guests.begin(), guests.end(), [&](const GuestProfile &g) { return g.id == guestID; });
+        if (fetched && guest != guests.end() && guest->photoPath == path && !guest->photoData)
+            store->setGuestPhotoData(guestID, bytes);
+    }
+    done(guestID);
+}
+} // namespace
+
+void AppViewModelSyncStore::downloadMissingGuestPhotos()
+{
+    if (!m_store.isAuthenticated())
+        return;
+    QPointer<AppViewModelSyncStore> self(this);
+    for (const GuestProfile &guest : m_store.guestProfiles()) {
+        if (guest.photoData || guest.photoPath.isEmpty() || m_guestPhotosInFlight.contains(guest.id))
+            continue;
+        SupabaseStorage *storage = m_guestPhotos ? m_guestPhotos : &SupabaseStorage::shared();
+        m_guestPhotosInFlight.insert(guest.id);
+        fetchGuestPhoto(&m_store, storage, guest.id, guest.photoPath, [self](const QUuid &id) {
+            if (self)
+                self->m_guestPhotosInFlight.remove(id);
+        });
+    }
 }
 
 void AppViewModelSyncStore::saveLocal()

@@ -3,11 +3,14 @@
 #include "cloud/sync/SyncStore.h"
 
 #include <QObject>
+#include <QSet>
+#include <QUuid>
 
 #include <functional>
 
 class AppViewModel;
 class ISMCheckLibrary;
+class SupabaseStorage;
 class SyncDirtyTracker;
 
 // The store as the sync engine sees it: AppViewModel's collections, the dirty tracker it marks,
@@ -28,6 +31,11 @@ public:
     // Records that the user changed a synchronised setting now (the screens that edit the weather
     // location or the tide station call this; selection and display name are watched here).
     void noteSettingsChanged();
+    // The storage client of the guests' photos; the shared one unless replaced. It must outlive
+    // the downloads it serves.
+    void setGuestPhotoStorage(SupabaseStorage *storage) { m_guestPhotos = storage; }
+    // Guest photos being fetched now.
+    int pendingGuestPhotos() const { return int(m_guestPhotosInFlight.size()); }
 
     QString accountID() const override;
     QCoro::Task<> resolveAccount() override;
@@ -91,6 +99,8 @@ public:
     void applyPulledIsmChecks(QList<ISMCheckDefinition> checks) override;
 
     AttachmentStore &attachments() const override;
+    void vesselPhotosDownloaded() override;
+    void downloadMissingGuestPhotos() override;
     void saveLocal() override;
 
 private:
@@ -100,4 +110,6 @@ private:
     SyncDirtyTracker &m_tracker;
     ISMCheckLibrary &m_library;
     std::function<QCoro::Task<>()> m_resolver;
+    SupabaseStorage *m_guestPhotos = nullptr;
+    QSet<QUuid> m_guestPhotosInFlight;
 };

@@ -13,6 +13,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QString email = u"crew@example.com"_s;
 const QString password = u"correct horse battery"_s;
+const QString memberEmail = u"mate@example.com"_s;
+const QString memberPassword = u"another horse battery"_s;
 const QString tasksTable = u"maintenance_tasks"_s;
 
 MaintenanceTask makeTask(const QUuid &vessel, const QString &title)
@@ -23,6 +25,33 @@ MaintenanceTask makeTask(const QUuid &vessel, const QString &title)
     task.dueDate = QDateTime(QDate(2030, 5, 1), QTime(12, 0), Qt::UTC);
     return task;
 }
+
+const QByteArray refusal = "{\"code\":\"42501\",\"details\":null,\"hint\":null,\"message\":\"new row violates "
+                           "row-level security policy for table maintenance_tasks\"}";
+
+// The server's transport, but a task upsert whose body names `poison` is refused as the server
+// refuses a row it will not store: the whole request, with a PostgREST error.
+class RefusingTransport final : public HttpTransport {
+public:
+    explicit RefusingTransport(std::shared_ptr<HttpTransport> inner) : m_inner(std::move(inner)) { }
+    QCoro::Task<HttpReply> send(HttpRequest request) override
+    {
+        if (request.method == "POST" && request.url.path().endsWith(u"/rest/v1/maintenance_tasks"_s)) {
+            ++upserts;
+            if (request.body.startsWith('['))
+                ++batches;
+            if (!poison.isEmpty() && request.body.contains(poison))
+                co_return HttpReply {403, refusal};
+        }
+        co_return co_await m_inner->send(std::move(request));
+    }
+    QByteArray poison;
+    int upserts = 0;
+    int batches = 0;
+
+private:
+    std::shared_ptr<HttpTransport> m_inner;
+};
 
 std::optional<MaintenanceTask> findTask(const AppViewModel &store, const QUuid &id)
 {
@@ -44,6 +73,8 @@ QStringList titles(const AppViewModel &store)
 } // namespace
 
 // Two machines of one account against one corvanta-cloud: nothing is lost, nothing comes back.
+// The machines are either two devices of one user or the devices of two members of the account
+// (the owner and a user the owner invited): the cases that concern both run for each pair.
 class TestSyncTwoDevices : public QObject {
     Q_OBJECT
 private slots:
@@ -51,8 +82,11 @@ private slots:
     void init();
     void cleanup();
 
+    void addsReachTheOtherDeviceAndStay_data() { pairs(); }
     void addsReachTheOtherDeviceAndStay();
+    void deletesReachEveryDeviceIncludingTheLast_data() { pairs(); }
     void deletesReachEveryDeviceIncludingTheLast();
+    void editsOfDifferentRecordsBothSurvive_data() { pairs(); }
     void editsOfDifferentRecordsBothSurvive();
     void editDuringRunSurvives();
     void clearedDueDateStaysCleared();
@@ -61,29 +95,51 @@ private slots:
     void refusedRefreshAppliesNothing();
     void stepThatNeverAnswersIsCut();
     void unencodableRecordStaysDirtyAndIsReported();
+    void refusedRowKeepsItsMarkTheOthersGoUp();
     void attachmentsOfOneDeviceReachTheOther();
+    void photosOfOneDeviceReachTheOther();
 
 private:
-    // Both devices empty their task lists through the server before each test.
-    void clearServerTasks();
+    // The rows of the cases that run for both pairs; the test picks its pair with machines().
+    static void pairs()
+    {
+        QTest::addColumn<bool>("members");
+        QTest::newRow("two devices of one user") << false;
+        QTest::newRow("two members of one account") << true;
+    }
+    std::pair<SyncDevice *, SyncDevice *> machines()
+    {
+        QFETCH(bool, members);
+        return {a.get(), members ? mate.get() : b.get()};
+    }
 
     std::unique_ptr<SyncCloud> m_cloud;
     std::unique_ptr<SyncDevice> a;
     std::unique_ptr<SyncDevice> b;
+    std::unique_ptr<SyncDevice> mate; // the member the owner (user of a and b) invited
     QUuid m_vessel;
 };
 
-// The two devices sign in once: the server limits sign-ins per minute.
+// The devices sign in once: the server limits sign-ins per minute.
 void TestSyncTwoDevices::initTestCase()
 {
     m_cloud = std::make_unique<SyncCloud>();
-    if (!m_cloud->start(email, password))
+    if (!m_cloud->addUser(memberEmail, memberPassword) || !m_cloud->start(email, password))
         QSKIP(qPrintable(m_cloud->why()));
     NotificationCenter::resetShared();
     a = std::make_unique<SyncDevice>();
     b = std::make_unique<SyncDevice>();
     QVERIFY(a->signIn(*m_cloud, email, password));
     QVERIFY(b->signIn(*m_cloud, email, password));
+
+    // The owner invites the second user as an administrator (who may delete), who then signs in
+    // and takes the invitation up.
+    const QByteArray invitation = R"({"p_email":")" + memberEmail.toUtf8() + R"(","p_name":"Mate","p_role":"admin"})";
+    QVERIFY(!run(a->client->rpcJSON(u"invite_team_member"_s, invitation)).error);
+    mate = std::make_unique<SyncDevice>();
+    QVERIFY(mate->signIn(*m_cloud, memberEmail, memberPassword));
+    QCOMPARE(mate->account, a->account);
+    QVERIFY(mate->userID() != a->userID());
 }
 
 void TestSyncTwoDevices::init()
@@ -99,16 +155,19 @@ void TestSyncTwoDevices::init()
     a->store->addVessel(vessel);
     a->syncNow();
     QCOMPARE(a->sync->syncError(), std::nullopt);
-    b->syncNow();
-    QCOMPARE(b->sync->syncError(), std::nullopt);
-    QVERIFY(!b->store->vessels().isEmpty());
+    for (SyncDevice *other : {b.get(), mate.get()}) {
+        other->syncNow();
+        QCOMPARE(other->sync->syncError(), std::nullopt);
+        QVERIFY(!other->store->vessels().isEmpty());
+    }
 }
 
-// Both devices end each test with no tasks and no service records, here and on the server.
+// Every device ends each test with no tasks and no service records, here and on the server.
 void TestSyncTwoDevices::cleanup()
 {
     a->downloadsDone();
     b->downloadsDone();
+    mate->downloadsDone();
     a->sync->setStepHook({});
     a->sync->setStepTimeout(std::chrono::seconds(60));
     a->syncNow();
@@ -116,70 +175,79 @@ void TestSyncTwoDevices::cleanup()
     a->store->setLogs({});
     a->syncNow();
     b->syncNow();
+    mate->syncNow();
     QVERIFY(b->store->tasks().isEmpty());
+    QVERIFY(mate->store->tasks().isEmpty());
 }
 
 void TestSyncTwoDevices::addsReachTheOtherDeviceAndStay()
 {
-    // B holds a task of its own already, so its collection is not empty when A's arrives.
+    const auto [first, second] = machines();
+    // The second holds a task of its own already, so its collection is not empty when the first
+    // one's arrives: the record it has not seen yet must not be taken for one it deleted.
     const MaintenanceTask mine = makeTask(m_vessel, u"B: bilge pump"_s);
-    b->store->addTask(mine);
-    b->syncNow();
+    second->store->addTask(mine);
+    second->syncNow();
     const MaintenanceTask theirs = makeTask(m_vessel, u"A: impeller"_s);
-    a->store->addTask(theirs);
-    a->syncNow();
+    first->store->addTask(theirs);
+    first->syncNow();
 
-    b->syncNow();
-    QCOMPARE(b->sync->syncError(), std::nullopt);
-    QCOMPARE(titles(*b->store), (QStringList {u"A: impeller"_s, u"B: bilge pump"_s}));
-    a->syncNow();
-    QCOMPARE(titles(*a->store), (QStringList {u"A: impeller"_s, u"B: bilge pump"_s}));
-    QVERIFY(b->sync->lastSyncDate().has_value());
+    second->syncNow();
+    QCOMPARE(second->sync->syncError(), std::nullopt);
+    QCOMPARE(titles(*second->store), (QStringList {u"A: impeller"_s, u"B: bilge pump"_s}));
+    first->syncNow();
+    QCOMPARE(first->sync->syncError(), std::nullopt);
+    QCOMPARE(titles(*first->store), (QStringList {u"A: impeller"_s, u"B: bilge pump"_s}));
+    QVERIFY(second->sync->lastSyncDate().has_value());
 }
 
 void TestSyncTwoDevices::deletesReachEveryDeviceIncludingTheLast()
 {
-    const MaintenanceTask first = makeTask(m_vessel, u"oil change"_s);
+    const auto [first, second] = machines();
+    const MaintenanceTask one = makeTask(m_vessel, u"oil change"_s);
     const MaintenanceTask last = makeTask(m_vessel, u"zincs"_s);
-    a->store->addTask(first);
-    a->store->addTask(last);
-    a->syncNow();
-    b->syncNow();
-    QCOMPARE(b->store->tasks().size(), 2);
+    first->store->addTask(one);
+    first->store->addTask(last);
+    first->syncNow();
+    second->syncNow();
+    QCOMPARE(second->store->tasks().size(), 2);
 
-    b->store->deleteTask(first.id);
-    b->syncNow();
-    QVERIFY(b->tracker->deletedIds(tasksTable).isEmpty()); // confirmed, so cleared
-    a->syncNow();
-    QCOMPARE(titles(*a->store), QStringList {u"zincs"_s});
+    second->store->deleteTask(one.id);
+    second->syncNow();
+    QCOMPARE(second->sync->syncError(), std::nullopt);
+    QVERIFY(second->tracker->deletedIds(tasksTable).isEmpty()); // confirmed, so cleared
+    first->syncNow();
+    QCOMPARE(titles(*first->store), QStringList {u"zincs"_s});
+    QCOMPARE(titles(*second->store), QStringList {u"zincs"_s});
 
     // The last record of the collection goes the same way.
-    a->store->deleteTask(last.id);
-    a->syncNow();
-    b->syncNow();
-    QVERIFY(a->store->tasks().isEmpty());
-    QVERIFY(b->store->tasks().isEmpty());
-    a->syncNow();
-    QVERIFY(a->store->tasks().isEmpty()); // nothing comes back
+    first->store->deleteTask(last.id);
+    first->syncNow();
+    second->syncNow();
+    QVERIFY(first->store->tasks().isEmpty());
+    QVERIFY(second->store->tasks().isEmpty());
+    first->syncNow();
+    QVERIFY(first->store->tasks().isEmpty()); // nothing comes back
 }
 
 void TestSyncTwoDevices::editsOfDifferentRecordsBothSurvive()
 {
+    const auto [first, second] = machines();
     MaintenanceTask one = makeTask(m_vessel, u"one"_s);
     MaintenanceTask two = makeTask(m_vessel, u"two"_s);
-    a->store->addTask(one);
-    a->store->addTask(two);
-    a->syncNow();
-    b->syncNow();
+    first->store->addTask(one);
+    first->store->addTask(two);
+    first->syncNow();
+    second->syncNow();
 
     one.notes = u"edited on A"_s;
-    a->store->updateTask(one);
+    first->store->updateTask(one);
     two.notes = u"edited on B"_s;
-    b->store->updateTask(two);
-    a->syncNow();
-    b->syncNow();
-    a->syncNow();
-    for (SyncDevice *device : {a.get(), b.get()}) {
+    second->store->updateTask(two);
+    first->syncNow();
+    second->syncNow();
+    first->syncNow();
+    for (SyncDevice *device : {first, second}) {
         QCOMPARE(findTask(*device->store, one.id)->notes, u"edited on A"_s);
         QCOMPARE(findTask(*device->store, two.id)->notes, u"edited on B"_s);
     }
@@ -369,6 +437,41 @@ void TestSyncTwoDevices::unencodableRecordStaysDirtyAndIsReported()
     QVERIFY(!findTask(*b->store, broken.id).has_value());
 }
 
+void TestSyncTwoDevices::refusedRowKeepsItsMarkTheOthersGoUp()
+{
+    auto transport = std::make_shared<RefusingTransport>(SupabaseClient::makeSession());
+    SyncDevice c;
+    QVERIFY(c.signIn(m_cloud->url(), m_cloud->anonKey(), email, password, transport));
+    c.syncNow();
+    QList<MaintenanceTask> tasks;
+    for (int i = 0; i < 5; ++i)
+        tasks.append(makeTask(m_vessel, u"task %1"_s.arg(i)));
+    transport->poison = RowCoding::uuidText(tasks[2].id).toUtf8();
+    for (const MaintenanceTask &task : tasks)
+        c.store->addTask(task);
+    transport->upserts = transport->batches = 0;
+    c.syncNow();
+
+    // One request for all five, refused as a whole; then one each, of which one is refused.
+    QCOMPARE(transport->batches, 1);
+    QCOMPARE(transport->upserts, 1 + 5);
+    QVERIFY(c.sync->syncError().has_value());
+    QVERIFY2(c.sync->syncError()->startsWith(u"tasks: task 2: "_s), qPrintable(*c.sync->syncError()));
+    for (const MaintenanceTask &task : tasks) {
+        QCOMPARE(c.isDirty(tasksTable, task.id), task.id == tasks[2].id);
+        QVERIFY(findTask(*c.store, task.id).has_value()); // the refused one is kept here
+    }
+    b->syncNow();
+    QCOMPARE(titles(*b->store), (QStringList {u"task 0"_s, u"task 1"_s, u"task 3"_s, u"task 4"_s}));
+
+    // Once the server takes it, it goes up with the next run like any other.
+    transport->poison.clear();
+    c.syncNow();
+    QCOMPARE(c.sync->syncError(), std::nullopt);
+    QVERIFY(!c.isDirty(tasksTable, tasks[2].id));
+    c.downloadsDone();
+}
+
 void TestSyncTwoDevices::attachmentsOfOneDeviceReachTheOther()
 {
     // The uploads part of the store is not built yet: the file goes up the way it will, under
@@ -384,6 +487,59 @@ void TestSyncTwoDevices::attachmentsOfOneDeviceReachTheOther()
     b->syncNow();
     QVERIFY(b->downloadsDone());
     QCOMPARE(b->files->loadAttachmentFile(u"hull_0.jpg"_s, u"task_photos"_s, b->userID()), std::optional(bytes));
+}
+
+void TestSyncTwoDevices::photosOfOneDeviceReachTheOther()
+{
+    // A guest's photo is stored whole under the path the guest names; a vessel's under the
+    // account, the vessel's id and "photo.jpg". Both go up from A.
+    GuestProfile guest(m_vessel);
+    guest.firstName = u"Ana"_s;
+    guest.photoPath = a->account + u'/' + RowCoding::uuidText(guest.id) + u'/'
+        + RowCoding::uuidText(QUuid::createUuid()) + u"-photo.jpg"_s;
+    const QByteArray guestBytes("JPEG bytes of a guest");
+    QVERIFY(!run(a->guestPhotos->upload(guestBytes, guest.photoPath, u"image/jpeg"_s)).error);
+    a->store->addGuestProfile(guest);
+
+    const QString vesselKey = m_vessel.toString(QUuid::WithoutBraces).toLower();
+    VesselProfile profile(m_vessel);
+    profile.photoPath = vesselKey + u".jpg"_s;
+    const QByteArray vesselBytes("JPEG bytes of the vessel");
+    const QString vesselObject = a->account + u'/' + vesselKey + u"/photo.jpg"_s;
+    QVERIFY(!run(a->client->uploadFile(u"vessel_photos"_s, vesselObject, vesselBytes, u"image/jpeg"_s)).error);
+    a->store->saveVesselProfile(profile);
+    a->syncNow();
+    QCOMPARE(a->sync->syncError(), std::nullopt);
+
+    const int version = b->store->vesselPhotoCacheVersion();
+    b->syncNow();
+    QCOMPARE(b->sync->syncError(), std::nullopt);
+    QVERIFY(b->downloadsDone());
+    QCOMPARE(
+        b->files->loadAttachmentFile(*profile.photoPath, u"vessel_photos"_s, b->userID()), std::optional(vesselBytes));
+    QCOMPARE(b->store->vesselPhotoCacheVersion(), version + 1);
+
+    // The guest photo comes after the run, into memory only: the guest is not changed by it.
+    auto photoOnB = [&]() -> std::optional<QByteArray> {
+        for (const GuestProfile &g : b->store->guestProfiles()) {
+            if (g.id == guest.id)
+                return g.photoData;
+        }
+        return std::nullopt;
+    };
+    QTRY_COMPARE(photoOnB(), std::optional(guestBytes));
+    QVERIFY(!b->isDirty(u"guest_profiles"_s, guest.id));
+    QTRY_COMPARE(b->adapter->pendingGuestPhotos(), 0);
+
+    // Both are here now: the next run fetches nothing and the screens need not redraw.
+    b->syncNow();
+    QVERIFY(b->downloadsDone());
+    QCOMPARE(b->store->vesselPhotoCacheVersion(), version + 1);
+    QCOMPARE(b->adapter->pendingGuestPhotos(), 0);
+    QCOMPARE(photoOnB(), std::optional(guestBytes));
+
+    a->store->deleteGuestProfile(guest.id);
+    a->syncNow();
 }
 
 #include "tst_sync_two_devices.moc"

@@ -42,6 +42,24 @@ QCoro::Task<> fetchAll(SyncManager *m, Requests requests, QString account, QStri
             qCInfo(syncLog).noquote() << success + request.objectName;
     }
 }
+// Vessel photos also tell the store when any arrived, so that the screens showing them redraw. A
+// reference whose object is not found is left as it is: the object may still be on its way.
+QCoro::Task<> fetchVesselPhotos(
+    SyncManager *m, SyncStore *store, std::shared_ptr<bool> alive, Requests requests, QString account, QString userID)
+{
+    bool any = false;
+    for (const SyncSteps::FileRequest &request : requests) {
+        if (!*alive)
+            co_return;
+        if (co_await SyncSteps::fetchIfMissing(*m, request, account, userID)) {
+            any = true;
+            qCInfo(syncLog).noquote() << u"⬇️ downloaded vessel photo: "_s
+                    + request.recordSegment.left(8).toUpper();
+        }
+    }
+    if (any && *alive)
+        store->vesselPhotosDownloaded();
+}
 } // namespace
 
 QCoro::Task<bool> SyncSteps::fetchIfMissing(SyncManager &m, FileRequest request, QString account, QString userID)
@@ -98,7 +116,9 @@ void SyncSteps::downloadMissingVesselPhotos(SyncManager &m, QList<VesselProfile>
     SyncManager *manager = &m;
     const QString account = m.currentAccountID();
     const QString user = m.m_client.sessionStore().userID().value_or(QString());
-    m.startDownload([=] { return fetchAll(manager, requests, account, user, u"⬇️ downloaded vessel photo: "_s); });
+    SyncStore *store = &m.m_store;
+    const std::shared_ptr<bool> alive = m.m_alive;
+    m.startDownload([=] { return fetchVesselPhotos(manager, store, alive, requests, account, user); });
 }
 
 void SyncSteps::downloadMissingTaskPhotos(SyncManager &m, QList<MaintenanceTask> tasks)

@@ -45,3 +45,6 @@ bool isSyncDecodingError(const std::exception_ptr &error);
 bool isNotFound(const std::exception_ptr &error);
 // True for an error that is the server's answer (a status of 400 or more), not a missing reply.
 bool isServerRefusal(const std::exception_ptr &error);
+// True for a refusal of what was sent (a status from 400 to 499), not of the caller or the moment:
+// not 401 (the session), 408 or 429 (try later).
+bool isRowRefusal(const std::exception_ptr &error);

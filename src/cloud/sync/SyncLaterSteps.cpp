@@ -25,6 +25,7 @@ QCoro::Task<> SyncSteps::ismDefinitions(SyncManager &m, Context ctx, QString use
     const QString table = u"ism_check_definitions"_s;
     const QString account = m.currentAccountID();
     QStringList problems;
+    QSet<QString> sent; // ids the server took during this step
 
     // Pushes `definitions` one row each; clears the marks of those the library still holds as sent.
     auto upload = [&](QList<ISMCheckDefinition> definitions) -> QCoro::Task<> {
@@ -45,6 +46,7 @@ QCoro::Task<> SyncSteps::ismDefinitions(SyncManager &m, Context ctx, QString use
             if (failure)
                 break;
             pushed.append(definition);
+            sent.insert(SyncMerge::idText(definition.id));
         }
         QHash<QUuid, QByteArray> current;
         for (const ISMCheckDefinition &definition : store.ismChecks())
@@ -98,16 +100,23 @@ QCoro::Task<> SyncSteps::ismDefinitions(SyncManager &m, Context ctx, QString use
 
     const QList<ISMCheckDefinition> now = store.ismChecks();
     const QSet<QString> deleted = store.deletedIDs(table);
-    if (rows.isEmpty() && !now.isEmpty()) {
-        // An account whose server holds none gets this device's list.
+    // An account whose server holds none gets this device's list. That includes a server that
+    // holds only what this step just sent: the library's first list (the built-in checks) carries
+    // no marks, and would otherwise be replaced by the few definitions edited here.
+    const bool onlyOurs = std::all_of(rows.begin(), rows.end(),
+        [&](const SBISMCheckDefinitionRow &row) { return sent.contains(RowCoding::idKey(row.id)); });
+    if (onlyOurs && !now.isEmpty()) {
         QList<ISMCheckDefinition> seed;
         for (const ISMCheckDefinition &definition : now) {
-            if (!deleted.contains(SyncMerge::idText(definition.id)))
+            const QString key = SyncMerge::idText(definition.id);
+            if (!deleted.contains(key) && !sent.contains(key))
                 seed.append(definition);
         }
-        qCInfo(syncLog).noquote()
-            << u"⬆️ syncISMCheckDefinitions: seeding empty server with %1 local definitions"_s.arg(seed.size());
-        co_await upload(seed);
+        if (!seed.isEmpty()) {
+            qCInfo(syncLog).noquote()
+                << u"⬆️ syncISMCheckDefinitions: seeding empty server with %1 local definitions"_s.arg(seed.size());
+            co_await upload(seed);
+        }
     } else if (!rows.isEmpty()) {
         QList<ISMCheckDefinition> merged
             = SyncMerge::merge<ISMCheckDefinition>(rows, store.ismChecks(), store.dirtyIDs(table), deleted);
@@ -178,26 +187,33 @@ QCoro::Task<> SyncSteps::yard(SyncManager &m, Context ctx, QString userID)
         store.writeYardCache(*vessel, *json);
 
     const QString account = m.currentAccountID();
+    // The files the work orders and punch-list items name, in order; names that are not plain
+    // file names are never asked for.
     int workOrders = 0;
+    QList<FileRequest> files;
+    auto add = [&](const QUuid &record, const QList<QString> &names, const QString &bucket) {
+        for (const QString &name : names) {
+            if (name.isEmpty() || name.contains(u'/') || name == u"."_s || name == u".."_s)
+                continue;
+            files.append({bucket, RowCoding::uuidText(record), name, name});
+        }
+    };
     for (const YardPeriod &period : periods) {
         workOrders += int(period.workOrders.size());
-        auto fetchAll
-            = [&](const QString &record, const QList<QString> &names, const QString &bucket) -> QCoro::Task<> {
-            for (const QString &name : names) {
-                if (name.isEmpty() || name.contains(u'/') || name == u"."_s || name == u".."_s)
-                    continue;
-                co_await fetchIfMissing(m, {bucket, record, name, name}, account, userID);
-                ctx->check();
-            }
-        };
         for (const WorkOrder &order : period.workOrders) {
-            co_await fetchAll(RowCoding::uuidText(order.id), order.photoPaths, u"yard_photos"_s);
-            co_await fetchAll(RowCoding::uuidText(order.id), order.documentPaths, u"yard_docs"_s);
+            add(order.id, order.photoPaths, u"yard_photos"_s);
+            add(order.id, order.documentPaths, u"yard_docs"_s);
         }
         for (const PunchListItem &item : period.punchList) {
-            co_await fetchAll(RowCoding::uuidText(item.id), item.photoPaths, u"yard_photos"_s);
-            co_await fetchAll(RowCoding::uuidText(item.id), item.documentPaths, u"yard_docs"_s);
+            add(item.id, item.photoPaths, u"yard_photos"_s);
+            add(item.id, item.documentPaths, u"yard_docs"_s);
         }
+    }
+    // Awaited with named arguments only: this compiler destroys temporaries made inside an await
+    // expression twice.
+    for (const FileRequest &file : files) {
+        co_await fetchIfMissing(m, file, account, userID);
+        ctx->check();
     }
     store.setYardPeriods(periods);
     qCInfo(syncLog).noquote() << u"🏗 Yard sync: %1 periods, %2 WOs"_s.arg(periods.size()).arg(workOrders);

@@ -14,6 +14,7 @@
 #include "cloud/sync/SyncStore.h"
 
 #include <QCoroTimer>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -232,8 +233,19 @@ QCoro::Task<> SyncManager::syncAll()
         emit lastSyncDateChanged();
         qCInfo(syncLog).noquote() << "✅ Sync complete";
     }
+    queueGuestPhotoDownloads();
     release();
     emit runFinished();
+}
+
+// The guest photos are the store's own downloads; they start after the run has returned.
+void SyncManager::queueGuestPhotoDownloads()
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    QTimer::singleShot(0, this, [this, alive] {
+        if (*alive)
+            m_store.downloadMissingGuestPhotos();
+    });
 }
 
 // The race of one step against its time-out. The step runs on; once the time-out has fired it is
@@ -295,6 +307,18 @@ bool isServerRefusal(const std::exception_ptr &error)
         std::rethrow_exception(error);
     } catch (const SBError &e) {
         return e.isServerError();
+    } catch (...) {
+    }
+    return false;
+}
+
+bool isRowRefusal(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SBError &e) {
+        const int code = e.code();
+        return e.isServerError() && code >= 400 && code < 500 && code != 401 && code != 408 && code != 429;
     } catch (...) {
     }
     return false;

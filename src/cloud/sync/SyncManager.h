@@ -80,6 +80,7 @@ private:
     void setSyncError(std::optional<QString> error);
     // Starts a download that the run does not wait for.
     void startDownload(std::function<QCoro::Task<>()> work);
+    void queueGuestPhotoDownloads();
 
     SyncStore &m_store;
     SupabaseClient &m_client;

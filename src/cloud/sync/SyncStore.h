@@ -135,6 +135,11 @@ public:
 
     // --- files and the end of a run -----------------------------------------------------------
     virtual AttachmentStore &attachments() const = 0;
+    // Downloaded vessel photos were written: screens that show them must load the files again.
+    virtual void vesselPhotosDownloaded() { }
+    // Fetches the cloud photo of every guest that names one and holds no photo bytes; returns at
+    // once (the downloads run on by themselves). Queued by the engine at the end of each run.
+    virtual void downloadMissingGuestPhotos() { }
     // Cloud work the store queued outside the table steps (uploads that failed, yard deletions not
     // yet confirmed); tried again at the start of every run. Throws what the cloud threw.
     virtual QCoro::Task<> retryPendingWork() { co_return; }

@@ -38,8 +38,6 @@ struct TableStep {
     QString uploadLine; // printed before the pushes ("⬆️ syncTasks: uploading "); empty: none
     QString resultLine; // printed after the apply with the collection's size; empty: none
     QString order; // appended to the pull query
-    // Go on with the next record when one upload is refused (the refusal is still reported).
-    bool continueAfterUploadFailure = false;
 };
 
 template <typename Record>
@@ -52,8 +50,11 @@ QString recordName(const Record &record)
         return name.isEmpty() ? u"Unknown"_s : name;
     } else if constexpr (std::is_same_v<Record, GuestProfile>)
         return record.displayName();
-    else
-        return SyncMerge::idText(record.id);
+    else if constexpr (requires { QString(record.title); }) {
+        if (!record.title.trimmed().isEmpty())
+            return record.title;
+    }
+    return SyncMerge::idText(record.id);
 }
 
 // What a step could not finish; reported once the step has applied what it pulled.
@@ -67,13 +68,130 @@ struct Leftovers {
     }
 };
 
-// Pushes the dirty records of the snapshot one row at a time and clears the marks of those that
-// reached the server unchanged since. A record that cannot be encoded is not pushed and stays
-// dirty. Returns normally; a refused upload either throws at once or, for the tables that go on,
-// is noted.
+// One upsert request; its failure as a value (wrapped: a task cannot give an exception_ptr).
+struct Sent {
+    std::exception_ptr failure;
+};
+QCoro::Task<Sent> sendRows(SupabaseClient &client, QByteArray body, QString table)
+{
+    Sent sent;
+    try {
+        co_await client.upsertJSON(std::move(body), std::move(table), true);
+    } catch (...) {
+        sent.failure = std::current_exception();
+    }
+    co_return sent;
+}
+
+// Rows per upsert request, and the most bytes one request body may carry (the server refuses
+// larger bodies; a body cut at this size stays far below its limit).
+constexpr qsizetype batchRows = 500;
+constexpr qsizetype batchBytes = 2 * 1024 * 1024;
+
+// Sends `records` as rows, many to a request (a JSON array: the server writes a request's rows all
+// or none, in one transaction), and clears the marks of those the server confirmed and the store
+// still holds unchanged. A record that cannot be encoded is not sent. When the server refuses a
+// batch, its rows go again one at a time, so that one bad row does not hold back the others; a row
+// the server refuses keeps its mark and is noted in `left`. A failure that is not about the rows
+// (no reply, the session, an overloaded server) ends the push with that error, after the marks of
+// what got through are cleared.
 template <typename Record>
-QCoro::Task<> pushDirty(SyncManager &m, SyncStore &store, SupabaseClient &client, SyncSteps::Context ctx, QString table,
-    TableStep spec, QString userID, QString account, Leftovers *left)
+QCoro::Task<> pushRecords(SupabaseClient &client, SyncStore &store, SyncSteps::Context ctx, QString table,
+    QList<Record> records, QString userID, QString account, Leftovers *left)
+{
+    struct Encoded {
+        qsizetype index;
+        QByteArray json;
+    };
+    QList<Encoded> encoded;
+    encoded.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        auto row = toRow(records[i], userID, account);
+        std::optional<QByteArray> json;
+        QString why;
+        if (!row)
+            why = row.error().message();
+        else if (!(json = encodeJSON(*row, JsonCoding::cloud())))
+            why = u"the row cannot be written as JSON"_s;
+        if (!json) {
+            const QString line = recordName(records[i]) + u" not sent: "_s + why;
+            qCWarning(syncLog).noquote() << u"❌ "_s + table + u' ' + line;
+            left->add(line);
+            continue;
+        }
+        encoded.append({i, std::move(*json)});
+    }
+
+    QList<Record> pushed;
+    pushed.reserve(encoded.size());
+    std::exception_ptr failure;
+    auto refused = [&](qsizetype i, const std::exception_ptr &error) {
+        const QString line = recordName(records[encoded[i].index]) + u": "_s + syncErrorDescription(error);
+        qCWarning(syncLog).noquote() << u"❌ "_s + table + u" upsert "_s + line;
+        left->add(line);
+    };
+
+    qsizetype begin = 0;
+    while (begin < encoded.size() && !failure && !ctx->cancelled) {
+        qsizetype end = begin + 1;
+        qsizetype bytes = encoded[begin].json.size() + 2;
+        while (end < encoded.size() && end - begin < batchRows && bytes + encoded[end].json.size() + 1 <= batchBytes)
+            bytes += encoded[end++].json.size() + 1;
+
+        QByteArray body;
+        if (end - begin == 1) {
+            body = encoded[begin].json;
+        } else {
+            body.reserve(bytes);
+            body += '[';
+            for (qsizetype i = begin; i < end; ++i) {
+                if (i > begin)
+                    body += ',';
+                body += encoded[i].json;
+            }
+            body += ']';
+        }
+        const Sent batch = co_await sendRows(client, std::move(body), table);
+        const std::exception_ptr batchFailure = batch.failure;
+        if (!batchFailure) {
+            for (qsizetype i = begin; i < end; ++i)
+                pushed.append(records[encoded[i].index]);
+        } else if (ctx->cancelled) {
+            break;
+        } else if (!isRowRefusal(batchFailure)) {
+            failure = batchFailure;
+        } else if (end - begin == 1) {
+            refused(begin, batchFailure);
+        } else {
+            for (qsizetype i = begin; i < end && !ctx->cancelled; ++i) {
+                const Sent single = co_await sendRows(client, encoded[i].json, table);
+                const std::exception_ptr rowFailure = single.failure;
+                if (!rowFailure) {
+                    pushed.append(records[encoded[i].index]);
+                } else if (ctx->cancelled) {
+                    break;
+                } else if (isRowRefusal(rowFailure)) {
+                    refused(i, rowFailure);
+                } else {
+                    failure = rowFailure;
+                    break;
+                }
+            }
+        }
+        begin = end;
+    }
+    // Also when cut off by the time-out: what reached the server is done, so the next run goes on
+    // from there instead of starting over.
+    SyncMerge::clearPushed(store, table, pushed);
+    ctx->check();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// Pushes the dirty records of the snapshot (see pushRecords).
+template <typename Record>
+QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Context ctx, QString table, TableStep spec,
+    QString userID, QString account, Leftovers *left)
 {
     const QList<Record> snapshot = store.read<Record>();
     const QSet<QString> dirty = store.dirtyIDs(table);
@@ -86,44 +204,7 @@ QCoro::Task<> pushDirty(SyncManager &m, SyncStore &store, SupabaseClient &client
         co_return;
     if (!spec.uploadLine.isEmpty())
         qCInfo(syncLog).noquote() << spec.uploadLine + u"%1/%2"_s.arg(toPush.size()).arg(snapshot.size());
-
-    QList<Record> pushed;
-    std::exception_ptr failure;
-    for (const Record &record : toPush) {
-        auto row = toRow(record, userID, account);
-        if (!row) {
-            const QString line = recordName(record) + u" not sent: "_s + row.error().message();
-            qCWarning(syncLog).noquote() << u"❌ "_s + table + u' ' + line;
-            left->add(line);
-            continue;
-        }
-        try {
-            co_await client.upsert(std::move(row).value(), table, true);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!failure) {
-            pushed.append(record);
-            if (ctx->cancelled) {
-                // Cut off by the time-out: what reached the server is done, so the next run
-                // goes on from here instead of starting over.
-                SyncMerge::clearPushed(store, table, pushed);
-                throw SyncCancelled();
-            }
-            continue;
-        }
-        ctx->check();
-        if (!spec.continueAfterUploadFailure)
-            break;
-        const QString line = recordName(record) + u": "_s + syncErrorDescription(failure);
-        qCWarning(syncLog).noquote() << u"❌ "_s + table + u" upsert "_s + line;
-        left->add(line);
-        failure = nullptr;
-    }
-    SyncMerge::clearPushed(store, table, pushed);
-    Q_UNUSED(m);
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await pushRecords<Record>(client, store, ctx, table, std::move(toPush), userID, account, left);
 }
 
 // Deletes on the server exactly the ids recorded as deleted here, clearing each mark once the
@@ -166,12 +247,12 @@ QCoro::Task<QList<Row>> pull(
 
 // The common step: push, delete, pull, merge, apply.
 template <typename Record, typename Row>
-QCoro::Task<> tableStep(SyncManager &m, SyncStore &store, SupabaseClient &client, SyncSteps::Context ctx,
-    TableStep spec, QString userID, QString account, std::function<void(const QList<Record> &)> afterApply = {})
+QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Context ctx, TableStep spec,
+    QString userID, QString account, std::function<void(const QList<Record> &)> afterApply = {})
 {
     const QString table = QString(Row::tableName);
     Leftovers left;
-    co_await pushDirty<Record>(m, store, client, ctx, table, spec, userID, account, &left);
+    co_await pushDirty<Record>(store, client, ctx, table, spec, userID, account, &left);
     co_await pushDeletions(client, store, ctx, table, &left);
     const QList<Row> rows = co_await pull<Record, Row>(client, ctx, table, account, spec.order);
 
@@ -222,7 +303,7 @@ QCoro::Task<> SyncSteps::vessels(SyncManager &m, Context ctx, QString userID)
         if (!found)
             store.applySelectedVessel(now.isEmpty() ? std::nullopt : std::optional<QUuid>(now.first().id));
     };
-    co_await tableStep<Vessel, SBVesselRow>(m, store, m.m_client, ctx, spec, userID, acct, after);
+    co_await tableStep<Vessel, SBVesselRow>(store, m.m_client, ctx, spec, userID, acct, after);
 }
 
 QCoro::Task<> SyncSteps::vesselProfiles(SyncManager &m, Context ctx, QString userID)
@@ -234,7 +315,7 @@ QCoro::Task<> SyncSteps::vesselProfiles(SyncManager &m, Context ctx, QString use
     const QString noOrder;
     const TableStep spec {u"vesselprofiles"_s, u"⬆️ syncVesselProfiles: uploading "_s, QString(), QString()};
     Leftovers left;
-    co_await pushDirty<VesselProfile>(m, store, client, ctx, table, spec, userID, acct, &left);
+    co_await pushDirty<VesselProfile>(store, client, ctx, table, spec, userID, acct, &left);
     co_await pushDeletions(client, store, ctx, table, &left);
     QList<SBVesselProfileRow> rows
         = co_await pull<VesselProfile, SBVesselProfileRow>(client, ctx, table, acct, noOrder);
@@ -252,18 +333,7 @@ QCoro::Task<> SyncSteps::vesselProfiles(SyncManager &m, Context ctx, QString use
         if (!seed.isEmpty()) {
             qCInfo(syncLog).noquote()
                 << u"⬆️ syncVesselProfiles: uploading %1/%2 (force re-seed)"_s.arg(seed.size()).arg(local.size());
-            QList<VesselProfile> pushed;
-            for (const VesselProfile &profile : seed) {
-                auto row = toRow(profile, userID, acct);
-                if (!row) {
-                    left.add(SyncMerge::idText(profile.id) + u" not sent: "_s + row.error().message());
-                    continue;
-                }
-                co_await client.upsert(std::move(row).value(), table, true);
-                ctx->check();
-                pushed.append(profile);
-            }
-            SyncMerge::clearPushed(store, table, pushed);
+            co_await pushRecords<VesselProfile>(client, store, ctx, table, seed, userID, acct, &left);
             rows = co_await pull<VesselProfile, SBVesselProfileRow>(client, ctx, table, acct, noOrder);
         }
     }
@@ -286,7 +356,7 @@ QList<std::pair<QString, SyncSteps::Step>> SyncSteps::table(SyncManager &manager
             std::function<void(const QList<Record> &)> then;
             if (after)
                 then = [m, after](const QList<Record> &records) { after(*m, records); };
-            return tableStep<Record, Row>(*m, m->m_store, m->m_client, ctx, spec, userID, m->currentAccountID(), then);
+            return tableStep<Record, Row>(m->m_store, m->m_client, ctx, spec, userID, m->currentAccountID(), then);
         };
     };
     auto own = [m, userID](QCoro::Task<> (*fn)(SyncManager &, Context, QString)) -> Step {
@@ -322,19 +392,18 @@ QList<std::pair<QString, SyncSteps::Step>> SyncSteps::table(SyncManager &manager
         plain({u"equipment"_s, u"⬆️ syncEquipment: uploading "_s, QString(), QString()},
             std::type_identity<EquipmentItem>(), std::type_identity<SBEquipmentRow>())});
     steps.append({u"voyageplans"_s,
-        plain(
-            {u"voyageplans"_s, u"⬆️ syncVoyagePlans: uploading "_s, QString(), u"&order=date_created.desc"_s, true},
+        plain({u"voyageplans"_s, u"⬆️ syncVoyagePlans: uploading "_s, QString(), u"&order=date_created.desc"_s},
             std::type_identity<VoyagePlan>(), std::type_identity<SBVoyagePlanRow>())});
     steps.append({u"waypoints"_s,
         plain({u"waypoints"_s, u"⬆️ syncSavedWaypoints: uploading "_s, u"🧭 saved waypoints: pulled "_s,
                   u"&order=name.asc"_s},
             std::type_identity<SavedWaypoint>(), std::type_identity<SBSavedWaypointRow>())});
     steps.append({u"crew"_s,
-        plain({u"crew"_s, u"⬆️ syncCrew: uploading "_s, u"🔄 crew: "_s, QString(), true},
-            std::type_identity<CrewMember>(), std::type_identity<SBCrewMemberRow>(),
+        plain({u"crew"_s, u"⬆️ syncCrew: uploading "_s, u"🔄 crew: "_s, QString()}, std::type_identity<CrewMember>(),
+            std::type_identity<SBCrewMemberRow>(),
             [](SyncManager &sm, QList<CrewMember> crew) { downloadMissingCertAttachments(sm, std::move(crew)); })});
     steps.append({u"guests"_s,
-        plain({u"guests"_s, u"⬆️ syncGuests: uploading "_s, u"🔄 guests: "_s, QString(), true},
+        plain({u"guests"_s, u"⬆️ syncGuests: uploading "_s, u"🔄 guests: "_s, QString()},
             std::type_identity<GuestProfile>(), std::type_identity<SBGuestProfileRow>(),
             [](SyncManager &sm, QList<GuestProfile> guests) {
                 downloadMissingGuestDocuments(sm, std::move(guests));

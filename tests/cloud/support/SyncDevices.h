@@ -6,6 +6,7 @@
 #include "CloudTestSupport.h"
 
 #include "cloud/AuthResponse.h"
+#include "cloud/SupabaseStorage.h"
 #include "cloud/sync/SyncDirtyTracker.h"
 #include "cloud/sync/SyncManager.h"
 #include "model/JsonReader.h"
@@ -35,6 +36,11 @@ public:
 
     bool start(const QString &email, const QString &password)
     {
+        return addUser(email, password) && launch(QStringLiteral("0"));
+    }
+    // Before start() only: the users the server knows from its first start.
+    bool addUser(const QString &email, const QString &password)
+    {
         const QString program = CloudServerProcess::binary();
         QProcess add;
         add.start(program, {QStringLiteral("--data"), m_dir.path(), QStringLiteral("--add-user"), email});
@@ -44,7 +50,7 @@ public:
             m_why = QStringLiteral("--add-user failed (") + program + QStringLiteral(")");
             return false;
         }
-        return launch(QStringLiteral("0"));
+        return true;
     }
     void stop()
     {
@@ -119,6 +125,7 @@ struct SyncDevice {
     QTemporaryDir folder;
     std::unique_ptr<FolderAttachmentStore> files = std::make_unique<FolderAttachmentStore>(folder.path());
     std::unique_ptr<SupabaseClient> client;
+    std::unique_ptr<SupabaseStorage> guestPhotos;
     std::unique_ptr<SyncDirtyTracker> tracker;
     std::unique_ptr<ISMCheckLibrary> library;
     std::unique_ptr<AppViewModel> store;
@@ -133,6 +140,9 @@ struct SyncDevice {
         client = std::make_unique<SupabaseClient>(
             CloudConfig {url, anonKey}, transport ? transport : SupabaseClient::makeSession(), session.get());
         if (run(client->signIn(email, password)).error)
+            return false;
+        // An invited user takes up the invitation; anyone else gets (or has) an account of their own.
+        if (run(client->rpcJSON(QStringLiteral("claim_pending_invite"), QByteArray("{}"))).error)
             return false;
         const auto accounts
             = run(client->rpcOptional<AccountIdRow>(QStringLiteral("bootstrap_own_account"), RPCEmptyParams {}));
@@ -150,6 +160,8 @@ struct SyncDevice {
         store->setAuthenticated(true);
         store->setAccountID(account);
         adapter = std::make_unique<AppViewModelSyncStore>(*store, *tracker, *library);
+        guestPhotos = std::make_unique<SupabaseStorage>(client->config(), SupabaseClient::makeSession(), session.get());
+        adapter->setGuestPhotoStorage(guestPhotos.get());
         sync = std::make_unique<SyncManager>(*adapter, *client);
         return true;
     }

@@ -1,0 +1,276 @@
+#include "SyncDevices.h"
+
+#include "cloud/rows/SBISMCheckDefinitionRow.h"
+#include "cloud/rows/SBUserSettingsRow.h"
+#include "cloud/rows/SBWorkOrderRow.h"
+#include "cloud/rows/SBYardLogEntryRow.h"
+#include "cloud/rows/SBYardPeriodRow.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString email = u"purser@example.com"_s;
+const QString password = u"correct horse battery"_s;
+const QString definitionsTable = u"ism_check_definitions"_s;
+
+QStringList idsOf(const QList<ISMCheckDefinition> &definitions)
+{
+    QStringList ids;
+    for (const ISMCheckDefinition &d : definitions)
+        ids.append(SyncDirtyTracker::idText(d.id));
+    ids.sort();
+    return ids;
+}
+
+// What the library's editing operations do to a device: the list saved and the change marked.
+void edit(SyncDevice &device, const ISMCheckDefinition &definition)
+{
+    QList<ISMCheckDefinition> checks = device.library->checks();
+    const auto found = std::find_if(checks.begin(), checks.end(), [&](const auto &d) { return d.id == definition.id; });
+    if (found == checks.end())
+        checks.append(definition);
+    else
+        *found = definition;
+    device.library->setChecks(checks);
+    device.library->save();
+    device.tracker->markDirty(definitionsTable, {definition.id});
+}
+
+void remove(SyncDevice &device, const QUuid &id)
+{
+    QList<ISMCheckDefinition> checks = device.library->checks();
+    checks.removeIf([&](const ISMCheckDefinition &d) { return d.id == id; });
+    device.library->setChecks(checks);
+    device.library->save();
+    device.tracker->markDeleted(definitionsTable, {id});
+}
+
+ISMCheckDefinition custom(const QString &title)
+{
+    ISMCheckDefinition d;
+    d.title = title;
+    d.category = u"Custom"_s;
+    d.icon = u"checkmark.shield"_s;
+    d.intervalDays = 30;
+    return d;
+}
+
+const ISMCheckDefinition *byTitle(const QList<ISMCheckDefinition> &list, const QString &title)
+{
+    const auto found = std::find_if(list.begin(), list.end(), [&](const auto &d) { return d.title == title; });
+    return found == list.end() ? nullptr : &*found;
+}
+} // namespace
+
+// The steps of a run that are not plain record tables, against corvanta-cloud: the ISM check
+// definitions (the account's shared list, kept in a library of its own), the yard (pulled for the
+// selected vessel only) and the user's settings row.
+class TestSyncSteps : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void checkDefinitionsAreSharedWithoutLossOrDuplicates();
+    void yardPeriodsOfTheSelectedVesselArePulled();
+    void settingsOfAFreshInstallNeverOverwriteTheAccounts();
+
+private:
+    QList<SBISMCheckDefinitionRow> serverDefinitions();
+    std::optional<SBUserSettingsRow> serverSettings();
+
+    std::unique_ptr<SyncCloud> m_cloud;
+    std::unique_ptr<SyncDevice> one;
+    std::unique_ptr<SyncDevice> two;
+};
+
+void TestSyncSteps::initTestCase()
+{
+    m_cloud = std::make_unique<SyncCloud>();
+    if (!m_cloud->start(email, password))
+        QSKIP(qPrintable(m_cloud->why()));
+    NotificationCenter::resetShared();
+    one = std::make_unique<SyncDevice>();
+    two = std::make_unique<SyncDevice>();
+    QVERIFY(one->signIn(*m_cloud, email, password));
+    QVERIFY(two->signIn(*m_cloud, email, password));
+}
+
+void TestSyncSteps::cleanup()
+{
+    one->downloadsDone();
+    two->downloadsDone();
+}
+
+QList<SBISMCheckDefinitionRow> TestSyncSteps::serverDefinitions()
+{
+    auto rows = run(one->client->select<SBISMCheckDefinitionRow>(definitionsTable, u"account_id=eq."_s + one->account));
+    return rows.value.value_or(QList<SBISMCheckDefinitionRow>());
+}
+
+std::optional<SBUserSettingsRow> TestSyncSteps::serverSettings()
+{
+    auto rows = run(one->client->select<SBUserSettingsRow>(u"user_settings"_s, u"user_id=eq."_s + one->userID()));
+    if (!rows.value || rows.value->isEmpty())
+        return std::nullopt;
+    return rows.value->first();
+}
+
+void TestSyncSteps::checkDefinitionsAreSharedWithoutLossOrDuplicates()
+{
+    // The first device starts with the built-in checks (unmarked) and adds one before it has ever
+    // synchronised: the account's list becomes all of them, not just the one that was marked.
+    one->library->load();
+    const qsizetype builtIns = one->library->checks().size();
+    QVERIFY(builtIns > 0);
+    const ISMCheckDefinition lifejackets = custom(u"Lifejacket lights"_s);
+    edit(*one, lifejackets);
+    one->syncNow();
+    QCOMPARE(one->sync->syncError(), std::nullopt);
+    QCOMPARE(serverDefinitions().size(), builtIns + 1);
+    QCOMPARE(one->library->checks().size(), builtIns + 1);
+    QVERIFY(!one->isDirty(definitionsTable, lifejackets.id));
+
+    // A fresh install has built-in checks of its own (other ids): it takes the account's list
+    // instead of adding a second set.
+    two->library->load();
+    two->syncNow();
+    QCOMPARE(two->sync->syncError(), std::nullopt);
+    QCOMPARE(idsOf(two->library->checks()), idsOf(one->library->checks()));
+    QCOMPARE(serverDefinitions().size(), builtIns + 1);
+
+    // Two removes the custom check while one, not yet aware of it, adds another and disables a
+    // built-in one. What one added is not taken for something two deleted.
+    remove(*two, lifejackets.id);
+    const ISMCheckDefinition liferaft = custom(u"Liferaft lashings"_s);
+    edit(*one, liferaft);
+    ISMCheckDefinition fireDrill = one->library->checks().first();
+    fireDrill.isEnabled = false;
+    edit(*one, fireDrill);
+    one->syncNow();
+    two->syncNow();
+    one->syncNow();
+    for (SyncDevice *device : {one.get(), two.get()}) {
+        const QList<ISMCheckDefinition> checks = device->library->checks();
+        QVERIFY(!byTitle(checks, lifejackets.title));
+        QVERIFY(byTitle(checks, liferaft.title));
+        QVERIFY(!byTitle(checks, fireDrill.title)->isEnabled);
+        QCOMPARE(checks.size(), builtIns + 1);
+    }
+    QCOMPARE(serverDefinitions().size(), builtIns + 1);
+    QVERIFY(two->tracker->deletedIds(definitionsTable).isEmpty());
+}
+
+void TestSyncSteps::yardPeriodsOfTheSelectedVesselArePulled()
+{
+    Vessel hull;
+    hull.name = u"Albatross"_s;
+    Vessel other;
+    other.name = u"Tern"_s;
+    Vessel empty;
+    empty.name = u"Petrel"_s;
+    for (const Vessel &v : {hull, other, empty})
+        one->store->addVessel(v);
+    one->syncNow();
+
+    // The yard screen writes its rows straight to the cloud; here they are written the same way.
+    YardPeriod dated;
+    dated.vesselID = hull.id;
+    dated.name = u"Winter refit"_s;
+    dated.startDate = QDateTime(QDate(2025, 1, 6), QTime(8, 0), Qt::UTC);
+    YardPeriod undated;
+    undated.vesselID = hull.id;
+    undated.name = u"Haul-out, date to be fixed"_s;
+    YardPeriod elsewhere;
+    elsewhere.vesselID = other.id;
+    elsewhere.name = u"Tern's refit"_s;
+    WorkOrder order;
+    order.vesselID = hull.id;
+    order.yardPeriodID = dated.id;
+    order.title = u"Shaft seals"_s;
+    order.photoPaths = {u"seal.jpg"_s, u"../escape.jpg"_s};
+    YardLogEntry entry;
+    entry.vesselID = hull.id;
+    entry.yardPeriodID = undated.id;
+    entry.title = u"Surveyor aboard"_s;
+    SupabaseClient &client = *one->client;
+    for (const YardPeriod &p : {dated, undated, elsewhere})
+        QVERIFY(!run(client.upsert(*toRow(p, one->userID(), one->account), u"yard_periods"_s)).error);
+    QVERIFY(!run(client.upsert(*toRow(order, one->userID(), one->account), u"work_orders"_s)).error);
+    QVERIFY(!run(client.upsert(*toRow(entry, one->userID(), one->account), u"yard_log_entries"_s)).error);
+    const QByteArray photo("JPEG bytes of the seals");
+    const QString object = one->account + u'/' + RowCoding::uuidText(order.id) + u"/seal.jpg"_s;
+    QVERIFY(!run(client.uploadFile(u"yard_photos"_s, object, photo, u"image/jpeg"_s)).error);
+
+    two->syncNow();
+    two->store->setSelectedVesselID(hull.id);
+    two->syncNow();
+    QCOMPARE(two->sync->syncError(), std::nullopt);
+    // Undated first, then the latest start; children joined to their periods; nothing of the
+    // other vessel.
+    const QList<YardPeriod> periods = two->store->yardPeriods();
+    QCOMPARE(periods.size(), 2);
+    QCOMPARE(periods[0].name, undated.name);
+    QCOMPARE(periods[0].logEntries.size(), 1);
+    QCOMPARE(periods[1].name, dated.name);
+    QCOMPARE(periods[1].workOrders.size(), 1);
+    QCOMPARE(periods[1].workOrders.first().title, order.title);
+    // The yard screen's cache of the vessel holds the same; the photo is here, the unsafe name
+    // was not asked for.
+    const QString cacheKey = hull.id.toString(QUuid::WithoutBraces).toUpper() + u"_yard_periods"_s;
+    const auto cached = YardPeriod::decodeCache(two->defaults->data(cacheKey).value_or(QByteArray()));
+    QVERIFY(cached);
+    QCOMPARE(cached->size(), 2);
+    QCOMPARE(cached->at(0).name, undated.name);
+    QCOMPARE(cached->at(1).workOrders.size(), 1);
+    QCOMPARE(two->files->loadAttachmentFile(u"seal.jpg"_s, u"yard_photos"_s, two->userID()), std::optional(photo));
+
+    // A vessel with no yard period: the list empties and that vessel's cache is not written.
+    two->store->setSelectedVesselID(empty.id);
+    two->syncNow();
+    QCOMPARE(two->sync->syncError(), std::nullopt);
+    QVERIFY(two->store->yardPeriods().isEmpty());
+    QVERIFY(!two->defaults->data(empty.id.toString(QUuid::WithoutBraces).toUpper() + u"_yard_periods"_s));
+    QVERIFY(two->defaults->data(cacheKey));
+}
+
+void TestSyncSteps::settingsOfAFreshInstallNeverOverwriteTheAccounts()
+{
+    const QString weather = u"weather_location"_s;
+    const QString tide = u"tide_station_id"_s;
+    one->defaults->setString(weather, u"Antibes"_s);
+    one->adapter->noteSettingsChanged();
+    one->syncNow();
+    QCOMPARE(serverSettings()->weatherLocation, std::optional(u"Antibes"_s));
+
+    // A fresh install with a stale value of its own, never agreed with the cloud: it takes the
+    // account's values and sends nothing over them.
+    SyncDevice fresh;
+    QVERIFY(fresh.signIn(*m_cloud, email, password));
+    fresh.defaults->setString(weather, u"Stale harbour"_s);
+    fresh.syncNow();
+    QCOMPARE(fresh.sync->syncError(), std::nullopt);
+    QCOMPARE(serverSettings()->weatherLocation, std::optional(u"Antibes"_s));
+    QCOMPARE(fresh.defaults->string(weather), std::optional(u"Antibes"_s));
+
+    // A change made here after the cloud's row goes up, and reaches the other devices; values
+    // nobody changed stay.
+    QTest::qWait(1100); // the stamps are whole seconds
+    fresh.defaults->setString(tide, u"8724580"_s);
+    fresh.adapter->noteSettingsChanged();
+    fresh.syncNow();
+    QCOMPARE(serverSettings()->tideStationId, std::optional(u"8724580"_s));
+    one->syncNow();
+    QCOMPARE(one->defaults->string(tide), std::optional(u"8724580"_s));
+    QCOMPARE(one->defaults->string(weather), std::optional(u"Antibes"_s));
+    QCOMPARE(serverSettings()->weatherLocation, std::optional(u"Antibes"_s));
+    fresh.downloadsDone();
+}
+
+#include "tst_sync_steps.moc"
+
+QTEST_GUILESS_MAIN(TestSyncSteps)
