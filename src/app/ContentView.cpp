@@ -67,7 +67,7 @@ void ContentView::unregisterSheet(Sheet sheet)
 ContentView::ContentView(AppViewModel &store, UserDefaults &defaults, ShellServices services, SyncStatus &sync,
     ViewOptionsStore &viewOptions, GateScreens screens, QWidget *parent)
     : QWidget(parent), m_store(store), m_defaults(defaults), m_services(std::move(services)), m_sync(sync),
-      m_viewOptions(viewOptions), m_screens(std::move(screens))
+      m_viewOptions(viewOptions), m_screens(GateScreens::resolve(std::move(screens)))
 {
     setObjectName(u"contentView"_s);
     m_showFeatureTour = !m_defaults.boolean(featureTourKey);
@@ -755,10 +755,10 @@ void ContentView::setFeatureTourShown(bool show)
         m_featureTour->deleteLater();
         m_featureTour = nullptr;
     }
-    // FEATURE TOUR: the sign-in screens provide the tour overlay; none is shown without it.
+    // The tour itself records that it was finished; without a tour screen none is shown.
     if (show && m_screens.featureTour) {
         QPointer<ContentView> self(this);
-        m_featureTour = m_screens.featureTour([self] {
+        m_featureTour = m_screens.featureTour(m_defaults, [self] {
             if (self)
                 self->setFeatureTourShown(false);
         });

@@ -5,6 +5,7 @@
 #include <functional>
 
 class AppViewModel;
+class UserDefaults;
 
 // The screens the content view shows before the main layout: welcome (signed out), the terms of
 // use and first-run onboarding. They belong to the sign-in screens; until those exist the shell
@@ -17,10 +18,17 @@ struct GateScreens {
     std::function<QWidget *(
         AppViewModel &store, std::function<void()> finish, std::function<void()> promptChangePassword)>
         onboarding;
-    // The feature tour overlay; none: no tour is shown.
-    std::function<QWidget *(std::function<void()> close)> featureTour;
+    // The feature tour overlay, given the defaults it records its end in; none: no tour is shown.
+    std::function<QWidget *(UserDefaults &defaults, std::function<void()> close)> featureTour;
+    // Set on the shell's placeholders: a content view given them shows the installed screens.
+    bool arePlaceholders = false;
 
     static GateScreens placeholders();
+    // The feature that owns the real screens installs them at start-up.
+    static void install(GateScreens screens);
+    static void uninstall();
+    // `given`, or the installed screens when `given` are the placeholders and some are installed.
+    static GateScreens resolve(GateScreens given);
 };
 
 // A centred page of the gates while their real screens are missing: a title, a line of text and

@@ -1,0 +1,158 @@
+#include "features/auth/FeatureTourView.h"
+
+#include "app/ShellStyle.h"
+#include "features/auth/AuthStyle.h"
+#include "platform/UserDefaults.h"
+
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QPushButton *primary(const QString &text, int horizontalPadding, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setFont(ShellStyle::font(13));
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(u"QPushButton { background: %1; color: white; border: none; border-radius: 8px; "
+                          "padding: 8px %2px; }"_s.arg(ShellStyle::css(ShellStyle::accent()))
+                              .arg(horizontalPadding));
+    return button;
+}
+} // namespace
+
+QList<FeatureTourView::Step> FeatureTourView::steps()
+{
+    return {
+        {u"⚓"_s, u"Welcome to Corvanta"_s,
+            u"Your all-in-one vessel management platform. Let's take a quick look at the key features."_s},
+        {u"🔧"_s, u"Tasks & Maintenance"_s,
+            u"Track maintenance by date or engine hours. Overdue and due-soon items appear on the Calendar and Home "
+            "dashboard automatically."_s},
+        {u"📅"_s, u"Calendar"_s,
+            u"See all scheduled events and maintenance tasks in one place. Tap any day to view details or add a new "
+            "event."_s},
+        {u"🚀"_s, u"You're Ready"_s, u"Explore Corvanta — add crew, log voyages, manage guests."_s},
+    };
+}
+
+FeatureTourView::FeatureTourView(UserDefaults &defaults, std::function<void()> close, QWidget *parent)
+    : QWidget(parent), m_defaults(defaults), m_close(std::move(close))
+{
+    setObjectName(u"featureTourView"_s);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(40, 0, 40, 0);
+    outer->addStretch(1);
+
+    auto *card = new QFrame(this);
+    card->setObjectName(u"featureTourCard"_s);
+    card->setStyleSheet(u"QFrame#featureTourCard { background: %1; border-radius: 20px; }"_s.arg(
+        ShellStyle::css(ShellStyle::rgb(0.04, 0.10, 0.22))));
+    auto *shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(30);
+    shadow->setOffset(0, 0);
+    shadow->setColor(QColor(0, 0, 0, 84));
+    card->setGraphicsEffect(shadow);
+    card->setMaximumWidth(520);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(24);
+
+    auto *dots = new QHBoxLayout;
+    dots->setSpacing(8);
+    dots->addStretch(1);
+    for (int i = 0; i < 4; ++i) {
+        auto *dot = new QWidget(card);
+        dot->setFixedSize(8, 8);
+        m_dots.append(dot);
+        dots->addWidget(dot);
+    }
+    dots->addStretch(1);
+    column->addLayout(dots);
+
+    m_symbol = new QLabel(card);
+    m_symbol->setObjectName(u"tourSymbol"_s);
+    QFont emoji(u"Noto Color Emoji"_s);
+    emoji.setPixelSize(48);
+    m_symbol->setFont(emoji);
+    m_symbol->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_symbol);
+    m_title = AuthStyle::label(QString(), 22, QFont::Bold, Qt::white, card);
+    m_title->setObjectName(u"tourTitle"_s);
+    m_title->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_title);
+    m_text = AuthStyle::label(QString(), 14, QFont::Normal, ShellStyle::white(0.8), card);
+    m_text->setObjectName(u"tourText"_s);
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setWordWrap(true);
+    m_text->setContentsMargins(8, 0, 8, 0);
+    column->addWidget(m_text);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(16);
+    m_skip = AuthStyle::plainButton(u"Skip"_s, 13, ShellStyle::white(0.5), card);
+    m_skip->setObjectName(u"tourSkip"_s);
+    buttons->addWidget(m_skip);
+    m_leadingSpace = new QWidget(card);
+    m_leadingSpace->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    buttons->addWidget(m_leadingSpace, 1);
+    m_go = primary(u"Let's Go!"_s, 28, card);
+    m_go->setObjectName(u"tourGo"_s);
+    buttons->addWidget(m_go);
+    buttons->addStretch(1);
+    m_next = primary(u"Next →"_s, 20, card);
+    m_next->setObjectName(u"tourNext"_s);
+    buttons->addWidget(m_next);
+    column->addLayout(buttons);
+
+    outer->addWidget(card, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+
+    connect(m_next, &QPushButton::clicked, this, &FeatureTourView::advance);
+    connect(m_skip, &QPushButton::clicked, this, &FeatureTourView::finish);
+    connect(m_go, &QPushButton::clicked, this, &FeatureTourView::finish);
+    refresh();
+}
+
+void FeatureTourView::advance()
+{
+    if (m_step >= 3)
+        return;
+    ++m_step;
+    refresh();
+}
+
+void FeatureTourView::finish()
+{
+    m_defaults.setBoolean(shownKey, true);
+    if (m_close)
+        m_close();
+}
+
+void FeatureTourView::refresh()
+{
+    const Step step = steps().at(m_step);
+    for (int i = 0; i < m_dots.size(); ++i)
+        m_dots[i]->setStyleSheet(u"background: %1; border-radius: 4px;"_s.arg(
+            ShellStyle::css(i == m_step ? QColor(Qt::white) : ShellStyle::white(0.3))));
+    m_symbol->setText(step.symbol);
+    m_title->setText(step.title);
+    m_text->setText(step.text);
+    const bool last = m_step == 3;
+    m_skip->setVisible(!last);
+    m_next->setVisible(!last);
+    m_go->setVisible(last);
+}
+
+void FeatureTourView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 153));
+}

@@ -1,0 +1,158 @@
+#include "features/auth/PantryView.h"
+
+#include "app/ShellStyle.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+QList<PantryView::Card> PantryView::cards()
+{
+    return {
+        {u"list.bullet.rectangle.portrait"_s, u"Menu planning"_s,
+            u"Build charter menus from a vessel-specific recipe library. Filter by allergies, dietary preferences, "
+            "and prior guest favorites."_s},
+        {u"person.crop.circle.badge.exclamationmark"_s, u"Dietary safety"_s,
+            u"Auto-flag dishes against guests' allergies and restrictions. No more accidental nut exposure or "
+            "gluten cross-contamination."_s},
+        {u"cart.fill"_s, u"Provisioning lists"_s,
+            u"Generate shopping lists from selected menus. Group by supplier, port, and shelf life. Reconcile "
+            "against deliveries onboard."_s},
+        {u"books.vertical.fill"_s, u"Recipe library"_s,
+            u"Save and reuse signature dishes across charters. Photo, ingredients, prep notes, plating guide — all "
+            "in one card."_s},
+        {u"checkmark.seal.fill"_s, u"Charter history"_s,
+            u"What did the Wrenholt family eat last June? What wine pairing worked for the silver anniversary "
+            "charter? It's all logged and searchable."_s},
+        {u"fork.knife.circle.fill"_s, u"Galley inventory"_s,
+            u"Stock tracking with shelf-life alerts, freezer/dry-store separation, and per-charter consumption "
+            "summaries."_s},
+    };
+}
+
+namespace {
+QLabel *text(const QString &value, qreal size, QFont::Weight weight, QWidget *parent, bool secondary = false)
+{
+    auto *label = new QLabel(value, parent);
+    label->setFont(ShellStyle::font(size, weight));
+    if (secondary)
+        label->setStyleSheet(u"color: %1;"_s.arg(ShellStyle::css(ShellStyle::secondary(parent))));
+    return label;
+}
+
+QColor accentAt(double alpha)
+{
+    QColor c = ShellStyle::accent();
+    c.setAlphaF(float(alpha));
+    return c;
+}
+} // namespace
+
+PantryView::PantryView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"pantryView"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(22, 14, 22, 14);
+    header->setSpacing(12);
+    header->addWidget(ShellStyle::symbolLabel(u"fork.knife"_s, 22, ShellStyle::accent(), this, QFont::Medium));
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(text(u"Ver Avodiv"_s, 22, QFont::DemiBold, this));
+    titles->addWidget(
+        text(u"Menu planning, recipes, dietary tracking, and provisioning"_s, 12, QFont::Normal, this, true));
+    header->addLayout(titles);
+    header->addStretch(1);
+    auto *badge = new QLabel(u"Coming Soon"_s, this);
+    badge->setObjectName(u"comingSoonBadge"_s);
+    QFont badgeFont = ShellStyle::font(11, QFont::DemiBold);
+    badgeFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    badge->setFont(badgeFont);
+    badge->setStyleSheet(
+        u"color: white; background: %1; border-radius: 9px; padding: 4px 10px;"_s.arg(ShellStyle::css(accentAt(0.9))));
+    header->addWidget(badge);
+    column->addLayout(header);
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(u"color: rgba(128,128,128,0.3);"_s);
+    column->addWidget(divider);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 22);
+    bodyLayout->setSpacing(32);
+
+    auto *intro = new QVBoxLayout;
+    intro->setContentsMargins(0, 40, 0, 8);
+    intro->setSpacing(18);
+    QLabel *leaf = ShellStyle::symbolLabel(u"leaf.circle.fill"_s, 64, accentAt(0.85), body);
+    leaf->setAlignment(Qt::AlignCenter);
+    intro->addWidget(leaf);
+    QLabel *heading = text(u"Stewardess & Galley, integrated."_s, 26, QFont::DemiBold, body);
+    heading->setAlignment(Qt::AlignCenter);
+    intro->addWidget(heading);
+    QLabel *paragraph = text(
+        u"<div style='line-height: 135%;'>Ver Avodiv is the upcoming Corvanta module for chefs and stewardesses. "
+        "It links charter dates, guest preferences, dietary requirements, and provisioning into one workflow — so "
+        "the galley knows what's needed before the boat ever leaves the dock.</div>"_s,
+        14, QFont::Normal, body, true);
+    paragraph->setObjectName(u"pantryIntroduction"_s);
+    paragraph->setTextFormat(Qt::RichText);
+    paragraph->setAlignment(Qt::AlignCenter);
+    paragraph->setWordWrap(true);
+    paragraph->setMaximumWidth(560);
+    intro->addWidget(paragraph, 0, Qt::AlignHCenter);
+    bodyLayout->addLayout(intro);
+
+    m_grid = new QWidget(body);
+    auto *grid = new QGridLayout(m_grid);
+    grid->setContentsMargins(22, 0, 22, 0);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(16);
+    for (const Card &card : cards()) {
+        auto *frame = new QFrame(m_grid);
+        frame->setObjectName(u"pantryCard"_s);
+        frame->setMinimumWidth(220);
+        frame->setStyleSheet(u"QFrame#pantryCard { background: rgba(128,128,128,0.10); border: 1px solid "
+                             "rgba(128,128,128,0.12); border-radius: 10px; }"_s);
+        auto *cardLayout = new QVBoxLayout(frame);
+        cardLayout->setContentsMargins(16, 16, 16, 16);
+        cardLayout->setSpacing(10);
+        QLabel *symbol = ShellStyle::symbolLabel(card.symbol, 18, ShellStyle::accent(), frame, QFont::Medium);
+        symbol->setStyleSheet(symbol->styleSheet()
+            + u"background: %1; border-radius: 8px; padding: 8px;"_s.arg(ShellStyle::css(accentAt(0.12))));
+        cardLayout->addWidget(symbol, 0, Qt::AlignLeft);
+        cardLayout->addWidget(text(card.title, 14, QFont::DemiBold, frame));
+        QLabel *body = text(card.text, 12, QFont::Normal, frame, true);
+        body->setWordWrap(true);
+        cardLayout->addWidget(body);
+        cardLayout->addStretch(1);
+        m_cards.append(frame);
+    }
+    layOutCards();
+    bodyLayout->addWidget(m_grid);
+    bodyLayout->addStretch(1);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+}
+
+void PantryView::layOutCards()
+{
+    auto *grid = static_cast<QGridLayout *>(m_grid->layout());
+    for (int i = 0; i < m_cards.size(); ++i)
+        grid->addWidget(m_cards[i], i / 2, i % 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPointer>
+
+class QDialog;
+class QUrl;
+class QWidget;
+class SupabaseClient;
+
+// Shows the set-new-password sheet over a window while the shared reset coordinator asks for it,
+// built from the coordinator's current token (a new link while it is up rebuilds it). "Done" and
+// "Cancel" lower it and clear the token; closing it otherwise only lowers it.
+namespace PasswordResetSheet {
+
+// The application's open-URL handling: hands the URL to the coordinator and, when it took the
+// link, raises the sheet over `window`.
+void openURL(const QUrl &url, QWidget &window, SupabaseClient *sb = nullptr);
+// Raises (or rebuilds) the sheet for the coordinator's current state.
+void present(QWidget &window, SupabaseClient *sb = nullptr);
+// The sheet on screen, if any.
+QDialog *current();
+
+} // namespace PasswordResetSheet
