@@ -274,6 +274,49 @@ private slots:
         QVERIFY(!result.body.contains("23503"));
     }
 
+    // The sync engine sends many rows to one request: one bad row refuses the request, and the
+    // good rows before it are not written either (the engine then sends them one at a time).
+    void batchWithOneBadRowWritesNothing_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("unknown column") << u"bogus"_s << QJsonValue(1) << 400 << u"PGRST204"_s;
+        QTest::newRow("value of the wrong type") << u"recurring_days"_s << QJsonValue(u"often"_s) << 400 << u"22P02"_s;
+        QTest::newRow("null in a required column") << u"title"_s << QJsonValue() << 400 << u"23502"_s;
+        QTest::newRow("another user") << u"user_id"_s << QJsonValue(newId()) << 403 << u"42501"_s;
+        QTest::newRow("another account") << u"account_id"_s << QJsonValue(newId()) << 403 << u"42501"_s;
+    }
+    void batchWithOneBadRowWritesNothing()
+    {
+        QFETCH(QString, column);
+        QFETCH(QJsonValue, value);
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        QJsonObject changed = task(u"Alpha"_s, vessel1);
+        changed.insert("notes"_L1, u"changed by "_s + tag);
+        QJsonObject bad = task(u"Bad "_s + tag, vessel2);
+        bad.insert(column, value);
+        const QJsonArray batch {task(u"Fresh "_s + tag, vessel1), changed, bad, task(u"After "_s + tag, vessel2)};
+        const HttpResult result = server.upsert(u"maintenance_tasks"_s, batch, owner.accessToken);
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.object().value("code"_L1).toString(), code);
+        QCOMPARE(
+            server.get(u"maintenance_tasks?id=eq."_s + ids.value(u"Fresh "_s + tag), owner.accessToken).array().size(),
+            0);
+        QCOMPARE(fetchTask(u"Alpha"_s).value("notes"_L1).toString(), u"notes of Alpha"_s);
+
+        // Without the bad row the same request writes every row.
+        QCOMPARE(
+            server.upsert(u"maintenance_tasks"_s, QJsonArray {batch[0], batch[1], batch[3]}, owner.accessToken).status,
+            201);
+        QCOMPARE(fetchTask(u"Fresh "_s + tag).value("title"_L1).toString(), u"Fresh "_s + tag);
+        QCOMPARE(fetchTask(u"Alpha"_s).value("notes"_L1).toString(), u"changed by "_s + tag);
+        QVERIFY(server.upsert(u"maintenance_tasks"_s, task(u"Alpha"_s, vessel1), owner.accessToken).status < 300);
+    }
+
     void plainInsertOfAnExistingKeyConflicts()
     {
         const HttpResult result
