@@ -1,0 +1,441 @@
+#include "features/tasks/DetailRow.h"
+#include "features/tasks/PhotoCountBadge.h"
+#include "features/tasks/PhotoFullscreenView.h"
+#include "features/tasks/PhotoThumbnailView.h"
+#include "features/tasks/TaskDetailView.h"
+#include "features/tasks/TaskPhotosGroup.h"
+#include "model/JsonCoding.h"
+#include "store/support/StoreFixture.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString userID = u"6f1c0c3e-98b5-4c8e-9b1e-2a3d4c5b6a79"_s;
+
+QByteArray jpeg(const QColor &color)
+{
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+enum class Who { nobody, owner, admin, editor, viewOnly, readOnlyOverride };
+
+// A signed-in store whose current member is `who` (no member record for `nobody`).
+struct DetailFixture {
+    StoreFixture fx {userID};
+    MaintenanceTask task;
+
+    explicit DetailFixture(Who who = Who::nobody)
+    {
+        const Vessel vessel = fx.addVessel();
+        fx.store->setSelectedVesselID(vessel.id);
+        if (who != Who::nobody) {
+            AccountMember member;
+            member.userId = QUuid(userID);
+            member.isOwner = who == Who::owner;
+            member.role = who == Who::admin || who == Who::owner ? TeamRole::admin
+                : who == Who::viewOnly                           ? TeamRole::viewOnly
+                                                                 : TeamRole::editor;
+            if (who == Who::readOnlyOverride)
+                member.moduleOverrides.insert(AppTabPermissionKey::tasks, ModuleAccess::readOnly);
+            fx.store->setAccountMembers({member});
+        }
+        task.vesselID = vessel.id;
+        task.title = u"Change impeller"_s;
+        task.notes = u"Port engine"_s;
+        task.category = TaskCategory::engine;
+        task.triggerType = TriggerType::both;
+        task.dueDate = Clock::now().addSecs(20 * 86400 + 3600);
+        task.recurringDays = 30;
+        task.dueAtEngineHours = 1234.6;
+        task.recurringEngineHours = 12.75;
+        fx.store->addTask(task);
+    }
+
+    std::optional<MaintenanceTask> stored() const
+    {
+        for (const MaintenanceTask &t : fx.store->tasks())
+            if (t.id == task.id)
+                return t;
+        return std::nullopt;
+    }
+
+    void writePhoto(const QString &name, const QByteArray &bytes)
+    {
+        QVERIFY(fx.files->writeAttachmentFile(name, u"task_photos"_s, userID, bytes));
+    }
+};
+
+void waitForPhotos(TaskDetailView &view)
+{
+    if (view.isLoadingPhotos()) {
+        QSignalSpy loaded(&view, &TaskDetailView::photosLoaded);
+        QVERIFY(loaded.wait(5000));
+    }
+}
+
+} // namespace
+
+class TestTaskDetailView : public QObject {
+    Q_OBJECT
+private slots:
+    void statusTexts_data()
+    {
+        QTest::addColumn<TaskDueStatus>("status");
+        QTest::addColumn<std::optional<int>>("days");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("overdue by hours, due later") << TaskDueStatus::overdue << std::optional<int>(3) << u"Overdue"_s;
+        QTest::newRow("overdue by hours, due today") << TaskDueStatus::overdue << std::optional<int>(0) << u"Overdue"_s;
+        QTest::newRow("overdue 4 days") << TaskDueStatus::overdue << std::optional<int>(-4) << u"Overdue (4d ago)"_s;
+        QTest::newRow("due soon, no date") << TaskDueStatus::dueSoon << std::optional<int>() << u"Due Soon"_s;
+        QTest::newRow("due soon today") << TaskDueStatus::dueSoon << std::optional<int>(0) << u"Due Soon (today)"_s;
+        QTest::newRow("due soon in 3") << TaskDueStatus::dueSoon << std::optional<int>(3) << u"Due Soon (in 3d)"_s;
+        QTest::newRow("completed") << TaskDueStatus::completed << std::optional<int>(-9) << u"Completed"_s;
+        QTest::newRow("no targets") << TaskDueStatus::notDue << std::optional<int>() << u"On Schedule"_s;
+        QTest::newRow("on track today") << TaskDueStatus::onTrack << std::optional<int>(0) << u"On Schedule (today)"_s;
+        QTest::newRow("not due in 40") << TaskDueStatus::notDue << std::optional<int>(40) << u"On Schedule (in 40d)"_s;
+    }
+    void statusTexts()
+    {
+        QFETCH(TaskDueStatus, status);
+        QFETCH(std::optional<int>, days);
+        QFETCH(QString, text);
+        QCOMPARE(TaskDetailView::statusText(status, days), text);
+    }
+
+    void readModeShowsScheduleRowsAndBadges()
+    {
+        DetailFixture f;
+        MaintenanceTask task = f.task;
+        task.recurringDays = 1;
+        TaskDetailView view(*f.fx.store, task);
+        QStringList rows;
+        for (DetailRow *row : view.scheduleRows())
+            rows << row->label() + u": "_s + row->value();
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[1], u"Recurring: Every 1 days"_s);
+        QCOMPARE(rows[2], u"Due at hours: 1235 hrs (Engine 1)"_s);
+        QCOMPARE(rows[3], u"Hour interval: Every 13 hrs"_s);
+        QCOMPARE(view.badges().value(0)->text(), u"Engine"_s);
+        QCOMPARE(view.badges().value(1)->text(), u"Planned"_s);
+        QCOMPARE(view.badges().value(2)->text(), u"On Schedule (in 20d)"_s);
+    }
+
+    // Edit seeds the fields; Save writes what was typed, and an hour field left as seeded keeps
+    // the stored value instead of the rounded text it shows.
+    void saveWritesTheEditedFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<std::optional<double>>("expected");
+
+        const auto none = std::optional<double>();
+        QTest::newRow("days 30") << u"days"_s << u"30"_s << std::optional<double>(30);
+        QTest::newRow("days +30") << u"days"_s << u"+30"_s << std::optional<double>(30);
+        QTest::newRow("days 030") << u"days"_s << u"030"_s << std::optional<double>(30);
+        QTest::newRow("days 0") << u"days"_s << u"0"_s << none;
+        QTest::newRow("days -5") << u"days"_s << u"-5"_s << none;
+        QTest::newRow("days leading space") << u"days"_s << u" 30"_s << none;
+        QTest::newRow("days with a word") << u"days"_s << u"30 days"_s << none;
+        QTest::newRow("days too large") << u"days"_s << u"99999999999"_s << none;
+        QTest::newRow("due hours untouched") << u"dueHours"_s << u"1235"_s << std::optional<double>(1234.6);
+        QTest::newRow("due hours 12.5") << u"dueHours"_s << u"12.5"_s << std::optional<double>(12.5);
+        QTest::newRow("due hours comma") << u"dueHours"_s << u"12,5"_s << none;
+        QTest::newRow("due hours 0") << u"dueHours"_s << u"0"_s << none;
+        QTest::newRow("due hours emptied") << u"dueHours"_s << QString() << none;
+        QTest::newRow("interval untouched") << u"recurHours"_s << u"13"_s << std::optional<double>(12.75);
+        QTest::newRow("interval retyped") << u"recurHours"_s << u"14"_s << std::optional<double>(14);
+        QTest::newRow("interval negative") << u"recurHours"_s << u"-3"_s << none;
+    }
+    void saveWritesTheEditedFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(std::optional<double>, expected);
+
+        DetailFixture f;
+        TaskDetailView view(*f.fx.store, f.task);
+        view.editButton()->click();
+        QVERIFY(view.isEditing());
+        const TaskDetailView::EditFields &edit = view.editFields();
+        QCOMPARE(edit.title->text(), u"Change impeller"_s);
+        QCOMPARE(edit.dueHours->text(), u"1235"_s);
+        QCOMPARE(edit.recurHours->text(), u"13"_s);
+        QCOMPARE(edit.recurDays->text(), u"30"_s);
+
+        edit.title->setText(u"Replace impeller"_s);
+        edit.category->setCurrentIndex(edit.category->findText(u"Plumbing"_s));
+        edit.priority->setCurrentIndex(edit.priority->findText(u"High"_s));
+        edit.notes->setPlainText(u"Spare on board"_s);
+        QLineEdit *target = field == u"days"_s ? edit.recurDays
+            : field == u"dueHours"_s           ? edit.dueHours
+                                               : edit.recurHours;
+        target->setText(typed);
+        view.saveButton()->click();
+
+        QVERIFY(!view.isEditing());
+        const std::optional<MaintenanceTask> stored = f.stored();
+        QVERIFY(stored);
+        QCOMPARE(stored->title, u"Replace impeller"_s);
+        QCOMPARE(stored->category, TaskCategory::plumbing);
+        QCOMPARE(stored->priority, TaskPriority::high);
+        QCOMPARE(stored->notes, u"Spare on board"_s);
+        QCOMPARE(stored->dueDate, f.task.dueDate);
+        const auto asDouble = [](std::optional<int> v) { return v ? std::optional<double>(*v) : std::nullopt; };
+        QCOMPARE(field == u"days"_s ? asDouble(stored->recurringDays) : asDouble(f.task.recurringDays),
+            field == u"days"_s ? expected : asDouble(f.task.recurringDays));
+        QCOMPARE(stored->dueAtEngineHours, field == u"dueHours"_s ? expected : f.task.dueAtEngineHours);
+        QCOMPARE(stored->recurringEngineHours, field == u"recurHours"_s ? expected : f.task.recurringEngineHours);
+        QCOMPARE(view.localTask(), *stored);
+    }
+
+    void otherKindsAndHiddenRowsOnSave()
+    {
+        DetailFixture f;
+        TaskDetailView view(*f.fx.store, f.task);
+        view.beginEditing();
+        const TaskDetailView::EditFields &edit = view.editFields();
+        edit.kind->setCurrentIndex(edit.kind->findText(u"Warranty"_s));
+        QVERIFY(edit.recurDays->text().isEmpty());
+        QVERIFY(edit.recurHours->text().isEmpty());
+        QVERIFY(!edit.recurDays->isEnabled());
+        QCOMPARE(edit.recurDaysUnit->text(), u"days  ·  only for Planned Maintenance"_s);
+        edit.kind->setCurrentIndex(edit.kind->findText(u"Planned Maintenance"_s));
+        QVERIFY(edit.recurDays->text().isEmpty()); // switching back restores nothing
+        edit.kind->setCurrentIndex(edit.kind->findText(u"Warranty"_s));
+        // "By Date" hides the hour rows, whose values are still saved; unticking removes the date.
+        edit.trigger->button(int(TriggerType::date))->click();
+        QVERIFY(edit.dueHoursRow->isHidden());
+        edit.hasDueDate->setChecked(false);
+        edit.title->clear(); // an empty title keeps the old one
+        view.saveEdits();
+
+        const std::optional<MaintenanceTask> stored = f.stored();
+        QCOMPARE(stored->kind, TaskKind::warranty);
+        QCOMPARE(stored->triggerType, TriggerType::date);
+        QCOMPARE(stored->title, u"Change impeller"_s);
+        QCOMPARE(stored->recurringDays, std::nullopt);
+        QCOMPARE(stored->recurringEngineHours, std::nullopt);
+        QCOMPARE(stored->dueAtEngineHours, std::optional<double>(1234.6));
+        QCOMPARE(stored->dueDate, std::nullopt);
+    }
+
+    void cancelDiscardsAndEditSeedsAgain()
+    {
+        DetailFixture f;
+        TaskDetailView view(*f.fx.store, f.task);
+        QSignalSpy changes(f.fx.store.get(), &AppViewModel::tasksChanged);
+        view.beginEditing();
+        view.editFields().title->setText(u"Something else"_s);
+        view.editFields().dueHours->setText(u"10"_s);
+        view.cancelButton()->click();
+        QVERIFY(!view.isEditing());
+        QCOMPARE(view.localTask().title, u"Change impeller"_s);
+        QCOMPARE(view.titleLabel()->text(), u"Change impeller"_s);
+        QCOMPARE(changes.count(), 0);
+        view.beginEditing();
+        QCOMPARE(view.editFields().title->text(), u"Change impeller"_s);
+        QCOMPARE(view.editFields().dueHours->text(), u"1235"_s);
+    }
+
+    // Who sees which actions, and whether Save, Close and a confirmed delete reach the store.
+    void rights_data()
+    {
+        QTest::addColumn<Who>("who");
+        QTest::addColumn<bool>("mayEdit");
+        QTest::addColumn<bool>("mayDelete");
+        QTest::newRow("no member record") << Who::nobody << true << true;
+        QTest::newRow("owner") << Who::owner << true << true;
+        QTest::newRow("administrator") << Who::admin << true << true;
+        QTest::newRow("editor") << Who::editor << true << false;
+        QTest::newRow("view only") << Who::viewOnly << false << false;
+        QTest::newRow("read-only override") << Who::readOnlyOverride << false << false;
+    }
+    void rights()
+    {
+        QFETCH(Who, who);
+        QFETCH(bool, mayEdit);
+        QFETCH(bool, mayDelete);
+
+        DetailFixture f(who);
+        {
+            TaskDetailView view(*f.fx.store, f.task);
+            QCOMPARE(view.editButton()->isVisibleTo(&view), mayEdit);
+            QCOMPARE(view.deleteButton()->isVisibleTo(&view), mayDelete);
+            QCOMPARE(view.photosGroup()->addButton()->isVisibleTo(&view), mayEdit);
+            view.beginEditing();
+            view.editFields().title->setText(u"Edited"_s);
+            view.saveEdits();
+            QCOMPARE(view.isEditing(), !mayEdit);
+            QCOMPARE(f.stored()->title, mayEdit ? u"Edited"_s : u"Change impeller"_s);
+        }
+        {
+            TaskDetailView view(*f.fx.store, *f.stored());
+            view.notesEditor()->setPlainText(u"Typed in read mode"_s);
+            view.closeButton()->click();
+            QVERIFY(!view.isVisible());
+            QCOMPARE(f.stored()->notes, mayEdit ? u"Typed in read mode"_s : u"Port engine"_s);
+        }
+        {
+            TaskDetailView view(*f.fx.store, *f.stored());
+            view.show();
+            view.confirmDelete();
+            QVERIFY(view.deleteAlert());
+            QVERIFY(f.stored()); // asking deletes nothing
+            view.deleteAlert()->findChild<QPushButton *>(u"confirmDeleteButton"_s)->click();
+            QTRY_COMPARE(view.isVisible(), !mayDelete);
+            QCOMPARE(f.stored().has_value(), !mayDelete);
+        }
+    }
+
+    void deleteAlertCancelKeepsTheTask()
+    {
+        DetailFixture f;
+        TaskDetailView view(*f.fx.store, f.task);
+        view.show();
+        view.deleteButton()->click();
+        QCOMPARE(
+            view.deleteAlert()->text(), u"\"Change impeller\" will be permanently deleted. This cannot be undone."_s);
+        QCOMPARE(view.deleteAlert()->windowTitle(), u"Delete Task?"_s);
+        view.deleteAlert()->button(QMessageBox::NoButton);
+        for (QAbstractButton *button : view.deleteAlert()->buttons())
+            if (button->text() == u"Cancel"_s)
+                button->click();
+        QTest::qWait(20);
+        QVERIFY(view.isVisible());
+        QVERIFY(f.stored());
+    }
+
+    // Stored photos are read from their files; a missing file is skipped.
+    void photosLoadedFromFilesAppear()
+    {
+        DetailFixture f;
+        const QString first = JsonValues::uuidText(f.task.id) + u"_0.jpg"_s;
+        const QString third = JsonValues::uuidText(f.task.id) + u"_2.jpg"_s;
+        f.writePhoto(first, jpeg(Qt::red));
+        f.writePhoto(third, jpeg(Qt::blue));
+        MaintenanceTask task = *f.stored();
+        task.photoPaths = {first, JsonValues::uuidText(f.task.id) + u"_1.jpg"_s, third};
+        f.fx.store->updateTask(task);
+
+        TaskDetailView view(*f.fx.store, task);
+        QVERIFY(view.isLoadingPhotos());
+        QVERIFY(!view.photosGroup()->addButton()->isEnabled()); // photo changes wait for the read
+        waitForPhotos(view);
+        QCOMPARE(view.localTask().photoData, (QList<QByteArray> {jpeg(Qt::red), jpeg(Qt::blue)}));
+        QCOMPARE(view.photosGroup()->thumbnails().size(), 2);
+        QCOMPARE(view.photosGroup()->countBadge()->text(), u"2"_s);
+        QVERIFY(view.photosGroup()->emptyState()->isHidden());
+        QVERIFY(view.photosGroup()->addButton()->isEnabled());
+
+        view.photosGroup()->thumbnails()[1]->show();
+        QTest::mouseClick(view.photosGroup()->thumbnails()[1], Qt::LeftButton, {}, QPoint(40, 40));
+        QVERIFY(view.photoViewer());
+        QCOMPARE(view.selectedPhotoIndex(), std::optional<int>(1));
+        QCOMPARE(view.photoViewer()->currentIndex(), 1);
+        QCOMPARE(view.photoViewer()->counterLabel()->text(), u"2 / 2"_s);
+        view.photoViewer()->closeButton()->click();
+        QCOMPARE(view.selectedPhotoIndex(), std::nullopt);
+    }
+
+    void thumbnailCrossRemovesThatPhoto_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QList<int>>("left"); // the positions of the original photos that remain
+        QTest::newRow("middle") << 1 << QList<int> {0, 2};
+        QTest::newRow("first") << 0 << QList<int> {1, 2};
+        QTest::newRow("last") << 2 << QList<int> {0, 1};
+    }
+    void thumbnailCrossRemovesThatPhoto()
+    {
+        QFETCH(int, index);
+        QFETCH(QList<int>, left);
+
+        DetailFixture f;
+        const QList<QByteArray> photos {jpeg(Qt::red), jpeg(Qt::green), jpeg(Qt::blue)};
+        MaintenanceTask task = *f.stored();
+        task.photoData = photos;
+        f.fx.store->updateTask(task);
+        QCOMPARE(f.stored()->photoPaths.size(), 3);
+
+        TaskDetailView view(*f.fx.store, *f.stored());
+        waitForPhotos(view);
+        QCOMPARE(view.photosGroup()->thumbnails().size(), 3);
+        view.photosGroup()->thumbnails()[index]->deleteButton()->click();
+
+        const std::optional<MaintenanceTask> stored = f.stored();
+        QCOMPARE(stored->photoPaths.size(), 2);
+        QList<QByteArray> onDisk;
+        for (const QString &name : stored->photoPaths)
+            onDisk.append(f.fx.files->loadAttachmentFile(name, u"task_photos"_s, userID).value_or(QByteArray()));
+        QCOMPARE(onDisk, (QList<QByteArray> {photos[left[0]], photos[left[1]]}));
+        QCOMPARE(view.photosGroup()->countBadge()->text(), u"2"_s);
+        QTRY_COMPARE(view.photosGroup()->thumbnails().size(), 2);
+    }
+
+    void removingTheLastPhotoLeavesNone()
+    {
+        DetailFixture f;
+        MaintenanceTask task = *f.stored();
+        task.photoData = {jpeg(Qt::red)};
+        f.fx.store->updateTask(task);
+
+        {
+            TaskDetailView view(*f.fx.store, *f.stored());
+            waitForPhotos(view);
+            view.removePhoto(0);
+            QVERIFY(view.photosGroup()->emptyState()->isVisibleTo(view.photosGroup()));
+            QVERIFY(view.photosGroup()->countBadge()->isHidden());
+        }
+        QVERIFY(f.stored()->photoPaths.isEmpty());
+        TaskDetailView again(*f.fx.store, *f.stored());
+        QVERIFY(!again.isLoadingPhotos());
+        QVERIFY(again.localTask().photoData.isEmpty());
+    }
+
+    void addedPhotosAreScaledAndSaved()
+    {
+        DetailFixture f;
+        QTemporaryDir dir;
+        QImage big(3000, 2000, QImage::Format_RGB32);
+        big.fill(Qt::darkCyan);
+        const QString picture = dir.filePath(u"big.png"_s);
+        QVERIFY(big.save(picture));
+        const QString notAPicture = dir.filePath(u"notes.jpg"_s);
+        QFile file(notAPicture);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("plain text");
+        file.close();
+
+        TaskDetailView view(*f.fx.store, f.task);
+        view.addPhotosFromFiles({notAPicture, picture});
+        QCOMPARE(view.localTask().photoData.size(), 1);
+        const std::optional<MaintenanceTask> stored = f.stored();
+        QCOMPARE(stored->photoPaths.size(), 1);
+        const QImage saved = QImage::fromData(
+            f.fx.files->loadAttachmentFile(stored->photoPaths[0], u"task_photos"_s, userID).value_or(QByteArray()));
+        QCOMPARE(saved.size(), QSize(1200, 800));
+    }
+};
+
+QTEST_MAIN(TestTaskDetailView)
+#include "tst_task_detail_view.moc"
