@@ -4,6 +4,7 @@
 #include "app/AppearanceScheme.h"
 #include "app/MainWindow.h"
 #include "cloud/SupabaseClient.h"
+#include "platform/Analytics.h"
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
 
@@ -40,8 +41,15 @@ CorvantaApp::CorvantaApp(QObject *parent) : QObject(parent)
     // 1. The appearance setting exists from the start.
     if (!defaults.contains(QString::fromLatin1(appearanceKey)))
         defaults.setString(QString::fromLatin1(appearanceKey), u"system"_s);
-    // 2-3. ANALYTICS: configure the usage-analytics client and send "app.launched" once
-    // platform/Analytics is in the tree (it sends nothing unless an endpoint is configured).
+    // 2-3. The usage-analytics client (it sends nothing unless an endpoint is configured).
+    Analytics &analytics = Analytics::shared();
+    QStringList analyticsProblems;
+    analytics.configure(Analytics::Configuration::fromSettings(
+        QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment(), &analyticsProblems));
+    for (const QString &problem : analyticsProblems)
+        std::fprintf(stderr, "⚠️ %s\n", qPrintable(problem));
+    analytics.initialize();
+    analytics.signal(u"app.launched"_s);
     // 4. One-time copy of an earlier installation's settings.
     const QString previousPath = QDir(AppPaths::dataDir()).filePath(previousBundleIdentifier + u".sqlite"_s);
     std::unique_ptr<UserDefaults> previous;

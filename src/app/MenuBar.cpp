@@ -77,7 +77,18 @@ constexpr std::array navigateItems {
     NavigateItem {"Guest Preferences", "Ctrl+G", AppTab::guests, false, false},
 };
 
+MenuBar::UpdateCommandInstaller &updateCommandInstaller()
+{
+    static MenuBar::UpdateCommandInstaller installer;
+    return installer;
+}
+
 } // namespace
+
+void MenuBar::setUpdateCommandInstaller(UpdateCommandInstaller installer)
+{
+    updateCommandInstaller() = std::move(installer);
+}
 
 MenuBar::MenuBar(QMenuBar &bar, AppViewModel &store, UserDefaults &defaults, Actions actions, QObject *parent)
     : QObject(parent), m_bar(bar), m_store(store), m_defaults(defaults), m_actions(std::move(actions))
@@ -95,10 +106,12 @@ MenuBar::MenuBar(QMenuBar &bar, AppViewModel &store, UserDefaults &defaults, Act
     connect(m_account, &QMenu::aboutToShow, this, &MenuBar::rebuildAccountMenu);
     rebuildAccountMenu();
     app->addSeparator();
-    // UPDATES: "Check for Updates…" runs the updater's check once the update checker exists; until
-    // then it stays disabled, as it is whenever the updater cannot check.
-    QAction *updates = addItem(app, u"Check for Updates…"_s, {}, [] {});
+    // Disabled until the update feature takes the item (and whenever its updater cannot check).
+    QAction *updates = app->addAction(u"Check for Updates…"_s);
     updates->setEnabled(false);
+    app->setToolTipsVisible(true);
+    if (updateCommandInstaller())
+        updateCommandInstaller()(*updates, *m_bar.window());
     addItem(app, u"Sign Out"_s, key("Shift+Ctrl+Q"), [this] { signOut(); });
     app->addSeparator();
     QAction *quit = addItem(app, u"Quit Corvanta"_s, QKeySequence::Quit, [this] {

@@ -9,6 +9,7 @@ class AppViewModel;
 class QAction;
 class QMenu;
 class QMenuBar;
+class QWidget;
 class UserDefaults;
 
 // The menu bar's command set: every command, its shortcut and the notification it posts.
@@ -31,6 +32,12 @@ public:
     };
 
     MenuBar(QMenuBar &bar, AppViewModel &store, UserDefaults &defaults, Actions actions, QObject *parent = nullptr);
+
+    // What "Check for Updates…" does: installed by the feature that owns update checking, called
+    // with the item and the bar's window each time a menu bar is made. The installer connects the
+    // item and keeps its enabled state; without one the item stays disabled.
+    using UpdateCommandInstaller = std::function<void(QAction &item, QWidget &window)>;
+    static void setUpdateCommandInstaller(UpdateCommandInstaller installer);
 
     // The submenus whose content follows the store and the stored e-mail; rebuilt each time they
     // open (and callable directly).

@@ -7,6 +7,7 @@
 #include "cloud/CloudConfig.h"
 #include "features/Features.h"
 #include "platform/AppPaths.h"
+#include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 
@@ -14,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QProcessEnvironment>
 #include <QTimer>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -27,6 +29,28 @@ void previewSignedIn(AppViewModel &store, UserDefaults &defaults)
     if (store.vessels().isEmpty())
         store.addVessel(Vessel(QStringLiteral("Sea Breeze"), QStringLiteral("Motor ruvid"), 72, 1234.5));
     store.setAuthenticated(true);
+}
+// The links among the arguments that this application handles ("corvanta:" addresses); anything
+// else is ignored with a note, so a stray argument never reaches the link handler.
+QList<QUrl> linksAmong(const QStringList &arguments)
+{
+    QList<QUrl> links;
+    for (const QString &argument : arguments) {
+        const QUrl url(argument, QUrl::StrictMode);
+        if (url.isValid() && url.scheme().compare(QStringLiteral("corvanta"), Qt::CaseInsensitive) == 0)
+            links.append(url);
+        else
+            std::fprintf(stderr, "⚠️ ignored argument: not a corvanta: link\n");
+    }
+    return links;
+}
+
+void bringToFront(QWidget &window)
+{
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 } // namespace
 
@@ -66,9 +90,43 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("admin-email"),
         QStringLiteral("The application administrator's e-mail (default: CORVANTA_ADMIN_EMAIL; none when unset)."),
         QStringLiteral("email")});
+    // Read by UpdateSettings and Analytics; declared here so the parser accepts them.
+    parser.addOption({QStringLiteral("update-feed"),
+        QStringLiteral("The update feed's URL (default: CORVANTA_UPDATE_FEED; no update checks when unset)."),
+        QStringLiteral("url")});
+    parser.addOption({QStringLiteral("update-public-key"),
+        QStringLiteral(
+            "The base64 Ed25519 key that updates must be signed with (default: CORVANTA_UPDATE_PUBLIC_KEY)."),
+        QStringLiteral("key")});
+    parser.addOption({QStringLiteral("analytics-endpoint"),
+        QStringLiteral("Where usage signals are sent (default: CORVANTA_ANALYTICS_ENDPOINT; nothing is sent when "
+                       "unset)."),
+        QStringLiteral("url")});
+    parser.addOption({QStringLiteral("analytics-app-id"),
+        QStringLiteral("The application id the usage signals carry (default: CORVANTA_ANALYTICS_APP_ID)."),
+        QStringLiteral("uuid")});
+    parser.addPositionalArgument(QStringLiteral("url"),
+        QStringLiteral("A corvanta:// link to open (a password-reset link from an e-mail)."), QStringLiteral("[url]"));
     parser.process(app);
 
     AppPaths::configureDataDir(QApplication::arguments());
+
+    // One running instance per data folder: a later launch hands its link over and exits. Pictures
+    // and timed runs stay on their own so scripts and tests can run side by side.
+    const bool automatedRun = parser.isSet(QStringLiteral("screenshot")) || parser.isSet(QStringLiteral("quit-after"));
+    const QStringList positional = parser.positionalArguments();
+    std::unique_ptr<SingleInstance> instance;
+    if (!automatedRun) {
+        instance = std::make_unique<SingleInstance>(SingleInstance::defaultPath(AppPaths::dataDir()));
+        switch (instance->start(positional)) {
+        case SingleInstance::Role::primary: break;
+        case SingleInstance::Role::forwarded: return 0;
+        case SingleInstance::Role::unreachable:
+            std::fprintf(
+                stderr, "❌ Corvanta is already running with %s but does not answer\n", qPrintable(AppPaths::dataDir()));
+            return 1;
+        }
+    }
     QString error;
     auto defaults = UserDefaults::open(AppPaths::userDefaultsPath(), &error);
     if (!defaults) {
@@ -97,6 +155,24 @@ int main(int argc, char *argv[])
         previewSignedIn(AppViewModel::shared(), UserDefaults::standard());
     MainWindow &window = corvanta.mainWindow();
     window.show();
+
+    // Links reach the application once its window is up: this launch's own, then those that later
+    // launches hand over.
+    const QList<QUrl> links = linksAmong(positional);
+    if (!links.isEmpty()) {
+        QTimer::singleShot(0, &corvanta, [&corvanta, links] {
+            for (const QUrl &link : links)
+                corvanta.openURL(link);
+        });
+    }
+    if (instance) {
+        QObject::connect(instance.get(), &SingleInstance::argumentsReceived, &corvanta,
+            [&corvanta, &window](const QStringList &arguments) {
+                bringToFront(window);
+                for (const QUrl &link : linksAmong(arguments))
+                    corvanta.openURL(link);
+            });
+    }
 
     if (parser.isSet(QStringLiteral("screenshot"))) {
         const QString file = parser.value(QStringLiteral("screenshot"));
