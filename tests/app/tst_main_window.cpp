@@ -2,6 +2,7 @@
 
 #include "app/AboutWindow.h"
 #include "app/ContentView.h"
+#include "app/widgets/SplashView.h"
 
 #include <QTest>
 
@@ -16,6 +17,22 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QStringLiteral("Corvanta"));
         QCOMPARE(window.size(), QSize(1400, 900));
+        QCOMPARE(window.contentView()->shownGate(), ContentView::Gate::welcome);
+    }
+
+    void splashHandsOverToTheContent()
+    {
+        ShellFixture f;
+        MainWindow::Parts parts = f.windowParts();
+        parts.showSplash = true;
+        MainWindow window(std::move(parts));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.splash());
+        QVERIFY(!window.contentView()->isVisible());
+        // The card stays 3.75 s; then the content appears and runs its start-up.
+        QTRY_VERIFY_WITH_TIMEOUT(window.splash()->isFinished(), 8000);
+        QVERIFY(window.contentView()->isVisible());
         QCOMPARE(window.contentView()->shownGate(), ContentView::Gate::welcome);
     }
 
