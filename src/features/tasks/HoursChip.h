@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+// One meter of the task list's chip strip: symbol, small label and the reading as a whole number.
+class HoursChip : public QWidget {
+    Q_OBJECT
+public:
+    HoursChip(QString icon, QString label, double value, QColor color, QWidget *parent = nullptr);
+
+    // "%.0f": the nearest whole number, no grouping (1234.6 gives "1235").
+    static QString valueText(double value);
+
+    QString label() const { return m_label; }
+    QString valueText() const;
+    void setValue(double value);
+
+private:
+    QString m_label;
+    QLabel *m_value;
+};
+
+// The thin blue rule between two chips.
+class ChipDivider : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChipDivider(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The strip of all six hour meters of the selected vessel with the "Update hours" hint; the whole
+// strip is one button (a click anywhere opens the hours editor). All six chips are always shown,
+// whatever meters the vessel has.
+class HoursChipStrip : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int stripHeight = 52;
+
+    explicit HoursChipStrip(QWidget *parent = nullptr);
+
+    // The six readings in meter order: engine 1-3, generator 1-2, hydraulic.
+    void setReadings(const QList<double> &readings);
+    const QList<HoursChip *> &chips() const { return m_chips; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<HoursChip *> m_chips;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// One meter of the hours editor: icon tile, name and subtitle, the present reading, a field for
+// the new value and a "Set" button. Return in the field or "Set" runs onCommit; the row itself
+// changes nothing.
+class HoursEditorRow : public QWidget {
+    Q_OBJECT
+public:
+    HoursEditorRow(QString icon, QColor color, QString label, QString subtitle, double current,
+        std::function<void()> onCommit, QWidget *parent = nullptr);
+
+    // "%.1f hrs" with a point whatever the locale.
+    static QString currentText(double current);
+
+    QString label() const { return m_label; }
+    void setCurrent(double current);
+    QString currentText() const;
+    QLineEdit *input() const { return m_input; }
+    QPushButton *setButton() const { return m_set; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString m_label;
+    std::function<void()> m_onCommit;
+    QLabel *m_current;
+    QLineEdit *m_input;
+    QPushButton *m_set;
+};

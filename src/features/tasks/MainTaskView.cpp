@@ -1,0 +1,817 @@
+#include "features/tasks/MainTaskView.h"
+
+#include "app/AppNotificationNames.h"
+#include "app/widgets/SummaryCard.h"
+#include "features/task_library/ExportFile.h"
+#include "features/tasks/HoursChip.h"
+#include "features/tasks/HoursEditorView.h"
+#include "features/tasks/TaskListExport.h"
+#include "features/tasks/TaskListStyle.h"
+#include "features/tasks/TaskRowView.h"
+#include "features/tasks/TaskSheet.h"
+#include "features/tasks/TaskStatusLegend.h"
+#include "model/Clock.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Symbols.h"
+
+#include "features/task_library/CSVImportView.h"
+#include "features/task_library/RecurringTasksSummaryView.h"
+#include "features/task_library/TaskLibraryView.h"
+#include "features/task_library/TaskReportPDF.h"
+#include "features/task_library/TaskStatusDetailView.h"
+#include "features/tasks/AddTaskView.h"
+#include "features/tasks/CompleteTaskView.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace TaskListStyle;
+
+namespace {
+
+QColor accent(const QPalette &palette)
+{
+    return palette.color(QPalette::Highlight);
+}
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(1);
+    line->setStyleSheet(u"color: %1; background: %1; border: none;"_s.arg(css(secondary(parent->palette(), 0.3))));
+    return line;
+}
+
+void setDimmed(QWidget *widget, bool dimmed)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(dimmed ? 0.4 : 1.0);
+}
+
+// The sort menu's label: the current field's symbol and name and the direction arrow on a small
+// grey chip.
+class SortChipButton : public QToolButton {
+public:
+    explicit SortChipButton(QWidget *parent) : QToolButton(parent)
+    {
+        setPopupMode(QToolButton::InstantPopup);
+        setAutoRaise(true);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    void setState(TaskSortField field, bool ascending)
+    {
+        m_field = field;
+        m_ascending = ascending;
+        updateGeometry();
+        update();
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(TaskListStyle::font(12, QFont::Medium));
+        return {
+            9 + 11 + 4 + metrics.horizontalAdvance(label(m_field)) + 4 + 10 + 9, std::max(metrics.height(), 11) + 8};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (!isEnabled())
+            painter.setOpacity(0.4);
+        QPainterPath chip;
+        chip.addRoundedRect(QRectF(rect()), 6, 6);
+        painter.fillPath(chip, named(u"gray"_s, 0.12));
+        const QColor text = palette().color(QPalette::WindowText);
+        double x = 9;
+        const double mid = height() / 2.0;
+        Symbols::paint(painter, QRectF(x, mid - 5.5, 11, 11), symbol(m_field), text);
+        x += 11 + 4;
+        painter.setFont(TaskListStyle::font(12, QFont::Medium));
+        painter.setPen(text);
+        const int advance = painter.fontMetrics().horizontalAdvance(label(m_field));
+        painter.drawText(QRectF(x, 0, advance, height()), Qt::AlignVCenter | Qt::AlignLeft, label(m_field));
+        x += advance + 4;
+        Symbols::paint(
+            painter, QRectF(x, mid - 5, 10, 10), m_ascending ? u"arrow.up"_s : u"arrow.down"_s, secondary(palette()));
+    }
+
+private:
+    TaskSortField m_field = TaskSortField::due;
+    bool m_ascending = true;
+};
+
+// The clickable header of a category section; its labels let clicks through to it.
+class SectionHeader : public QAbstractButton {
+public:
+    SectionHeader(TaskCategory category, qsizetype count, bool expanded, QWidget *parent) : QAbstractButton(parent)
+    {
+        setObjectName(u"sectionHeader"_s);
+        setProperty("category", rawValue(category));
+        setCursor(Qt::PointingHandCursor);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(6, 2, 6, 2);
+        row->setSpacing(8);
+        QPixmap chevron = Symbols::pixmap(u"chevron.right"_s, 10, secondary(palette()), devicePixelRatioF());
+        if (expanded)
+            chevron = chevron.transformed(QTransform().rotate(90));
+        auto *chevronLabel = new QLabel(this);
+        chevronLabel->setPixmap(chevron);
+        chevronLabel->setFixedSize(10, 10);
+        row->addWidget(chevronLabel);
+        row->addWidget(symbolLabel(::icon(category), 11, accent(palette()), this));
+        QLabel *name = label(rawValue(category), 12, QFont::DemiBold, palette().color(QPalette::WindowText), this);
+        name->setObjectName(u"sectionName"_s);
+        row->addWidget(name);
+        QLabel *countLabel
+            = label(u"("_s + QString::number(count) + u")"_s, 11, QFont::Normal, secondary(palette()), this);
+        countLabel->setObjectName(u"sectionCount"_s);
+        row->addWidget(countLabel);
+        row->addStretch();
+        for (QWidget *child : findChildren<QWidget *>())
+            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override { }
+};
+
+QPushButton *pillButton(const QString &symbolName, const QString &text, const QColor &content, const QColor &background,
+    QFont::Weight symbolWeight, QWidget *parent)
+{
+    Q_UNUSED(symbolWeight);
+    auto *button = new QPushButton(text, parent);
+    button->setIcon(Symbols::icon(symbolName, content, 12));
+    button->setIconSize(QSize(12, 12));
+    button->setFont(TaskListStyle::font(12, QFont::Medium));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(u"QPushButton { color: %1; background: %2; border: none; border-radius: 7px;"
+                          " padding: 7px 11px; }"_s.arg(css(content), css(background)));
+    return button;
+}
+
+} // namespace
+
+// --- Construction --------------------------------------------------------------------------------
+
+MainTaskView::MainTaskView(AppViewModel &vm, QWidget *parent) : QWidget(parent), m_vm(vm)
+{
+    setObjectName(u"mainTaskView"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    column->addWidget(buildHeader());
+    column->addWidget(divider(this));
+    m_hoursStrip = new HoursChipStrip(this);
+    connect(m_hoursStrip, &QAbstractButton::clicked, this, [this] { present(Sheet::hoursEditor); });
+    column->addWidget(m_hoursStrip);
+    column->addWidget(buildCards());
+    column->addWidget(buildStatusFilter());
+    column->addWidget(buildKindFilter());
+    column->addWidget(buildSortControls());
+    auto *spacer = new QWidget(this);
+    spacer->setFixedHeight(8);
+    column->addWidget(spacer);
+    column->addWidget(divider(this));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(u"taskList"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_listContent = new QWidget(scroll);
+    m_listContent->setObjectName(u"taskListContent"_s);
+    m_listLayout = new QVBoxLayout(m_listContent);
+    m_listLayout->setContentsMargins(10, 8, 10, 8);
+    m_listLayout->setSpacing(2);
+    m_listLayout->addStretch();
+    scroll->setWidget(m_listContent);
+    column->addWidget(scroll, 1);
+
+    m_addShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
+    m_addShortcut->setContext(Qt::WindowShortcut);
+    connect(m_addShortcut, &QShortcut::activated, this, [this] { present(Sheet::addTask); });
+
+    const auto redraw = [this] { refresh(); };
+    connect(&m_vm, &AppViewModel::tasksChanged, this, redraw);
+    connect(&m_vm, &AppViewModel::vesselsChanged, this, redraw);
+    connect(&m_vm, &AppViewModel::selectedVesselIDChanged, this, redraw);
+    connect(&m_vm, &AppViewModel::selectedFilterChanged, this, redraw);
+    connect(&m_vm, &AppViewModel::accountMembersChanged, this, [this] { refreshRights(); });
+    connect(&m_vm, &AppViewModel::isAuthenticatedChanged, this, [this] { refreshRights(); });
+    observeNotifications();
+    refresh();
+}
+
+MainTaskView::~MainTaskView()
+{
+    if (m_ownsWindowTitle && window() != this)
+        window()->setWindowTitle(m_previousWindowTitle);
+}
+
+QList<MainTaskView::FilterOption> MainTaskView::paneFilters()
+{
+    return {FilterOption::overdue, FilterOption::dueSoon, FilterOption::onTrack};
+}
+
+QWidget *MainTaskView::buildHeader()
+{
+    auto *header = new QWidget(this);
+    header->setObjectName(u"taskListHeader"_s);
+    header->setAutoFillBackground(true);
+    QPalette pal = header->palette();
+    pal.setColor(QPalette::Window, palette().color(QPalette::Window));
+    header->setPalette(pal);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 14, 20, 14);
+    row->setSpacing(10);
+    const QColor tint = accent(palette());
+    row->addWidget(symbolLabel(u"checkmark.circle"_s, 18, tint, header));
+    row->addWidget(label(u"Maintenance Tasks"_s, 20, QFont::Medium, palette().color(QPalette::WindowText), header));
+    row->addStretch();
+
+    // The export menu sits where a toolbar's primary action would: at the trailing end of the header.
+    m_export = new QToolButton(header);
+    m_export->setObjectName(u"exportPDFButton"_s);
+    m_export->setText(u"Export PDF"_s);
+    m_export->setIcon(Symbols::icon(u"square.and.arrow.up"_s, palette().color(QPalette::WindowText), 14));
+    m_export->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_export->setPopupMode(QToolButton::InstantPopup);
+    m_export->setFont(TaskListStyle::font(12, QFont::Medium));
+    m_exportMenu = new QMenu(m_export);
+    m_exportMenu->setObjectName(u"exportMenu"_s);
+    for (const TaskListExport::Choice &choice : TaskListExport::choices) {
+        const FilterOption filter = choice.filter;
+        const QString title = QString::fromUtf8(choice.reportTitle);
+        QAction *action = m_exportMenu->addAction(
+            Symbols::icon(QString::fromUtf8(choice.symbol), palette().color(QPalette::WindowText)),
+            QString::fromUtf8(choice.menuTitle), this, [this, filter, title] { exportTaskPDF(filter, title); });
+        action->setData(title);
+    }
+    m_export->setMenu(m_exportMenu);
+    row->addWidget(m_export);
+
+    QPushButton *library
+        = pillButton(u"books.vertical"_s, u"Task Library"_s, tint, withAlpha(tint, 0.12), QFont::Medium, header);
+    library->setObjectName(u"taskLibraryButton"_s);
+    library->setToolTip(u"Open the Task Library"_s);
+    connect(library, &QPushButton::clicked, this, [this] { present(Sheet::recurring); });
+    m_taskLibrary = library;
+    row->addWidget(library);
+
+    QPushButton *add = pillButton(u"plus"_s, u"Add Task"_s, Qt::white, tint, QFont::Bold, header);
+    add->setObjectName(u"addTaskButton"_s);
+    add->setToolTip(u"Add a new maintenance task (⌘N)"_s);
+    connect(add, &QPushButton::clicked, this, [this] { present(Sheet::addTask); });
+    m_addTask = add;
+    row->addWidget(add);
+    return header;
+}
+
+QWidget *MainTaskView::buildCards()
+{
+    auto *box = new QWidget(this);
+    box->setObjectName(u"summaryCards"_s);
+    m_cardsRow = new QHBoxLayout(box);
+    m_cardsRow->setContentsMargins(14, 14, 14, 14);
+    m_cardsRow->setSpacing(10);
+    return box;
+}
+
+QWidget *MainTaskView::buildStatusFilter()
+{
+    auto *box = new QWidget(this);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(14, 0, 14, 0);
+    row->setSpacing(6);
+    auto *segments = new QFrame(box);
+    segments->setObjectName(u"statusFilter"_s);
+    segments->setStyleSheet(
+        u"QFrame#statusFilter { border: 1px solid %1; border-radius: 6px; }"_s.arg(css(secondary(palette(), 0.35))));
+    auto *segmentRow = new QHBoxLayout(segments);
+    segmentRow->setContentsMargins(1, 1, 1, 1);
+    segmentRow->setSpacing(0);
+    for (FilterOption filter : paneFilters()) {
+        auto *segment = new QPushButton(AppViewModel::rawValue(filter), segments);
+        segment->setObjectName(u"filterSegment"_s);
+        segment->setCheckable(true);
+        segment->setFont(TaskListStyle::font(12, QFont::Medium));
+        segment->setCursor(Qt::PointingHandCursor);
+        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        segment->setStyleSheet(u"QPushButton { border: none; border-radius: 5px; padding: 4px 12px;"
+                               " background: transparent; color: %1; }"
+                               "QPushButton:checked { background: %2; color: white; }"_s.arg(
+                                   css(palette().color(QPalette::WindowText)), css(accent(palette()))));
+        connect(segment, &QPushButton::clicked, this, [this, filter] {
+            m_vm.setSelectedFilter(filter);
+            refreshFilters();
+        });
+        m_segments.append(segment);
+        segmentRow->addWidget(segment);
+    }
+    row->addWidget(segments, 1);
+
+    auto *info = new QToolButton(box);
+    info->setObjectName(u"statusInfoButton"_s);
+    info->setAutoRaise(true);
+    info->setIcon(Symbols::icon(u"info.circle"_s, secondary(palette()), 14));
+    info->setIconSize(QSize(14, 14));
+    info->setStyleSheet(u"QToolButton { border: none; background: transparent; }"_s);
+    info->setToolTip(u"How task status is determined"_s);
+    connect(info, &QToolButton::clicked, this, [this] { toggleStatusInfo(); });
+    m_infoButton = info;
+    row->addWidget(info);
+    return box;
+}
+
+QWidget *MainTaskView::buildKindFilter()
+{
+    auto *box = new QWidget(this);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(14, 6, 14, 0);
+    row->setSpacing(8);
+    auto addChip = [&](std::optional<TaskKind> kind) {
+        auto *chip = new QPushButton(box);
+        chip->setObjectName(u"kindChip"_s);
+        chip->setFont(TaskListStyle::font(12, QFont::Medium));
+        chip->setIconSize(QSize(10, 10));
+        chip->setCursor(Qt::PointingHandCursor);
+        connect(chip, &QPushButton::clicked, this, [this, kind] {
+            if (kind)
+                toggleKind(*kind);
+            else
+                setKindFilter(std::nullopt);
+        });
+        m_kindChips.append(chip);
+        row->addWidget(chip);
+    };
+    addChip(std::nullopt);
+    for (TaskKind kind : allCases<TaskKind>())
+        addChip(kind);
+    row->addStretch();
+    return box;
+}
+
+QWidget *MainTaskView::buildSortControls()
+{
+    auto *box = new QWidget(this);
+    box->setObjectName(u"sortControls"_s);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(14, 6, 14, 0);
+    row->setSpacing(8);
+    row->addWidget(label(u"Sort by"_s, 11, QFont::Normal, secondary(palette()), box));
+
+    auto *sortButton = new SortChipButton(box);
+    sortButton->setObjectName(u"sortMenuButton"_s);
+    m_sortMenu = new QMenu(sortButton);
+    m_sortMenu->setObjectName(u"sortMenu"_s);
+    sortButton->setMenu(m_sortMenu);
+    m_sortButton = sortButton;
+    row->addWidget(sortButton);
+
+    m_reverseButton = new QToolButton(box);
+    m_reverseButton->setObjectName(u"reverseSortButton"_s);
+    m_reverseButton->setAutoRaise(true);
+    m_reverseButton->setIconSize(QSize(11, 11));
+    m_reverseButton->setStyleSheet(u"QToolButton { border: none; background: transparent; }"_s);
+    m_reverseButton->setToolTip(u"Reverse sort order"_s);
+    connect(m_reverseButton, &QToolButton::clicked, this, [this] { reverseSortOrder(); });
+    row->addWidget(m_reverseButton);
+
+    m_groupCheck = new QCheckBox(u"Group by Category"_s, box);
+    m_groupCheck->setObjectName(u"groupByCategory"_s);
+    m_groupCheck->setFont(TaskListStyle::font(11));
+    m_groupCheck->setIcon(Symbols::icon(u"rectangle.3.group"_s, palette().color(QPalette::WindowText), 11));
+    m_groupCheck->setIconSize(QSize(11, 11));
+    m_groupCheck->setToolTip(u"Group tasks under category headers. Toggle off to see a flat sortable list."_s);
+    m_groupCheck->setChecked(m_groupByCategory);
+    connect(m_groupCheck, &QCheckBox::toggled, this, [this](bool on) { setGroupByCategory(on); });
+    row->addSpacing(12);
+    row->addWidget(m_groupCheck);
+    row->addStretch();
+    return box;
+}
+
+void MainTaskView::observeNotifications()
+{
+    NotificationCenter &center = NotificationCenter::shared();
+    center.observe(AppNotificationName::openAddTask, this, [this] { present(Sheet::addTask); });
+    center.observe(AppNotificationName::openTaskLibrary, this, [this] { present(Sheet::allTasksLibrary); });
+    center.observe(AppNotificationName::openTemplateLibrary, this, [this] { present(Sheet::templateLibrary); });
+    center.observe(AppNotificationName::openRecurringTasks, this, [this] { present(Sheet::recurring); });
+    center.observe(AppNotificationName::openImportTasksCSV, this, [this] { present(Sheet::import); });
+}
+
+// --- Screen state ---------------------------------------------------------------------------------
+
+void MainTaskView::setKindFilter(std::optional<TaskKind> kind)
+{
+    m_kindFilter = kind;
+    refreshFilters();
+    refreshList();
+}
+
+void MainTaskView::toggleKind(TaskKind kind)
+{
+    setKindFilter(m_kindFilter == kind ? std::nullopt : std::optional<TaskKind>(kind));
+}
+
+void MainTaskView::setGroupByCategory(bool grouped)
+{
+    if (grouped == m_groupByCategory)
+        return;
+    m_groupByCategory = grouped;
+    refreshSortControls();
+    refreshList();
+}
+
+void MainTaskView::selectSortField(TaskSortField field)
+{
+    if (field != m_sortField) {
+        m_sortField = field;
+        m_sortAscending = field == TaskSortField::name || field == TaskSortField::due;
+    } else {
+        m_sortAscending = !m_sortAscending;
+    }
+    refreshSortControls();
+    refreshList();
+}
+
+void MainTaskView::reverseSortOrder()
+{
+    m_sortAscending = !m_sortAscending;
+    refreshSortControls();
+    refreshList();
+}
+
+void MainTaskView::toggleCategory(TaskCategory category)
+{
+    if (!m_collapsedCategories.remove(category))
+        m_collapsedCategories.insert(category);
+    refreshList();
+}
+
+// --- Derived lists --------------------------------------------------------------------------------
+
+QList<MaintenanceTask> MainTaskView::listTasks() const
+{
+    return TaskListOrdering::ofKind(m_vm.filteredTasks(m_vm.selectedFilter()), m_kindFilter);
+}
+
+QList<MaintenanceTask> MainTaskView::sortedTasks() const
+{
+    return TaskListOrdering::sorted(listTasks(), m_sortField, m_sortAscending, Clock::now());
+}
+
+QList<TaskCategorySection> MainTaskView::categorySections() const
+{
+    return TaskListOrdering::sections(listTasks(), Clock::now());
+}
+
+QList<QAbstractButton *> MainTaskView::sectionHeaders() const
+{
+    return m_sectionHeaders;
+}
+
+// --- Sheets ---------------------------------------------------------------------------------------
+
+bool MainTaskView::isSheetShown(Sheet which) const
+{
+    return !m_sheets.value(which).isNull();
+}
+
+QDialog *MainTaskView::sheet(Sheet which) const
+{
+    return m_sheets.value(which);
+}
+
+void MainTaskView::present(Sheet which)
+{
+    if (isSheetShown(which))
+        return;
+    if (which == Sheet::addTask && !rights().canAdd)
+        return;
+    if (which == Sheet::complete && !m_completeTarget)
+        return;
+    QDialog *dialog = makeSheet(which);
+    if (!dialog)
+        return;
+    m_sheets.insert(which, dialog);
+    connect(dialog, &QDialog::finished, this, [this, which] {
+        m_sheets.remove(which);
+        if (which == Sheet::complete)
+            m_completeTarget.reset();
+    });
+}
+
+void MainTaskView::setCompleteTarget(const MaintenanceTask &task)
+{
+    if (isSheetShown(Sheet::complete))
+        return;
+    m_completeTarget = task;
+    present(Sheet::complete);
+    if (!isSheetShown(Sheet::complete))
+        m_completeTarget.reset();
+}
+
+QDialog *MainTaskView::makeSheet(Sheet which)
+{
+    QWidget *view = nullptr;
+    switch (which) {
+    case Sheet::addTask: view = new AddTaskView(m_vm, this); break;
+    case Sheet::complete: view = new CompleteTaskView(m_vm, *m_completeTarget, this); break;
+    case Sheet::hoursEditor: view = new HoursEditorView(m_vm, this); break;
+    case Sheet::templateLibrary: view = new TaskLibraryView(m_vm, this); break;
+    case Sheet::recurring: view = new RecurringTasksSummaryView(m_vm, this); break;
+    case Sheet::import:
+        view = new CSVImportView(m_vm, TaskListExport::formatNote(), TaskListExport::sampleCSV(), this);
+        break;
+    case Sheet::allTasksLibrary:
+        view = new TaskStatusDetailView(m_vm, FilterOption::all, u"Task Library"_s, accent(palette()), this);
+        break;
+    case Sheet::overdueDetail:
+        view = new TaskStatusDetailView(m_vm, FilterOption::overdue, u"Overdue Tasks"_s, overdueRed(), this);
+        break;
+    case Sheet::dueSoonDetail:
+        view = new TaskStatusDetailView(m_vm, FilterOption::dueSoon, u"Due Soon Tasks"_s, named(u"orange"_s), this);
+        break;
+    case Sheet::onTrackDetail:
+        view = new TaskStatusDetailView(m_vm, FilterOption::onTrack, u"On Track Tasks"_s, named(u"green"_s), this);
+        break;
+    }
+    return view ? presentTaskSheet(view, this) : nullptr;
+}
+
+bool MainTaskView::isStatusInfoShown() const
+{
+    return m_statusInfo && m_statusInfo->isVisible();
+}
+
+void MainTaskView::toggleStatusInfo()
+{
+    if (isStatusInfoShown()) {
+        m_statusInfo->close();
+        return;
+    }
+    auto *popover = new QFrame(this, Qt::Popup);
+    popover->setObjectName(u"statusInfoPopover"_s);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QVBoxLayout(popover);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(new TaskStatusLegend(popover));
+    popover->adjustSize();
+    const QPoint below = m_infoButton->mapToGlobal(QPoint(m_infoButton->width() / 2, m_infoButton->height()));
+    popover->move(below.x() - popover->width() / 2, below.y() + 4);
+    m_statusInfo = popover;
+    popover->show();
+}
+
+// --- Export ---------------------------------------------------------------------------------------
+
+void MainTaskView::exportTaskPDF(FilterOption filter, const QString &title)
+{
+    const std::optional<Vessel> vessel = m_vm.selectedVessel();
+    if (!vessel)
+        return;
+    const TaskReportDocument document = drawTaskReportPDF(
+        *vessel, m_vm.filteredTasks(filter), title, [this](HourSource source) { return m_vm.currentHours(source); });
+    const QString proposed = TaskListExport::proposedFileName(vessel->name, title);
+    if (!document.isValid()) {
+        // Nothing could be made to save: say so instead of offering an empty file.
+        ExportFile::showWriteError(
+            this, proposed, document.error.isEmpty() ? u"The report could not be made."_s : document.error);
+        return;
+    }
+    QPointer<MainTaskView> guard(this);
+    ExportFile::askForDestination(this, proposed, ExportFile::pdfFilter(), [guard, document](const QString &path) {
+        const std::optional<QString> error = document.writeTo(path);
+        if (error && guard)
+            ExportFile::showWriteError(guard, path, *error);
+    });
+}
+
+// --- Redrawing ------------------------------------------------------------------------------------
+
+void MainTaskView::refresh()
+{
+    refreshRights();
+    refreshChips();
+    refreshCards();
+    refreshFilters();
+    refreshSortControls();
+    refreshList();
+    refreshWindowTitle();
+}
+
+void MainTaskView::refreshRights()
+{
+    const bool canAdd = rights().canAdd;
+    m_addTask->setVisible(canAdd);
+    m_addShortcut->setEnabled(canAdd);
+}
+
+void MainTaskView::refreshChips()
+{
+    const std::optional<Vessel> vessel = m_vm.selectedVessel();
+    QList<double> readings;
+    for (HourSource source : allCases<HourSource>())
+        readings.append(vessel ? vessel->hours(source) : 0.0);
+    m_hoursStrip->setReadings(readings);
+}
+
+void MainTaskView::refreshCards()
+{
+    for (int i = 0; i < m_cards.size(); ++i) {
+        if (m_cards[i]->isExpanded())
+            m_expandedCards.insert(i);
+        else
+            m_expandedCards.remove(i);
+        m_cardsRow->removeWidget(m_cards[i]);
+        m_cards[i]->hide();
+        m_cards[i]->deleteLater();
+    }
+    m_cards.clear();
+    struct CardRow {
+        QString label;
+        TaskDueStatus status;
+        QColor color;
+        std::optional<QString> subtitle;
+        Sheet sheet;
+    };
+    const CardRow rows[] = {
+        {u"Overdue"_s, TaskDueStatus::overdue, overdueRed(), std::nullopt, Sheet::overdueDetail},
+        {u"Due soon"_s, TaskDueStatus::dueSoon, named(u"orange"_s), u"due within 7 days"_s, Sheet::dueSoonDetail},
+        {u"On track"_s, TaskDueStatus::onTrack, named(u"green"_s), u"due in 8–30 days"_s, Sheet::onTrackDetail},
+    };
+    for (const CardRow &row : rows) {
+        const Sheet which = row.sheet;
+        auto *card = new SummaryCard(
+            row.label, m_vm.taskCount(row.status), row.color, row.subtitle, m_vm.tasksByCategory(row.status),
+            [this, which] { present(which); }, this);
+        if (m_expandedCards.contains(int(m_cards.size())) && card->hasExpander())
+            card->setExpanded(true);
+        m_cards.append(card);
+        m_cardsRow->addWidget(card, 1, Qt::AlignTop);
+    }
+}
+
+void MainTaskView::refreshFilters()
+{
+    const FilterOption current = m_vm.selectedFilter();
+    const QList<FilterOption> filters = paneFilters();
+    for (qsizetype i = 0; i < m_segments.size(); ++i)
+        m_segments[i]->setChecked(filters[i] == current);
+
+    for (qsizetype i = 0; i < m_kindChips.size(); ++i) {
+        QPushButton *chip = m_kindChips[i];
+        const std::optional<TaskKind> kind
+            = i == 0 ? std::nullopt : std::optional<TaskKind>(allCases<TaskKind>()[i - 1]);
+        QString symbolName = u"rectangle.stack"_s;
+        QString text = u"All"_s;
+        QColor color = secondary(palette());
+        if (kind) {
+            const KindStyle style = kindStyle(*kind, palette());
+            symbolName = style.symbol;
+            text = style.shortLabel;
+            color = style.color;
+        }
+        const bool active = m_kindFilter == kind;
+        chip->setText(text);
+        chip->setChecked(active);
+        chip->setProperty("active", active);
+        chip->setIcon(Symbols::icon(symbolName, active ? QColor(Qt::white) : color, 10));
+        chip->setStyleSheet(u"QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
+                            " padding: 5px 10px; }"_s.arg(css(active ? QColor(Qt::white) : color),
+                                css(active ? color : withAlpha(color, 0.1)),
+                                css(active ? withAlpha(color, 0.0) : withAlpha(color, 0.25))));
+    }
+}
+
+void MainTaskView::refreshSortControls()
+{
+    static_cast<SortChipButton *>(m_sortButton)->setState(m_sortField, m_sortAscending);
+    m_sortButton->setEnabled(!m_groupByCategory);
+    m_sortButton->setToolTip(m_groupByCategory
+            ? u"Sort field is overridden while Group by Category is on. Within each section, tasks are sorted by "
+              "urgency."_s
+            : u"Pick a field to sort by"_s);
+    m_reverseButton->setIcon(
+        Symbols::icon(m_sortAscending ? u"arrow.up.arrow.down"_s : u"arrow.down.arrow.up"_s, secondary(palette()), 11));
+    m_reverseButton->setEnabled(!m_groupByCategory);
+    setDimmed(m_reverseButton, m_groupByCategory);
+    if (m_groupCheck->isChecked() != m_groupByCategory)
+        m_groupCheck->setChecked(m_groupByCategory);
+    rebuildSortMenu();
+}
+
+void MainTaskView::rebuildSortMenu()
+{
+    m_sortMenu->clear();
+    for (TaskSortField field : allCases<TaskSortField>()) {
+        QString text = label(field);
+        if (field == m_sortField)
+            text += m_sortAscending ? u"  ↑"_s : u"  ↓"_s;
+        QAction *action = m_sortMenu->addAction(Symbols::icon(symbol(field), palette().color(QPalette::WindowText)),
+            text, this, [this, field] { selectSortField(field); });
+        action->setData(rawValue(field));
+    }
+}
+
+TaskRowView *MainTaskView::makeRow(const MaintenanceTask &task, QWidget *parent)
+{
+    auto *row = new TaskRowView(
+        m_vm, task, [this, task] { setCompleteTarget(task); }, this, parent);
+    m_rows.append(row);
+    return row;
+}
+
+void MainTaskView::refreshList()
+{
+    // Old rows go later: one of them may be running the menu action that changed the store.
+    while (m_listLayout->count() > 0) {
+        QLayoutItem *item = m_listLayout->takeAt(0);
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_rows.clear();
+    m_sectionHeaders.clear();
+
+    if (m_groupByCategory) {
+        for (const TaskCategorySection &section : categorySections()) {
+            const TaskCategory category = section.category;
+            const bool collapsed = m_collapsedCategories.contains(category);
+            auto *header = new SectionHeader(category, section.tasks.size(), !collapsed, m_listContent);
+            connect(header, &QAbstractButton::clicked, this, [this, category] { toggleCategory(category); });
+            m_sectionHeaders.append(header);
+            m_listLayout->addWidget(header);
+            if (collapsed)
+                continue;
+            for (const MaintenanceTask &task : section.tasks)
+                m_listLayout->addWidget(makeRow(task, m_listContent));
+        }
+    } else {
+        for (const MaintenanceTask &task : sortedTasks())
+            m_listLayout->addWidget(makeRow(task, m_listContent));
+    }
+    m_listLayout->addStretch();
+}
+
+void MainTaskView::refreshWindowTitle()
+{
+    if (!isVisible() || window() == this)
+        return;
+    const std::optional<Vessel> vessel = m_vm.selectedVessel();
+    if (!vessel)
+        return;
+    if (!m_ownsWindowTitle) {
+        m_previousWindowTitle = window()->windowTitle();
+        m_ownsWindowTitle = true;
+    }
+    window()->setWindowTitle(vessel->name);
+}
+
+void MainTaskView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // One segment of the picker is always selected: "all" is not one of them.
+    if (m_vm.selectedFilter() == FilterOption::all)
+        m_vm.setSelectedFilter(FilterOption::overdue);
+    refreshWindowTitle();
+}
+
+void MainTaskView::hideEvent(QHideEvent *event)
+{
+    if (m_ownsWindowTitle && window() != this) {
+        window()->setWindowTitle(m_previousWindowTitle);
+        m_ownsWindowTitle = false;
+    }
+    QWidget::hideEvent(event);
+}

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "features/tasks/TaskListOrdering.h"
+#include "features/tasks/TaskRights.h"
+#include "model/MaintenanceTask.h"
+#include "store/AppViewModel.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class HoursChipStrip;
+class QAbstractButton;
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QShortcut;
+class QToolButton;
+class QVBoxLayout;
+class SummaryCard;
+class TaskRowView;
+
+// The screen of the tasks tab: the selected vessel's hour-meter chips, the three status cards,
+// the status and kind filters, the sort and group bar and the open tasks of one due-status bucket,
+// as one flat sorted list or as collapsible category sections.
+//
+// It owns no records: it reads the store and changes only its own screen state and the store's
+// status filter; every change to a task goes through the rows and the sheets it presents. It is
+// shown only while a vessel is selected. Rights decide only whether it offers "Add Task" (button,
+// Ctrl+N and "openAddTask"); the rows and sheets check their own actions.
+class MainTaskView : public QWidget {
+    Q_OBJECT
+public:
+    using TaskSortField = ::TaskSortField;
+    using FilterOption = AppViewModel::FilterOption;
+
+    // The sheets the screen presents; at most one of each at a time.
+    enum class Sheet {
+        addTask,
+        import,
+        hoursEditor,
+        recurring,
+        overdueDetail,
+        dueSoonDetail,
+        onTrackDetail,
+        allTasksLibrary,
+        templateLibrary,
+        complete,
+    };
+
+    explicit MainTaskView(AppViewModel &vm, QWidget *parent = nullptr);
+    ~MainTaskView() override;
+
+    // The segments of the status filter, in order: overdue, due soon, on track.
+    static QList<FilterOption> paneFilters();
+
+    // --- Screen state ----------------------------------------------------------------------------
+    std::optional<TaskKind> kindFilter() const { return m_kindFilter; }
+    void setKindFilter(std::optional<TaskKind> kind);
+    // The kind chip's click: that kind, or none when it is already the filter.
+    void toggleKind(TaskKind kind);
+    TaskSortField sortField() const { return m_sortField; }
+    bool sortAscending() const { return m_sortAscending; }
+    bool groupByCategory() const { return m_groupByCategory; }
+    void setGroupByCategory(bool grouped);
+    const QSet<TaskCategory> &collapsedCategories() const { return m_collapsedCategories; }
+    // A sort menu item: a new field starts ascending for Name and Due, descending for Category and
+    // Status; the current field flips its direction.
+    void selectSortField(TaskSortField field);
+    void reverseSortOrder();
+    void toggleCategory(TaskCategory category);
+    TaskRights rights() const { return TaskRights::of(m_vm); }
+
+    // --- Derived lists -------------------------------------------------------------------------
+    // The open tasks of the selected bucket, narrowed to the kind filter, in store order.
+    QList<MaintenanceTask> listTasks() const;
+    QList<MaintenanceTask> sortedTasks() const;
+    QList<TaskCategorySection> categorySections() const;
+
+    // --- Sheets --------------------------------------------------------------------------------
+    bool isSheetShown(Sheet sheet) const;
+    QDialog *sheet(Sheet sheet) const;
+    // Presents a sheet; nothing when it is already shown (or, for the new-task form, when the
+    // member may not add tasks).
+    void present(Sheet sheet);
+    // The task whose complete-and-log sheet is open.
+    std::optional<MaintenanceTask> completeTarget() const { return m_completeTarget; }
+    void setCompleteTarget(const MaintenanceTask &task);
+    bool isStatusInfoShown() const;
+    void toggleStatusInfo();
+
+    // Writes the PDF report of one bucket (all open tasks for `all`) of the selected vessel to a
+    // file the user picks; a failed write is shown, never taken for success.
+    void exportTaskPDF(FilterOption filter, const QString &title);
+
+    // --- Controls, for the shell and for tests ----------------------------------------------------
+    QAbstractButton *addTaskButton() const { return m_addTask; }
+    QAbstractButton *taskLibraryButton() const { return m_taskLibrary; }
+    QToolButton *exportButton() const { return m_export; }
+    QMenu *exportMenu() const { return m_exportMenu; }
+    HoursChipStrip *hoursStrip() const { return m_hoursStrip; }
+    const QList<SummaryCard *> &summaryCards() const { return m_cards; }
+    const QList<QPushButton *> &filterSegments() const { return m_segments; }
+    QAbstractButton *statusInfoButton() const { return m_infoButton; }
+    // "All", then Planned, Squawk, Warranty.
+    const QList<QPushButton *> &kindChips() const { return m_kindChips; }
+    QToolButton *sortMenuButton() const { return m_sortButton; }
+    QMenu *sortMenu() const { return m_sortMenu; }
+    QToolButton *reverseButton() const { return m_reverseButton; }
+    QCheckBox *groupCheckBox() const { return m_groupCheck; }
+    QShortcut *addTaskShortcut() const { return m_addShortcut; }
+    // The rows and section headers shown now, top to bottom.
+    const QList<TaskRowView *> &rows() const { return m_rows; }
+    QList<QAbstractButton *> sectionHeaders() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildCards();
+    QWidget *buildStatusFilter();
+    QWidget *buildKindFilter();
+    QWidget *buildSortControls();
+    void observeNotifications();
+    void refresh();
+    void refreshRights();
+    void refreshChips();
+    void refreshCards();
+    void refreshFilters();
+    void refreshSortControls();
+    void refreshList();
+    void refreshWindowTitle();
+    void rebuildSortMenu();
+    QDialog *makeSheet(Sheet sheet);
+    TaskRowView *makeRow(const MaintenanceTask &task, QWidget *parent);
+
+    AppViewModel &m_vm;
+    std::optional<TaskKind> m_kindFilter;
+    TaskSortField m_sortField = TaskSortField::due;
+    bool m_sortAscending = true;
+    bool m_groupByCategory = true;
+    QSet<TaskCategory> m_collapsedCategories;
+    std::optional<MaintenanceTask> m_completeTarget;
+    QHash<Sheet, QPointer<QDialog>> m_sheets;
+    QPointer<QWidget> m_statusInfo;
+    QSet<int> m_expandedCards;
+    QString m_previousWindowTitle;
+    bool m_ownsWindowTitle = false;
+
+    QAbstractButton *m_addTask = nullptr;
+    QAbstractButton *m_taskLibrary = nullptr;
+    QToolButton *m_export = nullptr;
+    QMenu *m_exportMenu = nullptr;
+    QShortcut *m_addShortcut = nullptr;
+    HoursChipStrip *m_hoursStrip = nullptr;
+    QHBoxLayout *m_cardsRow = nullptr;
+    QList<SummaryCard *> m_cards;
+    QList<QPushButton *> m_segments;
+    QAbstractButton *m_infoButton = nullptr;
+    QList<QPushButton *> m_kindChips;
+    QToolButton *m_sortButton = nullptr;
+    QMenu *m_sortMenu = nullptr;
+    QToolButton *m_reverseButton = nullptr;
+    QCheckBox *m_groupCheck = nullptr;
+    QWidget *m_listContent = nullptr;
+    QVBoxLayout *m_listLayout = nullptr;
+    QList<TaskRowView *> m_rows;
+    QList<QAbstractButton *> m_sectionHeaders;
+};

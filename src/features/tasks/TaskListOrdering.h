@@ -1,0 +1,77 @@
+#pragma once
+
+#include "model/MaintenanceTask.h"
+#include "model/RawEnum.h"
+#include "model/TaskCategory.h"
+#include "model/TaskEnums.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The field the flat task list is ordered by. The raw text is also the menu label.
+enum class TaskSortField { name, category, due, status };
+
+struct TaskSortFieldRow {
+    TaskSortField value;
+    const char *raw;
+    const char *symbol;
+};
+
+template <>
+struct RawEnumTable<TaskSortField> {
+    static constexpr std::array rows {
+        TaskSortFieldRow {TaskSortField::name, "Name", "textformat"},
+        TaskSortFieldRow {TaskSortField::category, "Category", "tag"},
+        TaskSortFieldRow {TaskSortField::due, "Due", "calendar"},
+        TaskSortFieldRow {TaskSortField::status, "Status", "flag"},
+    };
+};
+
+inline QString label(TaskSortField field)
+{
+    return rawValue(field);
+}
+
+inline QString symbol(TaskSortField field)
+{
+    return QString::fromUtf8(enumRow(field).symbol);
+}
+
+inline size_t qHash(TaskSortField field, size_t seed = 0)
+{
+    return ::qHash(rawValue(field), seed);
+}
+
+// One category's part of the grouped task list; never empty.
+struct TaskCategorySection {
+    TaskCategory category;
+    QList<MaintenanceTask> tasks;
+};
+
+// How the task list narrows, orders and groups the tasks it is given. Plain functions of the
+// tasks and the moment they are ordered at, so the screen and its tests share one rule; they
+// never change a task.
+namespace TaskListOrdering {
+
+// 0 overdue, 1 due within a week, 2 later or undated, 3 completed. Only the due date counts (not
+// the hour target, the snooze or the priority), and the week is 604,800 seconds, not calendar days.
+int urgencyRank(const MaintenanceTask &task, const QDateTime &now);
+
+// Localized, case-insensitive title order; titles differing only in case are not separated.
+int compareTitles(const QString &a, const QString &b);
+
+// The tasks of one kind (all of them without a kind), in their order.
+QList<MaintenanceTask> ofKind(QList<MaintenanceTask> tasks, std::optional<TaskKind> kind);
+
+// The flat order: a stable sort by the field, the whole sequence reversed when descending (ties,
+// secondary keys and undated tasks included).
+QList<MaintenanceTask> sorted(QList<MaintenanceTask> tasks, TaskSortField field, bool ascending, const QDateTime &now);
+
+// One section per category that has tasks, in category declaration order; each section in
+// urgency order (rank, then the earlier due date, dated before undated, then the title).
+QList<TaskCategorySection> sections(const QList<MaintenanceTask> &tasks, const QDateTime &now);
+
+} // namespace TaskListOrdering
