@@ -93,6 +93,39 @@ void waitForPhotos(TaskDetailView &view)
     }
 }
 
+// Reads like the folder store but refuses every write, as a full or read-only disk would.
+class RefusingAttachments final : public AttachmentStore {
+public:
+    explicit RefusingAttachments(FolderAttachmentStore &folder) : m_folder(folder) { }
+    std::optional<QString> attachmentDirectory(const QString &folder, const QString &user, QString *error) override
+    {
+        return m_folder.attachmentDirectory(folder, user, error);
+    }
+    std::optional<QByteArray> loadAttachmentFile(
+        const QString &name, const QString &folder, const QString &user) override
+    {
+        return m_folder.loadAttachmentFile(name, folder, user);
+    }
+    void deleteAttachmentFile(const QString &name, const QString &folder, const QString &user) override
+    {
+        m_folder.deleteAttachmentFile(name, folder, user);
+    }
+    std::optional<QString> certificateAttachmentURL(const QString &name, const QString &user) override
+    {
+        return m_folder.certificateAttachmentURL(name, user);
+    }
+    bool writeAttachmentFile(
+        const QString &, const QString &, const QString &, const QByteArray &, QString *error) override
+    {
+        if (error)
+            *error = u"disk full"_s;
+        return false;
+    }
+
+private:
+    FolderAttachmentStore &m_folder;
+};
+
 } // namespace
 
 class TestTaskDetailView : public QObject {
@@ -434,6 +467,40 @@ private slots:
         const QImage saved = QImage::fromData(
             f.fx.files->loadAttachmentFile(stored->photoPaths[0], u"task_photos"_s, userID).value_or(QByteArray()));
         QCOMPARE(saved.size(), QSize(1200, 800));
+    }
+
+    // Photos that could not reach a file stay with the task (and its old files stay named), and
+    // the sheet says so instead of pretending they were saved.
+    void photosThatCannotBeWrittenAreReported()
+    {
+        DetailFixture f;
+        MaintenanceTask task = *f.stored();
+        task.photoData = {jpeg(Qt::red)};
+        f.fx.store->updateTask(task);
+        const QStringList savedNames = f.stored()->photoPaths;
+        QCOMPARE(savedNames.size(), 1);
+
+        RefusingAttachments refusing(*f.fx.files);
+        AppViewModel store(AppViewModel::Services {
+            f.fx.defaults.get(), f.fx.cache.get(), f.fx.tracker.get(), &f.fx.sync, &f.fx.alerts, &refusing});
+        TaskDetailView view(store, *f.stored());
+        waitForPhotos(view);
+        QCOMPARE(view.localTask().photoData.size(), 1);
+        QTemporaryDir dir;
+        QImage image(50, 40, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QVERIFY(image.save(dir.filePath(u"green.png"_s)));
+        view.addPhotosFromFiles({dir.filePath(u"green.png"_s)});
+
+        QVERIFY(view.photosGroup()->errorLabel()->isVisibleTo(view.photosGroup()));
+        std::optional<MaintenanceTask> kept;
+        for (const MaintenanceTask &t : store.tasks())
+            if (t.id == f.task.id)
+                kept = t;
+        QVERIFY(kept);
+        QCOMPARE(kept->photoData.size(), 2);
+        QCOMPARE(kept->photoPaths, savedNames);
+        QVERIFY(f.fx.files->loadAttachmentFile(savedNames[0], u"task_photos"_s, userID));
     }
 };
 
