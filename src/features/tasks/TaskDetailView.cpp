@@ -75,8 +75,9 @@ std::optional<double> positive(std::optional<double> value)
     return value && *value > 0 ? value : std::nullopt;
 }
 
-// An hour field: the stored value when the text is still what the form seeded (the text is only
-// rounded for display), else the typed number; either only when above 0.
+// An hour field: the stored value while the field still holds what the form seeded and the user
+// has not typed in it (the text is only rounded for display), else the typed number; either only
+// when above 0.
 std::optional<double> hourField(const QString &text, const QString &seeded, std::optional<double> seededValue)
 {
     if (text == seeded && seededValue)
@@ -453,6 +454,9 @@ QWidget *TaskDetailView::buildEditForm(QWidget *parent)
         stack->addWidget(row);
     }
 
+    // Once the user types in an hour field, its text counts, even when it reads as the seed again.
+    connect(m_edit.dueHours, &QLineEdit::textEdited, this, [this] { m_seededDueHoursValue.reset(); });
+    connect(m_edit.recurHours, &QLineEdit::textEdited, this, [this] { m_seededRecurHoursValue.reset(); });
     connect(m_edit.hasDueDate, &QCheckBox::toggled, this, [this](bool on) { m_edit.dueDate->setVisible(on); });
     connect(m_edit.dueDate, &QDateEdit::dateChanged, this, [this](QDate date) {
         // The picker shows the day only: the time of day of the offered moment stays.
@@ -463,6 +467,7 @@ QWidget *TaskDetailView::buildEditForm(QWidget *parent)
         if (selectedKind() != TaskKind::plannedMaintenance) {
             m_edit.recurDays->clear();
             m_edit.recurHours->clear();
+            m_seededRecurHoursValue.reset();
         }
         applyKindToRecurrenceRows();
     });
@@ -661,6 +666,7 @@ void TaskDetailView::beginEditing()
         // Only planned maintenance repeats; the form shows other kinds without a recurrence.
         m_edit.recurDays->clear();
         m_edit.recurHours->clear();
+        m_seededRecurHoursValue.reset();
     }
     applyKindToRecurrenceRows();
     applyTriggerToRows();

@@ -143,7 +143,8 @@ private:
     std::optional<int> m_selectedPhotoIndex;
     // The due date the form offers: the moment the sheet was created until a task's date seeds it.
     QDateTime m_editDueDate;
-    // What "Edit" put into the hour fields, and the stored values behind that text.
+    // What "Edit" put into the hour fields, and the stored values behind that text (cleared once
+    // the user types in the field).
     QString m_seededDueHours;
     QString m_seededRecurHours;
     std::optional<double> m_seededDueHoursValue;

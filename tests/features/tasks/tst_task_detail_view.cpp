@@ -179,30 +179,36 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byKeyboard"); // typed key by key rather than set
         QTest::addColumn<std::optional<double>>("expected");
 
         const auto none = std::optional<double>();
-        QTest::newRow("days 30") << u"days"_s << u"30"_s << std::optional<double>(30);
-        QTest::newRow("days +30") << u"days"_s << u"+30"_s << std::optional<double>(30);
-        QTest::newRow("days 030") << u"days"_s << u"030"_s << std::optional<double>(30);
-        QTest::newRow("days 0") << u"days"_s << u"0"_s << none;
-        QTest::newRow("days -5") << u"days"_s << u"-5"_s << none;
-        QTest::newRow("days leading space") << u"days"_s << u" 30"_s << none;
-        QTest::newRow("days with a word") << u"days"_s << u"30 days"_s << none;
-        QTest::newRow("days too large") << u"days"_s << u"99999999999"_s << none;
-        QTest::newRow("due hours untouched") << u"dueHours"_s << u"1235"_s << std::optional<double>(1234.6);
-        QTest::newRow("due hours 12.5") << u"dueHours"_s << u"12.5"_s << std::optional<double>(12.5);
-        QTest::newRow("due hours comma") << u"dueHours"_s << u"12,5"_s << none;
-        QTest::newRow("due hours 0") << u"dueHours"_s << u"0"_s << none;
-        QTest::newRow("due hours emptied") << u"dueHours"_s << QString() << none;
-        QTest::newRow("interval untouched") << u"recurHours"_s << u"13"_s << std::optional<double>(12.75);
-        QTest::newRow("interval retyped") << u"recurHours"_s << u"14"_s << std::optional<double>(14);
-        QTest::newRow("interval negative") << u"recurHours"_s << u"-3"_s << none;
+        const auto row
+            = [](const char *name, const QString &field, const QString &typed, std::optional<double> expected,
+                  bool byKeyboard = false) { QTest::newRow(name) << field << typed << byKeyboard << expected; };
+        row("days 30", u"days"_s, u"30"_s, 30);
+        row("days +30", u"days"_s, u"+30"_s, 30);
+        row("days 030", u"days"_s, u"030"_s, 30);
+        row("days 0", u"days"_s, u"0"_s, none);
+        row("days -5", u"days"_s, u"-5"_s, none);
+        row("days leading space", u"days"_s, u" 30"_s, none);
+        row("days with a word", u"days"_s, u"30 days"_s, none);
+        row("days too large", u"days"_s, u"99999999999"_s, none);
+        row("due hours untouched", u"dueHours"_s, u"1235"_s, 1234.6);
+        row("due hours typed as shown", u"dueHours"_s, u"1235"_s, 1235, true);
+        row("due hours 12.5", u"dueHours"_s, u"12.5"_s, 12.5, true);
+        row("due hours comma", u"dueHours"_s, u"12,5"_s, none);
+        row("due hours 0", u"dueHours"_s, u"0"_s, none);
+        row("due hours emptied", u"dueHours"_s, QString(), none);
+        row("interval untouched", u"recurHours"_s, u"13"_s, 12.75);
+        row("interval retyped", u"recurHours"_s, u"14"_s, 14);
+        row("interval negative", u"recurHours"_s, u"-3"_s, none);
     }
     void saveWritesTheEditedFields()
     {
         QFETCH(QString, field);
         QFETCH(QString, typed);
+        QFETCH(bool, byKeyboard);
         QFETCH(std::optional<double>, expected);
 
         DetailFixture f;
@@ -222,7 +228,14 @@ private slots:
         QLineEdit *target = field == u"days"_s ? edit.recurDays
             : field == u"dueHours"_s           ? edit.dueHours
                                                : edit.recurHours;
-        target->setText(typed);
+        if (byKeyboard) {
+            target->selectAll();
+            QTest::keyClick(target, Qt::Key_Backspace);
+            QTest::keyClicks(target, typed);
+            QCOMPARE(target->text(), typed);
+        } else {
+            target->setText(typed);
+        }
         view.saveButton()->click();
 
         QVERIFY(!view.isEditing());
