@@ -1,0 +1,285 @@
+#include "features/task_library/CSVImportView.h"
+
+#include "app/ShellStyle.h"
+#include "features/task_library/PreviewRowView.h"
+#include "features/task_library/TaskSheetStyle.h"
+#include "store/AppViewModel.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStringDecoder>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+namespace S = TaskSheetStyle;
+
+namespace {
+
+QFont monospace(qreal pixels)
+{
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setPixelSize(qRound(pixels));
+    return f;
+}
+
+QFrame *line(QWidget *parent, bool vertical)
+{
+    auto *l = new QFrame(parent);
+    if (vertical)
+        l->setFixedWidth(1);
+    else
+        l->setFixedHeight(1);
+    l->setStyleSheet(u"background: %1; border: none;"_s.arg(ShellStyle::css(S::withAlpha(S::secondary(), 0.35))));
+    return l;
+}
+
+} // namespace
+
+QString CSVImportView::defaultFormatNote()
+{
+    return u"Columns (header row required):\n"
+           u"  title, category, triggerType, recurringDays, dueAtHours, recurringHours, hourSource, notes\n"
+           u"\n"
+           u"triggerType values:  date  |  hours  |  both\n"
+           u"hourSource values:   Engine 1  |  Engine 2  |  Engine 3  |  Generator 1  |  Generator 2  |  Hydraulic\n"
+           u"category values:     Engine | Hull | Rigging | Electrical | Safety | Plumbing | Sails | Other\n"
+           u"\n"
+           u"Only title and category are required. All other columns are optional."_s;
+}
+
+QString CSVImportView::defaultSampleCSV()
+{
+    return u"title,category,triggerType,recurringDays,dueAtHours,recurringHours,hourSource,notes\n"
+           u"Engine oil change,Engine,hours,,,100,Engine 1,SAE 15W-40\n"
+           u"Bilge pump test,Safety,date,30,,,,Check auto and manual\n"
+           u"Impeller replacement,Engine,both,365,500,300,Engine 1,Carry spare\n"
+           u"Antifouling paint,Hull,date,365,,,,Haul out required\n"
+           u"Standing rigging check,Rigging,date,180,,,,Check swages and terminals"_s;
+}
+
+CSVImportView::CSVImportView(AppViewModel &vm, QString formatNote, QString sampleCSV, QWidget *parent)
+    : QDialog(parent), m_vm(vm), m_formatNote(std::move(formatNote)), m_sampleCSV(std::move(sampleCSV))
+{
+    setWindowTitle(u"Import tasks from CSV"_s);
+    setObjectName(u"CSVImportView"_s);
+    setFixedSize(760, 560);
+
+    // Title bar.
+    auto *titleBar = new QHBoxLayout;
+    titleBar->setContentsMargins(20, 20, 20, 20);
+    titleBar->addWidget(S::label(u"Import tasks from CSV"_s, 18, QFont::Medium, S::primary(), this));
+    titleBar->addStretch(1);
+    auto *cancel = new QPushButton(u"Cancel"_s, this);
+    cancel->setAutoDefault(false);
+    cancel->setFont(ShellStyle::font(13));
+    m_import = new QPushButton(this);
+    m_import->setObjectName(u"importButton"_s);
+    m_import->setDefault(true);
+    S::makeProminent(m_import, ShellStyle::accent());
+    titleBar->addWidget(cancel);
+    titleBar->addSpacing(8);
+    titleBar->addWidget(m_import);
+
+    // Left pane: the text and the format reference.
+    auto *left = new QWidget(this);
+    left->setFixedWidth(380);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(20, 20, 20, 20);
+    leftLayout->setSpacing(12);
+    auto *dataRow = new QHBoxLayout;
+    dataRow->addWidget(S::label(u"CSV data"_s, 13, QFont::Medium, S::primary(), left));
+    dataRow->addStretch(1);
+    auto *sample = new QPushButton(u"Load sample"_s, left);
+    auto *choose = new QPushButton(u"Choose file…"_s, left);
+    for (QPushButton *b : {sample, choose}) {
+        b->setFont(ShellStyle::font(12));
+        b->setAutoDefault(false);
+        dataRow->addWidget(b);
+    }
+    leftLayout->addLayout(dataRow);
+    m_editor = new QPlainTextEdit(left);
+    m_editor->setObjectName(u"csvEditor"_s);
+    m_editor->setFont(monospace(11));
+    m_editor->setMinimumHeight(180);
+    m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editor->setStyleSheet(u"QPlainTextEdit { background: %1; border: 0.5px solid %2; border-radius: 6px; }"_s.arg(
+        ShellStyle::css(S::controlBackground()), ShellStyle::css(S::withAlpha(S::secondary(), 0.3))));
+    leftLayout->addWidget(m_editor, 1);
+    auto *formatBox = new QFrame(left);
+    formatBox->setObjectName(u"formatBox"_s);
+    formatBox->setStyleSheet(u"#formatBox { background: %1; border-radius: 8px; }"_s.arg(
+        ShellStyle::css(S::withAlpha(S::secondary(), 0.04))));
+    auto *formatLayout = new QVBoxLayout(formatBox);
+    formatLayout->setContentsMargins(10, 10, 10, 10);
+    formatLayout->setSpacing(4);
+    formatLayout->addWidget(
+        S::label(u"FORMAT REFERENCE"_s, 9, QFont::DemiBold, ShellStyle::rgb(0.1, 0.5, 0.42), formatBox));
+    auto *note = new QLabel(m_formatNote, formatBox);
+    note->setFont(monospace(10));
+    note->setWordWrap(true);
+    note->setStyleSheet(u"color: %1; background: transparent;"_s.arg(ShellStyle::css(S::secondary())));
+    formatLayout->addWidget(note);
+    leftLayout->addWidget(formatBox);
+
+    // Right pane: the preview.
+    auto *right = new QWidget(this);
+    right->setMinimumWidth(340);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(20, 20, 20, 20);
+    rightLayout->setSpacing(8);
+    auto *previewRow = new QHBoxLayout;
+    previewRow->setSpacing(8);
+    previewRow->addWidget(S::label(u"Preview"_s, 13, QFont::Medium, S::primary(), right));
+    previewRow->addStretch(1);
+    m_valid = S::label(QString(), 11, QFont::Medium, S::systemGreen(), right);
+    m_skipped = S::label(QString(), 11, QFont::Medium, S::systemRed(), right);
+    previewRow->addWidget(m_valid);
+    previewRow->addWidget(m_skipped);
+    rightLayout->addLayout(previewRow);
+    m_problems = S::label(QString(), 11, QFont::Normal, S::systemRed(), right);
+    m_problems->setObjectName(u"readProblems"_s);
+    m_problems->setWordWrap(true);
+    rightLayout->addWidget(m_problems);
+
+    m_previewBody = new QStackedWidget(right);
+    auto *empty = new QWidget(m_previewBody);
+    auto *emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->setSpacing(8);
+    emptyLayout->addStretch(1);
+    emptyLayout->addWidget(ShellStyle::symbolLabel(u"tablecells"_s, 32, S::secondary(), empty), 0, Qt::AlignHCenter);
+    emptyLayout->addWidget(
+        S::label(u"Paste or load CSV to preview"_s, 12, QFont::Normal, S::secondary(), empty), 0, Qt::AlignHCenter);
+    emptyLayout->addStretch(1);
+    m_previewBody->addWidget(empty);
+    auto *scroll = new QScrollArea(m_previewBody);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rowsHolder = new QWidget(scroll);
+    m_rowsLayout = new QVBoxLayout(m_rowsHolder);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(4);
+    m_rowsLayout->addStretch(1);
+    scroll->setWidget(m_rowsHolder);
+    m_previewBody->addWidget(scroll);
+    rightLayout->addWidget(m_previewBody, 1);
+
+    auto *body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->addWidget(left, 0, Qt::AlignTop);
+    body->addWidget(line(this, true));
+    body->addWidget(right, 1);
+    left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(titleBar);
+    layout->addWidget(line(this, false));
+    layout->addLayout(body, 1);
+
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_import, &QPushButton::clicked, this, &CSVImportView::runImport);
+    connect(sample, &QPushButton::clicked, this, &CSVImportView::loadSample);
+    connect(choose, &QPushButton::clicked, this, &CSVImportView::chooseFile);
+    connect(m_editor, &QPlainTextEdit::textChanged, this, &CSVImportView::parseCSVPreview);
+
+    parseCSVPreview();
+}
+
+QString CSVImportView::csvText() const
+{
+    return m_editor->toPlainText();
+}
+
+void CSVImportView::setCSVText(const QString &text)
+{
+    m_editor->setPlainText(text); // the change runs the preview
+}
+
+void CSVImportView::loadSample()
+{
+    setCSVText(m_sampleCSV);
+}
+
+void CSVImportView::loadPickedFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    if (decoder.hasError())
+        return; // not UTF-8 text
+    setCSVText(text);
+}
+
+void CSVImportView::chooseFile()
+{
+    auto *panel = new QFileDialog(this, u"Choose a CSV file"_s);
+    panel->setFileMode(QFileDialog::ExistingFile);
+    panel->setNameFilter(u"Comma-separated text (*.csv)"_s);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    connect(panel, &QFileDialog::fileSelected, this, &CSVImportView::loadPickedFile);
+    panel->open();
+}
+
+bool CSVImportView::showsEmptyPreview() const
+{
+    return m_previewBody->currentIndex() == 0;
+}
+
+void CSVImportView::parseCSVPreview()
+{
+    m_preview = ::parseCSVPreview(csvText());
+    const qsizetype valid = m_preview.validCount();
+    const qsizetype skipped = m_preview.skippedCount();
+
+    m_import->setText(u"Import %1 tasks"_s.arg(valid));
+    m_import->setEnabled(valid > 0);
+    m_valid->setText(u"%1 valid"_s.arg(valid));
+    m_valid->setVisible(!m_preview.rows.isEmpty());
+    m_skipped->setText(u"%1 skipped"_s.arg(skipped));
+    m_skipped->setVisible(!m_preview.rows.isEmpty() && skipped > 0);
+    m_problems->setText(m_preview.problems.join(u'\n'));
+    m_problems->setVisible(!m_preview.problems.isEmpty());
+
+    while (m_rowsLayout->count() > 1) {
+        QLayoutItem *item = m_rowsLayout->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    for (qsizetype i = 0; i < m_preview.rows.size(); ++i)
+        m_rowsLayout->insertWidget(int(i), new PreviewRowView(m_preview.rows[i], m_rowsHolder));
+    m_previewBody->setCurrentIndex(m_preview.rows.isEmpty() ? 0 : 1);
+}
+
+void CSVImportView::runImport()
+{
+    const CSVImportReport report = m_vm.importTasksFromCSV(csvText());
+    if (!report.problems.isEmpty()) {
+        // Shown over the task screen, since this sheet closes now.
+        auto *alert = new QMessageBox(QMessageBox::Information, u"Import tasks from CSV"_s,
+            report.imported == 1 ? u"Imported 1 task."_s : u"Imported %1 tasks."_s.arg(report.imported),
+            QMessageBox::Ok, parentWidget());
+        alert->setObjectName(u"importReport"_s);
+        alert->setInformativeText(report.problems.join(u'\n'));
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->open();
+    }
+    accept();
+}

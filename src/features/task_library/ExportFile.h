@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/export/PDFTableExporter.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+class QWidget;
+
+// How the task-list sheets ask where an export goes, write it, and tell the user when the write
+// failed. A failed write is always shown; it is never reported as done.
+namespace ExportFile {
+
+// Asks for a destination with a save panel that does not block its window; `done` runs on the
+// GUI thread with the chosen path, never when the panel is cancelled.
+using Presenter = std::function<void(QWidget *parent, const QString &proposedName, const QString &nameFilter,
+    std::function<void(const QString &)> done)>;
+void askForDestination(
+    QWidget *parent, const QString &proposedName, const QString &nameFilter, std::function<void(const QString &)> done);
+// Replaces the save panel (tests answer it directly); an empty presenter restores the panel.
+void setPresenter(Presenter presenter);
+
+inline QString csvFilter()
+{
+    return QStringLiteral("Comma-separated text (*.csv)");
+}
+inline QString pdfFilter()
+{
+    return QStringLiteral("PDF document (*.pdf)");
+}
+
+// Writes the bytes to `path`, replacing the file atomically; the reason when it could not.
+[[nodiscard]] std::optional<QString> writeAtomically(const QString &path, const QByteArray &bytes);
+
+// Runs `work` on a worker thread and hands its error (none on success) to `done` on the thread of
+// `context`; `done` is dropped when `context` is gone by then.
+void runInBackground(QObject *context, std::function<std::optional<QString>()> work,
+    std::function<void(const std::optional<QString> &)> done);
+
+// The alert of a failed export: "Export failed" with the file and the reason.
+void showWriteError(QWidget *parent, const QString &path, const QString &reason);
+
+// Asks for a destination, then writes the text made by `content` (UTF-8, atomically); a failed
+// write is shown. `finished` gets the path and the error ("" when written).
+void saveText(QWidget *parent, const QString &proposedName, std::function<QString()> content,
+    std::function<void(const QString &path, const QString &error)> finished = {});
+
+// Writes a landscape table PDF with the shared table writer on a worker thread; a failed write is
+// shown over `parent`. `finished` runs on the GUI thread with the path and the error ("" when
+// written).
+void writePDFTable(QWidget *parent, const QString &path, const QString &title, const QString &subtitle,
+    const QList<PDFTableExporter::Column> &columns, const QList<QStringList> &rows,
+    std::function<void(const QString &path, const QString &error)> finished = {});
+
+} // namespace ExportFile

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "features/task_library/CSVPreview.h"
+
+#include <QColor>
+#include <QFrame>
+
+// One row of the CSV import preview: a green tick for a row that becomes a task, a red cross for
+// one that is skipped, the title with category and notes, the trigger chip, the intervals and the
+// meter, all as written in the file.
+class PreviewRowView : public QFrame {
+    Q_OBJECT
+public:
+    explicit PreviewRowView(CSVPreviewRow row, QWidget *parent = nullptr);
+
+    const CSVPreviewRow &row() const { return m_row; }
+    // Orange for "hours", purple for "both", blue for anything else.
+    static QColor triggerChipColor(const QString &triggerType);
+
+private:
+    CSVPreviewRow m_row;
+};

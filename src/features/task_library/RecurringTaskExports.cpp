@@ -1,0 +1,82 @@
+#include "features/task_library/RecurringTaskExports.h"
+
+#include "features/task_library/TaskListTexts.h"
+#include "model/Formatting.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace TaskListTexts;
+
+namespace RecurringTaskExports {
+
+namespace {
+
+QStringList dataCells(const MaintenanceTask &task, const Hours &hours)
+{
+    return {task.title, rawValue(task.category), dateOrEmpty(task.dueDate),
+        task.recurringDays ? QString::number(*task.recurringDays) : QString(),
+        task.recurringEngineHours ? QString::number(wholeHours(*task.recurringEngineHours)) : QString(),
+        statusLabel(task.dueStatus(hours(task.hourSource))), nextDueShort(task.daysUntilDue())};
+}
+
+QString everyDays(const MaintenanceTask &task)
+{
+    return task.recurringDays ? u"Every %1d"_s.arg(*task.recurringDays) : QString();
+}
+
+QString everyHours(const MaintenanceTask &task)
+{
+    return task.recurringEngineHours ? u"Every %1 eng hrs"_s.arg(wholeHours(*task.recurringEngineHours)) : QString();
+}
+
+} // namespace
+
+QString intervalText(const MaintenanceTask &task)
+{
+    QStringList parts;
+    if (task.recurringDays)
+        parts.append(everyDays(task));
+    if (task.recurringEngineHours)
+        parts.append(everyHours(task));
+    return parts.join(u"  ·  "_s);
+}
+
+QString pdfIntervalText(const MaintenanceTask &task)
+{
+    return (everyDays(task) + u' ' + everyHours(task)).trimmed();
+}
+
+QString csvText(const QList<MaintenanceTask> &tasks, const Hours &hours)
+{
+    QStringList lines {u"Task,Category,Due Date,Interval (Days),Interval (Eng Hrs),Status,Next Due In"_s};
+    for (const MaintenanceTask &task : tasks)
+        lines.append(Formatting::csvLine(dataCells(task, hours)));
+    return lines.join(u'\n');
+}
+
+QString excelText(const QList<MaintenanceTask> &tasks, const Hours &hours)
+{
+    QStringList lines {excelLine({u"Task"_s, u"Category"_s, u"Due Date"_s, u"Interval Days"_s, u"Interval Eng Hrs"_s,
+        u"Status"_s, u"Next Due In"_s})};
+    for (const MaintenanceTask &task : tasks)
+        lines.append(excelLine(dataCells(task, hours)));
+    return byteOrderMark() + lines.join(u'\n');
+}
+
+QList<PDFTableExporter::Column> pdfColumns()
+{
+    return {{u"Task"_s, 180}, {u"Category"_s, 100}, {u"Due Date"_s, 100}, {u"Interval"_s, 130}, {u"Status"_s, 90},
+        {u"Next Due In"_s, 92}};
+}
+
+QStringList pdfRow(const MaintenanceTask &task, const Hours &hours)
+{
+    return {task.title, rawValue(task.category), dateOrDash(task.dueDate), pdfIntervalText(task),
+        statusLabel(task.dueStatus(hours(task.hourSource))), nextDueLong(task.daysUntilDue())};
+}
+
+QString pdfTitle(const QString &vesselName)
+{
+    return u"Recurring Tasks — "_s + vesselName;
+}
+
+} // namespace RecurringTaskExports

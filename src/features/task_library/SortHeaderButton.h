@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPushButton>
+
+class QLabel;
+
+// A column heading of the task tables: its title at 11 points semibold, in the accent colour with
+// an up or down chevron while the table is sorted by it, in the secondary colour otherwise.
+class SortHeaderButton : public QPushButton {
+    Q_OBJECT
+public:
+    SortHeaderButton(const QString &title, int chevronSpacing, QWidget *parent = nullptr);
+
+    void setSortState(bool active, bool ascending);
+    bool isActive() const { return m_active; }
+    // "chevron.up", "chevron.down", or "" while not active.
+    QString chevronName() const;
+
+private:
+    QLabel *m_title;
+    QLabel *m_chevron;
+    bool m_active = false;
+    bool m_ascending = true;
+};

@@ -1,0 +1,121 @@
+#include "features/task_library/TaskListTexts.h"
+
+#include "model/Clock.h"
+#include "model/Formatting.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace TaskListTexts {
+
+QString statusLabel(TaskDueStatus status)
+{
+    switch (status) {
+    case TaskDueStatus::overdue: return u"Overdue"_s;
+    case TaskDueStatus::dueSoon: return u"Due Soon"_s;
+    case TaskDueStatus::onTrack: return u"On Track"_s;
+    case TaskDueStatus::notDue: return u"Long Range"_s;
+    case TaskDueStatus::completed: return u"Complete"_s;
+    }
+    return QString();
+}
+
+int statusRank(TaskDueStatus status)
+{
+    return static_cast<int>(status);
+}
+
+QList<uint> plainKey(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_C).toUcs4();
+}
+
+bool containsFolded(const QString &haystack, const QString &needle)
+{
+    return needle.isEmpty() || haystack.contains(needle, Qt::CaseInsensitive);
+}
+
+QString countText(qsizetype count, const QString &noun)
+{
+    return QString::number(count) + u' ' + noun + (count == 1 ? QString() : u"s"_s);
+}
+
+QString nextDueLong(std::optional<int> days)
+{
+    if (!days)
+        return u"—"_s;
+    if (*days < 0)
+        return QString::number(-qint64(*days)) + u"d overdue"_s;
+    if (*days == 0)
+        return u"Today"_s;
+    return QString::number(*days) + u" days"_s;
+}
+
+QString nextDueShort(std::optional<int> days)
+{
+    if (!days)
+        return u"—"_s;
+    if (*days < 0)
+        return QString::number(-qint64(*days)) + u"d overdue"_s;
+    return QString::number(*days) + u"d"_s;
+}
+
+qint64 wholeHours(double hours)
+{
+    // Values beyond the 64-bit range are outside the data model; clamp rather than overflow.
+    if (!std::isfinite(hours))
+        return 0;
+    const double t = std::trunc(hours);
+    if (t >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (t <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(t);
+}
+
+QString dateOrEmpty(const std::optional<QDateTime> &date)
+{
+    return date ? Formatting::mediumDate(*date, QLocale(), Clock::timeZone()) : QString();
+}
+
+QString dateOrDash(const std::optional<QDateTime> &date)
+{
+    return Formatting::mediumDate(date, QLocale(), Clock::timeZone());
+}
+
+QString exportedSubtitle(const QDateTime &now, qsizetype taskCount)
+{
+    const QDateTime local = now.toTimeZone(Clock::timeZone());
+    return u"Exported "_s + Formatting::mediumDate(now, QLocale(), Clock::timeZone()) + u", "_s
+        + QLocale().toString(local.time(), QLocale::ShortFormat) + u"  ·  "_s + countText(taskCount, u"task"_s);
+}
+
+QString excelCell(const QString &text)
+{
+    if (!text.isEmpty()) {
+        const QChar first = text.front();
+        if (first == u'=' || first == u'+' || first == u'-' || first == u'@')
+            return u'\'' + text;
+    }
+    return text;
+}
+
+QString excelLine(const QStringList &cells)
+{
+    QStringList safe;
+    safe.reserve(cells.size());
+    for (const QString &cell : cells)
+        safe.append(excelCell(cell));
+    return Formatting::csvLine(safe);
+}
+
+QString byteOrderMark()
+{
+    return QString(QChar(0xFEFF));
+}
+
+} // namespace TaskListTexts

@@ -1,0 +1,272 @@
+#include "features/task_library/TaskReportPDF.h"
+
+#include "features/task_library/ExportFile.h"
+#include "model/Clock.h"
+#include "model/Formatting.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr double pageWidth = 612;
+constexpr double pageHeight = 792;
+
+QFont systemFont(double points, QFont::Weight weight = QFont::Normal)
+{
+    QFont font(u"Inter"_s);
+    font.setPointSizeF(points);
+    font.setWeight(weight);
+    return font;
+}
+
+QFont obliqueFont(double points)
+{
+    // Helvetica-Oblique where the machine has it (fontconfig also maps the name to a metric
+    // twin); the system font otherwise.
+    if (QFontDatabase::families().contains(u"Helvetica"_s, Qt::CaseInsensitive)) {
+        QFont font(u"Helvetica"_s);
+        font.setPointSizeF(points);
+        font.setItalic(true);
+        return font;
+    }
+    return systemFont(points);
+}
+
+QColor grey(double white, double alpha = 1.0)
+{
+    return QColor::fromRgbF(float(white), float(white), float(white), float(alpha));
+}
+
+QColor headerBlue()
+{
+    return QColor::fromRgbF(0.09f, 0.37f, 0.65f);
+}
+
+QColor labelColor()
+{
+    return QColor(0, 0, 0, 217); // the platform's label colour: black at 85 %
+}
+
+QColor secondaryLabelColor()
+{
+    return QColor(0, 0, 0, 128);
+}
+
+// A text whose nominal top is `top` points below the page top: its baseline sits one point size
+// lower.
+void drawLine(QPainter &p, const QString &text, const QFont &font, const QColor &color, double x, double top)
+{
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(QPointF(x, top + font.pointSizeF()), text);
+}
+
+// The first `count` user-perceived characters of a text, on one line (line breaks become spaces).
+QString prefix(QString text, int count)
+{
+    text.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ').replace(u'\r', u' ');
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int seen = 0;
+    qsizetype pos = 0;
+    while (seen < count) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            return text;
+        pos = next;
+        ++seen;
+    }
+    return text.left(pos);
+}
+
+QString triggerWord(TriggerType type)
+{
+    switch (type) {
+    case TriggerType::date: return u"Date"_s;
+    case TriggerType::engineHours: return u"Hours"_s;
+    case TriggerType::both: return u"Both"_s;
+    }
+    return QString();
+}
+
+QString duePoint(const MaintenanceTask &task)
+{
+    if (task.dueDate)
+        return Formatting::mediumDate(*task.dueDate, QLocale(), Clock::timeZone());
+    if (task.dueAtEngineHours)
+        return QString::asprintf("@ %.0f hrs", *task.dueAtEngineHours);
+    return u"—"_s;
+}
+
+// The platform's long date style (no weekday) with the short time style.
+QString generatedStamp(const QDateTime &now)
+{
+    const QLocale locale;
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    static const QRegularExpression weekday(u"\\s*d{4}[,.]?\\s*"_s);
+    format.remove(weekday);
+    const QDateTime local = now.toTimeZone(Clock::timeZone());
+    return locale.toString(local.date(), format.trimmed()) + u", "_s
+        + locale.toString(local.time(), QLocale::ShortFormat);
+}
+
+struct Column {
+    double x;
+    const char *heading;
+};
+constexpr Column columns[]
+    = {{48, "Task"}, {270, "Trigger"}, {345, "Due / at hrs"}, {445, "Hr source"}, {540, "Status"}};
+
+} // namespace
+
+std::optional<QString> TaskReportDocument::writeTo(const QString &path) const
+{
+    if (!isValid())
+        return error.isEmpty() ? u"The report could not be made."_s : error;
+    return ExportFile::writeAtomically(path, data);
+}
+
+std::pair<QString, QColor> taskReportStatusStyle(TaskDueStatus status)
+{
+    switch (status) {
+    case TaskDueStatus::overdue: return {u"Overdue"_s, QColor(255, 59, 48)};
+    case TaskDueStatus::dueSoon: return {u"Due soon"_s, QColor(255, 149, 0)};
+    case TaskDueStatus::onTrack:
+    case TaskDueStatus::notDue: return {u"On track"_s, QColor(52, 199, 89)};
+    case TaskDueStatus::completed: return {u"Done"_s, secondaryLabelColor()};
+    }
+    return {QString(), secondaryLabelColor()};
+}
+
+QMap<TaskCategory, QList<MaintenanceTask>> groupTasksByCategory(const QList<MaintenanceTask> &tasks)
+{
+    QMap<TaskCategory, QList<MaintenanceTask>> groups;
+    for (const MaintenanceTask &task : tasks)
+        groups[task.category].append(task);
+    return groups;
+}
+
+void drawTaskReportFooter(QPainter &painter, const Vessel &vessel, const QString &title, int &pageCounter)
+{
+    const QFont font = systemFont(8);
+    painter.setFont(font);
+    painter.setPen(secondaryLabelColor());
+    painter.drawText(QPointF(40, pageHeight - 18),
+        vessel.name + u" · "_s + title + u" · Page "_s + QString::number(pageCounter + 1));
+    ++pageCounter;
+}
+
+TaskReportDocument drawTaskReportPDF(
+    const Vessel &vessel, QList<MaintenanceTask> tasks, QString title, std::function<double(HourSource)> hours)
+{
+    TaskReportDocument document;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) {
+        document.error = u"The report's memory buffer could not be opened."_s;
+        return document;
+    }
+    int pageCounter = 0;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72); // one device unit is one point
+        writer.setPageLayout(QPageLayout(
+            QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        writer.setCreator(u"Corvanta"_s);
+        writer.setTitle(title);
+        QPainter p;
+        if (!p.begin(&writer)) {
+            document.error = u"The PDF document could not be started."_s;
+            return document;
+        }
+        p.setRenderHint(QPainter::TextAntialiasing);
+
+        auto nextPage = [&] {
+            drawTaskReportFooter(p, vessel, title, pageCounter);
+            writer.newPage();
+        };
+
+        // Header band of the first page.
+        p.fillRect(QRectF(0, 0, pageWidth, 88), headerBlue());
+        drawLine(p, title.toUpper(), systemFont(20, QFont::Bold), Qt::white, 40, 26);
+        drawLine(p, u"Maintenance task report  ·  "_s + vessel.name, systemFont(12), grey(1, 0.72), 40, 54);
+        drawLine(p, u"Generated "_s + generatedStamp(Clock::now()), systemFont(9), grey(1, 0.5), 40, 72);
+        const qsizetype count = tasks.size();
+        drawLine(p, QString::number(count) + u" task"_s + (count == 1 ? QString() : u"s"_s),
+            systemFont(14, QFont::Bold), Qt::white, 490, 46);
+
+        const QFont bandFont = systemFont(9, QFont::Bold);
+        const QFont headingFont = systemFont(8, QFont::Bold);
+        const QFont cellFont = systemFont(9);
+        const QFont statusFont = systemFont(9, QFont::Bold);
+        const QFont notesFont = systemFont(7.5);
+
+        double d = 106;
+        const QMap<TaskCategory, QList<MaintenanceTask>> groups = groupTasksByCategory(tasks);
+        for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+            if (pageHeight - d < 130) {
+                nextPage();
+                d = 48;
+            }
+            p.fillRect(QRectF(40, d, 532, 18), grey(0.92));
+            drawLine(p,
+                u"▸  "_s + rawValue(group.key()).toUpper() + u"  ("_s + QString::number(group.value().size()) + u")"_s,
+                bandFont, headerBlue(), 48, d + 4);
+            d += 22;
+            for (const Column &column : columns)
+                drawLine(p, QString::fromUtf8(column.heading), headingFont, grey(0.45), column.x, d);
+            d += 14;
+            p.setPen(QPen(grey(0.8), 0.5));
+            p.drawLine(QPointF(40, d), QPointF(572, d));
+            d += 4;
+
+            int k = 0;
+            for (const MaintenanceTask &task : group.value()) {
+                if (pageHeight - d < 100) {
+                    nextPage();
+                    d = 48;
+                }
+                p.fillRect(QRectF(40, d, 532, 16), k % 2 == 0 ? grey(0.975) : grey(1));
+                const auto [word, colour] = taskReportStatusStyle(task.dueStatus(hours ? hours(task.hourSource) : 0));
+                drawLine(p, prefix(task.title, 34), cellFont, labelColor(), columns[0].x, d + 4);
+                drawLine(p, triggerWord(task.triggerType), cellFont, secondaryLabelColor(), columns[1].x, d + 4);
+                drawLine(p, duePoint(task), cellFont, labelColor(), columns[2].x, d + 4);
+                drawLine(p, rawValue(task.hourSource), cellFont, secondaryLabelColor(), columns[3].x, d + 4);
+                drawLine(p, word, statusFont, colour, columns[4].x, d + 4);
+                d += 16;
+                if (!task.notes.isEmpty()) {
+                    if (pageHeight - d < 93) {
+                        nextPage();
+                        d = 48;
+                    }
+                    drawLine(p, u"  ↳ "_s + prefix(task.notes, 85), notesFont, grey(0.55), 48, d + 2);
+                    d += 13;
+                }
+                ++k;
+            }
+            d += 8;
+        }
+        if (tasks.isEmpty())
+            drawLine(p, u"No tasks in this category."_s, obliqueFont(11), secondaryLabelColor(), 40, 126);
+
+        drawTaskReportFooter(p, vessel, title, pageCounter);
+        if (!p.end()) {
+            document.error = u"The PDF document could not be finished."_s;
+            return document;
+        }
+    }
+    buffer.close();
+    document.data = bytes;
+    document.pageCount = pageCounter;
+    return document;
+}
