@@ -61,6 +61,8 @@ HoursEditorRow::HoursEditorRow(QString icon, QColor color, QString labelText, QS
     m_set->setObjectName(u"setButton"_s);
     m_set->setAutoDefault(false);
     m_set->setFont(TaskListStyle::font(11));
+    m_set->setStyleSheet(u"QPushButton { padding: 2px 8px; min-width: 0; }"_s);
+    m_set->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(m_set);
 
     m_onCommit = std::move(onCommit);

@@ -45,6 +45,14 @@ QColor meterColor(HourSource meter)
     return meterBlue();
 }
 
+QFrame *hairline(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(u"background: %1; border: none;"_s.arg(css(secondary(parent->palette(), 0.3))));
+    return line;
+}
+
 double reading(const std::optional<Vessel> &vessel, HourSource meter)
 {
     return vessel ? vessel->hours(meter) : 0.0;
@@ -75,13 +83,13 @@ HoursEditorView::HoursEditorView(AppViewModel &vm, QWidget *parent) : QDialog(pa
     m_done = new QPushButton(u"Done"_s, this);
     m_done->setObjectName(u"doneButton"_s);
     m_done->setDefault(true);
+    m_done->setStyleSheet(u"QPushButton { color: white; background: %1; border: none; border-radius: 5px;"
+                          " padding: 4px 14px; }"_s.arg(css(palette().color(QPalette::Highlight))));
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     header->addWidget(m_done);
     column->addLayout(header);
 
-    auto *rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    column->addWidget(rule);
+    column->addWidget(hairline(this));
 
     auto *rowsBox = new QVBoxLayout;
     rowsBox->setContentsMargins(24, 24, 24, 24);
@@ -90,9 +98,7 @@ HoursEditorView::HoursEditorView(AppViewModel &vm, QWidget *parent) : QDialog(pa
     bool first = true;
     for (const MeterRow &meter : meterRows) {
         if (!first) {
-            auto *divider = new QFrame(this);
-            divider->setFrameShape(QFrame::HLine);
-            rowsBox->addWidget(divider);
+            rowsBox->addWidget(hairline(this));
         }
         first = false;
         const HourSource source = meter.meter;

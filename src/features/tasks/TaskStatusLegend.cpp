@@ -49,7 +49,6 @@ TaskStatusLegend::TaskStatusLegend(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(14);
-    column->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
     column->addWidget(label(u"Task Status"_s, 15, QFont::DemiBold, palette().color(QPalette::WindowText), this));
     column->addWidget(wrapped(u"Each task can have a due date, an engine-hour target, or both. The worst status "
@@ -99,4 +98,6 @@ TaskStatusLegend::TaskStatusLegend(QWidget *parent) : QWidget(parent)
     column->addWidget(wrapped(u"Tasks beyond 30 days AND 50 hours out only appear in Task Library (in the "
                               "Maintenance Tasks menu). Completed tasks live in the History tab."_s,
         11, this));
+    // The width is fixed; the wrapped texts decide the height.
+    setFixedHeight(column->totalHeightForWidth(panelWidth));
 }

@@ -260,7 +260,10 @@ private slots:
         }
         QTest::mouseClick(view.statusInfoButton(), Qt::LeftButton);
         QVERIFY(view.isStatusInfoShown());
-        QVERIFY(view.findChild<TaskStatusLegend *>());
+        auto *legend = view.findChild<TaskStatusLegend *>();
+        QVERIFY(legend);
+        QCOMPARE(legend->width(), TaskStatusLegend::panelWidth);
+        QVERIFY(legend->height() > 200); // the texts wrap, never cut
     }
 
     void hourChips()
