@@ -181,6 +181,10 @@ TaskDetailView::TaskDetailView(AppViewModel &vm, MaintenanceTask task, QWidget *
     m_notesEditor->setReadOnly(!rights.canEdit);
     m_photosGroup->setEditable(rights.canEdit);
 
+    // The status badge follows the meters of the selected vessel.
+    connect(&m_vm, &AppViewModel::vesselsChanged, this, &TaskDetailView::refreshBadges);
+    connect(&m_vm, &AppViewModel::selectedVesselIDChanged, this, &TaskDetailView::refreshBadges);
+
     refresh();
     loadMissingPhotos();
 }

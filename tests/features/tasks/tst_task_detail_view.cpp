@@ -171,6 +171,9 @@ private slots:
         QCOMPARE(view.badges().value(0)->text(), u"Engine"_s);
         QCOMPARE(view.badges().value(1)->text(), u"Planned"_s);
         QCOMPARE(view.badges().value(2)->text(), u"On Schedule (in 20d)"_s);
+        // Raising the meter past the hour target makes the task overdue at once.
+        f.fx.store->setEngineHours(1240);
+        QCOMPARE(view.badges().value(2)->text(), u"Overdue"_s);
     }
 
     // Edit seeds the fields; Save writes what was typed, and an hour field left as seeded keeps
