@@ -226,11 +226,7 @@ MainTaskView::MainTaskView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
     refresh();
 }
 
-MainTaskView::~MainTaskView()
-{
-    if (m_ownsWindowTitle && window() != this)
-        window()->setWindowTitle(m_previousWindowTitle);
-}
+MainTaskView::~MainTaskView() = default;
 
 QList<MainTaskView::FilterOption> MainTaskView::paneFilters()
 {

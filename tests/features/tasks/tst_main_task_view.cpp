@@ -1,4 +1,5 @@
 #include "app/AppNotificationNames.h"
+#include "app/TabRouter.h"
 #include "app/widgets/SummaryCard.h"
 #include "features/task_library/ExportFile.h"
 #include "features/tasks/HoursChip.h"
@@ -6,6 +7,7 @@
 #include "features/tasks/MainTaskView.h"
 #include "features/tasks/TaskRowView.h"
 #include "features/tasks/TaskStatusLegend.h"
+#include "features/tasks/TasksFeature.h"
 #include "platform/NotificationCenter.h"
 
 #include "TaskListFixture.h"
@@ -393,6 +395,23 @@ private slots:
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         QVERIFY(editor.grab().save(folder + u"/hours-editor.png"_s));
+    }
+
+    // The tasks tab shows this screen, and the window carries the vessel's name while it is up.
+    void registeredForTheTasksTab()
+    {
+        TaskListFixture f;
+        registerTasksFeature();
+        QWidget window;
+        window.setWindowTitle(u"Corvanta"_s);
+        auto *router = new TabRouter(*f.store, &window);
+        window.show();
+        router->setTab(AppTab::tasks);
+        QVERIFY(qobject_cast<MainTaskView *>(router->currentScreen()));
+        QCOMPARE(window.windowTitle(), u"Aurora"_s);
+        router->setTab(AppTab::home);
+        QCOMPARE(window.windowTitle(), u"Corvanta"_s);
+        TabRouter::unregisterScreen(AppTab::tasks);
     }
 
     void exportWithoutVesselDoesNothing()
