@@ -191,7 +191,6 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
 {
     setWindowTitle(u"New maintenance task"_s);
     setWindowModality(Qt::WindowModal);
-    setFixedWidth(560);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -201,8 +200,10 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     auto *header = new QWidget(this);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 20, 20, 20);
-    headerRow->setSpacing(10);
-    headerRow->addWidget(textLabel(u"New maintenance task"_s, 18, QFont::Medium, header, false));
+    headerRow->setSpacing(6);
+    auto *heading = textLabel(u"New maintenance task"_s, 18, QFont::Medium, header, false);
+    heading->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred); // never cut short
+    headerRow->addWidget(heading);
     headerRow->addStretch(1);
     m_immediateClose = new QToolButton(header);
     m_immediateClose->setCheckable(true);
@@ -212,10 +213,14 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     m_immediateClose->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_immediateClose->setToolTip(u"Log this as a completed entry now — no due date or recurring schedule needed"_s);
     headerRow->addWidget(m_immediateClose);
+    m_immediateClose->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_cancel = new QPushButton(u"Cancel"_s, header);
+    m_cancel->setFont(ShellStyle::font(13));
+    m_cancel->setStyleSheet(u"QPushButton { padding: 3px 8px; }"_s);
     m_cancel->setAutoDefault(false);
     headerRow->addWidget(m_cancel);
     m_save = new QPushButton(u"Add task"_s, header);
+    m_save->setFont(ShellStyle::font(13));
     m_save->setDefault(true);
     headerRow->addWidget(m_save);
     outer->addWidget(header);
@@ -366,13 +371,21 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     connect(&m_vm, &AppViewModel::vesselsChanged, this, &AddTaskView::refreshCurrentReading);
     connect(&m_vm, &AppViewModel::selectedVesselIDChanged, this, &AddTaskView::refreshCurrentReading);
 
+    // The save button keeps one width in both of its states; the sheet is 560 wide, or as wide as
+    // the header needs with this platform's fonts, so that no header text is ever cut.
+    m_immediateClose->setChecked(true);
     refreshHeader();
+    m_save->setMinimumWidth(m_save->sizeHint().width());
+    m_immediateClose->setChecked(false);
+    refreshHeader();
+    header->adjustSize();
+    setFixedWidth(std::max(560, header->sizeHint().width()));
     refreshKindRule();
     refreshTriggerSections();
     refreshCurrentReading();
     refreshQuickFill();
     refreshPhotos();
-    resize(560, std::min(content->sizeHint().height() + header->sizeHint().height() + 2, 760));
+    resize(width(), std::min(content->sizeHint().height() + header->sizeHint().height() + 2, 760));
 }
 
 // --- Template picker ----------------------------------------------------------------------------
@@ -592,11 +605,12 @@ void AddTaskView::refreshHeader()
     const bool immediate = m_immediateClose->isChecked();
     const QColor tint = immediate ? StatusColors::statusGreen() : ShellStyle::secondary(this);
     m_immediateClose->setIcon(Symbols::icon(immediate ? u"checkmark.circle.fill" : u"checkmark.circle", tint, 14));
-    m_immediateClose->setStyleSheet(u"QToolButton { border: none; color: %1; }"_s.arg(ShellStyle::css(tint)));
-    m_save->setText(immediate ? u"Log & Close"_s : u"Add task"_s);
+    m_immediateClose->setStyleSheet(
+        u"QToolButton { border: none; padding: 0; color: %1; }"_s.arg(ShellStyle::css(tint)));
+    m_save->setText(immediate ? u"Log && Close"_s /* "&&" shows one ampersand */ : u"Add task"_s);
     const QColor fill = immediate ? StatusColors::statusGreen() : ShellStyle::accent();
     m_save->setStyleSheet(u"QPushButton { background: %1; color: white; border: none; border-radius: 5px;"
-                          " padding: 4px 12px; } QPushButton:disabled { background: %2; }"_s.arg(
+                          " padding: 4px 9px; } QPushButton:disabled { background: %2; }"_s.arg(
                               ShellStyle::css(fill), ShellStyle::css(withAlpha(fill, 0.4))));
     m_save->setEnabled(!m_title->text().isEmpty());
 }

@@ -162,7 +162,7 @@ CompleteTaskView::CompleteTaskView(AppViewModel &vm, MaintenanceTask task, QWidg
     footer->addStretch(1);
     m_cancel = new QPushButton(u"Cancel"_s, this);
     m_cancel->setAutoDefault(false);
-    m_save = new QPushButton(u"Mark complete & log"_s, this);
+    m_save = new QPushButton(u"Mark complete && log"_s /* "&&" shows one ampersand */, this);
     m_save->setDefault(true);
     m_save->setStyleSheet(
         u"QPushButton { background: %1; color: white; border: none; border-radius: 5px;"

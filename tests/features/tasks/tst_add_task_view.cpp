@@ -331,7 +331,7 @@ private slots:
         v.hourSourcePicker()->setCurrentIndex(int(HourSource::generator2));
         QCOMPARE(v.saveButton()->text(), u"Add task"_s);
         v.immediateCloseToggle()->setChecked(true);
-        QCOMPARE(v.saveButton()->text(), u"Log & Close"_s);
+        QCOMPARE(v.saveButton()->text(), u"Log && Close"_s); // shown as "Log & Close"
         v.save();
 
         const MaintenanceTask &task = form.stored();
