@@ -3,6 +3,7 @@
 #include "app/ShellStyle.h"
 #include "features/task_library/TaskSheetStyle.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -38,11 +39,16 @@ PreviewRowView::PreviewRowView(CSVPreviewRow row, QWidget *parent) : QFrame(pare
     auto *title = S::label(m_row.title.isEmpty() ? u"(no title)"_s : m_row.title, 12, QFont::Medium,
         m_row.valid ? S::primary() : S::secondary(), this);
     title->setObjectName(u"title"_s);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // one line, cut at the row's width
     text->addWidget(title);
     auto *detail = new QHBoxLayout;
     detail->setSpacing(6);
-    if (!m_row.category.isEmpty())
-        detail->addWidget(S::label(m_row.category, 10, QFont::Normal, S::secondary(), this));
+    if (!m_row.category.isEmpty()) {
+        auto *category = S::label(m_row.category, 10, QFont::Normal, S::secondary(), this);
+        category->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        category->setMinimumWidth(0);
+        detail->addWidget(category);
+    }
     if (m_row.valid && !m_row.categoryKnown) {
         // The import files a task whose category it does not know under Other.
         auto *fallback = S::label(u"→ Other"_s, 10, QFont::Medium, S::systemOrange(), this);
@@ -53,9 +59,12 @@ PreviewRowView::PreviewRowView(CSVPreviewRow row, QWidget *parent) : QFrame(pare
     if (!m_row.notes.isEmpty()) {
         QString notes = m_row.notes;
         notes.replace(u'\n', u' ');
-        detail->addWidget(S::label(u"· "_s + notes, 10, QFont::Normal, S::secondary(), this), 1);
+        auto *notesLabel = S::label(u"· "_s + notes, 10, QFont::Normal, S::secondary(), this);
+        notesLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        detail->addWidget(notesLabel, 1);
     }
-    detail->addStretch(1);
+    if (m_row.notes.isEmpty())
+        detail->addStretch(1);
     text->addLayout(detail);
     layout->addLayout(text, 1);
 
@@ -65,6 +74,8 @@ PreviewRowView::PreviewRowView(CSVPreviewRow row, QWidget *parent) : QFrame(pare
     chip->setObjectName(u"triggerChip"_s);
     chip->setStyleSheet(u"color: %1; background: %2; border-radius: 7px; padding: 2px 6px;"_s.arg(
         ShellStyle::css(chipColor), ShellStyle::css(S::withAlpha(chipColor, 0.1))));
+    chip->setFixedHeight(QFontMetrics(chip->font()).height() + 4);
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addWidget(chip);
     if (!m_row.recurringDays.isEmpty())
         layout->addWidget(S::label(u"↻"_s + m_row.recurringDays + u"d"_s, 10, QFont::Normal, S::secondary(), this));

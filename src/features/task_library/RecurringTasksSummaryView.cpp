@@ -102,8 +102,9 @@ RecurringTasksSummaryView::RecurringTasksSummaryView(AppViewModel &vm, QWidget *
         badge->setObjectName(u"badge%1"_s.arg(i));
         badge->setTextFormat(Qt::RichText);
         badge->setFont(ShellStyle::font(11, QFont::Medium));
+        badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_badges.append(badge);
-        headerLayout->addWidget(badge);
+        headerLayout->addWidget(badge, 0, Qt::AlignVCenter);
     }
     auto *rule = new QFrame(header);
     rule->setFixedSize(1, 28);
@@ -468,11 +469,10 @@ void RecurringTasksSummaryView::openTask(const MaintenanceTask &task)
 {
     m_editingTask = task;
     QPointer<RecurringTasksSummaryView> self(this);
-    if (!openTaskDetailSheet(m_vm, task, this, [self] {
-            if (self)
-                self->m_editingTask.reset();
-        }))
-        m_editingTask.reset();
+    openTaskDetailSheet(m_vm, task, this, [self] {
+        if (self)
+            self->m_editingTask.reset();
+    });
 }
 
 void RecurringTasksSummaryView::refresh()
@@ -489,7 +489,7 @@ void RecurringTasksSummaryView::refresh()
         m_badges[i]->setText(
             u"<span style=\"color:%1\">●</span>&nbsp;<span style=\"color:%2\">%3&nbsp;&nbsp;%4</span>"_s.arg(
                 colors[i].name(), text.name(QColor::HexArgb), QString::number(counts[i]), labels[i]));
-        m_badges[i]->setStyleSheet(u"QLabel { background: %1; border-radius: 11px; padding: 5px 10px; }"_s.arg(
+        m_badges[i]->setStyleSheet(u"QLabel { background: %1; border-radius: 12px; padding: 5px 10px; }"_s.arg(
             ShellStyle::css(any ? S::withAlpha(colors[i], 0.08) : S::controlBackground())));
     }
 

@@ -242,6 +242,8 @@ TaskLibraryView::TaskLibraryView(AppViewModel &vm, QWidget *parent)
     for (TaskCategory category : allCases<TaskCategory>())
         menu->addAction(rawValue(category), this, [this, category] { setFilterCategory(category); });
     m_categoryButton->setMenu(menu);
+    // The button keeps the natural size of its label row.
+    m_categoryButton->setFixedSize(categoryLayout->sizeHint());
     second->addWidget(m_categoryButton);
     headerLayout->addLayout(second);
 
@@ -363,8 +365,11 @@ void TaskLibraryView::setSearchText(const QString &text)
 void TaskLibraryView::setFilterCategory(std::optional<TaskCategory> category)
 {
     m_filterCategory = category;
-    if (auto *text = m_categoryButton->findChild<QLabel *>(u"categoryText"_s))
+    if (auto *text = m_categoryButton->findChild<QLabel *>(u"categoryText"_s)) {
         text->setText(category ? rawValue(*category) : u"All Categories"_s);
+        m_categoryButton->layout()->invalidate();
+        m_categoryButton->setFixedSize(m_categoryButton->layout()->sizeHint());
+    }
     refresh();
 }
 

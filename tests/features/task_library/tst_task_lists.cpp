@@ -5,6 +5,7 @@
 #include "features/task_library/SortHeaderButton.h"
 #include "features/task_library/TaskRowList.h"
 #include "features/task_library/TaskStatusDetailView.h"
+#include "features/tasks/TaskDetailView.h"
 #include "model/Clock.h"
 
 #include <QAction>
@@ -225,6 +226,23 @@ private slots:
         for (SortCol column : clicks)
             view.toggleSort(column);
         QCOMPARE(titles(view.displayedTasks()), order);
+    }
+
+    void rowsOpenTheTaskDetail()
+    {
+        m_f->store->setTasks({task(m_vessel, u"a"_s, TaskCategory::engine, now.addDays(-1), 30)});
+        RecurringTasksSummaryView recurring(*m_f->store);
+        recurring.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&recurring));
+        QTest::mouseClick(recurring.rows()->viewport(), Qt::LeftButton, {}, recurring.rows()->rowRect(0).center());
+        QVERIFY(recurring.findChild<TaskDetailView *>());
+        QCOMPARE(recurring.editingTask()->title, u"a"_s);
+        static_cast<QDialog *>(recurring.findChild<TaskDetailView *>())->reject();
+        QVERIFY(!recurring.editingTask());
+
+        TaskStatusDetailView status(*m_f->store, AppViewModel::FilterOption::overdue, u"Overdue Tasks"_s, Qt::red);
+        status.rowMenu(status.displayedTasks().first())->findChild<QAction *>(u"viewTask"_s)->trigger();
+        QVERIFY(status.findChild<TaskDetailView *>());
     }
 
     void deleteFromContextMenu()
