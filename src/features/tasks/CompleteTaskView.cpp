@@ -278,7 +278,7 @@ QWidget *CompleteTaskView::buildTaskTab()
     refreshCrewMenu();
     byRow->addWidget(m_crewButton);
     byColumn->addLayout(byRow);
-    row->addLayout(byColumn);
+    row->addLayout(byColumn, 1); // the name field takes the room left
     row->addStretch(1);
     col->addLayout(row);
 
