@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QToolButton>
@@ -581,8 +582,13 @@ void MainTaskView::toggleStatusInfo()
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(new TaskStatusLegend(popover));
     popover->adjustSize();
-    const QPoint below = m_infoButton->mapToGlobal(QPoint(m_infoButton->width() / 2, m_infoButton->height()));
-    popover->move(below.x() - popover->width() / 2, below.y() + 4);
+    // Above the button, pointing at its top edge; below it when the screen has no room above.
+    const QPoint top = m_infoButton->mapToGlobal(QPoint(m_infoButton->width() / 2, 0));
+    int y = top.y() - popover->height() - 4;
+    const QScreen *screen = m_infoButton->screen();
+    if (screen && y < screen->availableGeometry().top())
+        y = top.y() + m_infoButton->height() + 4;
+    popover->move(top.x() - popover->width() / 2, y);
     m_statusInfo = popover;
     popover->show();
 }

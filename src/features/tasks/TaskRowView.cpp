@@ -207,10 +207,11 @@ QString TaskRowView::statusText(TaskDueStatus status, std::optional<int> daysUnt
 QStringList TaskRowView::metaParts(const MaintenanceTask &task)
 {
     QStringList parts {rawValue(task.category)};
-    if (task.recurringDays)
+    // A recurrence of 0 or less is no recurrence, and an interval that is not a finite number has
+    // no whole-hour form: neither is shown.
+    if (task.recurringDays && *task.recurringDays > 0)
         parts << u"· "_s + QString::number(*task.recurringDays) + u"d cycle"_s;
-    // An interval that is not a finite number has no whole-hour form; it is left out.
-    if (task.recurringEngineHours && std::isfinite(*task.recurringEngineHours))
+    if (task.recurringEngineHours && std::isfinite(*task.recurringEngineHours) && *task.recurringEngineHours > 0)
         parts << u"· every "_s + QString::asprintf("%.0f", std::trunc(*task.recurringEngineHours)) + u"h"_s;
     return parts;
 }

@@ -1,10 +1,12 @@
 #include "app/AppNotificationNames.h"
 #include "app/TabRouter.h"
 #include "app/widgets/SummaryCard.h"
+#include "features/task_library/CSVImportView.h"
 #include "features/task_library/ExportFile.h"
 #include "features/tasks/HoursChip.h"
 #include "features/tasks/HoursEditorView.h"
 #include "features/tasks/MainTaskView.h"
+#include "features/tasks/TaskListExport.h"
 #include "features/tasks/TaskRowView.h"
 #include "features/tasks/TaskStatusLegend.h"
 #include "features/tasks/TasksFeature.h"
@@ -244,6 +246,24 @@ private slots:
         QCOMPARE(view.findChildren<QDialog *>().size(), 1);
         first->reject();
         QVERIFY(!view.isSheetShown(sheet));
+    }
+
+    // The import sheet gets the screen's format note and sample; loading the sample puts exactly
+    // its six lines in the editor.
+    void importSheetGetsTheHelpTexts()
+    {
+        QCOMPARE(TaskListExport::formatNote().size(), 436);
+        QCOMPARE(TaskListExport::sampleCSV().size(), 385);
+        QCOMPARE(TaskListExport::sampleCSV().count(u'\n'), 5);
+        TaskListFixture f;
+        MainTaskView view(*f.store);
+        view.show();
+        NotificationCenter::shared().post(AppNotificationName::openImportTasksCSV);
+        auto *sheet = qobject_cast<CSVImportView *>(view.sheet(Sheet::import));
+        QVERIFY(sheet);
+        sheet->setCSVText(u"title\nsomething"_s);
+        sheet->loadSample();
+        QCOMPARE(sheet->csvText(), TaskListExport::sampleCSV());
     }
 
     void cardsAndButtonsOpenTheirSheets()

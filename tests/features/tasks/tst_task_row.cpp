@@ -119,6 +119,9 @@ private slots:
         task.recurringDays.reset();
         task.recurringEngineHours = std::numeric_limits<double>::infinity();
         QCOMPARE(TaskRowView::metaParts(task), QStringList {u"Generator"_s});
+        task.recurringDays = 0;
+        task.recurringEngineHours = -50;
+        QCOMPARE(TaskRowView::metaParts(task), QStringList {u"Generator"_s});
     }
 
     void indicators()
