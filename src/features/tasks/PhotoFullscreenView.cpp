@@ -19,8 +19,9 @@ constexpr int barInset = 16;
 // A borderless button that is only a symbol in translucent white; drawn at 30 % while disabled.
 class GlyphButton final : public QAbstractButton {
 public:
-    GlyphButton(QString symbol, int size, QWidget *parent)
-        : QAbstractButton(parent), m_symbol(std::move(symbol)), m_size(size)
+    // `circled`: the icon font has the plain glyph only; the disc behind it is drawn here.
+    GlyphButton(QString symbol, int size, QWidget *parent, bool circled = false)
+        : QAbstractButton(parent), m_symbol(std::move(symbol)), m_size(size), m_circled(circled)
     {
         setFixedSize(size, size);
         setFocusPolicy(Qt::NoFocus);
@@ -33,12 +34,23 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(isEnabled() ? 1.0 : 0.3);
-        Symbols::paint(painter, QRectF(0, 0, m_size, m_size), m_symbol, ShellStyle::white(0.8));
+        const QRectF box(0, 0, m_size, m_size);
+        if (!m_circled) {
+            Symbols::paint(painter, box, m_symbol, ShellStyle::white(0.8));
+            return;
+        }
+        // A filled disc with the chevron cut out of it: the glyph is drawn in the sheet's black.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ShellStyle::white(0.8));
+        painter.drawEllipse(box.adjusted(1, 1, -1, -1));
+        const qreal inset = m_size * 0.2;
+        Symbols::paint(painter, box.adjusted(inset, inset, -inset, -inset), m_symbol, Qt::black);
     }
 
 private:
     QString m_symbol;
     int m_size;
+    bool m_circled;
 };
 
 } // namespace
@@ -51,10 +63,10 @@ PhotoFullscreenView::PhotoFullscreenView(QList<QByteArray> photos, int startInde
     setMinimumSize(600, 500);
     setAutoFillBackground(false);
 
-    m_previousButton = new GlyphButton(u"chevron.left.circle.fill"_s, 36, this);
+    m_previousButton = new GlyphButton(u"chevron.left.circle.fill"_s, 36, this, true);
     m_previousButton->setObjectName(u"previousPhotoButton"_s);
     m_previousButton->setAccessibleName(u"Previous photo"_s);
-    m_nextButton = new GlyphButton(u"chevron.right.circle.fill"_s, 36, this);
+    m_nextButton = new GlyphButton(u"chevron.right.circle.fill"_s, 36, this, true);
     m_nextButton->setObjectName(u"nextPhotoButton"_s);
     m_nextButton->setAccessibleName(u"Next photo"_s);
     m_closeButton = new GlyphButton(u"xmark.circle.fill"_s, 24, this);
