@@ -168,8 +168,6 @@ ChangePasswordView::ChangePasswordView(std::function<void()> dismiss, SupabaseCl
     primaryText->setStyleSheet(u"color: white; background: transparent;"_s);
     primaryText->setAttribute(Qt::WA_TransparentForMouseEvents);
     primaryLayout->addWidget(primaryText);
-    m_primary->setMinimumHeight(28);
-    m_primary->setMinimumWidth(primaryText->sizeHint().width() + 28);
     connect(m_primary, &QPushButton::clicked, this, &ChangePasswordView::submit);
     footer->addWidget(m_primary);
     footerColumn->addLayout(footer);
@@ -185,7 +183,7 @@ void ChangePasswordView::refresh()
     m_error->setText(m_errorMsg);
     m_error->setVisible(!m_errorMsg.isEmpty());
     m_spinner->setVisible(m_isLoading);
-    m_primary->setMinimumWidth(m_isLoading ? 150 : 130);
+    m_primary->setFixedSize(m_primary->layout()->sizeHint().width(), 28);
     m_primary->setEnabled(
         !m_isLoading && !m_current->text().isEmpty() && !m_newPwd->text().isEmpty() && !m_confirm->text().isEmpty());
     if (m_success) {

@@ -100,6 +100,7 @@ OnboardingView::OnboardingView(AppViewModel &vm, std::function<void(bool)> setSh
     dots->addStretch(1);
     for (int i = 0; i < 5; ++i) {
         auto *dot = new QWidget(this);
+        dot->setAttribute(Qt::WA_StyledBackground);
         m_dots.append(dot);
         dots->addWidget(dot, 0, Qt::AlignVCenter);
     }
@@ -491,7 +492,7 @@ void OnboardingView::refresh()
         const int size = i == m_step ? 10 : 7;
         m_dots[i]->setFixedSize(size, size);
         m_dots[i]->setStyleSheet(u"background: %1; border-radius: %2px;"_s.arg(
-            ShellStyle::css(i > m_step ? ShellStyle::white(0.25) : QColor(Qt::white)), QString::number(size / 2.0)));
+            ShellStyle::css(i > m_step ? ShellStyle::white(0.25) : QColor(Qt::white)), QString::number(size / 2)));
     }
     m_pages->setCurrentIndex(m_step);
     m_back->setVisible(m_step >= 1 && m_step <= 3);
@@ -503,6 +504,8 @@ void OnboardingView::refresh()
     m_forwardArrow->setVisible(!m_isCreating);
     m_forward->setStyleSheet(u"QPushButton { background: %1; border: none; border-radius: 10px; }"_s.arg(
         proceed ? gradientCss() : ShellStyle::css(ShellStyle::white(0.15))));
+    // The label is a row of its own inside the button; the button takes the row's size.
+    m_forward->setFixedSize(m_forward->layout()->sizeHint());
     // The name field's outline turns to the accent as soon as anything is typed, spaces included.
     const QColor outline = m_vesselName->text().isEmpty() ? ShellStyle::white(0.15) : [] {
         QColor c = ShellStyle::accent();

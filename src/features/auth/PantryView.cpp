@@ -77,7 +77,8 @@ PantryView::PantryView(QWidget *parent) : QWidget(parent)
     badge->setFont(badgeFont);
     badge->setStyleSheet(
         u"color: white; background: %1; border-radius: 9px; padding: 4px 10px;"_s.arg(ShellStyle::css(accentAt(0.9))));
-    header->addWidget(badge);
+    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    header->addWidget(badge, 0, Qt::AlignVCenter);
     column->addLayout(header);
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
@@ -103,17 +104,20 @@ PantryView::PantryView(QWidget *parent) : QWidget(parent)
     QLabel *heading = text(u"Stewardess & Galley, integrated."_s, 26, QFont::DemiBold, body);
     heading->setAlignment(Qt::AlignCenter);
     intro->addWidget(heading);
-    QLabel *paragraph = text(
-        u"<div style='line-height: 135%;'>Ver Avodiv is the upcoming Corvanta module for chefs and stewardesses. "
-        "It links charter dates, guest preferences, dietary requirements, and provisioning into one workflow — so "
-        "the galley knows what's needed before the boat ever leaves the dock.</div>"_s,
+    QLabel *paragraph = text(u"Ver Avodiv is the upcoming Corvanta module for chefs and stewardesses. It links charter "
+                             "dates, guest preferences, dietary requirements, and provisioning into one workflow — so "
+                             "the galley knows what's needed before the boat ever leaves the dock."_s,
         14, QFont::Normal, body, true);
     paragraph->setObjectName(u"pantryIntroduction"_s);
-    paragraph->setTextFormat(Qt::RichText);
     paragraph->setAlignment(Qt::AlignCenter);
     paragraph->setWordWrap(true);
     paragraph->setMaximumWidth(560);
-    intro->addWidget(paragraph, 0, Qt::AlignHCenter);
+    // Centred by stretches, not by an alignment flag, so the wrapped height follows the width.
+    auto *paragraphRow = new QHBoxLayout;
+    paragraphRow->addStretch(1);
+    paragraphRow->addWidget(paragraph, 100);
+    paragraphRow->addStretch(1);
+    intro->addLayout(paragraphRow);
     bodyLayout->addLayout(intro);
 
     m_grid = new QWidget(body);

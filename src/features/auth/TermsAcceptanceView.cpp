@@ -128,12 +128,14 @@ TermsAcceptanceView::TermsAcceptanceView(
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(20, 14, 20, 14);
-    m_decline = new QPushButton(tr("Cancel & Sign Out"), card);
+    m_decline = new QPushButton(tr("Cancel && Sign Out"), card);
     m_decline->setObjectName(u"declineButton"_s);
     m_decline->setAutoDefault(false);
+    m_decline->setMinimumHeight(28);
+    m_decline->setStyleSheet(u"QPushButton { padding: 4px 12px; }"_s);
     buttons->addWidget(m_decline);
     buttons->addStretch(1);
-    m_accept = AuthStyle::prominentButton(tr("I Agree & Continue"), card);
+    m_accept = AuthStyle::prominentButton(tr("I Agree && Continue"), card);
     m_accept->setObjectName(u"acceptButton"_s);
     buttons->addWidget(m_accept);
     column->addLayout(buttons);

@@ -98,6 +98,8 @@ void TestFirstRun::initTestCase()
     QApplication::setApplicationName(u"Corvanta"_s);
     QApplication::setOrganizationName(u"Corvanta"_s);
     m_shots = setting("CORVANTA_E2E_SHOTS");
+    if (setting("CORVANTA_E2E_PHASE") == u"resume"_s)
+        m_count = 20; // the second start's pictures follow the first's
     QDir().mkpath(m_shots);
     AppPaths::configureDataDir({u"corvanta"_s, u"--data-dir"_s, setting("CORVANTA_E2E_DATA")});
     QString error;
