@@ -8,8 +8,11 @@
 #include "features/task_library/TaskStatusDetailView.h"
 #include "model/Clock.h"
 
+#include "features/task_library/ExportFile.h"
+
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -71,6 +74,20 @@ private slots:
         overdue.setCategoryFilter(TaskCategory::sails);
         overdue.show();
         QVERIFY(overdue.grab().save(folder + u"/status-list-empty.png"_s));
+
+        // The two table exports, through a save panel that answers with a file in the folder.
+        QString target;
+        ExportFile::setPresenter([&target](QWidget *, const QString &, const QString &,
+                                     std::function<void(const QString &)> done) { done(target); });
+        target = folder + u"/recurring-table.pdf"_s;
+        QSignalSpy recurringDone(&recurring, &RecurringTasksSummaryView::exportFinished);
+        recurring.exportPDF();
+        QVERIFY(recurringDone.wait(20000));
+        target = folder + u"/status-table.pdf"_s;
+        QSignalSpy statusDone(&status, &TaskStatusDetailView::exportFinished);
+        status.exportStatusListPDF();
+        QVERIFY(statusDone.wait(20000));
+        ExportFile::setPresenter({});
 
         QList<MaintenanceTask> many = f.store->tasks();
         for (int i = 0; i < 60; ++i)
