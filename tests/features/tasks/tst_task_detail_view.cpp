@@ -304,6 +304,15 @@ private slots:
         view.beginEditing();
         QCOMPARE(view.editFields().title->text(), u"Change impeller"_s);
         QCOMPARE(view.editFields().dueHours->text(), u"1235"_s);
+
+        // Escape cancels an edit; in read mode it does nothing (there is no cancel key there).
+        view.show();
+        view.editFields().title->setText(u"Typed"_s);
+        QTest::keyClick(view.editFields().title, Qt::Key_Escape);
+        QVERIFY(!view.isEditing());
+        QTest::keyClick(&view, Qt::Key_Escape);
+        QVERIFY(view.isVisible());
+        QCOMPARE(changes.count(), 0);
     }
 
     // Who sees which actions, and whether Save, Close and a confirmed delete reach the store.
