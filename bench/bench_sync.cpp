@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
@@ -168,10 +169,20 @@ int main(int argc, char **argv)
         device.syncNow(); // the first run brings everything down
         report("first run on an empty device, pulls 120,000 rows", first.elapsed(), transport->count, *device.sync);
         transport->count = 0;
+        // The time of each step, to compare with the step time-out.
+        QList<std::pair<qint64, QString>> steps;
+        QElapsedTimer step;
+        QObject::connect(device.sync.get(), &SyncManager::stepFinished, [&](const QString &label, const QString &) {
+            steps.append({step.restart(), label});
+        });
         QElapsedTimer clock;
         clock.start();
+        step.start();
         device.syncNow();
         report("run with nothing dirty, 20,000 tasks + 100,000 logs", clock.elapsed(), transport->count, *device.sync);
+        std::sort(steps.begin(), steps.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
+        for (qsizetype i = 0; i < std::min<qsizetype>(3, steps.size()); ++i)
+            std::printf("    step %-14s %6.2f s\n", qPrintable(steps[i].second), double(steps[i].first) / 1000.0);
         std::printf("    tasks %lld, logs %lld after the run\n", static_cast<long long>(device.store->tasks().size()),
             static_cast<long long>(device.store->logs().size()));
     }
