@@ -54,7 +54,7 @@ QSet<QString> symbolNamesInSources()
     static const QRegularExpression literal(u"\"([^\"\\\\\\n]*)\""_s);
     static const QRegularExpression symbolsCall(u"Symbols::\\w+\\(\\s*(?:[\\w:]+\\s*,\\s*)*(?:u)?\"([^\"]+)\""_s);
     QSet<QString> names;
-    for (const QString &layer : {u"model"_s, u"app"_s, u"store"_s}) {
+    for (const QString &layer : {u"model"_s, u"app"_s, u"store"_s, u"features"_s}) {
         QDirIterator it(sourceRoot() + u'/' + layer, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
