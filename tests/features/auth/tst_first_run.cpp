@@ -157,6 +157,19 @@ void TestFirstRun::firstRun()
     QVERIFY(signIn);
     QVERIFY(QTest::qWaitForWindowExposed(signIn));
     shot(u"sign-in"_s, signIn);
+    // The forgotten-password sheet over the sign-in sheet: the server takes the request.
+    find<QPushButton>(signIn, u"forgotPasswordLink"_s)->click();
+    ForgotPasswordView *forgot = signIn->forgotPasswordSheet();
+    QVERIFY(forgot);
+    QVERIFY(QTest::qWaitForWindowExposed(forgot));
+    typeInto(forgot, u"emailField"_s, setting("CORVANTA_E2E_EMAIL"));
+    shot(u"forgot-password"_s, forgot);
+    find<QPushButton>(forgot, u"primaryButton"_s)->click();
+    QVERIFY(waitFor([&] { return forgot->sent(); }));
+    shot(u"forgot-password-sent"_s, forgot);
+    find<QPushButton>(forgot, u"doneButton"_s)->click();
+    QVERIFY(waitFor([&] { return !signIn->forgotPasswordSheet(); }));
+
     typeInto(signIn, u"emailField"_s, setting("CORVANTA_E2E_EMAIL"));
     typeInto(signIn, u"passwordField"_s, u"not-the-password"_s);
     QTest::keyClick(find<QLineEdit>(signIn, u"passwordField"_s), Qt::Key_Return);
