@@ -224,6 +224,11 @@ Updater::CheckResult Updater::readFeed(QNetworkReply &reply, bool userInitiated)
             record->version);
         return result;
     }
+    const QUrl given(record->downloadURL.trimmed(), QUrl::StrictMode);
+    if (record->downloadURL.trimmed().isEmpty() || !given.isValid()) {
+        result.error = u"Version %1 is offered without a download address."_s.arg(record->version);
+        return result;
+    }
     if (!isUpdateURLAllowed(update.downloadURL)) {
         result.error = u"Version %1 would be downloaded from %2; updates are downloaded over HTTPS only."_s.arg(
             record->version, update.downloadURL.toDisplayString());

@@ -193,6 +193,7 @@ private slots:
         QTest::newRow("newer without signature") << u"1.4.0"_s << QString() << false << failed;
         QTest::newRow("newer over plain HTTP elsewhere")
             << u"1.4.0"_s << u"http://downloads.example.com/corvanta-1.4.0"_s << true << failed;
+        QTest::newRow("newer without a download address") << u"1.4.0"_s << u" "_s << true << failed;
         QTest::newRow("unreadable version") << u"next"_s << QString() << true << failed;
     }
     void checkAgainstALocalFeed()
@@ -203,6 +204,7 @@ private slots:
         QFETCH(int, outcome);
         LoopbackHttpServer server;
         const QString url = downloadURL.isEmpty() ? server.url("/corvanta-1.4.0").toString() : downloadURL;
+        const QUrl resolved = server.url("/feed.json").resolved(QUrl(url));
         server.serve("/feed.json",
             {200, feed(offered, url, isSigned ? std::optional(keys.sign(releaseBytes)) : std::nullopt), {}});
         auto defaults = UserDefaults::inMemory();
@@ -220,7 +222,7 @@ private slots:
         QVERIFY(updater.canCheckForUpdates());
         if (result.outcome == Updater::CheckOutcome::updateAvailable) {
             QCOMPARE(result.update->version.version, offered);
-            QCOMPARE(result.update->downloadURL, QUrl(url));
+            QCOMPARE(result.update->downloadURL, resolved);
             QCOMPARE(result.update->signature.size(), int(crypto_sign_BYTES));
         } else if (result.outcome == Updater::CheckOutcome::failed) {
             QVERIFY(!result.error.isEmpty());
