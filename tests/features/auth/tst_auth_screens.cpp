@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -89,6 +90,7 @@ private slots:
     void numbersReadInThePosixForm();
     void onboardingCreatesTheFirstVessel();
     void onboardingKeepsValuesAcrossSteps();
+    void onboardingEndsWithTheChangePasswordSheet();
     void featureTourStoresItsEndOnce();
     void welcomeSheetClosesOnSignIn();
 };
@@ -155,7 +157,7 @@ void TestAuthScreens::signInRepliesShowTheirTexts()
         f.transport->fail(TransportError::Kind::other, QString::fromUtf8(body));
     else
         f.transport->reply(status, body);
-    AuthView view(*f.store, false, f.client.get());
+    AuthView view(*f.store, false, f.client);
     type(&view, u"emailField"_s, u"Skipper@Example.com "_s);
     type(&view, u"passwordField"_s, u"abc"_s); // no length test when signing in
     view.submit();
@@ -188,7 +190,7 @@ void TestAuthScreens::signInMakesTheApplicationSignedIn()
     QStringList order;
     connect(f.store.get(), &AppViewModel::isAuthenticatedChanged, this, [&] { order << u"authenticated"_s; });
     connect(f.store.get(), &AppViewModel::vesselsChanged, this, [&] { order << u"reloaded"_s; });
-    AuthView view(*f.store, false, f.client.get());
+    AuthView view(*f.store, false, f.client);
     auto *primary = child<QPushButton>(&view, u"authPrimaryButton"_s);
     QVERIFY(!primary->isEnabled());
     type(&view, u"emailField"_s, u"a@example.com"_s);
@@ -209,7 +211,7 @@ void TestAuthScreens::signInMakesTheApplicationSignedIn()
 void TestAuthScreens::signUpModeChecksBeforeSending()
 {
     AuthFixture f;
-    AuthView view(*f.store, true, f.client.get());
+    AuthView view(*f.store, true, f.client);
     view.show();
     auto *confirmRow = child<QLineEdit>(&view, u"confirmField"_s)->parentWidget();
     auto *forgot = child<QPushButton>(&view, u"forgotPasswordLink"_s);
@@ -260,7 +262,7 @@ void TestAuthScreens::signUpModeChecksBeforeSending()
 void TestAuthScreens::signInOnlyWithoutSignUp()
 {
     AuthFixture f;
-    AuthView view(*f.store, false, f.client.get());
+    AuthView view(*f.store, false, f.client);
     QVERIFY(!view.findChild<QPushButton *>(u"signUpTab"_s));
     QCOMPARE(child<QLabel>(&view, u"signInTitle"_s)->text(), u"Sign In"_s);
     view.setSignUp(true);
@@ -277,7 +279,7 @@ void TestAuthScreens::signInOnlyWithoutSignUp()
 void TestAuthScreens::pasteOfNothingKeepsTheText()
 {
     AuthFixture f;
-    AuthView view(*f.store, false, f.client.get());
+    AuthView view(*f.store, false, f.client);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     auto *password = child<QLineEdit>(&view, u"passwordField"_s);
@@ -344,14 +346,12 @@ void TestAuthScreens::resetSheetFollowsTheCoordinator()
     QWidget window;
     window.show();
     PasswordResetCoordinator &coordinator = PasswordResetCoordinator::shared();
-    PasswordResetSheet::openURL(QUrl(u"https://example.com/"_s), window, f.client.get());
+    PasswordResetSheet::openURL(QUrl(u"https://example.com/"_s), window, f.client);
     QVERIFY(!PasswordResetSheet::current());
-    PasswordResetSheet::openURL(
-        QUrl(u"corvanta://reset-password#type=recovery&access_token=one"_s), window, f.client.get());
+    PasswordResetSheet::openURL(QUrl(u"corvanta://reset-password#type=recovery&access_token=one"_s), window, f.client);
     QVERIFY(PasswordResetSheet::current());
     // A second link while it is up replaces the token and rebuilds the sheet.
-    PasswordResetSheet::openURL(
-        QUrl(u"corvanta://reset-password#type=recovery&access_token=two"_s), window, f.client.get());
+    PasswordResetSheet::openURL(QUrl(u"corvanta://reset-password#type=recovery&access_token=two"_s), window, f.client);
     QCOMPARE(coordinator.recoveryToken(), u"two"_s);
     auto *sheet = PasswordResetSheet::current();
     QCOMPARE(sheet->findChildren<SetNewPasswordView *>().size(), 1);
@@ -380,7 +380,7 @@ void TestAuthScreens::newPasswordChecks()
     QFETCH(bool, sent);
     AuthFixture f;
     f.transport->reply(401, R"({"message":"Invalid token"})");
-    SetNewPasswordView view(u"recovery-token"_s, {}, f.client.get());
+    SetNewPasswordView view(u"recovery-token"_s, {}, f.client);
     QVERIFY(!view.primaryButton()->isEnabled());
     QCOMPARE(view.primaryButton()->drawnOpacity(), 0.6);
     type(&view, u"newPasswordField"_s, password);
@@ -405,7 +405,7 @@ void TestAuthScreens::forgotPasswordFailureShowsFixedText()
 {
     AuthFixture f;
     f.transport->reply(429, R"({"message":"slow down"})");
-    ForgotPasswordView view(f.client.get());
+    ForgotPasswordView view(f.client);
     type(&view, u"emailField"_s, u" a@example.com"_s);
     view.submit();
     QVERIFY(settle([&] { return !view.isLoading(); }));
@@ -434,7 +434,7 @@ void TestAuthScreens::changePasswordChecks()
     QFETCH(QString, confirm);
     QFETCH(QString, shown);
     AuthFixture f;
-    ChangePasswordView view([] {}, f.client.get());
+    ChangePasswordView view([] {}, f.client);
     QVERIFY(!view.primaryButton()->isEnabled());
     type(&view, u"currentPasswordField"_s, u"current!"_s);
     type(&view, u"newPasswordField"_s, newPwd);
@@ -453,7 +453,7 @@ void TestAuthScreens::changePasswordRefusedCurrentSendsNoChange()
     f.session->write(SessionStore::userIDKey, u"user-a"_s);
     f.session->write(SessionStore::userEmailKey, u"a@example.com"_s);
     f.transport->reply(400, authError(u"Invalid login credentials"_s));
-    ChangePasswordView view([] {}, f.client.get());
+    ChangePasswordView view([] {}, f.client);
     type(&view, u"currentPasswordField"_s, u"wrong-one"_s);
     type(&view, u"newPasswordField"_s, u"brand-new-pw"_s);
     type(&view, u"confirmPasswordField"_s, u"brand-new-pw"_s);
@@ -626,6 +626,40 @@ void TestAuthScreens::onboardingKeepsValuesAcrossSteps()
     QCOMPARE(f.store->vessels().first().type, u"Motor Ruvid"_s);
 }
 
+void TestAuthScreens::onboardingEndsWithTheChangePasswordSheet()
+{
+    registerAuthFeature();
+    AuthFixture f;
+    f.defaults->setBoolean(u"featureTour116Shown"_s, true);
+    f.defaults->setBoolean(u"termsAccepted_user-a"_s, true);
+    // Built with the shell's default screens: the installed ones take their place.
+    auto view = std::make_unique<ContentView>(*f.store, *f.defaults, f.services(), f.syncStatus, *f.viewOptions);
+    f.signIn(u"user-a"_s);
+    QCOMPARE(view->shownGate(), ContentView::Gate::onboarding);
+    auto *wizard = view->findChild<OnboardingView *>();
+    QVERIFY(wizard);
+    wizard->goNext();
+    type(wizard, u"vesselNameField"_s, u"Aurora"_s);
+    wizard->goNext();
+    type(wizard, u"fullNameField"_s, u"Lee"_s);
+    wizard->goNext();
+    wizard->goNext();
+    QVERIFY(f.defaults->boolean(u"onboardingComplete_user-a"_s));
+    wizard->letsGoButton()->click();
+    QCOMPARE(view->shownGate(), ContentView::Gate::main);
+    QVERIFY(view->isSheetShown(ContentView::Sheet::changePassword));
+    auto *sheet = view->findChild<QDialog *>(u"sheet:Change Password"_s);
+    QVERIFY(sheet);
+    auto *form = sheet->findChild<ChangePasswordView *>();
+    QVERIFY(form);
+    // Its close button closes the sheet; the user stays signed in.
+    child<QPushButton>(form, u"closeButton"_s)->click();
+    QVERIFY(!view->isSheetShown(ContentView::Sheet::changePassword));
+    QVERIFY(f.store->isAuthenticated());
+    QCOMPARE(f.store->selectedVessel()->name, u"Aurora"_s);
+    GateScreens::uninstall();
+}
+
 void TestAuthScreens::featureTourStoresItsEndOnce()
 {
     auto defaults = UserDefaults::inMemory();
@@ -662,7 +696,7 @@ void TestAuthScreens::featureTourStoresItsEndOnce()
 void TestAuthScreens::welcomeSheetClosesOnSignIn()
 {
     AuthFixture f;
-    WelcomeView welcome(*f.store, f.client.get());
+    WelcomeView welcome(*f.store, f.client);
     welcome.resize(1000, 700);
     welcome.show();
     QCOMPARE(welcome.signInButton()->size(), QSize(300, 50));

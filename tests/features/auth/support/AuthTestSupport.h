@@ -19,8 +19,18 @@
 struct AuthFixture : ShellFixture {
     std::unique_ptr<SessionStore> session = SessionStore::inMemory(defaults.get());
     std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
-    std::unique_ptr<SupabaseClient> client = std::make_unique<SupabaseClient>(
-        CloudConfig {QStringLiteral("http://cloud.test"), QStringLiteral("anon-key")}, transport, session.get());
+    SupabaseClient *client = nullptr;
+
+    // The client is also the shared one while the fixture lives, so nothing reaches for the
+    // machine's own session (the profile upsert reads the shared client's).
+    AuthFixture()
+    {
+        auto owned = std::make_unique<SupabaseClient>(
+            CloudConfig {QStringLiteral("http://cloud.test"), QStringLiteral("anon-key")}, transport, session.get());
+        client = owned.get();
+        SupabaseClient::setShared(std::move(owned));
+    }
+    ~AuthFixture() { SupabaseClient::setShared(nullptr); }
 };
 
 // Spins the event loop until `done` holds or five seconds pass.
