@@ -8,9 +8,9 @@ class AppViewModel;
 class UserDefaults;
 
 // The screens the content view shows before the main layout: welcome (signed out), the terms of
-// use and first-run onboarding. They belong to the sign-in screens; until those exist the shell
-// shows plain placeholders that say so and let the gates be passed (accept or decline the terms,
-// finish onboarding), so the application stays usable end to end.
+// use, first-run onboarding and the feature tour over them. They belong to the sign-in screens,
+// which install them at start-up; a shell built without them (its own tests) shows plain
+// placeholders that let the gates be passed (accept or decline the terms, finish onboarding).
 struct GateScreens {
     std::function<QWidget *(AppViewModel &store)> welcome;
     std::function<QWidget *(std::function<void()> accept, std::function<void()> decline)> terms;
