@@ -95,6 +95,9 @@ ContentView::ContentView(AppViewModel &store, UserDefaults &defaults, ShellServi
             evaluateOnboardingGate();
         refreshGate();
     });
+    // Signing in sets the flag before the user's own copy is loaded: decide onboarding again on
+    // the user's records, or a new user would inherit the signed-out copy's vessels.
+    connect(&m_store, &AppViewModel::reloadedForUser, this, &ContentView::evaluateOnboardingGate);
     connect(&m_store, &AppViewModel::accountMembersChanged, this, &ContentView::refreshMainLayout);
     connect(&m_viewOptions, &ViewOptionsStore::hiddenChanged, this, &ContentView::refreshMainLayout);
     refreshGate();

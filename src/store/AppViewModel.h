@@ -470,6 +470,8 @@ signals:
     void selectedFilterChanged();
     void spotlightHighlightIDChanged();
     void isAuthenticatedChanged();
+    // The collections now hold the signed-in user's local copy (after reloadForUser).
+    void reloadedForUser();
     void inviteEmailFailed(const QString &email, const QString &error);
     void accountMemberUpdateFailed(const QString &error);
     void teamMemberRemovalFailed(const QUuid &memberID, const QString &error);

@@ -62,6 +62,7 @@ void AppViewModel::reloadForUser()
     qInfo().noquote() << u"🔄 loaded %1 vessels from key %2_vessels, selected=%3"_s.arg(vessels().size())
                              .arg(user,
                                  m_selectedVesselID ? JsonValues::uuidText(*m_selectedVesselID).left(8) : u"nil"_s);
+    emit reloadedForUser();
     launchForceSync();
 }
 

@@ -89,6 +89,20 @@ private slots:
         QVERIFY(!view->showOnboarding());
     }
 
+    void onboardingIsDecidedOnTheSignedInUsersOwnRecords()
+    {
+        ShellFixture f;
+        f.addVessel(); // the signed-out copy holds a vessel
+        auto view = f.contentView();
+        view->appear();
+        f.defaults->setString(u"sb_user_id"_s, u"user-2"_s);
+        f.defaults->setBoolean(u"termsAccepted_user-2"_s, true);
+        f.store->setAuthenticated(true);
+        f.store->reloadForUser();
+        QVERIFY(f.store->vessels().isEmpty());
+        QCOMPARE(view->shownGate(), Gate::onboarding);
+    }
+
     void storedSessionIsResumedOnAppearing()
     {
         ShellFixture f;
