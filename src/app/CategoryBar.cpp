@@ -12,8 +12,10 @@ namespace {
 void clearRow(QHBoxLayout *row)
 {
     while (QLayoutItem *item = row->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
 }
@@ -38,6 +40,9 @@ void CategoryBar::refresh(const TabVisibility &visibility, TabCategory active)
         button->setCurrent(category == active);
         connect(button, &ShellTabButton::clicked, this, [this, category] { emit categoryChosen(category); });
         m_row->addWidget(button);
+        // Shown now, not when the event loop next turns: the bar's height is read from its size
+        // hint right after a rebuild, and hidden buttons count for nothing there.
+        button->show();
         m_buttons.append({category, button});
     }
     m_row->addStretch(1);
@@ -86,6 +91,7 @@ void SubTabStrip::refresh(const TabVisibility &visibility, TabCategory active, A
         button->setCurrent(subTab == tab);
         connect(button, &ShellTabButton::clicked, this, [this, subTab] { emit tabChosen(subTab); });
         m_row->addWidget(button);
+        button->show(); // as in the category bar
         m_buttons.append({subTab, button});
     }
     m_row->addStretch(1);

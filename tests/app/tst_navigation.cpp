@@ -9,6 +9,7 @@
 #include "app/TabRouter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -252,6 +253,25 @@ private slots:
         f.viewOptions->setHidden(AppTab::admin, true);
         QVERIFY(view->visibility().isTabVisible(AppTab::admin));
         QVERIFY(view->visibility().isCategoryVisible(TabCategory::admin));
+    }
+
+    void barsKeepTheirHeightWhenRebuiltWhileShown()
+    {
+        ShellFixture f;
+        passGates(f);
+        auto view = f.contentView();
+        view->resize(1400, 900);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        CategoryBar *bar = view->mainLayout()->categoryBar();
+        const int height = bar->height();
+        QVERIFY(height > 30);
+        // Resolving the account's members rebuilds the bars of a window that is already shown.
+        f.store->setAccountMembers({});
+        view->selectCategory(TabCategory::crew);
+        QApplication::processEvents();
+        QCOMPARE(bar->height(), height);
+        QVERIFY(view->mainLayout()->subTabStrip()->height() > 30);
     }
 
     void subTabMemory()
