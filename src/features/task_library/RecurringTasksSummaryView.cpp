@@ -5,11 +5,11 @@
 #include "features/task_library/RecurringTaskExports.h"
 #include "features/task_library/SortHeaderButton.h"
 #include "features/task_library/TaskDetailSheet.h"
+#include "features/task_library/TaskListSheetParts.h"
 #include "features/task_library/TaskListTexts.h"
 #include "features/task_library/TaskRowList.h"
 #include "features/task_library/TaskSheetStyle.h"
 #include "features/task_library/TaskSorting.h"
-#include "model/Clock.h"
 #include "platform/Symbols.h"
 #include "store/AppViewModel.h"
 
@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -27,10 +26,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <limits>
-
 using namespace Qt::Literals::StringLiterals;
 namespace S = TaskSheetStyle;
+namespace Parts = TaskListSheetParts;
 using namespace TaskListTexts;
 
 namespace {
@@ -56,32 +54,16 @@ constexpr FixedColumn intervalColumn {140, 6};
 constexpr FixedColumn statusColumn {110, 0};
 constexpr FixedColumn nextDueColumn {100, 6};
 
-QFrame *divider(QWidget *parent, double alpha = 0.35)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1; border: none;"_s.arg(ShellStyle::css(S::withAlpha(S::secondary(), alpha))));
-    return line;
-}
-
-int statusRankOf(TaskDueStatus status)
-{
-    return statusRank(status);
-}
-
 } // namespace
 
-RecurringTasksSummaryView::RecurringTasksSummaryView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m_vm(vm)
+RecurringTasksSummaryView::RecurringTasksSummaryView(AppViewModel &vm, QWidget *parent) : TaskListSheet(vm, parent)
 {
     setWindowTitle(u"Task Library"_s);
     setObjectName(u"RecurringTasksSummaryView"_s);
     setFixedSize(860, 580);
 
     // Header.
-    auto *header = new QWidget(this);
-    header->setObjectName(u"summaryHeader"_s);
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(u"#summaryHeader { background: %1; }"_s.arg(ShellStyle::css(S::windowBackground())));
+    auto *header = Parts::band(this, u"summaryHeader"_s, S::windowBackground());
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(24, 16, 24, 16);
     headerLayout->setSpacing(14);
@@ -118,47 +100,21 @@ RecurringTasksSummaryView::RecurringTasksSummaryView(AppViewModel &vm, QWidget *
     headerLayout->addWidget(done);
 
     // Search bar.
-    auto *search = new QWidget(this);
-    search->setObjectName(u"summarySearch"_s);
-    search->setAttribute(Qt::WA_StyledBackground);
-    search->setStyleSheet(u"#summarySearch { background: %1; }"_s.arg(ShellStyle::css(S::controlBackground())));
-    auto *searchLayout = new QHBoxLayout(search);
-    searchLayout->setContentsMargins(14, 10, 14, 10);
-    searchLayout->setSpacing(10);
-    searchLayout->addWidget(ShellStyle::symbolLabel(u"magnifyingglass"_s, 13, S::secondary(), search));
-    m_searchField = new QLineEdit(search);
-    m_searchField->setPlaceholderText(u"Search recurring tasks…"_s);
-    S::makePlain(m_searchField, 13);
-    searchLayout->addWidget(m_searchField, 1);
-    m_clearSearch = S::symbolButton(u"xmark.circle.fill"_s, 13, S::secondary(), search);
-    searchLayout->addWidget(m_clearSearch);
+    const Parts::SearchBar search = Parts::searchBar(this, u"summarySearch"_s, u"Search recurring tasks…"_s, 10, 10);
+    m_searchField = search.field;
+    m_clearSearch = search.clear;
 
     // Column headings.
-    auto *columns = new QWidget(this);
-    columns->setObjectName(u"summaryColumns"_s);
-    columns->setAttribute(Qt::WA_StyledBackground);
+    auto *columns = Parts::band(this, u"summaryColumns"_s, S::controlBackground());
     columns->setFixedHeight(32);
-    columns->setStyleSheet(u"#summaryColumns { background: %1; }"_s.arg(ShellStyle::css(S::controlBackground())));
     auto *columnsLayout = new QHBoxLayout(columns);
     columnsLayout->setContentsMargins(16, 0, 16, 0);
     columnsLayout->setSpacing(0);
-    struct Heading {
-        const char *title;
-        SortField field;
-        int width; // 0: the remaining width
-    };
-    static constexpr Heading headings[] = {{"Task", SortField::title, 0}, {"Category", SortField::category, 110},
-        {"Due Date", SortField::dueDate, 130}, {"Interval", SortField::interval, 140},
-        {"Status", SortField::status, 110}, {"Next Due In", SortField::dueDate, 100}};
-    for (const Heading &h : headings) {
-        auto *button = new SortHeaderButton(QString::fromUtf8(h.title), 4, columns);
-        if (h.width > 0)
-            button->setFixedWidth(h.width);
-        columnsLayout->addWidget(button, h.width > 0 ? 0 : 1);
-        m_headers.append(button);
-        const SortField field = h.field;
-        connect(button, &QPushButton::clicked, this, [this, field] { toggleSort(field); });
-    }
+    static constexpr SortField headingFields[] = {SortField::title, SortField::category, SortField::dueDate,
+        SortField::interval, SortField::status, SortField::dueDate};
+    m_headers = Parts::addSortHeadings(columnsLayout, columns,
+        {{"Task", 0}, {"Category", 110}, {"Due Date", 130}, {"Interval", 140}, {"Status", 110}, {"Next Due In", 100}},
+        4, [this](int index) { toggleSort(headingFields[index]); });
 
     // Body.
     m_body = new QStackedWidget(this);
@@ -179,15 +135,8 @@ RecurringTasksSummaryView::RecurringTasksSummaryView(AppViewModel &vm, QWidget *
                 return r;
             };
             S::paintText(p, take(nextDueColumn), nextDueText(task), ShellStyle::font(11, QFont::Medium), status);
-            const QRectF statusCell = take(statusColumn);
-            const QFont chipFont = ShellStyle::font(10, QFont::DemiBold);
-            const QString label = statusLabel(task.dueStatus(hoursFor(task.hourSource)));
-            const QFontMetricsF chipMetrics(chipFont);
-            const double chipW = chipMetrics.horizontalAdvance(label) + 16;
-            const double chipH = chipMetrics.height() + 6;
-            S::paintChip(p,
-                QRectF(statusCell.center().x() - chipW / 2, statusCell.center().y() - chipH / 2, chipW, chipH), label,
-                chipFont, status, 5);
+            Parts::paintStatusChip(
+                p, take(statusColumn).center(), statusLabel(task.dueStatus(hoursFor(task.hourSource))), status);
             S::paintText(p, take(intervalColumn), intervalText(task), ShellStyle::font(11), S::secondary());
             S::paintText(p, take(dueDateColumn), dueDateText(task), ShellStyle::font(12), S::primary());
             S::paintText(p, take(categoryColumn), rawValue(task.category), ShellStyle::font(12), S::secondary());
@@ -228,41 +177,17 @@ RecurringTasksSummaryView::RecurringTasksSummaryView(AppViewModel &vm, QWidget *
     m_body->addWidget(empty);
 
     // Footer.
-    auto *footer = new QWidget(this);
-    footer->setObjectName(u"summaryFooter"_s);
-    footer->setAttribute(Qt::WA_StyledBackground);
-    footer->setStyleSheet(u"#summaryFooter { background: %1; }"_s.arg(ShellStyle::css(S::controlBackground())));
-    auto *footerLayout = new QHBoxLayout(footer);
-    footerLayout->setContentsMargins(20, 8, 20, 8);
-    m_footer = S::label(QString(), 11, QFont::Normal, S::secondary(), footer);
-    footerLayout->addWidget(m_footer);
-    footerLayout->addStretch(1);
-    footerLayout->addWidget(
+    QWidget *footer = makeFooter(u"summaryFooter"_s);
+    footer->layout()->addWidget(
         S::label(u"Click a column header to sort  ·  Click a row to edit"_s, 11, QFont::Normal, S::tertiary(), footer));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header);
-    layout->addWidget(divider(this));
-    layout->addWidget(search);
-    layout->addWidget(divider(this));
-    layout->addWidget(columns);
-    layout->addWidget(divider(this));
-    layout->addWidget(m_body, 1);
-    layout->addWidget(divider(this));
-    layout->addWidget(footer);
+    Parts::stackBands(this, {header, search.widget, columns, footer}, m_body);
 
     // The headings line up with the cells above the row list's scroll bar.
     columnsLayout->setContentsMargins(16, 0, m_rows->verticalScrollBar()->sizeHint().width(), 0);
 
-    QMenu *menu = m_export->menu();
-    connect(
-        menu->findChild<QAction *>(u"exportCSV"_s), &QAction::triggered, this, &RecurringTasksSummaryView::exportCSV);
-    connect(menu->findChild<QAction *>(u"exportExcel"_s), &QAction::triggered, this,
-        &RecurringTasksSummaryView::exportExcelCSV);
-    connect(
-        menu->findChild<QAction *>(u"exportPDF"_s), &QAction::triggered, this, &RecurringTasksSummaryView::exportPDF);
+    Parts::connectExportMenu(
+        m_export, this, [this] { exportCSV(); }, [this] { exportExcelCSV(); }, [this] { exportPDF(); });
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_searchField, &QLineEdit::textChanged, this, &RecurringTasksSummaryView::setSearchText);
     connect(m_clearSearch, &QToolButton::clicked, this, [this] { setSearchText(QString()); });
@@ -272,11 +197,6 @@ RecurringTasksSummaryView::RecurringTasksSummaryView(AppViewModel &vm, QWidget *
         connect(&m_vm, signal, this, &RecurringTasksSummaryView::refresh);
 
     refresh();
-}
-
-double RecurringTasksSummaryView::hoursFor(HourSource source) const
-{
-    return m_vm.currentHours(source);
 }
 
 QList<MaintenanceTask> RecurringTasksSummaryView::recurringTasks() const
@@ -296,23 +216,13 @@ QList<MaintenanceTask> RecurringTasksSummaryView::displayedTasks() const
 {
     QList<MaintenanceTask> shown;
     for (const MaintenanceTask &task : recurringTasks()) {
-        if (containsFolded(task.title, m_searchText) || containsFolded(rawValue(task.category), m_searchText))
+        if (Parts::matchesSearch(task, m_searchText))
             shown.append(task);
     }
     switch (m_sortField) {
-    case SortField::title:
-        return stableSortedByKey(
-            shown, [](const MaintenanceTask &t) { return plainKey(t.title); }, m_sortAscending);
-    case SortField::category:
-        return stableSortedByKey(
-            shown, [](const MaintenanceTask &t) { return plainKey(rawValue(t.category)); }, m_sortAscending);
-    case SortField::dueDate:
-        return stableSortedByKey(
-            shown,
-            [](const MaintenanceTask &t) {
-                return t.dueDate ? t.dueDate->toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
-            },
-            m_sortAscending);
+    case SortField::title: return stableSortedByKey(shown, Parts::titleKey, m_sortAscending);
+    case SortField::category: return stableSortedByKey(shown, Parts::categoryKey, m_sortAscending);
+    case SortField::dueDate: return stableSortedByKey(shown, Parts::dueDateKey, m_sortAscending);
     case SortField::interval:
         return stableSortedByKey(
             shown,
@@ -324,7 +234,7 @@ QList<MaintenanceTask> RecurringTasksSummaryView::displayedTasks() const
             m_sortAscending);
     case SortField::status:
         return stableSortedByKey(
-            shown, [this](const MaintenanceTask &t) { return statusRankOf(t.dueStatus(hoursFor(t.hourSource))); },
+            shown, [this](const MaintenanceTask &t) { return statusRank(t.dueStatus(hoursFor(t.hourSource))); },
             m_sortAscending);
     }
     return shown;
@@ -398,19 +308,7 @@ QString RecurringTasksSummaryView::nextDueText(const MaintenanceTask &task)
 
 QColor RecurringTasksSummaryView::statusColor(const MaintenanceTask &task) const
 {
-    switch (task.dueStatus(hoursFor(task.hourSource))) {
-    case TaskDueStatus::overdue: return S::systemRed();
-    case TaskDueStatus::dueSoon: return S::systemOrange();
-    case TaskDueStatus::onTrack:
-    case TaskDueStatus::notDue: return summaryGreen();
-    case TaskDueStatus::completed: return S::secondary();
-    }
-    return S::secondary();
-}
-
-bool RecurringTasksSummaryView::showsEmptyState() const
-{
-    return m_body->currentIndex() == 1;
+    return Parts::dueStatusColor(task.dueStatus(hoursFor(task.hourSource)), summaryGreen());
 }
 
 QString RecurringTasksSummaryView::proposedName(const QString &suffix) const
@@ -423,11 +321,7 @@ void RecurringTasksSummaryView::exportCSV()
 {
     const QString text = RecurringTaskExports::csvText(displayedTasks(), [this](HourSource s) { return hoursFor(s); });
     ExportFile::saveText(
-        this, proposedName(u".csv"_s), [text] { return text; },
-        [self = QPointer(this)](const QString &path, const QString &error) {
-            if (self)
-                emit self->exportFinished(path, error);
-        });
+        this, proposedName(u".csv"_s), [text] { return text; }, exportReporter());
 }
 
 void RecurringTasksSummaryView::exportExcelCSV()
@@ -435,11 +329,7 @@ void RecurringTasksSummaryView::exportExcelCSV()
     const QString text
         = RecurringTaskExports::excelText(displayedTasks(), [this](HourSource s) { return hoursFor(s); });
     ExportFile::saveText(
-        this, proposedName(u" (Excel).csv"_s), [text] { return text; },
-        [self = QPointer(this)](const QString &path, const QString &error) {
-            if (self)
-                emit self->exportFinished(path, error);
-        });
+        this, proposedName(u" (Excel).csv"_s), [text] { return text; }, exportReporter());
 }
 
 void RecurringTasksSummaryView::exportPDF()
@@ -447,22 +337,14 @@ void RecurringTasksSummaryView::exportPDF()
     const std::optional<Vessel> vessel = m_vm.selectedVessel();
     if (!vessel)
         return;
-    const QList<MaintenanceTask> tasks = displayedTasks();
-    QPointer<RecurringTasksSummaryView> self(this);
-    ExportFile::askForDestination(
-        this, proposedName(u".pdf"_s), ExportFile::pdfFilter(), [self, tasks, vessel](const QString &path) {
-            if (!self)
-                return;
-            QList<QStringList> rows;
-            for (const MaintenanceTask &task : tasks)
-                rows.append(RecurringTaskExports::pdfRow(task, [&](HourSource s) { return self->hoursFor(s); }));
-            ExportFile::writePDFTable(self, path, RecurringTaskExports::pdfTitle(vessel->name),
-                exportedSubtitle(Clock::now(), tasks.size()), RecurringTaskExports::pdfColumns(), rows,
-                [self](const QString &written, const QString &error) {
-                    if (self)
-                        emit self->exportFinished(written, error);
-                });
-        });
+    // The rows are made once the destination is chosen, with the meter readings of that moment.
+    Parts::exportPDFTable(
+        this, proposedName(u".pdf"_s), RecurringTaskExports::pdfTitle(vessel->name), displayedTasks(),
+        RecurringTaskExports::pdfColumns(),
+        [this](const MaintenanceTask &task) {
+            return RecurringTaskExports::pdfRow(task, [this](HourSource s) { return hoursFor(s); });
+        },
+        exportReporter());
 }
 
 void RecurringTasksSummaryView::openTask(const MaintenanceTask &task)

@@ -1,22 +1,16 @@
 #pragma once
 
+#include "features/task_library/TaskListSheet.h"
 #include "model/MaintenanceTask.h"
 #include "model/RawEnum.h"
 
 #include <QColor>
-#include <QDialog>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
-class AppViewModel;
 class QLabel;
-class QLineEdit;
-class QStackedWidget;
-class QToolButton;
-class SortHeaderButton;
-class TaskRowList;
 
 // The "Task Library" sheet of the maintenance screen: every open recurring task of the selected
 // vessel in one sortable, searchable table, with counts of the urgent ones, exports and a click
@@ -25,7 +19,7 @@ class TaskRowList;
 // Everything shown is derived from the store on each change; the sheet keeps no copy of the
 // tasks beyond the rows on display, and never changes a task itself (edits happen in the task's
 // detail sheet).
-class RecurringTasksSummaryView : public QDialog {
+class RecurringTasksSummaryView : public TaskListSheet {
     Q_OBJECT
 public:
     enum class SortField { title, category, dueDate, interval, status };
@@ -64,24 +58,12 @@ public:
     // The proposed file names: "<vessel> Recurring Tasks.csv", " (Excel).csv", ".pdf".
     QString proposedName(const QString &suffix) const;
 
-    TaskRowList *rows() const { return m_rows; }
-    QToolButton *exportButton() const { return m_export; }
-    QToolButton *clearSearchButton() const { return m_clearSearch; }
-    QLineEdit *searchField() const { return m_searchField; }
-    QList<SortHeaderButton *> headerButtons() const { return m_headers; }
-    bool showsEmptyState() const;
     std::optional<MaintenanceTask> editingTask() const { return m_editingTask; }
 
-signals:
-    // An export ended: the path written and the error ("" when the file was written).
-    void exportFinished(const QString &path, const QString &error);
-
 private:
-    double hoursFor(HourSource source) const;
     void refresh();
     void openTask(const MaintenanceTask &task);
 
-    AppViewModel &m_vm;
     SortField m_sortField = SortField::dueDate;
     bool m_sortAscending = true;
     QString m_searchText;
@@ -89,15 +71,8 @@ private:
 
     QLabel *m_vesselName = nullptr;
     QList<QLabel *> m_badges;
-    QToolButton *m_export = nullptr;
-    QLineEdit *m_searchField = nullptr;
-    QToolButton *m_clearSearch = nullptr;
-    QList<SortHeaderButton *> m_headers;
-    QStackedWidget *m_body = nullptr;
-    TaskRowList *m_rows = nullptr;
     QLabel *m_emptyText = nullptr;
     QLabel *m_emptyHint = nullptr;
-    QLabel *m_footer = nullptr;
 };
 
 struct RecurringSortFieldRow {

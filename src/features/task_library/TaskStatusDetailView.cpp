@@ -4,16 +4,15 @@
 #include "features/task_library/ExportFile.h"
 #include "features/task_library/SortHeaderButton.h"
 #include "features/task_library/TaskDetailSheet.h"
+#include "features/task_library/TaskListSheetParts.h"
 #include "features/task_library/TaskListTexts.h"
 #include "features/task_library/TaskRowList.h"
 #include "features/task_library/TaskSheetStyle.h"
 #include "features/task_library/TaskSorting.h"
 #include "features/task_library/TaskStatusListExports.h"
-#include "model/Clock.h"
 #include "platform/Symbols.h"
 
 #include <QFontMetricsF>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,10 +25,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <limits>
-
 using namespace Qt::Literals::StringLiterals;
 namespace S = TaskSheetStyle;
+namespace Parts = TaskListSheetParts;
 using namespace TaskListTexts;
 
 namespace {
@@ -37,14 +35,10 @@ namespace {
 constexpr int categoryWidth = 120;
 constexpr int dueDateWidth = 140;
 constexpr int statusWidth = 110;
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1; border: none;"_s.arg(ShellStyle::css(S::withAlpha(S::secondary(), 0.35))));
-    return line;
-}
+// The sort column of each heading, left to right.
+constexpr TaskStatusDetailView::SortCol headingColumns[]
+    = {TaskStatusDetailView::SortCol::title, TaskStatusDetailView::SortCol::category,
+        TaskStatusDetailView::SortCol::dueDate, TaskStatusDetailView::SortCol::status};
 
 QString oneLine(QString text)
 {
@@ -66,17 +60,14 @@ QString TaskStatusDetailView::bucketSymbol(FilterOption filter)
 
 TaskStatusDetailView::TaskStatusDetailView(
     AppViewModel &vm, FilterOption filter, QString title, QColor color, QWidget *parent)
-    : QDialog(parent), m_vm(vm), m_filter(filter), m_title(std::move(title)), m_color(std::move(color))
+    : TaskListSheet(vm, parent), m_filter(filter), m_title(std::move(title)), m_color(std::move(color))
 {
     setWindowTitle(m_title);
     setObjectName(u"TaskStatusDetailView"_s);
     setFixedSize(820, 540);
 
     // Header band.
-    auto *header = new QWidget(this);
-    header->setObjectName(u"statusHeader"_s);
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(u"#statusHeader { background: %1; }"_s.arg(ShellStyle::css(S::windowBackground())));
+    auto *header = Parts::band(this, u"statusHeader"_s, S::windowBackground());
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(24, 16, 24, 16);
     headerLayout->setSpacing(12);
@@ -101,21 +92,10 @@ TaskStatusDetailView::TaskStatusDetailView(
     headerLayout->addWidget(done);
 
     // Search bar with the category menu.
-    auto *search = new QWidget(this);
-    search->setObjectName(u"statusSearch"_s);
-    search->setAttribute(Qt::WA_StyledBackground);
-    search->setStyleSheet(u"#statusSearch { background: %1; }"_s.arg(ShellStyle::css(S::controlBackground())));
-    auto *searchLayout = new QHBoxLayout(search);
-    searchLayout->setContentsMargins(14, 9, 14, 9);
-    searchLayout->setSpacing(8);
-    searchLayout->addWidget(ShellStyle::symbolLabel(u"magnifyingglass"_s, 13, S::secondary(), search));
-    m_searchField = new QLineEdit(search);
-    m_searchField->setPlaceholderText(u"Search tasks…"_s);
-    S::makePlain(m_searchField, 13);
-    searchLayout->addWidget(m_searchField, 1);
-    m_clearSearch = S::symbolButton(u"xmark.circle.fill"_s, 13, S::secondary(), search);
-    searchLayout->addWidget(m_clearSearch);
-    m_categoryButton = new QToolButton(search);
+    const Parts::SearchBar search = Parts::searchBar(this, u"statusSearch"_s, u"Search tasks…"_s, 9, 8);
+    m_searchField = search.field;
+    m_clearSearch = search.clear;
+    m_categoryButton = new QToolButton(search.widget);
     m_categoryButton->setObjectName(u"categoryMenu"_s);
     m_categoryButton->setToolTip(u"Filter by category"_s);
     m_categoryButton->setPopupMode(QToolButton::InstantPopup);
@@ -124,32 +104,16 @@ TaskStatusDetailView::TaskStatusDetailView(
     m_categoryButton->setIconSize(QSize(12, 12));
     m_categoryButton->setCursor(Qt::PointingHandCursor);
     m_categoryButton->setMenu(new QMenu(m_categoryButton));
-    searchLayout->addWidget(m_categoryButton);
+    search.layout->addWidget(m_categoryButton);
 
     // Column headings.
-    auto *columns = new QWidget(this);
-    columns->setObjectName(u"statusColumns"_s);
-    columns->setAttribute(Qt::WA_StyledBackground);
+    auto *columns = Parts::band(this, u"statusColumns"_s, S::controlBackground());
     columns->setFixedHeight(32);
-    columns->setStyleSheet(u"#statusColumns { background: %1; }"_s.arg(ShellStyle::css(S::controlBackground())));
     auto *columnsLayout = new QHBoxLayout(columns);
     columnsLayout->setSpacing(0);
-    struct Heading {
-        const char *title;
-        SortCol column;
-        int width;
-    };
-    static constexpr Heading headings[] = {{"Task", SortCol::title, 0}, {"Category", SortCol::category, categoryWidth},
-        {"Due Date", SortCol::dueDate, dueDateWidth}, {"Status", SortCol::status, statusWidth}};
-    for (const Heading &h : headings) {
-        auto *button = new SortHeaderButton(QString::fromUtf8(h.title), 3, columns);
-        if (h.width > 0)
-            button->setFixedWidth(h.width);
-        columnsLayout->addWidget(button, h.width > 0 ? 0 : 1);
-        m_headers.append(button);
-        const SortCol column = h.column;
-        connect(button, &QPushButton::clicked, this, [this, column] { toggleSort(column); });
-    }
+    m_headers = Parts::addSortHeadings(columnsLayout, columns,
+        {{"Task", 0}, {"Category", categoryWidth}, {"Due Date", dueDateWidth}, {"Status", statusWidth}}, 3,
+        [this](int index) { toggleSort(headingColumns[index]); });
     auto *notesHeading = S::label(u"Notes"_s, 11, QFont::DemiBold, S::secondary(), columns);
     notesHeading->setContentsMargins(6, 0, 6, 0);
     columnsLayout->addWidget(notesHeading, 1);
@@ -180,13 +144,8 @@ TaskStatusDetailView::TaskStatusDetailView(
             S::paintText(p, QRectF(x + 6, cells.top(), dueDateWidth - 12, cells.height()), dateOrDash(task.dueDate),
                 ShellStyle::font(12), S::primary());
             x += dueDateWidth;
-            const QFont chipFont = ShellStyle::font(10, QFont::DemiBold);
-            const QString label = statusLabel(task.dueStatus(hoursFor(task.hourSource)));
-            const QFontMetricsF chipMetrics(chipFont);
-            const double chipW = chipMetrics.horizontalAdvance(label) + 16;
-            const double chipH = chipMetrics.height() + 6;
-            S::paintChip(p, QRectF(x + statusWidth / 2.0 - chipW / 2, cells.center().y() - chipH / 2, chipW, chipH),
-                label, chipFont, status, 5);
+            Parts::paintStatusChip(p, QPointF(x + statusWidth / 2.0, cells.center().y()),
+                statusLabel(task.dueStatus(hoursFor(task.hourSource))), status);
             x += statusWidth;
             // Notes: at most two lines.
             const QRectF notesCell(x + 6, cells.top(), cells.right() - x - 12, cells.height());
@@ -227,40 +186,17 @@ TaskStatusDetailView::TaskStatusDetailView(
     m_body->addWidget(empty);
 
     // Footer.
-    auto *footer = new QWidget(this);
-    footer->setObjectName(u"statusFooter"_s);
-    footer->setAttribute(Qt::WA_StyledBackground);
-    footer->setStyleSheet(u"#statusFooter { background: %1; }"_s.arg(ShellStyle::css(S::controlBackground())));
-    auto *footerLayout = new QHBoxLayout(footer);
-    footerLayout->setContentsMargins(20, 8, 20, 8);
-    m_footer = S::label(QString(), 11, QFont::Normal, S::secondary(), footer);
-    footerLayout->addWidget(m_footer);
-    footerLayout->addStretch(1);
+    QWidget *footer = makeFooter(u"statusFooter"_s);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header);
-    layout->addWidget(divider(this));
-    layout->addWidget(search);
-    layout->addWidget(divider(this));
-    layout->addWidget(columns);
-    layout->addWidget(divider(this));
-    layout->addWidget(m_body, 1);
-    layout->addWidget(divider(this));
-    layout->addWidget(footer);
+    Parts::stackBands(this, {header, search.widget, columns, footer}, m_body);
 
     // The headings line up with the cells: the rows start after the status bar and end at the
     // scroll bar.
     columnsLayout->setContentsMargins(3 + 6, 0, m_rows->verticalScrollBar()->sizeHint().width(), 0);
 
-    QMenu *menu = m_export->menu();
-    connect(menu->findChild<QAction *>(u"exportCSV"_s), &QAction::triggered, this,
-        &TaskStatusDetailView::exportStatusListCSV);
-    connect(menu->findChild<QAction *>(u"exportExcel"_s), &QAction::triggered, this,
-        &TaskStatusDetailView::exportStatusListExcel);
-    connect(menu->findChild<QAction *>(u"exportPDF"_s), &QAction::triggered, this,
-        &TaskStatusDetailView::exportStatusListPDF);
+    Parts::connectExportMenu(
+        m_export, this, [this] { exportStatusListCSV(); }, [this] { exportStatusListExcel(); },
+        [this] { exportStatusListPDF(); });
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_searchField, &QLineEdit::textChanged, this, &TaskStatusDetailView::setSearch);
     connect(m_clearSearch, &QToolButton::clicked, this, [this] { setSearch(QString()); });
@@ -275,34 +211,19 @@ TaskStatusDetailView::TaskStatusDetailView(
     refresh();
 }
 
-double TaskStatusDetailView::hoursFor(HourSource source) const
-{
-    return m_vm.currentHours(source);
-}
-
 QList<MaintenanceTask> TaskStatusDetailView::displayedTasks() const
 {
     QList<MaintenanceTask> shown;
     for (const MaintenanceTask &task : m_vm.filteredTasks(m_filter)) {
         if (m_categoryFilter && task.category != *m_categoryFilter)
             continue;
-        if (containsFolded(task.title, m_search) || containsFolded(rawValue(task.category), m_search))
+        if (Parts::matchesSearch(task, m_search))
             shown.append(task);
     }
     switch (m_sortBy) {
-    case SortCol::title:
-        return stableSortedByKey(
-            shown, [](const MaintenanceTask &t) { return plainKey(t.title); }, m_sortAsc);
-    case SortCol::category:
-        return stableSortedByKey(
-            shown, [](const MaintenanceTask &t) { return plainKey(rawValue(t.category)); }, m_sortAsc);
-    case SortCol::dueDate:
-        return stableSortedByKey(
-            shown,
-            [](const MaintenanceTask &t) {
-                return t.dueDate ? t.dueDate->toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
-            },
-            m_sortAsc);
+    case SortCol::title: return stableSortedByKey(shown, Parts::titleKey, m_sortAsc);
+    case SortCol::category: return stableSortedByKey(shown, Parts::categoryKey, m_sortAsc);
+    case SortCol::dueDate: return stableSortedByKey(shown, Parts::dueDateKey, m_sortAsc);
     case SortCol::status:
         return stableSortedByKey(
             shown, [this](const MaintenanceTask &t) { return statusRank(t.dueStatus(hoursFor(t.hourSource))); },
@@ -357,19 +278,7 @@ void TaskStatusDetailView::deleteTask(const MaintenanceTask &task)
 
 QColor TaskStatusDetailView::statusColor(const MaintenanceTask &task) const
 {
-    switch (task.dueStatus(hoursFor(task.hourSource))) {
-    case TaskDueStatus::overdue: return S::systemRed();
-    case TaskDueStatus::dueSoon: return S::systemOrange();
-    case TaskDueStatus::onTrack:
-    case TaskDueStatus::notDue: return S::systemGreen();
-    case TaskDueStatus::completed: return S::secondary();
-    }
-    return S::secondary();
-}
-
-bool TaskStatusDetailView::showsEmptyState() const
-{
-    return m_body->currentIndex() == 1;
+    return Parts::dueStatusColor(task.dueStatus(hoursFor(task.hourSource)), S::systemGreen());
 }
 
 QString TaskStatusDetailView::emptyText() const
@@ -404,23 +313,15 @@ void TaskStatusDetailView::exportStatusListCSV()
     QPointer<TaskStatusDetailView> self(this);
     ExportFile::saveText(
         this, proposedName(u".csv"_s), [self] { return self ? self->statusListCSVText() : QString(); },
-        [self](const QString &path, const QString &error) {
-            if (self)
-                emit self->exportFinished(path, error);
-        });
+        exportReporter());
 }
 
 void TaskStatusDetailView::exportStatusListExcel()
 {
     const QString text
         = TaskStatusListExports::excelText(displayedTasks(), [this](HourSource s) { return hoursFor(s); });
-    QPointer<TaskStatusDetailView> self(this);
     ExportFile::saveText(
-        this, proposedName(u" (Excel).csv"_s), [text] { return text; },
-        [self](const QString &path, const QString &error) {
-            if (self)
-                emit self->exportFinished(path, error);
-        });
+        this, proposedName(u" (Excel).csv"_s), [text] { return text; }, exportReporter());
 }
 
 void TaskStatusDetailView::exportStatusListPDF()
@@ -428,23 +329,13 @@ void TaskStatusDetailView::exportStatusListPDF()
     const std::optional<Vessel> vessel = m_vm.selectedVessel();
     if (!vessel)
         return;
-    const QList<MaintenanceTask> tasks = displayedTasks();
-    const QString title = m_title;
-    QPointer<TaskStatusDetailView> self(this);
-    ExportFile::askForDestination(this, vessel->name + u' ' + title + u".pdf"_s, ExportFile::pdfFilter(),
-        [self, tasks, vessel, title](const QString &path) {
-            if (!self)
-                return;
-            QList<QStringList> rows;
-            for (const MaintenanceTask &task : tasks)
-                rows.append(TaskStatusListExports::pdfRow(task, [&](HourSource s) { return self->hoursFor(s); }));
-            ExportFile::writePDFTable(self, path, TaskStatusListExports::pdfTitle(title, vessel->name),
-                exportedSubtitle(Clock::now(), tasks.size()), TaskStatusListExports::pdfColumns(), rows,
-                [self](const QString &written, const QString &error) {
-                    if (self)
-                        emit self->exportFinished(written, error);
-                });
-        });
+    Parts::exportPDFTable(
+        this, proposedName(u".pdf"_s), TaskStatusListExports::pdfTitle(m_title, vessel->name), displayedTasks(),
+        TaskStatusListExports::pdfColumns(),
+        [this](const MaintenanceTask &task) {
+            return TaskStatusListExports::pdfRow(task, [this](HourSource s) { return hoursFor(s); });
+        },
+        exportReporter());
 }
 
 void TaskStatusDetailView::openTask(const MaintenanceTask &task)
@@ -478,9 +369,8 @@ void TaskStatusDetailView::refresh()
 {
     m_countLine->setText(countLine());
     m_clearSearch->setVisible(!m_search.isEmpty());
-    static constexpr SortCol order[] = {SortCol::title, SortCol::category, SortCol::dueDate, SortCol::status};
     for (int i = 0; i < m_headers.size(); ++i)
-        m_headers[i]->setSortState(order[i] == m_sortBy, m_sortAsc);
+        m_headers[i]->setSortState(headingColumns[i] == m_sortBy, m_sortAsc);
     const QList<MaintenanceTask> shown = displayedTasks();
     m_rows->setTasks(shown);
     m_body->setCurrentIndex(shown.isEmpty() ? 1 : 0);

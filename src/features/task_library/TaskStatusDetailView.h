@@ -1,23 +1,19 @@
 #pragma once
 
+#include "features/task_library/TaskListSheet.h"
 #include "model/MaintenanceTask.h"
 #include "model/TaskCategory.h"
 #include "store/AppViewModel.h"
 
 #include <QColor>
-#include <QDialog>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QStackedWidget;
 class QToolButton;
-class SortHeaderButton;
-class TaskRowList;
 
 // The task status list: the open tasks of the selected vessel in one due-status bucket (or all
 // open tasks) as a sortable table with a search field and a category filter. A row opens the
@@ -26,7 +22,7 @@ class TaskRowList;
 //
 // The rows are derived from the store on every change; the sheet changes tasks only through the
 // store's operations.
-class TaskStatusDetailView : public QDialog {
+class TaskStatusDetailView : public TaskListSheet {
     Q_OBJECT
 public:
     using FilterOption = AppViewModel::FilterOption;
@@ -66,28 +62,16 @@ public:
     QString proposedName(const QString &suffix) const;
 
     const QString &title() const { return m_title; }
-    TaskRowList *rows() const { return m_rows; }
-    QToolButton *exportButton() const { return m_export; }
     QToolButton *categoryButton() const { return m_categoryButton; }
-    QToolButton *clearSearchButton() const { return m_clearSearch; }
-    QLineEdit *searchField() const { return m_searchField; }
-    QList<SortHeaderButton *> headerButtons() const { return m_headers; }
-    bool showsEmptyState() const;
     QString emptyText() const;
     // The context menu of a row ("View / edit task", "Delete task").
     QMenu *rowMenu(const MaintenanceTask &task);
 
-signals:
-    // An export ended: the path written and the error ("" when the file was written).
-    void exportFinished(const QString &path, const QString &error);
-
 private:
-    double hoursFor(HourSource source) const;
     void refresh();
     void openTask(const MaintenanceTask &task);
     void rebuildCategoryMenu();
 
-    AppViewModel &m_vm;
     FilterOption m_filter;
     QString m_title;
     QColor m_color;
@@ -97,13 +81,6 @@ private:
     std::optional<TaskCategory> m_categoryFilter;
 
     QLabel *m_countLine = nullptr;
-    QToolButton *m_export = nullptr;
-    QLineEdit *m_searchField = nullptr;
-    QToolButton *m_clearSearch = nullptr;
     QToolButton *m_categoryButton = nullptr;
-    QList<SortHeaderButton *> m_headers;
-    QStackedWidget *m_body = nullptr;
-    TaskRowList *m_rows = nullptr;
     QLabel *m_emptyLabel = nullptr;
-    QLabel *m_footer = nullptr;
 };
