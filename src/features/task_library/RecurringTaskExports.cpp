@@ -1,7 +1,6 @@
 #include "features/task_library/RecurringTaskExports.h"
 
 #include "features/task_library/TaskListTexts.h"
-#include "model/Formatting.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace TaskListTexts;
@@ -47,19 +46,15 @@ QString pdfIntervalText(const MaintenanceTask &task)
 
 QString csvText(const QList<MaintenanceTask> &tasks, const Hours &hours)
 {
-    QStringList lines {u"Task,Category,Due Date,Interval (Days),Interval (Eng Hrs),Status,Next Due In"_s};
-    for (const MaintenanceTask &task : tasks)
-        lines.append(Formatting::csvLine(dataCells(task, hours)));
-    return lines.join(u'\n');
+    return csvDocument(u"Task,Category,Due Date,Interval (Days),Interval (Eng Hrs),Status,Next Due In"_s, tasks,
+        [&](const MaintenanceTask &task) { return dataCells(task, hours); });
 }
 
 QString excelText(const QList<MaintenanceTask> &tasks, const Hours &hours)
 {
-    QStringList lines {excelLine({u"Task"_s, u"Category"_s, u"Due Date"_s, u"Interval Days"_s, u"Interval Eng Hrs"_s,
-        u"Status"_s, u"Next Due In"_s})};
-    for (const MaintenanceTask &task : tasks)
-        lines.append(excelLine(dataCells(task, hours)));
-    return byteOrderMark() + lines.join(u'\n');
+    return excelDocument({u"Task"_s, u"Category"_s, u"Due Date"_s, u"Interval Days"_s, u"Interval Eng Hrs"_s,
+                             u"Status"_s, u"Next Due In"_s},
+        tasks, [&](const MaintenanceTask &task) { return dataCells(task, hours); });
 }
 
 QList<PDFTableExporter::Column> pdfColumns()

@@ -118,4 +118,20 @@ QString byteOrderMark()
     return QString(QChar(0xFEFF));
 }
 
+QString csvDocument(const QString &headerLine, const QList<MaintenanceTask> &tasks, const ExportCells &cells)
+{
+    QStringList lines {headerLine};
+    for (const MaintenanceTask &task : tasks)
+        lines.append(Formatting::csvLine(cells(task)));
+    return lines.join(u'\n');
+}
+
+QString excelDocument(const QStringList &header, const QList<MaintenanceTask> &tasks, const ExportCells &cells)
+{
+    QStringList lines {excelLine(header)};
+    for (const MaintenanceTask &task : tasks)
+        lines.append(excelLine(cells(task)));
+    return byteOrderMark() + lines.join(u'\n');
+}
+
 } // namespace TaskListTexts

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Texts, orders and colours the task-list sheets and their exports share, kept apart from the
@@ -53,5 +54,13 @@ QString excelCell(const QString &text);
 QString excelLine(const QStringList &cells);
 // The byte-order mark that makes spreadsheets read the file as UTF-8.
 QString byteOrderMark();
+
+// The cells of one task in an export, in the columns' order.
+using ExportCells = std::function<QStringList(const MaintenanceTask &)>;
+// A plain CSV file: the header line as given, then one quoted line a task, joined by "\n".
+QString csvDocument(const QString &headerLine, const QList<MaintenanceTask> &tasks, const ExportCells &cells);
+// An Excel-compatible CSV file: the byte-order mark, then the header and one line a task, every
+// cell neutralised as excelLine() does.
+QString excelDocument(const QStringList &header, const QList<MaintenanceTask> &tasks, const ExportCells &cells);
 
 } // namespace TaskListTexts

@@ -1,7 +1,6 @@
 #include "features/task_library/TaskStatusListExports.h"
 
 #include "features/task_library/TaskListTexts.h"
-#include "model/Formatting.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace TaskListTexts;
@@ -18,18 +17,14 @@ QStringList dataCells(const MaintenanceTask &task, const Hours &hours)
 
 QString csvText(const QList<MaintenanceTask> &tasks, const Hours &hours)
 {
-    QStringList lines {u"Task,Category,Due Date,Status,Notes"_s};
-    for (const MaintenanceTask &task : tasks)
-        lines.append(Formatting::csvLine(dataCells(task, hours)));
-    return lines.join(u'\n');
+    return csvDocument(u"Task,Category,Due Date,Status,Notes"_s, tasks,
+        [&](const MaintenanceTask &task) { return dataCells(task, hours); });
 }
 
 QString excelText(const QList<MaintenanceTask> &tasks, const Hours &hours)
 {
-    QStringList lines {excelLine({u"Task"_s, u"Category"_s, u"Due Date"_s, u"Status"_s, u"Notes"_s})};
-    for (const MaintenanceTask &task : tasks)
-        lines.append(excelLine(dataCells(task, hours)));
-    return byteOrderMark() + lines.join(u'\n');
+    return excelDocument({u"Task"_s, u"Category"_s, u"Due Date"_s, u"Status"_s, u"Notes"_s}, tasks,
+        [&](const MaintenanceTask &task) { return dataCells(task, hours); });
 }
 
 QList<PDFTableExporter::Column> pdfColumns()
