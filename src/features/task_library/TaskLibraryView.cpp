@@ -1,6 +1,7 @@
 #include "features/task_library/TaskLibraryView.h"
 
 #include "app/ShellStyle.h"
+#include "features/task_library/TaskListSheetParts.h"
 #include "features/task_library/TaskListTexts.h"
 #include "features/task_library/TaskSheetStyle.h"
 #include "model/Clock.h"
@@ -34,13 +35,7 @@ constexpr int rowHeightWithNotes = 46;
 constexpr int rowHeightPlain = 34;
 constexpr int listInset = 10; // the inset list's side margin
 
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1; border: none;"_s.arg(ShellStyle::css(S::withAlpha(S::secondary(), 0.35))));
-    return line;
-}
+using TaskListSheetParts::divider;
 
 } // namespace
 
@@ -169,10 +164,7 @@ TaskLibraryView::TaskLibraryView(AppViewModel &vm, QWidget *parent)
     const QColor accent = ShellStyle::accent();
 
     // Header.
-    auto *header = new QWidget(this);
-    header->setObjectName(u"libraryHeader"_s);
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(u"#libraryHeader { background: %1; }"_s.arg(ShellStyle::css(S::windowBackground())));
+    auto *header = TaskListSheetParts::band(this, u"libraryHeader"_s, S::windowBackground());
     auto *headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(20, 14, 20, 14);
     headerLayout->setSpacing(6);
