@@ -3,6 +3,7 @@
 #include "app/ShellStyle.h"
 #include "app/widgets/StatusColors.h"
 #include "features/tasks/PhotoStrip.h"
+#include "features/tasks/TaskFormParts.h"
 #include "features/tasks/TypedNumber.h"
 #include "model/Clock.h"
 #include "model/ServiceLog.h"
@@ -44,20 +45,8 @@ QColor meterBlue()
     return ShellStyle::rgb(0.09, 0.37, 0.65);
 }
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
-QLabel *textLabel(const QString &text, qreal pixels, QFont::Weight weight, QWidget *parent, bool secondary = true)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(ShellStyle::font(pixels, weight));
-    if (secondary)
-        label->setStyleSheet(u"color: %1;"_s.arg(ShellStyle::css(ShellStyle::secondary(parent))));
-    return label;
-}
+using TaskFormParts::textLabel;
+using TaskFormParts::withAlpha;
 
 QLabel *sectionLabel(const QString &text, QWidget *parent)
 {
@@ -235,10 +224,7 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     outer->addWidget(divider(this));
 
     // Scrolling area.
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *scroll = TaskFormParts::verticalScrollArea(this);
     auto *content = new QWidget(scroll);
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(20, 20, 20, 20);
@@ -438,10 +424,7 @@ QWidget *AddTaskView::buildTemplatePicker(QWidget *parent)
     content->addWidget(filterBar);
     connect(m_templateSearch, &QLineEdit::textChanged, this, &AddTaskView::applyTemplateFilter);
 
-    m_templateScroll = new QScrollArea(m_templateContent);
-    m_templateScroll->setWidgetResizable(true);
-    m_templateScroll->setFrameShape(QFrame::NoFrame);
-    m_templateScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_templateScroll = TaskFormParts::verticalScrollArea(m_templateContent);
     auto *list = new QWidget(m_templateScroll);
     m_templateList = new QVBoxLayout(list);
     m_templateList->setContentsMargins(0, 0, 0, 0);

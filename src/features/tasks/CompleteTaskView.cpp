@@ -2,6 +2,7 @@
 
 #include "app/ShellStyle.h"
 #include "features/tasks/PhotoStrip.h"
+#include "features/tasks/TaskFormParts.h"
 #include "features/tasks/TypedNumber.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
@@ -56,14 +57,7 @@ QString oneDecimal(double value)
     return QString::number(value, 'f', 1);
 }
 
-QLabel *textLabel(const QString &text, qreal pixels, QFont::Weight weight, QWidget *parent, bool secondary = true)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(ShellStyle::font(pixels, weight));
-    if (secondary)
-        label->setStyleSheet(u"color: %1;"_s.arg(ShellStyle::css(ShellStyle::secondary(parent))));
-    return label;
-}
+using TaskFormParts::textLabel;
 
 // Caption text (10 pt, secondary) above a control.
 QLabel *caption(const QString &text, QWidget *parent)
@@ -71,11 +65,7 @@ QLabel *caption(const QString &text, QWidget *parent)
     return textLabel(text, 10, QFont::Normal, parent);
 }
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
+using TaskFormParts::withAlpha;
 
 // The unit cost as typed: an optional leading "$" before the number.
 std::optional<double> typedCost(const QString &text)
@@ -200,10 +190,7 @@ CompleteTaskView::CompleteTaskView(AppViewModel &vm, MaintenanceTask task, QWidg
 
 QWidget *CompleteTaskView::buildTaskTab()
 {
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *scroll = TaskFormParts::verticalScrollArea(this);
     auto *content = new QWidget(scroll);
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
@@ -321,10 +308,7 @@ QWidget *CompleteTaskView::buildPartsTab()
     col->addLayout(header);
 
     // The table of part rows.
-    auto *scroll = new QScrollArea(page);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *scroll = TaskFormParts::verticalScrollArea(page);
     auto *content = new QWidget(scroll);
     auto *rows = new QVBoxLayout(content);
     rows->setContentsMargins(0, 4, 0, 4);
@@ -394,10 +378,7 @@ QWidget *CompleteTaskView::buildHoursTab()
     hint->setWordWrap(true);
     col->addWidget(hint);
 
-    auto *scroll = new QScrollArea(page);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *scroll = TaskFormParts::verticalScrollArea(page);
     auto *content = new QWidget(scroll);
     auto *rows = new QVBoxLayout(content);
     rows->setContentsMargins(0, 4, 0, 4);
