@@ -1,5 +1,4 @@
-#include "store/support/StoreFixture.h"
-
+#include "SheetFixture.h"
 #include "TaskLibraryTestSupport.h"
 #include "features/task_library/ExportFile.h"
 #include "features/task_library/RecurringTaskExports.h"
@@ -21,7 +20,7 @@ using TaskLibraryTest::task;
 
 namespace {
 
-const QDateTime now(QDate(2024, 6, 1), QTime(9, 0), Qt::UTC);
+const QDateTime now = TaskLibraryTest::SheetFixture::fixedNow();
 
 // Answers every save panel with one path and remembers the proposed name.
 struct PanelAnswer {
@@ -50,17 +49,14 @@ QByteArray readAll(const QString &path)
 class TestTaskListExports : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Clock::Override> m_clock;
-    std::unique_ptr<StoreFixture> m_f;
+    std::unique_ptr<TaskLibraryTest::SheetFixture> m_f;
     QUuid m_vessel;
 
 private slots:
     void init()
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        m_clock = std::make_unique<Clock::Override>(now, QTimeZone::utc());
-        m_f = std::make_unique<StoreFixture>();
-        m_vessel = m_f->addVessel(u"Sea Breeze"_s, 1000).id;
+        m_f = std::make_unique<TaskLibraryTest::SheetFixture>();
+        m_vessel = m_f->vessel;
         MaintenanceTask oil = task(m_vessel, u"Oil \"change\", filters"_s, TaskCategory::engine, now.addDays(3), 30,
             250.7, u"-5 W,\n\"thin\""_s);
         MaintenanceTask hull = task(m_vessel, u"=SUM(A1)"_s, TaskCategory::hull, std::nullopt, std::nullopt, 100.0);
@@ -68,11 +64,7 @@ private slots:
         MaintenanceTask paint = task(m_vessel, u"@paint"_s, TaskCategory::cosmetic, now.addDays(-3), 365);
         m_f->store->setTasks({oil, hull, paint});
     }
-    void cleanup()
-    {
-        m_f.reset();
-        m_clock.reset();
-    }
+    void cleanup() { m_f.reset(); }
 
     void recurringGoldens()
     {

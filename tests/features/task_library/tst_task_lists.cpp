@@ -1,5 +1,4 @@
-#include "store/support/StoreFixture.h"
-
+#include "SheetFixture.h"
 #include "TaskLibraryTestSupport.h"
 #include "features/task_library/RecurringTasksSummaryView.h"
 #include "features/task_library/SortHeaderButton.h"
@@ -20,7 +19,7 @@ using SortField = RecurringTasksSummaryView::SortField;
 using SortCol = TaskStatusDetailView::SortCol;
 
 namespace {
-const QDateTime now(QDate(2024, 6, 1), QTime(9, 0), Qt::UTC);
+const QDateTime now = TaskLibraryTest::SheetFixture::fixedNow();
 
 QStringList titles(const QList<MaintenanceTask> &tasks)
 {
@@ -34,23 +33,16 @@ QStringList titles(const QList<MaintenanceTask> &tasks)
 class TestTaskLists : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Clock::Override> m_clock;
-    std::unique_ptr<StoreFixture> m_f;
+    std::unique_ptr<TaskLibraryTest::SheetFixture> m_f;
     QUuid m_vessel;
 
 private slots:
     void init()
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        m_clock = std::make_unique<Clock::Override>(now, QTimeZone::utc());
-        m_f = std::make_unique<StoreFixture>();
-        m_vessel = m_f->addVessel(u"Sea Breeze"_s, 1000).id;
+        m_f = std::make_unique<TaskLibraryTest::SheetFixture>();
+        m_vessel = m_f->vessel;
     }
-    void cleanup()
-    {
-        m_f.reset();
-        m_clock.reset();
-    }
+    void cleanup() { m_f.reset(); }
 
     void recurringMembership()
     {
