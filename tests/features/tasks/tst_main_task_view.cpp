@@ -13,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 
 #include "TaskListFixture.h"
+#include "TaskTestData.h"
 
 #include <QAction>
 #include <QDialog>
@@ -32,13 +33,7 @@ using FilterOption = AppViewModel::FilterOption;
 
 namespace {
 
-QStringList titles(const QList<MaintenanceTask> &tasks)
-{
-    QStringList out;
-    for (const MaintenanceTask &t : tasks)
-        out << t.title;
-    return out;
-}
+using TaskTestData::titles;
 
 // Tasks in every bucket and of every kind, plus a completed task and another vessel's task.
 void addMixedTasks(TaskListFixture &f)

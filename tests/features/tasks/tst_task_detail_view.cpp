@@ -1,3 +1,4 @@
+#include "TaskTestData.h"
 #include "features/tasks/DetailRow.h"
 #include "features/tasks/PhotoCountBadge.h"
 #include "features/tasks/PhotoFullscreenView.h"
@@ -28,13 +29,7 @@ const QString userID = u"6f1c0c3e-98b5-4c8e-9b1e-2a3d4c5b6a79"_s;
 
 QByteArray jpeg(const QColor &color)
 {
-    QImage image(32, 24, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
+    return TaskTestData::jpeg(color, {32, 24});
 }
 
 enum class Who { nobody, owner, admin, editor, viewOnly, readOnlyOverride };

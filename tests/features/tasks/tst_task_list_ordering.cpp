@@ -3,6 +3,7 @@
 #include "features/tasks/TaskRowView.h"
 
 #include "TaskListFixture.h"
+#include "TaskTestData.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -13,13 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QStringList titles(const QList<MaintenanceTask> &tasks)
-{
-    QStringList out;
-    for (const MaintenanceTask &t : tasks)
-        out << t.title;
-    return out;
-}
+using TaskTestData::titles;
 
 QStringList rowTitles(const MainTaskView &view)
 {

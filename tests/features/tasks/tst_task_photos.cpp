@@ -1,3 +1,4 @@
+#include "TaskTestData.h"
 #include "features/tasks/PhotoFullscreenView.h"
 #include "features/tasks/PhotoThumbnailView.h"
 
@@ -11,16 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray jpeg(const QColor &color, QSize size = {40, 30})
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
+using TaskTestData::jpeg;
 
 QList<QByteArray> photos(int count)
 {
