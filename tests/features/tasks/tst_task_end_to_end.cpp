@@ -79,6 +79,8 @@ void saveShot(QWidget *widget, const QString &name)
     const QString folder = qEnvironmentVariable("CORVANTA_SCREENSHOT_DIR");
     if (folder.isEmpty())
         return;
+    // Lets pending layout requests settle, so the picture shows what the user sees.
+    QCoreApplication::processEvents();
     QVERIFY2(widget->grab().save(folder + u'/' + name), qPrintable(u"could not save "_s + name));
 }
 
@@ -159,7 +161,7 @@ void TestTaskEndToEnd::templateTaskCompletedExportedAndSynced()
             templateRow = shown;
     }
     QVERIFY2(templateRow, "the search does not show the zincs template");
-    saveShot(add, u"e2e-add-task-picker.png"_s);
+    saveShot(add->templateContent(), u"e2e-add-task-picker.png"_s);
     QTest::mouseClick(templateRow, Qt::LeftButton);
     QCOMPARE(add->titleField()->text(), templateTitle);
     QVERIFY2(add->recurringToggle()->isChecked(), "the template's repeat interval was not taken over");
