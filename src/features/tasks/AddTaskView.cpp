@@ -409,6 +409,8 @@ QWidget *AddTaskView::buildTemplatePicker(QWidget *parent)
 
     auto *filterBar = new QFrame(m_templateContent);
     filterBar->setObjectName(u"templateFilterBar"_s);
+    // The search bar keeps its height when a search shortens the list below it.
+    filterBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     filterBar->setStyleSheet(u"#templateFilterBar { background: %1; border-radius: 6px; }"_s.arg(
         ShellStyle::css(withAlpha(palette().color(QPalette::WindowText), 0.08))));
     auto *filterLine = new QHBoxLayout(filterBar);

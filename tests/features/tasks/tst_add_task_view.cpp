@@ -380,6 +380,21 @@ private slots:
     }
 
     // Pictures of the form for looking at, only when a folder is given.
+    void searchBarKeepsItsHeightWhenTheListShortens()
+    {
+        Form form;
+        AddTaskView &v = form.view;
+        v.show();
+        v.setShowTemplates(true);
+        QCoreApplication::processEvents();
+        auto *bar = v.findChild<QWidget *>(u"templateFilterBar"_s);
+        QVERIFY(bar);
+        const int height = bar->height();
+        v.templateSearchField()->setText(u"zincs"_s);
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->height(), height);
+    }
+
     void screenshots()
     {
         const QString folder = qEnvironmentVariable("CORVANTA_SCREENSHOT_DIR");
