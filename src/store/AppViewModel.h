@@ -9,7 +9,6 @@
 #include "model/GuestProfile.h"
 #include "model/ISMRecord.h"
 #include "model/MaintenanceTask.h"
-#include "model/TeamRole.h"
 #include "model/MarpolRecord.h"
 #include "model/SavedWaypoint.h"
 #include "model/ServiceLog.h"
@@ -18,6 +17,7 @@
 #include "model/ShipsLogEntry.h"
 #include "model/SubscriptionAccount.h"
 #include "model/TaskTemplate.h"
+#include "model/TeamRole.h"
 #include "model/Vessel.h"
 #include "model/VesselProfile.h"
 #include "model/VoyagePlan.h"
@@ -494,6 +494,22 @@ private:
     void tail(std::optional<UploadRequest> upload = std::nullopt);
     template <typename Doc>
     bool moveDocumentBytes(Doc &document, const QString &folder);
+    // The attachment list nested in a parent record: a crew member's certificates, a guest's
+    // documents, a contact's compliance documents. One set of operations serves all three.
+    template <typename Parent, typename Doc>
+    struct NestedDocuments;
+    static const NestedDocuments<CrewMember, CrewCertification> &certificationNest();
+    static const NestedDocuments<GuestProfile, GuestDocument> &guestDocumentNest();
+    static const NestedDocuments<ShipContact, VendorComplianceDocument> &complianceNest();
+    template <typename Parent, typename Doc>
+    void addNestedDocument(const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID);
+    template <typename Parent, typename Doc>
+    void updateNestedDocument(const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID);
+    template <typename Parent, typename Doc>
+    void deleteNestedDocument(const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID);
+    template <typename Parent, typename Doc>
+    void setNestedDocumentArchived(
+        const NestedDocuments<Parent, Doc> &nest, const QUuid &documentID, bool archived, const QUuid &parentID);
     void launchPoll(int phase, int polls);
     void periodicTick();
 

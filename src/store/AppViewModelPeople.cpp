@@ -40,6 +40,105 @@ qsizetype indexOfId(const QList<T> &list, const QUuid &id)
 }
 } // namespace
 
+template <typename Parent, typename Doc>
+struct AppViewModel::NestedDocuments {
+    const QList<Parent> &(AppViewModel::*parents)() const;
+    void (AppViewModel::*setParents)(QList<Parent>);
+    QList<Doc> Parent::*documents;
+    QString folder;
+};
+
+const AppViewModel::NestedDocuments<CrewMember, CrewCertification> &AppViewModel::certificationNest()
+{
+    static const NestedDocuments<CrewMember, CrewCertification> nest {
+        &AppViewModel::crewMembers, &AppViewModel::setCrewMembers, &CrewMember::certifications, u"cert_attachments"_s};
+    return nest;
+}
+
+const AppViewModel::NestedDocuments<GuestProfile, GuestDocument> &AppViewModel::guestDocumentNest()
+{
+    static const NestedDocuments<GuestProfile, GuestDocument> nest {
+        &AppViewModel::guestProfiles, &AppViewModel::setGuestProfiles, &GuestProfile::documents, u"guest_documents"_s};
+    return nest;
+}
+
+const AppViewModel::NestedDocuments<ShipContact, VendorComplianceDocument> &AppViewModel::complianceNest()
+{
+    static const NestedDocuments<ShipContact, VendorComplianceDocument> nest {
+        &AppViewModel::contacts, &AppViewModel::setContacts, &ShipContact::complianceDocuments, u"vendor_compliance"_s};
+    return nest;
+}
+
+// A new entry's bytes move into the attachment folder; its file is uploaded before the run.
+template <typename Parent, typename Doc>
+void AppViewModel::addNestedDocument(
+    const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID)
+{
+    QList<Parent> list = (this->*nest.parents)();
+    const qsizetype parent = indexOfId(list, parentID);
+    if (parent < 0)
+        return;
+    Doc copy = document;
+    moveDocumentBytes(copy, nest.folder);
+    (list[parent].*nest.documents).append(copy);
+    (this->*nest.setParents)(std::move(list));
+    tail(copy.documentPath.isEmpty()
+            ? std::nullopt
+            : std::optional(UploadRequest {nest.folder, parentID, copy.id, copy.documentPath}));
+}
+
+// Uploads again only when the edit brought new bytes.
+template <typename Parent, typename Doc>
+void AppViewModel::updateNestedDocument(
+    const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID)
+{
+    QList<Parent> list = (this->*nest.parents)();
+    const qsizetype parent = indexOfId(list, parentID);
+    if (parent < 0)
+        return;
+    const qsizetype index = indexOfId(list[parent].*nest.documents, document.id);
+    if (index < 0)
+        return;
+    Doc copy = document;
+    moveDocumentBytes(copy, nest.folder);
+    (list[parent].*nest.documents)[index] = copy;
+    (this->*nest.setParents)(std::move(list));
+    tail(copy.documentPath.isEmpty() || !document.documentData
+            ? std::nullopt
+            : std::optional(UploadRequest {nest.folder, parentID, copy.id, copy.documentPath}));
+}
+
+template <typename Parent, typename Doc>
+void AppViewModel::deleteNestedDocument(
+    const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID)
+{
+    QList<Parent> list = (this->*nest.parents)();
+    const qsizetype parent = indexOfId(list, parentID);
+    if (parent < 0)
+        return;
+    (list[parent].*nest.documents).removeIf([&](const Doc &d) { return d.id == document.id; });
+    (this->*nest.setParents)(std::move(list));
+    if (!document.documentPath.isEmpty())
+        m_attachments->deleteAttachmentFile(document.documentPath, nest.folder, currentStorageUserKey());
+    tail();
+}
+
+template <typename Parent, typename Doc>
+void AppViewModel::setNestedDocumentArchived(
+    const NestedDocuments<Parent, Doc> &nest, const QUuid &documentID, bool archived, const QUuid &parentID)
+{
+    QList<Parent> list = (this->*nest.parents)();
+    const qsizetype parent = indexOfId(list, parentID);
+    if (parent < 0)
+        return;
+    const qsizetype index = indexOfId(list[parent].*nest.documents, documentID);
+    if (index < 0)
+        return;
+    (list[parent].*nest.documents)[index].isArchived = archived;
+    (this->*nest.setParents)(std::move(list));
+    tail();
+}
+
 // --- Crew -------------------------------------------------------------------------------------
 
 void AppViewModel::addCrewMember(const CrewMember &member)
@@ -68,44 +167,17 @@ void AppViewModel::updateCrewMember(const CrewMember &member)
 
 void AppViewModel::addCertification(const CrewCertification &certification, const QUuid &crewMemberID)
 {
-    QList<CrewMember> list = crewMembers();
-    const qsizetype parent = indexOfId(list, crewMemberID);
-    if (parent < 0)
-        return;
-    CrewCertification copy = certification;
-    moveDocumentBytes(copy, u"cert_attachments"_s);
-    list[parent].certifications.append(copy);
-    setCrewMembers(std::move(list));
-    tail(copy.documentPath.isEmpty()
-            ? std::nullopt
-            : std::optional(UploadRequest {u"cert_attachments"_s, crewMemberID, copy.id, copy.documentPath}));
+    addNestedDocument(certificationNest(), certification, crewMemberID);
 }
 
 void AppViewModel::deleteCertification(const CrewCertification &certification, const QUuid &crewMemberID)
 {
-    QList<CrewMember> list = crewMembers();
-    const qsizetype parent = indexOfId(list, crewMemberID);
-    if (parent < 0)
-        return;
-    list[parent].certifications.removeIf([&](const CrewCertification &c) { return c.id == certification.id; });
-    setCrewMembers(std::move(list));
-    if (!certification.documentPath.isEmpty())
-        m_attachments->deleteAttachmentFile(certification.documentPath, u"cert_attachments"_s, currentStorageUserKey());
-    tail();
+    deleteNestedDocument(certificationNest(), certification, crewMemberID);
 }
 
 void AppViewModel::setCertificationArchived(const QUuid &certificationID, bool archived, const QUuid &crewMemberID)
 {
-    QList<CrewMember> list = crewMembers();
-    const qsizetype parent = indexOfId(list, crewMemberID);
-    if (parent < 0)
-        return;
-    const qsizetype index = indexOfId(list[parent].certifications, certificationID);
-    if (index < 0)
-        return;
-    list[parent].certifications[index].isArchived = archived;
-    setCrewMembers(std::move(list));
-    tail();
+    setNestedDocumentArchived(certificationNest(), certificationID, archived, crewMemberID);
 }
 
 void AppViewModel::migrateLegacyCertAttachments()
@@ -190,62 +262,22 @@ void AppViewModel::setGuestPhotoData(const QUuid &guestID, const QByteArray &byt
 
 void AppViewModel::addGuestDocument(const GuestDocument &document, const QUuid &guestID)
 {
-    QList<GuestProfile> list = guestProfiles();
-    const qsizetype parent = indexOfId(list, guestID);
-    if (parent < 0)
-        return;
-    GuestDocument copy = document;
-    moveDocumentBytes(copy, u"guest_documents"_s);
-    list[parent].documents.append(copy);
-    setGuestProfiles(std::move(list));
-    tail(copy.documentPath.isEmpty()
-            ? std::nullopt
-            : std::optional(UploadRequest {u"guest_documents"_s, guestID, copy.id, copy.documentPath}));
+    addNestedDocument(guestDocumentNest(), document, guestID);
 }
 
 void AppViewModel::updateGuestDocument(const GuestDocument &document, const QUuid &guestID)
 {
-    QList<GuestProfile> list = guestProfiles();
-    const qsizetype parent = indexOfId(list, guestID);
-    if (parent < 0)
-        return;
-    const qsizetype index = indexOfId(list[parent].documents, document.id);
-    if (index < 0)
-        return;
-    GuestDocument copy = document;
-    moveDocumentBytes(copy, u"guest_documents"_s);
-    list[parent].documents[index] = copy;
-    setGuestProfiles(std::move(list));
-    tail(copy.documentPath.isEmpty() || !document.documentData
-            ? std::nullopt
-            : std::optional(UploadRequest {u"guest_documents"_s, guestID, copy.id, copy.documentPath}));
+    updateNestedDocument(guestDocumentNest(), document, guestID);
 }
 
 void AppViewModel::deleteGuestDocument(const GuestDocument &document, const QUuid &guestID)
 {
-    QList<GuestProfile> list = guestProfiles();
-    const qsizetype parent = indexOfId(list, guestID);
-    if (parent < 0)
-        return;
-    list[parent].documents.removeIf([&](const GuestDocument &d) { return d.id == document.id; });
-    setGuestProfiles(std::move(list));
-    if (!document.documentPath.isEmpty())
-        m_attachments->deleteAttachmentFile(document.documentPath, u"guest_documents"_s, currentStorageUserKey());
-    tail();
+    deleteNestedDocument(guestDocumentNest(), document, guestID);
 }
 
 void AppViewModel::setGuestDocumentArchived(const QUuid &documentID, bool archived, const QUuid &guestID)
 {
-    QList<GuestProfile> list = guestProfiles();
-    const qsizetype parent = indexOfId(list, guestID);
-    if (parent < 0)
-        return;
-    const qsizetype index = indexOfId(list[parent].documents, documentID);
-    if (index < 0)
-        return;
-    list[parent].documents[index].isArchived = archived;
-    setGuestProfiles(std::move(list));
-    tail();
+    setNestedDocumentArchived(guestDocumentNest(), documentID, archived, guestID);
 }
 
 // --- Contacts and vendor compliance documents -----------------------------------------------
@@ -269,48 +301,17 @@ void AppViewModel::updateContact(const ShipContact &contact)
 
 void AppViewModel::addVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID)
 {
-    QList<ShipContact> list = contacts();
-    const qsizetype parent = indexOfId(list, contactID);
-    if (parent < 0)
-        return;
-    VendorComplianceDocument copy = document;
-    moveDocumentBytes(copy, u"vendor_compliance"_s);
-    list[parent].complianceDocuments.append(copy);
-    setContacts(std::move(list));
-    tail(copy.documentPath.isEmpty()
-            ? std::nullopt
-            : std::optional(UploadRequest {u"vendor_compliance"_s, contactID, copy.id, copy.documentPath}));
+    addNestedDocument(complianceNest(), document, contactID);
 }
 
 void AppViewModel::updateVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID)
 {
-    QList<ShipContact> list = contacts();
-    const qsizetype parent = indexOfId(list, contactID);
-    if (parent < 0)
-        return;
-    const qsizetype index = indexOfId(list[parent].complianceDocuments, document.id);
-    if (index < 0)
-        return;
-    VendorComplianceDocument copy = document;
-    moveDocumentBytes(copy, u"vendor_compliance"_s);
-    list[parent].complianceDocuments[index] = copy;
-    setContacts(std::move(list));
-    tail(copy.documentPath.isEmpty() || !document.documentData
-            ? std::nullopt
-            : std::optional(UploadRequest {u"vendor_compliance"_s, contactID, copy.id, copy.documentPath}));
+    updateNestedDocument(complianceNest(), document, contactID);
 }
 
 void AppViewModel::deleteVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID)
 {
-    QList<ShipContact> list = contacts();
-    const qsizetype parent = indexOfId(list, contactID);
-    if (parent < 0)
-        return;
-    list[parent].complianceDocuments.removeIf([&](const VendorComplianceDocument &d) { return d.id == document.id; });
-    setContacts(std::move(list));
-    if (!document.documentPath.isEmpty())
-        m_attachments->deleteAttachmentFile(document.documentPath, u"vendor_compliance"_s, currentStorageUserKey());
-    tail();
+    deleteNestedDocument(complianceNest(), document, contactID);
 }
 
 // --- Ship documents ----------------------------------------------------------------------------
