@@ -62,6 +62,25 @@ QFont symbolFont(qreal pixels)
     return f;
 }
 
+QLabel *label(const QString &text, qreal pixels, QFont::Weight weight, const QColor &color, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setFont(font(pixels, weight));
+    l->setStyleSheet(u"color: %1; background: transparent;"_s.arg(css(color)));
+    return l;
+}
+
+QLabel *styledLabel(const QString &text, int pixels, QFont::Weight weight, const QString &styleSheet, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setPixelSize(pixels);
+    f.setWeight(weight);
+    l->setFont(f);
+    l->setStyleSheet(styleSheet);
+    return l;
+}
+
 QLabel *symbolLabel(const QString &symbolName, qreal pixels, const QColor &color, QWidget *parent, QFont::Weight weight)
 {
     auto *label = new QLabel(symbolGlyph(symbolName), parent);

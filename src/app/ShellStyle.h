@@ -22,6 +22,11 @@ QColor accent();
 // The secondary text colour of a widget's palette.
 QColor secondary(const QWidget *widget = nullptr);
 
+// A label in the shell's font at `pixels` and `weight`, in `color`, on a clear background.
+QLabel *label(const QString &text, qreal pixels, QFont::Weight weight, const QColor &color, QWidget *parent = nullptr);
+// A label in its inherited font family at `pixels` and `weight`, styled by `styleSheet`.
+QLabel *styledLabel(const QString &text, int pixels, QFont::Weight weight, const QString &styleSheet, QWidget *parent);
+
 // A label that shows the glyph of a symbol name at `pixels`, in `color`.
 QLabel *symbolLabel(const QString &symbolName, qreal pixels, const QColor &color, QWidget *parent = nullptr,
     QFont::Weight weight = QFont::Normal);

@@ -1,5 +1,6 @@
 #include "app/widgets/SummaryCard.h"
 
+#include "app/ShellStyle.h"
 #include "platform/Symbols.h"
 
 #include <QEnterEvent>
@@ -19,17 +20,6 @@ QString rgba(const QColor &c, double alpha)
     return u"rgba(%1, %2, %3, %4)"_s.arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
 }
 
-QLabel *label(const QString &text, int px, QFont::Weight weight, const QString &css, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setPixelSize(px);
-    f.setWeight(weight);
-    l->setFont(f);
-    l->setStyleSheet(css);
-    return l;
-}
-
 } // namespace
 
 SummaryCard::SummaryCard(QString labelText, int count, QColor color, std::optional<QString> subtitle,
@@ -45,14 +35,17 @@ SummaryCard::SummaryCard(QString labelText, int count, QColor color, std::option
 
     auto *names = new QVBoxLayout;
     names->setSpacing(1);
-    names->addWidget(label(m_label.toUpper(), 10, QFont::DemiBold, u"color: palette(placeholder-text);"_s, this));
+    names->addWidget(
+        ShellStyle::styledLabel(m_label.toUpper(), 10, QFont::DemiBold, u"color: palette(placeholder-text);"_s, this));
     if (subtitle)
-        names->addWidget(label(*subtitle, 9, QFont::Normal, u"color: palette(placeholder-text);"_s, this));
+        names->addWidget(
+            ShellStyle::styledLabel(*subtitle, 9, QFont::Normal, u"color: palette(placeholder-text);"_s, this));
     col->addLayout(names);
 
     auto *countRow = new QHBoxLayout;
     countRow->setSpacing(6);
-    countRow->addWidget(label(QString::number(count), 28, QFont::Bold, u"color: %1;"_s.arg(m_color.name()), this), 0,
+    countRow->addWidget(
+        ShellStyle::styledLabel(QString::number(count), 28, QFont::Bold, u"color: %1;"_s.arg(m_color.name()), this), 0,
         Qt::AlignBaseline);
     if (hasExpander()) {
         m_expander = new QToolButton(this);
@@ -75,9 +68,10 @@ SummaryCard::SummaryCard(QString labelText, int count, QColor color, std::option
         list->addWidget(rule);
         for (const auto &[name, n] : m_categories) {
             auto *row = new QHBoxLayout;
-            row->addWidget(label(name, 10, QFont::Normal, u"color: %1;"_s.arg(rgba(m_color, 0.7)), m_breakdown));
+            row->addWidget(
+                ShellStyle::styledLabel(name, 10, QFont::Normal, u"color: %1;"_s.arg(rgba(m_color, 0.7)), m_breakdown));
             row->addStretch();
-            row->addWidget(label(QString::number(n), 10, QFont::DemiBold,
+            row->addWidget(ShellStyle::styledLabel(QString::number(n), 10, QFont::DemiBold,
                 u"color: %1; background: %2; border-radius: 7px; padding: 1px 5px;"_s.arg(
                     m_color.name(), rgba(m_color, 0.12)),
                 m_breakdown));
@@ -91,7 +85,8 @@ SummaryCard::SummaryCard(QString labelText, int count, QColor color, std::option
         auto *footer = new QHBoxLayout;
         footer->setContentsMargins(0, 2, 0, 0);
         footer->setSpacing(3);
-        footer->addWidget(label(u"View details"_s, 9, QFont::Medium, u"color: %1;"_s.arg(rgba(m_color, 0.7)), this));
+        footer->addWidget(ShellStyle::styledLabel(
+            u"View details"_s, 9, QFont::Medium, u"color: %1;"_s.arg(rgba(m_color, 0.7)), this));
         auto *chevron = new QLabel(this);
         QColor faded = m_color;
         faded.setAlphaF(0.7f);

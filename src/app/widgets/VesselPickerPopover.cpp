@@ -1,5 +1,6 @@
 #include "app/widgets/VesselPickerPopover.h"
 
+#include "app/ShellStyle.h"
 #include "platform/Symbols.h"
 #include "store/AppViewModel.h"
 
@@ -14,17 +15,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QLabel *text(const QString &t, int px, QFont::Weight weight, const QString &css, QWidget *parent)
-{
-    auto *l = new QLabel(t, parent);
-    QFont f = l->font();
-    f.setPixelSize(px);
-    f.setWeight(weight);
-    l->setFont(f);
-    l->setStyleSheet(css);
-    return l;
-}
 
 QFrame *divider(QWidget *parent, double opacity = 1.0)
 {
@@ -76,7 +66,8 @@ VesselPickerPopover::VesselPickerPopover(
     auto *helm = new QLabel(header);
     helm->setPixmap(Symbols::pixmap(u"helm"_s, 12, accent, devicePixelRatioF()));
     h->addWidget(helm);
-    auto *title = text(u"SWITCH VESSEL"_s, 11, QFont::DemiBold, u"color: palette(placeholder-text);"_s, header);
+    auto *title = ShellStyle::styledLabel(
+        u"SWITCH VESSEL"_s, 11, QFont::DemiBold, u"color: palette(placeholder-text);"_s, header);
     QFont tf = title->font();
     tf.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     title->setFont(tf);
@@ -112,7 +103,7 @@ VesselPickerPopover::VesselPickerPopover(
     auto *plus = new QLabel(add);
     plus->setPixmap(Symbols::pixmap(u"plus.circle.fill"_s, 14, accent, devicePixelRatioF()));
     a->addWidget(plus);
-    a->addWidget(text(u"Add New Vessel\u2026"_s, 13, QFont::Medium, QString(), add));
+    a->addWidget(ShellStyle::styledLabel(u"Add New Vessel\u2026"_s, 13, QFont::Medium, QString(), add));
     a->addStretch();
     col->addWidget(add);
 
@@ -185,13 +176,14 @@ void VesselPickerPopover::rebuild()
         h->addWidget(mark);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(text(v.name, 13, s ? QFont::DemiBold : QFont::Medium, u"background: transparent;"_s, row));
+        texts->addWidget(ShellStyle::styledLabel(
+            v.name, 13, s ? QFont::DemiBold : QFont::Medium, u"background: transparent;"_s, row));
         auto *detail = new QHBoxLayout;
         detail->setSpacing(4);
         const QStringList parts = detailParts(v.type, m_vm.vesselProfile(v.id).registrationNumber);
         for (const QString &part : parts) {
             const bool dot = part == u"\u00B7"_s && parts.size() == 3;
-            detail->addWidget(text(part, 11, QFont::Normal,
+            detail->addWidget(ShellStyle::styledLabel(part, 11, QFont::Normal,
                 dot ? u"background: transparent; color: rgba(%1, %2, %3, 0.6);"_s.arg(secondary.red())
                           .arg(secondary.green())
                           .arg(secondary.blue())

@@ -48,14 +48,6 @@ QWidget *inputRow(const QString &symbol, QWidget *field, QWidget *parent)
     return row;
 }
 
-QLabel *label(const QString &text, qreal pixels, QFont::Weight weight, const QColor &color, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setFont(ShellStyle::font(pixels, weight));
-    l->setStyleSheet(u"color: %1; background: transparent;"_s.arg(ShellStyle::css(color)));
-    return l;
-}
-
 QPushButton *plainButton(const QString &text, qreal pixels, const QColor &color, QWidget *parent, bool underline)
 {
     auto *button = new QPushButton(text, parent);

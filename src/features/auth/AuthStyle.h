@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ShellStyle.h"
+
 #include <QColor>
 #include <QPushButton>
 #include <QWidget>
@@ -22,7 +24,7 @@ QColor primaryTrailing();
 // 12 points inside, white at 7 % behind, a 1-point white outline at 12 %, corner radius 8.
 QWidget *inputRow(const QString &symbol, QWidget *field, QWidget *parent = nullptr);
 // A label in the interface font.
-QLabel *label(const QString &text, qreal pixels, QFont::Weight weight, const QColor &color, QWidget *parent = nullptr);
+using ShellStyle::label;
 // A borderless button showing only its text.
 QPushButton *plainButton(
     const QString &text, qreal pixels, const QColor &color, QWidget *parent = nullptr, bool underline = false);

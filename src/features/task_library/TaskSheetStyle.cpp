@@ -79,14 +79,6 @@ QColor withAlpha(QColor color, double alpha)
     return color;
 }
 
-QLabel *label(const QString &text, qreal pixels, QFont::Weight weight, const QColor &color, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setFont(ShellStyle::font(pixels, weight));
-    l->setStyleSheet(u"color: %1; background: transparent;"_s.arg(ShellStyle::css(color)));
-    return l;
-}
-
 void makeProminent(QPushButton *button, const QColor &tint)
 {
     button->setFont(ShellStyle::font(13, QFont::Medium));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ShellStyle.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -32,7 +34,7 @@ QColor systemPurple();
 QColor withAlpha(QColor color, double alpha);
 
 // A text label in the interface font.
-QLabel *label(const QString &text, qreal pixels, QFont::Weight weight, const QColor &color, QWidget *parent);
+using ShellStyle::label;
 // A button filled with `tint`, white text; dimmed while disabled.
 void makeProminent(QPushButton *button, const QColor &tint);
 // A plain text field without a frame on a transparent background.
