@@ -29,6 +29,12 @@ QColor white(double alpha)
     return rgb(1, 1, 1, alpha);
 }
 
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(color.alphaF() * alpha));
+    return color;
+}
+
 QString css(const QColor &color)
 {
     return u"rgba(%1,%2,%3,%4)"_s.arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alphaF(), 0, 'f', 3);

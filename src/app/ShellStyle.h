@@ -15,6 +15,8 @@ QFont font(qreal pixels, QFont::Weight weight = QFont::Normal);
 // sRGB components 0..1, as the layout gives them.
 QColor rgb(double r, double g, double b, double alpha = 1.0);
 QColor white(double alpha);
+// `color` with its opacity multiplied by `alpha`.
+QColor withAlpha(QColor color, double alpha);
 // "rgba(...)" for style sheets.
 QString css(const QColor &color);
 // The accent colour of the platform (the palette's highlight).

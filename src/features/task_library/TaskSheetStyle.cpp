@@ -73,12 +73,6 @@ QColor systemPurple()
     return QColor(175, 82, 222);
 }
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(color.alphaF() * alpha));
-    return color;
-}
-
 void makeProminent(QPushButton *button, const QColor &tint)
 {
     button->setFont(ShellStyle::font(13, QFont::Medium));

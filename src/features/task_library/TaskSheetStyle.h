@@ -31,7 +31,7 @@ QColor systemOrange();
 QColor systemGreen();
 QColor systemBlue();
 QColor systemPurple();
-QColor withAlpha(QColor color, double alpha);
+using ShellStyle::withAlpha;
 
 // A text label in the interface font.
 using ShellStyle::label;

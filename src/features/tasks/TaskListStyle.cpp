@@ -11,12 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace TaskListStyle {
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(color.alphaF() * alpha));
-    return color;
-}
-
 QColor meterBlue(double alpha)
 {
     return withAlpha(QColor::fromRgbF(0.09f, 0.37f, 0.65f), alpha);

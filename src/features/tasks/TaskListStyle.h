@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ShellStyle.h"
 #include "model/TaskDueStatus.h"
 #include "model/TaskEnums.h"
 
@@ -23,7 +24,8 @@ QColor overdueRed();
 QColor named(const QString &name, double alpha = 1.0);
 // The secondary text colour of the palette.
 QColor secondary(const QPalette &palette, double alpha = 1.0);
-QColor withAlpha(QColor color, double alpha);
+// `color` with its opacity multiplied by `alpha`.
+using ShellStyle::withAlpha;
 // "rgba(r, g, b, a)" for style sheets.
 QString css(const QColor &color);
 
