@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -42,7 +43,10 @@ Converted fromText(const Column &column, const QString &text)
             return QVariant(*uuid);
         return typeError(column.type);
     case ColumnType::Text:
-    case ColumnType::JsonText: return QVariant(text);
+    case ColumnType::JsonText:
+        if (!Values::isStorableText(text))
+            return unstorableTextError();
+        return QVariant(text);
     case ColumnType::Int: {
         bool ok = false;
         const qint64 value = text.trimmed().toLongLong(&ok);
@@ -63,10 +67,14 @@ Converted fromText(const Column &column, const QString &text)
         if (text == "false"_L1)
             return QVariant(qint64(0));
         return typeError(column.type);
-    case ColumnType::Timestamp:
-        if (const auto stamp = Values::canonicalTimestamp(text))
+    case ColumnType::Timestamp: {
+        bool outOfRange = false;
+        if (const auto stamp = Values::canonicalTimestamp(text, &outOfRange))
             return QVariant(*stamp);
+        if (outOfRange)
+            return HttpReply::restError(400, u"22008"_s, u"date/time field value out of range"_s);
         return typeError(column.type);
+    }
     case ColumnType::JsonObject: return typeError(column.type);
     }
     return typeError(column.type);
@@ -78,6 +86,11 @@ HttpReply typeError(ColumnType type)
 {
     return HttpReply::restError(
         400, u"22P02"_s, u"invalid input syntax for type "_s + QLatin1StringView(typeName(type)));
+}
+
+HttpReply unstorableTextError()
+{
+    return HttpReply::restError(400, u"22P05"_s, u"unsupported Unicode escape sequence"_s);
 }
 
 HttpReply notNullError(const Table &table, const Column &column)
@@ -131,6 +144,8 @@ Converted fromJson(const Table &, const Column &column, const QJsonValue &value)
     case ColumnType::JsonObject:
         if (!value.isObject())
             return typeError(column.type);
+        if (!Values::isStorableJson(value))
+            return unstorableTextError();
         return QVariant(QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)));
     }
     return typeError(column.type);
@@ -158,6 +173,60 @@ QJsonValue toJson(const Column &column, const QVariant &stored)
     case ColumnType::Bool: return QJsonValue(stored.toLongLong() != 0);
     case ColumnType::JsonObject: return QJsonDocument::fromJson(stored.toString().toUtf8()).object();
     default: return QJsonValue(stored.toString());
+    }
+}
+
+void appendJsonString(QByteArray &out, QStringView text)
+{
+    static const char hex[] = "0123456789abcdef";
+    const QByteArray utf8 = text.toUtf8();
+    out.reserve(out.size() + utf8.size() + 2);
+    out += '"';
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (byte < 0x20) {
+                out += "\\u00";
+                out += hex[byte >> 4];
+                out += hex[byte & 0xf];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+void appendJson(QByteArray &out, const Column &column, const QVariant &stored)
+{
+    if (stored.isNull()) {
+        out += "null";
+        return;
+    }
+    switch (column.type) {
+    case ColumnType::Int: out += QByteArray::number(stored.toLongLong()); return;
+    case ColumnType::Num: {
+        const double number = stored.toDouble();
+        if (!std::isfinite(number)) {
+            out += "null";
+            return;
+        }
+        out += QByteArray::number(number, 'g', QLocale::FloatingPointShortest);
+        return;
+    }
+    case ColumnType::Bool: out += stored.toLongLong() != 0 ? "true" : "false"; return;
+    case ColumnType::JsonObject:
+        out += QJsonDocument(QJsonDocument::fromJson(stored.toString().toUtf8()).object()).toJson(QJsonDocument::Compact);
+        return;
+    default: appendJsonString(out, stored.toString()); return;
     }
 }
 
