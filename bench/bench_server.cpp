@@ -8,7 +8,7 @@
 //      push is compared with), and a changed-columns push of the same rows.
 // Prints figures; never fails on time.
 //
-// usage: bench_server [seconds of mixed load, default 10]
+// usage: bench_server [seconds of mixed load, default 10] [figures to run, default 1234]
 // CORVANTA_CLOUD_BINARY in the environment runs another build of the server (for before/after).
 
 #include <QCoreApplication>
@@ -209,12 +209,14 @@ double push(const Session &session, const QJsonArray &rows, int batch, const QBy
     return since(timer);
 }
 
-// Small selects, one after the other, until `stop` (or `count` of them when `stop` is null).
-void smallSelects(const Session &session, const QStringList &ids, Latencies &out, int count, std::atomic<bool> *stop)
+// Small selects, one after the other, until `stop` (or for `ms` when `stop` is null).
+void smallSelects(const Session &session, const QStringList &ids, Latencies &out, int ms, std::atomic<bool> *stop)
 {
     QList<QByteArray> headers = session.headers();
     headers << "Prefer: return=representation";
-    for (int i = 0; stop ? !stop->load() : i < count; ++i) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (int i = 0; stop ? !stop->load() : elapsed.elapsed() < ms; ++i) {
         QElapsedTimer timer;
         timer.start();
         const Reply reply = call(
@@ -237,6 +239,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int mixedSeconds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10;
+    const QByteArray figures = argc > 2 ? QByteArray(argv[2]) : QByteArray("1234");
     QTemporaryDir dir;
     QString binary = qEnvironmentVariable("CORVANTA_CLOUD_BINARY");
 #ifdef CORVANTA_CLOUD_BINARY
@@ -307,7 +310,7 @@ int main(int argc, char *argv[])
     }
 
     // 1. Mixed load.
-    {
+    if (figures.contains('1')) {
         QList<Session> clients;
         for (int a = 0; a < accounts; ++a) {
             for (int c = 0; c < clientsPerAccount; ++c) {
@@ -322,6 +325,7 @@ int main(int argc, char *argv[])
             }
         }
         Latencies all;
+        Latencies kinds[5]; // upserts, selects, uploads, downloads, refreshes
         std::atomic<bool> stop {false};
         std::vector<std::thread> threads;
         const QByteArray photo(64 * 1024, 'j');
@@ -336,6 +340,7 @@ int main(int argc, char *argv[])
                     QElapsedTimer timer;
                     timer.start();
                     int status = 0;
+                    int kind = 0;
                     switch (i % 20) {
                     case 0:
                     case 1:
@@ -358,6 +363,7 @@ int main(int argc, char *argv[])
                     case 8:
                     case 9:
                     case 10: { // a filtered select
+                        kind = 1;
                         QList<QByteArray> headers = session.headers();
                         headers << "Prefer: return=representation";
                         const Reply reply = call("GET",
@@ -370,6 +376,7 @@ int main(int argc, char *argv[])
                     case 11:
                     case 12:
                     case 13: { // an upload
+                        kind = 2;
                         QList<QByteArray> headers {"apikey: " + anonKey, "Authorization: Bearer " + session.accessToken,
                             "Content-Type: image/jpeg", "x-upsert: true"};
                         status = call("POST", object, photo, headers).status == 200 ? 0 : 1;
@@ -379,6 +386,7 @@ int main(int argc, char *argv[])
                     case 14:
                     case 15:
                     case 16: { // a download
+                        kind = 3;
                         if (!uploaded)
                             continue;
                         QList<QByteArray> headers {"apikey: " + anonKey, "Authorization: Bearer " + session.accessToken};
@@ -387,12 +395,17 @@ int main(int argc, char *argv[])
                         break;
                     }
                     default: // a token refresh
+                        kind = 4;
                         status = refresh(session) ? 0 : 1;
                         break;
                     }
-                    all.add(since(timer));
-                    if (status)
+                    const double ms = since(timer);
+                    all.add(ms);
+                    kinds[kind].add(ms);
+                    if (status) {
                         ++all.failures;
+                        ++kinds[kind].failures;
+                    }
                 }
             });
         }
@@ -406,12 +419,17 @@ int main(int argc, char *argv[])
         std::printf("1. mixed load, %d clients over %d accounts, %d s\n", int(clients.size()), accounts, mixedSeconds);
         std::printf("  %-44s %8.1f per second\n", "requests", double(all.count()) / seconds);
         line("all requests", all);
+        line("  batch upserts of 20 tasks", kinds[0]);
+        line("  filtered selects", kinds[1]);
+        line("  uploads of 64 kB", kinds[2]);
+        line("  downloads of 64 kB", kinds[3]);
+        line("  token refreshes", kinds[4]);
     }
 
     // 2. Small selects, idle and while four clients guess passwords.
-    {
+    if (figures.contains('2')) {
         Latencies idle;
-        smallSelects(owners[0], taskIds[0], idle, 300, nullptr);
+        smallSelects(owners[0], taskIds[0], idle, 3000, nullptr);
         Latencies guessed;
         std::atomic<bool> stop {false};
         std::atomic<int> guesses {0};
@@ -428,11 +446,11 @@ int main(int argc, char *argv[])
             });
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        smallSelects(owners[0], taskIds[0], guessed, 300, nullptr);
+        smallSelects(owners[0], taskIds[0], guessed, 3000, nullptr);
         stop = true;
         for (std::thread &thread : guessers)
             thread.join();
-        std::printf("2. small select by id\n");
+        std::printf("2. small select by id, 3 s each\n");
         line("idle", idle);
         line("while 4 clients guess passwords", guessed);
         std::printf("  %-44s %8.2f x the idle p99 (target: within 2x); %d guesses answered\n", "p99 under guessing",
@@ -440,7 +458,7 @@ int main(int argc, char *argv[])
     }
 
     // 3. Small selects while one 5 MB upsert runs.
-    {
+    if (figures.contains('3')) {
         const Session &session = owners[1];
         QJsonArray rows;
         for (int i = 0;; ++i) {
@@ -474,7 +492,7 @@ int main(int argc, char *argv[])
     }
 
     // 4. Bulk insert, the baseline of a client's push, and a changed-columns push of the same rows.
-    {
+    if (figures.contains('4')) {
         const Session &session = owners[2];
         const int count = 10000;
         QJsonArray rows;

@@ -4,6 +4,9 @@
 
 #include <QFileInfo>
 #include <QSet>
+
+#include <chrono>
+#include <mutex>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -37,6 +40,12 @@ const char *const addedColumns[][3] = {
 };
 
 thread_local QString threadConnection;
+
+// Write transactions of this process take turns here before they ask SQLite for its lock: a
+// waiting writer starts the moment the one before it commits, instead of polling SQLite's lock
+// in growing sleeps. Writers of other processes still meet SQLite's own lock and busy time-out.
+std::timed_mutex writeTurn;
+std::atomic<int> writeTurnTimeoutMs {10000};
 thread_local int transactionDepth = 0;
 thread_local bool transactionDoomed = false;
 
@@ -55,6 +64,12 @@ QSet<QString> columnsOf(const QSqlDatabase &db, const QString &quotedTable)
 CloudDatabase::~CloudDatabase()
 {
     close();
+}
+
+void CloudDatabase::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeoutMs = milliseconds;
+    writeTurnTimeoutMs = milliseconds;
 }
 
 bool CloudDatabase::openThreadConnection(QString *error) const
@@ -196,9 +211,16 @@ WriteTransaction::WriteTransaction(const QSqlDatabase &db) : m_db(db)
         ++transactionDepth;
         return;
     }
+    if (!writeTurn.try_lock_for(std::chrono::milliseconds(writeTurnTimeoutMs.load()))) {
+        m_error = u"another write held the database too long"_s;
+        return;
+    }
+    m_hasTurn = true;
     QSqlQuery begin(m_db);
     if (!begin.exec(u"BEGIN IMMEDIATE"_s)) {
         m_error = begin.lastError().text();
+        writeTurn.unlock();
+        m_hasTurn = false;
         return;
     }
     m_active = true;
@@ -223,6 +245,8 @@ WriteTransaction::~WriteTransaction()
     }
     transactionDepth = 0;
     transactionDoomed = false;
+    if (m_hasTurn)
+        writeTurn.unlock();
 }
 
 bool WriteTransaction::commit()
@@ -243,5 +267,7 @@ bool WriteTransaction::commit()
         return false; // still active: the destructor rolls back
     }
     m_active = false;
+    writeTurn.unlock();
+    m_hasTurn = false;
     return true;
 }

@@ -16,7 +16,7 @@ class CloudDatabase {
 public:
     ~CloudDatabase();
     // How long a statement waits for another connection's write lock before it fails.
-    void setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
+    void setBusyTimeout(int milliseconds);
     // Opens, creates or upgrades the file, on the calling thread's connection.
     bool open(const QString &path, QString *error);
     // The calling thread's connection, opened on first use.
@@ -35,7 +35,8 @@ private:
 
 // A write transaction on the calling thread's connection. It begins IMMEDIATE, so it holds the
 // write lock from the start (a deferred one could fail half way when another connection wrote
-// first). Scopes nest: an inner one joins the outer one, and only the outermost commits; an inner
+// first); the write transactions of the process take turns for it, so one waits no longer than
+// the one before it runs. Scopes nest: an inner one joins the outer one, and only the outermost commits; an inner
 // one left without commit makes the outer one roll back. Leaving without commit rolls back.
 class WriteTransaction {
 public:
@@ -53,5 +54,6 @@ private:
     QSqlDatabase m_db;
     bool m_active = false;
     bool m_outermost = false;
+    bool m_hasTurn = false;
     QString m_error;
 };

@@ -39,7 +39,8 @@ CloudServer::CloudServer(ServerContext &context, const HttpLimits &limits, int m
     };
     const auto finishing = [database] { database->closeThreadConnection(); };
     const int cores = qMax(1, QThread::idealThreadCount());
-    m_dataPool = std::make_unique<WorkerPool>(qBound(4, cores, 16), started, finishing);
+    m_readPool = std::make_unique<WorkerPool>(qBound(4, cores, 16), started, finishing);
+    m_writePool = std::make_unique<WorkerPool>(qBound(4, cores, 16), started, finishing);
     m_passwordPool = std::make_unique<WorkerPool>(qBound(1, cores / 4, 4), started, finishing);
 }
 
@@ -57,13 +58,16 @@ void CloudServer::stop()
 {
     m_listener.close();
     // Requests already taken are finished (and committed) before the database goes.
-    m_dataPool.reset();
+    m_readPool.reset();
+    m_writePool.reset();
     m_passwordPool.reset();
 }
 
 void CloudServer::dispatch(HttpConnection *connection, HttpRequest request)
 {
-    WorkerPool *pool = hashesPassword(request) ? m_passwordPool.get() : m_dataPool.get();
+    // Following a mailed link is a GET that writes (it spends the link).
+    const bool reads = (request.method == "GET" || request.method == "HEAD") && request.path != "/auth/v1/verify"_L1;
+    WorkerPool *pool = hashesPassword(request) ? m_passwordPool.get() : reads ? m_readPool.get() : m_writePool.get();
     if (!pool)
         return;
     QPointer<HttpConnection> target(connection);

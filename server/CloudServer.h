@@ -17,10 +17,11 @@ class ServerContext;
 
 // The one listener: routes by path prefix, establishes the caller for the cloud paths and hands
 // each reply back to its connection. Connections live on the main thread; requests are handled on
-// worker threads, each with a database connection of its own. Requests that hash a password
-// (password sign-in, sign-up, password changes, user creation) have a small pool of their own, so
-// a stream of password guesses never holds the threads that serve data. Only the endpoint classes
-// touch data; every reply of 500 or more is logged with its cause.
+// worker threads, each with a database connection of its own, in three pools: reads (which never
+// wait for a write), writes, and requests that hash a password (password sign-in, sign-up,
+// password changes, user creation), so neither a long write nor a stream of password guesses
+// holds the threads that serve data. Only the endpoint classes touch data; every reply of 500 or
+// more is logged with its cause.
 class CloudServer : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +46,7 @@ private:
     BackendApi m_backend;
     PublicStubs m_stubs;
     HttpListener m_listener;
-    std::unique_ptr<WorkerPool> m_dataPool;
+    std::unique_ptr<WorkerPool> m_readPool;
+    std::unique_ptr<WorkerPool> m_writePool;
     std::unique_ptr<WorkerPool> m_passwordPool;
 };

@@ -81,29 +81,37 @@ bool isSqlConstraint(const QSqlError &error)
     return ok && (code & 0xff) == 19;
 }
 
-// A select's rows as a JSON array, written as they are read. Columns come in table order.
-struct RowsWriter {
-    QByteArray out = "[";
-    bool first = true;
-    void add(QSqlQuery &query, const QList<const Column *> &columns, int offset)
+// A select's rows as a JSON array, written as they are read, members in the order of `columns`.
+class RowsWriter {
+public:
+    explicit RowsWriter(const QList<const Column *> &columns) : m_columns(columns)
     {
-        out += first ? "{" : ",{";
-        first = false;
-        for (int i = 0; i < columns.size(); ++i) {
-            if (i)
-                out += ',';
-            out += '"';
-            out += columns[i]->name;
-            out += "\":";
-            ColumnValues::appendJson(out, *columns[i], query.value(i + offset));
+        for (int i = 0; i < columns.size(); ++i)
+            m_names << (i ? QByteArray(",\"") : QByteArray("\"")) + columns[i]->name + "\":";
+        m_out.reserve(64 * 1024);
+        m_out.append('[');
+    }
+    void add(QSqlQuery &query)
+    {
+        m_out.append(m_first ? "{" : ",{");
+        m_first = false;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            m_out.append(m_names[i]);
+            ColumnValues::appendJson(m_out, *m_columns[i], query.value(i));
         }
-        out += '}';
+        m_out.append('}');
     }
     HttpReply reply(int status)
     {
-        out += ']';
-        return HttpReply::raw(status, "application/json", out);
+        m_out.append(']');
+        return HttpReply::raw(status, "application/json", m_out);
     }
+
+private:
+    QList<const Column *> m_columns;
+    QList<QByteArray> m_names;
+    QByteArray m_out;
+    bool m_first = true;
 };
 
 QList<const Column *> columnsOrAll(const Table &table, const QList<const Column *> &selected)
@@ -278,9 +286,9 @@ HttpReply RestApi::select(const HttpRequest &request, const Table &table, const 
         statement.addBindValue(value);
     if (!statement.exec())
         return sqlFailure(table, "select", statement.lastError().text());
-    RowsWriter rows;
+    RowsWriter rows(columns);
     while (statement.next())
-        rows.add(statement, columns, 0);
+        rows.add(statement);
     // A failure part way through is a failure, never a shorter list.
     if (statement.lastError().isValid())
         return sqlFailure(table, "select", statement.lastError().text());
@@ -655,7 +663,7 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
         read.setForwardOnly(true);
         read.prepare(u"SELECT "_s + columnList(columns) + u" FROM "_s + table.quotedName() + u" WHERE "_s
             + keyConditions.join(u" AND "_s));
-        RowsWriter writer;
+        RowsWriter writer(columns);
         QSet<QString> seen;
         for (const QVariantList &key : std::as_const(written)) {
             QStringList keyText;
@@ -669,7 +677,7 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
             if (!read.exec())
                 return sqlFailure(table, "upsert", read.lastError().text());
             while (read.next())
-                writer.add(read, columns, 0);
+                writer.add(read);
             read.finish();
         }
         reply = writer.reply(201);
@@ -801,13 +809,13 @@ HttpReply RestApi::update(const HttpRequest &request, const Table &table, const 
         QSqlQuery read(db);
         read.setForwardOnly(true);
         read.prepare(u"SELECT "_s + columnList(columns) + u" FROM "_s + table.quotedName() + u" WHERE rowid = ?"_s);
-        RowsWriter writer;
+        RowsWriter writer(columns);
         for (const auto &entry : rows) {
             read.bindValue(0, entry.first);
             if (!read.exec())
                 return sqlFailure(table, "update", read.lastError().text());
             while (read.next())
-                writer.add(read, columns, 0);
+                writer.add(read);
             read.finish();
         }
         reply = writer.reply(200);
