@@ -453,9 +453,11 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
         if (query.columns) {
             // Only the named columns; one missing from the object is null, members not named
             // are left alone.
-            for (const Column *column : *query.columns)
-                if (auto refusal = take(*column, object.value(QLatin1StringView(column->name))))
+            for (const Column *column : *query.columns) {
+                const QJsonValue value = object.value(QLatin1StringView(column->name));
+                if (auto refusal = take(*column, value.isUndefined() ? QJsonValue(QJsonValue::Null) : value))
                     return *refusal;
+            }
         } else {
             for (auto it = object.begin(); it != object.end(); ++it) {
                 const Column *column = table.column(it.key());
