@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+class LocalCacheStatus;
+
 // The store's local copy of its collections, one row per record.
 //
 // Why rows and not one JSON array per collection: an edit of one task among 20,000 must not
@@ -18,6 +20,11 @@
 //
 // All writes of one save go in one SQLite transaction (WAL): after a crash the copy is the one
 // before or after the save, never a mixture. Main thread only.
+//
+// A read error is never taken for "no data": a file that cannot be read (not a database, damaged
+// pages, found at open or by any later read or write) is never written to again. It is moved aside
+// whole ("<file>.damaged-<time>") and a fresh, empty copy is started at its path, for the next sync
+// to fill; status() reports the incident, and saves that fail, for the application to show.
 class LocalCacheDatabase {
 public:
     struct Row {
@@ -34,6 +41,9 @@ public:
 
     static std::unique_ptr<LocalCacheDatabase> open(const QString &path, QString *error = nullptr);
     static std::unique_ptr<LocalCacheDatabase> inMemory();
+
+    // What went wrong with this copy: damage found, saves failing.
+    LocalCacheStatus &status() const;
 
     // The application's copy, in the data folder; replaceable by tests.
     static LocalCacheDatabase &shared();
