@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/LocalCacheDatabase.h"
+#include "store/LocalCacheStatus.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -43,9 +44,18 @@ struct ShellFixture {
     {
         NotificationCenter::resetShared();
         tracker = std::make_unique<SyncDirtyTracker>(defaults.get());
+        makeStore();
+        viewOptions = std::make_unique<ViewOptionsStore>(*defaults);
+    }
+
+    // A new store over the same defaults (a restart), optionally on another local copy.
+    void makeStore(std::unique_ptr<LocalCacheDatabase> otherCache = nullptr)
+    {
+        store.reset();
+        if (otherCache)
+            cache = std::move(otherCache);
         store = std::make_unique<AppViewModel>(
             AppViewModel::Services {defaults.get(), cache.get(), tracker.get(), &sync, nullptr, files.get()});
-        viewOptions = std::make_unique<ViewOptionsStore>(*defaults);
     }
 
     void signIn(const QString &userID, const QString &email = {})
@@ -101,6 +111,7 @@ struct ShellFixture {
         parts.defaults = defaults.get();
         parts.sync = &syncStatus;
         parts.viewOptions = viewOptions.get();
+        parts.cacheStatus = &cache->status();
         parts.services = services();
         return parts;
     }
