@@ -51,10 +51,11 @@ private slots:
         for (int i = 0; i < 60; ++i)
             f.addVessel(u"Vessel %1"_s.arg(i));
         f.store.reset();
+        f.tracker.reset();
         f.cache.reset();
         const QByteArray damaged = DamagedSqlite::damage(path, DamagedSqlite::Kind::damagedPages);
 
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"cache read of local_vessels failed"_s));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"cache read of .* failed: database disk image is malformed"_s));
         f.makeStore(LocalCacheDatabase::open(path));
         QCOMPARE(f.cache->status().damageCount(), 1);
         const QString keptAs = f.cache->status().damage()->keptAs;

@@ -5,7 +5,7 @@
 #include "app/ShellServices.h"
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
-#include "cloud/sync/SyncDirtyTracker.h"
+#include "store/SyncDirtyTracker.h"
 #include "cloud/sync/SyncRunner.h"
 #include "platform/AttachmentStore.h"
 #include "platform/NotificationCenter.h"
@@ -43,17 +43,21 @@ struct ShellFixture {
     ShellFixture()
     {
         NotificationCenter::resetShared();
-        tracker = std::make_unique<SyncDirtyTracker>(defaults.get());
+        tracker = std::make_unique<SyncDirtyTracker>(defaults.get(), cache.get());
         makeStore();
         viewOptions = std::make_unique<ViewOptionsStore>(*defaults);
     }
 
-    // A new store over the same defaults (a restart), optionally on another local copy.
+    // A new store over the same defaults (a restart), optionally on another local copy (which
+    // then also holds the sync marks).
     void makeStore(std::unique_ptr<LocalCacheDatabase> otherCache = nullptr)
     {
         store.reset();
-        if (otherCache)
+        if (otherCache) {
+            tracker.reset();
             cache = std::move(otherCache);
+            tracker = std::make_unique<SyncDirtyTracker>(defaults.get(), cache.get());
+        }
         store = std::make_unique<AppViewModel>(
             AppViewModel::Services {defaults.get(), cache.get(), tracker.get(), &sync, nullptr, files.get()});
     }
