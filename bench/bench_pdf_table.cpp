@@ -88,7 +88,8 @@ int main(int argc, char **argv)
     const QDir folder(out >= 0 && out + 1 < arguments.size() ? arguments.at(out + 1) : scratch.path());
     if (!runTable("repeating texts", makeRows(Texts::repeating), folder.filePath(u"repeating.pdf"_s))
         || !runTable("distinct texts", makeRows(Texts::distinct), folder.filePath(u"distinct.pdf"_s))
-        || !runTable("empty cells (the PDF writer's own floor)", makeRows(Texts::none), folder.filePath(u"empty.pdf"_s)))
+        || !runTable(
+            "empty cells (the PDF writer's own floor)", makeRows(Texts::none), folder.filePath(u"empty.pdf"_s)))
         return 1;
     return 0;
 }

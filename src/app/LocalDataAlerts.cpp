@@ -50,7 +50,8 @@ QMessageBox *defaultsProblemDialog(const UserDefaults::OpenProblem &problem, QWi
         lines << u"It was left as it is."_s;
     if (problem.inMemory) {
         lines << u"Corvanta starts with fresh settings, which are kept only until it quits because no new settings "
-                 u"file can be written in %1. Please sign in again."_s.arg(quoted(QFileInfo(problem.path).absolutePath()));
+                 u"file can be written in %1. Please sign in again."_s.arg(
+                     quoted(QFileInfo(problem.path).absolutePath()));
     } else {
         lines << u"Corvanta starts with fresh settings. Please sign in again."_s;
     }
@@ -62,11 +63,12 @@ QMessageBox *damagedCopyDialog(const LocalCacheStatus::Damage &damage, QWidget *
 {
     QStringList lines;
     if (!damage.keptAs.isEmpty()) {
-        lines << u"Nothing was overwritten: the damaged file was kept as %1."_s.arg(quoted(damage.keptAs))
-              << u"A fresh local copy has been started, and your data will be pulled from the cloud at the next sync."_s;
+        lines
+            << u"Nothing was overwritten: the damaged file was kept as %1."_s.arg(quoted(damage.keptAs))
+            << u"A fresh local copy has been started, and your data will be pulled from the cloud at the next sync."_s;
     } else {
         lines << u"Nothing was overwritten: the damaged file %1 was left as it is and is no longer written to."_s.arg(
-                     quoted(damage.file))
+            quoted(damage.file))
               << u"Your data will be pulled from the cloud at the next sync; until Corvanta is restarted, changes are "
                  u"kept only in memory."_s;
     }

@@ -81,6 +81,7 @@ void SyncStatus::follow(const LocalCacheStatus &cache)
 {
     disconnect(m_cache);
     const LocalCacheStatus *status = &cache;
-    m_cache = connect(status, &LocalCacheStatus::saveErrorChanged, this, [this, status] { setSaveError(status->saveError()); });
+    m_cache = connect(
+        status, &LocalCacheStatus::saveErrorChanged, this, [this, status] { setSaveError(status->saveError()); });
     setSaveError(cache.saveError());
 }

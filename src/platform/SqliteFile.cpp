@@ -67,7 +67,6 @@ std::optional<QString> setAside(const QString &path, QString *error)
             return std::nullopt;
         }
         companion.remove(); // the shared-memory index is rebuilt from the journal; a stale one must go
-
     }
     return target;
 }

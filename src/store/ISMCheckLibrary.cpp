@@ -132,8 +132,8 @@ void ISMCheckLibrary::load()
             }
         }
         if (!problem.isEmpty()) {
-            qCWarning(lcLibrary).noquote() << "⚠️ ISM check library: unreadable definitions under" << storedKey
-                                           << "—" << problem;
+            qCWarning(lcLibrary).noquote()
+                << "⚠️ ISM check library: unreadable definitions under" << storedKey << "—" << problem;
             if (!UnreadableBlob::keep(defaults(), storedKey, *data, problem))
                 m_unreadable = std::pair {storedKey, *data};
         }

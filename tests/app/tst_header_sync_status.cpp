@@ -56,8 +56,8 @@ private slots:
         // The next run clears the engine's error as it starts; the header shows the run, and the
         // failure again when the run fails too.
         QStringList duringRun;
-        const QMetaObject::Connection watch = connect(device.sync.get(), &SyncManager::stepFinished, this,
-            [&] { duringRun.append(header.syncStatusText()); });
+        const QMetaObject::Connection watch = connect(
+            device.sync.get(), &SyncManager::stepFinished, this, [&] { duringRun.append(header.syncStatusText()); });
         device.syncNow();
         disconnect(watch);
         QVERIFY(!duringRun.isEmpty());

@@ -55,7 +55,8 @@ private slots:
         f.cache.reset();
         const QByteArray damaged = DamagedSqlite::damage(path, DamagedSqlite::Kind::damagedPages);
 
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"cache read of .* failed: database disk image is malformed"_s));
+        QTest::ignoreMessage(
+            QtCriticalMsg, QRegularExpression(u"cache read of .* failed: database disk image is malformed"_s));
         f.makeStore(LocalCacheDatabase::open(path));
         QCOMPARE(f.cache->status().damageCount(), 1);
         const QString keptAs = f.cache->status().damage()->keptAs;
@@ -148,7 +149,8 @@ private slots:
         QCOMPARE(box->text(), u"Corvanta’s settings file is damaged and could not be read."_s);
         QCOMPARE(box->informativeText(),
             u"The file is “%1”. Nothing in it was overwritten: it was kept as “%2”. Corvanta starts with fresh "
-            u"settings. Please sign in again."_s.arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(problem->keptAs)));
+            u"settings. Please sign in again."_s.arg(
+                QDir::toNativeSeparators(path), QDir::toNativeSeparators(problem->keptAs)));
         QVERIFY(!box->detailedText().isEmpty());
         window.show();
         box->open();

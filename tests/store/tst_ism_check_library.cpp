@@ -162,7 +162,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QJsonObject lacksNotes = QJsonDocument::fromJson(encodeJSON(custom(u"a"_s)).value()).object();
         lacksNotes.remove(u"notes"_s);
-        QTest::newRow("no definition readable") << QJsonDocument(QJsonArray {lacksNotes, 42}).toJson(QJsonDocument::Compact);
+        QTest::newRow("no definition readable")
+            << QJsonDocument(QJsonArray {lacksNotes, 42}).toJson(QJsonDocument::Compact);
         QTest::newRow("not JSON") << QByteArray("[{\"id\":");
         QTest::newRow("an object") << QByteArray("{}");
     }

@@ -140,7 +140,8 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cache write failed"_s));
         QVERIFY(!cache->apply({{keys.first(), false, {}, {rowsFor(keys.first()).first()}}}));
         QVERIFY(cache->status().saveError().has_value());
-        QVERIFY2(cache->status().saveError()->contains(u"could not be saved"_s), qPrintable(*cache->status().saveError()));
+        QVERIFY2(
+            cache->status().saveError()->contains(u"could not be saved"_s), qPrintable(*cache->status().saveError()));
         QCOMPARE(cache->status().damageCount(), 0); // a failed save is not damage: nothing is moved aside
         QCOMPARE(changes.size(), 1);
 

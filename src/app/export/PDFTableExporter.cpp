@@ -180,8 +180,8 @@ private:
 
 // Draws a shaped text whose line box has its lower-left corner at (x, bottom), in page
 // coordinates from the top-left corner.
-void drawShaped(QPainter &p, const TextShaper &shaper, const QColor &color, double x, double bottom,
-    const ShapedText &shaped)
+void drawShaped(
+    QPainter &p, const TextShaper &shaper, const QColor &color, double x, double bottom, const ShapedText &shaped)
 {
     if (shaped.runs.isEmpty())
         return;

@@ -5,7 +5,6 @@
 #include "app/ShellServices.h"
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
-#include "store/SyncDirtyTracker.h"
 #include "cloud/sync/SyncRunner.h"
 #include "platform/AttachmentStore.h"
 #include "platform/NotificationCenter.h"
@@ -13,6 +12,7 @@
 #include "store/AppViewModel.h"
 #include "store/LocalCacheDatabase.h"
 #include "store/LocalCacheStatus.h"
+#include "store/SyncDirtyTracker.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
