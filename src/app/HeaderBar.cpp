@@ -25,6 +25,12 @@ QLabel *textLabel(const QString &text, const QFont &font, const QColor &color, Q
     return label;
 }
 
+// A tooltip that shows `text` as typed, line by line (server messages may hold "<").
+QString plainToolTip(const QString &text)
+{
+    return u"<p style='white-space:pre-wrap'>"_s + text.toHtmlEscaped() + u"</p>"_s;
+}
+
 QFont spaced(QFont font, qreal spacing)
 {
     font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
@@ -115,8 +121,16 @@ HeaderBar::HeaderBar(AppViewModel &store, SyncStatus &sync, QWidget *parent)
     syncingRow->addWidget(spinner);
     syncingRow->addWidget(textLabel(u"Syncing…"_s, ShellStyle::font(11), white(0.50), m_syncing));
     row->addWidget(m_syncing);
+    // Failures stand out in amber on the navy band; the time of the last good run stays beside them.
+    const QColor warning = ShellStyle::rgb(1.0, 0.72, 0.35);
+    m_failed = textLabel(u"Sync failed"_s, ShellStyle::font(11, QFont::DemiBold), warning, this);
+    m_failed->setObjectName(u"syncFailed"_s);
+    row->addWidget(m_failed);
     m_synced = textLabel(QString(), ShellStyle::font(10), white(0.35), this);
     row->addWidget(m_synced);
+    m_notSaved = textLabel(u"Not saved"_s, ShellStyle::font(11, QFont::DemiBold), warning, this);
+    m_notSaved->setObjectName(u"notSaved"_s);
+    row->addWidget(m_notSaved);
 
     m_switcher = new VesselSwitcherButton(this);
     row->addWidget(m_switcher);
@@ -132,20 +146,31 @@ HeaderBar::HeaderBar(AppViewModel &store, SyncStatus &sync, QWidget *parent)
 
 QString HeaderBar::syncStatusText() const
 {
+    QStringList parts;
     if (m_sync.isSyncing())
-        return u"Syncing…"_s;
-    return m_synced->text();
+        parts.append(u"Syncing…"_s);
+    for (const QLabel *label : {m_failed, m_synced, m_notSaved}) {
+        if (!label->isHidden())
+            parts.append(label->text());
+    }
+    return parts.join(u"  "_s);
 }
 
 void HeaderBar::refreshSync()
 {
     const bool syncing = m_sync.isSyncing();
     m_syncing->setVisible(syncing);
+    const std::optional<QString> error = m_sync.lastError();
+    m_failed->setVisible(!syncing && error.has_value());
+    m_failed->setToolTip(error ? plainToolTip(*error) : QString());
     const std::optional<QDateTime> last = m_sync.lastSyncDate();
     m_synced->setText(!syncing && last
             ? u"Synced "_s + QLocale().toString(last->toLocalTime().time(), QLocale::ShortFormat)
             : QString());
     m_synced->setVisible(!m_synced->text().isEmpty());
+    const std::optional<QString> saveError = m_sync.saveError();
+    m_notSaved->setVisible(saveError.has_value());
+    m_notSaved->setToolTip(saveError ? plainToolTip(*saveError) : QString());
 }
 
 void HeaderBar::refreshVessel()

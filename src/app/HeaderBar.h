@@ -35,8 +35,13 @@ class HeaderBar : public QWidget {
 public:
     HeaderBar(AppViewModel &store, SyncStatus &sync, QWidget *parent = nullptr);
 
-    // "Syncing…", "Synced <time>" or "" (nothing shown).
+    // What the status area shows, its parts joined by two spaces: "Syncing…"; or "Sync failed"
+    // (the failure text as its tooltip) while the last run failed, followed by "Synced <time>" of
+    // the last good run; then "Not saved" while saving the local copy fails (the reason as its
+    // tooltip). "" when nothing is shown.
     QString syncStatusText() const;
+    QLabel *syncFailedLabel() const { return m_failed; }
+    QLabel *notSavedLabel() const { return m_notSaved; }
     VesselSwitcherButton *vesselSwitcher() const { return m_switcher; }
 
 signals:
@@ -52,6 +57,8 @@ private:
     AppViewModel &m_store;
     SyncStatus &m_sync;
     QWidget *m_syncing;
+    QLabel *m_failed;
     QLabel *m_synced;
+    QLabel *m_notSaved;
     VesselSwitcherButton *m_switcher;
 };

@@ -2,6 +2,7 @@
 
 #include "app/AppearanceScheme.h"
 #include "app/ContentView.h"
+#include "app/LocalDataAlerts.h"
 #include "app/MenuBar.h"
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
@@ -9,6 +10,7 @@
 #include "platform/SearchIndex.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
+#include "store/LocalCacheDatabase.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -22,6 +24,7 @@ MainWindow::Parts MainWindow::sharedParts()
     parts.defaults = &UserDefaults::standard();
     parts.sync = &SyncStatus::shared();
     parts.viewOptions = &ViewOptionsStore::shared();
+    parts.cacheStatus = &LocalCacheDatabase::shared().status();
     parts.services = defaultShellServices();
     parts.openSearchResults = true;
     return parts;
@@ -57,6 +60,11 @@ MainWindow::MainWindow(Parts parts, QWidget *parent) : QMainWindow(parent), m_de
         setCentralWidget(m_splash);
     } else {
         setCentralWidget(m_content);
+    }
+    if (parts.cacheStatus) {
+        new LocalCopyWatch(*parts.cacheStatus, *parts.store, *this);
+        if (parts.sync)
+            parts.sync->follow(*parts.cacheStatus);
     }
     // Opening a search result goes the same way as a search hit of the desktop.
     if (parts.openSearchResults)

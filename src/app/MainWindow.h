@@ -7,6 +7,7 @@
 
 class AppViewModel;
 class ContentView;
+class LocalCacheStatus;
 class MenuBar;
 class SplashView;
 class SyncStatus;
@@ -26,6 +27,9 @@ public:
         UserDefaults *defaults = nullptr;
         SyncStatus *sync = nullptr;
         ViewOptionsStore *viewOptions = nullptr;
+        // The store's local copy: damage found in it is shown (and the store reloaded), failing
+        // saves appear in the header. Null: not watched.
+        LocalCacheStatus *cacheStatus = nullptr;
         ShellServices services;
         GateScreens screens = GateScreens::placeholders();
         std::function<void()> showAbout;

@@ -2,6 +2,7 @@
 #include "app/ApplicationServices.h"
 #include "app/ContentView.h"
 #include "app/CorvantaApp.h"
+#include "app/LocalDataAlerts.h"
 #include "app/MainWindow.h"
 #include "app/ShellServices.h"
 #include "cloud/CloudConfig.h"
@@ -127,13 +128,10 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    QString error;
-    auto defaults = UserDefaults::open(AppPaths::userDefaultsPath(), &error);
-    if (!defaults) {
-        std::fprintf(stderr, "❌ cannot open %s: %s\n", qPrintable(AppPaths::userDefaultsPath()), qPrintable(error));
-        return 1;
-    }
-    UserDefaults::setStandard(std::move(defaults));
+    // A damaged or unwritable defaults store does not stop the application: it is kept aside, a
+    // fresh one takes its place and the window says so once it is up.
+    std::optional<UserDefaults::OpenProblem> defaultsProblem;
+    UserDefaults::setStandard(UserDefaults::openOrStartFresh(AppPaths::userDefaultsPath(), &defaultsProblem));
 
     QStringList configProblems;
     CloudConfig::setCurrent(CloudConfig::fromSettings(
@@ -155,6 +153,11 @@ int main(int argc, char *argv[])
         previewSignedIn(AppViewModel::shared(), UserDefaults::standard());
     MainWindow &window = corvanta.mainWindow();
     window.show();
+    if (defaultsProblem) {
+        QTimer::singleShot(0, &window, [&window, problem = *defaultsProblem] {
+            LocalDataAlerts::defaultsProblemDialog(problem, &window)->open();
+        });
+    }
 
     // Links reach the application once its window is up: this launch's own, then those that later
     // launches hand over.

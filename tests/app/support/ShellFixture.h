@@ -5,13 +5,14 @@
 #include "app/ShellServices.h"
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
-#include "store/SyncDirtyTracker.h"
 #include "cloud/sync/SyncRunner.h"
 #include "platform/AttachmentStore.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/LocalCacheDatabase.h"
+#include "store/LocalCacheStatus.h"
+#include "store/SyncDirtyTracker.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -43,9 +44,22 @@ struct ShellFixture {
     {
         NotificationCenter::resetShared();
         tracker = std::make_unique<SyncDirtyTracker>(defaults.get(), cache.get());
+        makeStore();
+        viewOptions = std::make_unique<ViewOptionsStore>(*defaults);
+    }
+
+    // A new store over the same defaults (a restart), optionally on another local copy (which
+    // then also holds the sync marks).
+    void makeStore(std::unique_ptr<LocalCacheDatabase> otherCache = nullptr)
+    {
+        store.reset();
+        if (otherCache) {
+            tracker.reset();
+            cache = std::move(otherCache);
+            tracker = std::make_unique<SyncDirtyTracker>(defaults.get(), cache.get());
+        }
         store = std::make_unique<AppViewModel>(
             AppViewModel::Services {defaults.get(), cache.get(), tracker.get(), &sync, nullptr, files.get()});
-        viewOptions = std::make_unique<ViewOptionsStore>(*defaults);
     }
 
     void signIn(const QString &userID, const QString &email = {})
@@ -101,6 +115,7 @@ struct ShellFixture {
         parts.defaults = defaults.get();
         parts.sync = &syncStatus;
         parts.viewOptions = viewOptions.get();
+        parts.cacheStatus = &cache->status();
         parts.services = services();
         return parts;
     }
