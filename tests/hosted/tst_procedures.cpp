@@ -70,7 +70,8 @@ private slots:
         QCOMPARE(owner.value(0, 4).toBool(), true);
         QCOMPARE(owner.value(0, 5).toString(), u"{}"_s);
         QCOMPARE(owner.value(0, 6).toLongLong(), 0); // whole seconds
-        QCOMPARE(member(u"user_id = ?"_s, {ownerB}).value(0, 2).toString(), u"owner-b@example.com"_s); // no name: the e-mail
+        QCOMPARE(
+            member(u"user_id = ?"_s, {ownerB}).value(0, 2).toString(), u"owner-b@example.com"_s); // no name: the e-mail
         QCOMPARE(project.asProject(u"select name from public.accounts where id = ?"_s, {accountA}).value().toString(),
             u"Ada"_s);
     }
@@ -119,7 +120,8 @@ private slots:
         const SqlResult fromA = invite(ownerA, u"twice@example.com"_s, u"editor"_s);
         QVERIFY(fromA.ok && fromB.ok);
         QVERIFY(project
-                    .asProject(u"update public.account_members set created_at = created_at - interval '1 day' where id = ?"_s,
+                    .asProject(
+                        u"update public.account_members set created_at = created_at - interval '1 day' where id = ?"_s,
                         {fromB.value().toString()})
                     .ok);
         QCOMPARE(claim(project.createUser(u"twice@example.com"_s)).value().toString(), accountB);
@@ -168,8 +170,10 @@ private slots:
         QCOMPARE(call(ownerA, summary).state, u"42501"_s); // no administrator set
 
         const QString operatorId = project.createUser(u"ops@example.com"_s, false);
-        QVERIFY(project.asProject(u"insert into corvanta.settings (name, value) values ('admin_email', ' OPS@example.com')"_s)
-                    .ok);
+        QVERIFY(
+            project
+                .asProject(u"insert into corvanta.settings (name, value) values ('admin_email', ' OPS@example.com')"_s)
+                .ok);
         QCOMPARE(call(operatorId, summary).state, u"42501"_s); // not confirmed yet
         QCOMPARE(call(ownerA, summary).state, u"42501"_s);
         QVERIFY(project.asProject(u"update auth.users set email_confirmed_at = now() where id = ?"_s, {operatorId}).ok);

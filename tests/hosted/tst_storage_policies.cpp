@@ -39,8 +39,9 @@ private slots:
             ids.insert(QLatin1StringView(name), project.createUser(QLatin1StringView(name) + u"@example.com"_s));
         const auto bootstrap = [&](const char *user) {
             return project
-                .as(ids.value(QLatin1StringView(user)), u"select account_id::text from public.bootstrap_own_account()"_s,
-                    {}, HostedProject::Outcome::Committed)
+                .as(ids.value(QLatin1StringView(user)),
+                    u"select account_id::text from public.bootstrap_own_account()"_s, {},
+                    HostedProject::Outcome::Committed)
                 .value()
                 .toString();
         };
@@ -52,8 +53,9 @@ private slots:
                             {QLatin1StringView(user) + u"@example.com"_s, QString::fromLatin1(role)},
                             HostedProject::Outcome::Committed)
                         .ok);
-            QVERIFY(project.as(ids.value(QLatin1StringView(user)), u"select public.claim_pending_invite()"_s, {},
-                               HostedProject::Outcome::Committed)
+            QVERIFY(project
+                        .as(ids.value(QLatin1StringView(user)), u"select public.claim_pending_invite()"_s, {},
+                            HostedProject::Outcome::Committed)
                         .ok);
         }
         // Objects already stored, under each kind of first segment.
@@ -79,8 +81,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("allowed");
         const auto row = [](const char *tag, const char *caller, const char *bucket, const char *name, bool allowed) {
-            QTest::newRow(tag) << QString::fromLatin1(caller) << QString::fromLatin1(bucket) << QString::fromLatin1(name)
-                               << allowed;
+            QTest::newRow(tag) << QString::fromLatin1(caller) << QString::fromLatin1(bucket)
+                               << QString::fromLatin1(name) << allowed;
         };
         row("owner, account path", "owner", "task_photos", "<accountA>/T/new.jpg", true);
         row("owner, own id", "owner", "vessel_photos", "<owner>/v/photo.jpg", true);
@@ -105,8 +107,8 @@ private slots:
         row("backslash", "owner", "task_photos", "<accountA>/a\\b/x.jpg", false);
         row("control character", "owner", "task_photos", "<accountA>/a\tb/x.jpg", false);
         row("one segment", "owner", "task_photos", "<accountA>", false);
-        QTest::newRow("long segment") << u"owner"_s << u"task_photos"_s
-                                      << u"<accountA>/T/"_s + QString(256, u'n') << false;
+        QTest::newRow("long segment") << u"owner"_s << u"task_photos"_s << u"<accountA>/T/"_s + QString(256, u'n')
+                                      << false;
     }
     void uploads()
     {
@@ -154,8 +156,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, visible);
         QCOMPARE(project
-                     .as(ids.value(caller), u"select * from storage.objects where bucket_id = 'task_photos' and name = ?"_s,
-                         {path(name)})
+                     .as(ids.value(caller),
+                         u"select * from storage.objects where bucket_id = 'task_photos' and name = ?"_s, {path(name)})
                      .rows,
             visible ? 1 : 0);
     }
