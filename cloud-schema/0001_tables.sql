@@ -1,6 +1,8 @@
 -- The tables: the accounts and their members, and one table per kind of record the application
 -- synchronises. Column names, types and required columns are the ones corvanta-cloud serves; who may
--- see and change which rows is 0004's business, and the time stamps 0003's.
+-- see and change which rows is 0004's business, and the time stamps 0003's. Required columns are
+-- declared NOT NULL here; 0003 moves those a push of changed columns may leave out to a check on
+-- the row each write leaves.
 --
 -- Types: ids are uuid (compared without regard to case, emitted in lower case); "JSON text"
 -- columns are plain text the application writes and reads back verbatim; integers are bigint, other

@@ -9,7 +9,9 @@
 --   * a delete the caller's role does not allow is an error, not a silent no-op, so the application
 --     keeps the record's deletion pending instead of believing it done;
 --   * deleting a yard period deletes its work orders, punch-list items and log entries, and
---     deleting a crew-board post deletes its acknowledgements.
+--     deleting a crew-board post deletes its acknowledgements;
+--   * a required column is checked on the row a write leaves, not on the row an upsert proposes
+--     (see corvanta.check_required_after_writes below).
 -- The caller's rules apply to requests of signed-in users (corvanta.acting_for_caller()); the
 -- procedures, cascades and the service role are trusted.
 
@@ -195,3 +197,104 @@ create trigger corvanta_delete_yard_log_entries after delete on public.yard_peri
     for each row execute function corvanta.delete_children('yard_log_entries', 'yard_period_id');
 create trigger corvanta_delete_acknowledgments after delete on public.crew_board_posts
     for each row execute function corvanta.delete_children('crew_board_acknowledgments', 'post_id');
+
+-- Required columns and pushes of changed columns. The application pushes an edited record as its
+-- key and identity columns (id, account_id, user_id, updated_at) plus the columns that changed,
+-- as a bulk upsert naming those columns. PostgreSQL holds the row such an upsert proposes to the
+-- NOT NULL constraints before it finds the stored row the upsert will update, so a required
+-- column the push leaves out would refuse it. Those columns are therefore checked after the
+-- write, on the row the write leaves: the stored row with the pushed columns over it when the
+-- row existed, the pushed columns alone (and so nulls) when it is new. A push can then never
+-- create a row from a few changed columns, for instance one that another device deleted.
+--
+-- corvanta.check_required_after_writes(table) moves a table's required columns there: every
+-- NOT NULL column without a default, except the key, account_id, user_id and updated_at (the
+-- application always sends them, the row-level security and the triggers above read them, and the
+-- database stamps updated_at). They become nullable, and the table's corvanta_required_columns
+-- trigger lists them: it runs only when one of them is null after a write, and refuses the
+-- write as PostgreSQL refuses a NOT NULL violation (23502, the column named, no value echoed).
+-- corvanta.required_columns(table) reads the list back. A later migration that adds a required
+-- column declares it NOT NULL and calls the procedure again; the columns listed stay listed.
+
+create function corvanta.required_columns(target regclass) returns text[]
+language sql stable
+set search_path = ''
+as $$
+    select coalesce((
+        select array_remove(string_to_array(encode(t.tgargs, 'escape'), '\000'), '')
+        from pg_catalog.pg_trigger t
+        where t.tgrelid = target and t.tgname = 'corvanta_required_columns'), '{}')
+$$;
+
+create function corvanta.refuse_missing_required() returns trigger
+language plpgsql
+set search_path = ''
+as $$
+declare
+    written jsonb := to_jsonb(new);
+    name text;
+begin
+    foreach name in array tg_argv loop
+        if written ->> name is null then
+            raise not_null_violation using
+                message = format('null value in column "%s" of relation "%s" violates not-null constraint',
+                    name, tg_table_name),
+                column = name, table = tg_table_name, schema = tg_table_schema;
+        end if;
+    end loop;
+    return null;
+end
+$$;
+
+create procedure corvanta.check_required_after_writes(table_name text)
+language plpgsql
+set search_path = ''
+as $$
+declare
+    target regclass := format('public.%I', table_name)::regclass;
+    listed text[] := corvanta.required_columns(target);
+    required text[];
+    name text;
+begin
+    select coalesce(array_agg(a.attname::text order by a.attnum), '{}')
+    into required
+    from pg_catalog.pg_attribute a
+    where a.attrelid = target and a.attnum > 0 and not a.attisdropped
+        and (a.attname = any (listed)
+            or (a.attnotnull and not a.atthasdef
+                and a.attname not in ('account_id', 'user_id', 'updated_at')
+                and not exists (
+                    select 1 from pg_catalog.pg_index i
+                    where i.indrelid = target and i.indisprimary and a.attnum = any (i.indkey))));
+    foreach name in array required loop
+        execute format('alter table %s alter column %I drop not null', target, name);
+    end loop;
+    if cardinality(listed) > 0 then
+        execute format('drop trigger corvanta_required_columns on %s', target);
+    end if;
+    if cardinality(required) > 0 then
+        execute format('create trigger corvanta_required_columns after insert or update on %s for each row '
+                'when (%s) execute function corvanta.refuse_missing_required(%s)',
+            target,
+            (select string_agg(format('new.%I is null', c), ' or ') from unnest(required) c),
+            (select string_agg(quote_literal(c), ', ') from unnest(required) c));
+    end if;
+end
+$$;
+
+-- Every table the application writes by upsert. account_members keeps its NOT NULL columns: its
+-- rows are changed only as whole rows (0004), so an upsert naming a few of them is refused anyway.
+do $$
+declare
+    name text;
+begin
+    foreach name in array array['vessels', 'vessel_profiles', 'maintenance_tasks', 'service_logs', 'ships_log',
+        'bunkering_records', 'ship_documents', 'ship_contacts', 'equipment', 'voyage_plans', 'saved_waypoints',
+        'crew_members', 'guest_profiles', 'calendar_events', 'ism_records', 'marpol_records', 'gmdss_test_logs',
+        'ism_check_definitions', 'subscription_accounts', 'user_settings', 'yard_periods', 'work_orders',
+        'punch_list_items', 'yard_log_entries', 'crew_board_posts', 'crew_board_acknowledgments', 'user_profiles']
+    loop
+        call corvanta.check_required_after_writes(name);
+    end loop;
+end
+$$;

@@ -38,8 +38,7 @@ class TestRowSecurity : public QObject {
     SqlResult upsert(const QString &caller, const Table &table, const QJsonObject &body,
         HostedProject::Outcome outcome = HostedProject::Outcome::RolledBack)
     {
-        return project.as(users.value(caller), HostedProject::upsertStatement(table, body),
-            {QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact))}, outcome);
+        return project.upsert(users.value(caller), table, {body}, {}, outcome);
     }
     QString join(const QString &caller, const QString &role)
     {
@@ -370,11 +369,8 @@ private slots:
         QVERIFY(stamps.at(2) > stamps.at(1));
 
         // A merge without user_id leaves the row to its last pusher, the caller.
-        QJsonObject renamed {{"id"_L1, row.value("id"_L1)}, {"name"_L1, "Renamed"_L1}};
-        for (const Column &column : vessels.columns)
-            if (column.required && !renamed.contains(QLatin1StringView(column.name))
-                && QLatin1StringView(column.name) != "user_id"_L1)
-                renamed.insert(QLatin1StringView(column.name), row.value(QLatin1StringView(column.name)));
+        const QJsonObject renamed {
+            {"id"_L1, row.value("id"_L1)}, {"account_id"_L1, accountA}, {"name"_L1, "Renamed"_L1}};
         QVERIFY(upsert(u"admin"_s, vessels, renamed, HostedProject::Outcome::Committed).ok);
         QCOMPARE(
             project

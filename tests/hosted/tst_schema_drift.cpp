@@ -185,8 +185,9 @@ class TestSchemaDrift : public QObject {
     SchemaSpec contract;
     SchemaSpec migrations;
 
-    // The public tables as PostgreSQL holds them after the migrations. A NOT NULL column with a
-    // default is filled by the database (creation times): neither required nor optional here.
+    // The public tables as PostgreSQL holds them after the migrations. A column is required when
+    // its table's required-columns trigger lists it, or when it is NOT NULL. A NOT NULL column
+    // with a default is filled by the database (creation times): neither required nor optional here.
     SchemaSpec catalogSchema()
     {
         SchemaSpec spec;
@@ -195,7 +196,8 @@ class TestSchemaDrift : public QObject {
             "c.column_default is not null, exists (select 1 from information_schema.table_constraints k "
             "join information_schema.key_column_usage u on u.constraint_schema = k.constraint_schema "
             "and u.constraint_name = k.constraint_name where k.constraint_type = 'PRIMARY KEY' "
-            "and k.table_schema = 'public' and k.table_name = c.table_name and u.column_name = c.column_name) "
+            "and k.table_schema = 'public' and k.table_name = c.table_name and u.column_name = c.column_name), "
+            "c.column_name = any (corvanta.required_columns(format('public.%I', c.table_name)::regclass)) "
             "from information_schema.columns c join information_schema.tables t on t.table_schema = c.table_schema "
             "and t.table_name = c.table_name where c.table_schema = 'public' and t.table_type = 'BASE TABLE'"_s);
         const QHash<QString, QString> types {{u"uuid"_s, u"uuid"_s}, {u"text"_s, u"text"_s}, {u"bigint"_s, u"int"_s},
@@ -208,7 +210,9 @@ class TestSchemaDrift : public QObject {
                 ? u"ts"_s
                 : types.value(type, type + u" ("_s + row.at(3).toString() + u')');
             const bool nullable = row.at(4).toBool();
-            if (nullable || !row.at(5).toBool())
+            if (row.at(7).toBool())
+                column.required = true;
+            else if (nullable || !row.at(5).toBool())
                 column.required = !nullable;
             column.primaryKey = row.at(6).toBool();
             spec[row.at(0).toString()].insert(row.at(1).toString(), column);

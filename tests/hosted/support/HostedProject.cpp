@@ -148,7 +148,16 @@ QString HostedProject::createUser(const QString &email, bool confirmed, const QJ
         .toString();
 }
 
-QJsonObject HostedProject::sampleRow(const Table &table, const QString &accountId, const QString &userId)
+SqlResult HostedProject::upsert(
+    const QString &userId, const Table &table, const QJsonArray &objects, QStringList columns, Outcome outcome)
+{
+    if (columns.isEmpty())
+        columns = objects.first().toObject().keys();
+    return as(userId, upsertStatement(table, columns),
+        {QString::fromUtf8(QJsonDocument(objects).toJson(QJsonDocument::Compact))}, outcome);
+}
+
+QJsonObject HostedProject::sampleRow(const Table &table, const QString &accountId, const QString &userId, Fill fill)
 {
     QJsonObject row;
     for (const Column &column : table.columns) {
@@ -157,7 +166,7 @@ QJsonObject HostedProject::sampleRow(const Table &table, const QString &accountI
             row.insert(name, userId);
         } else if (name == "account_id"_L1) {
             row.insert(name, accountId);
-        } else if (column.required || table.isPrimaryKey(name)) {
+        } else if (column.required || table.isPrimaryKey(name) || fill == Fill::Every) {
             switch (column.type) {
             case ColumnType::Uuid: row.insert(name, newId()); break;
             case ColumnType::Text: row.insert(name, "x"_L1); break;
@@ -173,21 +182,24 @@ QJsonObject HostedProject::sampleRow(const Table &table, const QString &accountI
     return row;
 }
 
-QString HostedProject::upsertStatement(const Table &table, const QJsonObject &body)
+QString HostedProject::upsertStatement(const Table &table, const QStringList &columns)
 {
-    QStringList columns;
+    // As PostgREST writes it: the named columns of the body's records, and on a conflict of the
+    // key every named column (the key's own included) set from the proposed row.
+    QStringList names;
     QStringList assignments;
-    for (const Column &column : table.columns) {
-        if (!body.contains(QLatin1StringView(column.name)))
-            continue;
-        columns << Schema::quoted(column.name);
-        assignments << Schema::quoted(column.name) + u" = excluded."_s + Schema::quoted(column.name);
+    for (const QString &column : columns) {
+        const QString name = u'"' + column + u'"';
+        names << name;
+        assignments << name + u" = excluded."_s + name;
     }
     QStringList key;
     for (const char *name : table.primaryKey)
         key << Schema::quoted(name);
-    const QString list = columns.join(u", "_s);
-    return u"insert into public."_s + table.quotedName() + u" ("_s + list + u") select "_s + list
-        + u" from json_populate_record(null::public."_s + table.quotedName() + u", ?::json) on conflict ("_s
-        + key.join(u", "_s) + u") do update set "_s + assignments.join(u", "_s);
+    const QString target = u"public."_s + table.quotedName();
+    const QString list = names.join(u", "_s);
+    return u"with pgrst_source as (insert into "_s + target + u" ("_s + list + u") select "_s + list
+        + u" from json_populate_recordset(null::"_s + target + u", ?::json) on conflict ("_s + key.join(u", "_s)
+        + u") do update set "_s + assignments.join(u", "_s) + u" returning "_s + target
+        + u".*) select row_to_json(_postgrest_t)::text from pgrst_source _postgrest_t"_s;
 }

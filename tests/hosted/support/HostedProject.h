@@ -2,6 +2,7 @@
 
 #include "PostgresCluster.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -49,12 +50,21 @@ public:
     // A user of the project's auth; confirmed unless told otherwise. Returns the id.
     QString createUser(const QString &email, bool confirmed = true, const QJsonObject &metadata = {});
 
-    // A row of `table` with every required column filled (ids new, texts "x", numbers 1, ...),
-    // owned by `accountId` and pushed by `userId`.
-    static QJsonObject sampleRow(const Table &table, const QString &accountId, const QString &userId);
-    // The statement PostgREST runs for POST with resolution=merge-duplicates: the body's columns
-    // inserted, and on a key conflict those columns updated. Bind the body as the one value.
-    static QString upsertStatement(const Table &table, const QJsonObject &body);
+    // POST /rest/v1/<table>?columns=<columns> with Prefer: resolution=merge-duplicates,
+    // return=representation, as the signed-in user `userId`: every object's named columns (null
+    // where an object lacks one) inserted, or written over the stored row with the same key. The
+    // result holds one JSON text per written row, as stored. Without columns, those of the first
+    // object, as PostgREST takes them from a body sent without the parameter.
+    SqlResult upsert(const QString &userId, const Table &table, const QJsonArray &objects, QStringList columns = {},
+        Outcome outcome = Outcome::RolledBack);
+
+    enum class Fill { Required, Every };
+    // A row of `table` with every required column filled, or every column (ids new, texts "x",
+    // numbers 1, ...), owned by `accountId` and pushed by `userId`.
+    static QJsonObject sampleRow(
+        const Table &table, const QString &accountId, const QString &userId, Fill fill = Fill::Required);
+    // The statement PostgREST runs for that request. Bind the JSON array as the one value.
+    static QString upsertStatement(const Table &table, const QStringList &columns);
 
     static QString sourceDir();
     static QString newId();
