@@ -302,7 +302,7 @@ HttpReply BackendApi::adminRelay(const QJsonObject &envelope)
                     {"message"_L1, "A user with this email address has already been registered"_L1}});
         return HttpReply::json(200, users.userJson(*user));
     }
-    static const QRegularExpression userPath(u"^users/([0-9a-fA-F-]{36})$"_s);
+    thread_local const QRegularExpression userPath(u"^users/([0-9a-fA-F-]{36})$"_s);
     const auto match = userPath.match(path);
     const auto id = match.hasMatch() && question < 0 ? Values::canonicalUuid(match.captured(1)) : std::nullopt;
     if (!id)
@@ -317,7 +317,7 @@ HttpReply BackendApi::adminRelay(const QJsonObject &envelope)
         if (body.contains("ban_duration"_L1)) {
             const QString duration = body.value("ban_duration"_L1).toString();
             if (duration != "none"_L1) {
-                static const QRegularExpression hours(u"^(\\d{1,7})h$"_s);
+                thread_local const QRegularExpression hours(u"^(\\d{1,7})h$"_s);
                 const auto h = hours.match(duration);
                 if (!h.hasMatch())
                     return badRequest(u"bad ban_duration"_s);
