@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/AuthStyle.h"
+#include "app/ui/Spinner.h"
 
 #include <QStringList>
 
@@ -9,6 +9,9 @@
 
 class AppViewModel;
 class QComboBox;
+namespace ui {
+class FieldFrame;
+}
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,7 +23,7 @@ class QStackedWidget;
 // cloud profile table (fire and forget), marks onboarding complete for this user and asks for a
 // sync. It shows no errors: a blank required field only keeps the forward button disabled, and a
 // number that does not read is stored as 0.
-class OnboardingView : public GradientBackground {
+class OnboardingView : public ui::Backdrop {
     Q_OBJECT
 public:
     static const QStringList roles;
@@ -74,6 +77,7 @@ private:
     QList<QWidget *> m_dots;
     QStackedWidget *m_pages;
     QLineEdit *m_vesselName;
+    ui::FieldFrame *m_vesselNameFrame;
     QLineEdit *m_fullName;
     QLineEdit *m_phone;
     QComboBox *m_role;
@@ -86,6 +90,6 @@ private:
     QPushButton *m_forward;
     QLabel *m_forwardText;
     QLabel *m_forwardArrow;
-    BusySpinner *m_forwardSpinner;
+    ui::Spinner *m_forwardSpinner;
     QPushButton *m_letsGo;
 };
