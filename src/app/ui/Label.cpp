@@ -12,6 +12,9 @@ namespace ui {
 Label::Label(const QString &text, const TextStyle &style, const Ink &ink, QWidget *parent)
     : QLabel(text, parent), m_ink(ink)
 {
+    // Not the role its parent suggests (a label inside a button would take the button's text
+    // colour): the label's own ink.
+    setForegroundRole(QPalette::WindowText);
     ui::setTextStyle(this, style);
     refreshColor();
 }

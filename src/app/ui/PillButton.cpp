@@ -83,6 +83,7 @@ KitOption PillButton::option() const
     option.textStyle = ui::hasTextStyle(this) ? ui::textStyle(this) : m_option.textStyle;
     option.checked = isCheckable() && isChecked();
     option.underline = font().underline();
+    option.mnemonic = true;
     option.pressed = isDown();
     option.hovered = underMouse();
     return option;

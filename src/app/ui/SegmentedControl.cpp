@@ -19,6 +19,7 @@ KitOption segmentOption(const QPushButton *button, SegmentedControl::Look look)
     option.text = button->text();
     option.textStyle = textStyle(button);
     option.checked = button->isChecked();
+    option.mnemonic = true;
     option.hovered = button->underMouse();
     option.radius = Metrics::radiusBadge;
     option.padding = look == SegmentedControl::Look::accent ? QSize(Metrics::spaceLarge, Metrics::spaceTight)

@@ -39,21 +39,4 @@ void Spinner::hideEvent(QHideEvent *event)
     m_timer->stop();
 }
 
-Backdrop::Backdrop(const Ink &start, const Ink &end, Qt::Orientation orientation, QWidget *parent)
-    : QWidget(parent), m_start(start), m_end(end), m_orientation(orientation)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void Backdrop::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    const Theme theme = Theme::of(this);
-    QLinearGradient gradient(
-        0, 0, m_orientation == Qt::Horizontal ? width() : 0, m_orientation == Qt::Vertical ? height() : 0);
-    gradient.setColorAt(0, m_start.in(theme));
-    gradient.setColorAt(1, m_end.in(theme));
-    painter.fillRect(rect(), gradient);
-}
-
 } // namespace ui

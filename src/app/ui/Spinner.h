@@ -25,20 +25,4 @@ private:
     QTimer *m_timer;
 };
 
-// A widget that paints a linear gradient of two colours behind its children: top to bottom, or
-// leading to trailing.
-class Backdrop : public QWidget {
-    Q_OBJECT
-public:
-    Backdrop(const Ink &start, const Ink &end, Qt::Orientation orientation = Qt::Vertical, QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    Ink m_start;
-    Ink m_end;
-    Qt::Orientation m_orientation;
-};
-
 } // namespace ui

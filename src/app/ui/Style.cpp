@@ -1,5 +1,6 @@
 #include "app/ui/Style.h"
 
+#include "app/ui/Backdrop.h"
 #include "app/ui/Card.h"
 #include "app/ui/Metrics.h"
 #include "platform/Symbols.h"
@@ -31,6 +32,21 @@ QPainterPath shape(const QRectF &rect, double radius)
     return path;
 }
 
+// A button's text as shown: "&&" is one ampersand, a single "&" marks a mnemonic and is not drawn.
+QString shownText(const QString &text)
+{
+    if (!text.contains(u'&'))
+        return text;
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        shown.append(text[i]);
+    }
+    return shown;
+}
+
 // Half a pixel in, so a hairline outline falls on whole pixels.
 QRectF strokeRect(const QRectF &rect, double width)
 {
@@ -59,14 +75,28 @@ const Style *Style::of(const QWidget *widget)
 QColor Style::backdrop(const QWidget *widget)
 {
     const Theme theme = Theme::of(widget);
+    // The fills between the widget and the first opaque ground, innermost first.
+    QList<QColor> washes;
     QColor ground = widget ? widget->palette().color(QPalette::Window) : theme.color(ColorRole::window);
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
         if (const auto *card = qobject_cast<const Card *>(w)) {
-            return composite(card->fill().in(theme), ground);
-        }
-        if (w->isWindow())
+            const QColor fill = card->fill().in(theme);
+            if (fill.alpha() == 255) {
+                ground = fill;
+                break;
+            }
+            washes.append(fill);
+        } else if (const auto *backdrop = qobject_cast<const Backdrop *>(w)) {
+            ground = backdrop->middle();
             break;
+        }
+        if (w->isWindow()) {
+            ground = w->palette().color(QPalette::Window);
+            break;
+        }
     }
+    for (qsizetype i = washes.size() - 1; i >= 0; --i)
+        ground = composite(washes[i], ground);
     return ground;
 }
 
@@ -97,6 +127,28 @@ void Style::drawPrimitive(
 {
     if ((element == PE_PanelLineEdit || element == PE_FrameLineEdit) && isPlain(widget))
         return;
+    if (element == PE_IndicatorCheckBox) {
+        // The kit's check box: it reads on both appearances, where the base style's outline is
+        // lost on a dark window.
+        const Theme theme = Theme::of(option->palette);
+        const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        const bool on = option->state & (State_On | State_NoChange);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (!(option->state & State_Enabled))
+            painter->setOpacity(Metrics::dimmed);
+        const QPainterPath path = shape(box, 3.5);
+        painter->fillPath(path, on ? theme.color(ColorRole::accent) : theme.color(ColorRole::surface));
+        painter->setPen(QPen(on ? theme.color(ColorRole::accent) : theme.color(ColorRole::outline), 1));
+        painter->drawPath(path);
+        const QColor mark = theme.color(ColorRole::onAccent);
+        if (option->state & State_NoChange)
+            painter->fillRect(QRectF(box.left() + 3, box.center().y() - 0.75, box.width() - 6, 1.5), mark);
+        else if (option->state & State_On)
+            Symbols::paint(*painter, box.adjusted(2.5, 2.5, -2.5, -2.5), u"checkmark", mark);
+        painter->restore();
+        return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
@@ -150,7 +202,8 @@ void Style::drawControl(
 QSize Style::contentSize(const KitOption &option) const
 {
     const QFontMetrics metrics(font(option.textStyle));
-    int width = option.text.isEmpty() ? 0 : metrics.horizontalAdvance(option.text);
+    int width
+        = option.text.isEmpty() ? 0 : metrics.horizontalAdvance(option.mnemonic ? shownText(option.text) : option.text);
     int height = option.text.isEmpty() ? 0 : metrics.height();
     if (!option.symbol.isEmpty()) {
         width += option.symbolSize + (option.text.isEmpty() ? 0 : Metrics::iconGap);
@@ -188,7 +241,7 @@ void Style::drawContent(const KitOption &option, const QRectF &rect, const QColo
     const QFontMetricsF metrics(f);
     const double available = rect.right() - x;
     painter->drawText(QRectF(x, rect.top(), available, rect.height()), Qt::AlignVCenter | Qt::AlignLeft,
-        metrics.elidedText(option.text, Qt::ElideRight, available + 0.5));
+        metrics.elidedText(option.mnemonic ? shownText(option.text) : option.text, Qt::ElideRight, available + 0.5));
 }
 
 void Style::drawKitButton(const KitOption &option, QPainter *painter, const QWidget *widget) const
@@ -201,13 +254,14 @@ void Style::drawKitButton(const KitOption &option, QPainter *painter, const QWid
     QColor fill = Qt::transparent;
     QColor content;
     QColor outline = Qt::transparent;
-    const Fill kind = option.checked ? Fill::solid : option.fill;
+    // A chosen chip or choice fills; a plain button shows its state by its own ink and symbol.
+    const Fill kind = option.checked && option.fill != Fill::plain ? Fill::solid : option.fill;
     // A chosen tinted chip fills with its own ink; a chosen bordered or plain choice with the accent.
     const bool ownFill = option.fill == Fill::solid || option.fill == Fill::tinted;
     const QColor solidInk = ownFill ? ink : theme.color(ColorRole::accent);
     switch (kind) {
     case Fill::solid:
-        fill = !ownFill || option.ink.isRole() ? composite(solidInk, ground) : theme.solidFill(solidInk);
+        fill = theme.solidFill(composite(solidInk, ground));
         content = theme.color(ColorRole::onAccent);
         if (option.pressed)
             fill = fill.darker(120);
@@ -260,7 +314,7 @@ void Style::drawKitBadge(const KitOption &option, QPainter *painter, const QWidg
     const QRectF rect = QRectF(option.rect);
     QColor fill, content;
     if (option.fill == Fill::solid) {
-        fill = option.ink.isRole() ? composite(ink, ground) : theme.solidFill(ink);
+        fill = theme.solidFill(composite(ink, ground));
         content = theme.color(ColorRole::onAccent);
     } else if (option.fill == Fill::bordered) {
         fill = option.cardFill.in(theme);

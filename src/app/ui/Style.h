@@ -66,6 +66,8 @@ public:
     double symbolRotation = 0;
     // The text underlined (a link).
     bool underline = false;
+    // The text is a button's: "&&" is one ampersand and a single "&" marks a mnemonic.
+    bool mnemonic = false;
 };
 
 // The kit's one style: the standard controls as Fusion draws them, in the kit's palette and

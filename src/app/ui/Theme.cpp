@@ -94,8 +94,8 @@ struct TintRow {
     QColor dark;
 };
 
-// The system colours as the two appearances give them; the status colours and the meter blue are
-// fixed sRGB values, the same in both.
+// The system colours as the two appearances give them; the status colours and the other colours of
+// the screens are fixed sRGB values, the same in both but for the meter blue.
 const std::array<TintRow, 20> &tintTable()
 {
     static const std::array<TintRow, 20> rows {{
@@ -115,7 +115,8 @@ const std::array<TintRow, 20> &tintTable()
         {Tint::statusRed, nullptr, StatusColors::statusRed(), StatusColors::statusRed()},
         {Tint::statusAmber, nullptr, StatusColors::statusAmber(), StatusColors::statusAmber()},
         {Tint::statusGreen, nullptr, StatusColors::statusGreen(), StatusColors::statusGreen()},
-        {Tint::meterBlue, nullptr, srgb(0.09, 0.37, 0.65), srgb(0.09, 0.37, 0.65)},
+        // The meter blue is too deep to see on the dark window: dark lifts it.
+        {Tint::meterBlue, nullptr, srgb(0.09, 0.37, 0.65), srgb(0.30, 0.58, 0.88)},
         {Tint::libraryGreen, nullptr, srgb(0.25, 0.55, 0.45), srgb(0.25, 0.55, 0.45)},
         {Tint::referenceGreen, nullptr, srgb(0.1, 0.5, 0.42), srgb(0.1, 0.5, 0.42)},
         {Tint::voyageGold, nullptr, srgb(0.7, 0.5, 0.1), srgb(0.7, 0.5, 0.1)},

@@ -1,5 +1,6 @@
 #include "features/auth/AuthView.h"
 
+#include "app/ui/Backdrop.h"
 #include "app/ui/Card.h"
 #include "app/ui/Divider.h"
 #include "app/ui/FormRow.h"

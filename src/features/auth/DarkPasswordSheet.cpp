@@ -1,5 +1,6 @@
 #include "features/auth/DarkPasswordSheet.h"
 
+#include "app/ui/Backdrop.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Spinner.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/Backdrop.h"
 #include "app/ui/Spinner.h"
 
 #include <QStringList>

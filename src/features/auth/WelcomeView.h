@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Spinner.h"
+#include "app/ui/Backdrop.h"
 #include "features/auth/AuthView.h"
 
 #include <QPointer>

@@ -205,14 +205,11 @@ QWidget *MainTaskView::buildHeader()
     row->addStretch();
 
     // The export menu sits where a toolbar's primary action would: at the trailing end of the header.
-    m_export = new QToolButton(header);
+    auto *exportButton = new ui::PillButton(u"Export PDF"_s, ColorRole::text, ui::Fill::bordered, header);
+    exportButton->setSymbol(u"square.and.arrow.up"_s, 14);
+    exportButton->setRadius(ui::Metrics::radiusPill);
+    m_export = exportButton;
     m_export->setObjectName(u"exportPDFButton"_s);
-    m_export->setText(u"Export PDF"_s);
-    m_export->setIcon(ui::symbolIcon(u"square.and.arrow.up"_s, ColorRole::text));
-    m_export->setIconSize(QSize(14, 14));
-    m_export->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_export->setPopupMode(QToolButton::InstantPopup);
-    ui::setTextStyle(m_export, Text::subheadline.medium());
     m_exportMenu = new QMenu(m_export);
     m_exportMenu->setObjectName(u"exportMenu"_s);
     for (const TaskListExport::Choice &choice : TaskListExport::choices) {
