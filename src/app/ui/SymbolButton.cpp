@@ -45,7 +45,7 @@ public:
     }
 
     QIconEngine *clone() const override { return new SymbolIconEngine(m_symbol, m_ink); }
-    QString key() const override { return u"ui.symbol"_s; }
+    QString key() const override { return u"SymbolIconEngine"_s; }
     QString iconName() override { return m_symbol; }
 
 private:
