@@ -33,10 +33,14 @@ const char *nameOf(E value)
     return QMetaEnum::fromType<E>().valueToKey(int(value));
 }
 
-// Every tint the screens draw text in, with the fills they sit on.
-const Tint textTints[] = {Tint::red, Tint::orange, Tint::yellow, Tint::green, Tint::mint, Tint::teal, Tint::cyan,
-    Tint::blue, Tint::indigo, Tint::purple, Tint::pink, Tint::brown, Tint::gray, Tint::statusRed, Tint::statusAmber,
-    Tint::statusGreen, Tint::meterBlue, Tint::libraryGreen, Tint::referenceGreen, Tint::voyageGold};
+QList<Tint> allTints()
+{
+    const QMetaEnum tints = QMetaEnum::fromType<Tint>();
+    QList<Tint> all;
+    for (int i = 0; i < tints.keyCount(); ++i)
+        all.append(Tint(tints.value(i)));
+    return all;
+}
 
 // The colour of the first solid pixel of a tinted symbol on a transparent background.
 QColor inkOf(const QImage &image)
@@ -86,7 +90,7 @@ private slots:
     void tintsAsTextRead()
     {
         for (const Theme &theme : {Theme::light(), Theme::dark()}) {
-            for (Tint tint : textTints) {
+            for (Tint tint : allTints()) {
                 const QColor ink = theme.tint(tint);
                 const QColor window = theme.color(ColorRole::window);
                 const QList<QColor> grounds {window, theme.color(ColorRole::surface),
@@ -116,6 +120,19 @@ private slots:
         // A light orange on white is darkened, not replaced by grey: red still leads.
         const QColor orange = light.readable(light.tint(Tint::orange), light.color(ColorRole::surface));
         QVERIFY(orange.red() > orange.green() && orange.green() > orange.blue());
+    }
+
+    // Every role and tint has its colours in both appearances.
+    void everyRoleAndTintHasColours()
+    {
+        const QMetaEnum roles = QMetaEnum::fromType<ColorRole>();
+        const QMetaEnum tints = QMetaEnum::fromType<Tint>();
+        for (const Theme &theme : {Theme::light(), Theme::dark()}) {
+            for (int i = 0; i < roles.keyCount(); ++i)
+                QVERIFY2(theme.color(ColorRole(roles.value(i))).isValid(), roles.key(i));
+            for (int i = 0; i < tints.keyCount(); ++i)
+                QVERIFY2(theme.tint(Tint(tints.value(i))).isValid(), tints.key(i));
+        }
     }
 
     void appearanceIsReadFromThePalette()
@@ -196,7 +213,8 @@ private slots:
     {
         ui::Style style;
         QLabel label(u"Due Soon"_s);
-        label.setProperty("ui.textStyle", QVariantList {11, int(QFont::Medium), 0});
+        ui::setTextStyle(&label, ui::Text::footnote.medium());
+        label.setFont(QFont(u"DejaVu Sans"_s, 9)); // anything that would replace it meanwhile
         style.polish(&label);
         QCOMPARE(label.font().family(), ui::fontFamily());
         QCOMPARE(label.font().pixelSize(), 11);

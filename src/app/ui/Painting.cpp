@@ -1,12 +1,9 @@
 #include "app/ui/Painting.h"
 
-#include "app/ui/Metrics.h"
 #include "app/ui/Style.h"
-#include "platform/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace ui {
 
@@ -44,18 +41,12 @@ void paintBadge(QPainter &painter, const QRectF &rect, const QString &text, cons
 
 void paintCheckBox(QPainter &painter, const QRectF &box, bool ticked, const QWidget *widget)
 {
-    const Theme theme = Theme::of(widget);
-    const QColor accent = theme.color(ColorRole::accent);
-    QPainterPath path;
-    path.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), Metrics::radiusBadge, Metrics::radiusBadge);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(path, ticked ? accent : theme.color(ColorRole::surface));
-    painter.setPen(QPen(ticked ? accent : theme.color(ColorRole::outline), 1));
-    painter.drawPath(path);
-    if (ticked)
-        Symbols::paint(painter, box.adjusted(4.5, 4.5, -4.5, -4.5), u"checkmark", theme.color(ColorRole::onAccent));
-    painter.restore();
+    QStyleOption option;
+    if (widget)
+        option.initFrom(widget);
+    option.rect = box.toAlignedRect();
+    option.state = QStyle::State_Enabled | (ticked ? QStyle::State_On : QStyle::State_Off);
+    Style::of(widget)->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, widget);
 }
 
 } // namespace ui

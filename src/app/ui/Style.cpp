@@ -15,8 +15,6 @@
 #include <QStyleFactory>
 #include <QToolTip>
 
-#include <cmath>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace ui {
@@ -113,15 +111,6 @@ void Style::polish(QWidget *widget)
     }
 }
 
-int Style::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
-{
-    switch (metric) {
-    case PM_LayoutHorizontalSpacing:
-    case PM_LayoutVerticalSpacing: return Metrics::space;
-    default: return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-}
-
 void Style::drawPrimitive(
     PrimitiveElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const
 {
@@ -137,7 +126,7 @@ void Style::drawPrimitive(
         painter->setRenderHint(QPainter::Antialiasing);
         if (!(option->state & State_Enabled))
             painter->setOpacity(Metrics::dimmed);
-        const QPainterPath path = shape(box, 3.5);
+        const QPainterPath path = shape(box, box.height() / 4);
         painter->fillPath(path, on ? theme.color(ColorRole::accent) : theme.color(ColorRole::surface));
         painter->setPen(QPen(on ? theme.color(ColorRole::accent) : theme.color(ColorRole::outline), 1));
         painter->drawPath(path);
@@ -145,7 +134,9 @@ void Style::drawPrimitive(
         if (option->state & State_NoChange)
             painter->fillRect(QRectF(box.left() + 3, box.center().y() - 0.75, box.width() - 6, 1.5), mark);
         else if (option->state & State_On)
-            Symbols::paint(*painter, box.adjusted(2.5, 2.5, -2.5, -2.5), u"checkmark", mark);
+            Symbols::paint(*painter,
+                box.adjusted(box.width() / 5, box.height() / 5, -box.width() / 5, -box.height() / 5), u"checkmark",
+                mark);
         painter->restore();
         return;
     }

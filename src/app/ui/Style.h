@@ -15,7 +15,8 @@ enum class Fill {
     solid, // the ink as a solid fill, white text (prominent buttons, a chosen chip)
     tinted, // the ink at a low opacity behind text in the ink (chips, badges, quiet buttons)
     plain, // no fill, text in the ink (text buttons, links)
-    bordered, // a button face with an outline, text in the text colour (secondary buttons)
+    bordered, // a button face with an outline, text in the ink (secondary buttons); on a badge, the
+              // fill and outline given by Badge::setBackground
 };
 
 // What the kit draws beyond the standard controls.
@@ -95,7 +96,6 @@ public:
         const QWidget *widget) const override;
     QSize sizeFromContents(
         ContentsType type, const QStyleOption *option, const QSize &size, const QWidget *widget) const override;
-    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override;
 
 private:
     void drawKitButton(const KitOption &option, QPainter *painter, const QWidget *widget) const;

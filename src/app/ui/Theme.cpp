@@ -204,13 +204,16 @@ QColor Theme::color(ColorRole role) const
         if (row.role == role)
             return isDark() ? row.dark : row.light;
     }
-    return isDark() ? rgb(0xececee) : rgb(0x1d1d1f);
+    return {}; // a role without its row: the kit's test catches it
 }
 
 QColor Theme::tint(Tint tint) const
 {
-    const TintRow &row = tintTable()[size_t(tint)];
-    return isDark() ? row.dark : row.light;
+    for (const TintRow &row : tintTable()) {
+        if (row.tint == tint)
+            return isDark() ? row.dark : row.light;
+    }
+    return {}; // a tint without its row: the kit's test catches it
 }
 
 QColor Theme::readable(const QColor &ink, const QColor &background) const
