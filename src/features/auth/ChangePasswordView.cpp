@@ -51,11 +51,6 @@ using ui::ColorRole;
 namespace Text = ui::Text;
 
 namespace {
-QFrame *rule(QWidget *parent)
-{
-    return new ui::Divider(parent);
-}
-
 ui::PillButton *sheetButton(const QString &text, bool prominent, QWidget *parent)
 {
     auto *button = prominent ? new ui::PillButton(text, ColorRole::accent, ui::Fill::solid, parent)
@@ -94,7 +89,7 @@ ChangePasswordView::ChangePasswordView(std::function<void()> dismiss, SupabaseCl
     connect(close, &QPushButton::clicked, this, [this] { m_dismiss(); });
     headerLayout->addWidget(close);
     column->addWidget(header);
-    column->addWidget(rule(this));
+    column->addWidget(new ui::Divider(this));
 
     auto *bodyHost = new QWidget(this);
     m_body = new QStackedLayout(bodyHost);
@@ -145,7 +140,7 @@ ChangePasswordView::ChangePasswordView(std::function<void()> dismiss, SupabaseCl
     auto *footerColumn = new QVBoxLayout(m_footer);
     footerColumn->setContentsMargins(0, 0, 0, 0);
     footerColumn->setSpacing(0);
-    footerColumn->addWidget(rule(m_footer));
+    footerColumn->addWidget(new ui::Divider(m_footer));
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(18, 18, 18, 18);
     QPushButton *cancel = sheetButton(u"Cancel"_s, false, m_footer);

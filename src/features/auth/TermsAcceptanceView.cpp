@@ -20,13 +20,6 @@ using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 namespace Text = ui::Text;
 
-namespace {
-QFrame *rule(QWidget *parent)
-{
-    return new ui::Divider(parent);
-}
-} // namespace
-
 QList<TermsAcceptanceView::Section> TermsAcceptanceView::sections()
 {
     return {
@@ -86,7 +79,7 @@ TermsAcceptanceView::TermsAcceptanceView(
     subtitle->setAlignment(Qt::AlignCenter);
     header->addWidget(subtitle);
     column->addLayout(header);
-    column->addWidget(rule(card));
+    column->addWidget(new ui::Divider(card));
 
     auto *scroll = new QScrollArea(card);
     scroll->setObjectName(u"termsScroll"_s);
@@ -111,7 +104,7 @@ TermsAcceptanceView::TermsAcceptanceView(
     }
     scroll->setWidget(terms);
     column->addWidget(scroll);
-    column->addWidget(rule(card));
+    column->addWidget(new ui::Divider(card));
 
     m_agree = new QCheckBox(tr("I have read, understood, and accept the terms above."), card);
     m_agree->setObjectName(u"agreementCheckBox"_s);
@@ -120,7 +113,7 @@ TermsAcceptanceView::TermsAcceptanceView(
     agreeRow->setContentsMargins(20, 14, 20, 14);
     agreeRow->addWidget(m_agree);
     column->addLayout(agreeRow);
-    column->addWidget(rule(card));
+    column->addWidget(new ui::Divider(card));
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(20, 14, 20, 14);

@@ -37,11 +37,6 @@ QFont monospace(qreal pixels)
     return f;
 }
 
-QFrame *line(QWidget *parent, bool vertical)
-{
-    return new ui::Divider(parent, vertical ? Qt::Vertical : Qt::Horizontal);
-}
-
 ui::PillButton *plainButton(const QString &text, const ui::TextStyle &style, QWidget *parent)
 {
     auto *button = new ui::PillButton(text, ColorRole::text, ui::Fill::bordered, parent);
@@ -179,7 +174,7 @@ CSVImportView::CSVImportView(AppViewModel &vm, QString formatNote, QString sampl
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
     body->addWidget(left, 0, Qt::AlignTop);
-    body->addWidget(line(this, true));
+    body->addWidget(new ui::Divider(this, Qt::Vertical));
     body->addWidget(right, 1);
     left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 
@@ -187,7 +182,7 @@ CSVImportView::CSVImportView(AppViewModel &vm, QString formatNote, QString sampl
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(titleBar);
-    layout->addWidget(line(this, false));
+    layout->addWidget(new ui::Divider(this));
     layout->addLayout(body, 1);
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

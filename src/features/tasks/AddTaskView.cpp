@@ -86,11 +86,6 @@ QWidget *row(std::initializer_list<QWidget *> widgets, int spacing, QWidget *par
     return box;
 }
 
-QWidget *divider(QWidget *parent)
-{
-    return new ui::Divider(parent);
-}
-
 // Draws a widget at 40 % when faded, fully opaque otherwise.
 void setFaded(QWidget *widget, bool faded)
 {
@@ -213,7 +208,7 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     m_message->setContentsMargins(20, 0, 20, 10);
     m_message->hide();
     outer->addWidget(m_message);
-    outer->addWidget(divider(this));
+    outer->addWidget(new ui::Divider(this));
 
     // Scrolling area.
     auto *scroll = TaskFormParts::verticalScrollArea(this);
@@ -230,7 +225,7 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     m_notes->setObjectName(u"taskNotes"_s);
     m_notes->setFixedHeight(60);
     col->addWidget(labelled(sectionLabel(u"Notes (optional)"_s, content), m_notes, 6, content));
-    col->addWidget(divider(content));
+    col->addWidget(new ui::Divider(content));
 
     // 4. Category, priority, kind.
     m_category = new QComboBox;
@@ -266,7 +261,7 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     col->addWidget(row({labelled(sectionLabel(u"Trigger type"_s, content), m_triggerType, 6, content),
                            m_hourSourceColumn, m_currentReadingColumn},
         16, content, true));
-    col->addWidget(divider(content));
+    col->addWidget(new ui::Divider(content));
 
     // 7. Date section.
     m_dueDate = new QDateEdit(m_createdAt.toTimeZone(Clock::timeZone()).date());
@@ -306,7 +301,7 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
             16, content, true),
         10, content);
     col->addWidget(m_hoursSection);
-    col->addWidget(divider(content));
+    col->addWidget(new ui::Divider(content));
 
     // 10. Photos.
     m_photoStrip = new PhotoStrip(60, 6);
@@ -318,7 +313,7 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     auto *pickerDivider = new QWidget(content);
     auto *pickerDividerLine = new QVBoxLayout(pickerDivider);
     pickerDividerLine->setContentsMargins(0, 4, 0, 4);
-    pickerDividerLine->addWidget(divider(pickerDivider));
+    pickerDividerLine->addWidget(new ui::Divider(pickerDivider));
     col->addWidget(pickerDivider);
     col->addWidget(buildTemplatePicker(content));
     col->addStretch(1);
