@@ -1,3 +1,4 @@
+#include "app/AppearanceScheme.h"
 #include "app/ui/Badge.h"
 #include "app/ui/Card.h"
 #include "app/ui/Label.h"
@@ -228,6 +229,24 @@ private slots:
         ui::Label styled(u"Task Status"_s, ui::Text::headline);
         QVERIFY(ui::hasTextStyle(&styled));
         QCOMPARE(ui::textStyle(&styled), ui::Text::headline);
+    }
+
+    // The appearance colours the whole application, so sheets and menus (windows of their own) follow
+    // the main window; "Match System" takes the platform's light or dark.
+    void appearanceColoursEveryWindow()
+    {
+        const QPalette before = QApplication::palette();
+        QWidget sheet(nullptr, Qt::Dialog);
+        sheet.show();
+        applyAppearance(AppearanceScheme::dark);
+        QCoreApplication::processEvents();
+        QCOMPARE(sheet.palette().color(QPalette::Window), Theme::dark().color(ColorRole::window));
+        QCOMPARE(QMenu().palette().color(QPalette::Text), Theme::dark().color(ColorRole::text));
+        applyAppearance(AppearanceScheme::system);
+        QCOMPARE(appearanceFor(AppearanceScheme::system), Theme::of(before).appearance());
+        QCOMPARE(QApplication::palette().color(QPalette::Window),
+            Theme::of(appearanceFor(AppearanceScheme::system)).color(ColorRole::window));
+        QApplication::setPalette(before);
     }
 
     // Menu icons are coloured when drawn, in the appearance of that moment.
