@@ -22,6 +22,9 @@ class QStackedLayout;
 class SyncStatus;
 class UserDefaults;
 class ViewOptionsStore;
+namespace ui {
+class Badge;
+}
 
 // The root of the main window. It decides what the window shows (welcome while signed out, the
 // terms of use, first-run onboarding, or the main layout), resumes a stored session when it first
@@ -155,7 +158,7 @@ private:
     QPointer<QWidget> m_gateWidget;
     QPointer<MainLayout> m_mainLayout;
     QPointer<QWidget> m_featureTour;
-    QLabel *m_toast;
+    ui::Badge *m_toast;
     QTimer m_toastTimer;
 };
 

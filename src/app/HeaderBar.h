@@ -1,18 +1,21 @@
 #pragma once
 
-#include <QFrame>
+#include "app/ui/Card.h"
+
 #include <QWidget>
 
 #include <optional>
 
 class AppViewModel;
 class QLabel;
-class QProgressBar;
 class SyncStatus;
+namespace ui {
+class TextRuns;
+}
 
 // The clickable vessel switcher of the header: helm, "Viewing Vessel: <name>  ·  <registration>"
 // and the "Switch" badge, on a translucent rounded box outlined in the accent colour.
-class VesselSwitcherButton : public QFrame {
+class VesselSwitcherButton : public ui::Card {
     Q_OBJECT
 public:
     explicit VesselSwitcherButton(QWidget *parent = nullptr);
@@ -25,7 +28,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QLabel *m_text;
+    ui::TextRuns *m_text;
 };
 
 // The top bar of the main layout: product emblem and names, the synchronisation status and, while

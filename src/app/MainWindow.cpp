@@ -75,5 +75,5 @@ MainWindow::MainWindow(Parts parts, QWidget *parent) : QMainWindow(parent), m_de
 void MainWindow::applyStoredAppearance()
 {
     const QString stored = m_defaults.string(QString::fromLatin1(appearanceKey)).value_or(u"system"_s);
-    applyAppearance(*this, appearanceFromStoredText(stored));
+    applyAppearance(appearanceFromStoredText(stored));
 }

@@ -1,10 +1,12 @@
 #include "app/AboutWindow.h"
+#include "app/AppearanceScheme.h"
 #include "app/ApplicationServices.h"
 #include "app/ContentView.h"
 #include "app/CorvantaApp.h"
 #include "app/LocalDataAlerts.h"
 #include "app/MainWindow.h"
 #include "app/ShellServices.h"
+#include "app/ui/Style.h"
 #include "cloud/CloudConfig.h"
 #include "features/Features.h"
 #include "platform/AppPaths.h"
@@ -61,6 +63,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Corvanta"));
     QApplication::setOrganizationName(QStringLiteral("Corvanta"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANTA_VERSION));
+    ui::install(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Maintenance, logs and crew records for yachts and small fleets."));
@@ -80,6 +83,9 @@ int main(int argc, char *argv[])
         QStringLiteral("Open behind the title card even with --screenshot or --quit-after.")});
     parser.addOption(
         {QStringLiteral("no-splash"), QStringLiteral("Open straight to the content, without the title card.")});
+    parser.addOption({QStringLiteral("appearance"),
+        QStringLiteral("Choose the window colours as View ▸ Appearance does: light, dark or system (kept)."),
+        QStringLiteral("scheme")});
     parser.addOption({QStringLiteral("preview-signed-in"),
         QStringLiteral("Show the main layout as a signed-in user with one vessel, without a cloud (pictures and "
                        "tests only; writes into the data folder).")});
@@ -132,6 +138,13 @@ int main(int argc, char *argv[])
     // fresh one takes its place and the window says so once it is up.
     std::optional<UserDefaults::OpenProblem> defaultsProblem;
     UserDefaults::setStandard(UserDefaults::openOrStartFresh(AppPaths::userDefaultsPath(), &defaultsProblem));
+    if (parser.isSet(QStringLiteral("appearance"))) {
+        const QString scheme = parser.value(QStringLiteral("appearance"));
+        if (fromRawValue<AppearanceScheme>(scheme))
+            UserDefaults::standard().setString(QString::fromLatin1(appearanceKey), scheme);
+        else
+            std::fprintf(stderr, "⚠️ ignored --appearance %s: not light, dark or system\n", qPrintable(scheme));
+    }
 
     QStringList configProblems;
     CloudConfig::setCurrent(CloudConfig::fromSettings(

@@ -1,5 +1,6 @@
 #include "app/AppNotificationNames.h"
 #include "app/TabRouter.h"
+#include "app/support/Pictures.h"
 #include "app/widgets/SummaryCard.h"
 #include "features/task_library/CSVImportView.h"
 #include "features/task_library/ExportFile.h"
@@ -369,6 +370,7 @@ private slots:
         const QString folder = qEnvironmentVariable("CORVANTA_SCREENSHOT_DIR");
         if (folder.isEmpty())
             QSKIP("CORVANTA_SCREENSHOT_DIR is not set");
+        preparePictures();
         TaskListFixture f;
         Vessel v = *f.store->selectedVessel();
         v.engineHours = 1234.6;
