@@ -1,13 +1,39 @@
-# corvanta_add_layer(NAME DIR LIBS...)
-# One static library per layer; sources are every .cpp/.h under the layer's folder, so adding a
-# file to a layer needs no edit here.
+include(${CMAKE_CURRENT_LIST_DIR}/FeatureGraph.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
+
+# corvanta_add_layer(NAME DIR [EXCLUDE subdir] LIBS...)
+# One static library per layer; sources are every .cpp/.h under the layer's folder (but the
+# EXCLUDEd subfolders, which are layers of their own), so adding a file to a layer needs no edit
+# here.
 function(corvanta_add_layer name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "EXCLUDE" "")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  foreach(subdir IN LISTS arg_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/${dir}/${subdir}/")
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARGN} PRIVATE corvanta_warnings)
+  target_link_libraries(${name} PUBLIC ${arg_UNPARSED_ARGUMENTS} PRIVATE corvanta_warnings)
+  corvanta_use_precompiled_headers(${name})
+endfunction()
+
+# corvanta_add_feature(NAME [USES feature...])
+# Called from the feature's own folder (src/features/NAME/CMakeLists.txt): the static library
+# corvanta_feature_NAME of every .cpp/.h there, above the shell, linked with the features it lists
+# and with no other. The feature may include only its own files and those of the features it
+# lists (the test contract/feature_includes checks it); the lists must not form a cycle.
+function(corvanta_add_feature name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES")
+  corvanta_declare_feature(${name} USES ${arg_USES})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(target corvanta_feature_${name})
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  list(TRANSFORM arg_USES PREPEND corvanta_feature_ OUTPUT_VARIABLE used)
+  target_link_libraries(${target} PUBLIC corvanta_app ${used} PRIVATE corvanta_warnings)
+  corvanta_use_precompiled_headers(${target})
 endfunction()
 
 # corvanta_add_tests(DIR LIBS...)
@@ -24,6 +50,7 @@ function(corvanta_add_tests dir)
     add_executable(${target} ${src} ${support_sources})
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/support)
     target_link_libraries(${target} PRIVATE ${ARGN} Qt6::Test corvanta_warnings)
+    corvanta_use_precompiled_headers(${target})
     add_test(NAME ${dir}/${base} COMMAND ${target})
     set_tests_properties(${dir}/${base} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC;CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

@@ -7,8 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <optional>
-
 using namespace Qt::Literals::StringLiterals;
 
 GatePlaceholder::GatePlaceholder(const QString &title, const QString &message, QWidget *parent) : QWidget(parent)
@@ -54,36 +52,9 @@ void GatePlaceholder::addAction(const QString &text, std::function<void()> run, 
     m_buttons->insertWidget(m_buttons->count() - 1, button);
 }
 
-namespace {
-std::optional<GateScreens> &installedScreens()
-{
-    static std::optional<GateScreens> screens;
-    return screens;
-}
-} // namespace
-
-void GateScreens::install(GateScreens screens)
-{
-    screens.arePlaceholders = false;
-    installedScreens() = std::move(screens);
-}
-
-void GateScreens::uninstall()
-{
-    installedScreens().reset();
-}
-
-GateScreens GateScreens::resolve(GateScreens given)
-{
-    if (given.arePlaceholders && installedScreens())
-        return *installedScreens();
-    return given;
-}
-
 GateScreens GateScreens::placeholders()
 {
     GateScreens screens;
-    screens.arePlaceholders = true;
     screens.welcome = [](AppViewModel &) -> QWidget * {
         return new GatePlaceholder(u"Welcome to Corvanta"_s,
             u"Signing in comes with the sign-in screens. Until then, a session stored on this computer is "

@@ -1,6 +1,6 @@
 #include "app/ShellStyle.h"
 
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 
 #include <QApplication>
 #include <QLabel>

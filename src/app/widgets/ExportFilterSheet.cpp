@@ -2,7 +2,7 @@
 
 #include "model/Clock.h"
 #include "model/Formatting.h"
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

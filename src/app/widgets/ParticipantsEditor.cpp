@@ -1,6 +1,6 @@
 #include "app/widgets/ParticipantsEditor.h"
 
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

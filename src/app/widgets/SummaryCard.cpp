@@ -1,7 +1,7 @@
 #include "app/widgets/SummaryCard.h"
 
 #include "app/ShellStyle.h"
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>

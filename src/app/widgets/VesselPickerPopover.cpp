@@ -1,7 +1,7 @@
 #include "app/widgets/VesselPickerPopover.h"
 
 #include "app/ShellStyle.h"
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>

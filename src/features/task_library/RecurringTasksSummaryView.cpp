@@ -1,7 +1,7 @@
 #include "features/task_library/RecurringTasksSummaryView.h"
 
 #include "app/ShellStyle.h"
-#include "features/task_library/ExportFile.h"
+#include "app/export/ExportFile.h"
 #include "features/task_library/RecurringTaskExports.h"
 #include "features/task_library/SortHeaderButton.h"
 #include "features/task_library/TaskDetailSheet.h"
@@ -10,7 +10,7 @@
 #include "features/task_library/TaskRowList.h"
 #include "features/task_library/TaskSheetStyle.h"
 #include "features/task_library/TaskSorting.h"
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 
 #include <QFontMetricsF>
@@ -351,10 +351,12 @@ void RecurringTasksSummaryView::openTask(const MaintenanceTask &task)
 {
     m_editingTask = task;
     QPointer<RecurringTasksSummaryView> self(this);
-    openTaskDetailSheet(m_vm, task, this, [self] {
+    const bool opened = openTaskDetailSheet(task.id, this, [self] {
         if (self)
             self->m_editingTask.reset();
     });
+    if (!opened)
+        m_editingTask.reset();
 }
 
 void RecurringTasksSummaryView::refresh()

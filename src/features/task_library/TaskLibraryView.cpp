@@ -5,7 +5,8 @@
 #include "features/task_library/TaskListTexts.h"
 #include "features/task_library/TaskSheetStyle.h"
 #include "model/Clock.h"
-#include "platform/Symbols.h"
+#include "model/TextSupport.h"
+#include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 
 #include <QAbstractListModel>
@@ -327,8 +328,8 @@ QList<TaskTemplate> TaskLibraryView::filteredTemplates() const
     for (const TaskTemplate &t : TaskTemplate::builtInLibrary()) {
         if (m_filterCategory && t.category != *m_filterCategory)
             continue;
-        if (!m_searchText.isEmpty() && !TaskListTexts::containsFolded(t.title, m_searchText)
-            && !TaskListTexts::containsFolded(t.notes, m_searchText))
+        if (!m_searchText.isEmpty() && !containsFolded(t.title, m_searchText)
+            && !containsFolded(t.notes, m_searchText))
             continue;
         result.append(t);
     }

@@ -1,11 +1,12 @@
 #include "features/task_library/TaskListSheetParts.h"
 
 #include "app/ShellStyle.h"
-#include "features/task_library/ExportFile.h"
+#include "app/export/ExportFile.h"
 #include "features/task_library/SortHeaderButton.h"
 #include "features/task_library/TaskListTexts.h"
 #include "features/task_library/TaskSheetStyle.h"
 #include "model/Clock.h"
+#include "model/TextSupport.h"
 
 #include <QAction>
 #include <QDialog>
@@ -131,18 +132,18 @@ void paintStatusChip(QPainter &p, const QPointF &center, const QString &label, c
 
 bool matchesSearch(const MaintenanceTask &task, const QString &text)
 {
-    return TaskListTexts::containsFolded(task.title, text)
-        || TaskListTexts::containsFolded(rawValue(task.category), text);
+    return containsFolded(task.title, text)
+        || containsFolded(rawValue(task.category), text);
 }
 
 QList<uint> titleKey(const MaintenanceTask &task)
 {
-    return TaskListTexts::plainKey(task.title);
+    return plainKey(task.title);
 }
 
 QList<uint> categoryKey(const MaintenanceTask &task)
 {
-    return TaskListTexts::plainKey(rawValue(task.category));
+    return plainKey(rawValue(task.category));
 }
 
 qint64 dueDateKey(const MaintenanceTask &task)

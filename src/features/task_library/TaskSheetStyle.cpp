@@ -1,7 +1,7 @@
 #include "features/task_library/TaskSheetStyle.h"
 
 #include "app/ShellStyle.h"
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 
 #include <QAction>
 #include <QApplication>

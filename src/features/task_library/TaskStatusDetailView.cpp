@@ -1,7 +1,7 @@
 #include "features/task_library/TaskStatusDetailView.h"
 
 #include "app/ShellStyle.h"
-#include "features/task_library/ExportFile.h"
+#include "app/export/ExportFile.h"
 #include "features/task_library/SortHeaderButton.h"
 #include "features/task_library/TaskDetailSheet.h"
 #include "features/task_library/TaskListSheetParts.h"
@@ -10,7 +10,7 @@
 #include "features/task_library/TaskSheetStyle.h"
 #include "features/task_library/TaskSorting.h"
 #include "features/task_library/TaskStatusListExports.h"
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -340,7 +340,7 @@ void TaskStatusDetailView::exportStatusListPDF()
 
 void TaskStatusDetailView::openTask(const MaintenanceTask &task)
 {
-    openTaskDetailSheet(m_vm, task, this);
+    openTaskDetailSheet(task.id, this);
 }
 
 void TaskStatusDetailView::rebuildCategoryMenu()

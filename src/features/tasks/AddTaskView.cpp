@@ -7,8 +7,8 @@
 #include "features/tasks/TypedNumber.h"
 #include "model/Clock.h"
 #include "model/ServiceLog.h"
-#include "platform/PhotoImport.h"
-#include "platform/Symbols.h"
+#include "platform/gui/PhotoImport.h"
+#include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "features/tasks/HoursEditorRow.h"
 
 #include "features/tasks/TaskListStyle.h"
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "app/AppNotificationNames.h"
 #include "app/widgets/SummaryCard.h"
-#include "features/task_library/ExportFile.h"
+#include "app/export/ExportFile.h"
 #include "features/tasks/HoursChip.h"
 #include "features/tasks/HoursEditorView.h"
 #include "features/tasks/TaskListExport.h"
@@ -12,7 +12,7 @@
 #include "features/tasks/TaskStatusLegend.h"
 #include "model/Clock.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 
 #include "features/task_library/CSVImportView.h"
 #include "features/task_library/RecurringTasksSummaryView.h"

@@ -10,8 +10,8 @@
 #include "model/Clock.h"
 #include "model/Formatting.h"
 #include "platform/AttachmentStore.h"
-#include "platform/PhotoImport.h"
-#include "platform/Symbols.h"
+#include "platform/gui/PhotoImport.h"
+#include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 
 #include <QButtonGroup>

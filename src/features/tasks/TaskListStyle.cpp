@@ -1,7 +1,7 @@
 #include "features/tasks/TaskListStyle.h"
 
 #include "app/widgets/StatusColors.h"
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 
 #include <QLabel>
 #include <QPalette>

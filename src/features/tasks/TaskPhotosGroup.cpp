@@ -3,7 +3,7 @@
 #include "features/tasks/PhotoCountBadge.h"
 #include "features/tasks/PhotoThumbnailView.h"
 #include "features/tasks/TaskListStyle.h"
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

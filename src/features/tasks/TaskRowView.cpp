@@ -6,7 +6,7 @@
 #include "features/tasks/TaskRights.h"
 #include "features/tasks/TaskSheet.h"
 #include "model/Clock.h"
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 
 #include <QContextMenuEvent>

@@ -2,6 +2,7 @@
 
 #include "app/ContentView.h"
 #include "app/MainWindow.h"
+#include "app/Shell.h"
 #include "app/ShellServices.h"
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
@@ -28,6 +29,8 @@ struct ShellFixture {
     QTemporaryDir folder;
     std::unique_ptr<FolderAttachmentStore> files = std::make_unique<FolderAttachmentStore>(folder.path());
     std::unique_ptr<AppViewModel> store;
+    // The shell that contentView() builds on; tests register what they need with it first.
+    std::unique_ptr<Shell> shell;
     SyncStatus syncStatus;
     std::unique_ptr<ViewOptionsStore> viewOptions;
 
@@ -46,6 +49,7 @@ struct ShellFixture {
         store = std::make_unique<AppViewModel>(
             AppViewModel::Services {defaults.get(), cache.get(), tracker.get(), &sync, nullptr, files.get()});
         viewOptions = std::make_unique<ViewOptionsStore>(*defaults);
+        shell = std::make_unique<Shell>(*store);
     }
 
     void signIn(const QString &userID, const QString &email = {})
@@ -91,7 +95,7 @@ struct ShellFixture {
 
     std::unique_ptr<ContentView> contentView()
     {
-        return std::make_unique<ContentView>(*store, *defaults, services(), syncStatus, *viewOptions);
+        return std::make_unique<ContentView>(*shell, *defaults, services(), syncStatus, *viewOptions);
     }
 
     MainWindow::Parts windowParts()

@@ -1,0 +1,3 @@
+# corvanta_use_precompiled_headers(TARGET)
+function(corvanta_use_precompiled_headers target)
+endfunction()
