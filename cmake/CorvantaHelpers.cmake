@@ -1,12 +1,12 @@
 include(${CMAKE_CURRENT_LIST_DIR}/FeatureGraph.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
 
-# corvanta_add_layer(NAME DIR [EXCLUDE subdir] LIBS...)
+# corvanta_add_layer(NAME DIR PCH CORE|WIDGETS [EXCLUDE subdir] LIBS...)
 # One static library per layer; sources are every .cpp/.h under the layer's folder (but the
-# EXCLUDEd subfolders, which are layers of their own), so adding a file to a layer needs no edit
-# here.
+# EXCLUDEd subfolder, a layer of its own), so adding a file to a layer needs no edit here. PCH
+# names the set of precompiled headers it uses (PrecompiledHeaders.cmake).
 function(corvanta_add_layer name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "EXCLUDE" "")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "EXCLUDE;PCH" "")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
@@ -16,7 +16,7 @@ function(corvanta_add_layer name dir)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${arg_UNPARSED_ARGUMENTS} PRIVATE corvanta_warnings)
-  corvanta_use_precompiled_headers(${name})
+  corvanta_use_precompiled_headers(${name} ${arg_PCH})
 endfunction()
 
 # corvanta_add_feature(NAME [USES feature...])
@@ -33,24 +33,42 @@ function(corvanta_add_feature name)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   list(TRANSFORM arg_USES PREPEND corvanta_feature_ OUTPUT_VARIABLE used)
   target_link_libraries(${target} PUBLIC corvanta_app ${used} PRIVATE corvanta_warnings)
-  corvanta_use_precompiled_headers(${target})
+  corvanta_use_precompiled_headers(${target} WIDGETS)
 endfunction()
 
 # corvanta_add_tests(DIR LIBS...)
 # Every tests/DIR/tst_*.cpp becomes one QtTest executable and one CTest test named DIR/tst_x.
-# Helpers shared by a folder's tests live in tests/DIR/support/ and are linked into each.
+# Helpers shared by a folder's tests live in tests/DIR/support/; their .cpp files are compiled once,
+# into the library corvanta_<DIR>_test_support that each test of the folder links (and that other
+# folders' tests may link too). The tests of the shell and the features use the widgets set of
+# precompiled headers, the others the core set.
 function(corvanta_add_tests dir)
+  if(dir MATCHES "^(app|features)(/|$)")
+    set(pch WIDGETS)
+  else()
+    set(pch CORE)
+  endif()
+  set(support_dir ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/support)
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tst_*.cpp)
-  file(GLOB support_sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/support/*.h)
+  file(GLOB support_headers CONFIGURE_DEPENDS ${support_dir}/*.h)
+  file(GLOB support_sources CONFIGURE_DEPENDS ${support_dir}/*.cpp)
+  set(support_library "")
+  if(support_sources)
+    string(REPLACE "/" "_" support_library corvanta_${dir}_test_support)
+    add_library(${support_library} STATIC ${support_sources} ${support_headers})
+    target_include_directories(${support_library} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${support_dir})
+    target_link_libraries(${support_library} PUBLIC ${ARGN} Qt6::Test PRIVATE corvanta_warnings)
+    corvanta_use_precompiled_headers(${support_library} ${pch})
+    set(support_headers "")
+  endif()
   foreach(src IN LISTS test_sources)
     get_filename_component(base ${src} NAME_WE)
     set(target ${dir}_${base})
     string(REPLACE "/" "_" target ${target})
-    add_executable(${target} ${src} ${support_sources})
-    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/support)
-    target_link_libraries(${target} PRIVATE ${ARGN} Qt6::Test corvanta_warnings)
-    corvanta_use_precompiled_headers(${target})
+    add_executable(${target} ${src} ${support_headers})
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${support_dir})
+    target_link_libraries(${target} PRIVATE ${support_library} ${ARGN} Qt6::Test corvanta_warnings)
+    corvanta_use_precompiled_headers(${target} ${pch})
     add_test(NAME ${dir}/${base} COMMAND ${target})
     set_tests_properties(${dir}/${base} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC;CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

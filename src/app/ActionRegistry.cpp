@@ -62,3 +62,13 @@ QList<ActionRegistry::Entry> ActionRegistry::entries(ShellMenu menu) const
     });
     return placed;
 }
+
+QList<QAction *> ActionRegistry::actions() const
+{
+    QList<QAction *> all;
+    for (const Entry &entry : m_entries) {
+        if (entry.action)
+            all.append(entry.action);
+    }
+    return all;
+}

@@ -20,7 +20,7 @@ struct MenuPlace {
     int order = 0;
 };
 
-// The commands of one window, each under an id ("tasks.addTask") with its place in the menus. The
+// The commands of one window, each under an id ("tasks/addTask") with its place in the menus. The
 // action carries its text, its shortcut and what it does (its triggered connection); the menu bar
 // lays the menus out from here and binds the shortcuts. An id names one command for good:
 // registering a taken id is refused and logged, and a refused action that nothing else owns is
@@ -43,6 +43,8 @@ public:
     std::optional<MenuPlace> place(const QString &id) const;
     // The commands placed in `menu`, by group, then order, then registration.
     QList<Entry> entries(ShellMenu menu) const;
+    // Every registered command, in registration order.
+    QList<QAction *> actions() const;
 
 private:
     QList<Entry> m_entries;

@@ -2,9 +2,9 @@
 
 #include "app/AddVesselView.h"
 #include "app/AppNotificationNames.h"
+#include "app/AppNotifications.h"
 #include "app/HeaderBar.h"
 #include "app/MainLayout.h"
-#include "app/AppNotifications.h"
 #include "app/MenuBar.h"
 #include "app/SheetNames.h"
 #include "app/Shell.h"

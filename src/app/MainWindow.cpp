@@ -53,8 +53,8 @@ MainWindow::MainWindow(Parts parts, QWidget *parent) : QMainWindow(parent), m_de
     actions.appearanceChanged = [this] { applyStoredAppearance(); };
     m_commands = new MenuBar(*menuBar(), *m_shell, *parts.defaults, std::move(actions), this);
 
-    m_content = new ContentView(
-        *m_shell, *parts.defaults, std::move(parts.services), *parts.sync, *parts.viewOptions, this);
+    m_content
+        = new ContentView(*m_shell, *parts.defaults, std::move(parts.services), *parts.sync, *parts.viewOptions, this);
     if (parts.showSplash) {
         // The content waits hidden until the card hands over, so its start-up (session resume,
         // gates) runs when it first appears, after the card.

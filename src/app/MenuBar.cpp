@@ -47,36 +47,34 @@ struct TabCommand {
 };
 
 constexpr std::array navigateCommands {
-    TabCommand {"navigate.home", "Home Dashboard", "Ctrl+1", {ShellMenu::navigate, 0, 0}, AppTab::home},
-    TabCommand {"navigate.tasks", "Tasks", "Ctrl+2", {ShellMenu::navigate, 0, 1}, AppTab::tasks},
-    TabCommand {"navigate.history", "Service History", "Ctrl+3", {ShellMenu::navigate, 0, 2}, AppTab::history},
-    TabCommand {"navigate.dashboard", "Statistics", "Ctrl+4", {ShellMenu::navigate, 0, 3}, AppTab::dashboard},
-    TabCommand {"navigate.equipment", "Equipment", "Ctrl+5", {ShellMenu::navigate, 1, 0}, AppTab::equipment},
-    TabCommand {"navigate.documents", "Documents", "Ctrl+6", {ShellMenu::navigate, 1, 1}, AppTab::documents},
-    TabCommand {"navigate.contacts", "Contacts", "Ctrl+7", {ShellMenu::navigate, 1, 2}, AppTab::contacts},
-    TabCommand {"navigate.settings", "Vessel Profile", "Ctrl+,", {ShellMenu::navigate, 2, 0}, AppTab::settings},
-    TabCommand {"navigate.calendar", "Calendar", "Ctrl+K", {ShellMenu::navigate, 2, 1}, AppTab::calendar},
-    TabCommand {"navigate.shipslog", "Ship's Log", "Ctrl+8", {ShellMenu::navigate, 3, 0}, AppTab::shipslog},
-    TabCommand {"navigate.bunkering", "Fuel Bunkering", "Ctrl+9", {ShellMenu::navigate, 3, 1}, AppTab::bunkering},
-    TabCommand {"navigate.voyage", "Voyage Planner", "Ctrl+0", {ShellMenu::navigate, 3, 2}, AppTab::voyage},
-    TabCommand {"navigate.ism", "ISM Safety", "Ctrl+I", {ShellMenu::navigate, 3, 3}, AppTab::ism},
-    TabCommand {"navigate.crew", "Crew", "Ctrl+R", {ShellMenu::navigate, 3, 4}, AppTab::crew},
-    TabCommand {"navigate.guests", "Guest Preferences", "Ctrl+G", {ShellMenu::navigate, 3, 5}, AppTab::guests},
-    TabCommand {"shell.addCrewMember", "Add Crew Member…", "", {ShellMenu::account, 1, 0}, AppTab::crew},
+    TabCommand {"navigate/home", "Home Dashboard", "Ctrl+1", {ShellMenu::navigate, 0, 0}, AppTab::home},
+    TabCommand {"navigate/tasks", "Tasks", "Ctrl+2", {ShellMenu::navigate, 0, 1}, AppTab::tasks},
+    TabCommand {"navigate/history", "Service History", "Ctrl+3", {ShellMenu::navigate, 0, 2}, AppTab::history},
+    TabCommand {"navigate/dashboard", "Statistics", "Ctrl+4", {ShellMenu::navigate, 0, 3}, AppTab::dashboard},
+    TabCommand {"navigate/equipment", "Equipment", "Ctrl+5", {ShellMenu::navigate, 1, 0}, AppTab::equipment},
+    TabCommand {"navigate/documents", "Documents", "Ctrl+6", {ShellMenu::navigate, 1, 1}, AppTab::documents},
+    TabCommand {"navigate/contacts", "Contacts", "Ctrl+7", {ShellMenu::navigate, 1, 2}, AppTab::contacts},
+    TabCommand {"navigate/settings", "Vessel Profile", "Ctrl+,", {ShellMenu::navigate, 2, 0}, AppTab::settings},
+    TabCommand {"navigate/calendar", "Calendar", "Ctrl+K", {ShellMenu::navigate, 2, 1}, AppTab::calendar},
+    TabCommand {"navigate/shipslog", "Ship's Log", "Ctrl+8", {ShellMenu::navigate, 3, 0}, AppTab::shipslog},
+    TabCommand {"navigate/bunkering", "Fuel Bunkering", "Ctrl+9", {ShellMenu::navigate, 3, 1}, AppTab::bunkering},
+    TabCommand {"navigate/voyage", "Voyage Planner", "Ctrl+0", {ShellMenu::navigate, 3, 2}, AppTab::voyage},
+    TabCommand {"navigate/ism", "ISM Safety", "Ctrl+I", {ShellMenu::navigate, 3, 3}, AppTab::ism},
+    TabCommand {"navigate/crew", "Crew", "Ctrl+R", {ShellMenu::navigate, 3, 4}, AppTab::crew},
+    TabCommand {"navigate/guests", "Guest Preferences", "Ctrl+G", {ShellMenu::navigate, 3, 5}, AppTab::guests},
+    TabCommand {"shell/addCrewMember", "Add Crew Member…", "", {ShellMenu::account, 1, 0}, AppTab::crew},
 };
 
 // The commands of screens that are still to come. Until the feature that builds the screen
 // registers the id (with its own text, shortcut and place), the item shows the screen's tab; the
 // feature's command then takes its place, and its row here can go.
 constexpr std::array commandsToCome {
-    TabCommand {"shipsLog.search", "Search Ship's Log…", "Shift+Ctrl+L", {ShellMenu::account, 2, 1},
-        AppTab::shipslog},
-    TabCommand {"voyage.search", "Search Voyage Plans…", "Shift+Ctrl+V", {ShellMenu::account, 2, 2}, AppTab::voyage},
-    TabCommand {"shipsLog.add", "Add Ship's Log Entry…", "", {ShellMenu::file, 0, 0}, AppTab::shipslog},
-    TabCommand {"bunkering.add", "Add Fuel Bunkering Log…", "", {ShellMenu::file, 0, 1}, AppTab::bunkering},
-    TabCommand {"ism.add", "Add ISM Check…", "", {ShellMenu::file, 1, 0}, AppTab::ism},
-    TabCommand {"home.updateHours", "Update Hours…", "Shift+Ctrl+H", {ShellMenu::maintenanceTasks, 1, 0},
-        AppTab::home},
+    TabCommand {"shipsLog/search", "Search Ship's Log…", "Shift+Ctrl+L", {ShellMenu::account, 2, 1}, AppTab::shipslog},
+    TabCommand {"voyage/search", "Search Voyage Plans…", "Shift+Ctrl+V", {ShellMenu::account, 2, 2}, AppTab::voyage},
+    TabCommand {"shipsLog/add", "Add Ship's Log Entry…", "", {ShellMenu::file, 0, 0}, AppTab::shipslog},
+    TabCommand {"bunkering/add", "Add Fuel Bunkering Log…", "", {ShellMenu::file, 0, 1}, AppTab::bunkering},
+    TabCommand {"ism/add", "Add ISM Check…", "", {ShellMenu::file, 1, 0}, AppTab::ism},
+    TabCommand {"home/updateHours", "Update Hours…", "Shift+Ctrl+H", {ShellMenu::maintenanceTasks, 1, 0}, AppTab::home},
 };
 
 struct ReportKind {
@@ -164,47 +162,50 @@ void MenuBar::registerShellCommands()
     };
 
     // The application menu.
-    add("shell.about", command(u"About Corvanta"_s, {}, this, [this] {
-        if (m_actions.showAbout)
-            m_actions.showAbout();
-    }),
+    add("shell/about",
+        command(u"About Corvanta"_s, {}, this,
+            [this] {
+                if (m_actions.showAbout)
+                    m_actions.showAbout();
+            }),
         {ShellMenu::application, 0, 0});
-    add("shell.account", m_account->menuAction(), {ShellMenu::application, 1, 0});
+    add("shell/account", m_account->menuAction(), {ShellMenu::application, 1, 0});
     if (!shell.actions().contains(checkForUpdatesCommand)) {
         // Disabled until the update feature registers the command.
         auto *updates = new QAction(u"Check for Updates…"_s);
         updates->setEnabled(false);
         shell.registerAction(checkForUpdatesCommand, updates, {ShellMenu::application, 2, 0});
     }
-    add("shell.signOut", command(u"Sign Out"_s, key("Shift+Ctrl+Q"), this, [this] { signOut(); }),
+    add("shell/signOut", command(u"Sign Out"_s, key("Shift+Ctrl+Q"), this, [this] { signOut(); }),
         {ShellMenu::application, 2, 1});
     QAction *quit = command(u"Quit Corvanta"_s, QKeySequence::Quit, this, [this] {
         if (m_actions.quit)
             m_actions.quit();
     });
     quit->setMenuRole(QAction::QuitRole);
-    add("shell.quit", quit, {ShellMenu::application, 3, 0});
+    add("shell/quit", quit, {ShellMenu::application, 3, 0});
 
     // The content view's sheets, in the Account submenu.
-    add("shell.manageVessels", command(u"Manage Vessels…"_s, key("Shift+Ctrl+V"), this, sheet(SheetName::manageVessels)),
+    add("shell/manageVessels",
+        command(u"Manage Vessels…"_s, key("Shift+Ctrl+V"), this, sheet(SheetName::manageVessels)),
         {ShellMenu::account, 0, 0});
-    add("shell.preferences", command(u"Preferences…"_s, key("Ctrl+,"), this, sheet(SheetName::preferences)),
+    add("shell/preferences", command(u"Preferences…"_s, key("Ctrl+,"), this, sheet(SheetName::preferences)),
         {ShellMenu::account, 0, 1});
-    add("shell.waypointLibrary",
+    add("shell/waypointLibrary",
         command(u"Waypoint Library…"_s, key("Shift+Ctrl+W"), this, sheet(SheetName::waypointLibrary)),
         {ShellMenu::account, 2, 0});
 
     // The View menu's submenus.
-    add("shell.appearance", m_appearance->menuAction(), {ShellMenu::view, 0, 0});
-    add("shell.switchVessel", m_switchVessel->menuAction(), {ShellMenu::view, 0, 1});
+    add("shell/appearance", m_appearance->menuAction(), {ShellMenu::view, 0, 0});
+    add("shell/switchVessel", m_switchVessel->menuAction(), {ShellMenu::view, 0, 1});
 
     // Reports: the sheet, then one item per report kind.
-    add("shell.openReports", command(u"Open Reports…"_s, key("Shift+Ctrl+P"), this, sheet(SheetName::reports)),
+    add("shell/openReports", command(u"Open Reports…"_s, key("Shift+Ctrl+P"), this, sheet(SheetName::reports)),
         {ShellMenu::reports, 0, 0});
     int order = 0;
     for (const ReportKind &report : reportKinds) {
         const QString kind = QString::fromUtf8(report.kind);
-        shell.registerAction(u"shell.report."_s + kind,
+        shell.registerAction(u"shell/report/"_s + kind,
             command(QString::fromUtf8(report.item), {}, this, sheet(SheetName::reports, kind)),
             {ShellMenu::reports, 1, order++});
     }
@@ -216,13 +217,13 @@ void MenuBar::registerShellCommands()
                 (content->*tool)();
         };
     };
-    add("admin.forceSync",
+    add("admin/forceSync",
         command(u"Force Sync Now"_s, key("Alt+Shift+Ctrl+S"), this, admin(&ContentView::adminForceSync)),
         {ShellMenu::admin, 0, 0});
-    add("admin.resetVoyagePlans",
+    add("admin/resetVoyagePlans",
         command(u"Reset ALL Voyage Plans…"_s, {}, this, admin(&ContentView::adminAskToResetVoyagePlans)),
         {ShellMenu::admin, 1, 0});
-    add("admin.clearLocalCache",
+    add("admin/clearLocalCache",
         command(u"Clear Local Cache…"_s, {}, this, admin(&ContentView::adminAskToClearLocalCache)),
         {ShellMenu::admin, 1, 1});
 }
@@ -317,8 +318,7 @@ void MenuBar::rebuildSwitchVesselMenu()
     const std::optional<QUuid> selected = m_store.selectedVesselID();
     for (const Vessel &vessel : vessels) {
         const QUuid id = vessel.id;
-        QAction *action
-            = m_switchVessel->addAction(vessel.name, this, [this, id] { m_store.setSelectedVesselID(id); });
+        QAction *action = m_switchVessel->addAction(vessel.name, this, [this, id] { m_store.setSelectedVesselID(id); });
         action->setCheckable(true);
         action->setChecked(selected && *selected == id);
     }
@@ -343,8 +343,11 @@ void MenuBar::rebuildAdminMenu()
 
 QAction *MenuBar::action(const QString &text) const
 {
-    const QList<QAction *> all = m_bar.findChildren<QAction *>();
-    for (QAction *a : all) {
+    // The registered commands, then what the bar holds itself (the e-mail line, the appearance
+    // and vessel items).
+    QList<QAction *> all = m_shell.actions().actions();
+    all += m_bar.findChildren<QAction *>();
+    for (QAction *a : std::as_const(all)) {
         if (a->text() == text || a->text().section(u'\t', 0, 0) == text)
             return a;
     }

@@ -40,7 +40,7 @@ public:
     };
 
     // The command the update feature registers; disabled while none is registered.
-    static inline const QString checkForUpdatesCommand = QStringLiteral("updater.checkForUpdates");
+    static inline const QString checkForUpdatesCommand = QStringLiteral("updater/checkForUpdates");
 
     MenuBar(QMenuBar &bar, Shell &shell, UserDefaults &defaults, Actions actions, QObject *parent = nullptr);
 

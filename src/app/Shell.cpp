@@ -186,9 +186,8 @@ QDialog *Shell::openSheet(const QString &name, const QVariant &subject, QWidget 
         // The sheet's view comes with a later feature: say so, and let the user close it.
         const QSize size = own->comingSoonSize;
         sheet.title = QString::fromUtf8(own->title);
-        sheet.make = [title = sheet.title, size](Shell &, const SheetRequest &request) {
-            return comingSoonSheet(title, size, request);
-        };
+        sheet.make = [title = sheet.title, size](
+                         Shell &, const SheetRequest &request) { return comingSoonSheet(title, size, request); };
     }
     if (!sheet.make) {
         qWarning().noquote() << "⚠️ no sheet" << name << "is registered";

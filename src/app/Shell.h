@@ -85,8 +85,8 @@ public:
     // Opens the sheet `name` for `subject` over `over` (the content view when null); `closed` runs
     // when it closes. A sheet that is up already is returned as it is. Null when nothing opened:
     // no such sheet, or a subject its factory does not know.
-    QDialog *openSheet(const QString &name, const QVariant &subject = {}, QWidget *over = nullptr,
-        std::function<void()> closed = {});
+    QDialog *openSheet(
+        const QString &name, const QVariant &subject = {}, QWidget *over = nullptr, std::function<void()> closed = {});
     bool isSheetShown(const QString &name) const;
     QDialog *shownSheet(const QString &name) const;
     // Offers a link to the handlers in registration order until one takes it.

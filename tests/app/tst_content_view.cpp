@@ -2,8 +2,8 @@
 
 #include "app/AddVesselView.h"
 #include "app/AppNotificationNames.h"
-#include "app/MainLayout.h"
 #include "app/AppNotifications.h"
+#include "app/MainLayout.h"
 #include "app/SheetNames.h"
 #include "app/TabRouter.h"
 

@@ -1,10 +1,10 @@
 #include "ShellFixture.h"
 
 #include "app/AppNotificationNames.h"
+#include "app/AppNotifications.h"
 #include "app/CategoryBar.h"
 #include "app/ComingSoonView.h"
 #include "app/MainLayout.h"
-#include "app/AppNotifications.h"
 #include "app/MenuBar.h"
 #include "app/SheetNames.h"
 #include "app/TabRouter.h"
@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -68,8 +69,8 @@ private slots:
                                         << SheetName::manageVessels;
         QTest::newRow("Preferences") << u"Preferences…"_s << u"Ctrl+,"_s << QString() << SheetName::preferences;
         QTest::newRow("Add Crew Member") << u"Add Crew Member…"_s << QString() << u"crew"_s << QString();
-        QTest::newRow("Waypoint Library") << u"Waypoint Library…"_s << u"Shift+Ctrl+W"_s << QString()
-                                          << SheetName::waypointLibrary;
+        QTest::newRow("Waypoint Library")
+            << u"Waypoint Library…"_s << u"Shift+Ctrl+W"_s << QString() << SheetName::waypointLibrary;
         QTest::newRow("Search Ship's Log, still to come")
             << u"Search Ship's Log…"_s << u"Shift+Ctrl+L"_s << u"shipslog"_s << QString();
         QTest::newRow("Search Voyage Plans (shown, not bound)")
@@ -80,8 +81,7 @@ private slots:
         QTest::newRow("Calendar") << u"Calendar"_s << u"Ctrl+K"_s << u"calendar"_s << QString();
         QTest::newRow("Update Hours goes home") << u"Update Hours…"_s << u"Shift+Ctrl+H"_s << u"home"_s << QString();
         QTest::newRow("Open Reports") << u"Open Reports…"_s << u"Shift+Ctrl+P"_s << QString() << SheetName::reports;
-        QTest::newRow("report kind") << u"Service History (Detailed)"_s << QString() << QString()
-                                     << SheetName::reports;
+        QTest::newRow("report kind") << u"Service History (Detailed)"_s << QString() << QString() << SheetName::reports;
     }
     void commandsActDirectly()
     {

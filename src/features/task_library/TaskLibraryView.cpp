@@ -328,8 +328,7 @@ QList<TaskTemplate> TaskLibraryView::filteredTemplates() const
     for (const TaskTemplate &t : TaskTemplate::builtInLibrary()) {
         if (m_filterCategory && t.category != *m_filterCategory)
             continue;
-        if (!m_searchText.isEmpty() && !containsFolded(t.title, m_searchText)
-            && !containsFolded(t.notes, m_searchText))
+        if (!m_searchText.isEmpty() && !containsFolded(t.title, m_searchText) && !containsFolded(t.notes, m_searchText))
             continue;
         result.append(t);
     }

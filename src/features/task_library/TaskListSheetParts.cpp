@@ -132,8 +132,7 @@ void paintStatusChip(QPainter &p, const QPointF &center, const QString &label, c
 
 bool matchesSearch(const MaintenanceTask &task, const QString &text)
 {
-    return containsFolded(task.title, text)
-        || containsFolded(rawValue(task.category), text);
+    return containsFolded(task.title, text) || containsFolded(rawValue(task.category), text);
 }
 
 QList<uint> titleKey(const MaintenanceTask &task)

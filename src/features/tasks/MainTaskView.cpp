@@ -1,8 +1,8 @@
 #include "features/tasks/MainTaskView.h"
 
 #include "app/AppNotificationNames.h"
-#include "app/widgets/SummaryCard.h"
 #include "app/export/ExportFile.h"
+#include "app/widgets/SummaryCard.h"
 #include "features/tasks/HoursChip.h"
 #include "features/tasks/HoursEditorView.h"
 #include "features/tasks/TaskListExport.h"

@@ -81,7 +81,7 @@ TaskRowView::TaskRowView(
     row->setContentsMargins(10, 4, 10, 4);
     row->setSpacing(12);
 
-    // 1. Completion button.
+    // The completion button, a circle in the status colour (a green check once completed).
     auto *complete = new QToolButton(this);
     complete->setObjectName(u"completeButton"_s);
     complete->setAutoRaise(true);
@@ -97,7 +97,7 @@ TaskRowView::TaskRowView(
     m_completeButton = complete;
     row->addWidget(complete);
 
-    // 2. Title and meta line.
+    // The title (struck through once completed) over its meta line.
     auto *text = new QVBoxLayout;
     text->setSpacing(3);
     text->setContentsMargins(0, 0, 0, 0);
@@ -122,7 +122,7 @@ TaskRowView::TaskRowView(
     text->addLayout(meta);
     row->addLayout(text, 1);
 
-    // 4. Kind badge, indicators, status badge.
+    // On the right: the kind badge, the indicators and the status badge.
     auto *right = new QHBoxLayout;
     right->setSpacing(10);
     const KindStyle kind = kindStyle(m_task.kind, pal);

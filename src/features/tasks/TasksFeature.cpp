@@ -19,10 +19,10 @@ struct TaskCommand {
     MainTaskView::Sheet sheet;
 };
 constexpr TaskCommand taskCommands[] {
-    {"tasks.addTask", "Add Task…", "Shift+Ctrl+N", MainTaskView::Sheet::addTask},
-    {"tasks.templateLibrary", "Template Library…", "Shift+Ctrl+L", MainTaskView::Sheet::templateLibrary},
-    {"tasks.recurringTasks", "Task Library…", "Shift+Ctrl+R", MainTaskView::Sheet::recurring},
-    {"tasks.importCSV", "Import Tasks from CSV…", "Shift+Ctrl+I", MainTaskView::Sheet::import},
+    {"tasks/addTask", "Add Task…", "Shift+Ctrl+N", MainTaskView::Sheet::addTask},
+    {"tasks/templateLibrary", "Template Library…", "Shift+Ctrl+L", MainTaskView::Sheet::templateLibrary},
+    {"tasks/recurringTasks", "Task Library…", "Shift+Ctrl+R", MainTaskView::Sheet::recurring},
+    {"tasks/importCSV", "Import Tasks from CSV…", "Shift+Ctrl+I", MainTaskView::Sheet::import},
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "AuthTestSupport.h"
 #include "CloudTestSupport.h"
 
+#include "app/SheetNames.h"
 #include "cloud/SBError.h"
 #include "cloud/TransportError.h"
 #include "features/auth/AuthFeature.h"
@@ -16,7 +17,6 @@
 #include "features/auth/SignInErrorText.h"
 #include "features/auth/TermsAcceptanceView.h"
 #include "features/auth/WelcomeView.h"
-#include "app/SheetNames.h"
 #include "platform/NotificationNames.h"
 
 #include <QCheckBox>

@@ -5,12 +5,12 @@
 // environment; without it the test skips. A picture of every screen goes to CORVANTA_E2E_SHOTS.
 #include "app/AboutWindow.h"
 #include "app/AppNotificationNames.h"
-#include "app/SheetNames.h"
 #include "app/ApplicationServices.h"
 #include "app/ContentView.h"
 #include "app/CorvantaApp.h"
 #include "app/MainLayout.h"
 #include "app/MainWindow.h"
+#include "app/SheetNames.h"
 #include "cloud/CloudConfig.h"
 #include "cloud/SupabaseClient.h"
 #include "features/Features.h"

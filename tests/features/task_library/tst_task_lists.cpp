@@ -231,8 +231,8 @@ private slots:
         QList<QUuid> asked;
         const auto offerDetail = [&](QWidget &window) {
             auto *shell = new Shell(*m_f->store, &window);
-            shell->registerSheet(SheetName::taskDetail, u"Task"_s,
-                [&asked](Shell &, const Shell::SheetRequest &request) -> QWidget * {
+            shell->registerSheet(
+                SheetName::taskDetail, u"Task"_s, [&asked](Shell &, const Shell::SheetRequest &request) -> QWidget * {
                     asked << request.subject.toUuid();
                     return new QDialog(request.over);
                 });
