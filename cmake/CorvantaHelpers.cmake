@@ -36,18 +36,15 @@ function(corvanta_add_feature name)
   corvanta_use_precompiled_headers(${target} WIDGETS)
 endfunction()
 
-# corvanta_add_tests(DIR LIBS...)
+# corvanta_add_tests(DIR PCH set LIBS...)
 # Every tests/DIR/tst_*.cpp becomes one QtTest executable and one CTest test named DIR/tst_x.
 # Helpers shared by a folder's tests live in tests/DIR/support/; their .cpp files are compiled once,
 # into the library corvanta_<DIR>_test_support that each test of the folder links (and that other
-# folders' tests may link too). The tests of the shell and the features use the widgets set of
-# precompiled headers, the others the core set.
+# folders' tests may link too). PCH names the set of precompiled headers (PrecompiledHeaders.cmake).
 function(corvanta_add_tests dir)
-  if(dir MATCHES "^(app|features)(/|$)")
-    set(pch WIDGETS)
-  else()
-    set(pch CORE)
-  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PCH" "")
+  set(pch ${arg_PCH})
+  set(libs ${arg_UNPARSED_ARGUMENTS})
   set(support_dir ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/support)
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tst_*.cpp)
   file(GLOB support_headers CONFIGURE_DEPENDS ${support_dir}/*.h)
@@ -57,7 +54,7 @@ function(corvanta_add_tests dir)
     string(REPLACE "/" "_" support_library corvanta_${dir}_test_support)
     add_library(${support_library} STATIC ${support_sources} ${support_headers})
     target_include_directories(${support_library} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${support_dir})
-    target_link_libraries(${support_library} PUBLIC ${ARGN} Qt6::Test PRIVATE corvanta_warnings)
+    target_link_libraries(${support_library} PUBLIC ${libs} Qt6::Test PRIVATE corvanta_warnings)
     corvanta_use_precompiled_headers(${support_library} ${pch})
     set(support_headers "")
   endif()
@@ -67,7 +64,7 @@ function(corvanta_add_tests dir)
     string(REPLACE "/" "_" target ${target})
     add_executable(${target} ${src} ${support_headers})
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${support_dir})
-    target_link_libraries(${target} PRIVATE ${support_library} ${ARGN} Qt6::Test corvanta_warnings)
+    target_link_libraries(${target} PRIVATE ${support_library} ${libs} Qt6::Test corvanta_warnings)
     corvanta_use_precompiled_headers(${target} ${pch})
     add_test(NAME ${dir}/${base} COMMAND ${target})
     set_tests_properties(${dir}/${base} PROPERTIES
