@@ -1,6 +1,15 @@
-// Upserts and selects per second against a real corvanta-cloud on loopback, one TCP connection
-// per request with "Connection: close", as the application sends them. Prints figures; never
-// fails on time.
+// corvanta-cloud under load, on loopback, one TCP connection per request with "Connection: close"
+// as the application sends them. Reports, in one run:
+//   1. a mixed load of 30 clients over 5 accounts (batch upserts, filtered selects, uploads,
+//      downloads, refreshes): requests per second, p50 and p99;
+//   2. p99 of a small select when idle and while 4 clients guess passwords;
+//   3. p99 of a small select while one 5 MB upsert runs;
+//   4. the server's own bulk insert of 10,000 task rows in batches of 500 (the baseline a client
+//      push is compared with), and a changed-columns push of the same rows.
+// Prints figures; never fails on time.
+//
+// usage: bench_server [seconds of mixed load, default 10] [figures to run, default 1234]
+// CORVANTA_CLOUD_BINARY in the environment runs another build of the server (for before/after).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,10 +21,15 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,6 +42,7 @@ struct Reply {
 };
 
 quint16 port = 0;
+QByteArray anonKey;
 
 Reply call(const QByteArray &method, const QByteArray &target, const QByteArray &body, const QList<QByteArray> &headers)
 {
@@ -35,6 +50,8 @@ Reply call(const QByteArray &method, const QByteArray &target, const QByteArray 
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
         return reply;
+    timeval timeout {120, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -51,7 +68,8 @@ Reply call(const QByteArray &method, const QByteArray &target, const QByteArray 
         request += header + "\r\n";
     request += "\r\n" + body;
     for (qsizetype sent = 0; sent < request.size();) {
-        const ssize_t n = ::send(fd, request.constData() + sent, static_cast<size_t>(request.size() - sent), 0);
+        const ssize_t n
+            = ::send(fd, request.constData() + sent, static_cast<size_t>(request.size() - sent), MSG_NOSIGNAL);
         if (n <= 0)
             break;
         sent += n;
@@ -73,10 +91,146 @@ Reply call(const QByteArray &method, const QByteArray &target, const QByteArray 
     return reply;
 }
 
-void report(const char *what, int count, qint64 ms, int failures)
+QByteArray json(const QJsonValue &value)
 {
-    std::printf("%-34s %6d requests in %7lld ms  %8.1f per second  (%d failed)\n", what, count,
-        static_cast<long long>(ms), ms > 0 ? count * 1000.0 / ms : 0.0, failures);
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+// Milliseconds of each request, in the order they finished.
+struct Latencies {
+    std::mutex mutex;
+    std::vector<double> values;
+    std::atomic<int> failures {0};
+    void add(double ms)
+    {
+        std::lock_guard lock(mutex);
+        values.push_back(ms);
+    }
+    double percentile(double p)
+    {
+        std::lock_guard lock(mutex);
+        if (values.empty())
+            return 0;
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t index = std::min(sorted.size() - 1, static_cast<size_t>(p / 100.0 * double(sorted.size())));
+        return sorted[index];
+    }
+    size_t count()
+    {
+        std::lock_guard lock(mutex);
+        return values.size();
+    }
+};
+
+double since(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+struct Session {
+    QByteArray accessToken;
+    QByteArray refreshToken;
+    QString userId;
+    QString account;
+    QString vessel;
+
+    QList<QByteArray> headers() const
+    {
+        return {"apikey: " + anonKey, "Authorization: Bearer " + accessToken, "Content-Type: application/json",
+            "Accept: application/json"};
+    }
+};
+
+QByteArray keyOnly()
+{
+    return "apikey: " + anonKey;
+}
+
+std::optional<Session> signIn(const QString &email, const QString &password)
+{
+    const Reply reply = call("POST", "/auth/v1/token?grant_type=password",
+        json(QJsonObject {{"email"_L1, email}, {"password"_L1, password}}), {keyOnly(), "Content-Type: application/json"});
+    const QJsonObject object = QJsonDocument::fromJson(reply.body).object();
+    if (!object.value("access_token"_L1).isString())
+        return std::nullopt;
+    Session session;
+    session.accessToken = object.value("access_token"_L1).toString().toLatin1();
+    session.refreshToken = object.value("refresh_token"_L1).toString().toLatin1();
+    session.userId = object.value("user"_L1).toObject().value("id"_L1).toString();
+    return session;
+}
+
+bool refresh(Session &session)
+{
+    const Reply reply = call("POST", "/auth/v1/token?grant_type=refresh_token",
+        json(QJsonObject {{"refresh_token"_L1, QString::fromLatin1(session.refreshToken)}}),
+        {keyOnly(), "Content-Type: application/json"});
+    const QJsonObject object = QJsonDocument::fromJson(reply.body).object();
+    if (!object.value("access_token"_L1).isString())
+        return false;
+    session.accessToken = object.value("access_token"_L1).toString().toLatin1();
+    session.refreshToken = object.value("refresh_token"_L1).toString().toLatin1();
+    return true;
+}
+
+QJsonObject taskRow(const Session &session, const QString &id, int i)
+{
+    return QJsonObject {{"id"_L1, id}, {"user_id"_L1, session.userId}, {"account_id"_L1, session.account},
+        {"vessel_id"_L1, session.vessel}, {"title"_L1, u"Task %1"_s.arg(i)},
+        {"notes"_L1, "Check the impeller and the belts."_L1}, {"category"_L1, "engine"_L1},
+        {"trigger_type"_L1, "both"_L1}, {"is_completed"_L1, i % 7 == 0}, {"due_date"_L1, "2025-06-01T00:00:00Z"_L1},
+        {"recurring_days"_L1, 90}, {"due_at_engine_hours"_L1, 1500.5}, {"priority"_L1, "medium"_L1},
+        {"kind"_L1, "planned"_L1}, {"updated_at"_L1, "2025-03-14T04:12:00Z"_L1}};
+}
+
+const QByteArray mergePrefer = "Prefer: resolution=merge-duplicates,return=minimal";
+
+// Upserts `rows` in batches of `batch`; returns the elapsed milliseconds, counting failures.
+double push(const Session &session, const QJsonArray &rows, int batch, const QByteArray &query, int *failures)
+{
+    QList<QByteArray> headers = session.headers();
+    headers << mergePrefer;
+    QElapsedTimer timer;
+    timer.start();
+    for (qsizetype start = 0; start < rows.size(); start += batch) {
+        QJsonArray part;
+        for (qsizetype i = start; i < std::min<qsizetype>(rows.size(), start + batch); ++i)
+            part.append(rows.at(i));
+        if (call("POST", "/rest/v1/maintenance_tasks" + query, json(part), headers).status != 201)
+            ++*failures;
+    }
+    return since(timer);
+}
+
+// Small selects, one after the other, until `stop` (or for `ms` when `stop` is null).
+void smallSelects(const Session &session, const QStringList &ids, Latencies &out, int ms, std::atomic<bool> *stop)
+{
+    QList<QByteArray> headers = session.headers();
+    headers << "Prefer: return=representation";
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (int i = 0; stop ? !stop->load() : elapsed.elapsed() < ms; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const Reply reply = call(
+            "GET", "/rest/v1/maintenance_tasks?id=eq." + ids.at(i % ids.size()).toLatin1(), QByteArray(), headers);
+        out.add(since(timer));
+        if (reply.status != 200)
+            ++out.failures;
+    }
+}
+
+void line(const char *what, Latencies &latencies)
+{
+    std::printf("  %-44s p50 %7.1f ms   p99 %7.1f ms   (%zu requests, %d failed)\n", what, latencies.percentile(50),
+        latencies.percentile(99), latencies.count(), latencies.failures.load());
 }
 
 } // namespace
@@ -84,108 +238,299 @@ void report(const char *what, int count, qint64 ms, int failures)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int rows = 10000;
+    const int mixedSeconds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10;
+    const QByteArray figures = argc > 2 ? QByteArray(argv[2]) : QByteArray("1234");
     QTemporaryDir dir;
+    QString binary = qEnvironmentVariable("CORVANTA_CLOUD_BINARY");
 #ifdef CORVANTA_CLOUD_BINARY
-    const QString binary = QStringLiteral(CORVANTA_CLOUD_BINARY);
-#else
-    const QString binary = QCoreApplication::applicationDirPath() + u"/../server/corvanta-cloud"_s;
+    if (binary.isEmpty())
+        binary = QStringLiteral(CORVANTA_CLOUD_BINARY);
 #endif
+    if (binary.isEmpty())
+        binary = QCoreApplication::applicationDirPath() + u"/../server/corvanta-cloud"_s;
+
+    const int accounts = 5;
+    const int clientsPerAccount = 6;
+    const QString password = u"bench-password-1"_s;
+    for (int a = 0; a < accounts; ++a) {
+        QProcess add;
+        add.start(binary, {u"--data"_s, dir.path(), u"--add-user"_s, u"owner%1@bench.test"_s.arg(a)});
+        add.write(password.toUtf8() + '\n');
+        add.closeWriteChannel();
+        if (!add.waitForFinished(30000) || add.exitCode() != 0) {
+            std::printf("bench_server: could not add the users (%s)\n", qPrintable(binary));
+            return 0;
+        }
+    }
     QProcess server;
-    server.start(binary, {u"--data"_s, dir.path(), u"--port"_s, u"0"_s});
-    QByteArray line;
-    while (!line.contains('\n') && server.waitForReadyRead(15000))
-        line += server.readAllStandardOutput();
-    if (!line.startsWith("listening on ")) {
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(binary,
+        {u"--data"_s, dir.path(), u"--port"_s, u"0"_s, u"--sign-in-limit-per-email"_s, u"1000000"_s,
+            u"--sign-in-limit-per-address"_s, u"1000000"_s, u"--public-limit"_s, u"1000000"_s});
+    QByteArray first;
+    while (!first.contains('\n') && server.waitForReadyRead(15000))
+        first += server.readAllStandardOutput();
+    if (!first.startsWith("listening on ")) {
         std::printf("bench_server: the server did not start (%s)\n", qPrintable(binary));
         return 0;
     }
-    port = static_cast<quint16>(line.mid(line.lastIndexOf(':') + 1).trimmed().toUInt());
+    port = static_cast<quint16>(first.left(first.indexOf('\n')).mid(first.lastIndexOf(':') + 1).trimmed().toUInt());
     QFile keyFile(dir.path() + u"/anon.key"_s);
     keyFile.open(QIODevice::ReadOnly);
-    const QByteArray anon = keyFile.readAll().trimmed();
+    anonKey = keyFile.readAll().trimmed();
+    std::printf("bench_server: %s\n", qPrintable(binary));
 
-    const Reply signUp = call("POST", "/auth/v1/signup", R"({"email":"bench@example.com","password":"bench-password"})",
-        {"apikey: " + anon, "Content-Type: application/json"});
-    const QJsonObject session = QJsonDocument::fromJson(signUp.body).object();
-    const QByteArray token = session.value("access_token"_L1).toString().toLatin1();
-    const QString userId = session.value("user"_L1).toObject().value("id"_L1).toString();
-    const QList<QByteArray> headers {"apikey: " + anon, "Authorization: Bearer " + token,
-        "Content-Type: application/json", "Accept: application/json"};
-    const Reply bootstrap = call("POST", "/rest/v1/rpc/bootstrap_own_account", "{}", headers);
-    const QString account
-        = QJsonDocument::fromJson(bootstrap.body).array().at(0).toObject().value("account_id"_L1).toString();
-    if (account.isEmpty()) {
-        std::printf("bench_server: could not sign up and create an account\n");
-        server.terminate();
-        server.waitForFinished(5000);
-        return 0;
+    // Five accounts, each with a vessel, 2,000 tasks and six signed-in clients.
+    QList<Session> owners;
+    QList<QStringList> taskIds;
+    for (int a = 0; a < accounts; ++a) {
+        auto owner = signIn(u"owner%1@bench.test"_s.arg(a), password);
+        if (!owner) {
+            std::printf("bench_server: sign-in failed\n");
+            return 0;
+        }
+        const Reply bootstrap = call("POST", "/rest/v1/rpc/bootstrap_own_account", "{}", owner->headers());
+        owner->account
+            = QJsonDocument::fromJson(bootstrap.body).array().at(0).toObject().value("account_id"_L1).toString();
+        owner->vessel = newId();
+        QJsonArray rows;
+        QStringList ids;
+        for (int i = 0; i < 2000; ++i) {
+            ids << newId();
+            rows.append(taskRow(*owner, ids.last(), i));
+        }
+        int failures = 0;
+        push(*owner, rows, 500, QByteArray(), &failures);
+        if (owner->account.isEmpty() || failures) {
+            std::printf("bench_server: could not set up account %d\n", a);
+            return 0;
+        }
+        owners << *owner;
+        taskIds << ids;
     }
 
-    QList<QByteArray> upsertHeaders = headers;
-    upsertHeaders << "Prefer: resolution=merge-duplicates,return=minimal";
-    const QString vessel = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    QList<QString> ids;
-    QElapsedTimer timer;
-    timer.start();
-    int failures = 0;
-    for (int i = 0; i < rows; ++i) {
-        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-        ids << id;
-        const QJsonObject row {{"id"_L1, id}, {"user_id"_L1, userId}, {"account_id"_L1, account},
-            {"vessel_id"_L1, vessel}, {"title"_L1, u"Task %1"_s.arg(i)},
-            {"notes"_L1, "Check the impeller and the belts."_L1}, {"category"_L1, "engine"_L1},
-            {"trigger_type"_L1, "both"_L1}, {"is_completed"_L1, false}, {"due_date"_L1, "2025-06-01T00:00:00Z"_L1},
-            {"recurring_days"_L1, 90}, {"due_at_engine_hours"_L1, 1500.5}, {"priority"_L1, "medium"_L1},
-            {"kind"_L1, "planned"_L1}, {"updated_at"_L1, "2025-03-14T04:12:00Z"_L1}};
-        if (call("POST", "/rest/v1/maintenance_tasks", QJsonDocument(row).toJson(QJsonDocument::Compact), upsertHeaders)
-                .status
-            != 201)
-            ++failures;
+    // 1. Mixed load.
+    if (figures.contains('1')) {
+        QList<Session> clients;
+        for (int a = 0; a < accounts; ++a) {
+            for (int c = 0; c < clientsPerAccount; ++c) {
+                auto session = signIn(u"owner%1@bench.test"_s.arg(a), password);
+                if (!session) {
+                    std::printf("bench_server: sign-in failed\n");
+                    return 0;
+                }
+                session->account = owners[a].account;
+                session->vessel = owners[a].vessel;
+                clients << *session;
+            }
+        }
+        Latencies all;
+        Latencies kinds[5]; // upserts, selects, uploads, downloads, refreshes
+        std::atomic<bool> stop {false};
+        std::vector<std::thread> threads;
+        const QByteArray photo(64 * 1024, 'j');
+        for (int c = 0; c < clients.size(); ++c) {
+            threads.emplace_back([&, c] {
+                Session session = clients[c];
+                const QStringList &ids = taskIds[c / clientsPerAccount];
+                const QByteArray object = "/storage/v1/object/task_photos/" + session.account.toLatin1() + '/'
+                    + newId().toLatin1() + "/photo.jpg";
+                bool uploaded = false;
+                for (int i = 0; !stop.load(); ++i) {
+                    QElapsedTimer timer;
+                    timer.start();
+                    int status = 0;
+                    int kind = 0;
+                    switch (i % 20) {
+                    case 0:
+                    case 1:
+                    case 2:
+                    case 3:
+                    case 4: { // a batch of 20 changed tasks
+                        QJsonArray rows;
+                        for (int r = 0; r < 20; ++r) {
+                            const int index = (i * 20 + r + c * 97) % ids.size();
+                            rows.append(taskRow(session, ids.at(index), index));
+                        }
+                        QList<QByteArray> headers = session.headers();
+                        headers << mergePrefer;
+                        status = call("POST", "/rest/v1/maintenance_tasks", json(rows), headers).status == 201 ? 0 : 1;
+                        break;
+                    }
+                    case 5:
+                    case 6:
+                    case 7:
+                    case 8:
+                    case 9:
+                    case 10: { // a filtered select
+                        kind = 1;
+                        QList<QByteArray> headers = session.headers();
+                        headers << "Prefer: return=representation";
+                        const Reply reply = call("GET",
+                            "/rest/v1/maintenance_tasks?vessel_id=eq." + session.vessel.toLatin1()
+                                + "&is_completed=eq.true&order=title.asc",
+                            QByteArray(), headers);
+                        status = reply.status == 200 ? 0 : 1;
+                        break;
+                    }
+                    case 11:
+                    case 12:
+                    case 13: { // an upload
+                        kind = 2;
+                        QList<QByteArray> headers {"apikey: " + anonKey, "Authorization: Bearer " + session.accessToken,
+                            "Content-Type: image/jpeg", "x-upsert: true"};
+                        status = call("POST", object, photo, headers).status == 200 ? 0 : 1;
+                        uploaded = uploaded || status == 0;
+                        break;
+                    }
+                    case 14:
+                    case 15:
+                    case 16: { // a download
+                        kind = 3;
+                        if (!uploaded)
+                            continue;
+                        QList<QByteArray> headers {"apikey: " + anonKey, "Authorization: Bearer " + session.accessToken};
+                        const Reply reply = call("GET", object, QByteArray(), headers);
+                        status = reply.status == 200 && reply.body.size() == photo.size() ? 0 : 1;
+                        break;
+                    }
+                    default: // a token refresh
+                        kind = 4;
+                        status = refresh(session) ? 0 : 1;
+                        break;
+                    }
+                    const double ms = since(timer);
+                    all.add(ms);
+                    kinds[kind].add(ms);
+                    if (status) {
+                        ++all.failures;
+                        ++kinds[kind].failures;
+                    }
+                }
+            });
+        }
+        QElapsedTimer wall;
+        wall.start();
+        std::this_thread::sleep_for(std::chrono::seconds(mixedSeconds));
+        stop = true;
+        for (std::thread &thread : threads)
+            thread.join();
+        const double seconds = since(wall) / 1000.0;
+        std::printf("1. mixed load, %d clients over %d accounts, %d s\n", int(clients.size()), accounts, mixedSeconds);
+        std::printf("  %-44s %8.1f per second\n", "requests", double(all.count()) / seconds);
+        line("all requests", all);
+        line("  batch upserts of 20 tasks", kinds[0]);
+        line("  filtered selects", kinds[1]);
+        line("  uploads of 64 kB", kinds[2]);
+        line("  downloads of 64 kB", kinds[3]);
+        line("  token refreshes", kinds[4]);
     }
-    report("upsert (insert), 1 row each", rows, timer.elapsed(), failures);
 
-    timer.restart();
-    failures = 0;
-    const int updates = 2000;
-    for (int i = 0; i < updates; ++i) {
-        const QJsonObject change {{"id"_L1, ids.at(i * 5)}, {"notes"_L1, "Done."_L1}, {"is_completed"_L1, true}};
-        if (call("POST", "/rest/v1/maintenance_tasks", QJsonDocument(change).toJson(QJsonDocument::Compact),
-                upsertHeaders)
-                .status
-            != 201)
-            ++failures;
+    // 2. Small selects, idle and while four clients guess passwords.
+    if (figures.contains('2')) {
+        Latencies idle;
+        smallSelects(owners[0], taskIds[0], idle, 3000, nullptr);
+        Latencies guessed;
+        std::atomic<bool> stop {false};
+        std::atomic<int> guesses {0};
+        std::vector<std::thread> guessers;
+        for (int g = 0; g < 4; ++g) {
+            guessers.emplace_back([&, g] {
+                const QByteArray body = json(QJsonObject {{"email"_L1, u"owner%1@bench.test"_s.arg(g % accounts)},
+                    {"password"_L1, "not-the-password"_L1}});
+                while (!stop.load()) {
+                    call("POST", "/auth/v1/token?grant_type=password", body,
+                        {keyOnly(), "Content-Type: application/json"});
+                    ++guesses;
+                }
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        smallSelects(owners[0], taskIds[0], guessed, 3000, nullptr);
+        stop = true;
+        for (std::thread &thread : guessers)
+            thread.join();
+        std::printf("2. small select by id, 3 s each\n");
+        line("idle", idle);
+        line("while 4 clients guess passwords", guessed);
+        std::printf("  %-44s %8.2f x the idle p99 (target: within 2x); %d guesses answered\n", "p99 under guessing",
+            idle.percentile(99) > 0 ? guessed.percentile(99) / idle.percentile(99) : 0.0, guesses.load());
     }
-    report("upsert (merge into existing)", updates, timer.elapsed(), failures);
 
-    QList<QByteArray> selectHeaders = headers;
-    selectHeaders << "Prefer: return=representation";
-    timer.restart();
-    failures = 0;
-    const int singles = 2000;
-    for (int i = 0; i < singles; ++i) {
-        const Reply reply
-            = call("GET", "/rest/v1/maintenance_tasks?id=eq." + ids.at(i * 3).toLatin1(), {}, selectHeaders);
-        if (reply.status != 200 || QJsonDocument::fromJson(reply.body).array().size() != 1)
-            ++failures;
+    // 3. Small selects while one 5 MB upsert runs.
+    if (figures.contains('3')) {
+        const Session &session = owners[1];
+        QJsonArray rows;
+        for (int i = 0;; ++i) {
+            rows.append(taskRow(session, newId(), i));
+            if (i % 500 == 0 && json(rows).size() > 4'900'000)
+                break;
+        }
+        const QByteArray body = json(rows);
+        Latencies during;
+        std::atomic<bool> stop {false};
+        std::atomic<int> busy {0};
+        double upsertMs = 0;
+        int upsertStatus = 0;
+        std::thread writer([&] {
+            QList<QByteArray> headers = session.headers();
+            headers << mergePrefer;
+            QElapsedTimer timer;
+            timer.start();
+            ++busy;
+            upsertStatus = call("POST", "/rest/v1/maintenance_tasks", body, headers).status;
+            upsertMs = since(timer);
+            stop = true;
+        });
+        while (!busy.load())
+            std::this_thread::yield();
+        smallSelects(owners[0], taskIds[0], during, 0, &stop);
+        writer.join();
+        std::printf("3. small select while one upsert of %lld rows (%.1f MB) runs: the upsert took %.0f ms (status %d)\n",
+            static_cast<long long>(rows.size()), double(body.size()) / 1e6, upsertMs, upsertStatus);
+        line("during the upsert (target p99: under 100 ms)", during);
     }
-    report("select one row by id", singles, timer.elapsed(), failures);
 
-    timer.restart();
-    failures = 0;
-    const int wholes = 20;
-    for (int i = 0; i < wholes; ++i) {
-        const Reply reply
-            = call("GET", "/rest/v1/maintenance_tasks?account_id=eq." + account.toLatin1(), {}, selectHeaders);
-        if (reply.status != 200 || QJsonDocument::fromJson(reply.body).array().size() != rows)
-            ++failures;
+    // 4. Bulk insert, the baseline of a client's push, and a changed-columns push of the same rows.
+    if (figures.contains('4')) {
+        const Session &session = owners[2];
+        const int count = 10000;
+        QJsonArray rows;
+        QJsonArray changes;
+        for (int i = 0; i < count; ++i) {
+            const QString id = newId();
+            rows.append(taskRow(session, id, i));
+            changes.append(QJsonObject {{"id"_L1, id}, {"title"_L1, u"Renamed %1"_s.arg(i)}});
+        }
+        int failures = 0;
+        const double insertMs = push(session, rows, 500, QByteArray(), &failures);
+        std::printf("4. bulk writes of %d task rows in batches of 500\n", count);
+        std::printf("  %-44s %8.0f ms  %9.0f rows per second  (%d failed)\n", "insert (whole rows)", insertMs,
+            count * 1000.0 / insertMs, failures);
+        failures = 0;
+        const double changeMs = push(session, changes, 500, "?columns=id,title", &failures);
+        std::printf("  %-44s %8.0f ms  %9.0f rows per second  (%d failed)\n", "update of one column (columns=id,title)",
+            changeMs, count * 1000.0 / changeMs, failures);
+
+        QList<QByteArray> headers = session.headers();
+        headers << "Prefer: return=representation";
+        QElapsedTimer timer;
+        timer.start();
+        const Reply all = call("GET", "/rest/v1/maintenance_tasks?account_id=eq." + session.account.toLatin1(),
+            QByteArray(), headers);
+        const double wholeMs = since(timer);
+        timer.restart();
+        const Reply stamps = call("GET",
+            "/rest/v1/maintenance_tasks?account_id=eq." + session.account.toLatin1() + "&select=id,updated_at",
+            QByteArray(), headers);
+        const double stampsMs = since(timer);
+        std::printf("  %-44s %8.0f ms  (%lld rows, status %d)\n", "select the whole table", wholeMs,
+            static_cast<long long>(QJsonDocument::fromJson(all.body).array().size()), all.status);
+        std::printf("  %-44s %8.0f ms  (%lld rows, status %d)\n", "select id,updated_at of the whole table", stampsMs,
+            static_cast<long long>(QJsonDocument::fromJson(stamps.body).array().size()), stamps.status);
     }
-    const qint64 wholeMs = timer.elapsed();
-    report("select whole table (10,000 rows)", wholes, wholeMs, failures);
-    std::printf(
-        "%-34s %8.1f rows per second\n", "  rows delivered", wholeMs > 0 ? wholes * rows * 1000.0 / wholeMs : 0.0);
 
     server.terminate();
-    server.waitForFinished(10000);
+    server.waitForFinished(30000);
     return 0;
 }

@@ -3,7 +3,7 @@
 // ratio to merely parsing the same records as JSON, and the median of 200 single-task edits
 // (change detection, dirty marks and the durable save). It never fails on time.
 
-#include "cloud/sync/SyncDirtyTracker.h"
+#include "store/SyncDirtyTracker.h"
 #include "model/JsonWriter.h"
 #include "platform/AttachmentStore.h"
 #include "platform/UserDefaults.h"

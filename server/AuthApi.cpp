@@ -1,5 +1,6 @@
 #include "AuthApi.h"
 
+#include "CloudDatabase.h"
 #include "Crypto.h"
 #include "ServerContext.h"
 #include "Values.h"
@@ -49,16 +50,26 @@ HttpReply throttled()
     return HttpReply::raw(429, "text/plain; charset=utf-8", "Too many requests; try again later.");
 }
 
+HttpReply linkRefused()
+{
+    return HttpReply::json(403,
+        QJsonObject {{"error"_L1, "access_denied"_L1}, {"error_description"_L1, "Email link is invalid or has expired"_L1},
+            {"message"_L1, "Email link is invalid or has expired"_L1}});
+}
+
 HttpReply invalidToken()
 {
     return HttpReply::json(401, QJsonObject {{"message"_L1, "Invalid token"_L1}});
 }
 
+// The body as a JSON object; nothing for anything else, including texts no column could store
+// as sent (a lone surrogate, a NUL).
 std::optional<QJsonObject> bodyObject(const HttpRequest &request)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    if (error.error != QJsonParseError::NoError || !document.isObject()
+        || !Values::isStorableJson(document.object()))
         return std::nullopt;
     return document.object();
 }
@@ -112,7 +123,10 @@ HttpReply AuthApi::passwordGrant(const HttpRequest &request)
         || !m_context.signInLimiter().allow(u"email:"_s + email.trimmed().toLower(), settings.signInLimitPerEmail, now))
         return throttled();
 
-    const auto user = m_context.users().findByEmail(email);
+    bool failed = false;
+    const auto user = m_context.users().findByEmail(email, &failed);
+    if (failed)
+        return HttpReply::unavailable(u"sign-in: the user could not be read"_s);
     if (!user) {
         // Same work as a real check, so a reply's timing does not tell which e-mails exist.
         static const QByteArray decoy = Crypto::hashPassword(Crypto::randomToken(16));
@@ -121,14 +135,16 @@ HttpReply AuthApi::passwordGrant(const HttpRequest &request)
     }
     if (!Crypto::verifyPassword(user->passwordHash, password))
         return invalidCredentials();
-    if (user->confirmedAt.isEmpty())
+    if (user->confirmedAt.isEmpty() && !user->maySignInUnconfirmed)
         return grantError(u"email_not_confirmed"_s, u"Email not confirmed"_s);
     if (const auto reason = m_context.users().blockReason(*user))
         return blockedError(*reason);
-    m_context.users().touchSignIn(user->id);
-    const auto fresh = m_context.users().findById(user->id);
-    const SessionTokens tokens = m_context.users().startSession(*fresh);
-    return HttpReply::json(200, m_context.users().sessionJson(*fresh, tokens));
+    // The session is handed out only once its rows are stored.
+    const auto tokens = m_context.users().signIn(*user);
+    const auto fresh = tokens ? m_context.users().findById(user->id) : std::nullopt;
+    if (!tokens || !fresh)
+        return HttpReply::unavailable(u"sign-in: the session could not be stored"_s);
+    return HttpReply::json(200, m_context.users().sessionJson(*fresh, *tokens));
 }
 
 HttpReply AuthApi::refreshGrant(const HttpRequest &request)
@@ -138,14 +154,22 @@ HttpReply AuthApi::refreshGrant(const HttpRequest &request)
         return invalidRefreshToken();
     SessionTokens tokens;
     QString userId;
-    if (m_context.users().refresh(body->value("refresh_token"_L1).toString(), tokens, userId)
-        != UserStore::RefreshResult::Ok)
-        return invalidRefreshToken();
-    const auto user = m_context.users().findById(userId);
+    switch (m_context.users().refresh(body->value("refresh_token"_L1).toString(), tokens, userId)) {
+    case UserStore::RefreshResult::Ok: break;
+    case UserStore::RefreshResult::Invalid: return invalidRefreshToken();
+    case UserStore::RefreshResult::Unavailable:
+        // Not an invalid token: the client keeps its session and tries again.
+        return HttpReply::unavailable(u"refresh: the token rotation could not be stored"_s);
+    }
+    bool failed = false;
+    const auto user = m_context.users().findById(userId, &failed);
+    if (failed)
+        return HttpReply::unavailable(u"refresh: the user could not be read"_s);
     if (!user)
         return invalidRefreshToken();
     if (const auto reason = m_context.users().blockReason(*user)) {
-        m_context.users().revokeSession(tokens.sessionId);
+        if (!m_context.users().revokeSession(tokens.sessionId))
+            return HttpReply::unavailable(u"refresh: the session of a blocked user could not be revoked"_s);
         return blockedError(*reason);
     }
     return HttpReply::json(200, m_context.users().sessionJson(*user, tokens));
@@ -174,21 +198,37 @@ HttpReply AuthApi::signUp(const HttpRequest &request)
     QJsonObject metadata;
     if (body->value("data"_L1).isObject() && body->value("data"_L1).toObject().value("display_name"_L1).isString())
         metadata.insert("display_name"_L1, body->value("data"_L1).toObject().value("display_name"_L1));
-    const auto user = m_context.users().createUser(body->value("email"_L1).toString(), password, true, metadata);
-    if (!user)
+    const QByteArray hash = Crypto::hashPassword(password);
+    // The new user may sign in at once, but the address counts as theirs (for taking up an
+    // invitation sent to it) only once they follow the link mailed to it.
+    UserStore &users = m_context.users();
+    WriteTransaction transaction(m_context.db());
+    if (!transaction.active())
+        return HttpReply::unavailable(u"sign-up: "_s + transaction.error());
+    bool failed = false;
+    const auto user = users.createUser(
+        body->value("email"_L1).toString(), hash, UserStore::Confirmation::UnconfirmedMaySignIn, metadata, &failed);
+    if (!user && !failed)
         return HttpReply::json(422,
             QJsonObject {{"error_code"_L1, "user_already_exists"_L1}, {"message"_L1, "User already registered"_L1}});
-    m_context.users().touchSignIn(user->id);
-    const auto fresh = m_context.users().findById(user->id);
-    const SessionTokens tokens = m_context.users().startSession(*fresh);
-    return HttpReply::json(200, m_context.users().sessionJson(*fresh, tokens));
+    const QString link = user ? m_context.confirmationLink(user->id) : QString();
+    const bool mailed = !link.isEmpty()
+        && m_context.writeOutbox(u"confirmation"_s, user->email, u"Confirm your Corvanta e-mail address"_s,
+            u"Follow this link to confirm that this address is yours:\n"_s + link + u'\n');
+    const auto tokens = mailed ? users.signIn(*user) : std::nullopt;
+    const auto fresh = tokens ? users.findById(user->id) : std::nullopt;
+    if (!fresh || !transaction.commit())
+        return HttpReply::unavailable(u"sign-up: the user could not be stored"_s);
+    return HttpReply::json(200, users.sessionJson(*fresh, *tokens));
 }
 
 HttpReply AuthApi::logout(const HttpRequest &request)
 {
     const auto auth = m_context.authenticate(request);
-    if (auth.status == ServerContext::AuthStatus::Ok)
-        m_context.users().revokeSession(auth.caller.sessionId);
+    if (auth.status == ServerContext::AuthStatus::Unavailable)
+        return HttpReply::unavailable(u"logout: "_s + auth.reason);
+    if (auth.status == ServerContext::AuthStatus::Ok && !m_context.users().revokeSession(auth.caller.sessionId))
+        return HttpReply::unavailable(u"logout: the session could not be revoked"_s);
     return HttpReply::empty(204);
 }
 
@@ -205,10 +245,18 @@ HttpReply AuthApi::recover(const HttpRequest &request)
     if (!m_context.signInLimiter().allow(
             u"recover:"_s + email.trimmed().toLower(), m_context.settings().signInLimitPerEmail, now))
         return throttled();
-    if (const auto user = m_context.users().findByEmail(email)) {
-        const QString link = m_context.recoveryLink(user->id);
-        m_context.writeOutbox(u"recovery"_s, user->email, u"Reset your Corvanta password"_s,
-            u"Follow this link to choose a new password:\n"_s + link + u'\n');
+    bool failed = false;
+    const auto user = m_context.users().findByEmail(email, &failed);
+    if (failed)
+        return HttpReply::unavailable(u"recover: the user could not be read"_s);
+    if (user) {
+        WriteTransaction transaction(m_context.db());
+        const QString link = transaction.active() ? m_context.recoveryLink(user->id) : QString();
+        if (link.isEmpty()
+            || !m_context.writeOutbox(u"recovery"_s, user->email, u"Reset your Corvanta password"_s,
+                u"Follow this link to choose a new password:\n"_s + link + u'\n')
+            || !transaction.commit())
+            return HttpReply::unavailable(u"recover: the link could not be stored"_s);
     }
     return HttpReply::json(200, QJsonObject {});
 }
@@ -216,29 +264,65 @@ HttpReply AuthApi::recover(const HttpRequest &request)
 HttpReply AuthApi::verify(const HttpRequest &request)
 {
     const QString type = request.queryValue(u"type"_s).value_or(QString());
-    const QString redirect = request.queryValue(u"redirect_to"_s).value_or(resetRedirect);
     const QString token = request.queryValue(u"token"_s).value_or(QString());
-    if (type != "recovery"_L1 || redirect != resetRedirect || token.isEmpty() || token.size() > 200)
+    if (token.isEmpty() || token.size() > 200)
         return badRequest(u"Email link is invalid or has expired"_s);
-    const auto userId = m_context.users().consumeOneTimeToken(token, u"recovery"_s);
-    const auto user = userId ? m_context.users().findById(*userId) : std::nullopt;
-    if (!user || m_context.users().blockReason(*user))
-        return HttpReply::json(403,
-            QJsonObject {{"error"_L1, "access_denied"_L1},
-                {"error_description"_L1, "Email link is invalid or has expired"_L1},
-                {"message"_L1, "Email link is invalid or has expired"_L1}});
-    const SessionTokens tokens = m_context.users().startSession(*user);
-    const QString location = resetRedirect + u"#access_token="_s + tokens.accessToken + u"&expires_in="_s
-        + QString::number(m_context.users().accessLifetime()) + u"&refresh_token="_s + tokens.refreshToken
+    if (type == "signup"_L1 && !request.queryValue(u"redirect_to"_s))
+        return confirmEmail(token);
+    const QString redirect = request.queryValue(u"redirect_to"_s).value_or(resetRedirect);
+    if (type != "recovery"_L1 || redirect != resetRedirect)
+        return badRequest(u"Email link is invalid or has expired"_s);
+
+    // The link reached its owner's mailbox: the address is confirmed as well (an invited user sets
+    // the first password through such a link).
+    UserStore &users = m_context.users();
+    WriteTransaction transaction(m_context.db());
+    if (!transaction.active())
+        return HttpReply::unavailable(u"verify: "_s + transaction.error());
+    QString userId;
+    const auto consumed = users.consumeOneTimeToken(token, u"recovery"_s, userId);
+    if (consumed == UserStore::Consumed::Unavailable)
+        return HttpReply::unavailable(u"verify: the link could not be read"_s);
+    bool failed = false;
+    const auto user = consumed == UserStore::Consumed::Ok ? users.findById(userId, &failed) : std::nullopt;
+    if (failed)
+        return HttpReply::unavailable(u"verify: the user could not be read"_s);
+    if (!user || users.blockReason(*user))
+        return linkRefused();
+    const auto tokens = users.confirmEmail(user->id) ? users.startSession(*user) : std::nullopt;
+    if (!tokens || !transaction.commit())
+        return HttpReply::unavailable(u"verify: the session could not be stored"_s);
+    const QString location = resetRedirect + u"#access_token="_s + tokens->accessToken + u"&expires_in="_s
+        + QString::number(users.accessLifetime()) + u"&refresh_token="_s + tokens->refreshToken
         + u"&token_type=bearer&type=recovery"_s;
     HttpReply reply = HttpReply::empty(303);
     reply.headers.append({"Location", location.toUtf8()});
     return reply;
 }
 
+HttpReply AuthApi::confirmEmail(const QString &token)
+{
+    UserStore &users = m_context.users();
+    WriteTransaction transaction(m_context.db());
+    if (!transaction.active())
+        return HttpReply::unavailable(u"verify: "_s + transaction.error());
+    QString userId;
+    const auto consumed = users.consumeOneTimeToken(token, u"signup"_s, userId);
+    if (consumed == UserStore::Consumed::Unavailable)
+        return HttpReply::unavailable(u"verify: the link could not be read"_s);
+    if (consumed == UserStore::Consumed::Invalid)
+        return linkRefused();
+    if (!users.confirmEmail(userId) || !transaction.commit())
+        return HttpReply::unavailable(u"verify: the confirmation could not be stored"_s);
+    return HttpReply::raw(200, "text/plain; charset=utf-8",
+        "Your e-mail address is confirmed. You can close this page and sign in to Corvanta.\n");
+}
+
 HttpReply AuthApi::readUser(const HttpRequest &request)
 {
     const auto auth = m_context.authenticate(request);
+    if (auth.status == ServerContext::AuthStatus::Unavailable)
+        return HttpReply::unavailable(u"user: "_s + auth.reason);
     if (auth.status != ServerContext::AuthStatus::Ok)
         return invalidToken();
     const auto user = m_context.users().findById(auth.caller.userId);
@@ -250,31 +334,44 @@ HttpReply AuthApi::readUser(const HttpRequest &request)
 HttpReply AuthApi::updateUser(const HttpRequest &request)
 {
     const auto auth = m_context.authenticate(request);
+    if (auth.status == ServerContext::AuthStatus::Unavailable)
+        return HttpReply::unavailable(u"user: "_s + auth.reason);
     if (auth.status != ServerContext::AuthStatus::Ok)
         return invalidToken();
     const auto body = bodyObject(request);
     if (!body)
         return badRequest(u"Invalid JSON body"_s);
     const QString userId = auth.caller.userId;
+    QByteArray hash;
     if (body->contains("password"_L1)) {
         const QJsonValue password = body->value("password"_L1);
         if (!password.isString() || password.toString().size() < 6)
             return HttpReply::json(422,
                 QJsonObject {{"error_code"_L1, "weak_password"_L1},
                     {"message"_L1, "Password should be at least 6 characters."_L1}});
-        if (!m_context.users().setPassword(userId, password.toString()))
-            return HttpReply::json(500, QJsonObject {{"message"_L1, "Failed to update the password"_L1}});
-        // Other devices must sign in again; the session that changed the password stays.
-        m_context.users().revokeUserSessions(userId, auth.caller.sessionId);
+        hash = Crypto::hashPassword(password.toString());
+        if (hash.isEmpty())
+            return HttpReply::internalError(u"user: the password could not be hashed"_s);
     }
+    UserStore &users = m_context.users();
+    WriteTransaction transaction(m_context.db());
+    if (!transaction.active())
+        return HttpReply::unavailable(u"user: "_s + transaction.error());
+    // Other devices must sign in again; the session that changed the password stays.
+    if (!hash.isEmpty()
+        && (!users.setPasswordHash(userId, hash) || !users.revokeUserSessions(userId, auth.caller.sessionId)))
+        return HttpReply::unavailable(u"user: the password could not be stored"_s);
     if (body->value("data"_L1).isObject()) {
-        auto user = m_context.users().findById(userId);
-        QJsonObject metadata = user->metadata;
+        const auto user = users.findById(userId);
+        QJsonObject metadata = user ? user->metadata : QJsonObject();
         const QJsonObject changes = body->value("data"_L1).toObject();
         if (changes.value("display_name"_L1).isString())
             metadata.insert("display_name"_L1, changes.value("display_name"_L1));
-        m_context.users().setMetadata(userId, metadata);
+        if (!user || !users.setMetadata(userId, metadata))
+            return HttpReply::unavailable(u"user: the user data could not be stored"_s);
     }
-    const auto user = m_context.users().findById(userId);
-    return HttpReply::json(200, m_context.users().userJson(*user));
+    const auto user = users.findById(userId);
+    if (!user || !transaction.commit())
+        return HttpReply::unavailable(u"user: the changes could not be stored"_s);
+    return HttpReply::json(200, users.userJson(*user));
 }

@@ -4,8 +4,9 @@
 
 class ServerContext;
 
-// /auth/v1: sign-up, password and refresh grants, logout, recovery (into the outbox), the
-// recovery link's verify step, and reading and updating the signed-in user. Failure bodies carry
+// /auth/v1: sign-up (with a confirmation link into the outbox), password and refresh grants,
+// logout, recovery (into the outbox), the verify step of both links, and reading and updating the
+// signed-in user. A write that fails answers 503 and hands out no token. Failure bodies carry
 // their text in both "error_description" and "message", and only a truly invalid refresh token
 // gets a JSON invalid_grant; throttled sign-ins get a plain-text 429.
 class AuthApi {
@@ -20,6 +21,7 @@ private:
     HttpReply logout(const HttpRequest &request);
     HttpReply recover(const HttpRequest &request);
     HttpReply verify(const HttpRequest &request);
+    HttpReply confirmEmail(const QString &token);
     HttpReply readUser(const HttpRequest &request);
     HttpReply updateUser(const HttpRequest &request);
 

@@ -1,5 +1,6 @@
 #include "BackendApi.h"
 
+#include "CloudDatabase.h"
 #include "Crypto.h"
 #include "Fixtures.h"
 #include "ServerContext.h"
@@ -7,6 +8,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUrlQuery>
 
@@ -33,7 +35,7 @@ std::optional<QJsonObject> bodyObject(const HttpRequest &request)
         return QJsonObject {};
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    if (error.error != QJsonParseError::NoError || !document.isObject() || !Values::isStorableJson(document.object()))
         return std::nullopt;
     return document.object();
 }
@@ -89,6 +91,8 @@ std::optional<HttpReply> BackendApi::checkAdministrator(const HttpRequest &reque
     if (expected.isEmpty() || !Crypto::constantTimeEqual(request.header("x-corvanta-key"), expected))
         return unauthorized();
     const auto auth = m_context.authenticate(request);
+    if (auth.status == ServerContext::AuthStatus::Unavailable)
+        return HttpReply::unavailable(u"admin: "_s + auth.reason);
     if (auth.status != ServerContext::AuthStatus::Ok || !m_context.isPlatformAdmin(auth.caller))
         return forbidden();
     return std::nullopt;
@@ -97,6 +101,8 @@ std::optional<HttpReply> BackendApi::checkAdministrator(const HttpRequest &reque
 HttpReply BackendApi::sendInvite(const HttpRequest &request)
 {
     const auto auth = m_context.authenticate(request);
+    if (auth.status == ServerContext::AuthStatus::Unavailable)
+        return HttpReply::unavailable(u"send-invite: "_s + auth.reason);
     if (auth.status != ServerContext::AuthStatus::Ok)
         return unauthorized();
     const auto body = bodyObject(request);
@@ -111,23 +117,44 @@ HttpReply BackendApi::sendInvite(const HttpRequest &request)
                     "AND lower(trim(invited_email)) = lower(?)"_s);
     pending.addBindValue(caller.accountId);
     pending.addBindValue(email);
-    if (!pending.exec() || !pending.next())
+    if (!pending.exec())
+        return HttpReply::internalError(u"send-invite: "_s + pending.lastError().text());
+    if (!pending.next())
         return forbidden();
 
     const QString inviter = body->value("name"_L1).toString();
-    auto user = m_context.users().findByEmail(email);
+    UserStore &users = m_context.users();
+    // A new invitee gets a user with an unusable password, hashed before the write lock is taken.
+    bool failed = false;
+    const bool known = users.findByEmail(email, &failed).has_value();
+    const QByteArray unusable = known || failed ? QByteArray() : Crypto::hashPassword(Crypto::randomToken(32));
+    WriteTransaction transaction(m_context.db());
+    if (failed || !transaction.active())
+        return HttpReply::internalError(u"send-invite: the user could not be read "_s + transaction.error());
+    auto user = users.findByEmail(email);
     QString text;
     if (!user) {
-        // The invitee chooses a password through the link; no password is ever mailed.
-        user = m_context.users().createUser(email, Crypto::randomToken(32), true, QJsonObject {});
-        if (!user)
-            return HttpReply::json(500, QJsonObject {{"error"_L1, "could not create the user"_L1}});
-        text = inviter + u" invited you to their Corvanta team. Choose your password here:\n"_s
-            + m_context.recoveryLink(user->id) + u'\n';
+        // The invitee chooses a password through the link; no password is ever mailed. Following
+        // the link also confirms the address, which taking up the invitation needs.
+        user = users.createUser(email, unusable, UserStore::Confirmation::Unconfirmed, QJsonObject {});
+        const QString link = user ? m_context.recoveryLink(user->id) : QString();
+        if (link.isEmpty())
+            return HttpReply::internalError(u"send-invite: the user could not be created"_s);
+        text = inviter + u" invited you to their Corvanta team. Choose your password here:\n"_s + link + u'\n';
+    } else if (user->confirmedAt.isEmpty()) {
+        const QString link = m_context.confirmationLink(user->id);
+        if (link.isEmpty())
+            return HttpReply::internalError(u"send-invite: the confirmation link could not be stored"_s);
+        text = inviter
+            + u" invited you to their Corvanta team. Confirm that this address is yours, then sign in with your "
+              "existing account to join:\n"_s
+            + link + u'\n';
     } else {
         text = inviter + u" invited you to their Corvanta team. Sign in with your existing account to join.\n"_s;
     }
-    m_context.writeOutbox(u"invite"_s, user->email, u"You are invited to a Corvanta team"_s, text);
+    if (!m_context.writeOutbox(u"invite"_s, user->email, u"You are invited to a Corvanta team"_s, text)
+        || !transaction.commit())
+        return HttpReply::internalError(u"send-invite: the invitation could not be stored "_s + transaction.error());
     return HttpReply::json(200, QJsonObject {{"ok"_L1, true}});
 }
 
@@ -236,10 +263,11 @@ HttpReply BackendApi::adminRelay(const QJsonObject &envelope)
         list.addBindValue(perPage);
         list.addBindValue((page - 1) * perPage);
         QJsonArray array;
-        if (list.exec())
-            while (list.next())
-                if (const auto user = users.findById(list.value(0).toString()))
-                    array.append(users.userJson(*user));
+        if (!list.exec())
+            return HttpReply::internalError(u"admin: "_s + list.lastError().text());
+        while (list.next())
+            if (const auto user = users.findById(list.value(0).toString()))
+                array.append(users.userJson(*user));
         return HttpReply::json(200, QJsonObject {{"users"_L1, array}, {"aud"_L1, "authenticated"_L1}});
     }
     if (method == "POST"_L1 && path == "users"_L1 && question < 0) {
@@ -252,7 +280,13 @@ HttpReply BackendApi::adminRelay(const QJsonObject &envelope)
         for (const char *key : {"display_name", "expires_at"})
             if (given.value(QLatin1StringView(key)).isString())
                 metadata.insert(QLatin1StringView(key), given.value(QLatin1StringView(key)));
-        const auto user = users.createUser(email, password, body.value("email_confirm"_L1).toBool(), metadata);
+        bool failed = false;
+        const auto user = users.createUser(email, Crypto::hashPassword(password),
+            body.value("email_confirm"_L1).toBool() ? UserStore::Confirmation::Confirmed
+                                                    : UserStore::Confirmation::Unconfirmed,
+            metadata, &failed);
+        if (failed)
+            return HttpReply::internalError(u"admin: the user could not be created"_s);
         if (!user)
             return HttpReply::json(422,
                 QJsonObject {{"error_code"_L1, "email_exists"_L1},
@@ -269,30 +303,36 @@ HttpReply BackendApi::adminRelay(const QJsonObject &envelope)
         return HttpReply::json(
             404, QJsonObject {{"error_code"_L1, "user_missing"_L1}, {"message"_L1, "User not found"_L1}});
     if (method == "PUT"_L1) {
+        QString bannedUntil;
+        bool ban = false;
         if (body.contains("ban_duration"_L1)) {
             const QString duration = body.value("ban_duration"_L1).toString();
-            if (duration == "none"_L1) {
-                users.setBannedUntil(*id, QString());
-            } else {
+            if (duration != "none"_L1) {
                 static const QRegularExpression hours(u"^(\\d{1,7})h$"_s);
                 const auto h = hours.match(duration);
                 if (!h.hasMatch())
                     return badRequest(u"bad ban_duration"_s);
-                users.setBannedUntil(*id,
-                    Values::formatTimestamp(
-                        QDateTime::currentDateTimeUtc().addSecs(h.captured(1).toLongLong() * 3600)));
-                users.revokeUserSessions(*id);
+                bannedUntil = Values::formatTimestamp(
+                    QDateTime::currentDateTimeUtc().addSecs(h.captured(1).toLongLong() * 3600));
+                ban = true;
             }
         }
+        QByteArray hash;
         if (body.contains("password"_L1)) {
             const QString password = body.value("password"_L1).toString();
             if (password.size() < 6)
                 return HttpReply::json(422,
                     QJsonObject {{"error_code"_L1, "weak_password"_L1},
                         {"message"_L1, "Password should be at least 6 characters."_L1}});
-            users.setPassword(*id, password);
+            hash = Crypto::hashPassword(password);
         }
-        if (body.value("user_metadata"_L1).isObject()) {
+        WriteTransaction transaction(m_context.db());
+        bool stored = transaction.active();
+        if (stored && body.contains("ban_duration"_L1))
+            stored = users.setBannedUntil(*id, bannedUntil) && (!ban || users.revokeUserSessions(*id));
+        if (stored && body.contains("password"_L1))
+            stored = users.setPasswordHash(*id, hash);
+        if (stored && body.value("user_metadata"_L1).isObject()) {
             QJsonObject metadata = user->metadata;
             const QJsonObject changes = body.value("user_metadata"_L1).toObject();
             if (changes.contains("display_name"_L1))
@@ -303,16 +343,20 @@ HttpReply BackendApi::adminRelay(const QJsonObject &envelope)
                 else
                     metadata.remove("expires_at"_L1);
             }
-            users.setMetadata(*id, metadata);
+            stored = users.setMetadata(*id, metadata);
         }
-        return HttpReply::json(200, users.userJson(*users.findById(*id)));
+        const auto changed = stored ? users.findById(*id) : std::nullopt;
+        if (!changed || !transaction.commit())
+            return HttpReply::internalError(u"admin: the user could not be updated "_s + transaction.error());
+        return HttpReply::json(200, users.userJson(*changed));
     }
     if (method == "DELETE"_L1) {
+        WriteTransaction transaction(m_context.db());
         QSqlQuery deactivate(m_context.db());
         deactivate.prepare(u"UPDATE account_members SET is_active = 0 WHERE user_id = ?"_s);
         deactivate.addBindValue(*id);
-        deactivate.exec();
-        users.deleteUser(*id);
+        if (!transaction.active() || !deactivate.exec() || !users.deleteUser(*id) || !transaction.commit())
+            return HttpReply::internalError(u"admin: the user could not be deleted "_s + transaction.error());
         return HttpReply::json(200, QJsonObject {});
     }
     return badRequest(u"not allowed"_s);

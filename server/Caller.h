@@ -10,6 +10,7 @@
 struct Caller {
     QString userId;
     QString email;
+    bool emailConfirmed = false; // the owner of the address followed a link mailed to it
     QString sessionId;
     QString accountId; // empty when the user has no active membership
     QString memberId;

@@ -2,7 +2,11 @@
 
 #include "Schema.h"
 
+#include <QFileInfo>
 #include <QSet>
+
+#include <chrono>
+#include <mutex>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -28,6 +32,33 @@ const char *const fixedTables[] = {
     " updated_at TEXT NOT NULL, UNIQUE (bucket, path))",
 };
 
+// Columns the fixed tables gained after files were first made: (table, column, definition).
+const char *const addedColumns[][3] = {
+    // A user who signed up may sign in before confirming the e-mail address; claiming an
+    // invitation still needs the confirmation.
+    {"auth_users", "may_sign_in_unconfirmed", "INTEGER NOT NULL DEFAULT 0"},
+};
+
+thread_local QString threadConnection;
+
+// Write transactions of this process take turns here before they ask SQLite for its lock: a
+// waiting writer starts the moment the one before it commits, instead of polling SQLite's lock
+// in growing sleeps. Writers of other processes still meet SQLite's own lock and busy time-out.
+std::timed_mutex writeTurn;
+std::atomic<int> writeTurnTimeoutMs {10000};
+thread_local int transactionDepth = 0;
+thread_local bool transactionDoomed = false;
+
+QSet<QString> columnsOf(const QSqlDatabase &db, const QString &quotedTable)
+{
+    QSet<QString> names;
+    QSqlQuery info(db);
+    info.exec(u"PRAGMA table_info("_s + quotedTable + u')');
+    while (info.next())
+        names.insert(info.value(1).toString());
+    return names;
+}
+
 } // namespace
 
 CloudDatabase::~CloudDatabase()
@@ -35,16 +66,64 @@ CloudDatabase::~CloudDatabase()
     close();
 }
 
-void CloudDatabase::close()
+void CloudDatabase::setBusyTimeout(int milliseconds)
 {
-    if (!m_open)
+    m_busyTimeoutMs = milliseconds;
+    writeTurnTimeoutMs = milliseconds;
+}
+
+bool CloudDatabase::openThreadConnection(QString *error) const
+{
+    if (!threadConnection.isEmpty())
+        return true;
+    if (m_path.isEmpty()) {
+        if (error)
+            *error = u"the database is not open"_s;
+        return false;
+    }
+    const QString name = u"corvanta-cloud-"_s + QString::number(++m_serial);
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+    db.setDatabaseName(m_path);
+    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(m_busyTimeoutMs));
+    if (!db.open()) {
+        if (error)
+            *error = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        return false;
+    }
+    // Per connection: a commit is on disk before the request that made it is answered.
+    QSqlQuery pragma(db);
+    if (!pragma.exec(u"PRAGMA synchronous=FULL"_s)) {
+        if (error)
+            *error = pragma.lastError().text();
+        pragma = QSqlQuery();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        return false;
+    }
+    threadConnection = name;
+    return true;
+}
+
+void CloudDatabase::closeThreadConnection() const
+{
+    if (threadConnection.isEmpty())
         return;
     {
-        QSqlDatabase db = connection();
+        QSqlDatabase db = QSqlDatabase::database(threadConnection, false);
         db.close();
     }
-    QSqlDatabase::removeDatabase(m_name);
-    m_open = false;
+    QSqlDatabase::removeDatabase(threadConnection);
+    threadConnection.clear();
+}
+
+QSqlDatabase CloudDatabase::connection() const
+{
+    if (threadConnection.isEmpty() && !openThreadConnection(nullptr))
+        return QSqlDatabase();
+    return QSqlDatabase::database(threadConnection, false);
 }
 
 bool CloudDatabase::exec(const QString &sql, QString *error)
@@ -60,20 +139,34 @@ bool CloudDatabase::exec(const QString &sql, QString *error)
 
 bool CloudDatabase::open(const QString &path, QString *error)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
-    db.setDatabaseName(path);
-    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
-    if (!db.open()) {
+    // SQLite takes an empty file for a new database and would fill it with empty tables: a data
+    // folder whose database was truncated would start afresh and lose every account silently.
+    const QFileInfo file(path);
+    if (file.exists() && file.size() == 0) {
         if (error)
-            *error = db.lastError().text();
+            *error = path + u" is empty (0 bytes), not a corvanta-cloud database; restore it from a backup, "
+                            "or move it away to start with an empty database"_s;
         return false;
     }
-    m_open = true;
-    if (!exec(u"PRAGMA journal_mode=WAL"_s, error) || !exec(u"PRAGMA synchronous=FULL"_s, error))
+    m_path = path;
+    if (!openThreadConnection(error))
         return false;
+    if (!exec(u"PRAGMA journal_mode=WAL"_s, error)) {
+        if (error)
+            *error = path + u": "_s + *error;
+        return false;
+    }
     for (const char *sql : fixedTables)
         if (!exec(QLatin1StringView(sql), error))
             return false;
+    for (const auto &[table, column, definition] : addedColumns) {
+        if (columnsOf(connection(), QLatin1StringView(table)).contains(QLatin1StringView(column)))
+            continue;
+        if (!exec(u"ALTER TABLE "_s + QLatin1StringView(table) + u" ADD COLUMN "_s + QLatin1StringView(column) + u' '
+                    + QLatin1StringView(definition),
+                error))
+            return false;
+    }
 
     for (const Table &table : Schema::tables()) {
         QStringList definitions;
@@ -87,11 +180,7 @@ bool CloudDatabase::open(const QString &path, QString *error)
                 error))
             return false;
 
-        QSet<QString> existing;
-        QSqlQuery info(connection());
-        info.exec(u"PRAGMA table_info("_s + table.quotedName() + u')');
-        while (info.next())
-            existing.insert(info.value(1).toString());
+        const QSet<QString> existing = columnsOf(connection(), table.quotedName());
         for (const Column &column : table.columns) {
             if (existing.contains(QLatin1StringView(column.name)))
                 continue;
@@ -111,5 +200,74 @@ bool CloudDatabase::open(const QString &path, QString *error)
                 return false;
         }
     }
+    return true;
+}
+
+WriteTransaction::WriteTransaction(const QSqlDatabase &db) : m_db(db)
+{
+    if (transactionDepth > 0) {
+        // Joins the transaction that is already open on this thread's connection.
+        m_active = !transactionDoomed;
+        ++transactionDepth;
+        return;
+    }
+    if (!writeTurn.try_lock_for(std::chrono::milliseconds(writeTurnTimeoutMs.load()))) {
+        m_error = u"another write held the database too long"_s;
+        return;
+    }
+    m_hasTurn = true;
+    QSqlQuery begin(m_db);
+    if (!begin.exec(u"BEGIN IMMEDIATE"_s)) {
+        m_error = begin.lastError().text();
+        writeTurn.unlock();
+        m_hasTurn = false;
+        return;
+    }
+    m_active = true;
+    m_outermost = true;
+    transactionDepth = 1;
+    transactionDoomed = false;
+}
+
+WriteTransaction::~WriteTransaction()
+{
+    if (!m_outermost) {
+        if (transactionDepth > 0) {
+            --transactionDepth;
+            if (m_active)
+                transactionDoomed = true; // left without commit: the whole transaction goes
+        }
+        return;
+    }
+    if (m_active) {
+        QSqlQuery rollback(m_db);
+        rollback.exec(u"ROLLBACK"_s);
+    }
+    transactionDepth = 0;
+    transactionDoomed = false;
+    if (m_hasTurn)
+        writeTurn.unlock();
+}
+
+bool WriteTransaction::commit()
+{
+    if (!m_active)
+        return false;
+    if (!m_outermost) {
+        m_active = false;
+        return !transactionDoomed;
+    }
+    if (transactionDoomed) {
+        m_error = u"an inner step failed"_s;
+        return false; // the destructor rolls back
+    }
+    QSqlQuery commit(m_db);
+    if (!commit.exec(u"COMMIT"_s)) {
+        m_error = commit.lastError().text();
+        return false; // still active: the destructor rolls back
+    }
+    m_active = false;
+    writeTurn.unlock();
+    m_hasTurn = false;
     return true;
 }

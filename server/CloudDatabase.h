@@ -3,18 +3,57 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <atomic>
+
 // The server's one SQLite file (WAL, full sync: a committed request survives a kill). Creates the
 // user store, sessions, outbox, object metadata and every REST table of the schema, and adds
 // columns the schema gained since the file was made. Never drops anything.
+//
+// Each thread works on a connection of its own (SQLite connections are not shared between
+// threads): in WAL mode readers on one connection go on while another connection writes, so a
+// long write never holds the reads of other requests.
 class CloudDatabase {
 public:
     ~CloudDatabase();
+    // How long a statement waits for another connection's write lock before it fails.
+    void setBusyTimeout(int milliseconds);
+    // Opens, creates or upgrades the file, on the calling thread's connection.
     bool open(const QString &path, QString *error);
-    QSqlDatabase connection() const { return QSqlDatabase::database(m_name); }
-    void close();
+    // The calling thread's connection, opened on first use.
+    QSqlDatabase connection() const;
+    // Workers open their connection when they start and close it before they end.
+    bool openThreadConnection(QString *error) const;
+    void closeThreadConnection() const;
+    void close() { closeThreadConnection(); }
 
 private:
     bool exec(const QString &sql, QString *error);
-    QString m_name = QStringLiteral("corvanta-cloud");
-    bool m_open = false;
+    QString m_path;
+    int m_busyTimeoutMs = 10000;
+    mutable std::atomic<int> m_serial {0};
+};
+
+// A write transaction on the calling thread's connection. It begins IMMEDIATE, so it holds the
+// write lock from the start (a deferred one could fail half way when another connection wrote
+// first); the write transactions of the process take turns for it, so one waits no longer than
+// the one before it runs. Scopes nest: an inner one joins the outer one, and only the outermost commits; an inner
+// one left without commit makes the outer one roll back. Leaving without commit rolls back.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(const QSqlDatabase &db);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+
+    bool active() const { return m_active; }
+    bool commit();
+    // The SQL error of a failed begin or commit.
+    const QString &error() const { return m_error; }
+
+private:
+    QSqlDatabase m_db;
+    bool m_active = false;
+    bool m_outermost = false;
+    bool m_hasTurn = false;
+    QString m_error;
 };

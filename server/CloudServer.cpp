@@ -1,107 +1,90 @@
 #include "CloudServer.h"
 
-#include "BodyLimitServer.h"
+#include "CloudDatabase.h"
 #include "ColumnValues.h"
 #include "ServerContext.h"
+#include "ServerLog.h"
 
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
-#include <QTcpSocket>
+#include <QPointer>
+#include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray methodName(QHttpServerRequest::Method method)
+// Requests whose handling hashes a password (Argon2id: a fraction of a second of CPU and 64 MB).
+bool hashesPassword(const HttpRequest &request)
 {
-    switch (method) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    default: return "OTHER";
-    }
-}
-
-// Query items split at "&" and at each item's first "=", then percent-decoded. "+" stays a plus:
-// timestamps with offsets travel unescaped.
-QList<QPair<QString, QString>> queryItems(const QByteArray &raw)
-{
-    QList<QPair<QString, QString>> items;
-    for (const QByteArray &item : raw.split('&')) {
-        if (item.isEmpty())
-            continue;
-        const qsizetype eq = item.indexOf('=');
-        const QByteArray name = eq < 0 ? item : item.left(eq);
-        const QByteArray value = eq < 0 ? QByteArray() : item.mid(eq + 1);
-        items.append({QString::fromUtf8(QByteArray::fromPercentEncoding(name)),
-            QString::fromUtf8(QByteArray::fromPercentEncoding(value))});
-    }
-    return items;
-}
-
-HttpReply tooLarge(const QString &path)
-{
-    if (path.startsWith("/storage/"_L1))
-        return HttpReply::json(413,
-            QJsonObject {{"statusCode"_L1, "413"_L1}, {"error"_L1, "Payload too large"_L1},
-                {"message"_L1, "The object exceeded the maximum allowed size"_L1}});
-    return HttpReply::restError(413, u"PGRST413"_s, u"Payload Too Large"_s);
+    const QString &path = request.path;
+    if (request.method == "POST" && path == "/auth/v1/token"_L1)
+        return request.queryValue(u"grant_type"_s).value_or(QString()) == "password"_L1;
+    if (request.method == "POST" && (path == "/auth/v1/signup"_L1 || path == "/api/admin"_L1 || path == "/api/send-invite"_L1))
+        return true;
+    return request.method == "PUT" && path == "/auth/v1/user"_L1;
 }
 
 } // namespace
 
-CloudServer::CloudServer(ServerContext &context, QObject *parent)
-    : QAbstractHttpServer(parent), m_context(context), m_auth(context), m_rest(context), m_rpc(context),
-      m_storage(context), m_backend(context), m_stubs(context)
+CloudServer::CloudServer(ServerContext &context, const HttpLimits &limits, int maxConnections, QObject *parent)
+    : QObject(parent), m_context(context), m_auth(context), m_rest(context), m_rpc(context), m_storage(context),
+      m_backend(context), m_stubs(context),
+      m_listener(limits, maxConnections,
+          [this](HttpConnection *connection, HttpRequest request) { dispatch(connection, std::move(request)); })
 {
+    const CloudDatabase *database = &context.database();
+    const auto started = [database] {
+        QString error;
+        if (!database->openThreadConnection(&error))
+            ServerLog::write(u"a worker could not open the database: "_s + error);
+    };
+    const auto finishing = [database] { database->closeThreadConnection(); };
+    const int cores = qMax(1, QThread::idealThreadCount());
+    m_readPool = std::make_unique<WorkerPool>(qBound(4, cores, 16), started, finishing);
+    m_writePool = std::make_unique<WorkerPool>(qBound(4, cores, 16), started, finishing);
+    m_passwordPool = std::make_unique<WorkerPool>(qBound(1, cores / 4, 4), started, finishing);
 }
 
-bool CloudServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+CloudServer::~CloudServer()
 {
-    HttpRequest exchange;
-    exchange.method = methodName(request.method());
-    const QUrl url = request.url();
-    exchange.path = url.path(QUrl::FullyEncoded);
-    exchange.query = queryItems(url.query(QUrl::FullyEncoded).toUtf8());
-    exchange.headers = request.headers();
-    exchange.body = request.body();
-    exchange.remoteAddress = request.remoteAddress().toString();
-
-    const bool storage = exchange.path.startsWith("/storage/"_L1);
-    const qint64 limit = storage ? m_context.settings().maxObjectBytes : m_context.settings().maxJsonBytes;
-    if (exchange.body.size() > limit) {
-        send(request, socket, tooLarge(exchange.path));
-        return true;
-    }
-    send(request, socket, route(exchange));
-    return true;
+    stop();
 }
 
-void CloudServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+bool CloudServer::listen(const QHostAddress &address, quint16 port, QString *error)
 {
-    send(request, socket, HttpReply::json(404, QJsonObject {{"message"_L1, "Not found"_L1}}));
+    return m_listener.listen(address, port, error);
 }
 
-void CloudServer::send(const QHttpServerRequest &request, QTcpSocket *socket, const HttpReply &reply)
+void CloudServer::stop()
 {
-    QHttpServerResponder responder = makeResponder(request, socket);
-    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
-    if (!reply.contentType.isEmpty())
-        responder.writeHeader("Content-Type", reply.contentType);
-    for (const auto &[name, value] : reply.headers)
-        responder.writeHeader(name, value);
-    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
-    const bool closing = request.value("connection").compare("close", Qt::CaseInsensitive) == 0;
-    if (closing)
-        responder.writeHeader("Connection", "close");
-    if (request.method() != QHttpServerRequest::Method::Head)
-        responder.writeBody(reply.body);
-    if (closing)
-        socket->disconnectFromHost();
+    m_listener.close();
+    // Requests already taken are finished (and committed) before the database goes.
+    m_readPool.reset();
+    m_writePool.reset();
+    m_passwordPool.reset();
+}
+
+void CloudServer::dispatch(HttpConnection *connection, HttpRequest request)
+{
+    // Following a mailed link is a GET that writes (it spends the link).
+    const bool reads = (request.method == "GET" || request.method == "HEAD") && request.path != "/auth/v1/verify"_L1;
+    WorkerPool *pool = hashesPassword(request) ? m_passwordPool.get() : reads ? m_readPool.get() : m_writePool.get();
+    if (!pool)
+        return;
+    QPointer<HttpConnection> target(connection);
+    pool->post([this, target, request = std::move(request)] {
+        HttpReply reply = route(request);
+        if (reply.status >= 500)
+            ServerLog::write(QString::number(reply.status) + u' ' + QString::fromLatin1(request.method) + u' '
+                + request.path + u": "_s + (reply.cause.isEmpty() ? u"no cause recorded"_s : reply.cause));
+        // The connection lives on the main thread, and is looked at only there.
+        QMetaObject::invokeMethod(
+            this,
+            [target, reply = std::move(reply)] {
+                if (target)
+                    target->reply(reply);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 HttpReply CloudServer::route(const HttpRequest &request)
@@ -138,6 +121,7 @@ HttpReply CloudServer::cloudTable(const HttpRequest &request, const QString &res
     case Status::InvalidToken: return HttpReply::restError(401, u"PGRST301"_s, u"JWT invalid"_s);
     case Status::Expired: return HttpReply::restError(401, u"PGRST301"_s, u"JWT expired"_s);
     case Status::UserBlocked: return HttpReply::restError(401, u"PGRST301"_s, u"User access revoked"_s);
+    case Status::Unavailable: return HttpReply::unavailable(auth.reason);
     case Status::UserGone: {
         const Table *table = rpc ? nullptr : Schema::table(name);
         if (table && (request.method == "POST" || request.method == "PATCH")) {

@@ -2,34 +2,41 @@
 
 #include "AuthApi.h"
 #include "BackendApi.h"
+#include "HttpListener.h"
 #include "PublicStubs.h"
 #include "RestApi.h"
 #include "RpcApi.h"
 #include "StorageApi.h"
+#include "WorkerPool.h"
 
-#include <QAbstractHttpServer>
+#include <QObject>
+
+#include <memory>
 
 class ServerContext;
 
-// The one listener: routes by path prefix (Qt's own router matches single segments only, and
-// object paths have several), refuses oversized bodies, establishes the caller for the cloud
-// paths and writes each reply. Only the endpoint classes touch data.
-class CloudServer : public QAbstractHttpServer {
+// The one listener: routes by path prefix, establishes the caller for the cloud paths and hands
+// each reply back to its connection. Connections live on the main thread; requests are handled on
+// worker threads, each with a database connection of its own, in three pools: reads (which never
+// wait for a write), writes, and requests that hash a password (password sign-in, sign-up,
+// password changes, user creation), so neither a long write nor a stream of password guesses
+// holds the threads that serve data. Only the endpoint classes touch data; every reply of 500 or
+// more is logged with its cause.
+class CloudServer : public QObject {
     Q_OBJECT
 public:
-    explicit CloudServer(ServerContext &context, QObject *parent = nullptr);
+    CloudServer(ServerContext &context, const HttpLimits &limits, int maxConnections, QObject *parent = nullptr);
+    ~CloudServer() override;
 
-    // Serves the connections of an already listening socket.
-    void attach(QTcpServer *listener) { bind(listener); }
-
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    bool listen(const QHostAddress &address, quint16 port, QString *error);
+    quint16 port() const { return m_listener.port(); }
+    // Stops accepting, closes the connections and waits for the requests being handled.
+    void stop();
 
 private:
+    void dispatch(HttpConnection *connection, HttpRequest request);
     HttpReply route(const HttpRequest &request);
     HttpReply cloudTable(const HttpRequest &request, const QString &rest);
-    void send(const QHttpServerRequest &request, QTcpSocket *socket, const HttpReply &reply);
 
     ServerContext &m_context;
     AuthApi m_auth;
@@ -38,4 +45,8 @@ private:
     StorageApi m_storage;
     BackendApi m_backend;
     PublicStubs m_stubs;
+    HttpListener m_listener;
+    std::unique_ptr<WorkerPool> m_readPool;
+    std::unique_ptr<WorkerPool> m_writePool;
+    std::unique_ptr<WorkerPool> m_passwordPool;
 };

@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -42,7 +43,10 @@ Converted fromText(const Column &column, const QString &text)
             return QVariant(*uuid);
         return typeError(column.type);
     case ColumnType::Text:
-    case ColumnType::JsonText: return QVariant(text);
+    case ColumnType::JsonText:
+        if (!Values::isStorableText(text))
+            return unstorableTextError();
+        return QVariant(text);
     case ColumnType::Int: {
         bool ok = false;
         const qint64 value = text.trimmed().toLongLong(&ok);
@@ -63,10 +67,14 @@ Converted fromText(const Column &column, const QString &text)
         if (text == "false"_L1)
             return QVariant(qint64(0));
         return typeError(column.type);
-    case ColumnType::Timestamp:
-        if (const auto stamp = Values::canonicalTimestamp(text))
+    case ColumnType::Timestamp: {
+        bool outOfRange = false;
+        if (const auto stamp = Values::canonicalTimestamp(text, &outOfRange))
             return QVariant(*stamp);
+        if (outOfRange)
+            return HttpReply::restError(400, u"22008"_s, u"date/time field value out of range"_s);
         return typeError(column.type);
+    }
     case ColumnType::JsonObject: return typeError(column.type);
     }
     return typeError(column.type);
@@ -78,6 +86,11 @@ HttpReply typeError(ColumnType type)
 {
     return HttpReply::restError(
         400, u"22P02"_s, u"invalid input syntax for type "_s + QLatin1StringView(typeName(type)));
+}
+
+HttpReply unstorableTextError()
+{
+    return HttpReply::restError(400, u"22P05"_s, u"unsupported Unicode escape sequence"_s);
 }
 
 HttpReply notNullError(const Table &table, const Column &column)
@@ -131,6 +144,8 @@ Converted fromJson(const Table &, const Column &column, const QJsonValue &value)
     case ColumnType::JsonObject:
         if (!value.isObject())
             return typeError(column.type);
+        if (!Values::isStorableJson(value))
+            return unstorableTextError();
         return QVariant(QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)));
     }
     return typeError(column.type);
@@ -158,6 +173,65 @@ QJsonValue toJson(const Column &column, const QVariant &stored)
     case ColumnType::Bool: return QJsonValue(stored.toLongLong() != 0);
     case ColumnType::JsonObject: return QJsonDocument::fromJson(stored.toString().toUtf8()).object();
     default: return QJsonValue(stored.toString());
+    }
+}
+
+void appendJsonString(QByteArray &out, QStringView text)
+{
+    static const char hex[] = "0123456789abcdef";
+    const QByteArray utf8 = text.toUtf8();
+    const char *data = utf8.constData();
+    const qsizetype size = utf8.size();
+    out.reserve(out.size() + size + 2);
+    out.append('"');
+    // Runs that need no escape are copied whole.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\')
+            continue;
+        out.append(data + run, i - run);
+        run = i + 1;
+        switch (byte) {
+        case '"': out.append("\\\"", 2); break;
+        case '\\': out.append("\\\\", 2); break;
+        case '\n': out.append("\\n", 2); break;
+        case '\r': out.append("\\r", 2); break;
+        case '\t': out.append("\\t", 2); break;
+        case '\b': out.append("\\b", 2); break;
+        case '\f': out.append("\\f", 2); break;
+        default: {
+            const char escaped[] = {'\\', 'u', '0', '0', hex[byte >> 4], hex[byte & 0xf]};
+            out.append(escaped, sizeof escaped);
+        }
+        }
+    }
+    out.append(data + run, size - run);
+    out.append('"');
+}
+
+void appendJson(QByteArray &out, const Column &column, const QVariant &stored)
+{
+    if (stored.isNull()) {
+        out += "null";
+        return;
+    }
+    switch (column.type) {
+    case ColumnType::Int: out += QByteArray::number(stored.toLongLong()); return;
+    case ColumnType::Num: {
+        const double number = stored.toDouble();
+        if (!std::isfinite(number)) {
+            out += "null";
+            return;
+        }
+        out += QByteArray::number(number, 'g', QLocale::FloatingPointShortest);
+        return;
+    }
+    case ColumnType::Bool: out += stored.toLongLong() != 0 ? "true" : "false"; return;
+    case ColumnType::JsonObject:
+        out += QJsonDocument(QJsonDocument::fromJson(stored.toString().toUtf8()).object()).toJson(QJsonDocument::Compact);
+        return;
+    default: appendJsonString(out, stored.toString()); return;
     }
 }
 

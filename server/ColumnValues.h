@@ -22,8 +22,13 @@ Converted fromJson(const Table &table, const Column &column, const QJsonValue &v
 Converted fromOperand(const Column &column, const QString &operand, bool *matchesNothing);
 // A stored value in its JSON form (null stays null).
 QJsonValue toJson(const Column &column, const QVariant &stored);
+// The same, appended to `out` as JSON text (rows of a select are written without a document).
+void appendJson(QByteArray &out, const Column &column, const QVariant &stored);
+void appendJsonString(QByteArray &out, QStringView text);
 
 HttpReply typeError(ColumnType type);
+// A lone surrogate or a NUL in a text: no column stores it as sent.
+HttpReply unstorableTextError();
 HttpReply notNullError(const Table &table, const Column &column);
 // A column name fit to be echoed in an error body (identifier-like, no sign-out markers).
 QString safeName(const QString &name);

@@ -76,6 +76,20 @@ HttpReply HttpReply::empty(int status)
     return reply;
 }
 
+HttpReply HttpReply::internalError(const QString &cause)
+{
+    HttpReply reply = restError(500, u"XX000"_s, u"internal error"_s);
+    reply.cause = cause;
+    return reply;
+}
+
+HttpReply HttpReply::unavailable(const QString &cause)
+{
+    HttpReply reply = raw(503, "text/plain; charset=utf-8", "The service is busy; try again shortly.");
+    reply.cause = cause;
+    return reply;
+}
+
 HttpReply HttpReply::restError(
     int status, const QString &code, const QString &message, const QJsonValue &details, const QJsonValue &hint)
 {

@@ -32,12 +32,20 @@ struct HttpReply {
     QByteArray contentType;
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
+    // Why a 5xx reply was given (an SQL error text, a failed file write): written to the server's
+    // log, never sent. Holds no token, password or row value.
+    QString cause;
 
     static HttpReply json(int status, const QJsonObject &object);
     static HttpReply json(int status, const QJsonArray &array);
     static HttpReply json(int status, const QJsonValue &value);
     static HttpReply raw(int status, const QByteArray &contentType, const QByteArray &body);
     static HttpReply empty(int status);
+    // 500 in the table interface's error shape; `cause` goes to the log only.
+    static HttpReply internalError(const QString &cause);
+    // 503 with a plain-text body: a write the reply depends on failed (database locked, disk
+    // full). Never JSON, so no client reads it as a refused token; the client tries again.
+    static HttpReply unavailable(const QString &cause);
 
     // {"code","details","hint","message"}: the shape of every table and procedure error.
     static HttpReply restError(int status, const QString &code, const QString &message,

@@ -2,6 +2,7 @@
 
 bool RateLimiter::allow(const QString &key, int limit, qint64 nowSeconds)
 {
+    QMutexLocker lock(&m_mutex);
     if (m_windows.size() > 10000) {
         for (auto it = m_windows.begin(); it != m_windows.end();)
             it = (nowSeconds - it->start >= m_window) ? m_windows.erase(it) : std::next(it);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QHash>
+#include <QMutex>
 #include <QString>
 
 // Fixed-window counter per key (an e-mail, a client address). Memory stays bounded: windows that
-// have ended are dropped whenever the table grows large.
+// have ended are dropped whenever the table grows large. Safe to use from several threads.
 class RateLimiter {
 public:
     explicit RateLimiter(qint64 windowSeconds) : m_window(windowSeconds) { }
@@ -18,4 +19,5 @@ private:
     };
     qint64 m_window;
     QHash<QString, Window> m_windows;
+    QMutex m_mutex;
 };

@@ -1,5 +1,6 @@
 #include "RestApi.h"
 
+#include "CloudDatabase.h"
 #include "ColumnValues.h"
 #include "ServerContext.h"
 #include "Values.h"
@@ -19,9 +20,23 @@ HttpReply rowSecurityError(const Table &table)
         u"new row violates row-level security policy for table \""_s + QLatin1StringView(table.name) + u'"');
 }
 
-HttpReply internalError()
+HttpReply sqlFailure(const Table &table, const char *what, const QString &error)
 {
-    return HttpReply::restError(500, u"XX000"_s, u"internal error"_s);
+    return HttpReply::internalError(QLatin1StringView(what) + u" of "_s + QLatin1StringView(table.name)
+        + u" failed: "_s + error);
+}
+
+HttpReply duplicateKey(const Table &table)
+{
+    return HttpReply::restError(409, u"23505"_s,
+        u"duplicate key value violates unique constraint \""_s + QLatin1StringView(table.name) + u"_pkey\""_s);
+}
+
+HttpReply unknownBodyColumn(const Table &table, const QString &name)
+{
+    return HttpReply::restError(400, u"PGRST204"_s,
+        u"Could not find the '"_s + ColumnValues::safeName(name) + u"' column of '"_s + QLatin1StringView(table.name)
+            + u"' in the schema cache"_s);
 }
 
 // The query of a PATCH or DELETE: parsed, and refused without a filter (a request that names no
@@ -51,28 +66,100 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a.toString() == b.toString();
 }
 
-// Commits on success, rolls back otherwise (also when an early return leaves the scope).
-class Transaction {
+// The new updated_at of a stored row: the server's time (bound), or the stored value plus one
+// second when that is not earlier, so every write moves it forward.
+QString stampExpression()
+{
+    return u"max(?, coalesce(strftime('%Y-%m-%dT%H:%M:%SZ', \"updated_at\", '+1 second'), ''))"_s;
+}
+
+bool isSqlConstraint(const QSqlError &error)
+{
+    // SQLITE_CONSTRAINT and its extended codes (primary key, unique) all end in 19 modulo 256.
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && (code & 0xff) == 19;
+}
+
+// A select's rows as a JSON array, written as they are read, members in the order of `columns`.
+class RowsWriter {
 public:
-    explicit Transaction(QSqlDatabase db) : m_db(std::move(db)) { m_active = m_db.transaction(); }
-    ~Transaction()
+    explicit RowsWriter(const QList<const Column *> &columns) : m_columns(columns)
     {
-        if (m_active)
-            m_db.rollback();
+        for (int i = 0; i < columns.size(); ++i)
+            m_names << (i ? QByteArray(",\"") : QByteArray("\"")) + columns[i]->name + "\":";
+        m_out.reserve(64 * 1024);
+        m_out.append('[');
     }
-    bool active() const { return m_active; }
-    bool commit()
+    void add(QSqlQuery &query)
     {
-        m_active = false;
-        return m_db.commit();
+        m_out.append(m_first ? "{" : ",{");
+        m_first = false;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            m_out.append(m_names[i]);
+            ColumnValues::appendJson(m_out, *m_columns[i], query.value(i));
+        }
+        m_out.append('}');
+    }
+    HttpReply reply(int status)
+    {
+        m_out.append(']');
+        return HttpReply::raw(status, "application/json", m_out);
     }
 
 private:
-    QSqlDatabase m_db;
-    bool m_active = false;
+    QList<const Column *> m_columns;
+    QList<QByteArray> m_names;
+    QByteArray m_out;
+    bool m_first = true;
 };
 
+QList<const Column *> columnsOrAll(const Table &table, const QList<const Column *> &selected)
+{
+    if (!selected.isEmpty())
+        return selected;
+    QList<const Column *> all;
+    for (const Column &column : table.columns)
+        all << &column;
+    return all;
+}
+
+QString columnList(const QList<const Column *> &columns)
+{
+    QStringList names;
+    for (const Column *column : columns)
+        names << Schema::quoted(column->name);
+    return names.join(u", "_s);
+}
+
 } // namespace
+
+// One pushed row: its values by column index, and which columns it names.
+struct RestApi::Pushed {
+    QList<QVariant> values;
+    quint64 present = 0;
+    bool has(int index) const { return present & (quint64(1) << index); }
+    void set(int index, const QVariant &value)
+    {
+        values[index] = value;
+        present |= quint64(1) << index;
+    }
+    QVariantList key(const Table &table) const
+    {
+        QVariantList key;
+        for (const char *name : table.primaryKey)
+            key << values.at(table.columnIndex(QLatin1StringView(name)));
+        return key;
+    }
+    Row row(const Table &table) const
+    {
+        Row row;
+        for (int i = 0; i < int(table.columns.size()); ++i)
+            if (has(i))
+                row.insert(QLatin1StringView(table.columns[i].name), values.at(i));
+        return row;
+    }
+};
 
 HttpReply RestApi::handle(const HttpRequest &request, const Table &table, const Caller &caller)
 {
@@ -123,19 +210,33 @@ void RestApi::scope(const Table &table, const Caller &caller, QStringList &condi
     }
 }
 
-QList<QPair<qint64, RestApi::Row>> RestApi::fetch(const Table &table, const QString &where, const QVariantList &binds,
-    const QString &orderBy, std::optional<qint64> limit, std::optional<qint64> offset) const
+void RestApi::writeScope(const Table &table, const Caller &caller, QStringList &conditions, QVariantList &binds) const
 {
-    QStringList names;
-    for (const Column &column : table.columns)
-        names << Schema::quoted(column.name);
-    QString sql = u"SELECT rowid, "_s + names.join(u", "_s) + u" FROM "_s + table.quotedName();
+    switch (table.scope) {
+    case Scope::Account:
+        conditions << u"\"account_id\" = ?"_s;
+        binds << caller.accountId;
+        return;
+    case Scope::OwnUser:
+        conditions << u"\"user_id\" = ?"_s;
+        binds << caller.userId;
+        return;
+    case Scope::Acknowledgements:
+        conditions << u"\"account_id\" = ?"_s << u"\"user_id\" = ?"_s;
+        binds << caller.accountId << caller.userId;
+        return;
+    case Scope::Members:
+    case Scope::Accounts: conditions << u"0"_s; return;
+    }
+}
+
+QList<QPair<qint64, RestApi::Row>> RestApi::fetch(
+    const Table &table, const QString &where, const QVariantList &binds, QString *error) const
+{
+    QString sql = u"SELECT rowid, "_s + columnList(columnsOrAll(table, {})) + u" FROM "_s + table.quotedName();
     if (!where.isEmpty())
         sql += u" WHERE "_s + where;
-    if (!orderBy.isEmpty())
-        sql += u" ORDER BY "_s + orderBy;
-    if (limit || offset)
-        sql += u" LIMIT "_s + QString::number(limit.value_or(-1)) + u" OFFSET "_s + QString::number(offset.value_or(0));
+    sql += u" ORDER BY rowid"_s;
     QSqlQuery query(m_context.db());
     query.setForwardOnly(true);
     query.prepare(sql);
@@ -143,7 +244,7 @@ QList<QPair<qint64, RestApi::Row>> RestApi::fetch(const Table &table, const QStr
         query.addBindValue(value);
     QList<QPair<qint64, Row>> rows;
     if (!query.exec()) {
-        qWarning("select failed: %s", qPrintable(query.lastError().text()));
+        *error = query.lastError().text();
         return rows;
     }
     while (query.next()) {
@@ -153,22 +254,9 @@ QList<QPair<qint64, RestApi::Row>> RestApi::fetch(const Table &table, const QStr
             row.insert(QLatin1StringView(column.name), query.value(index++));
         rows.append({query.value(0).toLongLong(), row});
     }
+    if (query.lastError().isValid())
+        *error = query.lastError().text();
     return rows;
-}
-
-QJsonObject RestApi::rowJson(const Table &table, const Row &row, const QList<const Column *> &columns) const
-{
-    QJsonObject object;
-    if (columns.isEmpty()) {
-        for (const Column &column : table.columns)
-            object.insert(QLatin1StringView(column.name),
-                ColumnValues::toJson(column, row.value(QLatin1StringView(column.name))));
-    } else {
-        for (const Column *column : columns)
-            object.insert(QLatin1StringView(column->name),
-                ColumnValues::toJson(*column, row.value(QLatin1StringView(column->name))));
-    }
-    return object;
 }
 
 HttpReply RestApi::select(const HttpRequest &request, const Table &table, const Caller &caller)
@@ -184,11 +272,27 @@ HttpReply RestApi::select(const HttpRequest &request, const Table &table, const 
     if (order.isEmpty() && table.defaultOrder)
         order = Schema::quoted(table.defaultOrder);
     order += order.isEmpty() ? u"rowid"_s : u", rowid"_s;
-    const auto rows = fetch(table, conditions.join(u" AND "_s), binds, order, query.limit, query.offset);
-    QJsonArray array;
-    for (const auto &entry : rows)
-        array.append(rowJson(table, entry.second, query.selected));
-    return HttpReply::json(200, array);
+
+    const QList<const Column *> columns = columnsOrAll(table, query.selected);
+    QString sql = u"SELECT "_s + columnList(columns) + u" FROM "_s + table.quotedName() + u" WHERE "_s
+        + conditions.join(u" AND "_s) + u" ORDER BY "_s + order;
+    if (query.limit || query.offset)
+        sql += u" LIMIT "_s + QString::number(query.limit.value_or(-1)) + u" OFFSET "_s
+            + QString::number(query.offset.value_or(0));
+    QSqlQuery statement(m_context.db());
+    statement.setForwardOnly(true);
+    statement.prepare(sql);
+    for (const QVariant &value : binds)
+        statement.addBindValue(value);
+    if (!statement.exec())
+        return sqlFailure(table, "select", statement.lastError().text());
+    RowsWriter rows(columns);
+    while (statement.next())
+        rows.add(statement);
+    // A failure part way through is a failure, never a shorter list.
+    if (statement.lastError().isValid())
+        return sqlFailure(table, "select", statement.lastError().text());
+    return rows.reply(200);
 }
 
 std::optional<HttpReply> RestApi::checkWrite(
@@ -305,7 +409,7 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
     }
     const QList<QByteArray> prefer = request.headerTokens("prefer");
     const bool merge = prefer.contains("resolution=merge-duplicates");
-    const bool ignore = prefer.contains("resolution=ignore-duplicates");
+    const bool ignore = !merge && prefer.contains("resolution=ignore-duplicates");
 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
@@ -316,109 +420,317 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
         objects.append(document.object());
     else
         objects = document.array();
+    if (table.columns.size() > 64)
+        return HttpReply::internalError(u"upsert: too many columns in "_s + QLatin1StringView(table.name));
 
-    Transaction transaction(m_context.db());
-    if (!transaction.active())
-        return internalError();
-    QList<QVariantList> writtenKeys;
-    for (const QJsonValue &element : objects) {
+    // Columns the server fills: updated_at on every write, an acknowledgement's created_at when
+    // none is given.
+    const int stamp = table.columnIndex(u"updated_at");
+    const bool acknowledgements = table.scope == Scope::Acknowledgements;
+    const int ackCreated = acknowledgements ? table.columnIndex(u"created_at") : -1;
+    const QString now = Values::nowTimestamp();
+    const auto serverFilled = [&](int index) { return index == stamp || index == ackCreated; };
+
+    // Every row is converted and checked before anything is written.
+    QList<Pushed> rows;
+    rows.reserve(objects.size());
+    for (const QJsonValue &element : std::as_const(objects)) {
         if (!element.isObject())
             return invalidJson();
         const QJsonObject object = element.toObject();
-        Row values;
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            const Column *column = table.column(it.key());
-            if (!column)
-                return HttpReply::restError(400, u"PGRST204"_s,
-                    u"Could not find the '"_s + ColumnValues::safeName(it.key()) + u"' column of '"_s
-                        + QLatin1StringView(table.name) + u"' in the schema cache"_s);
-            auto converted = ColumnValues::fromJson(table, *column, it.value());
+        Pushed row;
+        row.values.resize(table.columns.size());
+        const auto take = [&](const Column &column, const QJsonValue &value) -> std::optional<HttpReply> {
+            auto converted = ColumnValues::fromJson(table, column, value);
             if (auto *error = std::get_if<HttpReply>(&converted))
                 return *error;
-            const QVariant value = std::get<QVariant>(converted);
-            if (value.isNull() && column->required)
-                return ColumnValues::notNullError(table, *column);
-            values.insert(it.key(), value);
-        }
-        QStringList keyConditions;
-        QVariantList keyValues;
-        for (const char *name : table.primaryKey) {
-            const QString key = QLatin1StringView(name);
-            if (!values.contains(key))
-                return ColumnValues::notNullError(table, *table.column(key));
-            keyConditions << Schema::quoted(name) + u" = ?"_s;
-            keyValues << values.value(key);
-        }
-        const auto found = fetch(table, keyConditions.join(u" AND "_s), keyValues);
-        const Row *existing = found.isEmpty() ? nullptr : &found.first().second;
-        if (auto refusal = checkWrite(table, caller, existing, values))
-            return *refusal;
-
-        QSqlQuery write(m_context.db());
-        if (existing) {
-            if (ignore)
-                continue;
-            if (!merge)
-                return HttpReply::restError(409, u"23505"_s,
-                    u"duplicate key value violates unique constraint \""_s + QLatin1StringView(table.name)
-                        + u"_pkey\""_s);
-            QStringList assignments;
-            QVariantList binds;
-            for (const Column &column : table.columns) {
-                const QString name = QLatin1StringView(column.name);
-                if (!values.contains(name) || table.isPrimaryKey(name))
-                    continue;
-                assignments << Schema::quoted(column.name) + u" = ?"_s;
-                binds << values.value(name);
-            }
-            if (!assignments.isEmpty()) {
-                write.prepare(
-                    u"UPDATE "_s + table.quotedName() + u" SET "_s + assignments.join(u", "_s) + u" WHERE rowid = ?"_s);
-                for (const QVariant &value : binds)
-                    write.addBindValue(value);
-                write.addBindValue(found.first().first);
-                if (!write.exec())
-                    return internalError();
+            const int index = table.columnIndex(&column);
+            if (std::get<QVariant>(converted).isNull() && column.required && !serverFilled(index))
+                return ColumnValues::notNullError(table, column);
+            row.set(index, std::get<QVariant>(converted));
+            return std::nullopt;
+        };
+        if (query.columns) {
+            // Only the named columns; one missing from the object is null, members not named
+            // are left alone.
+            for (const Column *column : *query.columns) {
+                const QJsonValue value = object.value(QLatin1StringView(column->name));
+                if (auto refusal = take(*column, value.isUndefined() ? QJsonValue(QJsonValue::Null) : value))
+                    return *refusal;
             }
         } else {
-            if (qstrcmp(table.name, "crew_board_acknowledgments") == 0 && values.value(u"created_at"_s).isNull())
-                values.insert(u"created_at"_s, Values::nowTimestamp());
-            QStringList names;
-            QStringList marks;
-            QVariantList binds;
-            for (const Column &column : table.columns) {
-                const QString name = QLatin1StringView(column.name);
-                if (!values.contains(name)) {
-                    if (column.required)
-                        return ColumnValues::notNullError(table, column);
-                    continue;
-                }
-                names << Schema::quoted(column.name);
-                marks << u"?"_s;
-                binds << values.value(name);
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                const Column *column = table.column(it.key());
+                if (!column)
+                    return unknownBodyColumn(table, it.key());
+                if (auto refusal = take(*column, it.value()))
+                    return *refusal;
             }
-            write.prepare(u"INSERT INTO "_s + table.quotedName() + u" ("_s + names.join(u", "_s) + u") VALUES ("_s
-                + marks.join(u", "_s) + u')');
-            for (const QVariant &value : binds)
-                write.addBindValue(value);
-            if (!write.exec())
-                return internalError();
         }
-        writtenKeys << keyValues;
+        if (stamp >= 0)
+            row.set(stamp, now);
+        if (ackCreated >= 0 && row.values.at(ackCreated).isNull())
+            row.set(ackCreated, now);
+        for (const char *name : table.primaryKey) {
+            const int index = table.columnIndex(QLatin1StringView(name));
+            if (!row.has(index) || row.values.at(index).isNull())
+                return ColumnValues::notNullError(table, table.columns[index]);
+        }
+        // The identity columns a row names must be the caller's, whatever the stored row holds.
+        const auto names = [&](const char *column, const QString &expected) {
+            const int index = table.columnIndex(QLatin1StringView(column));
+            return index >= 0 && row.has(index) && row.values.at(index).toString() != expected;
+        };
+        switch (table.scope) {
+        case Scope::Accounts: return rowSecurityError(table);
+        case Scope::OwnUser:
+            if (names("user_id", caller.userId))
+                return rowSecurityError(table);
+            break;
+        case Scope::Acknowledgements:
+            if (!caller.hasAccount() || names("user_id", caller.userId) || names("account_id", caller.accountId))
+                return rowSecurityError(table);
+            break;
+        case Scope::Account:
+            if (!caller.hasAccount() || names("account_id", caller.accountId) || names("user_id", caller.userId)
+                || !caller.canWrite(table.module))
+                return rowSecurityError(table);
+            break;
+        case Scope::Members: break; // checked against the stored row below
+        }
+        rows.append(std::move(row));
+    }
+
+    QSqlDatabase db = m_context.db();
+    WriteTransaction transaction(db);
+    if (!transaction.active())
+        return sqlFailure(table, "upsert", transaction.error());
+    QList<QVariantList> written;
+    if (table.scope == Scope::Members) {
+        if (auto refusal = upsertMembers(table, caller, rows, merge, ignore, written))
+            return *refusal;
+    } else {
+        QStringList scopeConditions;
+        QVariantList scopeBinds;
+        writeScope(table, caller, scopeConditions, scopeBinds);
+        QStringList keyConditions;
+        QStringList keyColumns;
+        for (const char *name : table.primaryKey) {
+            keyConditions << Schema::quoted(name) + u" = ?"_s;
+            keyColumns << Schema::quoted(name);
+        }
+        quint64 required = 0;
+        for (int i = 0; i < int(table.columns.size()); ++i)
+            if (table.columns[i].required && !serverFilled(i))
+                required |= quint64(1) << i;
+
+        // Whether a key's row exists, in the caller's scope or at all: asked only when a write
+        // changed nothing, to tell a refusal from a missing row.
+        QSqlQuery exists(db);
+        exists.prepare(u"SELECT "_s + scopeConditions.join(u" AND "_s) + u" FROM "_s + table.quotedName()
+            + u" WHERE "_s + keyConditions.join(u" AND "_s));
+        const auto existing = [&](const Pushed &row, bool *inScope) -> std::optional<bool> {
+            int at = 0;
+            for (const QVariant &value : scopeBinds)
+                exists.bindValue(at++, value);
+            for (const QVariant &value : row.key(table))
+                exists.bindValue(at++, value);
+            if (!exists.exec())
+                return std::nullopt;
+            const bool found = exists.next();
+            *inScope = found && exists.value(0).toLongLong() != 0;
+            exists.finish();
+            return found;
+        };
+        const auto firstMissing = [&](const Pushed &row) {
+            for (int i = 0; i < int(table.columns.size()); ++i)
+                if ((required & (quint64(1) << i)) && !row.has(i))
+                    return ColumnValues::notNullError(table, table.columns[i]);
+            return ColumnValues::notNullError(table, table.columns.front());
+        };
+
+        // One statement per set of columns sent, prepared once for the request.
+        QHash<quint64, QSqlQuery> statements;
+        for (const Pushed &row : std::as_const(rows)) {
+            const bool complete = (row.present & required) == required;
+            if (!complete && !merge) {
+                // An insert without every required column, unless the row is there to be kept.
+                bool inScope = false;
+                const auto found = ignore ? existing(row, &inScope) : std::optional<bool>(false);
+                if (!found)
+                    return sqlFailure(table, "upsert", exists.lastError().text());
+                if (*found && !inScope)
+                    return rowSecurityError(table);
+                if (*found)
+                    continue;
+                return firstMissing(row);
+            }
+            auto statement = statements.find(row.present);
+            if (statement == statements.end()) {
+                QStringList names, marks, assignments;
+                for (int i = 0; i < int(table.columns.size()); ++i) {
+                    if (!row.has(i))
+                        continue;
+                    const Column &column = table.columns[i];
+                    names << Schema::quoted(column.name);
+                    marks << u"?"_s;
+                    if (table.isPrimaryKey(QLatin1StringView(column.name)))
+                        continue;
+                    if (i == stamp)
+                        assignments << u"\"updated_at\" = "_s + stampExpression();
+                    else if (i == ackCreated) {
+                        // Filled at the first write; a merge keeps it.
+                        if (complete)
+                            assignments << u"\"created_at\" = coalesce(\"created_at\", excluded.\"created_at\")"_s;
+                    } else if (complete)
+                        assignments << Schema::quoted(column.name) + u" = excluded."_s + Schema::quoted(column.name);
+                    else
+                        assignments << Schema::quoted(column.name) + u" = ?"_s;
+                }
+                if (assignments.isEmpty()) // only the key: a write that changes nothing but counts
+                    assignments << keyColumns.first() + u" = "_s + keyColumns.first();
+                QString sql;
+                if (!complete) {
+                    sql = u"UPDATE "_s + table.quotedName() + u" SET "_s + assignments.join(u", "_s) + u" WHERE "_s
+                        + (keyConditions + scopeConditions).join(u" AND "_s);
+                } else {
+                    sql = u"INSERT INTO "_s + table.quotedName() + u" ("_s + names.join(u", "_s) + u") VALUES ("_s
+                        + marks.join(u", "_s) + u')';
+                    if (merge)
+                        sql += u" ON CONFLICT ("_s + keyColumns.join(u", "_s) + u") DO UPDATE SET "_s
+                            + assignments.join(u", "_s) + u" WHERE "_s + scopeConditions.join(u" AND "_s);
+                    else if (ignore)
+                        sql += u" ON CONFLICT ("_s + keyColumns.join(u", "_s) + u") DO NOTHING"_s;
+                }
+                QSqlQuery prepared(db);
+                if (!prepared.prepare(sql))
+                    return sqlFailure(table, "upsert", prepared.lastError().text());
+                statement = statements.insert(row.present, prepared);
+            }
+            QSqlQuery &write = statement.value();
+            int at = 0;
+            if (complete) {
+                for (int i = 0; i < int(table.columns.size()); ++i)
+                    if (row.has(i))
+                        write.bindValue(at++, row.values.at(i));
+                if (merge && stamp >= 0)
+                    write.bindValue(at++, now);
+            } else {
+                for (int i = 0; i < int(table.columns.size()); ++i) {
+                    if (!row.has(i) || i == ackCreated || table.isPrimaryKey(QLatin1StringView(table.columns[i].name)))
+                        continue;
+                    write.bindValue(at++, i == stamp ? QVariant(now) : row.values.at(i));
+                }
+                for (const QVariant &value : row.key(table))
+                    write.bindValue(at++, value);
+            }
+            if (merge)
+                for (const QVariant &value : scopeBinds)
+                    write.bindValue(at++, value);
+            if (!write.exec()) {
+                const QSqlError error = write.lastError();
+                if (!merge && !ignore && isSqlConstraint(error)) {
+                    bool inScope = false;
+                    const auto found = existing(row, &inScope);
+                    if (found && *found)
+                        return inScope ? duplicateKey(table) : rowSecurityError(table);
+                }
+                return sqlFailure(table, "upsert", error.text());
+            }
+            if (write.numRowsAffected() == 0) {
+                // Merged: the stored row is outside the caller's scope, or (a partial row) there
+                // is none. Ignored: the row is there already, which is fine in scope.
+                bool inScope = false;
+                const auto found = existing(row, &inScope);
+                if (!found)
+                    return sqlFailure(table, "upsert", exists.lastError().text());
+                if (*found && !inScope)
+                    return rowSecurityError(table);
+                if (!*found)
+                    return firstMissing(row);
+                continue;
+            }
+            written << row.key(table);
+        }
+    }
+
+    HttpReply reply = HttpReply::empty(201);
+    if (wantsRepresentation(request)) {
+        // The rows as stored, with what the server filled in, read in the same transaction.
+        const QList<const Column *> columns = columnsOrAll(table, query.selected);
+        QStringList keyConditions;
+        for (const char *name : table.primaryKey)
+            keyConditions << Schema::quoted(name) + u" = ?"_s;
+        QSqlQuery read(db);
+        read.setForwardOnly(true);
+        read.prepare(u"SELECT "_s + columnList(columns) + u" FROM "_s + table.quotedName() + u" WHERE "_s
+            + keyConditions.join(u" AND "_s));
+        RowsWriter writer(columns);
+        QSet<QString> seen;
+        for (const QVariantList &key : std::as_const(written)) {
+            QStringList keyText;
+            for (const QVariant &value : key)
+                keyText << value.toString();
+            if (seen.contains(keyText.join(u'\n')))
+                continue;
+            seen.insert(keyText.join(u'\n'));
+            for (int i = 0; i < key.size(); ++i)
+                read.bindValue(i, key.at(i));
+            if (!read.exec())
+                return sqlFailure(table, "upsert", read.lastError().text());
+            while (read.next())
+                writer.add(read);
+            read.finish();
+        }
+        reply = writer.reply(201);
     }
     if (!transaction.commit())
-        return internalError();
-    if (!wantsRepresentation(request))
-        return HttpReply::empty(201);
-    QJsonArray array;
-    for (const QVariantList &key : writtenKeys) {
-        QStringList conditions;
-        for (const char *name : table.primaryKey)
-            conditions << Schema::quoted(name) + u" = ?"_s;
-        for (const auto &entry : fetch(table, conditions.join(u" AND "_s), key))
-            array.append(rowJson(table, entry.second, query.selected));
+        return sqlFailure(table, "upsert", transaction.error());
+    return reply;
+}
+
+std::optional<HttpReply> RestApi::upsertMembers(const Table &table, const Caller &caller, const QList<Pushed> &rows,
+    bool merge, bool ignore, QList<QVariantList> &written)
+{
+    QSqlDatabase db = m_context.db();
+    QHash<quint64, QSqlQuery> statements;
+    for (const Pushed &pushed : rows) {
+        const QVariantList key = pushed.key(table);
+        QString error;
+        const auto found = fetch(table, u"\"id\" = ?"_s, key, &error);
+        if (!error.isEmpty())
+            return sqlFailure(table, "upsert", error);
+        const Row *existing = found.isEmpty() ? nullptr : &found.first().second;
+        if (auto refusal = checkWrite(table, caller, existing, pushed.row(table)))
+            return refusal;
+        if (ignore)
+            continue;
+        if (!merge)
+            return duplicateKey(table);
+        auto statement = statements.find(pushed.present);
+        if (statement == statements.end()) {
+            QStringList assignments;
+            for (int i = 0; i < int(table.columns.size()); ++i)
+                if (pushed.has(i) && !table.isPrimaryKey(QLatin1StringView(table.columns[i].name)))
+                    assignments << Schema::quoted(table.columns[i].name) + u" = ?"_s;
+            if (assignments.isEmpty())
+                assignments << u"\"id\" = \"id\""_s;
+            QSqlQuery prepared(db);
+            prepared.prepare(
+                u"UPDATE "_s + table.quotedName() + u" SET "_s + assignments.join(u", "_s) + u" WHERE rowid = ?"_s);
+            statement = statements.insert(pushed.present, prepared);
+        }
+        QSqlQuery &write = statement.value();
+        int at = 0;
+        for (int i = 0; i < int(table.columns.size()); ++i)
+            if (pushed.has(i) && !table.isPrimaryKey(QLatin1StringView(table.columns[i].name)))
+                write.bindValue(at++, pushed.values.at(i));
+        write.bindValue(at, found.first().first);
+        if (!write.exec())
+            return sqlFailure(table, "upsert", write.lastError().text());
+        written << key;
     }
-    return HttpReply::json(201, array);
+    return std::nullopt;
 }
 
 HttpReply RestApi::update(const HttpRequest &request, const Table &table, const Caller &caller)
@@ -431,17 +743,18 @@ HttpReply RestApi::update(const HttpRequest &request, const Table &table, const 
     const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         return invalidJson();
+    const bool stamped = table.column(u"updated_at") != nullptr;
     Row values;
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         const Column *column = table.column(it.key());
         if (!column)
-            return HttpReply::restError(400, u"PGRST204"_s,
-                u"Could not find the '"_s + ColumnValues::safeName(it.key()) + u"' column of '"_s
-                    + QLatin1StringView(table.name) + u"' in the schema cache"_s);
+            return unknownBodyColumn(table, it.key());
         auto converted = ColumnValues::fromJson(table, *column, it.value());
         if (auto *error = std::get_if<HttpReply>(&converted))
             return *error;
+        if (stamped && it.key() == "updated_at"_L1)
+            continue; // the server's to set
         if (std::get<QVariant>(converted).isNull() && column->required)
             return ColumnValues::notNullError(table, *column);
         values.insert(it.key(), std::get<QVariant>(converted));
@@ -450,10 +763,14 @@ HttpReply RestApi::update(const HttpRequest &request, const Table &table, const 
     QStringList conditions = query.conditions;
     QVariantList binds = query.binds;
     scope(table, caller, conditions, binds);
-    Transaction transaction(m_context.db());
+    QSqlDatabase db = m_context.db();
+    WriteTransaction transaction(db);
     if (!transaction.active())
-        return internalError();
-    const auto rows = fetch(table, conditions.join(u" AND "_s), binds);
+        return sqlFailure(table, "update", transaction.error());
+    QString error;
+    const auto rows = fetch(table, conditions.join(u" AND "_s), binds, &error);
+    if (!error.isEmpty())
+        return sqlFailure(table, "update", error);
     for (const auto &entry : rows) {
         if (auto refusal = checkWrite(table, caller, &entry.second, values))
             return *refusal;
@@ -465,35 +782,49 @@ HttpReply RestApi::update(const HttpRequest &request, const Table &table, const 
     }
     QStringList assignments;
     QVariantList assignmentBinds;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        const Column *column = table.column(it.key());
-        assignments << Schema::quoted(column->name) + u" = ?"_s;
-        assignmentBinds << it.value();
+    for (const Column &column : table.columns) {
+        const QString name = QLatin1StringView(column.name);
+        if (!values.contains(name))
+            continue;
+        assignments << Schema::quoted(column.name) + u" = ?"_s;
+        assignmentBinds << values.value(name);
     }
-    QList<qint64> rowids;
-    for (const auto &entry : rows)
-        rowids << entry.first;
-    if (!assignments.isEmpty()) {
-        for (qint64 rowid : rowids) {
-            QSqlQuery write(m_context.db());
-            write.prepare(
-                u"UPDATE "_s + table.quotedName() + u" SET "_s + assignments.join(u", "_s) + u" WHERE rowid = ?"_s);
-            for (const QVariant &value : assignmentBinds)
-                write.addBindValue(value);
-            write.addBindValue(rowid);
+    if (stamped && !rows.isEmpty()) {
+        assignments << u"\"updated_at\" = "_s + stampExpression();
+        assignmentBinds << Values::nowTimestamp();
+    }
+    if (!assignments.isEmpty() && !rows.isEmpty()) {
+        QSqlQuery write(db);
+        write.prepare(u"UPDATE "_s + table.quotedName() + u" SET "_s + assignments.join(u", "_s) + u" WHERE rowid = ?"_s);
+        for (const auto &entry : rows) {
+            int at = 0;
+            for (const QVariant &value : std::as_const(assignmentBinds))
+                write.bindValue(at++, value);
+            write.bindValue(at, entry.first);
             if (!write.exec())
-                return internalError();
+                return sqlFailure(table, "update", write.lastError().text());
         }
     }
+    HttpReply reply = HttpReply::empty(204);
+    if (wantsRepresentation(request)) {
+        const QList<const Column *> columns = columnsOrAll(table, query.selected);
+        QSqlQuery read(db);
+        read.setForwardOnly(true);
+        read.prepare(u"SELECT "_s + columnList(columns) + u" FROM "_s + table.quotedName() + u" WHERE rowid = ?"_s);
+        RowsWriter writer(columns);
+        for (const auto &entry : rows) {
+            read.bindValue(0, entry.first);
+            if (!read.exec())
+                return sqlFailure(table, "update", read.lastError().text());
+            while (read.next())
+                writer.add(read);
+            read.finish();
+        }
+        reply = writer.reply(200);
+    }
     if (!transaction.commit())
-        return internalError();
-    if (!wantsRepresentation(request))
-        return HttpReply::empty(204);
-    QJsonArray array;
-    for (qint64 rowid : rowids)
-        for (const auto &entry : fetch(table, u"rowid = ?"_s, {rowid}))
-            array.append(rowJson(table, entry.second, query.selected));
-    return HttpReply::json(200, array);
+        return sqlFailure(table, "update", transaction.error());
+    return reply;
 }
 
 HttpReply RestApi::remove(const HttpRequest &request, const Table &table, const Caller &caller)
@@ -506,38 +837,58 @@ HttpReply RestApi::remove(const HttpRequest &request, const Table &table, const 
     QVariantList binds = query.binds;
     scope(table, caller, conditions, binds);
 
-    Transaction transaction(m_context.db());
+    QSqlDatabase db = m_context.db();
+    WriteTransaction transaction(db);
     if (!transaction.active())
-        return internalError();
-    const auto rows = fetch(table, conditions.join(u" AND "_s), binds);
+        return sqlFailure(table, "delete", transaction.error());
+    QString error;
+    const auto rows = fetch(table, conditions.join(u" AND "_s), binds, &error);
+    if (!error.isEmpty())
+        return sqlFailure(table, "delete", error);
     for (const auto &entry : rows)
         if (auto refusal = checkDelete(table, caller, entry.second))
             return *refusal;
+    QList<QSqlQuery> cascades;
+    for (const Schema::Cascade &cascade : Schema::cascades()) {
+        if (qstrcmp(cascade.parent, table.name) != 0)
+            continue;
+        const Table *child = Schema::table(QLatin1StringView(cascade.child));
+        QSqlQuery children(db);
+        children.prepare(u"DELETE FROM "_s + child->quotedName() + u" WHERE "_s + Schema::quoted(cascade.childColumn)
+            + u" = ? AND \"account_id\" = ?"_s);
+        cascades << children;
+    }
+    QSqlQuery removal(db);
+    removal.prepare(u"DELETE FROM "_s + table.quotedName() + u" WHERE rowid = ?"_s);
     for (const auto &entry : rows) {
-        for (const Schema::Cascade &cascade : Schema::cascades()) {
-            if (qstrcmp(cascade.parent, table.name) != 0)
-                continue;
-            const Table *child = Schema::table(QLatin1StringView(cascade.child));
-            QSqlQuery children(m_context.db());
-            children.prepare(u"DELETE FROM "_s + child->quotedName() + u" WHERE "_s
-                + Schema::quoted(cascade.childColumn) + u" = ? AND \"account_id\" = ?"_s);
-            children.addBindValue(entry.second.value(u"id"_s));
-            children.addBindValue(entry.second.value(u"account_id"_s));
+        for (QSqlQuery &children : cascades) {
+            children.bindValue(0, entry.second.value(u"id"_s));
+            children.bindValue(1, entry.second.value(u"account_id"_s));
             if (!children.exec())
-                return internalError();
+                return sqlFailure(table, "delete", children.lastError().text());
         }
-        QSqlQuery removal(m_context.db());
-        removal.prepare(u"DELETE FROM "_s + table.quotedName() + u" WHERE rowid = ?"_s);
-        removal.addBindValue(entry.first);
+        removal.bindValue(0, entry.first);
         if (!removal.exec())
-            return internalError();
+            return sqlFailure(table, "delete", removal.lastError().text());
     }
     if (!transaction.commit())
-        return internalError();
+        return sqlFailure(table, "delete", transaction.error());
     if (!wantsRepresentation(request))
         return HttpReply::empty(204);
-    QJsonArray array;
-    for (const auto &entry : rows)
-        array.append(rowJson(table, entry.second, query.selected));
-    return HttpReply::json(200, array);
+    const QList<const Column *> columns = columnsOrAll(table, query.selected);
+    QByteArray out = "[";
+    for (const auto &entry : rows) {
+        out += out.size() > 1 ? ",{" : "{";
+        for (int i = 0; i < columns.size(); ++i) {
+            if (i)
+                out += ',';
+            out += '"';
+            out += columns[i]->name;
+            out += "\":";
+            ColumnValues::appendJson(out, *columns[i], entry.second.value(QLatin1StringView(columns[i]->name)));
+        }
+        out += '}';
+    }
+    out += ']';
+    return HttpReply::raw(200, "application/json", out);
 }

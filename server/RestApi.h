@@ -7,12 +7,19 @@
 #include <QHash>
 #include <QVariant>
 
+class QSqlQuery;
 class ServerContext;
 
 // /rest/v1/<table>: select, upsert, update and delete with the caller's scope ANDed to every
 // statement. Every write is one transaction whose checks all run before it commits; a refused
 // write changes nothing. Another account's rows are invisible to reads, updates and deletes; an
 // upsert that names one is refused.
+//
+// An upsert writes each row with one prepared statement (INSERT … ON CONFLICT DO UPDATE of the
+// columns sent, or an UPDATE for a row that names only some columns), whose scope condition on
+// the stored row replaces a look-up per row; `columns=` names the columns written, as PostgREST
+// does. Tables with `updated_at` get it from the server on every write: its own time in whole
+// seconds, or the previous value plus one second when that would not be later.
 class RestApi {
 public:
     explicit RestApi(ServerContext &context) : m_context(context) { }
@@ -21,19 +28,26 @@ public:
     using Row = QHash<QString, QVariant>;
 
 private:
+    struct Pushed;
+
     HttpReply select(const HttpRequest &request, const Table &table, const Caller &caller);
     HttpReply upsert(const HttpRequest &request, const Table &table, const Caller &caller);
     HttpReply update(const HttpRequest &request, const Table &table, const Caller &caller);
     HttpReply remove(const HttpRequest &request, const Table &table, const Caller &caller);
 
     void scope(const Table &table, const Caller &caller, QStringList &conditions, QVariantList &binds) const;
+    // The condition a stored row must meet for the caller to change it, on its plain column names.
+    void writeScope(const Table &table, const Caller &caller, QStringList &conditions, QVariantList &binds) const;
     std::optional<HttpReply> checkWrite(
         const Table &table, const Caller &caller, const Row *existing, const Row &values) const;
     std::optional<HttpReply> checkDelete(const Table &table, const Caller &caller, const Row &existing) const;
-    // Reads the matching rows with their rowids.
+    // Reads the matching rows with their rowids; `error` is set when the query fails.
     QList<QPair<qint64, Row>> fetch(const Table &table, const QString &where, const QVariantList &binds,
-        const QString &orderBy = {}, std::optional<qint64> limit = {}, std::optional<qint64> offset = {}) const;
-    QJsonObject rowJson(const Table &table, const Row &row, const QList<const Column *> &columns = {}) const;
+        QString *error) const;
+    // The members table: every row is checked against the stored one before it is changed.
+    std::optional<HttpReply> upsertMembers(
+        const Table &table, const Caller &caller, const QList<Pushed> &rows, bool merge, bool ignore,
+        QList<QVariantList> &written);
 
     ServerContext &m_context;
 };

@@ -117,8 +117,24 @@ std::variant<RestQuery, HttpReply> RestQuery::parse(const Table &table, const QL
                 column = column.trimmed();
             continue;
         }
-        if (name == "columns"_L1)
+        if (name == "columns"_L1) {
+            // As PostgREST: names separated by commas, each optionally in double quotes.
+            QList<const Column *> columns;
+            for (const QString &term : value.split(u',')) {
+                QString columnName = term.trimmed();
+                if (columnName.size() >= 2 && columnName.startsWith(u'"') && columnName.endsWith(u'"'))
+                    columnName = columnName.mid(1, columnName.size() - 2);
+                const Column *column = table.column(columnName);
+                if (!column)
+                    return HttpReply::restError(400, u"PGRST204"_s,
+                        u"Could not find the '"_s + ColumnValues::safeName(columnName) + u"' column of '"_s
+                            + QLatin1StringView(table.name) + u"' in the schema cache"_s);
+                if (!columns.contains(column))
+                    columns << column;
+            }
+            query.columns = columns;
             continue;
+        }
 
         const Column *column = table.column(name);
         if (!column)

@@ -1,10 +1,12 @@
 #include "RpcApi.h"
 
+#include "CloudDatabase.h"
 #include "ColumnValues.h"
 #include "Schema.h"
 #include "ServerContext.h"
 #include "Values.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,7 +19,7 @@ HttpReply denied()
 }
 
 bool insertMember(QSqlDatabase db, const QString &id, const QString &accountId, const QVariant &userId,
-    const QVariant &invitedEmail, const QString &name, const QString &role, bool owner)
+    const QVariant &invitedEmail, const QString &name, const QString &role, bool owner, QString *error)
 {
     QSqlQuery query(db);
     query.prepare(u"INSERT INTO account_members (id, account_id, user_id, invited_email, name, role, is_owner, "
@@ -30,7 +32,10 @@ bool insertMember(QSqlDatabase db, const QString &id, const QString &accountId, 
     query.addBindValue(role);
     query.addBindValue(owner ? 1 : 0);
     query.addBindValue(Values::nowTimestamp());
-    return query.exec();
+    if (query.exec())
+        return true;
+    *error = query.lastError().text();
+    return false;
 }
 
 } // namespace
@@ -50,6 +55,8 @@ HttpReply RpcApi::handle(const HttpRequest &request, const QString &name, Caller
         const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
         if (error.error != QJsonParseError::NoError || !document.isObject())
             return HttpReply::restError(400, u"PGRST102"_s, u"Empty or invalid json"_s);
+        if (!Values::isStorableJson(document.object()))
+            return ColumnValues::unstorableTextError();
         body = document.object();
     }
     if (name == "claim_pending_invite"_L1)
@@ -66,11 +73,21 @@ HttpReply RpcApi::claimPendingInvite(Caller &caller)
     if (caller.hasAccount())
         return HttpReply::json(
             200, QJsonArray {QJsonObject {{"account_id"_L1, caller.accountId}, {"claimed"_L1, false}}});
+    // An invitation goes to an address, so only its proven owner takes it up: anyone may sign up
+    // with any address, but only the owner can follow the link mailed to it.
+    if (!caller.emailConfirmed)
+        return HttpReply::restError(403, u"42501"_s, u"e-mail address not confirmed"_s, QJsonValue::Null,
+            u"Follow the link mailed to the address, then try again."_s);
+    WriteTransaction transaction(m_context.db());
+    if (!transaction.active())
+        return HttpReply::internalError(u"claim_pending_invite: "_s + transaction.error());
     QSqlQuery find(m_context.db());
     find.prepare(u"SELECT id, account_id FROM account_members WHERE user_id IS NULL AND is_active = 1 "
                  "AND lower(trim(invited_email)) = lower(trim(?)) ORDER BY created_at, rowid LIMIT 1"_s);
     find.addBindValue(caller.email);
-    if (!find.exec() || !find.next())
+    if (!find.exec())
+        return HttpReply::internalError(u"claim_pending_invite: "_s + find.lastError().text());
+    if (!find.next())
         return HttpReply::json(
             200, QJsonArray {QJsonObject {{"account_id"_L1, QJsonValue::Null}, {"claimed"_L1, false}}});
     const QString memberId = find.value(0).toString();
@@ -79,8 +96,8 @@ HttpReply RpcApi::claimPendingInvite(Caller &caller)
     claim.prepare(u"UPDATE account_members SET user_id = ? WHERE id = ? AND user_id IS NULL"_s);
     claim.addBindValue(caller.userId);
     claim.addBindValue(memberId);
-    if (!claim.exec())
-        return HttpReply::restError(500, u"XX000"_s, u"internal error"_s);
+    if (!claim.exec() || !transaction.commit())
+        return HttpReply::internalError(u"claim_pending_invite: "_s + claim.lastError().text() + transaction.error());
     return HttpReply::json(200, QJsonArray {QJsonObject {{"account_id"_L1, accountId}, {"claimed"_L1, true}}});
 }
 
@@ -93,8 +110,15 @@ HttpReply RpcApi::bootstrapOwnAccount(Caller &caller)
     if (name.trimmed().isEmpty())
         name = caller.email;
     QSqlDatabase db = m_context.db();
-    if (!db.transaction())
-        return HttpReply::restError(500, u"XX000"_s, u"internal error"_s);
+    WriteTransaction transaction(db);
+    if (!transaction.active())
+        return HttpReply::internalError(u"bootstrap_own_account: "_s + transaction.error());
+    // Looked at again under the write lock: two first calls at once make one account.
+    Caller current = caller;
+    if (!m_context.loadMembership(current))
+        return HttpReply::internalError(u"bootstrap_own_account: the membership could not be read"_s);
+    if (current.hasAccount())
+        return HttpReply::json(200, QJsonArray {QJsonObject {{"account_id"_L1, current.accountId}}});
     const QString accountId = Values::newUuid();
     QSqlQuery account(db);
     account.prepare(u"INSERT INTO accounts (id, name, owner_user_id, created_at) VALUES (?, ?, ?, ?)"_s);
@@ -102,12 +126,12 @@ HttpReply RpcApi::bootstrapOwnAccount(Caller &caller)
     account.addBindValue(name);
     account.addBindValue(caller.userId);
     account.addBindValue(Values::nowTimestamp());
-    if (!account.exec()
-        || !insertMember(db, Values::newUuid(), accountId, caller.userId, QVariant(), name, u"admin"_s, true)
-        || !db.commit()) {
-        db.rollback();
-        return HttpReply::restError(500, u"XX000"_s, u"internal error"_s);
-    }
+    if (!account.exec())
+        return HttpReply::internalError(u"bootstrap_own_account: "_s + account.lastError().text());
+    QString error;
+    if (!insertMember(db, Values::newUuid(), accountId, caller.userId, QVariant(), name, u"admin"_s, true, &error)
+        || !transaction.commit())
+        return HttpReply::internalError(u"bootstrap_own_account: "_s + error + transaction.error());
     return HttpReply::json(200, QJsonArray {QJsonObject {{"account_id"_L1, accountId}}});
 }
 
@@ -123,12 +147,21 @@ HttpReply RpcApi::inviteTeamMember(const QJsonObject &body, const Caller &caller
     if (email.isEmpty() || !email.contains(u'@'))
         return HttpReply::restError(400, u"22023"_s, u"invalid email"_s);
 
+    WriteTransaction transaction(m_context.db());
+    if (!transaction.active())
+        return HttpReply::internalError(u"invite_team_member: "_s + transaction.error());
     // A user who already belongs somewhere could never take the invitation up.
-    if (const auto user = m_context.users().findByEmail(email)) {
+    bool failed = false;
+    const auto user = m_context.users().findByEmail(email, &failed);
+    if (failed)
+        return HttpReply::internalError(u"invite_team_member: the user could not be read"_s);
+    if (user) {
         QSqlQuery member(m_context.db());
         member.prepare(u"SELECT account_id FROM account_members WHERE user_id = ? AND is_active = 1"_s);
         member.addBindValue(user->id);
-        if (member.exec() && member.next()) {
+        if (!member.exec())
+            return HttpReply::internalError(u"invite_team_member: "_s + member.lastError().text());
+        if (member.next()) {
             if (member.value(0).toString() == caller.accountId)
                 return HttpReply::restError(409, u"23505"_s, u"already a member of this account"_s);
             return HttpReply::restError(409, u"23505"_s, u"already a member of another account"_s);
@@ -139,19 +172,24 @@ HttpReply RpcApi::inviteTeamMember(const QJsonObject &body, const Caller &caller
                     "AND lower(trim(invited_email)) = lower(?) ORDER BY created_at, rowid LIMIT 1"_s);
     pending.addBindValue(caller.accountId);
     pending.addBindValue(email);
-    if (pending.exec() && pending.next()) {
+    if (!pending.exec())
+        return HttpReply::internalError(u"invite_team_member: "_s + pending.lastError().text());
+    if (pending.next()) {
         const QString id = pending.value(0).toString();
         QSqlQuery update(m_context.db());
         update.prepare(u"UPDATE account_members SET name = ?, role = ? WHERE id = ?"_s);
         update.addBindValue(name);
         update.addBindValue(role);
         update.addBindValue(id);
-        update.exec();
+        if (!update.exec() || !transaction.commit())
+            return HttpReply::internalError(u"invite_team_member: "_s + update.lastError().text() + transaction.error());
         return HttpReply::json(200, QJsonArray {QJsonObject {{"invited_id"_L1, id}}});
     }
     const QString id = Values::newUuid();
-    if (!insertMember(m_context.db(), id, caller.accountId, QVariant(), email, name, role, false))
-        return HttpReply::restError(500, u"XX000"_s, u"internal error"_s);
+    QString error;
+    if (!insertMember(m_context.db(), id, caller.accountId, QVariant(), email, name, role, false, &error)
+        || !transaction.commit())
+        return HttpReply::internalError(u"invite_team_member: "_s + error + transaction.error());
     return HttpReply::json(200, QJsonArray {QJsonObject {{"invited_id"_L1, id}}});
 }
 
@@ -177,7 +215,9 @@ HttpReply RpcApi::adminAccountSummary(const Caller &caller)
           "LEFT JOIN auth_users u ON u.id = m.user_id"_s;
     QSqlQuery query(m_context.db());
     QList<QJsonObject> rows;
-    if (query.exec(sql)) {
+    if (!query.exec(sql))
+        return HttpReply::internalError(u"admin_account_summary: "_s + query.lastError().text());
+    {
         while (query.next()) {
             const auto text
                 = [&](int i) { return query.value(i).isNull() ? QJsonValue() : QJsonValue(query.value(i).toString()); };

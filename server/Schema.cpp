@@ -594,6 +594,12 @@ const Column *Table::column(QAnyStringView name) const
     return nullptr;
 }
 
+int Table::columnIndex(QAnyStringView name) const
+{
+    const Column *found = column(name);
+    return found ? columnIndex(found) : -1;
+}
+
 bool Table::isPrimaryKey(QAnyStringView name) const
 {
     for (const char *key : primaryKey)

@@ -35,6 +35,8 @@ struct Table {
     const char *defaultOrder; // column that orders a select without order=; nullptr = insertion order
 
     const Column *column(QAnyStringView name) const;
+    int columnIndex(const Column *column) const { return int(column - columns.data()); }
+    int columnIndex(QAnyStringView name) const; // -1 when the table has no such column
     bool isPrimaryKey(QAnyStringView name) const;
     QString quotedName() const;
 };

@@ -1,5 +1,6 @@
 #include "ServerContext.h"
 
+#include "CloudDatabase.h"
 #include "Values.h"
 
 #include <QDateTime>
@@ -9,13 +10,24 @@
 using namespace Qt::Literals::StringLiterals;
 
 ServerContext::ServerContext(
-    ServerSettings settings, QSqlDatabase db, QByteArray secret, QString anonKey, QString baseUrl)
-    : m_settings(std::move(settings)), m_db(std::move(db)), m_jwt(secret), m_anonKey(std::move(anonKey)),
+    ServerSettings settings, const CloudDatabase &database, QByteArray secret, QString anonKey, QString baseUrl)
+    : m_settings(std::move(settings)), m_database(database), m_jwt(secret), m_anonKey(std::move(anonKey)),
       m_baseUrl(std::move(baseUrl)), m_signInLimiter(m_settings.rateWindowSeconds),
       m_publicLimiter(m_settings.rateWindowSeconds)
 {
-    m_users = std::make_unique<UserStore>(m_db, m_jwt, secret, m_baseUrl + u"/auth/v1"_s,
+    m_users = std::make_unique<UserStore>(m_database, m_jwt, secret, m_baseUrl + u"/auth/v1"_s,
         m_settings.accessTokenLifetimeSeconds, m_settings.refreshReuseWindowSeconds);
+}
+
+void ServerContext::setBaseUrl(const QString &baseUrl)
+{
+    m_baseUrl = baseUrl;
+    m_users->setIssuer(m_baseUrl + u"/auth/v1"_s);
+}
+
+QSqlDatabase ServerContext::db() const
+{
+    return m_database.connection();
 }
 
 bool ServerContext::apiKeyValid(const HttpRequest &request) const
@@ -63,7 +75,14 @@ ServerContext::Authentication ServerContext::authenticate(const HttpRequest &req
         result.status = AuthStatus::InvalidToken;
         return result;
     }
-    const auto user = m_users->findById(*userId);
+    bool failed = false;
+    const auto user = m_users->findById(*userId, &failed);
+    if (failed) {
+        // Never taken for a vanished user: that answer signs the client out.
+        result.status = AuthStatus::Unavailable;
+        result.reason = u"the user could not be read"_s;
+        return result;
+    }
     if (!user) {
         result.status = AuthStatus::UserGone;
         result.caller.userId = *userId;
@@ -75,32 +94,46 @@ ServerContext::Authentication ServerContext::authenticate(const HttpRequest &req
         return result;
     }
     const QString sessionId = payload.value("session_id"_L1).toString();
-    if (sessionId.isEmpty() || !m_users->sessionActive(sessionId)) {
+    const bool active = !sessionId.isEmpty() && m_users->sessionActive(sessionId, &failed);
+    if (failed) {
+        result.status = AuthStatus::Unavailable;
+        result.reason = u"the session could not be read"_s;
+        return result;
+    }
+    if (!active) {
         result.status = AuthStatus::InvalidToken;
         return result;
     }
-    result.status = AuthStatus::Ok;
     result.caller.userId = user->id;
     result.caller.email = user->email;
+    result.caller.emailConfirmed = !user->confirmedAt.isEmpty();
     result.caller.sessionId = sessionId;
-    loadMembership(result.caller);
+    if (!loadMembership(result.caller)) {
+        result.status = AuthStatus::Unavailable;
+        result.reason = u"the membership could not be read"_s;
+        return result;
+    }
+    result.status = AuthStatus::Ok;
     return result;
 }
 
-void ServerContext::loadMembership(Caller &caller) const
+bool ServerContext::loadMembership(Caller &caller) const
 {
-    QSqlQuery query(m_db);
+    QSqlQuery query(db());
     query.prepare(u"SELECT id, account_id, role, is_owner, module_overrides FROM account_members "
                   "WHERE user_id = ? AND is_active = 1 ORDER BY created_at, rowid LIMIT 1"_s);
     query.addBindValue(caller.userId);
     caller.accountId.clear();
-    if (!query.exec() || !query.next())
-        return;
+    if (!query.exec())
+        return false;
+    if (!query.next())
+        return true;
     caller.memberId = query.value(0).toString();
     caller.accountId = query.value(1).toString();
     caller.role = query.value(2).toString();
     caller.isOwner = query.value(3).toInt() != 0;
     caller.overrides = QJsonDocument::fromJson(query.value(4).toByteArray()).object();
+    return true;
 }
 
 bool ServerContext::isPlatformAdmin(const Caller &caller) const
@@ -117,21 +150,32 @@ bool ServerContext::isPlatformAdmin(const Caller &caller) const
     return user && user->email.compare(m_settings.adminEmail.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-void ServerContext::writeOutbox(
+bool ServerContext::writeOutbox(
     const QString &kind, const QString &recipient, const QString &subject, const QString &body)
 {
-    QSqlQuery query(m_db);
+    QSqlQuery query(db());
     query.prepare(u"INSERT INTO outbox (kind, recipient, subject, body, created_at) VALUES (?, ?, ?, ?, ?)"_s);
     query.addBindValue(kind);
     query.addBindValue(recipient);
     query.addBindValue(subject);
     query.addBindValue(body);
     query.addBindValue(Values::nowTimestamp());
-    query.exec();
+    return query.exec();
 }
 
 QString ServerContext::recoveryLink(const QString &userId)
 {
     const QString token = m_users->createOneTimeToken(userId, u"recovery"_s, m_settings.recoveryLinkLifetimeSeconds);
+    if (token.isEmpty())
+        return {};
     return m_baseUrl + u"/auth/v1/verify?token="_s + token + u"&type=recovery&redirect_to=corvanta://reset-password"_s;
+}
+
+QString ServerContext::confirmationLink(const QString &userId)
+{
+    const QString token
+        = m_users->createOneTimeToken(userId, u"signup"_s, m_settings.confirmationLinkLifetimeSeconds);
+    if (token.isEmpty())
+        return {};
+    return m_baseUrl + u"/auth/v1/verify?token="_s + token + u"&type=signup"_s;
 }

@@ -16,6 +16,7 @@ struct ServerSettings {
     qint64 accessTokenLifetimeSeconds = 3600;
     qint64 refreshReuseWindowSeconds = 10;
     qint64 recoveryLinkLifetimeSeconds = 3600;
+    qint64 confirmationLinkLifetimeSeconds = 24 * 3600;
 
     QString adminEmail; // the application administrator (compared case-insensitively)
     QString adminUserId; // alternatively named by user id
@@ -24,6 +25,10 @@ struct ServerSettings {
     qint64 maxJsonBytes = 5LL * 1024 * 1024;
     qint64 maxObjectBytes = 50LL * 1024 * 1024;
     bool signupEnabled = true;
+
+    qint64 idleTimeoutSeconds = 30; // a request head, a stalled body or an unread reply
+    std::optional<qint64> maxConnections; // default: by the open-file limit, at most 512
+    qint64 busyTimeoutMs = 10000; // how long a write waits for another one's lock
 
     int signInLimitPerEmail = 10; // attempts per window
     int signInLimitPerAddress = 60; // attempts per window

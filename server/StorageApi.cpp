@@ -1,12 +1,17 @@
 #include "StorageApi.h"
 
+#include "CloudDatabase.h"
 #include "ServerContext.h"
 #include "Values.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,6 +38,24 @@ HttpReply forbidden()
 HttpReply notFound()
 {
     return storageError(404, u"not_found"_s, u"Object not found"_s);
+}
+
+HttpReply storageFailure(const QString &message, const QString &cause)
+{
+    HttpReply reply = storageError(500, u"Internal"_s, message);
+    reply.cause = cause;
+    return reply;
+}
+
+// A file renamed into a folder survives a power cut only once the folder itself is on disk.
+bool syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 } // namespace
@@ -78,6 +101,8 @@ HttpReply StorageApi::handle(const HttpRequest &request, const QString &encodedP
     const qsizetype slash = encodedPath.indexOf(u'/');
     const QString bucket = QString::fromUtf8(QByteArray::fromPercentEncoding(encodedPath.left(slash).toUtf8()));
     const auto auth = m_context.authenticate(request);
+    if (auth.status == ServerContext::AuthStatus::Unavailable)
+        return HttpReply::unavailable(u"storage: "_s + auth.reason);
     if (auth.status != ServerContext::AuthStatus::Ok)
         return unauthorized();
     if (!buckets().contains(bucket))
@@ -146,51 +171,65 @@ HttpReply StorageApi::upload(
     find.prepare(u"SELECT id FROM storage_objects WHERE bucket = ? AND path = ?"_s);
     find.addBindValue(bucket);
     find.addBindValue(key);
+    if (!find.exec())
+        return storageFailure(u"The object could not be stored"_s, u"upload: "_s + find.lastError().text());
     QString id;
-    if (find.exec() && find.next()) {
+    if (find.next()) {
         if (!upsert)
             return storageError(409, u"Duplicate"_s, u"The resource already exists"_s);
         id = find.value(0).toString();
     }
+    find.finish();
     const bool replacing = !id.isEmpty();
     if (!replacing)
         id = Values::newUuid();
 
-    QSaveFile file(m_folder + u'/' + id);
+    // The bytes are on disk, under the object's id, before the row names them.
+    const QString path = m_folder + u'/' + id;
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(request.body) != request.body.size() || !file.commit())
-        return storageError(500, u"Internal"_s, u"The object could not be stored"_s);
-    QFile::setPermissions(m_folder + u'/' + id, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return storageFailure(u"The object could not be stored"_s, u"upload: "_s + file.errorString());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!syncFolder(m_folder))
+        return storageFailure(u"The object could not be stored"_s, u"upload: the object folder could not be synced"_s);
 
     QByteArray contentType = request.header("content-type").trimmed();
     if (contentType.isEmpty())
         contentType = "application/octet-stream";
     const QString now = Values::nowTimestamp();
+    WriteTransaction transaction(m_context.db());
+    // Looked up again under the write lock: a first upload of the same path that finished
+    // meanwhile is replaced, and its bytes go once this row names ours.
+    QSqlQuery previous(m_context.db());
+    previous.prepare(u"SELECT id FROM storage_objects WHERE bucket = ? AND path = ?"_s);
+    previous.addBindValue(bucket);
+    previous.addBindValue(key);
     QSqlQuery write(m_context.db());
-    if (replacing) {
-        write.prepare(u"UPDATE storage_objects SET content_type = ?, size = ?, owner_user_id = ?, updated_at = ? "
-                      "WHERE id = ?"_s);
-        write.addBindValue(QString::fromLatin1(contentType));
-        write.addBindValue(request.body.size());
-        write.addBindValue(caller.userId);
-        write.addBindValue(now);
-        write.addBindValue(id);
-    } else {
-        write.prepare(u"INSERT INTO storage_objects (id, bucket, path, content_type, size, owner_user_id, created_at, "
-                      "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s);
-        write.addBindValue(id);
-        write.addBindValue(bucket);
-        write.addBindValue(key);
-        write.addBindValue(QString::fromLatin1(contentType));
-        write.addBindValue(request.body.size());
-        write.addBindValue(caller.userId);
-        write.addBindValue(now);
-        write.addBindValue(now);
-    }
-    if (!write.exec()) {
+    write.prepare(u"INSERT INTO storage_objects (id, bucket, path, content_type, size, owner_user_id, created_at, "
+                  "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (bucket, path) DO UPDATE SET "
+                  "id = excluded.id, content_type = excluded.content_type, size = excluded.size, "
+                  "owner_user_id = excluded.owner_user_id, updated_at = excluded.updated_at"_s);
+    write.addBindValue(id);
+    write.addBindValue(bucket);
+    write.addBindValue(key);
+    write.addBindValue(QString::fromLatin1(contentType));
+    write.addBindValue(request.body.size());
+    write.addBindValue(caller.userId);
+    write.addBindValue(now);
+    write.addBindValue(now);
+    QString replaced;
+    const bool stored = transaction.active() && previous.exec();
+    if (stored && previous.next())
+        replaced = previous.value(0).toString();
+    previous.finish();
+    if (!stored || !write.exec() || !transaction.commit()) {
         if (!replacing)
-            QFile::remove(m_folder + u'/' + id);
-        return storageError(500, u"Internal"_s, u"The object could not be stored"_s);
+            QFile::remove(path);
+        return storageFailure(u"The object could not be stored"_s,
+            u"upload: "_s + previous.lastError().text() + write.lastError().text() + transaction.error());
     }
+    if (!replaced.isEmpty() && replaced != id)
+        QFile::remove(m_folder + u'/' + replaced);
     return HttpReply::json(200, QJsonObject {{"Key"_L1, bucket + u'/' + key}, {"Id"_L1, id}});
 }
 
@@ -200,7 +239,9 @@ HttpReply StorageApi::download(const QString &bucket, const QString &key, const 
     find.prepare(u"SELECT id, content_type FROM storage_objects WHERE bucket = ? AND path = ?"_s);
     find.addBindValue(bucket);
     find.addBindValue(key);
-    if (!find.exec() || !find.next())
+    if (!find.exec())
+        return storageFailure(u"The object could not be read"_s, u"download: "_s + find.lastError().text());
+    if (!find.next())
         return notFound();
     QFile file(m_folder + u'/' + find.value(0).toString());
     if (!file.open(QIODevice::ReadOnly))
@@ -214,14 +255,16 @@ HttpReply StorageApi::remove(const QString &bucket, const QString &key, const Ca
     find.prepare(u"SELECT id FROM storage_objects WHERE bucket = ? AND path = ?"_s);
     find.addBindValue(bucket);
     find.addBindValue(key);
-    if (!find.exec() || !find.next())
+    if (!find.exec())
+        return storageFailure(u"The object could not be deleted"_s, u"delete: "_s + find.lastError().text());
+    if (!find.next())
         return notFound();
     const QString id = find.value(0).toString();
     QSqlQuery removal(m_context.db());
     removal.prepare(u"DELETE FROM storage_objects WHERE id = ?"_s);
     removal.addBindValue(id);
     if (!removal.exec())
-        return storageError(500, u"Internal"_s, u"The object could not be deleted"_s);
+        return storageFailure(u"The object could not be deleted"_s, u"delete: "_s + removal.lastError().text());
     QFile::remove(m_folder + u'/' + id);
     return HttpReply::json(200, QJsonObject {{"message"_L1, "Successfully deleted"_L1}});
 }

@@ -1,5 +1,6 @@
 #include "UserStore.h"
 
+#include "CloudDatabase.h"
 #include "Crypto.h"
 #include "Values.h"
 
@@ -16,17 +17,26 @@ qint64 nowSeconds()
     return QDateTime::currentSecsSinceEpoch();
 }
 
-const char *const userColumns
-    = "SELECT id, email, password_hash, created_at, last_sign_in_at, confirmed_at, banned_until, user_metadata "
-      "FROM auth_users ";
+const char *const userColumns = "SELECT id, email, password_hash, created_at, last_sign_in_at, confirmed_at, "
+                                "banned_until, user_metadata, may_sign_in_unconfirmed FROM auth_users ";
+
+QString tokenHash(const QString &token)
+{
+    return QString::fromLatin1(Crypto::sha256Hex(token.toLatin1()));
+}
 
 } // namespace
 
-UserStore::UserStore(
-    QSqlDatabase db, const Jwt &jwt, QByteArray secret, QString issuer, qint64 accessLifetime, qint64 reuseWindow)
-    : m_db(std::move(db)), m_jwt(jwt), m_secret(std::move(secret)), m_issuer(std::move(issuer)),
+UserStore::UserStore(const CloudDatabase &database, const Jwt &jwt, QByteArray secret, QString issuer,
+    qint64 accessLifetime, qint64 reuseWindow)
+    : m_database(database), m_jwt(jwt), m_secret(std::move(secret)), m_issuer(std::move(issuer)),
       m_accessLifetime(accessLifetime), m_reuseWindow(reuseWindow)
 {
+}
+
+QSqlDatabase UserStore::db() const
+{
+    return m_database.connection();
 }
 
 UserRecord UserStore::read(QSqlQuery &query) const
@@ -40,80 +50,103 @@ UserRecord UserStore::read(QSqlQuery &query) const
     user.confirmedAt = query.value(5).toString();
     user.bannedUntil = query.value(6).toString();
     user.metadata = QJsonDocument::fromJson(query.value(7).toByteArray()).object();
+    user.maySignInUnconfirmed = query.value(8).toInt() != 0;
     return user;
 }
 
-std::optional<UserRecord> UserStore::findById(const QString &id) const
+std::optional<UserRecord> UserStore::findById(const QString &id, bool *failed) const
 {
-    QSqlQuery query(m_db);
+    QSqlQuery query(db());
     query.prepare(QLatin1StringView(userColumns) + u"WHERE id = ?"_s);
     query.addBindValue(id);
-    if (!query.exec() || !query.next())
+    const bool ok = query.exec();
+    if (failed)
+        *failed = !ok;
+    if (!ok || !query.next())
         return std::nullopt;
     return read(query);
 }
 
-std::optional<UserRecord> UserStore::findByEmail(const QString &email) const
+std::optional<UserRecord> UserStore::findByEmail(const QString &email, bool *failed) const
 {
-    QSqlQuery query(m_db);
+    QSqlQuery query(db());
     query.prepare(QLatin1StringView(userColumns) + u"WHERE email = ? COLLATE NOCASE"_s);
     query.addBindValue(email.trimmed());
-    if (!query.exec() || !query.next())
+    const bool ok = query.exec();
+    if (failed)
+        *failed = !ok;
+    if (!ok || !query.next())
         return std::nullopt;
     return read(query);
 }
 
-std::optional<UserRecord> UserStore::createUser(
-    const QString &email, const QString &password, bool confirmed, const QJsonObject &metadata)
+std::optional<UserRecord> UserStore::createUser(const QString &email, const QByteArray &passwordHash,
+    Confirmation confirmation, const QJsonObject &metadata, bool *failed)
 {
-    if (findByEmail(email))
+    if (failed)
+        *failed = false;
+    bool lookupFailed = false;
+    if (findByEmail(email, &lookupFailed) || lookupFailed || passwordHash.isEmpty()) {
+        if (failed)
+            *failed = lookupFailed || passwordHash.isEmpty();
         return std::nullopt;
+    }
     UserRecord user;
     user.id = Values::newUuid();
     user.email = email.trimmed();
-    user.passwordHash = Crypto::hashPassword(password);
+    user.passwordHash = passwordHash;
     user.createdAt = Values::nowTimestamp();
-    if (confirmed)
+    if (confirmation == Confirmation::Confirmed)
         user.confirmedAt = user.createdAt;
+    user.maySignInUnconfirmed = confirmation == Confirmation::UnconfirmedMaySignIn;
     user.metadata = metadata;
-    QSqlQuery query(m_db);
-    query.prepare(u"INSERT INTO auth_users (id, email, password_hash, created_at, confirmed_at, user_metadata) "
-                  "VALUES (?, ?, ?, ?, ?, ?)"_s);
+    QSqlQuery query(db());
+    query.prepare(u"INSERT INTO auth_users (id, email, password_hash, created_at, confirmed_at, user_metadata, "
+                  "may_sign_in_unconfirmed) VALUES (?, ?, ?, ?, ?, ?, ?)"_s);
     query.addBindValue(user.id);
     query.addBindValue(user.email);
     query.addBindValue(QString::fromLatin1(user.passwordHash));
     query.addBindValue(user.createdAt);
-    query.addBindValue(confirmed ? QVariant(user.confirmedAt) : QVariant());
+    query.addBindValue(user.confirmedAt.isEmpty() ? QVariant() : QVariant(user.confirmedAt));
     query.addBindValue(QString::fromUtf8(QJsonDocument(metadata).toJson(QJsonDocument::Compact)));
-    if (user.passwordHash.isEmpty() || !query.exec())
+    query.addBindValue(user.maySignInUnconfirmed ? 1 : 0);
+    if (!query.exec()) {
+        // A concurrent sign-up of the same address loses on the unique e-mail; anything else is
+        // a failure to write.
+        bool again = false;
+        const bool exists = findByEmail(email, &again).has_value();
+        if (failed)
+            *failed = !exists;
         return std::nullopt;
+    }
     return user;
 }
 
 bool UserStore::deleteUser(const QString &id)
 {
-    revokeUserSessions(id);
-    QSqlQuery query(m_db);
+    WriteTransaction transaction(db());
+    if (!revokeUserSessions(id))
+        return false;
+    QSqlQuery query(db());
     query.prepare(u"DELETE FROM auth_users WHERE id = ?"_s);
     query.addBindValue(id);
-    return query.exec();
+    return query.exec() && transaction.commit();
 }
 
-bool UserStore::setPassword(const QString &id, const QString &password)
+bool UserStore::setPasswordHash(const QString &id, const QByteArray &passwordHash)
 {
-    const QByteArray hash = Crypto::hashPassword(password);
-    if (hash.isEmpty())
+    if (passwordHash.isEmpty())
         return false;
-    QSqlQuery query(m_db);
+    QSqlQuery query(db());
     query.prepare(u"UPDATE auth_users SET password_hash = ? WHERE id = ?"_s);
-    query.addBindValue(QString::fromLatin1(hash));
+    query.addBindValue(QString::fromLatin1(passwordHash));
     query.addBindValue(id);
     return query.exec();
 }
 
 bool UserStore::setMetadata(const QString &id, const QJsonObject &metadata)
 {
-    QSqlQuery query(m_db);
+    QSqlQuery query(db());
     query.prepare(u"UPDATE auth_users SET user_metadata = ? WHERE id = ?"_s);
     query.addBindValue(QString::fromUtf8(QJsonDocument(metadata).toJson(QJsonDocument::Compact)));
     query.addBindValue(id);
@@ -122,20 +155,20 @@ bool UserStore::setMetadata(const QString &id, const QJsonObject &metadata)
 
 bool UserStore::setBannedUntil(const QString &id, const QString &bannedUntil)
 {
-    QSqlQuery query(m_db);
+    QSqlQuery query(db());
     query.prepare(u"UPDATE auth_users SET banned_until = ? WHERE id = ?"_s);
     query.addBindValue(bannedUntil.isEmpty() ? QVariant() : QVariant(bannedUntil));
     query.addBindValue(id);
     return query.exec();
 }
 
-void UserStore::touchSignIn(const QString &id)
+bool UserStore::confirmEmail(const QString &id)
 {
-    QSqlQuery query(m_db);
-    query.prepare(u"UPDATE auth_users SET last_sign_in_at = ? WHERE id = ?"_s);
+    QSqlQuery query(db());
+    query.prepare(u"UPDATE auth_users SET confirmed_at = coalesce(confirmed_at, ?) WHERE id = ?"_s);
     query.addBindValue(Values::nowTimestamp());
     query.addBindValue(id);
-    query.exec();
+    return query.exec();
 }
 
 std::optional<QString> UserStore::blockReason(const UserRecord &user) const
@@ -160,16 +193,16 @@ QString UserStore::nextToken(const QString &token) const
     return QString::fromLatin1(Crypto::base64Url(Crypto::hmacSha256(m_secret, "refresh:" + token.toLatin1())));
 }
 
-void UserStore::storeToken(const QString &token, const QString &sessionId, const QString &userId)
+bool UserStore::storeToken(const QString &token, const QString &sessionId, const QString &userId)
 {
-    QSqlQuery query(m_db);
+    QSqlQuery query(db());
     query.prepare(u"INSERT OR IGNORE INTO auth_refresh_tokens (token_hash, session_id, user_id, created_at) "
                   "VALUES (?, ?, ?, ?)"_s);
-    query.addBindValue(QString::fromLatin1(Crypto::sha256Hex(token.toLatin1())));
+    query.addBindValue(tokenHash(token));
     query.addBindValue(sessionId);
     query.addBindValue(userId);
     query.addBindValue(nowSeconds());
-    query.exec();
+    return query.exec();
 }
 
 QString UserStore::accessToken(const UserRecord &user, const QString &sessionId, qint64 &expiresAt) const
@@ -182,19 +215,37 @@ QString UserStore::accessToken(const UserRecord &user, const QString &sessionId,
     return QString::fromLatin1(m_jwt.sign(payload));
 }
 
-SessionTokens UserStore::startSession(const UserRecord &user)
+std::optional<SessionTokens> UserStore::startSession(const UserRecord &user)
 {
+    WriteTransaction transaction(db());
+    if (!transaction.active())
+        return std::nullopt;
     SessionTokens tokens;
     tokens.sessionId = Values::newUuid();
-    QSqlQuery query(m_db);
+    QSqlQuery query(db());
     query.prepare(u"INSERT INTO auth_sessions (id, user_id, created_at) VALUES (?, ?, ?)"_s);
     query.addBindValue(tokens.sessionId);
     query.addBindValue(user.id);
     query.addBindValue(Values::nowTimestamp());
-    query.exec();
     tokens.refreshToken = Crypto::randomToken(32);
-    storeToken(tokens.refreshToken, tokens.sessionId, user.id);
+    if (!query.exec() || !storeToken(tokens.refreshToken, tokens.sessionId, user.id) || !transaction.commit())
+        return std::nullopt;
     tokens.accessToken = accessToken(user, tokens.sessionId, tokens.expiresAt);
+    return tokens;
+}
+
+std::optional<SessionTokens> UserStore::signIn(const UserRecord &user)
+{
+    WriteTransaction transaction(db());
+    QSqlQuery touch(db());
+    touch.prepare(u"UPDATE auth_users SET last_sign_in_at = ? WHERE id = ?"_s);
+    touch.addBindValue(Values::nowTimestamp());
+    touch.addBindValue(user.id);
+    if (!transaction.active() || !touch.exec())
+        return std::nullopt;
+    auto tokens = startSession(user);
+    if (!tokens || !transaction.commit())
+        return std::nullopt;
     return tokens;
 }
 
@@ -202,11 +253,18 @@ UserStore::RefreshResult UserStore::refresh(const QString &refreshToken, Session
 {
     if (refreshToken.isEmpty() || refreshToken.size() > 200)
         return RefreshResult::Invalid;
-    QSqlQuery query(m_db);
+    // The look-up and the rotation happen under the write lock, so two refreshes of one token
+    // agree on which token is the newest.
+    WriteTransaction transaction(db());
+    if (!transaction.active())
+        return RefreshResult::Unavailable;
+    QSqlQuery query(db());
     query.prepare(u"SELECT t.session_id, t.user_id, t.revoked_at, s.revoked FROM auth_refresh_tokens t "
                   "JOIN auth_sessions s ON s.id = t.session_id WHERE t.token_hash = ?"_s);
-    query.addBindValue(QString::fromLatin1(Crypto::sha256Hex(refreshToken.toLatin1())));
-    if (!query.exec() || !query.next())
+    query.addBindValue(tokenHash(refreshToken));
+    if (!query.exec())
+        return RefreshResult::Unavailable;
+    if (!query.next())
         return RefreshResult::Invalid;
     const QString sessionId = query.value(0).toString();
     userId = query.value(1).toString();
@@ -214,7 +272,10 @@ UserStore::RefreshResult UserStore::refresh(const QString &refreshToken, Session
     const qint64 retiredAt = query.value(2).toLongLong();
     if (query.value(3).toInt() != 0)
         return RefreshResult::Invalid;
-    const auto user = findById(userId);
+    bool failed = false;
+    const auto user = findById(userId, &failed);
+    if (failed)
+        return RefreshResult::Unavailable;
     if (!user)
         return RefreshResult::Invalid;
 
@@ -222,27 +283,24 @@ UserStore::RefreshResult UserStore::refresh(const QString &refreshToken, Session
     QString newest;
     if (!retired) {
         // Retiring the old token and storing its successor happen together or not at all.
-        m_db.transaction();
-        QSqlQuery retire(m_db);
+        QSqlQuery retire(db());
         retire.prepare(u"UPDATE auth_refresh_tokens SET revoked_at = ? WHERE token_hash = ? AND revoked_at IS NULL"_s);
         retire.addBindValue(now);
-        retire.addBindValue(QString::fromLatin1(Crypto::sha256Hex(refreshToken.toLatin1())));
-        retire.exec();
+        retire.addBindValue(tokenHash(refreshToken));
         newest = nextToken(refreshToken);
-        storeToken(newest, sessionId, userId);
-        if (!m_db.commit()) {
-            m_db.rollback();
-            return RefreshResult::Invalid;
-        }
+        if (!retire.exec() || !storeToken(newest, sessionId, userId) || !transaction.commit())
+            return RefreshResult::Unavailable;
     } else if (now - retiredAt <= m_reuseWindow) {
         // A retry of a refresh that already succeeded: walk the chain to the live token.
         QString candidate = nextToken(refreshToken);
+        QSqlQuery look(db());
+        look.prepare(u"SELECT revoked_at FROM auth_refresh_tokens WHERE token_hash = ? AND session_id = ?"_s);
         for (int step = 0; step < 100 && newest.isEmpty(); ++step) {
-            QSqlQuery look(m_db);
-            look.prepare(u"SELECT revoked_at FROM auth_refresh_tokens WHERE token_hash = ? AND session_id = ?"_s);
-            look.addBindValue(QString::fromLatin1(Crypto::sha256Hex(candidate.toLatin1())));
-            look.addBindValue(sessionId);
-            if (!look.exec() || !look.next())
+            look.bindValue(0, tokenHash(candidate));
+            look.bindValue(1, sessionId);
+            if (!look.exec())
+                return RefreshResult::Unavailable;
+            if (!look.next())
                 return RefreshResult::Invalid;
             if (look.value(0).isNull())
                 newest = candidate;
@@ -253,7 +311,8 @@ UserStore::RefreshResult UserStore::refresh(const QString &refreshToken, Session
             return RefreshResult::Invalid;
     } else {
         // A retired token presented again after the window: treat the session as stolen.
-        revokeSession(sessionId);
+        if (!revokeSession(sessionId) || !transaction.commit())
+            return RefreshResult::Unavailable;
         return RefreshResult::Invalid;
     }
     out.sessionId = sessionId;
@@ -265,48 +324,55 @@ UserStore::RefreshResult UserStore::refresh(const QString &refreshToken, Session
 void UserStore::purgeExpired()
 {
     const qint64 now = nowSeconds();
-    QSqlQuery tokens(m_db);
+    QSqlQuery tokens(db());
     tokens.prepare(u"DELETE FROM auth_refresh_tokens WHERE revoked_at IS NOT NULL AND revoked_at < ?"_s);
     tokens.addBindValue(now - qMax<qint64>(m_reuseWindow, 3600));
     tokens.exec();
-    QSqlQuery links(m_db);
+    QSqlQuery links(db());
     links.prepare(u"DELETE FROM auth_one_time_tokens WHERE expires_at < ? OR used = 1"_s);
     links.addBindValue(now);
     links.exec();
 }
 
-bool UserStore::sessionActive(const QString &sessionId) const
+bool UserStore::sessionActive(const QString &sessionId, bool *failed) const
 {
-    QSqlQuery query(m_db);
+    QSqlQuery query(db());
     query.prepare(u"SELECT revoked FROM auth_sessions WHERE id = ?"_s);
     query.addBindValue(sessionId);
-    return query.exec() && query.next() && query.value(0).toInt() == 0;
+    const bool ok = query.exec();
+    if (failed)
+        *failed = !ok;
+    return ok && query.next() && query.value(0).toInt() == 0;
 }
 
-void UserStore::revokeSession(const QString &sessionId)
+bool UserStore::revokeSession(const QString &sessionId)
 {
-    QSqlQuery query(m_db);
+    WriteTransaction transaction(db());
+    QSqlQuery query(db());
     query.prepare(u"UPDATE auth_sessions SET revoked = 1 WHERE id = ?"_s);
     query.addBindValue(sessionId);
-    query.exec();
-    QSqlQuery tokens(m_db);
+    QSqlQuery tokens(db());
     tokens.prepare(u"DELETE FROM auth_refresh_tokens WHERE session_id = ?"_s);
     tokens.addBindValue(sessionId);
-    tokens.exec();
+    return transaction.active() && query.exec() && tokens.exec() && transaction.commit();
 }
 
-void UserStore::revokeUserSessions(const QString &userId, const QString &exceptSession)
+bool UserStore::revokeUserSessions(const QString &userId, const QString &exceptSession)
 {
-    QSqlQuery query(m_db);
+    WriteTransaction transaction(db());
+    QSqlQuery query(db());
     query.prepare(u"SELECT id FROM auth_sessions WHERE user_id = ? AND revoked = 0 AND id <> ?"_s);
     query.addBindValue(userId);
     query.addBindValue(exceptSession);
+    if (!transaction.active() || !query.exec())
+        return false;
     QStringList ids;
-    if (query.exec())
-        while (query.next())
-            ids << query.value(0).toString();
+    while (query.next())
+        ids << query.value(0).toString();
     for (const QString &id : ids)
-        revokeSession(id);
+        if (!revokeSession(id))
+            return false;
+    return transaction.commit();
 }
 
 QJsonObject UserStore::userJson(const UserRecord &user) const
@@ -336,31 +402,36 @@ QJsonObject UserStore::sessionJson(const UserRecord &user, const SessionTokens &
 QString UserStore::createOneTimeToken(const QString &userId, const QString &kind, qint64 lifetime)
 {
     const QString token = Crypto::randomToken(32);
-    QSqlQuery query(m_db);
+    QSqlQuery query(db());
     query.prepare(u"INSERT INTO auth_one_time_tokens (token_hash, user_id, kind, expires_at) VALUES (?, ?, ?, ?)"_s);
-    query.addBindValue(QString::fromLatin1(Crypto::sha256Hex(token.toLatin1())));
+    query.addBindValue(tokenHash(token));
     query.addBindValue(userId);
     query.addBindValue(kind);
     query.addBindValue(nowSeconds() + lifetime);
-    query.exec();
-    return token;
+    return query.exec() ? token : QString();
 }
 
-std::optional<QString> UserStore::consumeOneTimeToken(const QString &token, const QString &kind)
+UserStore::Consumed UserStore::consumeOneTimeToken(const QString &token, const QString &kind, QString &userId)
 {
-    const QString hash = QString::fromLatin1(Crypto::sha256Hex(token.toLatin1()));
-    QSqlQuery query(m_db);
+    const QString hash = tokenHash(token);
+    WriteTransaction transaction(db());
+    if (!transaction.active())
+        return Consumed::Unavailable;
+    QSqlQuery query(db());
     query.prepare(u"SELECT user_id FROM auth_one_time_tokens WHERE token_hash = ? AND kind = ? AND used = 0 "
                   "AND expires_at > ?"_s);
     query.addBindValue(hash);
     query.addBindValue(kind);
     query.addBindValue(nowSeconds());
-    if (!query.exec() || !query.next())
-        return std::nullopt;
-    const QString userId = query.value(0).toString();
-    QSqlQuery use(m_db);
+    if (!query.exec())
+        return Consumed::Unavailable;
+    if (!query.next())
+        return Consumed::Invalid;
+    userId = query.value(0).toString();
+    QSqlQuery use(db());
     use.prepare(u"UPDATE auth_one_time_tokens SET used = 1 WHERE token_hash = ?"_s);
     use.addBindValue(hash);
-    use.exec();
-    return userId;
+    if (!use.exec() || !transaction.commit())
+        return Consumed::Unavailable;
+    return Consumed::Ok;
 }

@@ -1,20 +1,154 @@
 #include "Values.h"
 
-#include <QRegularExpression>
-#include <QTimeZone>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace Values {
 
-std::optional<QString> canonicalUuid(const QString &text)
+namespace {
+
+bool isDigit(QChar c)
 {
-    static const QRegularExpression form(
-        u"^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"_s);
-    if (!form.match(text).hasMatch())
+    return c >= u'0' && c <= u'9';
+}
+
+// The number of `count` digits at `at`, or -1.
+int digits(QStringView text, qsizetype at, int count)
+{
+    if (at + count > text.size())
+        return -1;
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const QChar c = text[at + i];
+        if (!isDigit(c))
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+constexpr qint64 secondsPerDay = 86400;
+
+// Whole seconds since the start of the Julian day count; exact for every year Qt knows.
+qint64 secondsOf(const QDate &date, int secondOfDay)
+{
+    return date.toJulianDay() * secondsPerDay + secondOfDay;
+}
+
+struct Instant {
+    QDate date;
+    int secondOfDay = 0;
+};
+
+std::optional<Instant> parseInstant(QStringView raw, bool *outOfRange = nullptr)
+{
+    if (outOfRange)
+        *outOfRange = false;
+    const QStringView text = raw.trimmed();
+    // YYYY-MM-DD
+    const int year = digits(text, 0, 4);
+    if (year < 0 || text.size() < 10 || text[4] != u'-' || text[7] != u'-')
         return std::nullopt;
-    return text.toLower();
+    const int month = digits(text, 5, 2);
+    const int day = digits(text, 8, 2);
+    const QDate date(year, month, day);
+    if (month < 0 || day < 0 || !date.isValid())
+        return std::nullopt;
+    qsizetype at = 10;
+    int hour = 0, minute = 0, second = 0;
+    if (at < text.size() && (text[at] == u'T' || text[at] == u' ') && at + 1 < text.size() && isDigit(text[at + 1])) {
+        hour = digits(text, at + 1, 2);
+        if (hour < 0 || at + 3 >= text.size() || text[at + 3] != u':')
+            return std::nullopt;
+        minute = digits(text, at + 4, 2);
+        if (minute < 0)
+            return std::nullopt;
+        at += 6;
+        if (at < text.size() && text[at] == u':') {
+            second = digits(text, at + 1, 2);
+            if (second < 0)
+                return std::nullopt;
+            at += 3;
+            if (at < text.size() && (text[at] == u'.' || text[at] == u',')) {
+                ++at;
+                const qsizetype start = at;
+                while (at < text.size() && isDigit(text[at]))
+                    ++at;
+                if (at == start)
+                    return std::nullopt;
+            }
+        }
+        if (hour > 23 || minute > 59 || second > 59)
+            return std::nullopt;
+    }
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    int offset = 0;
+    if (at < text.size()) {
+        const QChar sign = text[at];
+        if (sign == u'Z' || sign == u'z') {
+            ++at;
+        } else if (sign == u'+' || sign == u'-') {
+            const int hours = digits(text, at + 1, 2);
+            if (hours < 0)
+                return std::nullopt;
+            at += 3;
+            int minutes = 0;
+            if (at < text.size()) {
+                if (text[at] == u':')
+                    ++at;
+                minutes = digits(text, at, 2);
+                if (minutes < 0)
+                    return std::nullopt;
+                at += 2;
+            }
+            if (hours > 23 || minutes > 59)
+                return std::nullopt;
+            offset = (sign == u'-' ? -1 : 1) * (hours * 3600 + minutes * 60);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (at != text.size())
+        return std::nullopt;
+    const qint64 utc = secondsOf(date, hour * 3600 + minute * 60 + second) - offset;
+    const qint64 julianDay = utc / secondsPerDay; // Julian day numbers of years 1–9999 are positive
+    Instant instant {QDate::fromJulianDay(julianDay), int(utc - julianDay * secondsPerDay)};
+    if (!instant.date.isValid() || instant.date.year() < 1 || instant.date.year() > 9999) {
+        if (outOfRange)
+            *outOfRange = true;
+        return std::nullopt;
+    }
+    return instant;
+}
+
+QString format(const Instant &instant)
+{
+    const int s = instant.secondOfDay;
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", instant.date.year(), instant.date.month(),
+        instant.date.day(), s / 3600, s / 60 % 60, s % 60);
+}
+
+bool isHex(QChar c)
+{
+    return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+} // namespace
+
+std::optional<QString> canonicalUuid(QStringView text)
+{
+    if (text.size() != 36)
+        return std::nullopt;
+    for (qsizetype i = 0; i < 36; ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != u'-' : !isHex(text[i]))
+            return std::nullopt;
+    }
+    return text.toString().toLower();
 }
 
 QString newUuid()
@@ -22,54 +156,67 @@ QString newUuid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
 }
 
-std::optional<QDateTime> parseTimestamp(const QString &text)
+std::optional<QDateTime> parseTimestamp(QStringView text)
 {
-    static const QRegularExpression form(
-        u"^(\\d{4})-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,]\\d+)?)?)?\\s*(Z|z|[+-]\\d{2}(?::?\\d{2})?)?$"_s);
-    const auto m = form.match(text.trimmed());
-    if (!m.hasMatch())
+    const auto instant = parseInstant(text);
+    if (!instant)
         return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!date.isValid())
-        return std::nullopt;
-    QTime time(0, 0, 0);
-    if (m.capturedLength(4) > 0) {
-        time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.capturedLength(6) > 0 ? m.captured(6).toInt() : 0);
-        if (!time.isValid())
-            return std::nullopt;
-    }
-    int offsetSeconds = 0;
-    const QString zone = m.captured(7);
-    if (!zone.isEmpty() && zone != "Z"_L1 && zone != "z"_L1) {
-        const int sign = zone.startsWith(u'-') ? -1 : 1;
-        QString digits = zone.mid(1);
-        digits.remove(u':');
-        const int hours = digits.left(2).toInt();
-        const int minutes = digits.size() >= 4 ? digits.mid(2, 2).toInt() : 0;
-        if (hours > 23 || minutes > 59)
-            return std::nullopt;
-        offsetSeconds = sign * (hours * 3600 + minutes * 60);
-    }
-    QDateTime local(date, time, Qt::UTC);
-    return local.addSecs(-offsetSeconds);
+    return QDateTime(instant->date, QTime(0, 0).addSecs(instant->secondOfDay), Qt::UTC);
 }
 
-std::optional<QString> canonicalTimestamp(const QString &text)
+std::optional<QString> canonicalTimestamp(QStringView text, bool *outOfRange)
 {
-    const auto moment = parseTimestamp(text);
-    if (!moment)
+    const auto instant = parseInstant(text, outOfRange);
+    if (!instant)
         return std::nullopt;
-    return formatTimestamp(*moment);
+    return format(*instant);
 }
 
 QString formatTimestamp(const QDateTime &moment)
 {
-    return moment.toUTC().toString(u"yyyy-MM-dd'T'HH:mm:ss'Z'"_s);
+    const QDateTime utc = moment.toUTC();
+    return format({utc.date(), utc.time().msecsSinceStartOfDay() / 1000});
 }
 
 QString nowTimestamp()
 {
     return formatTimestamp(QDateTime::currentDateTimeUtc());
+}
+
+bool isStorableText(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isNull())
+            return false;
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= text.size() || !text[i + 1].isLowSurrogate())
+                return false;
+            ++i;
+        } else if (c.isLowSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isStorableJson(const QJsonValue &value)
+{
+    if (value.isString())
+        return isStorableText(value.toString());
+    if (value.isArray()) {
+        for (const QJsonValue &element : value.toArray())
+            if (!isStorableJson(element))
+                return false;
+        return true;
+    }
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (!isStorableText(it.key()) || !isStorableJson(it.value()))
+                return false;
+    }
+    return true;
 }
 
 } // namespace Values

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonValue>
 #include <QString>
 
 #include <optional>
@@ -11,14 +12,21 @@
 namespace Values {
 
 // The lower-case 8-4-4-4-12 form, or nothing when `text` is not a UUID.
-std::optional<QString> canonicalUuid(const QString &text);
+std::optional<QString> canonicalUuid(QStringView text);
 QString newUuid();
 
 // Accepts "Z", numeric offsets ("+02:00", "+0200", "+02"), fractions and a date alone; a time
-// without zone is taken as UTC. Fractions are truncated.
-std::optional<QDateTime> parseTimestamp(const QString &text);
-std::optional<QString> canonicalTimestamp(const QString &text);
+// without zone is taken as UTC. Fractions are truncated. An instant whose UTC year falls outside
+// 1–9999 is refused: its text would not read back as the same instant.
+std::optional<QDateTime> parseTimestamp(QStringView text);
+// `outOfRange` tells a well-formed text whose instant lies outside those years from a malformed one.
+std::optional<QString> canonicalTimestamp(QStringView text, bool *outOfRange = nullptr);
 QString formatTimestamp(const QDateTime &moment);
 QString nowTimestamp();
+
+// Text a database column can hold as sent: no lone surrogate (a JSON "\ud800" escape) and no NUL.
+bool isStorableText(QStringView text);
+// The same for every string and member name inside a JSON value.
+bool isStorableJson(const QJsonValue &value);
 
 } // namespace Values

@@ -1,6 +1,5 @@
 // corvanta-cloud: the local cloud server. See ServerSettings::usage() for the command line.
 
-#include "BodyLimitServer.h"
 #include "CloudDatabase.h"
 #include "CloudServer.h"
 #include "Crypto.h"
@@ -18,8 +17,11 @@
 #include <QSaveFile>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,11 +105,13 @@ int addUser(ServerContext &context, const QString &email)
         fail(u"not an e-mail address"_s);
         return 1;
     }
-    const auto user = context.users().createUser(email, password, true, QJsonObject {});
+    bool failed = false;
+    const auto user = context.users().createUser(
+        email, Crypto::hashPassword(password), UserStore::Confirmation::Confirmed, QJsonObject {}, &failed);
     if (!user) {
         if (!passwordFile.isEmpty())
             QFile::remove(passwordFile);
-        fail(u"a user with this e-mail already exists"_s);
+        fail(failed ? u"the user could not be stored"_s : u"a user with this e-mail already exists"_s);
         return 1;
     }
     std::printf("created user %s (%s)\n", qPrintable(user->email), qPrintable(user->id));
@@ -117,12 +121,32 @@ int addUser(ServerContext &context, const QString &email)
     return 0;
 }
 
+// Every connection and every worker's database connection holds descriptors: take what the system
+// allows. Returns the limit in force.
+qint64 raiseOpenFileLimit()
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? 1 << 20 : qint64(limit.rlim_cur);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     // Everything the server creates (database, objects, key files) is for its owner only.
     ::umask(077);
+    // Request bodies of a megabyte or more are mapped on their own and given back to the system
+    // when they are freed, instead of staying in the heap after a large request.
+    ::mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // A client that goes away mid-reply is a failed send, not the end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"corvanta-cloud"_s);
 
@@ -171,6 +195,7 @@ int main(int argc, char *argv[])
     const QString anonKey = QString::fromLatin1(anonFile.readAll().trimmed());
 
     CloudDatabase database;
+    database.setBusyTimeout(int(qMin<qint64>(settings.busyTimeoutMs, 600000)));
     QString error;
     if (!database.open(settings.dataDir + u"/cloud.sqlite3"_s, &error)) {
         fail(u"cannot open the database: "_s + error);
@@ -178,7 +203,7 @@ int main(int argc, char *argv[])
     }
 
     if (settings.addUserEmail) {
-        ServerContext context(settings, database.connection(), secret, anonKey, QString());
+        ServerContext context(settings, database, secret, anonKey, QString());
         return addUser(context, *settings.addUserEmail);
     }
 
@@ -187,19 +212,27 @@ int main(int argc, char *argv[])
         fail(u"--host must be an IP address"_s);
         return 2;
     }
-    auto *listener = new BodyLimitServer(settings.maxObjectBytes, settings.maxJsonBytes);
-    if (!listener->listen(address, settings.port)) {
-        fail(u"cannot listen: "_s + listener->errorString());
+    const qint64 openFiles = raiseOpenFileLimit();
+    HttpLimits limits;
+    limits.maxJsonBytes = settings.maxJsonBytes;
+    limits.maxObjectBytes = settings.maxObjectBytes;
+    limits.idleTimeoutMs = int(qMin<qint64>(settings.idleTimeoutSeconds, 24 * 3600) * 1000);
+    // Half the descriptors for connections leaves room for the database, the objects and the rest.
+    const int maxConnections = int(settings.maxConnections.value_or(std::clamp<qint64>(openFiles / 2, 8, 512)));
+
+    // The base URL names the port, which is known once listening: the context comes first and
+    // learns it right after.
+    ServerContext context(settings, database, secret, anonKey, QString());
+    CloudServer server(context, limits, maxConnections);
+    if (!server.listen(address, settings.port, &error)) {
+        fail(u"cannot listen: "_s + error);
         return 1;
     }
     const QString host
         = address.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + settings.host + u']' : settings.host;
-    const QString base = u"http://"_s + host + u':' + QString::number(listener->serverPort());
-    ServerContext context(settings, database.connection(), secret, anonKey, base);
+    const QString base = u"http://"_s + host + u':' + QString::number(server.port());
+    context.setBaseUrl(base);
     context.users().purgeExpired();
-    CloudServer server(context);
-    listener->setParent(&server);
-    server.attach(listener);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
         fail(u"cannot set up signal handling"_s);
@@ -217,8 +250,8 @@ int main(int argc, char *argv[])
     std::printf("listening on %s\n", qPrintable(base));
     std::fflush(stdout);
     const int status = app.exec();
-    // Every request commits before it is answered. The server and its context go first (they hold
-    // the connection); the database closes last and checkpoints the write-ahead log.
-    listener->close();
+    // Every request commits before it is answered; the ones being handled finish first. The
+    // database closes last and checkpoints the write-ahead log.
+    server.stop();
     return status;
 }

@@ -2,7 +2,7 @@
 
 #include "app/SyncStatus.h"
 #include "cloud/SupabaseClient.h"
-#include "cloud/sync/SyncDirtyTracker.h"
+#include "store/SyncDirtyTracker.h"
 #include "cloud/sync/SyncManager.h"
 #include "platform/DesktopNotifications.h"
 #include "store/AppViewModel.h"

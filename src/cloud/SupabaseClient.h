@@ -16,6 +16,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QUuid>
 
@@ -101,6 +102,11 @@ public:
         co_await upsertJSON(encodeCloud(row), std::move(table), retryOnUnauthorized);
     }
     QCoro::Task<> upsertJSON(QByteArray body, QString table, bool retryOnUnauthorized = true);
+    // Upserts the rows of `body` (one object or an array) and returns the rows as the server now
+    // holds them. With `columns`, only those columns are written (the rest of a stored row keeps its
+    // values, and a named column missing from an object is null); every object names the same set.
+    QCoro::Task<QJsonValue> upsertRows(
+        QByteArray body, QString table, QStringList columns = {}, bool retryOnUnauthorized = true);
 
     template <typename Row>
     QCoro::Task<QList<Row>> select(QString table, std::optional<QString> query = std::nullopt)

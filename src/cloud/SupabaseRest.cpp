@@ -30,6 +30,37 @@ QCoro::Task<> SupabaseClient::upsertJSON(QByteArray body, QString table, bool re
     checkResponse(reply);
 }
 
+QCoro::Task<QJsonValue> SupabaseClient::upsertRows(
+    QByteArray body, QString table, QStringList columns, bool retryOnUnauthorized)
+{
+    QString urlText = m_config.restBase() + u'/' + table;
+    if (!columns.isEmpty())
+        urlText += u"?columns="_s + columns.join(u',');
+    HttpRequest r = request("POST", requireURL(urlText));
+    r.setHeader("Prefer", "resolution=merge-duplicates,return=representation");
+    for (const auto &[name, value] : authHeaders())
+        r.setHeader(name, value);
+    r.body = body;
+
+    const HttpReply reply = co_await dataWithRetry(r, attempts);
+    const int status = reply.isHttp ? reply.status : 0;
+    if (status == 401 && retryOnUnauthorized) {
+        qCInfo(syncLog).noquote() << u"🔑 Token expired during upsert — refreshing..."_s;
+        co_await refreshSession();
+        QJsonValue again = co_await upsertRows(std::move(body), std::move(table), std::move(columns), false);
+        co_return again;
+    }
+    if (status >= 400) {
+        const QString text = utf8Text(reply.body).value_or(u"unknown"_s);
+        qCCritical(syncLog).noquote() << u"❌ upsert %1 failed [%2]: %3"_s.arg(table).arg(status).arg(text);
+    }
+    checkResponse(reply);
+    // A server that answers without the rows (an empty body) leaves the stamps to the next pull.
+    if (reply.body.trimmed().isEmpty())
+        co_return QJsonValue(QJsonArray());
+    co_return parseJSON(reply.body);
+}
+
 QCoro::Task<QJsonValue> SupabaseClient::selectJSON(QString table, std::optional<QString> query)
 {
     QString urlText = m_config.restBase() + u'/' + table;

@@ -22,7 +22,7 @@
 #include "model/VesselProfile.h"
 #include "model/VoyagePlan.h"
 #include "model/YardPeriod.h"
-#include "store/SyncedCollection.h"
+#include "store/RecordListModel.h"
 
 #include <QHash>
 #include <QObject>
@@ -155,13 +155,7 @@ public:
     void setTimings(const Timings &timings) { m_timings = timings; }
     const Timings &timings() const { return m_timings; }
 
-    // The fixed facts of one synchronised collection: its cloud table, the suffix of its cache key
-    // and whether a change schedules the delayed push.
-    struct CollectionSpec {
-        QString table;
-        QString suffix;
-        bool autoPush;
-    };
+    using CollectionSpec = ::CollectionSpec;
     static const CollectionSpec vesselsSpec, tasksSpec, logsSpec, shipsLogSpec, vesselProfilesSpec,
         bunkeringRecordsSpec, equipmentSpec, subscriptionsSpec, documentsSpec, contactsSpec, voyagePlansSpec,
         savedWaypointsSpec, ismRecordsSpec, marpolRecordsSpec, gmdssTestLogsSpec, crewMembersSpec, guestProfilesSpec,
@@ -189,6 +183,21 @@ public:
     const QList<GuestProfile> &guestProfiles() const { return m_guestProfiles.items(); }
     const QList<CalendarEvent> &calendarEvents() const { return m_calendarEvents.items(); }
     const QList<YardPeriod> &yardPeriods() const { return m_yardPeriods; }
+
+    // The list model of a collection: views show it (through proxies), and edits of one record go
+    // through its add(), update(), modify() and remove(), which mark, save and push exactly that
+    // record.
+    template <typename T>
+    RecordListModel<T> &collection();
+    template <typename T>
+    const RecordListModel<T> &collection() const
+    {
+        return const_cast<AppViewModel *>(this)->collection<T>();
+    }
+    // The collection of a cloud table; null for a table the store does not keep.
+    RecordListModelBase *collection(const QString &table) const;
+    // Every synchronised collection, in load order.
+    const QList<RecordListModelBase *> &collections() const { return m_collections; }
 
     // Assigning a collection runs its change hook.
     void setVessels(QList<Vessel> value);
@@ -480,15 +489,16 @@ signals:
 
 private:
     template <typename T>
-    void assignCollection(SyncedCollection<T> &collection, QList<T> value, const CollectionSpec &spec,
-        void (AppViewModel::*changed)(), typename SyncedCollection<T>::Change *changeOut = nullptr);
+    void install(RecordListModel<T> &collection, void (AppViewModel::*changed)());
     template <typename T>
-    void loadCollection(SyncedCollection<T> &collection, const CollectionSpec &spec, void (AppViewModel::*changed)());
+    void trackChange(RecordListModel<T> &collection, const typename RecordListModel<T>::Change &change);
     template <typename T>
-    void appendWrite(SyncedCollection<T> &collection, const CollectionSpec &spec,
-        QList<LocalCacheDatabase::Write> &writes, QList<std::function<void()>> &onWritten);
+    void loadCollection(RecordListModel<T> &collection);
+    void appendWrite(RecordListModelBase &collection, QList<LocalCacheDatabase::Write> &writes,
+        QList<RecordListModelBase *> &written);
     void resetCollections();
-    void updateAlertsAfterTaskChange(const SyncedCollection<MaintenanceTask>::Change &change);
+    void runLegacyMigrations();
+    void updateAlertsAfterTaskChange(const RecordListModel<MaintenanceTask>::Change &change);
     void setMeter(HourSource source, double hours);
     // Saves and, when signed in, starts a full run (after the upload, when one is given).
     void tail(std::optional<UploadRequest> upload = std::nullopt);
@@ -523,24 +533,29 @@ private:
     Timings m_timings;
 
     bool m_isReloading = false;
-    SyncedCollection<Vessel> m_vessels;
-    SyncedCollection<MaintenanceTask> m_tasks;
-    SyncedCollection<ServiceLog> m_logs;
-    SyncedCollection<ShipsLogEntry> m_shipsLog;
-    SyncedCollection<VesselProfile> m_vesselProfiles;
-    SyncedCollection<BunkeringRecord> m_bunkeringRecords;
-    SyncedCollection<EquipmentItem> m_equipment;
-    SyncedCollection<SubscriptionAccount> m_subscriptions;
-    SyncedCollection<ShipDocument> m_documents;
-    SyncedCollection<ShipContact> m_contacts;
-    SyncedCollection<VoyagePlan> m_voyagePlans;
-    SyncedCollection<SavedWaypoint> m_savedWaypoints;
-    SyncedCollection<ISMRecord> m_ismRecords;
-    SyncedCollection<MarpolRecord> m_marpolRecords;
-    SyncedCollection<GMDSSTestLog> m_gmdssTestLogs;
-    SyncedCollection<CrewMember> m_crewMembers;
-    SyncedCollection<GuestProfile> m_guestProfiles;
-    SyncedCollection<CalendarEvent> m_calendarEvents;
+    // True while the local copy is being read: nothing is marked or written until every
+    // collection has been loaded.
+    bool m_loading = false;
+    RecordListModel<Vessel> m_vessels;
+    RecordListModel<MaintenanceTask> m_tasks;
+    RecordListModel<ServiceLog> m_logs;
+    RecordListModel<ShipsLogEntry> m_shipsLog;
+    RecordListModel<VesselProfile> m_vesselProfiles;
+    RecordListModel<BunkeringRecord> m_bunkeringRecords;
+    RecordListModel<EquipmentItem> m_equipment;
+    RecordListModel<SubscriptionAccount> m_subscriptions;
+    RecordListModel<ShipDocument> m_documents;
+    RecordListModel<ShipContact> m_contacts;
+    RecordListModel<VoyagePlan> m_voyagePlans;
+    RecordListModel<SavedWaypoint> m_savedWaypoints;
+    RecordListModel<ISMRecord> m_ismRecords;
+    RecordListModel<MarpolRecord> m_marpolRecords;
+    RecordListModel<GMDSSTestLog> m_gmdssTestLogs;
+    RecordListModel<CrewMember> m_crewMembers;
+    RecordListModel<GuestProfile> m_guestProfiles;
+    RecordListModel<CalendarEvent> m_calendarEvents;
+    QList<RecordListModelBase *> m_collections;
+    QHash<QString, RecordListModelBase *> m_collectionsByTable;
     QList<YardPeriod> m_yardPeriods;
     QString m_accountID;
     QList<AccountMember> m_accountMembers;
@@ -578,3 +593,29 @@ private:
     QString m_backendBaseURL;
     std::shared_ptr<HttpTransport> m_plainSession;
 };
+
+#define CORVANTA_STORE_COLLECTION(Type, member)                                                                        \
+    template <>                                                                                                        \
+    inline RecordListModel<Type> &AppViewModel::collection<Type>()                                                     \
+    {                                                                                                                  \
+        return member;                                                                                                 \
+    }
+CORVANTA_STORE_COLLECTION(Vessel, m_vessels)
+CORVANTA_STORE_COLLECTION(MaintenanceTask, m_tasks)
+CORVANTA_STORE_COLLECTION(ServiceLog, m_logs)
+CORVANTA_STORE_COLLECTION(ShipsLogEntry, m_shipsLog)
+CORVANTA_STORE_COLLECTION(VesselProfile, m_vesselProfiles)
+CORVANTA_STORE_COLLECTION(BunkeringRecord, m_bunkeringRecords)
+CORVANTA_STORE_COLLECTION(EquipmentItem, m_equipment)
+CORVANTA_STORE_COLLECTION(SubscriptionAccount, m_subscriptions)
+CORVANTA_STORE_COLLECTION(ShipDocument, m_documents)
+CORVANTA_STORE_COLLECTION(ShipContact, m_contacts)
+CORVANTA_STORE_COLLECTION(VoyagePlan, m_voyagePlans)
+CORVANTA_STORE_COLLECTION(SavedWaypoint, m_savedWaypoints)
+CORVANTA_STORE_COLLECTION(ISMRecord, m_ismRecords)
+CORVANTA_STORE_COLLECTION(MarpolRecord, m_marpolRecords)
+CORVANTA_STORE_COLLECTION(GMDSSTestLog, m_gmdssTestLogs)
+CORVANTA_STORE_COLLECTION(CrewMember, m_crewMembers)
+CORVANTA_STORE_COLLECTION(GuestProfile, m_guestProfiles)
+CORVANTA_STORE_COLLECTION(CalendarEvent, m_calendarEvents)
+#undef CORVANTA_STORE_COLLECTION

@@ -17,6 +17,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/UserKeyPrefix.h"
 #include "store/LocalCacheDatabase.h"
+#include "store/SyncDirtyTracker.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,31 +67,32 @@ QString AppViewModel::currentStorageUserKey() const
     return UserKeyPrefix::userPart(*m_defaults);
 }
 
+// Reads one collection of the signed-in user. Rows are decoded as the query hands them over; a
+// row that does not decode is kept aside (with the others of its kind) before it leaves the table,
+// and while that fails nothing is written under the key. The collection always ends up loaded
+// under its key, so that the saves that follow write only what changes from here on.
 template <typename T>
-void AppViewModel::loadCollection(
-    SyncedCollection<T> &collection, const CollectionSpec &spec, void (AppViewModel::*changed)())
+void AppViewModel::loadCollection(RecordListModel<T> &collection)
 {
-    const QString key = currentStorageUserKey() + spec.suffix;
-    if (std::optional<QList<LocalCacheDatabase::Row>> rows = m_cache->rows(key)) {
-        QList<T> items;
-        QList<qint64> slotOrder;
-        items.reserve(rows->size());
-        slotOrder.reserve(rows->size());
-        QList<qint64> badSlots;
-        QByteArray badBytes;
-        QString firstReason;
-        for (const LocalCacheDatabase::Row &row : *rows) {
-            QString reason;
-            if (std::optional<T> record = decodeRecord<T>(row.json, &reason)) {
-                items.append(std::move(*record));
-                slotOrder.append(row.slot);
-            } else {
-                if (firstReason.isEmpty())
-                    firstReason = reason;
-                badSlots.append(row.slot);
-                badBytes += (badBytes.isEmpty() ? "[" : ",") + row.json;
-            }
+    const QString key = currentStorageUserKey() + collection.spec().suffix;
+    QList<T> items;
+    QList<qint64> slotOrder;
+    QList<qint64> badSlots;
+    QByteArray badBytes;
+    QString firstReason;
+    const bool stored = m_cache->forEachRow(key, [&](qint64 slot, const QByteArray &json) {
+        QString reason;
+        if (std::optional<T> record = decodeRecord<T>(json, &reason)) {
+            items.append(std::move(*record));
+            slotOrder.append(slot);
+        } else {
+            if (firstReason.isEmpty())
+                firstReason = reason;
+            badSlots.append(slot);
+            badBytes += (badBytes.isEmpty() ? "[" : ",") + json;
         }
+    });
+    if (stored) {
         if (!badSlots.isEmpty()) {
             badBytes += ']';
             reportUnreadable(key, firstReason, badBytes.size());
@@ -101,16 +103,15 @@ void AppViewModel::loadCollection(
                 m_blockedKeys.insert(key);
         }
         collection.setStored(std::move(items), std::move(slotOrder), key);
-        emit(this->*changed)();
         return;
     }
 
+    // Nothing stored under the key in rows: an empty collection, or the older array form in the
+    // user defaults, which becomes rows at the save that ends the load.
+    collection.setStored({}, {}, key);
     const std::optional<QByteArray> data = m_defaults->data(key);
-    if (!data) {
-        if (collection.items().isEmpty())
-            collection.setStored({}, {}, key);
+    if (!data)
         return;
-    }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(*data, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray()) {
@@ -121,8 +122,6 @@ void AppViewModel::loadCollection(
         return;
     }
     // One bad element costs only that element; the whole array is kept aside first.
-    QList<T> items;
-    QString firstReason;
     const QJsonArray array = document.array();
     items.reserve(array.size());
     for (const QJsonValue &element : array) {
@@ -137,41 +136,42 @@ void AppViewModel::loadCollection(
         if (!UnreadableBlob::keep(*m_defaults, key, *data, firstReason))
             m_blockedKeys.insert(key);
     }
-    collection.reset();
     collection.assign(std::move(items));
     convertedKeys().insert(key);
-    emit(this->*changed)();
 }
 
+// Reads every collection of the signed-in user, then runs the one-time migrations of older stored
+// forms, then writes what they changed. No save can happen before every collection is loaded:
+// a collection not read yet would be written out empty.
 void AppViewModel::loadLocal()
 {
     m_blockedKeys.clear();
     convertedKeys().clear();
-    loadCollection(m_vessels, vesselsSpec, &AppViewModel::vesselsChanged);
-    loadCollection(m_tasks, tasksSpec, &AppViewModel::tasksChanged);
-    migrateLegacyTaskPhotos();
-    loadCollection(m_logs, logsSpec, &AppViewModel::logsChanged);
-    loadCollection(m_shipsLog, shipsLogSpec, &AppViewModel::shipsLogChanged);
-    loadCollection(m_vesselProfiles, vesselProfilesSpec, &AppViewModel::vesselProfilesChanged);
-    loadCollection(m_bunkeringRecords, bunkeringRecordsSpec, &AppViewModel::bunkeringRecordsChanged);
-    loadCollection(m_equipment, equipmentSpec, &AppViewModel::equipmentChanged);
-    loadCollection(m_subscriptions, subscriptionsSpec, &AppViewModel::subscriptionsChanged);
-    loadCollection(m_documents, documentsSpec, &AppViewModel::documentsChanged);
-    migrateLegacyShipDocuments();
-    loadCollection(m_contacts, contactsSpec, &AppViewModel::contactsChanged);
-    loadCollection(m_voyagePlans, voyagePlansSpec, &AppViewModel::voyagePlansChanged);
-    loadCollection(m_savedWaypoints, savedWaypointsSpec, &AppViewModel::savedWaypointsChanged);
-    loadCollection(m_ismRecords, ismRecordsSpec, &AppViewModel::ismRecordsChanged);
+    m_loading = true;
+    for (RecordListModelBase *collection : std::as_const(m_collections))
+        collection->clear();
+    loadCollection(m_vessels);
+    loadCollection(m_tasks);
+    loadCollection(m_logs);
+    loadCollection(m_shipsLog);
+    loadCollection(m_vesselProfiles);
+    loadCollection(m_bunkeringRecords);
+    loadCollection(m_equipment);
+    loadCollection(m_subscriptions);
+    loadCollection(m_documents);
+    loadCollection(m_contacts);
+    loadCollection(m_voyagePlans);
+    loadCollection(m_savedWaypoints);
+    loadCollection(m_ismRecords);
     qInfo().noquote() << u"📂 ISM load: count=%1, key=%2_ism"_s.arg(ismRecords().size()).arg(currentStorageUserKey());
-    loadCollection(m_marpolRecords, marpolRecordsSpec, &AppViewModel::marpolRecordsChanged);
-    loadCollection(m_gmdssTestLogs, gmdssTestLogsSpec, &AppViewModel::gmdssTestLogsChanged);
-    loadCollection(m_crewMembers, crewMembersSpec, &AppViewModel::crewMembersChanged);
-    if (!crewMembers().isEmpty())
-        migrateLegacyCertAttachments();
-    loadCollection(m_guestProfiles, guestProfilesSpec, &AppViewModel::guestProfilesChanged);
-    migrateLegacyGuestPhotos();
-    loadCollection(m_calendarEvents, calendarEventsSpec, &AppViewModel::calendarEventsChanged);
+    loadCollection(m_marpolRecords);
+    loadCollection(m_gmdssTestLogs);
+    loadCollection(m_crewMembers);
+    loadCollection(m_guestProfiles);
+    loadCollection(m_calendarEvents);
+    m_loading = false;
 
+    runLegacyMigrations();
     purgeLegacyCacheBlobs();
 
     if (!m_selectedVesselID) {
@@ -179,6 +179,18 @@ void AppViewModel::loadLocal()
         emit selectedVesselIDChanged();
         selectedVesselDidChange();
     }
+}
+
+// Content that older versions embedded in records moves to files; each migration changes only its
+// own collection, and one save writes them all.
+void AppViewModel::runLegacyMigrations()
+{
+    migrateLegacyTaskPhotos();
+    migrateLegacyShipDocuments();
+    if (!crewMembers().isEmpty())
+        migrateLegacyCertAttachments();
+    migrateLegacyGuestPhotos();
+    saveLocal();
 }
 
 // The array form read at this load becomes rows; the array is removed once the rows are written.
@@ -199,11 +211,16 @@ void AppViewModel::purgeLegacyCacheBlobs()
     convertedKeys().clear();
 }
 
-template <typename T>
-void AppViewModel::appendWrite(SyncedCollection<T> &collection, const CollectionSpec &spec,
-    QList<LocalCacheDatabase::Write> &writes, QList<std::function<void()>> &onWritten)
+void AppViewModel::appendWrite(
+    RecordListModelBase &collection, QList<LocalCacheDatabase::Write> &writes, QList<RecordListModelBase *> &written)
 {
-    const QString key = currentStorageUserKey() + spec.suffix;
+    const QString key = currentStorageUserKey() + collection.spec().suffix;
+    if (collection.storedKey() != key) {
+        // Never loaded for this user: writing it would replace the stored rows with what happens
+        // to be in memory.
+        qCritical().noquote() << u"❌ not saved: %1 was not loaded (refusing to overwrite the stored copy)"_s.arg(key);
+        return;
+    }
     if (m_blockedKeys.contains(key)) {
         // Try again to keep the unreadable data; until then nothing is written over it.
         if (const std::optional<QByteArray> stored = m_defaults->data(key);
@@ -220,44 +237,31 @@ void AppViewModel::appendWrite(SyncedCollection<T> &collection, const Collection
             unencodable);
     if (!write)
         return;
-    if (&spec == &ismRecordsSpec) {
-        qsizetype bytes = 0;
-        for (const auto &row : write->upserts)
-            bytes += row.json.size();
-        qInfo().noquote()
-            << u"💾 ISM save: count=%1, key=%2, bytes=%3"_s.arg(collection.items().size()).arg(key).arg(bytes);
-    }
     writes.append(std::move(*write));
-    onWritten.append([&collection, key] { collection.markWritten(key); });
+    written.append(&collection);
 }
 
 void AppViewModel::saveLocal()
 {
-    QList<LocalCacheDatabase::Write> writes;
-    QList<std::function<void()>> onWritten;
-    appendWrite(m_vessels, vesselsSpec, writes, onWritten);
-    appendWrite(m_tasks, tasksSpec, writes, onWritten);
-    appendWrite(m_logs, logsSpec, writes, onWritten);
-    appendWrite(m_shipsLog, shipsLogSpec, writes, onWritten);
-    appendWrite(m_vesselProfiles, vesselProfilesSpec, writes, onWritten);
-    appendWrite(m_bunkeringRecords, bunkeringRecordsSpec, writes, onWritten);
-    appendWrite(m_equipment, equipmentSpec, writes, onWritten);
-    appendWrite(m_subscriptions, subscriptionsSpec, writes, onWritten);
-    appendWrite(m_documents, documentsSpec, writes, onWritten);
-    appendWrite(m_contacts, contactsSpec, writes, onWritten);
-    appendWrite(m_voyagePlans, voyagePlansSpec, writes, onWritten);
-    appendWrite(m_savedWaypoints, savedWaypointsSpec, writes, onWritten);
-    appendWrite(m_ismRecords, ismRecordsSpec, writes, onWritten);
-    appendWrite(m_marpolRecords, marpolRecordsSpec, writes, onWritten);
-    appendWrite(m_gmdssTestLogs, gmdssTestLogsSpec, writes, onWritten);
-    appendWrite(m_crewMembers, crewMembersSpec, writes, onWritten);
-    appendWrite(m_guestProfiles, guestProfilesSpec, writes, onWritten);
-    appendWrite(m_calendarEvents, calendarEventsSpec, writes, onWritten);
-    if (writes.isEmpty())
+    if (m_loading) {
+        qCritical().noquote() << "❌ not saved: the local copy is still loading";
         return;
-    // On failure the pending rows stay pending and go with the next save.
-    if (m_cache->apply(writes)) {
-        for (const auto &written : onWritten)
-            written();
+    }
+    QList<LocalCacheDatabase::Write> writes;
+    QList<RecordListModelBase *> written;
+    for (RecordListModelBase *collection : std::as_const(m_collections))
+        appendWrite(*collection, writes, written);
+    // Marks go in the same transaction as their records when both live in this copy.
+    QList<LocalCacheDatabase::Mark> marks;
+    if (&m_tracker->cache() == m_cache)
+        marks = m_tracker->takeUnsaved();
+    if (writes.isEmpty() && marks.isEmpty())
+        return;
+    // On failure the pending rows and marks stay pending and go with the next save.
+    if (m_cache->apply(writes, marks)) {
+        for (qsizetype i = 0; i < written.size(); ++i)
+            written[i]->markWritten(writes[i].key);
+    } else {
+        m_tracker->restoreUnsaved(std::move(marks));
     }
 }

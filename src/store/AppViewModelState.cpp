@@ -1,6 +1,6 @@
 #include "store/AppViewModel.h"
 
-#include "cloud/sync/SyncDirtyTracker.h"
+#include "store/SyncDirtyTracker.h"
 #include "cloud/sync/SyncRunner.h"
 #include "platform/AttachmentStore.h"
 #include "platform/LocalNotifications.h"
@@ -79,7 +79,13 @@ AppViewModel::AppViewModel(Services services, QObject *parent)
       m_cache(services.cache ? services.cache : &LocalCacheDatabase::shared()),
       m_tracker(services.tracker ? services.tracker : &SyncDirtyTracker::shared()), m_sync(services.sync),
       m_notifications(services.notifications),
-      m_attachments(services.attachments ? services.attachments : &AttachmentStore::shared())
+      m_attachments(services.attachments ? services.attachments : &AttachmentStore::shared()),
+      m_vessels(vesselsSpec), m_tasks(tasksSpec), m_logs(logsSpec), m_shipsLog(shipsLogSpec),
+      m_vesselProfiles(vesselProfilesSpec), m_bunkeringRecords(bunkeringRecordsSpec), m_equipment(equipmentSpec),
+      m_subscriptions(subscriptionsSpec), m_documents(documentsSpec), m_contacts(contactsSpec),
+      m_voyagePlans(voyagePlansSpec), m_savedWaypoints(savedWaypointsSpec), m_ismRecords(ismRecordsSpec),
+      m_marpolRecords(marpolRecordsSpec), m_gmdssTestLogs(gmdssTestLogsSpec), m_crewMembers(crewMembersSpec),
+      m_guestProfiles(guestProfilesSpec), m_calendarEvents(calendarEventsSpec)
 {
     if (!m_sync) {
         m_nullSync = std::make_unique<NullSyncRunner>();
@@ -88,6 +94,25 @@ AppViewModel::AppViewModel(Services services, QObject *parent)
     static NullLocalNotifications noAlerts;
     if (!m_notifications)
         m_notifications = &noAlerts;
+
+    install(m_vessels, &AppViewModel::vesselsChanged);
+    install(m_tasks, &AppViewModel::tasksChanged);
+    install(m_logs, &AppViewModel::logsChanged);
+    install(m_shipsLog, &AppViewModel::shipsLogChanged);
+    install(m_vesselProfiles, &AppViewModel::vesselProfilesChanged);
+    install(m_bunkeringRecords, &AppViewModel::bunkeringRecordsChanged);
+    install(m_equipment, &AppViewModel::equipmentChanged);
+    install(m_subscriptions, &AppViewModel::subscriptionsChanged);
+    install(m_documents, &AppViewModel::documentsChanged);
+    install(m_contacts, &AppViewModel::contactsChanged);
+    install(m_voyagePlans, &AppViewModel::voyagePlansChanged);
+    install(m_savedWaypoints, &AppViewModel::savedWaypointsChanged);
+    install(m_ismRecords, &AppViewModel::ismRecordsChanged);
+    install(m_marpolRecords, &AppViewModel::marpolRecordsChanged);
+    install(m_gmdssTestLogs, &AppViewModel::gmdssTestLogsChanged);
+    install(m_crewMembers, &AppViewModel::crewMembersChanged);
+    install(m_guestProfiles, &AppViewModel::guestProfilesChanged);
+    install(m_calendarEvents, &AppViewModel::calendarEventsChanged);
 
     m_autoPushTimer.setSingleShot(true);
     connect(&m_autoPushTimer, &QTimer::timeout, this, [this] {
@@ -146,117 +171,145 @@ void AppViewModel::setSyncRunner(SyncRunner *runner)
     }
 }
 
-// The change hook: publish, then (unless pulled data is being applied) mark what changed, record
-// what was removed, save the local copy and schedule the push.
+// Each collection tells its views of every row it changes; the store adds the collection's own
+// signal for screens that re-read the whole list, and the change hook below.
 template <typename T>
-void AppViewModel::assignCollection(SyncedCollection<T> &collection, QList<T> value, const CollectionSpec &spec,
-    void (AppViewModel::*changed)(), typename SyncedCollection<T>::Change *changeOut)
+void AppViewModel::install(RecordListModel<T> &collection, void (AppViewModel::*changed)())
 {
-    typename SyncedCollection<T>::Change change = collection.assign(std::move(value));
-    emit(this->*changed)();
-    if (changeOut)
-        *changeOut = change;
+    m_collections.append(&collection);
+    m_collectionsByTable.insert(collection.spec().table, &collection);
+    connect(&collection, &RecordListModelBase::recordsChanged, this, changed);
+    collection.setChangeHook([this, &collection](const typename RecordListModel<T>::Change &change) {
+        trackChange(collection, change);
+    });
+}
+
+// The change hook. While the local copy loads nothing happens. Pulled records (applyRemote) are
+// neither marked nor written here (the sync run saves once at its end), but they move the alerts
+// like any other change. Everything else is marked for the sync engine — with the record's
+// previous version as its base, when it is first marked — recorded as deleted where it went,
+// written to the local copy together with its marks, and pushed after the delay.
+template <typename T>
+void AppViewModel::trackChange(RecordListModel<T> &collection, const typename RecordListModel<T>::Change &change)
+{
+    if (m_loading)
+        return;
+    if constexpr (std::is_same_v<T, MaintenanceTask>)
+        updateAlertsAfterTaskChange(change);
     if (m_isReloading)
         return;
-    m_tracker->markDirty(spec.table, change.changed);
+    const CollectionSpec &spec = collection.spec();
+    m_tracker->setDeferred(true);
+    QHash<QUuid, const T *> previous;
+    for (const T &record : change.previousOfChanged)
+        previous.insert(record.id, &record);
+    for (const QUuid &id : change.changed) {
+        const auto found = previous.constFind(id);
+        if (found == previous.cend())
+            m_tracker->markDirty(spec.table, {id});
+        else
+            m_tracker->markDirty(spec.table, id, storedJSON(**found));
+    }
     m_tracker->markDeleted(spec.table, change.removed);
     saveLocal();
+    m_tracker->setDeferred(false);
     if (spec.autoPush)
         scheduleAutoPush();
 }
 
+RecordListModelBase *AppViewModel::collection(const QString &table) const
+{
+    return m_collectionsByTable.value(table);
+}
+
 void AppViewModel::setVessels(QList<Vessel> value)
 {
-    assignCollection(m_vessels, std::move(value), vesselsSpec, &AppViewModel::vesselsChanged);
+    m_vessels.assign(std::move(value));
 }
 
 void AppViewModel::setTasks(QList<MaintenanceTask> value)
 {
-    SyncedCollection<MaintenanceTask>::Change change;
-    assignCollection(m_tasks, std::move(value), tasksSpec, &AppViewModel::tasksChanged, &change);
-    if (!m_isReloading)
-        updateAlertsAfterTaskChange(change);
+    m_tasks.assign(std::move(value));
 }
 
 void AppViewModel::setLogs(QList<ServiceLog> value)
 {
-    assignCollection(m_logs, std::move(value), logsSpec, &AppViewModel::logsChanged);
+    m_logs.assign(std::move(value));
 }
 
 void AppViewModel::setShipsLog(QList<ShipsLogEntry> value)
 {
-    assignCollection(m_shipsLog, std::move(value), shipsLogSpec, &AppViewModel::shipsLogChanged);
+    m_shipsLog.assign(std::move(value));
 }
 
 void AppViewModel::setVesselProfiles(QList<VesselProfile> value)
 {
-    assignCollection(m_vesselProfiles, std::move(value), vesselProfilesSpec, &AppViewModel::vesselProfilesChanged);
+    m_vesselProfiles.assign(std::move(value));
 }
 
 void AppViewModel::setBunkeringRecords(QList<BunkeringRecord> value)
 {
-    assignCollection(
-        m_bunkeringRecords, std::move(value), bunkeringRecordsSpec, &AppViewModel::bunkeringRecordsChanged);
+    m_bunkeringRecords.assign(std::move(value));
 }
 
 void AppViewModel::setEquipment(QList<EquipmentItem> value)
 {
-    assignCollection(m_equipment, std::move(value), equipmentSpec, &AppViewModel::equipmentChanged);
+    m_equipment.assign(std::move(value));
 }
 
 void AppViewModel::setSubscriptions(QList<SubscriptionAccount> value)
 {
-    assignCollection(m_subscriptions, std::move(value), subscriptionsSpec, &AppViewModel::subscriptionsChanged);
+    m_subscriptions.assign(std::move(value));
 }
 
 void AppViewModel::setDocuments(QList<ShipDocument> value)
 {
-    assignCollection(m_documents, std::move(value), documentsSpec, &AppViewModel::documentsChanged);
+    m_documents.assign(std::move(value));
 }
 
 void AppViewModel::setContacts(QList<ShipContact> value)
 {
-    assignCollection(m_contacts, std::move(value), contactsSpec, &AppViewModel::contactsChanged);
+    m_contacts.assign(std::move(value));
 }
 
 void AppViewModel::setVoyagePlans(QList<VoyagePlan> value)
 {
-    assignCollection(m_voyagePlans, std::move(value), voyagePlansSpec, &AppViewModel::voyagePlansChanged);
+    m_voyagePlans.assign(std::move(value));
 }
 
 void AppViewModel::setSavedWaypoints(QList<SavedWaypoint> value)
 {
-    assignCollection(m_savedWaypoints, std::move(value), savedWaypointsSpec, &AppViewModel::savedWaypointsChanged);
+    m_savedWaypoints.assign(std::move(value));
 }
 
 void AppViewModel::setIsmRecords(QList<ISMRecord> value)
 {
-    assignCollection(m_ismRecords, std::move(value), ismRecordsSpec, &AppViewModel::ismRecordsChanged);
+    m_ismRecords.assign(std::move(value));
 }
 
 void AppViewModel::setMarpolRecords(QList<MarpolRecord> value)
 {
-    assignCollection(m_marpolRecords, std::move(value), marpolRecordsSpec, &AppViewModel::marpolRecordsChanged);
+    m_marpolRecords.assign(std::move(value));
 }
 
 void AppViewModel::setGmdssTestLogs(QList<GMDSSTestLog> value)
 {
-    assignCollection(m_gmdssTestLogs, std::move(value), gmdssTestLogsSpec, &AppViewModel::gmdssTestLogsChanged);
+    m_gmdssTestLogs.assign(std::move(value));
 }
 
 void AppViewModel::setCrewMembers(QList<CrewMember> value)
 {
-    assignCollection(m_crewMembers, std::move(value), crewMembersSpec, &AppViewModel::crewMembersChanged);
+    m_crewMembers.assign(std::move(value));
 }
 
 void AppViewModel::setGuestProfiles(QList<GuestProfile> value)
 {
-    assignCollection(m_guestProfiles, std::move(value), guestProfilesSpec, &AppViewModel::guestProfilesChanged);
+    m_guestProfiles.assign(std::move(value));
 }
 
 void AppViewModel::setCalendarEvents(QList<CalendarEvent> value)
 {
-    assignCollection(m_calendarEvents, std::move(value), calendarEventsSpec, &AppViewModel::calendarEventsChanged);
+    m_calendarEvents.assign(std::move(value));
 }
 
 void AppViewModel::setYardPeriods(QList<YardPeriod> value)
@@ -267,33 +320,8 @@ void AppViewModel::setYardPeriods(QList<YardPeriod> value)
 
 void AppViewModel::resetCollections()
 {
-    m_vessels.reset();
-    m_tasks.reset();
-    m_logs.reset();
-    m_shipsLog.reset();
-    m_vesselProfiles.reset();
-    m_bunkeringRecords.reset();
-    m_equipment.reset();
-    m_subscriptions.reset();
-    m_documents.reset();
-    m_contacts.reset();
-    m_voyagePlans.reset();
-    m_savedWaypoints.reset();
-    m_ismRecords.reset();
-    m_marpolRecords.reset();
-    m_gmdssTestLogs.reset();
-    m_crewMembers.reset();
-    m_guestProfiles.reset();
-    m_calendarEvents.reset();
-    for (auto signal :
-        {&AppViewModel::vesselsChanged, &AppViewModel::tasksChanged, &AppViewModel::logsChanged,
-            &AppViewModel::shipsLogChanged, &AppViewModel::vesselProfilesChanged,
-            &AppViewModel::bunkeringRecordsChanged, &AppViewModel::equipmentChanged,
-            &AppViewModel::subscriptionsChanged, &AppViewModel::documentsChanged, &AppViewModel::contactsChanged,
-            &AppViewModel::voyagePlansChanged, &AppViewModel::savedWaypointsChanged, &AppViewModel::ismRecordsChanged,
-            &AppViewModel::marpolRecordsChanged, &AppViewModel::gmdssTestLogsChanged, &AppViewModel::crewMembersChanged,
-            &AppViewModel::guestProfilesChanged, &AppViewModel::calendarEventsChanged})
-        emit(this->*signal)();
+    for (RecordListModelBase *collection : std::as_const(m_collections))
+        collection->clear();
 }
 
 void AppViewModel::setAccountID(const QString &value)

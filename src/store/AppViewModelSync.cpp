@@ -3,7 +3,7 @@
 
 #include "store/AppViewModel.h"
 
-#include "cloud/sync/SyncDirtyTracker.h"
+#include "store/SyncDirtyTracker.h"
 #include "cloud/sync/SyncRunner.h"
 #include "platform/UserDefaults.h"
 #include "store/LocalCacheDatabase.h"
@@ -44,9 +44,8 @@ void AppViewModel::reloadForUser()
             bytes += ']';
             m_defaults->setData(key + u".duplicates"_s, bytes);
         }
-        m_vessels.reset();
-        emit vesselsChanged();
         m_cache->removeCollection(key);
+        m_vessels.setStored({}, {}, key);
         m_defaults->remove(key);
     }
 

@@ -1,7 +1,7 @@
 #include "store/AppViewModelSyncStore.h"
 
 #include "cloud/SupabaseStorage.h"
-#include "cloud/sync/SyncDirtyTracker.h"
+#include "store/SyncDirtyTracker.h"
 #include "model/JsonCoding.h"
 #include "model/JsonWriter.h"
 #include "platform/NotificationCenter.h"
@@ -32,6 +32,59 @@ bool sameSettings(const SBUserSettingsRow &a, const SBUserSettingsRow &b)
 }
 } // namespace
 
+namespace {
+// A store collection as the engine sees it: pulled records go in with the change hooks off.
+template <typename T>
+class StoreCollection final : public SyncCollection<T> {
+public:
+    StoreCollection(AppViewModel &store, RecordListModel<T> &model) : m_store(store), m_model(model) { }
+    const QList<T> &records() const override { return m_model.items(); }
+    const T *find(const QUuid &id) const override { return m_model.find(id); }
+    void applyPulled(QList<T> records) override
+    {
+        m_store.applyRemote([&] { m_model.assign(std::move(records)); });
+    }
+
+private:
+    AppViewModel &m_store;
+    RecordListModel<T> &m_model;
+};
+
+// The ISM check library as the engine sees it.
+class CheckLibraryCollection final : public SyncCollection<ISMCheckDefinition> {
+public:
+    explicit CheckLibraryCollection(ISMCheckLibrary &library) : m_library(library) { }
+    const QList<ISMCheckDefinition> &records() const override
+    {
+        m_snapshot = m_library.checks();
+        return m_snapshot;
+    }
+    const ISMCheckDefinition *find(const QUuid &id) const override
+    {
+        records();
+        const auto found = std::find_if(
+            m_snapshot.begin(), m_snapshot.end(), [&](const ISMCheckDefinition &d) { return d.id == id; });
+        return found == m_snapshot.end() ? nullptr : &*found;
+    }
+    void applyPulled(QList<ISMCheckDefinition> records) override
+    {
+        m_library.setChecks(std::move(records));
+        m_library.save();
+    }
+
+private:
+    ISMCheckLibrary &m_library;
+    mutable QList<ISMCheckDefinition> m_snapshot;
+};
+
+template <typename T>
+void addCollection(QHash<QString, std::shared_ptr<SyncCollectionBase>> &collections, AppViewModel &store)
+{
+    RecordListModel<T> &model = store.collection<T>();
+    collections.insert(model.spec().table, std::make_shared<StoreCollection<T>>(store, model));
+}
+} // namespace
+
 AppViewModelSyncStore::AppViewModelSyncStore(
     AppViewModel &store, SyncDirtyTracker &tracker, ISMCheckLibrary &library, QObject *parent)
     : QObject(parent), m_store(store), m_tracker(tracker), m_library(library)
@@ -43,6 +96,26 @@ AppViewModelSyncStore::AppViewModelSyncStore(
     };
     connect(&m_store, &AppViewModel::selectedVesselIDChanged, this, noteUnlessPulled);
     connect(&m_store, &AppViewModel::displayNameChanged, this, noteUnlessPulled);
+
+    addCollection<Vessel>(m_collections, m_store);
+    addCollection<VesselProfile>(m_collections, m_store);
+    addCollection<MaintenanceTask>(m_collections, m_store);
+    addCollection<ServiceLog>(m_collections, m_store);
+    addCollection<ShipsLogEntry>(m_collections, m_store);
+    addCollection<BunkeringRecord>(m_collections, m_store);
+    addCollection<ShipDocument>(m_collections, m_store);
+    addCollection<ShipContact>(m_collections, m_store);
+    addCollection<EquipmentItem>(m_collections, m_store);
+    addCollection<VoyagePlan>(m_collections, m_store);
+    addCollection<SavedWaypoint>(m_collections, m_store);
+    addCollection<CrewMember>(m_collections, m_store);
+    addCollection<GuestProfile>(m_collections, m_store);
+    addCollection<CalendarEvent>(m_collections, m_store);
+    addCollection<ISMRecord>(m_collections, m_store);
+    addCollection<MarpolRecord>(m_collections, m_store);
+    addCollection<GMDSSTestLog>(m_collections, m_store);
+    addCollection<SubscriptionAccount>(m_collections, m_store);
+    m_collections.insert(u"ism_check_definitions"_s, std::make_shared<CheckLibraryCollection>(m_library));
 }
 
 void AppViewModelSyncStore::noteSettingsChanged()
@@ -80,36 +153,11 @@ QString AppViewModelSyncStore::userKey() const
     return m_store.currentStorageUserKey();
 }
 
-#define CORVANTA_SYNC_COLLECTION(Type, getter, setter)                                                                 \
-    QList<Type> AppViewModelSyncStore::records(const Type *) const                                                     \
-    {                                                                                                                  \
-        return m_store.getter();                                                                                       \
-    }                                                                                                                  \
-    void AppViewModelSyncStore::applyPulled(QList<Type> records)                                                       \
-    {                                                                                                                  \
-        m_store.applyRemote([&] { m_store.setter(std::move(records)); });                                              \
-    }
 
-CORVANTA_SYNC_COLLECTION(Vessel, vessels, setVessels)
-CORVANTA_SYNC_COLLECTION(VesselProfile, vesselProfiles, setVesselProfiles)
-CORVANTA_SYNC_COLLECTION(MaintenanceTask, tasks, setTasks)
-CORVANTA_SYNC_COLLECTION(ServiceLog, logs, setLogs)
-CORVANTA_SYNC_COLLECTION(ShipsLogEntry, shipsLog, setShipsLog)
-CORVANTA_SYNC_COLLECTION(BunkeringRecord, bunkeringRecords, setBunkeringRecords)
-CORVANTA_SYNC_COLLECTION(ShipDocument, documents, setDocuments)
-CORVANTA_SYNC_COLLECTION(ShipContact, contacts, setContacts)
-CORVANTA_SYNC_COLLECTION(EquipmentItem, equipment, setEquipment)
-CORVANTA_SYNC_COLLECTION(VoyagePlan, voyagePlans, setVoyagePlans)
-CORVANTA_SYNC_COLLECTION(SavedWaypoint, savedWaypoints, setSavedWaypoints)
-CORVANTA_SYNC_COLLECTION(CrewMember, crewMembers, setCrewMembers)
-CORVANTA_SYNC_COLLECTION(GuestProfile, guestProfiles, setGuestProfiles)
-CORVANTA_SYNC_COLLECTION(CalendarEvent, calendarEvents, setCalendarEvents)
-CORVANTA_SYNC_COLLECTION(ISMRecord, ismRecords, setIsmRecords)
-CORVANTA_SYNC_COLLECTION(MarpolRecord, marpolRecords, setMarpolRecords)
-CORVANTA_SYNC_COLLECTION(GMDSSTestLog, gmdssTestLogs, setGmdssTestLogs)
-CORVANTA_SYNC_COLLECTION(SubscriptionAccount, subscriptions, setSubscriptions)
-
-#undef CORVANTA_SYNC_COLLECTION
+SyncCollectionBase *AppViewModelSyncStore::collection(const QString &table)
+{
+    return m_collections.value(table).get();
+}
 
 QSet<QString> AppViewModelSyncStore::dirtyIDs(const QString &table) const
 {
@@ -129,6 +177,36 @@ QSet<QString> AppViewModelSyncStore::deletedIDs(const QString &table) const
 void AppViewModelSyncStore::clearDeleted(const QString &table, const QList<QUuid> &ids)
 {
     m_tracker.clearDeleted(table, ids);
+}
+
+std::optional<QByteArray> AppViewModelSyncStore::base(const QString &table, const QUuid &id) const
+{
+    return m_tracker.base(table, id);
+}
+
+void AppViewModelSyncStore::setBase(const QString &table, const QUuid &id, const QByteArray &base)
+{
+    m_tracker.setBase(table, id, base);
+}
+
+void AppViewModelSyncStore::markDirty(const QString &table, const QUuid &id, std::optional<QByteArray> base)
+{
+    m_tracker.markDirty(table, id, std::move(base));
+}
+
+QHash<QString, QString> AppViewModelSyncStore::pulledStamps(const QString &table) const
+{
+    return m_tracker.cache().stamps(m_tracker.userPart(), table);
+}
+
+void AppViewModelSyncStore::writePulledStamps(
+    const QString &table, const QList<std::pair<QString, QString>> &stamps, bool replaceAll)
+{
+    QList<LocalCacheDatabase::Stamp> rows;
+    rows.reserve(stamps.size());
+    for (const auto &[id, stamp] : stamps)
+        rows.append({id, stamp});
+    m_tracker.cache().writeStamps(m_tracker.userPart(), table, rows, replaceAll);
 }
 
 std::optional<QUuid> AppViewModelSyncStore::selectedVesselID() const
@@ -222,15 +300,16 @@ void AppViewModelSyncStore::settingsAgreed(const QString &userID, const SBUserSe
         m_store.defaults().setData(settingsKey(u"settings_agreed"_s), *json);
 }
 
-QList<ISMCheckDefinition> AppViewModelSyncStore::ismChecks() const
+std::optional<SBUserSettingsRow> AppViewModelSyncStore::agreedSettings(const QString &userID) const
 {
-    return m_library.checks();
-}
-
-void AppViewModelSyncStore::applyPulledIsmChecks(QList<ISMCheckDefinition> checks)
-{
-    m_library.setChecks(std::move(checks));
-    m_library.save();
+    Q_UNUSED(userID);
+    const std::optional<QByteArray> json = m_store.defaults().data(settingsKey(u"settings_agreed"_s));
+    if (!json)
+        return std::nullopt;
+    auto row = SBUserSettingsRow::fromJSON(QJsonDocument::fromJson(*json).object(), JsonCoding::cloud());
+    if (!row)
+        return std::nullopt;
+    return std::move(row).value();
 }
 
 AttachmentStore &AppViewModelSyncStore::attachments() const

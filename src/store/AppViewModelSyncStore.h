@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 
 class AppViewModel;
 class ISMCheckLibrary;
@@ -42,48 +43,18 @@ public:
     QCoro::Task<> retryPendingWork() override;
     QString userKey() const override;
 
-    QList<Vessel> records(const Vessel *) const override;
-    QList<VesselProfile> records(const VesselProfile *) const override;
-    QList<MaintenanceTask> records(const MaintenanceTask *) const override;
-    QList<ServiceLog> records(const ServiceLog *) const override;
-    QList<ShipsLogEntry> records(const ShipsLogEntry *) const override;
-    QList<BunkeringRecord> records(const BunkeringRecord *) const override;
-    QList<ShipDocument> records(const ShipDocument *) const override;
-    QList<ShipContact> records(const ShipContact *) const override;
-    QList<EquipmentItem> records(const EquipmentItem *) const override;
-    QList<VoyagePlan> records(const VoyagePlan *) const override;
-    QList<SavedWaypoint> records(const SavedWaypoint *) const override;
-    QList<CrewMember> records(const CrewMember *) const override;
-    QList<GuestProfile> records(const GuestProfile *) const override;
-    QList<CalendarEvent> records(const CalendarEvent *) const override;
-    QList<ISMRecord> records(const ISMRecord *) const override;
-    QList<MarpolRecord> records(const MarpolRecord *) const override;
-    QList<GMDSSTestLog> records(const GMDSSTestLog *) const override;
-    QList<SubscriptionAccount> records(const SubscriptionAccount *) const override;
-
-    void applyPulled(QList<Vessel> records) override;
-    void applyPulled(QList<VesselProfile> records) override;
-    void applyPulled(QList<MaintenanceTask> records) override;
-    void applyPulled(QList<ServiceLog> records) override;
-    void applyPulled(QList<ShipsLogEntry> records) override;
-    void applyPulled(QList<BunkeringRecord> records) override;
-    void applyPulled(QList<ShipDocument> records) override;
-    void applyPulled(QList<ShipContact> records) override;
-    void applyPulled(QList<EquipmentItem> records) override;
-    void applyPulled(QList<VoyagePlan> records) override;
-    void applyPulled(QList<SavedWaypoint> records) override;
-    void applyPulled(QList<CrewMember> records) override;
-    void applyPulled(QList<GuestProfile> records) override;
-    void applyPulled(QList<CalendarEvent> records) override;
-    void applyPulled(QList<ISMRecord> records) override;
-    void applyPulled(QList<MarpolRecord> records) override;
-    void applyPulled(QList<GMDSSTestLog> records) override;
-    void applyPulled(QList<SubscriptionAccount> records) override;
+    SyncCollectionBase *collection(const QString &table) override;
 
     QSet<QString> dirtyIDs(const QString &table) const override;
     void clearDirty(const QString &table, const QList<QUuid> &ids) override;
     QSet<QString> deletedIDs(const QString &table) const override;
     void clearDeleted(const QString &table, const QList<QUuid> &ids) override;
+    std::optional<QByteArray> base(const QString &table, const QUuid &id) const override;
+    void setBase(const QString &table, const QUuid &id, const QByteArray &base) override;
+    void markDirty(const QString &table, const QUuid &id, std::optional<QByteArray> base) override;
+    QHash<QString, QString> pulledStamps(const QString &table) const override;
+    void writePulledStamps(
+        const QString &table, const QList<std::pair<QString, QString>> &stamps, bool replaceAll) override;
 
     std::optional<QUuid> selectedVesselID() const override;
     void applySelectedVessel(std::optional<QUuid> id) override;
@@ -94,9 +65,7 @@ public:
     void applyUserSettingsRow(const SBUserSettingsRow &row) override;
     std::optional<QDateTime> settingsChangedLocallyAt(const QString &userID) const override;
     void settingsAgreed(const QString &userID, const SBUserSettingsRow &row) override;
-
-    QList<ISMCheckDefinition> ismChecks() const override;
-    void applyPulledIsmChecks(QList<ISMCheckDefinition> checks) override;
+    std::optional<SBUserSettingsRow> agreedSettings(const QString &userID) const override;
 
     AttachmentStore &attachments() const override;
     void vesselPhotosDownloaded() override;
@@ -109,6 +78,8 @@ private:
     AppViewModel &m_store;
     SyncDirtyTracker &m_tracker;
     ISMCheckLibrary &m_library;
+    // The store's collections (and the ISM check library) as the engine sees them, by table.
+    QHash<QString, std::shared_ptr<SyncCollectionBase>> m_collections;
     std::function<QCoro::Task<>()> m_resolver;
     SupabaseStorage *m_guestPhotos = nullptr;
     QSet<QUuid> m_guestPhotosInFlight;

@@ -62,26 +62,19 @@ void AppViewModel::applyMeterReadings(const QHash<QString, double> &readings, qs
         // Only ever raised; NaN compares false and changes nothing.
         if (!(it.value() > vessels()[vesselIndex].hours(*meter)))
             continue;
-        QList<Vessel> copy = vessels();
-        copy[vesselIndex].setHours(*meter, it.value());
-        setVessels(std::move(copy));
+        const double reading = it.value();
+        m_vessels.modify(vessels()[vesselIndex].id, [&](Vessel &vessel) { vessel.setHours(*meter, reading); });
     }
 }
 
 void AppViewModel::snoozeTask(const QUuid &taskID, int days)
 {
-    const auto found = std::find_if(tasks().begin(), tasks().end(), [&](const auto &t) { return t.id == taskID; });
-    if (found == tasks().end())
+    if (!m_tasks.find(taskID))
         return;
-    const qsizetype index = found - tasks().begin();
     const QDateTime now = Clock::now();
     QDateTime end = addCalendarDays(now, days);
     if (!end.isValid())
         end = now;
-
-    QList<MaintenanceTask> copy = tasks();
-    copy[index].snoozedUntil = end;
-    setTasks(copy);
 
     const QLocale locale;
     const QDateTime localNow = now.toTimeZone(Clock::timeZone());
@@ -90,21 +83,16 @@ void AppViewModel::snoozeTask(const QUuid &taskID, int days)
                 + u' ' + locale.toString(localNow.time(), QLocale::ShortFormat),
             QString::number(days), days == 1 ? QString() : u"s"_s,
             locale.toString(end.toTimeZone(Clock::timeZone()).date(), QLocale::ShortFormat));
-    const QString existing = copy[index].notes.trimmed();
-    copy[index].notes = existing.isEmpty() ? note : note + u"\n\n"_s + existing;
-    setTasks(std::move(copy));
+    m_tasks.modify(taskID, [&](MaintenanceTask &task) {
+        task.snoozedUntil = end;
+        const QString existing = task.notes.trimmed();
+        task.notes = existing.isEmpty() ? note : note + u"\n\n"_s + existing;
+    });
 }
 
 void AppViewModel::unsnoozeTask(const QUuid &taskID)
 {
-    QList<MaintenanceTask> copy = tasks();
-    for (MaintenanceTask &task : copy) {
-        if (task.id == taskID) {
-            task.snoozedUntil.reset();
-            setTasks(std::move(copy));
-            return;
-        }
-    }
+    m_tasks.modify(taskID, [](MaintenanceTask &task) { task.snoozedUntil.reset(); });
 }
 
 // The alert names the task's own vessel (not whichever is selected) and, for an hour-based
@@ -142,19 +130,26 @@ void AppViewModel::removeDueNotifications(const QList<QUuid> &taskIDs)
     m_notifications->removePending(identifiers);
 }
 
-// Alerts follow the tasks: gone with a completed or removed task, moved with a changed due date.
-void AppViewModel::updateAlertsAfterTaskChange(const SyncedCollection<MaintenanceTask>::Change &change)
+// Alerts follow the tasks, whoever changed them (this device or a pulled row): added for a new
+// open task with a due date, gone with a completed or removed task, moved with a changed due date,
+// title or vessel. One pass over the changed tasks only.
+void AppViewModel::updateAlertsAfterTaskChange(const RecordListModel<MaintenanceTask>::Change &change)
 {
     QList<QUuid> removed = change.removed;
-    for (const MaintenanceTask &before : change.previousOfChanged) {
-        const auto now = std::find_if(tasks().begin(), tasks().end(), [&](const auto &t) { return t.id == before.id; });
-        if (now == tasks().end())
+    QHash<QUuid, const MaintenanceTask *> previous;
+    for (const MaintenanceTask &before : change.previousOfChanged)
+        previous.insert(before.id, &before);
+    for (const QUuid &id : change.changed) {
+        const MaintenanceTask *now = m_tasks.find(id);
+        if (!now)
             continue;
+        const auto found = previous.constFind(id);
+        const MaintenanceTask *before = found == previous.cend() ? nullptr : *found;
         if (now->isCompleted || !now->dueDate) {
-            if (!before.isCompleted && before.dueDate)
-                removed.append(now->id);
-        } else if (now->dueDate != before.dueDate || now->title != before.title || now->vesselID != before.vesselID
-            || before.isCompleted) {
+            if (!before || (!before->isCompleted && before->dueDate))
+                removed.append(id);
+        } else if (!before || now->dueDate != before->dueDate || now->title != before->title
+            || now->vesselID != before->vesselID || before->isCompleted || !before->dueDate) {
             scheduleDueNotification(*now);
         }
     }
@@ -248,44 +243,24 @@ void AppViewModel::addVessel(Vessel vessel)
             largest = std::max(largest, existing.sortOrder);
         vessel.sortOrder = largest + 1;
     }
-    QList<Vessel> copy = vessels();
-    copy.append(vessel);
-    setVessels(std::move(copy));
+    m_vessels.add(vessel);
     if (!m_selectedVesselID)
         setSelectedVesselID(vessel.id);
 }
 
 void AppViewModel::updateVessel(const Vessel &vessel)
 {
-    QList<Vessel> copy = vessels();
-    for (Vessel &existing : copy) {
-        if (existing.id == vessel.id) {
-            existing = vessel;
-            setVessels(std::move(copy));
-            return;
-        }
-    }
+    m_vessels.update(vessel);
 }
 
 void AppViewModel::setMeter(HourSource source, double hours)
 {
     if (!m_selectedVesselID)
         return;
-    QList<Vessel> copy = vessels();
-    for (Vessel &vessel : copy) {
-        if (vessel.id == *m_selectedVesselID) {
-            vessel.setHours(source, hours);
-            setVessels(copy);
-            for (Vessel &stamped : copy) {
-                if (stamped.id == *m_selectedVesselID) {
-                    stamped.engineHoursUpdatedAt = Clock::now();
-                    break;
-                }
-            }
-            setVessels(std::move(copy));
-            return;
-        }
-    }
+    m_vessels.modify(*m_selectedVesselID, [&](Vessel &vessel) {
+        vessel.setHours(source, hours);
+        vessel.engineHoursUpdatedAt = Clock::now();
+    });
 }
 
 void AppViewModel::setEngineHours(double hours)
@@ -332,10 +307,7 @@ void AppViewModel::addTask(const MaintenanceTask &task)
 {
     MaintenanceTask copy = task;
     persistTaskPhotos(copy);
-    QList<MaintenanceTask> list = tasks();
-    list.append(copy);
-    setTasks(std::move(list));
-    scheduleDueNotification(copy);
+    m_tasks.add(copy); // the hook schedules its alert
     if (m_isAuthenticated && !copy.photoPaths.isEmpty() && m_uploader)
         m_uploader(UploadRequest {u"task_photos"_s, copy.id, copy.id, {}}, [] {});
 }
@@ -367,26 +339,21 @@ void AppViewModel::addTasksFromTemplates(const QList<TaskTemplate> &templates, c
 
 void AppViewModel::addServiceLog(const ServiceLog &log)
 {
-    QList<ServiceLog> list = logs();
-    list.append(log);
-    setLogs(std::move(list));
+    m_logs.add(log);
 }
 
 void AppViewModel::completeTask(const MaintenanceTask &task, const QString &notes, std::optional<double> cost,
     std::optional<QUuid> equipmentID, const QString &completedBy, const QList<PartUsage> &parts,
     const QHash<QString, double> &readings)
 {
-    const auto found = std::find_if(tasks().begin(), tasks().end(), [&](const auto &t) { return t.id == task.id; });
-    if (found == tasks().end())
+    if (!m_tasks.find(task.id))
         return;
-    const qsizetype index = found - tasks().begin();
-
-    QList<MaintenanceTask> list = tasks();
-    list[index].isCompleted = true;
     const QString trimmedNotes = notes.trimmed();
-    if (!trimmedNotes.isEmpty())
-        list[index].notes = trimmedNotes;
-    setTasks(list);
+    m_tasks.modify(task.id, [&](MaintenanceTask &stored) {
+        stored.isCompleted = true;
+        if (!trimmedNotes.isEmpty())
+            stored.notes = trimmedNotes;
+    });
 
     if (!readings.isEmpty()) {
         for (qsizetype v = 0; v < vessels().size(); ++v) {
@@ -446,33 +413,23 @@ void AppViewModel::completeTask(const MaintenanceTask &task, const QString &note
         if (bytes && m_attachments->writeAttachmentFile(name, u"task_photos"_s, user, *bytes))
             next->photoPaths.append(name);
     }
-    QList<MaintenanceTask> withNext = tasks();
-    withNext.append(*next);
-    setTasks(std::move(withNext));
-    scheduleDueNotification(*next);
+    m_tasks.add(*next); // the hook schedules its alert
 }
 
 void AppViewModel::updateTask(const MaintenanceTask &task)
 {
-    QList<MaintenanceTask> list = tasks();
-    for (MaintenanceTask &existing : list) {
-        if (existing.id == task.id) {
-            MaintenanceTask copy = task;
-            persistTaskPhotos(copy);
-            existing = copy;
-            setTasks(std::move(list)); // the hook moves the alert with a changed due date
-            if (m_isAuthenticated && !copy.photoPaths.isEmpty() && m_uploader)
-                m_uploader(UploadRequest {u"task_photos"_s, copy.id, copy.id, {}}, [] {});
-            return;
-        }
-    }
+    if (!m_tasks.find(task.id))
+        return;
+    MaintenanceTask copy = task;
+    persistTaskPhotos(copy);
+    m_tasks.update(copy); // the hook moves the alert with a changed due date
+    if (m_isAuthenticated && !copy.photoPaths.isEmpty() && m_uploader)
+        m_uploader(UploadRequest {u"task_photos"_s, copy.id, copy.id, {}}, [] {});
 }
 
 void AppViewModel::deleteTask(const QUuid &taskID)
 {
-    QList<MaintenanceTask> list = tasks();
-    list.removeIf([&](const MaintenanceTask &t) { return t.id == taskID; });
-    setTasks(std::move(list));
+    m_tasks.remove(taskID);
 }
 
 void AppViewModel::migrateLegacyTaskPhotos()
@@ -494,12 +451,5 @@ void AppViewModel::migrateLegacyTaskPhotos()
 
 void AppViewModel::updateServiceLog(const ServiceLog &log)
 {
-    QList<ServiceLog> list = logs();
-    for (ServiceLog &existing : list) {
-        if (existing.id == log.id) {
-            existing = log;
-            setLogs(std::move(list));
-            return;
-        }
-    }
+    m_logs.update(log);
 }

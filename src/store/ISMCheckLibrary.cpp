@@ -1,6 +1,6 @@
 #include "store/ISMCheckLibrary.h"
 
-#include "cloud/sync/SyncDirtyTracker.h"
+#include "store/SyncDirtyTracker.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
 #include "platform/NotificationCenter.h"

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,8 +18,14 @@
 // collections table once its rows are the authoritative copy; until then the older form, one
 // JSON array under the same key in the user defaults, is still read (and converted).
 //
-// All writes of one save go in one SQLite transaction (WAL): after a crash the copy is the one
-// before or after the save, never a mixture. Main thread only.
+// Beside the records it keeps the sync marks of each user, one row per (user, table, id): dirty
+// (with the record as it was last synced, its base, when it had one) or deleted. And, per (user,
+// table, id), the `updated_at` stamp of the row as this device last pulled it, so a sync fetches only
+// rows that changed on the server.
+//
+// All writes of one save go in one SQLite transaction (WAL, synchronous=FULL: a committed save
+// survives a power cut): after a crash the copy is the one before or after the save, never a
+// mixture. Main thread only.
 class LocalCacheDatabase {
 public:
     struct Row {
@@ -30,6 +38,20 @@ public:
         bool replaceAll = false;
         QList<qint64> deletes;
         QList<Row> upserts;
+    };
+    enum class MarkKind { none = 0, dirty = 1, deleted = 2 };
+    // One stored sync mark; kind `none` removes the mark.
+    struct Mark {
+        QString user;
+        QString table;
+        QString id;
+        MarkKind kind = MarkKind::none;
+        std::optional<QByteArray> base;
+    };
+    // The stamp of one pulled row; an empty stamp removes it.
+    struct Stamp {
+        QString id;
+        QString updatedAt;
     };
 
     static std::unique_ptr<LocalCacheDatabase> open(const QString &path, QString *error = nullptr);
@@ -45,10 +67,20 @@ public:
 
     // The rows of a collection in slot order; nothing when the collection was never stored here.
     std::optional<QList<Row>> rows(const QString &key) const;
+    // Hands each row of a collection to `row` in slot order as the query returns it, without
+    // collecting them first; false when the collection was never stored here.
+    bool forEachRow(const QString &key, const std::function<void(qint64 slot, const QByteArray &json)> &row) const;
     bool hasCollection(const QString &key) const;
-    // Applies every write in one transaction; false (and nothing changed) on failure.
-    bool apply(const QList<Write> &writes);
+    // Applies every write and mark in one transaction; false (and nothing changed) on failure.
+    bool apply(const QList<Write> &writes, const QList<Mark> &marks = {});
     bool removeCollection(const QString &key);
+
+    // The sync marks of a user.
+    QList<Mark> marks(const QString &user) const;
+    // The stamps of the rows of `table` this device last pulled, by lower-case id.
+    QHash<QString, QString> stamps(const QString &user, const QString &table) const;
+    // Stores stamps (an empty stamp removes one); `replaceAll` first drops every stamp of the table.
+    bool writeStamps(const QString &user, const QString &table, const QList<Stamp> &stamps, bool replaceAll = false);
 
 private:
     explicit LocalCacheDatabase(QString connectionName);

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QMessageAuthenticationCode>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QThread>
 
@@ -27,12 +29,13 @@ QString makeToken(const QByteArray &secret, const QJsonObject &payload, const QB
 
 } // namespace
 
-// Sign-up, sign-in, refresh rotation with its reuse window, logout, the command-line user, and
-// refusal of forged, expired and orphaned tokens.
+// Sign-up with its confirmation link, sign-in, refresh rotation with its reuse window, logout, the
+// command-line user, refusal of forged, expired and orphaned tokens, and no token handed out whose
+// rows could not be stored.
 class TestAuth : public QObject {
     Q_OBJECT
     CloudTestServer server {{u"--refresh-reuse-window"_s, u"1"_s, u"--sign-in-limit-per-email"_s, u"20"_s,
-        u"--sign-in-limit-per-address"_s, u"1000"_s}};
+        u"--sign-in-limit-per-address"_s, u"1000"_s, u"--busy-timeout"_s, u"200"_s}};
 
     QList<QPair<QByteArray, QByteArray>> keyOnly() const
     {
@@ -78,6 +81,65 @@ private slots:
             keyOnly());
         QCOMPARE(duplicate.status, 422);
         QCOMPARE(duplicate.object().value("error_code"_L1).toString(), u"user_already_exists"_s);
+    }
+
+    // A sign-up may sign in at once, but its address counts as confirmed only once the link the
+    // server mailed to it is followed.
+    void signUpMailsAConfirmationLink()
+    {
+        const TestSession session = server.signUp(u"newcomer@example.com"_s);
+        QVERIFY(!session.accessToken.isEmpty());
+        const auto confirmed = [&] {
+            return server.request("GET", u"/auth/v1/user"_s, {}, server.authHeaders(session.accessToken))
+                .object()
+                .contains("email_confirmed_at"_L1);
+        };
+        QVERIFY(!confirmed());
+        const QString link = server.mailedLink(u"newcomer@example.com"_s, u"confirmation"_s);
+        QVERIFY2(link.startsWith(server.baseUrl() + u"/auth/v1/verify?token="_s), qPrintable(link));
+        const HttpResult opened = server.follow(link);
+        QCOMPARE(opened.status, 200);
+        QVERIFY(confirmed());
+        QCOMPARE(server.follow(link).status, 403); // once only
+        QCOMPARE(passwordGrant(u"newcomer@example.com"_s, u"secret-pass-1"_s).status, 200);
+    }
+
+    // With the database locked by another writer, nothing is handed out that was not stored: the
+    // answer is a plain-text 503 (never a JSON refusal that would end the client's session), and
+    // the session works as before once the lock is gone.
+    void tokensAreHandedOutOnlyOnceStored()
+    {
+        const TestSession session = server.signUp(u"locked@example.com"_s);
+        QVERIFY(!session.refreshToken.isEmpty());
+        const QString name = u"lock-holder"_s;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+            db.setDatabaseName(server.databasePath());
+            QVERIFY(db.open());
+            QSqlQuery lock(db);
+            QVERIFY(lock.exec(u"BEGIN EXCLUSIVE"_s));
+
+            const QList<HttpResult> refused {passwordGrant(u"locked@example.com"_s, u"secret-pass-1"_s),
+                refreshGrant(session.refreshToken),
+                server.request("POST", u"/auth/v1/logout"_s, {}, server.authHeaders(session.accessToken)),
+                server.request("POST", u"/auth/v1/recover"_s, R"({"email":"locked@example.com"})", keyOnly()),
+                server.request("POST", u"/auth/v1/signup"_s, R"({"email":"later@example.com","password":"later-1"})",
+                    keyOnly())};
+            for (const HttpResult &result : refused) {
+                QCOMPARE(result.status, 503);
+                QVERIFY(result.json().isNull());
+                QVERIFY(!result.body.contains("access_token"));
+            }
+            QVERIFY(lock.exec(u"ROLLBACK"_s));
+        }
+        QSqlDatabase::removeDatabase(name);
+
+        const HttpResult refreshed = refreshGrant(session.refreshToken);
+        QCOMPARE(refreshed.status, 200);
+        QVERIFY(refreshed.object().value("access_token"_L1).isString());
+        QCOMPARE(passwordGrant(u"locked@example.com"_s, u"secret-pass-1"_s).status, 200);
+        QTRY_VERIFY(server.log().contains("503 POST /auth/v1/token: sign-in: the session could not be stored"));
+        QVERIFY(!server.log().contains(session.refreshToken.toLatin1()));
     }
 
     void signInFailuresUseTheClientTexts()

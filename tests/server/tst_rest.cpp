@@ -1,11 +1,16 @@
 #include "CloudTestServer.h"
 
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
 // The table interface: upsert merge semantics, every filter and order form, PostgREST-shaped
-// errors, body limits, and data surviving a restart.
+// errors (values no column could store among them), body limits, failures logged and answered 500,
+// and data surviving a restart in files only their owner reads.
 class TestRest : public QObject {
     Q_OBJECT
     CloudTestServer server {{u"--max-json-bytes"_s, u"20000"_s, u"--max-object-bytes"_s, u"50000"_s}};
@@ -190,7 +195,11 @@ private slots:
         QCOMPARE(server.upsert(u"user_settings"_s, settings, owner.accessToken).status, 201);
         const HttpResult read = server.get(u"user_settings?user_id=eq."_s + owner.userId, owner.accessToken);
         QCOMPARE(read.array().size(), 1);
-        QCOMPARE(read.array().at(0).toObject().value("updated_at"_L1).toString(), u"2025-03-14T04:12:30Z"_s);
+        // The server's own time of the write, not the one sent.
+        const QString stamped = read.array().at(0).toObject().value("updated_at"_L1).toString();
+        QVERIFY2(qAbs(QDateTime::fromString(stamped, Qt::ISODate).secsTo(QDateTime::currentDateTimeUtc())) < 60,
+            qPrintable(stamped));
+        QVERIFY(stamped.endsWith(u'Z') && !stamped.contains(u'.'));
 
         const QString post = newId();
         const QJsonObject ack {{"post_id"_L1, post}, {"user_id"_L1, owner.userId}, {"account_id"_L1, account}};
@@ -255,6 +264,31 @@ private slots:
             << QByteArray("{\"id\":\"" + existing.toLatin1() + "\",\"account_id\":\"\"}") << 400 << u"22P02"_s;
         QTest::newRow("delete without filter")
             << QByteArray("DELETE") << u"maintenance_tasks"_s << QByteArray() << 400 << u"21000"_s;
+        // Values no column holds as sent: one such row would make every pull of the table fail.
+        const QByteArray id = "{\"id\":\"" + existing.toLatin1() + "\",";
+        QTest::newRow("date before year 1 in UTC") << QByteArray("POST") << u"maintenance_tasks"_s
+                                                   << id + R"("due_date":"0001-01-01T00:00:00+01:00"})" << 400
+                                                   << u"22008"_s;
+        QTest::newRow("date after year 9999 in UTC") << QByteArray("POST") << u"maintenance_tasks"_s
+                                                     << id + R"("due_date":"9999-12-31T23:59:59-01:00"})" << 400
+                                                     << u"22008"_s;
+        QTest::newRow("date filter out of range") << QByteArray("GET")
+                                                  << u"maintenance_tasks?due_date=lt.0001-01-01T00:00:00%2B01:00"_s
+                                                  << QByteArray() << 400 << u"22008"_s;
+        QTest::newRow("year 0") << QByteArray("POST") << u"maintenance_tasks"_s
+                                << id + R"("due_date":"0000-06-01T00:00:00Z"})" << 400 << u"22P02"_s;
+        QTest::newRow("lone high surrogate") << QByteArray("POST") << u"maintenance_tasks"_s
+                                             << id + R"("title":"Bilge \ud800 pump"})" << 400 << u"22P05"_s;
+        QTest::newRow("lone low surrogate in json text")
+            << QByteArray("POST") << u"maintenance_tasks"_s << id + "\"photo_paths_json\":\"[\\\"\\udc00\\\"]\"}" << 400
+            << u"22P05"_s;
+        QTest::newRow("NUL in text") << QByteArray("POST") << u"maintenance_tasks"_s
+                                     << id + R"("notes":"a\u0000b"})" << 400 << u"22P05"_s;
+        QTest::newRow("invalid UTF-8") << QByteArray("POST") << u"maintenance_tasks"_s
+                                       << id + "\"notes\":\"a\xff\xfe b\"}" << 400 << u"PGRST102"_s;
+        QTest::newRow("lone surrogate in a procedure")
+            << QByteArray("POST") << u"rpc/invite_team_member"_s
+            << QByteArray(R"({"p_email":"x@example.com","p_name":"\udbff","p_role":"editor"})") << 400 << u"22P05"_s;
     }
     void errorsAreClear4xx()
     {
@@ -325,6 +359,58 @@ private slots:
         QCOMPARE(result.object().value("code"_L1).toString(), u"23505"_s);
     }
 
+    void datesAtTheEdgesAndTextsRoundTrip()
+    {
+        QJsonObject row = task(u"Edges"_s, vessel1);
+        row.insert("due_date"_L1, "0001-01-01T00:00:00Z"_L1);
+        row.insert("snoozed_until"_L1, "9999-12-31T23:59:59Z"_L1);
+        const QString text = u"Pump \U0001F6A2 — \"quoted\" \\ tab\t, line\nend \u0001"_s;
+        row.insert("notes"_L1, text);
+        QCOMPARE(server.upsert(u"maintenance_tasks"_s, row, owner.accessToken).status, 201);
+        const QJsonObject stored = fetchTask(u"Edges"_s);
+        QCOMPARE(stored.value("due_date"_L1).toString(), u"0001-01-01T00:00:00Z"_s);
+        QCOMPARE(stored.value("snoozed_until"_L1).toString(), u"9999-12-31T23:59:59Z"_s);
+        QCOMPARE(stored.value("notes"_L1).toString(), text);
+    }
+
+    // A statement that fails is a 500 with its cause in the server's log, never an empty list.
+    void failedStatementsAre500AndLogged()
+    {
+        const auto alter = [&](const QString &sql) {
+            const QString name = u"breaker"_s;
+            bool ok = false;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+                db.setDatabaseName(server.databasePath());
+                db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
+                ok = db.open() && QSqlQuery(db).exec(sql);
+            }
+            QSqlDatabase::removeDatabase(name);
+            return ok;
+        };
+        const QJsonObject event {{"id"_L1, newId()}, {"user_id"_L1, owner.userId}, {"account_id"_L1, account},
+            {"vessel_id"_L1, vessel1}, {"title"_L1, "Haul-out"_L1}, {"start_date"_L1, "2025-05-01T00:00:00Z"_L1},
+            {"is_all_day"_L1, true}, {"location"_L1, ""_L1}, {"notes"_L1, ""_L1},
+            {"updated_at"_L1, "2025-05-01T00:00:00Z"_L1}};
+        QCOMPARE(server.upsert(u"calendar_events"_s, event, owner.accessToken).status, 201);
+        QVERIFY(alter(u"ALTER TABLE calendar_events RENAME TO calendar_events_gone"_s));
+        const HttpResult select = server.get(u"calendar_events"_s, owner.accessToken);
+        const HttpResult upsert = server.upsert(u"calendar_events"_s, event, owner.accessToken);
+        QVERIFY(alter(u"ALTER TABLE calendar_events_gone RENAME TO calendar_events"_s));
+        QCOMPARE(select.status, 500);
+        QCOMPARE(select.object().value("code"_L1).toString(), u"XX000"_s);
+        QVERIFY(!select.body.contains("no such table")); // the cause is logged, not sent
+        QCOMPARE(upsert.status, 500);
+        QCOMPARE(server.get(u"calendar_events"_s, owner.accessToken).array().size(), 1);
+
+        QTRY_VERIFY(server.log().contains("500 GET /rest/v1/calendar_events: select of calendar_events failed"));
+        const QByteArray log = server.log();
+        QVERIFY2(log.contains("no such table: calendar_events"), log.constData());
+        QVERIFY(log.contains("500 POST /rest/v1/calendar_events: upsert of calendar_events failed"));
+        QVERIFY(!log.contains(owner.accessToken.toLatin1()));
+        QVERIFY(!log.contains("secret-pass-1"));
+    }
+
     void oversizedBodiesAre413()
     {
         QJsonObject row = task(u"Huge"_s, vessel1);
@@ -363,6 +449,20 @@ private slots:
                      .body.size(),
             49000);
         QCOMPARE(server.signIn(u"owner@example.com"_s).userId, owner.userId);
+
+        // Rows hold personal data: every file and folder the server made is its owner's only.
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QStringList checked;
+        QDirIterator it(server.dataDir(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+            QDirIterator::Subdirectories);
+        QVERIFY((QFileInfo(server.dataDir()).permissions() & others) == 0);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            QVERIFY2((info.permissions() & others) == 0, qPrintable(info.filePath()));
+            checked << info.fileName();
+        }
+        QVERIFY(checked.contains(u"cloud.sqlite3"_s) && checked.contains(u"objects"_s) && checked.size() > 5);
     }
 };
 

@@ -6,7 +6,7 @@ using namespace Qt::Literals::StringLiterals;
 
 // Rights enforced by the server: accounts cannot see or touch each other's rows or objects,
 // view-only members write nothing, only account admins manage members, invitations are claimed
-// once, and object paths are confined.
+// once and only by the proven owner of the invited address, and object paths are confined.
 class TestScoping : public QObject {
     Q_OBJECT
     CloudTestServer server;
@@ -36,8 +36,16 @@ class TestScoping : public QObject {
         if (invited.status != 200)
             return {};
         const TestSession session = server.signUp(email);
+        confirm(email);
         server.rpc(u"claim_pending_invite"_s, {}, session.accessToken);
         return session;
+    }
+    // Follows the confirmation link the sign-up mailed to `email`.
+    void confirm(const QString &email)
+    {
+        const QString link = server.mailedLink(email, u"confirmation"_s);
+        QVERIFY2(!link.isEmpty(), qPrintable(email));
+        QCOMPARE(server.follow(link).status, 200);
     }
     HttpResult storage(
         const QByteArray &method, const QString &path, const TestSession &session, const QByteArray &body = {})
@@ -94,6 +102,7 @@ private slots:
             invitedId);
 
         viewer = server.signUp(u"viewer@example.com"_s);
+        confirm(u"viewer@example.com"_s);
         const HttpResult claim = server.rpc(u"claim_pending_invite"_s, {}, viewer.accessToken);
         QCOMPARE(claim.status, 200);
         QCOMPARE(claim.array().at(0).toObject().value("claimed"_L1), QJsonValue(true));
@@ -111,6 +120,7 @@ private slots:
         QCOMPARE(memberRow(viewer).value("role"_L1).toString(), u"viewOnly"_s);
 
         const TestSession stranger = server.signUp(u"stranger@example.com"_s);
+        confirm(u"stranger@example.com"_s);
         const HttpResult nothing = server.rpc(u"claim_pending_invite"_s, {}, stranger.accessToken);
         QCOMPARE(nothing.array().at(0).toObject().value("claimed"_L1), QJsonValue(false));
         QVERIFY(nothing.array().at(0).toObject().value("account_id"_L1).isNull());
@@ -136,6 +146,79 @@ private slots:
             400);
         editor = joinAccountA(u"editor@example.com"_s, u"editor"_s);
         QCOMPARE(server.accountOf(editor), accountA);
+    }
+
+    // Anyone may sign up with any address; only who reads its mail takes up its invitation.
+    void invitationNeedsTheConfirmedAddress()
+    {
+        const QString email = u"deckhand@example.com"_s;
+        QCOMPARE(server
+                     .rpc(u"invite_team_member"_s,
+                         {{"p_email"_L1, email}, {"p_name"_L1, "Deck"_L1}, {"p_role"_L1, "admin"_L1}}, ownerA.accessToken)
+                     .status,
+            200);
+        const TestSession taker = server.signUp(email);
+        QVERIFY(!taker.accessToken.isEmpty()); // signed up and signed in, but the address is not proven
+        const HttpResult refused = server.rpc(u"claim_pending_invite"_s, {}, taker.accessToken);
+        QCOMPARE(refused.status, 403);
+        QCOMPARE(refused.object().value("code"_L1).toString(), u"42501"_s);
+        QVERIFY(server.accountOf(taker).isEmpty());
+        QVERIFY(memberRow(taker).isEmpty());
+
+        // A link of another kind, a spent link or a made-up one confirms nothing.
+        const QString link = server.mailedLink(email, u"confirmation"_s);
+        QVERIFY(link.contains(u"type=signup"_s));
+        QCOMPARE(server.follow(QString(link).replace(u"type=signup"_s, u"type=recovery"_s)).status, 403);
+        QCOMPARE(server.follow(QString(link).replace(u"token="_s, u"token=x"_s)).status, 403);
+        QCOMPARE(server.rpc(u"claim_pending_invite"_s, {}, taker.accessToken).status, 403);
+
+        QCOMPARE(server.follow(link).status, 200);
+        QCOMPARE(server.follow(link).status, 403);
+        const HttpResult claimed = server.rpc(u"claim_pending_invite"_s, {}, taker.accessToken);
+        QCOMPARE(claimed.status, 200);
+        QCOMPARE(claimed.array().at(0).toObject().value("claimed"_L1), QJsonValue(true));
+        QCOMPARE(server.accountOf(taker), accountA);
+        QCOMPARE(memberRow(taker).value("role"_L1).toString(), u"admin"_s);
+        // Leaves the account for the tests that follow.
+        QJsonObject off = memberRow(taker);
+        off.insert("is_active"_L1, false);
+        QCOMPARE(server.upsert(u"account_members"_s, off, ownerA.accessToken).status, 201);
+    }
+
+    // The back end's invitation makes a user whose address is proven by the set-password link.
+    void invitedUserIsConfirmedByTheSetPasswordLink()
+    {
+        const QString email = u"bosun@example.com"_s;
+        QCOMPARE(server
+                     .rpc(u"invite_team_member"_s,
+                         {{"p_email"_L1, email}, {"p_name"_L1, "Bosun"_L1}, {"p_role"_L1, "editor"_L1}},
+                         ownerA.accessToken)
+                     .status,
+            200);
+        const QList<QPair<QByteArray, QByteArray>> headers {
+            {"Content-Type", "application/json"}, {"Authorization", "Bearer " + ownerA.accessToken.toLatin1()}};
+        QCOMPARE(server
+                     .request("POST", u"/api/send-invite"_s,
+                         R"({"email":"bosun@example.com","name":"Owner","role":"editor","accountName":"Owner"})", headers)
+                     .status,
+            200);
+        const QString link = server.mailedLink(email, u"invite"_s);
+        QVERIFY(link.contains(u"type=recovery"_s));
+        const HttpResult opened = server.follow(link);
+        QCOMPARE(opened.status, 303);
+        const QString location = QString::fromUtf8(opened.header("Location"));
+        const QString token = location.section(u"access_token="_s, 1).section(u'&', 0, 0);
+        QVERIFY(!token.isEmpty());
+        QCOMPARE(server.request("PUT", u"/auth/v1/user"_s, R"({"password":"bosun-password-1"})", server.authHeaders(token))
+                     .status,
+            200);
+        const TestSession bosun = server.signIn(email, u"bosun-password-1"_s);
+        const HttpResult claimed = server.rpc(u"claim_pending_invite"_s, {}, bosun.accessToken);
+        QCOMPARE(claimed.array().at(0).toObject().value("claimed"_L1), QJsonValue(true));
+        QCOMPARE(server.accountOf(bosun), accountA);
+        QJsonObject off = memberRow(bosun);
+        off.insert("is_active"_L1, false);
+        QCOMPARE(server.upsert(u"account_members"_s, off, ownerA.accessToken).status, 201);
     }
 
     void accountsCannotReachEachOther()

@@ -60,6 +60,10 @@ private slots:
         f.store->setTasks(reordered);
         const QList<MaintenanceTask> expected = f.store->tasks();
         f.makeStore();
+        QStringList got, want;
+        for (const auto &t : f.store->tasks()) got.append(t.title + t.notes);
+        for (const auto &t : expected) want.append(t.title + t.notes);
+        QCOMPARE(got, want);
         QCOMPARE(f.store->tasks(), expected);
     }
 

@@ -47,7 +47,16 @@ private slots:
         QCOMPARE(tasks[3].recurringDays, std::optional<int>());
         QCOMPARE(tasks[3].recurringEngineHours, std::optional<double>());
         QCOMPARE(tasks[3].dueDate, std::optional<QDateTime>());
-        QVERIFY(f.alerts.pending.isEmpty());
+        // Imported tasks with a due date are alerted like any other.
+        QStringList alerted = f.alerts.pending.keys();
+        alerted.sort();
+        QStringList dated;
+        for (const MaintenanceTask &task : tasks) {
+            if (task.dueDate && !task.isCompleted)
+                dated.append(JsonValues::uuidText(task.id));
+        }
+        dated.sort();
+        QCOMPARE(alerted, dated);
     }
 
     void minimalAndEmptyInputs()

@@ -1,6 +1,7 @@
 #include "store/ISMCheckLibrary.h"
 
-#include "cloud/sync/SyncDirtyTracker.h"
+#include "store/SyncDirtyTracker.h"
+#include "store/LocalCacheDatabase.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
 #include "platform/NotificationCenter.h"
@@ -59,6 +60,7 @@ private slots:
         auto fresh = UserDefaults::inMemory();
         defaults = fresh.get();
         UserDefaults::setStandard(std::move(fresh));
+        LocalCacheDatabase::setShared(LocalCacheDatabase::inMemory());
         SyncDirtyTracker::resetShared();
         NotificationCenter::resetShared();
         ISMCheckLibrary::resetShared();

@@ -11,6 +11,7 @@
 #include "cloud/rows/SBYardPeriodRow.h"
 #include "cloud/sync/SyncErrors.h"
 #include "cloud/sync/SyncMerge.h"
+#include "cloud/sync/SyncTableStep.h"
 #include "cloud/sync/SyncStepContext.h"
 #include "cloud/sync/SyncSteps.h"
 #include "cloud/sync/SyncStore.h"
@@ -24,107 +25,43 @@ QCoro::Task<> SyncSteps::ismDefinitions(SyncManager &m, Context ctx, QString use
     SupabaseClient &client = m.m_client;
     const QString table = u"ism_check_definitions"_s;
     const QString account = m.currentAccountID();
-    QStringList problems;
-    QSet<QString> sent; // ids the server took during this step
+    const SyncTable::Spec spec {u"ismdefs"_s, u"⬆️ syncISMCheckDefinitions: uploading "_s, QString(), QString()};
+    SyncTable::State state;
+    co_await SyncTable::list(store, client, ctx, table, account, spec.order, &state);
+    co_await SyncTable::pushDirty<ISMCheckDefinition>(store, client, ctx, table, spec, userID, account, &state);
+    co_await SyncTable::pushDeletions(client, store, ctx, table, &state);
 
-    // Pushes `definitions` one row each; clears the marks of those the library still holds as sent.
-    auto upload = [&](QList<ISMCheckDefinition> definitions) -> QCoro::Task<> {
-        QList<ISMCheckDefinition> pushed;
-        std::exception_ptr failure;
-        for (const ISMCheckDefinition &definition : definitions) {
-            auto row = toRow(definition, userID, account);
-            if (!row) {
-                problems.append(definition.title + u" not sent: "_s + row.error().message());
-                continue;
-            }
-            try {
-                co_await client.upsert(std::move(row).value(), table, true);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            ctx->check();
-            if (failure)
-                break;
-            pushed.append(definition);
-            sent.insert(SyncMerge::idText(definition.id));
-        }
-        QHash<QUuid, QByteArray> current;
-        for (const ISMCheckDefinition &definition : store.ismChecks())
-            current.insert(definition.id, encodeJSON(definition).value_or(QByteArray()));
-        QList<QUuid> clear;
-        for (const ISMCheckDefinition &definition : pushed) {
-            if (current.value(definition.id) == encodeJSON(definition).value_or(QByteArray()))
-                clear.append(definition.id);
-        }
-        store.clearDirty(table, clear);
-        if (failure)
-            std::rethrow_exception(failure);
-    };
-
-    const QList<ISMCheckDefinition> library = store.ismChecks();
-    const QSet<QString> dirty = store.dirtyIDs(table);
-    QList<ISMCheckDefinition> toPush;
-    for (const ISMCheckDefinition &definition : library) {
-        if (dirty.contains(SyncMerge::idText(definition.id)))
-            toPush.append(definition);
-    }
-    if (!toPush.isEmpty()) {
-        qCInfo(syncLog).noquote()
-            << u"⬆️ syncISMCheckDefinitions: uploading %1/%2"_s.arg(toPush.size()).arg(library.size());
-        co_await upload(toPush);
-    }
-
-    for (const QString &text : store.deletedIDs(table)) {
-        const QUuid id = QUuid::fromString(text);
-        if (id.isNull())
-            continue;
-        std::exception_ptr failure;
-        try {
-            co_await client.deleteRow(table, id);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        ctx->check();
-        if (failure) {
-            if (!isServerRefusal(failure))
-                std::rethrow_exception(failure);
-            problems.append(u"delete "_s + text + u": "_s + syncErrorDescription(failure));
-            continue;
-        }
-        store.clearDeleted(table, {id});
-    }
-
-    const QList<SBISMCheckDefinitionRow> rows
-        = co_await client.select<SBISMCheckDefinitionRow>(table, u"account_id=eq."_s + account);
-    ctx->check();
-
-    const QList<ISMCheckDefinition> now = store.ismChecks();
-    const QSet<QString> deleted = store.deletedIDs(table);
     // An account whose server holds none gets this device's list. That includes a server that
     // holds only what this step just sent: the library's first list (the built-in checks) carries
     // no marks, and would otherwise be replaced by the few definitions edited here.
-    const bool onlyOurs = std::all_of(rows.begin(), rows.end(),
-        [&](const SBISMCheckDefinitionRow &row) { return sent.contains(RowCoding::idKey(row.id)); });
+    const QList<ISMCheckDefinition> now = store.read<ISMCheckDefinition>(table);
+    const bool onlyOurs = std::all_of(state.listing.begin(), state.listing.end(),
+        [&](const std::pair<QString, QString> &listed) { return state.pushed.contains(listed.first); });
     if (onlyOurs && !now.isEmpty()) {
-        QList<ISMCheckDefinition> seed;
+        const QSet<QString> deleted = store.deletedIDs(table);
+        QSet<QString> seed;
         for (const ISMCheckDefinition &definition : now) {
             const QString key = SyncMerge::idText(definition.id);
-            if (!deleted.contains(key) && !sent.contains(key))
-                seed.append(definition);
+            if (!deleted.contains(key) && !state.pushed.contains(key))
+                seed.insert(key);
         }
         if (!seed.isEmpty()) {
             qCInfo(syncLog).noquote()
                 << u"⬆️ syncISMCheckDefinitions: seeding empty server with %1 local definitions"_s.arg(seed.size());
-            co_await upload(seed);
+            const std::optional<QSet<QString>> only = seed;
+            co_await SyncTable::pushDirty<ISMCheckDefinition>(
+                store, client, ctx, table, spec, userID, account, &state, only);
         }
-    } else if (!rows.isEmpty()) {
-        QList<ISMCheckDefinition> merged
-            = SyncMerge::merge<ISMCheckDefinition>(rows, store.ismChecks(), store.dirtyIDs(table), deleted);
-        store.applyPulledIsmChecks(std::move(merged));
+    } else {
+        const QHash<QString, QJsonObject> fetched = co_await SyncTable::fetchChanged<ISMCheckDefinition>(
+            store, client, ctx, table, account, spec.order, &state);
+        QList<ISMCheckDefinition> merged = SyncTable::merge<ISMCheckDefinition, SBISMCheckDefinitionRow>(
+            store, table, state, fetched, userID, account);
+        store.records<ISMCheckDefinition>(table).applyPulled(std::move(merged));
     }
-    qCInfo(syncLog).noquote() << u"📋 ism check definitions: "_s + QString::number(store.ismChecks().size());
-    if (!problems.isEmpty())
-        throw SyncStepError(problems.join(u"; "_s));
+    qCInfo(syncLog).noquote() << u"📋 ism check definitions: "_s
+            + QString::number(store.read<ISMCheckDefinition>(table).size());
+    state.left.throwIfAny();
 }
 
 namespace {
@@ -243,9 +180,31 @@ QCoro::Task<> SyncSteps::userSettings(SyncManager &m, Context ctx, QString userI
 
     if (!remote || (changedAt && *changedAt > remote->updatedAt)) {
         const SBUserSettingsRow local = store.makeUserSettingsRow(userID);
-        co_await client.upsert(local, table, true);
+        const std::optional<QJsonObject> localObject = SyncMerge::rowObject(local);
+        if (!localObject)
+            throw SyncStepError(u"the settings row cannot be written as JSON"_s);
+        // Only what changed since the last agreement goes up, so another device's newer values in
+        // the other columns stay.
+        QStringList columns;
+        QJsonObject object = *localObject;
+        const std::optional<SBUserSettingsRow> agreed = store.agreedSettings(userID);
+        const std::optional<QJsonObject> agreedObject = agreed ? SyncMerge::rowObject(*agreed) : std::nullopt;
+        if (remote && agreedObject) {
+            columns = SyncMerge::changedColumns(*localObject, *agreedObject);
+            object = SyncMerge::restrictTo(*localObject, columns);
+        }
+        const QByteArray body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+        const QJsonValue answer = co_await client.upsertRows(body, table, columns, true);
         ctx->check();
-        store.settingsAgreed(userID, local);
+        // The row as the server now holds it (its stamp included), when it says.
+        std::optional<SBUserSettingsRow> stored;
+        if (answer.isArray() && !answer.toArray().isEmpty()) {
+            if (auto row = SBUserSettingsRow::fromJSON(answer.toArray().first(), JsonCoding::cloud()))
+                stored = std::move(row).value();
+        }
+        if (stored && !sameSettings(*stored, local))
+            store.applyUserSettingsRow(*stored);
+        store.settingsAgreed(userID, stored ? *stored : local);
         qCInfo(syncLog).noquote() << "⚙️ user settings: pushed local";
         co_return;
     }

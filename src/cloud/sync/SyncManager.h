@@ -50,6 +50,8 @@ public:
     std::optional<QDateTime> lastSyncDate() const { return m_lastSyncDate; }
     std::optional<QString> syncError() const { return m_syncError; }
     const QString &currentAccountID() const { return m_currentAccountID; }
+    SyncStore &store() const { return m_store; }
+    SupabaseClient &client() const { return m_client; }
 
     // The step time-out (60 s); tests shorten it.
     void setStepTimeout(std::chrono::milliseconds timeout) { m_stepTimeout = timeout; }

@@ -1,31 +1,79 @@
 #pragma once
 
 #include "cloud/rows/RowCoding.h"
-#include "cloud/sync/SyncStore.h"
+#include "model/JsonCoding.h"
 #include "model/JsonWriter.h"
 
-#include <QHash>
-#include <QList>
-#include <QSet>
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <optional>
 #include <type_traits>
 
-// How pulled rows and local work come together.
+// How a dirty record and a pulled row come together, field by field.
 //
-// The pulled rows are the account's truth for every record this device has no unpushed work on.
-// A record that is still dirty (its push failed or was never made, or the user edited it while the
-// run waited on the network) stays as this device holds it, in its pulled place or, when the
-// server has no row for it yet, after the pulled records. A row whose record was deleted here and
-// whose delete has not been confirmed stays out. Fields the row has no column for keep their local
-// values (the conversions take the local record).
+// A dirty record keeps its base: the record as the server last had it. Compared as cloud rows, the
+// columns where the record differs from its base are this device's changes. A push names only
+// those (plus the row's key and identity columns), so it never undoes what another device changed
+// in the other columns; a pulled row meets the dirty record the same way: the columns changed here
+// keep the local value, every other column takes the pulled one. When both sides changed one
+// column, the local value stays and goes with the next push (the later push wins that column).
+// Fields that have no column stay as this device holds them (the row conversions take the local
+// record).
 namespace SyncMerge {
 
 inline QString idText(const QUuid &id)
 {
     return id.toString(QUuid::WithoutBraces).toLower();
+}
+
+// Columns every push names whatever changed: the row's key, the account the server scopes it to,
+// the pushing user it checks, and the stamp it replaces with its own.
+inline bool isKeyColumn(const QString &column)
+{
+    return column == QLatin1StringView("id") || column == QLatin1StringView("account_id")
+        || column == QLatin1StringView("user_id") || column == QLatin1StringView("updated_at");
+}
+
+// A row as its JSON object (cloud coding); nothing when it cannot be written.
+template <typename Row>
+std::optional<QJsonObject> rowObject(const Row &row)
+{
+    const std::optional<QByteArray> bytes = encodeJSON(row, JsonCoding::cloud());
+    if (!bytes)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
+    if (!document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+// A record as its cloud row's JSON object; nothing when it cannot be encoded.
+template <typename Record>
+std::optional<QJsonObject> recordObject(const Record &record, const QString &userID, const QString &account)
+{
+    auto row = toRow(record, userID, account);
+    if (!row)
+        return std::nullopt;
+    return rowObject(*row);
+}
+
+// A record from its local-copy JSON form (a stored base).
+template <typename Record>
+std::optional<Record> decodeStored(const QByteArray &json)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    if (!document.isObject())
+        return std::nullopt;
+    auto record = Record::fromJSON(QJsonValue(document.object()));
+    if (!record)
+        return std::nullopt;
+    return std::move(record).value();
 }
 
 // The row conversion, given the local record of the same id when there is one; nothing when the
@@ -44,76 +92,73 @@ std::optional<Record> convert(const Row &row, const Record *existing)
     }
 }
 
-template <typename Record, typename Row>
-QList<Record> merge(
-    const QList<Row> &rows, const QList<Record> &local, const QSet<QString> &dirty, const QSet<QString> &deleted)
+// The columns a push of `now` names against `base`: the key columns and every column whose value
+// differs (one the record no longer has goes as null). Sorted, so equal sets compare equal.
+inline QStringList changedColumns(const QJsonObject &now, const QJsonObject &base)
 {
-    QHash<QString, qsizetype> localIndex;
-    localIndex.reserve(local.size());
-    for (qsizetype i = local.size() - 1; i >= 0; --i)
-        localIndex.insert(idText(local[i].id), i); // of duplicates, the first in order is used
-
-    QList<Record> result;
-    result.reserve(rows.size() + dirty.size());
-    QSet<QString> placed;
-    for (const Row &row : rows) {
-        const QString key = RowCoding::idKey(row.id);
-        if (deleted.contains(key))
-            continue;
-        const auto found = localIndex.constFind(key);
-        const Record *existing = found == localIndex.cend() ? nullptr : &local[*found];
-        if (existing && dirty.contains(key)) {
-            if (!placed.contains(key))
-                result.append(*existing);
-            placed.insert(key);
-            continue;
-        }
-        if (std::optional<Record> record = convert<Record>(row, existing)) {
-            placed.insert(key);
-            result.append(std::move(*record));
-        } else if (existing) {
-            placed.insert(key);
-            result.append(*existing); // unreadable row: keep what this device has
-        }
+    QStringList columns;
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        if (isKeyColumn(it.key()) || it.value() != base.value(it.key()))
+            columns.append(it.key());
     }
-    for (const Record &record : local) {
-        const QString key = idText(record.id);
-        if (!placed.contains(key) && dirty.contains(key)) {
-            placed.insert(key);
-            result.append(record);
-        }
+    for (auto it = base.begin(); it != base.end(); ++it) {
+        if (!now.contains(it.key()) && !isKeyColumn(it.key()))
+            columns.append(it.key());
     }
-    return result;
+    columns.sort();
+    return columns;
 }
 
-// The merge against the store as it stands now: call right before applyPulled(), with no await
-// between, so that an edit cannot slip in between the two.
-template <typename Record, typename Row>
-QList<Record> merge(const QList<Row> &rows, const SyncStore &store, const QString &table)
+inline bool onlyKeyColumns(const QStringList &columns)
 {
-    return merge<Record, Row>(rows, store.read<Record>(), store.dirtyIDs(table), store.deletedIDs(table));
+    return std::all_of(columns.begin(), columns.end(), [](const QString &c) { return isKeyColumn(c); });
 }
 
-// Clears the dirty marks of the pushed records that the store still holds exactly as they were
-// pushed. A record edited while its push was on the way keeps its mark and goes again next run.
-template <typename Record>
-void clearPushed(SyncStore &store, const QString &table, const QList<Record> &pushed)
+// `object` cut down to `columns`; a named column it lacks is written as null.
+inline QJsonObject restrictTo(const QJsonObject &object, const QStringList &columns)
 {
-    if (pushed.isEmpty())
-        return;
-    QHash<QUuid, const Record *> current;
-    const QList<Record> now = store.read<Record>();
-    for (const Record &record : now)
-        current.insert(record.id, &record);
-    QList<QUuid> clear;
-    for (const Record &record : pushed) {
-        const auto found = current.constFind(record.id);
-        if (found == current.cend())
-            continue; // deleted meanwhile: its deletion mark speaks for it
-        if (encodeJSON(**found).value_or(QByteArray()) == encodeJSON(record).value_or(QByteArray()))
-            clear.append(record.id);
+    QJsonObject cut;
+    for (const QString &column : columns)
+        cut.insert(column, object.contains(column) ? object.value(column) : QJsonValue(QJsonValue::Null));
+    return cut;
+}
+
+// The pulled row with this device's changes (local against base) laid over it.
+inline QJsonObject mergeFields(const QJsonObject &local, const QJsonObject &base, const QJsonObject &pulled)
+{
+    QJsonObject merged = pulled;
+    auto take = [&](const QString &column) {
+        if (isKeyColumn(column))
+            return;
+        const QJsonValue mine = local.value(column);
+        if (mine != base.value(column))
+            merged.insert(column, mine.isUndefined() ? QJsonValue(QJsonValue::Null) : mine);
+    };
+    for (auto it = local.begin(); it != local.end(); ++it)
+        take(it.key());
+    for (auto it = base.begin(); it != base.end(); ++it) {
+        if (!local.contains(it.key()))
+            take(it.key());
     }
-    store.clearDirty(table, clear);
+    return merged;
+}
+
+// The dirty record `local` with the pulled row merged in against `base`; nothing when one of them
+// cannot be read, in which case the caller keeps the local record as it is.
+template <typename Record, typename Row>
+std::optional<Record> mergeRecord(
+    const Record &local, const Record &base, const Row &pulled, const QString &userID, const QString &account)
+{
+    const std::optional<QJsonObject> localObject = recordObject(local, userID, account);
+    const std::optional<QJsonObject> baseObject = recordObject(base, userID, account);
+    const std::optional<QJsonObject> pulledObject = rowObject(pulled);
+    if (!localObject || !baseObject || !pulledObject)
+        return std::nullopt;
+    const QJsonObject merged = mergeFields(*localObject, *baseObject, *pulledObject);
+    auto row = Row::fromJSON(QJsonValue(merged), JsonCoding::cloud());
+    if (!row)
+        return std::nullopt;
+    return convert<Record>(*row, &local);
 }
 
 } // namespace SyncMerge

@@ -2,6 +2,7 @@
 
 #include "cloud/sync/SyncManager.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -29,6 +30,12 @@ struct SyncSteps {
 
     // The 21 steps of a run in their order, with their labels.
     static QList<std::pair<QString, Step>> table(SyncManager &manager, const QString &userID);
+
+    // The record tables' steps by label, made in three files so that no one file instantiates
+    // every table.
+    static QHash<QString, Step> fleetSteps(SyncManager &m, const QString &userID);
+    static QHash<QString, Step> registerSteps(SyncManager &m, const QString &userID);
+    static QHash<QString, Step> peopleSteps(SyncManager &m, const QString &userID);
 
     static QCoro::Task<> vessels(SyncManager &m, Context ctx, QString userID);
     static QCoro::Task<> vesselProfiles(SyncManager &m, Context ctx, QString userID);

@@ -24,6 +24,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -35,17 +36,35 @@
 
 class AttachmentStore;
 
+// One synchronised collection as the sync engine sees it: its records, and the one way pulled
+// records go in.
+class SyncCollectionBase {
+public:
+    virtual ~SyncCollectionBase() = default;
+};
+template <typename T>
+class SyncCollection : public SyncCollectionBase {
+public:
+    virtual const QList<T> &records() const = 0;
+    virtual const T *find(const QUuid &id) const = 0;
+    // Replaces the collection with pulled records, the store's change hooks suspended for this
+    // assignment only (pulled records are neither marked nor pushed back).
+    virtual void applyPulled(QList<T> records) = 0;
+};
+
 // What the sync engine needs of the store it synchronises, and nothing more.
 //
 // The engine reads a collection, works on the network, and hands the pulled records back through
-// applyPulled(): the one entry that suspends the store's change hooks, and only while it assigns.
-// Edits the user makes while a run waits on the network go through the ordinary hooks and are
-// marked dirty, which is how the engine knows to keep them. The engine never saves per collection:
-// it calls saveLocal() once at the end of a run.
+// SyncCollection::applyPulled(). Edits the user makes while a run waits on the network go through
+// the ordinary hooks and are marked dirty, which is how the engine knows to keep them. The engine
+// never saves per collection: it calls saveLocal() once at the end of a run.
 //
-// Dirty and deleted marks are per table (the cloud table name) and hold lower-case UUID texts. The
-// engine clears a dirty mark only after the server accepted the record as it still stands, and a
-// deleted mark only after the server confirmed the delete.
+// Dirty and deleted marks are per table (the cloud table name) and hold lower-case UUID texts. A
+// dirty mark may carry a base: the record (in its local-copy JSON form) as the server last had it.
+// The engine clears a dirty mark only after the server accepted the record as it still stands, and
+// a deleted mark only after the server confirmed the delete. Per table the store also keeps the
+// `updated_at` stamp of every row as this device last pulled it, so a run fetches only what
+// changed.
 //
 // Implemented by the store (AppViewModelSyncStore); tests may implement it too. Main thread only.
 class SyncStore {
@@ -61,49 +80,19 @@ public:
     virtual QString userKey() const = 0;
 
     // --- collections --------------------------------------------------------------------------
-    virtual QList<Vessel> records(const Vessel *) const = 0;
-    virtual QList<VesselProfile> records(const VesselProfile *) const = 0;
-    virtual QList<MaintenanceTask> records(const MaintenanceTask *) const = 0;
-    virtual QList<ServiceLog> records(const ServiceLog *) const = 0;
-    virtual QList<ShipsLogEntry> records(const ShipsLogEntry *) const = 0;
-    virtual QList<BunkeringRecord> records(const BunkeringRecord *) const = 0;
-    virtual QList<ShipDocument> records(const ShipDocument *) const = 0;
-    virtual QList<ShipContact> records(const ShipContact *) const = 0;
-    virtual QList<EquipmentItem> records(const EquipmentItem *) const = 0;
-    virtual QList<VoyagePlan> records(const VoyagePlan *) const = 0;
-    virtual QList<SavedWaypoint> records(const SavedWaypoint *) const = 0;
-    virtual QList<CrewMember> records(const CrewMember *) const = 0;
-    virtual QList<GuestProfile> records(const GuestProfile *) const = 0;
-    virtual QList<CalendarEvent> records(const CalendarEvent *) const = 0;
-    virtual QList<ISMRecord> records(const ISMRecord *) const = 0;
-    virtual QList<MarpolRecord> records(const MarpolRecord *) const = 0;
-    virtual QList<GMDSSTestLog> records(const GMDSSTestLog *) const = 0;
-    virtual QList<SubscriptionAccount> records(const SubscriptionAccount *) const = 0;
-
-    // Replaces a collection with pulled records, change hooks suspended for the assignment only.
-    virtual void applyPulled(QList<Vessel> records) = 0;
-    virtual void applyPulled(QList<VesselProfile> records) = 0;
-    virtual void applyPulled(QList<MaintenanceTask> records) = 0;
-    virtual void applyPulled(QList<ServiceLog> records) = 0;
-    virtual void applyPulled(QList<ShipsLogEntry> records) = 0;
-    virtual void applyPulled(QList<BunkeringRecord> records) = 0;
-    virtual void applyPulled(QList<ShipDocument> records) = 0;
-    virtual void applyPulled(QList<ShipContact> records) = 0;
-    virtual void applyPulled(QList<EquipmentItem> records) = 0;
-    virtual void applyPulled(QList<VoyagePlan> records) = 0;
-    virtual void applyPulled(QList<SavedWaypoint> records) = 0;
-    virtual void applyPulled(QList<CrewMember> records) = 0;
-    virtual void applyPulled(QList<GuestProfile> records) = 0;
-    virtual void applyPulled(QList<CalendarEvent> records) = 0;
-    virtual void applyPulled(QList<ISMRecord> records) = 0;
-    virtual void applyPulled(QList<MarpolRecord> records) = 0;
-    virtual void applyPulled(QList<GMDSSTestLog> records) = 0;
-    virtual void applyPulled(QList<SubscriptionAccount> records) = 0;
-
+    // The collection of a cloud table; null when the store keeps none for it.
+    virtual SyncCollectionBase *collection(const QString &table) = 0;
     template <typename T>
-    QList<T> read() const
+    SyncCollection<T> &records(const QString &table)
     {
-        return records(static_cast<const T *>(nullptr));
+        auto *typed = dynamic_cast<SyncCollection<T> *>(collection(table));
+        Q_ASSERT_X(typed, "SyncStore::records", "no collection of that record type for the table");
+        return *typed;
+    }
+    template <typename T>
+    QList<T> read(const QString &table)
+    {
+        return records<T>(table).records();
     }
 
     // --- marks --------------------------------------------------------------------------------
@@ -111,6 +100,19 @@ public:
     virtual void clearDirty(const QString &table, const QList<QUuid> &ids) = 0;
     virtual QSet<QString> deletedIDs(const QString &table) const = 0;
     virtual void clearDeleted(const QString &table, const QList<QUuid> &ids) = 0;
+    virtual std::optional<QByteArray> base(const QString &table, const QUuid &id) const = 0;
+    // Moves the base of a dirty record to the row just merged into it.
+    virtual void setBase(const QString &table, const QUuid &id, const QByteArray &base) = 0;
+    // Records edited here that are not marked dirty yet gain a mark (used when a pulled row is
+    // merged into a record that an edit changed during the run).
+    virtual void markDirty(const QString &table, const QUuid &id, std::optional<QByteArray> base) = 0;
+
+    // --- pulled stamps --------------------------------------------------------------------------
+    // The `updated_at` text of each row of `table` this device last pulled, by lower-case id.
+    virtual QHash<QString, QString> pulledStamps(const QString &table) const = 0;
+    // Stores stamps (an empty text removes one); `replaceAll` first forgets every stamp of the table.
+    virtual void writePulledStamps(
+        const QString &table, const QList<std::pair<QString, QString>> &stamps, bool replaceAll) = 0;
 
     // --- selection, yard, settings ------------------------------------------------------------
     virtual std::optional<QUuid> selectedVesselID() const = 0;
@@ -125,13 +127,13 @@ public:
     virtual void applyUserSettingsRow(const SBUserSettingsRow &row) = 0;
     // When this device's settings were last changed, if after the last agreement with the cloud.
     virtual std::optional<QDateTime> settingsChangedLocallyAt(const QString &userID) const = 0;
-    // Records that this device and the cloud agree on the user's settings as of `stamp`.
+    // Records that this device and the cloud agree on the user's settings as of `row`.
     virtual void settingsAgreed(const QString &userID, const SBUserSettingsRow &row) = 0;
+    // The settings row both sides last agreed on, if any: the base of a settings push.
+    virtual std::optional<SBUserSettingsRow> agreedSettings(const QString &userID) const = 0;
 
-    // --- ISM check definitions (their own library, not a store collection) ---------------------
-    virtual QList<ISMCheckDefinition> ismChecks() const = 0;
-    // Replaces the library's list and saves it; marks nothing.
-    virtual void applyPulledIsmChecks(QList<ISMCheckDefinition> checks) = 0;
+    // --- ISM check definitions (their own library, exposed as the "ism_check_definitions"
+    // collection) ----------------------------------------------------------------------------------
 
     // --- files and the end of a run -----------------------------------------------------------
     virtual AttachmentStore &attachments() const = 0;

@@ -6,7 +6,7 @@
 #include "app/ShellServices.h"
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
-#include "cloud/sync/SyncDirtyTracker.h"
+#include "store/SyncDirtyTracker.h"
 #include "cloud/sync/SyncRunner.h"
 #include "platform/AttachmentStore.h"
 #include "platform/NotificationCenter.h"
@@ -45,7 +45,7 @@ struct ShellFixture {
     ShellFixture()
     {
         NotificationCenter::resetShared();
-        tracker = std::make_unique<SyncDirtyTracker>(defaults.get());
+        tracker = std::make_unique<SyncDirtyTracker>(defaults.get(), cache.get());
         store = std::make_unique<AppViewModel>(
             AppViewModel::Services {defaults.get(), cache.get(), tracker.get(), &sync, nullptr, files.get()});
         viewOptions = std::make_unique<ViewOptionsStore>(*defaults);

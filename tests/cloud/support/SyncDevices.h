@@ -7,7 +7,7 @@
 
 #include "cloud/AuthResponse.h"
 #include "cloud/SupabaseStorage.h"
-#include "cloud/sync/SyncDirtyTracker.h"
+#include "store/SyncDirtyTracker.h"
 #include "cloud/sync/SyncManager.h"
 #include "model/JsonReader.h"
 #include "platform/AttachmentStore.h"

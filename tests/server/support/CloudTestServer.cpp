@@ -4,6 +4,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUuid>
@@ -58,6 +61,8 @@ bool CloudTestServer::start()
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     QStringList arguments {u"--data"_s, m_dir.path(), u"--port"_s, u"0"_s};
     arguments << m_extra;
+    if (m_childSetup)
+        m_process->setChildProcessModifier(m_childSetup);
     m_process->start(serverBinary(), arguments);
     if (!m_process->waitForStarted(10000))
         return false;
@@ -90,6 +95,53 @@ bool CloudTestServer::stop()
         m_process->waitForFinished(5000);
     }
     return clean;
+}
+
+qint64 CloudTestServer::processId() const
+{
+    return m_process ? m_process->processId() : 0;
+}
+
+QByteArray CloudTestServer::log()
+{
+    if (m_process)
+        m_log += m_process->readAllStandardError();
+    return m_log;
+}
+
+QString CloudTestServer::mail(const QString &recipient, const QString &kind) const
+{
+    static int serial = 0;
+    const QString name = u"outbox-reader-"_s + QString::number(++serial);
+    QString body;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        db.setDatabaseName(databasePath());
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"_s);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(u"SELECT body FROM outbox WHERE lower(recipient) = lower(?) AND kind = ? ORDER BY id DESC LIMIT 1"_s);
+            query.addBindValue(recipient);
+            query.addBindValue(kind);
+            if (query.exec() && query.next())
+                body = query.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return body;
+}
+
+QString CloudTestServer::mailedLink(const QString &recipient, const QString &kind) const
+{
+    static const QRegularExpression link(u"https?://\\S+"_s);
+    return link.match(mail(recipient, kind)).captured(0);
+}
+
+HttpResult CloudTestServer::follow(const QString &link)
+{
+    const QUrl url(link);
+    return rawRequest("GET", url.path(QUrl::FullyEncoded).toLatin1() + '?' + url.query(QUrl::FullyEncoded).toLatin1(),
+        QByteArray(), {});
 }
 
 bool CloudTestServer::isRunning() const

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 // Starts the real corvanta-cloud binary on a free loopback port with a temporary data folder,
@@ -38,10 +39,23 @@ public:
     explicit CloudTestServer(QStringList extraArguments = {});
     ~CloudTestServer();
 
+    // Runs in the server's process before it starts (to lower a resource limit, say).
+    void setChildSetup(std::function<void()> setup) { m_childSetup = std::move(setup); }
     bool start();
     bool stop(); // SIGTERM, then waits for a clean exit
     bool isRunning() const;
     QString dataDir() const { return m_dir.path(); }
+    qint64 processId() const;
+    // What the server wrote to standard error so far (its log).
+    QByteArray log();
+    // The server's database file, for a test to read the outbox or to hold a lock on.
+    QString databasePath() const { return m_dir.path() + QStringLiteral("/cloud.sqlite3"); }
+    // The body of the newest mail of `kind` to `recipient` in the outbox ("" when there is none),
+    // and the first link in it.
+    QString mail(const QString &recipient, const QString &kind) const;
+    QString mailedLink(const QString &recipient, const QString &kind) const;
+    // Follows a mailed link as a browser would (GET, no headers).
+    HttpResult follow(const QString &link);
     QString baseUrl() const { return m_baseUrl; }
     QString anonKey() const { return m_anonKey; }
     QByteArray secret() const; // the signing secret, to forge tokens in tests
@@ -72,6 +86,8 @@ public:
 private:
     QTemporaryDir m_dir;
     QStringList m_extra;
+    std::function<void()> m_childSetup;
+    QByteArray m_log;
     std::unique_ptr<QProcess> m_process;
     QString m_baseUrl;
     QString m_anonKey;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cloud/sync/SyncDirtyTracker.h"
+#include "store/SyncDirtyTracker.h"
 #include "cloud/sync/SyncRunner.h"
 #include "platform/AttachmentStore.h"
 #include "platform/LocalNotifications.h"
@@ -62,7 +62,7 @@ struct StoreFixture {
     {
         NotificationCenter::resetShared();
         signIn(userID);
-        tracker = std::make_unique<SyncDirtyTracker>(defaults.get());
+        tracker = std::make_unique<SyncDirtyTracker>(defaults.get(), cache.get());
         makeStore();
     }
 

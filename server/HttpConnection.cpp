@@ -1,0 +1,544 @@
+#include "HttpConnection.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Bytes read per wake-up at most, so one fast sender cannot keep the event loop to itself.
+constexpr int readChunk = 64 * 1024;
+constexpr int readsPerWakeUp = 16;
+// After a refused request: how long, and how much, is read and dropped before the socket closes,
+// so the client's kernel has taken the reply before any reset.
+constexpr int lingerMs = 2000;
+constexpr qint64 lingerBytes = 16LL * 1024 * 1024;
+constexpr int maxChunkLine = 1024;
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 100: return "Continue";
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 303: return "See Other";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 409: return "Conflict";
+    case 413: return "Payload Too Large";
+    case 422: return "Unprocessable Entity";
+    case 429: return "Too Many Requests";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 503: return "Service Unavailable";
+    case 505: return "HTTP Version Not Supported";
+    default: return "Status";
+    }
+}
+
+bool isTokenChar(char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    return std::strchr("!#$%&'*+-.^_`|~", c) != nullptr && c != '\0';
+}
+
+bool isToken(const QByteArray &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const char c : text)
+        if (!isTokenChar(c))
+            return false;
+    return true;
+}
+
+// Query items split at "&" and at each item's first "=", then percent-decoded. "+" stays a plus:
+// timestamps with offsets travel unescaped.
+QList<QPair<QString, QString>> queryItems(const QByteArray &raw)
+{
+    QList<QPair<QString, QString>> items;
+    for (const QByteArray &item : raw.split('&')) {
+        if (item.isEmpty())
+            continue;
+        const qsizetype eq = item.indexOf('=');
+        const QByteArray name = eq < 0 ? item : item.left(eq);
+        const QByteArray value = eq < 0 ? QByteArray() : item.mid(eq + 1);
+        items.append({QString::fromUtf8(QByteArray::fromPercentEncoding(name)),
+            QString::fromUtf8(QByteArray::fromPercentEncoding(value))});
+    }
+    return items;
+}
+
+bool commaListHas(const QByteArray &value, const char *token)
+{
+    for (const QByteArray &part : value.split(','))
+        if (part.trimmed().compare(token, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+HttpConnection::HttpConnection(
+    int descriptor, QString peer, const HttpLimits &limits, RequestHandler onRequest, QObject *parent)
+    : QObject(parent), m_fd(descriptor), m_peer(std::move(peer)), m_limits(limits), m_onRequest(std::move(onRequest)),
+      m_readNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)),
+      m_writeNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Write, this))
+{
+    m_writeNotifier->setEnabled(false);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, &HttpConnection::readable);
+    connect(m_writeNotifier, &QSocketNotifier::activated, this, &HttpConnection::writable);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &HttpConnection::timedOut);
+    m_timer.start(m_limits.idleTimeoutMs);
+}
+
+HttpConnection::~HttpConnection()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void HttpConnection::close()
+{
+    if (m_state == State::Closed)
+        return;
+    m_state = State::Closed;
+    m_timer.stop();
+    m_readNotifier->setEnabled(false);
+    m_writeNotifier->setEnabled(false);
+    ::close(m_fd);
+    m_fd = -1;
+    m_in = QByteArray();
+    m_request.body = QByteArray();
+    m_outHead = QByteArray();
+    m_outBody = QByteArray();
+    emit closed(this);
+}
+
+void HttpConnection::timedOut()
+{
+    // A head that never completes, a stalled body or reply, or the end of a refusal's wait.
+    if (m_state != State::Handling)
+        close();
+}
+
+qint64 HttpConnection::bodyLimit() const
+{
+    return m_target.startsWith("/storage/") ? m_limits.maxObjectBytes : m_limits.maxJsonBytes;
+}
+
+void HttpConnection::readable()
+{
+    char buffer[readChunk];
+    for (int reads = 0; reads < readsPerWakeUp; ++reads) {
+        if (m_state == State::Handling || m_state == State::Writing || m_state == State::Closed) {
+            m_readNotifier->setEnabled(false);
+            return;
+        }
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            if (m_state == State::Lingering) {
+                m_discarded += n;
+                if (m_discarded > lingerBytes)
+                    close();
+                continue;
+            }
+            m_in.append(buffer, n);
+            if (m_state != State::Head)
+                m_timer.start(m_limits.idleTimeoutMs); // a body that keeps arriving is not idle
+            process();
+            continue;
+        }
+        if (n == 0) {
+            // The client sent its last byte. A complete request still gets its reply; anything
+            // else ends here.
+            m_peerDone = true;
+            m_readNotifier->setEnabled(false);
+            if (m_state == State::Lingering) {
+                close();
+                return;
+            }
+            process();
+            if (m_state != State::Handling && m_state != State::Writing)
+                close();
+            return;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            close();
+        return;
+    }
+}
+
+void HttpConnection::process()
+{
+    for (;;) {
+        switch (m_state) {
+        case State::Head: {
+            // Empty lines before a request are allowed and skipped.
+            while (m_in.startsWith("\r\n") || m_in.startsWith('\n'))
+                m_in.remove(0, m_in.startsWith('\n') ? 1 : 2);
+            qsizetype end = m_in.indexOf("\r\n\r\n");
+            qsizetype separator = 4;
+            const qsizetype bare = m_in.indexOf("\n\n");
+            if (bare >= 0 && (end < 0 || bare < end)) {
+                end = bare;
+                separator = 2;
+            }
+            if (end < 0) {
+                if (m_in.size() > m_limits.maxHeadBytes)
+                    refuse(431, "Request header fields too large");
+                return;
+            }
+            if (end > m_limits.maxHeadBytes) {
+                refuse(431, "Request header fields too large");
+                return;
+            }
+            if (!parseHead(end, separator))
+                return;
+            continue;
+        }
+        case State::Body:
+        case State::ChunkData:
+            if (!takeBody())
+                return;
+            if (m_state == State::Body) {
+                dispatch();
+                return;
+            }
+            m_state = State::ChunkEnd;
+            continue;
+        case State::ChunkEnd:
+            if (m_in.startsWith("\r\n"))
+                m_in.remove(0, 2);
+            else if (m_in.startsWith('\n'))
+                m_in.remove(0, 1);
+            else if (m_in.isEmpty() || m_in == "\r")
+                return;
+            else {
+                refuse(400, "Malformed chunked body");
+                return;
+            }
+            m_state = State::ChunkSize;
+            continue;
+        case State::ChunkSize: {
+            const qsizetype newline = m_in.indexOf('\n');
+            if (newline < 0) {
+                if (m_in.size() > maxChunkLine)
+                    refuse(400, "Malformed chunked body");
+                return;
+            }
+            QByteArray sizeText = m_in.left(newline);
+            m_in.remove(0, newline + 1);
+            if (const qsizetype semicolon = sizeText.indexOf(';'); semicolon >= 0)
+                sizeText.truncate(semicolon);
+            sizeText = sizeText.trimmed();
+            bool ok = sizeText.size() <= 15 && !sizeText.isEmpty();
+            const qint64 size = ok ? sizeText.toLongLong(&ok, 16) : 0;
+            if (!ok || size < 0) {
+                refuse(400, "Malformed chunked body");
+                return;
+            }
+            if (size == 0) {
+                m_state = State::Trailer;
+                continue;
+            }
+            // Counted as the chunks are announced: a body past the limit is never held.
+            if (m_request.body.size() + size > bodyLimit()) {
+                refuse(413, QByteArray());
+                return;
+            }
+            m_remaining = size;
+            m_state = State::ChunkData;
+            continue;
+        }
+        case State::Trailer: {
+            const qsizetype newline = m_in.indexOf('\n');
+            if (newline < 0) {
+                if (m_trailerBytes + m_in.size() > m_limits.maxHeadBytes)
+                    refuse(431, "Request header fields too large");
+                return;
+            }
+            const QByteArray line = m_in.left(newline).trimmed();
+            m_in.remove(0, newline + 1);
+            m_trailerBytes += newline + 1;
+            if (m_trailerBytes > m_limits.maxHeadBytes) {
+                refuse(431, "Request header fields too large");
+                return;
+            }
+            if (line.isEmpty()) {
+                dispatch();
+                return;
+            }
+            continue; // trailer fields are read and ignored
+        }
+        default: return;
+        }
+    }
+}
+
+bool HttpConnection::parseHead(qsizetype headLength, qsizetype separatorLength)
+{
+    const QByteArray head = m_in.left(headLength);
+    m_in.remove(0, headLength + separatorLength);
+    m_request = HttpRequest();
+    m_request.remoteAddress = m_peer;
+    m_remaining = 0;
+    m_trailerBytes = 0;
+
+    QList<QByteArray> lines = head.split('\n');
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    const QList<QByteArray> requestLine = lines.value(0).split(' ');
+    if (requestLine.size() != 3 || !isToken(requestLine[0]) || requestLine[1].isEmpty()) {
+        refuse(400, "Malformed request line");
+        return false;
+    }
+    const QByteArray &version = requestLine[2];
+    if (version != "HTTP/1.1" && version != "HTTP/1.0") {
+        refuse(505, "HTTP version not supported");
+        return false;
+    }
+    m_http10 = version == "HTTP/1.0";
+    m_request.method = requestLine[0];
+    m_target = requestLine[1];
+    if (m_target.startsWith("http://") || m_target.startsWith("https://")) {
+        const qsizetype slash = m_target.indexOf('/', m_target.indexOf("//") + 2);
+        m_target = slash < 0 ? QByteArray("/") : m_target.mid(slash);
+    }
+    if (!m_target.startsWith('/')) {
+        refuse(400, "Malformed request target");
+        return false;
+    }
+
+    if (lines.size() - 1 > m_limits.maxHeaderLines) {
+        refuse(431, "Too many header fields");
+        return false;
+    }
+    std::optional<qint64> length;
+    QByteArray transferEncoding;
+    bool chunked = false;
+    bool expectContinue = false;
+    m_clientCloses = false;
+    bool keepAlive = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray &line = lines[i];
+        const qsizetype colon = line.indexOf(':');
+        // No folded lines and no blank before the colon: either would let two parsers read
+        // different requests out of the same bytes.
+        if (colon <= 0 || !isToken(line.left(colon))) {
+            refuse(400, "Malformed header field");
+            return false;
+        }
+        const QByteArray name = line.left(colon);
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        m_request.headers.append({name, value});
+        if (name.compare("content-length", Qt::CaseInsensitive) == 0) {
+            bool ok = !value.isEmpty() && value.size() <= 18;
+            for (const char c : value)
+                ok = ok && c >= '0' && c <= '9';
+            const qint64 number = ok ? value.toLongLong(&ok) : -1;
+            if (!ok || (length && *length != number)) {
+                refuse(400, "Invalid Content-Length");
+                return false;
+            }
+            length = number;
+        } else if (name.compare("transfer-encoding", Qt::CaseInsensitive) == 0) {
+            transferEncoding += (transferEncoding.isEmpty() ? "" : ",") + value;
+            chunked = true;
+        } else if (name.compare("connection", Qt::CaseInsensitive) == 0) {
+            m_clientCloses = m_clientCloses || commaListHas(value, "close");
+            keepAlive = keepAlive || commaListHas(value, "keep-alive");
+        } else if (name.compare("expect", Qt::CaseInsensitive) == 0) {
+            expectContinue = value.compare("100-continue", Qt::CaseInsensitive) == 0;
+        }
+    }
+    if (m_http10 && !keepAlive)
+        m_clientCloses = true;
+
+    const qsizetype question = m_target.indexOf('?');
+    m_request.path = QString::fromUtf8(question < 0 ? m_target : m_target.left(question));
+    if (question >= 0)
+        m_request.query = queryItems(m_target.mid(question + 1));
+
+    if (chunked && length) {
+        // Which of the two frames the body is a matter of interpretation; refuse both.
+        refuse(400, "Content-Length and Transfer-Encoding together");
+        return false;
+    }
+    if (chunked) {
+        if (transferEncoding.trimmed().compare("chunked", Qt::CaseInsensitive) != 0) {
+            refuse(501, "Unsupported transfer encoding");
+            return false;
+        }
+        m_state = State::ChunkSize;
+    } else if (length.value_or(0) > 0) {
+        // The declared length is judged before a byte of the body is read.
+        if (*length > bodyLimit()) {
+            refuse(413, QByteArray());
+            return false;
+        }
+        m_remaining = *length;
+        m_request.body.reserve(qMin<qint64>(*length, 1024 * 1024));
+        m_state = State::Body;
+    } else {
+        dispatch();
+        return false;
+    }
+    if (expectContinue) {
+        static const QByteArray goOn = "HTTP/1.1 100 Continue\r\n\r\n";
+        [[maybe_unused]] const ssize_t sent = ::send(m_fd, goOn.constData(), size_t(goOn.size()), MSG_NOSIGNAL);
+    }
+    m_timer.start(m_limits.idleTimeoutMs);
+    return true;
+}
+
+bool HttpConnection::takeBody()
+{
+    const qint64 take = qMin<qint64>(m_remaining, m_in.size());
+    if (take > 0) {
+        m_request.body.append(m_in.constData(), take);
+        m_in.remove(0, take);
+        m_remaining -= take;
+    }
+    return m_remaining == 0;
+}
+
+void HttpConnection::dispatch()
+{
+    m_state = State::Handling;
+    m_timer.stop();
+    m_readNotifier->setEnabled(false);
+    m_request.body.squeeze();
+    m_headRequest = m_request.method == "HEAD";
+    HttpRequest request = std::move(m_request);
+    m_request = HttpRequest();
+    m_onRequest(this, std::move(request));
+}
+
+void HttpConnection::refuse(int status, const QByteArray &message)
+{
+    // Nothing of the refused request is kept.
+    m_in = QByteArray();
+    m_request.body = QByteArray();
+    QByteArray body;
+    if (status == 413) {
+        body = m_target.startsWith("/storage/")
+            ? QByteArray(
+                R"({"statusCode":"413","error":"Payload too large","message":"The object exceeded the maximum allowed size"})")
+            : QByteArray(R"({"code":"PGRST413","details":null,"hint":null,"message":"Payload Too Large"})");
+    } else {
+        body = R"({"message":")" + message + R"("})";
+    }
+    const QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status)
+        + "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size())
+        + "\r\n\r\n";
+    startWriting(head, body, true, true);
+}
+
+void HttpConnection::reply(const HttpReply &reply)
+{
+    if (m_state != State::Handling)
+        return;
+    const bool closeAfter = m_clientCloses || m_peerDone;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    if (!reply.contentType.isEmpty())
+        head += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto &[name, value] : reply.headers)
+        head += name + ": " + value + "\r\n";
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (closeAfter)
+        head += "Connection: close\r\n";
+    head += "\r\n";
+    startWriting(head, m_headRequest ? QByteArray() : reply.body, closeAfter, false);
+}
+
+void HttpConnection::startWriting(const QByteArray &head, const QByteArray &body, bool closeAfter, bool linger)
+{
+    m_state = State::Writing;
+    m_readNotifier->setEnabled(false);
+    m_outHead = head;
+    m_outBody = body;
+    m_written = 0;
+    m_closeAfterReply = closeAfter;
+    m_lingerAfterReply = linger;
+    m_timer.start(m_limits.idleTimeoutMs);
+    flush();
+}
+
+void HttpConnection::writable()
+{
+    flush();
+}
+
+void HttpConnection::flush()
+{
+    const qint64 total = m_outHead.size() + m_outBody.size();
+    while (m_written < total) {
+        const bool inHead = m_written < m_outHead.size();
+        const char *data = inHead ? m_outHead.constData() + m_written : m_outBody.constData() + (m_written - m_outHead.size());
+        const qint64 size = inHead ? m_outHead.size() - m_written : total - m_written;
+        const ssize_t n = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL);
+        if (n > 0) {
+            m_written += n;
+            m_timer.start(m_limits.idleTimeoutMs);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            m_writeNotifier->setEnabled(true);
+            return;
+        }
+        close();
+        return;
+    }
+    m_writeNotifier->setEnabled(false);
+    m_outHead = QByteArray();
+    m_outBody = QByteArray();
+    if (!m_closeAfterReply) {
+        waitForNextRequest();
+        return;
+    }
+    if (!m_lingerAfterReply || m_peerDone) {
+        close();
+        return;
+    }
+    // The reply is out; what the client still sends is read and dropped until it stops, the
+    // bytes or the time run out, so it gets to read the reply instead of a reset.
+    ::shutdown(m_fd, SHUT_WR);
+    m_state = State::Lingering;
+    m_discarded = 0;
+    m_timer.start(lingerMs);
+    m_readNotifier->setEnabled(true);
+}
+
+void HttpConnection::waitForNextRequest()
+{
+    m_state = State::Head;
+    m_target.clear();
+    m_request = HttpRequest();
+    m_timer.start(m_limits.idleTimeoutMs);
+    process();
+    if (m_state == State::Head && m_peerDone) {
+        close();
+        return;
+    }
+    if (m_state != State::Handling && m_state != State::Writing && m_state != State::Closed)
+        m_readNotifier->setEnabled(!m_peerDone);
+}

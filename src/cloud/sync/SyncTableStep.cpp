@@ -1,0 +1,159 @@
+#include "cloud/sync/SyncTableStep.h"
+
+namespace SyncTable {
+
+QString stampOf(const QJsonObject &row)
+{
+    return row.value(QLatin1StringView("updated_at")).toString();
+}
+
+QString rowId(const QJsonObject &row)
+{
+    const QString text = row.value(QLatin1StringView("id")).toString();
+    return text.isEmpty() ? QString() : RowCoding::idKey(text);
+}
+
+QList<std::pair<QString, QString>> readListing(const QJsonValue &reply)
+{
+    if (!reply.isArray())
+        throw CloudDecodingError(u"Expected an array of rows."_s);
+    const QJsonArray array = reply.toArray();
+    QList<std::pair<QString, QString>> listing;
+    listing.reserve(array.size());
+    for (const QJsonValue &value : array) {
+        const QJsonObject row = value.toObject();
+        const QString id = rowId(row);
+        if (id.isEmpty())
+            throw CloudDecodingError(u"A listed row has no id."_s);
+        listing.append({id, stampOf(row)});
+    }
+    return listing;
+}
+
+QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ctx, QString table, QString query)
+{
+    QJsonValue reply = co_await client.selectJSON(std::move(table), std::move(query));
+    ctx->check();
+    co_return reply;
+}
+
+QCoro::Task<> list(SyncStore &store, SupabaseClient &client, SyncSteps::Context ctx, QString table, QString account,
+    QString order, State *state)
+{
+    QString query = u"select=id,updated_at&account_id=eq."_s + account;
+    if (!order.isEmpty())
+        query += u"&order="_s + order;
+    const QJsonValue reply = co_await selectRows(client, ctx, table, query);
+    state->listing = readListing(reply);
+    state->listed.reserve(state->listing.size());
+    for (const auto &[id, stamp] : std::as_const(state->listing))
+        state->listed.insert(id, stamp);
+    state->known = store.pulledStamps(table);
+}
+
+QCoro::Task<> pushDeletions(
+    SupabaseClient &client, SyncStore &store, SyncSteps::Context ctx, QString table, State *state)
+{
+    const QSet<QString> deleted = store.deletedIDs(table);
+    for (const QString &text : deleted) {
+        const QUuid id = QUuid::fromString(text);
+        if (id.isNull())
+            continue;
+        std::exception_ptr failure;
+        try {
+            co_await client.deleteRow(table, id);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        ctx->check();
+        if (failure) {
+            if (!isServerRefusal(failure))
+                std::rethrow_exception(failure); // no reply: the pull would fail as well
+            state->left.add(u"delete "_s + text + u": "_s + syncErrorDescription(failure));
+            continue;
+        }
+        store.clearDeleted(table, {id});
+        qCInfo(syncLog).noquote() << u"🗑 deleted "_s + table + u' ' + text;
+    }
+}
+
+QCoro::Task<Sent> sendRows(SupabaseClient &client, QByteArray body, QString table, QStringList columns)
+{
+    Sent sent;
+    try {
+        sent.rows = co_await client.upsertRows(std::move(body), std::move(table), std::move(columns), true);
+    } catch (...) {
+        sent.failure = std::current_exception();
+    }
+    co_return sent;
+}
+
+namespace {
+void takeAnswer(const QJsonValue &rows, State *state)
+{
+    if (!rows.isArray())
+        return;
+    for (const QJsonValue &value : rows.toArray()) {
+        const QJsonObject row = value.toObject();
+        const QString id = rowId(row);
+        if (!id.isEmpty())
+            state->returned.insert(id, row);
+    }
+}
+} // namespace
+
+QCoro::Task<> sendGroup(SupabaseClient &client, SyncSteps::Context ctx, QString table, QStringList columns,
+    QList<Encoded> rows, State *state, QSet<QUuid> *taken)
+{
+    auto refused = [&](qsizetype i, const std::exception_ptr &error) {
+        const QString line = rows[i].name + u": "_s + syncErrorDescription(error);
+        qCWarning(syncLog).noquote() << u"❌ "_s + table + u" upsert "_s + line;
+        state->left.add(line);
+    };
+    qsizetype begin = 0;
+    while (begin < rows.size()) {
+        ctx->check();
+        qsizetype end = begin + 1;
+        qsizetype bytes = rows[begin].json.size() + 2;
+        while (end < rows.size() && end - begin < batchRows && bytes + rows[end].json.size() + 1 <= batchBytes)
+            bytes += rows[end++].json.size() + 1;
+
+        QByteArray body;
+        body.reserve(bytes);
+        body += '[';
+        for (qsizetype i = begin; i < end; ++i) {
+            if (i > begin)
+                body += ',';
+            body += rows[i].json;
+        }
+        body += ']';
+        const Sent batch = co_await sendRows(client, body, table, columns);
+        ctx->check();
+        if (!batch.failure) {
+            for (qsizetype i = begin; i < end; ++i)
+                taken->insert(rows[i].id);
+            takeAnswer(batch.rows, state);
+        } else if (!isRowRefusal(batch.failure)) {
+            std::rethrow_exception(batch.failure);
+        } else if (end - begin == 1) {
+            refused(begin, batch.failure);
+        } else {
+            for (qsizetype i = begin; i < end; ++i) {
+                const QByteArray one = '[' + rows[i].json + ']';
+                const Sent single = co_await sendRows(client, one, table, columns);
+                ctx->check();
+                if (!single.failure) {
+                    taken->insert(rows[i].id);
+                    takeAnswer(single.rows, state);
+                } else if (isRowRefusal(single.failure)) {
+                    refused(i, single.failure);
+                } else {
+                    std::rethrow_exception(single.failure);
+                }
+            }
+        }
+        begin = end;
+    }
+}
+
+} // namespace SyncTable

@@ -1,0 +1,433 @@
+#pragma once
+
+// The common step of a record table, as templates: each table's step is made from these in one of
+// the SyncSteps*.cpp files (split so that no translation unit instantiates every table).
+//
+// A step runs in five phases:
+//  1. list the account's rows as id and `updated_at` only, in the table's order;
+//  2. push the dirty records: a record with a base whose row is still on the server sends only the
+//     columns it changed; one whose row was pulled once and is gone was deleted elsewhere (the
+//     delete wins: the step names it and drops it); any other goes whole. Rows with the same
+//     column set go many to a request; the server answers with the rows as stored;
+//  3. delete on the server exactly the ids deleted here;
+//  4. fetch the full rows that are new or whose stamp changed since this device last pulled them
+//     (all rows at once when most are needed, as on a first run);
+//  5. merge: unchanged rows keep the local record, fetched or returned rows replace clean records
+//     and are merged field by field into dirty ones, rows gone from the server leave (unless the
+//     record is new here or was just pushed), and the stamps of what was merged are kept.
+
+#include "cloud/SupabaseClient.h"
+#include "cloud/SyncLog.h"
+#include "cloud/rows/RowCoding.h"
+#include "cloud/sync/SyncErrors.h"
+#include "cloud/sync/SyncMerge.h"
+#include "cloud/sync/SyncStepContext.h"
+#include "cloud/sync/SyncSteps.h"
+#include "cloud/sync/SyncStore.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+
+namespace SyncTable {
+
+using namespace Qt::Literals::StringLiterals;
+
+// How one record table differs from the others.
+struct Spec {
+    QString label; // the run's name for the step
+    QString uploadLine; // printed before the pushes ("⬆️ syncTasks: uploading "); empty: none
+    QString resultLine; // printed after the apply with the collection's size; empty: none
+    QString order; // the pull order ("completed_date.desc"); empty: the server's
+};
+
+template <typename Record>
+QString recordName(const Record &record)
+{
+    if constexpr (requires { record.planName; })
+        return record.planName;
+    else if constexpr (std::is_same_v<Record, CrewMember>) {
+        const QString name = (record.firstName + u' ' + record.lastName).trimmed();
+        return name.isEmpty() ? u"Unknown"_s : name;
+    } else if constexpr (std::is_same_v<Record, GuestProfile>)
+        return record.displayName();
+    else if constexpr (requires { QString(record.title); }) {
+        if (!record.title.trimmed().isEmpty())
+            return record.title;
+    }
+    return SyncMerge::idText(record.id);
+}
+
+// What a step could not finish; reported once the step has applied what it pulled.
+struct Leftovers {
+    QStringList problems;
+    void add(const QString &what) { problems.append(what); }
+    void throwIfAny() const
+    {
+        if (!problems.isEmpty())
+            throw SyncStepError(problems.join(u"; "_s));
+    }
+};
+
+// What the phases of one step hand on to each other.
+struct State {
+    QList<std::pair<QString, QString>> listing; // the server's (id, stamp) in its order
+    QHash<QString, QString> listed; // id -> stamp
+    QHash<QString, QString> known; // id -> stamp as this device last pulled the row
+    QHash<QString, QJsonObject> returned; // rows the server answered pushes with, by id
+    QSet<QString> pushed; // ids the server took during this step
+    QSet<QString> goneOnServer; // dirty records whose row was deleted elsewhere
+    Leftovers left;
+};
+
+QString stampOf(const QJsonObject &row);
+QString rowId(const QJsonObject &row);
+// The listing reply as (id, stamp) pairs; throws CloudDecodingError for another shape.
+QList<std::pair<QString, QString>> readListing(const QJsonValue &reply);
+
+QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ctx, QString table, QString query);
+
+// Phase 1: the server's ids and stamps, and the stamps this device kept.
+QCoro::Task<> list(SyncStore &store, SupabaseClient &client, SyncSteps::Context ctx, QString table, QString account,
+    QString order, State *state);
+
+// Phase 3: deletes on the server exactly the ids recorded as deleted here, clearing each mark once
+// the server has confirmed. A refused delete keeps its mark and is noted; the step goes on, and the
+// mark keeps the pulled row out of the collection.
+QCoro::Task<> pushDeletions(
+    SupabaseClient &client, SyncStore &store, SyncSteps::Context ctx, QString table, State *state);
+
+// One upsert request; its outcome as a value (a task cannot hand back an exception_ptr by throwing
+// through a batch loop).
+struct Sent {
+    std::exception_ptr failure;
+    QJsonValue rows;
+};
+QCoro::Task<Sent> sendRows(SupabaseClient &client, QByteArray body, QString table, QStringList columns);
+
+// Rows per upsert request, and the most bytes one request body may carry (the server refuses
+// larger bodies; a body cut at this size stays far below its limit).
+constexpr qsizetype batchRows = 500;
+constexpr qsizetype batchBytes = 2 * 1024 * 1024;
+
+// One request's worth of rows to push and the records they stand for.
+struct Encoded {
+    QUuid id;
+    QString name;
+    QByteArray json;
+};
+
+// Sends one group of rows that name the same columns, many to a request. When the server refuses
+// a batch, its rows go again one at a time, so that one bad row does not hold back the others; a
+// row the server refuses keeps its mark and is noted. A failure that is not about the rows (no
+// reply, the session, an overloaded server) ends the push with that error. The ids the server
+// took are added to `taken`; its answer rows to the state.
+QCoro::Task<> sendGroup(SupabaseClient &client, SyncSteps::Context ctx, QString table, QStringList columns,
+    QList<Encoded> rows, State *state, QSet<QUuid> *taken);
+
+// Clears the dirty marks of the records whose push the server took and that the store still holds
+// exactly as they were pushed. A record edited while its push was on the way keeps its mark (and
+// its base) and goes again next run.
+template <typename Record>
+void clearPushed(SyncStore &store, const QString &table, const QList<Record> &pushed)
+{
+    if (pushed.isEmpty())
+        return;
+    SyncCollection<Record> &collection = store.records<Record>(table);
+    QList<QUuid> clear;
+    for (const Record &record : pushed) {
+        const Record *now = collection.find(record.id);
+        if (!now)
+            continue; // deleted meanwhile: its deletion mark speaks for it
+        if (encodeJSON(*now).value_or(QByteArray()) == encodeJSON(record).value_or(QByteArray()))
+            clear.append(record.id);
+    }
+    store.clearDirty(table, clear);
+}
+
+// Phase 2: pushes the dirty records (`only`, when given, limits them to those ids).
+template <typename Record>
+QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Context ctx, QString table, Spec spec,
+    QString userID, QString account, State *state, std::optional<QSet<QString>> only = std::nullopt)
+{
+    const QSet<QString> dirty = only ? *only : store.dirtyIDs(table);
+    if (dirty.isEmpty())
+        co_return;
+    const QList<Record> snapshot = store.read<Record>(table);
+    QMap<QString, QList<Encoded>> groups; // by the columns they name, joined; "": whole rows
+    QHash<QUuid, Record> sentVersion;
+    QList<Record> unchanged; // dirty only in fields that have no column: nothing to send
+    qsizetype count = 0;
+    for (const Record &record : snapshot) {
+        const QString id = SyncMerge::idText(record.id);
+        if (!dirty.contains(id))
+            continue;
+        ++count;
+        const std::optional<QByteArray> base = store.base(table, record.id);
+        const bool onServer = state->listed.contains(id);
+        if (base && !onServer && state->known.contains(id)) {
+            state->goneOnServer.insert(id);
+            const QString line = recordName(record) + u": deleted on the server, so the changes made here were dropped"_s;
+            qCWarning(syncLog).noquote() << u"❌ "_s + table + u' ' + line;
+            state->left.add(line);
+            continue;
+        }
+        auto row = toRow(record, userID, account);
+        std::optional<QJsonObject> object;
+        QString why;
+        if (!row)
+            why = row.error().message();
+        else if (!(object = SyncMerge::rowObject(*row)))
+            why = u"the row cannot be written as JSON"_s;
+        if (!object) {
+            const QString line = recordName(record) + u" not sent: "_s + why;
+            qCWarning(syncLog).noquote() << u"❌ "_s + table + u' ' + line;
+            state->left.add(line);
+            continue;
+        }
+        QStringList columns;
+        if (base && onServer) {
+            const std::optional<Record> baseRecord = SyncMerge::decodeStored<Record>(*base);
+            const std::optional<QJsonObject> baseObject
+                = baseRecord ? SyncMerge::recordObject(*baseRecord, userID, account) : std::nullopt;
+            if (baseObject) {
+                columns = SyncMerge::changedColumns(*object, *baseObject);
+                if (SyncMerge::onlyKeyColumns(columns)) {
+                    unchanged.append(record);
+                    continue;
+                }
+                *object = SyncMerge::restrictTo(*object, columns);
+            }
+        }
+        groups[columns.join(u',')].append(
+            {record.id, recordName(record), QJsonDocument(*object).toJson(QJsonDocument::Compact)});
+        sentVersion.insert(record.id, record);
+    }
+    if (!spec.uploadLine.isEmpty() && count > 0)
+        qCInfo(syncLog).noquote() << spec.uploadLine + u"%1/%2"_s.arg(count).arg(snapshot.size());
+
+    QSet<QUuid> taken;
+    std::exception_ptr failure;
+    for (auto it = groups.begin(); it != groups.end() && !failure; ++it) {
+        const QStringList columns = it.key().isEmpty() ? QStringList() : it.key().split(u',');
+        const QList<Encoded> rows = it.value();
+        try {
+            co_await sendGroup(client, ctx, table, columns, rows, state, &taken);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    // Also when cut off by the time-out: what reached the server is done, so the next run goes on
+    // from there instead of starting over.
+    QList<Record> pushed = unchanged;
+    for (const QUuid &id : std::as_const(taken)) {
+        if (const auto sent = sentVersion.constFind(id); sent != sentVersion.cend())
+            pushed.append(*sent);
+        state->pushed.insert(SyncMerge::idText(id));
+    }
+    clearPushed(store, table, pushed);
+    ctx->check();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// Phase 4: the full rows that are new or changed on the server since this device last pulled them,
+// by id. Rows just returned by a push need no fetch; neither do rows deleted here.
+template <typename Record>
+QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, SupabaseClient &client,
+    SyncSteps::Context ctx, QString table, QString account, QString order, const State *state)
+{
+    const QSet<QString> deleted = store.deletedIDs(table);
+    QSet<QString> local;
+    for (const Record &record : store.read<Record>(table))
+        local.insert(SyncMerge::idText(record.id));
+    QStringList wanted;
+    for (const auto &[id, stamp] : state->listing) {
+        if (deleted.contains(id) || state->returned.contains(id))
+            continue;
+        if (stamp.isEmpty() || !local.contains(id) || state->known.value(id) != stamp)
+            wanted.append(id);
+    }
+    QHash<QString, QJsonObject> rows;
+    if (wanted.isEmpty())
+        co_return rows;
+
+    auto take = [&rows](const QJsonValue &reply) {
+        if (!reply.isArray())
+            throw CloudDecodingError(u"Expected an array of rows."_s);
+        for (const QJsonValue &value : reply.toArray()) {
+            const QJsonObject row = value.toObject();
+            const QString id = rowId(row);
+            if (!id.isEmpty())
+                rows.insert(id, row);
+        }
+    };
+    // Most rows wanted (a first run, another user's copy, a damaged copy): one select of them all.
+    if (wanted.size() > 1000 && wanted.size() * 2 > state->listing.size()) {
+        QString query = u"account_id=eq."_s + account;
+        if (!order.isEmpty())
+            query += u"&order="_s + order;
+        const QJsonValue reply = co_await selectRows(client, ctx, table, query);
+        take(reply);
+        co_return rows;
+    }
+    constexpr qsizetype perRequest = 100;
+    for (qsizetype begin = 0; begin < wanted.size(); begin += perRequest) {
+        const QString query = u"account_id=eq."_s + account + u"&id=in.("_s
+            + wanted.mid(begin, perRequest).join(u',') + u')';
+        const QJsonValue reply = co_await selectRows(client, ctx, table, query);
+        take(reply);
+    }
+    co_return rows;
+}
+
+// Phase 5: the collection as it stands now with the pulled rows merged in, in the server's order
+// (records new here after those). Moves the bases of merged dirty records and keeps the stamps.
+template <typename Record, typename Row>
+QList<Record> merge(SyncStore &store, const QString &table, const State &state,
+    const QHash<QString, QJsonObject> &fetched, const QString &userID, const QString &account)
+{
+    const QList<Record> &current = store.read<Record>(table);
+    QHash<QString, qsizetype> localIndex;
+    localIndex.reserve(current.size());
+    for (qsizetype i = current.size() - 1; i >= 0; --i)
+        localIndex.insert(SyncMerge::idText(current[i].id), i); // of duplicates, the first in order
+    const QSet<QString> dirty = store.dirtyIDs(table);
+    const QSet<QString> deleted = store.deletedIDs(table);
+
+    QList<Record> result;
+    result.reserve(state.listing.size() + dirty.size());
+    QSet<QString> placed;
+    QList<std::pair<QUuid, QByteArray>> newBases;
+    QList<std::pair<QString, QString>> stamps; // what changes in the kept stamps
+    QHash<QString, QString> keptStamps = state.known;
+
+    auto rowFor = [&](const QString &id) -> const QJsonObject * {
+        const auto f = fetched.constFind(id);
+        if (f != fetched.cend())
+            return &*f;
+        const auto r = state.returned.constFind(id);
+        return r == state.returned.cend() ? nullptr : &*r;
+    };
+    auto stampRow = [&](const QString &id, const QString &stamp) {
+        if (keptStamps.value(id) != stamp) {
+            keptStamps.insert(id, stamp);
+            stamps.append({id, stamp});
+        }
+    };
+    // Places the record of `id`: the local one, the pulled row converted, or both merged.
+    auto place = [&](const QString &id, const QString &listedStamp) {
+        if (placed.contains(id) || deleted.contains(id))
+            return;
+        const auto found = localIndex.constFind(id);
+        const Record *local = found == localIndex.cend() ? nullptr : &current[*found];
+        const QJsonObject *object = rowFor(id);
+        if (!object) {
+            if (local) {
+                placed.insert(id);
+                result.append(*local);
+                if (!listedStamp.isEmpty())
+                    stampRow(id, listedStamp);
+            }
+            return;
+        }
+        auto row = Row::fromJSON(QJsonValue(*object), JsonCoding::cloud());
+        if (!row)
+            throw CloudDecodingError(u"[%1] %2"_s.arg(id, row.error().message()));
+        placed.insert(id);
+        if (local && dirty.contains(id)) {
+            // Work here that has not reached the server: merged field by field against its base.
+            const std::optional<QByteArray> base = store.base(table, local->id);
+            const std::optional<Record> baseRecord
+                = base ? SyncMerge::decodeStored<Record>(*base) : std::optional<Record>();
+            std::optional<Record> merged;
+            if (baseRecord)
+                merged = SyncMerge::mergeRecord<Record, Row>(*local, *baseRecord, *row, userID, account);
+            result.append(merged ? *merged : *local);
+            if (const std::optional<Record> pulled = SyncMerge::convert<Record>(*row, local)) {
+                if (const std::optional<QByteArray> json = encodeJSON(*pulled))
+                    newBases.append({local->id, *json});
+            }
+        } else if (std::optional<Record> record = SyncMerge::convert<Record>(*row, local)) {
+            result.append(std::move(*record));
+        } else if (local) {
+            result.append(*local); // unreadable row: keep what this device has
+        } else {
+            placed.remove(id);
+            return;
+        }
+        stampRow(id, stampOf(*object));
+    };
+
+    for (const auto &[id, stamp] : state.listing)
+        place(id, stamp);
+    // Rows pushed during this step that the listing (taken before the push) did not hold yet.
+    for (auto it = state.returned.cbegin(); it != state.returned.cend(); ++it)
+        place(it.key(), QString());
+    for (const Record &record : current) {
+        const QString id = SyncMerge::idText(record.id);
+        if (placed.contains(id) || deleted.contains(id))
+            continue;
+        const bool isDirty = dirty.contains(id);
+        const bool hasBase = isDirty && store.base(table, record.id).has_value();
+        // Gone from the server: deleted elsewhere, unless it is new here (dirty without a base, or
+        // never pulled) or the server took it during this step. A dirty record with a base whose
+        // row was pulled before was deleted elsewhere while it was edited here: the delete wins.
+        const bool newHere = (isDirty && !hasBase) || (isDirty && !state.known.contains(id));
+        if (newHere || state.pushed.contains(id)) {
+            placed.insert(id);
+            result.append(record);
+        } else if (isDirty && !state.goneOnServer.contains(id)) {
+            qCWarning(syncLog).noquote() << u"❌ "_s + table + u' ' + recordName(record)
+                    + u": deleted on the server, so the changes made here were dropped"_s;
+        }
+    }
+    // Stamps of rows that left.
+    for (auto it = state.known.cbegin(); it != state.known.cend(); ++it) {
+        if (!state.listed.contains(it.key()) && !state.returned.contains(it.key()))
+            stamps.append({it.key(), QString()});
+    }
+    for (const auto &[id, base] : std::as_const(newBases))
+        store.setBase(table, id, base);
+    // Records dropped because the server deleted them lose their marks with them.
+    QList<QUuid> dropped;
+    for (const Record &record : current) {
+        const QString id = SyncMerge::idText(record.id);
+        if (!placed.contains(id) && dirty.contains(id))
+            dropped.append(record.id);
+    }
+    store.clearDirty(table, dropped);
+    store.writePulledStamps(table, stamps, false);
+    return result;
+}
+
+// The common step: list, push, delete, fetch, merge, apply.
+template <typename Record, typename Row>
+QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Context ctx, Spec spec, QString userID,
+    QString account, std::function<void(const QList<Record> &)> afterApply = {})
+{
+    const QString table = QString(Row::tableName);
+    State state;
+    co_await list(store, client, ctx, table, account, spec.order, &state);
+    co_await pushDirty<Record>(store, client, ctx, table, spec, userID, account, &state);
+    co_await pushDeletions(client, store, ctx, table, &state);
+    const QHash<QString, QJsonObject> fetched
+        = co_await fetchChanged<Record>(store, client, ctx, table, account, spec.order, &state);
+
+    // From here to the apply nothing awaits: no edit can fall between the merge and the apply.
+    QList<Record> merged = merge<Record, Row>(store, table, state, fetched, userID, account);
+    store.records<Record>(table).applyPulled(merged);
+    if (!spec.resultLine.isEmpty())
+        qCInfo(syncLog).noquote() << spec.resultLine + QString::number(merged.size());
+    if (afterApply)
+        afterApply(merged);
+    state.left.throwIfAny();
+}
+
+} // namespace SyncTable

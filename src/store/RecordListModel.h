@@ -1,0 +1,504 @@
+#pragma once
+
+#include "model/JsonWriter.h"
+#include "store/RecordListModelBase.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <QVariant>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <type_traits>
+
+// Records whose operator== compares every field: equal records are known to have equal JSON forms
+// without encoding them. Records that compare by id alone (documents, contacts, equipment,
+// bunkering) or have no equality are compared by their JSON forms.
+template <typename T>
+inline constexpr bool comparesAllFields = false;
+
+// The JSON text stored for a record in the local copy. Everything the record holds is kept: bytes
+// still embedded in a record have not reached a file (a failed write leaves them there), so they
+// must not be dropped. Record types with content that has another home specialise this.
+template <typename T>
+std::optional<QByteArray> storedJSON(const T &record)
+{
+    return encodeJSON(record);
+}
+
+// The records of one synchronised collection, as a Qt list model.
+//
+// It owns the records in their order, an index by id, and the bookkeeping of their rows in the
+// local copy (one row per record under a slot that stays with the record while it is edited, so
+// an edit writes one row). Every edit goes through it and tells views exactly which rows moved:
+// add() inserts one row, update() and modify() change one row in place, remove() removes one, and
+// assign() — a whole new list, as a pull or an import gives — works out the removals, moves,
+// insertions and changed rows so that views keep their scroll position and selection.
+//
+// After each edit the change hook hears which records changed (with their previous versions) and
+// which were removed; the store marks them for the sync engine, writes the local copy and
+// schedules the push there. A one-record edit costs work proportional to that record, never to the
+// collection. Main thread only.
+template <typename T>
+class RecordListModel final : public RecordListModelBase {
+public:
+    struct Change {
+        QList<QUuid> changed; // new or with a different JSON form
+        QList<QUuid> removed; // ids no record of the collection has any longer
+        QList<T> previousOfChanged; // the old version of each changed record that had one
+        bool reordered = false; // the order changed: the local copy needs writing even so
+        bool isEmpty() const { return changed.isEmpty() && removed.isEmpty() && !reordered; }
+    };
+    using Hook = std::function<void(const Change &)>;
+
+    explicit RecordListModel(CollectionSpec spec, QObject *parent = nullptr)
+        : RecordListModelBase(std::move(spec), parent)
+    {
+    }
+
+    void setChangeHook(Hook hook) { m_hook = std::move(hook); }
+
+    // --- reading --------------------------------------------------------------------------------
+    const QList<T> &items() const { return m_items; }
+    const T &at(qsizetype row) const { return m_items.at(row); }
+    const T *find(const QUuid &id) const
+    {
+        const auto found = m_index.constFind(id);
+        return found == m_index.cend() ? nullptr : &m_items[*found];
+    }
+    qsizetype count() const override { return m_items.size(); }
+    QUuid idAt(qsizetype row) const override { return m_items.at(row).id; }
+    qsizetype rowOf(const QUuid &id) const override { return m_index.value(id, -1); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_items.size())
+            return {};
+        const T &record = m_items[index.row()];
+        switch (role) {
+        case IdRole:
+            return QVariant::fromValue(record.id);
+        case RecordRole:
+            return QVariant::fromValue(record);
+        case Qt::DisplayRole:
+            if constexpr (requires { QString(record.title); })
+                return record.title;
+            else if constexpr (requires { QString(record.name); })
+                return record.name;
+            else
+                return record.id.toString(QUuid::WithoutBraces);
+        default:
+            return {};
+        }
+    }
+
+    // --- edits ----------------------------------------------------------------------------------
+    // Appends a record (at `row` when given).
+    void add(T record, qsizetype row = -1)
+    {
+        if (row < 0 || row > m_items.size())
+            row = m_items.size();
+        const QUuid id = record.id;
+        beginInsertRows({}, int(row), int(row));
+        m_items.insert(row, std::move(record));
+        const qint64 slot = row == m_slots.size() ? m_nextSlot++ : -1;
+        m_slots.insert(row, slot);
+        if (slot < 0)
+            renumberSlots(); // a record inserted before others needs the later slotList moved
+        else
+            m_upserts.insert(slot);
+        reindexFrom(row);
+        endInsertRows();
+        finish(Change {{id}, {}, {}});
+    }
+
+    // Replaces the record with the same id in place; false when there is none. Nothing happens
+    // (no signal, no mark) when the record is unchanged.
+    bool update(const T &record)
+    {
+        const qsizetype row = rowOf(record.id);
+        if (row < 0)
+            return false;
+        replaceAt(row, record);
+        return true;
+    }
+
+    // Edits the record with `id` in place through `edit(T &)`; false when there is none.
+    template <typename Edit>
+    bool modify(const QUuid &id, Edit &&edit)
+    {
+        const qsizetype row = rowOf(id);
+        if (row < 0)
+            return false;
+        T copy = m_items[row];
+        edit(copy);
+        replaceAt(row, std::move(copy));
+        return true;
+    }
+
+    // Removes every record with `id`; false when there is none.
+    bool remove(const QUuid &id)
+    {
+        bool any = false;
+        for (qsizetype row = m_items.size() - 1; row >= 0; --row) {
+            if (m_items[row].id != id)
+                continue;
+            beginRemoveRows({}, int(row), int(row));
+            m_deletes.insert(m_slots[row]);
+            m_upserts.remove(m_slots[row]);
+            m_items.removeAt(row);
+            m_slots.removeAt(row);
+            any = true;
+            endRemoveRows();
+        }
+        if (!any)
+            return false;
+        rebuildIndex();
+        finish(Change {{}, {id}, {}});
+        return true;
+    }
+
+    // Replaces the collection with `next`: records are matched by id (the first unmatched record
+    // of an id with the first of the same id in `next`), changed ones compared the way the sync
+    // engine compares them, and views told of each removed, moved, inserted and changed row.
+    void assign(QList<T> next)
+    {
+        Change change;
+        const qsizetype oldCount = m_items.size();
+
+        // Which old row each new record takes (-1: a new record).
+        QList<qsizetype> source(next.size(), -1);
+        qsizetype prefix = 0;
+        const qsizetype common = std::min(oldCount, next.size());
+        while (prefix < common && m_items[prefix].id == next[prefix].id) {
+            source[prefix] = prefix;
+            ++prefix;
+        }
+        QList<bool> used(oldCount, false);
+        for (qsizetype i = 0; i < prefix; ++i)
+            used[i] = true;
+        if (prefix < oldCount || prefix < next.size()) {
+            QHash<QUuid, QList<qsizetype>> byId;
+            for (qsizetype j = prefix; j < oldCount; ++j)
+                byId[m_items[j].id].append(j);
+            for (qsizetype k = prefix; k < next.size(); ++k) {
+                auto found = byId.find(next[k].id);
+                if (found != byId.end() && !found->isEmpty()) {
+                    source[k] = found->takeFirst();
+                    used[source[k]] = true;
+                }
+            }
+        }
+
+        // 1. Removed rows, from the end.
+        QSet<QUuid> remaining;
+        bool anyRemoved = false;
+        for (qsizetype j = 0; j < oldCount; ++j)
+            anyRemoved = anyRemoved || !used[j];
+        if (anyRemoved) {
+            for (const T &record : next)
+                remaining.insert(record.id);
+            QSet<QUuid> reported;
+            for (qsizetype j = 0; j < oldCount; ++j) {
+                const QUuid id = m_items[j].id;
+                if (!used[j] && !remaining.contains(id) && !reported.contains(id)) {
+                    reported.insert(id);
+                    change.removed.append(id);
+                }
+            }
+            QList<qsizetype> oldRowNow(oldCount, -1); // where each kept old row stands after removal
+            qsizetype kept = 0;
+            for (qsizetype j = 0; j < oldCount; ++j) {
+                if (used[j])
+                    oldRowNow[j] = kept++;
+            }
+            for (qsizetype end = oldCount - 1; end >= 0;) {
+                if (used[end]) {
+                    --end;
+                    continue;
+                }
+                qsizetype begin = end;
+                while (begin > 0 && !used[begin - 1])
+                    --begin;
+                beginRemoveRows({}, int(begin), int(end));
+                for (qsizetype j = begin; j <= end; ++j) {
+                    m_deletes.insert(m_slots[j]);
+                    m_upserts.remove(m_slots[j]);
+                }
+                m_items.remove(begin, end - begin + 1);
+                m_slots.remove(begin, end - begin + 1);
+                endRemoveRows();
+                end = begin - 1;
+            }
+            for (qsizetype &s : source) {
+                if (s >= 0)
+                    s = oldRowNow[s];
+            }
+        }
+
+        // 2. Kept rows in their new order.
+        QList<qsizetype> keptOrder; // current rows, in the order `next` wants them
+        keptOrder.reserve(m_items.size());
+        for (qsizetype s : std::as_const(source)) {
+            if (s >= 0)
+                keptOrder.append(s);
+        }
+        bool moved = false;
+        for (qsizetype i = 0; i < keptOrder.size() && !moved; ++i)
+            moved = keptOrder[i] != i;
+        if (moved) {
+            emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+            const QModelIndexList before = persistentIndexList();
+            QList<qsizetype> newRowOf(keptOrder.size());
+            for (qsizetype i = 0; i < keptOrder.size(); ++i)
+                newRowOf[keptOrder[i]] = i;
+            QModelIndexList after;
+            after.reserve(before.size());
+            for (const QModelIndex &index : before)
+                after.append(this->index(int(newRowOf[index.row()]), index.column()));
+            QList<T> items;
+            QList<qint64> slotList;
+            items.reserve(keptOrder.size());
+            slotList.reserve(keptOrder.size());
+            for (qsizetype i : std::as_const(keptOrder)) {
+                items.append(std::move(m_items[i]));
+                slotList.append(m_slots[i]);
+            }
+            m_items = std::move(items);
+            m_slots = std::move(slotList);
+            changePersistentIndexList(before, after);
+            emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        }
+
+        // 3. New records, in order; each run of them in one insertion.
+        for (qsizetype k = 0; k < next.size();) {
+            if (source[k] >= 0) {
+                ++k;
+                continue;
+            }
+            qsizetype end = k;
+            while (end + 1 < next.size() && source[end + 1] < 0)
+                ++end;
+            beginInsertRows({}, int(k), int(end));
+            for (qsizetype i = k; i <= end; ++i) {
+                m_items.insert(i, next[i]);
+                m_slots.insert(i, -1);
+                change.changed.append(next[i].id);
+            }
+            endInsertRows();
+            k = end + 1;
+        }
+
+        // 4. Changed records, then the new contents and their slotList.
+        QList<qsizetype> changedRows;
+        for (qsizetype k = 0; k < next.size(); ++k) {
+            if (source[k] < 0)
+                continue;
+            if (!sameRecord(m_items[k], next[k])) {
+                change.changed.append(next[k].id);
+                change.previousOfChanged.append(m_items[k]);
+                m_upserts.insert(m_slots[k]);
+                changedRows.append(k);
+            }
+        }
+        m_items = std::move(next);
+        change.reordered = moved || m_replaceAll;
+        assignSlots();
+        change.reordered = change.reordered || m_replaceAll;
+        rebuildIndex();
+        for (qsizetype i = 0; i < changedRows.size();) {
+            qsizetype end = i;
+            while (end + 1 < changedRows.size() && changedRows[end + 1] == changedRows[end] + 1)
+                ++end;
+            emit dataChanged(index(int(changedRows[i])), index(int(changedRows[end])));
+            i = end + 1;
+        }
+        finish(std::move(change));
+    }
+
+    // --- the local copy -------------------------------------------------------------------------
+    // Takes records just read from the local copy under `key`, with their slotList; no hook.
+    void setStored(QList<T> items, QList<qint64> slotList, const QString &key)
+    {
+        beginResetModel();
+        m_items = std::move(items);
+        m_slots = std::move(slotList);
+        m_upserts.clear();
+        m_deletes.clear();
+        m_replaceAll = false;
+        m_nextSlot = m_slots.isEmpty() ? 1 : m_slots.last() + 1;
+        m_storedKey = key;
+        rebuildIndex();
+        endResetModel();
+        emit recordsChanged();
+    }
+
+    void clear() override
+    {
+        beginResetModel();
+        m_items.clear();
+        m_slots.clear();
+        m_index.clear();
+        m_upserts.clear();
+        m_deletes.clear();
+        m_replaceAll = false;
+        m_storedKey.clear();
+        endResetModel();
+        emit recordsChanged();
+    }
+
+    std::optional<LocalCacheDatabase::Write> pendingWrite(const QString &key, int *unencodable) const override
+    {
+        LocalCacheDatabase::Write write;
+        write.key = key;
+        write.replaceAll = m_replaceAll || key != m_storedKey;
+        if (!write.replaceAll && m_upserts.isEmpty() && m_deletes.isEmpty())
+            return std::nullopt;
+        if (!write.replaceAll)
+            write.deletes = QList<qint64>(m_deletes.begin(), m_deletes.end());
+        if (write.replaceAll) {
+            for (qsizetype i = 0; i < m_items.size(); ++i)
+                appendRow(write, i, unencodable);
+        } else {
+            for (qint64 slot : m_upserts) {
+                const qsizetype row = rowOfSlot(slot);
+                if (row >= 0)
+                    appendRow(write, row, unencodable);
+            }
+        }
+        return write;
+    }
+    void markWritten(const QString &key) override
+    {
+        m_upserts.clear();
+        m_deletes.clear();
+        m_replaceAll = false;
+        m_storedKey = key;
+    }
+    QString storedKey() const override { return m_storedKey; }
+
+private:
+    static bool sameRecord(const T &before, const T &after)
+    {
+        if constexpr (comparesAllFields<T>) {
+            if (before == after)
+                return true;
+        }
+        // A record that cannot be encoded compares as empty, as the dirty tracker does.
+        return encodeJSON(before).value_or(QByteArray()) == encodeJSON(after).value_or(QByteArray());
+    }
+
+    void replaceAt(qsizetype row, T record)
+    {
+        if (sameRecord(m_items[row], record))
+            return;
+        Change change;
+        change.changed.append(record.id);
+        change.previousOfChanged.append(std::move(m_items[row]));
+        m_items[row] = std::move(record);
+        m_upserts.insert(m_slots[row]);
+        emit dataChanged(index(int(row)), index(int(row)));
+        finish(std::move(change));
+    }
+
+    void finish(Change change)
+    {
+        emit recordsChanged();
+        if (m_hook && !change.isEmpty())
+            m_hook(change);
+    }
+
+    void appendRow(LocalCacheDatabase::Write &write, qsizetype row, int *unencodable) const
+    {
+        if (std::optional<QByteArray> json = storedJSON(m_items[row]))
+            write.upserts.append({m_slots[row], std::move(*json)});
+        else if (unencodable)
+            ++*unencodable; // its previous row, if any, stays as it was
+    }
+
+    // Rows are read back in slot order: slotList must rise along the list. Rows that kept their
+    // record keep their slot; new rows take fresh ones, and a new order renumbers everything.
+    void assignSlots()
+    {
+        bool ordered = true;
+        qint64 last = 0;
+        for (qsizetype i = 0; i < m_slots.size(); ++i) {
+            if (m_slots[i] < 0) {
+                // A new row between kept ones takes a slot only when it fits in order.
+                continue;
+            }
+            if (m_slots[i] <= last) {
+                ordered = false;
+                break;
+            }
+            last = m_slots[i];
+        }
+        if (ordered) {
+            // New rows at the end take fresh slotList; new rows anywhere else need a renumbering.
+            qsizetype firstNew = -1;
+            for (qsizetype i = 0; i < m_slots.size(); ++i) {
+                if (m_slots[i] < 0) {
+                    firstNew = i;
+                    break;
+                }
+            }
+            bool onlyAtEnd = firstNew < 0
+                || std::all_of(m_slots.begin() + firstNew, m_slots.end(), [](qint64 s) { return s < 0; });
+            if (onlyAtEnd) {
+                for (qsizetype i = std::max<qsizetype>(firstNew, 0); firstNew >= 0 && i < m_slots.size(); ++i) {
+                    m_slots[i] = m_nextSlot++;
+                    m_upserts.insert(m_slots[i]);
+                }
+                return;
+            }
+        }
+        renumberSlots();
+    }
+
+    void renumberSlots()
+    {
+        for (qint64 &slot : m_slots)
+            slot = m_nextSlot++;
+        m_upserts.clear();
+        m_deletes.clear();
+        m_replaceAll = true;
+    }
+
+    qsizetype rowOfSlot(qint64 slot) const
+    {
+        // Slots rise along the list.
+        const auto found = std::lower_bound(m_slots.begin(), m_slots.end(), slot);
+        return found != m_slots.end() && *found == slot ? found - m_slots.begin() : -1;
+    }
+
+    void rebuildIndex()
+    {
+        m_index.clear();
+        m_index.reserve(m_items.size());
+        for (qsizetype i = m_items.size() - 1; i >= 0; --i)
+            m_index.insert(m_items[i].id, i); // of duplicates, the first in order is found
+    }
+    void reindexFrom(qsizetype row)
+    {
+        if (row == m_items.size() - 1 && !m_index.contains(m_items[row].id)) {
+            m_index.insert(m_items[row].id, row);
+            return;
+        }
+        rebuildIndex();
+    }
+
+    QList<T> m_items;
+    QList<qint64> m_slots;
+    QHash<QUuid, qsizetype> m_index;
+    qint64 m_nextSlot = 1;
+    QSet<qint64> m_upserts;
+    QSet<qint64> m_deletes;
+    bool m_replaceAll = false;
+    QString m_storedKey; // the collection key the stored rows belong to; empty: none yet
+    Hook m_hook;
+};

@@ -1,0 +1,371 @@
+#include "CloudTestServer.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A plain blocking socket to the server, for sending what no HTTP library would.
+class RawClient {
+public:
+    explicit RawClient(const CloudTestServer &server)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(QUrl(server.baseUrl()).port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~RawClient()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RawClient(const RawClient &) = delete;
+    RawClient &operator=(const RawClient &) = delete;
+
+    bool connected() const { return m_fd >= 0; }
+    // False once the server no longer takes bytes (it closed or reset the connection).
+    bool send(const QByteArray &bytes)
+    {
+        for (qsizetype sent = 0; sent < bytes.size();) {
+            const ssize_t n = ::send(m_fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += n;
+        }
+        return true;
+    }
+    // Sends `total` filler bytes in pieces, stopping early when the server stops taking them.
+    qint64 stream(qint64 total, const QByteArray &piece)
+    {
+        qint64 sent = 0;
+        while (sent < total && send(piece))
+            sent += piece.size();
+        return sent;
+    }
+    void finishSending() { ::shutdown(m_fd, SHUT_WR); }
+    // Reads until `done` holds for what arrived, the server closes, or `ms` pass.
+    template <typename Done>
+    void readUntil(Done done, int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_closed && !done(m_received) && timer.elapsed() < ms) {
+            pollfd wait {m_fd, POLLIN, 0};
+            if (::poll(&wait, 1, int(qMax<qint64>(1, ms - timer.elapsed()))) <= 0)
+                break;
+            char buffer[65536];
+            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                m_closed = true;
+                break;
+            }
+            m_received.append(buffer, n);
+        }
+    }
+    // Complete replies received so far (head and the body its length announces).
+    static int replies(const QByteArray &bytes)
+    {
+        int count = 0;
+        qsizetype at = 0;
+        for (;;) {
+            const qsizetype end = bytes.indexOf("\r\n\r\n", at);
+            if (end < 0)
+                return count;
+            const QByteArray head = bytes.mid(at, end - at).toLower();
+            const qsizetype length = head.indexOf("content-length:");
+            const qint64 body = length < 0 ? 0 : head.mid(length + 15, head.indexOf('\r', length) - length - 15).trimmed().toLongLong();
+            if (bytes.size() < end + 4 + body)
+                return count;
+            ++count;
+            at = end + 4 + body;
+        }
+    }
+    // The status of the first reply, once it is complete (0 when none came within `ms`).
+    int status(int ms)
+    {
+        readUntil([](const QByteArray &bytes) { return replies(bytes) >= 1; }, ms);
+        return replies(m_received) >= 1 ? m_received.mid(9, 3).toInt() : 0;
+    }
+    int repliesWithin(int count, int ms)
+    {
+        readUntil([count](const QByteArray &bytes) { return replies(bytes) >= count; }, ms);
+        return replies(m_received);
+    }
+    // Whether the server closed the connection within `ms` (what it sent is kept).
+    bool closedWithin(int ms)
+    {
+        readUntil([](const QByteArray &) { return false; }, ms);
+        return m_closed;
+    }
+    const QByteArray &received() const { return m_received; }
+
+private:
+    int m_fd = -1;
+    bool m_closed = false;
+    QByteArray m_received;
+};
+
+// A figure of the server process from /proc: a line of its status file, in kB.
+qint64 statusKb(qint64 pid, const QByteArray &field)
+{
+    QFile file(u"/proc/%1/status"_s.arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// CPU time the process used so far, in clock ticks.
+qint64 cpuTicks(qint64 pid)
+{
+    QFile file(u"/proc/%1/stat"_s.arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.value(11).toLongLong() + fields.value(12).toLongLong(); // utime, stime
+}
+
+const QByteArray versionRequest = "GET /api/version HTTP/1.1\r\nHost: corvanta\r\n\r\n";
+
+} // namespace
+
+// The server under hostile and careless clients: what one connection can make it hold stays
+// bounded (read from its resident size), framing it cannot judge is refused, stalled connections
+// are closed, connections past the cap or the open-file limit are refused at once without the
+// server spinning, and a client that stops sending still gets its reply.
+class TestConnections : public QObject {
+    Q_OBJECT
+    CloudTestServer server {{u"--max-json-bytes"_s, u"65536"_s, u"--max-object-bytes"_s, u"1048576"_s}};
+
+private slots:
+    void initTestCase() { QVERIFY(server.start()); }
+
+    void refusedRequestsHoldNoMemory_data()
+    {
+        QTest::addColumn<QByteArrayList>("head");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("declared length far past the limit")
+            << QByteArrayList {"POST /rest/v1/maintenance_tasks HTTP/1.1\r\nHost: c\r\nContent-Length: 1000000000000\r\n\r\n"}
+            << 413 << false;
+        QTest::newRow("object past the limit")
+            << QByteArrayList {"POST /storage/v1/object/task_photos/a/b/c.jpg HTTP/1.1\r\nHost: c\r\n"
+                               "Content-Length: 300000000\r\n\r\n"}
+            << 413 << false;
+        QTest::newRow("length line sent apart from the rest")
+            << QByteArrayList {"POST /rest/v1/maintenance_tasks HTTP/1.1\r\nHost: c\r\nContent-Le",
+                   "ngth: 200000000\r\n", "Accept: */*\r\n\r\n"}
+            << 413 << false;
+        QTest::newRow("chunked body past the limit")
+            << QByteArrayList {"POST /rest/v1/maintenance_tasks HTTP/1.1\r\nHost: c\r\nTransfer-Encoding: chunked\r\n\r\n"}
+            << 413 << true;
+        QTest::newRow("endless head") << QByteArrayList {"GET /api/version HTTP/1.1\r\nHost: c\r\nX-Filler: "} << 431
+                                      << false;
+    }
+    void refusedRequestsHoldNoMemory()
+    {
+        QFETCH(QByteArrayList, head);
+        QFETCH(int, status);
+        QFETCH(bool, chunked);
+        const qint64 pid = server.processId();
+        const qint64 before = statusKb(pid, "VmHWM");
+        QVERIFY(before > 0);
+
+        RawClient client(server);
+        QVERIFY(client.connected());
+        for (const QByteArray &part : head) {
+            QVERIFY(client.send(part));
+            QThread::msleep(50);
+        }
+        // Body bytes, chunks, or header bytes without an end: the refusal comes as soon as the
+        // server can judge, and it stops taking bytes soon after, long before 200 MB.
+        const QByteArray piece = chunked ? "100000\r\n" + QByteArray(0x100000, 'x') + "\r\n" : QByteArray(0x100000, 'x');
+        QVERIFY(client.send(piece));
+        QCOMPARE(client.status(5000), status);
+        QVERIFY(client.received().contains("Connection: close"));
+        const qint64 sent = piece.size() + client.stream(200LL * 1024 * 1024, piece);
+        QVERIFY2(sent < 200LL * 1024 * 1024, "the server read all of it instead of closing");
+        QVERIFY(client.closedWithin(5000));
+
+        // Its peak resident size grew by far less than what was sent, and it serves on.
+        const qint64 after = statusKb(pid, "VmHWM");
+        QVERIFY2(after - before < 32 * 1024, qPrintable(u"peak resident size %1 kB -> %2 kB"_s.arg(before).arg(after)));
+        RawClient next(server);
+        QVERIFY(next.send(versionRequest));
+        QCOMPARE(next.status(5000), 200);
+    }
+
+    void ambiguousFramingIsRefusedAndClosed_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        QTest::newRow("length and chunked") << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: 5\r\n"
+                                                          "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n")
+                                            << 400;
+        QTest::newRow("two different lengths")
+            << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\n")
+            << 400;
+        QTest::newRow("blank before the colon")
+            << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length : 5\r\n\r\nhello") << 400;
+        QTest::newRow("folded header") << QByteArray("GET /api/version HTTP/1.1\r\nHost: c\r\nX-A: b\r\n c\r\n\r\n") << 400;
+        QTest::newRow("other transfer coding")
+            << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nTransfer-Encoding: gzip, chunked\r\n\r\n") << 501;
+        QTest::newRow("negative length")
+            << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: -1\r\n\r\n") << 400;
+        QTest::newRow("unknown version") << QByteArray("GET /api/version HTTP/2.0\r\nHost: c\r\n\r\n") << 505;
+    }
+    void ambiguousFramingIsRefusedAndClosed()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        RawClient client(server);
+        QVERIFY(client.send(request));
+        QCOMPARE(client.status(5000), status);
+        QVERIFY(client.closedWithin(5000));
+    }
+
+    void connectionsCarryRequestsAndHalfClosedClientsGetTheirReply()
+    {
+        // Two requests on one connection, the second in the same packet as the first.
+        RawClient kept(server);
+        QVERIFY(kept.send(versionRequest + versionRequest));
+        QCOMPARE(kept.repliesWithin(2, 5000), 2);
+        QCOMPARE(kept.received().count("HTTP/1.1 200 OK"), 2);
+        QVERIFY(!kept.closedWithin(200)); // kept open for more
+
+        // A chunked body is read whole.
+        RawClient chunked(server);
+        QVERIFY(chunked.send("POST /stub/owm/data/2.5/weather HTTP/1.1\r\nHost: c\r\nTransfer-Encoding: chunked\r\n\r\n"
+                             "3;ext=1\r\nabc\r\n2\r\nde\r\n0\r\nTrailer: x\r\n\r\n"));
+        QCOMPARE(chunked.status(5000), 405); // the stub takes GET only: the body was framed right
+
+        // The client sends its request and shuts its side: the reply still arrives.
+        RawClient halfClosed(server);
+        QVERIFY(halfClosed.send(versionRequest));
+        halfClosed.finishSending();
+        QCOMPARE(halfClosed.status(5000), 200);
+        QVERIFY(halfClosed.closedWithin(5000));
+        QVERIFY(halfClosed.received().contains("\"mandatory\":false"));
+    }
+
+    void stalledConnectionsAreClosed()
+    {
+        CloudTestServer quick {{u"--idle-timeout"_s, u"1"_s}};
+        QVERIFY(quick.start());
+        QElapsedTimer timer;
+        timer.start();
+        RawClient silent(quick);
+        RawClient trickling(quick);
+        RawClient stalledBody(quick);
+        QVERIFY(stalledBody.send("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: 100\r\n\r\n{\"id\""));
+        // A head that keeps arriving a byte at a time is still cut off at the deadline.
+        const QByteArray head = "GET /api/version HTTP/1.1\r\nHost: c\r\nX-Slow: ";
+        for (int i = 0; i < 30 && trickling.send(head.mid(i % head.size(), 1)); ++i)
+            QThread::msleep(100);
+        QVERIFY(silent.closedWithin(3000));
+        QVERIFY(trickling.closedWithin(3000));
+        QVERIFY(stalledBody.closedWithin(3000));
+        QVERIFY2(timer.elapsed() < 5000, "stalled connections were kept");
+        RawClient fresh(quick);
+        QVERIFY(fresh.send(versionRequest));
+        QCOMPARE(fresh.status(5000), 200);
+    }
+
+    void connectionsPastTheCapAreRefusedAtOnce()
+    {
+        CloudTestServer capped {{u"--max-connections"_s, u"4"_s}};
+        QVERIFY(capped.start());
+        std::vector<std::unique_ptr<RawClient>> idle;
+        for (int i = 0; i < 4; ++i)
+            idle.push_back(std::make_unique<RawClient>(capped));
+        QThread::msleep(200); // accepted
+        RawClient extra(capped);
+        QVERIFY(extra.send(versionRequest));
+        QCOMPARE(extra.status(2000), 503);
+        QVERIFY(extra.closedWithin(2000));
+
+        idle.pop_back();
+        QThread::msleep(200);
+        RawClient next(capped);
+        QVERIFY(next.send(versionRequest));
+        QCOMPARE(next.status(5000), 200);
+    }
+
+    // At the open-file limit the server neither spins nor keeps clients waiting, and serves again
+    // once descriptors are free.
+    void theOpenFileLimitIsWaitedOutQuietly()
+    {
+        CloudTestServer limited {{u"--max-connections"_s, u"1000"_s}};
+        limited.setChildSetup([] {
+            rlimit limit {64, 64};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
+        QVERIFY(limited.start());
+        std::vector<std::unique_ptr<RawClient>> held;
+        for (int i = 0; i < 100; ++i)
+            held.push_back(std::make_unique<RawClient>(limited));
+        QThread::msleep(500);
+        const qint64 pid = limited.processId();
+        const qint64 before = cpuTicks(pid);
+        QThread::msleep(1000);
+        const qint64 used = cpuTicks(pid) - before;
+        QVERIFY2(used < 30, qPrintable(u"%1 ticks of CPU in one second at the limit"_s.arg(used)));
+
+        // Connections it cannot take are refused rather than left waiting.
+        QElapsedTimer waited;
+        waited.start();
+        qsizetype refused = 0;
+        while (refused == 0 && waited.elapsed() < 5000)
+            refused = std::count_if(held.begin(), held.end(), [](const auto &client) { return client->closedWithin(1); });
+        QVERIFY(refused > 0);
+
+        held.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                RawClient client(limited);
+                return client.send(versionRequest) && client.status(2000) == 200;
+            }(),
+            10000);
+        QTRY_VERIFY(limited.log().contains("out of file descriptors"));
+    }
+
+    void anEmptyDatabaseFileIsRefused()
+    {
+        QTemporaryDir data;
+        QFile empty(data.filePath(u"cloud.sqlite3"_s));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        QProcess process;
+        process.start(serverBinary(), {u"--data"_s, data.path(), u"--port"_s, u"0"_s});
+        QVERIFY(process.waitForFinished(10000));
+        QVERIFY(process.exitCode() != 0);
+        QVERIFY2(process.readAllStandardError().contains("is empty (0 bytes), not a corvanta-cloud database"),
+            "no clear message");
+        QCOMPARE(QFileInfo(empty.fileName()).size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnections)
+#include "tst_connections.moc"

@@ -1,0 +1,164 @@
+// The record list model: row-level signals a view can follow, the id index, the local-copy rows it
+// writes, and — through the store — marks for exactly the records that changed.
+
+#include "StoreFixture.h"
+
+#include "store/RecordListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+MaintenanceTask task(const QString &title)
+{
+    MaintenanceTask t;
+    t.title = title;
+    return t;
+}
+QStringList titles(const RecordListModel<MaintenanceTask> &model)
+{
+    QStringList result;
+    for (const MaintenanceTask &t : model.items())
+        result.append(t.title);
+    return result;
+}
+} // namespace
+
+class TestRecordListModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void editsSignalTheRowsTheyTouch()
+    {
+        RecordListModel<MaintenanceTask> model({u"maintenance_tasks"_s, u"_tasks"_s, true});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+        const MaintenanceTask a = task(u"A"_s), b = task(u"B"_s), c = task(u"C"_s);
+        model.add(a);
+        model.add(b);
+        model.add(c);
+        QCOMPARE(inserted.size(), 3);
+        QCOMPARE(inserted.last().at(1).toInt(), 2);
+        QCOMPARE(model.rowOf(b.id), 1);
+        QCOMPARE(model.find(c.id)->title, u"C"_s);
+        QCOMPARE(model.index(1).data(RecordListModelBase::IdRole).value<QUuid>(), b.id);
+        QCOMPARE(model.index(1).data(Qt::DisplayRole).toString(), u"B"_s);
+
+        MaintenanceTask renamed = b;
+        renamed.title = u"B2"_s;
+        QVERIFY(model.update(renamed));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.last().at(0).toModelIndex().row(), 1);
+        QVERIFY(model.update(renamed)); // unchanged: no signal
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(model.modify(c.id, [](MaintenanceTask &t) { t.notes = u"n"_s; }));
+        QCOMPARE(changed.last().at(0).toModelIndex().row(), 2);
+        QVERIFY(!model.update(task(u"unknown"_s)));
+
+        QVERIFY(model.remove(a.id));
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(model.rowOf(renamed.id), 0);
+        QCOMPARE(model.rowOf(a.id), -1);
+        QCOMPARE(reset.size(), 0);
+    }
+
+    // A whole new list (a pull) keeps the rows views show: removals, a move, insertions and changed
+    // rows arrive as such, and a persistent index follows its record.
+    void assignWorksOutTheRowChanges()
+    {
+        RecordListModel<MaintenanceTask> model({u"maintenance_tasks"_s, u"_tasks"_s, true});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QList<MaintenanceTask> list;
+        for (const QString &title : {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s})
+            list.append(task(title));
+        model.assign(list);
+        const QPersistentModelIndex followD(model.index(3));
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        QList<MaintenanceTask> next {list[3], list[0], task(u"F"_s), list[2], list[4]}; // B gone, D moved
+        next[3].notes = u"edited"_s;
+        model.assign(next);
+        QCOMPARE(titles(model), QStringList({u"D"_s, u"A"_s, u"F"_s, u"C"_s, u"E"_s}));
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.last().at(0).toModelIndex().row(), 3);
+        QCOMPARE(followD.row(), 0);
+        QCOMPARE(model.rowOf(list[4].id), 4);
+    }
+
+    // Edits reach the local copy one row at a time; a new order rewrites the collection.
+    void localCopyRowsFollowTheRecords()
+    {
+        RecordListModel<MaintenanceTask> model({u"maintenance_tasks"_s, u"_tasks"_s, true});
+        model.setStored({}, {}, u"k"_s);
+        const MaintenanceTask a = task(u"A"_s), b = task(u"B"_s);
+        model.add(a);
+        model.add(b);
+        auto write = model.pendingWrite(u"k"_s, nullptr);
+        QVERIFY(write && !write->replaceAll);
+        QCOMPARE(write->upserts.size(), 2);
+        model.markWritten(u"k"_s);
+        QVERIFY(!model.pendingWrite(u"k"_s, nullptr));
+
+        model.modify(b.id, [](MaintenanceTask &t) { t.title = u"B2"_s; });
+        write = model.pendingWrite(u"k"_s, nullptr);
+        QCOMPARE(write->upserts.size(), 1);
+        QCOMPARE(write->upserts.first().slot, 2);
+        model.markWritten(u"k"_s);
+
+        model.remove(a.id);
+        write = model.pendingWrite(u"k"_s, nullptr);
+        QCOMPARE(write->deletes, QList<qint64>({1}));
+        QVERIFY(write->upserts.isEmpty());
+        model.markWritten(u"k"_s);
+
+        model.add(task(u"first"_s), 0);
+        QVERIFY(model.pendingWrite(u"k"_s, nullptr)->replaceAll);
+        QVERIFY(model.pendingWrite(u"other user"_s, nullptr)->replaceAll);
+    }
+
+    // Through the store: one edit marks that record with its previous version as the base, writes
+    // one row, and leaves every other record unmarked.
+    void aStoreEditMarksExactlyThatRecord()
+    {
+        StoreFixture f;
+        const Vessel vessel = f.addVessel();
+        QList<MaintenanceTask> tasks;
+        for (int i = 0; i < 5; ++i) {
+            MaintenanceTask t = task(u"Task %1"_s.arg(i));
+            t.vesselID = vessel.id;
+            tasks.append(t);
+        }
+        f.store->setTasks(tasks);
+        const QString table = u"maintenance_tasks"_s;
+        f.tracker->clearDirty(table, {tasks[0].id, tasks[1].id, tasks[2].id, tasks[3].id, tasks[4].id});
+
+        MaintenanceTask edited = tasks[2];
+        edited.notes = u"checked"_s;
+        f.store->updateTask(edited);
+        QCOMPARE(f.tracker->dirtyIDs(table), QSet<QString>({SyncDirtyTracker::idText(tasks[2].id)}));
+        QCOMPARE(f.tracker->base(table, tasks[2].id), encodeJSON(tasks[2]));
+        QCOMPARE(f.store->collection<MaintenanceTask>().find(tasks[2].id)->notes, u"checked"_s);
+
+        // The row and its mark are in the local copy: a restart sees both.
+        f.tracker = std::make_unique<SyncDirtyTracker>(f.defaults.get(), f.cache.get());
+        f.makeStore();
+        QCOMPARE(f.store->collection<MaintenanceTask>().find(tasks[2].id)->notes, u"checked"_s);
+        QCOMPARE(f.tracker->base(table, tasks[2].id), encodeJSON(tasks[2]));
+    }
+};
+
+QTEST_MAIN(TestRecordListModel)
+#include "tst_record_list_model.moc"
