@@ -174,7 +174,7 @@ void MenuBar::registerShellCommands()
         // Disabled until the update feature registers the command.
         auto *updates = new QAction(u"Check for Updates…"_s);
         updates->setEnabled(false);
-        shell.registerAction(checkForUpdatesCommand, updates, {ShellMenu::application, 2, 0});
+        shell.registerAction(checkForUpdatesCommand, updates, checkForUpdatesPlace);
     }
     add("shell/signOut", command(u"Sign Out"_s, key("Shift+Ctrl+Q"), this, [this] { signOut(); }),
         {ShellMenu::application, 2, 1});

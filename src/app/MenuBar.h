@@ -39,8 +39,9 @@ public:
         std::function<void()> appearanceChanged;
     };
 
-    // The command the update feature registers; disabled while none is registered.
+    // The command the update feature registers, and its place; disabled while none is registered.
     static inline const QString checkForUpdatesCommand = QStringLiteral("updater/checkForUpdates");
+    static constexpr MenuPlace checkForUpdatesPlace {ShellMenu::application, 2, 0};
 
     MenuBar(QMenuBar &bar, Shell &shell, UserDefaults &defaults, Actions actions, QObject *parent = nullptr);
 

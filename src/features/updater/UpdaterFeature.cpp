@@ -37,7 +37,7 @@ void UpdaterFeature::registerWith(Shell &shell)
 {
     AppUpdater &updater = m_updater ? *m_updater : applicationUpdater();
     auto *item = new QAction(u"Check for Updates…"_s);
-    if (!shell.registerAction(MenuBar::checkForUpdatesCommand, item, {ShellMenu::application, 2, 0}))
+    if (!shell.registerAction(MenuBar::checkForUpdatesCommand, item, MenuBar::checkForUpdatesPlace))
         return;
     // The updater connects the item, keeps its enabled state and shows its notices over the window.
     if (QWidget *window = shell.window())
