@@ -1,9 +1,13 @@
-// The shared table-to-PDF writer on a large export: 10,000 rows of a typical service-history
-// table, landscape, written to a temporary file. Reports pages per second and rows per second; it
-// never fails on time.
+// The shared table-to-PDF writer on large exports: 10,000 rows of a typical service-history table,
+// landscape, written to a temporary file, every export timed (the first of the process included:
+// it pays for loading the fonts). Two tables: one whose texts repeat as a real history's do (a few
+// task titles, vessels and notes), and one where every cell's text is its own; then the same pages
+// with empty cells, the floor that the PDF engine's pages cost by themselves. Target: each export
+// of 10,000 rows under 1 s. Reports only; it never fails on time.
 
 #include "app/export/PDFTableExporter.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -17,21 +21,58 @@ namespace {
 
 constexpr int rowCount = 10'000;
 constexpr int rounds = 3;
+constexpr double targetSeconds = 1.0;
 
-QList<QStringList> makeRows()
+enum class Texts { repeating, distinct, none };
+
+QList<QStringList> makeRows(Texts texts)
 {
+    const bool distinct = texts == Texts::distinct;
     const QString titles[] = {u"Change engine oil and filters"_s,
         u"Replace raw-water impeller on the port main engine"_s, u"Inspect anodes"_s,
         u"Service watermaker membranes and pre-filters, log the pressures"_s, u"Test bilge pump float switches"_s};
     const QString notes[] = {u"Checked belts and hoses; slight glazing on the alternator belt, order a spare."_s,
-        QString(), u"Zincs at 60 % — replace at next haul-out."_s, u"Café crew noted wear é"_s};
+        QString(), u"Zincs at 60 % — replace at next haul-out."_s, u"Café crew noted wear é"_s,
+        u"Crew \U0001F468\u200D\U0001F469\u200D\U0001F467 aboard — office affix, AVATAR Tea \u05E9\u05DC\u05D5\u05DD"_s,
+        u"two\nlines\tand a tab, then spaces   "_s};
     QList<QStringList> rows;
     rows.reserve(rowCount);
     for (int i = 0; i < rowCount; ++i) {
-        rows.append({u"Mar %1, 2026"_s.arg(i % 28 + 1), u"Aurora"_s, titles[i % 5], u"Engine"_s,
-            u"%1.00"_s.arg(100 + i % 900), notes[i % 4]});
+        if (texts == Texts::none) {
+            rows.append(QStringList(6));
+            continue;
+        }
+        const QString suffix = distinct ? u" (job %1)"_s.arg(i) : QString();
+        rows.append({u"Mar %1, 2026"_s.arg(i % 28 + 1), u"Aurora"_s + (distinct ? u" %1"_s.arg(i % 97) : QString()),
+            titles[i % 5] + suffix, u"Engine"_s, u"%1.00"_s.arg(100 + i % 900), notes[i % 6] + suffix});
     }
     return rows;
+}
+
+// `path`: where each export is written (kept when the caller chose the folder).
+bool runTable(const char *name, const QList<QStringList> &rows, const QString &path)
+{
+    const QList<PDFTableExporter::Column> columns {
+        {u"Date"_s, 80}, {u"Vessel"_s, 100}, {u"Task"_s, 220}, {u"Category"_s, 90}, {u"Cost"_s, 60}, {u"Notes"_s, 170}};
+    const int pages = int(PDFTableExporter::layout(rows.size(), true, false).pages.size());
+    double slowest = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        if (!PDFTableExporter::exportTable(u"Service History"_s, u"All vessels · 10,000 records"_s, columns, rows, path,
+                true, std::nullopt, &error)) {
+            std::printf("export failed: %s\n", qPrintable(error));
+            return false;
+        }
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        slowest = std::max(slowest, seconds);
+        std::printf("%s, export %d: %d rows, %d pages, %.3f s, %.1f pages/s, %.0f rows/s, %.1f MB\n", name, round + 1,
+            rowCount, pages, seconds, pages / seconds, rowCount / seconds, double(QFileInfo(path).size()) / 1e6);
+    }
+    std::printf("%s: slowest export %.3f s (target under %.1f s: %s)\n", name, slowest, targetSeconds,
+        slowest < targetSeconds ? "met" : "missed");
+    return true;
 }
 
 } // namespace
@@ -40,29 +81,15 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
-    const QList<PDFTableExporter::Column> columns {
-        {u"Date"_s, 80}, {u"Vessel"_s, 100}, {u"Task"_s, 220}, {u"Category"_s, 90}, {u"Cost"_s, 60}, {u"Notes"_s, 170}};
-    const QList<QStringList> rows = makeRows();
-    const int pages = int(PDFTableExporter::layout(rows.size(), true, false).pages.size());
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"bench.pdf"_s);
-
-    double best = 0;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        QString error;
-        if (!PDFTableExporter::exportTable(u"Service History"_s, u"All vessels · 10,000 records"_s, columns, rows, path,
-                true, std::nullopt, &error)) {
-            std::printf("export failed: %s\n", qPrintable(error));
-            return 1;
-        }
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        const double pagesPerSecond = pages / seconds;
-        best = std::max(best, pagesPerSecond);
-        std::printf("round %d: %d rows, %d pages, %.3f s, %.1f pages/s, %.0f rows/s, %.1f MB\n", round + 1, rowCount,
-            pages, seconds, pagesPerSecond, rowCount / seconds, double(QFileInfo(path).size()) / 1e6);
-    }
-    std::printf("PDFTableExporter: best %.1f pages/s\n", best);
+    // "--out DIR" keeps the PDFs (repeating.pdf, distinct.pdf, empty.pdf) there, to look at them.
+    const QStringList arguments = QGuiApplication::arguments();
+    const qsizetype out = arguments.indexOf(u"--out"_s);
+    QTemporaryDir scratch;
+    const QDir folder(out >= 0 && out + 1 < arguments.size() ? arguments.at(out + 1) : scratch.path());
+    if (!runTable("repeating texts", makeRows(Texts::repeating), folder.filePath(u"repeating.pdf"_s))
+        || !runTable("distinct texts", makeRows(Texts::distinct), folder.filePath(u"distinct.pdf"_s))
+        || !runTable(
+            "empty cells (the PDF writer's own floor)", makeRows(Texts::none), folder.filePath(u"empty.pdf"_s)))
+        return 1;
     return 0;
 }

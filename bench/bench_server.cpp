@@ -229,8 +229,9 @@ void smallSelects(const Session &session, const QStringList &ids, Latencies &out
 
 void line(const char *what, Latencies &latencies)
 {
-    std::printf("  %-44s p50 %7.1f ms   p99 %7.1f ms   (%zu requests, %d failed)\n", what, latencies.percentile(50),
-        latencies.percentile(99), latencies.count(), latencies.failures.load());
+    std::printf("  %-44s p50 %7.1f ms   p99 %7.1f ms   max %7.1f ms   (%zu requests, %d failed)\n", what,
+        latencies.percentile(50), latencies.percentile(99), latencies.percentile(100), latencies.count(),
+        latencies.failures.load());
 }
 
 } // namespace

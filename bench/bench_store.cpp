@@ -105,7 +105,7 @@ Services open(const QTemporaryDir &dir)
     s.defaults = UserDefaults::open(dir.filePath(u"defaults.sqlite"_s));
     s.cache = LocalCacheDatabase::open(dir.filePath(u"cache.sqlite"_s));
     s.defaults->setString(u"sb_user_id"_s, u"bench-user"_s);
-    s.tracker = std::make_unique<SyncDirtyTracker>(s.defaults.get());
+    s.tracker = std::make_unique<SyncDirtyTracker>(s.defaults.get(), s.cache.get());
     s.files = std::make_unique<FolderAttachmentStore>(dir.filePath(u"attachments"_s));
     return s;
 }

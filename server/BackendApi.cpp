@@ -40,23 +40,20 @@ std::optional<QJsonObject> bodyObject(const HttpRequest &request)
     return document.object();
 }
 
-qint64 scalar(QSqlDatabase db, const QString &sql, const QVariantList &binds = {})
+// One figure of the statistics. A query that fails leaves its text in `failure` (the reply is
+// then a 500 with that cause, never a zero that looks like a count).
+QVariant figure(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString &failure)
 {
     QSqlQuery query(db);
     query.prepare(sql);
     for (const QVariant &value : binds)
         query.addBindValue(value);
-    if (!query.exec() || !query.next())
-        return 0;
-    return query.value(0).toLongLong();
-}
-
-double realScalar(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery query(db);
-    if (!query.exec(sql) || !query.next())
-        return 0;
-    return query.value(0).toDouble();
+    if (!query.exec() || !query.next()) {
+        if (failure.isEmpty())
+            failure = query.lastError().text();
+        return {};
+    }
+    return query.value(0);
 }
 
 } // namespace
@@ -161,18 +158,22 @@ HttpReply BackendApi::sendInvite(const HttpRequest &request)
 HttpReply BackendApi::adminStats()
 {
     QSqlDatabase db = m_context.db();
-    const auto count
-        = [&](const char *table) { return scalar(db, u"SELECT count(*) FROM "_s + QLatin1StringView(table)); };
+    QString failure;
+    const auto scalar = [&](const QString &sql, const QVariantList &binds = {}) {
+        return figure(db, sql, binds, failure).toLongLong();
+    };
+    const auto realScalar = [&](const QString &sql) { return figure(db, sql, {}, failure).toDouble(); };
+    const auto count = [&](const char *table) { return scalar(u"SELECT count(*) FROM "_s + QLatin1StringView(table)); };
     const QString week = Values::formatTimestamp(QDateTime::currentDateTimeUtc().addDays(-7));
     const QString month = Values::formatTimestamp(QDateTime::currentDateTimeUtc().addDays(-30));
     const auto since = [&](const char *table, const char *column, const QString &from) {
-        return scalar(db,
+        return scalar(
             u"SELECT count(*) FROM "_s + QLatin1StringView(table) + u" WHERE "_s + QLatin1StringView(column)
                 + u" >= ?"_s,
             {from});
     };
     const auto objects = [&](const QString &bucket) {
-        return scalar(db, u"SELECT count(*) FROM storage_objects WHERE bucket = ?"_s, {bucket});
+        return scalar(u"SELECT count(*) FROM storage_objects WHERE bucket = ?"_s, {bucket});
     };
     const QJsonObject platform {{"total_users"_L1, count("auth_users")}, {"vessels"_L1, count("vessels")},
         {"vessel_profiles"_L1, count("vessel_profiles")}, {"crew_members"_L1, count("crew_members")},
@@ -193,16 +194,18 @@ HttpReply BackendApi::adminStats()
         {"subscriptions_changed"_L1, since("subscription_accounts", "updated_at", month)}};
     const QJsonObject money {
         {"subscriptions_annual_usd"_L1,
-            realScalar(db,
+            realScalar(
                 u"SELECT coalesce(sum(CASE WHEN lower(billing_cycle) = 'monthly' THEN monthly_cost * 12 "
                 "ELSE monthly_cost END), 0) FROM subscription_accounts WHERE currency = 'USD'"_s)},
         {"fuel_spend_lifetime_usd"_L1,
-            realScalar(db, u"SELECT coalesce(sum(total_charge), 0) FROM bunkering_records WHERE currency = 'USD'"_s)},
+            realScalar(u"SELECT coalesce(sum(total_charge), 0) FROM bunkering_records WHERE currency = 'USD'"_s)},
         {"fuel_gallons_lifetime"_L1,
-            realScalar(db, u"SELECT coalesce(sum(quantity_gallons), 0) FROM bunkering_records"_s)}};
+            realScalar(u"SELECT coalesce(sum(quantity_gallons), 0) FROM bunkering_records"_s)}};
     const QJsonObject storage {{"task_photos"_L1, objects(u"task_photos"_s)},
         {"cert_attachments"_L1, objects(u"cert_attachments"_s)}, {"guest_documents"_L1, objects(u"guest_documents"_s)},
         {"ship_documents"_L1, objects(u"ship_documents"_s)}, {"vessel_photos"_L1, objects(u"vessel_photos"_s)}};
+    if (!failure.isEmpty())
+        return HttpReply::internalError(u"admin-stats: "_s + failure);
     return HttpReply::json(200,
         QJsonObject {{"generated_at"_L1, Values::nowTimestamp()}, {"platform"_L1, platform},
             {"activity_last_7d"_L1, last7}, {"activity_last_30d"_L1, last30}, {"money"_L1, money},
@@ -219,22 +222,28 @@ HttpReply BackendApi::adminUserStats(const QJsonObject &body)
     member.prepare(u"SELECT account_id FROM account_members WHERE user_id = ? AND is_active = 1 "
                    "ORDER BY created_at, rowid LIMIT 1"_s);
     member.addBindValue(*userId);
-    const QString account = member.exec() && member.next() ? member.value(0).toString() : QString();
+    if (!member.exec())
+        return HttpReply::internalError(u"admin-user-stats: "_s + member.lastError().text());
+    const QString account = member.next() ? member.value(0).toString() : QString();
+    QString failure;
     const auto count = [&](const char *table) {
         if (account.isEmpty())
             return qint64(0);
-        return scalar(
-            db, u"SELECT count(*) FROM "_s + QLatin1StringView(table) + u" WHERE account_id = ?"_s, {account});
+        return figure(
+            db, u"SELECT count(*) FROM "_s + QLatin1StringView(table) + u" WHERE account_id = ?"_s, {account}, failure)
+            .toLongLong();
     };
-    return HttpReply::json(200,
-        QJsonObject {{"vessels"_L1, count("vessels")}, {"tasks"_L1, count("maintenance_tasks")},
+    const QJsonObject figures {{"vessels"_L1, count("vessels")}, {"tasks"_L1, count("maintenance_tasks")},
             {"service_logs"_L1, count("service_logs")}, {"equipment"_L1, count("equipment")},
             {"documents"_L1, count("ship_documents")}, {"ships_log"_L1, count("ships_log")},
             {"voyage_plans"_L1, count("voyage_plans")}, {"bunkering"_L1, count("bunkering_records")},
             {"ism_records"_L1, count("ism_records")}, {"ism_definitions"_L1, count("ism_check_definitions")},
             {"crew"_L1, count("crew_members")}, {"guests"_L1, count("guest_profiles")},
             {"waypoints"_L1, count("saved_waypoints")}, {"calendar_events"_L1, count("calendar_events")},
-            {"subscriptions"_L1, count("subscription_accounts")}, {"generated_at"_L1, Values::nowTimestamp()}});
+            {"subscriptions"_L1, count("subscription_accounts")}, {"generated_at"_L1, Values::nowTimestamp()}};
+    if (!failure.isEmpty())
+        return HttpReply::internalError(u"admin-user-stats: "_s + failure);
+    return HttpReply::json(200, figures);
 }
 
 HttpReply BackendApi::adminRelay(const QJsonObject &envelope)
@@ -293,7 +302,7 @@ HttpReply BackendApi::adminRelay(const QJsonObject &envelope)
                     {"message"_L1, "A user with this email address has already been registered"_L1}});
         return HttpReply::json(200, users.userJson(*user));
     }
-    static const QRegularExpression userPath(u"^users/([0-9a-fA-F-]{36})$"_s);
+    thread_local const QRegularExpression userPath(u"^users/([0-9a-fA-F-]{36})$"_s);
     const auto match = userPath.match(path);
     const auto id = match.hasMatch() && question < 0 ? Values::canonicalUuid(match.captured(1)) : std::nullopt;
     if (!id)
@@ -308,7 +317,7 @@ HttpReply BackendApi::adminRelay(const QJsonObject &envelope)
         if (body.contains("ban_duration"_L1)) {
             const QString duration = body.value("ban_duration"_L1).toString();
             if (duration != "none"_L1) {
-                static const QRegularExpression hours(u"^(\\d{1,7})h$"_s);
+                thread_local const QRegularExpression hours(u"^(\\d{1,7})h$"_s);
                 const auto h = hours.match(duration);
                 if (!h.hasMatch())
                     return badRequest(u"bad ban_duration"_s);

@@ -102,7 +102,8 @@ HttpReply notNullError(const Table &table, const Column &column)
 
 QString safeName(const QString &name)
 {
-    static const QRegularExpression identifier(u"^[A-Za-z_][A-Za-z0-9_]{0,62}$"_s);
+    // Requests are handled on several threads; a pattern object is for one thread at a time.
+    thread_local const QRegularExpression identifier(u"^[A-Za-z_][A-Za-z0-9_]{0,62}$"_s);
     if (!identifier.match(name).hasMatch() || name.contains("fkey"_L1, Qt::CaseInsensitive))
         return u"?"_s;
     return name;

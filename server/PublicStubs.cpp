@@ -31,7 +31,7 @@ HttpReply PublicStubs::handle(const HttpRequest &request, const QString &path)
 
 HttpReply PublicStubs::weather(const HttpRequest &request)
 {
-    static const QRegularExpression key(u"^[0-9a-fA-F]{32}$"_s);
+    thread_local const QRegularExpression key(u"^[0-9a-fA-F]{32}$"_s);
     if (!key.match(request.queryValue(u"appid"_s).value_or(QString())).hasMatch())
         return HttpReply::json(401,
             QJsonObject {{"cod"_L1, 401},
@@ -72,7 +72,7 @@ HttpReply PublicStubs::tidePredictions(const HttpRequest &request)
 
 HttpReply PublicStubs::tile(const QString &layer, const QString &rest)
 {
-    static const QRegularExpression form(u"^(\\d{1,2})/(\\d{1,7})/(\\d{1,7})\\.png$"_s);
+    thread_local const QRegularExpression form(u"^(\\d{1,2})/(\\d{1,7})/(\\d{1,7})\\.png$"_s);
     const auto match = form.match(rest);
     if (!match.hasMatch())
         return HttpReply::raw(404, "text/plain; charset=utf-8", "Not found");

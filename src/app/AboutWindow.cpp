@@ -1,9 +1,10 @@
 #include "app/AboutWindow.h"
 
-#include "app/ShellStyle.h"
+#include "app/AppearanceScheme.h"
+#include "app/ui/Divider.h"
+#include "app/ui/Label.h"
 
 #include <QGraphicsDropShadowEffect>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -28,37 +29,30 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        const ui::Theme theme = ui::Theme::of(this);
         QLinearGradient fill(rect().topLeft(), rect().bottomRight());
-        fill.setColorAt(0, ShellStyle::rgb(0.06, 0.16, 0.36));
-        fill.setColorAt(1, ShellStyle::rgb(0.04, 0.10, 0.24));
+        fill.setColorAt(0, theme.color(ui::ColorRole::brandEmblemTop));
+        fill.setColorAt(1, theme.color(ui::ColorRole::brandEmblemBottom));
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawEllipse(rect());
-        const QString glyph = ShellStyle::symbolGlyph(u"helm"_s);
+        const QString glyph = ui::symbolGlyph(u"helm"_s);
         if (glyph.isEmpty())
             return;
+        // The helm in white that fades from 95 % at the top to 65 % at the bottom.
         QLinearGradient ink(rect().topLeft(), rect().bottomLeft());
-        ink.setColorAt(0, ShellStyle::white(0.95));
-        ink.setColorAt(1, ShellStyle::white(0.65));
-        QFont f = ShellStyle::symbolFont(54);
-        f.setWeight(QFont::Thin);
-        p.setFont(f);
+        ink.setColorAt(0, ui::withAlpha(Qt::white, 0.95));
+        ink.setColorAt(1, ui::withAlpha(Qt::white, 0.65));
+        p.setFont(ui::symbolFont(54, QFont::Thin));
         p.setPen(QPen(QBrush(ink), 1));
         p.drawText(rect(), Qt::AlignCenter, glyph);
     }
 };
 
-QLabel *line(const QString &text, const QFont &font, qreal alpha, QWidget *parent, qreal spacing = 0)
+ui::Label *line(const QString &text, const ui::TextStyle &style, ui::ColorRole ink, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    QFont f = font;
-    if (spacing > 0)
-        f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-    label->setFont(f);
+    auto *label = new ui::Label(text, style, ink, parent);
     label->setAlignment(Qt::AlignHCenter);
-    QColor color = label->palette().color(QPalette::WindowText);
-    color.setAlphaF(float(alpha));
-    label->setStyleSheet(u"color: %1;"_s.arg(ShellStyle::css(color)));
     return label;
 }
 
@@ -67,10 +61,7 @@ QWidget *divider(QWidget *parent)
     auto *holder = new QWidget(parent);
     auto *row = new QHBoxLayout(holder);
     row->setContentsMargins(60, 0, 60, 0);
-    auto *rule = new QFrame(holder);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(u"background: rgba(0,0,0,0.12); border: none;"_s);
-    row->addWidget(rule);
+    row->addWidget(new ui::Divider(holder));
     return holder;
 }
 
@@ -94,8 +85,11 @@ AboutWindow::AboutWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowTitle(u"About Corvanta"_s);
     setFixedSize(fixedWidth, fixedHeight);
     setAutoFillBackground(true);
+    // The window keeps the desktop's look whatever the main window's appearance setting says.
+    setPalette(ui::Theme::of(appearanceFor(AppearanceScheme::system)).palette());
 
-    constexpr qreal secondary = 0.55;
+    using ui::ColorRole;
+    namespace Text = ui::Text;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 20);
     column->setSpacing(24);
@@ -103,25 +97,25 @@ AboutWindow::AboutWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *emblem = new Emblem(this);
     column->addWidget(emblem, 0, Qt::AlignHCenter);
 
-    QLabel *version = line(u"Version 1.0"_s, ShellStyle::font(13), secondary, this);
+    ui::Label *version = line(u"Version 1.0"_s, Text::body, ColorRole::secondaryText, this);
     version->setContentsMargins(0, 4, 0, 0);
     column->addWidget(block(6, this,
-        {line(u"Corvanta"_s, ShellStyle::font(32, QFont::Thin), 1.0, this, 4),
-            line(u"Derod Idazava"_s, ShellStyle::font(16, QFont::Light), secondary, this, 2), version}));
+        {line(u"Corvanta"_s, Text::display.withWeight(QFont::Thin).spaced(4), ColorRole::text, this),
+            line(u"Derod Idazava"_s, Text::title3.light().spaced(2), ColorRole::secondaryText, this), version}));
     column->addWidget(divider(this));
 
-    QLabel *details
+    ui::Label *details
         = line(u"Track maintenance, crew certifications, ISM compliance,\nvoyage planning, fuel bunkering, and more."_s,
-            ShellStyle::font(12), secondary, this);
+            Text::subheadline, ColorRole::secondaryText, this);
     column->addWidget(block(8, this,
-        {line(u"Professional maintenance and management software for yachts"_s, ShellStyle::font(14, QFont::Medium),
-             1.0, this),
+        {line(u"Professional maintenance and management software for yachts"_s, Text::callout.medium(), ColorRole::text,
+             this),
             details}));
     column->addWidget(divider(this));
     column->addWidget(block(6, this,
-        {line(u"Powered by Supabase Cloud Sync"_s, ShellStyle::font(11), secondary, this),
-            line(u"Weather data by OpenWeatherMap"_s, ShellStyle::font(11), secondary, this),
-            line(u"Tide data by NOAA Tides & Currents"_s, ShellStyle::font(11), secondary, this)}));
+        {line(u"Powered by Supabase Cloud Sync"_s, Text::footnote, ColorRole::secondaryText, this),
+            line(u"Weather data by OpenWeatherMap"_s, Text::footnote, ColorRole::secondaryText, this),
+            line(u"Tide data by NOAA Tides & Currents"_s, Text::footnote, ColorRole::secondaryText, this)}));
     column->addStretch(1);
-    column->addWidget(line(u"© Corvanta. All rights reserved."_s, ShellStyle::font(10), secondary * 0.6, this));
+    column->addWidget(line(u"© Corvanta. All rights reserved."_s, Text::caption, ColorRole::secondaryText, this));
 }

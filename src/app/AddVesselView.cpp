@@ -1,6 +1,6 @@
 #include "app/AddVesselView.h"
 
-#include "app/ShellStyle.h"
+#include "app/ui/Label.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
@@ -38,8 +38,7 @@ AddVesselView::AddVesselView(AppViewModel &store, QWidget *parent) : QDialog(par
     setWindowTitle(u"New vessel"_s);
     setFixedWidth(400);
 
-    auto *title = new QLabel(u"New vessel"_s, this);
-    title->setFont(ShellStyle::font(17, QFont::Medium));
+    auto *title = new ui::Label(u"New vessel"_s, ui::Text::title2, ui::ColorRole::text, this);
 
     m_name = new QLineEdit(this);
     m_name->setPlaceholderText(u"Vessel name"_s);

@@ -4,7 +4,9 @@
 
 #include <QString>
 
-class QWidget;
+namespace ui {
+enum class Appearance;
+}
 
 // The window colour choice of the View menu, stored under "corvanta.appearance" (default
 // "system"). Any stored text that is not exactly a raw value counts as `system`.
@@ -35,6 +37,8 @@ inline QString title(AppearanceScheme scheme)
 // The scheme the stored text names, `system` for anything else.
 AppearanceScheme appearanceFromStoredText(const QString &text);
 
-// Colours a window (and everything in it) with the scheme's palette; `system` gives it back the
-// platform's own. Only the main window carries the setting.
-void applyAppearance(QWidget &window, AppearanceScheme scheme);
+// The look the scheme stands for; `system` follows the platform's palette (light or dark).
+ui::Appearance appearanceFor(AppearanceScheme scheme);
+
+// Colours the whole application (windows, sheets, menus, tooltips) with the theme of the scheme.
+void applyAppearance(AppearanceScheme scheme);

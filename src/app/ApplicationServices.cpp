@@ -9,8 +9,6 @@
 #include "store/AppViewModelSyncStore.h"
 #include "store/ISMCheckLibrary.h"
 
-#include <QObject>
-
 ApplicationServices::ApplicationServices() : m_alerts(std::make_unique<DesktopNotifications>())
 {
     AppViewModel::Services services;
@@ -23,11 +21,7 @@ ApplicationServices::ApplicationServices() : m_alerts(std::make_unique<DesktopNo
     m_sync = std::make_unique<SyncManager>(*m_syncStore, SupabaseClient::shared());
     store.setSyncRunner(m_sync.get());
 
-    SyncManager *sync = m_sync.get();
-    QObject::connect(sync, &SyncManager::isSyncingChanged, &SyncStatus::shared(),
-        [](bool syncing) { SyncStatus::shared().setSyncing(syncing); });
-    QObject::connect(sync, &SyncManager::lastSyncDateChanged, &SyncStatus::shared(),
-        [sync] { SyncStatus::shared().setLastSyncDate(sync->lastSyncDate()); });
+    SyncStatus::shared().follow(*m_sync);
 }
 
 ApplicationServices::~ApplicationServices()

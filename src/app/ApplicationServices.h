@@ -7,7 +7,8 @@ class DesktopNotifications;
 class SyncManager;
 
 // The running application's services, connected once at start-up: the shared store gets the cloud
-// client, the desktop's alerts and the sync engine; the header's sync status follows the engine.
+// client, the desktop's alerts and the sync engine; the header's sync status follows the engine
+// (its runs, its last good sync and the failure of its last run).
 // Lives in main() between the QApplication and the windows, so everything it owns is gone before
 // the application object, in the order their references need.
 class ApplicationServices {

@@ -1,7 +1,7 @@
 #include "app/CategoryBar.h"
 
-#include "app/ShellStyle.h"
 #include "app/ShellTabButton.h"
+#include "app/ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -67,7 +67,7 @@ ShellTabButton *CategoryBar::button(TabCategory category) const
 
 void CategoryBar::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), ShellStyle::rgb(0.04, 0.10, 0.22));
+    QPainter(this).fillRect(rect(), ui::Theme::of(this).color(ui::ColorRole::brandBar));
 }
 
 SubTabStrip::SubTabStrip(QWidget *parent) : QWidget(parent)
@@ -116,5 +116,5 @@ ShellTabButton *SubTabStrip::button(AppTab tab) const
 
 void SubTabStrip::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), ShellStyle::rgb(0.03, 0.08, 0.18));
+    QPainter(this).fillRect(rect(), ui::Theme::of(this).color(ui::ColorRole::brandSubBar));
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include "app/ui/EmptyState.h"
 
 // The page shown for a tab whose screen does not exist yet: a hammer, the page title and
 // "Coming soon", centred in the detail area. It offers nothing to do.
-class ComingSoonView : public QWidget {
+class ComingSoonView : public ui::EmptyState {
     Q_OBJECT
 public:
     explicit ComingSoonView(const QString &title, QWidget *parent = nullptr);
@@ -15,7 +15,7 @@ private:
 };
 
 // The empty state of the detail area when no vessel is selected: the helm, a line and "Add vessel".
-class NoVesselView : public QWidget {
+class NoVesselView : public ui::EmptyState {
     Q_OBJECT
 public:
     explicit NoVesselView(QWidget *parent = nullptr);

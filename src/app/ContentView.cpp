@@ -8,10 +8,10 @@
 #include "app/MenuBar.h"
 #include "app/SheetNames.h"
 #include "app/Shell.h"
-#include "app/ShellStyle.h"
 #include "app/SyncStatus.h"
 #include "app/TabRouter.h"
 #include "app/ViewOptionsStore.h"
+#include "app/ui/Badge.h"
 #include "app/widgets/VesselPickerPopover.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -52,14 +52,13 @@ ContentView::ContentView(Shell &shell, UserDefaults &defaults, ShellServices ser
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
 
-    m_toast = new QLabel(this);
+    m_toast = new ui::Badge(QString(), ui::ColorRole::text, this);
     m_toast->setObjectName(u"adminToast"_s);
-    m_toast->setFont(ShellStyle::font(12, QFont::Medium));
-    QColor outline = ShellStyle::accent();
-    outline.setAlphaF(0.3f);
-    m_toast->setStyleSheet(u"QLabel { background: %1; color: %2; border: 0.5px solid %3; border-radius: 14px; "
-                           "padding: 8px 14px; }"_s.arg(ShellStyle::css(QColor(245, 245, 247, 235)),
-                               ShellStyle::css(QColor(29, 29, 31)), ShellStyle::css(outline)));
+    m_toast->setTextStyle(ui::Text::subheadline.medium());
+    m_toast->setBackground(ui::Ink(ui::ColorRole::surface).withAlpha(0.92),
+        ui::Ink(ui::ColorRole::accent).withAlpha(0.3), ui::Metrics::hairline);
+    m_toast->setRadius(14);
+    m_toast->setPadding(14, 8);
     m_toast->hide();
     m_toastTimer.setSingleShot(true);
     connect(&m_toastTimer, &QTimer::timeout, this, [this] { setAdminToast(std::nullopt); });

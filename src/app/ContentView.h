@@ -23,6 +23,9 @@ class Shell;
 class SyncStatus;
 class UserDefaults;
 class ViewOptionsStore;
+namespace ui {
+class Badge;
+}
 
 // The root of the main window. It decides what the window shows (welcome while signed out, the
 // terms of use, first-run onboarding, or the main layout), resumes a stored session when it first
@@ -159,6 +162,6 @@ private:
     QPointer<QWidget> m_gateWidget;
     QPointer<MainLayout> m_mainLayout;
     QPointer<QWidget> m_featureTour;
-    QLabel *m_toast;
+    ui::Badge *m_toast;
     QTimer m_toastTimer;
 };

@@ -1,55 +1,27 @@
 #include "app/GateScreens.h"
 
-#include "app/ShellStyle.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-GatePlaceholder::GatePlaceholder(const QString &title, const QString &message, QWidget *parent) : QWidget(parent)
+GatePlaceholder::GatePlaceholder(const QString &title, const QString &message, QWidget *parent)
+    : ui::EmptyState(u"helm"_s, title, message, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(16);
-    layout->addStretch(1);
-    QLabel *helm = ShellStyle::symbolLabel(u"helm"_s, 54, ShellStyle::accent(), this);
-    helm->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(helm);
-    auto *titleLabel = new QLabel(title, this);
-    titleLabel->setObjectName(u"gateTitle"_s);
-    titleLabel->setFont(ShellStyle::font(26, QFont::Light));
-    titleLabel->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(titleLabel);
-    auto *messageLabel = new QLabel(message, this);
-    messageLabel->setObjectName(u"gateMessage"_s);
-    messageLabel->setFont(ShellStyle::font(13));
-    messageLabel->setAlignment(Qt::AlignHCenter);
-    messageLabel->setWordWrap(true);
-    messageLabel->setMaximumWidth(460);
-    messageLabel->setStyleSheet(u"color: %1;"_s.arg(ShellStyle::css(ShellStyle::secondary(this))));
-    layout->addWidget(messageLabel, 0, Qt::AlignHCenter);
-    m_buttons = new QHBoxLayout;
-    m_buttons->setSpacing(10);
-    m_buttons->addStretch(1);
-    m_buttons->addStretch(1);
-    layout->addLayout(m_buttons);
-    layout->addStretch(1);
+    setSpacing(16);
+    setSymbolStyle(54, ui::ColorRole::accentText);
+    titleLabel()->setObjectName(u"gateTitle"_s);
+    setTitleStyle(ui::Text::hero);
+    messageLabel()->setObjectName(u"gateMessage"_s);
+    setMessageStyle(ui::Text::body);
+    setMessageWidth(460);
 }
 
 void GatePlaceholder::addAction(const QString &text, std::function<void()> run, bool primary)
 {
-    auto *button = new QPushButton(text, this);
-    button->setFont(ShellStyle::font(13, QFont::Medium));
-    if (primary) {
-        button->setDefault(true);
-        button->setStyleSheet(
-            u"QPushButton { background: %1; color: white; border: none; border-radius: 6px; padding: 6px 16px; }"_s.arg(
-                ShellStyle::css(ShellStyle::accent())));
-    }
+    ui::PillButton *button = ui::EmptyState::addAction(text, primary);
+    button->setDefault(primary);
     connect(button, &QPushButton::clicked, this, [run = std::move(run)] { run(); });
-    m_buttons->insertWidget(m_buttons->count() - 1, button);
 }
 
 GateScreens GateScreens::placeholders()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/EmptyState.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -27,13 +29,10 @@ struct GateScreens {
 
 // A centred page of the gates while their real screens are missing: a title, a line of text and
 // optional buttons.
-class GatePlaceholder : public QWidget {
+class GatePlaceholder : public ui::EmptyState {
     Q_OBJECT
 public:
     GatePlaceholder(const QString &title, const QString &message, QWidget *parent = nullptr);
     // Adds a button under the text; `primary` draws it in the accent colour.
     void addAction(const QString &text, std::function<void()> run, bool primary = false);
-
-private:
-    class QHBoxLayout *m_buttons;
 };

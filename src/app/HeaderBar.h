@@ -1,18 +1,21 @@
 #pragma once
 
-#include <QFrame>
+#include "app/ui/Card.h"
+
 #include <QWidget>
 
 #include <optional>
 
 class AppViewModel;
 class QLabel;
-class QProgressBar;
 class SyncStatus;
+namespace ui {
+class TextRuns;
+}
 
 // The clickable vessel switcher of the header: helm, "Viewing Vessel: <name>  ·  <registration>"
 // and the "Switch" badge, on a translucent rounded box outlined in the accent colour.
-class VesselSwitcherButton : public QFrame {
+class VesselSwitcherButton : public ui::Card {
     Q_OBJECT
 public:
     explicit VesselSwitcherButton(QWidget *parent = nullptr);
@@ -25,7 +28,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QLabel *m_text;
+    ui::TextRuns *m_text;
 };
 
 // The top bar of the main layout: product emblem and names, the synchronisation status and, while
@@ -35,8 +38,13 @@ class HeaderBar : public QWidget {
 public:
     HeaderBar(AppViewModel &store, SyncStatus &sync, QWidget *parent = nullptr);
 
-    // "Syncing…", "Synced <time>" or "" (nothing shown).
+    // What the status area shows, its parts joined by two spaces: "Syncing…"; or "Sync failed"
+    // (the failure text as its tooltip) while the last run failed, followed by "Synced <time>" of
+    // the last good run; then "Not saved" while saving the local copy fails (the reason as its
+    // tooltip). "" when nothing is shown.
     QString syncStatusText() const;
+    QLabel *syncFailedLabel() const { return m_failed; }
+    QLabel *notSavedLabel() const { return m_notSaved; }
     VesselSwitcherButton *vesselSwitcher() const { return m_switcher; }
 
 signals:
@@ -52,6 +60,8 @@ private:
     AppViewModel &m_store;
     SyncStatus &m_sync;
     QWidget *m_syncing;
+    QLabel *m_failed;
     QLabel *m_synced;
+    QLabel *m_notSaved;
     VesselSwitcherButton *m_switcher;
 };

@@ -3,8 +3,9 @@
 #include "app/CategoryBar.h"
 #include "app/HeaderBar.h"
 #include "app/Shell.h"
-#include "app/ShellStyle.h"
 #include "app/TabRouter.h"
+#include "app/ui/Divider.h"
+#include "app/ui/Theme.h"
 
 #include <QFrame>
 #include <QScrollArea>
@@ -14,7 +15,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QScrollArea *horizontalScroller(QWidget *content, const QColor &background, QWidget *parent)
+QScrollArea *horizontalScroller(QWidget *content, ui::ColorRole background, QWidget *parent)
 {
     auto *scroll = new QScrollArea(parent);
     scroll->setWidget(content);
@@ -23,7 +24,13 @@ QScrollArea *horizontalScroller(QWidget *content, const QColor &background, QWid
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    scroll->setStyleSheet(u"QScrollArea { background: %1; border: none; }"_s.arg(ShellStyle::css(background)));
+    // The navy is the same in both appearances.
+    QPalette palette = scroll->palette();
+    palette.setColor(QPalette::Window, ui::Theme::light().color(background));
+    scroll->setPalette(palette);
+    scroll->setBackgroundRole(QPalette::Window);
+    scroll->viewport()->setBackgroundRole(QPalette::Window);
+    scroll->setAutoFillBackground(true);
     return scroll;
 }
 } // namespace
@@ -40,18 +47,16 @@ MainLayout::MainLayout(Shell &shell, SyncStatus &sync, QWidget *parent) : QWidge
     column->addWidget(m_header);
 
     m_categories = new CategoryBar;
-    m_categoryScroll = horizontalScroller(m_categories, ShellStyle::rgb(0.04, 0.10, 0.22), this);
+    m_categoryScroll = horizontalScroller(m_categories, ui::ColorRole::brandBar, this);
     column->addWidget(m_categoryScroll);
 
     m_subTabs = new SubTabStrip;
-    m_subTabScroll = horizontalScroller(m_subTabs, ShellStyle::rgb(0.03, 0.08, 0.18), this);
+    m_subTabScroll = horizontalScroller(m_subTabs, ui::ColorRole::brandSubBar, this);
     column->addWidget(m_subTabScroll);
 
-    auto *divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    QColor line = palette().color(QPalette::WindowText);
-    line.setAlphaF(0.3f * 0.25f);
-    divider->setStyleSheet(u"background: %1; border: none;"_s.arg(ShellStyle::css(line)));
+    // A divider at 30 % of the platform's divider, which is fainter than the separator colour.
+    auto *divider = new ui::Divider(this);
+    divider->setInk(ui::Ink(ui::ColorRole::separator).withAlpha(0.6));
     column->addWidget(divider);
 
     m_router = new TabRouter(shell, this);

@@ -3,6 +3,7 @@
 #include "app/AppearanceScheme.h"
 #include "app/ContentView.h"
 #include "app/Feature.h"
+#include "app/LocalDataAlerts.h"
 #include "app/MenuBar.h"
 #include "app/Shell.h"
 #include "app/SyncStatus.h"
@@ -11,6 +12,7 @@
 #include "platform/SearchIndex.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
+#include "store/LocalCacheDatabase.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -24,6 +26,7 @@ MainWindow::Parts MainWindow::sharedParts()
     parts.defaults = &UserDefaults::standard();
     parts.sync = &SyncStatus::shared();
     parts.viewOptions = &ViewOptionsStore::shared();
+    parts.cacheStatus = &LocalCacheDatabase::shared().status();
     parts.services = defaultShellServices();
     parts.openSearchResults = true;
     return parts;
@@ -64,6 +67,11 @@ MainWindow::MainWindow(Parts parts, QWidget *parent) : QMainWindow(parent), m_de
     } else {
         setCentralWidget(m_content);
     }
+    if (parts.cacheStatus) {
+        new LocalCopyWatch(*parts.cacheStatus, *parts.store, *this);
+        if (parts.sync)
+            parts.sync->follow(*parts.cacheStatus);
+    }
     // Opening a search result goes the same way as a search hit of the desktop.
     if (parts.openSearchResults)
         connect(&SearchIndex::shared(), &SearchIndex::itemOpened, m_content, &ContentView::openSearchResult);
@@ -73,5 +81,5 @@ MainWindow::MainWindow(Parts parts, QWidget *parent) : QMainWindow(parent), m_de
 void MainWindow::applyStoredAppearance()
 {
     const QString stored = m_defaults.string(QString::fromLatin1(appearanceKey)).value_or(u"system"_s);
-    applyAppearance(*this, appearanceFromStoredText(stored));
+    applyAppearance(appearanceFromStoredText(stored));
 }

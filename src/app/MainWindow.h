@@ -8,6 +8,7 @@
 class AppViewModel;
 class ContentView;
 class Feature;
+class LocalCacheStatus;
 class MenuBar;
 class Shell;
 class SplashView;
@@ -29,6 +30,9 @@ public:
         UserDefaults *defaults = nullptr;
         SyncStatus *sync = nullptr;
         ViewOptionsStore *viewOptions = nullptr;
+        // The store's local copy: damage found in it is shown (and the store reloaded), failing
+        // saves appear in the header. Null: not watched.
+        LocalCacheStatus *cacheStatus = nullptr;
         ShellServices services;
         // The features that register with the window's shell (features/Features.h lists the
         // application's); none: the bare shell, with placeholder gates and coming-soon pages.

@@ -1,13 +1,14 @@
 #include "app/ShellTabButton.h"
 
-#include "app/ShellStyle.h"
+#include "app/ui/Theme.h"
+#include "app/ui/Typography.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
 ShellTabButton::ShellTabButton(Kind kind, const QString &symbol, const QString &title, QWidget *parent)
-    : QAbstractButton(parent), m_kind(kind), m_symbolGlyph(ShellStyle::symbolGlyph(symbol)), m_title(title)
+    : QAbstractButton(parent), m_kind(kind), m_symbolGlyph(ui::symbolGlyph(symbol)), m_title(title)
 {
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
@@ -25,16 +26,14 @@ void ShellTabButton::setCurrent(bool current)
 
 QFont ShellTabButton::symbolFont() const
 {
-    QFont f = ShellStyle::symbolFont(m_kind == Kind::category ? 20 : 18);
-    f.setWeight(m_current ? QFont::DemiBold : QFont::Normal);
-    return f;
+    return ui::symbolFont(m_kind == Kind::category ? 20 : 18, m_current ? QFont::DemiBold : QFont::Normal);
 }
 
 QFont ShellTabButton::titleFont() const
 {
     if (m_kind == Kind::category)
-        return ShellStyle::font(15, m_current ? QFont::DemiBold : QFont::Medium);
-    return ShellStyle::font(11, m_current ? QFont::DemiBold : QFont::Normal);
+        return ui::font(ui::Text::headline.withWeight(m_current ? QFont::DemiBold : QFont::Medium));
+    return ui::font(ui::Text::footnote.withWeight(m_current ? QFont::DemiBold : QFont::Normal));
 }
 
 QSize ShellTabButton::contentSize() const
@@ -69,13 +68,16 @@ void ShellTabButton::paintEvent(QPaintEvent *)
     QRectF box(QPointF(0, 0), QSizeF(content));
     box.moveCenter(QRectF(rect()).center());
     const bool hot = m_current;
+    const ui::Theme theme = ui::Theme::of(this);
     if (hot) {
         QPainterPath path;
         const qreal radius = m_kind == Kind::category ? 9 : 6;
         path.addRoundedRect(box, radius, radius);
-        p.fillPath(path, ShellStyle::white(m_kind == Kind::category ? 0.22 : 0.14));
+        // The sub-tab's highlight is quieter than the category's.
+        const QColor selection = theme.color(ui::ColorRole::brandSelection);
+        p.fillPath(path, m_kind == Kind::category ? selection : ui::withAlpha(selection, 0.14 / 0.22));
     }
-    const QColor fg = hot ? ShellStyle::white(1.0) : ShellStyle::white(0.7);
+    const QColor fg = theme.color(hot ? ui::ColorRole::onBrand : ui::ColorRole::onBrandSecondary);
     p.setPen(fg);
     const QFontMetrics symbolMetrics(symbolFont()), titleMetrics(titleFont());
     if (m_kind == Kind::category) {

@@ -1,5 +1,8 @@
 #include "app/SyncStatus.h"
 
+#include "cloud/sync/SyncManager.h"
+#include "store/LocalCacheStatus.h"
+
 namespace {
 std::unique_ptr<SyncStatus> &sharedInstance()
 {
@@ -32,5 +35,53 @@ void SyncStatus::setSyncing(bool value)
 void SyncStatus::setLastSyncDate(std::optional<QDateTime> value)
 {
     m_lastSyncDate = std::move(value);
+    if (m_lastSyncDate)
+        m_lastError.reset();
     emit changed();
+}
+
+void SyncStatus::setLastError(std::optional<QString> value)
+{
+    if (m_lastError == value)
+        return;
+    m_lastError = std::move(value);
+    emit changed();
+}
+
+void SyncStatus::setSaveError(std::optional<QString> value)
+{
+    if (m_saveError == value)
+        return;
+    m_saveError = std::move(value);
+    emit changed();
+}
+
+void SyncStatus::follow(const SyncManager &engine)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_engine))
+        disconnect(connection);
+    const SyncManager *sync = &engine;
+    m_engine = {
+        connect(sync, &SyncManager::isSyncingChanged, this, &SyncStatus::setSyncing),
+        connect(sync, &SyncManager::lastSyncDateChanged, this, [this, sync] { setLastSyncDate(sync->lastSyncDate()); }),
+        // The engine clears its error as a run starts; only a new failure replaces the one shown.
+        connect(sync, &SyncManager::syncErrorChanged, this,
+            [this, sync] {
+                if (const std::optional<QString> error = sync->syncError())
+                    setLastError(*error);
+            }),
+    };
+    m_isSyncing = engine.isSyncing();
+    m_lastSyncDate = engine.lastSyncDate();
+    m_lastError = engine.syncError();
+    emit changed();
+}
+
+void SyncStatus::follow(const LocalCacheStatus &cache)
+{
+    disconnect(m_cache);
+    const LocalCacheStatus *status = &cache;
+    m_cache = connect(
+        status, &LocalCacheStatus::saveErrorChanged, this, [this, status] { setSaveError(status->saveError()); });
+    setSaveError(cache.saveError());
 }

@@ -1,13 +1,20 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMetaObject>
 #include <QObject>
+#include <QString>
 
 #include <memory>
 #include <optional>
 
-// What the header bar shows of synchronisation: whether a run is in progress and when the last one
-// ended. The sync engine reports into the shared instance; the shell only reads it.
+class LocalCacheStatus;
+class SyncManager;
+
+// What the header bar shows of the data's state: whether a sync run is in progress, when the last
+// good run ended, the failure of the last run (kept until a run succeeds, however many runs fail in
+// between) and whether saving the local copy fails. The sync engine and the local copy report into
+// the shared instance (follow()); the shell only reads it.
 class SyncStatus : public QObject {
     Q_OBJECT
 public:
@@ -18,8 +25,22 @@ public:
 
     bool isSyncing() const { return m_isSyncing; }
     std::optional<QDateTime> lastSyncDate() const { return m_lastSyncDate; }
+    // The failure text of the last run that failed; nothing once a run has succeeded since.
+    std::optional<QString> lastError() const { return m_lastError; }
+    // Why saving the local copy fails; nothing while saves succeed.
+    std::optional<QString> saveError() const { return m_saveError; }
+
     void setSyncing(bool value);
+    // A run succeeded at `value`: its failure, if any, is over.
     void setLastSyncDate(std::optional<QDateTime> value);
+    void setLastError(std::optional<QString> value);
+    void setSaveError(std::optional<QString> value);
+
+    // Reports the engine's runs from now on: the engine clears its error when a run starts, but the
+    // header keeps showing it until a run ends without one.
+    void follow(const SyncManager &engine);
+    // Reports whether saving `cache` fails.
+    void follow(const LocalCacheStatus &cache);
 
 signals:
     void changed();
@@ -27,4 +48,8 @@ signals:
 private:
     bool m_isSyncing = false;
     std::optional<QDateTime> m_lastSyncDate;
+    std::optional<QString> m_lastError;
+    std::optional<QString> m_saveError;
+    QList<QMetaObject::Connection> m_engine;
+    QMetaObject::Connection m_cache;
 };

@@ -1,9 +1,12 @@
 #include "app/AboutWindow.h"
+#include "app/AppearanceScheme.h"
 #include "app/ApplicationServices.h"
 #include "app/ContentView.h"
 #include "app/CorvantaApp.h"
+#include "app/LocalDataAlerts.h"
 #include "app/MainWindow.h"
 #include "app/ShellServices.h"
+#include "app/ui/Style.h"
 #include "cloud/CloudConfig.h"
 #include "features/Features.h"
 #include "platform/AppPaths.h"
@@ -60,6 +63,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Corvanta"));
     QApplication::setOrganizationName(QStringLiteral("Corvanta"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANTA_VERSION));
+    ui::install(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Maintenance, logs and crew records for yachts and small fleets."));
@@ -79,6 +83,9 @@ int main(int argc, char *argv[])
         QStringLiteral("Open behind the title card even with --screenshot or --quit-after.")});
     parser.addOption(
         {QStringLiteral("no-splash"), QStringLiteral("Open straight to the content, without the title card.")});
+    parser.addOption({QStringLiteral("appearance"),
+        QStringLiteral("Choose the window colours as View ▸ Appearance does: light, dark or system (kept)."),
+        QStringLiteral("scheme")});
     parser.addOption({QStringLiteral("preview-signed-in"),
         QStringLiteral("Show the main layout as a signed-in user with one vessel, without a cloud (pictures and "
                        "tests only; writes into the data folder).")});
@@ -127,13 +134,17 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    QString error;
-    auto defaults = UserDefaults::open(AppPaths::userDefaultsPath(), &error);
-    if (!defaults) {
-        std::fprintf(stderr, "❌ cannot open %s: %s\n", qPrintable(AppPaths::userDefaultsPath()), qPrintable(error));
-        return 1;
+    // A damaged or unwritable defaults store does not stop the application: it is kept aside, a
+    // fresh one takes its place and the window says so once it is up.
+    std::optional<UserDefaults::OpenProblem> defaultsProblem;
+    UserDefaults::setStandard(UserDefaults::openOrStartFresh(AppPaths::userDefaultsPath(), &defaultsProblem));
+    if (parser.isSet(QStringLiteral("appearance"))) {
+        const QString scheme = parser.value(QStringLiteral("appearance"));
+        if (fromRawValue<AppearanceScheme>(scheme))
+            UserDefaults::standard().setString(QString::fromLatin1(appearanceKey), scheme);
+        else
+            std::fprintf(stderr, "⚠️ ignored --appearance %s: not light, dark or system\n", qPrintable(scheme));
     }
-    UserDefaults::setStandard(std::move(defaults));
 
     QStringList configProblems;
     CloudConfig::setCurrent(CloudConfig::fromSettings(
@@ -155,6 +166,11 @@ int main(int argc, char *argv[])
         previewSignedIn(AppViewModel::shared(), UserDefaults::standard());
     MainWindow &window = corvanta.mainWindow();
     window.show();
+    if (defaultsProblem) {
+        QTimer::singleShot(0, &window, [&window, problem = *defaultsProblem] {
+            LocalDataAlerts::defaultsProblemDialog(problem, &window)->open();
+        });
+    }
 
     // Links reach the application once its window is up: this launch's own, then those that later
     // launches hand over.

@@ -47,13 +47,56 @@ UserDefaults::~UserDefaults()
 
 std::unique_ptr<UserDefaults> UserDefaults::open(const QString &path, QString *error)
 {
+    return openChecked(path, nullptr, error);
+}
+
+std::unique_ptr<UserDefaults> UserDefaults::openChecked(
+    const QString &path, SqliteFile::Failure *failure, QString *error)
+{
     QDir().mkpath(QFileInfo(path).absolutePath());
     std::unique_ptr<UserDefaults> defaults(new UserDefaults(nextConnectionName()));
     defaults->d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), defaults->d->connectionName);
     defaults->d->db.setDatabaseName(path);
-    if (!defaults->initialise(error))
+    if (!defaults->initialise(error, failure))
         return nullptr;
     return defaults;
+}
+
+std::unique_ptr<UserDefaults> UserDefaults::openOrStartFresh(const QString &path, std::optional<OpenProblem> *problem)
+{
+    SqliteFile::Failure failure = SqliteFile::Failure::none;
+    QString error;
+    if (std::unique_ptr<UserDefaults> defaults = openChecked(path, &failure, &error))
+        return defaults;
+
+    OpenProblem found;
+    found.kind = failure == SqliteFile::Failure::damaged ? OpenProblem::Kind::damaged : OpenProblem::Kind::unwritable;
+    found.path = path;
+    found.reason = error;
+    qCCritical(lcDefaults).noquote() << "❌ defaults store" << path << "cannot be used:" << error;
+    // A file that another process holds is left alone; a damaged or unwritable one makes way for a
+    // fresh store, kept whole beside it.
+    if (failure == SqliteFile::Failure::damaged || failure == SqliteFile::Failure::unwritable) {
+        QString moveError;
+        if (const std::optional<QString> kept = SqliteFile::setAside(path, &moveError)) {
+            found.keptAs = *kept;
+            if (!kept->isEmpty())
+                qCWarning(lcDefaults).noquote() << "⚠️ defaults store kept as" << *kept;
+            QString freshError;
+            if (std::unique_ptr<UserDefaults> fresh = openChecked(path, nullptr, &freshError)) {
+                if (problem)
+                    *problem = found;
+                return fresh;
+            }
+            qCCritical(lcDefaults).noquote() << "❌ no fresh defaults store at" << path << ":" << freshError;
+        } else {
+            qCCritical(lcDefaults).noquote() << "❌ defaults store" << path << "could not be moved aside:" << moveError;
+        }
+    }
+    found.inMemory = true;
+    if (problem)
+        *problem = found;
+    return inMemory();
 }
 
 std::unique_ptr<UserDefaults> UserDefaults::inMemory()
@@ -67,24 +110,40 @@ std::unique_ptr<UserDefaults> UserDefaults::inMemory()
     return defaults;
 }
 
-bool UserDefaults::initialise(QString *error)
+bool UserDefaults::initialise(QString *error, SqliteFile::Failure *failure)
 {
-    if (!d->db.open()) {
+    const auto fail = [&](const QSqlError &sqlError, const QString &text) {
         if (error)
-            *error = d->db.lastError().text();
+            *error = text;
+        if (failure)
+            *failure = SqliteFile::classify(sqlError);
         return false;
-    }
+    };
+    if (!d->db.open())
+        return fail(d->db.lastError(), d->db.lastError().text());
     QSqlQuery q(d->db);
     // WAL keeps readers and the writer apart; NORMAL synchronous is still atomic per transaction.
     for (const char *statement : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
              "CREATE TABLE IF NOT EXISTS defaults (key TEXT PRIMARY KEY NOT NULL,"
              " tag INTEGER NOT NULL, value BLOB)"}) {
-        if (!q.exec(QString::fromLatin1(statement))) {
-            if (error)
-                *error = q.lastError().text();
-            return false;
-        }
+        if (!q.exec(QString::fromLatin1(statement)))
+            return fail(q.lastError(), q.lastError().text());
     }
+    // Damaged pages are found here, not later by a read that would quietly answer "no value".
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+        return fail(q.lastError(), q.lastError().text());
+    if (const QString verdict = q.next() ? q.value(0).toString() : QString(); verdict != u"ok") {
+        if (error)
+            *error = QStringLiteral("integrity check failed: ") + verdict;
+        if (failure)
+            *failure = SqliteFile::Failure::damaged;
+        return false;
+    }
+    q.finish();
+    // A store that opens but cannot be written would lose every setting without a word.
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return fail(q.lastError(), q.lastError().text());
+    q.exec(QStringLiteral("ROLLBACK"));
     return true;
 }
 

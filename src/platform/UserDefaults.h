@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SqliteFile.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -17,8 +19,24 @@
 // the thread that created it.
 class UserDefaults {
 public:
-    // Opens (creating if needed) the store at `path`; nothing when the file cannot be opened.
+    // Opens (creating if needed) the store at `path`; nothing when the file cannot be opened, is
+    // damaged (a quick integrity check runs at open) or cannot be written.
     static std::unique_ptr<UserDefaults> open(const QString &path, QString *error = nullptr);
+
+    // Why the store at a path could not be used, and what was done instead.
+    struct OpenProblem {
+        enum class Kind { damaged, unwritable } kind = Kind::damaged;
+        QString path;
+        QString reason; // SQLite's message
+        // Where the file now lies; empty when it was left where it was (or there was none).
+        QString keptAs;
+        // True when not even a fresh file could be made: the fresh store lives in memory only.
+        bool inMemory = false;
+    };
+    // The application's start: opens the store at `path`; when that fails, a damaged or unwritable
+    // file is moved aside (never deleted, never overwritten) and a fresh store is started in its
+    // place, or in memory when no file can be made. Never null; `problem` says what happened.
+    static std::unique_ptr<UserDefaults> openOrStartFresh(const QString &path, std::optional<OpenProblem> *problem);
     // A private store that lives as long as the object.
     static std::unique_ptr<UserDefaults> inMemory();
 
@@ -55,7 +73,8 @@ public:
 
 private:
     explicit UserDefaults(QString connectionName);
-    bool initialise(QString *error);
+    static std::unique_ptr<UserDefaults> openChecked(const QString &path, SqliteFile::Failure *failure, QString *error);
+    bool initialise(QString *error, SqliteFile::Failure *failure = nullptr);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -95,6 +95,10 @@ AppViewModel::AppViewModel(Services services, QObject *parent)
     if (!m_notifications)
         m_notifications = &noAlerts;
 
+    // Marks and records must share one copy, so that one save writes both.
+    if (&m_tracker->cache() != m_cache)
+        qWarning().noquote() << "⚠️ the sync marks live in another local copy than the records";
+
     install(m_vessels, &AppViewModel::vesselsChanged);
     install(m_tasks, &AppViewModel::tasksChanged);
     install(m_logs, &AppViewModel::logsChanged);

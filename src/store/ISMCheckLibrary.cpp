@@ -9,6 +9,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/UserKeyPrefix.h"
 
+#include <QJsonArray>
 #include <QLoggingCategory>
 
 #include <array>
@@ -111,17 +112,37 @@ void ISMCheckLibrary::load()
     const QString storedKey = storageKey();
     m_unreadable.reset();
     if (const std::optional<QByteArray> data = defaults().data(storedKey)) {
-        Result<QList<ISMCheckDefinition>> stored = decodeJSONArray<ISMCheckDefinition>(*data);
-        if (stored && !stored->isEmpty()) {
-            m_checks = std::move(stored).value();
+        // Element by element: a bad definition costs only itself, never the user's list. The
+        // stored bytes are kept aside before anything is written over them.
+        QList<ISMCheckDefinition> checks;
+        QString problem;
+        if (Result<QJsonValue> parsed = parseJSON(*data); !parsed) {
+            problem = parsed.error().message();
+        } else if (!parsed->isArray()) {
+            problem = u"expected an array"_s;
+        } else {
+            const QJsonArray array = parsed->toArray();
+            checks.reserve(array.size());
+            for (qsizetype i = 0; i < array.size(); ++i) {
+                Result<ISMCheckDefinition> check = ISMCheckDefinition::fromJSON(array.at(i), JsonCoding::cache());
+                if (check)
+                    checks.append(std::move(check).value());
+                else if (problem.isEmpty())
+                    problem = u"[%1] "_s.arg(i) + check.error().message();
+            }
+        }
+        if (!problem.isEmpty()) {
+            qCWarning(lcLibrary).noquote()
+                << "⚠️ ISM check library: unreadable definitions under" << storedKey << "—" << problem;
+            if (!UnreadableBlob::keep(defaults(), storedKey, *data, problem))
+                m_unreadable = std::pair {storedKey, *data};
+        }
+        if (!checks.isEmpty()) {
+            m_checks = std::move(checks);
             m_didLoad = true;
             emit changed();
             return;
         }
-        // An empty list holds nothing worth keeping; anything unreadable is kept before the
-        // built-in checks are written over it.
-        if (!stored && !UnreadableBlob::keep(defaults(), storedKey, *data, stored.error().message()))
-            m_unreadable = std::pair {storedKey, *data};
     }
     m_checks = builtInChecks();
     save();

@@ -20,9 +20,10 @@ class UserDefaults;
 // checks when nothing usable is stored. Each edit is saved, marked for the next sync run and
 // followed by a request for one.
 //
-// Must never lose a stored list it cannot read: the bytes are kept under "<key>.unreadable" before
-// the built-in checks are written in their place. The key follows the signed-in user at every load
-// and save; after a change of user, call load() to read that user's list. Main thread only.
+// Must never lose a stored list it cannot fully read: a bad definition costs only itself (the good
+// ones load), and the stored bytes are first kept aside (UnreadableBlob) before anything is written
+// over them. The key follows the signed-in user at every load and save; after a change of user,
+// call load() to read that user's list. Main thread only.
 class ISMCheckLibrary : public QObject {
     Q_OBJECT
 public:
@@ -46,8 +47,8 @@ public:
     // The user-defaults key of the signed-in user's list.
     QString storageKey() const;
 
-    // Reads the stored list; seeds and saves the built-in checks when there is none, it is empty
-    // or it cannot be read.
+    // Reads the stored list, skipping definitions that cannot be read; seeds and saves the built-in
+    // checks when there is none, it is empty or not one definition in it can be read.
     void load();
     // Stores the list under the signed-in user's key.
     void save();

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class LocalCacheStatus;
+
 // The store's local copy of its collections, one row per record.
 //
 // Why rows and not one JSON array per collection: an edit of one task among 20,000 must not
@@ -26,6 +28,11 @@
 // All writes of one save go in one SQLite transaction (WAL, synchronous=FULL: a committed save
 // survives a power cut): after a crash the copy is the one before or after the save, never a
 // mixture. Main thread only.
+//
+// A read error is never taken for "no data": a file that cannot be read (not a database, damaged
+// pages, found at open or by any later read or write) is never written to again. It is moved aside
+// whole ("<file>.damaged-<time>") and a fresh, empty copy is started at its path, for the next sync
+// to fill; status() reports the incident, and saves that fail, for the application to show.
 class LocalCacheDatabase {
 public:
     struct Row {
@@ -57,6 +64,9 @@ public:
     static std::unique_ptr<LocalCacheDatabase> open(const QString &path, QString *error = nullptr);
     static std::unique_ptr<LocalCacheDatabase> inMemory();
 
+    // What went wrong with this copy: damage found, saves failing.
+    LocalCacheStatus &status() const;
+
     // The application's copy, in the data folder; replaceable by tests.
     static LocalCacheDatabase &shared();
     static void setShared(std::unique_ptr<LocalCacheDatabase> database);
@@ -68,7 +78,8 @@ public:
     // The rows of a collection in slot order; nothing when the collection was never stored here.
     std::optional<QList<Row>> rows(const QString &key) const;
     // Hands each row of a collection to `row` in slot order as the query returns it, without
-    // collecting them first; false when the collection was never stored here.
+    // collecting them first; false when the collection was never stored here, and when the read
+    // failed part way (the rows handed over are then no collection: the copy was found damaged).
     bool forEachRow(const QString &key, const std::function<void(qint64 slot, const QByteArray &json)> &row) const;
     bool hasCollection(const QString &key) const;
     // Applies every write and mark in one transaction; false (and nothing changed) on failure.

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -120,6 +122,29 @@ private slots:
                     || kept == u"e\u0301\U0001F1EB\U0001F1F7\U0001F468\u200D\U0001F469\u200D\U0001F467"_s
                     || kept.startsWith(u"e\u0301\U0001F1EB\U0001F1F7\U0001F468\u200D\U0001F469\u200D\U0001F467x"_s),
                 qPrintable(kept));
+        }
+    }
+
+    // The writer finds a cut from one shaping of the whole text; at every width it must be the cut
+    // that truncate() finds by measuring each candidate on its own, whatever the text holds.
+    void writerCutsAsTruncateDoes()
+    {
+        QFont font(u"Inter"_s);
+        font.setPointSizeF(8.5);
+        font.setKerning(true);
+        const QStringList texts {u"Replace raw-water impeller on the port main engine"_s,
+            u"AVATAR WAVE Tea To Ty Yo, VAT"_s, u"office affix fjord"_s,
+            u"e\u0301\U0001F1EB\U0001F1F7 family \U0001F468\u200D\U0001F469\u200D\U0001F467 end"_s,
+            u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD and English"_s, u"two\nlines\tand a tab   "_s,
+            u"   leading spaces"_s, u"Zincs at 60 % — replace"_s, u"x"_s, QString()};
+        const QFontMetricsF metrics(font);
+        for (const QString &text : texts) {
+            for (double limit = -1; limit <= metrics.horizontalAdvance(text) + 1; limit += 0.25) {
+                const QString expected = PDFTableExporter::truncate(text, font, limit);
+                const QString cut = PDFTableExporter::fit(text, font, limit);
+                QVERIFY2(cut == expected,
+                    qPrintable(u"\"%1\" at %2: \"%3\", not \"%4\""_s.arg(text).arg(limit).arg(cut, expected)));
+            }
         }
     }
 

@@ -166,7 +166,10 @@ void TestSupabaseServer::rowsAndProceduresRoundTrip()
     QVERIFY(!selected.error);
     QCOMPARE(selected.value->size(), 1);
     QCOMPARE(selected.value->first().latitude, 44.0);
-    QCOMPARE(selected.value->first().updatedAt, QDateTime(QDate(2024, 5, 1), QTime(12, 30), Qt::UTC));
+    // The server stamps the row's time itself, to the whole second, whatever the client sent.
+    const QDateTime stamped = selected.value->first().updatedAt;
+    QCOMPARE(stamped.time().msec(), 0);
+    QVERIFY(qAbs(stamped.secsTo(QDateTime::currentDateTimeUtc())) < 120);
     QCOMPARE(selected.value->first().id, row.id);
 
     QVERIFY(!run(client->deleteRow(u"saved_waypoints"_s, row.id)).error);

@@ -89,6 +89,7 @@ private slots:
     void editsOfDifferentRecordsBothSurvive_data() { pairs(); }
     void editsOfDifferentRecordsBothSurvive();
     void editDuringRunSurvives();
+    void alertsFollowTheOtherDevicesChanges();
     void clearedDueDateStaysCleared();
     void generatorTaskKeepsItsMeter();
     void serverStoppedMidRun();
@@ -279,12 +280,47 @@ void TestSyncTwoDevices::editDuringRunSurvives()
     a->sync->setStepHook({});
     QCOMPARE(findTask(*a->store, task.id)->notes, u"second edit"_s);
     QVERIFY(findTask(*a->store, added.id).has_value());
-    QVERIFY(a->isDirty(tasksTable, task.id));
 
     a->syncNow();
     b->syncNow();
     QCOMPARE(findTask(*b->store, task.id)->notes, u"second edit"_s);
     QVERIFY(findTask(*b->store, added.id).has_value());
+}
+
+// Tasks another device completed, deleted or moved move this device's due-date alerts too.
+void TestSyncTwoDevices::alertsFollowTheOtherDevicesChanges()
+{
+    const MaintenanceTask done = makeTask(m_vessel, u"done elsewhere"_s);
+    const MaintenanceTask gone = makeTask(m_vessel, u"deleted elsewhere"_s);
+    const MaintenanceTask moved = makeTask(m_vessel, u"moved elsewhere"_s);
+    const MaintenanceTask kept = makeTask(m_vessel, u"kept"_s);
+    for (const MaintenanceTask &task : {done, gone, moved, kept})
+        a->store->addTask(task);
+    a->syncNow();
+    b->syncNow();
+    auto id = [](const MaintenanceTask &task) { return JsonValues::uuidText(task.id); };
+    for (const MaintenanceTask &task : {done, gone, moved, kept})
+        QVERIFY(a->alerts.pending.contains(id(task)));
+
+    b->store->completeTask(*findTask(*b->store, done.id), QString(), std::nullopt, std::nullopt, u"B"_s, {}, {});
+    b->store->deleteTask(gone.id);
+    MaintenanceTask later = *findTask(*b->store, moved.id);
+    later.dueDate = QDateTime(QDate(2031, 2, 3), QTime(12, 0), Qt::UTC);
+    b->store->updateTask(later);
+    b->syncNow();
+    a->syncNow();
+
+    QVERIFY(!a->alerts.pending.contains(id(done)));
+    QVERIFY(!a->alerts.pending.contains(id(gone)));
+    QCOMPARE(a->alerts.pending.value(id(moved)).fireDate, QDate(2031, 2, 3));
+    QVERIFY(a->alerts.pending.contains(id(kept)));
+    // The next occurrence B made when it completed the task is alerted here as well.
+    QStringList mine = a->alerts.pending.keys(), theirs = b->alerts.pending.keys();
+    mine.sort();
+    theirs.sort();
+    QCOMPARE(mine, theirs);
+    // Nothing pulled is marked to go back.
+    QVERIFY(a->tracker->dirtyIDs(tasksTable).isEmpty());
 }
 
 void TestSyncTwoDevices::clearedDueDateStaysCleared()

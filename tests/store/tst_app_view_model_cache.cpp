@@ -2,9 +2,66 @@
 
 #include "platform/UnreadableBlob.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
+
+
+namespace {
+// One record in every synchronised collection.
+void fillEveryCollection(AppViewModel &store, const QUuid &vessel)
+{
+    MaintenanceTask task;
+    task.vesselID = vessel;
+    task.title = u"Impeller"_s;
+    store.setTasks({task});
+    ServiceLog log;
+    log.vesselID = vessel;
+    log.taskTitle = u"Oil change"_s;
+    store.setLogs({log});
+    ShipsLogEntry entry;
+    entry.vesselID = vessel;
+    store.setShipsLog({entry});
+    store.setVesselProfiles({VesselProfile(vessel)});
+    BunkeringRecord bunkering;
+    bunkering.vesselID = vessel;
+    store.setBunkeringRecords({bunkering});
+    EquipmentItem item;
+    item.vesselID = vessel;
+    store.setEquipment({item});
+    store.setSubscriptions({SubscriptionAccount()});
+    ShipDocument document;
+    document.vesselID = vessel;
+    store.setDocuments({document});
+    ShipContact contact;
+    contact.vesselID = vessel;
+    store.setContacts({contact});
+    store.setVoyagePlans({VoyagePlan()});
+    store.setSavedWaypoints({SavedWaypoint()});
+    store.setIsmRecords({ISMRecord()});
+    store.setMarpolRecords({MarpolRecord()});
+    store.setGmdssTestLogs({GMDSSTestLog()});
+    CrewMember member;
+    member.vesselID = vessel;
+    store.setCrewMembers({member});
+    store.setGuestProfiles({GuestProfile()});
+    store.setCalendarEvents({CalendarEvent()});
+}
+
+// The ids each collection holds, by table.
+QMap<QString, QStringList> contents(const AppViewModel &store)
+{
+    QMap<QString, QStringList> result;
+    for (const RecordListModelBase *collection : store.collections()) {
+        QStringList ids;
+        for (qsizetype row = 0; row < collection->count(); ++row)
+            ids.append(collection->idAt(row).toString());
+        result.insert(collection->spec().table, ids);
+    }
+    return result;
+}
+} // namespace
 
 class TestAppViewModelCache : public QObject {
     Q_OBJECT
@@ -39,6 +96,63 @@ private slots:
         f.store->reloadForUser();
         QCOMPARE(f.store->vessels().size(), 1);
         QCOMPARE(f.store->vessels().first().name, u"Local boat"_s);
+    }
+
+
+    // A start never writes a collection it has not loaded: the one-time migrations of older stored
+    // forms (photo bytes in a task, a photo whose file write failed, arrays in the defaults) run once
+    // every collection is read, and every collection keeps exactly what it held, start after start.
+    void loadingNeverLosesACollection_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("photo bytes in a task") << u"photo"_s;
+        QTest::newRow("photo bytes whose file cannot be written") << u"failed photo"_s;
+        QTest::newRow("collections in the older array form") << u"arrays"_s;
+    }
+    void loadingNeverLosesACollection()
+    {
+        QFETCH(QString, road);
+        StoreFixture f(u"user-1"_s);
+        const Vessel vessel = f.addVessel();
+        fillEveryCollection(*f.store, vessel.id);
+        MaintenanceTask task = f.store->tasks().first();
+        task.photoData = {QByteArray("\xff\xd8 photo")};
+        f.store->setTasks({task}); // as an older version stored it: bytes in the record
+        const QMap<QString, QStringList> before = contents(*f.store);
+        QCOMPARE(before.size(), 18);
+        for (const QStringList &ids : before)
+            QCOMPARE(ids.size(), 1);
+
+        if (road == u"failed photo"_s) {
+            // The attachment folder cannot be made: the photo stays in the record, as it must.
+            QFile blocker(f.folder.filePath(u"blocked"_s));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            f.files = std::make_unique<FolderAttachmentStore>(blocker.fileName());
+        } else if (road == u"arrays"_s) {
+            // Every collection only as an array in the defaults, the older form.
+            for (const RecordListModelBase *collection : f.store->collections()) {
+                const QString key = u"user-1"_s + collection->spec().suffix;
+                QByteArray array = "[";
+                const auto rows = f.cache->rows(key);
+                for (qsizetype i = 0; rows && i < rows->size(); ++i)
+                    array += (i ? "," : "") + rows->at(i).json;
+                array += ']';
+                f.defaults->setData(key, array);
+                QVERIFY(f.cache->removeCollection(key));
+            }
+        }
+        for (int start = 0; start < 2; ++start) {
+            f.makeStore();
+            QCOMPARE(contents(*f.store), before);
+        }
+        const MaintenanceTask loaded = f.store->tasks().first();
+        if (road == u"failed photo"_s) {
+            QCOMPARE(loaded.photoData.size(), 1); // kept until it reaches a file
+        } else {
+            QVERIFY(loaded.photoData.isEmpty());
+            QCOMPARE(loaded.photoPaths.size(), 1);
+        }
     }
 
     void editsSurviveARestart()

@@ -19,12 +19,13 @@ struct SignedInStore {
     std::unique_ptr<SessionStore> session = SessionStore::inMemory(f.defaults.get());
     std::unique_ptr<SupabaseClient> client;
 
-    SignedInStore(const CloudServerProcess &server, const QString &email, bool signUp = false)
+    SignedInStore(CloudServerProcess &server, const QString &email, bool newUser = false)
     {
         client = std::make_unique<SupabaseClient>(
             CloudConfig {server.url(), server.anonKey()}, SupabaseClient::makeSession(), session.get());
-        if (signUp)
-            run(client->signUp(email, password));
+        // A user of their own e-mail (confirmed): only such a user may take up an invitation.
+        if (newUser && !server.addUser(email, password))
+            qWarning() << "adding the user failed:" << server.why();
         const auto signedIn = run(client->signIn(email, password));
         if (signedIn.error)
             qWarning() << "sign-in failed for" << email;

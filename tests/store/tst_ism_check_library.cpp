@@ -129,13 +129,41 @@ private slots:
         QVERIFY(!defaults->contains(storedKey() + u".unreadable"_s)); // nothing worth keeping
     }
 
+    void oneBadDefinitionCostsOnlyItself()
+    {
+        // A custom check, a built-in the user switched off, and one definition that lacks "notes".
+        const ISMCheckDefinition mine = custom(u"Tender drill"_s);
+        ISMCheckDefinition switchedOff = ISMCheckLibrary::builtInChecks().at(3);
+        switchedOff.isEnabled = false;
+        QJsonObject lacksNotes = QJsonDocument::fromJson(encodeJSON(custom(u"broken"_s)).value()).object();
+        lacksNotes.remove(u"notes"_s);
+        const QJsonArray list {QJsonDocument::fromJson(encodeJSON(mine).value()).object(),
+            QJsonDocument::fromJson(encodeJSON(switchedOff).value()).object(), lacksNotes};
+        const QByteArray bytes = QJsonDocument(list).toJson(QJsonDocument::Compact);
+        defaults->setData(storedKey(), bytes);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"unreadable data under local_ism_check_definitions"_s));
+        Loaded library;
+        QCOMPARE(library->checks(), QList<ISMCheckDefinition>({mine, switchedOff}));
+        QCOMPARE(defaults->data(storedKey() + u".unreadable"_s), std::optional(bytes));
+        QCOMPARE(defaults->data(storedKey()), std::optional(bytes)); // a load alone writes nothing
+
+        // The next save writes the good definitions; the bad bytes stay kept aside.
+        const ISMCheckDefinition added = custom(u"Anchor drill"_s);
+        library->add(added);
+        QCOMPARE(storedChecks(storedKey()), QList<ISMCheckDefinition>({mine, switchedOff, added}));
+        QCOMPARE(defaults->data(storedKey() + u".unreadable"_s), std::optional(bytes));
+        Loaded reloaded;
+        QCOMPARE(reloaded->checks(), QList<ISMCheckDefinition>({mine, switchedOff, added}));
+    }
+
     void unreadableListIsKeptBeforeReseeding_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QJsonObject lacksNotes = QJsonDocument::fromJson(encodeJSON(custom(u"a"_s)).value()).object();
         lacksNotes.remove(u"notes"_s);
-        const QJsonArray list {QJsonDocument::fromJson(encodeJSON(custom(u"b"_s)).value()).object(), lacksNotes};
-        QTest::newRow("one definition lacks notes") << QJsonDocument(list).toJson(QJsonDocument::Compact);
+        QTest::newRow("no definition readable")
+            << QJsonDocument(QJsonArray {lacksNotes, 42}).toJson(QJsonDocument::Compact);
         QTest::newRow("not JSON") << QByteArray("[{\"id\":");
         QTest::newRow("an object") << QByteArray("{}");
     }

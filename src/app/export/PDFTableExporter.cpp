@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -11,10 +13,12 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -73,31 +77,118 @@ struct Style {
     QColor grey = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
 };
 
-// Measures texts in one font on the PDF device, caching the width of "…".
-class Measure {
+// A text as it is drawn: cut to its space ("…" included) and shaped, its glyphs placed from the
+// top-left corner of its line.
+struct ShapedText {
+    QString text;
+    QList<QGlyphRun> runs;
+    double ascent = 0;
+};
+
+// Cuts and shapes texts in one font on one device. A text is shaped once: the cut is found from the
+// positions within that one shaping, confirmed by measuring the kept part alone at the cut (so it
+// is exactly the cut of PDFTableExporter::truncate), and only a cut text is shaped again, with its
+// "…". The glyphs are then drawn as they are, without shaping them once more.
+class TextShaper {
 public:
-    Measure(const QFont &font, QPaintDevice *device) : m_metrics(font, device) { }
-    double width(const QString &text) const { return m_metrics.horizontalAdvance(text); }
-    double descent() const { return m_metrics.descent(); }
-    QString cut(const QString &text, double limit) const
+    TextShaper(const QFont &font, QPaintDevice *device)
+        : m_font(font), m_device(device), m_metrics(font, device), m_ellipsis(m_metrics.horizontalAdvance(ellipsis))
     {
-        return PDFTableExporter::truncate(text, limit, [this](const QString &t) { return width(t); });
+    }
+    double descent() const { return m_metrics.descent(); }
+
+    ShapedText fit(const QString &text, double limit) const
+    {
+        QTextLayout layout(text, m_font, m_device);
+        const QTextLine line = lay(layout);
+        if (limit >= line.naturalTextWidth())
+            return shapedFrom(text, layout, line);
+        const QString cut = cutAt(text, line, limit - m_ellipsis);
+        if (cut.isEmpty())
+            return {};
+        QTextLayout cutLayout(cut, m_font, m_device);
+        const QTextLine cutLine = lay(cutLayout);
+        return shapedFrom(cut, cutLayout, cutLine);
+    }
+
+    // The cut text of a table cell, shaped once per column and text in one export.
+    const ShapedText &cell(qsizetype column, const QString &text, double limit)
+    {
+        const auto key = std::pair {column, text};
+        auto found = m_cells.constFind(key);
+        if (found == m_cells.constEnd())
+            found = m_cells.insert(key, fit(text, limit));
+        return *found;
     }
 
 private:
+    // One unbroken line of the whole text, trailing spaces counted as the metrics count them.
+    static QTextLine lay(QTextLayout &layout)
+    {
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true); // the positions and glyphs are read after the layout
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid())
+            line.setNumColumns(int(layout.text().size()));
+        layout.endLayout();
+        return line;
+    }
+
+    ShapedText shapedFrom(const QString &text, const QTextLayout &layout, const QTextLine &line) const
+    {
+        if (text.isEmpty() || !line.isValid())
+            return {};
+        return ShapedText {text, layout.glyphRuns(), line.ascent()};
+    }
+
+    // The kept part followed by "…", or nothing when not one character fits in `reduced`.
+    QString cutAt(const QString &text, const QTextLine &line, double reduced) const
+    {
+        if (text.isEmpty())
+            return QString();
+        const QList<qsizetype> bounds = graphemeBoundaries(text);
+        // The last boundary whose place in the whole line fits...
+        qsizetype low = 0;
+        qsizetype high = bounds.size() - 1;
+        while (low < high) {
+            const qsizetype mid = (low + high + 1) / 2;
+            if (reduced >= line.cursorToX(int(bounds[mid])))
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        // ...confirmed with the kept part alone, which ends without the kerning towards its
+        // neighbour: a step either way at most, as a rule none.
+        const auto fits = [&](qsizetype k) { return reduced >= m_metrics.horizontalAdvance(text.left(bounds[k])); };
+        while (low > 0 && !fits(low))
+            --low;
+        while (low + 1 < bounds.size() - 1 && fits(low + 1))
+            ++low;
+        return low > 0 ? text.left(bounds[low]) + ellipsis : QString();
+    }
+
+    QFont m_font;
+    QPaintDevice *m_device;
     QFontMetricsF m_metrics;
+    double m_ellipsis;
+    QHash<std::pair<qsizetype, QString>, ShapedText> m_cells;
 };
 
-// Draws a text whose line box has its lower-left corner at (x, bottom), in page coordinates from
-// the top-left corner.
-void drawText(
-    QPainter &p, const QFont &font, const Measure &m, const QColor &color, double x, double bottom, const QString &text)
+// Draws a shaped text whose line box has its lower-left corner at (x, bottom), in page
+// coordinates from the top-left corner.
+void drawShaped(
+    QPainter &p, const TextShaper &shaper, const QColor &color, double x, double bottom, const ShapedText &shaped)
 {
-    if (text.isEmpty())
+    if (shaped.runs.isEmpty())
         return;
-    p.setFont(font);
     p.setPen(color);
-    p.drawText(QPointF(x, bottom - m.descent()), text);
+    const QPointF origin(x, bottom - shaper.descent() - shaped.ascent);
+    for (const QGlyphRun &run : shaped.runs)
+        p.drawGlyphRun(origin, run);
 }
 
 } // namespace
@@ -150,6 +241,11 @@ QString PDFTableExporter::truncate(
     if (low > 0)
         return text.left(bounds[low]) + ellipsis;
     return QString();
+}
+
+QString PDFTableExporter::fit(const QString &text, const QFont &font, double limit)
+{
+    return TextShaper(font, nullptr).fit(text, limit).text;
 }
 
 QString PDFTableExporter::truncate(const QString &text, const QFont &font, double limit)
@@ -234,26 +330,26 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
         p.setRenderHint(QPainter::TextAntialiasing);
 
         const Style style;
-        const Measure titleM(style.title, &writer), subtitleM(style.subtitle, &writer), headerM(style.header, &writer),
-            cellM(style.cell, &writer), footerM(style.footer, &writer);
+        TextShaper titleS(style.title, &writer), subtitleS(style.subtitle, &writer), headerS(style.header, &writer),
+            cellS(style.cell, &writer), footerS(style.footer, &writer);
 
         double tableWidth = 0;
         for (const Column &c : columns)
             tableWidth += c.width;
         const QPen rulePen(style.rule, 0.5);
 
-        // Cells are cut once per row and column even when repeated across pages; headers once.
-        QStringList headers;
+        // Headers are cut once; cells once per column and text, however often they repeat.
+        QList<ShapedText> headers;
         for (const Column &c : columns)
-            headers.append(headerM.cut(c.header, c.width - 2 * cellInset));
+            headers.append(headerS.fit(c.header, c.width - 2 * cellInset));
 
         for (int i = 0; i < pageCount; ++i) {
             if (i > 0)
                 writer.newPage();
             const double y0 = geometry.tableTop(i); // top of the header band, from the page top
             if (i == 0) {
-                drawText(p, style.title, titleM, Qt::black, margin, 52, titleM.cut(title, W - 160));
-                drawText(p, style.subtitle, subtitleM, style.grey, margin, 64, subtitleM.cut(subtitle, W - 160));
+                drawShaped(p, titleS, Qt::black, margin, 52, titleS.fit(title, W - 160));
+                drawShaped(p, subtitleS, style.grey, margin, 64, subtitleS.fit(subtitle, W - 160));
                 if (hasPicture)
                     drawPicture(*picture, p, QRectF(W - 116, 36, 80, 60));
             }
@@ -261,7 +357,7 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
             p.fillRect(QRectF(margin, y0, tableWidth, headerRowHeight), style.headerFill);
             double x = margin;
             for (qsizetype n = 0; n < columns.size(); ++n) {
-                drawText(p, style.header, headerM, Qt::white, x + cellInset, y0 + 13, headers[n]);
+                drawShaped(p, headerS, Qt::white, x + cellInset, y0 + 13, headers[n]);
                 x += columns[n].width;
             }
             const double headerBottom = y0 + headerRowHeight;
@@ -277,14 +373,15 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
                 x = margin;
                 for (qsizetype n = 0; n < columns.size(); ++n) {
                     const QString text = n < row.size() ? row[n] : QString();
-                    drawText(p, style.cell, cellM, Qt::black, x + cellInset, rowBottom - 4,
-                        cellM.cut(text, columns[n].width - 2 * cellInset));
+                    drawShaped(p, cellS, Qt::black, x + cellInset, rowBottom - 4,
+                        cellS.cell(n, text, columns[n].width - 2 * cellInset));
                     x += columns[n].width;
                 }
                 p.setPen(rulePen);
                 p.drawLine(QPointF(margin, rowBottom), QPointF(margin + tableWidth, rowBottom));
             }
-            drawText(p, style.footer, footerM, style.grey, margin, H - 32, footerText(i + 1, pageCount));
+            drawShaped(p, footerS, style.grey, margin, H - 32,
+                footerS.fit(footerText(i + 1, pageCount), std::numeric_limits<double>::infinity()));
         }
         if (!p.end()) {
             reportWriteError(u"cannot finish the PDF document"_s, errorMessage);

@@ -18,9 +18,10 @@ class QPainter;
 // page, zebra-striped rows with hairline rules and a "Page n of m" footer.
 //
 // Measures are points on US-Letter pages. The pagination and cutting maths are plain functions
-// (layout, truncate, pictureCropRect) so they can be checked without painting. The file is
-// replaced atomically or not at all; a failed write is returned to the caller, never reported as
-// success, and never leaves a half-written file at the destination.
+// (layout, truncate, pictureCropRect) so they can be checked without painting. Each text is shaped
+// once per export (a cell once per column and text, however often it repeats) and drawn from its
+// shaped glyphs. The file is replaced atomically or not at all; a failed write is returned to the
+// caller, never reported as success, and never leaves a half-written file at the destination.
 class PDFTableExporter {
 public:
     struct Column {
@@ -60,6 +61,9 @@ public:
     // empty text when not even one character fits beside the "…". `width` measures a text.
     static QString truncate(const QString &text, double limit, const std::function<double(const QString &)> &width);
     static QString truncate(const QString &text, const QFont &font, double limit);
+    // The same cut as the writer finds it: from one shaping of the whole text, confirmed at the cut
+    // (so it always equals truncate() in that font), on the screen's resolution.
+    static QString fit(const QString &text, const QFont &font, double limit);
 
     // The centred part of a picture of `pictureSize` that fills a box of `boxSize` without
     // stretching.

@@ -1,67 +1,38 @@
 #include "app/widgets/ExportFilterSheet.h"
 
+#include "app/ui/Card.h"
+#include "app/ui/Divider.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/SymbolButton.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
-#include "platform/gui/Symbols.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
+using ui::ColorRole;
+namespace Text = ui::Text;
 
 namespace {
 
 const QString allCategories = u"All"_s;
 
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(u"color: palette(mid);"_s);
-    line->setFixedHeight(1);
-    return line;
-}
-
-QLabel *symbolLabel(const QString &name, int size, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(Symbols::pixmap(name, size, color, parent->devicePixelRatioF()));
-    label->setFixedSize(size, size);
-    return label;
-}
-
-QLabel *textLabel(
-    const QString &text, int pixelSize, QFont::Weight weight, QWidget *parent, const QString &colorRole = QString())
-{
-    auto *label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    f.setWeight(weight);
-    label->setFont(f);
-    if (!colorRole.isEmpty())
-        label->setStyleSheet(u"color: palette(%1);"_s.arg(colorRole));
-    return label;
-}
-
 // A section label: symbol and semibold text.
-QWidget *sectionLabel(const QString &symbol, const QString &text, const QColor &color, QWidget *parent)
+QWidget *sectionLabel(const QString &symbol, const QString &text, QWidget *parent)
 {
     auto *w = new QWidget(parent);
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(symbolLabel(symbol, 13, color, w));
-    row->addWidget(textLabel(text, 13, QFont::DemiBold, w));
+    row->addWidget(new ui::SymbolLabel(symbol, 13, ColorRole::accentText, w));
+    row->addWidget(new ui::Label(text, Text::body.semibold(), ColorRole::text, w));
     row->addStretch();
     return w;
 }
@@ -86,16 +57,15 @@ ExportFilterSheet::ExportFilterSheet(QString title, ExportFormat format, bool sh
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
-    column->addWidget(divider(this));
+    column->addWidget(new ui::Divider(this));
     column->addWidget(buildBody());
-    column->addWidget(divider(this));
+    column->addWidget(new ui::Divider(this));
     column->addWidget(buildFooter());
     refresh();
 }
 
 QWidget *ExportFilterSheet::buildHeader()
 {
-    const QColor accent = palette().color(QPalette::Highlight);
     auto *header = new QWidget(this);
     header->setObjectName(u"exportHeader"_s);
     header->setAutoFillBackground(true);
@@ -103,19 +73,16 @@ QWidget *ExportFilterSheet::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(18, 18, 18, 18);
     row->setSpacing(10);
-    row->addWidget(symbolLabel(u"square.and.arrow.up"_s, 16, accent, header));
+    row->addWidget(new ui::SymbolLabel(u"square.and.arrow.up"_s, 16, ColorRole::accentText, header));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(textLabel(u"Export "_s + m_title, 15, QFont::DemiBold, header));
-    titles->addWidget(textLabel(u"Choose date range and filters"_s, 11, QFont::Normal, header, u"placeholder-text"_s));
+    titles->addWidget(new ui::Label(u"Export "_s + m_title, Text::headline, ColorRole::text, header));
+    titles->addWidget(
+        new ui::Label(u"Choose date range and filters"_s, Text::footnote, ColorRole::secondaryText, header));
     row->addLayout(titles);
     row->addStretch();
-    auto *close = new QToolButton(header);
-    close->setAutoRaise(true);
-    close->setIcon(Symbols::icon(u"xmark.circle.fill"_s, palette().color(QPalette::PlaceholderText), 16));
-    close->setIconSize(QSize(16, 16));
+    auto *close = new ui::SymbolButton(u"xmark.circle.fill"_s, 16, ColorRole::secondaryText, header);
     close->setToolTip(u"Close"_s);
-    close->setStyleSheet(u"QToolButton { border: none; }"_s);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     row->addWidget(close);
     return header;
@@ -123,7 +90,6 @@ QWidget *ExportFilterSheet::buildHeader()
 
 QWidget *ExportFilterSheet::buildBody()
 {
-    const QColor accent = palette().color(QPalette::Highlight);
     auto *body = new QWidget(this);
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(18, 18, 18, 18);
@@ -132,7 +98,7 @@ QWidget *ExportFilterSheet::buildBody()
     // Date range section.
     auto *range = new QVBoxLayout;
     range->setSpacing(10);
-    range->addWidget(sectionLabel(u"calendar"_s, u"Date Range"_s, accent, body));
+    range->addWidget(sectionLabel(u"calendar"_s, u"Date Range"_s, body));
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
@@ -141,16 +107,16 @@ QWidget *ExportFilterSheet::buildBody()
     m_chips->setExclusive(true);
     int index = 0;
     for (RangePreset preset : allCases<RangePreset>()) {
-        auto *chip = new QPushButton(rawValue(preset), body);
+        auto *chip = new ui::PillButton(rawValue(preset), ColorRole::text, ui::Fill::bordered, body);
         chip->setCheckable(true);
+        chip->setTextStyle(Text::subheadline);
+        chip->setRadius(ui::Metrics::radiusControl);
+        chip->setPadding(0, 7);
         chip->setMinimumWidth(10);
         chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        chip->setCursor(Qt::PointingHandCursor);
-        chip->setStyleSheet(uR"(
-            QPushButton { font-size: 12px; padding: 7px 0; border-radius: 6px;
-                          border: 1px solid palette(mid); background: palette(button); color: palette(button-text); }
-            QPushButton:checked { font-weight: 600; background: palette(highlight);
-                                  border-color: palette(highlight); color: white; })"_s);
+        // The chosen range reads a little heavier.
+        connect(chip, &QPushButton::toggled, chip,
+            [chip](bool on) { chip->setTextStyle(on ? Text::subheadline.semibold() : Text::subheadline); });
         m_chips->addButton(chip, index);
         grid->addWidget(chip, index / 3, index % 3);
         ++index;
@@ -161,17 +127,19 @@ QWidget *ExportFilterSheet::buildBody()
     range->addLayout(grid);
 
     // The custom row: two day pickers.
-    m_customRow = new QFrame(body);
+    auto *customRow = new ui::Card(body);
+    customRow->setFill(ColorRole::window);
+    customRow->setOutline(ui::Ink(ColorRole::separator), 1);
+    customRow->setRadius(ui::Metrics::radiusCard);
+    m_customRow = customRow;
     m_customRow->setObjectName(u"customRow"_s);
-    m_customRow->setStyleSheet(
-        u"QFrame#customRow { background: palette(alternate-base); border: 1px solid palette(midlight); border-radius: 8px; }"_s);
     auto *custom = new QHBoxLayout(m_customRow);
     custom->setContentsMargins(10, 10, 10, 10);
     custom->setSpacing(12);
     auto picker = [this](const QString &caption, QDateEdit *&edit, const QDateTime &value) {
         auto *box = new QVBoxLayout;
         box->setSpacing(4);
-        box->addWidget(textLabel(caption, 11, QFont::Normal, m_customRow, u"placeholder-text"_s));
+        box->addWidget(new ui::Label(caption, Text::footnote, ColorRole::secondaryText, m_customRow));
         edit = new QDateEdit(value.date(), m_customRow);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
@@ -180,7 +148,7 @@ QWidget *ExportFilterSheet::buildBody()
     };
     custom->addLayout(picker(u"From"_s, m_startPicker, m_customStart));
     custom->addWidget(
-        textLabel(u"\u2192"_s, 13, QFont::Normal, m_customRow, u"placeholder-text"_s), 0, Qt::AlignBottom);
+        new ui::Label(u"\u2192"_s, Text::body, ColorRole::secondaryText, m_customRow), 0, Qt::AlignBottom);
     custom->addLayout(picker(u"To"_s, m_endPicker, m_customEnd));
     custom->addStretch();
     // The pickers edit the day only; the time of day the range held is kept.
@@ -194,16 +162,16 @@ QWidget *ExportFilterSheet::buildBody()
     });
     range->addWidget(m_customRow);
 
-    m_description = textLabel(QString(), 11, QFont::Normal, body, u"placeholder-text"_s);
+    m_description = new ui::Label(QString(), Text::footnote, ColorRole::secondaryText, body);
     range->addWidget(m_description);
     col->addLayout(range);
 
     // Category section.
     if (showsCategorySection()) {
-        col->addWidget(divider(body));
+        col->addWidget(new ui::Divider(body));
         auto *cat = new QVBoxLayout;
         cat->setSpacing(10);
-        cat->addWidget(sectionLabel(u"tag"_s, u"Category Filter"_s, accent, body));
+        cat->addWidget(sectionLabel(u"tag"_s, u"Category Filter"_s, body));
         m_categoryPicker = new QComboBox(body);
         m_categoryPicker->addItem(u"All Categories"_s, allCategories);
         for (const QString &c : m_categories)
@@ -215,11 +183,12 @@ QWidget *ExportFilterSheet::buildBody()
         col->addLayout(cat);
     }
 
-    col->addWidget(divider(body));
+    col->addWidget(new ui::Divider(body));
     auto *formatRow = new QHBoxLayout;
     formatRow->setSpacing(8);
-    formatRow->addWidget(symbolLabel(symbol(m_format), 12, accent, body));
-    formatRow->addWidget(textLabel(u"Format: "_s + caption(m_format), 12, QFont::Normal, body, u"placeholder-text"_s));
+    formatRow->addWidget(new ui::SymbolLabel(symbol(m_format), 12, ColorRole::accentText, body));
+    formatRow->addWidget(
+        new ui::Label(u"Format: "_s + caption(m_format), Text::subheadline, ColorRole::secondaryText, body));
     formatRow->addStretch();
     col->addLayout(formatRow);
     return body;
@@ -230,18 +199,21 @@ QWidget *ExportFilterSheet::buildFooter()
     auto *footer = new QWidget(this);
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(18, 18, 18, 18);
-    auto *cancel = new QPushButton(u"Cancel"_s, footer);
+    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, footer);
+    cancel->setTextStyle(Text::body);
+    cancel->setRadius(ui::Metrics::radiusBadge);
+    cancel->setPadding(12, 4);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject); // Escape rejects too
     row->addWidget(cancel);
     row->addStretch();
-    auto *exportButton = new QPushButton(u"Export"_s, footer);
+    auto *exportButton = new ui::PillButton(u"Export"_s, ColorRole::accent, ui::Fill::solid, footer);
     exportButton->setObjectName(u"exportButton"_s);
-    exportButton->setIcon(Symbols::icon(u"square.and.arrow.up"_s, Qt::white, 14));
+    exportButton->setSymbol(u"square.and.arrow.up"_s, 14);
+    exportButton->setTextStyle(Text::body.semibold());
+    exportButton->setRadius(ui::Metrics::radiusBadge);
+    exportButton->setPadding(12, 4);
     exportButton->setDefault(true);
-    exportButton->setStyleSheet(
-        u"QPushButton#exportButton { background: palette(highlight); color: white; border-radius: 5px;"
-        " padding: 4px 12px; font-weight: 600; }"_s);
     connect(exportButton, &QPushButton::clicked, this, &ExportFilterSheet::performExport);
     row->addWidget(exportButton);
     return footer;

@@ -1,43 +1,28 @@
 #include "app/widgets/KPICard.h"
 
-#include "platform/gui/Symbols.h"
+#include "app/ui/Label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
-KPICard::KPICard(const QString &label, const QString &value, const QString &icon, QWidget *parent) : QFrame(parent)
+KPICard::KPICard(const QString &label, const QString &value, const QString &icon, QWidget *parent) : ui::Card(parent)
 {
     setObjectName(u"kpiCard"_s);
-    const QColor secondary = palette().color(QPalette::PlaceholderText);
-    setStyleSheet(u"QFrame#kpiCard { background: rgba(%1, %2, %3, 0.07); border-radius: 10px; }"_s.arg(secondary.red())
-                      .arg(secondary.green())
-                      .arg(secondary.blue()));
+    setFill(ui::Ink(ui::ColorRole::secondaryText).withAlpha(0.07));
+    setOutline(std::nullopt);
+    setRadius(ui::Metrics::radiusPanel);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(10);
-    auto *symbol = new QLabel(this);
-    symbol->setPixmap(Symbols::pixmap(icon, 20, QColor(0, 122, 255), devicePixelRatioF()));
+    auto *symbol = new ui::SymbolLabel(icon, 20, ui::Tint::blue, this);
     symbol->setFixedWidth(32);
-    symbol->setAlignment(Qt::AlignCenter);
     row->addWidget(symbol);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *l = new QLabel(label, this);
-    QFont lf = l->font();
-    lf.setPixelSize(10);
-    lf.setWeight(QFont::Medium);
-    l->setFont(lf);
-    l->setStyleSheet(u"color: palette(placeholder-text);"_s);
-    auto *v = new QLabel(value, this);
-    QFont vf = v->font();
-    vf.setPixelSize(16);
-    vf.setWeight(QFont::Medium);
-    v->setFont(vf);
-    texts->addWidget(l);
-    texts->addWidget(v);
+    texts->addWidget(new ui::Label(label, ui::Text::caption.medium(), ui::ColorRole::secondaryText, this));
+    texts->addWidget(new ui::Label(value, ui::Text::title3.medium(), ui::ColorRole::text, this));
     row->addLayout(texts);
     row->addStretch();
 }

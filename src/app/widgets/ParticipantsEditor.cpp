@@ -1,9 +1,10 @@
 #include "app/widgets/ParticipantsEditor.h"
 
-#include "platform/gui/Symbols.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/SymbolButton.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -23,11 +24,12 @@ ParticipantsEditor::ParticipantsEditor(QStringList participants, QStringList cre
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(6);
     col->addWidget(rowsHost);
-    auto *add = new QPushButton(
-        Symbols::icon(u"plus.circle"_s, palette().color(QPalette::Highlight), 12), u"Add participant"_s, this);
-    add->setFlat(true);
-    add->setStyleSheet(u"QPushButton { border: none; margin-top: 2px; text-align: left; }"_s);
+    auto *add = new ui::PillButton(u"Add participant"_s, ui::ColorRole::accentText, ui::Fill::plain, this);
+    add->setSymbol(u"plus.circle"_s, 12);
+    add->setTextStyle(ui::Text::body);
+    add->setPadding(0, 2);
     connect(add, &QPushButton::clicked, this, &ParticipantsEditor::addParticipant);
+    col->addSpacing(2);
     col->addWidget(add, 0, Qt::AlignLeft);
     rebuild();
 }
@@ -80,11 +82,8 @@ void ParticipantsEditor::rebuild()
         delete item;
     }
     if (m_participants.isEmpty()) {
-        auto *empty = new QLabel(u"No participants added yet"_s);
-        QFont f = empty->font();
-        f.setPixelSize(11);
-        empty->setFont(f);
-        empty->setStyleSheet(u"color: palette(placeholder-text); padding: 4px 0;"_s);
+        auto *empty = new ui::Label(u"No participants added yet"_s, ui::Text::footnote, ui::ColorRole::secondaryText);
+        empty->setContentsMargins(0, 4, 0, 4);
         m_rows->addWidget(empty);
         return;
     }
@@ -98,10 +97,8 @@ void ParticipantsEditor::rebuild()
         connect(field, &QLineEdit::textEdited, this, [this, i](const QString &t) { writeAt(i, t); });
         h->addWidget(field, 1);
 
-        auto *picker = new QToolButton(row);
-        picker->setIcon(Symbols::icon(u"person.crop.circle.badge.plus"_s, palette().color(QPalette::Highlight), 14));
+        auto *picker = new ui::SymbolButton(u"person.crop.circle.badge.plus"_s, 14, ui::ColorRole::accentText, row);
         picker->setPopupMode(QToolButton::InstantPopup);
-        picker->setAutoRaise(true);
         picker->setFixedWidth(24);
         auto *menu = new QMenu(picker);
         if (m_crewOptions.isEmpty()) {
@@ -117,9 +114,7 @@ void ParticipantsEditor::rebuild()
         picker->setMenu(menu);
         h->addWidget(picker);
 
-        auto *remove = new QToolButton(row);
-        remove->setIcon(Symbols::icon(u"minus.circle.fill"_s, palette().color(QPalette::PlaceholderText), 14));
-        remove->setAutoRaise(true);
+        auto *remove = new ui::SymbolButton(u"minus.circle.fill"_s, 14, ui::ColorRole::secondaryText, row);
         remove->setFixedWidth(22);
         // Removing rebuilds the rows, so defer it past this button's own click handling.
         connect(remove, &QToolButton::clicked, this, [this, i] {

@@ -1,5 +1,7 @@
 #include "app/widgets/SplashView.h"
 
+#include "app/ui/Theme.h"
+#include "app/ui/Typography.h"
 #include "app/widgets/VuzerezuShip.h"
 
 #include <QCoreApplication>
@@ -16,16 +18,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QColor white(double alpha)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(alpha));
-    return c;
-}
-
+// The card's type is set in points, so it keeps its proportions to the ship on any screen.
 QFont cardFont(double pointSize, QFont::Weight weight, double tracking)
 {
-    QFont f(u"Inter"_s);
+    QFont f(ui::fontFamily());
     f.setPointSizeF(pointSize);
     f.setWeight(weight);
     f.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
@@ -64,10 +60,12 @@ protected:
         p.setRenderHint(QPainter::TextAntialiasing);
         const QRectF r = rect();
 
+        using ui::ColorRole;
+        const ui::Theme theme = ui::Theme::of(this);
         QLinearGradient sky(r.topLeft(), r.bottomLeft());
-        sky.setColorAt(0.0, QColor::fromRgbF(0.04f, 0.14f, 0.30f));
-        sky.setColorAt(0.5, QColor::fromRgbF(0.02f, 0.08f, 0.20f));
-        sky.setColorAt(1.0, QColor::fromRgbF(0.01f, 0.05f, 0.14f));
+        sky.setColorAt(0.0, theme.color(ColorRole::brandSkyTop));
+        sky.setColorAt(0.5, theme.color(ColorRole::brandSkyMiddle));
+        sky.setColorAt(1.0, theme.color(ColorRole::brandSkyBottom));
         p.fillRect(r, sky);
         paintStarField(p, r.size(), m_stars);
         paintGlow(p, r);
@@ -107,18 +105,19 @@ protected:
         const double lineW = 40 + 10 + brandW + 10 + 40;
         double x = cx - lineW / 2;
         const double mid = y + brandH / 2;
-        p.fillRect(QRectF(x, mid - 0.25, 40, 0.5), white(0.25));
+        const QColor rule = ui::withAlpha(theme.color(ColorRole::onBrand), 0.25);
+        p.fillRect(QRectF(x, mid - 0.25, 40, 0.5), rule);
         p.setFont(brandFont);
-        p.setPen(white(0.6));
+        p.setPen(theme.color(ColorRole::onBrandTertiary));
         p.drawText(QRectF(x + 50, y, brandW + 8, brandH), Qt::AlignLeft | Qt::AlignVCenter, brand);
-        p.fillRect(QRectF(x + 50 + brandW + 10, mid - 0.25, 40, 0.5), white(0.25));
+        p.fillRect(QRectF(x + 50 + brandW + 10, mid - 0.25, 40, 0.5), rule);
         p.restore();
         y += brandH + 6;
 
         p.save();
         p.setOpacity(m_view->m_opacity);
         p.setFont(titleFont);
-        p.setPen(Qt::white);
+        p.setPen(theme.color(ColorRole::onBrand));
         p.drawText(QRectF(0, y, r.width(), titleH), Qt::AlignHCenter | Qt::AlignVCenter, u"Corvanta"_s);
         p.restore();
         y += titleH + 6;
@@ -126,15 +125,14 @@ protected:
         p.save();
         p.setOpacity(m_view->m_taglineOpacity);
         p.setFont(taglineFont);
-        p.setPen(white(0.45));
+        p.setPen(theme.color(ColorRole::onBrandTertiary));
         p.drawText(QRectF(0, y, r.width(), taglineH), Qt::AlignHCenter | Qt::AlignVCenter,
             QCoreApplication::translate("SplashView", "Navigate your maintenance with confidence"));
         // Footer.
         const double footerTop = r.height() - 28 - footerH;
         p.setFont(footerFont);
-        p.setPen(white(0.28));
+        p.setPen(theme.color(ColorRole::onBrandTertiary));
         p.drawText(QRectF(0, footerTop, r.width(), footerLineH), Qt::AlignCenter, SplashView::versionLine());
-        p.setPen(white(0.2));
         p.drawText(QRectF(0, footerTop + footerLineH + 5, r.width(), footerLineH), Qt::AlignCenter,
             SplashView::copyrightLine());
         p.restore();

@@ -2,15 +2,13 @@
 
 #include <QColor>
 
-// The three status colours the task list, the home dashboard and the record books share, and the
-// mapping from the colour names the records keep ("red", "orange", ...) to colours.
+// The three status colours the task list, the home dashboard and the record books share. They are
+// also the theme's status tints (ui::Tint::statusRed, ...); the colour names that records keep
+// ("red", "orange", ...) are read by ui::tintNamed.
 namespace StatusColors {
 
 const QColor &statusRed();
 const QColor &statusAmber();
 const QColor &statusGreen();
-
-// The colour of a platform colour name kept by a record; gray for an unknown name.
-QColor named(const QString &name);
 
 } // namespace StatusColors

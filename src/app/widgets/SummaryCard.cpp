@@ -1,56 +1,46 @@
 #include "app/widgets/SummaryCard.h"
 
-#include "app/ShellStyle.h"
-#include "platform/gui/Symbols.h"
+#include "app/ui/Badge.h"
+#include "app/ui/Divider.h"
+#include "app/ui/Label.h"
+#include "app/ui/SymbolButton.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
-#include <QToolButton>
-#include <QTransform>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-QString rgba(const QColor &c, double alpha)
-{
-    return u"rgba(%1, %2, %3, %4)"_s.arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
-}
-
-} // namespace
+using ui::ColorRole;
+namespace Text = ui::Text;
 
 SummaryCard::SummaryCard(QString labelText, int count, QColor color, std::optional<QString> subtitle,
     QList<std::pair<QString, int>> categories, std::function<void()> onTap, QWidget *parent)
-    : QFrame(parent), m_label(std::move(labelText)), m_color(color), m_categories(std::move(categories)),
+    : ui::Card(parent), m_label(std::move(labelText)), m_color(color), m_categories(std::move(categories)),
       m_onTap(std::move(onTap))
 {
     setObjectName(u"summaryCard"_s);
     setAttribute(Qt::WA_Hover);
+    setRadius(ui::Metrics::radiusCard);
+    const ui::Ink ink = ui::Ink::fixed(m_color);
+    const ui::Ink faded = ink.withAlpha(0.7);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(10, 10, 10, 10);
     col->setSpacing(6);
 
     auto *names = new QVBoxLayout;
     names->setSpacing(1);
-    names->addWidget(
-        ShellStyle::styledLabel(m_label.toUpper(), 10, QFont::DemiBold, u"color: palette(placeholder-text);"_s, this));
+    names->addWidget(new ui::Label(m_label.toUpper(), Text::caption.semibold(), ColorRole::secondaryText, this));
     if (subtitle)
-        names->addWidget(
-            ShellStyle::styledLabel(*subtitle, 9, QFont::Normal, u"color: palette(placeholder-text);"_s, this));
+        names->addWidget(new ui::Label(*subtitle, Text::caption2, ColorRole::secondaryText, this));
     col->addLayout(names);
 
     auto *countRow = new QHBoxLayout;
     countRow->setSpacing(6);
-    countRow->addWidget(
-        ShellStyle::styledLabel(QString::number(count), 28, QFont::Bold, u"color: %1;"_s.arg(m_color.name()), this), 0,
-        Qt::AlignBaseline);
+    countRow->addWidget(new ui::Label(QString::number(count), Text::count, ink, this), 0, Qt::AlignBaseline);
     if (hasExpander()) {
-        m_expander = new QToolButton(this);
-        m_expander->setAutoRaise(true);
-        m_expander->setStyleSheet(u"QToolButton { border: none; padding: 5px; }"_s);
+        m_expander = new ui::SymbolButton(u"chevron.down"_s, 11, faded, this);
+        m_expander->setFixedSize(11 + 10, 11 + 10);
         connect(m_expander, &QToolButton::clicked, this, [this] { setExpanded(!m_isExpanded); });
         countRow->addWidget(m_expander, 0, Qt::AlignVCenter);
     }
@@ -62,19 +52,17 @@ SummaryCard::SummaryCard(QString labelText, int count, QColor color, std::option
         auto *list = new QVBoxLayout(m_breakdown);
         list->setContentsMargins(0, 0, 0, 0);
         list->setSpacing(3);
-        auto *rule = new QFrame(m_breakdown);
-        rule->setFrameShape(QFrame::HLine);
-        rule->setStyleSheet(u"color: %1;"_s.arg(rgba(palette().color(QPalette::Mid), 0.5)));
+        auto *rule = new ui::Divider(m_breakdown);
+        rule->setInk(ui::Ink(ColorRole::separator).withAlpha(0.5));
         list->addWidget(rule);
         for (const auto &[name, n] : m_categories) {
             auto *row = new QHBoxLayout;
-            row->addWidget(
-                ShellStyle::styledLabel(name, 10, QFont::Normal, u"color: %1;"_s.arg(rgba(m_color, 0.7)), m_breakdown));
+            row->addWidget(new ui::Label(name, Text::caption, faded, m_breakdown));
             row->addStretch();
-            row->addWidget(ShellStyle::styledLabel(QString::number(n), 10, QFont::DemiBold,
-                u"color: %1; background: %2; border-radius: 7px; padding: 1px 5px;"_s.arg(
-                    m_color.name(), rgba(m_color, 0.12)),
-                m_breakdown));
+            auto *countBadge = new ui::Badge(QString::number(n), ink, m_breakdown);
+            countBadge->setTextStyle(Text::caption.semibold());
+            countBadge->setPadding(5, 1);
+            row->addWidget(countBadge);
             list->addLayout(row);
         }
         m_breakdown->setVisible(false);
@@ -85,13 +73,8 @@ SummaryCard::SummaryCard(QString labelText, int count, QColor color, std::option
         auto *footer = new QHBoxLayout;
         footer->setContentsMargins(0, 2, 0, 0);
         footer->setSpacing(3);
-        footer->addWidget(ShellStyle::styledLabel(
-            u"View details"_s, 9, QFont::Medium, u"color: %1;"_s.arg(rgba(m_color, 0.7)), this));
-        auto *chevron = new QLabel(this);
-        QColor faded = m_color;
-        faded.setAlphaF(0.7f);
-        chevron->setPixmap(Symbols::pixmap(u"chevron.right"_s, 8, faded, devicePixelRatioF()));
-        footer->addWidget(chevron);
+        footer->addWidget(new ui::Label(u"View details"_s, Text::caption2.medium(), faded, this));
+        footer->addWidget(new ui::SymbolLabel(u"chevron.right"_s, 8, faded, this));
         footer->addStretch();
         col->addLayout(footer);
         setCursor(Qt::PointingHandCursor);
@@ -115,35 +98,31 @@ void SummaryCard::enterEvent(QEnterEvent *event)
 {
     m_isHovered = true;
     restyle();
-    QFrame::enterEvent(event);
+    ui::Card::enterEvent(event);
 }
 
 void SummaryCard::leaveEvent(QEvent *event)
 {
     m_isHovered = false;
     restyle();
-    QFrame::leaveEvent(event);
+    ui::Card::leaveEvent(event);
 }
 
 void SummaryCard::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
         m_onTap();
-    QFrame::mouseReleaseEvent(event);
+    ui::Card::mouseReleaseEvent(event);
 }
 
 void SummaryCard::restyle()
 {
     const bool hot = isTappable() && m_isHovered;
-    setStyleSheet(u"QFrame#summaryCard { background: %1; border: %2px solid %3; border-radius: 8px; }"_s.arg(
-        rgba(m_color, hot ? 0.13 : 0.07), u"1"_s, rgba(m_color, hot ? 0.45 : 0.20)));
+    const ui::Ink ink = ui::Ink::fixed(m_color);
+    setFill(ink.withAlpha(hot ? 0.13 : 0.07));
+    setOutline(ink.withAlpha(hot ? 0.45 : 0.20), isTappable() ? 1.0 : ui::Metrics::hairline);
     if (m_expander) {
-        QColor faded = m_color;
-        faded.setAlphaF(0.7f);
-        QPixmap chevron = Symbols::pixmap(u"chevron.down"_s, 11, faded, devicePixelRatioF());
-        if (m_isExpanded)
-            chevron = chevron.transformed(QTransform().rotate(180));
-        m_expander->setIcon(QIcon(chevron));
+        m_expander->setRotation(m_isExpanded ? 180 : 0);
         m_expander->setToolTip(m_isExpanded ? u"Hide categories"_s : u"Show categories"_s);
     }
     if (m_breakdown)

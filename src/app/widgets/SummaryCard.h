@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/ui/Card.h"
+
 #include <QColor>
-#include <QFrame>
 #include <QList>
 #include <QString>
 
@@ -9,15 +10,16 @@
 #include <optional>
 #include <utility>
 
-class QLabel;
-class QToolButton;
 class QWidget;
+namespace ui {
+class SymbolButton;
+}
 
 // The count tile of the task list: an upper-cased name, a big number in the card's colour, an
 // optional per-category breakdown behind an expander, and, when it has an action, hover feedback
 // and a "View details" footer. The caller owns every value; the card keeps only its hover and
 // expanded state.
-class SummaryCard : public QFrame {
+class SummaryCard : public ui::Card {
     Q_OBJECT
 public:
     SummaryCard(QString label, int count, QColor color, std::optional<QString> subtitle = std::nullopt,
@@ -45,6 +47,6 @@ private:
     std::function<void()> m_onTap;
     bool m_isHovered = false;
     bool m_isExpanded = false;
-    QToolButton *m_expander = nullptr;
+    ui::SymbolButton *m_expander = nullptr;
     QWidget *m_breakdown = nullptr;
 };

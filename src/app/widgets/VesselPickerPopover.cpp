@@ -1,11 +1,11 @@
 #include "app/widgets/VesselPickerPopover.h"
 
-#include "app/ShellStyle.h"
-#include "platform/gui/Symbols.h"
+#include "app/ui/Card.h"
+#include "app/ui/Divider.h"
+#include "app/ui/Label.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -13,27 +13,28 @@
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
+using ui::ColorRole;
+namespace Text = ui::Text;
 
 namespace {
 
-QFrame *divider(QWidget *parent, double opacity = 1.0)
+ui::Divider *divider(QWidget *parent, double opacity = 1.0)
 {
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    const QColor c = parent->palette().color(QPalette::Mid);
-    line->setStyleSheet(
-        u"border: none; background: rgba(%1, %2, %3, %4);"_s.arg(c.red()).arg(c.green()).arg(c.blue()).arg(opacity));
+    auto *line = new ui::Divider(parent);
+    line->setInk(ui::Ink(ColorRole::separator).withAlpha(opacity));
     return line;
 }
 
-// A chrome-less button row: the whole rectangle takes the click.
-class ClickRow : public QWidget {
+// A chrome-less button row: the whole rectangle takes the click. It shows no fill of its own
+// unless it is the chosen one.
+class ClickRow : public ui::Card {
 public:
-    ClickRow(std::function<void()> action, QWidget *parent) : QWidget(parent), m_action(std::move(action))
+    ClickRow(std::function<void()> action, QWidget *parent) : ui::Card(parent), m_action(std::move(action))
     {
         setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_StyledBackground);
+        setFill(ui::Ink::fixed(Qt::transparent));
+        setOutline(std::nullopt);
+        setRadius(0);
     }
 
 protected:
@@ -54,7 +55,6 @@ VesselPickerPopover::VesselPickerPopover(
     : QFrame(parent, Qt::Popup), m_vm(vm), m_onPick(std::move(onPick)), m_onAddVessel(std::move(onAddVessel))
 {
     setFixedWidth(320);
-    const QColor accent = palette().color(QPalette::Highlight);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -63,15 +63,9 @@ VesselPickerPopover::VesselPickerPopover(
     auto *h = new QHBoxLayout(header);
     h->setContentsMargins(14, 12, 14, 8);
     h->setSpacing(6);
-    auto *helm = new QLabel(header);
-    helm->setPixmap(Symbols::pixmap(u"helm"_s, 12, accent, devicePixelRatioF()));
-    h->addWidget(helm);
-    auto *title = ShellStyle::styledLabel(
-        u"SWITCH VESSEL"_s, 11, QFont::DemiBold, u"color: palette(placeholder-text);"_s, header);
-    QFont tf = title->font();
-    tf.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    title->setFont(tf);
-    h->addWidget(title);
+    h->addWidget(new ui::SymbolLabel(u"helm"_s, 12, ColorRole::accentText, header));
+    h->addWidget(
+        new ui::Label(u"SWITCH VESSEL"_s, Text::footnote.semibold().spaced(1.2), ColorRole::secondaryText, header));
     h->addStretch();
     col->addWidget(header);
     col->addWidget(divider(this));
@@ -100,10 +94,8 @@ VesselPickerPopover::VesselPickerPopover(
     auto *a = new QHBoxLayout(add);
     a->setContentsMargins(14, 10, 14, 10);
     a->setSpacing(8);
-    auto *plus = new QLabel(add);
-    plus->setPixmap(Symbols::pixmap(u"plus.circle.fill"_s, 14, accent, devicePixelRatioF()));
-    a->addWidget(plus);
-    a->addWidget(ShellStyle::styledLabel(u"Add New Vessel\u2026"_s, 13, QFont::Medium, QString(), add));
+    a->addWidget(new ui::SymbolLabel(u"plus.circle.fill"_s, 14, ColorRole::accentText, add));
+    a->addWidget(new ui::Label(u"Add New Vessel\u2026"_s, Text::body.medium(), ColorRole::text, add));
     a->addStretch();
     col->addWidget(add);
 
@@ -153,8 +145,6 @@ void VesselPickerPopover::rebuild()
             w->deleteLater();
         delete item;
     }
-    const QColor accent = palette().color(QPalette::Highlight);
-    QColor secondary = palette().color(QPalette::PlaceholderText);
     const auto &vessels = m_vm.vessels();
     const std::optional<QUuid> lastID = vessels.isEmpty() ? std::nullopt : std::optional<QUuid>(vessels.last().id);
     const std::optional<QUuid> selected = m_vm.selectedVesselID();
@@ -163,32 +153,25 @@ void VesselPickerPopover::rebuild()
         const QUuid id = v.id;
         auto *row = new ClickRow([this, id] { selectVessel(id); }, nullptr);
         if (s)
-            row->setStyleSheet(
-                u"background: rgba(%1, %2, %3, 0.08);"_s.arg(accent.red()).arg(accent.green()).arg(accent.blue()));
+            row->setFill(ui::Ink(ColorRole::accent).withAlpha(0.08));
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(14, 10, 14, 10);
         h->setSpacing(10);
-        auto *mark = new QLabel(row);
-        QColor faded = secondary;
-        faded.setAlphaF(0.5f);
-        mark->setPixmap(
-            Symbols::pixmap(s ? u"checkmark.circle.fill"_s : u"circle"_s, 15, s ? accent : faded, devicePixelRatioF()));
-        h->addWidget(mark);
+        h->addWidget(new ui::SymbolLabel(s ? u"checkmark.circle.fill"_s : u"circle"_s, 15,
+            s ? ui::Ink(ColorRole::accentText) : ui::Ink(ColorRole::secondaryText).withAlpha(0.5), row));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(ShellStyle::styledLabel(
-            v.name, 13, s ? QFont::DemiBold : QFont::Medium, u"background: transparent;"_s, row));
+        texts->addWidget(new ui::Label(v.name, s ? Text::body.semibold() : Text::body.medium(), ColorRole::text, row));
         auto *detail = new QHBoxLayout;
         detail->setSpacing(4);
         const QStringList parts = detailParts(v.type, m_vm.vesselProfile(v.id).registrationNumber);
         for (const QString &part : parts) {
             const bool dot = part == u"\u00B7"_s && parts.size() == 3;
-            detail->addWidget(ShellStyle::styledLabel(part, 11, QFont::Normal,
-                dot ? u"background: transparent; color: rgba(%1, %2, %3, 0.6);"_s.arg(secondary.red())
-                          .arg(secondary.green())
-                          .arg(secondary.blue())
-                    : u"background: transparent; color: palette(placeholder-text);"_s,
-                row));
+            // The dot between type and registration is quieter than the words.
+            auto *label = new ui::Label(part, Text::footnote, ColorRole::secondaryText, row);
+            if (dot)
+                label->setInk(ui::Ink(ColorRole::secondaryText).withAlpha(0.6));
+            detail->addWidget(label);
         }
         detail->addStretch();
         texts->addLayout(detail);

@@ -27,8 +27,10 @@ QCoro::Task<> SyncSteps::ismDefinitions(SyncManager &m, Context ctx, QString use
     const QString account = m.currentAccountID();
     const SyncTable::Spec spec {u"ismdefs"_s, u"⬆️ syncISMCheckDefinitions: uploading "_s, QString(), QString()};
     SyncTable::State state;
+    const std::optional<QSet<QString>> dirtyOnes;
     co_await SyncTable::list(store, client, ctx, table, account, spec.order, &state);
-    co_await SyncTable::pushDirty<ISMCheckDefinition>(store, client, ctx, table, spec, userID, account, &state);
+    co_await SyncTable::pushDirty<ISMCheckDefinition>(
+        store, client, ctx, table, spec, userID, account, &state, dirtyOnes);
     co_await SyncTable::pushDeletions(client, store, ctx, table, &state);
 
     // An account whose server holds none gets this device's list. That includes a server that
@@ -166,56 +168,108 @@ bool sameSettings(const SBUserSettingsRow &a, const SBUserSettingsRow &b)
 }
 } // namespace
 
-// The cloud row is read first; this device's row goes up only when it was changed here after the
-// cloud row was written, so one device's stale values never overwrite another's newer ones.
+namespace {
+// Columns of the settings row that are not the user's values: never counted as a change, always
+// sent with one.
+bool isSettingsBookkeeping(const QString &column)
+{
+    return SyncMerge::isKeyColumn(column) || column == QLatin1StringView("app_version");
+}
+// The row's JSON object, its vessel id in one spelling (the server may return another case).
+std::optional<QJsonObject> settingsObject(SBUserSettingsRow row)
+{
+    row.selectedVesselId = SBUserSettingsRow::vesselIdText(row.selectedVessel());
+    return SyncMerge::rowObject(row);
+}
+
+QStringList userChanges(const QJsonObject &now, const QJsonObject &before)
+{
+    QStringList changed;
+    for (const QString &column : SyncMerge::changedColumns(now, before)) {
+        if (!isSettingsBookkeeping(column))
+            changed.append(column);
+    }
+    return changed;
+}
+} // namespace
+
+// The cloud row is read first. Once this device and the cloud have agreed on a row, each side's
+// changes are the columns that differ from it: this device's go up (only those columns, so another
+// device's newer values in the others stay), the cloud's are taken here, and a column changed on
+// both keeps this device's value, which goes up last. No clocks are compared. A device that never
+// agreed takes the cloud's row unless the user changed a setting here after that row was written.
 QCoro::Task<> SyncSteps::userSettings(SyncManager &m, Context ctx, QString userID)
 {
     SyncStore &store = m.m_store;
     SupabaseClient &client = m.m_client;
     const QString table = u"user_settings"_s;
-    const QList<SBUserSettingsRow> rows = co_await client.select<SBUserSettingsRow>(table, u"user_id=eq."_s + userID);
+    // Arguments of a coroutine are named objects: this compiler destroys a temporary converted
+    // inside an await expression twice.
+    const std::optional<QString> query = u"user_id=eq."_s + userID;
+    const QList<SBUserSettingsRow> rows = co_await client.select<SBUserSettingsRow>(table, query);
     ctx->check();
     const std::optional<SBUserSettingsRow> remote = rows.isEmpty() ? std::nullopt : std::optional(rows.first());
-    const std::optional<QDateTime> changedAt = store.settingsChangedLocallyAt(userID);
+    const SBUserSettingsRow local = store.makeUserSettingsRow(userID);
+    const std::optional<QJsonObject> localObject = settingsObject(local);
+    const std::optional<QJsonObject> remoteObject = remote ? settingsObject(*remote) : std::nullopt;
+    if (!localObject || (remote && !remoteObject))
+        throw SyncStepError(u"the settings row cannot be written as JSON"_s);
+    const std::optional<SBUserSettingsRow> agreed = store.agreedSettings(userID);
+    const std::optional<QJsonObject> agreedObject = agreed ? settingsObject(*agreed) : std::nullopt;
 
-    if (!remote || (changedAt && *changedAt > remote->updatedAt)) {
-        const SBUserSettingsRow local = store.makeUserSettingsRow(userID);
-        const std::optional<QJsonObject> localObject = SyncMerge::rowObject(local);
-        if (!localObject)
-            throw SyncStepError(u"the settings row cannot be written as JSON"_s);
-        // Only what changed since the last agreement goes up, so another device's newer values in
-        // the other columns stay.
-        QStringList columns;
-        QJsonObject object = *localObject;
-        const std::optional<SBUserSettingsRow> agreed = store.agreedSettings(userID);
-        const std::optional<QJsonObject> agreedObject = agreed ? SyncMerge::rowObject(*agreed) : std::nullopt;
-        if (remote && agreedObject) {
-            columns = SyncMerge::changedColumns(*localObject, *agreedObject);
-            object = SyncMerge::restrictTo(*localObject, columns);
+    QStringList push; // this device's changes to send; empty: nothing goes up
+    if (!remote) {
+        push = userChanges(*localObject, QJsonObject());
+        push.append(u"user_id"_s); // a first row goes whole
+    } else if (agreedObject) {
+        push = userChanges(*localObject, *agreedObject);
+    } else {
+        const std::optional<QDateTime> changedAt = store.settingsChangedLocallyAt(userID);
+        if (changedAt && *changedAt > remote->updatedAt)
+            push = userChanges(*localObject, *remoteObject);
+    }
+
+    std::optional<SBUserSettingsRow> stored = remote;
+    if (!push.isEmpty()) {
+        QStringList columns = push;
+        for (const QString &column : localObject->keys()) {
+            if (isSettingsBookkeeping(column) && !columns.contains(column))
+                columns.append(column);
         }
-        const QByteArray body = QJsonDocument(object).toJson(QJsonDocument::Compact);
-        const QJsonValue answer = co_await client.upsertRows(body, table, columns, true);
+        columns.sort();
+        const QByteArray body
+            = QJsonDocument(SyncMerge::restrictTo(*localObject, columns)).toJson(QJsonDocument::Compact);
+        const QStringList named = remote ? columns : QStringList();
+        const QJsonValue answer = co_await client.upsertRows(body, table, named, true);
         ctx->check();
-        // The row as the server now holds it (its stamp included), when it says.
-        std::optional<SBUserSettingsRow> stored;
+        stored.reset();
         if (answer.isArray() && !answer.toArray().isEmpty()) {
             if (auto row = SBUserSettingsRow::fromJSON(answer.toArray().first(), JsonCoding::cloud()))
                 stored = std::move(row).value();
         }
-        if (stored && !sameSettings(*stored, local))
-            store.applyUserSettingsRow(*stored);
-        store.settingsAgreed(userID, stored ? *stored : local);
         qCInfo(syncLog).noquote() << "⚙️ user settings: pushed local";
-        co_return;
     }
-    const SBUserSettingsRow local = store.makeUserSettingsRow(userID);
-    if (sameSettings(local, *remote)) {
-        store.settingsAgreed(userID, *remote);
-        qCInfo(syncLog).noquote() << "⚙️ user settings: local in sync";
-        co_return;
+
+    // The row both sides hold now: the cloud's with this device's changes laid over it.
+    SBUserSettingsRow agreedNow = stored.value_or(local);
+    if (stored) {
+        const std::optional<QJsonObject> storedObject = settingsObject(*stored);
+        if (storedObject && remote && push.isEmpty()) {
+            QJsonObject merged = *storedObject;
+            if (agreedObject) {
+                for (const QString &column : userChanges(*localObject, *agreedObject))
+                    merged.insert(column, localObject->value(column));
+            }
+            if (auto row = SBUserSettingsRow::fromJSON(QJsonValue(merged), JsonCoding::cloud()))
+                agreedNow = std::move(row).value();
+        }
+        if (!sameSettings(agreedNow, local)) {
+            store.applyUserSettingsRow(agreedNow);
+            qCInfo(syncLog).noquote() << u"⚙️ user settings: applied newer remote (%1)"_s.arg(
+                stored->updatedAt.toUTC().toString(u"yyyy-MM-dd HH:mm:ss +0000"_s));
+        } else if (push.isEmpty()) {
+            qCInfo(syncLog).noquote() << "⚙️ user settings: local in sync";
+        }
     }
-    store.applyUserSettingsRow(*remote);
-    store.settingsAgreed(userID, *remote);
-    qCInfo(syncLog).noquote() << u"⚙️ user settings: applied newer remote (%1)"_s.arg(
-        remote->updatedAt.toUTC().toString(u"yyyy-MM-dd HH:mm:ss +0000"_s));
+    store.settingsAgreed(userID, agreedNow);
 }

@@ -94,15 +94,22 @@ std::optional<Record> convert(const Row &row, const Record *existing)
 
 // The columns a push of `now` names against `base`: the key columns and every column whose value
 // differs (one the record no longer has goes as null). Sorted, so equal sets compare equal.
+// A column an object leaves out counts as null.
+inline QJsonValue columnValue(const QJsonObject &object, const QString &column)
+{
+    const QJsonValue value = object.value(column);
+    return value.isUndefined() ? QJsonValue(QJsonValue::Null) : value;
+}
+
 inline QStringList changedColumns(const QJsonObject &now, const QJsonObject &base)
 {
     QStringList columns;
     for (auto it = now.begin(); it != now.end(); ++it) {
-        if (isKeyColumn(it.key()) || it.value() != base.value(it.key()))
+        if (isKeyColumn(it.key()) || it.value() != columnValue(base, it.key()))
             columns.append(it.key());
     }
     for (auto it = base.begin(); it != base.end(); ++it) {
-        if (!now.contains(it.key()) && !isKeyColumn(it.key()))
+        if (!now.contains(it.key()) && !isKeyColumn(it.key()) && !it.value().isNull())
             columns.append(it.key());
     }
     columns.sort();
@@ -130,9 +137,9 @@ inline QJsonObject mergeFields(const QJsonObject &local, const QJsonObject &base
     auto take = [&](const QString &column) {
         if (isKeyColumn(column))
             return;
-        const QJsonValue mine = local.value(column);
-        if (mine != base.value(column))
-            merged.insert(column, mine.isUndefined() ? QJsonValue(QJsonValue::Null) : mine);
+        const QJsonValue mine = columnValue(local, column);
+        if (mine != columnValue(base, column))
+            merged.insert(column, mine);
     };
     for (auto it = local.begin(); it != local.end(); ++it)
         take(it.key());

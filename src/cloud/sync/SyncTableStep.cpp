@@ -118,15 +118,20 @@ QCoro::Task<> sendGroup(SupabaseClient &client, SyncSteps::Context ctx, QString 
         while (end < rows.size() && end - begin < batchRows && bytes + rows[end].json.size() + 1 <= batchBytes)
             bytes += rows[end++].json.size() + 1;
 
+        // One row goes as its object, more as an array (written by the server all or none).
         QByteArray body;
-        body.reserve(bytes);
-        body += '[';
-        for (qsizetype i = begin; i < end; ++i) {
-            if (i > begin)
-                body += ',';
-            body += rows[i].json;
+        if (end - begin == 1) {
+            body = rows[begin].json;
+        } else {
+            body.reserve(bytes);
+            body += '[';
+            for (qsizetype i = begin; i < end; ++i) {
+                if (i > begin)
+                    body += ',';
+                body += rows[i].json;
+            }
+            body += ']';
         }
-        body += ']';
         const Sent batch = co_await sendRows(client, body, table, columns);
         ctx->check();
         if (!batch.failure) {
@@ -139,7 +144,7 @@ QCoro::Task<> sendGroup(SupabaseClient &client, SyncSteps::Context ctx, QString 
             refused(begin, batch.failure);
         } else {
             for (qsizetype i = begin; i < end; ++i) {
-                const QByteArray one = '[' + rows[i].json + ']';
+                const QByteArray one = rows[i].json;
                 const Sent single = co_await sendRows(client, one, table, columns);
                 ctx->check();
                 if (!single.failure) {

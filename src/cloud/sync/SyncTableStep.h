@@ -151,10 +151,11 @@ void clearPushed(SyncStore &store, const QString &table, const QList<Record> &pu
     store.clearDirty(table, clear);
 }
 
-// Phase 2: pushes the dirty records (`only`, when given, limits them to those ids).
+// Phase 2: pushes the dirty records (`only`, when given, pushes those ids instead). Callers pass
+// `only` as a named object: this compiler destroys a temporary made inside an await twice.
 template <typename Record>
 QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Context ctx, QString table, Spec spec,
-    QString userID, QString account, State *state, std::optional<QSet<QString>> only = std::nullopt)
+    QString userID, QString account, State *state, std::optional<QSet<QString>> only)
 {
     const QSet<QString> dirty = only ? *only : store.dirtyIDs(table);
     if (dirty.isEmpty())
@@ -414,8 +415,9 @@ QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Con
 {
     const QString table = QString(Row::tableName);
     State state;
+    const std::optional<QSet<QString>> dirtyOnes;
     co_await list(store, client, ctx, table, account, spec.order, &state);
-    co_await pushDirty<Record>(store, client, ctx, table, spec, userID, account, &state);
+    co_await pushDirty<Record>(store, client, ctx, table, spec, userID, account, &state, dirtyOnes);
     co_await pushDeletions(client, store, ctx, table, &state);
     const QHash<QString, QJsonObject> fetched
         = co_await fetchChanged<Record>(store, client, ctx, table, account, spec.order, &state);

@@ -50,8 +50,9 @@ QCoro::Task<> SyncSteps::vesselProfiles(SyncManager &m, Context ctx, QString use
     const QString acct = m.currentAccountID();
     const SyncTable::Spec spec {u"vesselprofiles"_s, u"⬆️ syncVesselProfiles: uploading "_s, QString(), QString()};
     SyncTable::State state;
+    const std::optional<QSet<QString>> dirtyOnes;
     co_await SyncTable::list(store, client, ctx, table, acct, spec.order, &state);
-    co_await SyncTable::pushDirty<VesselProfile>(store, client, ctx, table, spec, userID, acct, &state);
+    co_await SyncTable::pushDirty<VesselProfile>(store, client, ctx, table, spec, userID, acct, &state, dirtyOnes);
     co_await SyncTable::pushDeletions(client, store, ctx, table, &state);
 
     // An account whose server holds no profile at all gets this device's (profiles from before

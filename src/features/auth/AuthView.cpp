@@ -1,8 +1,15 @@
 #include "features/auth/AuthView.h"
 
-#include "app/ShellStyle.h"
+#include "app/ui/Backdrop.h"
+#include "app/ui/Card.h"
+#include "app/ui/Divider.h"
+#include "app/ui/FormRow.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/Spinner.h"
 #include "cloud/SupabaseClient.h"
-#include "features/auth/AuthStyle.h"
+#include "features/auth/AuthControls.h"
+#include "features/auth/AuthPrimaryButton.h"
 #include "features/auth/ForgotPasswordView.h"
 #include "features/auth/PasteableTextField.h"
 #include "features/auth/SignInErrorText.h"
@@ -11,21 +18,48 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <QCoroTask>
 
 using namespace Qt::Literals::StringLiterals;
+using ui::ColorRole;
+namespace Text = ui::Text;
 
 namespace {
 QFrame *divider(double alpha, QWidget *parent)
 {
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1; border: none;"_s.arg(ShellStyle::css(ShellStyle::white(alpha))));
+    auto *line = new ui::Divider(parent);
+    line->setInk(ui::Ink(ColorRole::onBrand).withAlpha(alpha));
     return line;
 }
+
+// The card's tab band: white at 5 % with the card's rounded top corners.
+class CardHeader : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = rect();
+        constexpr double radius = 13;
+        QPainterPath path;
+        path.moveTo(r.bottomLeft());
+        path.lineTo(r.left(), r.top() + radius);
+        path.quadTo(r.topLeft(), QPointF(r.left() + radius, r.top()));
+        path.lineTo(r.right() - radius, r.top());
+        path.quadTo(r.topRight(), QPointF(r.right(), r.top() + radius));
+        path.lineTo(r.bottomRight());
+        path.closeSubpath();
+        painter.fillPath(path, ui::Ink(ColorRole::onBrand).withAlpha(0.05).in(ui::Theme::of(this)));
+    }
+};
 } // namespace
 
 // Runs one submission to its end. It holds the store and the client, not the sheet: closing the
@@ -85,7 +119,7 @@ AuthView::AuthView(AppViewModel &vm, bool allowSignUp, SupabaseClient *sb, QWidg
     setMinimumSize(500, 600);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *backdrop = new GradientBackground(AuthStyle::sheetTop(), AuthStyle::sheetBottom(), this);
+    auto *backdrop = new ui::Backdrop(ColorRole::brandBackdropTop, ColorRole::brandBackdropBottom, Qt::Vertical, this);
     outer->addWidget(backdrop);
 
     auto *column = new QVBoxLayout(backdrop);
@@ -96,47 +130,46 @@ AuthView::AuthView(AppViewModel &vm, bool allowSignUp, SupabaseClient *sb, QWidg
     // Title block.
     auto *title = new QVBoxLayout;
     title->setSpacing(12);
-    QLabel *helm = ShellStyle::symbolLabel(u"helm"_s, 52, ShellStyle::white(0.85), backdrop, QFont::Thin);
-    helm->setAlignment(Qt::AlignCenter);
-    title->addWidget(helm);
-    QFont brandFont = ShellStyle::font(14, QFont::Medium);
-    brandFont.setFamily(u"DejaVu Sans Mono"_s);
+    title->addWidget(new ui::SymbolLabel(u"helm"_s, 52, ui::Ink(ColorRole::onBrand).withAlpha(0.85), backdrop));
+    // The brand line is set in a monospaced design, apart from the interface font.
+    QFont brandFont(u"DejaVu Sans Mono"_s);
     brandFont.setStyleHint(QFont::Monospace);
+    brandFont.setPixelSize(14);
+    brandFont.setWeight(QFont::Medium);
     brandFont.setLetterSpacing(QFont::AbsoluteSpacing, 6);
-    QLabel *brand = AuthStyle::label(u"CORVANTA"_s, 14, QFont::Medium, ShellStyle::white(0.5), backdrop);
-    brand->setFont(brandFont);
+    auto *brand = new ui::Label(u"CORVANTA"_s, Text::callout.medium(), ColorRole::onBrandTertiary, backdrop);
+    brand->setCustomFont(brandFont);
     brand->setAlignment(Qt::AlignCenter);
     title->addWidget(brand);
-    QLabel *name = AuthStyle::label(u"Derod Idazava"_s, 28, QFont::Light, ShellStyle::white(0.9), backdrop);
+    auto *name = new ui::Label(u"Derod Idazava"_s, Text::count.light(), ColorRole::onBrand, backdrop);
     name->setAlignment(Qt::AlignCenter);
     title->addWidget(name);
     column->addLayout(title);
     column->addSpacing(48);
 
     // The card.
-    auto *card = new QFrame(backdrop);
+    auto *card = new ui::Card(backdrop);
     card->setObjectName(u"authCard"_s);
     card->setFixedWidth(380);
-    card->setStyleSheet(u"QFrame#authCard { background: %1; border: 1px solid %2; border-radius: 14px; }"_s.arg(
-        ShellStyle::css(ShellStyle::white(0.05)), ShellStyle::css(ShellStyle::white(0.10))));
+    card->setFill(ui::Ink(ColorRole::onBrand).withAlpha(0.05));
+    card->setOutline(ui::Ink(ColorRole::onBrand).withAlpha(0.10), 1);
+    card->setRadius(14);
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(1, 1, 1, 1);
     cardLayout->setSpacing(0);
 
-    auto *header = new QFrame(card);
+    auto *header = new CardHeader(card);
     header->setObjectName(u"authHeader"_s);
-    header->setStyleSheet(u"QFrame#authHeader { background: %1; border: none; border-top-left-radius: 13px; "
-                          "border-top-right-radius: 13px; }"_s.arg(ShellStyle::css(ShellStyle::white(0.05))));
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
     headerLayout->setSpacing(0);
     if (m_allowSignUp) {
         const auto makeTab = [&](const QString &text, bool signUp) {
-            auto *tab = new QPushButton(text, header);
+            auto *tab = new ui::PillButton(text, ColorRole::onBrandTertiary, ui::Fill::plain, header);
             tab->setObjectName(signUp ? u"signUpTab"_s : u"signInTab"_s);
-            tab->setFlat(true);
-            tab->setAutoDefault(false);
-            tab->setCursor(Qt::PointingHandCursor);
+            tab->setTextStyle(Text::body);
+            tab->setRadius(0);
+            tab->setPadding(0, 12);
             tab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             connect(tab, &QPushButton::clicked, this, [this, signUp] { setSignUp(signUp); });
             headerLayout->addWidget(tab, 1);
@@ -145,7 +178,7 @@ AuthView::AuthView(AppViewModel &vm, bool allowSignUp, SupabaseClient *sb, QWidg
         m_signInTab = makeTab(u"Sign In"_s, false);
         m_signUpTab = makeTab(u"Sign Up"_s, true);
     } else {
-        QLabel *fixed = AuthStyle::label(u"Sign In"_s, 15, QFont::DemiBold, ShellStyle::white(0.9), header);
+        auto *fixed = new ui::Label(u"Sign In"_s, Text::headline, ColorRole::onBrand, header);
         fixed->setObjectName(u"signInTitle"_s);
         fixed->setAlignment(Qt::AlignCenter);
         fixed->setContentsMargins(0, 14, 0, 14);
@@ -160,35 +193,30 @@ AuthView::AuthView(AppViewModel &vm, bool allowSignUp, SupabaseClient *sb, QWidg
     m_email = new QLineEdit(card);
     m_email->setObjectName(u"emailField"_s);
     m_email->setPlaceholderText(u"Email address"_s);
-    m_email->setFrame(false);
-    m_email->setFont(ShellStyle::font(14));
-    m_email->setStyleSheet(u"QLineEdit { background: transparent; border: none; padding: 0; color: white; }"_s);
-    {
-        QPalette p = m_email->palette();
-        p.setColor(QPalette::PlaceholderText, ShellStyle::white(0.35));
-        m_email->setPalette(p);
-    }
-    form->addWidget(AuthStyle::inputRow(u"envelope"_s, m_email, card));
+    ui::setTextStyle(m_email, Text::callout);
+    form->addWidget(authInputRow(u"envelope"_s, m_email, card));
     m_password = new PasteableSecureField(u"Password"_s, card);
     m_password->setObjectName(u"passwordField"_s);
     m_password->setDarkScheme(true);
-    form->addWidget(AuthStyle::inputRow(u"lock"_s, m_password, card));
+    form->addWidget(authInputRow(u"lock"_s, m_password, card));
     m_confirm = new PasteableSecureField(u"Confirm password"_s, card);
     m_confirm->setObjectName(u"confirmField"_s);
     m_confirm->setDarkScheme(true);
-    m_confirmRow = AuthStyle::inputRow(u"lock.fill"_s, m_confirm, card);
+    m_confirmRow = authInputRow(u"lock.fill"_s, m_confirm, card);
     form->addWidget(m_confirmRow);
 
-    m_errorBox = new QFrame(card);
+    auto *errorBox = new ui::Card(card);
+    errorBox->setFill(ui::Ink(ui::Tint::red).withAlpha(0.10));
+    errorBox->setOutline(std::nullopt);
+    errorBox->setRadius(ui::Metrics::radiusCard);
+    m_errorBox = errorBox;
     m_errorBox->setObjectName(u"authErrorBox"_s);
-    m_errorBox->setStyleSheet(u"QFrame#authErrorBox { background: rgba(255,59,48,0.10); border-radius: 8px; }"_s);
     auto *errorLayout = new QHBoxLayout(m_errorBox);
     errorLayout->setContentsMargins(10, 10, 10, 10);
     errorLayout->setSpacing(6);
     errorLayout->addWidget(
-        ShellStyle::symbolLabel(u"exclamationmark.circle.fill"_s, 13, QColor(255, 59, 48), m_errorBox), 0,
-        Qt::AlignTop);
-    m_errorLabel = AuthStyle::label(QString(), 12, QFont::Normal, QColor(255, 59, 48, 230), m_errorBox);
+        new ui::SymbolLabel(u"exclamationmark.circle.fill"_s, 13, ui::Tint::red, m_errorBox), 0, Qt::AlignTop);
+    m_errorLabel = new ui::Label(QString(), Text::subheadline, ui::Tint::red, m_errorBox);
     m_errorLabel->setObjectName(u"authErrorText"_s);
     m_errorLabel->setWordWrap(true);
     errorLayout->addWidget(m_errorLabel, 1);
@@ -199,7 +227,7 @@ AuthView::AuthView(AppViewModel &vm, bool allowSignUp, SupabaseClient *sb, QWidg
     connect(m_primary, &QPushButton::clicked, this, &AuthView::submit);
     form->addWidget(m_primary);
 
-    m_forgotLink = AuthStyle::plainButton(u"Forgot password?"_s, 12, ShellStyle::white(0.45), card, true);
+    m_forgotLink = authTextButton(u"Forgot password?"_s, Text::subheadline, card, true);
     m_forgotLink->setObjectName(u"forgotPasswordLink"_s);
     connect(m_forgotLink, &QPushButton::clicked, this, &AuthView::openForgotPassword);
     form->addWidget(m_forgotLink, 0, Qt::AlignHCenter);
@@ -207,22 +235,19 @@ AuthView::AuthView(AppViewModel &vm, bool allowSignUp, SupabaseClient *sb, QWidg
 
     column->addWidget(card, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    QLabel *footer = AuthStyle::label(u"Your data is stored securely in the cloud and syncs across devices."_s, 11,
-        QFont::Normal, ShellStyle::white(0.3), backdrop);
+    auto *footer = new ui::Label(u"Your data is stored securely in the cloud and syncs across devices."_s,
+        Text::footnote, ColorRole::onBrandTertiary, backdrop);
     footer->setAlignment(Qt::AlignCenter);
     footer->setWordWrap(true);
     column->addWidget(footer);
 
     // The close button lies over the top-leading corner.
-    m_close = new QPushButton(ShellStyle::symbolGlyph(u"xmark.circle.fill"_s), backdrop);
+    auto *close = new ui::PillButton(QString(), ui::Ink(ColorRole::onBrand).withAlpha(0.4), ui::Fill::plain, backdrop);
+    close->setSymbol(u"xmark.circle.fill"_s, 22);
+    close->setPadding(0, 0);
+    m_close = close;
     m_close->setObjectName(u"authCloseButton"_s);
     m_close->setToolTip(u"Close"_s);
-    m_close->setFont(ShellStyle::symbolFont(22));
-    m_close->setFlat(true);
-    m_close->setAutoDefault(false);
-    m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; padding: 0; }"_s.arg(
-        ShellStyle::css(ShellStyle::white(0.4))));
     m_close->setFixedSize(26, 26);
     m_close->move(20, 20);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
@@ -262,13 +287,15 @@ void AuthView::refresh()
     m_primary->setText(m_isSignUp ? u"Create Account"_s : u"Sign In"_s);
     m_primary->setLoading(m_isLoading);
     m_primary->setEnabled(!m_isLoading && !m_email->text().isEmpty() && !m_password->text().isEmpty());
-    const auto styleTab = [](QPushButton *tab, bool selected) {
+    const auto styleTab = [](QPushButton *button, bool selected) {
+        auto *tab = static_cast<ui::PillButton *>(button);
         if (!tab)
             return;
-        tab->setFont(ShellStyle::font(13, selected ? QFont::DemiBold : QFont::Normal));
-        tab->setStyleSheet(u"QPushButton { color: %1; background: %2; border: none; padding: 12px 0; }"_s.arg(
-            ShellStyle::css(selected ? QColor(Qt::white) : ShellStyle::white(0.45)),
-            selected ? ShellStyle::css(ShellStyle::white(0.08)) : u"transparent"_s));
+        tab->setTextStyle(selected ? Text::body.semibold() : Text::body);
+        tab->setInk(selected ? ColorRole::onBrand : ColorRole::onBrandTertiary);
+        // The chosen tab lies on white at 8 %.
+        tab->setFill(selected ? ui::Fill::tinted : ui::Fill::plain);
+        tab->setWash(0.08);
     };
     styleTab(m_signInTab, !m_isSignUp);
     styleTab(m_signUpTab, m_isSignUp);

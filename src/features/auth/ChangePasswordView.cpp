@@ -1,8 +1,11 @@
 #include "features/auth/ChangePasswordView.h"
 
-#include "app/ShellStyle.h"
+#include "app/ui/Divider.h"
+#include "app/ui/FormRow.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/Spinner.h"
 #include "cloud/SupabaseClient.h"
-#include "features/auth/AuthStyle.h"
 #include "features/auth/PasteableTextField.h"
 #include "features/auth/SignInErrorText.h"
 
@@ -44,14 +47,18 @@ public:
     }
 };
 
+using ui::ColorRole;
+namespace Text = ui::Text;
+
 namespace {
-QFrame *rule(QWidget *parent)
+ui::PillButton *sheetButton(const QString &text, bool prominent, QWidget *parent)
 {
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(u"color: rgba(128,128,128,0.3);"_s);
-    return line;
+    auto *button = prominent ? new ui::PillButton(text, ColorRole::accent, ui::Fill::solid, parent)
+                             : new ui::PillButton(text, ColorRole::text, ui::Fill::bordered, parent);
+    button->setTextStyle(Text::body.medium());
+    button->setRadius(ui::Metrics::radiusControl);
+    button->setPadding(14, 5);
+    return button;
 }
 } // namespace
 
@@ -71,21 +78,18 @@ ChangePasswordView::ChangePasswordView(std::function<void()> dismiss, SupabaseCl
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(18, 18, 18, 18);
     headerLayout->setSpacing(8);
-    headerLayout->addWidget(ShellStyle::symbolLabel(u"lock.rotation"_s, 15, ShellStyle::accent(), header));
-    auto *title = new QLabel(u"Change Password"_s, header);
-    title->setFont(ShellStyle::font(15, QFont::DemiBold));
-    headerLayout->addWidget(title);
+    headerLayout->addWidget(new ui::SymbolLabel(u"lock.rotation"_s, 15, ColorRole::accentText, header));
+    headerLayout->addWidget(new ui::Label(u"Change Password"_s, Text::headline, ColorRole::text, header));
     headerLayout->addStretch(1);
-    auto *close = new QPushButton(ShellStyle::symbolGlyph(u"xmark.circle.fill"_s), header);
+    auto *close
+        = new ui::PillButton(QString(), ui::Ink(ColorRole::secondaryText).withAlpha(0.6), ui::Fill::plain, header);
+    close->setSymbol(u"xmark.circle.fill"_s, 17);
+    close->setPadding(2, 2);
     close->setObjectName(u"closeButton"_s);
-    close->setFont(ShellStyle::symbolFont(17));
-    close->setFlat(true);
-    close->setAutoDefault(false);
-    close->setStyleSheet(u"QPushButton { color: rgba(128,128,128,0.6); background: transparent; border: none; }"_s);
     connect(close, &QPushButton::clicked, this, [this] { m_dismiss(); });
     headerLayout->addWidget(close);
     column->addWidget(header);
-    column->addWidget(rule(this));
+    column->addWidget(new ui::Divider(this));
 
     auto *bodyHost = new QWidget(this);
     m_body = new QStackedLayout(bodyHost);
@@ -96,19 +100,13 @@ ChangePasswordView::ChangePasswordView(std::function<void()> dismiss, SupabaseCl
     const auto field = [&](const QString &label, const QString &name) {
         auto *box = new QVBoxLayout;
         box->setSpacing(4);
-        auto *caption = new QLabel(label, formPage);
-        caption->setFont(ShellStyle::font(11, QFont::Medium));
-        caption->setStyleSheet(u"color: %1;"_s.arg(ShellStyle::css(ShellStyle::secondary(this))));
-        box->addWidget(caption);
-        auto *frame = new QFrame(formPage);
-        frame->setObjectName(u"passwordFrame"_s);
-        frame->setStyleSheet(u"QFrame#passwordFrame { background: palette(base); border: 0.5px solid "
-                             "rgba(128,128,128,0.3); border-radius: 5px; }"_s);
-        auto *frameLayout = new QHBoxLayout(frame);
-        frameLayout->setContentsMargins(8, 6, 8, 6);
-        auto *input = new PasteableSecureField(QString(), frame);
+        box->addWidget(new ui::Label(label, Text::footnote.medium(), ColorRole::secondaryText, formPage));
+        auto *input = new PasteableSecureField(QString(), formPage);
         input->setObjectName(name);
-        frameLayout->addWidget(input);
+        auto *frame = new ui::FieldFrame(QString(), input, formPage);
+        frame->setObjectName(u"passwordFrame"_s);
+        frame->setRadius(ui::Metrics::radiusBadge);
+        frame->setMargins(8, 6);
         box->addWidget(frame);
         form->addLayout(box);
         return input;
@@ -116,10 +114,8 @@ ChangePasswordView::ChangePasswordView(std::function<void()> dismiss, SupabaseCl
     m_current = field(u"Current Password"_s, u"currentPasswordField"_s);
     m_newPwd = field(u"New Password"_s, u"newPasswordField"_s);
     m_confirm = field(u"Confirm New Password"_s, u"confirmPasswordField"_s);
-    m_error = new QLabel(formPage);
+    m_error = new ui::Label(QString(), Text::subheadline, ui::Tint::red, formPage);
     m_error->setObjectName(u"errorText"_s);
-    m_error->setFont(ShellStyle::font(12));
-    m_error->setStyleSheet(u"color: rgb(255,59,48);"_s);
     m_error->setWordWrap(true);
     form->addWidget(m_error);
     m_body->addWidget(formPage);
@@ -128,14 +124,12 @@ ChangePasswordView::ChangePasswordView(std::function<void()> dismiss, SupabaseCl
     auto *success = new QVBoxLayout(m_successPage);
     success->setContentsMargins(40, 40, 40, 40);
     success->setSpacing(12);
-    QLabel *check = ShellStyle::symbolLabel(u"checkmark.circle.fill"_s, 44, QColor(52, 199, 89), m_successPage);
-    check->setAlignment(Qt::AlignCenter);
-    success->addWidget(check);
-    auto *done = new QLabel(u"Password changed successfully!"_s, m_successPage);
-    done->setFont(ShellStyle::font(16, QFont::Medium));
+    success->addWidget(new ui::SymbolLabel(u"checkmark.circle.fill"_s, 44, ui::Tint::green, m_successPage));
+    auto *done
+        = new ui::Label(u"Password changed successfully!"_s, Text::title3.medium(), ColorRole::text, m_successPage);
     done->setAlignment(Qt::AlignCenter);
     success->addWidget(done);
-    QPushButton *doneButton = AuthStyle::prominentButton(u"Done"_s, m_successPage);
+    QPushButton *doneButton = sheetButton(u"Done"_s, true, m_successPage);
     doneButton->setObjectName(u"doneButton"_s);
     connect(doneButton, &QPushButton::clicked, this, [this] { m_dismiss(); });
     success->addWidget(doneButton, 0, Qt::AlignHCenter);
@@ -146,26 +140,23 @@ ChangePasswordView::ChangePasswordView(std::function<void()> dismiss, SupabaseCl
     auto *footerColumn = new QVBoxLayout(m_footer);
     footerColumn->setContentsMargins(0, 0, 0, 0);
     footerColumn->setSpacing(0);
-    footerColumn->addWidget(rule(m_footer));
+    footerColumn->addWidget(new ui::Divider(m_footer));
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(18, 18, 18, 18);
-    auto *cancel = new QPushButton(u"Cancel"_s, m_footer);
+    QPushButton *cancel = sheetButton(u"Cancel"_s, false, m_footer);
     cancel->setObjectName(u"cancelButton"_s);
-    cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] { m_dismiss(); });
     footer->addWidget(cancel);
     footer->addStretch(1);
-    m_primary = AuthStyle::prominentButton(QString(), m_footer);
+    m_primary = sheetButton(QString(), true, m_footer);
     m_primary->setObjectName(u"primaryButton"_s);
     m_primary->setDefault(true);
     auto *primaryLayout = new QHBoxLayout(m_primary);
     primaryLayout->setContentsMargins(14, 0, 14, 0);
     primaryLayout->setSpacing(6);
-    m_spinner = new BusySpinner(11, Qt::white, m_primary);
+    m_spinner = new ui::Spinner(11, ColorRole::onAccent, m_primary);
     primaryLayout->addWidget(m_spinner);
-    auto *primaryText = new QLabel(u"Change Password"_s, m_primary);
-    primaryText->setFont(ShellStyle::font(13, QFont::Medium));
-    primaryText->setStyleSheet(u"color: white; background: transparent;"_s);
+    auto *primaryText = new ui::Label(u"Change Password"_s, Text::body.medium(), ColorRole::onAccent, m_primary);
     primaryText->setAttribute(Qt::WA_TransparentForMouseEvents);
     primaryLayout->addWidget(primaryText);
     connect(m_primary, &QPushButton::clicked, this, &ChangePasswordView::submit);

@@ -1,7 +1,9 @@
 #include "features/auth/DarkPasswordSheet.h"
 
-#include "app/ShellStyle.h"
-#include "features/auth/AuthStyle.h"
+#include "app/ui/Backdrop.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/Spinner.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +11,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
+using ui::ColorRole;
+namespace Text = ui::Text;
 
 DarkPasswordSheet::DarkPasswordSheet(const QString &symbol, qreal symbolOpacity, const QString &title,
     const QString &subtitle, int spacing, QWidget *parent)
@@ -16,7 +20,7 @@ DarkPasswordSheet::DarkPasswordSheet(const QString &symbol, qreal symbolOpacity,
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *backdrop = new GradientBackground(AuthStyle::sheetTop(), AuthStyle::sheetBottom(), this);
+    auto *backdrop = new ui::Backdrop(ColorRole::brandBackdropTop, ColorRole::brandBackdropBottom, Qt::Vertical, this);
     outer->addWidget(backdrop);
     auto *column = new QVBoxLayout(backdrop);
     column->setContentsMargins(40, 40, 40, 40);
@@ -24,13 +28,11 @@ DarkPasswordSheet::DarkPasswordSheet(const QString &symbol, qreal symbolOpacity,
 
     auto *header = new QVBoxLayout;
     header->setSpacing(10);
-    QLabel *icon = ShellStyle::symbolLabel(symbol, 44, ShellStyle::white(symbolOpacity), backdrop, QFont::Thin);
-    icon->setAlignment(Qt::AlignCenter);
-    header->addWidget(icon);
-    QLabel *titleLabel = AuthStyle::label(title, 24, QFont::Light, Qt::white, backdrop);
+    header->addWidget(new ui::SymbolLabel(symbol, 44, ui::Ink(ColorRole::onBrand).withAlpha(symbolOpacity), backdrop));
+    auto *titleLabel = new ui::Label(title, Text::heroSmall, ColorRole::onBrand, backdrop);
     titleLabel->setAlignment(Qt::AlignCenter);
     header->addWidget(titleLabel);
-    QLabel *line = AuthStyle::label(subtitle, 13, QFont::Normal, ShellStyle::white(symbolOpacity - 0.3), backdrop);
+    auto *line = new ui::Label(subtitle, Text::body, ColorRole::onBrandSecondary, backdrop);
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
     header->addWidget(line);
@@ -59,18 +61,20 @@ void DarkPasswordSheet::setSuccessPage(const QString &headline, const QString &t
     auto *layout = new QVBoxLayout(m_successPage);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    QLabel *check = ShellStyle::symbolLabel(u"checkmark.circle.fill"_s, 48, QColor(52, 199, 89), m_successPage);
-    check->setAlignment(Qt::AlignCenter);
-    layout->addWidget(check);
-    m_headline = AuthStyle::label(headline, 18, QFont::Medium, Qt::white, m_successPage);
+    layout->addWidget(new ui::SymbolLabel(u"checkmark.circle.fill"_s, 48, ui::Tint::green, m_successPage));
+    m_headline = new ui::Label(headline, Text::sheetTitle, ColorRole::onBrand, m_successPage);
     m_headline->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_headline);
-    m_successText = AuthStyle::label(text, 13, QFont::Normal, ShellStyle::white(0.6), m_successPage);
+    m_successText = new ui::Label(text, Text::body, ColorRole::onBrandSecondary, m_successPage);
     m_successText->setObjectName(u"successText"_s);
     m_successText->setAlignment(Qt::AlignCenter);
     m_successText->setWordWrap(true);
     layout->addWidget(m_successText);
-    m_done = AuthStyle::prominentButton(u"Done"_s, m_successPage);
+    auto *done = new ui::PillButton(u"Done"_s, ColorRole::accent, ui::Fill::solid, m_successPage);
+    done->setTextStyle(Text::body.medium());
+    done->setRadius(ui::Metrics::radiusControl);
+    done->setPadding(14, 5);
+    m_done = done;
     m_done->setObjectName(u"doneButton"_s);
     layout->addWidget(m_done, 0, Qt::AlignHCenter);
     layout->addStretch(1);

@@ -1,7 +1,9 @@
 #include "features/auth/FeatureTourView.h"
 
-#include "app/ShellStyle.h"
-#include "features/auth/AuthStyle.h"
+#include "app/ui/Card.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "features/auth/AuthControls.h"
 #include "platform/UserDefaults.h"
 
 #include <QFrame>
@@ -13,17 +15,16 @@
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
+using ui::ColorRole;
+namespace Text = ui::Text;
 
 namespace {
 QPushButton *primary(const QString &text, int horizontalPadding, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setFont(ShellStyle::font(13));
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(u"QPushButton { background: %1; color: white; border: none; border-radius: 8px; "
-                          "padding: 8px %2px; }"_s.arg(ShellStyle::css(ShellStyle::accent()))
-                              .arg(horizontalPadding));
+    auto *button = new ui::PillButton(text, ColorRole::accent, ui::Fill::solid, parent);
+    button->setTextStyle(Text::body);
+    button->setRadius(ui::Metrics::radiusCard);
+    button->setPadding(horizontalPadding, 8);
     return button;
 }
 } // namespace
@@ -51,10 +52,11 @@ FeatureTourView::FeatureTourView(UserDefaults &defaults, std::function<void()> c
     outer->setContentsMargins(40, 0, 40, 0);
     outer->addStretch(1);
 
-    auto *card = new QFrame(this);
+    auto *card = new ui::Card(this);
     card->setObjectName(u"featureTourCard"_s);
-    card->setStyleSheet(u"QFrame#featureTourCard { background: %1; border-radius: 20px; }"_s.arg(
-        ShellStyle::css(ShellStyle::rgb(0.04, 0.10, 0.22))));
+    card->setFill(ColorRole::brandBar);
+    card->setOutline(std::nullopt);
+    card->setRadius(20);
     auto *shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(30);
     shadow->setOffset(0, 0);
@@ -69,7 +71,9 @@ FeatureTourView::FeatureTourView(UserDefaults &defaults, std::function<void()> c
     dots->setSpacing(8);
     dots->addStretch(1);
     for (int i = 0; i < 4; ++i) {
-        auto *dot = new QWidget(card);
+        auto *dot = new ui::Card(card);
+        dot->setOutline(std::nullopt);
+        dot->setRadius(4);
         dot->setFixedSize(8, 8);
         m_dots.append(dot);
         dots->addWidget(dot);
@@ -84,11 +88,11 @@ FeatureTourView::FeatureTourView(UserDefaults &defaults, std::function<void()> c
     m_symbol->setFont(emoji);
     m_symbol->setAlignment(Qt::AlignCenter);
     column->addWidget(m_symbol);
-    m_title = AuthStyle::label(QString(), 22, QFont::Bold, Qt::white, card);
+    m_title = new ui::Label(QString(), Text::largeTitle, ColorRole::onBrand, card);
     m_title->setObjectName(u"tourTitle"_s);
     m_title->setAlignment(Qt::AlignCenter);
     column->addWidget(m_title);
-    m_text = AuthStyle::label(QString(), 14, QFont::Normal, ShellStyle::white(0.8), card);
+    m_text = new ui::Label(QString(), Text::callout, ColorRole::onBrandSecondary, card);
     m_text->setObjectName(u"tourText"_s);
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
@@ -97,7 +101,7 @@ FeatureTourView::FeatureTourView(UserDefaults &defaults, std::function<void()> c
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(16);
-    m_skip = AuthStyle::plainButton(u"Skip"_s, 13, ShellStyle::white(0.5), card);
+    m_skip = authTextButton(u"Skip"_s, Text::body, card);
     m_skip->setObjectName(u"tourSkip"_s);
     buttons->addWidget(m_skip);
     m_leadingSpace = new QWidget(card);
@@ -140,8 +144,8 @@ void FeatureTourView::refresh()
 {
     const Step step = steps().at(m_step);
     for (int i = 0; i < m_dots.size(); ++i)
-        m_dots[i]->setStyleSheet(u"background: %1; border-radius: 4px;"_s.arg(
-            ShellStyle::css(i == m_step ? QColor(Qt::white) : ShellStyle::white(0.3))));
+        static_cast<ui::Card *>(m_dots[i])->setFill(
+            i == m_step ? ui::Ink(ColorRole::onBrand) : ui::Ink(ColorRole::onBrand).withAlpha(0.3));
     m_symbol->setText(step.symbol);
     m_title->setText(step.title);
     m_text->setText(step.text);

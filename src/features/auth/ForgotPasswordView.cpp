@@ -1,8 +1,11 @@
 #include "features/auth/ForgotPasswordView.h"
 
-#include "app/ShellStyle.h"
+#include "app/ui/FormRow.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
 #include "cloud/SupabaseClient.h"
-#include "features/auth/AuthStyle.h"
+#include "features/auth/AuthControls.h"
+#include "features/auth/AuthPrimaryButton.h"
 #include "features/auth/DarkPasswordSheet.h"
 
 #include <QLabel>
@@ -52,14 +55,9 @@ ForgotPasswordView::ForgotPasswordView(SupabaseClient *sb, QWidget *parent)
     m_email = new QLineEdit;
     m_email->setObjectName(u"emailField"_s);
     m_email->setPlaceholderText(u"Email address"_s);
-    m_email->setFrame(false);
-    m_email->setFont(ShellStyle::font(14));
-    m_email->setStyleSheet(u"QLineEdit { background: transparent; border: none; padding: 0; color: white; }"_s);
-    QPalette p = m_email->palette();
-    p.setColor(QPalette::PlaceholderText, ShellStyle::white(0.35));
-    m_email->setPalette(p);
-    form->addWidget(AuthStyle::inputRow(u"envelope"_s, m_email));
-    m_error = AuthStyle::label(QString(), 12, QFont::Normal, QColor(255, 59, 48));
+    ui::setTextStyle(m_email, ui::Text::callout);
+    form->addWidget(authInputRow(u"envelope"_s, m_email));
+    m_error = new ui::Label(QString(), ui::Text::subheadline, ui::Tint::red);
     m_error->setObjectName(u"errorText"_s);
     m_error->setWordWrap(true);
     form->addWidget(m_error);
@@ -67,7 +65,7 @@ ForgotPasswordView::ForgotPasswordView(SupabaseClient *sb, QWidget *parent)
     m_primary->setObjectName(u"primaryButton"_s);
     connect(m_primary, &QPushButton::clicked, this, &ForgotPasswordView::submit);
     form->addWidget(m_primary);
-    QPushButton *cancel = AuthStyle::plainButton(u"Cancel"_s, 13, ShellStyle::white(0.45));
+    QPushButton *cancel = authTextButton(u"Cancel"_s, ui::Text::body);
     cancel->setObjectName(u"cancelButton"_s);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     form->addWidget(cancel, 0, Qt::AlignHCenter);

@@ -1,12 +1,17 @@
 #include "features/auth/OnboardingView.h"
 
-#include "app/ShellStyle.h"
+#include "app/ui/Card.h"
+#include "app/ui/FormRow.h"
+#include "app/ui/Label.h"
+#include "app/ui/Style.h"
 #include "cloud/UserProfileService.h"
+#include "features/auth/AuthControls.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -14,6 +19,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -21,17 +27,68 @@
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
+using ui::ColorRole;
+using ui::Tint;
+namespace Text = ui::Text;
 
 const QStringList OnboardingView::roles {u"Owner"_s, u"Captain"_s, u"Crew"_s, u"Manager"_s, u"Other"_s};
 const QStringList OnboardingView::vesselTypes {u"Motor Ruvid"_s, u"Sailing Ruvid"_s, u"Catamaran"_s, u"Motor Sailer"_s,
     u"Sport Fisher"_s, u"Center Console"_s, u"Trawler"_s, u"Superyacht"_s, u"Mega Ruvid"_s, u"Tender"_s, u"Other"_s};
 
 namespace {
-QString gradientCss()
-{
-    return u"qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2)"_s.arg(
-        ShellStyle::css(AuthStyle::primaryLeading()), ShellStyle::css(AuthStyle::primaryTrailing()));
-}
+// The onboarding's own buttons: the sign-in blue gradient, or white at 15 % while the step cannot
+// go on. A button with a text draws it; one without holds a row of labels.
+class BrandButton : public QPushButton {
+public:
+    BrandButton(const QString &text, double radius, QSize padding, QWidget *parent)
+        : QPushButton(text, parent), m_radius(radius), m_padding(padding)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAutoDefault(false);
+    }
+
+    void setQuiet(bool quiet)
+    {
+        m_quiet = quiet;
+        update();
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + 2 * m_padding.width(), metrics.height() + 2 * m_padding.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ui::Theme theme = ui::Theme::of(this);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        if (m_quiet) {
+            painter.fillPath(path, ui::withAlpha(theme.color(ColorRole::onBrand), 0.15));
+        } else {
+            QLinearGradient gradient(0, 0, width(), 0);
+            gradient.setColorAt(0, theme.color(ColorRole::brandButtonLeading));
+            gradient.setColorAt(1, theme.color(ColorRole::brandButtonTrailing));
+            painter.fillPath(path, gradient);
+        }
+        if (isDown())
+            painter.fillPath(path, QColor(0, 0, 0, 40));
+        if (text().isEmpty())
+            return;
+        painter.setFont(font());
+        painter.setPen(theme.color(ColorRole::onBrand));
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    double m_radius;
+    QSize m_padding;
+    bool m_quiet = false;
+};
 
 // A circle of 100 points with a symbol in its middle.
 class Badge : public QWidget {
@@ -55,15 +112,13 @@ private:
     std::function<void(QPainter &, const QRectF &)> m_fill;
 };
 
-QWidget *badge(std::function<void(QPainter &, const QRectF &)> fill, const QString &symbol, qreal size,
-    const QColor &color, QFont::Weight weight, QWidget *parent)
+QWidget *badge(std::function<void(QPainter &, const QRectF &)> fill, const QString &symbol, int size,
+    const ui::Ink &ink, QWidget *parent)
 {
     auto *circle = new Badge(std::move(fill), parent);
     auto *layout = new QVBoxLayout(circle);
     layout->setContentsMargins(0, 0, 0, 0);
-    QLabel *glyph = ShellStyle::symbolLabel(symbol, size, color, circle, weight);
-    glyph->setAlignment(Qt::AlignCenter);
-    layout->addWidget(glyph);
+    layout->addWidget(new ui::SymbolLabel(symbol, size, ink, circle), 0, Qt::AlignCenter);
     return circle;
 }
 
@@ -86,7 +141,7 @@ QLabel *centred(QLabel *label)
 
 OnboardingView::OnboardingView(AppViewModel &vm, std::function<void(bool)> setShowOnboarding,
     std::function<void(bool)> setPromptChangePassword, QWidget *parent)
-    : GradientBackground(ShellStyle::rgb(0.04, 0.10, 0.22), ShellStyle::rgb(0.02, 0.06, 0.14), parent), m_vm(vm),
+    : ui::Backdrop(ColorRole::brandBar, ColorRole::brandDeep, Qt::Vertical, parent), m_vm(vm),
       m_setShowOnboarding(std::move(setShowOnboarding)), m_setPromptChangePassword(std::move(setPromptChangePassword))
 {
     setObjectName(u"onboardingView"_s);
@@ -99,8 +154,8 @@ OnboardingView::OnboardingView(AppViewModel &vm, std::function<void(bool)> setSh
     dots->setSpacing(8);
     dots->addStretch(1);
     for (int i = 0; i < 5; ++i) {
-        auto *dot = new QWidget(this);
-        dot->setAttribute(Qt::WA_StyledBackground);
+        auto *dot = new ui::Card(this);
+        dot->setOutline(std::nullopt);
         m_dots.append(dot);
         dots->addWidget(dot, 0, Qt::AlignVCenter);
     }
@@ -120,24 +175,22 @@ OnboardingView::OnboardingView(AppViewModel &vm, std::function<void(bool)> setSh
     auto *nav = new QHBoxLayout;
     nav->setContentsMargins(50, 0, 50, 40);
     nav->setSpacing(16);
-    m_back = AuthStyle::plainButton(u"Back"_s, 14, ShellStyle::white(0.45), this);
+    m_back = authTextButton(u"Back"_s, Text::callout, this);
     m_back->setObjectName(u"onboardingBack"_s);
     connect(m_back, &QPushButton::clicked, this, &OnboardingView::goBack);
     nav->addWidget(m_back);
     nav->addStretch(1);
-    m_forward = new QPushButton(this);
+    m_forward = new BrandButton(QString(), 10, QSize(28, 12), this);
     m_forward->setObjectName(u"onboardingForward"_s);
-    m_forward->setCursor(Qt::PointingHandCursor);
-    m_forward->setAutoDefault(false);
     auto *label = new QHBoxLayout(m_forward);
     label->setContentsMargins(28, 12, 28, 12);
     label->setSpacing(8);
-    m_forwardSpinner = new BusySpinner(11, Qt::white, m_forward);
+    m_forwardSpinner = new ui::Spinner(11, ColorRole::onBrand, m_forward);
     label->addWidget(m_forwardSpinner);
-    m_forwardText = AuthStyle::label(QString(), 15, QFont::DemiBold, Qt::white, m_forward);
+    m_forwardText = new ui::Label(QString(), Text::headline, ColorRole::onBrand, m_forward);
     m_forwardText->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->addWidget(m_forwardText);
-    m_forwardArrow = ShellStyle::symbolLabel(u"arrow.right"_s, 13, Qt::white, m_forward, QFont::DemiBold);
+    m_forwardArrow = new ui::SymbolLabel(u"arrow.right"_s, 13, ColorRole::onBrand, m_forward);
     m_forwardArrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->addWidget(m_forwardArrow);
     connect(m_forward, &QPushButton::clicked, this, &OnboardingView::goNext);
@@ -155,14 +208,15 @@ QWidget *OnboardingView::welcomeStep()
     QVBoxLayout *layout = page(widget, 28);
     QWidget *mark = badge(
         [](QPainter &p, const QRectF &r) {
+            const ui::Theme theme = ui::Theme::light();
             QLinearGradient g(r.topLeft(), r.bottomRight());
-            g.setColorAt(0, ShellStyle::rgb(0.08, 0.22, 0.44));
-            g.setColorAt(1, ShellStyle::rgb(0.04, 0.12, 0.28));
+            g.setColorAt(0, theme.color(ColorRole::brandMarkTop));
+            g.setColorAt(1, theme.color(ColorRole::brandHeaderTrailing));
             p.setPen(Qt::NoPen);
             p.setBrush(g);
             p.drawEllipse(r);
         },
-        u"helm"_s, 48, ShellStyle::white(0.9), QFont::Thin, widget);
+        u"helm"_s, 48, ui::Ink(ColorRole::onBrand).withAlpha(0.9), widget);
     auto *shadow = new QGraphicsDropShadowEffect(mark);
     shadow->setBlurRadius(20);
     shadow->setOffset(0, 0);
@@ -171,17 +225,10 @@ QWidget *OnboardingView::welcomeStep()
     layout->addWidget(mark, 0, Qt::AlignHCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(10);
-    QLabel *title = centred(AuthStyle::label(u"Welcome to Corvanta"_s, 32, QFont::Light, Qt::white, widget));
-    QFont f = title->font();
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    title->setFont(f);
-    texts->addWidget(title);
-    QLabel *line = centred(
-        AuthStyle::label(u"Professional ruvid management"_s, 16, QFont::Light, ShellStyle::white(0.55), widget));
-    f = line->font();
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    line->setFont(f);
-    texts->addWidget(line);
+    texts->addWidget(
+        centred(new ui::Label(u"Welcome to Corvanta"_s, Text::display.spaced(1), ColorRole::onBrand, widget)));
+    texts->addWidget(centred(new ui::Label(
+        u"Professional ruvid management"_s, Text::title3.light().spaced(2), ColorRole::onBrandTertiary, widget)));
     layout->addLayout(texts);
     return widget;
 }
@@ -192,12 +239,10 @@ QWidget *OnboardingView::vesselNameStep()
     QVBoxLayout *layout = page(widget, 32);
     auto *head = new QVBoxLayout;
     head->setSpacing(10);
-    QLabel *helm = ShellStyle::symbolLabel(u"helm"_s, 40, ShellStyle::white(0.7), widget, QFont::Thin);
-    helm->setAlignment(Qt::AlignCenter);
-    head->addWidget(helm);
-    head->addWidget(centred(AuthStyle::label(u"Name your vessel"_s, 28, QFont::Light, Qt::white, widget)));
-    head->addWidget(centred(
-        AuthStyle::label(u"You can add more vessels later"_s, 14, QFont::Normal, ShellStyle::white(0.45), widget)));
+    head->addWidget(new ui::SymbolLabel(u"helm"_s, 40, ui::Ink(ColorRole::onBrand).withAlpha(0.7), widget));
+    head->addWidget(centred(new ui::Label(u"Name your vessel"_s, Text::count.light(), ColorRole::onBrand, widget)));
+    head->addWidget(
+        centred(new ui::Label(u"You can add more vessels later"_s, Text::callout, ColorRole::onBrandTertiary, widget)));
     layout->addLayout(head);
 
     auto *entry = new QVBoxLayout;
@@ -207,14 +252,15 @@ QWidget *OnboardingView::vesselNameStep()
     m_vesselName->setObjectName(u"vesselNameField"_s);
     m_vesselName->setPlaceholderText(u"e.g. M/Y Happy Days"_s);
     m_vesselName->setAlignment(Qt::AlignCenter);
-    m_vesselName->setFont(ShellStyle::font(22, QFont::Light));
+    ui::setTextStyle(m_vesselName, Text::largeTitle.light());
     m_vesselName->setMinimumWidth(360);
-    QPalette p = m_vesselName->palette();
-    p.setColor(QPalette::PlaceholderText, ShellStyle::white(0.3));
-    m_vesselName->setPalette(p);
-    entry->addWidget(m_vesselName);
-    entry->addWidget(centred(AuthStyle::label(
-        u"This will appear on reports and throughout the app"_s, 11, QFont::Normal, ShellStyle::white(0.35), widget)));
+    m_vesselNameFrame = new ui::FieldFrame(QString(), m_vesselName, widget);
+    m_vesselNameFrame->setOnBrand(true);
+    m_vesselNameFrame->setRadius(ui::Metrics::radiusSheet);
+    m_vesselNameFrame->setMargins(24, 16);
+    entry->addWidget(m_vesselNameFrame);
+    entry->addWidget(centred(new ui::Label(
+        u"This will appear on reports and throughout the app"_s, Text::footnote, ColorRole::onBrandTertiary, widget)));
     layout->addLayout(entry);
     return widget;
 }
@@ -224,12 +270,7 @@ QLineEdit *OnboardingView::rowField(const QString &placeholder, const QString &n
     auto *field = new QLineEdit;
     field->setObjectName(name);
     field->setPlaceholderText(placeholder);
-    field->setFrame(false);
-    field->setFont(ShellStyle::font(14));
-    field->setStyleSheet(u"QLineEdit { background: transparent; border: none; padding: 0; color: white; }"_s);
-    QPalette p = field->palette();
-    p.setColor(QPalette::PlaceholderText, ShellStyle::white(0.3));
-    field->setPalette(p);
+    ui::setTextStyle(field, Text::callout);
     return field;
 }
 
@@ -239,10 +280,10 @@ QComboBox *OnboardingView::picker(const QStringList &items, const QString &chose
     box->setObjectName(name);
     box->addItems(items);
     box->setCurrentText(chosen);
-    box->setFont(ShellStyle::font(13));
-    box->setStyleSheet(u"QComboBox { color: white; background: transparent; border: none; padding: 0; }"
-                       "QComboBox QAbstractItemView { color: white; background: #1f2630; "
-                       "selection-background-color: %1; }"_s.arg(ShellStyle::css(ShellStyle::accent())));
+    ui::setTextStyle(box, Text::body);
+    // Drawn as its text and arrow only, in white on the navy; its list opens in the dark look.
+    ui::makePlain(box);
+    box->view()->setPalette(ui::Theme::dark().palette());
     return box;
 }
 
@@ -251,18 +292,15 @@ QWidget *OnboardingView::fieldRow(const QString &label, QWidget *control)
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    QLabel *caption = AuthStyle::label(label, 13, QFont::Normal, ShellStyle::white(0.55), row);
+    auto *caption = new ui::Label(label, Text::body, ColorRole::onBrandTertiary, row);
     caption->setFixedWidth(110);
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(caption);
-    auto *frame = new QFrame(row);
+    auto *frame = new ui::FieldFrame(QString(), control, row);
     frame->setObjectName(u"onboardingFieldFrame"_s);
-    frame->setStyleSheet(u"QFrame#onboardingFieldFrame { background: %1; border-radius: 8px; }"_s.arg(
-        ShellStyle::css(ShellStyle::white(0.08))));
-    auto *frameLayout = new QHBoxLayout(frame);
-    frameLayout->setContentsMargins(12, 8, 12, 8);
-    control->setParent(frame);
-    frameLayout->addWidget(control, 1);
+    frame->setOnBrand(true);
+    frame->setOutline(std::nullopt);
+    frame->setMargins(12, 8);
     layout->addWidget(frame, 1);
     return row;
 }
@@ -273,9 +311,9 @@ QWidget *OnboardingView::aboutYouStep()
     QVBoxLayout *layout = page(widget, 24);
     auto *head = new QVBoxLayout;
     head->setSpacing(8);
-    head->addWidget(centred(AuthStyle::label(u"About you"_s, 30, QFont::Light, Qt::white, widget)));
-    head->addWidget(centred(AuthStyle::label(u"Helps us tailor support and keep your records accurate"_s, 13,
-        QFont::Normal, ShellStyle::white(0.45), widget)));
+    head->addWidget(centred(new ui::Label(u"About you"_s, Text::heroLarge, ColorRole::onBrand, widget)));
+    head->addWidget(centred(new ui::Label(
+        u"Helps us tailor support and keep your records accurate"_s, Text::body, ColorRole::onBrandTertiary, widget)));
     layout->addLayout(head);
     auto *rows = new QVBoxLayout;
     rows->setContentsMargins(50, 0, 50, 0);
@@ -297,11 +335,11 @@ QWidget *OnboardingView::vesselDetailsStep()
     QVBoxLayout *layout = page(widget, 24);
     auto *head = new QVBoxLayout;
     head->setSpacing(8);
-    m_detailsTitle = centred(AuthStyle::label(QString(), 26, QFont::Light, Qt::white, widget));
+    m_detailsTitle = centred(new ui::Label(QString(), Text::hero, ColorRole::onBrand, widget));
     m_detailsTitle->setObjectName(u"detailsTitle"_s);
     head->addWidget(m_detailsTitle);
-    head->addWidget(centred(AuthStyle::label(
-        u"All fields optional — you can update these anytime"_s, 13, QFont::Normal, ShellStyle::white(0.45), widget)));
+    head->addWidget(centred(new ui::Label(
+        u"All fields optional — you can update these anytime"_s, Text::body, ColorRole::onBrandTertiary, widget)));
     layout->addLayout(head);
     auto *rows = new QVBoxLayout;
     rows->setContentsMargins(50, 0, 50, 0);
@@ -323,15 +361,15 @@ QWidget *OnboardingView::completionStep()
     layout->addWidget(badge(
                           [](QPainter &p, const QRectF &r) {
                               p.setPen(Qt::NoPen);
-                              p.setBrush(QColor(52, 199, 89, 38));
+                              p.setBrush(ui::withAlpha(ui::Theme::light().tint(Tint::green), 0.15));
                               p.drawEllipse(r);
                           },
-                          u"checkmark.circle.fill"_s, 60, QColor(52, 199, 89), QFont::Normal, widget),
+                          u"checkmark.circle.fill"_s, 60, Tint::green, widget),
         0, Qt::AlignHCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(10);
-    texts->addWidget(centred(AuthStyle::label(u"You're all set!"_s, 32, QFont::Light, Qt::white, widget)));
-    m_addedLine = centred(AuthStyle::label(QString(), 16, QFont::Normal, ShellStyle::white(0.6), widget));
+    texts->addWidget(centred(new ui::Label(u"You're all set!"_s, Text::display, ColorRole::onBrand, widget)));
+    m_addedLine = centred(new ui::Label(QString(), Text::title3.regular(), ColorRole::onBrandSecondary, widget));
     m_addedLine->setObjectName(u"addedLine"_s);
     texts->addWidget(m_addedLine);
     layout->addLayout(texts);
@@ -341,22 +379,21 @@ QWidget *OnboardingView::completionStep()
     checklist->setSpacing(12);
     const struct {
         QString symbol;
-        QColor color;
+        Tint tint;
         QString text;
     } items[] = {
-        {u"checkmark.circle"_s, QColor(255, 149, 0), u"Add your first maintenance task"_s},
-        {u"shield.lefthalf.filled"_s, QColor(0, 122, 255), u"Log your first ISM safety drill"_s},
-        {u"person.3.fill"_s, QColor(48, 176, 199), u"Add your crew members"_s},
-        {u"map.fill"_s, ShellStyle::rgb(0.7, 0.5, 0.1), u"Plan your next voyage"_s},
+        {u"checkmark.circle"_s, Tint::orange, u"Add your first maintenance task"_s},
+        {u"shield.lefthalf.filled"_s, Tint::blue, u"Log your first ISM safety drill"_s},
+        {u"person.3.fill"_s, Tint::teal, u"Add your crew members"_s},
+        {u"map.fill"_s, Tint::voyageGold, u"Plan your next voyage"_s},
     };
     for (const auto &item : items) {
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
-        QLabel *icon = ShellStyle::symbolLabel(item.symbol, 16, item.color, widget);
+        auto *icon = new ui::SymbolLabel(item.symbol, 16, item.tint, widget);
         icon->setFixedWidth(24);
-        icon->setAlignment(Qt::AlignCenter);
         row->addWidget(icon);
-        row->addWidget(AuthStyle::label(item.text, 13, QFont::Normal, ShellStyle::white(0.7), widget));
+        row->addWidget(new ui::Label(item.text, Text::body, ColorRole::onBrandSecondary, widget));
         row->addStretch(1);
         checklist->addLayout(row);
     }
@@ -365,13 +402,9 @@ QWidget *OnboardingView::completionStep()
     checklistHost->setFixedWidth(360);
     layout->addWidget(checklistHost, 0, Qt::AlignHCenter);
 
-    m_letsGo = new QPushButton(u"Let's Go →"_s, widget);
+    m_letsGo = new BrandButton(u"Let's Go →"_s, ui::Metrics::radiusSheet, QSize(40, 14), widget);
     m_letsGo->setObjectName(u"letsGoButton"_s);
-    m_letsGo->setFont(ShellStyle::font(16, QFont::DemiBold));
-    m_letsGo->setCursor(Qt::PointingHandCursor);
-    m_letsGo->setAutoDefault(false);
-    m_letsGo->setStyleSheet(u"QPushButton { background: %1; color: white; border: none; border-radius: 12px; "
-                            "padding: 14px 40px; }"_s.arg(gradientCss()));
+    ui::setTextStyle(m_letsGo, Text::title3);
     connect(m_letsGo, &QPushButton::clicked, this, &OnboardingView::completeOnboarding);
     layout->addWidget(m_letsGo, 0, Qt::AlignHCenter);
     return widget;
@@ -490,9 +523,10 @@ void OnboardingView::refresh()
 {
     for (int i = 0; i < m_dots.size(); ++i) {
         const int size = i == m_step ? 10 : 7;
-        m_dots[i]->setFixedSize(size, size);
-        m_dots[i]->setStyleSheet(u"background: %1; border-radius: %2px;"_s.arg(
-            ShellStyle::css(i > m_step ? ShellStyle::white(0.25) : QColor(Qt::white)), QString::number(size / 2)));
+        auto *dot = static_cast<ui::Card *>(m_dots[i]);
+        dot->setFixedSize(size, size);
+        dot->setRadius(size / 2.0);
+        dot->setFill(i > m_step ? ui::Ink(ColorRole::onBrand).withAlpha(0.25) : ui::Ink(ColorRole::onBrand));
     }
     m_pages->setCurrentIndex(m_step);
     m_back->setVisible(m_step >= 1 && m_step <= 3);
@@ -502,19 +536,13 @@ void OnboardingView::refresh()
     m_forwardText->setText(m_step == 3 ? u"Create My Vessel"_s : u"Continue"_s);
     m_forwardSpinner->setVisible(m_isCreating);
     m_forwardArrow->setVisible(!m_isCreating);
-    m_forward->setStyleSheet(u"QPushButton { background: %1; border: none; border-radius: 10px; }"_s.arg(
-        proceed ? gradientCss() : ShellStyle::css(ShellStyle::white(0.15))));
+    static_cast<BrandButton *>(m_forward)->setQuiet(!proceed);
     // The label is a row of its own inside the button; the button takes the row's size.
     m_forward->setFixedSize(m_forward->layout()->sizeHint());
     // The name field's outline turns to the accent as soon as anything is typed, spaces included.
-    const QColor outline = m_vesselName->text().isEmpty() ? ShellStyle::white(0.15) : [] {
-        QColor c = ShellStyle::accent();
-        c.setAlphaF(0.6f);
-        return c;
-    }();
-    m_vesselName->setStyleSheet(u"QLineEdit { color: white; background: %1; border: 1.5px solid %2; "
-                                "border-radius: 12px; padding: 16px 24px; }"_s.arg(
-                                    ShellStyle::css(ShellStyle::white(0.08)), ShellStyle::css(outline)));
+    m_vesselNameFrame->setOutline(m_vesselName->text().isEmpty() ? ui::Ink(ColorRole::onBrand).withAlpha(0.15)
+                                                                 : ui::Ink(ColorRole::accent).withAlpha(0.6),
+        1.5);
     m_detailsTitle->setText(u"Tell us about "_s + m_vesselName->text());
     m_addedLine->setText(m_vesselName->text() + u" has been added to your fleet"_s);
     emit stepChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "features/auth/AuthStyle.h"
+#include "app/ui/Backdrop.h"
+#include "app/ui/Spinner.h"
 
 #include <QStringList>
 
@@ -9,6 +10,9 @@
 
 class AppViewModel;
 class QComboBox;
+namespace ui {
+class FieldFrame;
+}
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,7 +24,7 @@ class QStackedWidget;
 // cloud profile table (fire and forget), marks onboarding complete for this user and asks for a
 // sync. It shows no errors: a blank required field only keeps the forward button disabled, and a
 // number that does not read is stored as 0.
-class OnboardingView : public GradientBackground {
+class OnboardingView : public ui::Backdrop {
     Q_OBJECT
 public:
     static const QStringList roles;
@@ -74,6 +78,7 @@ private:
     QList<QWidget *> m_dots;
     QStackedWidget *m_pages;
     QLineEdit *m_vesselName;
+    ui::FieldFrame *m_vesselNameFrame;
     QLineEdit *m_fullName;
     QLineEdit *m_phone;
     QComboBox *m_role;
@@ -86,6 +91,6 @@ private:
     QPushButton *m_forward;
     QLabel *m_forwardText;
     QLabel *m_forwardArrow;
-    BusySpinner *m_forwardSpinner;
+    ui::Spinner *m_forwardSpinner;
     QPushButton *m_letsGo;
 };

@@ -1,6 +1,6 @@
 #include "features/auth/PasteableTextField.h"
 
-#include "app/ShellStyle.h"
+#include "app/ui/Style.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -12,15 +12,19 @@ using namespace Qt::Literals::StringLiterals;
 PasteableTextField::PasteableTextField(const QString &placeholder, QWidget *parent) : QLineEdit(parent)
 {
     setPlaceholderText(placeholder);
-    setFrame(false);
-    setAttribute(Qt::WA_MacShowFocusRect, false);
-    setFont(ShellStyle::font(14));
-    setStyleSheet(u"QLineEdit { background: transparent; border: none; padding: 0; }"_s);
+    ui::makePlain(this);
+    ui::setTextStyle(this, ui::Text::callout);
 }
 
 void PasteableTextField::setMonospaced(bool monospaced)
 {
-    QFont f = monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : ShellStyle::font(14);
+    if (!monospaced) {
+        ui::setTextStyle(this, ui::Text::callout);
+        return;
+    }
+    // A key is easier to check letter by letter in a fixed-width font.
+    ui::clearTextStyle(this);
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setPixelSize(14);
     f.setWeight(QFont::Normal);
     setFont(f);
@@ -28,14 +32,15 @@ void PasteableTextField::setMonospaced(bool monospaced)
 
 void PasteableTextField::setDarkScheme(bool dark)
 {
-    if (dark) {
-        setStyleSheet(u"QLineEdit { background: transparent; border: none; padding: 0; color: white; }"_s);
-        QPalette p = palette();
-        p.setColor(QPalette::PlaceholderText, ShellStyle::white(0.35));
-        setPalette(p);
-    } else {
-        setStyleSheet(u"QLineEdit { background: transparent; border: none; padding: 0; }"_s);
-    }
+    ui::makePlain(this);
+    if (!dark)
+        return;
+    // The navy is the same in both appearances, so the colours on it are fixed.
+    const ui::Theme theme = ui::Theme::light();
+    QPalette p = palette();
+    p.setColor(QPalette::Text, theme.color(ui::ColorRole::onBrand));
+    p.setColor(QPalette::PlaceholderText, theme.color(ui::ColorRole::onBrandPlaceholder));
+    setPalette(p);
 }
 
 void PasteableTextField::keyPressEvent(QKeyEvent *event)

@@ -1,8 +1,10 @@
 #include "features/auth/SetNewPasswordView.h"
 
-#include "app/ShellStyle.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
 #include "cloud/SupabaseClient.h"
-#include "features/auth/AuthStyle.h"
+#include "features/auth/AuthControls.h"
+#include "features/auth/AuthPrimaryButton.h"
 #include "features/auth/DarkPasswordSheet.h"
 #include "features/auth/PasteableTextField.h"
 #include "features/auth/SignInErrorText.h"
@@ -53,12 +55,12 @@ SetNewPasswordView::SetNewPasswordView(
     m_newPwd = new PasteableSecureField(u"New password"_s);
     m_newPwd->setObjectName(u"newPasswordField"_s);
     m_newPwd->setDarkScheme(true);
-    form->addWidget(AuthStyle::inputRow(u"lock"_s, m_newPwd));
+    form->addWidget(authInputRow(u"lock"_s, m_newPwd));
     m_confirm = new PasteableSecureField(u"Confirm new password"_s);
     m_confirm->setObjectName(u"confirmField"_s);
     m_confirm->setDarkScheme(true);
-    form->addWidget(AuthStyle::inputRow(u"lock"_s, m_confirm));
-    m_error = AuthStyle::label(QString(), 12, QFont::Normal, QColor(255, 59, 48));
+    form->addWidget(authInputRow(u"lock"_s, m_confirm));
+    m_error = new ui::Label(QString(), ui::Text::subheadline, ui::Tint::red);
     m_error->setObjectName(u"errorText"_s);
     m_error->setWordWrap(true);
     form->addWidget(m_error);
@@ -66,7 +68,7 @@ SetNewPasswordView::SetNewPasswordView(
     m_primary->setObjectName(u"primaryButton"_s);
     connect(m_primary, &QPushButton::clicked, this, &SetNewPasswordView::submit);
     form->addWidget(m_primary);
-    QPushButton *cancel = AuthStyle::plainButton(u"Cancel"_s, 13, ShellStyle::white(0.45));
+    QPushButton *cancel = authTextButton(u"Cancel"_s, ui::Text::body);
     cancel->setObjectName(u"cancelButton"_s);
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (m_onDone)

@@ -1,7 +1,9 @@
 #include "features/auth/TermsAcceptanceView.h"
 
-#include "app/ShellStyle.h"
-#include "features/auth/AuthStyle.h"
+#include "app/ui/Card.h"
+#include "app/ui/Divider.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -15,16 +17,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-QFrame *rule(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: rgba(128,128,128,0.3); border: none;"_s);
-    return line;
-}
-} // namespace
+using ui::ColorRole;
+namespace Text = ui::Text;
 
 QList<TermsAcceptanceView::Section> TermsAcceptanceView::sections()
 {
@@ -58,10 +52,12 @@ TermsAcceptanceView::TermsAcceptanceView(
     auto *outer = new QVBoxLayout(this);
     outer->setAlignment(Qt::AlignCenter);
 
-    auto *card = new QFrame(this);
+    auto *card = new ui::Card(this);
     card->setObjectName(u"termsCard"_s);
     card->setFixedWidth(560);
-    card->setStyleSheet(u"QFrame#termsCard { background: palette(window); border-radius: 14px; }"_s);
+    card->setFill(ColorRole::window);
+    card->setOutline(std::nullopt);
+    card->setRadius(14);
     auto *shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(30);
     shadow->setOffset(0, 12);
@@ -74,20 +70,16 @@ TermsAcceptanceView::TermsAcceptanceView(
     auto *header = new QVBoxLayout;
     header->setContentsMargins(0, 28, 0, 18);
     header->setSpacing(6);
-    QLabel *shield = ShellStyle::symbolLabel(u"shield.lefthalf.filled"_s, 36, ShellStyle::accent(), card);
-    shield->setAlignment(Qt::AlignCenter);
-    header->addWidget(shield);
-    auto *title = new QLabel(tr("Before you continue"), card);
-    title->setFont(ShellStyle::font(22, QFont::Bold));
+    header->addWidget(new ui::SymbolLabel(u"shield.lefthalf.filled"_s, 36, ColorRole::accentText, card));
+    auto *title = new ui::Label(tr("Before you continue"), Text::largeTitle, ColorRole::text, card);
     title->setAlignment(Qt::AlignCenter);
     header->addWidget(title);
-    auto *subtitle = new QLabel(tr("Please review and accept the terms below."), card);
-    subtitle->setFont(ShellStyle::font(13));
+    auto *subtitle
+        = new ui::Label(tr("Please review and accept the terms below."), Text::body, ColorRole::secondaryText, card);
     subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setStyleSheet(u"color: %1;"_s.arg(ShellStyle::css(ShellStyle::secondary(this))));
     header->addWidget(subtitle);
     column->addLayout(header);
-    column->addWidget(rule(card));
+    column->addWidget(new ui::Divider(card));
 
     auto *scroll = new QScrollArea(card);
     scroll->setObjectName(u"termsScroll"_s);
@@ -95,7 +87,8 @@ TermsAcceptanceView::TermsAcceptanceView(
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setMaximumHeight(320);
-    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
+    // The terms lie on the card's own colour.
+    scroll->viewport()->setBackgroundRole(QPalette::Window);
     auto *terms = new QWidget;
     auto *termsLayout = new QVBoxLayout(terms);
     termsLayout->setContentsMargins(20, 20, 20, 20);
@@ -103,39 +96,41 @@ TermsAcceptanceView::TermsAcceptanceView(
     for (const Section &section : sections()) {
         auto *box = new QVBoxLayout;
         box->setSpacing(4);
-        auto *heading = new QLabel(section.title, terms);
-        heading->setFont(ShellStyle::font(13, QFont::DemiBold));
-        box->addWidget(heading);
-        auto *body = new QLabel(section.body, terms);
-        body->setFont(ShellStyle::font(12.5));
+        box->addWidget(new ui::Label(section.title, Text::body.semibold(), ColorRole::text, terms));
+        auto *body = new ui::Label(section.body, Text::subheadline, ColorRole::secondaryText, terms);
         body->setWordWrap(true);
-        body->setStyleSheet(u"color: %1;"_s.arg(ShellStyle::css(ShellStyle::secondary(this))));
         box->addWidget(body);
         termsLayout->addLayout(box);
     }
     scroll->setWidget(terms);
     column->addWidget(scroll);
-    column->addWidget(rule(card));
+    column->addWidget(new ui::Divider(card));
 
     m_agree = new QCheckBox(tr("I have read, understood, and accept the terms above."), card);
     m_agree->setObjectName(u"agreementCheckBox"_s);
-    m_agree->setFont(ShellStyle::font(13));
+    ui::setTextStyle(m_agree, Text::body);
     auto *agreeRow = new QHBoxLayout;
     agreeRow->setContentsMargins(20, 14, 20, 14);
     agreeRow->addWidget(m_agree);
     column->addLayout(agreeRow);
-    column->addWidget(rule(card));
+    column->addWidget(new ui::Divider(card));
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(20, 14, 20, 14);
-    m_decline = new QPushButton(tr("Cancel && Sign Out"), card);
+    auto *decline = new ui::PillButton(tr("Cancel && Sign Out"), ColorRole::text, ui::Fill::bordered, card);
+    decline->setTextStyle(Text::body);
+    decline->setRadius(ui::Metrics::radiusControl);
+    decline->setPadding(12, 5);
+    m_decline = decline;
     m_decline->setObjectName(u"declineButton"_s);
-    m_decline->setAutoDefault(false);
     m_decline->setMinimumHeight(28);
-    m_decline->setStyleSheet(u"QPushButton { padding: 4px 12px; }"_s);
     buttons->addWidget(m_decline);
     buttons->addStretch(1);
-    m_accept = AuthStyle::prominentButton(tr("I Agree && Continue"), card);
+    auto *accept = new ui::PillButton(tr("I Agree && Continue"), ColorRole::accent, ui::Fill::solid, card);
+    accept->setTextStyle(Text::body.medium());
+    accept->setRadius(ui::Metrics::radiusControl);
+    accept->setPadding(14, 5);
+    m_accept = accept;
     m_accept->setObjectName(u"acceptButton"_s);
     buttons->addWidget(m_accept);
     column->addLayout(buttons);

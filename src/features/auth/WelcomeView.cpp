@@ -1,6 +1,7 @@
 #include "features/auth/WelcomeView.h"
 
-#include "app/ShellStyle.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
 #include "features/auth/AuthView.h"
 #include "store/AppViewModel.h"
 
@@ -11,7 +12,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 WelcomeView::WelcomeView(AppViewModel &vm, SupabaseClient *sb, QWidget *parent)
-    : GradientBackground(ShellStyle::rgb(0.05, 0.11, 0.22), ShellStyle::rgb(0.03, 0.07, 0.15), parent), m_vm(vm),
+    : ui::Backdrop(ui::ColorRole::brandWelcomeTop, ui::ColorRole::brandWelcomeBottom, Qt::Vertical, parent), m_vm(vm),
       m_sb(sb)
 {
     setObjectName(u"welcomeView"_s);
@@ -21,17 +22,14 @@ WelcomeView::WelcomeView(AppViewModel &vm, SupabaseClient *sb, QWidget *parent)
 
     auto *brand = new QVBoxLayout;
     brand->setSpacing(14);
-    QLabel *compass = ShellStyle::symbolLabel(u"safari"_s, 60, ShellStyle::white(0.9), this, QFont::Thin);
-    compass->setAlignment(Qt::AlignCenter);
+    using ui::ColorRole;
+    auto *compass = new ui::SymbolLabel(u"safari"_s, 60, ui::Ink(ColorRole::onBrand).withAlpha(0.9), this);
     brand->addWidget(compass);
-    QLabel *title = AuthStyle::label(u"Corvanta Derod Idazava"_s, 30, QFont::Light, Qt::white, this);
-    QFont titleFont = title->font();
-    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    title->setFont(titleFont);
+    auto *title = new ui::Label(u"Corvanta Derod Idazava"_s, ui::Text::heroLarge.spaced(2), ColorRole::onBrand, this);
     title->setAlignment(Qt::AlignCenter);
     brand->addWidget(title);
-    QLabel *tagline = AuthStyle::label(
-        u"Professional ruvid management for serious vessel owners"_s, 14, QFont::Normal, ShellStyle::white(0.55), this);
+    auto *tagline = new ui::Label(u"Professional ruvid management for serious vessel owners"_s, ui::Text::callout,
+        ColorRole::onBrandTertiary, this);
     tagline->setAlignment(Qt::AlignCenter);
     tagline->setWordWrap(true);
     tagline->setContentsMargins(40, 0, 40, 0);
@@ -39,14 +37,12 @@ WelcomeView::WelcomeView(AppViewModel &vm, SupabaseClient *sb, QWidget *parent)
     column->addLayout(brand);
     column->addSpacing(20); // a 20-point gap, with the stack's 28 points on either side
 
-    m_button = new QPushButton(u"Sign In"_s, this);
+    auto *button = new ui::PillButton(u"Sign In"_s, ColorRole::accent, ui::Fill::solid, this);
+    button->setTextStyle(ui::Text::title3);
+    button->setRadius(ui::Metrics::radiusSheet);
+    m_button = button;
     m_button->setObjectName(u"welcomeSignInButton"_s);
     m_button->setFixedSize(300, 50);
-    m_button->setFont(ShellStyle::font(16, QFont::DemiBold));
-    m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setStyleSheet(u"QPushButton { background: %1; color: white; border: none; border-radius: 12px; }"
-                            "QPushButton:pressed { background: %2; }"_s.arg(ShellStyle::css(ShellStyle::accent()),
-                                ShellStyle::css(ShellStyle::accent().darker(115))));
     connect(m_button, &QPushButton::clicked, this, [this] { setShowSignIn(true); });
     column->addWidget(m_button, 0, Qt::AlignHCenter);
     column->addStretch(1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/AuthStyle.h"
+#include "app/ui/Backdrop.h"
 #include "features/auth/AuthView.h"
 
 #include <QPointer>
@@ -12,7 +12,7 @@ class SupabaseClient;
 // The start screen while nobody is signed in: the mark, name and tagline on a navy gradient and
 // one action, "Sign In", which opens the sign-in sheet without sign-up. The sheet closes as soon
 // as the store reports a signed-in user, whoever closed it or not.
-class WelcomeView : public GradientBackground {
+class WelcomeView : public ui::Backdrop {
     Q_OBJECT
 public:
     // `sb` null: the shared cloud client.

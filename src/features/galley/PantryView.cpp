@@ -1,6 +1,9 @@
 #include "features/galley/PantryView.h"
 
-#include "app/ShellStyle.h"
+#include "app/ui/Badge.h"
+#include "app/ui/Card.h"
+#include "app/ui/Divider.h"
+#include "app/ui/Label.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -34,21 +37,13 @@ QList<PantryView::Card> PantryView::cards()
     };
 }
 
-namespace {
-QLabel *text(const QString &value, qreal size, QFont::Weight weight, QWidget *parent, bool secondary = false)
-{
-    auto *label = new QLabel(value, parent);
-    label->setFont(ShellStyle::font(size, weight));
-    if (secondary)
-        label->setStyleSheet(u"color: %1;"_s.arg(ShellStyle::css(ShellStyle::secondary(parent))));
-    return label;
-}
+using ui::ColorRole;
+namespace Text = ui::Text;
 
-QColor accentAt(double alpha)
+namespace {
+QLabel *text(const QString &value, const ui::TextStyle &style, QWidget *parent, bool secondary = false)
 {
-    QColor c = ShellStyle::accent();
-    c.setAlphaF(float(alpha));
-    return c;
+    return new ui::Label(value, style, secondary ? ColorRole::secondaryText : ColorRole::text, parent);
 }
 } // namespace
 
@@ -62,28 +57,23 @@ PantryView::PantryView(QWidget *parent) : QWidget(parent)
     auto *header = new QHBoxLayout;
     header->setContentsMargins(22, 14, 22, 14);
     header->setSpacing(12);
-    header->addWidget(ShellStyle::symbolLabel(u"fork.knife"_s, 22, ShellStyle::accent(), this, QFont::Medium));
+    header->addWidget(new ui::SymbolLabel(u"fork.knife"_s, 22, ColorRole::accentText, this));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(text(u"Ver Avodiv"_s, 22, QFont::DemiBold, this));
+    titles->addWidget(text(u"Ver Avodiv"_s, Text::largeTitle.semibold(), this));
     titles->addWidget(
-        text(u"Menu planning, recipes, dietary tracking, and provisioning"_s, 12, QFont::Normal, this, true));
+        text(u"Menu planning, recipes, dietary tracking, and provisioning"_s, Text::subheadline, this, true));
     header->addLayout(titles);
     header->addStretch(1);
-    auto *badge = new QLabel(u"Coming Soon"_s, this);
+    auto *badge = new ui::Badge(u"Coming Soon"_s, ColorRole::accent, this);
     badge->setObjectName(u"comingSoonBadge"_s);
-    QFont badgeFont = ShellStyle::font(11, QFont::DemiBold);
-    badgeFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-    badge->setFont(badgeFont);
-    badge->setStyleSheet(
-        u"color: white; background: %1; border-radius: 9px; padding: 4px 10px;"_s.arg(ShellStyle::css(accentAt(0.9))));
-    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    badge->setTextStyle(Text::footnote.semibold().spaced(0.8));
+    badge->setSolid(true);
+    badge->setPadding(10, 4);
+    badge->setRadius(9);
     header->addWidget(badge, 0, Qt::AlignVCenter);
     column->addLayout(header);
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(u"color: rgba(128,128,128,0.3);"_s);
-    column->addWidget(divider);
+    column->addWidget(new ui::Divider(this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -98,16 +88,15 @@ PantryView::PantryView(QWidget *parent) : QWidget(parent)
     auto *intro = new QVBoxLayout;
     intro->setContentsMargins(0, 40, 0, 8);
     intro->setSpacing(18);
-    QLabel *leaf = ShellStyle::symbolLabel(u"leaf.circle.fill"_s, 64, accentAt(0.85), body);
-    leaf->setAlignment(Qt::AlignCenter);
-    intro->addWidget(leaf);
-    QLabel *heading = text(u"Stewardess & Galley, integrated."_s, 26, QFont::DemiBold, body);
+    intro->addWidget(
+        new ui::SymbolLabel(u"leaf.circle.fill"_s, 64, ui::Ink(ColorRole::accentText).withAlpha(0.85), body));
+    QLabel *heading = text(u"Stewardess & Galley, integrated."_s, Text::hero.semibold(), body);
     heading->setAlignment(Qt::AlignCenter);
     intro->addWidget(heading);
     QLabel *paragraph = text(u"Ver Avodiv is the upcoming Corvanta module for chefs and stewardesses. It links charter "
                              "dates, guest preferences, dietary requirements, and provisioning into one workflow — so "
                              "the galley knows what's needed before the boat ever leaves the dock."_s,
-        14, QFont::Normal, body, true);
+        Text::callout, body, true);
     paragraph->setObjectName(u"pantryIntroduction"_s);
     paragraph->setAlignment(Qt::AlignCenter);
     paragraph->setWordWrap(true);
@@ -126,20 +115,25 @@ PantryView::PantryView(QWidget *parent) : QWidget(parent)
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(16);
     for (const Card &card : cards()) {
-        auto *frame = new QFrame(m_grid);
+        auto *frame = new ui::Card(m_grid);
         frame->setObjectName(u"pantryCard"_s);
         frame->setMinimumWidth(220);
-        frame->setStyleSheet(u"QFrame#pantryCard { background: rgba(128,128,128,0.10); border: 1px solid "
-                             "rgba(128,128,128,0.12); border-radius: 10px; }"_s);
+        frame->setFill(ui::Ink(ui::Tint::gray).withAlpha(0.10));
+        frame->setOutline(ui::Ink(ui::Tint::gray).withAlpha(0.12), 1);
         auto *cardLayout = new QVBoxLayout(frame);
         cardLayout->setContentsMargins(16, 16, 16, 16);
         cardLayout->setSpacing(10);
-        QLabel *symbol = ShellStyle::symbolLabel(card.symbol, 18, ShellStyle::accent(), frame, QFont::Medium);
-        symbol->setStyleSheet(symbol->styleSheet()
-            + u"background: %1; border-radius: 8px; padding: 8px;"_s.arg(ShellStyle::css(accentAt(0.12))));
-        cardLayout->addWidget(symbol, 0, Qt::AlignLeft);
-        cardLayout->addWidget(text(card.title, 14, QFont::DemiBold, frame));
-        QLabel *body = text(card.text, 12, QFont::Normal, frame, true);
+        auto *tile = new ui::Card(frame);
+        tile->setFill(ui::Ink(ColorRole::accent).withAlpha(0.12));
+        tile->setOutline(std::nullopt);
+        tile->setRadius(ui::Metrics::radiusCard);
+        tile->setFixedSize(18 + 16, 18 + 16);
+        auto *tileLayout = new QVBoxLayout(tile);
+        tileLayout->setContentsMargins(8, 8, 8, 8);
+        tileLayout->addWidget(new ui::SymbolLabel(card.symbol, 18, ColorRole::accentText, tile));
+        cardLayout->addWidget(tile, 0, Qt::AlignLeft);
+        cardLayout->addWidget(text(card.title, Text::callout.semibold(), frame));
+        QLabel *body = text(card.text, Text::subheadline, frame, true);
         body->setWordWrap(true);
         cardLayout->addWidget(body);
         cardLayout->addStretch(1);

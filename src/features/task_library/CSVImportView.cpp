@@ -1,8 +1,11 @@
 #include "features/task_library/CSVImportView.h"
 
-#include "app/ShellStyle.h"
+#include "app/ui/Card.h"
+#include "app/ui/Divider.h"
+#include "app/ui/EmptyState.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
 #include "features/task_library/PreviewRowView.h"
-#include "features/task_library/TaskSheetStyle.h"
 #include "store/AppViewModel.h"
 
 #include <QFile>
@@ -21,7 +24,9 @@
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-namespace S = TaskSheetStyle;
+using ui::ColorRole;
+using ui::Tint;
+namespace Text = ui::Text;
 
 namespace {
 
@@ -32,15 +37,13 @@ QFont monospace(qreal pixels)
     return f;
 }
 
-QFrame *line(QWidget *parent, bool vertical)
+ui::PillButton *plainButton(const QString &text, const ui::TextStyle &style, QWidget *parent)
 {
-    auto *l = new QFrame(parent);
-    if (vertical)
-        l->setFixedWidth(1);
-    else
-        l->setFixedHeight(1);
-    l->setStyleSheet(u"background: %1; border: none;"_s.arg(ShellStyle::css(S::withAlpha(S::secondary(), 0.35))));
-    return l;
+    auto *button = new ui::PillButton(text, ColorRole::text, ui::Fill::bordered, parent);
+    button->setTextStyle(style);
+    button->setRadius(ui::Metrics::radiusControl);
+    button->setPadding(10, 4);
+    return button;
 }
 
 } // namespace
@@ -77,15 +80,16 @@ CSVImportView::CSVImportView(AppViewModel &vm, QString formatNote, QString sampl
     // Title bar.
     auto *titleBar = new QHBoxLayout;
     titleBar->setContentsMargins(20, 20, 20, 20);
-    titleBar->addWidget(S::label(u"Import tasks from CSV"_s, 18, QFont::Medium, S::primary(), this));
+    titleBar->addWidget(new ui::Label(u"Import tasks from CSV"_s, Text::sheetTitle, ColorRole::text, this));
     titleBar->addStretch(1);
-    auto *cancel = new QPushButton(u"Cancel"_s, this);
-    cancel->setAutoDefault(false);
-    cancel->setFont(ShellStyle::font(13));
-    m_import = new QPushButton(this);
+    QPushButton *cancel = plainButton(u"Cancel"_s, Text::body, this);
+    auto *import = new ui::PillButton(QString(), ColorRole::accent, ui::Fill::solid, this);
+    import->setTextStyle(Text::body.medium());
+    import->setRadius(ui::Metrics::radiusControl);
+    import->setPadding(14, 5);
+    m_import = import;
     m_import->setObjectName(u"importButton"_s);
     m_import->setDefault(true);
-    S::makeProminent(m_import, ShellStyle::accent());
     titleBar->addWidget(cancel);
     titleBar->addSpacing(8);
     titleBar->addWidget(m_import);
@@ -97,37 +101,33 @@ CSVImportView::CSVImportView(AppViewModel &vm, QString formatNote, QString sampl
     leftLayout->setContentsMargins(20, 20, 20, 20);
     leftLayout->setSpacing(12);
     auto *dataRow = new QHBoxLayout;
-    dataRow->addWidget(S::label(u"CSV data"_s, 13, QFont::Medium, S::primary(), left));
+    dataRow->addWidget(new ui::Label(u"CSV data"_s, Text::body.medium(), ColorRole::text, left));
     dataRow->addStretch(1);
-    auto *sample = new QPushButton(u"Load sample"_s, left);
-    auto *choose = new QPushButton(u"Choose file…"_s, left);
-    for (QPushButton *b : {sample, choose}) {
-        b->setFont(ShellStyle::font(12));
-        b->setAutoDefault(false);
+    QPushButton *sample = plainButton(u"Load sample"_s, Text::subheadline, left);
+    QPushButton *choose = plainButton(u"Choose file…"_s, Text::subheadline, left);
+    for (QPushButton *b : {sample, choose})
         dataRow->addWidget(b);
-    }
     leftLayout->addLayout(dataRow);
     m_editor = new QPlainTextEdit(left);
     m_editor->setObjectName(u"csvEditor"_s);
     m_editor->setFont(monospace(11));
     m_editor->setMinimumHeight(180);
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_editor->setStyleSheet(u"QPlainTextEdit { background: %1; border: 0.5px solid %2; border-radius: 6px; }"_s.arg(
-        ShellStyle::css(S::controlBackground()), ShellStyle::css(S::withAlpha(S::secondary(), 0.3))));
     leftLayout->addWidget(m_editor, 1);
-    auto *formatBox = new QFrame(left);
+    auto *formatBox = new ui::Card(left);
     formatBox->setObjectName(u"formatBox"_s);
-    formatBox->setStyleSheet(u"#formatBox { background: %1; border-radius: 8px; }"_s.arg(
-        ShellStyle::css(S::withAlpha(S::secondary(), 0.04))));
+    formatBox->setFill(ui::Ink(ColorRole::secondaryText).withAlpha(0.04));
+    formatBox->setOutline(std::nullopt);
+    formatBox->setRadius(ui::Metrics::radiusCard);
     auto *formatLayout = new QVBoxLayout(formatBox);
     formatLayout->setContentsMargins(10, 10, 10, 10);
     formatLayout->setSpacing(4);
     formatLayout->addWidget(
-        S::label(u"FORMAT REFERENCE"_s, 9, QFont::DemiBold, ShellStyle::rgb(0.1, 0.5, 0.42), formatBox));
-    auto *note = new QLabel(m_formatNote, formatBox);
-    note->setFont(monospace(10));
+        new ui::Label(u"FORMAT REFERENCE"_s, Text::caption2.semibold(), Tint::referenceGreen, formatBox));
+    auto *note = new ui::Label(m_formatNote, Text::caption, ColorRole::secondaryText, formatBox);
+    // The reference lines up in columns: the fixed-width font, not the interface font.
+    note->setCustomFont(monospace(10));
     note->setWordWrap(true);
-    note->setStyleSheet(u"color: %1; background: transparent;"_s.arg(ShellStyle::css(S::secondary())));
     formatLayout->addWidget(note);
     leftLayout->addWidget(formatBox);
 
@@ -139,27 +139,23 @@ CSVImportView::CSVImportView(AppViewModel &vm, QString formatNote, QString sampl
     rightLayout->setSpacing(8);
     auto *previewRow = new QHBoxLayout;
     previewRow->setSpacing(8);
-    previewRow->addWidget(S::label(u"Preview"_s, 13, QFont::Medium, S::primary(), right));
+    previewRow->addWidget(new ui::Label(u"Preview"_s, Text::body.medium(), ColorRole::text, right));
     previewRow->addStretch(1);
-    m_valid = S::label(QString(), 11, QFont::Medium, S::systemGreen(), right);
-    m_skipped = S::label(QString(), 11, QFont::Medium, S::systemRed(), right);
+    m_valid = new ui::Label(QString(), Text::footnote.medium(), Tint::green, right);
+    m_skipped = new ui::Label(QString(), Text::footnote.medium(), Tint::red, right);
     previewRow->addWidget(m_valid);
     previewRow->addWidget(m_skipped);
     rightLayout->addLayout(previewRow);
-    m_problems = S::label(QString(), 11, QFont::Normal, S::systemRed(), right);
+    m_problems = new ui::Label(QString(), Text::footnote, Tint::red, right);
     m_problems->setObjectName(u"readProblems"_s);
     m_problems->setWordWrap(true);
     rightLayout->addWidget(m_problems);
 
     m_previewBody = new QStackedWidget(right);
-    auto *empty = new QWidget(m_previewBody);
-    auto *emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->setSpacing(8);
-    emptyLayout->addStretch(1);
-    emptyLayout->addWidget(ShellStyle::symbolLabel(u"tablecells"_s, 32, S::secondary(), empty), 0, Qt::AlignHCenter);
-    emptyLayout->addWidget(
-        S::label(u"Paste or load CSV to preview"_s, 12, QFont::Normal, S::secondary(), empty), 0, Qt::AlignHCenter);
-    emptyLayout->addStretch(1);
+    auto *empty = new ui::EmptyState(u"tablecells"_s, u"Paste or load CSV to preview"_s, QString(), m_previewBody);
+    empty->setSpacing(8);
+    empty->setSymbolStyle(32, ColorRole::secondaryText);
+    empty->setTitleStyle(Text::subheadline, ColorRole::secondaryText);
     m_previewBody->addWidget(empty);
     auto *scroll = new QScrollArea(m_previewBody);
     scroll->setWidgetResizable(true);
@@ -178,7 +174,7 @@ CSVImportView::CSVImportView(AppViewModel &vm, QString formatNote, QString sampl
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
     body->addWidget(left, 0, Qt::AlignTop);
-    body->addWidget(line(this, true));
+    body->addWidget(new ui::Divider(this, Qt::Vertical));
     body->addWidget(right, 1);
     left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 
@@ -186,7 +182,7 @@ CSVImportView::CSVImportView(AppViewModel &vm, QString formatNote, QString sampl
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(titleBar);
-    layout->addWidget(line(this, false));
+    layout->addWidget(new ui::Divider(this));
     layout->addLayout(body, 1);
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

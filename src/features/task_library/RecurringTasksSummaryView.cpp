@@ -1,14 +1,19 @@
 #include "features/task_library/RecurringTasksSummaryView.h"
 
-#include "app/ShellStyle.h"
 #include "app/export/ExportFile.h"
+#include "app/ui/Card.h"
+#include "app/ui/Divider.h"
+#include "app/ui/EmptyState.h"
+#include "app/ui/Label.h"
+#include "app/ui/Painting.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/TextRuns.h"
 #include "features/task_library/RecurringTaskExports.h"
 #include "features/task_library/SortHeaderButton.h"
 #include "features/task_library/TaskDetailSheet.h"
 #include "features/task_library/TaskListSheetParts.h"
 #include "features/task_library/TaskListTexts.h"
 #include "features/task_library/TaskRowList.h"
-#include "features/task_library/TaskSheetStyle.h"
 #include "features/task_library/TaskSorting.h"
 #include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
@@ -27,21 +32,13 @@
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-namespace S = TaskSheetStyle;
+using ui::ColorRole;
+using ui::Tint;
+namespace Text = ui::Text;
 namespace Parts = TaskListSheetParts;
 using namespace TaskListTexts;
 
 namespace {
-
-QColor summaryGreen()
-{
-    return ShellStyle::rgb(0.25, 0.55, 0.45);
-}
-
-QColor exportBlue()
-{
-    return ShellStyle::rgb(0.09, 0.37, 0.65);
-}
 
 // The fixed columns, right to left from the row's end: width and side padding.
 struct FixedColumn {
@@ -63,7 +60,7 @@ RecurringTasksSummaryView::RecurringTasksSummaryView(AppViewModel &vm, QWidget *
     setFixedSize(860, 580);
 
     // Header.
-    auto *header = Parts::band(this, u"summaryHeader"_s, S::windowBackground());
+    auto *header = Parts::band(this, u"summaryHeader"_s, ColorRole::window);
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(24, 16, 24, 16);
     headerLayout->setSpacing(14);
@@ -71,32 +68,38 @@ RecurringTasksSummaryView::RecurringTasksSummaryView(AppViewModel &vm, QWidget *
     titleColumn->setSpacing(3);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(ShellStyle::symbolLabel(u"arrow.clockwise.circle.fill"_s, 18, summaryGreen(), header));
-    titleRow->addWidget(S::label(u"Task Library"_s, 20, QFont::DemiBold, S::primary(), header));
+    titleRow->addWidget(new ui::SymbolLabel(u"arrow.clockwise.circle.fill"_s, 18, Tint::libraryGreen, header));
+    titleRow->addWidget(new ui::Label(u"Task Library"_s, Text::screenTitle.semibold(), ColorRole::text, header));
     titleRow->addStretch(1);
     titleColumn->addLayout(titleRow);
-    m_vesselName = S::label(QString(), 13, QFont::Normal, S::secondary(), header);
+    m_vesselName = new ui::Label(QString(), Text::body, ColorRole::secondaryText, header);
     titleColumn->addWidget(m_vesselName);
     headerLayout->addLayout(titleColumn);
     headerLayout->addStretch(1);
+    // The count capsules: a dot in the status colour, then the count and name.
     for (int i = 0; i < 3; ++i) {
-        auto *badge = new QLabel(header);
+        auto *badge = new ui::Card(header);
         badge->setObjectName(u"badge%1"_s.arg(i));
-        badge->setTextFormat(Qt::RichText);
-        badge->setFont(ShellStyle::font(11, QFont::Medium));
+        badge->setOutline(std::nullopt);
+        badge->setRadius(12);
         badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        m_badges.append(badge);
+        auto *badgeRow = new QHBoxLayout(badge);
+        badgeRow->setContentsMargins(10, 5, 10, 5);
+        auto *runs = new ui::TextRuns(badge);
+        badgeRow->addWidget(runs);
+        m_badges.append(runs);
         headerLayout->addWidget(badge, 0, Qt::AlignVCenter);
     }
-    auto *rule = new QFrame(header);
-    rule->setFixedSize(1, 28);
-    rule->setStyleSheet(u"background: %1;"_s.arg(ShellStyle::css(S::withAlpha(S::secondary(), 0.35))));
+    auto *rule = new ui::Divider(header, Qt::Vertical);
+    rule->setFixedHeight(28);
     headerLayout->addWidget(rule);
-    m_export = S::exportMenuButton(exportBlue(), header);
+    m_export = Parts::exportMenuButton(Tint::meterBlue, header);
     headerLayout->addWidget(m_export);
-    auto *done = new QPushButton(u"Done"_s, header);
+    auto *done = new ui::PillButton(u"Done"_s, ColorRole::accent, ui::Fill::solid, header);
+    done->setTextStyle(Text::body.medium());
+    done->setRadius(ui::Metrics::radiusControl);
+    done->setPadding(14, 5);
     done->setDefault(true);
-    S::makeProminent(done, ShellStyle::accent());
     headerLayout->addWidget(done);
 
     // Search bar.
@@ -105,7 +108,7 @@ RecurringTasksSummaryView::RecurringTasksSummaryView(AppViewModel &vm, QWidget *
     m_clearSearch = search.clear;
 
     // Column headings.
-    auto *columns = Parts::band(this, u"summaryColumns"_s, S::controlBackground());
+    auto *columns = Parts::band(this, u"summaryColumns"_s, ColorRole::surface);
     columns->setFixedHeight(32);
     auto *columnsLayout = new QHBoxLayout(columns);
     columnsLayout->setContentsMargins(16, 0, 16, 0);
@@ -120,13 +123,17 @@ RecurringTasksSummaryView::RecurringTasksSummaryView(AppViewModel &vm, QWidget *
     m_body = new QStackedWidget(this);
     m_rows = new TaskRowList([](const MaintenanceTask &task) { return task.notes.isEmpty() ? 34 : 47; },
         [this](QPainter &p, const QRect &rect, const MaintenanceTask &task, const TaskRowList::RowState &state) {
-            const QColor status = statusColor(task);
+            const ui::Theme theme = ui::Theme::of(m_rows);
+            const ui::Ink statusInk = this->statusInk(task);
+            const QColor status = statusInk.in(theme);
+            QColor ground = theme.color(ColorRole::window);
             if (state.hovered)
-                p.fillRect(rect, S::withAlpha(ShellStyle::accent(), 0.08));
+                ground = ui::composite(ui::withAlpha(theme.color(ColorRole::accent), 0.08), ground);
             else if (state.index % 2 == 0)
-                p.fillRect(rect, S::withAlpha(S::controlBackground(), 0.4));
+                ground = ui::composite(ui::withAlpha(theme.color(ColorRole::surface), 0.4), ground);
+            p.fillRect(rect, ground);
             p.fillRect(QRectF(rect.left(), rect.top(), 3, rect.height()), status);
-            p.fillRect(QRectF(rect.left(), rect.bottom(), rect.width(), 1), S::withAlpha(S::secondary(), 0.18));
+            p.fillRect(QRectF(rect.left(), rect.bottom(), rect.width(), 1), theme.color(ColorRole::separator));
             const QRectF cells = QRectF(rect).adjusted(3, 8, 0, -8);
             double right = cells.right() - 1;
             auto take = [&](const FixedColumn &c) {
@@ -134,52 +141,50 @@ RecurringTasksSummaryView::RecurringTasksSummaryView(AppViewModel &vm, QWidget *
                 right -= c.width;
                 return r;
             };
-            S::paintText(p, take(nextDueColumn), nextDueText(task), ShellStyle::font(11, QFont::Medium), status);
-            Parts::paintStatusChip(
-                p, take(statusColumn).center(), statusLabel(task.dueStatus(hoursFor(task.hourSource))), status);
-            S::paintText(p, take(intervalColumn), intervalText(task), ShellStyle::font(11), S::secondary());
-            S::paintText(p, take(dueDateColumn), dueDateText(task), ShellStyle::font(12), S::primary());
-            S::paintText(p, take(categoryColumn), rawValue(task.category), ShellStyle::font(12), S::secondary());
+            const QColor text = theme.color(ColorRole::text);
+            const QColor secondary = theme.color(ColorRole::secondaryText);
+            ui::paintText(
+                p, take(nextDueColumn), nextDueText(task), Text::footnote.medium(), statusInk.textIn(theme, ground));
+            Parts::paintStatusChip(p, take(statusColumn).center(),
+                statusLabel(task.dueStatus(hoursFor(task.hourSource))), statusInk, m_rows);
+            ui::paintText(p, take(intervalColumn), intervalText(task), Text::footnote, secondary);
+            ui::paintText(p, take(dueDateColumn), dueDateText(task), Text::subheadline, text);
+            ui::paintText(p, take(categoryColumn), rawValue(task.category), Text::subheadline, secondary);
             const QRectF taskCell(cells.left() + 12, cells.top(), right - cells.left() - 24, cells.height());
             Symbols::paint(
                 p, QRectF(taskCell.left() + 3, taskCell.center().y() - 6, 12, 12), icon(task.category), status);
-            const QRectF text = taskCell.adjusted(26, 0, 0, 0);
-            const QFont titleFont = ShellStyle::font(13, QFont::Medium);
+            const QRectF textCell = taskCell.adjusted(26, 0, 0, 0);
+            const ui::TextStyle titleStyle = Text::body.medium();
             if (task.notes.isEmpty()) {
-                S::paintText(p, text, task.title, titleFont, S::primary());
+                ui::paintText(p, textCell, task.title, titleStyle, text);
             } else {
-                const double titleH = QFontMetricsF(titleFont).height();
-                const double notesH = QFontMetricsF(ShellStyle::font(10)).height();
-                const double top = text.center().y() - (titleH + 1 + notesH) / 2;
-                S::paintText(p, QRectF(text.left(), top, text.width(), titleH), task.title, titleFont, S::primary());
+                const double titleH = QFontMetricsF(ui::font(titleStyle)).height();
+                const double notesH = QFontMetricsF(ui::font(Text::caption)).height();
+                const double top = textCell.center().y() - (titleH + 1 + notesH) / 2;
+                ui::paintText(p, QRectF(textCell.left(), top, textCell.width(), titleH), task.title, titleStyle, text);
                 QString notes = task.notes;
                 notes.replace(u'\n', u' ');
-                S::paintText(p, QRectF(text.left(), top + titleH + 1, text.width(), notesH), notes,
-                    ShellStyle::font(10), S::secondary());
+                ui::paintText(p, QRectF(textCell.left(), top + titleH + 1, textCell.width(), notesH), notes,
+                    Text::caption, secondary);
             }
         },
         u"Click to edit this recurring task"_s, m_body);
     m_body->addWidget(m_rows);
-    auto *empty = new QWidget(m_body);
-    auto *emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->setSpacing(12);
-    emptyLayout->addStretch(1);
-    emptyLayout->addWidget(
-        ShellStyle::symbolLabel(u"arrow.clockwise.circle"_s, 36, S::secondary(), empty), 0, Qt::AlignHCenter);
-    m_emptyText = S::label(QString(), 13, QFont::Normal, S::secondary(), empty);
+    auto *empty = new ui::EmptyState(u"arrow.clockwise.circle"_s, QString(),
+        u"Tasks need a recurring interval (days or engine hours) to appear here."_s, m_body);
+    empty->setSpacing(12);
+    empty->setSymbolStyle(36, ColorRole::secondaryText);
+    empty->setTitleStyle(Text::body, ColorRole::secondaryText);
+    empty->setMessageStyle(Text::caption);
+    m_emptyText = empty->titleLabel();
     m_emptyText->setObjectName(u"emptyText"_s);
-    emptyLayout->addWidget(m_emptyText, 0, Qt::AlignHCenter);
-    m_emptyHint = S::label(u"Tasks need a recurring interval (days or engine hours) to appear here."_s, 10,
-        QFont::Normal, S::tertiary(), empty);
-    m_emptyHint->setAlignment(Qt::AlignCenter);
-    emptyLayout->addWidget(m_emptyHint, 0, Qt::AlignHCenter);
-    emptyLayout->addStretch(1);
+    m_emptyHint = empty->messageLabel();
     m_body->addWidget(empty);
 
     // Footer.
     QWidget *footer = makeFooter(u"summaryFooter"_s);
-    footer->layout()->addWidget(
-        S::label(u"Click a column header to sort  ·  Click a row to edit"_s, 11, QFont::Normal, S::tertiary(), footer));
+    footer->layout()->addWidget(new ui::Label(
+        u"Click a column header to sort  ·  Click a row to edit"_s, Text::footnote, ColorRole::secondaryText, footer));
 
     Parts::stackBands(this, {header, search.widget, columns, footer}, m_body);
 
@@ -306,9 +311,9 @@ QString RecurringTasksSummaryView::nextDueText(const MaintenanceTask &task)
     return nextDueLong(task.daysUntilDue());
 }
 
-QColor RecurringTasksSummaryView::statusColor(const MaintenanceTask &task) const
+ui::Ink RecurringTasksSummaryView::statusInk(const MaintenanceTask &task) const
 {
-    return Parts::dueStatusColor(task.dueStatus(hoursFor(task.hourSource)), summaryGreen());
+    return Parts::dueStatusInk(task.dueStatus(hoursFor(task.hourSource)), Tint::libraryGreen);
 }
 
 QString RecurringTasksSummaryView::proposedName(const QString &suffix) const
@@ -365,16 +370,16 @@ void RecurringTasksSummaryView::refresh()
     m_vesselName->setText(vessel ? vessel->name : QString());
 
     const int counts[3] = {overdueCount(), dueSoonCount(), onTrackCount()};
-    const QColor colors[3] = {S::systemRed(), S::systemOrange(), summaryGreen()};
+    const Tint tints[3] = {Tint::red, Tint::orange, Tint::libraryGreen};
     static const QString labels[3] = {u"Overdue"_s, u"Due Soon"_s, u"On Track"_s};
     for (int i = 0; i < 3; ++i) {
         const bool any = counts[i] > 0;
-        const QColor text = any ? colors[i] : S::secondary();
-        m_badges[i]->setText(
-            u"<span style=\"color:%1\">●</span>&nbsp;<span style=\"color:%2\">%3&nbsp;&nbsp;%4</span>"_s.arg(
-                colors[i].name(), text.name(QColor::HexArgb), QString::number(counts[i]), labels[i]));
-        m_badges[i]->setStyleSheet(u"QLabel { background: %1; border-radius: 12px; padding: 5px 10px; }"_s.arg(
-            ShellStyle::css(any ? S::withAlpha(colors[i], 0.08) : S::controlBackground())));
+        const ui::Ink text = any ? ui::Ink(tints[i]) : ui::Ink(ColorRole::secondaryText);
+        const ui::TextStyle style = Text::footnote.medium();
+        m_badges[i]->setRuns({{u"●\u00a0"_s, style, tints[i]},
+            {QString::number(counts[i]) + u"\u00a0\u00a0"_s + labels[i], style, text}});
+        static_cast<ui::Card *>(m_badges[i]->parentWidget())
+            ->setFill(any ? ui::Ink(tints[i]).withAlpha(0.08) : ui::Ink(ColorRole::surface));
     }
 
     m_clearSearch->setVisible(!m_searchText.isEmpty());

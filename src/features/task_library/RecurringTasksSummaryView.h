@@ -4,13 +4,16 @@
 #include "model/MaintenanceTask.h"
 #include "model/RawEnum.h"
 
-#include <QColor>
+#include "app/ui/Ink.h"
 #include <QList>
 #include <QString>
 
 #include <optional>
 
 class QLabel;
+namespace ui {
+class TextRuns;
+}
 
 // The "Task Library" sheet of the maintenance screen: every open recurring task of the selected
 // vessel in one sortable, searchable table, with counts of the urgent ones, exports and a click
@@ -49,7 +52,7 @@ public:
     static QString intervalText(const MaintenanceTask &task);
     static QString nextDueText(const MaintenanceTask &task);
     // The red, orange or green of a task's status.
-    QColor statusColor(const MaintenanceTask &task) const;
+    ui::Ink statusInk(const MaintenanceTask &task) const;
 
     // The three exports of the header menu; each asks where to write.
     void exportCSV();
@@ -70,7 +73,7 @@ private:
     std::optional<MaintenanceTask> m_editingTask;
 
     QLabel *m_vesselName = nullptr;
-    QList<QLabel *> m_badges;
+    QList<ui::TextRuns *> m_badges;
     QLabel *m_emptyText = nullptr;
     QLabel *m_emptyHint = nullptr;
 };

@@ -1,10 +1,8 @@
 #include "features/task_library/SortHeaderButton.h"
 
-#include "app/ShellStyle.h"
-#include "features/task_library/TaskSheetStyle.h"
+#include "app/ui/Label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,15 +12,12 @@ SortHeaderButton::SortHeaderButton(const QString &title, int chevronSpacing, QWi
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    setStyleSheet(u"QPushButton { border: none; background: transparent; text-align: left; }"_s);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 0, 6, 0);
     layout->setSpacing(chevronSpacing);
-    m_title = new QLabel(title, this);
-    m_title->setFont(ShellStyle::font(11, QFont::DemiBold));
-    m_chevron = new QLabel(this);
-    m_chevron->setFont(ShellStyle::symbolFont(9));
-    for (QLabel *l : {m_title, m_chevron})
+    m_title = new ui::Label(title, ui::Text::footnote.semibold(), ui::ColorRole::secondaryText, this);
+    m_chevron = new ui::SymbolLabel(QString(), 9, ui::ColorRole::accentText, this);
+    for (QLabel *l : {static_cast<QLabel *>(m_title), static_cast<QLabel *>(m_chevron)})
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(m_title);
     layout->addWidget(m_chevron);
@@ -30,14 +25,17 @@ SortHeaderButton::SortHeaderButton(const QString &title, int chevronSpacing, QWi
     setSortState(false, true);
 }
 
+void SortHeaderButton::paintEvent(QPaintEvent *)
+{
+    // The labels are the whole look: no button face.
+}
+
 void SortHeaderButton::setSortState(bool active, bool ascending)
 {
     m_active = active;
     m_ascending = ascending;
-    const QColor color = active ? ShellStyle::accent() : TaskSheetStyle::secondary();
-    m_title->setStyleSheet(u"color: %1; background: transparent;"_s.arg(ShellStyle::css(color)));
-    m_chevron->setText(active ? ShellStyle::symbolGlyph(chevronName()) : QString());
-    m_chevron->setStyleSheet(u"color: %1; background: transparent;"_s.arg(ShellStyle::css(ShellStyle::accent())));
+    m_title->setInk(active ? ui::ColorRole::accentText : ui::ColorRole::secondaryText);
+    m_chevron->setSymbol(chevronName());
     m_chevron->setVisible(active);
 }
 

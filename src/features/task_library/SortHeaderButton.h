@@ -2,7 +2,10 @@
 
 #include <QPushButton>
 
-class QLabel;
+namespace ui {
+class Label;
+class SymbolLabel;
+} // namespace ui
 
 // A column heading of the task tables: its title at 11 points semibold, in the accent colour with
 // an up or down chevron while the table is sorted by it, in the secondary colour otherwise.
@@ -16,9 +19,12 @@ public:
     // "chevron.up", "chevron.down", or "" while not active.
     QString chevronName() const;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
-    QLabel *m_title;
-    QLabel *m_chevron;
+    ui::Label *m_title;
+    ui::SymbolLabel *m_chevron;
     bool m_active = false;
     bool m_ascending = true;
 };

@@ -1,9 +1,14 @@
 #include "features/task_library/TaskLibraryView.h"
 
-#include "app/ShellStyle.h"
+#include "app/ui/Card.h"
+#include "app/ui/EmptyState.h"
+#include "app/ui/Label.h"
+#include "app/ui/Painting.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/SearchField.h"
+#include "app/ui/SymbolButton.h"
 #include "features/task_library/TaskListSheetParts.h"
 #include "features/task_library/TaskListTexts.h"
-#include "features/task_library/TaskSheetStyle.h"
 #include "model/Clock.h"
 #include "model/TextSupport.h"
 #include "platform/gui/Symbols.h"
@@ -27,7 +32,9 @@
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-namespace S = TaskSheetStyle;
+using ui::ColorRole;
+using ui::Tint;
+namespace Text = ui::Text;
 
 namespace {
 
@@ -37,6 +44,23 @@ constexpr int rowHeightPlain = 34;
 constexpr int listInset = 10; // the inset list's side margin
 
 using TaskListSheetParts::divider;
+
+// The category menu's face: its label row on a rounded surface, no arrow.
+class MenuFace : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        ui::KitOption option;
+        option.initFrom(this);
+        option.cardFill = isDown() ? ui::Ink(ColorRole::fill) : ui::Ink(ColorRole::surface);
+        option.radius = ui::Metrics::radiusPill;
+        ui::Style::of(this)->drawControl(QStyle::ControlElement(ui::CE_KitCard), &option, &painter, this);
+    }
+};
 
 } // namespace
 
@@ -83,57 +107,51 @@ public:
     {
         const LibraryEntry &e = m_model->entries[index.row()];
         const QRectF r = QRectF(option.rect).adjusted(listInset, 0, -listInset, 0);
-        const QColor accent = ShellStyle::accent();
+        const QWidget *view = m_view->m_list;
+        const ui::Theme theme = ui::Theme::of(view);
+        const QColor text = theme.color(ColorRole::text);
+        const QColor secondary = theme.color(ColorRole::secondaryText);
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         if (e.isHeader) {
             const QRectF line(r.left() + 4, r.bottom() - 20, r.width() - 8, 18);
-            Symbols::paint(*p, QRectF(line.left(), line.center().y() - 6, 12, 12), icon(e.category), accent);
-            QFont caps = ShellStyle::font(10, QFont::Bold);
-            caps.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-            S::paintText(*p, line.adjusted(18, 0, -40, 0), rawValue(e.category).toUpper(), caps, S::secondary());
-            S::paintText(*p, line, QString::number(e.count), ShellStyle::font(10), S::secondary(),
-                Qt::AlignRight | Qt::AlignVCenter);
+            Symbols::paint(*p, QRectF(line.left(), line.center().y() - 6, 12, 12), icon(e.category),
+                theme.color(ColorRole::accentText));
+            ui::paintText(*p, line.adjusted(18, 0, -40, 0), rawValue(e.category).toUpper(),
+                Text::caption.bold().spaced(1), secondary);
+            ui::paintText(
+                *p, line, QString::number(e.count), Text::caption, secondary, Qt::AlignRight | Qt::AlignVCenter);
             p->restore();
             return;
         }
-        p->fillRect(r, S::controlBackground());
+        p->fillRect(r, theme.color(ColorRole::surface));
         const bool ticked = m_view->selected().contains(e.tmpl.id);
         const QRectF content = r.adjusted(12, 2, -12, -2);
-        // Check box.
         const QRectF box(content.left(), content.center().y() - 10, 20, 20);
-        QPainterPath boxPath;
-        boxPath.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-        p->fillPath(boxPath, ticked ? accent : S::controlBackground());
-        p->setPen(QPen(ticked ? accent : S::withAlpha(S::secondary(), 0.4), 1));
-        p->drawPath(boxPath);
-        if (ticked)
-            Symbols::paint(*p, box.adjusted(4.5, 4.5, -4.5, -4.5), u"checkmark", Qt::white);
+        ui::paintCheckBox(*p, box, ticked, view);
 
         // Interval chips, right-aligned and 6 apart.
-        const QFont chipFont = ShellStyle::font(10, QFont::Medium);
-        const QFontMetricsF chipMetrics(chipFont);
+        const ui::TextStyle chipStyle = Text::caption.medium();
         double right = content.right();
         const QList<Chip> chips = TaskLibraryView::intervalChips(e.tmpl);
         for (qsizetype i = chips.size() - 1; i >= 0; --i) {
-            const double w = chipMetrics.horizontalAdvance(chips[i].text) + 14;
-            const double h = chipMetrics.height() + 6;
-            const QRectF chip(right - w, content.center().y() - h / 2, w, h);
-            S::paintChip(*p, chip, chips[i].text, chipFont, chips[i].color, h / 2);
-            right -= w + 6;
+            const QSizeF size = ui::badgeSize(chips[i].text, chipStyle, QSizeF(7, 3));
+            const QRectF chip(QPointF(right - size.width(), content.center().y() - size.height() / 2), size);
+            ui::paintBadge(*p, chip, chips[i].text, chipStyle, chips[i].tint, view);
+            right -= size.width() + 6;
         }
         // Title and notes.
-        const QRectF text(box.right() + 12, content.top(), right - 12 - box.right() - 6, content.height());
-        const QFont titleFont = ShellStyle::font(13, QFont::Medium);
+        const QRectF textCell(box.right() + 12, content.top(), right - 12 - box.right() - 6, content.height());
+        const ui::TextStyle titleStyle = Text::body.medium();
         if (e.tmpl.notes.isEmpty()) {
-            S::paintText(*p, text, e.tmpl.title, titleFont, S::primary());
+            ui::paintText(*p, textCell, e.tmpl.title, titleStyle, text);
         } else {
-            const double titleH = QFontMetricsF(titleFont).height();
-            const double notesH = QFontMetricsF(ShellStyle::font(11)).height();
-            const double top = text.center().y() - (titleH + 3 + notesH) / 2;
-            S::paintText(*p, QRectF(text.left(), top, text.width(), titleH), e.tmpl.title, titleFont, S::primary());
-            S::paintText(*p, QRectF(text.left(), top + titleH + 3, text.width(), notesH), e.tmpl.notes,
-                ShellStyle::font(11), S::secondary());
+            const double titleH = QFontMetricsF(ui::font(titleStyle)).height();
+            const double notesH = QFontMetricsF(ui::font(Text::footnote)).height();
+            const double top = textCell.center().y() - (titleH + 3 + notesH) / 2;
+            ui::paintText(*p, QRectF(textCell.left(), top, textCell.width(), titleH), e.tmpl.title, titleStyle, text);
+            ui::paintText(*p, QRectF(textCell.left(), top + titleH + 3, textCell.width(), notesH), e.tmpl.notes,
+                Text::footnote, secondary);
         }
         p->restore();
     }
@@ -149,10 +167,10 @@ QList<TaskLibraryView::Chip> TaskLibraryView::intervalChips(const TaskTemplate &
     if (tmpl.recurringDays) {
         const int d = *tmpl.recurringDays;
         const QString text = d >= 365 ? u"Every %1yr"_s.arg(d / 365) : u"Every %1d"_s.arg(d);
-        chips.append({text, S::systemBlue()});
+        chips.append({text, Tint::blue});
     }
     if (tmpl.recurringEngineHours)
-        chips.append({u"Every %1h"_s.arg(TaskListTexts::wholeHours(*tmpl.recurringEngineHours)), S::systemOrange()});
+        chips.append({u"Every %1h"_s.arg(TaskListTexts::wholeHours(*tmpl.recurringEngineHours)), Tint::orange});
     return chips;
 }
 
@@ -162,70 +180,56 @@ TaskLibraryView::TaskLibraryView(AppViewModel &vm, QWidget *parent)
     setWindowTitle(u"Template Library"_s);
     setFixedSize(620, 580);
     setObjectName(u"TaskLibraryView"_s);
-    const QColor accent = ShellStyle::accent();
 
     // Header.
-    auto *header = TaskListSheetParts::band(this, u"libraryHeader"_s, S::windowBackground());
+    auto *header = TaskListSheetParts::band(this, u"libraryHeader"_s, ColorRole::window);
     auto *headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(20, 14, 20, 14);
     headerLayout->setSpacing(6);
 
     auto *first = new QHBoxLayout;
     first->setSpacing(10);
-    first->addWidget(ShellStyle::symbolLabel(u"books.vertical.fill"_s, 18, accent, header));
+    first->addWidget(new ui::SymbolLabel(u"books.vertical.fill"_s, 18, ColorRole::accentText, header));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(1);
-    titles->addWidget(S::label(u"Template Library"_s, 16, QFont::DemiBold, S::primary(), header));
-    titles->addWidget(S::label(u"Browse "_s + QString::number(TaskTemplate::builtInLibrary().size())
+    titles->addWidget(new ui::Label(u"Template Library"_s, Text::title3, ColorRole::text, header));
+    titles->addWidget(new ui::Label(u"Browse "_s + QString::number(TaskTemplate::builtInLibrary().size())
             + u" pre-built maintenance tasks — select any to add to your vessel"_s,
-        11, QFont::Normal, S::secondary(), header));
+        Text::footnote, ColorRole::secondaryText, header));
     first->addLayout(titles);
     first->addStretch(1);
     auto *dateRow = new QHBoxLayout;
     dateRow->setSpacing(6);
-    dateRow->addWidget(S::label(u"Start date:"_s, 12, QFont::Normal, S::secondary(), header));
+    dateRow->addWidget(new ui::Label(u"Start date:"_s, Text::subheadline, ColorRole::secondaryText, header));
     m_datePicker = new QDateEdit(m_startDate.toTimeZone(Clock::timeZone()).date(), header);
     m_datePicker->setCalendarPopup(true);
     m_datePicker->setToolTip(u"First due date for selected tasks"_s);
-    m_datePicker->setFont(ShellStyle::font(12));
+    ui::setTextStyle(m_datePicker, Text::subheadline);
     dateRow->addWidget(m_datePicker);
     first->addLayout(dateRow);
     headerLayout->addLayout(first);
 
     auto *second = new QHBoxLayout;
     second->setSpacing(8);
-    const QString boxStyle = u"#%1 { background: %2; border-radius: 7px; }"_s;
-    auto *searchBox = new QFrame(header);
+    auto *searchBox = new ui::SearchField(u"Search templates…"_s, header);
     searchBox->setObjectName(u"librarySearchBox"_s);
-    searchBox->setStyleSheet(boxStyle.arg(searchBox->objectName(), ShellStyle::css(S::controlBackground())));
-    auto *searchLayout = new QHBoxLayout(searchBox);
-    searchLayout->setContentsMargins(10, 6, 10, 6);
-    searchLayout->setSpacing(6);
-    searchLayout->addWidget(ShellStyle::symbolLabel(u"magnifyingglass"_s, 12, S::secondary(), searchBox));
-    m_searchField = new QLineEdit(searchBox);
-    m_searchField->setPlaceholderText(u"Search templates…"_s);
-    S::makePlain(m_searchField, 13);
-    searchLayout->addWidget(m_searchField, 1);
-    m_clearSearch = S::symbolButton(u"xmark.circle.fill"_s, 13, S::secondary(), searchBox);
-    m_clearSearch->setVisible(false);
-    searchLayout->addWidget(m_clearSearch);
+    m_searchField = searchBox->field();
+    m_clearSearch = searchBox->clearButton();
     second->addWidget(searchBox, 1);
 
-    m_categoryButton = new QToolButton(header);
+    m_categoryButton = new MenuFace(header);
     m_categoryButton->setObjectName(u"categoryMenu"_s);
     m_categoryButton->setPopupMode(QToolButton::InstantPopup);
     m_categoryButton->setCursor(Qt::PointingHandCursor);
-    m_categoryButton->setStyleSheet(
-        u"QToolButton { background: %1; border: none; border-radius: 7px; }"
-        u"QToolButton::menu-indicator { image: none; width: 0; }"_s.arg(ShellStyle::css(S::controlBackground())));
     auto *categoryLayout = new QHBoxLayout(m_categoryButton);
     categoryLayout->setContentsMargins(10, 6, 10, 6);
     categoryLayout->setSpacing(4);
-    auto *filterSymbol = ShellStyle::symbolLabel(u"line.3.horizontal.decrease.circle"_s, 12, S::primary());
-    auto *categoryText = S::label(u"All Categories"_s, 12, QFont::Normal, S::primary(), nullptr);
+    auto *filterSymbol = new ui::SymbolLabel(u"line.3.horizontal.decrease.circle"_s, 12, ColorRole::text);
+    auto *categoryText = new ui::Label(u"All Categories"_s, Text::subheadline, ColorRole::text);
     categoryText->setObjectName(u"categoryText"_s);
-    auto *chevron = ShellStyle::symbolLabel(u"chevron.down"_s, 10, S::primary());
-    for (QLabel *l : {filterSymbol, categoryText, chevron}) {
+    auto *chevron = new ui::SymbolLabel(u"chevron.down"_s, 10, ColorRole::text);
+    for (QLabel *l :
+        {static_cast<QLabel *>(filterSymbol), static_cast<QLabel *>(categoryText), static_cast<QLabel *>(chevron)}) {
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
         categoryLayout->addWidget(l);
     }
@@ -252,39 +256,37 @@ TaskLibraryView::TaskLibraryView(AppViewModel &vm, QWidget *parent)
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->viewport()->setCursor(Qt::PointingHandCursor);
-    m_list->setStyleSheet(u"QListView { background: %1; border: none; }"_s.arg(ShellStyle::css(S::windowBackground())));
+    m_list->viewport()->setBackgroundRole(QPalette::Window);
     m_body->addWidget(m_list);
 
-    auto *empty = new QWidget(m_body);
+    auto *empty = new ui::EmptyState(
+        u"magnifyingglass"_s, u"No templates match"_s, u"Try a different search or category"_s, m_body);
     empty->setObjectName(u"emptyState"_s);
-    auto *emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->setSpacing(10);
-    emptyLayout->addStretch(1);
-    for (QWidget *w :
-        std::initializer_list<QWidget *> {ShellStyle::symbolLabel(u"magnifyingglass"_s, 28, S::secondary(), empty),
-            S::label(u"No templates match"_s, 14, QFont::Medium, S::primary(), empty),
-            S::label(u"Try a different search or category"_s, 12, QFont::Normal, S::secondary(), empty)})
-        emptyLayout->addWidget(w, 0, Qt::AlignHCenter);
-    emptyLayout->addStretch(1);
     m_body->addWidget(empty);
 
     // Footer.
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);
     footer->setSpacing(8);
-    m_selectAll = new QPushButton(u"Select All"_s, this);
-    m_clear = new QPushButton(u"Clear"_s, this);
-    m_selectedCount = S::label(QString(), 12, QFont::Normal, S::secondary(), this);
-    auto *cancel = new QPushButton(u"Cancel"_s, this);
-    m_add = new QPushButton(this);
+    auto footerButton = [this](const QString &text) {
+        auto *button = new ui::PillButton(text, ColorRole::text, ui::Fill::bordered, this);
+        button->setTextStyle(Text::body);
+        button->setRadius(ui::Metrics::radiusControl);
+        button->setPadding(12, 4);
+        return button;
+    };
+    m_selectAll = footerButton(u"Select All"_s);
+    m_clear = footerButton(u"Clear"_s);
+    m_selectedCount = new ui::Label(QString(), Text::subheadline, ColorRole::secondaryText, this);
+    QPushButton *cancel = footerButton(u"Cancel"_s);
+    auto *add = new ui::PillButton(QString(), ColorRole::accent, ui::Fill::solid, this);
+    add->setSymbol(u"plus.circle.fill"_s, 14);
+    add->setTextStyle(Text::body.medium());
+    add->setRadius(ui::Metrics::radiusControl);
+    add->setPadding(14, 5);
+    m_add = add;
     m_add->setObjectName(u"addButton"_s);
-    m_add->setIcon(Symbols::icon(u"plus.circle.fill"_s, Qt::white, 14));
-    S::makeProminent(m_add, accent);
     m_add->setDefault(true);
-    for (QPushButton *b : {m_selectAll, m_clear, cancel}) {
-        b->setAutoDefault(false);
-        b->setFont(ShellStyle::font(13));
-    }
     footer->addWidget(m_selectAll);
     footer->addWidget(m_clear);
     footer->addStretch(1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/Theme.h"
+
 #include "model/TaskCategory.h"
 #include "model/TaskTemplate.h"
 
@@ -36,7 +38,7 @@ public:
 
     struct Chip {
         QString text;
-        QColor color;
+        ui::Tint tint;
     };
     // "Every 30d" / "Every 1yr" in blue for recurring days, "Every 100h" in orange for hours,
     // days first; none without either value.

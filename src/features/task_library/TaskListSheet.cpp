@@ -1,8 +1,7 @@
 #include "features/task_library/TaskListSheet.h"
 
-#include "app/ShellStyle.h"
+#include "app/ui/Label.h"
 #include "features/task_library/TaskListSheetParts.h"
-#include "features/task_library/TaskSheetStyle.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
@@ -34,11 +33,10 @@ std::function<void(const QString &, const QString &)> TaskListSheet::exportRepor
 
 QWidget *TaskListSheet::makeFooter(const QString &objectName)
 {
-    namespace S = TaskSheetStyle;
-    auto *footer = TaskListSheetParts::band(this, objectName, S::controlBackground());
+    auto *footer = TaskListSheetParts::band(this, objectName, ui::ColorRole::surface);
     auto *footerLayout = new QHBoxLayout(footer);
     footerLayout->setContentsMargins(20, 8, 20, 8);
-    m_footer = S::label(QString(), 11, QFont::Normal, S::secondary(), footer);
+    m_footer = new ui::Label(QString(), ui::Text::footnote, ui::ColorRole::secondaryText, footer);
     footerLayout->addWidget(m_footer);
     footerLayout->addStretch(1);
     return footer;

@@ -12,6 +12,7 @@ class AppViewModel;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
+class QPushButton;
 class QToolButton;
 class SortHeaderButton;
 class TaskRowList;
@@ -24,7 +25,7 @@ class TaskListSheet : public QDialog {
     Q_OBJECT
 public:
     TaskRowList *rows() const { return m_rows; }
-    QToolButton *exportButton() const { return m_export; }
+    QPushButton *exportButton() const { return m_export; }
     QToolButton *clearSearchButton() const { return m_clearSearch; }
     QLineEdit *searchField() const { return m_searchField; }
     QList<SortHeaderButton *> headerButtons() const { return m_headers; }
@@ -46,7 +47,7 @@ protected:
     QWidget *makeFooter(const QString &objectName);
 
     AppViewModel &m_vm;
-    QToolButton *m_export = nullptr;
+    QPushButton *m_export = nullptr;
     QLineEdit *m_searchField = nullptr;
     QToolButton *m_clearSearch = nullptr;
     QList<SortHeaderButton *> m_headers;

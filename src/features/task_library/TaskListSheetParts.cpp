@@ -1,10 +1,15 @@
 #include "features/task_library/TaskListSheetParts.h"
 
-#include "app/ShellStyle.h"
 #include "app/export/ExportFile.h"
+#include "app/ui/Card.h"
+#include "app/ui/Divider.h"
+#include "app/ui/Label.h"
+#include "app/ui/Painting.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/SearchField.h"
+#include "app/ui/SymbolButton.h"
 #include "features/task_library/SortHeaderButton.h"
 #include "features/task_library/TaskListTexts.h"
-#include "features/task_library/TaskSheetStyle.h"
 #include "model/Clock.h"
 #include "model/TextSupport.h"
 
@@ -24,41 +29,40 @@
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
-namespace S = TaskSheetStyle;
+using ui::ColorRole;
 
 namespace TaskListSheetParts {
 
-QWidget *band(QWidget *parent, const QString &objectName, const QColor &background)
+QWidget *band(QWidget *parent, const QString &objectName, ui::ColorRole background)
 {
-    auto *widget = new QWidget(parent);
+    auto *widget = new ui::Card(parent);
     widget->setObjectName(objectName);
-    widget->setAttribute(Qt::WA_StyledBackground);
-    widget->setStyleSheet(u"#%1 { background: %2; }"_s.arg(objectName, ShellStyle::css(background)));
+    widget->setFill(background);
+    widget->setOutline(std::nullopt);
+    widget->setRadius(0);
     return widget;
 }
 
-QFrame *divider(QWidget *parent, double alpha)
+QFrame *divider(QWidget *parent)
 {
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1; border: none;"_s.arg(ShellStyle::css(S::withAlpha(S::secondary(), alpha))));
-    return line;
+    return new ui::Divider(parent);
 }
 
 SearchBar searchBar(
     QWidget *parent, const QString &objectName, const QString &placeholder, int verticalMargin, int spacing)
 {
     SearchBar bar;
-    bar.widget = band(parent, objectName, S::controlBackground());
+    bar.widget = band(parent, objectName, ColorRole::surface);
     bar.layout = new QHBoxLayout(bar.widget);
     bar.layout->setContentsMargins(14, verticalMargin, 14, verticalMargin);
     bar.layout->setSpacing(spacing);
-    bar.layout->addWidget(ShellStyle::symbolLabel(u"magnifyingglass"_s, 13, S::secondary(), bar.widget));
+    bar.layout->addWidget(new ui::SymbolLabel(u"magnifyingglass"_s, 13, ColorRole::secondaryText, bar.widget));
     bar.field = new QLineEdit(bar.widget);
     bar.field->setPlaceholderText(placeholder);
-    S::makePlain(bar.field, 13);
+    ui::makePlain(bar.field);
+    ui::setTextStyle(bar.field, ui::Text::body);
     bar.layout->addWidget(bar.field, 1);
-    bar.clear = S::symbolButton(u"xmark.circle.fill"_s, 13, S::secondary(), bar.widget);
+    bar.clear = new ui::SymbolButton(u"xmark.circle.fill"_s, 13, ColorRole::secondaryText, bar.widget);
     bar.layout->addWidget(bar.clear);
     return bar;
 }
@@ -100,7 +104,38 @@ void stackBands(QDialog *sheet, std::initializer_list<QWidget *> bands, QWidget 
     }
 }
 
-void connectExportMenu(QToolButton *button, QObject *receiver, const std::function<void()> &csv,
+QPushButton *exportMenuButton(const ui::Ink &ink, QWidget *parent)
+{
+    auto *button = new ui::PillButton(u"Export"_s, ink, ui::Fill::tinted, parent);
+    button->setObjectName(u"exportMenu"_s);
+    button->setSymbol(u"square.and.arrow.up"_s, 12);
+    button->setWash(0.1, 0.25);
+    button->setOutlineWidth(ui::Metrics::hairline);
+    auto *menu = new QMenu(button);
+    addExportEntries(menu);
+    button->setMenu(menu);
+    return button;
+}
+
+void addExportEntries(QMenu *menu)
+{
+    struct Entry {
+        const char *text;
+        const char *symbol;
+        const char *name;
+    };
+    static constexpr Entry entries[] = {
+        {"Export CSV", "doc.text", "exportCSV"},
+        {"Export for Excel (.csv)", "tablecells", "exportExcel"},
+        {"Export PDF", "doc.richtext", "exportPDF"},
+    };
+    for (const Entry &e : entries) {
+        QAction *action = menu->addAction(ui::symbolIcon(QString::fromUtf8(e.symbol)), QString::fromUtf8(e.text));
+        action->setObjectName(QString::fromUtf8(e.name));
+    }
+}
+
+void connectExportMenu(QPushButton *button, QObject *receiver, const std::function<void()> &csv,
     const std::function<void()> &excel, const std::function<void()> &pdf)
 {
     QMenu *menu = button->menu();
@@ -109,25 +144,25 @@ void connectExportMenu(QToolButton *button, QObject *receiver, const std::functi
     QObject::connect(menu->findChild<QAction *>(u"exportPDF"_s), &QAction::triggered, receiver, pdf);
 }
 
-QColor dueStatusColor(TaskDueStatus status, const QColor &onTrack)
+ui::Ink dueStatusInk(TaskDueStatus status, const ui::Ink &onTrack)
 {
     switch (status) {
-    case TaskDueStatus::overdue: return S::systemRed();
-    case TaskDueStatus::dueSoon: return S::systemOrange();
+    case TaskDueStatus::overdue: return ui::Tint::red;
+    case TaskDueStatus::dueSoon: return ui::Tint::orange;
     case TaskDueStatus::onTrack:
     case TaskDueStatus::notDue: return onTrack;
-    case TaskDueStatus::completed: return S::secondary();
+    case TaskDueStatus::completed: return ColorRole::secondaryText;
     }
-    return S::secondary();
+    return ColorRole::secondaryText;
 }
 
-void paintStatusChip(QPainter &p, const QPointF &center, const QString &label, const QColor &color)
+void paintStatusChip(
+    QPainter &p, const QPointF &center, const QString &label, const ui::Ink &ink, const QWidget *widget)
 {
-    const QFont chipFont = ShellStyle::font(10, QFont::DemiBold);
-    const QFontMetricsF chipMetrics(chipFont);
-    const double chipW = chipMetrics.horizontalAdvance(label) + 16;
-    const double chipH = chipMetrics.height() + 6;
-    S::paintChip(p, QRectF(center.x() - chipW / 2, center.y() - chipH / 2, chipW, chipH), label, chipFont, color, 5);
+    const ui::TextStyle style = ui::Text::caption.semibold();
+    const QSizeF size = ui::badgeSize(label, style, QSizeF(8, 3));
+    ui::paintBadge(p, QRectF(QPointF(center.x() - size.width() / 2, center.y() - size.height() / 2), size), label,
+        style, ink, widget, ui::Metrics::radiusBadge);
 }
 
 bool matchesSearch(const MaintenanceTask &task, const QString &text)

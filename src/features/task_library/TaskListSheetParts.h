@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/export/PDFTableExporter.h"
+#include "app/ui/Ink.h"
 #include "model/MaintenanceTask.h"
 
-#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,9 +15,11 @@ class QDialog;
 class QFrame;
 class QHBoxLayout;
 class QLineEdit;
+class QMenu;
 class QObject;
 class QPainter;
 class QPointF;
+class QPushButton;
 class QToolButton;
 class QWidget;
 class SortHeaderButton;
@@ -29,9 +31,9 @@ class SortHeaderButton;
 namespace TaskListSheetParts {
 
 // A band that paints `background` behind its children (header, search bar, headings, footer).
-QWidget *band(QWidget *parent, const QString &objectName, const QColor &background);
+QWidget *band(QWidget *parent, const QString &objectName, ui::ColorRole background);
 // The one-pixel rule between the bands.
-QFrame *divider(QWidget *parent, double alpha = 0.35);
+QFrame *divider(QWidget *parent);
 
 struct SearchBar {
     QWidget *widget = nullptr;
@@ -54,15 +56,21 @@ QList<SortHeaderButton *> addSortHeadings(QHBoxLayout *layout, QWidget *parent, 
 // Stacks the bands top to bottom with a divider between each two, the body taking the height.
 void stackBands(QDialog *sheet, std::initializer_list<QWidget *> bands, QWidget *body);
 
-// Connects the three entries of an export menu button (see TaskSheetStyle::addExportEntries).
-void connectExportMenu(QToolButton *button, QObject *receiver, const std::function<void()> &csv,
+// The "Export" menu button: symbol and text in `ink`, on the ink at 10 % with a faint outline.
+QPushButton *exportMenuButton(const ui::Ink &ink, QWidget *parent);
+// Fills an export menu with its three entries; the actions are named exportCSV, exportExcel and
+// exportPDF.
+void addExportEntries(QMenu *menu);
+// Connects the three entries of an export menu button.
+void connectExportMenu(QPushButton *button, QObject *receiver, const std::function<void()> &csv,
     const std::function<void()> &excel, const std::function<void()> &pdf);
 
 // The row colour of a status: red, orange, `onTrack` (also for tasks not yet due), secondary once
 // completed.
-QColor dueStatusColor(TaskDueStatus status, const QColor &onTrack);
-// The status chip of a row, centred on `center`.
-void paintStatusChip(QPainter &p, const QPointF &center, const QString &label, const QColor &color);
+ui::Ink dueStatusInk(TaskDueStatus status, const ui::Ink &onTrack);
+// The status chip of a row, centred on `center`, in the kit's look for `widget`.
+void paintStatusChip(
+    QPainter &p, const QPointF &center, const QString &label, const ui::Ink &ink, const QWidget *widget);
 
 // The search of both sheets: the title or the category contains the text, ignoring case and accents.
 bool matchesSearch(const MaintenanceTask &task, const QString &text);

@@ -68,7 +68,8 @@ TaskRowList::TaskRowList(RowHeight rowHeight, RowPainter painter, QString toolti
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setContextMenuPolicy(Qt::CustomContextMenu);
     viewport()->setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+    // The rows lie on the sheet's own background.
+    viewport()->setBackgroundRole(QPalette::Window);
 
     connect(this, &QListView::clicked, this, [this](const QModelIndex &index) {
         if (index.isValid() && index.row() < m_model->tasks.size())

@@ -1,13 +1,17 @@
 #include "features/task_library/TaskStatusDetailView.h"
 
-#include "app/ShellStyle.h"
 #include "app/export/ExportFile.h"
+#include "app/ui/Card.h"
+#include "app/ui/EmptyState.h"
+#include "app/ui/Label.h"
+#include "app/ui/Painting.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/SymbolButton.h"
 #include "features/task_library/SortHeaderButton.h"
 #include "features/task_library/TaskDetailSheet.h"
 #include "features/task_library/TaskListSheetParts.h"
 #include "features/task_library/TaskListTexts.h"
 #include "features/task_library/TaskRowList.h"
-#include "features/task_library/TaskSheetStyle.h"
 #include "features/task_library/TaskSorting.h"
 #include "features/task_library/TaskStatusListExports.h"
 #include "platform/gui/Symbols.h"
@@ -26,7 +30,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-namespace S = TaskSheetStyle;
+using ui::ColorRole;
+namespace Text = ui::Text;
 namespace Parts = TaskListSheetParts;
 using namespace TaskListTexts;
 
@@ -59,62 +64,67 @@ QString TaskStatusDetailView::bucketSymbol(FilterOption filter)
 }
 
 TaskStatusDetailView::TaskStatusDetailView(
-    AppViewModel &vm, FilterOption filter, QString title, QColor color, QWidget *parent)
-    : TaskListSheet(vm, parent), m_filter(filter), m_title(std::move(title)), m_color(std::move(color))
+    AppViewModel &vm, FilterOption filter, QString title, ui::Ink ink, QWidget *parent)
+    : TaskListSheet(vm, parent), m_filter(filter), m_title(std::move(title)), m_ink(std::move(ink))
 {
     setWindowTitle(m_title);
     setObjectName(u"TaskStatusDetailView"_s);
     setFixedSize(820, 540);
 
     // Header band.
-    auto *header = Parts::band(this, u"statusHeader"_s, S::windowBackground());
+    auto *header = Parts::band(this, u"statusHeader"_s, ColorRole::window);
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(24, 16, 24, 16);
     headerLayout->setSpacing(12);
-    auto *tile = ShellStyle::symbolLabel(bucketSymbol(m_filter), 20, m_color, header);
+    auto *tile = new ui::Card(header);
     tile->setFixedSize(42, 42);
-    tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(u"color: %1; background: %2; border-radius: 10px;"_s.arg(
-        ShellStyle::css(m_color), ShellStyle::css(S::withAlpha(m_color, 0.15))));
+    tile->setFill(m_ink.withAlpha(0.15));
+    tile->setOutline(std::nullopt);
+    tile->setRadius(ui::Metrics::radiusPanel);
+    auto *tileLayout = new QHBoxLayout(tile);
+    tileLayout->setContentsMargins(0, 0, 0, 0);
+    tileLayout->addWidget(new ui::SymbolLabel(bucketSymbol(m_filter), 20, m_ink, tile));
     headerLayout->addWidget(tile);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(S::label(m_title, 20, QFont::DemiBold, S::primary(), header));
-    m_countLine = S::label(QString(), 13, QFont::Normal, S::secondary(), header);
+    titles->addWidget(new ui::Label(m_title, Text::screenTitle.semibold(), ColorRole::text, header));
+    m_countLine = new ui::Label(QString(), Text::body, ColorRole::secondaryText, header);
     titles->addWidget(m_countLine);
     headerLayout->addLayout(titles);
     headerLayout->addStretch(1);
-    m_export = S::exportMenuButton(m_color, header);
+    m_export = Parts::exportMenuButton(m_ink, header);
     headerLayout->addWidget(m_export);
-    auto *done = new QPushButton(u"Done"_s, header);
+    auto *done = new ui::PillButton(u"Done"_s, m_ink, ui::Fill::solid, header);
+    done->setTextStyle(Text::body.medium());
+    done->setRadius(ui::Metrics::radiusControl);
+    done->setPadding(14, 5);
     done->setDefault(true);
-    S::makeProminent(done, m_color);
     headerLayout->addWidget(done);
 
     // Search bar with the category menu.
     const Parts::SearchBar search = Parts::searchBar(this, u"statusSearch"_s, u"Search tasks…"_s, 9, 8);
     m_searchField = search.field;
     m_clearSearch = search.clear;
-    m_categoryButton = new QToolButton(search.widget);
+    auto *categoryButton = new ui::PillButton(QString(), ColorRole::secondaryText, ui::Fill::tinted, search.widget);
+    categoryButton->setSymbol(u"line.3.horizontal.decrease.circle"_s, 12);
+    categoryButton->setRadius(ui::Metrics::radiusControl);
+    categoryButton->setPadding(10, 5);
+    categoryButton->setWash(0.1);
+    m_categoryButton = categoryButton;
     m_categoryButton->setObjectName(u"categoryMenu"_s);
     m_categoryButton->setToolTip(u"Filter by category"_s);
-    m_categoryButton->setPopupMode(QToolButton::InstantPopup);
-    m_categoryButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_categoryButton->setFont(ShellStyle::font(12, QFont::Medium));
-    m_categoryButton->setIconSize(QSize(12, 12));
-    m_categoryButton->setCursor(Qt::PointingHandCursor);
     m_categoryButton->setMenu(new QMenu(m_categoryButton));
     search.layout->addWidget(m_categoryButton);
 
     // Column headings.
-    auto *columns = Parts::band(this, u"statusColumns"_s, S::controlBackground());
+    auto *columns = Parts::band(this, u"statusColumns"_s, ColorRole::surface);
     columns->setFixedHeight(32);
     auto *columnsLayout = new QHBoxLayout(columns);
     columnsLayout->setSpacing(0);
     m_headers = Parts::addSortHeadings(columnsLayout, columns,
         {{"Task", 0}, {"Category", categoryWidth}, {"Due Date", dueDateWidth}, {"Status", statusWidth}}, 3,
         [this](int index) { toggleSort(headingColumns[index]); });
-    auto *notesHeading = S::label(u"Notes"_s, 11, QFont::DemiBold, S::secondary(), columns);
+    auto *notesHeading = new ui::Label(u"Notes"_s, Text::footnote.semibold(), ColorRole::secondaryText, columns);
     notesHeading->setContentsMargins(6, 0, 6, 0);
     columnsLayout->addWidget(notesHeading, 1);
 
@@ -122,13 +132,15 @@ TaskStatusDetailView::TaskStatusDetailView(
     m_body = new QStackedWidget(this);
     m_rows = new TaskRowList([](const MaintenanceTask &task) { return task.notes.isEmpty() ? 34 : 46; },
         [this](QPainter &p, const QRect &rect, const MaintenanceTask &task, const TaskRowList::RowState &state) {
-            const QColor status = statusColor(task);
+            const ui::Theme theme = ui::Theme::of(m_rows);
+            const ui::Ink statusInk = this->statusInk(task);
+            const QColor status = statusInk.in(theme);
             if (state.hovered)
-                p.fillRect(rect, S::withAlpha(m_color, 0.08));
+                p.fillRect(rect, m_ink.withAlpha(0.08).in(theme));
             else if (state.index % 2 == 0)
-                p.fillRect(rect, S::withAlpha(S::controlBackground(), 0.35));
+                p.fillRect(rect, ui::withAlpha(theme.color(ColorRole::surface), 0.35));
             p.fillRect(QRectF(rect.left(), rect.top(), 3, rect.height()), status);
-            p.fillRect(QRectF(rect.left(), rect.bottom(), rect.width(), 1), S::withAlpha(S::secondary(), 0.14));
+            p.fillRect(QRectF(rect.left(), rect.bottom(), rect.width(), 1), theme.color(ColorRole::separator));
             const QRectF cells = QRectF(rect).adjusted(3, 8, 0, -8);
             const double flexible = (cells.width() - categoryWidth - dueDateWidth - statusWidth) / 2;
             double x = cells.left();
@@ -136,20 +148,20 @@ TaskStatusDetailView::TaskStatusDetailView(
             x += flexible;
             Symbols::paint(
                 p, QRectF(taskCell.left() + 3, taskCell.center().y() - 6, 12, 12), icon(task.category), status);
-            S::paintText(p, taskCell.adjusted(26, 0, 0, 0), oneLine(task.title), ShellStyle::font(13, QFont::Medium),
-                S::primary());
-            S::paintText(p, QRectF(x + 6, cells.top(), categoryWidth - 12, cells.height()), rawValue(task.category),
-                ShellStyle::font(12), S::secondary());
+            ui::paintText(p, taskCell.adjusted(26, 0, 0, 0), oneLine(task.title), Text::body.medium(),
+                theme.color(ColorRole::text));
+            ui::paintText(p, QRectF(x + 6, cells.top(), categoryWidth - 12, cells.height()), rawValue(task.category),
+                Text::subheadline, theme.color(ColorRole::secondaryText));
             x += categoryWidth;
-            S::paintText(p, QRectF(x + 6, cells.top(), dueDateWidth - 12, cells.height()), dateOrDash(task.dueDate),
-                ShellStyle::font(12), S::primary());
+            ui::paintText(p, QRectF(x + 6, cells.top(), dueDateWidth - 12, cells.height()), dateOrDash(task.dueDate),
+                Text::subheadline, theme.color(ColorRole::text));
             x += dueDateWidth;
             Parts::paintStatusChip(p, QPointF(x + statusWidth / 2.0, cells.center().y()),
-                statusLabel(task.dueStatus(hoursFor(task.hourSource))), status);
+                statusLabel(task.dueStatus(hoursFor(task.hourSource))), statusInk, m_rows);
             x += statusWidth;
             // Notes: at most two lines.
             const QRectF notesCell(x + 6, cells.top(), cells.right() - x - 12, cells.height());
-            const QFont notesFont = ShellStyle::font(11);
+            const QFont notesFont = ui::font(Text::footnote);
             const QFontMetricsF metrics(notesFont);
             const QString notes = task.notes.isEmpty() ? u"—"_s : task.notes;
             QString shown = notes;
@@ -168,21 +180,16 @@ TaskStatusDetailView::TaskStatusDetailView(
                 shown = notes.left(low) + u"…"_s;
             }
             p.setFont(notesFont);
-            p.setPen(S::secondary());
+            p.setPen(theme.color(ColorRole::secondaryText));
             p.drawText(notesCell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, shown);
         },
         u"Click to view or edit this task"_s, m_body);
     m_body->addWidget(m_rows);
-    auto *empty = new QWidget(m_body);
-    auto *emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->setSpacing(10);
-    emptyLayout->addStretch(1);
-    emptyLayout->addWidget(
-        ShellStyle::symbolLabel(bucketSymbol(m_filter), 36, S::withAlpha(m_color, 0.4), empty), 0, Qt::AlignHCenter);
-    m_emptyLabel = S::label(QString(), 13, QFont::Normal, S::secondary(), empty);
+    auto *empty = new ui::EmptyState(bucketSymbol(m_filter), QString(), QString(), m_body);
+    empty->setSymbolStyle(36, m_ink.withAlpha(0.4));
+    empty->setTitleStyle(Text::body, ColorRole::secondaryText);
+    m_emptyLabel = empty->titleLabel();
     m_emptyLabel->setObjectName(u"emptyText"_s);
-    emptyLayout->addWidget(m_emptyLabel, 0, Qt::AlignHCenter);
-    emptyLayout->addStretch(1);
     m_body->addWidget(empty);
 
     // Footer.
@@ -276,9 +283,9 @@ void TaskStatusDetailView::deleteTask(const MaintenanceTask &task)
     m_vm.deleteTask(task.id);
 }
 
-QColor TaskStatusDetailView::statusColor(const MaintenanceTask &task) const
+ui::Ink TaskStatusDetailView::statusInk(const MaintenanceTask &task) const
 {
-    return Parts::dueStatusColor(task.dueStatus(hoursFor(task.hourSource)), S::systemGreen());
+    return Parts::dueStatusInk(task.dueStatus(hoursFor(task.hourSource)), ui::Tint::green);
 }
 
 QString TaskStatusDetailView::emptyText() const
@@ -293,7 +300,7 @@ QMenu *TaskStatusDetailView::rowMenu(const MaintenanceTask &task)
     menu->addAction(u"View / edit task"_s, this, [this, task] { openTask(task); })->setObjectName(u"viewTask"_s);
     QAction *remove = menu->addAction(u"Delete task"_s, this, [this, task] { deleteTask(task); });
     remove->setObjectName(u"deleteTask"_s);
-    remove->setIcon(Symbols::icon(u"trash"_s, S::systemRed()));
+    remove->setIcon(ui::symbolIcon(u"trash"_s, ui::Tint::red));
     return menu;
 }
 
@@ -356,13 +363,9 @@ void TaskStatusDetailView::rebuildCategoryMenu()
         entry->setCheckable(true);
         entry->setChecked(m_categoryFilter == category);
     }
-    const QColor ink = m_categoryFilter ? m_color : S::secondary();
     m_categoryButton->setText(m_categoryFilter ? rawValue(*m_categoryFilter) : u"All categories"_s);
-    m_categoryButton->setIcon(Symbols::icon(u"line.3.horizontal.decrease.circle"_s, ink, 12));
-    m_categoryButton->setStyleSheet(u"QToolButton { color: %1; background: %2; border: none; border-radius: 6px;"
-                                    u" padding: 5px 10px; }"
-                                    u"QToolButton::menu-indicator { image: none; width: 0; }"_s.arg(
-                                        ShellStyle::css(ink), ShellStyle::css(S::withAlpha(ink, 0.1))));
+    static_cast<ui::PillButton *>(m_categoryButton)
+        ->setInk(m_categoryFilter ? m_ink : ui::Ink(ColorRole::secondaryText));
 }
 
 void TaskStatusDetailView::refresh()

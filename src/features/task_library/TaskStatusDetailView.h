@@ -5,7 +5,7 @@
 #include "model/TaskCategory.h"
 #include "store/AppViewModel.h"
 
-#include <QColor>
+#include "app/ui/Ink.h"
 #include <QList>
 #include <QString>
 
@@ -13,6 +13,7 @@
 
 class QLabel;
 class QMenu;
+class QPushButton;
 class QToolButton;
 
 // The task status list: the open tasks of the selected vessel in one due-status bucket (or all
@@ -28,7 +29,7 @@ public:
     using FilterOption = AppViewModel::FilterOption;
     enum class SortCol { title, category, dueDate, status };
 
-    TaskStatusDetailView(AppViewModel &vm, FilterOption filter, QString title, QColor color, QWidget *parent = nullptr);
+    TaskStatusDetailView(AppViewModel &vm, FilterOption filter, QString title, ui::Ink ink, QWidget *parent = nullptr);
 
     // The bucket narrowed by the category and the search, sorted (stable) by the current column.
     QList<MaintenanceTask> displayedTasks() const;
@@ -49,7 +50,7 @@ public:
     void deleteTask(const MaintenanceTask &task);
 
     // "Overdue", "Due Soon", "On Track", "Long Range" and the platform colour of each.
-    QColor statusColor(const MaintenanceTask &task) const;
+    ui::Ink statusInk(const MaintenanceTask &task) const;
     // The symbol of the bucket: the header tile and the empty state.
     static QString bucketSymbol(FilterOption filter);
 
@@ -62,7 +63,7 @@ public:
     QString proposedName(const QString &suffix) const;
 
     const QString &title() const { return m_title; }
-    QToolButton *categoryButton() const { return m_categoryButton; }
+    QPushButton *categoryButton() const { return m_categoryButton; }
     QString emptyText() const;
     // The context menu of a row ("View / edit task", "Delete task").
     QMenu *rowMenu(const MaintenanceTask &task);
@@ -74,13 +75,13 @@ private:
 
     FilterOption m_filter;
     QString m_title;
-    QColor m_color;
+    ui::Ink m_ink;
     bool m_sortAsc = true;
     SortCol m_sortBy = SortCol::dueDate;
     QString m_search;
     std::optional<TaskCategory> m_categoryFilter;
 
     QLabel *m_countLine = nullptr;
-    QToolButton *m_categoryButton = nullptr;
+    QPushButton *m_categoryButton = nullptr;
     QLabel *m_emptyLabel = nullptr;
 };

@@ -1,14 +1,16 @@
 #include "features/tasks/AddTaskView.h"
 
-#include "app/ShellStyle.h"
-#include "app/widgets/StatusColors.h"
+#include "app/ui/Divider.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/SearchField.h"
+#include "app/ui/SymbolButton.h"
 #include "features/tasks/PhotoStrip.h"
 #include "features/tasks/TaskFormParts.h"
 #include "features/tasks/TypedNumber.h"
 #include "model/Clock.h"
 #include "model/ServiceLog.h"
 #include "platform/gui/PhotoImport.h"
-#include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 
 #include <QAbstractButton>
@@ -36,29 +38,23 @@
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
+using ui::ColorRole;
+using ui::Tint;
+namespace Text = ui::Text;
 
 namespace {
 
-// The meter blue of the template picker's symbol.
-QColor meterBlue()
-{
-    return ShellStyle::rgb(0.09, 0.37, 0.65);
-}
-
-using TaskFormParts::textLabel;
-using TaskFormParts::withAlpha;
-
 QLabel *sectionLabel(const QString &text, QWidget *parent)
 {
-    return textLabel(text, 11, QFont::Medium, parent);
+    return new ui::Label(text, Text::footnote.medium(), ColorRole::secondaryText, parent);
 }
 QLabel *smallLabel(const QString &text, QWidget *parent)
 {
-    return textLabel(text, 11, QFont::Normal, parent);
+    return new ui::Label(text, Text::footnote, ColorRole::secondaryText, parent);
 }
 QLabel *unitLabel(const QString &text, QWidget *parent)
 {
-    return textLabel(text, 13, QFont::Normal, parent);
+    return new ui::Label(text, Text::body, ColorRole::secondaryText, parent);
 }
 
 // A label over its content, `gap` points apart, in a widget of its own so it can be hidden whole.
@@ -88,16 +84,6 @@ QWidget *row(std::initializer_list<QWidget *> widgets, int spacing, QWidget *par
     if (trailingStretch)
         line->addStretch(1);
     return box;
-}
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(
-        u"color: %1;"_s.arg(ShellStyle::css(withAlpha(parent->palette().color(QPalette::WindowText), 0.15))));
-    return line;
 }
 
 // Draws a widget at 40 % when faded, fully opaque otherwise.
@@ -137,8 +123,8 @@ QString wholeHours(double hours)
 // labels reach the button).
 class ClickableArea : public QAbstractButton {
 public:
-    explicit ClickableArea(QColor fill, int radius, QWidget *parent)
-        : QAbstractButton(parent), m_fill(fill), m_radius(radius)
+    ClickableArea(std::optional<ui::Ink> fill, int radius, QWidget *parent)
+        : QAbstractButton(parent), m_fill(std::move(fill)), m_radius(radius)
     {
         setCursor(Qt::PointingHandCursor);
     }
@@ -146,30 +132,29 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (m_fill.alpha() == 0)
+        if (!m_fill)
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-        p.fillPath(path, isDown() ? withAlpha(m_fill, m_fill.alphaF() * 2) : m_fill);
+        p.fillPath(path, (isDown() ? m_fill->withAlpha(2) : *m_fill).in(ui::Theme::of(this)));
     }
 
 private:
-    QColor m_fill;
+    std::optional<ui::Ink> m_fill;
     int m_radius;
 };
 
 // A symbol and a text side by side (a title-and-icon label).
-QWidget *iconLabel(const QString &symbol, const QString &text, qreal pixels, QWidget *parent)
+QWidget *iconLabel(const QString &symbol, const QString &text, QWidget *parent)
 {
-    const QColor secondary = ShellStyle::secondary(parent);
     auto *box = new QWidget(parent);
     auto *line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(3);
-    line->addWidget(ShellStyle::symbolLabel(symbol, pixels, secondary, box));
-    line->addWidget(textLabel(text, pixels, QFont::Normal, box));
+    line->addWidget(new ui::SymbolLabel(symbol, Text::caption.pixels, ColorRole::secondaryText, box));
+    line->addWidget(new ui::Label(text, Text::caption, ColorRole::secondaryText, box));
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     return box;
 }
@@ -190,38 +175,40 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 20, 20, 20);
     headerRow->setSpacing(6);
-    auto *heading = textLabel(u"New maintenance task"_s, 18, QFont::Medium, header, false);
+    auto *heading = new ui::Label(u"New maintenance task"_s, Text::sheetTitle, ColorRole::text, header);
     heading->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred); // never cut short
     headerRow->addWidget(heading);
     headerRow->addStretch(1);
-    m_immediateClose = new QToolButton(header);
-    m_immediateClose->setCheckable(true);
-    m_immediateClose->setAutoRaise(true);
-    m_immediateClose->setText(u"Mark complete immediately"_s);
-    m_immediateClose->setFont(ShellStyle::font(12, QFont::Medium));
-    m_immediateClose->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto *immediateClose
+        = new ui::PillButton(u"Mark complete immediately"_s, ColorRole::secondaryText, ui::Fill::plain, header);
+    immediateClose->setCheckable(true);
+    immediateClose->setPadding(0, 0);
+    immediateClose->setSymbol(u"checkmark.circle"_s, 14);
+    m_immediateClose = immediateClose;
     m_immediateClose->setToolTip(u"Log this as a completed entry now — no due date or recurring schedule needed"_s);
     headerRow->addWidget(m_immediateClose);
     m_immediateClose->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    m_cancel = new QPushButton(u"Cancel"_s, header);
-    m_cancel->setFont(ShellStyle::font(13));
-    m_cancel->setStyleSheet(u"QPushButton { padding: 3px 8px; }"_s);
-    m_cancel->setAutoDefault(false);
+    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, header);
+    cancel->setTextStyle(Text::body);
+    cancel->setRadius(ui::Metrics::radiusBadge);
+    cancel->setPadding(8, 4);
+    m_cancel = cancel;
     headerRow->addWidget(m_cancel);
-    m_save = new QPushButton(u"Add task"_s, header);
-    m_save->setFont(ShellStyle::font(13));
+    auto *save = new ui::PillButton(u"Add task"_s, ColorRole::accent, ui::Fill::solid, header);
+    save->setTextStyle(Text::body);
+    save->setRadius(ui::Metrics::radiusBadge);
+    save->setPadding(9, 4);
+    m_save = save;
     m_save->setDefault(true);
     headerRow->addWidget(m_save);
     outer->addWidget(header);
-    m_message = new QLabel(this);
+    m_message = new ui::Label(QString(), Text::subheadline, Tint::statusRed, this);
     m_message->setObjectName(u"formMessage"_s);
     m_message->setWordWrap(true);
-    m_message->setFont(ShellStyle::font(12));
     m_message->setContentsMargins(20, 0, 20, 10);
-    m_message->setStyleSheet(u"color: %1;"_s.arg(ShellStyle::css(StatusColors::statusRed())));
     m_message->hide();
     outer->addWidget(m_message);
-    outer->addWidget(divider(this));
+    outer->addWidget(new ui::Divider(this));
 
     // Scrolling area.
     auto *scroll = TaskFormParts::verticalScrollArea(this);
@@ -237,10 +224,8 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(u"taskNotes"_s);
     m_notes->setFixedHeight(60);
-    m_notes->setStyleSheet(u"#taskNotes { border: 1px solid %1; border-radius: 6px; }"_s.arg(
-        ShellStyle::css(withAlpha(palette().color(QPalette::WindowText), 0.3))));
     col->addWidget(labelled(sectionLabel(u"Notes (optional)"_s, content), m_notes, 6, content));
-    col->addWidget(divider(content));
+    col->addWidget(new ui::Divider(content));
 
     // How it is filed: category, priority and type side by side.
     m_category = new QComboBox;
@@ -270,14 +255,14 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     for (const HourSource source : allCases<HourSource>())
         m_hourSource->addItem(rawValue(source));
     m_hourSource->setFixedWidth(140);
-    m_currentReading = textLabel(QString(), 13, QFont::Medium, content);
+    m_currentReading = new ui::Label(QString(), Text::body.medium(), ColorRole::secondaryText, content);
     m_currentReading->setContentsMargins(0, 4, 0, 0);
     m_hourSourceColumn = labelled(sectionLabel(u"Hour source"_s, content), m_hourSource, 6, content);
     m_currentReadingColumn = labelled(sectionLabel(u"Current reading"_s, content), m_currentReading, 6, content);
     col->addWidget(row({labelled(sectionLabel(u"Trigger type"_s, content), m_triggerType, 6, content),
                            m_hourSourceColumn, m_currentReadingColumn},
         16, content, true));
-    col->addWidget(divider(content));
+    col->addWidget(new ui::Divider(content));
 
     // The date trigger: the due date and, when recurring, the interval in days.
     m_dueDate = new QDateEdit(m_createdAt.toTimeZone(Clock::timeZone()).date());
@@ -304,9 +289,11 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     m_recurringHours->setPlaceholderText(u"e.g. 100"_s);
     m_recurringHours->setFixedWidth(90);
     m_repeatHoursRow = row({m_recurringHours, unitLabel(u"hrs"_s, content)}, 6, content);
-    m_quickFill = new QPushButton;
-    m_quickFill->setFont(ShellStyle::font(11));
-    m_quickFill->setAutoDefault(false);
+    auto *quickFillButton = new ui::PillButton(QString(), ColorRole::text, ui::Fill::bordered);
+    quickFillButton->setTextStyle(Text::footnote);
+    quickFillButton->setRadius(ui::Metrics::radiusBadge);
+    quickFillButton->setPadding(8, 3);
+    m_quickFill = quickFillButton;
     m_quickFillColumn = labelled(smallLabel(u"Quick fill"_s, content), m_quickFill, 5, content);
     m_hoursTitle = sectionLabel(QString(), content);
     m_hoursSection = labelled(m_hoursTitle,
@@ -316,7 +303,7 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
             16, content, true),
         10, content);
     col->addWidget(m_hoursSection);
-    col->addWidget(divider(content));
+    col->addWidget(new ui::Divider(content));
 
     // Photos attached to the new task.
     m_photoStrip = new PhotoStrip(60, 6);
@@ -328,7 +315,7 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     auto *pickerDivider = new QWidget(content);
     auto *pickerDividerLine = new QVBoxLayout(pickerDivider);
     pickerDividerLine->setContentsMargins(0, 4, 0, 4);
-    pickerDividerLine->addWidget(divider(pickerDivider));
+    pickerDividerLine->addWidget(new ui::Divider(pickerDivider));
     col->addWidget(pickerDivider);
     col->addWidget(buildTemplatePicker(content));
     col->addStretch(1);
@@ -337,7 +324,7 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
 
     // Behaviour.
     connect(m_title, &QLineEdit::textChanged, this, &AddTaskView::refreshHeader);
-    connect(m_immediateClose, &QToolButton::toggled, this, &AddTaskView::refreshHeader);
+    connect(m_immediateClose, &QAbstractButton::toggled, this, &AddTaskView::refreshHeader);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject); // Escape rejects as well
     connect(m_save, &QPushButton::clicked, this, &AddTaskView::save);
     connect(m_kind, &QComboBox::currentIndexChanged, this, [this] {
@@ -385,20 +372,18 @@ QWidget *AddTaskView::buildTemplatePicker(QWidget *parent)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    auto *label = new ClickableArea(QColor(Qt::transparent), 0, picker);
+    auto *label = new ClickableArea(std::nullopt, 0, picker);
     label->setObjectName(u"templateDisclosure"_s);
     auto *line = new QHBoxLayout(label);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
-    m_disclosureArrow = new QToolButton(label);
-    m_disclosureArrow->setAutoRaise(true);
-    m_disclosureArrow->setArrowType(Qt::RightArrow);
+    m_disclosureArrow = new ui::SymbolButton(u"chevron.right"_s, 10, ColorRole::secondaryText, label);
     m_disclosureArrow->setFixedSize(14, 14);
-    m_disclosureArrow->setStyleSheet(u"QToolButton { border: none; }"_s);
     line->addWidget(m_disclosureArrow);
-    line->addWidget(ShellStyle::symbolLabel(u"books.vertical.fill"_s, 12, meterBlue(), label));
-    line->addWidget(textLabel(u"Choose from templates"_s, 12, QFont::Medium, label, false));
-    line->addWidget(textLabel(u"(%1)"_s.arg(TaskTemplate::builtInLibrary().size()), 11, QFont::Normal, label));
+    line->addWidget(new ui::SymbolLabel(u"books.vertical.fill"_s, 12, Tint::meterBlue, label));
+    line->addWidget(new ui::Label(u"Choose from templates"_s, Text::subheadline.medium(), ColorRole::text, label));
+    line->addWidget(new ui::Label(
+        u"(%1)"_s.arg(TaskTemplate::builtInLibrary().size()), Text::footnote, ColorRole::secondaryText, label));
     line->addStretch(1);
     connect(label, &QAbstractButton::clicked, this, [this] { setShowTemplates(!m_showTemplates); });
     connect(m_disclosureArrow, &QToolButton::clicked, this, [this] { setShowTemplates(!m_showTemplates); });
@@ -409,22 +394,13 @@ QWidget *AddTaskView::buildTemplatePicker(QWidget *parent)
     content->setContentsMargins(0, 8, 0, 0);
     content->setSpacing(8);
 
-    auto *filterBar = new QFrame(m_templateContent);
+    auto *filterBar = new ui::SearchField(u"Filter templates"_s, m_templateContent);
     filterBar->setObjectName(u"templateFilterBar"_s);
-    // The search bar keeps its height when a search shortens the list below it.
-    filterBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    filterBar->setStyleSheet(u"#templateFilterBar { background: %1; border-radius: 6px; }"_s.arg(
-        ShellStyle::css(withAlpha(palette().color(QPalette::WindowText), 0.08))));
-    auto *filterLine = new QHBoxLayout(filterBar);
-    filterLine->setContentsMargins(8, 6, 8, 6);
-    filterLine->setSpacing(6);
-    filterLine->addWidget(ShellStyle::symbolLabel(u"magnifyingglass"_s, 11, ShellStyle::secondary(this), filterBar));
-    m_templateSearch = new QLineEdit(filterBar);
-    m_templateSearch->setPlaceholderText(u"Filter templates"_s);
-    m_templateSearch->setFont(ShellStyle::font(12));
-    m_templateSearch->setFrame(false);
-    m_templateSearch->setStyleSheet(u"QLineEdit { background: transparent; border: none; }"_s);
-    filterLine->addWidget(m_templateSearch, 1);
+    filterBar->setClearable(false);
+    filterBar->setFill(ui::Ink(ColorRole::text).withAlpha(0.08));
+    filterBar->setRadius(ui::Metrics::radiusControl);
+    ui::setTextStyle(filterBar->field(), Text::subheadline);
+    m_templateSearch = filterBar->field();
     content->addWidget(filterBar);
     connect(m_templateSearch, &QLineEdit::textChanged, this, &AddTaskView::applyTemplateFilter);
 
@@ -445,11 +421,10 @@ void AddTaskView::buildTemplateRows()
     if (!m_templateRows.isEmpty())
         return;
     QWidget *list = m_templateScroll->widget();
-    const QColor fill = withAlpha(palette().color(QPalette::WindowText), 0.05);
-    QColor tertiary = palette().color(QPalette::WindowText);
-    tertiary.setAlphaF(0.35f);
+    const ui::Ink fill = ui::Ink(ColorRole::text).withAlpha(0.05);
     for (const auto &[category, templates] : groupTemplates(TaskTemplate::builtInLibrary())) {
-        auto *header = textLabel(rawValue(category).toUpper(), 10, QFont::DemiBold, list);
+        auto *header
+            = new ui::Label(rawValue(category).toUpper(), Text::caption.semibold(), ColorRole::secondaryText, list);
         header->setTextFormat(Qt::PlainText);
         header->setContentsMargins(0, 4, 0, 0);
         m_templateList->addWidget(header);
@@ -461,25 +436,23 @@ void AddTaskView::buildTemplateRows()
             auto *stack = new QVBoxLayout(button);
             stack->setContentsMargins(8, 8, 8, 8);
             stack->setSpacing(2);
-            auto *title = textLabel(tmpl.title, 12, QFont::Medium, button, false);
+            auto *title = new ui::Label(tmpl.title, Text::subheadline.medium(), ColorRole::text, button);
             title->setTextFormat(Qt::PlainText);
             stack->addWidget(title);
             if (tmpl.recurringDays || tmpl.recurringEngineHours) {
                 auto *intervals = new QHBoxLayout;
                 intervals->setSpacing(8);
                 if (tmpl.recurringDays)
-                    intervals->addWidget(iconLabel(u"calendar"_s, u"Every %1d"_s.arg(*tmpl.recurringDays), 10, button));
+                    intervals->addWidget(iconLabel(u"calendar"_s, u"Every %1d"_s.arg(*tmpl.recurringDays), button));
                 if (tmpl.recurringEngineHours)
                     intervals->addWidget(
-                        iconLabel(u"clock"_s, u"Every "_s + wholeHours(*tmpl.recurringEngineHours) + u'h', 10, button));
+                        iconLabel(u"clock"_s, u"Every "_s + wholeHours(*tmpl.recurringEngineHours) + u'h', button));
                 intervals->addStretch(1);
                 stack->addLayout(intervals);
             }
             if (!tmpl.notes.isEmpty()) {
-                auto *notes = new QLabel(button);
-                notes->setFont(ShellStyle::font(10));
+                auto *notes = new ui::Label(QString(), Text::caption, ColorRole::secondaryText, button);
                 notes->setTextFormat(Qt::PlainText);
-                notes->setStyleSheet(u"color: %1;"_s.arg(ShellStyle::css(tertiary)));
                 // One line: the rest is cut off with an ellipsis at the row's width.
                 notes->setText(QFontMetrics(notes->font()).elidedText(tmpl.notes, Qt::ElideRight, 560 - 40 - 16 - 20));
                 notes->setToolTip(QString());
@@ -567,7 +540,7 @@ void AddTaskView::setShowTemplates(bool shown)
         applyTemplateFilter();
     }
     m_templateContent->setVisible(shown);
-    m_disclosureArrow->setArrowType(shown ? Qt::DownArrow : Qt::RightArrow);
+    static_cast<ui::SymbolButton *>(m_disclosureArrow)->setRotation(shown ? 90 : 0);
 }
 
 void AddTaskView::applyTemplate(const TaskTemplate &tmpl)
@@ -590,15 +563,11 @@ void AddTaskView::applyTemplate(const TaskTemplate &tmpl)
 void AddTaskView::refreshHeader()
 {
     const bool immediate = m_immediateClose->isChecked();
-    const QColor tint = immediate ? StatusColors::statusGreen() : ShellStyle::secondary(this);
-    m_immediateClose->setIcon(Symbols::icon(immediate ? u"checkmark.circle.fill" : u"checkmark.circle", tint, 14));
-    m_immediateClose->setStyleSheet(
-        u"QToolButton { border: none; padding: 0; color: %1; }"_s.arg(ShellStyle::css(tint)));
+    auto *toggle = static_cast<ui::PillButton *>(m_immediateClose);
+    toggle->setInk(immediate ? ui::Ink(Tint::statusGreen) : ui::Ink(ColorRole::secondaryText));
+    toggle->setSymbol(immediate ? u"checkmark.circle.fill"_s : u"checkmark.circle"_s, 14);
     m_save->setText(immediate ? u"Log && Close"_s /* "&&" shows one ampersand */ : u"Add task"_s);
-    const QColor fill = immediate ? StatusColors::statusGreen() : ShellStyle::accent();
-    m_save->setStyleSheet(u"QPushButton { background: %1; color: white; border: none; border-radius: 5px;"
-                          " padding: 4px 9px; } QPushButton:disabled { background: %2; }"_s.arg(
-                              ShellStyle::css(fill), ShellStyle::css(withAlpha(fill, 0.4))));
+    static_cast<ui::PillButton *>(m_save)->setInk(immediate ? ui::Ink(Tint::statusGreen) : ui::Ink(ColorRole::accent));
     m_save->setEnabled(!m_title->text().isEmpty());
 }
 

@@ -80,7 +80,7 @@ public:
     QSpinBox *recurringDaysField() const { return m_recurringDays; }
     QLineEdit *dueHoursField() const { return m_dueHours; }
     QLineEdit *recurringHoursField() const { return m_recurringHours; }
-    QToolButton *immediateCloseToggle() const { return m_immediateClose; }
+    QAbstractButton *immediateCloseToggle() const { return m_immediateClose; }
     QPushButton *saveButton() const { return m_save; }
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *quickFillButton() const { return m_quickFill; }
@@ -123,7 +123,7 @@ private:
     QSpinBox *m_recurringDays = nullptr;
     QLineEdit *m_dueHours = nullptr;
     QLineEdit *m_recurringHours = nullptr;
-    QToolButton *m_immediateClose = nullptr;
+    QAbstractButton *m_immediateClose = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_quickFill = nullptr;

@@ -1,6 +1,11 @@
 #include "features/tasks/CompleteTaskView.h"
 
-#include "app/ShellStyle.h"
+#include "app/ui/Card.h"
+#include "app/ui/EmptyState.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/SegmentedControl.h"
+#include "app/ui/SymbolButton.h"
 #include "features/tasks/PhotoStrip.h"
 #include "features/tasks/TaskFormParts.h"
 #include "features/tasks/TypedNumber.h"
@@ -10,7 +15,6 @@
 #include "model/JsonCoding.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
-#include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 
 #include <QButtonGroup>
@@ -32,6 +36,8 @@
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
+using ui::ColorRole;
+namespace Text = ui::Text;
 
 namespace {
 
@@ -57,15 +63,11 @@ QString oneDecimal(double value)
     return QString::number(value, 'f', 1);
 }
 
-using TaskFormParts::textLabel;
-
 // Caption text (10 pt, secondary) above a control.
 QLabel *caption(const QString &text, QWidget *parent)
 {
-    return textLabel(text, 10, QFont::Normal, parent);
+    return new ui::Label(text, ui::Text::caption, ui::ColorRole::secondaryText, parent);
 }
-
-using TaskFormParts::withAlpha;
 
 // The unit cost as typed: an optional leading "$" before the number.
 std::optional<double> typedCost(const QString &text)
@@ -89,18 +91,17 @@ CompleteTaskView::CompleteTaskView(AppViewModel &vm, MaintenanceTask task, QWidg
     // Header.
     auto *header = new QVBoxLayout;
     header->setSpacing(4);
-    auto *title = textLabel(u"Log service: "_s + m_task.title, 17, QFont::Medium, this, false);
+    auto *title = new ui::Label(u"Log service: "_s + m_task.title, Text::title2, ColorRole::text, this);
     title->setObjectName(u"sheetTitle"_s);
     title->setWordWrap(true);
     header->addWidget(title);
     auto *facts = new QHBoxLayout;
     facts->setSpacing(18);
-    const QColor secondary = ShellStyle::secondary(this);
     for (const auto &[symbol, target] :
         {std::pair {u"clock"_s, &m_headerReading}, std::pair {u"calendar"_s, &m_headerDate}}) {
         auto *pair = new QHBoxLayout;
         pair->setSpacing(4);
-        pair->addWidget(ShellStyle::symbolLabel(symbol, 10, secondary, this));
+        pair->addWidget(new ui::SymbolLabel(symbol, 10, ColorRole::secondaryText, this));
         *target = caption(QString(), this);
         pair->addWidget(*target);
         facts->addLayout(pair);
@@ -110,27 +111,15 @@ CompleteTaskView::CompleteTaskView(AppViewModel &vm, MaintenanceTask task, QWidg
     column->addLayout(header);
 
     // Tab control: one segment per tab.
-    auto *segments = new QFrame(this);
+    auto *segments = new ui::SegmentedControl(this, ui::SegmentedControl::Look::track);
     segments->setObjectName(u"tabControl"_s);
-    segments->setStyleSheet(u"#tabControl { background: %1; border-radius: 6px; }"
-                            "#tabControl QPushButton { border: none; border-radius: 5px; padding: 3px 10px;"
-                            " background: transparent; }"
-                            "#tabControl QPushButton:checked { background: palette(base); }"_s.arg(
-                                ShellStyle::css(withAlpha(palette().color(QPalette::WindowText), 0.08))));
-    auto *segmentRow = new QHBoxLayout(segments);
-    segmentRow->setContentsMargins(2, 2, 2, 2);
-    segmentRow->setSpacing(2);
-    auto *group = new QButtonGroup(this);
+    segments->setTextStyle(Text::subheadline);
+    segments->setStretched(true);
     const QList<std::pair<Tab, QString>> tabs {
         {Tab::task, u"Task"_s}, {Tab::partsUsed, u"Parts Used"_s}, {Tab::engineHours, u"Engine Hours"_s}};
     for (const auto &[tab, text] : tabs) {
-        auto *button = new QPushButton(text, segments);
-        button->setCheckable(true);
-        button->setAutoDefault(false);
-        button->setFont(ShellStyle::font(12));
+        QPushButton *button = segments->addSegment(text);
         button->setChecked(tab == Tab::task);
-        group->addButton(button);
-        segmentRow->addWidget(button, 1);
         m_tabButtons.append(button);
         connect(button, &QPushButton::clicked, this, [this, tab] { setSelectedTab(tab); });
     }
@@ -146,18 +135,22 @@ CompleteTaskView::CompleteTaskView(AppViewModel &vm, MaintenanceTask task, QWidg
 
     // Footer.
     auto *footer = new QHBoxLayout;
-    m_total = textLabel(QString(), 12, QFont::Medium, this);
+    m_total = new ui::Label(QString(), Text::subheadline.medium(), ColorRole::secondaryText, this);
     m_total->setObjectName(u"totalText"_s);
     footer->addWidget(m_total);
     footer->addStretch(1);
-    m_cancel = new QPushButton(u"Cancel"_s, this);
-    m_cancel->setAutoDefault(false);
-    m_save = new QPushButton(u"Mark complete && log"_s /* "&&" shows one ampersand */, this);
+    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, this);
+    cancel->setTextStyle(Text::body);
+    cancel->setRadius(ui::Metrics::radiusBadge);
+    cancel->setPadding(12, 4);
+    m_cancel = cancel;
+    auto *save = new ui::PillButton(
+        u"Mark complete && log"_s /* "&&" shows one ampersand */, ColorRole::accent, ui::Fill::solid, this);
+    save->setTextStyle(Text::body);
+    save->setRadius(ui::Metrics::radiusBadge);
+    save->setPadding(12, 4);
+    m_save = save;
     m_save->setDefault(true);
-    m_save->setStyleSheet(
-        u"QPushButton { background: %1; color: white; border: none; border-radius: 5px;"
-        " padding: 4px 12px; } QPushButton:pressed { background: %2; }"_s.arg(
-            ShellStyle::css(ShellStyle::accent()), ShellStyle::css(ShellStyle::accent().darker(120))));
     footer->addWidget(m_cancel);
     footer->addWidget(m_save);
     column->addLayout(footer);
@@ -197,16 +190,17 @@ QWidget *CompleteTaskView::buildTaskTab()
     col->setSpacing(14);
 
     // Equipment box.
-    m_equipmentBox = new QFrame(content);
+    m_equipmentBox = new ui::Card(content);
     m_equipmentBox->setObjectName(u"equipmentBox"_s);
     auto *box = new QVBoxLayout(m_equipmentBox);
     box->setContentsMargins(10, 10, 10, 10);
     box->setSpacing(6);
     auto *boxHeader = new QHBoxLayout;
     boxHeader->setSpacing(4);
-    boxHeader->addWidget(ShellStyle::symbolLabel(u"wrench.and.screwdriver.fill"_s, 11, ShellStyle::accent(), content));
-    boxHeader->addWidget(textLabel(u"Equipment serviced"_s, 12, QFont::Medium, content, false));
-    boxHeader->addWidget(textLabel(u"(recommended — links to equipment history)"_s, 11, QFont::Normal, content));
+    boxHeader->addWidget(new ui::SymbolLabel(u"wrench.and.screwdriver.fill"_s, 11, ColorRole::accentText, content));
+    boxHeader->addWidget(new ui::Label(u"Equipment serviced"_s, Text::subheadline.medium(), ColorRole::text, content));
+    boxHeader->addWidget(new ui::Label(
+        u"(recommended — links to equipment history)"_s, Text::footnote, ColorRole::secondaryText, content));
     boxHeader->addStretch(1);
     box->addLayout(boxHeader);
     m_equipment = new QComboBox(m_equipmentBox);
@@ -226,8 +220,6 @@ QWidget *CompleteTaskView::buildTaskTab()
     m_notes = new QPlainTextEdit(content);
     m_notes->setObjectName(u"technicianNotes"_s);
     m_notes->setFixedHeight(80);
-    m_notes->setStyleSheet(u"#technicianNotes { border: 1px solid %1; border-radius: 6px; }"_s.arg(
-        ShellStyle::css(withAlpha(palette().color(QPalette::WindowText), 0.3))));
     notesColumn->addWidget(m_notes);
     col->addLayout(notesColumn);
 
@@ -252,12 +244,9 @@ QWidget *CompleteTaskView::buildTaskTab()
     m_completedBy = new QLineEdit(content);
     m_completedBy->setPlaceholderText(u"Name or role"_s);
     byRow->addWidget(m_completedBy);
-    m_crewButton = new QToolButton(content);
-    m_crewButton->setAutoRaise(true);
+    m_crewButton = new ui::SymbolButton(u"person.crop.circle.badge.plus"_s, 14, ColorRole::accentText, content);
     m_crewButton->setFixedWidth(24);
     m_crewButton->setPopupMode(QToolButton::InstantPopup);
-    m_crewButton->setStyleSheet(u"QToolButton { border: none; } QToolButton::menu-indicator { image: none; }"_s);
-    m_crewButton->setIcon(Symbols::icon(u"person.crop.circle.badge.plus", ShellStyle::accent(), 14));
     m_crewButton->setToolTip(u"Pick a crew member"_s);
     auto *crewMenu = new QMenu(m_crewButton);
     m_crewButton->setMenu(crewMenu);
@@ -290,20 +279,16 @@ QWidget *CompleteTaskView::buildPartsTab()
     auto *col = new QVBoxLayout(page);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
-    const QColor secondary = ShellStyle::secondary(this);
 
     auto *header = new QHBoxLayout;
     header->addWidget(caption(u"Parts and materials used in this service"_s, page));
     header->addStretch(1);
-    auto *add = new QToolButton(page);
+    auto *add = new ui::PillButton(u"Add part"_s, ColorRole::accentText, ui::Fill::plain, page);
     add->setObjectName(u"addPart"_s);
-    add->setAutoRaise(true);
-    add->setText(u"Add part"_s);
-    add->setFont(ShellStyle::font(12));
-    add->setIcon(Symbols::icon(u"plus.circle", ShellStyle::accent(), 12));
-    add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    add->setStyleSheet(u"QToolButton { border: none; color: %1; }"_s.arg(ShellStyle::css(ShellStyle::accent())));
-    connect(add, &QToolButton::clicked, this, &CompleteTaskView::addPart);
+    add->setTextStyle(Text::subheadline);
+    add->setSymbol(u"plus.circle"_s, 12);
+    add->setPadding(2, 2);
+    connect(add, &QPushButton::clicked, this, &CompleteTaskView::addPart);
     header->addWidget(add);
     col->addLayout(header);
 
@@ -338,30 +323,20 @@ QWidget *CompleteTaskView::buildPartsTab()
     col->addWidget(m_partsTable, 1);
 
     // The empty state.
-    m_partsEmpty = new QWidget(page);
-    auto *empty = new QVBoxLayout(m_partsEmpty);
-    empty->setSpacing(8);
-    empty->addStretch(1);
-    auto *box = ShellStyle::symbolLabel(u"shippingbox"_s, 32, withAlpha(secondary, secondary.alphaF() * 0.5), page);
-    box->setAlignment(Qt::AlignHCenter);
-    empty->addWidget(box);
-    auto *none = textLabel(u"No parts logged yet"_s, 14, QFont::Medium, m_partsEmpty);
-    none->setAlignment(Qt::AlignHCenter);
-    empty->addWidget(none);
-    auto *hint = textLabel(
-        u"Click \"Add part\" to record consumables used in this service."_s, 11, QFont::Normal, m_partsEmpty);
-    hint->setAlignment(Qt::AlignHCenter);
-    hint->setWordWrap(true);
-    empty->addWidget(hint);
-    empty->addSpacing(6);
-    auto *first = new QPushButton(Symbols::icon(u"plus.circle", palette().color(QPalette::ButtonText), 12),
-        u"Add your first part"_s, m_partsEmpty);
+    auto *partsEmpty = new ui::EmptyState(u"shippingbox"_s, u"No parts logged yet"_s,
+        u"Click \"Add part\" to record consumables used in this service."_s, page);
+    partsEmpty->setSpacing(8);
+    partsEmpty->setSymbolStyle(32, ui::Ink(ColorRole::secondaryText).withAlpha(0.5));
+    partsEmpty->setTitleStyle(Text::callout.medium(), ColorRole::secondaryText);
+    partsEmpty->setMessageStyle(Text::footnote);
+    partsEmpty->setMessageWidth(460);
+    ui::PillButton *first = partsEmpty->addAction(u"Add your first part"_s);
     first->setObjectName(u"addFirstPart"_s);
-    first->setAutoDefault(false);
-    first->setFont(ShellStyle::font(11));
+    first->setSymbol(u"plus.circle"_s, 12);
+    first->setTextStyle(Text::footnote);
+    first->setPadding(10, 4);
     connect(first, &QPushButton::clicked, this, &CompleteTaskView::addPart);
-    empty->addWidget(first, 0, Qt::AlignHCenter);
-    empty->addStretch(1);
+    m_partsEmpty = partsEmpty;
     col->addWidget(m_partsEmpty, 1);
     return page;
 }
@@ -389,10 +364,10 @@ QWidget *CompleteTaskView::buildHoursTab()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(12);
-        auto *name = textLabel(QString::fromLatin1(meter.label), 13, QFont::Medium, row, false);
+        auto *name = new ui::Label(QString::fromLatin1(meter.label), Text::body.medium(), ColorRole::text, row);
         name->setFixedWidth(110);
         line->addWidget(name);
-        auto *current = textLabel(QString(), 12, QFont::Normal, row);
+        auto *current = new ui::Label(QString(), Text::subheadline, ColorRole::secondaryText, row);
         current->setFixedWidth(130);
         line->addWidget(current);
         auto *field = new QLineEdit(row);
@@ -504,10 +479,10 @@ void CompleteTaskView::refreshEquipment()
 
 void CompleteTaskView::updateEquipmentOutline()
 {
-    const QColor accent = ShellStyle::accent();
-    m_equipmentBox->setStyleSheet(u"#equipmentBox { background: %1; border: 1px solid %2; border-radius: 8px; }"_s.arg(
-        ShellStyle::css(withAlpha(accent, 0.06)),
-        ShellStyle::css(withAlpha(accent, m_selectedEquipmentID ? 0.5 : 0.25))));
+    auto *box = static_cast<ui::Card *>(m_equipmentBox);
+    box->setFill(ui::Ink(ColorRole::accent).withAlpha(0.06));
+    box->setOutline(ui::Ink(ColorRole::accent).withAlpha(m_selectedEquipmentID ? 0.5 : 0.25), 1);
+    box->setRadius(ui::Metrics::radiusCard);
 }
 
 void CompleteTaskView::refreshCrewMenu()
@@ -603,12 +578,9 @@ void CompleteTaskView::addPart()
     row.cost->setPlaceholderText(u"$"_s);
     row.cost->setFixedWidth(70);
     line->addWidget(row.cost);
-    auto *remove = new QToolButton(row.widget);
+    auto *remove = new ui::SymbolButton(u"minus.circle.fill"_s, 14, ColorRole::secondaryText, row.widget);
     remove->setObjectName(u"removePart"_s);
-    remove->setAutoRaise(true);
     remove->setFixedWidth(22);
-    remove->setStyleSheet(u"QToolButton { border: none; }"_s);
-    remove->setIcon(Symbols::icon(u"minus.circle.fill", ShellStyle::secondary(this), 14));
     line->addWidget(remove);
 
     const QUuid id = part.id;

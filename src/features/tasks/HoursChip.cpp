@@ -1,14 +1,14 @@
 #include "features/tasks/HoursChip.h"
 
-#include "features/tasks/TaskListStyle.h"
+#include "app/ui/Label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-using namespace TaskListStyle;
+using ui::ColorRole;
+namespace Text = ui::Text;
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr ChipRow chipRows[] = {
 
 } // namespace
 
-HoursChip::HoursChip(QString icon, QString labelText, double value, QColor color, QWidget *parent)
+HoursChip::HoursChip(QString icon, QString labelText, double value, ui::Ink ink, QWidget *parent)
     : QWidget(parent), m_label(std::move(labelText))
 {
     setObjectName(u"hoursChip"_s);
@@ -36,11 +36,11 @@ HoursChip::HoursChip(QString icon, QString labelText, double value, QColor color
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 8, 14, 8);
     row->setSpacing(7);
-    row->addWidget(symbolLabel(icon, 12, color, this), 0, Qt::AlignVCenter);
+    row->addWidget(new ui::SymbolLabel(icon, 12, ink, this), 0, Qt::AlignVCenter);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(0);
-    lines->addWidget(TaskListStyle::label(m_label, 9, QFont::Medium, secondary(palette()), this));
-    m_value = TaskListStyle::label(valueText(value), 13, QFont::Bold, palette().color(QPalette::WindowText), this);
+    lines->addWidget(new ui::Label(m_label, Text::caption2.medium(), ColorRole::secondaryText, this));
+    m_value = new ui::Label(valueText(value), Text::body.bold(), ColorRole::text, this);
     m_value->setObjectName(u"chipValue"_s);
     lines->addWidget(m_value);
     row->addLayout(lines);
@@ -70,7 +70,7 @@ ChipDivider::ChipDivider(QWidget *parent) : QWidget(parent)
 void ChipDivider::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), meterBlue(0.15));
+    painter.fillRect(rect(), ui::withAlpha(ui::Theme::of(this).tint(ui::Tint::meterBlue), 0.15));
 }
 
 HoursChipStrip::HoursChipStrip(QWidget *parent) : QAbstractButton(parent)
@@ -89,7 +89,7 @@ HoursChipStrip::HoursChipStrip(QWidget *parent) : QAbstractButton(parent)
         first = false;
         const QString colorName = QString::fromUtf8(chip.colorName);
         auto *view = new HoursChip(QString::fromUtf8(chip.icon), QString::fromUtf8(chip.label), 0,
-            colorName.isEmpty() ? meterBlue() : named(colorName), this);
+            colorName.isEmpty() ? ui::Ink(ui::Tint::meterBlue) : ui::Ink(ui::tintNamed(colorName)), this);
         m_chips.append(view);
         row->addWidget(view);
     }
@@ -100,8 +100,8 @@ HoursChipStrip::HoursChipStrip(QWidget *parent) : QAbstractButton(parent)
     auto *hintRow = new QHBoxLayout(hint);
     hintRow->setContentsMargins(12, 0, 12, 0);
     hintRow->setSpacing(5);
-    hintRow->addWidget(symbolLabel(u"pencil"_s, 11, secondary(palette()), hint));
-    hintRow->addWidget(TaskListStyle::label(u"Update hours"_s, 11, QFont::Medium, secondary(palette()), hint));
+    hintRow->addWidget(new ui::SymbolLabel(u"pencil"_s, 11, ColorRole::secondaryText, hint));
+    hintRow->addWidget(new ui::Label(u"Update hours"_s, Text::footnote.medium(), ColorRole::secondaryText, hint));
     row->addWidget(hint);
 }
 
@@ -114,6 +114,7 @@ void HoursChipStrip::setReadings(const QList<double> &readings)
 void HoursChipStrip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), meterBlue(0.05));
-    painter.fillRect(QRect(0, height() - 1, width(), 1), meterBlue(0.12));
+    const QColor blue = ui::Theme::of(this).tint(ui::Tint::meterBlue);
+    painter.fillRect(rect(), ui::withAlpha(blue, 0.05));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), ui::withAlpha(blue, 0.12));
 }

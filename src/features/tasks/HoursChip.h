@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/ui/Ink.h"
 #include <QAbstractButton>
-#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -12,7 +12,7 @@ class QLabel;
 class HoursChip : public QWidget {
     Q_OBJECT
 public:
-    HoursChip(QString icon, QString label, double value, QColor color, QWidget *parent = nullptr);
+    HoursChip(QString icon, QString label, double value, ui::Ink ink, QWidget *parent = nullptr);
 
     // "%.0f": the nearest whole number, no grouping (1234.6 gives "1235").
     static QString valueText(double value);

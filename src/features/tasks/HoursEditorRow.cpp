@@ -1,19 +1,19 @@
 #include "features/tasks/HoursEditorRow.h"
 
-#include "features/tasks/TaskListStyle.h"
-#include "platform/gui/Symbols.h"
+#include "app/ui/Card.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-using namespace TaskListStyle;
+using ui::ColorRole;
+namespace Text = ui::Text;
 
-HoursEditorRow::HoursEditorRow(QString icon, QColor color, QString labelText, QString subtitle, double current,
+HoursEditorRow::HoursEditorRow(QString icon, ui::Ink ink, QString labelText, QString subtitle, double current,
     std::function<void()> onCommit, QWidget *parent)
     : QWidget(parent), m_label(std::move(labelText))
 {
@@ -22,17 +22,20 @@ HoursEditorRow::HoursEditorRow(QString icon, QColor color, QString labelText, QS
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
 
-    auto *tile = new QLabel(this);
+    auto *tile = new ui::Card(this);
     tile->setFixedSize(40, 40);
-    tile->setAlignment(Qt::AlignCenter);
-    tile->setPixmap(Symbols::pixmap(icon, 18, color, devicePixelRatioF()));
-    tile->setStyleSheet(u"background: %1; border-radius: 8px;"_s.arg(css(withAlpha(color, 0.12))));
+    tile->setFill(ink.withAlpha(0.12));
+    tile->setOutline(std::nullopt);
+    tile->setRadius(ui::Metrics::radiusCard);
+    auto *tileLayout = new QHBoxLayout(tile);
+    tileLayout->setContentsMargins(0, 0, 0, 0);
+    tileLayout->addWidget(new ui::SymbolLabel(icon, 18, ink, tile));
     row->addWidget(tile);
 
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(TaskListStyle::label(m_label, 14, QFont::Medium, palette().color(QPalette::WindowText), this));
-    names->addWidget(TaskListStyle::label(subtitle, 11, QFont::Normal, secondary(palette()), this));
+    names->addWidget(new ui::Label(m_label, Text::callout.medium(), ColorRole::text, this));
+    names->addWidget(new ui::Label(subtitle, Text::footnote, ColorRole::secondaryText, this));
     row->addLayout(names);
     row->addStretch();
 
@@ -41,12 +44,11 @@ HoursEditorRow::HoursEditorRow(QString icon, QColor color, QString labelText, QS
     auto *readingLines = new QVBoxLayout(reading);
     readingLines->setContentsMargins(0, 0, 0, 0);
     readingLines->setSpacing(2);
-    m_current = TaskListStyle::label(
-        currentText(current), 13, QFont::DemiBold, palette().color(QPalette::WindowText), reading);
+    m_current = new ui::Label(currentText(current), Text::body.semibold(), ColorRole::text, reading);
     m_current->setObjectName(u"currentReading"_s);
     m_current->setAlignment(Qt::AlignRight);
     readingLines->addWidget(m_current);
-    QLabel *caption = TaskListStyle::label(u"current"_s, 10, QFont::Normal, secondary(palette()), reading);
+    auto *caption = new ui::Label(u"current"_s, Text::caption, ColorRole::secondaryText, reading);
     caption->setAlignment(Qt::AlignRight);
     readingLines->addWidget(caption);
     row->addWidget(reading);
@@ -57,12 +59,12 @@ HoursEditorRow::HoursEditorRow(QString icon, QColor color, QString labelText, QS
     m_input->setFixedWidth(90);
     row->addWidget(m_input);
 
-    m_set = new QPushButton(u"Set"_s, this);
+    auto *set = new ui::PillButton(u"Set"_s, ColorRole::text, ui::Fill::bordered, this);
+    set->setTextStyle(Text::footnote);
+    set->setRadius(ui::Metrics::radiusBadge);
+    set->setPadding(8, 3);
+    m_set = set;
     m_set->setObjectName(u"setButton"_s);
-    m_set->setAutoDefault(false);
-    m_set->setFont(TaskListStyle::font(11));
-    m_set->setStyleSheet(u"QPushButton { padding: 2px 8px; min-width: 0; }"_s);
-    m_set->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(m_set);
 
     m_onCommit = std::move(onCommit);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QColor>
+#include "app/ui/Ink.h"
 #include <QString>
 #include <QWidget>
 
@@ -16,7 +16,7 @@ class QPushButton;
 class HoursEditorRow : public QWidget {
     Q_OBJECT
 public:
-    HoursEditorRow(QString icon, QColor color, QString label, QString subtitle, double current,
+    HoursEditorRow(QString icon, ui::Ink ink, QString label, QString subtitle, double current,
         std::function<void()> onCommit, QWidget *parent = nullptr);
 
     // "%.1f hrs" with a point whatever the locale.

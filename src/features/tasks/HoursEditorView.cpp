@@ -1,19 +1,20 @@
 #include "features/tasks/HoursEditorView.h"
 
 #include "app/AddVesselView.h"
+#include "app/ui/Divider.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
 #include "features/tasks/HoursEditorRow.h"
-#include "features/tasks/TaskListStyle.h"
 #include "store/AppViewModel.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-using namespace TaskListStyle;
+using ui::ColorRole;
+using ui::Tint;
+namespace Text = ui::Text;
 
 namespace {
 
@@ -32,25 +33,17 @@ constexpr MeterRow meterRows[] = {
     {HourSource::hydraulic, "arrow.left.arrow.right", "Hydraulic system", "Hydraulic hours"},
 };
 
-QColor meterColor(HourSource meter)
+ui::Ink meterInk(HourSource meter)
 {
     switch (meter) {
-    case HourSource::engine: return meterBlue();
-    case HourSource::engine2: return meterBlue(0.7);
-    case HourSource::engine3: return meterBlue(0.5);
-    case HourSource::generator1: return named(u"orange"_s);
-    case HourSource::generator2: return named(u"purple"_s);
-    case HourSource::hydraulic: return named(u"teal"_s);
+    case HourSource::engine: return Tint::meterBlue;
+    case HourSource::engine2: return ui::Ink(Tint::meterBlue).withAlpha(0.7);
+    case HourSource::engine3: return ui::Ink(Tint::meterBlue).withAlpha(0.5);
+    case HourSource::generator1: return Tint::orange;
+    case HourSource::generator2: return Tint::purple;
+    case HourSource::hydraulic: return Tint::teal;
     }
-    return meterBlue();
-}
-
-QFrame *hairline(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1; border: none;"_s.arg(css(secondary(parent->palette(), 0.3))));
-    return line;
+    return Tint::meterBlue;
 }
 
 double reading(const std::optional<Vessel> &vessel, HourSource meter)
@@ -73,23 +66,25 @@ HoursEditorView::HoursEditorView(AppViewModel &vm, QWidget *parent) : QDialog(pa
     header->setContentsMargins(20, 20, 20, 20);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(label(u"Update hours"_s, 18, QFont::Medium, palette().color(QPalette::WindowText), this));
-    m_vesselName = label(QString(), 13, QFont::Normal, secondary(palette()), this);
+    titles->addWidget(new ui::Label(u"Update hours"_s, Text::sheetTitle, ColorRole::text, this));
+    m_vesselName = new ui::Label(QString(), Text::body, ColorRole::secondaryText, this);
     m_vesselName->setObjectName(u"vesselName"_s);
     m_vesselName->setTextFormat(Qt::PlainText);
     titles->addWidget(m_vesselName);
     header->addLayout(titles);
     header->addStretch();
-    m_done = new QPushButton(u"Done"_s, this);
+    auto *done = new ui::PillButton(u"Done"_s, ColorRole::accent, ui::Fill::solid, this);
+    done->setTextStyle(Text::body);
+    done->setRadius(ui::Metrics::radiusBadge);
+    done->setPadding(14, 4);
+    m_done = done;
     m_done->setObjectName(u"doneButton"_s);
     m_done->setDefault(true);
-    m_done->setStyleSheet(u"QPushButton { color: white; background: %1; border: none; border-radius: 5px;"
-                          " padding: 4px 14px; }"_s.arg(css(palette().color(QPalette::Highlight))));
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     header->addWidget(m_done);
     column->addLayout(header);
 
-    column->addWidget(hairline(this));
+    column->addWidget(new ui::Divider(this));
 
     auto *rowsBox = new QVBoxLayout;
     rowsBox->setContentsMargins(24, 24, 24, 24);
@@ -98,12 +93,12 @@ HoursEditorView::HoursEditorView(AppViewModel &vm, QWidget *parent) : QDialog(pa
     bool first = true;
     for (const MeterRow &meter : meterRows) {
         if (!first) {
-            rowsBox->addWidget(hairline(this));
+            rowsBox->addWidget(new ui::Divider(this));
         }
         first = false;
         const HourSource source = meter.meter;
         auto *row = new HoursEditorRow(
-            QString::fromUtf8(meter.icon), meterColor(source), QString::fromUtf8(meter.label),
+            QString::fromUtf8(meter.icon), meterInk(source), QString::fromUtf8(meter.label),
             QString::fromUtf8(meter.subtitle), reading(vessel, source), [this, source] { commit(source); }, this);
         m_rows.append(row);
         rowsBox->addWidget(row);

@@ -2,11 +2,17 @@
 
 #include "app/AppNotificationNames.h"
 #include "app/export/ExportFile.h"
+#include "app/ui/Divider.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/SectionHeader.h"
+#include "app/ui/SegmentedControl.h"
+#include "app/ui/SymbolButton.h"
 #include "app/widgets/SummaryCard.h"
 #include "features/tasks/HoursChip.h"
 #include "features/tasks/HoursEditorView.h"
 #include "features/tasks/TaskListExport.h"
-#include "features/tasks/TaskListStyle.h"
+#include "features/tasks/TaskLooks.h"
 #include "features/tasks/TaskRowView.h"
 #include "features/tasks/TaskSheet.h"
 #include "features/tasks/TaskStatusLegend.h"
@@ -39,24 +45,11 @@
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-using namespace TaskListStyle;
+using ui::ColorRole;
+using ui::Tint;
+namespace Text = ui::Text;
 
 namespace {
-
-QColor accent(const QPalette &palette)
-{
-    return palette.color(QPalette::Highlight);
-}
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"color: %1; background: %1; border: none;"_s.arg(css(secondary(parent->palette(), 0.3))));
-    return line;
-}
 
 void setDimmed(QWidget *widget, bool dimmed)
 {
@@ -89,7 +82,7 @@ public:
 
     QSize sizeHint() const override
     {
-        const QFontMetrics metrics(TaskListStyle::font(12, QFont::Medium));
+        const QFontMetrics metrics(ui::font(Text::subheadline.medium()));
         return {
             9 + 11 + 4 + metrics.horizontalAdvance(label(m_field)) + 4 + 10 + 9, std::max(metrics.height(), 11) + 8};
     }
@@ -100,22 +93,23 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         if (!isEnabled())
-            painter.setOpacity(0.4);
+            painter.setOpacity(ui::Metrics::dimmed);
+        const ui::Theme theme = ui::Theme::of(this);
         QPainterPath chip;
-        chip.addRoundedRect(QRectF(rect()), 6, 6);
-        painter.fillPath(chip, named(u"gray"_s, 0.12));
-        const QColor text = palette().color(QPalette::WindowText);
+        chip.addRoundedRect(QRectF(rect()), ui::Metrics::radiusControl, ui::Metrics::radiusControl);
+        painter.fillPath(chip, ui::withAlpha(theme.tint(Tint::gray), 0.12));
+        const QColor text = theme.color(ColorRole::text);
         double x = 9;
         const double mid = height() / 2.0;
         Symbols::paint(painter, QRectF(x, mid - 5.5, 11, 11), symbol(m_field), text);
         x += 11 + 4;
-        painter.setFont(TaskListStyle::font(12, QFont::Medium));
+        painter.setFont(ui::font(Text::subheadline.medium()));
         painter.setPen(text);
         const int advance = painter.fontMetrics().horizontalAdvance(label(m_field));
         painter.drawText(QRectF(x, 0, advance, height()), Qt::AlignVCenter | Qt::AlignLeft, label(m_field));
         x += advance + 4;
-        Symbols::paint(
-            painter, QRectF(x, mid - 5, 10, 10), m_ascending ? u"arrow.up"_s : u"arrow.down"_s, secondary(palette()));
+        Symbols::paint(painter, QRectF(x, mid - 5, 10, 10), m_ascending ? u"arrow.up"_s : u"arrow.down"_s,
+            theme.color(ColorRole::secondaryText));
     }
 
 private:
@@ -123,55 +117,19 @@ private:
     bool m_ascending = true;
 };
 
-// The clickable header of a category section; its labels let clicks through to it.
-class SectionHeader : public QAbstractButton {
-public:
-    SectionHeader(TaskCategory category, qsizetype count, bool expanded, QWidget *parent) : QAbstractButton(parent)
-    {
-        setObjectName(u"sectionHeader"_s);
-        setProperty("category", rawValue(category));
-        setCursor(Qt::PointingHandCursor);
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(6, 2, 6, 2);
-        row->setSpacing(8);
-        QPixmap chevron = Symbols::pixmap(u"chevron.right"_s, 10, secondary(palette()), devicePixelRatioF());
-        if (expanded)
-            chevron = chevron.transformed(QTransform().rotate(90));
-        auto *chevronLabel = new QLabel(this);
-        chevronLabel->setPixmap(chevron);
-        chevronLabel->setFixedSize(10, 10);
-        row->addWidget(chevronLabel);
-        row->addWidget(symbolLabel(::icon(category), 11, accent(palette()), this));
-        QLabel *name = label(rawValue(category), 12, QFont::DemiBold, palette().color(QPalette::WindowText), this);
-        name->setObjectName(u"sectionName"_s);
-        row->addWidget(name);
-        QLabel *countLabel
-            = label(u"("_s + QString::number(count) + u")"_s, 11, QFont::Normal, secondary(palette()), this);
-        countLabel->setObjectName(u"sectionCount"_s);
-        row->addWidget(countLabel);
-        row->addStretch();
-        for (QWidget *child : findChildren<QWidget *>())
-            child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    QSize sizeHint() const override { return layout()->sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override { }
-};
-
-QPushButton *pillButton(const QString &symbolName, const QString &text, const QColor &content, const QColor &background,
-    QFont::Weight symbolWeight, QWidget *parent)
+// The clickable header of a category section: chevron, category symbol, name and count.
+ui::SectionHeader *categoryHeader(TaskCategory category, qsizetype count, bool expanded, QWidget *parent)
 {
-    Q_UNUSED(symbolWeight);
-    auto *button = new QPushButton(text, parent);
-    button->setIcon(Symbols::icon(symbolName, content, 12));
-    button->setIconSize(QSize(12, 12));
-    button->setFont(TaskListStyle::font(12, QFont::Medium));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(u"QPushButton { color: %1; background: %2; border: none; border-radius: 7px;"
-                          " padding: 7px 11px; }"_s.arg(css(content), css(background)));
-    return button;
+    auto *header = new ui::SectionHeader(::icon(category), rawValue(category), parent);
+    header->setObjectName(u"sectionHeader"_s);
+    header->setProperty("category", rawValue(category));
+    header->row()->setContentsMargins(6, 2, 6, 2);
+    header->row()->setSpacing(8);
+    header->setSymbolStyle(11, ColorRole::accentText);
+    header->setTitleStyle(Text::subheadline.semibold(), ColorRole::text);
+    header->setCount(count);
+    header->setCollapsible(true, expanded);
+    return header;
 }
 
 } // namespace
@@ -186,7 +144,7 @@ MainTaskView::MainTaskView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
     column->setSpacing(0);
 
     column->addWidget(buildHeader());
-    column->addWidget(divider(this));
+    column->addWidget(new ui::Divider(this));
     m_hoursStrip = new HoursChipStrip(this);
     connect(m_hoursStrip, &QAbstractButton::clicked, this, [this] { present(Sheet::hoursEditor); });
     column->addWidget(m_hoursStrip);
@@ -197,7 +155,7 @@ MainTaskView::MainTaskView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
     auto *spacer = new QWidget(this);
     spacer->setFixedHeight(8);
     column->addWidget(spacer);
-    column->addWidget(divider(this));
+    column->addWidget(new ui::Divider(this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(u"taskList"_s);
@@ -239,47 +197,41 @@ QWidget *MainTaskView::buildHeader()
     auto *header = new QWidget(this);
     header->setObjectName(u"taskListHeader"_s);
     header->setAutoFillBackground(true);
-    QPalette pal = header->palette();
-    pal.setColor(QPalette::Window, palette().color(QPalette::Window));
-    header->setPalette(pal);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(20, 14, 20, 14);
     row->setSpacing(10);
-    const QColor tint = accent(palette());
-    row->addWidget(symbolLabel(u"checkmark.circle"_s, 18, tint, header));
-    row->addWidget(label(u"Maintenance Tasks"_s, 20, QFont::Medium, palette().color(QPalette::WindowText), header));
+    row->addWidget(new ui::SymbolLabel(u"checkmark.circle"_s, 18, ColorRole::accentText, header));
+    row->addWidget(new ui::Label(u"Maintenance Tasks"_s, Text::screenTitle, ColorRole::text, header));
     row->addStretch();
 
     // The export menu sits where a toolbar's primary action would: at the trailing end of the header.
-    m_export = new QToolButton(header);
+    auto *exportButton = new ui::PillButton(u"Export PDF"_s, ColorRole::text, ui::Fill::bordered, header);
+    exportButton->setSymbol(u"square.and.arrow.up"_s, 14);
+    exportButton->setRadius(ui::Metrics::radiusPill);
+    m_export = exportButton;
     m_export->setObjectName(u"exportPDFButton"_s);
-    m_export->setText(u"Export PDF"_s);
-    m_export->setIcon(Symbols::icon(u"square.and.arrow.up"_s, palette().color(QPalette::WindowText), 14));
-    m_export->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_export->setPopupMode(QToolButton::InstantPopup);
-    m_export->setFont(TaskListStyle::font(12, QFont::Medium));
     m_exportMenu = new QMenu(m_export);
     m_exportMenu->setObjectName(u"exportMenu"_s);
     for (const TaskListExport::Choice &choice : TaskListExport::choices) {
         const FilterOption filter = choice.filter;
         const QString title = QString::fromUtf8(choice.reportTitle);
-        QAction *action = m_exportMenu->addAction(
-            Symbols::icon(QString::fromUtf8(choice.symbol), palette().color(QPalette::WindowText)),
+        QAction *action = m_exportMenu->addAction(ui::symbolIcon(QString::fromUtf8(choice.symbol)),
             QString::fromUtf8(choice.menuTitle), this, [this, filter, title] { exportTaskPDF(filter, title); });
         action->setData(title);
     }
     m_export->setMenu(m_exportMenu);
     row->addWidget(m_export);
 
-    QPushButton *library
-        = pillButton(u"books.vertical"_s, u"Task Library"_s, tint, withAlpha(tint, 0.12), QFont::Medium, header);
+    auto *library = new ui::PillButton(u"Task Library"_s, ColorRole::accentText, ui::Fill::tinted, header);
+    library->setSymbol(u"books.vertical"_s, 12);
     library->setObjectName(u"taskLibraryButton"_s);
     library->setToolTip(u"Open the Task Library"_s);
     connect(library, &QPushButton::clicked, this, [this] { present(Sheet::recurring); });
     m_taskLibrary = library;
     row->addWidget(library);
 
-    QPushButton *add = pillButton(u"plus"_s, u"Add Task"_s, Qt::white, tint, QFont::Bold, header);
+    auto *add = new ui::PillButton(u"Add Task"_s, ColorRole::accent, ui::Fill::solid, header);
+    add->setSymbol(u"plus"_s, 12);
     add->setObjectName(u"addTaskButton"_s);
     add->setToolTip(u"Add a new maintenance task (⌘N)"_s);
     connect(add, &QPushButton::clicked, this, [this] { present(Sheet::addTask); });
@@ -304,39 +256,22 @@ QWidget *MainTaskView::buildStatusFilter()
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(14, 0, 14, 0);
     row->setSpacing(6);
-    auto *segments = new QFrame(box);
+    auto *segments = new ui::SegmentedControl(box);
     segments->setObjectName(u"statusFilter"_s);
-    segments->setStyleSheet(
-        u"QFrame#statusFilter { border: 1px solid %1; border-radius: 6px; }"_s.arg(css(secondary(palette(), 0.35))));
-    auto *segmentRow = new QHBoxLayout(segments);
-    segmentRow->setContentsMargins(1, 1, 1, 1);
-    segmentRow->setSpacing(0);
+    segments->setStretched(true);
     for (FilterOption filter : paneFilters()) {
-        auto *segment = new QPushButton(AppViewModel::rawValue(filter), segments);
+        QPushButton *segment = segments->addSegment(AppViewModel::rawValue(filter));
         segment->setObjectName(u"filterSegment"_s);
-        segment->setCheckable(true);
-        segment->setFont(TaskListStyle::font(12, QFont::Medium));
-        segment->setCursor(Qt::PointingHandCursor);
-        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        segment->setStyleSheet(u"QPushButton { border: none; border-radius: 5px; padding: 4px 12px;"
-                               " background: transparent; color: %1; }"
-                               "QPushButton:checked { background: %2; color: white; }"_s.arg(
-                                   css(palette().color(QPalette::WindowText)), css(accent(palette()))));
         connect(segment, &QPushButton::clicked, this, [this, filter] {
             m_vm.setSelectedFilter(filter);
             refreshFilters();
         });
         m_segments.append(segment);
-        segmentRow->addWidget(segment);
     }
     row->addWidget(segments, 1);
 
-    auto *info = new QToolButton(box);
+    auto *info = new ui::SymbolButton(u"info.circle"_s, 14, ColorRole::secondaryText, box);
     info->setObjectName(u"statusInfoButton"_s);
-    info->setAutoRaise(true);
-    info->setIcon(Symbols::icon(u"info.circle"_s, secondary(palette()), 14));
-    info->setIconSize(QSize(14, 14));
-    info->setStyleSheet(u"QToolButton { border: none; background: transparent; }"_s);
     info->setToolTip(u"How task status is determined"_s);
     connect(info, &QToolButton::clicked, this, [this] { toggleStatusInfo(); });
     m_infoButton = info;
@@ -351,11 +286,12 @@ QWidget *MainTaskView::buildKindFilter()
     row->setContentsMargins(14, 6, 14, 0);
     row->setSpacing(8);
     auto addChip = [&](std::optional<TaskKind> kind) {
-        auto *chip = new QPushButton(box);
+        const TaskLooks::KindLook look = kind
+            ? TaskLooks::kindLook(*kind)
+            : TaskLooks::KindLook {u"rectangle.stack"_s, u"All"_s, QString(), ColorRole::secondaryText};
+        auto *chip = new ui::Chip(look.shortLabel, look.ink, box);
         chip->setObjectName(u"kindChip"_s);
-        chip->setFont(TaskListStyle::font(12, QFont::Medium));
-        chip->setIconSize(QSize(10, 10));
-        chip->setCursor(Qt::PointingHandCursor);
+        chip->setSymbol(look.symbol, 10);
         connect(chip, &QPushButton::clicked, this, [this, kind] {
             if (kind)
                 toggleKind(*kind);
@@ -379,7 +315,7 @@ QWidget *MainTaskView::buildSortControls()
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(14, 6, 14, 0);
     row->setSpacing(8);
-    row->addWidget(label(u"Sort by"_s, 11, QFont::Normal, secondary(palette()), box));
+    row->addWidget(new ui::Label(u"Sort by"_s, Text::footnote, ColorRole::secondaryText, box));
 
     auto *sortButton = new SortChipButton(box);
     sortButton->setObjectName(u"sortMenuButton"_s);
@@ -389,19 +325,16 @@ QWidget *MainTaskView::buildSortControls()
     m_sortButton = sortButton;
     row->addWidget(sortButton);
 
-    m_reverseButton = new QToolButton(box);
+    m_reverseButton = new ui::SymbolButton(u"arrow.up.arrow.down"_s, 11, ColorRole::secondaryText, box);
     m_reverseButton->setObjectName(u"reverseSortButton"_s);
-    m_reverseButton->setAutoRaise(true);
-    m_reverseButton->setIconSize(QSize(11, 11));
-    m_reverseButton->setStyleSheet(u"QToolButton { border: none; background: transparent; }"_s);
     m_reverseButton->setToolTip(u"Reverse sort order"_s);
     connect(m_reverseButton, &QToolButton::clicked, this, [this] { reverseSortOrder(); });
     row->addWidget(m_reverseButton);
 
     m_groupCheck = new QCheckBox(u"Group by Category"_s, box);
     m_groupCheck->setObjectName(u"groupByCategory"_s);
-    m_groupCheck->setFont(TaskListStyle::font(11));
-    m_groupCheck->setIcon(Symbols::icon(u"rectangle.3.group"_s, palette().color(QPalette::WindowText), 11));
+    ui::setTextStyle(m_groupCheck, Text::footnote);
+    m_groupCheck->setIcon(ui::symbolIcon(u"rectangle.3.group"_s));
     m_groupCheck->setIconSize(QSize(11, 11));
     m_groupCheck->setToolTip(u"Group tasks under category headers. Toggle off to see a flat sortable list."_s);
     m_groupCheck->setChecked(m_groupByCategory);
@@ -547,16 +480,16 @@ QDialog *MainTaskView::makeSheet(Sheet which)
         view = new CSVImportView(m_vm, TaskListExport::formatNote(), TaskListExport::sampleCSV(), this);
         break;
     case Sheet::allTasksLibrary:
-        view = new TaskStatusDetailView(m_vm, FilterOption::all, u"Task Library"_s, accent(palette()), this);
+        view = new TaskStatusDetailView(m_vm, FilterOption::all, u"Task Library"_s, ColorRole::accentText, this);
         break;
     case Sheet::overdueDetail:
-        view = new TaskStatusDetailView(m_vm, FilterOption::overdue, u"Overdue Tasks"_s, overdueRed(), this);
+        view = new TaskStatusDetailView(m_vm, FilterOption::overdue, u"Overdue Tasks"_s, Tint::statusRed, this);
         break;
     case Sheet::dueSoonDetail:
-        view = new TaskStatusDetailView(m_vm, FilterOption::dueSoon, u"Due Soon Tasks"_s, named(u"orange"_s), this);
+        view = new TaskStatusDetailView(m_vm, FilterOption::dueSoon, u"Due Soon Tasks"_s, Tint::orange, this);
         break;
     case Sheet::onTrackDetail:
-        view = new TaskStatusDetailView(m_vm, FilterOption::onTrack, u"On Track Tasks"_s, named(u"green"_s), this);
+        view = new TaskStatusDetailView(m_vm, FilterOption::onTrack, u"On Track Tasks"_s, Tint::green, this);
         break;
     }
     return view ? presentTaskSheet(view, this) : nullptr;
@@ -661,19 +594,20 @@ void MainTaskView::refreshCards()
     struct CardRow {
         QString label;
         TaskDueStatus status;
-        QColor color;
+        Tint tint;
         std::optional<QString> subtitle;
         Sheet sheet;
     };
     const CardRow rows[] = {
-        {u"Overdue"_s, TaskDueStatus::overdue, overdueRed(), std::nullopt, Sheet::overdueDetail},
-        {u"Due soon"_s, TaskDueStatus::dueSoon, named(u"orange"_s), u"due within 7 days"_s, Sheet::dueSoonDetail},
-        {u"On track"_s, TaskDueStatus::onTrack, named(u"green"_s), u"due in 8–30 days"_s, Sheet::onTrackDetail},
+        {u"Overdue"_s, TaskDueStatus::overdue, Tint::statusRed, std::nullopt, Sheet::overdueDetail},
+        {u"Due soon"_s, TaskDueStatus::dueSoon, Tint::orange, u"due within 7 days"_s, Sheet::dueSoonDetail},
+        {u"On track"_s, TaskDueStatus::onTrack, Tint::green, u"due in 8–30 days"_s, Sheet::onTrackDetail},
     };
+    const ui::Theme theme = ui::Theme::of(this);
     for (const CardRow &row : rows) {
         const Sheet which = row.sheet;
         auto *card = new SummaryCard(
-            row.label, m_vm.taskCount(row.status), row.color, row.subtitle, m_vm.tasksByCategory(row.status),
+            row.label, m_vm.taskCount(row.status), theme.tint(row.tint), row.subtitle, m_vm.tasksByCategory(row.status),
             [this, which] { present(which); }, this);
         if (m_expandedCards.contains(int(m_cards.size())) && card->hasExpander())
             card->setExpanded(true);
@@ -690,27 +624,11 @@ void MainTaskView::refreshFilters()
         m_segments[i]->setChecked(filters[i] == current);
 
     for (qsizetype i = 0; i < m_kindChips.size(); ++i) {
-        QPushButton *chip = m_kindChips[i];
         const std::optional<TaskKind> kind
             = i == 0 ? std::nullopt : std::optional<TaskKind>(allCases<TaskKind>()[i - 1]);
-        QString symbolName = u"rectangle.stack"_s;
-        QString text = u"All"_s;
-        QColor color = secondary(palette());
-        if (kind) {
-            const KindStyle style = kindStyle(*kind, palette());
-            symbolName = style.symbol;
-            text = style.shortLabel;
-            color = style.color;
-        }
         const bool active = m_kindFilter == kind;
-        chip->setText(text);
-        chip->setChecked(active);
-        chip->setProperty("active", active);
-        chip->setIcon(Symbols::icon(symbolName, active ? QColor(Qt::white) : color, 10));
-        chip->setStyleSheet(u"QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
-                            " padding: 5px 10px; }"_s.arg(css(active ? QColor(Qt::white) : color),
-                                css(active ? color : withAlpha(color, 0.1)),
-                                css(active ? withAlpha(color, 0.0) : withAlpha(color, 0.25))));
+        m_kindChips[i]->setChecked(active);
+        m_kindChips[i]->setProperty("active", active);
     }
 }
 
@@ -722,8 +640,8 @@ void MainTaskView::refreshSortControls()
             ? u"Sort field is overridden while Group by Category is on. Within each section, tasks are sorted by "
               "urgency."_s
             : u"Pick a field to sort by"_s);
-    m_reverseButton->setIcon(
-        Symbols::icon(m_sortAscending ? u"arrow.up.arrow.down"_s : u"arrow.down.arrow.up"_s, secondary(palette()), 11));
+    static_cast<ui::SymbolButton *>(m_reverseButton)
+        ->setSymbol(m_sortAscending ? u"arrow.up.arrow.down"_s : u"arrow.down.arrow.up"_s);
     m_reverseButton->setEnabled(!m_groupByCategory);
     setDimmed(m_reverseButton, m_groupByCategory);
     if (m_groupCheck->isChecked() != m_groupByCategory)
@@ -738,8 +656,8 @@ void MainTaskView::rebuildSortMenu()
         QString text = label(field);
         if (field == m_sortField)
             text += m_sortAscending ? u"  ↑"_s : u"  ↓"_s;
-        QAction *action = m_sortMenu->addAction(Symbols::icon(symbol(field), palette().color(QPalette::WindowText)),
-            text, this, [this, field] { selectSortField(field); });
+        QAction *action = m_sortMenu->addAction(
+            ui::symbolIcon(symbol(field)), text, this, [this, field] { selectSortField(field); });
         action->setData(rawValue(field));
     }
 }
@@ -770,7 +688,7 @@ void MainTaskView::refreshList()
         for (const TaskCategorySection &section : categorySections()) {
             const TaskCategory category = section.category;
             const bool collapsed = m_collapsedCategories.contains(category);
-            auto *header = new SectionHeader(category, section.tasks.size(), !collapsed, m_listContent);
+            ui::SectionHeader *header = categoryHeader(category, section.tasks.size(), !collapsed, m_listContent);
             connect(header, &QAbstractButton::clicked, this, [this, category] { toggleCategory(category); });
             m_sectionHeaders.append(header);
             m_listLayout->addWidget(header);

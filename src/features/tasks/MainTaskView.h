@@ -104,7 +104,7 @@ public:
     // --- Controls, for the shell and for tests ----------------------------------------------------
     QAbstractButton *addTaskButton() const { return m_addTask; }
     QAbstractButton *taskLibraryButton() const { return m_taskLibrary; }
-    QToolButton *exportButton() const { return m_export; }
+    QPushButton *exportButton() const { return m_export; }
     QMenu *exportMenu() const { return m_exportMenu; }
     HoursChipStrip *hoursStrip() const { return m_hoursStrip; }
     const QList<SummaryCard *> &summaryCards() const { return m_cards; }
@@ -159,7 +159,7 @@ private:
 
     QAbstractButton *m_addTask = nullptr;
     QAbstractButton *m_taskLibrary = nullptr;
-    QToolButton *m_export = nullptr;
+    QPushButton *m_export = nullptr;
     QMenu *m_exportMenu = nullptr;
     QShortcut *m_addShortcut = nullptr;
     HoursChipStrip *m_hoursStrip = nullptr;

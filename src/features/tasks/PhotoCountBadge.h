@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QLabel>
+#include "app/ui/Badge.h"
 
 // The number of a task's photos in a small accent-coloured capsule beside the "Photos" title.
-class PhotoCountBadge : public QLabel {
+class PhotoCountBadge : public ui::Badge {
     Q_OBJECT
 public:
     explicit PhotoCountBadge(int count, QWidget *parent = nullptr);

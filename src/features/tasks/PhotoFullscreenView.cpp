@@ -1,6 +1,6 @@
 #include "features/tasks/PhotoFullscreenView.h"
 
-#include "app/ShellStyle.h"
+#include "app/ui/Label.h"
 #include "platform/gui/PhotoImport.h"
 #include "platform/gui/Symbols.h"
 
@@ -36,12 +36,12 @@ protected:
         painter.setOpacity(isEnabled() ? 1.0 : 0.3);
         const QRectF box(0, 0, m_size, m_size);
         if (!m_circled) {
-            Symbols::paint(painter, box, m_symbol, ShellStyle::white(0.8));
+            Symbols::paint(painter, box, m_symbol, ui::withAlpha(Qt::white, 0.8));
             return;
         }
         // A filled disc with the chevron cut out of it: the glyph is drawn in the sheet's black.
         painter.setPen(Qt::NoPen);
-        painter.setBrush(ShellStyle::white(0.8));
+        painter.setBrush(ui::withAlpha(Qt::white, 0.8));
         painter.drawEllipse(box.adjusted(1, 1, -1, -1));
         const qreal inset = m_size * 0.2;
         Symbols::paint(painter, box.adjusted(inset, inset, -inset, -inset), m_symbol, Qt::black);
@@ -62,6 +62,10 @@ PhotoFullscreenView::PhotoFullscreenView(QList<QByteArray> photos, int startInde
     setWindowModality(Qt::WindowModal);
     setMinimumSize(600, 500);
     setAutoFillBackground(false);
+    // The photos sit on black in either appearance; the controls are white over it.
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
 
     m_previousButton = new GlyphButton(u"chevron.left.circle.fill"_s, 36, this, true);
     m_previousButton->setObjectName(u"previousPhotoButton"_s);
@@ -72,10 +76,8 @@ PhotoFullscreenView::PhotoFullscreenView(QList<QByteArray> photos, int startInde
     m_closeButton = new GlyphButton(u"xmark.circle.fill"_s, 24, this);
     m_closeButton->setObjectName(u"closePhotoButton"_s);
     m_closeButton->setAccessibleName(u"Close"_s);
-    m_counter = new QLabel(this);
+    m_counter = new ui::Label(QString(), ui::Text::body.medium(), ui::Ink::fixed(ui::withAlpha(Qt::white, 0.7)), this);
     m_counter->setObjectName(u"photoCounter"_s);
-    m_counter->setFont(ShellStyle::font(13, QFont::Medium));
-    m_counter->setStyleSheet(u"color: %1; background: transparent;"_s.arg(ShellStyle::css(ShellStyle::white(0.7))));
 
     connect(m_previousButton, &QAbstractButton::clicked, this, &PhotoFullscreenView::showPrevious);
     connect(m_nextButton, &QAbstractButton::clicked, this, &PhotoFullscreenView::showNext);

@@ -1,6 +1,7 @@
 #include "features/tasks/PhotoStrip.h"
 
-#include "app/ShellStyle.h"
+#include "app/ui/SymbolButton.h"
+#include "app/ui/Typography.h"
 #include "platform/gui/PhotoImport.h"
 #include "platform/gui/Symbols.h"
 
@@ -22,13 +23,9 @@ public:
         : QWidget(parent), m_image(std::move(image)), m_radius(radius)
     {
         setFixedSize(size, size);
-        m_remove = new QToolButton(this);
+        // White over the picture whatever the appearance, lifted by a faint shadow.
+        m_remove = new ui::SymbolButton(u"xmark.circle.fill"_s, 14, ui::Ink::fixed(Qt::white), this);
         m_remove->setObjectName(u"removePhoto"_s);
-        m_remove->setAutoRaise(true);
-        m_remove->setCursor(Qt::PointingHandCursor);
-        m_remove->setStyleSheet(u"QToolButton { border: none; background: transparent; padding: 0; }"_s);
-        m_remove->setIcon(Symbols::icon(u"xmark.circle.fill", Qt::white, 14));
-        m_remove->setIconSize(QSize(14, 14));
         m_remove->setFixedSize(16, 16);
         auto *shadow = new QGraphicsDropShadowEffect(m_remove);
         shadow->setBlurRadius(2);
@@ -76,17 +73,16 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor secondary = ShellStyle::secondary(this);
-        QColor fill = palette().color(QPalette::WindowText);
-        fill.setAlphaF(isDown() ? 0.14f : 0.08f);
-        QColor line = palette().color(QPalette::WindowText);
-        line.setAlphaF(0.25f);
+        const ui::Theme theme = ui::Theme::of(this);
+        const QColor secondary = theme.color(ui::ColorRole::secondaryText);
+        const QColor fill = ui::withAlpha(theme.color(ui::ColorRole::text), isDown() ? 0.14 : 0.08);
+        const QColor line = ui::withAlpha(theme.color(ui::ColorRole::text), 0.25);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(QPen(line, 1));
         p.setBrush(fill);
         p.drawRoundedRect(box, m_radius, m_radius);
 
-        const QFont label = ShellStyle::font(10);
+        const QFont label = ui::font(ui::Text::caption);
         const QFontMetricsF metrics(label);
         const double glyph = 16;
         const double total = glyph + 4 + metrics.height();

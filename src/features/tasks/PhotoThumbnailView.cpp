@@ -1,6 +1,6 @@
 #include "features/tasks/PhotoThumbnailView.h"
 
-#include "app/ShellStyle.h"
+#include "app/ui/Theme.h"
 #include "platform/gui/PhotoImport.h"
 #include "platform/gui/Symbols.h"
 
@@ -112,8 +112,7 @@ void PhotoThumbnailView::paintEvent(QPaintEvent *)
     painter.drawImage(target, m_image);
     painter.restore();
 
-    QColor outline = ShellStyle::secondary(this);
-    outline.setAlphaF(0.20f);
+    const QColor outline = ui::withAlpha(ui::Theme::of(this).color(ui::ColorRole::secondaryText), 0.20);
     painter.setPen(QPen(outline, 0.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);

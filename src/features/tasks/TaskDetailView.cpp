@@ -1,9 +1,16 @@
 #include "features/tasks/TaskDetailView.h"
 
+#include "app/ui/Badge.h"
+#include "app/ui/Divider.h"
+#include "app/ui/FormRow.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/SegmentedControl.h"
+#include "app/ui/SymbolButton.h"
 #include "features/tasks/DetailRow.h"
 #include "features/tasks/PhotoFullscreenView.h"
 #include "features/tasks/TaskGroupBox.h"
-#include "features/tasks/TaskListStyle.h"
+#include "features/tasks/TaskLooks.h"
 #include "features/tasks/TaskPhotosGroup.h"
 #include "features/tasks/TaskRights.h"
 #include "features/tasks/TypedNumber.h"
@@ -11,7 +18,6 @@
 #include "model/Formatting.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
-#include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 
 #include <QButtonGroup>
@@ -39,6 +45,8 @@
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
+using ui::ColorRole;
+namespace Text = ui::Text;
 
 namespace {
 
@@ -85,56 +93,37 @@ std::optional<double> hourField(const QString &text, const QString &seeded, std:
     return positive(typedNumber(text));
 }
 
-QLabel *capsule(const QString &text, const QColor &color, const QColor &background, QWidget *parent)
+// A badge of the header: 12-point text on the ink at 12 %.
+ui::Badge *capsule(const QString &text, const ui::Ink &ink, QWidget *parent)
 {
-    auto *badge = new QLabel(text, parent);
-    badge->setFont(TaskListStyle::font(12, QFont::Medium));
-    const int radius = (badge->fontMetrics().height() + 6) / 2;
-    badge->setStyleSheet(u"QLabel { color: %1; background: %2; padding: 3px 8px; border-radius: %3px; }"_s
-                             .arg(TaskListStyle::css(color), TaskListStyle::css(background))
-                             .arg(radius));
+    auto *badge = new ui::Badge(text, ink, parent);
+    badge->setTextStyle(Text::subheadline.medium());
     return badge;
 }
 
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(u"color: %1;"_s.arg(TaskListStyle::css(TaskListStyle::secondary(parent->palette(), 0.3))));
-    line->setFixedHeight(1);
-    return line;
-}
-
-// The rounded 6-point frame of the notes editors.
+// The notes editors: a rounded hairline frame on the surface colour (the style draws it).
 void styleNotesEditor(QPlainTextEdit *editor, int minHeight, int maxHeight)
 {
     editor->setMinimumHeight(minHeight);
     editor->setMaximumHeight(maxHeight);
-    editor->setFont(TaskListStyle::font(13));
-    editor->setStyleSheet(
-        u"QPlainTextEdit { border: 0.5px solid %1; border-radius: 6px; background: %2; padding: 2px; }"_s.arg(
-            TaskListStyle::css(TaskListStyle::secondary(editor->palette(), 0.3)),
-            TaskListStyle::css(editor->palette().color(QPalette::Base))));
+    ui::setTextStyle(editor, Text::body);
 }
 
-QPushButton *headerButton(const QString &text, const QString &symbol, QWidget *parent)
+ui::PillButton *headerButton(const QString &text, const QString &symbol, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setFont(TaskListStyle::font(13));
-    button->setAutoDefault(false);
+    auto *button = new ui::PillButton(text, ColorRole::text, ui::Fill::bordered, parent);
+    button->setTextStyle(Text::body);
+    button->setRadius(ui::Metrics::radiusBadge);
+    button->setPadding(12, 4);
     if (!symbol.isEmpty())
-        button->setIcon(Symbols::icon(symbol, parent->palette().color(QPalette::ButtonText), 14));
+        button->setSymbol(symbol, 14);
     return button;
 }
 
-void makeProminent(QPushButton *button)
+void makeProminent(ui::PillButton *button)
 {
-    const QColor accent = button->palette().color(QPalette::Highlight);
-    button->setStyleSheet(
-        u"QPushButton { color: white; background: %1; border: none; border-radius: 5px; padding: 4px 12px; }"
-        "QPushButton:pressed { background: %2; }"_s.arg(
-            TaskListStyle::css(accent), TaskListStyle::css(accent.darker(115))));
+    button->setInk(ColorRole::accent);
+    button->setFill(ui::Fill::solid);
 }
 
 // The stored photos named in `paths`, read in order from `folder`; names that are not plain file
@@ -171,7 +160,7 @@ TaskDetailView::TaskDetailView(AppViewModel &vm, MaintenanceTask task, QWidget *
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
     buildHeader(root);
-    root->addWidget(divider(this));
+    root->addWidget(new ui::Divider(this));
     buildBody(root);
 
     const TaskRights rights = TaskRights::of(m_vm);
@@ -200,7 +189,7 @@ void TaskDetailView::buildHeader(QVBoxLayout *root)
 
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
-    m_titleLabel = new QLabel(header);
+    m_titleLabel = new ui::Label(QString(), Text::screenTitle.semibold(), ColorRole::text, header);
     m_titleLabel->setObjectName(u"taskTitle"_s);
     m_titleLabel->setWordWrap(true);
     m_titleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -209,9 +198,8 @@ void TaskDetailView::buildHeader(QVBoxLayout *root)
     m_edit.title = new QLineEdit(header);
     m_edit.title->setObjectName(u"editTitle"_s);
     m_edit.title->setPlaceholderText(u"Task title"_s);
-    m_edit.title->setFrame(false);
-    m_edit.title->setFont(TaskListStyle::font(20, QFont::DemiBold));
-    m_edit.title->setStyleSheet(u"QLineEdit { background: transparent; }"_s);
+    ui::makePlain(m_edit.title);
+    ui::setTextStyle(m_edit.title, Text::screenTitle.semibold());
     column->addWidget(m_edit.title);
 
     m_badgeRow = new QWidget(header);
@@ -226,16 +214,16 @@ void TaskDetailView::buildHeader(QVBoxLayout *root)
     auto *readRow = new QHBoxLayout(m_readButtons);
     readRow->setContentsMargins(0, 0, 0, 0);
     readRow->setSpacing(8);
-    m_deleteButton = headerButton(u"Delete"_s, {}, m_readButtons);
+    ui::PillButton *deleteButton = headerButton(u"Delete"_s, u"trash"_s, m_readButtons);
+    deleteButton->setInk(ui::Tint::red);
+    m_deleteButton = deleteButton;
     m_deleteButton->setObjectName(u"deleteTaskButton"_s);
-    const QColor red = TaskListStyle::named(u"red"_s);
-    m_deleteButton->setIcon(Symbols::icon(u"trash", red, 14));
-    m_deleteButton->setStyleSheet(u"QPushButton { color: %1; }"_s.arg(TaskListStyle::css(red)));
     m_editButton = headerButton(u"Edit"_s, u"pencil"_s, m_readButtons);
     m_editButton->setObjectName(u"editTaskButton"_s);
-    m_closeButton = headerButton(u"Close"_s, {}, m_readButtons);
+    ui::PillButton *closeButton = headerButton(u"Close"_s, {}, m_readButtons);
+    makeProminent(closeButton);
+    m_closeButton = closeButton;
     m_closeButton->setObjectName(u"closeTaskButton"_s);
-    makeProminent(m_closeButton);
     readRow->addWidget(m_deleteButton);
     readRow->addWidget(m_editButton);
     readRow->addWidget(m_closeButton);
@@ -247,9 +235,10 @@ void TaskDetailView::buildHeader(QVBoxLayout *root)
     editRow->setSpacing(8);
     m_cancelButton = headerButton(u"Cancel"_s, {}, m_editButtons);
     m_cancelButton->setObjectName(u"cancelEditButton"_s);
-    m_saveButton = headerButton(u"Save"_s, {}, m_editButtons);
+    ui::PillButton *saveButton = headerButton(u"Save"_s, {}, m_editButtons);
+    makeProminent(saveButton);
+    m_saveButton = saveButton;
     m_saveButton->setObjectName(u"saveEditButton"_s);
-    makeProminent(m_saveButton);
     editRow->addWidget(m_cancelButton);
     editRow->addWidget(m_saveButton);
     row->addWidget(m_editButtons, 0, Qt::AlignTop);
@@ -311,31 +300,16 @@ QWidget *TaskDetailView::buildEditForm(QWidget *parent)
     auto *stack = new QVBoxLayout(form);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(14);
-    const QColor secondary = TaskListStyle::secondary(palette());
 
     // A labelled row: the label right-aligned in a 110-point column, then the controls.
     auto addRow = [&](const QString &label, const QList<QWidget *> &controls, int controlSpacing = 8) {
-        auto *row = new QWidget(form);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
-        QLabel *title = TaskListStyle::label(label, 12, QFont::Normal, secondary, row);
-        title->setFixedWidth(110);
-        title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        line->addWidget(title);
-        auto *controlRow = new QHBoxLayout;
-        controlRow->setSpacing(controlSpacing);
-        for (QWidget *control : controls) {
-            control->setParent(row);
-            controlRow->addWidget(control);
-        }
-        line->addLayout(controlRow);
-        line->addStretch(1);
+        auto *row = new ui::FormRow(label, controls, form);
+        row->setControlSpacing(controlSpacing);
         stack->addWidget(row);
         return row;
     };
     auto unitLabel
-        = [&](const QString &text) { return TaskListStyle::label(text, 12, QFont::Normal, secondary, form); };
+        = [&](const QString &text) { return new ui::Label(text, Text::subheadline, ColorRole::secondaryText, form); };
     auto numberField = [&](const QString &placeholder) {
         auto *field = new QLineEdit(form);
         field->setPlaceholderText(placeholder);
@@ -361,54 +335,34 @@ QWidget *TaskDetailView::buildEditForm(QWidget *parent)
     m_edit.category = new QComboBox(form);
     m_edit.category->setObjectName(u"editCategory"_s);
     for (TaskCategory category : allCases<TaskCategory>())
-        m_edit.category->addItem(Symbols::icon(icon(category), palette().color(QPalette::Text), 14), rawValue(category),
-            QVariant::fromValue(int(category)));
+        m_edit.category->addItem(
+            ui::symbolIcon(icon(category)), rawValue(category), QVariant::fromValue(int(category)));
     m_edit.category->setMaxVisibleItems(16);
     addRow(u"Category"_s, {m_edit.category});
-    stack->addWidget(divider(form));
+    stack->addWidget(new ui::Divider(form));
 
     m_edit.priority = new QComboBox(form);
     m_edit.priority->setObjectName(u"editPriority"_s);
     for (TaskPriority priority : allCases<TaskPriority>())
         m_edit.priority->addItem(displayName(priority), QVariant::fromValue(int(priority)));
     addRow(u"Priority"_s, {m_edit.priority});
-    stack->addWidget(divider(form));
+    stack->addWidget(new ui::Divider(form));
 
     m_edit.kind = new QComboBox(form);
     m_edit.kind->setObjectName(u"editKind"_s);
     for (TaskKind kind : allCases<TaskKind>())
         m_edit.kind->addItem(label(kind), QVariant::fromValue(int(kind)));
     addRow(u"Type"_s, {m_edit.kind});
-    stack->addWidget(divider(form));
+    stack->addWidget(new ui::Divider(form));
 
     // "Schedule Type" as a segmented control of three joined buttons.
-    auto *segments = new QWidget(form);
-    auto *segmentRow = new QHBoxLayout(segments);
-    segmentRow->setContentsMargins(0, 0, 0, 0);
-    segmentRow->setSpacing(0);
-    m_edit.trigger = new QButtonGroup(this);
-    m_edit.trigger->setExclusive(true);
+    auto *segments = new ui::SegmentedControl(form);
+    segments->setTextStyle(Text::subheadline);
+    m_edit.trigger = segments->group();
     const QList<std::pair<TriggerType, QString>> triggers {{TriggerType::date, u"By Date"_s},
         {TriggerType::engineHours, u"By Engine Hours"_s}, {TriggerType::both, u"Both"_s}};
-    const QColor accent = palette().color(QPalette::Highlight);
-    const QColor border = TaskListStyle::secondary(palette(), 0.35);
-    for (qsizetype n = 0; n < triggers.size(); ++n) {
-        auto *segment = new QPushButton(triggers[n].second, segments);
-        segment->setCheckable(true);
-        segment->setAutoDefault(false);
-        segment->setFont(TaskListStyle::font(12));
-        const QString left = n == 0 ? u"5px"_s : u"0px"_s;
-        const QString right = n == triggers.size() - 1 ? u"5px"_s : u"0px"_s;
-        segment->setStyleSheet(
-            u"QPushButton { padding: 3px 12px; border: 1px solid %1; %2 background: %3;"
-            " border-top-left-radius: %4; border-bottom-left-radius: %4;"
-            " border-top-right-radius: %5; border-bottom-right-radius: %5; }"
-            "QPushButton:checked { background: %6; color: white; border-color: %6; }"_s.arg(TaskListStyle::css(border),
-                n == 0 ? QString() : u"border-left: none;"_s, TaskListStyle::css(palette().color(QPalette::Button)),
-                left, right, TaskListStyle::css(accent)));
-        m_edit.trigger->addButton(segment, int(triggers[n].first));
-        segmentRow->addWidget(segment);
-    }
+    for (const auto &[trigger, text] : triggers)
+        segments->addSegment(text, int(trigger));
     addRow(u"Schedule Type"_s, {segments});
 
     m_edit.hasDueDate = new QCheckBox(u"Set due date"_s, form);
@@ -438,23 +392,16 @@ QWidget *TaskDetailView::buildEditForm(QWidget *parent)
     m_edit.recurHours->setObjectName(u"editRecurHours"_s);
     m_edit.recurHoursUnit = unitLabel({});
     m_edit.recurHoursRow = addRow(u"Repeat Interval"_s, {fieldWithUnit(m_edit.recurHours, m_edit.recurHoursUnit)});
-    stack->addWidget(divider(form));
+    stack->addWidget(new ui::Divider(form));
 
     m_edit.notes = new QPlainTextEdit(form);
     m_edit.notes->setObjectName(u"editNotes"_s);
     styleNotesEditor(m_edit.notes, 60, 100);
     m_edit.notes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     {
-        auto *row = new QWidget(form);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
-        QLabel *title = TaskListStyle::label(u"Notes"_s, 12, QFont::Normal, secondary, row);
-        title->setFixedWidth(110);
-        title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        line->addWidget(title);
-        m_edit.notes->setParent(row);
-        line->addWidget(m_edit.notes, 1);
+        auto *row = new ui::FormRow(u"Notes"_s, {}, form);
+        row->setControlsStretched(true);
+        row->addControl(m_edit.notes);
         stack->addWidget(row);
     }
 
@@ -542,9 +489,9 @@ QString TaskDetailView::statusText() const
     return statusText(m_localTask.dueStatus(m_vm.currentHours(m_localTask.hourSource)), m_localTask.daysUntilDue());
 }
 
-QColor TaskDetailView::statusColor() const
+ui::Ink TaskDetailView::statusInk() const
 {
-    return TaskListStyle::statusColor(m_localTask.dueStatus(m_vm.currentHours(m_localTask.hourSource)), palette());
+    return TaskLooks::statusInk(m_localTask.dueStatus(m_vm.currentHours(m_localTask.hourSource)));
 }
 
 void TaskDetailView::refresh()
@@ -560,7 +507,7 @@ void TaskDetailView::refresh()
     m_closeButton->setDefault(!m_isEditing);
     m_saveButton->setDefault(m_isEditing);
 
-    QFont titleFont = TaskListStyle::font(20, QFont::DemiBold);
+    QFont titleFont = m_titleLabel->font();
     titleFont.setStrikeOut(m_localTask.isCompleted);
     m_titleLabel->setFont(titleFont);
     m_titleLabel->setText(m_localTask.title);
@@ -583,30 +530,17 @@ void TaskDetailView::refreshBadges()
     }
     m_badges.clear();
 
-    const QColor secondary = TaskListStyle::secondary(palette());
-    QLabel *category = capsule(rawValue(m_localTask.category), palette().color(QPalette::WindowText),
-        TaskListStyle::withAlpha(secondary, 0.12), m_badgeRow);
+    ui::Badge *category = capsule(rawValue(m_localTask.category), ColorRole::text, m_badgeRow);
+    category->setBackground(ui::Ink(ColorRole::secondaryText).withAlpha(0.12));
     category->setObjectName(u"categoryBadge"_s);
 
-    const TaskListStyle::KindStyle kind = TaskListStyle::kindStyle(m_localTask.kind, palette());
-    auto *kindBadge = new QWidget(m_badgeRow);
+    const TaskLooks::KindLook kind = TaskLooks::kindLook(m_localTask.kind);
+    ui::Badge *kindBadge = capsule(kind.shortLabel, kind.ink, m_badgeRow);
     kindBadge->setObjectName(u"kindBadge"_s);
     kindBadge->setToolTip(kind.tooltip);
-    kindBadge->setAttribute(Qt::WA_StyledBackground);
-    const int radius = (QFontMetrics(TaskListStyle::font(12, QFont::Medium)).height() + 6) / 2;
-    kindBadge->setStyleSheet(u"QWidget#kindBadge { background: %1; border-radius: %2px; }"_s
-                                 .arg(TaskListStyle::css(TaskListStyle::withAlpha(kind.color, 0.12)))
-                                 .arg(radius));
-    auto *kindRow = new QHBoxLayout(kindBadge);
-    kindRow->setContentsMargins(8, 3, 8, 3);
-    kindRow->setSpacing(4);
-    kindRow->addWidget(TaskListStyle::symbolLabel(kind.symbol, 10, kind.color, kindBadge));
-    QLabel *kindText = TaskListStyle::label(kind.shortLabel, 12, QFont::Medium, kind.color, kindBadge);
-    kindText->setObjectName(u"kindBadgeText"_s);
-    kindRow->addWidget(kindText);
+    kindBadge->setSymbol(kind.symbol, 10);
 
-    const QColor statusColor = this->statusColor();
-    QLabel *status = capsule(statusText(), statusColor, TaskListStyle::withAlpha(statusColor, 0.12), m_badgeRow);
+    ui::Badge *status = capsule(statusText(), statusInk(), m_badgeRow);
     status->setObjectName(u"statusBadge"_s);
 
     auto *layout = static_cast<QHBoxLayout *>(row);
@@ -614,7 +548,7 @@ void TaskDetailView::refreshBadges()
     layout->addWidget(kindBadge);
     layout->addWidget(status);
     layout->addStretch(1);
-    m_badges = {category, kindText, status};
+    m_badges = {category, kindBadge, status};
 }
 
 void TaskDetailView::refreshSchedule()

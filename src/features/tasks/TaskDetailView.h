@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/Ink.h"
+
 #include "features/tasks/PhotoFullscreenView.h"
 #include "model/MaintenanceTask.h"
 
@@ -18,6 +20,9 @@ class AppViewModel;
 class DetailRow;
 class QAbstractButton;
 class QButtonGroup;
+namespace ui {
+class Badge;
+}
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -56,7 +61,7 @@ public:
     // The status badge of a due status and the whole days until the due date.
     static QString statusText(TaskDueStatus status, std::optional<int> daysUntilDue);
     QString statusText() const;
-    QColor statusColor() const;
+    ui::Ink statusInk() const;
 
     void beginEditing();
     // Writes the edit fields into the copy and saves it; does nothing without the right to edit.
@@ -78,7 +83,7 @@ public:
 
     // The parts tests and presenters look at.
     QLabel *titleLabel() const { return m_titleLabel; }
-    QList<QLabel *> badges() const { return m_badges; }
+    QList<ui::Badge *> badges() const { return m_badges; }
     QPushButton *deleteButton() const { return m_deleteButton; }
     QPushButton *editButton() const { return m_editButton; }
     QPushButton *closeButton() const { return m_closeButton; }
@@ -152,7 +157,7 @@ private:
 
     QLabel *m_titleLabel = nullptr;
     QWidget *m_badgeRow = nullptr;
-    QList<QLabel *> m_badges;
+    QList<ui::Badge *> m_badges;
     QWidget *m_kindBadge = nullptr;
     QWidget *m_readButtons = nullptr;
     QWidget *m_editButtons = nullptr;

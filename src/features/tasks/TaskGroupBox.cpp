@@ -1,10 +1,9 @@
 #include "features/tasks/TaskGroupBox.h"
 
-#include "features/tasks/TaskListStyle.h"
+#include "app/ui/Card.h"
+#include "app/ui/Label.h"
+#include "app/ui/SectionHeader.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -15,23 +14,15 @@ TaskGroupBox::TaskGroupBox(const QString &title, const QString &symbol, QWidget 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(6);
 
-    const QColor secondary = TaskListStyle::secondary(palette());
-    m_labelRow = new QHBoxLayout;
-    m_labelRow->setContentsMargins(2, 0, 0, 0);
-    m_labelRow->setSpacing(6);
-    m_labelRow->addWidget(TaskListStyle::symbolLabel(symbol, 12, secondary, this));
-    QLabel *titleLabel = TaskListStyle::label(title, 12, QFont::DemiBold, secondary, this);
-    titleLabel->setObjectName(u"groupTitle"_s);
-    m_labelRow->addWidget(titleLabel);
-    m_labelRow->addStretch(1);
-    outer->addLayout(m_labelRow);
+    m_header = new ui::SectionHeader(symbol, title, this);
+    m_header->titleLabel()->setObjectName(u"groupTitle"_s);
+    outer->addWidget(m_header);
 
-    auto *box = new QFrame(this);
+    auto *box = new ui::Card(this);
     box->setObjectName(u"groupBoxFrame"_s);
-    const QColor text = palette().color(QPalette::WindowText);
-    box->setStyleSheet(u"QFrame#groupBoxFrame { background: %1; border: 0.5px solid %2; border-radius: 8px; }"_s.arg(
-        TaskListStyle::css(TaskListStyle::withAlpha(text, 0.04)),
-        TaskListStyle::css(TaskListStyle::withAlpha(text, 0.08))));
+    box->setFill(ui::Ink(ui::ColorRole::text).withAlpha(0.04));
+    box->setOutline(ui::Ink(ui::ColorRole::text).withAlpha(0.08), ui::Metrics::hairline);
+    box->setRadius(ui::Metrics::radiusCard);
     m_content = new QVBoxLayout(box);
     m_content->setContentsMargins(10, 10, 10, 10);
     m_content->setSpacing(0);

@@ -2,21 +2,23 @@
 
 #include <QWidget>
 
-class QHBoxLayout;
 class QVBoxLayout;
+namespace ui {
+class SectionHeader;
+}
 
-// A titled group of the task detail sheet: a label row (symbol and title in 12-point semibold,
+// A titled group of the task detail sheet: a header (symbol and title in 12-point semibold,
 // secondary colour) over a softly filled rounded box that holds the group's content. Owners may
-// add more to the label row (the photo count badge) and fill the content layout.
+// add to the header (the photo count badge) and fill the content layout.
 class TaskGroupBox : public QWidget {
     Q_OBJECT
 public:
     TaskGroupBox(const QString &title, const QString &symbol, QWidget *parent = nullptr);
 
-    QHBoxLayout *labelRow() const { return m_labelRow; }
+    ui::SectionHeader *header() const { return m_header; }
     QVBoxLayout *content() const { return m_content; }
 
 private:
-    QHBoxLayout *m_labelRow;
+    ui::SectionHeader *m_header;
     QVBoxLayout *m_content;
 };

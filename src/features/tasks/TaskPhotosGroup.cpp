@@ -1,9 +1,10 @@
 #include "features/tasks/TaskPhotosGroup.h"
 
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/SectionHeader.h"
 #include "features/tasks/PhotoCountBadge.h"
 #include "features/tasks/PhotoThumbnailView.h"
-#include "features/tasks/TaskListStyle.h"
-#include "platform/gui/Symbols.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -97,37 +98,38 @@ TaskPhotosGroup::TaskPhotosGroup(QWidget *parent) : TaskGroupBox(u"Photos"_s, u"
 {
     m_badge = new PhotoCountBadge(0, this);
     m_badge->setObjectName(u"photoCountBadge"_s);
-    labelRow()->insertWidget(2, m_badge);
+    header()->addBesideTitle(m_badge);
     m_badge->hide();
 
     content()->setSpacing(12);
 
-    const QColor secondary = TaskListStyle::secondary(palette());
     m_emptyState = new QWidget(this);
     m_emptyState->setObjectName(u"photosEmptyState"_s);
     auto *emptyColumn = new QVBoxLayout(m_emptyState);
     emptyColumn->setContentsMargins(0, 20, 0, 20);
     emptyColumn->setSpacing(8);
-    QLabel *emptySymbol = TaskListStyle::symbolLabel(
-        u"photo.on.rectangle.angled"_s, 32, TaskListStyle::withAlpha(secondary, 0.5), this);
+    auto *emptySymbol = new ui::SymbolLabel(
+        u"photo.on.rectangle.angled"_s, 32, ui::Ink(ui::ColorRole::secondaryText).withAlpha(0.5), this);
     emptyColumn->addWidget(emptySymbol, 0, Qt::AlignHCenter);
     emptyColumn->addWidget(
-        TaskListStyle::label(u"No photos yet"_s, 13, QFont::Normal, secondary, this), 0, Qt::AlignHCenter);
+        new ui::Label(u"No photos yet"_s, ui::Text::body, ui::ColorRole::secondaryText, this), 0, Qt::AlignHCenter);
     content()->addWidget(m_emptyState);
 
     m_grid = new ThumbnailGrid(this);
     m_grid->setObjectName(u"photoGrid"_s);
     content()->addWidget(m_grid);
 
-    m_addButton = new QPushButton(u"Add Photos"_s, this);
+    auto *add = new ui::PillButton(u"Add Photos"_s, ui::ColorRole::text, ui::Fill::bordered, this);
+    add->setSymbol(u"plus.circle.fill"_s, 14);
+    add->setTextStyle(ui::Text::body.medium());
+    add->setRadius(ui::Metrics::radiusControl);
+    add->setPadding(12, 5);
+    m_addButton = add;
     m_addButton->setObjectName(u"addPhotosButton"_s);
-    m_addButton->setFont(TaskListStyle::font(13, QFont::Medium));
-    m_addButton->setIcon(Symbols::icon(u"plus.circle.fill", palette().color(QPalette::ButtonText), 14));
-    m_addButton->setAutoDefault(false);
     connect(m_addButton, &QPushButton::clicked, this, &TaskPhotosGroup::addRequested);
     content()->addWidget(m_addButton, 0, Qt::AlignLeft);
 
-    m_error = TaskListStyle::label({}, 12, QFont::Normal, TaskListStyle::named(u"red"_s), this);
+    m_error = new ui::Label(QString(), ui::Text::subheadline, ui::Tint::red, this);
     m_error->setObjectName(u"photosError"_s);
     m_error->setWordWrap(true);
     m_error->hide();

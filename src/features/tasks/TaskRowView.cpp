@@ -1,12 +1,14 @@
 #include "features/tasks/TaskRowView.h"
 
+#include "app/ui/Badge.h"
+#include "app/ui/Label.h"
+#include "app/ui/SymbolButton.h"
 #include "features/tasks/PhotoFullscreenView.h"
 #include "features/tasks/TaskDetailView.h"
-#include "features/tasks/TaskListStyle.h"
+#include "features/tasks/TaskLooks.h"
 #include "features/tasks/TaskRights.h"
 #include "features/tasks/TaskSheet.h"
 #include "model/Clock.h"
-#include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 
 #include <QContextMenuEvent>
@@ -23,7 +25,8 @@
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
-using namespace TaskListStyle;
+using ui::ColorRole;
+namespace Text = ui::Text;
 
 namespace {
 
@@ -33,33 +36,11 @@ struct SnoozeChoice {
 };
 constexpr SnoozeChoice snoozeChoices[] = {{"1 day", 1}, {"3 days", 3}, {"1 week", 7}, {"1 month", 30}};
 
-// A capsule of text (and optionally a leading symbol) on its colour at low opacity.
-QFrame *capsule(
-    const QString &symbolName, const QString &text, const QColor &color, double backgroundAlpha, QWidget *parent)
+QLabel *indicator(const QString &symbolName, bool lit, const ui::Ink &litInk, const QString &tooltip, QWidget *parent)
 {
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(u"capsule"_s);
-    auto *row = new QHBoxLayout(frame);
-    row->setContentsMargins(8, 3, 8, 3);
-    row->setSpacing(4);
-    if (!symbolName.isEmpty())
-        row->addWidget(symbolLabel(symbolName, 10, color, frame));
-    QLabel *caption = label(text, 11, QFont::Medium, color, frame);
-    caption->setObjectName(u"capsuleText"_s);
-    row->addWidget(caption);
-    const int height = caption->sizeHint().height() + 6;
-    frame->setStyleSheet(u"QFrame#capsule { background: %1; border-radius: %2px; }"_s.arg(
-        css(withAlpha(color, backgroundAlpha)), QString::number(height / 2)));
-    frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return frame;
-}
-
-QLabel *indicator(const QString &symbolName, bool lit, const QColor &litColor, const QColor &unlitColor,
-    const QString &tooltip, QWidget *parent)
-{
-    QLabel *cell = symbolLabel(symbolName, 12, lit ? litColor : unlitColor, parent);
+    auto *cell
+        = new ui::SymbolLabel(symbolName, 12, lit ? litInk : ui::Ink(ColorRole::secondaryText).withAlpha(0.18), parent);
     cell->setFixedSize(18, 18);
-    cell->setAlignment(Qt::AlignCenter);
     cell->setToolTip(tooltip);
     cell->setProperty("lit", lit);
     return cell;
@@ -73,23 +54,17 @@ TaskRowView::TaskRowView(
 {
     setObjectName(u"taskRow"_s);
     setFixedHeight(rowHeight);
-    const QPalette pal = palette();
     const TaskDueStatus st = status();
-    const QColor statusTint = statusColor(st, pal);
+    const ui::Ink statusInk = TaskLooks::statusInk(st);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 4, 10, 4);
     row->setSpacing(12);
 
     // The completion button, a circle in the status colour (a green check once completed).
-    auto *complete = new QToolButton(this);
+    auto *complete = new ui::SymbolButton(m_task.isCompleted ? u"checkmark.circle.fill"_s : u"circle"_s, 18,
+        m_task.isCompleted ? ui::Ink(ui::Tint::green) : statusInk, this);
     complete->setObjectName(u"completeButton"_s);
-    complete->setAutoRaise(true);
-    complete->setStyleSheet(u"QToolButton { border: none; background: transparent; }"_s);
-    complete->setIcon(Symbols::icon(m_task.isCompleted ? u"checkmark.circle.fill"_s : u"circle"_s,
-        m_task.isCompleted ? named(u"green"_s) : statusTint, 18));
-    complete->setIconSize(QSize(18, 18));
-    complete->setCursor(Qt::PointingHandCursor);
     connect(complete, &QToolButton::clicked, this, [this] {
         if (m_onComplete)
             m_onComplete();
@@ -101,7 +76,7 @@ TaskRowView::TaskRowView(
     auto *text = new QVBoxLayout;
     text->setSpacing(3);
     text->setContentsMargins(0, 0, 0, 0);
-    QLabel *title = label(m_task.title, 14, QFont::Medium, pal.color(QPalette::WindowText), this);
+    auto *title = new ui::Label(m_task.title, Text::callout.medium(), ColorRole::text, this);
     title->setObjectName(u"taskTitle"_s);
     title->setTextFormat(Qt::PlainText);
     QFont titleFont = title->font();
@@ -112,7 +87,7 @@ TaskRowView::TaskRowView(
     auto *meta = new QHBoxLayout;
     meta->setSpacing(6);
     for (const QString &part : metaParts(m_task)) {
-        QLabel *l = label(part, 11, QFont::Normal, secondary(pal), this);
+        auto *l = new ui::Label(part, Text::footnote, ColorRole::secondaryText, this);
         l->setObjectName(u"metaPart"_s);
         l->setTextFormat(Qt::PlainText);
         l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -125,44 +100,38 @@ TaskRowView::TaskRowView(
     // On the right: the kind badge, the indicators and the status badge.
     auto *right = new QHBoxLayout;
     right->setSpacing(10);
-    const KindStyle kind = kindStyle(m_task.kind, pal);
+    const TaskLooks::KindLook kind = TaskLooks::kindLook(m_task.kind);
     auto *kindBox = new QWidget(this);
     kindBox->setFixedWidth(100);
     auto *kindBoxLayout = new QHBoxLayout(kindBox);
     kindBoxLayout->setContentsMargins(0, 0, 0, 0);
     kindBoxLayout->addStretch();
-    QFrame *kindBadge = capsule(kind.symbol, kind.shortLabel, kind.color, 0.12, kindBox);
+    auto *kindBadge = new ui::Badge(kind.shortLabel, kind.ink, kindBox);
     kindBadge->setObjectName(u"kindBadge"_s);
-    kindBadge->setStyleSheet(kindBadge->styleSheet().replace(u"QFrame#capsule"_s, u"QFrame#kindBadge"_s));
+    kindBadge->setSymbol(kind.symbol, 10);
     kindBadge->setToolTip(kind.tooltip);
     kindBoxLayout->addWidget(kindBadge);
     right->addWidget(kindBox);
 
     auto *cells = new QHBoxLayout;
     cells->setSpacing(6);
-    const QColor faint = secondary(pal, 0.18);
-    m_notes = indicator(u"note.text"_s, !m_task.notes.isEmpty(), secondary(pal), faint,
+    m_notes = indicator(u"note.text"_s, !m_task.notes.isEmpty(), ColorRole::secondaryText,
         m_task.notes.isEmpty() ? QString() : u"Has notes"_s, this);
     const qsizetype photos = m_task.photoData.size() + m_task.photoPaths.size();
-    m_attachments = indicator(u"paperclip"_s, photos > 0, secondary(pal), faint, attachmentTooltip(photos), this);
+    m_attachments = indicator(u"paperclip"_s, photos > 0, ColorRole::secondaryText, attachmentTooltip(photos), this);
     const bool critical = m_task.priority == TaskPriority::high;
-    m_priority = indicator(u"exclamationmark.triangle.fill"_s, critical, named(u"red"_s), faint,
+    m_priority = indicator(u"exclamationmark.triangle.fill"_s, critical, ui::Tint::red,
         critical ? u"Critical priority"_s : QString(), this);
     cells->addWidget(m_notes);
     cells->addWidget(m_attachments);
     cells->addWidget(m_priority);
 
     const bool isSnoozedNow = snoozed();
-    m_snoozeButton = new QToolButton(this);
+    m_snoozeButton = new ui::SymbolButton(isSnoozedNow ? u"bell.slash.fill"_s : u"bell"_s, 12,
+        isSnoozedNow ? ui::Ink(ui::Tint::orange) : ui::Ink(ColorRole::secondaryText).withAlpha(0.5), this);
     m_snoozeButton->setObjectName(u"snoozeButton"_s);
     m_snoozeButton->setFixedSize(18, 18);
-    m_snoozeButton->setAutoRaise(true);
     m_snoozeButton->setPopupMode(QToolButton::InstantPopup);
-    m_snoozeButton->setStyleSheet(u"QToolButton { border: none; background: transparent; padding: 0; }"
-                                  "QToolButton::menu-indicator { image: none; width: 0; }"_s);
-    m_snoozeButton->setIcon(Symbols::icon(
-        isSnoozedNow ? u"bell.slash.fill"_s : u"bell"_s, isSnoozedNow ? named(u"orange"_s) : secondary(pal, 0.5), 12));
-    m_snoozeButton->setIconSize(QSize(12, 12));
     m_snoozeButton->setToolTip(isSnoozedNow ? u"Snoozed — click to change"_s : u"Snooze this task"_s);
     m_snoozeMenu = new QMenu(m_snoozeButton);
     m_snoozeMenu->setObjectName(u"snoozeMenu"_s);
@@ -172,9 +141,9 @@ TaskRowView::TaskRowView(
     right->addLayout(cells);
 
     if (!m_task.isCompleted) {
-        QFrame *badge = capsule(QString(), statusBadgeText(), statusTint, 0.1, this);
+        auto *badge = new ui::Badge(statusBadgeText(), statusInk, this);
         badge->setObjectName(u"statusBadge"_s);
-        badge->setStyleSheet(badge->styleSheet().replace(u"QFrame#capsule"_s, u"QFrame#statusBadge"_s));
+        badge->setWash(0.1);
         right->addWidget(badge);
     }
     row->addLayout(right);
@@ -270,7 +239,7 @@ QMenu *TaskRowView::makeContextMenu(QWidget *parent)
     menu->addSeparator();
     QAction *remove = menu->addAction(u"Delete task"_s, this, [this] { deleteTask(); });
     remove->setObjectName(u"deleteTaskAction"_s);
-    remove->setIcon(Symbols::icon(u"trash"_s, named(u"red"_s)));
+    remove->setIcon(ui::symbolIcon(u"trash"_s, ui::Tint::red));
     return menu;
 }
 

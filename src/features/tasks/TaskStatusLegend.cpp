@@ -1,22 +1,23 @@
 #include "features/tasks/TaskStatusLegend.h"
 
-#include "features/tasks/TaskListStyle.h"
+#include "app/ui/Divider.h"
+#include "app/ui/Label.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-using namespace TaskListStyle;
+using ui::ColorRole;
+using ui::Tint;
+namespace Text = ui::Text;
 
 namespace {
 
 // A filled circle in the status colour.
 class Dot : public QWidget {
 public:
-    Dot(QColor color, QWidget *parent) : QWidget(parent), m_color(color) { setFixedSize(10, 10); }
+    Dot(ui::Ink ink, QWidget *parent) : QWidget(parent), m_ink(std::move(ink)) { setFixedSize(10, 10); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -24,17 +25,17 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
+        painter.setBrush(m_ink.in(ui::Theme::of(this)));
         painter.drawEllipse(rect());
     }
 
 private:
-    QColor m_color;
+    ui::Ink m_ink;
 };
 
-QLabel *wrapped(const QString &text, int pixelSize, QWidget *parent)
+QLabel *wrapped(const QString &text, const ui::TextStyle &style, QWidget *parent)
 {
-    QLabel *l = label(text, pixelSize, QFont::Normal, secondary(parent->palette()), parent);
+    auto *l = new ui::Label(text, style, ColorRole::secondaryText, parent);
     l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
     return l;
@@ -50,28 +51,25 @@ TaskStatusLegend::TaskStatusLegend(QWidget *parent) : QWidget(parent)
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(14);
 
-    column->addWidget(label(u"Task Status"_s, 15, QFont::DemiBold, palette().color(QPalette::WindowText), this));
+    column->addWidget(new ui::Label(u"Task Status"_s, Text::headline, ColorRole::text, this));
     column->addWidget(wrapped(u"Each task can have a due date, an engine-hour target, or both. The worst status "
                               "across the two triggers determines the badge — overdue beats due soon beats on "
                               "track."_s,
-        12, this));
-    auto rule = [this] {
-        auto *line = new QFrame(this);
-        line->setFrameShape(QFrame::HLine);
-        return line;
-    };
+        Text::subheadline, this));
+    auto rule = [this] { return new ui::Divider(this); };
     column->addWidget(rule());
 
     struct Row {
         QString name;
-        QColor color;
+        Tint tint;
         QString rule;
     };
     const Row rows[] = {
-        {u"Overdue"_s, overdueRed(), u"Due date is in the past, OR current engine hours are at or past the target."_s},
-        {u"Due Soon"_s, named(u"orange"_s),
+        {u"Overdue"_s, Tint::statusRed,
+            u"Due date is in the past, OR current engine hours are at or past the target."_s},
+        {u"Due Soon"_s, Tint::orange,
             u"Due date is within the next 7 days, OR engine hours are within 10 hours of target."_s},
-        {u"On Track"_s, named(u"green"_s),
+        {u"On Track"_s, Tint::green,
             u"Due date is 8–30 days out, OR engine hours are 11–50 hours away. Either trigger inside the "
             "window is enough."_s},
     };
@@ -80,15 +78,15 @@ TaskStatusLegend::TaskStatusLegend(QWidget *parent) : QWidget(parent)
         line->setSpacing(10);
         auto *dotBox = new QVBoxLayout;
         dotBox->setContentsMargins(0, 4, 0, 0);
-        dotBox->addWidget(new Dot(row.color, this));
+        dotBox->addWidget(new Dot(row.tint, this));
         dotBox->addStretch();
         line->addLayout(dotBox);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        QLabel *name = label(row.name, 12, QFont::DemiBold, row.color, this);
+        auto *name = new ui::Label(row.name, Text::subheadline.semibold(), row.tint, this);
         name->setObjectName(u"statusName"_s);
         texts->addWidget(name);
-        QLabel *ruleText = wrapped(row.rule, 11, this);
+        QLabel *ruleText = wrapped(row.rule, Text::footnote, this);
         ruleText->setObjectName(u"statusRule"_s);
         texts->addWidget(ruleText);
         line->addLayout(texts, 1);
@@ -97,7 +95,7 @@ TaskStatusLegend::TaskStatusLegend(QWidget *parent) : QWidget(parent)
     column->addWidget(rule());
     column->addWidget(wrapped(u"Tasks beyond 30 days AND 50 hours out only appear in Task Library (in the "
                               "Maintenance Tasks menu). Completed tasks live in the History tab."_s,
-        11, this));
+        Text::footnote, this));
     // The width is fixed; the wrapped texts decide the height.
     setFixedHeight(column->totalHeightForWidth(panelWidth));
 }

@@ -6,13 +6,14 @@
 #include "app/ShellServices.h"
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
-#include "store/SyncDirtyTracker.h"
 #include "cloud/sync/SyncRunner.h"
 #include "platform/AttachmentStore.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/LocalCacheDatabase.h"
+#include "store/LocalCacheStatus.h"
+#include "store/SyncDirtyTracker.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -46,9 +47,23 @@ struct ShellFixture {
     {
         NotificationCenter::resetShared();
         tracker = std::make_unique<SyncDirtyTracker>(defaults.get(), cache.get());
+        makeStore();
+        viewOptions = std::make_unique<ViewOptionsStore>(*defaults);
+    }
+
+    // A new store over the same defaults (a restart), optionally on another local copy (which
+    // then also holds the sync marks), with a new shell on it.
+    void makeStore(std::unique_ptr<LocalCacheDatabase> otherCache = nullptr)
+    {
+        shell.reset();
+        store.reset();
+        if (otherCache) {
+            tracker.reset();
+            cache = std::move(otherCache);
+            tracker = std::make_unique<SyncDirtyTracker>(defaults.get(), cache.get());
+        }
         store = std::make_unique<AppViewModel>(
             AppViewModel::Services {defaults.get(), cache.get(), tracker.get(), &sync, nullptr, files.get()});
-        viewOptions = std::make_unique<ViewOptionsStore>(*defaults);
         shell = std::make_unique<Shell>(*store);
     }
 
@@ -105,6 +120,7 @@ struct ShellFixture {
         parts.defaults = defaults.get();
         parts.sync = &syncStatus;
         parts.viewOptions = viewOptions.get();
+        parts.cacheStatus = &cache->status();
         parts.services = services();
         return parts;
     }

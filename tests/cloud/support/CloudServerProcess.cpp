@@ -26,7 +26,7 @@ QString CloudServerProcess::binary()
     return QCoreApplication::applicationDirPath() + u"/../server/corvanta-cloud"_s;
 }
 
-bool CloudServerProcess::start(const QString &email, const QString &password)
+bool CloudServerProcess::addUser(const QString &email, const QString &password)
 {
     const QString program = binary();
     if (!QFileInfo(program).isExecutable()) {
@@ -41,6 +41,14 @@ bool CloudServerProcess::start(const QString &email, const QString &password)
         m_why = u"--add-user failed: "_s + QString::fromUtf8(add.readAllStandardError());
         return false;
     }
+    return true;
+}
+
+bool CloudServerProcess::start(const QString &email, const QString &password)
+{
+    const QString program = binary();
+    if (!addUser(email, password))
+        return false;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(program, {u"--data"_s, m_dir.path(), u"--port"_s, u"0"_s});
     static const QRegularExpression listening(uR"(listening on (http://\S+))"_s);

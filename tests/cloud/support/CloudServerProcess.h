@@ -14,6 +14,8 @@ public:
     static QString binary();
     // Adds a user, then starts the server; false (with why()) when either fails.
     bool start(const QString &email, const QString &password);
+    // Adds another user (confirmed, as the server's own command makes them) while it runs.
+    bool addUser(const QString &email, const QString &password);
     const QString &url() const { return m_url; }
     const QString &anonKey() const { return m_anonKey; }
     const QString &why() const { return m_why; }

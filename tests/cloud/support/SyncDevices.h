@@ -11,6 +11,7 @@
 #include "cloud/sync/SyncManager.h"
 #include "model/JsonReader.h"
 #include "platform/AttachmentStore.h"
+#include "platform/LocalNotifications.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
@@ -118,6 +119,18 @@ struct AccountIdRow {
 
 // One machine: its own defaults, local copy, session, tracker, attachment folder, store and sync
 // engine, signed in to the shared server.
+// The pending due-date alerts of a machine, by identifier, as the platform keeps them.
+class PendingAlerts final : public LocalNotifications {
+public:
+    void add(const LocalNotificationRequest &request) override { pending.insert(request.identifier, request); }
+    void removePending(const QStringList &identifiers) override
+    {
+        for (const QString &id : identifiers)
+            pending.remove(id);
+    }
+    QHash<QString, LocalNotificationRequest> pending;
+};
+
 struct SyncDevice {
     std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
     std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::inMemory();
@@ -131,6 +144,7 @@ struct SyncDevice {
     std::unique_ptr<AppViewModel> store;
     std::unique_ptr<AppViewModelSyncStore> adapter;
     std::unique_ptr<SyncManager> sync;
+    PendingAlerts alerts;
     QString account;
 
     // `transport` null: the client's own HTTP session.
@@ -149,13 +163,29 @@ struct SyncDevice {
         if (accounts.error || !accounts.value || !accounts.value->has_value() || accounts.value->value().isEmpty())
             return false;
         account = accounts.value->value().first().accountId;
-        tracker = std::make_unique<SyncDirtyTracker>(defaults.get());
+        makeStore();
+        return true;
+    }
+    // A restart: the store and engine made anew over the same defaults, local copy and session.
+    void restart()
+    {
+        sync.reset();
+        adapter.reset();
+        store.reset();
+        library.reset();
+        tracker.reset();
+        makeStore();
+    }
+    void makeStore()
+    {
+        tracker = std::make_unique<SyncDirtyTracker>(defaults.get(), cache.get());
         library = std::make_unique<ISMCheckLibrary>(defaults.get());
         AppViewModel::Services services;
         services.defaults = defaults.get();
         services.cache = cache.get();
         services.tracker = tracker.get();
         services.attachments = files.get();
+        services.notifications = &alerts;
         store = std::make_unique<AppViewModel>(services);
         store->setAuthenticated(true);
         store->setAccountID(account);
@@ -163,7 +193,6 @@ struct SyncDevice {
         guestPhotos = std::make_unique<SupabaseStorage>(client->config(), SupabaseClient::makeSession(), session.get());
         adapter->setGuestPhotoStorage(guestPhotos.get());
         sync = std::make_unique<SyncManager>(*adapter, *client);
-        return true;
     }
     bool signIn(const SyncCloud &cloud, const QString &email, const QString &password)
     {

@@ -5,7 +5,7 @@
 #include "cloud/SBError.h"
 #include "cloud/TransportError.h"
 #include "features/auth/AuthFeature.h"
-#include "features/auth/AuthStyle.h"
+#include "features/auth/AuthPrimaryButton.h"
 #include "features/auth/AuthView.h"
 #include "features/auth/ChangePasswordView.h"
 #include "features/auth/FeatureTourView.h"

@@ -81,9 +81,9 @@ private slots:
         QCOMPARE(impeller.dueAtHours, u"500"_s);
         QCOMPARE(impeller.recurringHours, u"300"_s);
         QCOMPARE(impeller.hourSource, u"Engine 1"_s);
-        QCOMPARE(PreviewRowView::triggerChipColor(impeller.triggerType), QColor(175, 82, 222));
-        QCOMPARE(PreviewRowView::triggerChipColor(u"Hours"_s), QColor(255, 149, 0));
-        QCOMPARE(PreviewRowView::triggerChipColor(u"weekly"_s), QColor(0, 122, 255));
+        QCOMPARE(PreviewRowView::triggerChipTint(impeller.triggerType), ui::Tint::purple);
+        QCOMPARE(PreviewRowView::triggerChipTint(u"Hours"_s), ui::Tint::orange);
+        QCOMPARE(PreviewRowView::triggerChipTint(u"weekly"_s), ui::Tint::blue);
         QCOMPARE(view.findChildren<PreviewRowView *>().size(), 5);
         // "(no title)" for a row without a title, and the trigger read in lower case.
         view.setCSVText(u"title,category,triggerType\n,Hull,HOURS"_s);

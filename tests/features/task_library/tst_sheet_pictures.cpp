@@ -1,5 +1,7 @@
 #include "store/support/StoreFixture.h"
 
+#include "app/support/Pictures.h"
+
 #include "TaskLibraryTestSupport.h"
 #include "features/task_library/CSVImportView.h"
 #include "features/task_library/RecurringTasksSummaryView.h"
@@ -30,6 +32,7 @@ private slots:
         if (folder.isEmpty())
             QSKIP("CORVANTA_PICTURES_DIR is not set");
         QDir().mkpath(folder);
+        preparePictures();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         StoreFixture f;
         const QUuid vessel = f.addVessel(u"Sea Breeze"_s, 1000).id;

@@ -1,5 +1,7 @@
 #include "features/tasks/AddTaskView.h"
 
+#include "app/support/Pictures.h"
+
 #include "features/tasks/PhotoStrip.h"
 #include "model/Clock.h"
 #include "store/support/StoreFixture.h"
@@ -400,6 +402,7 @@ private slots:
         const QString folder = qEnvironmentVariable("CORVANTA_SCREENSHOT_DIR");
         if (folder.isEmpty())
             QSKIP("set CORVANTA_SCREENSHOT_DIR to save pictures of the form");
+        preparePictures();
         Form form;
         AddTaskView &v = form.view;
         v.show();

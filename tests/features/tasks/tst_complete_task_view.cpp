@@ -1,5 +1,7 @@
 #include "features/tasks/CompleteTaskView.h"
 
+#include "app/support/Pictures.h"
+
 #include "features/tasks/PhotoStrip.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
@@ -483,6 +485,7 @@ private slots:
         const QString folder = qEnvironmentVariable("CORVANTA_SCREENSHOT_DIR");
         if (folder.isEmpty())
             QSKIP("set CORVANTA_SCREENSHOT_DIR to save pictures of the sheet");
+        preparePictures();
         Sheet s;
         QList<Vessel> vessels = s.f.store->vessels();
         vessels[0].generator1Hours = 310.5;

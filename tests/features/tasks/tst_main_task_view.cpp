@@ -2,6 +2,7 @@
 #include "app/Shell.h"
 #include "app/TabRouter.h"
 #include "app/export/ExportFile.h"
+#include "app/support/Pictures.h"
 #include "app/widgets/SummaryCard.h"
 #include "features/task_library/CSVImportView.h"
 #include "features/tasks/HoursChip.h"
@@ -370,6 +371,7 @@ private slots:
         const QString folder = qEnvironmentVariable("CORVANTA_SCREENSHOT_DIR");
         if (folder.isEmpty())
             QSKIP("CORVANTA_SCREENSHOT_DIR is not set");
+        preparePictures();
         TaskListFixture f;
         Vessel v = *f.store->selectedVessel();
         v.engineHours = 1234.6;

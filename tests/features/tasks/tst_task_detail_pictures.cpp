@@ -1,5 +1,7 @@
 #include "store/support/StoreFixture.h"
 
+#include "app/support/Pictures.h"
+
 #include "features/tasks/PhotoFullscreenView.h"
 #include "features/tasks/TaskDetailView.h"
 
@@ -39,6 +41,7 @@ private slots:
         if (folder.isEmpty())
             QSKIP("CORVANTA_PICTURES_DIR is not set");
         QDir().mkpath(folder);
+        preparePictures();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         StoreFixture f;
         const Vessel vessel = f.addVessel(u"Sea Breeze"_s, 1000);

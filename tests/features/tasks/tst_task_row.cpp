@@ -1,3 +1,4 @@
+#include "app/ui/Badge.h"
 #include "features/tasks/TaskRowView.h"
 
 #include "TaskListFixture.h"
@@ -96,7 +97,7 @@ private slots:
         task.dueAtEngineHours = hoursTarget;
         TaskRowView row(*f.store, task, {});
         QCOMPARE(row.statusBadgeText(), badge);
-        QCOMPARE(row.findChild<QFrame *>(u"statusBadge"_s)->findChild<QLabel *>()->text(), badge);
+        QCOMPARE(row.findChild<ui::Badge *>(u"statusBadge"_s)->text(), badge);
     }
 
     void completedTaskHasNoBadge()

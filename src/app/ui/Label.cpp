@@ -1,0 +1,114 @@
+#include "app/ui/Label.h"
+
+#include "app/ui/Style.h"
+
+#include <QEvent>
+#include <QPainter>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ui {
+
+Label::Label(const QString &text, const TextStyle &style, const Ink &ink, QWidget *parent)
+    : QLabel(text, parent), m_ink(ink)
+{
+    // Not the role its parent suggests (a label inside a button would take the button's text
+    // colour): the label's own ink.
+    setForegroundRole(QPalette::WindowText);
+    ui::setTextStyle(this, style);
+    refreshColor();
+}
+
+Label::Label(QWidget *parent) : Label(QString(), Text::body, ColorRole::text, parent)
+{
+}
+
+void Label::setInk(const Ink &ink)
+{
+    if (ink == m_ink)
+        return;
+    m_ink = ink;
+    refreshColor();
+}
+
+void Label::setTextStyle(const TextStyle &style)
+{
+    ui::setTextStyle(this, style);
+}
+
+void Label::setCustomFont(const QFont &font)
+{
+    ui::clearTextStyle(this);
+    setFont(font);
+}
+
+void Label::refreshColor()
+{
+    const QColor color = m_ink.textIn(Theme::of(palette()), Style::backdrop(this));
+    if (palette().color(QPalette::WindowText) == color && palette().color(QPalette::Text) == color)
+        return;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+}
+
+void Label::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        refreshColor();
+}
+
+bool Label::event(QEvent *event)
+{
+    // A new parent may put the label on a card, and the first polish is when its place is known.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Polish)
+        refreshColor();
+    return QLabel::event(event);
+}
+
+SymbolLabel::SymbolLabel(const QString &symbol, int size, const Ink &ink, QWidget *parent)
+    : QLabel(parent), m_symbol(symbol), m_size(size), m_ink(ink)
+{
+    setObjectName(u"symbol:"_s + symbol);
+    setAlignment(Qt::AlignCenter);
+}
+
+void SymbolLabel::setSymbol(const QString &symbol)
+{
+    m_symbol = symbol;
+    update();
+}
+
+void SymbolLabel::setInk(const Ink &ink)
+{
+    m_ink = ink;
+    update();
+}
+
+void SymbolLabel::setRotation(double degrees)
+{
+    m_rotation = degrees;
+    update();
+}
+
+QSize SymbolLabel::sizeHint() const
+{
+    return {m_size, m_size};
+}
+
+void SymbolLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    KitOption option;
+    option.initFrom(this);
+    option.symbol = m_symbol;
+    option.ink = m_ink;
+    option.symbolRotation = m_rotation;
+    const QRect box = QStyle::alignedRect(layoutDirection(), alignment(), QSize(m_size, m_size), rect());
+    option.rect = box;
+    Style::of(this)->drawControl(QStyle::ControlElement(CE_KitSymbol), &option, &painter, this);
+}
+
+} // namespace ui

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/ui/Ink.h"
+#include "app/ui/Typography.h"
+
+#include <QLabel>
+
+namespace ui {
+
+// Text in a named style and ink. The colour follows the widget's appearance: it is worked out
+// again whenever the palette changes, and a tint is made readable on what the label sits on.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    Label(const QString &text, const TextStyle &style, const Ink &ink = ColorRole::text, QWidget *parent = nullptr);
+    explicit Label(QWidget *parent = nullptr);
+
+    Ink ink() const { return m_ink; }
+    void setInk(const Ink &ink);
+    void setTextStyle(const TextStyle &style);
+    // A font outside the interface's styles (the fixed-width font of a code sample).
+    void setCustomFont(const QFont &font);
+    // The colour the text is drawn in now.
+    QColor textColor() const { return palette().color(QPalette::WindowText); }
+    // Works the colour out again (what the label sits on has changed).
+    void refreshColor();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    Ink m_ink = ColorRole::text;
+};
+
+// A symbol of the icon font, `size` pixels high, in an ink, drawn at paint time in the current
+// appearance; aligned inside its rectangle by the label's alignment.
+class SymbolLabel : public QLabel {
+    Q_OBJECT
+public:
+    SymbolLabel(const QString &symbol, int size, const Ink &ink = ColorRole::text, QWidget *parent = nullptr);
+
+    QString symbol() const { return m_symbol; }
+    void setSymbol(const QString &symbol);
+    Ink ink() const { return m_ink; }
+    void setInk(const Ink &ink);
+    // Turns the symbol (an expander's chevron), in degrees.
+    void setRotation(double degrees);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_symbol;
+    int m_size;
+    Ink m_ink;
+    double m_rotation = 0;
+};
+
+} // namespace ui

@@ -1,0 +1,385 @@
+#include "app/ui/Style.h"
+
+#include "app/ui/Backdrop.h"
+#include "app/ui/Card.h"
+#include "app/ui/Metrics.h"
+#include "platform/gui/Symbols.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QStyleFactory>
+#include <QToolTip>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ui {
+
+namespace {
+constexpr const char *plainProperty = "ui.plainField";
+
+QPainterPath shape(const QRectF &rect, double radius)
+{
+    const double r = radius < 0 ? rect.height() / 2 : radius;
+    QPainterPath path;
+    path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+// A button's text as shown: "&&" is one ampersand, a single "&" marks a mnemonic and is not drawn.
+QString shownText(const QString &text)
+{
+    if (!text.contains(u'&'))
+        return text;
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        shown.append(text[i]);
+    }
+    return shown;
+}
+
+// Half a pixel in, so a hairline outline falls on whole pixels.
+QRectF strokeRect(const QRectF &rect, double width)
+{
+    return rect.adjusted(width / 2, width / 2, -width / 2, -width / 2);
+}
+} // namespace
+
+Style::Style() : QProxyStyle(QStyleFactory::create(u"Fusion"_s))
+{
+    setObjectName(u"ui.Style"_s);
+}
+
+const Style *Style::of(const QWidget *widget)
+{
+    if (const auto *style = qobject_cast<const Style *>(widget ? widget->style() : QApplication::style()))
+        return style;
+    // A style made on first use and kept by the application (a test without the kit installed).
+    static QPointer<Style> shared;
+    if (!shared) {
+        shared = new Style;
+        shared->setParent(qApp);
+    }
+    return shared;
+}
+
+QColor Style::backdrop(const QWidget *widget)
+{
+    const Theme theme = Theme::of(widget);
+    // The fills between the widget and the first opaque ground, innermost first.
+    QList<QColor> washes;
+    QColor ground = widget ? widget->palette().color(QPalette::Window) : theme.color(ColorRole::window);
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (const auto *card = qobject_cast<const Card *>(w)) {
+            const QColor fill = card->fill().in(theme);
+            if (fill.alpha() == 255) {
+                ground = fill;
+                break;
+            }
+            washes.append(fill);
+        } else if (const auto *backdrop = qobject_cast<const Backdrop *>(w)) {
+            ground = backdrop->middle();
+            break;
+        }
+        if (w->isWindow()) {
+            ground = w->palette().color(QPalette::Window);
+            break;
+        }
+    }
+    for (qsizetype i = washes.size() - 1; i >= 0; --i)
+        ground = composite(washes[i], ground);
+    return ground;
+}
+
+void Style::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    if (hasTextStyle(widget)) {
+        QFont f = font(textStyle(widget));
+        f.setStrikeOut(widget->font().strikeOut());
+        f.setUnderline(widget->font().underline());
+        widget->setFont(f);
+    } else if (qobject_cast<QMenu *>(widget)) {
+        widget->setFont(font(Text::body));
+    }
+}
+
+void Style::drawPrimitive(
+    PrimitiveElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const
+{
+    if ((element == PE_PanelLineEdit || element == PE_FrameLineEdit) && isPlain(widget))
+        return;
+    if (element == PE_IndicatorCheckBox) {
+        // The kit's check box: it reads on both appearances, where the base style's outline is
+        // lost on a dark window.
+        const Theme theme = Theme::of(option->palette);
+        const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        const bool on = option->state & (State_On | State_NoChange);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (!(option->state & State_Enabled))
+            painter->setOpacity(Metrics::dimmed);
+        const QPainterPath path = shape(box, box.height() / 4);
+        painter->fillPath(path, on ? theme.color(ColorRole::accent) : theme.color(ColorRole::surface));
+        painter->setPen(QPen(on ? theme.color(ColorRole::accent) : theme.color(ColorRole::outline), 1));
+        painter->drawPath(path);
+        const QColor mark = theme.color(ColorRole::onAccent);
+        if (option->state & State_NoChange)
+            painter->fillRect(QRectF(box.left() + 3, box.center().y() - 0.75, box.width() - 6, 1.5), mark);
+        else if (option->state & State_On)
+            Symbols::paint(*painter,
+                box.adjusted(box.width() / 5, box.height() / 5, -box.width() / 5, -box.height() / 5), u"checkmark",
+                mark);
+        painter->restore();
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void Style::drawComplexControl(
+    ComplexControl control, const QStyleOptionComplex *option, QPainter *painter, const QWidget *widget) const
+{
+    if (control == CC_ComboBox && isPlain(widget)) {
+        // Only the arrow: the text is the label's, the frame is the row's.
+        QStyleOption arrow = *option;
+        arrow.rect = subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget);
+        QProxyStyle::drawPrimitive(PE_IndicatorArrowDown, &arrow, painter, widget);
+        return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+void Style::drawControl(
+    ControlElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const
+{
+    const auto *kit = qstyleoption_cast<const KitOption *>(option);
+    if (!kit || unsigned(element) < unsigned(CE_KitButton)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    switch (unsigned(element)) {
+    case CE_KitButton: drawKitButton(*kit, painter, widget); break;
+    case CE_KitBadge: drawKitBadge(*kit, painter, widget); break;
+    case CE_KitCard: drawKitCard(*kit, painter); break;
+    case CE_KitDivider: painter->fillRect(kit->rect, kit->ink.in(Theme::of(kit->palette))); break;
+    case CE_KitSegment: drawKitSegment(*kit, painter); break;
+    case CE_KitSymbol: {
+        const QRectF box = QRectF(kit->rect);
+        if (kit->symbolRotation != 0) {
+            painter->translate(box.center());
+            painter->rotate(kit->symbolRotation);
+            painter->translate(-box.center());
+        }
+        QColor color = kit->ink.in(Theme::of(kit->palette));
+        if (!(kit->state & State_Enabled))
+            color = withAlpha(color, Metrics::dimmed);
+        Symbols::paint(*painter, box, kit->symbol, color);
+        break;
+    }
+    default: break;
+    }
+    painter->restore();
+}
+
+QSize Style::contentSize(const KitOption &option) const
+{
+    const QFontMetrics metrics(font(option.textStyle));
+    int width
+        = option.text.isEmpty() ? 0 : metrics.horizontalAdvance(option.mnemonic ? shownText(option.text) : option.text);
+    int height = option.text.isEmpty() ? 0 : metrics.height();
+    if (!option.symbol.isEmpty()) {
+        width += option.symbolSize + (option.text.isEmpty() ? 0 : Metrics::iconGap);
+        height = std::max(height, option.symbolSize);
+    }
+    return {width, height};
+}
+
+QSize Style::sizeFromContents(
+    ContentsType type, const QStyleOption *option, const QSize &size, const QWidget *widget) const
+{
+    const auto *kit = qstyleoption_cast<const KitOption *>(option);
+    if (kit && (unsigned(type) == CT_KitButton || unsigned(type) == CT_KitBadge)) {
+        const QSize content = contentSize(*kit);
+        return {content.width() + 2 * kit->padding.width(), content.height() + 2 * kit->padding.height()};
+    }
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
+}
+
+void Style::drawContent(const KitOption &option, const QRectF &rect, const QColor &color, QPainter *painter) const
+{
+    const QSize content = contentSize(option);
+    double x = rect.left() + (rect.width() - content.width()) / 2.0;
+    if (!option.symbol.isEmpty()) {
+        const QRectF box(x, rect.center().y() - option.symbolSize / 2.0, option.symbolSize, option.symbolSize);
+        Symbols::paint(*painter, box, option.symbol, color);
+        x += option.symbolSize + Metrics::iconGap;
+    }
+    if (option.text.isEmpty())
+        return;
+    QFont f = font(option.textStyle);
+    f.setUnderline(option.underline);
+    painter->setFont(f);
+    painter->setPen(color);
+    const QFontMetricsF metrics(f);
+    const double available = rect.right() - x;
+    painter->drawText(QRectF(x, rect.top(), available, rect.height()), Qt::AlignVCenter | Qt::AlignLeft,
+        metrics.elidedText(option.mnemonic ? shownText(option.text) : option.text, Qt::ElideRight, available + 0.5));
+}
+
+void Style::drawKitButton(const KitOption &option, QPainter *painter, const QWidget *widget) const
+{
+    const Theme theme = Theme::of(option.palette);
+    const bool enabled = option.state & State_Enabled;
+    const QColor ground = backdrop(widget);
+    const QColor ink = option.ink.in(theme);
+    const QRectF rect = QRectF(option.rect);
+    QColor fill = Qt::transparent;
+    QColor content;
+    QColor outline = Qt::transparent;
+    // A chosen chip or choice fills; a plain button shows its state by its own ink and symbol.
+    const Fill kind = option.checked && option.fill != Fill::plain ? Fill::solid : option.fill;
+    // A chosen tinted chip fills with its own ink; a chosen bordered or plain choice with the accent.
+    const bool ownFill = option.fill == Fill::solid || option.fill == Fill::tinted;
+    const QColor solidInk = ownFill ? ink : theme.color(ColorRole::accent);
+    switch (kind) {
+    case Fill::solid:
+        fill = theme.solidFill(composite(solidInk, ground));
+        content = theme.color(ColorRole::onAccent);
+        if (option.pressed)
+            fill = fill.darker(120);
+        else if (option.hovered)
+            fill = fill.darker(110);
+        if (!enabled)
+            fill = withAlpha(fill, 0.35);
+        break;
+    case Fill::tinted:
+        fill = withAlpha(ink, option.washAlpha * (option.pressed ? 1.6 : option.hovered ? 1.3 : 1.0));
+        content = option.ink.textIn(theme, composite(fill, ground));
+        if (option.outlineAlpha > 0)
+            outline = withAlpha(ink, option.outlineAlpha);
+        break;
+    case Fill::plain:
+        content = option.ink.textIn(theme, ground);
+        if (option.pressed)
+            content = withAlpha(content, 0.7);
+        break;
+    case Fill::bordered:
+        fill = theme.color(ColorRole::control);
+        if (option.pressed)
+            fill = composite(theme.color(ColorRole::fill), fill);
+        outline = theme.color(ColorRole::outline);
+        content = option.ink.textIn(theme, fill);
+        break;
+    }
+    if (!enabled && kind != Fill::solid)
+        painter->setOpacity(Metrics::dimmed);
+    if (fill.alpha() > 0)
+        painter->fillPath(shape(rect, option.radius), fill);
+    if (outline.alpha() > 0) {
+        painter->setPen(QPen(outline, option.outlineWidth));
+        painter->drawPath(shape(strokeRect(rect, option.outlineWidth), option.radius));
+    }
+    if ((option.state & State_HasFocus) && (option.state & State_KeyboardFocusChange)) {
+        painter->setPen(QPen(withAlpha(theme.color(ColorRole::accent), 0.6), 2));
+        painter->drawPath(shape(strokeRect(rect, 2), option.radius));
+    }
+    if (!enabled && kind == Fill::solid)
+        content = withAlpha(content, 0.8);
+    drawContent(option, rect.adjusted(option.padding.width(), 0, -option.padding.width(), 0), content, painter);
+}
+
+void Style::drawKitBadge(const KitOption &option, QPainter *painter, const QWidget *widget) const
+{
+    const Theme theme = Theme::of(option.palette);
+    const QColor ground = backdrop(widget);
+    const QColor ink = option.ink.in(theme);
+    const QRectF rect = QRectF(option.rect);
+    QColor fill, content;
+    if (option.fill == Fill::solid) {
+        fill = theme.solidFill(composite(ink, ground));
+        content = theme.color(ColorRole::onAccent);
+    } else if (option.fill == Fill::bordered) {
+        fill = option.cardFill.in(theme);
+        content = option.ink.textIn(theme, composite(fill, ground));
+    } else {
+        fill = withAlpha(ink, option.washAlpha);
+        content = option.ink.textIn(theme, composite(fill, ground));
+    }
+    painter->fillPath(shape(rect, option.radius), fill);
+    if (option.fill == Fill::bordered && option.cardOutline) {
+        painter->setPen(QPen(option.cardOutline->in(theme), option.outlineWidth));
+        painter->drawPath(shape(strokeRect(rect, option.outlineWidth), option.radius));
+    }
+    drawContent(option, rect.adjusted(option.padding.width(), 0, -option.padding.width(), 0), content, painter);
+}
+
+void Style::drawKitCard(const KitOption &option, QPainter *painter) const
+{
+    const Theme theme = Theme::of(option.palette);
+    const QRectF rect = QRectF(option.rect);
+    const QColor fill = option.cardFill.in(theme);
+    if (fill.alpha() > 0)
+        painter->fillPath(shape(rect, option.radius), fill);
+    if (option.cardOutline) {
+        const QColor outline = option.cardOutline->in(theme);
+        if (outline.alpha() > 0) {
+            painter->setPen(QPen(outline, option.outlineWidth));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawPath(shape(strokeRect(rect, option.outlineWidth), option.radius));
+        }
+    }
+}
+
+void Style::drawKitSegment(const KitOption &option, QPainter *painter) const
+{
+    const Theme theme = Theme::of(option.palette);
+    const QRectF rect = QRectF(option.rect);
+    QColor content = theme.color(ColorRole::text);
+    if (option.checked && option.fill == Fill::solid) {
+        painter->fillPath(shape(rect, option.radius), theme.color(ColorRole::accent));
+        content = theme.color(ColorRole::onAccent);
+    } else if (option.checked) {
+        // The raised segment of a grey track.
+        painter->fillPath(shape(rect, option.radius), theme.color(ColorRole::surface));
+    } else if (option.hovered) {
+        painter->fillPath(shape(rect, option.radius), theme.color(ColorRole::hover));
+    }
+    if (!(option.state & State_Enabled))
+        painter->setOpacity(Metrics::dimmed);
+    drawContent(option, rect.adjusted(option.padding.width(), 0, -option.padding.width(), 0), content, painter);
+}
+
+void makePlain(QWidget *field)
+{
+    field->setProperty(plainProperty, true);
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->setFrame(false);
+    else if (auto *box = qobject_cast<QComboBox *>(field))
+        box->setFrame(false);
+    field->setAttribute(Qt::WA_MacShowFocusRect, false);
+    field->setAutoFillBackground(false);
+    field->update();
+}
+
+bool isPlain(const QWidget *widget)
+{
+    return widget && widget->property(plainProperty).toBool();
+}
+
+void install(QApplication &application)
+{
+    application.setStyle(new Style);
+    application.setFont(font(Text::body));
+    QToolTip::setFont(font(Text::footnote));
+}
+
+} // namespace ui

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "app/ui/Ink.h"
+#include "app/ui/Typography.h"
+
+#include <QProxyStyle>
+#include <QStyleOption>
+
+class QApplication;
+
+namespace ui {
+
+// How a kit control fills its shape.
+enum class Fill {
+    solid, // the ink as a solid fill, white text (prominent buttons, a chosen chip)
+    tinted, // the ink at a low opacity behind text in the ink (chips, badges, quiet buttons)
+    plain, // no fill, text in the ink (text buttons, links)
+    bordered, // a button face with an outline, text in the ink (secondary buttons); on a badge, the
+              // fill and outline given by Badge::setBackground
+};
+
+// What the kit draws beyond the standard controls.
+enum KitElement : unsigned {
+    CE_KitButton = QStyle::CE_CustomBase + 0x4b00, // pill buttons and chips
+    CE_KitBadge, // capsule badges
+    CE_KitCard, // cards and framed rows
+    CE_KitDivider, // dividers
+    CE_KitSegment, // one segment of a segmented control
+    CE_KitSymbol, // a tinted symbol
+};
+enum KitContents : unsigned {
+    CT_KitButton = QStyle::CT_CustomBase + 0x4b00,
+    CT_KitBadge,
+};
+
+// Everything a kit element needs to draw itself.
+class KitOption : public QStyleOption {
+public:
+    enum { Type = QStyleOption::SO_CustomBase + 0x4b00 };
+    enum { Version = 1 };
+    KitOption() : QStyleOption(Version, Type) { }
+    // QStyleOption's own copy gives the copy the base type; this one keeps the kit's.
+    KitOption(const KitOption &other) : QStyleOption(Version, Type) { *this = other; }
+    KitOption &operator=(const KitOption &other) = default;
+
+    Ink ink = ColorRole::accent;
+    Fill fill = Fill::tinted;
+    QString text;
+    TextStyle textStyle = Text::subheadline.medium();
+    QString symbol;
+    int symbolSize = 12;
+    // The corner radius; a negative radius draws a capsule.
+    double radius = -1;
+    // Padding around the content (pill buttons, chips, badges).
+    QSize padding {11, 7};
+    // The opacity of the ink behind tinted content, and of its outline (0: none).
+    double washAlpha = 0.12;
+    double outlineAlpha = 0;
+    double outlineWidth = 1;
+    // Cards: fill and outline as inks of their own.
+    Ink cardFill = ColorRole::surface;
+    std::optional<Ink> cardOutline;
+    bool checked = false;
+    bool hovered = false;
+    bool pressed = false;
+    // The symbol's turn in degrees (an expander's chevron).
+    double symbolRotation = 0;
+    // The text underlined (a link).
+    bool underline = false;
+    // The text is a button's: "&&" is one ampersand and a single "&" marks a mnemonic.
+    bool mnemonic = false;
+};
+
+// The kit's one style: the standard controls as Fusion draws them, in the kit's palette and
+// fonts, plus the kit's own elements. Kit widgets draw through `Style::of(widget)`, which is the
+// application's style when the kit is installed and a shared kit style otherwise, so they look
+// the same in a test that never installs the kit.
+class Style : public QProxyStyle {
+    Q_OBJECT
+public:
+    Style();
+
+    // The kit style that draws `widget`.
+    static const Style *of(const QWidget *widget);
+
+    // The opaque colour behind `widget`: the nearest card's fill, or the window.
+    static QColor backdrop(const QWidget *widget);
+
+    void polish(QWidget *widget) override;
+    using QProxyStyle::polish;
+    void drawControl(
+        ControlElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const override;
+    void drawPrimitive(
+        PrimitiveElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+        const QWidget *widget) const override;
+    QSize sizeFromContents(
+        ContentsType type, const QStyleOption *option, const QSize &size, const QWidget *widget) const override;
+
+private:
+    void drawKitButton(const KitOption &option, QPainter *painter, const QWidget *widget) const;
+    void drawKitBadge(const KitOption &option, QPainter *painter, const QWidget *widget) const;
+    void drawKitCard(const KitOption &option, QPainter *painter) const;
+    void drawKitSegment(const KitOption &option, QPainter *painter) const;
+    // The symbol and text of a control, centred in `rect`, in `color`.
+    void drawContent(const KitOption &option, const QRectF &rect, const QColor &color, QPainter *painter) const;
+    QSize contentSize(const KitOption &option) const;
+};
+
+// A line edit or combo box drawn without a frame or a background of its own (inside a framed row
+// or a search field): only its text and, for a combo box, its arrow.
+void makePlain(QWidget *field);
+bool isPlain(const QWidget *widget);
+
+// Makes the kit the application's look: its style, and the interface font for every widget,
+// menu, tooltip and dialog.
+void install(QApplication &application);
+
+} // namespace ui

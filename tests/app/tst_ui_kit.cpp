@@ -1,0 +1,269 @@
+#include "app/AppearanceScheme.h"
+#include "app/ui/Badge.h"
+#include "app/ui/Card.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/Style.h"
+#include "app/ui/SymbolButton.h"
+#include "app/ui/Theme.h"
+#include "app/ui/Typography.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMenu>
+#include <QMetaEnum>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+using ui::ColorRole;
+using ui::Theme;
+using ui::Tint;
+
+namespace {
+
+QString appearanceName(const Theme &theme)
+{
+    return theme.isDark() ? u"dark"_s : u"light"_s;
+}
+
+template <typename E>
+const char *nameOf(E value)
+{
+    return QMetaEnum::fromType<E>().valueToKey(int(value));
+}
+
+QList<Tint> allTints()
+{
+    const QMetaEnum tints = QMetaEnum::fromType<Tint>();
+    QList<Tint> all;
+    for (int i = 0; i < tints.keyCount(); ++i)
+        all.append(Tint(tints.value(i)));
+    return all;
+}
+
+// The colour of the first solid pixel of a tinted symbol on a transparent background.
+QColor inkOf(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 200)
+                return QColor(c.red(), c.green(), c.blue());
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TestUiKit : public QObject {
+    Q_OBJECT
+private slots:
+    // Every text role reads on every background it is drawn on, in both appearances.
+    void textRolesReadOnTheirBackgrounds_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::addColumn<int>("pairing");
+        const QList<Theme::TextPairing> pairings = Theme::textPairings();
+        for (const Theme &theme : {Theme::light(), Theme::dark()}) {
+            for (qsizetype i = 0; i < pairings.size(); ++i) {
+                const Theme::TextPairing &p = pairings[i];
+                QTest::addRow("%s: %s on %s over %s, %s at %.2f", qPrintable(appearanceName(theme)), nameOf(p.text),
+                    nameOf(p.background), nameOf(p.under), p.wash ? nameOf(*p.wash) : "no wash", p.washAlpha)
+                    << int(theme.appearance()) << int(i);
+            }
+        }
+    }
+    void textRolesReadOnTheirBackgrounds()
+    {
+        QFETCH(int, appearance);
+        QFETCH(int, pairing);
+        const Theme theme = Theme::of(ui::Appearance(appearance));
+        const Theme::TextPairing p = Theme::textPairings()[pairing];
+        const double ratio = ui::contrast(p.textIn(theme), p.backgroundIn(theme));
+        QVERIFY2(ratio >= ui::minimumTextContrast, qPrintable(u"contrast %1"_s.arg(ratio, 0, 'f', 2)));
+    }
+
+    // Text in a tint is made readable on the window, a surface, the tint's own wash and a hot card;
+    // white on a tint's solid fill reads too.
+    void tintsAsTextRead()
+    {
+        for (const Theme &theme : {Theme::light(), Theme::dark()}) {
+            for (Tint tint : allTints()) {
+                const QColor ink = theme.tint(tint);
+                const QColor window = theme.color(ColorRole::window);
+                const QList<QColor> grounds {window, theme.color(ColorRole::surface),
+                    ui::composite(ui::withAlpha(ink, 0.12), window), ui::composite(ui::withAlpha(ink, 0.13), window)};
+                for (const QColor &ground : grounds) {
+                    const QColor text = theme.readable(ink, ground);
+                    QVERIFY2(ui::contrast(text, ground) >= ui::minimumTextContrast,
+                        qPrintable(
+                            u"%1 %2 on %3"_s.arg(appearanceName(theme), QLatin1String(nameOf(tint)), ground.name())));
+                }
+                const QColor fill = theme.solidFill(ink);
+                QVERIFY2(ui::contrast(theme.color(ColorRole::onAccent), fill) >= ui::minimumTextContrast,
+                    qPrintable(u"%1 white on %2"_s.arg(appearanceName(theme), QLatin1String(nameOf(tint)))));
+            }
+        }
+    }
+
+    // A colour that already reads is left as it is: dark keeps the system colours.
+    void readableKeepsWhatAlreadyReads()
+    {
+        const Theme dark = Theme::dark();
+        const QColor window = dark.color(ColorRole::window);
+        QCOMPARE(dark.readable(dark.tint(Tint::orange), window), dark.tint(Tint::orange));
+        const Theme light = Theme::light();
+        QCOMPARE(
+            light.readable(light.color(ColorRole::text), light.color(ColorRole::window)), light.color(ColorRole::text));
+        // A light orange on white is darkened, not replaced by grey: red still leads.
+        const QColor orange = light.readable(light.tint(Tint::orange), light.color(ColorRole::surface));
+        QVERIFY(orange.red() > orange.green() && orange.green() > orange.blue());
+    }
+
+    // Every role and tint has its colours in both appearances.
+    void everyRoleAndTintHasColours()
+    {
+        const QMetaEnum roles = QMetaEnum::fromType<ColorRole>();
+        const QMetaEnum tints = QMetaEnum::fromType<Tint>();
+        for (const Theme &theme : {Theme::light(), Theme::dark()}) {
+            for (int i = 0; i < roles.keyCount(); ++i)
+                QVERIFY2(theme.color(ColorRole(roles.value(i))).isValid(), roles.key(i));
+            for (int i = 0; i < tints.keyCount(); ++i)
+                QVERIFY2(theme.tint(Tint(tints.value(i))).isValid(), tints.key(i));
+        }
+    }
+
+    void appearanceIsReadFromThePalette()
+    {
+        QCOMPARE(Theme::of(Theme::dark().palette()).appearance(), ui::Appearance::dark);
+        QCOMPARE(Theme::of(Theme::light().palette()).appearance(), ui::Appearance::light);
+        QCOMPARE(ui::tintNamed(u"purple"_s), Tint::purple);
+        QCOMPARE(ui::tintNamed(u"chartreuse"_s), Tint::gray);
+    }
+
+    // A label made in a light window follows it into dark: the fault of text drawn black on the
+    // dark window.
+    void labelFollowsAChangeOfAppearance()
+    {
+        QWidget window;
+        window.setPalette(Theme::light().palette());
+        auto *layout = new QVBoxLayout(&window);
+        auto *title = new ui::Label(u"Change impeller"_s, ui::Text::callout.medium(), ColorRole::text);
+        auto *caption = new ui::Label(u"Engine"_s, ui::Text::footnote, ColorRole::secondaryText);
+        layout->addWidget(title);
+        layout->addWidget(caption);
+        QCOMPARE(title->textColor(), Theme::light().color(ColorRole::text));
+        window.setPalette(Theme::dark().palette());
+        QCOMPARE(title->textColor(), Theme::dark().color(ColorRole::text));
+        QCOMPARE(caption->textColor(), Theme::dark().color(ColorRole::secondaryText));
+        QVERIFY(ui::contrast(title->textColor(), Theme::dark().color(ColorRole::window)) >= ui::minimumTextContrast);
+    }
+
+    // Tinted text inside a card reads on the card's fill, whatever the fill.
+    void tintedLabelReadsOnItsCard()
+    {
+        ui::Card card;
+        card.setPalette(Theme::light().palette());
+        card.setFill(ui::Ink(Tint::statusRed).withAlpha(0.13));
+        auto *layout = new QVBoxLayout(&card);
+        auto *count = new ui::Label(u"12"_s, ui::Text::count, Tint::statusRed);
+        layout->addWidget(count);
+        const QColor ground = ui::composite(
+            ui::withAlpha(Theme::light().tint(Tint::statusRed), 0.13), Theme::light().color(ColorRole::window));
+        QVERIFY(ui::contrast(count->textColor(), ground) >= ui::minimumTextContrast);
+    }
+
+    // Chips, pill buttons and badges size to their text and symbol.
+    void controlsSizeToTheirContent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("symbol");
+        QTest::newRow("short") << u"All"_s << QString();
+        QTest::newRow("long") << u"Deficiency / Squawk"_s << QString();
+        QTest::newRow("with symbol") << u"Warranty"_s << u"shield.checkered"_s;
+    }
+    void controlsSizeToTheirContent()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, symbol);
+        const QFontMetrics metrics(ui::font(ui::Text::subheadline.medium()));
+        const int symbolWidth = symbol.isEmpty() ? 0 : 10 + 4;
+
+        ui::Chip chip(text, Tint::blue);
+        if (!symbol.isEmpty())
+            chip.setSymbol(symbol, 10);
+        QCOMPARE(chip.sizeHint().width(), metrics.horizontalAdvance(text) + symbolWidth + 2 * 10);
+        QCOMPARE(chip.sizeHint().height(), metrics.height() + 2 * 5);
+
+        ui::Badge badge(text, Tint::red);
+        badge.setTextStyle(ui::Text::subheadline.medium());
+        if (!symbol.isEmpty())
+            badge.setSymbol(symbol, 10);
+        QCOMPARE(badge.sizeHint().width(), metrics.horizontalAdvance(text) + symbolWidth + 2 * 8);
+        const int before = badge.sizeHint().width();
+        badge.setText(text + u" (in 12d)"_s);
+        QVERIFY(badge.sizeHint().width() > before);
+    }
+
+    // The style gives a widget its text style's font when it polishes it, and menus the interface
+    // font: no screen falls back to the platform's font.
+    void styleAppliesTextStyles()
+    {
+        ui::Style style;
+        QLabel label(u"Due Soon"_s);
+        ui::setTextStyle(&label, ui::Text::footnote.medium());
+        label.setFont(QFont(u"DejaVu Sans"_s, 9)); // anything that would replace it meanwhile
+        style.polish(&label);
+        QCOMPARE(label.font().family(), ui::fontFamily());
+        QCOMPARE(label.font().pixelSize(), 11);
+        QCOMPARE(label.font().weight(), QFont::Medium);
+
+        QMenu menu;
+        style.polish(&menu);
+        QCOMPARE(menu.font().family(), ui::fontFamily());
+        QCOMPARE(menu.font().pixelSize(), ui::Text::body.pixels);
+
+        ui::Label styled(u"Task Status"_s, ui::Text::headline);
+        QVERIFY(ui::hasTextStyle(&styled));
+        QCOMPARE(ui::textStyle(&styled), ui::Text::headline);
+    }
+
+    // The appearance colours the whole application, so sheets and menus (windows of their own) follow
+    // the main window; "Match System" takes the platform's light or dark.
+    void appearanceColoursEveryWindow()
+    {
+        const QPalette before = QApplication::palette();
+        QWidget sheet(nullptr, Qt::Dialog);
+        sheet.show();
+        applyAppearance(AppearanceScheme::dark);
+        QCoreApplication::processEvents();
+        QCOMPARE(sheet.palette().color(QPalette::Window), Theme::dark().color(ColorRole::window));
+        QCOMPARE(QMenu().palette().color(QPalette::Text), Theme::dark().color(ColorRole::text));
+        applyAppearance(AppearanceScheme::system);
+        QCOMPARE(appearanceFor(AppearanceScheme::system), Theme::of(before).appearance());
+        QCOMPARE(QApplication::palette().color(QPalette::Window),
+            Theme::of(appearanceFor(AppearanceScheme::system)).color(ColorRole::window));
+        QApplication::setPalette(before);
+    }
+
+    // Menu icons are coloured when drawn, in the appearance of that moment.
+    void symbolIconsFollowTheAppearance()
+    {
+        const QPalette before = QApplication::palette();
+        const QIcon icon = ui::symbolIcon(u"trash"_s, ColorRole::text);
+        QApplication::setPalette(Theme::light().palette());
+        const QColor inLight = inkOf(icon.pixmap(24, 24).toImage());
+        QApplication::setPalette(Theme::dark().palette());
+        const QColor inDark = inkOf(icon.pixmap(24, 24).toImage());
+        QApplication::setPalette(before);
+        QVERIFY(inLight.isValid() && inDark.isValid());
+        QVERIFY(inLight.lightness() < 80);
+        QVERIFY(inDark.lightness() > 180);
+    }
+};
+
+QTEST_MAIN(TestUiKit)
+#include "tst_ui_kit.moc"

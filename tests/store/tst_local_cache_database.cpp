@@ -1,0 +1,157 @@
+#include "platform/support/DamagedSqlite.h"
+#include "store/LocalCacheDatabase.h"
+#include "store/LocalCacheStatus.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(DamagedSqlite::Kind)
+
+namespace {
+const QStringList keys {u"u1_logs"_s, u"u1_tasks"_s, u"u1_vessels"_s};
+constexpr int rowsPerKey = 150;
+
+QList<LocalCacheDatabase::Row> rowsFor(const QString &key)
+{
+    QList<LocalCacheDatabase::Row> rows;
+    for (int i = 0; i < rowsPerKey; ++i) {
+        const QString id = QUuid::createUuidV5(QUuid(), key + QString::number(i)).toString(QUuid::WithoutBraces);
+        rows.append({i, u"{\"id\":\"%1\",\"notes\":\"%2\"}"_s.arg(id, QString(300, QChar(u'a' + i % 26))).toUtf8()});
+    }
+    return rows;
+}
+
+// A local copy on disk with three collections, closed (its journal merged into the file).
+void makeCopy(const QString &path)
+{
+    std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::open(path);
+    QList<LocalCacheDatabase::Write> writes;
+    for (const QString &key : keys)
+        writes.append({key, true, {}, rowsFor(key)});
+    QVERIFY(cache->apply(writes));
+}
+
+bool sameRows(const QList<LocalCacheDatabase::Row> &a, const QList<LocalCacheDatabase::Row> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](const auto &x, const auto &y) { return x.slot == y.slot && x.json == y.json; });
+}
+} // namespace
+
+class TestLocalCacheDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void damagedCopyIsKeptAsideAndStartsFresh_data()
+    {
+        QTest::addColumn<DamagedSqlite::Kind>("kind");
+        QTest::addColumn<bool>("foundAtOpen");
+        QTest::newRow("not a database") << DamagedSqlite::Kind::notADatabase << true;
+        QTest::newRow("damaged pages") << DamagedSqlite::Kind::damagedPages << false;
+        QTest::newRow("truncated") << DamagedSqlite::Kind::truncated << true;
+    }
+    void damagedCopyIsKeptAsideAndStartsFresh()
+    {
+        QFETCH(DamagedSqlite::Kind, kind);
+        QFETCH(bool, foundAtOpen);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"local-cache.sqlite"_s);
+        makeCopy(path);
+        const QByteArray damaged = DamagedSqlite::damage(path, kind);
+        QVERIFY(!damaged.isEmpty());
+
+        std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::open(path);
+        QVERIFY(cache);
+        QCOMPARE(cache->status().damageCount(), foundAtOpen ? 1 : 0);
+        // Every read gives a collection whole, or nothing once the damage is found: never part of
+        // one, and never "no data" without a word.
+        for (const QString &key : keys) {
+            if (const std::optional<QList<LocalCacheDatabase::Row>> rows = cache->rows(key))
+                QVERIFY2(sameRows(*rows, rowsFor(key)), qPrintable(key));
+        }
+        QCOMPARE(cache->status().damageCount(), 1);
+        const LocalCacheStatus::Damage damage = *cache->status().damage();
+        QCOMPARE(damage.file, path);
+        QCOMPARE(damage.afterOpen, !foundAtOpen);
+        QVERIFY(!damage.reason.isEmpty());
+        QVERIFY2(QFileInfo(damage.keptAs).fileName().startsWith(u"local-cache.sqlite.damaged-"_s),
+            qPrintable(damage.keptAs));
+        QCOMPARE(DamagedSqlite::bytesOf(damage.keptAs), damaged); // kept whole, nothing written to it
+
+        // The fresh copy at the same path is empty and takes writes.
+        for (const QString &key : keys)
+            QVERIFY(!cache->hasCollection(key));
+        QVERIFY(cache->apply({{keys.first(), true, {}, rowsFor(keys.first())}}));
+        QVERIFY(!cache->status().saveError());
+        cache.reset();
+        std::unique_ptr<LocalCacheDatabase> reopened = LocalCacheDatabase::open(path);
+        QCOMPARE(reopened->status().damageCount(), 0);
+        QVERIFY(sameRows(reopened->rows(keys.first()).value(), rowsFor(keys.first())));
+        QCOMPARE(DamagedSqlite::bytesOf(damage.keptAs), damaged);
+    }
+
+    void secondIncidentNeverOverwritesTheFirst()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"local-cache.sqlite"_s);
+        makeCopy(path);
+        DamagedSqlite::damage(path, DamagedSqlite::Kind::notADatabase);
+        const QString first = LocalCacheDatabase::open(path)->status().damage()->keptAs;
+        makeCopy(path + u"2"_s);
+        QFile::remove(path);
+        QFile::rename(path + u"2"_s, path);
+        DamagedSqlite::damage(path, DamagedSqlite::Kind::truncated);
+        const QByteArray firstBytes = DamagedSqlite::bytesOf(first);
+        std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::open(path);
+        for (const QString &key : keys)
+            cache->rows(key);
+        const QString second = cache->status().damage().value().keptAs;
+        QVERIFY(!second.isEmpty());
+        QVERIFY(second != first);
+        QCOMPARE(DamagedSqlite::bytesOf(first), firstBytes);
+    }
+
+    void failingSavesAreReportedUntilOneSucceeds()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"local-cache.sqlite"_s);
+        std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::open(path);
+        QVERIFY(cache->apply({{keys.first(), true, {}, rowsFor(keys.first())}}));
+        QSignalSpy changes(&cache->status(), &LocalCacheStatus::saveErrorChanged);
+
+        // Another hand takes the table away: every save now fails, and says so.
+        const auto other = [&](const QString &sql) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(sql));
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(u"other"_s);
+        };
+        other(u"ALTER TABLE records RENAME TO records_away"_s);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cache write failed"_s));
+        QVERIFY(!cache->apply({{keys.first(), false, {}, {rowsFor(keys.first()).first()}}}));
+        QVERIFY(cache->status().saveError().has_value());
+        QVERIFY2(
+            cache->status().saveError()->contains(u"could not be saved"_s), qPrintable(*cache->status().saveError()));
+        QCOMPARE(cache->status().damageCount(), 0); // a failed save is not damage: nothing is moved aside
+        QCOMPARE(changes.size(), 1);
+
+        other(u"ALTER TABLE records_away RENAME TO records"_s);
+        QVERIFY(cache->apply({{keys.first(), false, {}, {rowsFor(keys.first()).first()}}}));
+        QVERIFY(!cache->status().saveError());
+        QCOMPARE(changes.size(), 2);
+        QVERIFY(sameRows(cache->rows(keys.first()).value(), rowsFor(keys.first())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocalCacheDatabase)
+#include "tst_local_cache_database.moc"
