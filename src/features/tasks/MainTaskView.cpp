@@ -13,7 +13,9 @@
 #include "features/tasks/HoursEditorView.h"
 #include "features/tasks/TaskListExport.h"
 #include "features/tasks/TaskLooks.h"
-#include "features/tasks/TaskRowView.h"
+#include "features/tasks/TaskDetailView.h"
+#include "features/tasks/TaskListModels.h"
+#include "features/tasks/TaskRowMenus.h"
 #include "features/tasks/TaskSheet.h"
 #include "features/tasks/TaskStatusLegend.h"
 #include "model/Clock.h"
@@ -34,12 +36,12 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -117,20 +119,23 @@ private:
     bool m_ascending = true;
 };
 
-// The clickable header of a category section: chevron, category symbol, name and count.
-ui::SectionHeader *categoryHeader(TaskCategory category, qsizetype count, bool expanded, QWidget *parent)
-{
-    auto *header = new ui::SectionHeader(::icon(category), rawValue(category), parent);
-    header->setObjectName(u"sectionHeader"_s);
-    header->setProperty("category", rawValue(category));
-    header->row()->setContentsMargins(6, 2, 6, 2);
-    header->row()->setSpacing(8);
-    header->setSymbolStyle(11, ColorRole::accentText);
-    header->setTitleStyle(Text::subheadline.semibold(), ColorRole::text);
-    header->setCount(count);
-    header->setCollapsible(true, expanded);
-    return header;
-}
+// The task list: rows painted by the delegate, 8 pixels of air above the first and below the last.
+class TaskListView : public QListView {
+public:
+    explicit TaskListView(QWidget *parent) : QListView(parent)
+    {
+        setViewportMargins(0, 8, 0, 8);
+        setFrameShape(QFrame::NoFrame);
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setFocusPolicy(Qt::NoFocus);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setBackgroundRole(QPalette::Window);
+        viewport()->setBackgroundRole(QPalette::Window);
+        viewport()->setCursor(Qt::PointingHandCursor);
+        setContextMenuPolicy(Qt::CustomContextMenu);
+    }
+};
 
 } // namespace
 
@@ -157,28 +162,32 @@ MainTaskView::MainTaskView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
     column->addWidget(spacer);
     column->addWidget(new ui::Divider(this));
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(u"taskList"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_listContent = new QWidget(scroll);
-    m_listContent->setObjectName(u"taskListContent"_s);
-    m_listLayout = new QVBoxLayout(m_listContent);
-    m_listLayout->setContentsMargins(10, 8, 10, 8);
-    m_listLayout->setSpacing(2);
-    m_listLayout->addStretch();
-    scroll->setWidget(m_listContent);
-    column->addWidget(scroll, 1);
+    column->addWidget(buildList(), 1);
 
     m_addShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
     m_addShortcut->setContext(Qt::WindowShortcut);
     connect(m_addShortcut, &QShortcut::activated, this, [this] { present(Sheet::addTask); });
 
-    const auto redraw = [this] { refresh(); };
-    connect(&m_vm, &AppViewModel::tasksChanged, this, redraw);
-    connect(&m_vm, &AppViewModel::vesselsChanged, this, redraw);
-    connect(&m_vm, &AppViewModel::selectedVesselIDChanged, this, redraw);
-    connect(&m_vm, &AppViewModel::selectedFilterChanged, this, redraw);
+    // The list follows the models by itself; the cards follow the open tasks' rows.
+    const auto readingsChanged = [this] {
+        m_bucket->refreshReadings();
+        refreshChips();
+        refreshCards();
+        refreshWindowTitle();
+        m_list->viewport()->update(); // the status badges read the meters
+    };
+    connect(&m_vm, &AppViewModel::vesselsChanged, this, readingsChanged);
+    connect(&m_vm, &AppViewModel::selectedVesselIDChanged, this, readingsChanged);
+    connect(&m_vm, &AppViewModel::selectedFilterChanged, this, [this] {
+        m_bucket->setBucket(m_vm.selectedFilter());
+        refreshFilters();
+    });
+    const auto cards = [this] { refreshCards(); };
+    connect(m_open, &QAbstractItemModel::rowsInserted, this, cards);
+    connect(m_open, &QAbstractItemModel::rowsRemoved, this, cards);
+    connect(m_open, &QAbstractItemModel::dataChanged, this, cards);
+    connect(m_open, &QAbstractItemModel::layoutChanged, this, cards);
+    connect(m_open, &QAbstractItemModel::modelReset, this, cards);
     connect(&m_vm, &AppViewModel::accountMembersChanged, this, [this] { refreshRights(); });
     connect(&m_vm, &AppViewModel::isAuthenticatedChanged, this, [this] { refreshRights(); });
     observeNotifications();
@@ -190,6 +199,42 @@ MainTaskView::~MainTaskView() = default;
 QList<MainTaskView::FilterOption> MainTaskView::paneFilters()
 {
     return {FilterOption::overdue, FilterOption::dueSoon, FilterOption::onTrack};
+}
+
+QWidget *MainTaskView::buildList()
+{
+    m_open = new OpenTaskFilter(m_vm, this);
+    m_bucket = new TaskBucketFilter(m_vm, this);
+    m_bucket->setSourceModel(m_open);
+    m_order = new TaskOrderProxy(this);
+    m_order->setSourceModel(m_bucket);
+    m_order->setOrder(m_groupByCategory, m_sortField, m_sortAscending);
+    m_sections = new TaskSectionModel(m_vm.collection<MaintenanceTask>(), m_order, this);
+    m_sections->setGrouped(m_groupByCategory);
+
+    m_list = new TaskListView(this);
+    m_list->setObjectName(u"taskList"_s);
+    m_delegate = new TaskRowDelegate(m_vm, m_list);
+    m_list->setItemDelegate(m_delegate);
+    m_list->setModel(m_sections);
+    connect(m_delegate, &TaskRowDelegate::rowClicked, this, &MainTaskView::showDetail);
+    connect(m_delegate, &TaskRowDelegate::headerClicked, this, &MainTaskView::toggleCategory);
+    connect(m_delegate, &TaskRowDelegate::completeClicked, this, [this](const QUuid &id) {
+        if (const MaintenanceTask *task = m_vm.collection<MaintenanceTask>().find(id))
+            setCompleteTarget(*task);
+    });
+    connect(m_delegate, &TaskRowDelegate::snoozeClicked, this, [this](const QUuid &id, const QPoint &below) {
+        if (QMenu *menu = snoozeMenu(id))
+            menu->popup(below);
+    });
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        const QModelIndex index = m_list->indexAt(at);
+        if (!index.isValid() || m_sections->isHeader(index.row()))
+            return;
+        if (QMenu *menu = contextMenu(index.data(TaskSectionModel::TaskIdRole).value<QUuid>()))
+            menu->popup(m_list->viewport()->mapToGlobal(at));
+    });
+    return m_list;
 }
 
 QWidget *MainTaskView::buildHeader()
@@ -361,7 +406,7 @@ void MainTaskView::setKindFilter(std::optional<TaskKind> kind)
 {
     m_kindFilter = kind;
     refreshFilters();
-    refreshList();
+    m_bucket->setKind(kind);
 }
 
 void MainTaskView::toggleKind(TaskKind kind)
@@ -375,7 +420,7 @@ void MainTaskView::setGroupByCategory(bool grouped)
         return;
     m_groupByCategory = grouped;
     refreshSortControls();
-    refreshList();
+    applyOrder();
 }
 
 void MainTaskView::selectSortField(TaskSortField field)
@@ -387,21 +432,30 @@ void MainTaskView::selectSortField(TaskSortField field)
         m_sortAscending = !m_sortAscending;
     }
     refreshSortControls();
-    refreshList();
+    applyOrder();
 }
 
 void MainTaskView::reverseSortOrder()
 {
     m_sortAscending = !m_sortAscending;
     refreshSortControls();
-    refreshList();
+    applyOrder();
+}
+
+void MainTaskView::applyOrder()
+{
+    m_sections->setGrouped(m_groupByCategory);
+    m_order->setOrder(m_groupByCategory, m_sortField, m_sortAscending);
 }
 
 void MainTaskView::toggleCategory(TaskCategory category)
 {
-    if (!m_collapsedCategories.remove(category))
-        m_collapsedCategories.insert(category);
-    refreshList();
+    m_sections->toggleCategory(category);
+}
+
+const QSet<TaskCategory> &MainTaskView::collapsedCategories() const
+{
+    return m_sections->collapsed();
 }
 
 // --- Derived lists --------------------------------------------------------------------------------
@@ -421,9 +475,60 @@ QList<TaskCategorySection> MainTaskView::categorySections() const
     return TaskListOrdering::sections(listTasks(), Clock::now());
 }
 
-QList<QAbstractButton *> MainTaskView::sectionHeaders() const
+QList<MaintenanceTask> MainTaskView::shownTasks() const
 {
-    return m_sectionHeaders;
+    return m_sections->tasks();
+}
+
+QList<TaskCategory> MainTaskView::shownSections() const
+{
+    return m_sections->sections();
+}
+
+QRect MainTaskView::rowPartRect(const QUuid &taskID, TaskRowDelegate::Part part)
+{
+    const int row = m_sections->rowOfTask(taskID);
+    if (row < 0)
+        return {};
+    const QModelIndex index = m_sections->index(row);
+    m_list->scrollTo(index);
+    return m_delegate->partRect(part, index, m_list->visualRect(index), m_list->viewport());
+}
+
+QRect MainTaskView::headerRect(TaskCategory category)
+{
+    const int row = m_sections->rowOfHeader(category);
+    if (row < 0)
+        return {};
+    const QModelIndex index = m_sections->index(row);
+    m_list->scrollTo(index);
+    return m_list->visualRect(index);
+}
+
+// --- Row actions ----------------------------------------------------------------------------------
+
+void MainTaskView::showDetail(const QUuid &taskID)
+{
+    if (m_details.value(taskID))
+        return;
+    const MaintenanceTask *task = m_vm.collection<MaintenanceTask>().find(taskID);
+    if (!task)
+        return;
+    m_details.insert(taskID, presentTaskSheet(new TaskDetailView(m_vm, *task, this), this));
+}
+
+QMenu *MainTaskView::contextMenu(const QUuid &taskID)
+{
+    const MaintenanceTask *task = m_vm.collection<MaintenanceTask>().find(taskID);
+    if (!task)
+        return nullptr;
+    return TaskRowMenus::contextMenu(m_vm, *task, [this, taskID] { showDetail(taskID); }, this);
+}
+
+QMenu *MainTaskView::snoozeMenu(const QUuid &taskID)
+{
+    const MaintenanceTask *task = m_vm.collection<MaintenanceTask>().find(taskID);
+    return task ? TaskRowMenus::snoozeMenu(m_vm, *task, this) : nullptr;
 }
 
 // --- Sheets ---------------------------------------------------------------------------------------
@@ -559,7 +664,6 @@ void MainTaskView::refresh()
     refreshCards();
     refreshFilters();
     refreshSortControls();
-    refreshList();
     refreshWindowTitle();
 }
 
@@ -581,6 +685,37 @@ void MainTaskView::refreshChips()
 
 void MainTaskView::refreshCards()
 {
+    // One pass over the open tasks; the cards are rebuilt only when a figure changed.
+    const TaskDueStatus statuses[] = {TaskDueStatus::overdue, TaskDueStatus::dueSoon, TaskDueStatus::onTrack};
+    QList<double> readings;
+    for (HourSource source : allCases<HourSource>())
+        readings.append(m_vm.currentHours(source));
+    QHash<TaskCategory, int> byCategory[3];
+    int counts[3] = {0, 0, 0};
+    const auto &tasks = m_vm.collection<MaintenanceTask>();
+    for (int row = 0; row < m_open->rowCount(); ++row) {
+        const MaintenanceTask &task = tasks.at(m_open->mapToSource(m_open->index(row, 0)).row());
+        const TaskDueStatus status = task.dueStatus(readings.value(qsizetype(task.hourSource)));
+        for (int i = 0; i < 3; ++i) {
+            if (status == statuses[i]) {
+                ++counts[i];
+                ++byCategory[i][task.category];
+            }
+        }
+    }
+    QList<std::pair<int, QList<std::pair<QString, int>>>> figures;
+    for (int i = 0; i < 3; ++i) {
+        QList<std::pair<QString, int>> categories;
+        for (const TaskCategory category : allCases<TaskCategory>()) {
+            if (const int count = byCategory[i].value(category); count > 0)
+                categories.append({::rawValue(category), count});
+        }
+        figures.append({counts[i], categories});
+    }
+    if (figures == m_cardFigures && !m_cards.isEmpty())
+        return;
+    m_cardFigures = figures;
+
     for (int i = 0; i < m_cards.size(); ++i) {
         if (m_cards[i]->isExpanded())
             m_expandedCards.insert(i);
@@ -606,9 +741,9 @@ void MainTaskView::refreshCards()
     const ui::Theme theme = ui::Theme::of(this);
     for (const CardRow &row : rows) {
         const Sheet which = row.sheet;
+        const auto &[count, categories] = m_cardFigures[m_cards.size()];
         auto *card = new SummaryCard(
-            row.label, m_vm.taskCount(row.status), theme.tint(row.tint), row.subtitle, m_vm.tasksByCategory(row.status),
-            [this, which] { present(which); }, this);
+            row.label, count, theme.tint(row.tint), row.subtitle, categories, [this, which] { present(which); }, this);
         if (m_expandedCards.contains(int(m_cards.size())) && card->hasExpander())
             card->setExpanded(true);
         m_cards.append(card);
@@ -662,48 +797,6 @@ void MainTaskView::rebuildSortMenu()
     }
 }
 
-TaskRowView *MainTaskView::makeRow(const MaintenanceTask &task, QWidget *parent)
-{
-    auto *row = new TaskRowView(
-        m_vm, task, [this, task] { setCompleteTarget(task); }, this, parent);
-    m_rows.append(row);
-    return row;
-}
-
-void MainTaskView::refreshList()
-{
-    // Old rows go later: one of them may be running the menu action that changed the store.
-    while (m_listLayout->count() > 0) {
-        QLayoutItem *item = m_listLayout->takeAt(0);
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    m_rows.clear();
-    m_sectionHeaders.clear();
-
-    if (m_groupByCategory) {
-        for (const TaskCategorySection &section : categorySections()) {
-            const TaskCategory category = section.category;
-            const bool collapsed = m_collapsedCategories.contains(category);
-            ui::SectionHeader *header = categoryHeader(category, section.tasks.size(), !collapsed, m_listContent);
-            connect(header, &QAbstractButton::clicked, this, [this, category] { toggleCategory(category); });
-            m_sectionHeaders.append(header);
-            m_listLayout->addWidget(header);
-            if (collapsed)
-                continue;
-            for (const MaintenanceTask &task : section.tasks)
-                m_listLayout->addWidget(makeRow(task, m_listContent));
-        }
-    } else {
-        for (const MaintenanceTask &task : sortedTasks())
-            m_listLayout->addWidget(makeRow(task, m_listContent));
-    }
-    m_listLayout->addStretch();
-}
-
 void MainTaskView::refreshWindowTitle()
 {
     if (!isVisible() || window() == this)
@@ -724,6 +817,7 @@ void MainTaskView::showEvent(QShowEvent *event)
     // One segment of the picker is always selected: "all" is not one of them.
     if (m_vm.selectedFilter() == FilterOption::all)
         m_vm.setSelectedFilter(FilterOption::overdue);
+    applyOrder(); // urgency counts from now
     refreshWindowTitle();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/tasks/TaskListOrdering.h"
+#include "features/tasks/TaskRowDelegate.h"
 #include "features/tasks/TaskRights.h"
 #include "model/MaintenanceTask.h"
 #include "store/AppViewModel.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QUuid>
 #include <QWidget>
 
 #include <optional>
@@ -20,18 +22,24 @@ class QAbstractButton;
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
+class QListView;
 class QMenu;
 class QPushButton;
 class QShortcut;
 class QToolButton;
 class QVBoxLayout;
+class OpenTaskFilter;
 class SummaryCard;
-class TaskRowView;
+class TaskBucketFilter;
+class TaskOrderProxy;
+class TaskSectionModel;
 
 // The screen of the tasks tab: the selected vessel's hour-meter chips, the three status cards,
 // the status and kind filters, the sort and group bar and the open tasks of one due-status bucket,
 // as one flat sorted list or as collapsible category sections.
 //
+// The list is a view over the store's task collection through filter, order and section models
+// (TaskListModels.h) with painted rows (TaskRowDelegate): an edit of one task repaints one row.
 // It owns no records: it reads the store and changes only its own screen state and the store's
 // status filter; every change to a task goes through the rows and the sheets it presents. It is
 // shown only while a vessel is selected. Rights decide only whether it offers "Add Task" (button,
@@ -71,7 +79,7 @@ public:
     bool sortAscending() const { return m_sortAscending; }
     bool groupByCategory() const { return m_groupByCategory; }
     void setGroupByCategory(bool grouped);
-    const QSet<TaskCategory> &collapsedCategories() const { return m_collapsedCategories; }
+    const QSet<TaskCategory> &collapsedCategories() const;
     // A sort menu item: a new field starts ascending for Name and Due, descending for Category and
     // Status; the current field flips its direction.
     void selectSortField(TaskSortField field);
@@ -117,9 +125,24 @@ public:
     QToolButton *reverseButton() const { return m_reverseButton; }
     QCheckBox *groupCheckBox() const { return m_groupCheck; }
     QShortcut *addTaskShortcut() const { return m_addShortcut; }
-    // The rows and section headers shown now, top to bottom.
-    const QList<TaskRowView *> &rows() const { return m_rows; }
-    QList<QAbstractButton *> sectionHeaders() const;
+    QListView *taskList() const { return m_list; }
+    TaskSectionModel *listModel() const { return m_sections; }
+    TaskRowDelegate *rowDelegate() const { return m_delegate; }
+    // The tasks and the category headers shown now, top to bottom.
+    QList<MaintenanceTask> shownTasks() const;
+    QList<TaskCategory> shownSections() const;
+    // Where a part of a task's row (or of a category's header, Part::header) lies in the list's
+    // viewport, scrolled into view first; empty when the row is not shown.
+    QRect rowPartRect(const QUuid &taskID, TaskRowDelegate::Part part);
+    QRect headerRect(TaskCategory category);
+
+    // --- Row actions -----------------------------------------------------------------------------
+    // The task's detail sheet, at most one per task.
+    void showDetail(const QUuid &taskID);
+    QDialog *detailSheet(const QUuid &taskID) const { return m_details.value(taskID); }
+    // A row's right-click menu and its snooze button's menu (deleted once closed; not shown).
+    QMenu *contextMenu(const QUuid &taskID);
+    QMenu *snoozeMenu(const QUuid &taskID);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -138,22 +161,23 @@ private:
     void refreshCards();
     void refreshFilters();
     void refreshSortControls();
-    void refreshList();
     void refreshWindowTitle();
     void rebuildSortMenu();
     QDialog *makeSheet(Sheet sheet);
-    TaskRowView *makeRow(const MaintenanceTask &task, QWidget *parent);
+    QWidget *buildList();
+    void applyOrder();
 
     AppViewModel &m_vm;
     std::optional<TaskKind> m_kindFilter;
     TaskSortField m_sortField = TaskSortField::due;
     bool m_sortAscending = true;
     bool m_groupByCategory = true;
-    QSet<TaskCategory> m_collapsedCategories;
     std::optional<MaintenanceTask> m_completeTarget;
     QHash<Sheet, QPointer<QDialog>> m_sheets;
     QPointer<QWidget> m_statusInfo;
     QSet<int> m_expandedCards;
+    QList<std::pair<int, QList<std::pair<QString, int>>>> m_cardFigures;
+    QHash<QUuid, QPointer<QDialog>> m_details;
     QString m_previousWindowTitle;
     bool m_ownsWindowTitle = false;
 
@@ -172,8 +196,10 @@ private:
     QMenu *m_sortMenu = nullptr;
     QToolButton *m_reverseButton = nullptr;
     QCheckBox *m_groupCheck = nullptr;
-    QWidget *m_listContent = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
-    QList<TaskRowView *> m_rows;
-    QList<QAbstractButton *> m_sectionHeaders;
+    OpenTaskFilter *m_open = nullptr;
+    TaskBucketFilter *m_bucket = nullptr;
+    TaskOrderProxy *m_order = nullptr;
+    TaskSectionModel *m_sections = nullptr;
+    TaskRowDelegate *m_delegate = nullptr;
+    QListView *m_list = nullptr;
 };

@@ -10,7 +10,8 @@ namespace {
 
 constexpr qint64 weekSeconds = 604'800;
 
-// "a before b" for the flat order of one field, before any reversal.
+} // namespace
+
 bool before(const MaintenanceTask &a, const MaintenanceTask &b, TaskSortField field, const QDateTime &now)
 {
     switch (field) {
@@ -44,8 +45,6 @@ bool urgencyBefore(const MaintenanceTask &a, const MaintenanceTask &b, const QDa
         return bool(a.dueDate);
     return compareTitles(a.title, b.title) < 0;
 }
-
-} // namespace
 
 int urgencyRank(const MaintenanceTask &task, const QDateTime &now)
 {

@@ -60,6 +60,13 @@ namespace TaskListOrdering {
 // the hour target, the snooze or the priority), and the week is 604,800 seconds, not calendar days.
 int urgencyRank(const MaintenanceTask &task, const QDateTime &now);
 
+// "a before b" in the flat order of one field, before any reversal.
+bool before(const MaintenanceTask &a, const MaintenanceTask &b, TaskSortField field, const QDateTime &now);
+
+// "a before b" within a category section: rank, then the earlier due date, dated before undated,
+// then the title.
+bool urgencyBefore(const MaintenanceTask &a, const MaintenanceTask &b, const QDateTime &now);
+
 // Localized, case-insensitive title order; titles differing only in case are not separated.
 int compareTitles(const QString &a, const QString &b);
 

@@ -9,7 +9,6 @@
 #include "features/tasks/HoursEditorView.h"
 #include "features/tasks/MainTaskView.h"
 #include "features/tasks/TaskListExport.h"
-#include "features/tasks/TaskRowView.h"
 #include "features/tasks/TaskStatusLegend.h"
 #include "features/tasks/TasksFeature.h"
 #include "platform/NotificationCenter.h"
@@ -21,6 +20,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -127,7 +127,7 @@ private slots:
         view.setKindFilter(kind);
         f.store->setSelectedFilter(bucket);
         QCOMPARE(titles(view.listTasks()), shown);
-        QCOMPARE(view.rows().size(), shown.size());
+        QCOMPARE(titles(view.shownTasks()), shown);
         QCOMPARE(cardCounts(view), (QList<int> {2, 2, 1}));
     }
 
@@ -314,9 +314,10 @@ private slots:
         f.store->setTasks({f.task(u"First"_s, -2), f.task(u"Second"_s, -1)});
         MainTaskView view(*f.store);
         view.show();
-        QCOMPARE(view.rows().size(), 2);
-        const MaintenanceTask second = view.rows()[1]->task();
-        view.rows()[1]->completeButton()->click();
+        QCOMPARE(view.shownTasks().size(), 2);
+        const MaintenanceTask second = view.shownTasks()[1];
+        QTest::mouseClick(view.taskList()->viewport(), Qt::LeftButton, {},
+            view.rowPartRect(second.id, TaskRowDelegate::Part::complete).center());
         QVERIFY(view.isSheetShown(Sheet::complete));
         QCOMPARE(view.completeTarget()->id, second.id);
         QCOMPARE(QString::fromLatin1(view.sheet(Sheet::complete)->metaObject()->className()), u"CompleteTaskView"_s);

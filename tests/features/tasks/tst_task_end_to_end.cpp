@@ -5,7 +5,6 @@
 #include "features/tasks/AddTaskView.h"
 #include "features/tasks/CompleteTaskView.h"
 #include "features/tasks/MainTaskView.h"
-#include "features/tasks/TaskRowView.h"
 #include "model/Clock.h"
 
 #include <QAbstractButton>
@@ -17,6 +16,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -186,18 +186,15 @@ void TestTaskEndToEnd::templateTaskCompletedExportedAndSynced()
     QVERIFY(!added.isCompleted);
 
     // --- Complete it from its row in the task list --------------------------------------------
-    TaskRowView *row = nullptr;
+    QRect completeButton;
     for (QPushButton *segment : screen.filterSegments()) {
         QTest::mouseClick(segment, Qt::LeftButton);
-        for (TaskRowView *shown : screen.rows()) {
-            if (shown->task().id == added.id)
-                row = shown;
-        }
-        if (row)
+        completeButton = screen.rowPartRect(added.id, TaskRowDelegate::Part::complete);
+        if (!completeButton.isEmpty())
             break;
     }
-    QVERIFY2(row, "the new task is in no status bucket of the list");
-    row->completeButton()->click();
+    QVERIFY2(!completeButton.isEmpty(), "the new task is in no status bucket of the list");
+    QTest::mouseClick(screen.taskList()->viewport(), Qt::LeftButton, {}, completeButton.center());
     QPointer<CompleteTaskView> complete = qobject_cast<CompleteTaskView *>(screen.sheet(MainTaskView::Sheet::complete));
     QVERIFY2(complete, "the row's complete action did not present the complete sheet");
     QVERIFY(QTest::qWaitForWindowExposed(complete));

@@ -1,12 +1,13 @@
 #include "features/tasks/MainTaskView.h"
 #include "features/tasks/TaskListOrdering.h"
-#include "features/tasks/TaskRowView.h"
+#include "features/tasks/TaskListModels.h"
 
 #include "TaskListFixture.h"
 #include "TaskTestData.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QListView>
 #include <QTest>
 #include <QToolButton>
 
@@ -18,10 +19,7 @@ using TaskTestData::titles;
 
 QStringList rowTitles(const MainTaskView &view)
 {
-    QStringList out;
-    for (const TaskRowView *row : view.rows())
-        out << row->task().title;
-    return out;
+    return titles(view.shownTasks());
 }
 
 } // namespace
@@ -170,7 +168,7 @@ private slots:
         view.reverseSortOrder();
         QCOMPARE(rowTitles(view), (QStringList {u"c"_s, u"b"_s, u"a"_s}));
         view.setGroupByCategory(true);
-        QCOMPARE(view.sectionHeaders().size(), 2);
+        QCOMPARE(view.shownSections().size(), 2);
         view.setGroupByCategory(false);
         QCOMPARE(view.sortField(), TaskSortField::name);
         QVERIFY(!view.sortAscending());
@@ -188,24 +186,28 @@ private slots:
         MainTaskView view(*f.store);
         view.resize(1100, 800);
         view.show();
-        QCOMPARE(view.rows().size(), 3);
+        QCOMPARE(view.shownTasks().size(), 3);
 
-        QTest::mouseClick(view.sectionHeaders().first(), Qt::LeftButton);
+        QTest::mouseClick(
+            view.taskList()->viewport(), Qt::LeftButton, {}, view.headerRect(TaskCategory::engine).center());
         QVERIFY(view.collapsedCategories().contains(TaskCategory::engine));
         QCOMPARE(rowTitles(view), QStringList {u"Hull wash"_s});
-        QCOMPARE(view.sectionHeaders().size(), 2);
-        QCOMPARE(view.sectionHeaders().first()->findChild<QLabel *>(u"sectionCount"_s)->text(), u"(2)"_s);
+        QCOMPARE(view.shownSections().size(), 2);
+        QCOMPARE(view.shownSections().first(), TaskCategory::engine);
+        const QModelIndex header = view.listModel()->index(view.listModel()->rowOfHeader(TaskCategory::engine));
+        QCOMPARE(header.data(TaskSectionModel::CountRole).toInt(), 2);
+        QCOMPARE(header.data(TaskSectionModel::ExpandedRole).toBool(), false);
 
         // The section disappears under a kind filter and comes back still collapsed.
         view.setKindFilter(TaskKind::warranty);
-        QVERIFY(view.sectionHeaders().isEmpty());
+        QVERIFY(view.shownSections().isEmpty());
         view.setKindFilter(std::nullopt);
         view.setGroupByCategory(false);
         view.setGroupByCategory(true);
         QCOMPARE(rowTitles(view), QStringList {u"Hull wash"_s});
 
         view.toggleCategory(TaskCategory::engine);
-        QCOMPARE(view.rows().size(), 3);
+        QCOMPARE(view.shownTasks().size(), 3);
     }
 };
 

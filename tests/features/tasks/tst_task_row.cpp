@@ -1,13 +1,13 @@
-#include "app/ui/Badge.h"
-#include "features/tasks/TaskRowView.h"
+#include "features/tasks/MainTaskView.h"
+#include "features/tasks/TaskListModels.h"
+#include "features/tasks/TaskRowDelegate.h"
+#include "features/tasks/TaskRowMenus.h"
 
 #include "TaskListFixture.h"
 
 #include <QAction>
 #include <QDialog>
-#include <QFrame>
-#include <QGraphicsOpacityEffect>
-#include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -47,6 +47,12 @@ const MaintenanceTask *stored(const AppViewModel &store, const QUuid &id)
     return nullptr;
 }
 
+// The task list's row painter over the fixture's store.
+struct Rows {
+    TaskRowDelegate delegate;
+    explicit Rows(TaskListFixture &f) : delegate(*f.store) { }
+};
+
 } // namespace
 
 class TestTaskRow : public QObject {
@@ -71,7 +77,7 @@ private slots:
         QFETCH(TaskDueStatus, status);
         QFETCH(std::optional<int>, days);
         QFETCH(QString, text);
-        QCOMPARE(TaskRowView::statusText(status, days), text);
+        QCOMPARE(TaskRowDelegate::statusText(status, days), text);
     }
 
     void badgeFollowsTheTask_data()
@@ -95,9 +101,13 @@ private slots:
         TaskListFixture f;
         MaintenanceTask task = f.task(u"Oil"_s, days);
         task.dueAtEngineHours = hoursTarget;
-        TaskRowView row(*f.store, task, {});
-        QCOMPARE(row.statusBadgeText(), badge);
-        QCOMPARE(row.findChild<ui::Badge *>(u"statusBadge"_s)->text(), badge);
+        f.store->setTasks({task});
+        MainTaskView view(*f.store);
+        view.resize(1000, 600);
+        view.setGroupByCategory(false);
+        f.store->setSelectedFilter(AppViewModel::FilterOption::all);
+        QCOMPARE(view.rowDelegate()->statusBadgeText(task), badge);
+        QVERIFY(!view.rowPartRect(task.id, TaskRowDelegate::Part::statusBadge).isEmpty());
     }
 
     void completedTaskHasNoBadge()
@@ -105,9 +115,10 @@ private slots:
         TaskListFixture f;
         MaintenanceTask task = f.task(u"Oil"_s, -3);
         task.isCompleted = true;
-        TaskRowView row(*f.store, task, {});
-        QVERIFY(row.findChild<QFrame *>(u"statusBadge"_s) == nullptr);
-        QVERIFY(row.findChild<QLabel *>(u"taskTitle"_s)->font().strikeOut());
+        Rows rows(f);
+        QCOMPARE(rows.delegate.statusBadgeText(task), QString());
+        QVERIFY(TaskRowDelegate::titleFont(task).strikeOut());
+        QVERIFY(!TaskRowDelegate::titleFont(f.task(u"Oil"_s, -3)).strikeOut());
     }
 
     void metaLine()
@@ -116,13 +127,13 @@ private slots:
         task.category = TaskCategory::generator;
         task.recurringDays = 90;
         task.recurringEngineHours = 250.7;
-        QCOMPARE(TaskRowView::metaParts(task), (QStringList {u"Generator"_s, u"· 90d cycle"_s, u"· every 250h"_s}));
+        QCOMPARE(TaskRowDelegate::metaParts(task), (QStringList {u"Generator"_s, u"· 90d cycle"_s, u"· every 250h"_s}));
         task.recurringDays.reset();
         task.recurringEngineHours = std::numeric_limits<double>::infinity();
-        QCOMPARE(TaskRowView::metaParts(task), QStringList {u"Generator"_s});
+        QCOMPARE(TaskRowDelegate::metaParts(task), QStringList {u"Generator"_s});
         task.recurringDays = 0;
         task.recurringEngineHours = -50;
-        QCOMPARE(TaskRowView::metaParts(task), QStringList {u"Generator"_s});
+        QCOMPARE(TaskRowDelegate::metaParts(task), QStringList {u"Generator"_s});
     }
 
     void indicators()
@@ -133,16 +144,17 @@ private slots:
         task.photoData = {QByteArray("x")};
         task.photoPaths = {u"a.jpg"_s, u"b.jpg"_s};
         task.priority = TaskPriority::high;
-        TaskRowView lit(*f.store, task, {});
-        QVERIFY(lit.notesIndicator()->property("lit").toBool());
-        QCOMPARE(lit.notesIndicator()->toolTip(), u"Has notes"_s);
-        QCOMPARE(lit.attachmentsIndicator()->toolTip(), u"3 photos"_s);
-        QCOMPARE(lit.priorityIndicator()->toolTip(), u"Critical priority"_s);
+        Rows rows(f);
+        using Part = TaskRowDelegate::Part;
+        QVERIFY(rows.delegate.isLit(Part::notes, task));
+        QCOMPARE(rows.delegate.toolTip(Part::notes, task), u"Has notes"_s);
+        QCOMPARE(rows.delegate.toolTip(Part::attachments, task), u"3 photos"_s);
+        QCOMPARE(rows.delegate.toolTip(Part::priority, task), u"Critical priority"_s);
 
-        TaskRowView plain(*f.store, f.task(u"Oil"_s, 3), {});
-        QVERIFY(!plain.attachmentsIndicator()->property("lit").toBool());
-        QCOMPARE(plain.attachmentsIndicator()->toolTip(), QString());
-        QCOMPARE(TaskRowView::attachmentTooltip(1), u"1 photo"_s);
+        const MaintenanceTask plain = f.task(u"Oil"_s, 3);
+        QVERIFY(!rows.delegate.isLit(Part::attachments, plain));
+        QCOMPARE(rows.delegate.toolTip(Part::attachments, plain), QString());
+        QCOMPARE(TaskRowDelegate::attachmentTooltip(1), u"1 photo"_s);
     }
 
     // The bell menu and the context menu: un-snooze only while snoozed into the future.
@@ -163,17 +175,18 @@ private slots:
         MaintenanceTask task = f.task(u"Oil"_s, 3);
         if (snoozedDays)
             task.snoozedUntil = TaskListFixture::fixedNow().addSecs(qint64(*snoozedDays * 86400));
-        TaskRowView row(*f.store, task, {});
+        Rows rows(f);
         const QStringList durations {u"1 day"_s, u"3 days"_s, u"1 week"_s, u"1 month"_s};
         const QStringList bellItems = snoozed ? QStringList {u"Un-snooze"_s, u"-"_s} + durations : durations;
-        QCOMPARE(actionTexts(row.snoozeMenu()), bellItems);
-        std::unique_ptr<QMenu> context(row.makeContextMenu(nullptr));
+        std::unique_ptr<QMenu> bell(TaskRowMenus::snoozeMenu(*f.store, task, nullptr));
+        QCOMPARE(actionTexts(bell.get()), bellItems);
+        std::unique_ptr<QMenu> context(TaskRowMenus::contextMenu(*f.store, task, {}, nullptr));
         QCOMPARE(actionTexts(context.get()),
             snoozed ? (QStringList {u"View details"_s, u"-"_s, u"Snooze"_s, u"Un-snooze"_s, u"-"_s, u"Delete task"_s})
                     : (QStringList {u"View details"_s, u"-"_s, u"Snooze"_s, u"-"_s, u"Delete task"_s}));
-        auto *fade = qobject_cast<QGraphicsOpacityEffect *>(row.graphicsEffect());
-        QCOMPARE(fade ? fade->opacity() : 1.0, snoozed ? TaskRowView::snoozedOpacity : 1.0);
-        QCOMPARE(row.snoozeButton()->toolTip(), snoozed ? u"Snoozed — click to change"_s : u"Snooze this task"_s);
+        QCOMPARE(rows.delegate.opacity(task), snoozed ? TaskRowDelegate::snoozedOpacity : 1.0);
+        QCOMPARE(rows.delegate.toolTip(TaskRowDelegate::Part::snooze, task),
+            snoozed ? u"Snoozed — click to change"_s : u"Snooze this task"_s);
     }
 
     // Snoozing, un-snoozing and deleting reach the store only for a member who may.
@@ -218,9 +231,9 @@ private slots:
         task.snoozedUntil = TaskListFixture::fixedNow().addDays(2);
         MaintenanceTask other = f.task(u"Other"_s, 4);
         f.store->setTasks({task, other});
-        TaskRowView row(*f.store, task, {});
-        std::unique_ptr<QMenu> context(row.makeContextMenu(nullptr));
-        QMenu *menu = item == u"Delete task"_s ? context.get() : row.snoozeMenu();
+        std::unique_ptr<QMenu> context(TaskRowMenus::contextMenu(*f.store, task, {}, nullptr));
+        std::unique_ptr<QMenu> bell(TaskRowMenus::snoozeMenu(*f.store, task, nullptr));
+        QMenu *menu = item == u"Delete task"_s ? context.get() : bell.get();
         QAction *action = actionNamed(menu, item);
         QVERIFY(action);
         action->trigger();
@@ -241,31 +254,32 @@ private slots:
         }
     }
 
-    void completionButtonRunsTheListsAction()
+    // A click on the row body opens the task's detail sheet over the screen, once; a click on
+    // the completion button opens the complete sheet instead.
+    void clicksOnTheRow()
     {
         TaskListFixture f;
-        int runs = 0;
-        TaskRowView row(*f.store, f.task(u"Oil"_s, 3), [&] { ++runs; });
-        row.completeButton()->click();
-        QCOMPARE(runs, 1);
-        QVERIFY(!row.isShowingDetail());
-    }
+        const MaintenanceTask task = f.task(u"Oil"_s, -3);
+        f.store->setTasks({task, f.task(u"Belts"_s, -2)});
+        MainTaskView view(*f.store);
+        view.resize(1000, 600);
+        view.show();
+        QWidget *viewport = view.taskList()->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, view.rowPartRect(task.id, TaskRowDelegate::Part::complete).center());
+        QVERIFY(view.isSheetShown(MainTaskView::Sheet::complete));
+        QVERIFY(!view.detailSheet(task.id));
+        view.sheet(MainTaskView::Sheet::complete)->reject();
 
-    void clickOpensTheDetailSheetOverTheHost()
-    {
-        TaskListFixture f;
-        QWidget host;
-        MaintenanceTask task = f.task(u"Oil"_s, 3);
-        auto *row = new TaskRowView(*f.store, task, {}, &host, &host);
-        row->resize(900, TaskRowView::rowHeight);
-        host.show();
-        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(300, 20));
-        QVERIFY(row->isShowingDetail());
-        QCOMPARE(QString::fromLatin1(row->detailSheet()->metaObject()->className()), u"TaskDetailView"_s);
-        QCOMPARE(row->detailSheet()->parentWidget(), &host);
-        // The list rebuilds its rows; the sheet stays with the host.
-        QPointer<QDialog> sheet = row->detailSheet();
-        delete row;
+        const QRect row = view.rowPartRect(task.id, TaskRowDelegate::Part::row);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(row.left() + 300, row.center().y()));
+        QPointer<QDialog> sheet = view.detailSheet(task.id);
+        QVERIFY(sheet);
+        QCOMPARE(QString::fromLatin1(sheet->metaObject()->className()), u"TaskDetailView"_s);
+        QCOMPARE(sheet->parentWidget(), &view);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(row.left() + 300, row.center().y()));
+        QCOMPARE(view.detailSheet(task.id), sheet.data());
+        // A change to the store leaves the sheet open.
+        f.store->setTasks({task});
         QVERIFY(sheet);
     }
 };

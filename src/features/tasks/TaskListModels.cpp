@@ -1,0 +1,336 @@
+#include "features/tasks/TaskListModels.h"
+
+#include "model/Clock.h"
+#include "store/RecordListModel.h"
+
+namespace {
+
+const MaintenanceTask *taskOf(const QAbstractItemModel *model, int row)
+{
+    // Every proxy here sits on the task collection, which answers the typed record by id.
+    QAbstractItemModel *source = const_cast<QAbstractItemModel *>(model);
+    QModelIndex index = model->index(row, 0);
+    while (auto *proxy = qobject_cast<QAbstractProxyModel *>(source)) {
+        index = proxy->mapToSource(index);
+        source = proxy->sourceModel();
+    }
+    const auto *tasks = static_cast<const RecordListModel<MaintenanceTask> *>(source);
+    return index.isValid() ? &tasks->at(index.row()) : nullptr;
+}
+
+const MaintenanceTask &sourceTask(const QAbstractItemModel *sourceModel, int sourceRow)
+{
+    return *taskOf(sourceModel, sourceRow);
+}
+
+} // namespace
+
+// --- OpenTaskFilter ------------------------------------------------------------------------------
+
+OpenTaskFilter::OpenTaskFilter(AppViewModel &vm, QObject *parent)
+    : QSortFilterProxyModel(parent), m_vm(vm), m_vesselID(vm.selectedVesselID())
+{
+    setDynamicSortFilter(true);
+    setSourceModel(&vm.collection<MaintenanceTask>());
+    connect(&vm, &AppViewModel::selectedVesselIDChanged, this, &OpenTaskFilter::vesselChanged);
+}
+
+void OpenTaskFilter::vesselChanged()
+{
+    if (m_vesselID == m_vm.selectedVesselID())
+        return;
+    m_vesselID = m_vm.selectedVesselID();
+    invalidateRowsFilter();
+}
+
+bool OpenTaskFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    const MaintenanceTask &task = sourceTask(sourceModel(), sourceRow);
+    return m_vesselID && task.vesselID == *m_vesselID && !task.isCompleted;
+}
+
+// --- TaskBucketFilter ----------------------------------------------------------------------------
+
+TaskBucketFilter::TaskBucketFilter(AppViewModel &vm, QObject *parent) : QSortFilterProxyModel(parent), m_vm(vm)
+{
+    setDynamicSortFilter(true);
+    m_bucket = vm.selectedFilter();
+    for (HourSource source : allCases<HourSource>())
+        m_readings.append(vm.currentHours(source));
+}
+
+void TaskBucketFilter::setBucket(FilterOption bucket)
+{
+    if (bucket == m_bucket)
+        return;
+    m_bucket = bucket;
+    invalidateRowsFilter();
+}
+
+void TaskBucketFilter::setKind(std::optional<TaskKind> kind)
+{
+    if (kind == m_kind)
+        return;
+    m_kind = kind;
+    invalidateRowsFilter();
+}
+
+void TaskBucketFilter::refreshReadings()
+{
+    QList<double> readings;
+    for (HourSource source : allCases<HourSource>())
+        readings.append(m_vm.currentHours(source));
+    if (readings == m_readings)
+        return;
+    m_readings = readings;
+    invalidateRowsFilter();
+}
+
+bool TaskBucketFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    const MaintenanceTask &task = sourceTask(sourceModel(), sourceRow);
+    if (m_kind && task.kind != *m_kind)
+        return false;
+    const TaskDueStatus status = task.dueStatus(m_readings.value(qsizetype(task.hourSource)));
+    switch (m_bucket) {
+    case FilterOption::all: return true;
+    case FilterOption::overdue: return status == TaskDueStatus::overdue;
+    case FilterOption::dueSoon: return status == TaskDueStatus::dueSoon;
+    case FilterOption::onTrack: return status == TaskDueStatus::onTrack;
+    }
+    return false;
+}
+
+// --- TaskOrderProxy ------------------------------------------------------------------------------
+
+TaskOrderProxy::TaskOrderProxy(QObject *parent) : QSortFilterProxyModel(parent), m_now(Clock::now())
+{
+    setDynamicSortFilter(true);
+}
+
+void TaskOrderProxy::setOrder(bool grouped, TaskSortField field, bool ascending)
+{
+    m_grouped = grouped;
+    m_field = field;
+    m_ascending = ascending;
+    m_now = Clock::now();
+    if (sortColumn() != 0)
+        sort(0, Qt::AscendingOrder);
+    else
+        invalidate();
+}
+
+bool TaskOrderProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    const MaintenanceTask &a = sourceTask(sourceModel(), left.row());
+    const MaintenanceTask &b = sourceTask(sourceModel(), right.row());
+    if (m_grouped) {
+        if (a.category != b.category)
+            return int(a.category) < int(b.category);
+        if (TaskListOrdering::urgencyBefore(a, b, m_now))
+            return true;
+        if (TaskListOrdering::urgencyBefore(b, a, m_now))
+            return false;
+        return left.row() < right.row();
+    }
+    // Reversing a total order (ties broken by the row below) reverses the whole sequence.
+    const bool forward = m_ascending;
+    const MaintenanceTask &first = forward ? a : b;
+    const MaintenanceTask &second = forward ? b : a;
+    if (TaskListOrdering::before(first, second, m_field, m_now))
+        return true;
+    if (TaskListOrdering::before(second, first, m_field, m_now))
+        return false;
+    return forward ? left.row() < right.row() : right.row() < left.row();
+}
+
+// --- TaskSectionModel ----------------------------------------------------------------------------
+
+TaskSectionModel::TaskSectionModel(
+    const RecordListModel<MaintenanceTask> &tasks, QAbstractItemModel *ordered, QObject *parent)
+    : QAbstractListModel(parent), m_tasks(tasks), m_ordered(ordered)
+{
+    m_entries = entries();
+    for (int row = 0; row < m_entries.size(); ++row) {
+        if (!m_entries[row].header)
+            m_rowOfTask.insert(m_entries[row].id, row);
+    }
+    connect(m_ordered, &QAbstractItemModel::dataChanged, this, &TaskSectionModel::orderedDataChanged);
+    connect(m_ordered, &QAbstractItemModel::rowsInserted, this, &TaskSectionModel::relayout);
+    connect(m_ordered, &QAbstractItemModel::rowsRemoved, this, &TaskSectionModel::relayout);
+    connect(m_ordered, &QAbstractItemModel::rowsMoved, this, &TaskSectionModel::relayout);
+    connect(m_ordered, &QAbstractItemModel::layoutChanged, this, &TaskSectionModel::relayout);
+    connect(m_ordered, &QAbstractItemModel::modelReset, this, &TaskSectionModel::relayout);
+}
+
+void TaskSectionModel::setGrouped(bool grouped)
+{
+    if (grouped == m_grouped)
+        return;
+    m_grouped = grouped;
+    relayout();
+}
+
+void TaskSectionModel::toggleCategory(TaskCategory category)
+{
+    if (!m_collapsed.remove(category))
+        m_collapsed.insert(category);
+    relayout();
+}
+
+QList<TaskSectionModel::Entry> TaskSectionModel::entries() const
+{
+    QList<Entry> result;
+    const int count = m_ordered->rowCount();
+    result.reserve(count + (m_grouped ? 8 : 0));
+    qsizetype headerAt = -1;
+    for (int row = 0; row < count; ++row) {
+        const MaintenanceTask *task = taskOf(m_ordered, row);
+        if (!task)
+            continue;
+        if (m_grouped) {
+            if (headerAt < 0 || result[headerAt].category != task->category) {
+                headerAt = result.size();
+                result.append(Entry {true, task->category, 0, {}});
+            }
+            ++result[headerAt].count;
+            if (m_collapsed.contains(task->category))
+                continue;
+        }
+        result.append(Entry {false, task->category, 0, task->id});
+    }
+    return result;
+}
+
+void TaskSectionModel::relayout()
+{
+    QList<Entry> next = entries();
+    // Rows that only changed their contents are reported as such; anything else is a relayout,
+    // which keeps the rows that stay (selection, hover) by what they show.
+    if (next.size() == m_entries.size()) {
+        bool sameRows = true;
+        for (qsizetype i = 0; i < next.size() && sameRows; ++i)
+            sameRows = next[i].header == m_entries[i].header && next[i].id == m_entries[i].id
+                && next[i].category == m_entries[i].category;
+        if (sameRows) {
+            for (qsizetype i = 0; i < next.size(); ++i) {
+                if (next[i].count != m_entries[i].count) {
+                    m_entries[i].count = next[i].count;
+                    emit dataChanged(index(int(i)), index(int(i)));
+                }
+            }
+            return;
+        }
+    }
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    const QList<Entry> previous = std::exchange(m_entries, std::move(next));
+    m_rowOfTask.clear();
+    QHash<TaskCategory, int> rowOfHeader;
+    for (int row = 0; row < m_entries.size(); ++row) {
+        if (m_entries[row].header)
+            rowOfHeader.insert(m_entries[row].category, row);
+        else
+            m_rowOfTask.insert(m_entries[row].id, row);
+    }
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &old : before) {
+        const Entry &was = previous[old.row()];
+        const int row = was.header ? rowOfHeader.value(was.category, -1) : m_rowOfTask.value(was.id, -1);
+        after.append(row < 0 ? QModelIndex() : index(row));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
+}
+
+void TaskSectionModel::orderedDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    if (!topLeft.isValid())
+        return;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        const QModelIndex index = m_ordered->index(row, 0);
+        const QUuid id = index.data(RecordListModelBase::IdRole).value<QUuid>();
+        const int shown = m_rowOfTask.value(id, -1);
+        if (shown >= 0)
+            emit dataChanged(this->index(shown), this->index(shown));
+    }
+}
+
+int TaskSectionModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+const MaintenanceTask *TaskSectionModel::taskAt(int row) const
+{
+    if (row < 0 || row >= m_entries.size() || m_entries[row].header)
+        return nullptr;
+    return m_tasks.find(m_entries[row].id);
+}
+
+int TaskSectionModel::rowOfHeader(TaskCategory category) const
+{
+    for (int row = 0; row < m_entries.size(); ++row) {
+        if (m_entries[row].header && m_entries[row].category == category)
+            return row;
+    }
+    return -1;
+}
+
+QVariant TaskSectionModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Entry &entry = m_entries[index.row()];
+    switch (role) {
+    case IsHeaderRole: return entry.header;
+    case CategoryRole: return int(entry.category);
+    case CountRole: return entry.header ? QVariant(entry.count) : QVariant();
+    case ExpandedRole: return entry.header ? QVariant(!m_collapsed.contains(entry.category)) : QVariant();
+    case TaskIdRole: return entry.header ? QVariant() : QVariant::fromValue(entry.id);
+    case TaskRole:
+        if (const MaintenanceTask *task = taskAt(index.row()))
+            return QVariant::fromValue(*task);
+        return {};
+    case Qt::DisplayRole:
+        if (entry.header)
+            return rawValue(entry.category);
+        if (const MaintenanceTask *task = taskAt(index.row()))
+            return task->title;
+        return {};
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> TaskSectionModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(IsHeaderRole, "isHeader");
+    names.insert(CategoryRole, "category");
+    names.insert(CountRole, "count");
+    names.insert(ExpandedRole, "expanded");
+    names.insert(TaskRole, "task");
+    names.insert(TaskIdRole, "taskId");
+    return names;
+}
+
+QList<MaintenanceTask> TaskSectionModel::tasks() const
+{
+    QList<MaintenanceTask> result;
+    for (int row = 0; row < m_entries.size(); ++row) {
+        if (const MaintenanceTask *task = taskAt(row))
+            result.append(*task);
+    }
+    return result;
+}
+
+QList<TaskCategory> TaskSectionModel::sections() const
+{
+    QList<TaskCategory> result;
+    for (const Entry &entry : m_entries) {
+        if (entry.header)
+            result.append(entry.category);
+    }
+    return result;
+}

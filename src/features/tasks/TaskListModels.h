@@ -1,0 +1,150 @@
+#pragma once
+
+#include "features/tasks/TaskListOrdering.h"
+#include "model/MaintenanceTask.h"
+#include "store/AppViewModel.h"
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QSortFilterProxyModel>
+#include <QUuid>
+
+#include <optional>
+
+template <typename T>
+class RecordListModel;
+
+// The models between the store's task collection and the task list, top to bottom:
+//
+//   RecordListModel<MaintenanceTask>   every task, in store order
+//   OpenTaskFilter                     the selected vessel's open tasks
+//   TaskBucketFilter                   one due-status bucket, optionally one kind
+//   TaskOrderProxy                     the flat order of one field, or the urgency order per category
+//   TaskSectionModel                   the rows the list shows: category headers and tasks
+//
+// Each proxy hears one changed row as one changed row; only a change of vessel, meter reading,
+// bucket, kind or order makes a proxy filter or sort again.
+
+// The open tasks of the selected vessel.
+class OpenTaskFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit OpenTaskFilter(AppViewModel &vm, QObject *parent = nullptr);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    void vesselChanged();
+
+    AppViewModel &m_vm;
+    std::optional<QUuid> m_vesselID;
+};
+
+// The tasks of one due-status bucket of the selected vessel (every open task for `all`), narrowed
+// to one kind when a kind is set. The status is read against the vessel's meters as they are now.
+class TaskBucketFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    using FilterOption = AppViewModel::FilterOption;
+
+    explicit TaskBucketFilter(AppViewModel &vm, QObject *parent = nullptr);
+
+    FilterOption bucket() const { return m_bucket; }
+    void setBucket(FilterOption bucket);
+    std::optional<TaskKind> kind() const { return m_kind; }
+    void setKind(std::optional<TaskKind> kind);
+    // Reads the meters again (a new reading moves tasks between buckets).
+    void refreshReadings();
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    AppViewModel &m_vm;
+    FilterOption m_bucket = FilterOption::overdue;
+    std::optional<TaskKind> m_kind;
+    QList<double> m_readings; // per HourSource
+};
+
+// The order of the list: with `grouped`, by category (declaration order), then urgency within
+// each category; otherwise by one field, the whole order reversed when descending. Ties keep the
+// order of the rows below, so the order is total and the same as TaskListOrdering's stable sorts.
+class TaskOrderProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit TaskOrderProxy(QObject *parent = nullptr);
+
+    void setOrder(bool grouped, TaskSortField field, bool ascending);
+    bool grouped() const { return m_grouped; }
+    // The moment urgency is measured from; taken again on each setOrder().
+    QDateTime now() const { return m_now; }
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    bool m_grouped = true;
+    TaskSortField m_field = TaskSortField::due;
+    bool m_ascending = true;
+    QDateTime m_now;
+};
+
+// The rows of the task list: the ordered tasks, and with grouping a header before each category's
+// tasks (with the category's full count) whose tasks are left out while it is collapsed. Rows are
+// known by task id and category, never by a row of the model below: an edit of one task is a
+// change of its one row; a task that moves, arrives or leaves relays out the rows around it.
+class TaskSectionModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        IsHeaderRole = Qt::UserRole + 100,
+        CategoryRole, // TaskCategory as int
+        CountRole, // a header's task count
+        ExpandedRole, // a header's state
+        TaskRole, // the task, as a MaintenanceTask
+        TaskIdRole,
+    };
+
+    TaskSectionModel(const RecordListModel<MaintenanceTask> &tasks, QAbstractItemModel *ordered,
+        QObject *parent = nullptr);
+
+    void setGrouped(bool grouped);
+    bool grouped() const { return m_grouped; }
+    const QSet<TaskCategory> &collapsed() const { return m_collapsed; }
+    void toggleCategory(TaskCategory category);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    bool isHeader(int row) const { return m_entries.at(row).header; }
+    // The task of a task row; null for a header or an id the store no longer has.
+    const MaintenanceTask *taskAt(int row) const;
+    int rowOfTask(const QUuid &id) const { return m_rowOfTask.value(id, -1); }
+    int rowOfHeader(TaskCategory category) const;
+    // The shown tasks top to bottom; the headers' categories top to bottom.
+    QList<MaintenanceTask> tasks() const;
+    QList<TaskCategory> sections() const;
+
+private:
+    struct Entry {
+        bool header = false;
+        TaskCategory category = TaskCategory::engine;
+        int count = 0;
+        QUuid id;
+    };
+    QList<Entry> entries() const;
+    void relayout();
+    void orderedDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+
+    const RecordListModel<MaintenanceTask> &m_tasks;
+    QAbstractItemModel *m_ordered;
+    bool m_grouped = true;
+    QSet<TaskCategory> m_collapsed;
+    QList<Entry> m_entries;
+    QHash<QUuid, int> m_rowOfTask;
+};

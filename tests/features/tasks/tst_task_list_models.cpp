@@ -1,0 +1,187 @@
+#include "features/tasks/TaskListModels.h"
+#include "store/RecordListModel.h"
+
+#include "TaskListFixture.h"
+#include "TaskTestData.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using FilterOption = AppViewModel::FilterOption;
+using TaskTestData::titles;
+
+namespace {
+
+// The task list's model stack over a fixture's store, each model watched by a tester.
+struct Stack {
+    OpenTaskFilter open;
+    TaskBucketFilter bucket;
+    TaskOrderProxy order;
+    std::unique_ptr<TaskSectionModel> sections;
+    QList<std::shared_ptr<QAbstractItemModelTester>> testers;
+
+    explicit Stack(AppViewModel &vm) : open(vm), bucket(vm)
+    {
+        bucket.setSourceModel(&open);
+        order.setSourceModel(&bucket);
+        order.setOrder(true, TaskSortField::due, true);
+        sections = std::make_unique<TaskSectionModel>(vm.collection<MaintenanceTask>(), &order);
+        for (QAbstractItemModel *model : {static_cast<QAbstractItemModel *>(&open),
+                 static_cast<QAbstractItemModel *>(&bucket), static_cast<QAbstractItemModel *>(&order),
+                 static_cast<QAbstractItemModel *>(sections.get())})
+            testers.append(std::make_shared<QAbstractItemModelTester>(
+                model, QAbstractItemModelTester::FailureReportingMode::QtTest));
+    }
+
+    void setOrder(bool grouped, TaskSortField field, bool ascending)
+    {
+        sections->setGrouped(grouped);
+        order.setOrder(grouped, field, ascending);
+    }
+};
+
+// Tasks of every bucket, kind and two categories, with ties on every sort field, one completed
+// task and one of another vessel.
+void addTasks(TaskListFixture &f)
+{
+    MaintenanceTask done = f.task(u"Done"_s, -5);
+    done.isCompleted = true;
+    MaintenanceTask foreign = f.task(u"Other boat"_s, -5);
+    foreign.vesselID = QUuid::createUuid();
+    MaintenanceTask byHours = f.task(u"Impeller"_s, std::nullopt, TaskKind::plannedMaintenance, TaskCategory::hull);
+    byHours.triggerType = TriggerType::engineHours;
+    byHours.dueAtEngineHours = 1100;
+    f.store->setTasks({f.task(u"b oil"_s, -3), f.task(u"A belts"_s, -3, TaskKind::deficiencySquawk),
+        f.task(u"hull wash"_s, -1, TaskKind::plannedMaintenance, TaskCategory::hull),
+        f.task(u"Anodes"_s, 3, TaskKind::warranty, TaskCategory::hull), f.task(u"a belts"_s, 5),
+        f.task(u"Zincs"_s, 15, TaskKind::deficiencySquawk, TaskCategory::hull), f.task(u"Undated"_s, std::nullopt),
+        f.task(u"Undated too"_s, std::nullopt, TaskKind::warranty, TaskCategory::hull), byHours, done, foreign});
+}
+
+QStringList sectionTitles(const QList<TaskCategorySection> &sections)
+{
+    QStringList out;
+    for (const TaskCategorySection &section : sections)
+        out << titles(section.tasks);
+    return out;
+}
+
+} // namespace
+
+class TestTaskListModels : public QObject {
+    Q_OBJECT
+private slots:
+    // The models show what the list's plain functions give for the same tasks: every bucket and
+    // kind, grouped and in every flat order both ways.
+    void sameAsTheOrderingFunctions_data()
+    {
+        QTest::addColumn<FilterOption>("bucket");
+        QTest::addColumn<std::optional<TaskKind>>("kind");
+        for (FilterOption bucket : AppViewModel::allFilterOptions()) {
+            QTest::addRow("%s", qPrintable(AppViewModel::rawValue(bucket))) << bucket << std::optional<TaskKind>();
+            QTest::addRow("%s squawks", qPrintable(AppViewModel::rawValue(bucket)))
+                << bucket << std::optional(TaskKind::deficiencySquawk);
+        }
+    }
+
+    void sameAsTheOrderingFunctions()
+    {
+        QFETCH(FilterOption, bucket);
+        QFETCH(std::optional<TaskKind>, kind);
+        TaskListFixture f;
+        addTasks(f);
+        Stack s(*f.store);
+        s.bucket.setBucket(bucket);
+        s.bucket.setKind(kind);
+        const QList<MaintenanceTask> expected = TaskListOrdering::ofKind(f.store->filteredTasks(bucket), kind);
+        const QDateTime now = TaskListFixture::fixedNow();
+
+        QCOMPARE(titles(s.sections->tasks()), sectionTitles(TaskListOrdering::sections(expected, now)));
+        QList<TaskCategory> categories;
+        for (const TaskCategorySection &section : TaskListOrdering::sections(expected, now))
+            categories << section.category;
+        QCOMPARE(s.sections->sections(), categories);
+
+        for (TaskSortField field : allCases<TaskSortField>()) {
+            for (bool ascending : {true, false}) {
+                s.setOrder(false, field, ascending);
+                QVERIFY(s.sections->sections().isEmpty());
+                QCOMPARE(titles(s.sections->tasks()),
+                    titles(TaskListOrdering::sorted(expected, field, ascending, now)));
+            }
+        }
+    }
+
+    // An edit that leaves a task in place is one changed row; one that moves it relays out the
+    // rows and keeps the order; one that takes it out of the bucket removes its row.
+    void anEditChangesOneRow()
+    {
+        TaskListFixture f;
+        addTasks(f);
+        Stack s(*f.store);
+        QSignalSpy changed(s.sections.get(), &QAbstractItemModel::dataChanged);
+        QSignalSpy relaid(s.sections.get(), &QAbstractItemModel::layoutChanged);
+        auto &tasks = f.store->collection<MaintenanceTask>();
+
+        const MaintenanceTask oil = tasks.at(0);
+        QVERIFY(tasks.modify(oil.id, [](MaintenanceTask &t) { t.notes = u"Drain it warm."_s; }));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].toModelIndex().row(), s.sections->rowOfTask(oil.id));
+        QCOMPARE(relaid.size(), 0);
+        QCOMPARE(s.sections->taskAt(s.sections->rowOfTask(oil.id))->notes, u"Drain it warm."_s);
+
+        // To the hull section: the engine header's count drops, the hull's grows.
+        QVERIFY(tasks.modify(oil.id, [](MaintenanceTask &t) { t.category = TaskCategory::hull; }));
+        QVERIFY(relaid.size() >= 1);
+        const QModelIndex hull = s.sections->index(s.sections->rowOfHeader(TaskCategory::hull));
+        QCOMPARE(hull.data(TaskSectionModel::CountRole).toInt(), 3);
+        const QModelIndex engine = s.sections->index(s.sections->rowOfHeader(TaskCategory::engine));
+        QCOMPARE(engine.data(TaskSectionModel::CountRole).toInt(), 1);
+
+        // Completed: gone from the open tasks and from the list.
+        QVERIFY(tasks.modify(oil.id, [](MaintenanceTask &t) { t.isCompleted = true; }));
+        QCOMPARE(s.sections->rowOfTask(oil.id), -1);
+        QCOMPARE(titles(s.sections->tasks()),
+            sectionTitles(TaskListOrdering::sections(
+                f.store->filteredTasks(FilterOption::overdue), TaskListFixture::fixedNow())));
+    }
+
+    // A collapsed section keeps its header and full count; its tasks come back when it opens.
+    void collapsing()
+    {
+        TaskListFixture f;
+        addTasks(f);
+        Stack s(*f.store);
+        s.sections->toggleCategory(TaskCategory::engine);
+        QCOMPARE(titles(s.sections->tasks()), QStringList {u"hull wash"_s});
+        const QModelIndex engine = s.sections->index(s.sections->rowOfHeader(TaskCategory::engine));
+        QCOMPARE(engine.data(TaskSectionModel::CountRole).toInt(), 2);
+        QCOMPARE(engine.data(TaskSectionModel::ExpandedRole).toBool(), false);
+        s.sections->toggleCategory(TaskCategory::engine);
+        QCOMPARE(s.sections->tasks().size(), 3);
+    }
+
+    // A new meter reading moves an hour-based task between buckets; another vessel shows its own.
+    void readingsAndVessel()
+    {
+        TaskListFixture f;
+        addTasks(f);
+        Stack s(*f.store);
+        QVERIFY(!titles(s.sections->tasks()).contains(u"Impeller"_s));
+        f.store->setEngineHours(1200);
+        s.bucket.refreshReadings();
+        QVERIFY(titles(s.sections->tasks()).contains(u"Impeller"_s));
+
+        const Vessel other = f.addVessel(u"Borealis"_s, 10);
+        f.store->setSelectedVesselID(other.id);
+        QCOMPARE(s.open.rowCount(), 0);
+        QCOMPARE(s.sections->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestTaskListModels)
+#include "tst_task_list_models.moc"
