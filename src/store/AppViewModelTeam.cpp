@@ -72,12 +72,13 @@ struct Params {
 };
 
 struct Result {
-    std::optional<QString> invitedId;
+    QString invitedId; // empty when the server names none (a plain QString: GCC 12 at -O3 reports a
+                       // moved std::optional<QString> in the coroutine frame as maybe-uninitialized)
 
     static ::Result<Result> fromJSON(const QJsonValue &value, JsonCoding coding)
     {
         StrictReader r = StrictReader::of(value, coding);
-        Result result {r.optionalText("invitedId"_L1)};
+        Result result {r.optionalText("invitedId"_L1).value_or(QString())};
         if (r.failed())
             return r.error();
         return result;

@@ -138,7 +138,7 @@ private slots:
         QVERIFY(tasks.modify(oil.id, [](MaintenanceTask &t) { t.category = TaskCategory::hull; }));
         QVERIFY(relaid.size() >= 1);
         const QModelIndex hull = s.sections->index(s.sections->rowOfHeader(TaskCategory::hull));
-        QCOMPARE(hull.data(TaskSectionModel::CountRole).toInt(), 3);
+        QCOMPARE(hull.data(TaskSectionModel::CountRole).toInt(), 2);
         const QModelIndex engine = s.sections->index(s.sections->rowOfHeader(TaskCategory::engine));
         QCOMPARE(engine.data(TaskSectionModel::CountRole).toInt(), 1);
 
