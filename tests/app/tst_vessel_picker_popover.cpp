@@ -1,7 +1,6 @@
 #include "app/widgets/VesselPickerPopover.h"
 #include "store/support/StoreFixture.h"
 
-#include <QPointer>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -63,25 +62,6 @@ private slots:
         popover.selectVessel(a.id);
         QCOMPARE(picks, 2);
         QCOMPARE(adds, 0);
-    }
-
-    // Picking a vessel closes the popover itself: the presenter only records that it is gone.
-    void pickingClosesThePopover()
-    {
-        StoreFixture f;
-        const Vessel a = vessel(u"Aurora"_s, 0), b = vessel(u"M/Y Borealis"_s, 1);
-        f.store->setVessels({a, b});
-        QWidget window;
-        window.resize(600, 400);
-        window.show();
-        QPointer<VesselPickerPopover> popover = new VesselPickerPopover(*f.store, {}, {}, &window);
-        popover->setAttribute(Qt::WA_DeleteOnClose);
-        popover->show();
-        QVERIFY(QTest::qWaitForWindowExposed(popover));
-        popover->selectVessel(b.id);
-        QCOMPARE(f.store->selectedVesselID(), std::optional<QUuid>(b.id));
-        QVERIFY(!popover || !popover->isVisible());
-        QTRY_VERIFY(!popover);
     }
 };
 

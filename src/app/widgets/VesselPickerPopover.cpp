@@ -87,7 +87,6 @@ VesselPickerPopover::VesselPickerPopover(
 
     auto *add = new ClickRow(
         [this] {
-            close();
             if (m_onAddVessel)
                 m_onAddVessel();
         },
@@ -130,8 +129,6 @@ QStringList VesselPickerPopover::detailParts(const QString &type, const QString 
 void VesselPickerPopover::selectVessel(const QUuid &id)
 {
     m_vm.setSelectedVesselID(id); // runs selectedVesselDidChange
-    // A pick is the end of the popover's job: it closes, whoever presented it.
-    close();
     if (m_onPick)
         m_onPick();
 }

@@ -26,7 +26,7 @@ public:
     static QStringList detailParts(const QString &type, const QString &registrationNumber);
 
     // The action of a vessel row: select it (the view model records it and asks for a sync),
-    // close, then report the pick, also when it was already selected.
+    // then report the pick, also when it was already selected.
     void selectVessel(const QUuid &id);
     int rowCount() const;
 
