@@ -200,8 +200,7 @@ TaskLibraryView::TaskLibraryView(AppViewModel &vm, QWidget *parent)
     // Beside the date picker the line is longer than the room it has: it wraps rather than clips.
     subtitle->setWordWrap(true);
     titles->addWidget(subtitle);
-    first->addLayout(titles);
-    first->addStretch(1);
+    first->addLayout(titles, 1); // the titles take the room the date picker leaves
     auto *dateRow = new QHBoxLayout;
     dateRow->setSpacing(6);
     dateRow->addWidget(new ui::Label(u"Start date:"_s, Text::subheadline, ColorRole::secondaryText, header));
