@@ -1,29 +1,71 @@
-# corvanta_add_layer(NAME DIR LIBS...)
-# One static library per layer; sources are every .cpp/.h under the layer's folder, so adding a
-# file to a layer needs no edit here.
+include(${CMAKE_CURRENT_LIST_DIR}/FeatureGraph.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
+
+# corvanta_add_layer(NAME DIR PCH CORE|WIDGETS [EXCLUDE subdir] LIBS...)
+# One static library per layer; sources are every .cpp/.h under the layer's folder (but the
+# EXCLUDEd subfolder, a layer of its own), so adding a file to a layer needs no edit here. PCH
+# names the set of precompiled headers it uses (PrecompiledHeaders.cmake).
 function(corvanta_add_layer name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "EXCLUDE;PCH" "")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  foreach(subdir IN LISTS arg_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/${dir}/${subdir}/")
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARGN} PRIVATE corvanta_warnings)
+  target_link_libraries(${name} PUBLIC ${arg_UNPARSED_ARGUMENTS} PRIVATE corvanta_warnings)
+  corvanta_use_precompiled_headers(${name} ${arg_PCH})
 endfunction()
 
-# corvanta_add_tests(DIR LIBS...)
+# corvanta_add_feature(NAME [USES feature...])
+# Called from the feature's own folder (src/features/NAME/CMakeLists.txt): the static library
+# corvanta_feature_NAME of every .cpp/.h there, above the shell, linked with the features it lists
+# and with no other. The feature may include only its own files and those of the features it
+# lists (the test contract/feature_includes checks it); the lists must not form a cycle.
+function(corvanta_add_feature name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES")
+  corvanta_declare_feature(${name} USES ${arg_USES})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(target corvanta_feature_${name})
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  list(TRANSFORM arg_USES PREPEND corvanta_feature_ OUTPUT_VARIABLE used)
+  target_link_libraries(${target} PUBLIC corvanta_app ${used} PRIVATE corvanta_warnings)
+  corvanta_use_precompiled_headers(${target} WIDGETS)
+endfunction()
+
+# corvanta_add_tests(DIR PCH set LIBS...)
 # Every tests/DIR/tst_*.cpp becomes one QtTest executable and one CTest test named DIR/tst_x.
-# Helpers shared by a folder's tests live in tests/DIR/support/ and are linked into each.
+# Helpers shared by a folder's tests live in tests/DIR/support/; their .cpp files are compiled once,
+# into the library corvanta_<DIR>_test_support that each test of the folder links (and that other
+# folders' tests may link too). PCH names the set of precompiled headers (PrecompiledHeaders.cmake).
 function(corvanta_add_tests dir)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PCH" "")
+  set(pch ${arg_PCH})
+  set(libs ${arg_UNPARSED_ARGUMENTS})
+  set(support_dir ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/support)
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tst_*.cpp)
-  file(GLOB support_sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/support/*.h)
+  file(GLOB support_headers CONFIGURE_DEPENDS ${support_dir}/*.h)
+  file(GLOB support_sources CONFIGURE_DEPENDS ${support_dir}/*.cpp)
+  set(support_library "")
+  if(support_sources)
+    string(REPLACE "/" "_" support_library corvanta_${dir}_test_support)
+    add_library(${support_library} STATIC ${support_sources} ${support_headers})
+    target_include_directories(${support_library} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${support_dir})
+    target_link_libraries(${support_library} PUBLIC ${libs} Qt6::Test PRIVATE corvanta_warnings)
+    corvanta_use_precompiled_headers(${support_library} ${pch})
+    set(support_headers "")
+  endif()
   foreach(src IN LISTS test_sources)
     get_filename_component(base ${src} NAME_WE)
     set(target ${dir}_${base})
     string(REPLACE "/" "_" target ${target})
-    add_executable(${target} ${src} ${support_sources})
-    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/support)
-    target_link_libraries(${target} PRIVATE ${ARGN} Qt6::Test corvanta_warnings)
+    add_executable(${target} ${src} ${support_headers})
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${support_dir})
+    target_link_libraries(${target} PRIVATE ${support_library} ${libs} Qt6::Test corvanta_warnings)
+    corvanta_use_precompiled_headers(${target} ${pch})
     add_test(NAME ${dir}/${base} COMMAND ${target})
     set_tests_properties(${dir}/${base} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC;CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

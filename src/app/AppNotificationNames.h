@@ -2,9 +2,11 @@
 
 #include <QString>
 
-// The names the menu bar, the content view and the feature screens use to reach one another.
-// A notification's "object" travels in its user info under objectKey: an AppTab for
-// "navigateToTab", a report kind text for "openReports"; the rest carry none.
+// The application-wide notification names: what any code may post to reach the content view or a
+// screen that observes them (AppNotifications posts them). Menu commands are actions instead
+// (ActionRegistry); the names stay for every other sender. A notification's "object" travels in
+// its user info under objectKey: an AppTab for "navigateToTab", a report kind text for
+// "openReports"; the rest carry none.
 namespace AppNotificationName {
 
 inline const QString objectKey = QStringLiteral("object");
@@ -29,7 +31,7 @@ inline const QString openUpdateHours = QStringLiteral("openUpdateHours");
 inline const QString adminForceSync = QStringLiteral("adminForceSync");
 inline const QString adminResetVoyagePlans = QStringLiteral("adminResetVoyagePlans");
 inline const QString adminClearLocalCache = QStringLiteral("adminClearLocalCache");
-// Handled but posted by no command; kept so screens that add them use the same texts.
+// Handled but posted by nothing yet; kept so screens that add them use the same texts.
 inline const QString openTaskLibrary = QStringLiteral("openTaskLibrary");
 inline const QString addVesselRequested = QStringLiteral("addVesselRequested");
 inline const QString openCrewBoard = QStringLiteral("openCrewBoard");

@@ -2,12 +2,14 @@
 
 #include "app/AddVesselView.h"
 #include "app/AppNotificationNames.h"
-#include "app/ComingSoonView.h"
+#include "app/AppNotifications.h"
 #include "app/HeaderBar.h"
 #include "app/MainLayout.h"
 #include "app/MenuBar.h"
-#include "app/MenuCommands.h"
+#include "app/SheetNames.h"
+#include "app/Shell.h"
 #include "app/SyncStatus.h"
+#include "app/TabRouter.h"
 #include "app/ViewOptionsStore.h"
 #include "app/ui/Badge.h"
 #include "app/widgets/VesselPickerPopover.h"
@@ -31,45 +33,19 @@ using namespace Qt::Literals::StringLiterals;
 namespace N = AppNotificationName;
 
 namespace {
-QHash<ContentView::Sheet, ContentView::SheetFactory> &sheetRegistry()
-{
-    static QHash<ContentView::Sheet, ContentView::SheetFactory> sheets;
-    return sheets;
-}
-
-QString sheetTitle(ContentView::Sheet sheet)
-{
-    switch (sheet) {
-    case ContentView::Sheet::reports: return u"Reports"_s;
-    case ContentView::Sheet::changePassword: return u"Change Password"_s;
-    case ContentView::Sheet::manageVessels: return u"Manage Vessels"_s;
-    case ContentView::Sheet::waypointLibrary: return u"Waypoint Library"_s;
-    case ContentView::Sheet::preferences: return u"Preferences"_s;
-    }
-    return {};
-}
-
 // The cache keys the administrator's clearing removes, in order.
 constexpr std::array clearedSuffixes {"_vessels", "_tasks", "_logs", "_shipslog", "_bunkering", "_documents",
     "_contacts", "_equipment", "_voyageplans", "_ism", "_crew", "_profiles"};
 } // namespace
 
-void ContentView::registerSheet(Sheet sheet, SheetFactory factory)
-{
-    sheetRegistry().insert(sheet, std::move(factory));
-}
-
-void ContentView::unregisterSheet(Sheet sheet)
-{
-    sheetRegistry().remove(sheet);
-}
-
-ContentView::ContentView(AppViewModel &store, UserDefaults &defaults, ShellServices services, SyncStatus &sync,
-    ViewOptionsStore &viewOptions, GateScreens screens, QWidget *parent)
-    : QWidget(parent), m_store(store), m_defaults(defaults), m_services(std::move(services)), m_sync(sync),
-      m_viewOptions(viewOptions), m_screens(GateScreens::resolve(std::move(screens)))
+ContentView::ContentView(Shell &shell, UserDefaults &defaults, ShellServices services, SyncStatus &sync,
+    ViewOptionsStore &viewOptions, QWidget *parent)
+    : QWidget(parent), m_shell(shell), m_store(shell.store()), m_defaults(defaults), m_services(std::move(services)),
+      m_sync(sync), m_viewOptions(viewOptions), m_screens(shell.gateScreens())
 {
     setObjectName(u"contentView"_s);
+    m_shell.attachContentView(this);
+    connect(&m_shell, &Shell::sheetsChanged, this, &ContentView::stateChanged);
     m_showFeatureTour = !m_defaults.boolean(featureTourKey);
     m_vesselCount = m_store.vessels().size();
 
@@ -197,10 +173,10 @@ void ContentView::refreshGate()
                     m_showOnboarding = false;
                     refreshGate();
                 },
-                [this] { showSheet(Sheet::changePassword); });
+                [this] { showSheet(SheetName::changePassword); });
         break;
     case Gate::main: {
-        auto *layout = new MainLayout(m_store, m_sync);
+        auto *layout = new MainLayout(m_shell, m_sync);
         connect(layout, &MainLayout::categoryChosen, this, &ContentView::selectCategory);
         connect(layout, &MainLayout::tabChosen, this, &ContentView::selectTab);
         connect(layout, &MainLayout::vesselSwitcherClicked, this, [this] { setShowVesselPicker(!m_showVesselPicker); });
@@ -293,6 +269,13 @@ void ContentView::selectTab(AppTab tab)
     refreshMainLayout();
 }
 
+QWidget *ContentView::navigateTo(AppTab tab)
+{
+    m_tab = tab;
+    refreshMainLayout();
+    return m_mainLayout ? m_mainLayout->router()->currentScreen() : nullptr;
+}
+
 void ContentView::selectCategory(TabCategory category)
 {
     m_activeCategory = category;
@@ -366,43 +349,21 @@ void ContentView::observeNotifications()
     center.observe(N::signOutRequested, this, [this] { handleSignOutRequested(); });
     center.observe(N::sessionExpired, this, [this] { handleSessionExpired(); });
     center.observe(N::addVesselRequested, this, [this] { setShowAddVessel(true); });
-    center.observe(N::openReports, this, [this] { showSheet(Sheet::reports); });
-    center.observe(N::openManageVessels, this, [this] { showSheet(Sheet::manageVessels); });
-    center.observe(N::openWaypointLibrary, this, [this] { showSheet(Sheet::waypointLibrary); });
-    center.observe(N::openPreferences, this, [this] { showSheet(Sheet::preferences); });
-    center.observe(NotificationName::corvantaPromptChangePassword, this, [this] { showSheet(Sheet::changePassword); });
-    // The administrator's commands; anybody else's are ignored without a word.
-    center.observe(N::adminForceSync, this, [this] {
-        if (!isAdministrator())
-            return;
-        QPointer<ContentView> self(this);
-        const auto done = [self] {
-            if (self)
-                self->setAdminToast(u"Force sync complete"_s);
-        };
-        if (m_services.syncAll)
-            m_services.syncAll(done);
-        else
-            done();
-    });
-    center.observe(N::adminResetVoyagePlans, this, [this] {
-        if (isAdministrator())
-            askAdminConfirmation(true);
-    });
-    center.observe(N::adminClearLocalCache, this, [this] {
-        if (isAdministrator())
-            askAdminConfirmation(false);
-    });
+    center.observe(N::openReports, this, [this] { showSheet(SheetName::reports); });
+    center.observe(N::openManageVessels, this, [this] { showSheet(SheetName::manageVessels); });
+    center.observe(N::openWaypointLibrary, this, [this] { showSheet(SheetName::waypointLibrary); });
+    center.observe(N::openPreferences, this, [this] { showSheet(SheetName::preferences); });
+    center.observe(
+        NotificationName::corvantaPromptChangePassword, this, [this] { showSheet(SheetName::changePassword); });
+    center.observe(N::adminForceSync, this, [this] { adminForceSync(); });
+    center.observe(N::adminResetVoyagePlans, this, [this] { adminAskToResetVoyagePlans(); });
+    center.observe(N::adminClearLocalCache, this, [this] { adminAskToClearLocalCache(); });
 }
 
 void ContentView::handleNavigateToTab(const QVariantMap &userInfo)
 {
-    const std::optional<AppTab> tab = MenuCommands::tabFromUserInfo(userInfo);
-    if (!tab)
-        return;
-    // Only the tab changes: the category bar keeps its active category and nothing is remembered.
-    m_tab = *tab;
-    refreshMainLayout();
+    if (const std::optional<AppTab> tab = AppNotifications::tabFromUserInfo(userInfo))
+        navigateTo(*tab);
 }
 
 void ContentView::handleSignOutRequested()
@@ -450,47 +411,14 @@ void ContentView::showSessionExpiredAlert()
 
 // --- Sheets ------------------------------------------------------------------------------------
 
-bool ContentView::isSheetShown(Sheet sheet) const
+bool ContentView::isSheetShown(const QString &sheet) const
 {
-    return m_sheetShown.value(sheet, false);
+    return m_shell.isSheetShown(sheet);
 }
 
-void ContentView::showSheet(Sheet sheet)
+void ContentView::showSheet(const QString &sheet)
 {
-    if (isSheetShown(sheet))
-        return;
-    m_sheetShown[sheet] = true;
-    auto *dialog = new QDialog(this);
-    dialog->setObjectName(u"sheet:"_s + sheetTitle(sheet));
-    dialog->setWindowTitle(sheetTitle(sheet));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    auto *layout = new QVBoxLayout(dialog);
-    QPointer<QDialog> guard(dialog);
-    const auto close = [guard] {
-        if (guard)
-            guard->accept();
-    };
-    if (auto factory = sheetRegistry().value(sheet)) {
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(factory(m_store, close));
-    } else {
-        // The sheet's view comes with a later feature: say so, and let the user close it.
-        layout->addWidget(new ComingSoonView(sheetTitle(sheet), dialog), 1);
-        auto *done = new QPushButton(u"Close"_s, dialog);
-        done->setDefault(true);
-        connect(done, &QPushButton::clicked, dialog, &QDialog::accept);
-        layout->addWidget(done, 0, Qt::AlignRight);
-        dialog->resize(sheet == Sheet::reports ? QSize(820, 580) : QSize(480, 360));
-    }
-    if (sheet == Sheet::reports)
-        dialog->setMinimumSize(820, 580);
-    connect(dialog, &QDialog::finished, this, [this, sheet] {
-        m_sheetShown[sheet] = false;
-        emit stateChanged();
-    });
-    dialog->open();
-    emit stateChanged();
+    m_shell.openSheet(sheet, {}, this);
 }
 
 void ContentView::setShowAddVessel(bool show)
@@ -598,6 +526,33 @@ void ContentView::openSearchResult(const QString &kind, const QUuid &id)
 }
 
 // --- Administrator tools -----------------------------------------------------------------------
+
+void ContentView::adminForceSync()
+{
+    if (!isAdministrator())
+        return;
+    QPointer<ContentView> self(this);
+    const auto done = [self] {
+        if (self)
+            self->setAdminToast(u"Force sync complete"_s);
+    };
+    if (m_services.syncAll)
+        m_services.syncAll(done);
+    else
+        done();
+}
+
+void ContentView::adminAskToResetVoyagePlans()
+{
+    if (isAdministrator())
+        askAdminConfirmation(true);
+}
+
+void ContentView::adminAskToClearLocalCache()
+{
+    if (isAdministrator())
+        askAdminConfirmation(false);
+}
 
 void ContentView::askAdminConfirmation(bool reset)
 {

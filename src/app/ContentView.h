@@ -19,6 +19,7 @@ class QDialog;
 class QLabel;
 class QMessageBox;
 class QStackedLayout;
+class Shell;
 class SyncStatus;
 class UserDefaults;
 class ViewOptionsStore;
@@ -29,7 +30,8 @@ class Badge;
 // The root of the main window. It decides what the window shows (welcome while signed out, the
 // terms of use, first-run onboarding, or the main layout), resumes a stored session when it first
 // appears, and answers the application-wide notifications: tab navigation, sign-out, session
-// expiry, the sheets and the administrator tools.
+// expiry, the sheets and the administrator tools. Its gates, tab screens and sheets are what the
+// features registered with its shell.
 //
 // It owns the window's state (selected tab, active category, sheet flags) but no records: every
 // screen works on the one shared store. It never decides rights: it hides what a member may not
@@ -38,20 +40,14 @@ class ContentView : public QWidget {
     Q_OBJECT
 public:
     enum class Gate { welcome, terms, onboarding, main };
-    enum class Sheet { reports, changePassword, manageVessels, waypointLibrary, preferences };
-    using SheetFactory = std::function<QWidget *(AppViewModel &store, std::function<void()> close)>;
 
     static inline const QString lastSubTabKey = QStringLiteral("corvanta.lastSubTabPerCategoryJSON");
     static inline const QString featureTourKey = QStringLiteral("featureTour116Shown");
     static constexpr int toastMilliseconds = 2500;
 
-    // Registers the view of a sheet (the features that own them do); a sheet without one shows
-    // the coming-soon page.
-    static void registerSheet(Sheet sheet, SheetFactory factory);
-    static void unregisterSheet(Sheet sheet);
-
-    ContentView(AppViewModel &store, UserDefaults &defaults, ShellServices services, SyncStatus &sync,
-        ViewOptionsStore &viewOptions, GateScreens screens = GateScreens::placeholders(), QWidget *parent = nullptr);
+    // The gate screens come from `shell` as they are now: features register before the view is made.
+    ContentView(Shell &shell, UserDefaults &defaults, ShellServices services, SyncStatus &sync,
+        ViewOptionsStore &viewOptions, QWidget *parent = nullptr);
     ~ContentView() override;
 
     // --- State ---------------------------------------------------------------------------------
@@ -63,7 +59,8 @@ public:
     bool showAddVessel() const { return m_showAddVessel; }
     bool showVesselPicker() const { return m_showVesselPicker; }
     bool showFeatureTour() const { return m_showFeatureTour; }
-    bool isSheetShown(Sheet sheet) const;
+    // Whether the shell's sheet of this name (SheetName) is up.
+    bool isSheetShown(const QString &sheet) const;
     bool sessionExpiredAlert() const { return m_sessionExpiredAlert; }
     bool showAdminResetConfirm() const { return m_showAdminResetConfirm; }
     bool showAdminClearCacheConfirm() const { return m_showAdminClearCacheConfirm; }
@@ -83,6 +80,9 @@ public:
 
     // --- Selection -----------------------------------------------------------------------------
     void selectTab(AppTab tab);
+    // Shows a tab as "navigateToTab" does: the category bar keeps its category and nothing is
+    // remembered. Returns what the detail area shows; null while a gate is up.
+    QWidget *navigateTo(AppTab tab);
     void selectCategory(TabCategory category);
     std::optional<AppTab> lastSubTab(TabCategory category) const;
     TabVisibility visibility() const;
@@ -93,6 +93,10 @@ public:
     void openSearchResult(const QString &kind, const QUuid &id);
 
     // --- Administrator tools -------------------------------------------------------------------
+    // The Admin menu's commands; anybody but the administrator is ignored without a word.
+    void adminForceSync();
+    void adminAskToResetVoyagePlans();
+    void adminAskToClearLocalCache();
     // Empties the voyage plans here and asks the server to delete the user's rows; `done` gets the
     // toast text (the server's refusal when it refused).
     void resetAllVoyagePlans(std::function<void(QString toast)> done);
@@ -120,7 +124,7 @@ private:
     void handleNavigateToTab(const QVariantMap &userInfo);
     void handleSignOutRequested();
     void handleSessionExpired();
-    void showSheet(Sheet sheet);
+    void showSheet(const QString &sheet);
     void showSessionExpiredAlert();
     void askAdminConfirmation(bool reset);
     void placeToast();
@@ -130,6 +134,7 @@ private:
     void presentVesselPicker();
     void setFeatureTourShown(bool show);
 
+    Shell &m_shell;
     AppViewModel &m_store;
     UserDefaults &m_defaults;
     ShellServices m_services;
@@ -142,7 +147,6 @@ private:
     bool m_showFeatureTour = false;
     AppTab m_tab = AppTab::home;
     TabCategory m_activeCategory = TabCategory::home;
-    QHash<Sheet, bool> m_sheetShown;
     bool m_sessionExpiredAlert = false;
     bool m_showOnboarding = false;
     int m_termsAcceptanceTick = 0;
@@ -161,8 +165,3 @@ private:
     ui::Badge *m_toast;
     QTimer m_toastTimer;
 };
-
-inline size_t qHash(ContentView::Sheet sheet, size_t seed = 0)
-{
-    return ::qHash(static_cast<int>(sheet), seed);
-}

@@ -3,6 +3,7 @@
 #include "app/AboutWindow.h"
 #include "app/AppearanceScheme.h"
 #include "app/MainWindow.h"
+#include "app/Shell.h"
 #include "cloud/SupabaseClient.h"
 #include "platform/Analytics.h"
 #include "platform/AppPaths.h"
@@ -19,12 +20,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-CorvantaApp::OpenURLHandler &openURLHandler()
-{
-    static CorvantaApp::OpenURLHandler handler;
-    return handler;
-}
-
 QCoro::Task<> refreshQuietly()
 {
     try {
@@ -38,10 +33,11 @@ QCoro::Task<> refreshQuietly()
 CorvantaApp::CorvantaApp(QObject *parent) : QObject(parent)
 {
     UserDefaults &defaults = UserDefaults::standard();
-    // 1. The appearance setting exists from the start.
+    // The appearance setting exists from the start.
     if (!defaults.contains(QString::fromLatin1(appearanceKey)))
         defaults.setString(QString::fromLatin1(appearanceKey), u"system"_s);
-    // 2-3. The usage-analytics client (it sends nothing unless an endpoint is configured).
+    // The usage-analytics client, configured and told of the launch (it sends nothing unless an
+    // endpoint is configured).
     Analytics &analytics = Analytics::shared();
     QStringList analyticsProblems;
     analytics.configure(Analytics::Configuration::fromSettings(
@@ -50,7 +46,7 @@ CorvantaApp::CorvantaApp(QObject *parent) : QObject(parent)
         std::fprintf(stderr, "⚠️ %s\n", qPrintable(problem));
     analytics.initialize();
     analytics.signal(u"app.launched"_s);
-    // 4. One-time copy of an earlier installation's settings.
+    // The settings of an earlier installation are copied over once.
     const QString previousPath = QDir(AppPaths::dataDir()).filePath(previousBundleIdentifier + u".sqlite"_s);
     std::unique_ptr<UserDefaults> previous;
     if (!defaults.boolean(bundleIdentifier + u".bundleMigrated"_s) && QFileInfo::exists(previousPath))
@@ -62,15 +58,9 @@ CorvantaApp::CorvantaApp(QObject *parent) : QObject(parent)
 
 CorvantaApp::~CorvantaApp() = default;
 
-void CorvantaApp::setOpenURLHandler(OpenURLHandler handler)
-{
-    openURLHandler() = std::move(handler);
-}
-
 void CorvantaApp::openURL(const QUrl &url)
 {
-    if (openURLHandler())
-        openURLHandler()(url, mainWindow());
+    mainWindow().shell()->openLink(url);
 }
 
 void CorvantaApp::migrateLegacyDefaults(UserDefaults &current, UserDefaults *previous)
@@ -96,6 +86,7 @@ MainWindow &CorvantaApp::mainWindow()
         MainWindow::Parts parts = MainWindow::sharedParts();
         parts.showAbout = [this] { showAbout(); };
         parts.showSplash = m_showsSplash;
+        parts.features = m_features;
         m_main = std::make_unique<MainWindow>(std::move(parts));
     }
     return *m_main;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 
 class AboutWindow;
+class Feature;
 class MainWindow;
 class QUrl;
 class UserDefaults;
@@ -25,10 +26,11 @@ public:
     explicit CorvantaApp(QObject *parent = nullptr);
     ~CorvantaApp() override;
 
-    // What a URL handed to the application does (a link opened from the browser or forwarded by a
-    // second launch). Installed by the feature that owns such links; without one a URL is ignored.
-    using OpenURLHandler = std::function<void(const QUrl &url, MainWindow &window)>;
-    static void setOpenURLHandler(OpenURLHandler handler);
+    // The features of the application's window (features/Features.h); set before the window is made.
+    void setFeatures(QList<Feature *> features) { m_features = std::move(features); }
+    // A URL handed to the application (a link opened from the browser or forwarded by a second
+    // launch) goes to the link handlers the features registered with the window's shell; a URL
+    // that none takes is ignored.
     void openURL(const QUrl &url);
 
     // Whether the main window opens behind the animated title card; set before the window is made.
@@ -44,6 +46,7 @@ public:
 private:
     void onApplicationStateChanged(Qt::ApplicationState state);
 
+    QList<Feature *> m_features;
     std::unique_ptr<MainWindow> m_main;
     QPointer<AboutWindow> m_about;
     bool m_showsSplash = false;

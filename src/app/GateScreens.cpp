@@ -3,8 +3,6 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 
-#include <optional>
-
 using namespace Qt::Literals::StringLiterals;
 
 GatePlaceholder::GatePlaceholder(const QString &title, const QString &message, QWidget *parent)
@@ -26,36 +24,9 @@ void GatePlaceholder::addAction(const QString &text, std::function<void()> run, 
     connect(button, &QPushButton::clicked, this, [run = std::move(run)] { run(); });
 }
 
-namespace {
-std::optional<GateScreens> &installedScreens()
-{
-    static std::optional<GateScreens> screens;
-    return screens;
-}
-} // namespace
-
-void GateScreens::install(GateScreens screens)
-{
-    screens.arePlaceholders = false;
-    installedScreens() = std::move(screens);
-}
-
-void GateScreens::uninstall()
-{
-    installedScreens().reset();
-}
-
-GateScreens GateScreens::resolve(GateScreens given)
-{
-    if (given.arePlaceholders && installedScreens())
-        return *installedScreens();
-    return given;
-}
-
 GateScreens GateScreens::placeholders()
 {
     GateScreens screens;
-    screens.arePlaceholders = true;
     screens.welcome = [](AppViewModel &) -> QWidget * {
         return new GatePlaceholder(u"Welcome to Corvanta"_s,
             u"Signing in comes with the sign-in screens. Until then, a session stored on this computer is "

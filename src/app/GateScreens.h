@@ -11,8 +11,9 @@ class UserDefaults;
 
 // The screens the content view shows before the main layout: welcome (signed out), the terms of
 // use, first-run onboarding and the feature tour over them. They belong to the sign-in screens,
-// which install them at start-up; a shell built without them (its own tests) shows plain
-// placeholders that let the gates be passed (accept or decline the terms, finish onboarding).
+// which register them with the shell (Shell::registerGateScreens); a shell without them (its own
+// tests) shows plain placeholders that let the gates be passed (accept or decline the terms,
+// finish onboarding).
 struct GateScreens {
     std::function<QWidget *(AppViewModel &store)> welcome;
     std::function<QWidget *(std::function<void()> accept, std::function<void()> decline)> terms;
@@ -22,15 +23,8 @@ struct GateScreens {
         onboarding;
     // The feature tour overlay, given the defaults it records its end in; none: no tour is shown.
     std::function<QWidget *(UserDefaults &defaults, std::function<void()> close)> featureTour;
-    // Set on the shell's placeholders: a content view given them shows the installed screens.
-    bool arePlaceholders = false;
 
     static GateScreens placeholders();
-    // The feature that owns the real screens installs them at start-up.
-    static void install(GateScreens screens);
-    static void uninstall();
-    // `given`, or the installed screens when `given` are the placeholders and some are installed.
-    static GateScreens resolve(GateScreens given);
 };
 
 // A centred page of the gates while their real screens are missing: a title, a line of text and

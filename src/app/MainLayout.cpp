@@ -2,6 +2,7 @@
 
 #include "app/CategoryBar.h"
 #include "app/HeaderBar.h"
+#include "app/Shell.h"
 #include "app/TabRouter.h"
 #include "app/ui/Divider.h"
 #include "app/ui/Theme.h"
@@ -34,7 +35,7 @@ QScrollArea *horizontalScroller(QWidget *content, ui::ColorRole background, QWid
 }
 } // namespace
 
-MainLayout::MainLayout(AppViewModel &store, SyncStatus &sync, QWidget *parent) : QWidget(parent)
+MainLayout::MainLayout(Shell &shell, SyncStatus &sync, QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"mainLayout"_s);
     setMinimumSize(900, 600);
@@ -42,7 +43,7 @@ MainLayout::MainLayout(AppViewModel &store, SyncStatus &sync, QWidget *parent) :
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_header = new HeaderBar(store, sync, this);
+    m_header = new HeaderBar(shell.store(), sync, this);
     column->addWidget(m_header);
 
     m_categories = new CategoryBar;
@@ -58,7 +59,7 @@ MainLayout::MainLayout(AppViewModel &store, SyncStatus &sync, QWidget *parent) :
     divider->setInk(ui::Ink(ui::ColorRole::separator).withAlpha(0.6));
     column->addWidget(divider);
 
-    m_router = new TabRouter(store, this);
+    m_router = new TabRouter(shell, this);
     column->addWidget(m_router, 1);
 
     connect(m_categories, &CategoryBar::categoryChosen, this, &MainLayout::categoryChosen);

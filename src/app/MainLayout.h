@@ -8,6 +8,7 @@ class AppViewModel;
 class CategoryBar;
 class HeaderBar;
 class QScrollArea;
+class Shell;
 class SubTabStrip;
 class SyncStatus;
 class TabRouter;
@@ -17,7 +18,7 @@ class TabRouter;
 class MainLayout : public QWidget {
     Q_OBJECT
 public:
-    MainLayout(AppViewModel &store, SyncStatus &sync, QWidget *parent = nullptr);
+    MainLayout(Shell &shell, SyncStatus &sync, QWidget *parent = nullptr);
 
     void refresh(const TabVisibility &visibility, TabCategory activeCategory, AppTab tab);
 

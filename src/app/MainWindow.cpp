@@ -2,8 +2,10 @@
 
 #include "app/AppearanceScheme.h"
 #include "app/ContentView.h"
+#include "app/Feature.h"
 #include "app/LocalDataAlerts.h"
 #include "app/MenuBar.h"
+#include "app/Shell.h"
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
 #include "app/widgets/SplashView.h"
@@ -42,16 +44,20 @@ MainWindow::MainWindow(Parts parts, QWidget *parent) : QMainWindow(parent), m_de
     font.setPixelSize(13);
     setFont(font);
 
+    m_shell = new Shell(*parts.store, this);
+    for (Feature *feature : std::as_const(parts.features))
+        feature->registerWith(*m_shell);
+
     MenuBar::Actions actions;
     actions.showAbout = parts.showAbout;
     actions.quit = [] { QApplication::quit(); };
     actions.signOut = parts.services.signOut;
     actions.administratorEmail = parts.services.administratorEmail;
     actions.appearanceChanged = [this] { applyStoredAppearance(); };
-    m_commands = new MenuBar(*menuBar(), *parts.store, *parts.defaults, std::move(actions), this);
+    m_commands = new MenuBar(*menuBar(), *m_shell, *parts.defaults, std::move(actions), this);
 
-    m_content = new ContentView(*parts.store, *parts.defaults, std::move(parts.services), *parts.sync,
-        *parts.viewOptions, std::move(parts.screens), this);
+    m_content
+        = new ContentView(*m_shell, *parts.defaults, std::move(parts.services), *parts.sync, *parts.viewOptions, this);
     if (parts.showSplash) {
         // The content waits hidden until the card hands over, so its start-up (session resume,
         // gates) runs when it first appears, after the card.

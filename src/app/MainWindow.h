@@ -1,14 +1,16 @@
 #pragma once
 
-#include "app/GateScreens.h"
 #include "app/ShellServices.h"
 
+#include <QList>
 #include <QMainWindow>
 
 class AppViewModel;
 class ContentView;
+class Feature;
 class LocalCacheStatus;
 class MenuBar;
+class Shell;
 class SplashView;
 class SyncStatus;
 class UserDefaults;
@@ -16,6 +18,7 @@ class ViewOptionsStore;
 
 // The application's main window: 1400 x 900, the content view inside, the command set in its menu
 // bar, and the appearance setting applied to it (and re-applied whenever the View menu changes it).
+// It makes the window's shell and has every feature register with it before anything is shown.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -31,7 +34,9 @@ public:
         // saves appear in the header. Null: not watched.
         LocalCacheStatus *cacheStatus = nullptr;
         ShellServices services;
-        GateScreens screens = GateScreens::placeholders();
+        // The features that register with the window's shell (features/Features.h lists the
+        // application's); none: the bare shell, with placeholder gates and coming-soon pages.
+        QList<Feature *> features;
         std::function<void()> showAbout;
         // Search results opened from the shared search index select their record.
         bool openSearchResults = false;
@@ -47,12 +52,14 @@ public:
 
     // The content view exists from the start; with the splash it is shown once the card hands over.
     ContentView *contentView() const { return m_content; }
+    Shell *shell() const { return m_shell; }
     SplashView *splash() const { return m_splash; }
     MenuBar *commands() const { return m_commands; }
     void applyStoredAppearance();
 
 private:
     UserDefaults &m_defaults;
+    Shell *m_shell;
     ContentView *m_content;
     MenuBar *m_commands;
     SplashView *m_splash = nullptr;

@@ -1,42 +1,81 @@
 #include "app/MenuBar.h"
 
 #include "app/AppNotificationNames.h"
+#include "app/AppNotifications.h"
 #include "app/AppearanceScheme.h"
-#include "app/MenuCommands.h"
+#include "app/ContentView.h"
+#include "app/SheetNames.h"
+#include "app/Shell.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 
 #include <algorithm>
+#include <array>
 
 using namespace Qt::Literals::StringLiterals;
-namespace N = AppNotificationName;
-using MenuCommands::navigateThenOpen;
-using MenuCommands::postCommand;
-using MenuCommands::postNavigateToTab;
 
 namespace {
 
-QAction *addItem(QMenu *menu, const QString &text, const QKeySequence &shortcut, std::function<void()> run)
+constexpr std::array topMenus {ShellMenu::application, ShellMenu::file, ShellMenu::view, ShellMenu::navigate,
+    ShellMenu::maintenanceTasks, ShellMenu::reports, ShellMenu::admin};
+
+QAction *command(const QString &text, const QKeySequence &shortcut, QObject *context, std::function<void()> run)
 {
-    QAction *action = menu->addAction(text);
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
-    QObject::connect(action, &QAction::triggered, action, [run = std::move(run)] { run(); });
+    auto *action = new QAction(text);
+    action->setShortcut(shortcut);
+    QObject::connect(action, &QAction::triggered, context, [run = std::move(run)] { run(); });
     return action;
 }
 
-// An item whose shortcut another item already answers: the key is shown, not bound.
-QAction *addItemShowingShortcut(
-    QMenu *menu, const QString &text, const QKeySequence &shortcut, std::function<void()> run)
+QKeySequence key(const char *portable)
 {
-    QAction *action = addItem(menu, text + u'\t' + shortcut.toString(QKeySequence::NativeText), {}, std::move(run));
-    action->setProperty("displayedShortcut", shortcut.toString(QKeySequence::PortableText));
-    return action;
+    return QKeySequence(QString::fromLatin1(portable));
 }
+
+// A command that only shows a tab.
+struct TabCommand {
+    const char *id;
+    const char *text;
+    const char *shortcut; // portable text; empty for none
+    MenuPlace place;
+    AppTab tab;
+};
+
+constexpr std::array navigateCommands {
+    TabCommand {"navigate/home", "Home Dashboard", "Ctrl+1", {ShellMenu::navigate, 0, 0}, AppTab::home},
+    TabCommand {"navigate/tasks", "Tasks", "Ctrl+2", {ShellMenu::navigate, 0, 1}, AppTab::tasks},
+    TabCommand {"navigate/history", "Service History", "Ctrl+3", {ShellMenu::navigate, 0, 2}, AppTab::history},
+    TabCommand {"navigate/dashboard", "Statistics", "Ctrl+4", {ShellMenu::navigate, 0, 3}, AppTab::dashboard},
+    TabCommand {"navigate/equipment", "Equipment", "Ctrl+5", {ShellMenu::navigate, 1, 0}, AppTab::equipment},
+    TabCommand {"navigate/documents", "Documents", "Ctrl+6", {ShellMenu::navigate, 1, 1}, AppTab::documents},
+    TabCommand {"navigate/contacts", "Contacts", "Ctrl+7", {ShellMenu::navigate, 1, 2}, AppTab::contacts},
+    TabCommand {"navigate/settings", "Vessel Profile", "Ctrl+,", {ShellMenu::navigate, 2, 0}, AppTab::settings},
+    TabCommand {"navigate/calendar", "Calendar", "Ctrl+K", {ShellMenu::navigate, 2, 1}, AppTab::calendar},
+    TabCommand {"navigate/shipslog", "Ship's Log", "Ctrl+8", {ShellMenu::navigate, 3, 0}, AppTab::shipslog},
+    TabCommand {"navigate/bunkering", "Fuel Bunkering", "Ctrl+9", {ShellMenu::navigate, 3, 1}, AppTab::bunkering},
+    TabCommand {"navigate/voyage", "Voyage Planner", "Ctrl+0", {ShellMenu::navigate, 3, 2}, AppTab::voyage},
+    TabCommand {"navigate/ism", "ISM Safety", "Ctrl+I", {ShellMenu::navigate, 3, 3}, AppTab::ism},
+    TabCommand {"navigate/crew", "Crew", "Ctrl+R", {ShellMenu::navigate, 3, 4}, AppTab::crew},
+    TabCommand {"navigate/guests", "Guest Preferences", "Ctrl+G", {ShellMenu::navigate, 3, 5}, AppTab::guests},
+    TabCommand {"shell/addCrewMember", "Add Crew Member…", "", {ShellMenu::account, 1, 0}, AppTab::crew},
+};
+
+// The commands of screens that are still to come. Until the feature that builds the screen
+// registers the id (with its own text, shortcut and place), the item shows the screen's tab; the
+// feature's command then takes its place, and its row here can go.
+constexpr std::array commandsToCome {
+    TabCommand {"shipsLog/search", "Search Ship's Log…", "Shift+Ctrl+L", {ShellMenu::account, 2, 1}, AppTab::shipslog},
+    TabCommand {"voyage/search", "Search Voyage Plans…", "Shift+Ctrl+V", {ShellMenu::account, 2, 2}, AppTab::voyage},
+    TabCommand {"shipsLog/add", "Add Ship's Log Entry…", "", {ShellMenu::file, 0, 0}, AppTab::shipslog},
+    TabCommand {"bunkering/add", "Add Fuel Bunkering Log…", "", {ShellMenu::file, 0, 1}, AppTab::bunkering},
+    TabCommand {"ism/add", "Add ISM Check…", "", {ShellMenu::file, 1, 0}, AppTab::ism},
+    TabCommand {"home/updateHours", "Update Hours…", "Shift+Ctrl+H", {ShellMenu::maintenanceTasks, 1, 0}, AppTab::home},
+};
 
 struct ReportKind {
     const char *item;
@@ -52,130 +91,192 @@ constexpr std::array reportKinds {
     ReportKind {"Ship's Log", "shipsLog"},
 };
 
-struct NavigateItem {
-    const char *title;
-    const char *shortcut; // portable text; empty for none
-    AppTab tab;
-    bool dividerBefore;
-    bool shortcutTakenEarlier;
-};
-constexpr std::array navigateItems {
-    NavigateItem {"Home Dashboard", "Ctrl+1", AppTab::home, false, false},
-    NavigateItem {"Tasks", "Ctrl+2", AppTab::tasks, false, false},
-    NavigateItem {"Service History", "Ctrl+3", AppTab::history, false, false},
-    NavigateItem {"Statistics", "Ctrl+4", AppTab::dashboard, false, false},
-    NavigateItem {"Equipment", "Ctrl+5", AppTab::equipment, true, false},
-    NavigateItem {"Documents", "Ctrl+6", AppTab::documents, false, false},
-    NavigateItem {"Contacts", "Ctrl+7", AppTab::contacts, false, false},
-    NavigateItem {"Vessel Profile", "Ctrl+,", AppTab::settings, true, true},
-    NavigateItem {"Calendar", "Ctrl+K", AppTab::calendar, false, false},
-    NavigateItem {"Ship's Log", "Ctrl+8", AppTab::shipslog, true, false},
-    NavigateItem {"Fuel Bunkering", "Ctrl+9", AppTab::bunkering, false, false},
-    NavigateItem {"Voyage Planner", "Ctrl+0", AppTab::voyage, false, false},
-    NavigateItem {"ISM Safety", "Ctrl+I", AppTab::ism, false, false},
-    NavigateItem {"Crew", "Ctrl+R", AppTab::crew, false, false},
-    NavigateItem {"Guest Preferences", "Ctrl+G", AppTab::guests, false, false},
-};
-
-MenuBar::UpdateCommandInstaller &updateCommandInstaller()
+// An item whose shortcut an earlier item answers: the key is shown in its text, not bound.
+void showShortcutOnly(QAction *action)
 {
-    static MenuBar::UpdateCommandInstaller installer;
-    return installer;
+    const QKeySequence shortcut = action->shortcut();
+    action->setShortcut({});
+    action->setText(action->text() + u'\t' + shortcut.toString(QKeySequence::NativeText));
+    action->setProperty("displayedShortcut", shortcut.toString(QKeySequence::PortableText));
 }
 
 } // namespace
 
-void MenuBar::setUpdateCommandInstaller(UpdateCommandInstaller installer)
+QString MenuBar::menuTitle(ShellMenu menu)
 {
-    updateCommandInstaller() = std::move(installer);
+    switch (menu) {
+    case ShellMenu::application: return u"Corvanta"_s;
+    case ShellMenu::account: return u"Account"_s;
+    case ShellMenu::file: return u"File"_s;
+    case ShellMenu::view: return u"View"_s;
+    case ShellMenu::navigate: return u"Navigate"_s;
+    case ShellMenu::maintenanceTasks: return u"Maintenance Tasks"_s;
+    case ShellMenu::reports: return u"Reports"_s;
+    case ShellMenu::admin: return u"Admin"_s;
+    }
+    return {};
 }
 
-MenuBar::MenuBar(QMenuBar &bar, AppViewModel &store, UserDefaults &defaults, Actions actions, QObject *parent)
-    : QObject(parent), m_bar(bar), m_store(store), m_defaults(defaults), m_actions(std::move(actions))
+MenuBar::MenuBar(QMenuBar &bar, Shell &shell, UserDefaults &defaults, Actions actions, QObject *parent)
+    : QObject(parent), m_bar(bar), m_shell(shell), m_store(shell.store()), m_defaults(defaults),
+      m_actions(std::move(actions))
 {
-    const auto key = [](const char *portable) { return QKeySequence(QString::fromLatin1(portable)); };
+    m_account = new QMenu(menuTitle(ShellMenu::account), &m_bar);
+    m_appearance = new QMenu(u"Appearance"_s, &m_bar);
+    m_switchVessel = new QMenu(u"Switch Vessel"_s, &m_bar);
+    registerShellCommands();
+    registerTabCommands();
+    bindSharedShortcuts();
 
-    // Application menu.
-    QMenu *app = m_bar.addMenu(u"Corvanta"_s);
-    addItem(app, u"About Corvanta"_s, {}, [this] {
-        if (m_actions.showAbout)
-            m_actions.showAbout();
-    });
-    app->addSeparator();
-    m_account = app->addMenu(u"Account"_s);
+    for (ShellMenu which : topMenus) {
+        QMenu *menu = m_bar.addMenu(menuTitle(which));
+        if (which == ShellMenu::admin) {
+            // Always in the bar, filled only for the administrator.
+            m_admin = menu;
+            connect(m_admin, &QMenu::aboutToShow, this, &MenuBar::rebuildAdminMenu);
+            rebuildAdminMenu();
+            continue;
+        }
+        fill(menu, which);
+        if (which == ShellMenu::application)
+            menu->setToolTipsVisible(true);
+    }
     connect(m_account, &QMenu::aboutToShow, this, &MenuBar::rebuildAccountMenu);
     rebuildAccountMenu();
-    app->addSeparator();
-    // Disabled until the update feature takes the item (and whenever its updater cannot check).
-    QAction *updates = app->addAction(u"Check for Updates…"_s);
-    updates->setEnabled(false);
-    app->setToolTipsVisible(true);
-    if (updateCommandInstaller())
-        updateCommandInstaller()(*updates, *m_bar.window());
-    addItem(app, u"Sign Out"_s, key("Shift+Ctrl+Q"), [this] { signOut(); });
-    app->addSeparator();
-    QAction *quit = addItem(app, u"Quit Corvanta"_s, QKeySequence::Quit, [this] {
-        if (m_actions.quit)
-            m_actions.quit();
-    });
-    quit->setMenuRole(QAction::QuitRole);
-
-    // File menu.
-    QMenu *file = m_bar.addMenu(u"File"_s);
-    addItem(file, u"Add Ship's Log Entry…"_s, {}, [] { navigateThenOpen(AppTab::shipslog, N::openAddShipsLog); });
-    addItem(file, u"Add Fuel Bunkering Log…"_s, {}, [] { navigateThenOpen(AppTab::bunkering, N::openAddBunkering); });
-    file->addSeparator();
-    addItem(file, u"Add ISM Check…"_s, {}, [] { navigateThenOpen(AppTab::ism, N::openAddISM); });
-
-    // View menu.
-    QMenu *view = m_bar.addMenu(u"View"_s);
-    m_appearance = view->addMenu(u"Appearance"_s);
     connect(m_appearance, &QMenu::aboutToShow, this, &MenuBar::rebuildAppearanceMenu);
     rebuildAppearanceMenu();
-    m_switchVessel = view->addMenu(u"Switch Vessel"_s);
     connect(m_switchVessel, &QMenu::aboutToShow, this, &MenuBar::rebuildSwitchVesselMenu);
     connect(&m_store, &AppViewModel::vesselsChanged, this, &MenuBar::rebuildSwitchVesselMenu);
     connect(&m_store, &AppViewModel::selectedVesselIDChanged, this, &MenuBar::rebuildSwitchVesselMenu);
     rebuildSwitchVesselMenu();
+}
 
-    // Navigate.
-    QMenu *navigate = m_bar.addMenu(u"Navigate"_s);
-    for (const NavigateItem &item : navigateItems) {
-        if (item.dividerBefore)
-            navigate->addSeparator();
-        const AppTab tab = item.tab;
-        const QString title = QString::fromUtf8(item.title);
-        if (item.shortcutTakenEarlier)
-            addItemShowingShortcut(navigate, title, key(item.shortcut), [tab] { postNavigateToTab(tab); });
-        else
-            addItem(navigate, title, key(item.shortcut), [tab] { postNavigateToTab(tab); });
+void MenuBar::registerShellCommands()
+{
+    Shell &shell = m_shell;
+    const auto add = [&shell](const char *id, QAction *action, MenuPlace place) {
+        shell.registerAction(QString::fromLatin1(id), action, place);
+    };
+    const auto sheet = [this](const QString &name, const QVariant &subject = {}) {
+        return [this, name, subject] { m_shell.openSheet(name, subject); };
+    };
+
+    // The application menu.
+    add("shell/about",
+        command(u"About Corvanta"_s, {}, this,
+            [this] {
+                if (m_actions.showAbout)
+                    m_actions.showAbout();
+            }),
+        {ShellMenu::application, 0, 0});
+    add("shell/account", m_account->menuAction(), {ShellMenu::application, 1, 0});
+    if (!shell.actions().contains(checkForUpdatesCommand)) {
+        // Disabled until the update feature registers the command.
+        auto *updates = new QAction(u"Check for Updates…"_s);
+        updates->setEnabled(false);
+        shell.registerAction(checkForUpdatesCommand, updates, checkForUpdatesPlace);
     }
+    add("shell/signOut", command(u"Sign Out"_s, key("Shift+Ctrl+Q"), this, [this] { signOut(); }),
+        {ShellMenu::application, 2, 1});
+    QAction *quit = command(u"Quit Corvanta"_s, QKeySequence::Quit, this, [this] {
+        if (m_actions.quit)
+            m_actions.quit();
+    });
+    quit->setMenuRole(QAction::QuitRole);
+    add("shell/quit", quit, {ShellMenu::application, 3, 0});
 
-    // Maintenance Tasks.
-    QMenu *tasks = m_bar.addMenu(u"Maintenance Tasks"_s);
-    addItem(tasks, u"Add Task…"_s, key("Shift+Ctrl+N"), [] { navigateThenOpen(AppTab::tasks, N::openAddTask); });
-    addItemShowingShortcut(tasks, u"Template Library…"_s, key("Shift+Ctrl+L"),
-        [] { navigateThenOpen(AppTab::tasks, N::openTemplateLibrary); });
-    addItem(
-        tasks, u"Task Library…"_s, key("Shift+Ctrl+R"), [] { navigateThenOpen(AppTab::tasks, N::openRecurringTasks); });
-    addItem(tasks, u"Import Tasks from CSV…"_s, key("Shift+Ctrl+I"),
-        [] { navigateThenOpen(AppTab::tasks, N::openImportTasksCSV); });
-    tasks->addSeparator();
-    addItem(tasks, u"Update Hours…"_s, key("Shift+Ctrl+H"), [] { navigateThenOpen(AppTab::home, N::openUpdateHours); });
+    // The content view's sheets, in the Account submenu.
+    add("shell/manageVessels",
+        command(u"Manage Vessels…"_s, key("Shift+Ctrl+V"), this, sheet(SheetName::manageVessels)),
+        {ShellMenu::account, 0, 0});
+    add("shell/preferences", command(u"Preferences…"_s, key("Ctrl+,"), this, sheet(SheetName::preferences)),
+        {ShellMenu::account, 0, 1});
+    add("shell/waypointLibrary",
+        command(u"Waypoint Library…"_s, key("Shift+Ctrl+W"), this, sheet(SheetName::waypointLibrary)),
+        {ShellMenu::account, 2, 0});
 
-    // Reports.
-    QMenu *reports = m_bar.addMenu(u"Reports"_s);
-    addItem(reports, u"Open Reports…"_s, key("Shift+Ctrl+P"), [] { postCommand(N::openReports); });
-    reports->addSeparator();
+    // The View menu's submenus.
+    add("shell/appearance", m_appearance->menuAction(), {ShellMenu::view, 0, 0});
+    add("shell/switchVessel", m_switchVessel->menuAction(), {ShellMenu::view, 0, 1});
+
+    // Reports: the sheet, then one item per report kind.
+    add("shell/openReports", command(u"Open Reports…"_s, key("Shift+Ctrl+P"), this, sheet(SheetName::reports)),
+        {ShellMenu::reports, 0, 0});
+    int order = 0;
     for (const ReportKind &report : reportKinds) {
         const QString kind = QString::fromUtf8(report.kind);
-        addItem(reports, QString::fromUtf8(report.item), {}, [kind] { MenuCommands::postReportRequest(kind); });
+        shell.registerAction(u"shell/report/"_s + kind,
+            command(QString::fromUtf8(report.item), {}, this, sheet(SheetName::reports, kind)),
+            {ShellMenu::reports, 1, order++});
     }
 
-    // Admin: always in the bar, filled only for the administrator.
-    m_admin = m_bar.addMenu(u"Admin"_s);
-    connect(m_admin, &QMenu::aboutToShow, this, &MenuBar::rebuildAdminMenu);
-    rebuildAdminMenu();
+    // The administrator's tools; the content view ignores anybody else.
+    const auto admin = [this](void (ContentView::*tool)()) {
+        return [this, tool] {
+            if (ContentView *content = m_shell.contentView())
+                (content->*tool)();
+        };
+    };
+    add("admin/forceSync",
+        command(u"Force Sync Now"_s, key("Alt+Shift+Ctrl+S"), this, admin(&ContentView::adminForceSync)),
+        {ShellMenu::admin, 0, 0});
+    add("admin/resetVoyagePlans",
+        command(u"Reset ALL Voyage Plans…"_s, {}, this, admin(&ContentView::adminAskToResetVoyagePlans)),
+        {ShellMenu::admin, 1, 0});
+    add("admin/clearLocalCache",
+        command(u"Clear Local Cache…"_s, {}, this, admin(&ContentView::adminAskToClearLocalCache)),
+        {ShellMenu::admin, 1, 1});
+}
+
+void MenuBar::registerTabCommands()
+{
+    const auto addAll = [this](const auto &table, bool unlessTaken) {
+        for (const TabCommand &item : table) {
+            const QString id = QString::fromLatin1(item.id);
+            if (unlessTaken && m_shell.actions().contains(id))
+                continue;
+            const AppTab tab = item.tab;
+            m_shell.registerAction(id,
+                command(QString::fromUtf8(item.text), key(item.shortcut), this, [this, tab] { m_shell.showTab(tab); }),
+                item.place);
+        }
+    };
+    addAll(navigateCommands, false);
+    addAll(commandsToCome, true);
+}
+
+void MenuBar::bindSharedShortcuts()
+{
+    // Menu order: the bar's menus left to right, each submenu's items where the submenu sits.
+    QSet<QKeySequence> bound;
+    std::function<void(ShellMenu)> walk = [&](ShellMenu which) {
+        for (const ActionRegistry::Entry &entry : m_shell.actions().entries(which)) {
+            if (entry.action == m_account->menuAction()) {
+                walk(ShellMenu::account);
+                continue;
+            }
+            const QKeySequence shortcut = entry.action->shortcut();
+            if (shortcut.isEmpty())
+                continue;
+            if (bound.contains(shortcut))
+                showShortcutOnly(entry.action);
+            else
+                bound.insert(shortcut);
+        }
+    };
+    for (ShellMenu which : topMenus)
+        walk(which);
+}
+
+void MenuBar::fill(QMenu *menu, ShellMenu which)
+{
+    std::optional<int> group;
+    for (const ActionRegistry::Entry &entry : m_shell.actions().entries(which)) {
+        if (group && *group != entry.place.group)
+            menu->addSeparator();
+        group = entry.place.group;
+        menu->addAction(entry.action);
+    }
 }
 
 void MenuBar::rebuildAccountMenu()
@@ -185,18 +286,7 @@ void MenuBar::rebuildAccountMenu()
     email->setEnabled(false);
     email->setObjectName(u"accountEmail"_s);
     m_account->addSeparator();
-    addItem(
-        m_account, u"Manage Vessels…"_s, QKeySequence(u"Shift+Ctrl+V"_s), [] { postCommand(N::openManageVessels); });
-    addItem(m_account, u"Preferences…"_s, QKeySequence(u"Ctrl+,"_s), [] { postCommand(N::openPreferences); });
-    m_account->addSeparator();
-    addItem(m_account, u"Add Crew Member…"_s, {}, [] { postNavigateToTab(AppTab::crew); });
-    m_account->addSeparator();
-    addItem(m_account, u"Waypoint Library…"_s, QKeySequence(u"Shift+Ctrl+W"_s),
-        [] { postCommand(N::openWaypointLibrary); });
-    addItem(m_account, u"Search Ship's Log…"_s, QKeySequence(u"Shift+Ctrl+L"_s),
-        [] { navigateThenOpen(AppTab::shipslog, N::openShipsLogSearch); });
-    addItemShowingShortcut(m_account, u"Search Voyage Plans…"_s, QKeySequence(u"Shift+Ctrl+V"_s),
-        [] { navigateThenOpen(AppTab::voyage, N::openVoyagePlanSearch); });
+    fill(m_account, ShellMenu::account);
 }
 
 void MenuBar::rebuildAppearanceMenu()
@@ -205,7 +295,7 @@ void MenuBar::rebuildAppearanceMenu()
     const AppearanceScheme current
         = appearanceFromStoredText(m_defaults.string(QString::fromLatin1(appearanceKey)).value_or(u"system"_s));
     for (AppearanceScheme scheme : allCases<AppearanceScheme>()) {
-        QAction *action = addItem(m_appearance, title(scheme), {}, [this, scheme] {
+        QAction *action = m_appearance->addAction(title(scheme), this, [this, scheme] {
             m_defaults.setString(QString::fromLatin1(appearanceKey), rawValue(scheme));
             if (m_actions.appearanceChanged)
                 m_actions.appearanceChanged();
@@ -228,7 +318,7 @@ void MenuBar::rebuildSwitchVesselMenu()
     const std::optional<QUuid> selected = m_store.selectedVesselID();
     for (const Vessel &vessel : vessels) {
         const QUuid id = vessel.id;
-        QAction *action = addItem(m_switchVessel, vessel.name, {}, [this, id] { m_store.setSelectedVesselID(id); });
+        QAction *action = m_switchVessel->addAction(vessel.name, this, [this, id] { m_store.setSelectedVesselID(id); });
         action->setCheckable(true);
         action->setChecked(selected && *selected == id);
     }
@@ -248,16 +338,16 @@ void MenuBar::rebuildAdminMenu()
         m_admin->addAction(u"No admin tools available"_s)->setEnabled(false);
         return;
     }
-    addItem(m_admin, u"Force Sync Now"_s, QKeySequence(u"Alt+Shift+Ctrl+S"_s), [] { postCommand(N::adminForceSync); });
-    m_admin->addSeparator();
-    addItem(m_admin, u"Reset ALL Voyage Plans…"_s, {}, [] { postCommand(N::adminResetVoyagePlans); });
-    addItem(m_admin, u"Clear Local Cache…"_s, {}, [] { postCommand(N::adminClearLocalCache); });
+    fill(m_admin, ShellMenu::admin);
 }
 
 QAction *MenuBar::action(const QString &text) const
 {
-    const QList<QAction *> all = m_bar.findChildren<QAction *>();
-    for (QAction *a : all) {
+    // The registered commands, then what the bar holds itself (the e-mail line, the appearance
+    // and vessel items).
+    QList<QAction *> all = m_shell.actions().actions();
+    all += m_bar.findChildren<QAction *>();
+    for (QAction *a : std::as_const(all)) {
         if (a->text() == text || a->text().section(u'\t', 0, 0) == text)
             return a;
     }
@@ -266,7 +356,7 @@ QAction *MenuBar::action(const QString &text) const
 
 void MenuBar::signOut()
 {
-    auto post = [] { postCommand(N::signOutRequested); };
+    auto post = [] { AppNotifications::post(AppNotificationName::signOutRequested); };
     if (m_actions.signOut)
         m_actions.signOut(post);
     else

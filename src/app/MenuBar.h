@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ActionRegistry.h"
+
 #include <QObject>
 #include <QString>
 
@@ -9,15 +11,21 @@ class AppViewModel;
 class QAction;
 class QMenu;
 class QMenuBar;
-class QWidget;
+class Shell;
 class UserDefaults;
 
-// The menu bar's command set: every command, its shortcut and the notification it posts.
+// The menu bar of a main window, laid out from the commands registered with the window's shell
+// (ActionRegistry): the features register theirs before the bar is made, and the bar adds the
+// shell's own — About, the Account, Appearance and Switch Vessel submenus, Sign Out, Quit, the
+// Navigate menu, the sheets of the content view, Reports and the administrator's tools — plus a
+// plain tab switch for each command whose screen has not been built yet.
 //
-// Commands only post notifications (or change a setting); they never hold a screen. Three
-// shortcuts are shared by two items each (Shift+Ctrl+V, Shift+Ctrl+L, Ctrl+,): the first item in
-// menu order keeps the working shortcut and the second shows it without binding it, because two
-// bound copies of one key would make neither respond.
+// Commands act directly (show a tab, open a sheet); none posts a notification for a screen to
+// pick up later. Sign Out still posts "signOutRequested" once the cloud sign-out is over: that is
+// the application-wide event, not a command. Three shortcuts are shared by two items each
+// (Shift+Ctrl+V, Shift+Ctrl+L, Ctrl+,): the first item in menu order keeps the working shortcut
+// and the second shows it without binding it, because two bound copies of one key would make
+// neither respond.
 class MenuBar : public QObject {
     Q_OBJECT
 public:
@@ -31,13 +39,13 @@ public:
         std::function<void()> appearanceChanged;
     };
 
-    MenuBar(QMenuBar &bar, AppViewModel &store, UserDefaults &defaults, Actions actions, QObject *parent = nullptr);
+    // The command the update feature registers, and its place; disabled while none is registered.
+    static inline const QString checkForUpdatesCommand = QStringLiteral("updater/checkForUpdates");
+    static constexpr MenuPlace checkForUpdatesPlace {ShellMenu::application, 2, 0};
 
-    // What "Check for Updates…" does: installed by the feature that owns update checking, called
-    // with the item and the bar's window each time a menu bar is made. The installer connects the
-    // item and keeps its enabled state; without one the item stays disabled.
-    using UpdateCommandInstaller = std::function<void(QAction &item, QWidget &window)>;
-    static void setUpdateCommandInstaller(UpdateCommandInstaller installer);
+    MenuBar(QMenuBar &bar, Shell &shell, UserDefaults &defaults, Actions actions, QObject *parent = nullptr);
+
+    static QString menuTitle(ShellMenu menu);
 
     // The submenus whose content follows the store and the stored e-mail; rebuilt each time they
     // open (and callable directly).
@@ -56,9 +64,14 @@ public:
     static bool isAdministrator(const UserDefaults &defaults, const QString &administratorEmail);
 
 private:
+    void registerShellCommands();
+    void registerTabCommands();
+    void bindSharedShortcuts();
+    void fill(QMenu *menu, ShellMenu which);
     void signOut();
 
     QMenuBar &m_bar;
+    Shell &m_shell;
     AppViewModel &m_store;
     UserDefaults &m_defaults;
     Actions m_actions;

@@ -1,30 +1,12 @@
 #include "app/TabRouter.h"
 
 #include "app/ComingSoonView.h"
+#include "app/Shell.h"
 #include "store/AppViewModel.h"
 
-#include <QHash>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-QHash<AppTab, TabRouter::ScreenFactory> &registry()
-{
-    static QHash<AppTab, TabRouter::ScreenFactory> screens;
-    return screens;
-}
-} // namespace
-
-void TabRouter::registerScreen(AppTab tab, ScreenFactory factory)
-{
-    registry().insert(tab, std::move(factory));
-}
-
-void TabRouter::unregisterScreen(AppTab tab)
-{
-    registry().remove(tab);
-}
 
 QString TabRouter::comingSoonTitle(AppTab tab)
 {
@@ -40,7 +22,7 @@ QString TabRouter::comingSoonTitle(AppTab tab)
     return dash > 0 ? description.help.left(dash) : description.title;
 }
 
-TabRouter::TabRouter(AppViewModel &store, QWidget *parent) : QWidget(parent), m_store(store)
+TabRouter::TabRouter(Shell &shell, QWidget *parent) : QWidget(parent), m_shell(shell), m_store(shell.store())
 {
     setObjectName(u"tabRouter"_s);
     m_layout = new QVBoxLayout(this);
@@ -78,8 +60,8 @@ void TabRouter::refresh(bool force)
         auto *empty = new NoVesselView(this);
         connect(empty, &NoVesselView::addVesselRequested, this, &TabRouter::addVesselRequested);
         screen = empty;
-    } else if (auto factory = registry().value(m_tab)) {
-        screen = factory(m_store);
+    } else if (auto factory = m_shell.tabScreen(m_tab)) {
+        screen = factory(m_shell);
     }
     if (!screen)
         screen = new ComingSoonView(comingSoonTitle(m_tab));

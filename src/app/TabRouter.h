@@ -5,28 +5,23 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-
 class AppViewModel;
 class QVBoxLayout;
+class Shell;
 
 // The detail area: shows the empty state while no vessel is selected, otherwise the screen of the
-// selected tab. Feature screens are registered by the features themselves (they live above the
-// shell); a tab without a registered screen shows the coming-soon page with its own title, never
-// a stand-in screen. The router keeps no state of its own: changing the tab discards the previous
-// screen, and hidden modules or rights play no part here (they only decide what the bars offer).
+// selected tab. Feature screens are registered with the shell by the features themselves (they
+// live above the shell); a tab without a registered screen shows the coming-soon page with its own
+// title, never a stand-in screen. The router keeps no state of its own: changing the tab discards
+// the previous screen, and hidden modules or rights play no part here (they only decide what the
+// bars offer).
 class TabRouter : public QWidget {
     Q_OBJECT
 public:
-    using ScreenFactory = std::function<QWidget *(AppViewModel &store)>;
-
-    // Registers the screen of a tab for every router made afterwards.
-    static void registerScreen(AppTab tab, ScreenFactory factory);
-    static void unregisterScreen(AppTab tab);
     // The title of the coming-soon page of a tab that has no screen.
     static QString comingSoonTitle(AppTab tab);
 
-    explicit TabRouter(AppViewModel &store, QWidget *parent = nullptr);
+    explicit TabRouter(Shell &shell, QWidget *parent = nullptr);
 
     AppTab tab() const { return m_tab; }
     void setTab(AppTab tab);
@@ -39,6 +34,7 @@ signals:
 private:
     void refresh(bool force);
 
+    Shell &m_shell;
     AppViewModel &m_store;
     AppTab m_tab = AppTab::home;
     QVBoxLayout *m_layout;

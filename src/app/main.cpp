@@ -155,9 +155,9 @@ int main(int argc, char *argv[])
             ? parser.value(QStringLiteral("admin-email"))
             : QProcessEnvironment::systemEnvironment().value(QStringLiteral("CORVANTA_ADMIN_EMAIL")));
 
-    registerFeatures();
     ApplicationServices services;
     CorvantaApp corvanta;
+    corvanta.setFeatures(corvantaFeatures());
     // Pictures and smoke runs go straight to the content unless they ask for the card.
     const bool automated = parser.isSet(QStringLiteral("screenshot")) || parser.isSet(QStringLiteral("quit-after"));
     corvanta.setShowsSplash(

@@ -1,14 +1,17 @@
 #include "features/Features.h"
 
 #include "features/auth/AuthFeature.h"
-#include "features/auth/UpdateFeature.h"
+#include "features/galley/GalleyFeature.h"
 #include "features/task_library/TaskLibraryFeature.h"
 #include "features/tasks/TasksFeature.h"
+#include "features/updater/UpdaterFeature.h"
 
-void registerFeatures()
+QList<Feature *> corvantaFeatures()
 {
-    registerAuthFeature();
-    registerUpdateChecking();
-    registerTasksFeature();
-    registerTaskLibraryFeature();
+    static AuthFeature auth;
+    static UpdaterFeature updater;
+    static TasksFeature tasks;
+    static TaskLibraryFeature taskLibrary;
+    static GalleyFeature galley;
+    return {&auth, &updater, &tasks, &taskLibrary, &galley};
 }

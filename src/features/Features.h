@@ -1,6 +1,10 @@
 #pragma once
 
-// Registers every feature's screens, sheets and gate screens with the application shell. Called
-// once at start-up, before the main window is made; tests that need a feature call its own
-// register function instead.
-void registerFeatures();
+#include <QList>
+
+class Feature;
+
+// Every feature of the application, in the order they register with a window's shell. The
+// application hands them to its window (CorvantaApp::setFeatures); a test that needs one feature
+// registers that one with its own shell instead.
+QList<Feature *> corvantaFeatures();

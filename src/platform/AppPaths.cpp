@@ -1,6 +1,8 @@
 #include "platform/AppPaths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace AppPaths {
@@ -30,10 +32,17 @@ QString configureDataDir(const QStringList &arguments)
     QString dir = optionValue(arguments, QStringLiteral("--data-dir"));
     if (dir.isEmpty())
         dir = qEnvironmentVariable(dataDirEnvironmentVariable);
+    const QString defaultDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (dir.isEmpty())
-        dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        dir = defaultDir;
     dir = QDir(dir).absolutePath();
+    // The folder holds the user's records, settings and session: only the user may enter it. A
+    // folder chosen on the command line that already exists keeps its mode; it may be shared on
+    // purpose.
+    const bool ours = !QFileInfo::exists(dir) || dir == QDir(defaultDir).absolutePath();
     QDir().mkpath(dir);
+    if (ours)
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     chosenDir() = dir;
     return dir;
 }

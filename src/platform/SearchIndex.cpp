@@ -1,6 +1,7 @@
 #include "platform/SearchIndex.h"
 
 #include "platform/AppPaths.h"
+#include "platform/SqliteFile.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -83,6 +84,7 @@ SearchIndex::SearchIndex(const QString &databasePath, QObject *parent)
         printLine(u"[Spotlight] Indexing error: "_s + db.lastError().text());
         return;
     }
+    SqliteFile::restrictToOwner(databasePath);
     // The content of an item is kept in `items`; the searchable text in `search_text`, full-text
     // indexed when the SQLite build has FTS5.
     exec(u"CREATE TABLE IF NOT EXISTS items (identifier TEXT PRIMARY KEY, domain TEXT NOT NULL, title TEXT NOT NULL,"

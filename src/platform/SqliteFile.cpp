@@ -71,4 +71,14 @@ std::optional<QString> setAside(const QString &path, QString *error)
     return target;
 }
 
+void restrictToOwner(const QString &path)
+{
+    if (path.isEmpty() || path == QLatin1String(":memory:"))
+        return;
+    for (const QString &file : {path, path + QLatin1String("-wal"), path + QLatin1String("-shm")}) {
+        if (QFileInfo::exists(file))
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
 } // namespace SqliteFile

@@ -30,4 +30,9 @@ Failure classify(const QSqlError &error);
 // Nothing to move is not an error: the answer is then the empty text.
 std::optional<QString> setAside(const QString &path, QString *error = nullptr);
 
+// Makes the file at `path` and SQLite's "-wal" and "-shm" files beside it readable and writable by
+// the user only (0600). They hold the user's records and settings; the files SQLite creates later
+// take their mode from the database file. Files that do not exist yet are skipped.
+void restrictToOwner(const QString &path);
+
 } // namespace SqliteFile

@@ -122,8 +122,9 @@ bool UserDefaults::initialise(QString *error, SqliteFile::Failure *failure)
     if (!d->db.open())
         return fail(d->db.lastError(), d->db.lastError().text());
     QSqlQuery q(d->db);
-    // WAL keeps readers and the writer apart; NORMAL synchronous is still atomic per transaction.
-    for (const char *statement : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+    // WAL keeps readers and the writer apart; FULL synchronous makes a saved setting survive a power
+    // cut, not only a crash of the application.
+    for (const char *statement : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
              "CREATE TABLE IF NOT EXISTS defaults (key TEXT PRIMARY KEY NOT NULL,"
              " tag INTEGER NOT NULL, value BLOB)"}) {
         if (!q.exec(QString::fromLatin1(statement)))
@@ -144,6 +145,7 @@ bool UserDefaults::initialise(QString *error, SqliteFile::Failure *failure)
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return fail(q.lastError(), q.lastError().text());
     q.exec(QStringLiteral("ROLLBACK"));
+    SqliteFile::restrictToOwner(d->db.databaseName());
     return true;
 }
 

@@ -3,10 +3,11 @@
 
 #include "store/AppViewModel.h"
 
-#include "store/SyncDirtyTracker.h"
 #include "cloud/sync/SyncRunner.h"
+#include "platform/UnreadableBlob.h"
 #include "platform/UserDefaults.h"
 #include "store/LocalCacheDatabase.h"
+#include "store/SyncDirtyTracker.h"
 
 #include <QSet>
 
@@ -36,17 +37,21 @@ void AppViewModel::reloadForUser()
                u"sync will rebuild from Supabase."_s.arg(vessels().size())
                    .arg(distinct.size());
         const QString key = user + vesselsSpec.suffix;
-        // The duplicated list is kept aside, never simply dropped.
+        // The duplicated list is kept aside, never simply dropped: each incident under a key of its
+        // own, and nothing is purged unless that copy reached the store.
+        bool keptAside = true;
         if (std::optional<QList<LocalCacheDatabase::Row>> rows = m_cache->rows(key)) {
             QByteArray bytes = "[";
             for (qsizetype i = 0; i < rows->size(); ++i)
                 bytes += (i ? "," : "") + rows->at(i).json;
             bytes += ']';
-            m_defaults->setData(key + u".duplicates"_s, bytes);
+            keptAside = UnreadableBlob::keep(*m_defaults, key, bytes, u"duplicate vessel ids"_s);
         }
-        m_cache->removeCollection(key);
-        m_vessels.setStored({}, {}, key);
-        m_defaults->remove(key);
+        if (keptAside) {
+            m_cache->removeCollection(key);
+            m_vessels.setStored({}, {}, key);
+            m_defaults->remove(key);
+        }
     }
 
     const std::optional<QUuid> saved = savedSelectedVesselID();

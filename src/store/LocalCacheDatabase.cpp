@@ -213,6 +213,7 @@ bool LocalCacheDatabase::initialise(QString *error)
             return false;
         }
     }
+    SqliteFile::restrictToOwner(d->db.databaseName());
     return true;
 }
 

@@ -2,8 +2,9 @@
 
 #include "app/AddVesselView.h"
 #include "app/AppNotificationNames.h"
+#include "app/AppNotifications.h"
 #include "app/MainLayout.h"
-#include "app/MenuCommands.h"
+#include "app/SheetNames.h"
 #include "app/TabRouter.h"
 
 #include <QLineEdit>
@@ -126,7 +127,7 @@ private slots:
         f.store->startPeriodicSync();
         f.pendingSignOut = [] {};
         auto view = f.contentView();
-        MenuCommands::postCommand(AppNotificationName::signOutRequested);
+        AppNotifications::post(AppNotificationName::signOutRequested);
         QVERIFY(!f.store->isPeriodicSyncRunning());
         QCOMPARE(f.calls, (QStringList {u"removeSearchEntries"_s, u"signOut"_s}));
         QVERIFY(f.store->isAuthenticated()); // not before the server call has returned
@@ -140,8 +141,8 @@ private slots:
         ShellFixture f;
         f.signIn(u"user-1"_s);
         auto view = f.contentView();
-        MenuCommands::postCommand(AppNotificationName::sessionExpired);
-        MenuCommands::postCommand(AppNotificationName::sessionExpired);
+        AppNotifications::post(AppNotificationName::sessionExpired);
+        AppNotifications::post(AppNotificationName::sessionExpired);
         QVERIFY(!f.store->isAuthenticated());
         QVERIFY(view->sessionExpiredAlert());
         QCOMPARE(view->findChildren<QMessageBox *>(u"sessionExpiredAlert"_s).size(), 1);
@@ -152,12 +153,12 @@ private slots:
     {
         ShellFixture f;
         auto view = f.contentView();
-        MenuCommands::postReportRequest(u"crewRoster"_s);
-        MenuCommands::postCommand(AppNotificationName::openReports);
-        QVERIFY(view->isSheetShown(ContentView::Sheet::reports));
+        AppNotifications::postReportRequest(u"crewRoster"_s);
+        AppNotifications::post(AppNotificationName::openReports);
+        QVERIFY(view->isSheetShown(SheetName::reports));
         QCOMPARE(view->findChildren<QDialog *>(u"sheet:Reports"_s).size(), 1);
-        MenuCommands::postCommand(AppNotificationName::openPreferences);
-        QVERIFY(view->isSheetShown(ContentView::Sheet::preferences));
+        AppNotifications::post(AppNotificationName::openPreferences);
+        QVERIFY(view->isSheetShown(SheetName::preferences));
     }
 
     void addVesselFromTheEmptyState()
@@ -228,7 +229,7 @@ private slots:
         VoyagePlan plan;
         f.store->addVoyagePlan(plan);
         auto view = f.contentView();
-        MenuCommands::postCommand(AppNotificationName::adminResetVoyagePlans);
+        AppNotifications::post(AppNotificationName::adminResetVoyagePlans);
         QVERIFY(view->showAdminResetConfirm());
         view->confirmAdminReset(true);
         QVERIFY(f.store->voyagePlans().isEmpty());
@@ -242,14 +243,14 @@ private slots:
         ShellFixture f;
         f.signIn(u"user-1"_s, u"Admin@corvanta.test"_s); // differs in letter case only
         auto view = f.contentView();
-        MenuCommands::postCommand(AppNotificationName::adminClearLocalCache);
-        MenuCommands::postCommand(AppNotificationName::adminForceSync);
+        AppNotifications::post(AppNotificationName::adminClearLocalCache);
+        AppNotifications::post(AppNotificationName::adminForceSync);
         QVERIFY(!view->showAdminClearCacheConfirm());
         QVERIFY(f.calls.isEmpty());
 
         f.defaults->setString(u"sb_user_email"_s, f.adminEmail);
         f.addVessel();
-        MenuCommands::postCommand(AppNotificationName::adminClearLocalCache);
+        AppNotifications::post(AppNotificationName::adminClearLocalCache);
         QVERIFY(view->showAdminClearCacheConfirm());
         view->confirmAdminClearCache(true);
         QVERIFY(f.store->vessels().isEmpty());

@@ -1,17 +1,19 @@
 #include "ShellFixture.h"
 
 #include "app/AppNotificationNames.h"
+#include "app/AppNotifications.h"
 #include "app/CategoryBar.h"
 #include "app/ComingSoonView.h"
 #include "app/MainLayout.h"
 #include "app/MenuBar.h"
-#include "app/MenuCommands.h"
+#include "app/SheetNames.h"
 #include "app/TabRouter.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -28,7 +30,7 @@ struct Recorder : QObject {
             NotificationCenter::shared().observe(name, this, [this, name](const Notification &n) {
                 const QVariant object = n.userInfo.value(N::objectKey);
                 QString text;
-                if (auto tab = MenuCommands::tabFromUserInfo(n.userInfo))
+                if (auto tab = AppNotifications::tabFromUserInfo(n.userInfo))
                     text = rawValue(*tab);
                 else if (object.isValid())
                     text = object.toString();
@@ -55,55 +57,79 @@ void passGates(ShellFixture &f, const QString &email = {})
 class TestNavigation : public QObject {
     Q_OBJECT
 private slots:
-    void commandsPostTheirNotifications_data()
+    // Commands act at once — a tab shown, a sheet opened — and post nothing for a screen to pick
+    // up later.
+    void commandsActDirectly_data()
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("shortcut");
-        QTest::addColumn<QStringList>("atOnce");
-        QTest::addColumn<QString>("later");
-        QTest::newRow("Manage Vessels") << u"Manage Vessels…"_s << u"Shift+Ctrl+V"_s
-                                        << QStringList {u"openManageVessels"_s} << QString();
-        QTest::newRow("Preferences") << u"Preferences…"_s << u"Ctrl+,"_s << QStringList {u"openPreferences"_s}
-                                     << QString();
-        QTest::newRow("Add Crew Member") << u"Add Crew Member…"_s << QString() << QStringList {u"navigateToTab:crew"_s}
-                                         << QString();
-        QTest::newRow("Search Ship's Log") << u"Search Ship's Log…"_s << u"Shift+Ctrl+L"_s
-                                           << QStringList {u"navigateToTab:shipslog"_s} << u"openShipsLogSearch"_s;
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("Manage Vessels") << u"Manage Vessels…"_s << u"Shift+Ctrl+V"_s << QString()
+                                        << SheetName::manageVessels;
+        QTest::newRow("Preferences") << u"Preferences…"_s << u"Ctrl+,"_s << QString() << SheetName::preferences;
+        QTest::newRow("Add Crew Member") << u"Add Crew Member…"_s << QString() << u"crew"_s << QString();
+        QTest::newRow("Waypoint Library")
+            << u"Waypoint Library…"_s << u"Shift+Ctrl+W"_s << QString() << SheetName::waypointLibrary;
+        QTest::newRow("Search Ship's Log, still to come")
+            << u"Search Ship's Log…"_s << u"Shift+Ctrl+L"_s << u"shipslog"_s << QString();
         QTest::newRow("Search Voyage Plans (shown, not bound)")
-            << u"Search Voyage Plans…"_s << QString() << QStringList {u"navigateToTab:voyage"_s}
-            << u"openVoyagePlanSearch"_s;
-        QTest::newRow("Add ISM Check") << u"Add ISM Check…"_s << QString() << QStringList {u"navigateToTab:ism"_s}
-                                       << u"openAddISM"_s;
+            << u"Search Voyage Plans…"_s << QString() << u"voyage"_s << QString();
+        QTest::newRow("Add ISM Check, still to come") << u"Add ISM Check…"_s << QString() << u"ism"_s << QString();
         QTest::newRow("Vessel Profile (shown, not bound)")
-            << u"Vessel Profile"_s << QString() << QStringList {u"navigateToTab:settings"_s} << QString();
-        QTest::newRow("Calendar") << u"Calendar"_s << u"Ctrl+K"_s << QStringList {u"navigateToTab:calendar"_s}
-                                  << QString();
-        QTest::newRow("Task Library posts the recurring name")
-            << u"Task Library…"_s << u"Shift+Ctrl+R"_s << QStringList {u"navigateToTab:tasks"_s}
-            << u"openRecurringTasks"_s;
-        QTest::newRow("Update Hours goes home first")
-            << u"Update Hours…"_s << u"Shift+Ctrl+H"_s << QStringList {u"navigateToTab:home"_s} << u"openUpdateHours"_s;
-        QTest::newRow("Open Reports") << u"Open Reports…"_s << u"Shift+Ctrl+P"_s << QStringList {u"openReports"_s}
-                                      << QString();
-        QTest::newRow("report kind") << u"Service History (Detailed)"_s << QString()
-                                     << QStringList {u"openReports:serviceHistoryDetailed"_s} << QString();
+            << u"Vessel Profile"_s << QString() << u"settings"_s << QString();
+        QTest::newRow("Calendar") << u"Calendar"_s << u"Ctrl+K"_s << u"calendar"_s << QString();
+        QTest::newRow("Update Hours goes home") << u"Update Hours…"_s << u"Shift+Ctrl+H"_s << u"home"_s << QString();
+        QTest::newRow("Open Reports") << u"Open Reports…"_s << u"Shift+Ctrl+P"_s << QString() << SheetName::reports;
+        QTest::newRow("report kind") << u"Service History (Detailed)"_s << QString() << QString() << SheetName::reports;
     }
-    void commandsPostTheirNotifications()
+    void commandsActDirectly()
     {
         QFETCH(QString, item);
         QFETCH(QString, shortcut);
-        QFETCH(QStringList, atOnce);
-        QFETCH(QString, later);
+        QFETCH(QString, tab);
+        QFETCH(QString, sheet);
         ShellFixture f;
+        passGates(f);
         MainWindow window(f.windowParts());
+        ContentView *view = window.contentView();
+        view->selectTab(AppTab::dashboard);
         Recorder recorder(allNames);
         QAction *action = window.commands()->action(item);
         QVERIFY2(action, qPrintable(item));
         QCOMPARE(action->shortcut(), QKeySequence(shortcut));
         action->trigger();
-        QCOMPARE(recorder.posts, atOnce);
-        if (!later.isEmpty())
-            QTRY_COMPARE(recorder.posts, atOnce + QStringList {later});
+        QCOMPARE(rawValue(view->tab()), tab.isEmpty() ? u"dashboard"_s : tab);
+        if (!sheet.isEmpty())
+            QVERIFY(view->isSheetShown(sheet));
+        QCOMPARE(recorder.posts, QStringList());
+    }
+
+    void menusFollowTheirPlaces()
+    {
+        ShellFixture f;
+        MainWindow window(f.windowParts());
+        const auto texts = [&](const QString &title) {
+            QStringList items;
+            for (QMenu *menu : window.menuBar()->findChildren<QMenu *>()) {
+                if (menu->title() != title)
+                    continue;
+                for (QAction *action : menu->actions())
+                    items << (action->isSeparator() ? u"-"_s : action->text().section(u'\t', 0, 0));
+            }
+            return items;
+        };
+        QCOMPARE(texts(u"Corvanta"_s),
+            (QStringList {u"About Corvanta"_s, u"-"_s, u"Account"_s, u"-"_s, u"Check for Updates…"_s, u"Sign Out"_s,
+                u"-"_s, u"Quit Corvanta"_s}));
+        QCOMPARE(texts(u"File"_s),
+            (QStringList {u"Add Ship's Log Entry…"_s, u"Add Fuel Bunkering Log…"_s, u"-"_s, u"Add ISM Check…"_s}));
+        QCOMPARE(texts(u"Account"_s),
+            (QStringList {QString(), u"-"_s, u"Manage Vessels…"_s, u"Preferences…"_s, u"-"_s, u"Add Crew Member…"_s,
+                u"-"_s, u"Waypoint Library…"_s, u"Search Ship's Log…"_s, u"Search Voyage Plans…"_s}));
+        QCOMPARE(texts(u"Navigate"_s).count(u"-"_s), 3);
+        // Without the update feature the item is there, disabled.
+        QVERIFY(!window.commands()->action(u"Check for Updates…"_s)->isEnabled());
     }
 
     void signOutPostsAfterTheServerCall()
@@ -178,7 +204,7 @@ private slots:
         MainWindow window(f.windowParts());
         ContentView *view = window.contentView();
         view->selectCategory(TabCategory::operations);
-        MenuCommands::postNavigateToTab(AppTab::marpol);
+        AppNotifications::postNavigateToTab(AppTab::marpol);
         QCOMPARE(view->tab(), AppTab::marpol);
         QCOMPARE(view->activeCategory(), TabCategory::operations);
         auto *page = qobject_cast<ComingSoonView *>(view->mainLayout()->router()->currentScreen());
@@ -207,15 +233,13 @@ private slots:
             QVERIFY(page);
             QCOMPARE(page->title(), title);
         }
-        TabRouter::registerScreen(AppTab::ism, [](AppViewModel &) { return new QLabel(u"ISM screen"_s); });
-        TabRouter::registerScreen(AppTab::compliance, [](AppViewModel &) { return new QLabel(u"ISM screen"_s); });
+        f.shell->registerTab(AppTab::ism, [](Shell &) { return new QLabel(u"ISM screen"_s); });
+        f.shell->registerTab(AppTab::compliance, [](Shell &) { return new QLabel(u"ISM screen"_s); });
         view->selectTab(AppTab::ism);
         QPointer<QWidget> ism = router->currentScreen();
         QCOMPARE(qobject_cast<QLabel *>(ism.data())->text(), u"ISM screen"_s);
-        MenuCommands::postNavigateToTab(AppTab::compliance);
+        AppNotifications::postNavigateToTab(AppTab::compliance);
         QVERIFY(router->currentScreen() != ism.data()); // a new screen, not the same one
-        TabRouter::unregisterScreen(AppTab::ism);
-        TabRouter::unregisterScreen(AppTab::compliance);
 
         // A selected id that matches no vessel shows the empty state and keeps the tab.
         f.store->setSelectedVesselID(QUuid::createUuid());

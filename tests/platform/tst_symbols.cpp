@@ -9,7 +9,7 @@
 #include "model/TaskCategory.h"
 #include "model/VesselHistoryEvent.h"
 #include "model/WorkOrderTrade.h"
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

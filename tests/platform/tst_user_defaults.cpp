@@ -1,6 +1,7 @@
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +101,34 @@ private slots:
         QCOMPARE(AppPaths::configureDataDir({u"corvanta"_s}), b.path());
         QVERIFY(AppPaths::userDefaultsPath().startsWith(b.path()));
         qunsetenv(AppPaths::dataDirEnvironmentVariable);
+    }
+
+    // Records, settings and the session are the user's alone: a folder the application creates
+    // and the store's files in it are closed to everyone else, whatever the umask says.
+    void dataFilesAreTheUsersOnly()
+    {
+        constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        constexpr auto anyoneElse = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QTemporaryDir root;
+        const QString dir = root.filePath(u"created"_s);
+        QCOMPARE(AppPaths::configureDataDir({u"corvanta"_s, u"--data-dir"_s, dir}), dir);
+        QCOMPARE(QFileInfo(dir).permissions() & anyoneElse, QFileDevice::Permissions());
+        {
+            auto d = UserDefaults::open(AppPaths::userDefaultsPath());
+            QVERIFY(d);
+            d->setString(u"k"_s, u"v"_s);
+            QCOMPARE(QFileInfo(AppPaths::userDefaultsPath()).permissions() & (ownerOnly | anyoneElse), ownerOnly);
+            const QString wal = AppPaths::userDefaultsPath() + u"-wal"_s;
+            if (QFileInfo::exists(wal))
+                QCOMPARE(QFileInfo(wal).permissions() & anyoneElse, QFileDevice::Permissions());
+        }
+        // A folder named on the command line that already exists keeps its mode.
+        QFile::setPermissions(root.path(),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                | QFileDevice::ExeGroup);
+        AppPaths::configureDataDir({u"corvanta"_s, u"--data-dir"_s, root.path()});
+        QVERIFY(QFileInfo(root.path()).permissions() & QFileDevice::ReadGroup);
     }
 };
 

@@ -7,7 +7,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-
 namespace {
 // One record in every synchronised collection.
 void fillEveryCollection(AppViewModel &store, const QUuid &vessel)
@@ -98,7 +97,6 @@ private slots:
         QCOMPARE(f.store->vessels().first().name, u"Local boat"_s);
     }
 
-
     // A start never writes a collection it has not loaded: the one-time migrations of older stored
     // forms (photo bytes in a task, a photo whose file write failed, arrays in the defaults) run once
     // every collection is read, and every collection keeps exactly what it held, start after start.
@@ -175,8 +173,10 @@ private slots:
         const QList<MaintenanceTask> expected = f.store->tasks();
         f.makeStore();
         QStringList got, want;
-        for (const auto &t : f.store->tasks()) got.append(t.title + t.notes);
-        for (const auto &t : expected) want.append(t.title + t.notes);
+        for (const auto &t : f.store->tasks())
+            got.append(t.title + t.notes);
+        for (const auto &t : expected)
+            want.append(t.title + t.notes);
         QCOMPARE(got, want);
         QCOMPARE(f.store->tasks(), expected);
     }
@@ -278,7 +278,20 @@ private slots:
         f.store->reloadForUser();
         QVERIFY(f.store->vessels().isEmpty());
         QVERIFY(!f.cache->hasCollection(u"user-1_vessels"_s));
-        QVERIFY(f.defaults->contains(u"user-1_vessels.duplicates"_s));
+        QCOMPARE(UnreadableBlob::keptKeys(*f.defaults, u"user-1_vessels"_s).size(), 1);
+
+        // A second incident is kept beside the first, never over it.
+        Vessel c;
+        f.defaults->setData(u"user-1_vessels"_s, "[" + *encodeJSON(c) + "," + *encodeJSON(c) + "]");
+        f.store->reloadForUser();
+        const QStringList kept = UnreadableBlob::keptKeys(*f.defaults, u"user-1_vessels"_s);
+        QCOMPARE(kept.size(), 2);
+        QVERIFY(f.defaults->data(kept.first())
+                    .value_or(QByteArray())
+                    .contains(a.id.toString(QUuid::WithoutBraces).toUpper().toUtf8()));
+        QVERIFY(f.defaults->data(kept.last())
+                    .value_or(QByteArray())
+                    .contains(c.id.toString(QUuid::WithoutBraces).toUpper().toUtf8()));
     }
 
     void attachmentNamesAreConfined_data()

@@ -3,7 +3,7 @@
 #include "app/ui/Backdrop.h"
 #include "app/ui/Card.h"
 #include "app/ui/Metrics.h"
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 
 #include <QApplication>
 #include <QComboBox>

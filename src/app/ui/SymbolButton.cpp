@@ -2,7 +2,7 @@
 
 #include "app/ui/Metrics.h"
 #include "app/ui/Style.h"
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 
 #include <QApplication>
 #include <QIconEngine>

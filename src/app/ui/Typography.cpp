@@ -1,6 +1,6 @@
 #include "app/ui/Typography.h"
 
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 
 #include <QVariant>
 #include <QWidget>

@@ -1,23 +1,18 @@
 #include "features/auth/AuthFeature.h"
 
-#include "app/AboutWindow.h"
-#include "app/AppTab.h"
-#include "app/ContentView.h"
-#include "app/CorvantaApp.h"
 #include "app/GateScreens.h"
-#include "app/MainWindow.h"
-#include "app/TabRouter.h"
+#include "app/SheetNames.h"
+#include "app/Shell.h"
 #include "features/auth/ChangePasswordView.h"
 #include "features/auth/FeatureTourView.h"
 #include "features/auth/OnboardingView.h"
-#include "features/auth/PantryView.h"
 #include "features/auth/PasswordResetSheet.h"
 #include "features/auth/TermsAcceptanceView.h"
 #include "features/auth/WelcomeView.h"
 
 #include <QUrl>
 
-GateScreens authGateScreens()
+GateScreens AuthFeature::gateScreens()
 {
     GateScreens screens;
     screens.welcome = [](AppViewModel &store) -> QWidget * { return new WelcomeView(store); };
@@ -43,14 +38,13 @@ GateScreens authGateScreens()
     return screens;
 }
 
-void registerAuthFeature()
+void AuthFeature::registerWith(Shell &shell)
 {
-    GateScreens::install(authGateScreens());
-    ContentView::registerSheet(
-        ContentView::Sheet::changePassword, [](AppViewModel &, std::function<void()> close) -> QWidget * {
-            return new ChangePasswordView(std::move(close));
-        });
-    TabRouter::registerScreen(AppTab::pantry, [](AppViewModel &) -> QWidget * { return new PantryView; });
-    CorvantaApp::setOpenURLHandler(
-        [](const QUrl &url, MainWindow &window) { PasswordResetSheet::openURL(url, window); });
+    shell.registerGateScreens(gateScreens());
+    shell.registerSheet(SheetName::changePassword, QStringLiteral("Change Password"),
+        [](Shell &, const Shell::SheetRequest &request) -> QWidget * { return new ChangePasswordView(request.close); });
+    shell.registerLinkHandler([&shell](const QUrl &url) {
+        QWidget *window = shell.window();
+        return window && PasswordResetSheet::openURL(url, *window);
+    });
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "app/Feature.h"
+
 struct GateScreens;
 
-// Registers the sign-in, terms and onboarding screens with the application shell, the
-// change-password sheet, the coming-soon page of the galley module and the handling of
-// password-reset links.
-void registerAuthFeature();
+// The sign-in screens: the welcome, terms, onboarding and feature-tour gates, the change-password
+// sheet and the handling of password-reset links.
+class AuthFeature : public Feature {
+public:
+    void registerWith(Shell &shell) override;
 
-// The welcome, terms, onboarding and feature-tour screens as the shell's gates use them.
-GateScreens authGateScreens();
+    // The welcome, terms, onboarding and feature-tour screens as the shell's gates use them.
+    static GateScreens gateScreens();
+};

@@ -23,10 +23,12 @@ QDialog *current()
     return sheet();
 }
 
-void openURL(const QUrl &url, QWidget &window, SupabaseClient *sb)
+bool openURL(const QUrl &url, QWidget &window, SupabaseClient *sb)
 {
-    if (PasswordResetCoordinator::shared().handleURL(url))
-        present(window, sb);
+    if (!PasswordResetCoordinator::shared().handleURL(url))
+        return false;
+    present(window, sb);
+    return true;
 }
 
 void present(QWidget &window, SupabaseClient *sb)

@@ -13,8 +13,8 @@ class SupabaseClient;
 namespace PasswordResetSheet {
 
 // The application's open-URL handling: hands the URL to the coordinator and, when it took the
-// link, raises the sheet over `window`.
-void openURL(const QUrl &url, QWidget &window, SupabaseClient *sb = nullptr);
+// link, raises the sheet over `window`. True when the link was a password-reset link.
+bool openURL(const QUrl &url, QWidget &window, SupabaseClient *sb = nullptr);
 // Raises (or rebuilds) the sheet for the coordinator's current state.
 void present(QWidget &window, SupabaseClient *sb = nullptr);
 // The sheet on screen, if any.

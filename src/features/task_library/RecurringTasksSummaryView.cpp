@@ -1,5 +1,6 @@
 #include "features/task_library/RecurringTasksSummaryView.h"
 
+#include "app/export/ExportFile.h"
 #include "app/ui/Card.h"
 #include "app/ui/Divider.h"
 #include "app/ui/EmptyState.h"
@@ -7,7 +8,6 @@
 #include "app/ui/Painting.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/TextRuns.h"
-#include "features/task_library/ExportFile.h"
 #include "features/task_library/RecurringTaskExports.h"
 #include "features/task_library/SortHeaderButton.h"
 #include "features/task_library/TaskDetailSheet.h"
@@ -15,7 +15,7 @@
 #include "features/task_library/TaskListTexts.h"
 #include "features/task_library/TaskRowList.h"
 #include "features/task_library/TaskSorting.h"
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 
 #include <QFontMetricsF>
@@ -356,10 +356,12 @@ void RecurringTasksSummaryView::openTask(const MaintenanceTask &task)
 {
     m_editingTask = task;
     QPointer<RecurringTasksSummaryView> self(this);
-    openTaskDetailSheet(m_vm, task, this, [self] {
+    const bool opened = openTaskDetailSheet(task.id, this, [self] {
         if (self)
             self->m_editingTask.reset();
     });
+    if (!opened)
+        m_editingTask.reset();
 }
 
 void RecurringTasksSummaryView::refresh()

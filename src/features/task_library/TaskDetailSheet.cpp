@@ -1,13 +1,16 @@
 #include "features/task_library/TaskDetailSheet.h"
 
-#include "features/tasks/TaskDetailView.h"
+#include "app/SheetNames.h"
+#include "app/Shell.h"
 
-void openTaskDetailSheet(AppViewModel &vm, const MaintenanceTask &task, QWidget *parent, std::function<void()> closed)
+#include <QDebug>
+
+bool openTaskDetailSheet(const QUuid &taskID, QWidget *over, std::function<void()> closed)
 {
-    auto *sheet = new TaskDetailView(vm, task, parent);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    if (closed)
-        QObject::connect(sheet, &QDialog::finished, sheet, [closed = std::move(closed)](int) { closed(); });
-    sheet->open();
+    Shell *shell = Shell::of(over);
+    if (!shell) {
+        qWarning() << "⚠️ a task's detail was asked for outside a window's shell";
+        return false;
+    }
+    return shell->openSheet(SheetName::taskDetail, taskID, over, std::move(closed)) != nullptr;
 }

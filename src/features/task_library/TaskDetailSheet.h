@@ -1,13 +1,12 @@
 #pragma once
 
-#include "model/MaintenanceTask.h"
+#include <QUuid>
 
 #include <functional>
 
-class AppViewModel;
 class QWidget;
 
-// Opens the detail and edit sheet of one task over `parent`, built from the store and a copy of
-// the task; `closed` runs when it closes.
-void openTaskDetailSheet(
-    AppViewModel &vm, const MaintenanceTask &task, QWidget *parent, std::function<void()> closed = {});
+// Opens the detail and edit sheet of one task over `over`: the sheet SheetName::taskDetail that
+// the tasks feature registers with the window's shell, asked for by the task's id. `closed` runs
+// when it closes. False when it could not open (no shell, no such sheet, or no such task).
+bool openTaskDetailSheet(const QUuid &taskID, QWidget *over, std::function<void()> closed = {});

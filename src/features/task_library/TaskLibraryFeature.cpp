@@ -1,5 +1,5 @@
 #include "features/task_library/TaskLibraryFeature.h"
 
-void registerTaskLibraryFeature()
+void TaskLibraryFeature::registerWith(Shell &)
 {
 }

@@ -10,7 +10,8 @@
 #include "features/task_library/TaskListSheetParts.h"
 #include "features/task_library/TaskListTexts.h"
 #include "model/Clock.h"
-#include "platform/Symbols.h"
+#include "model/TextSupport.h"
+#include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 
 #include <QAbstractListModel>
@@ -329,8 +330,7 @@ QList<TaskTemplate> TaskLibraryView::filteredTemplates() const
     for (const TaskTemplate &t : TaskTemplate::builtInLibrary()) {
         if (m_filterCategory && t.category != *m_filterCategory)
             continue;
-        if (!m_searchText.isEmpty() && !TaskListTexts::containsFolded(t.title, m_searchText)
-            && !TaskListTexts::containsFolded(t.notes, m_searchText))
+        if (!m_searchText.isEmpty() && !containsFolded(t.title, m_searchText) && !containsFolded(t.notes, m_searchText))
             continue;
         result.append(t);
     }

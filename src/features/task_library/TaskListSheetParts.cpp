@@ -1,5 +1,6 @@
 #include "features/task_library/TaskListSheetParts.h"
 
+#include "app/export/ExportFile.h"
 #include "app/ui/Card.h"
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
@@ -7,10 +8,10 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SearchField.h"
 #include "app/ui/SymbolButton.h"
-#include "features/task_library/ExportFile.h"
 #include "features/task_library/SortHeaderButton.h"
 #include "features/task_library/TaskListTexts.h"
 #include "model/Clock.h"
+#include "model/TextSupport.h"
 
 #include <QAction>
 #include <QDialog>
@@ -166,18 +167,17 @@ void paintStatusChip(
 
 bool matchesSearch(const MaintenanceTask &task, const QString &text)
 {
-    return TaskListTexts::containsFolded(task.title, text)
-        || TaskListTexts::containsFolded(rawValue(task.category), text);
+    return containsFolded(task.title, text) || containsFolded(rawValue(task.category), text);
 }
 
 QList<uint> titleKey(const MaintenanceTask &task)
 {
-    return TaskListTexts::plainKey(task.title);
+    return plainKey(task.title);
 }
 
 QList<uint> categoryKey(const MaintenanceTask &task)
 {
-    return TaskListTexts::plainKey(rawValue(task.category));
+    return plainKey(rawValue(task.category));
 }
 
 qint64 dueDateKey(const MaintenanceTask &task)

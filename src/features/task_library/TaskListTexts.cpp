@@ -1,5 +1,6 @@
 #include "features/task_library/TaskListTexts.h"
 
+#include "app/export/ExcelCsv.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
 
@@ -27,16 +28,6 @@ QString statusLabel(TaskDueStatus status)
 int statusRank(TaskDueStatus status)
 {
     return static_cast<int>(status);
-}
-
-QList<uint> plainKey(const QString &text)
-{
-    return text.normalized(QString::NormalizationForm_C).toUcs4();
-}
-
-bool containsFolded(const QString &haystack, const QString &needle)
-{
-    return needle.isEmpty() || haystack.contains(needle, Qt::CaseInsensitive);
 }
 
 QString countText(qsizetype count, const QString &noun)
@@ -92,30 +83,6 @@ QString exportedSubtitle(const QDateTime &now, qsizetype taskCount)
     const QDateTime local = now.toTimeZone(Clock::timeZone());
     return u"Exported "_s + Formatting::mediumDate(now, QLocale(), Clock::timeZone()) + u", "_s
         + QLocale().toString(local.time(), QLocale::ShortFormat) + u"  ·  "_s + countText(taskCount, u"task"_s);
-}
-
-QString excelCell(const QString &text)
-{
-    if (!text.isEmpty()) {
-        const QChar first = text.front();
-        if (first == u'=' || first == u'+' || first == u'-' || first == u'@')
-            return u'\'' + text;
-    }
-    return text;
-}
-
-QString excelLine(const QStringList &cells)
-{
-    QStringList safe;
-    safe.reserve(cells.size());
-    for (const QString &cell : cells)
-        safe.append(excelCell(cell));
-    return Formatting::csvLine(safe);
-}
-
-QString byteOrderMark()
-{
-    return QString(QChar(0xFEFF));
 }
 
 QString csvDocument(const QString &headerLine, const QList<MaintenanceTask> &tasks, const ExportCells &cells)

@@ -21,14 +21,6 @@ QString statusLabel(TaskDueStatus status);
 // Sort rank of a status: overdue first.
 int statusRank(TaskDueStatus status);
 
-// The key of the plain text order: canonically composed code points, compared one by one, so
-// capitals sort before small letters and no locale rule applies.
-QList<uint> plainKey(const QString &text);
-
-// Case-insensitive containment by Unicode case folding (accents count). An empty needle is found
-// in every text; the needle is used exactly as given (never trimmed).
-bool containsFolded(const QString &haystack, const QString &needle);
-
 // "3 tasks", "1 task", "0 tasks".
 QString countText(qsizetype count, const QString &noun);
 
@@ -47,20 +39,12 @@ QString dateOrDash(const std::optional<QDateTime> &date);
 // "Exported <medium date>, <short time>  ·  N task(s)" of an export made at `now`.
 QString exportedSubtitle(const QDateTime &now, qsizetype taskCount);
 
-// A cell of an Excel-compatible CSV file: a text that begins with "=", "+", "-" or "@" gets a
-// leading single quote so a spreadsheet shows it instead of running it as a formula.
-QString excelCell(const QString &text);
-// One line of quoted cells, neutralised as excelCell() does.
-QString excelLine(const QStringList &cells);
-// The byte-order mark that makes spreadsheets read the file as UTF-8.
-QString byteOrderMark();
-
 // The cells of one task in an export, in the columns' order.
 using ExportCells = std::function<QStringList(const MaintenanceTask &)>;
 // A plain CSV file: the header line as given, then one quoted line a task, joined by "\n".
 QString csvDocument(const QString &headerLine, const QList<MaintenanceTask> &tasks, const ExportCells &cells);
 // An Excel-compatible CSV file: the byte-order mark, then the header and one line a task, every
-// cell neutralised as excelLine() does.
+// cell neutralised as excelLine() (app/export/ExcelCsv.h) does.
 QString excelDocument(const QStringList &header, const QList<MaintenanceTask> &tasks, const ExportCells &cells);
 
 } // namespace TaskListTexts

@@ -1,6 +1,6 @@
 #include "features/task_library/TaskReportPDF.h"
 
-#include "features/task_library/ExportFile.h"
+#include "app/export/ExportFile.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
 

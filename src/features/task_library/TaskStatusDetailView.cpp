@@ -1,12 +1,12 @@
 #include "features/task_library/TaskStatusDetailView.h"
 
+#include "app/export/ExportFile.h"
 #include "app/ui/Card.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/Painting.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
-#include "features/task_library/ExportFile.h"
 #include "features/task_library/SortHeaderButton.h"
 #include "features/task_library/TaskDetailSheet.h"
 #include "features/task_library/TaskListSheetParts.h"
@@ -14,7 +14,7 @@
 #include "features/task_library/TaskRowList.h"
 #include "features/task_library/TaskSorting.h"
 #include "features/task_library/TaskStatusListExports.h"
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -347,7 +347,7 @@ void TaskStatusDetailView::exportStatusListPDF()
 
 void TaskStatusDetailView::openTask(const MaintenanceTask &task)
 {
-    openTaskDetailSheet(m_vm, task, this);
+    openTaskDetailSheet(task.id, this);
 }
 
 void TaskStatusDetailView::rebuildCategoryMenu()

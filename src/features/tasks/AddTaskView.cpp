@@ -10,7 +10,7 @@
 #include "features/tasks/TypedNumber.h"
 #include "model/Clock.h"
 #include "model/ServiceLog.h"
-#include "platform/PhotoImport.h"
+#include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
 
 #include <QAbstractButton>
@@ -217,7 +217,7 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     col->setContentsMargins(20, 20, 20, 20);
     col->setSpacing(20);
 
-    // 1-2. Name and notes.
+    // What the task is: its name and optional notes.
     m_title = new QLineEdit;
     m_title->setPlaceholderText(u"e.g. Raw water impeller replacement"_s);
     col->addWidget(labelled(sectionLabel(u"Task name"_s, content), m_title, 6, content));
@@ -227,7 +227,7 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     col->addWidget(labelled(sectionLabel(u"Notes (optional)"_s, content), m_notes, 6, content));
     col->addWidget(new ui::Divider(content));
 
-    // 4. Category, priority, kind.
+    // How it is filed: category, priority and type side by side.
     m_category = new QComboBox;
     for (const TaskCategory category : allCases<TaskCategory>())
         m_category->addItem(rawValue(category), QVariant::fromValue(int(category)));
@@ -246,7 +246,8 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
                            labelled(sectionLabel(u"Type"_s, content), m_kind, 6, content)},
         16, content, true));
 
-    // 5. Trigger type, hour source, current reading.
+    // What makes it due: by date, by hours or both; for hours, the meter it counts on and that
+    // meter's reading now.
     m_triggerType = new QComboBox;
     m_triggerType->addItems({u"By date"_s, u"By hours"_s, u"Date + hours"_s});
     m_triggerType->setFixedWidth(150);
@@ -263,7 +264,7 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
         16, content, true));
     col->addWidget(new ui::Divider(content));
 
-    // 7. Date section.
+    // The date trigger: the due date and, when recurring, the interval in days.
     m_dueDate = new QDateEdit(m_createdAt.toTimeZone(Clock::timeZone()).date());
     m_dueDate->setCalendarPopup(true);
     m_dueDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
@@ -279,7 +280,8 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
         row({row({dueDateLabel, m_dueDate}, 6, content), m_recurring, m_everyDaysRow}, 16, content, true), 10, content);
     col->addWidget(m_dateSection);
 
-    // 8. Hours section.
+    // The hours trigger: the reading it falls due at, its repeat interval and a quick fill from
+    // the current reading.
     m_dueHours = new QLineEdit;
     m_dueHours->setPlaceholderText(u"e.g. 500"_s);
     m_dueHours->setFixedWidth(90);
@@ -303,13 +305,13 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     col->addWidget(m_hoursSection);
     col->addWidget(new ui::Divider(content));
 
-    // 10. Photos.
+    // Photos attached to the new task.
     m_photoStrip = new PhotoStrip(60, 6);
     col->addWidget(labelled(sectionLabel(u"Photos (optional)"_s, content), m_photoStrip, 8, content));
     connect(m_photoStrip, &PhotoStrip::addRequested, this, &AddTaskView::addPhotos);
     connect(m_photoStrip, &PhotoStrip::removeRequested, this, &AddTaskView::removePhoto);
 
-    // 11-12. Template picker.
+    // Below a divider, the template picker, which fills the form from a template.
     auto *pickerDivider = new QWidget(content);
     auto *pickerDividerLine = new QVBoxLayout(pickerDivider);
     pickerDividerLine->setContentsMargins(0, 4, 0, 4);

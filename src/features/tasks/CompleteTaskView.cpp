@@ -14,7 +14,7 @@
 #include "model/Formatting.h"
 #include "model/JsonCoding.h"
 #include "platform/AttachmentStore.h"
-#include "platform/PhotoImport.h"
+#include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
 
 #include <QButtonGroup>

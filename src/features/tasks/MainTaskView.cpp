@@ -1,6 +1,7 @@
 #include "features/tasks/MainTaskView.h"
 
 #include "app/AppNotificationNames.h"
+#include "app/export/ExportFile.h"
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
@@ -8,7 +9,6 @@
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/SummaryCard.h"
-#include "features/task_library/ExportFile.h"
 #include "features/tasks/HoursChip.h"
 #include "features/tasks/HoursEditorView.h"
 #include "features/tasks/TaskListExport.h"
@@ -18,7 +18,7 @@
 #include "features/tasks/TaskStatusLegend.h"
 #include "model/Clock.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 
 #include "features/task_library/CSVImportView.h"
 #include "features/task_library/RecurringTasksSummaryView.h"

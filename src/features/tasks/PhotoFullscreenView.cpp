@@ -1,8 +1,8 @@
 #include "features/tasks/PhotoFullscreenView.h"
 
 #include "app/ui/Label.h"
-#include "platform/PhotoImport.h"
-#include "platform/Symbols.h"
+#include "platform/gui/PhotoImport.h"
+#include "platform/gui/Symbols.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

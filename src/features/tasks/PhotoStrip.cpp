@@ -2,8 +2,8 @@
 
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
-#include "platform/PhotoImport.h"
-#include "platform/Symbols.h"
+#include "platform/gui/PhotoImport.h"
+#include "platform/gui/Symbols.h"
 
 #include <QAbstractButton>
 #include <QGraphicsDropShadowEffect>

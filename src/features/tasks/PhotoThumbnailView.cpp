@@ -1,8 +1,8 @@
 #include "features/tasks/PhotoThumbnailView.h"
 
 #include "app/ui/Theme.h"
-#include "platform/PhotoImport.h"
-#include "platform/Symbols.h"
+#include "platform/gui/PhotoImport.h"
+#include "platform/gui/Symbols.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>

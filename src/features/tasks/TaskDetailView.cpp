@@ -17,7 +17,7 @@
 #include "model/Clock.h"
 #include "model/Formatting.h"
 #include "platform/AttachmentStore.h"
-#include "platform/PhotoImport.h"
+#include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
 
 #include <QButtonGroup>

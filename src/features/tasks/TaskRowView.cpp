@@ -61,7 +61,7 @@ TaskRowView::TaskRowView(
     row->setContentsMargins(10, 4, 10, 4);
     row->setSpacing(12);
 
-    // The completion button.
+    // The completion button, a circle in the status colour (a green check once completed).
     auto *complete = new ui::SymbolButton(m_task.isCompleted ? u"checkmark.circle.fill"_s : u"circle"_s, 18,
         m_task.isCompleted ? ui::Ink(ui::Tint::green) : statusInk, this);
     complete->setObjectName(u"completeButton"_s);
@@ -72,7 +72,7 @@ TaskRowView::TaskRowView(
     m_completeButton = complete;
     row->addWidget(complete);
 
-    // The title over the meta line.
+    // The title (struck through once completed) over its meta line.
     auto *text = new QVBoxLayout;
     text->setSpacing(3);
     text->setContentsMargins(0, 0, 0, 0);
@@ -97,7 +97,7 @@ TaskRowView::TaskRowView(
     text->addLayout(meta);
     row->addLayout(text, 1);
 
-    // The kind badge, the indicators and the status badge.
+    // On the right: the kind badge, the indicators and the status badge.
     auto *right = new QHBoxLayout;
     right->setSpacing(10);
     const TaskLooks::KindLook kind = TaskLooks::kindLook(m_task.kind);

@@ -1,9 +1,55 @@
 #include "features/tasks/TasksFeature.h"
 
-#include "app/TabRouter.h"
+#include "app/SheetNames.h"
+#include "app/Shell.h"
 #include "features/tasks/MainTaskView.h"
+#include "features/tasks/TaskDetailView.h"
+#include "store/AppViewModel.h"
 
-void registerTasksFeature()
+#include <QAction>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// A Maintenance Tasks command: shows the tasks tab, then the sheet on the task screen it made.
+struct TaskCommand {
+    const char *id;
+    const char *text;
+    const char *shortcut;
+    MainTaskView::Sheet sheet;
+};
+constexpr TaskCommand taskCommands[] {
+    {"tasks/addTask", "Add Task…", "Shift+Ctrl+N", MainTaskView::Sheet::addTask},
+    {"tasks/templateLibrary", "Template Library…", "Shift+Ctrl+L", MainTaskView::Sheet::templateLibrary},
+    {"tasks/recurringTasks", "Task Library…", "Shift+Ctrl+R", MainTaskView::Sheet::recurring},
+    {"tasks/importCSV", "Import Tasks from CSV…", "Shift+Ctrl+I", MainTaskView::Sheet::import},
+};
+} // namespace
+
+void TasksFeature::registerWith(Shell &shell)
 {
-    TabRouter::registerScreen(AppTab::tasks, [](AppViewModel &store) { return new MainTaskView(store); });
+    shell.registerTab(AppTab::tasks, [](Shell &shell) -> QWidget * { return new MainTaskView(shell.store()); });
+
+    shell.registerSheet(
+        SheetName::taskDetail, u"Task"_s, [](Shell &shell, const Shell::SheetRequest &request) -> QWidget * {
+            const QUuid id = request.subject.toUuid();
+            for (const MaintenanceTask &task : shell.store().tasks()) {
+                if (task.id == id)
+                    return new TaskDetailView(shell.store(), task, request.over);
+            }
+            return nullptr;
+        });
+
+    int order = 0;
+    for (const TaskCommand &command : taskCommands) {
+        auto *action = new QAction(QString::fromUtf8(command.text));
+        action->setShortcut(QKeySequence(QString::fromLatin1(command.shortcut)));
+        const MainTaskView::Sheet sheet = command.sheet;
+        QObject::connect(action, &QAction::triggered, action, [&shell, sheet] {
+            // The screen exists once the tab shows (not without a vessel): no delay, no notification.
+            if (auto *screen = qobject_cast<MainTaskView *>(shell.showTab(AppTab::tasks)))
+                screen->present(sheet);
+        });
+        shell.registerAction(QString::fromLatin1(command.id), action, {ShellMenu::maintenanceTasks, 0, order++});
+    }
 }

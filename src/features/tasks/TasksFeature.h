@@ -1,4 +1,10 @@
 #pragma once
 
-// Registers the maintenance task screens with the application shell.
-void registerTasksFeature();
+#include "app/Feature.h"
+
+// The maintenance tasks: the screen of the tasks tab, the commands of the Maintenance Tasks menu,
+// and a task's detail sheet, which other features open by the task's id (SheetName::taskDetail).
+class TasksFeature : public Feature {
+public:
+    void registerWith(Shell &shell) override;
+};

@@ -2,6 +2,7 @@
 
 #include "app/ContentView.h"
 #include "app/MainWindow.h"
+#include "app/Shell.h"
 #include "app/ShellServices.h"
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
@@ -29,6 +30,8 @@ struct ShellFixture {
     QTemporaryDir folder;
     std::unique_ptr<FolderAttachmentStore> files = std::make_unique<FolderAttachmentStore>(folder.path());
     std::unique_ptr<AppViewModel> store;
+    // The shell that contentView() builds on; tests register what they need with it first.
+    std::unique_ptr<Shell> shell;
     SyncStatus syncStatus;
     std::unique_ptr<ViewOptionsStore> viewOptions;
 
@@ -49,9 +52,10 @@ struct ShellFixture {
     }
 
     // A new store over the same defaults (a restart), optionally on another local copy (which
-    // then also holds the sync marks).
+    // then also holds the sync marks), with a new shell on it.
     void makeStore(std::unique_ptr<LocalCacheDatabase> otherCache = nullptr)
     {
+        shell.reset();
         store.reset();
         if (otherCache) {
             tracker.reset();
@@ -60,6 +64,7 @@ struct ShellFixture {
         }
         store = std::make_unique<AppViewModel>(
             AppViewModel::Services {defaults.get(), cache.get(), tracker.get(), &sync, nullptr, files.get()});
+        shell = std::make_unique<Shell>(*store);
     }
 
     void signIn(const QString &userID, const QString &email = {})
@@ -105,7 +110,7 @@ struct ShellFixture {
 
     std::unique_ptr<ContentView> contentView()
     {
-        return std::make_unique<ContentView>(*store, *defaults, services(), syncStatus, *viewOptions);
+        return std::make_unique<ContentView>(*shell, *defaults, services(), syncStatus, *viewOptions);
     }
 
     MainWindow::Parts windowParts()

@@ -5,7 +5,6 @@
 #include "features/auth/FeatureTourView.h"
 #include "features/auth/ForgotPasswordView.h"
 #include "features/auth/OnboardingView.h"
-#include "features/auth/PantryView.h"
 #include "features/auth/SetNewPasswordView.h"
 #include "features/auth/TermsAcceptanceView.h"
 #include "features/auth/WelcomeView.h"
@@ -16,7 +15,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// Draws the sign-in, onboarding and galley screens into the folder named by
+// Draws the sign-in and onboarding screens into the folder named by
 // CORVANTA_PICTURES_DIR, for a person to look at; skipped when it is not set.
 class TestAuthPictures : public QObject {
     Q_OBJECT
@@ -87,8 +86,6 @@ private slots:
 
         FeatureTourView tour(*f.defaults, [] {});
         save(tour, u"feature-tour.png"_s, {900, 640});
-        PantryView pantry;
-        save(pantry, u"pantry.png"_s, {900, 700});
     }
 };
 

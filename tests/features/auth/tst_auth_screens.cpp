@@ -1,6 +1,7 @@
 #include "AuthTestSupport.h"
 #include "CloudTestSupport.h"
 
+#include "app/SheetNames.h"
 #include "cloud/SBError.h"
 #include "cloud/TransportError.h"
 #include "features/auth/AuthFeature.h"
@@ -489,8 +490,8 @@ void TestAuthScreens::termsAndOnboardingGatesPerUser()
 {
     AuthFixture f;
     f.defaults->setBoolean(u"featureTour116Shown"_s, true);
-    auto view = std::make_unique<ContentView>(
-        *f.store, *f.defaults, f.services(), f.syncStatus, *f.viewOptions, authGateScreens());
+    AuthFeature().registerWith(*f.shell);
+    auto view = f.contentView();
     QCOMPARE(view->shownGate(), ContentView::Gate::welcome);
     QVERIFY(view->findChild<WelcomeView *>());
 
@@ -628,12 +629,12 @@ void TestAuthScreens::onboardingKeepsValuesAcrossSteps()
 
 void TestAuthScreens::onboardingEndsWithTheChangePasswordSheet()
 {
-    registerAuthFeature();
     AuthFixture f;
+    AuthFeature().registerWith(*f.shell);
     f.defaults->setBoolean(u"featureTour116Shown"_s, true);
     f.defaults->setBoolean(u"termsAccepted_user-a"_s, true);
-    // Built with the shell's default screens: the installed ones take their place.
-    auto view = std::make_unique<ContentView>(*f.store, *f.defaults, f.services(), f.syncStatus, *f.viewOptions);
+    // Built on a shell the sign-in screens registered with.
+    auto view = f.contentView();
     f.signIn(u"user-a"_s);
     QCOMPARE(view->shownGate(), ContentView::Gate::onboarding);
     auto *wizard = view->findChild<OnboardingView *>();
@@ -647,17 +648,16 @@ void TestAuthScreens::onboardingEndsWithTheChangePasswordSheet()
     QVERIFY(f.defaults->boolean(u"onboardingComplete_user-a"_s));
     wizard->letsGoButton()->click();
     QCOMPARE(view->shownGate(), ContentView::Gate::main);
-    QVERIFY(view->isSheetShown(ContentView::Sheet::changePassword));
+    QVERIFY(view->isSheetShown(SheetName::changePassword));
     auto *sheet = view->findChild<QDialog *>(u"sheet:Change Password"_s);
     QVERIFY(sheet);
     auto *form = sheet->findChild<ChangePasswordView *>();
     QVERIFY(form);
     // Its close button closes the sheet; the user stays signed in.
     child<QPushButton>(form, u"closeButton"_s)->click();
-    QVERIFY(!view->isSheetShown(ContentView::Sheet::changePassword));
+    QVERIFY(!view->isSheetShown(SheetName::changePassword));
     QVERIFY(f.store->isAuthenticated());
     QCOMPARE(f.store->selectedVessel()->name, u"Aurora"_s);
-    GateScreens::uninstall();
 }
 
 void TestAuthScreens::featureTourStoresItsEndOnce()
@@ -683,13 +683,12 @@ void TestAuthScreens::featureTourStoresItsEndOnce()
     child<QPushButton>(&first, u"tourSkip"_s)->click();
     QVERIFY(fresh->boolean(u"featureTour116Shown"_s));
     AuthFixture f;
-    auto shown = std::make_unique<ContentView>(
-        *f.store, *f.defaults, f.services(), f.syncStatus, *f.viewOptions, authGateScreens());
+    AuthFeature().registerWith(*f.shell);
+    auto shown = f.contentView();
     QVERIFY(shown->showFeatureTour());
     QVERIFY(shown->findChild<FeatureTourView *>());
     f.defaults->setBoolean(u"featureTour116Shown"_s, true);
-    auto hidden = std::make_unique<ContentView>(
-        *f.store, *f.defaults, f.services(), f.syncStatus, *f.viewOptions, authGateScreens());
+    auto hidden = f.contentView();
     QVERIFY(!hidden->findChild<FeatureTourView *>());
 }
 

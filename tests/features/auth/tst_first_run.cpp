@@ -10,6 +10,7 @@
 #include "app/CorvantaApp.h"
 #include "app/MainLayout.h"
 #include "app/MainWindow.h"
+#include "app/SheetNames.h"
 #include "cloud/CloudConfig.h"
 #include "cloud/SupabaseClient.h"
 #include "features/Features.h"
@@ -107,9 +108,9 @@ void TestFirstRun::initTestCase()
     QVERIFY2(defaults, qPrintable(error));
     UserDefaults::setStandard(std::move(defaults));
     CloudConfig::setCurrent({setting("CORVANTA_E2E_CLOUD_URL"), setting("CORVANTA_E2E_ANON_KEY")});
-    registerFeatures();
     m_services = std::make_unique<ApplicationServices>();
     m_app = std::make_unique<CorvantaApp>();
+    m_app->setFeatures(corvantaFeatures());
     m_window = &m_app->mainWindow();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -211,7 +212,7 @@ void TestFirstRun::firstRun()
     wizard->letsGoButton()->click();
 
     // The change-password sheet opens over the main layout.
-    QVERIFY(waitFor([&] { return content->isSheetShown(ContentView::Sheet::changePassword); }));
+    QVERIFY(waitFor([&] { return content->isSheetShown(SheetName::changePassword); }));
     QVERIFY(waitFor([&] { return content->shownGate() == ContentView::Gate::main; }));
     QDialog *sheet = nullptr;
     QVERIFY(waitFor([&] {
@@ -233,7 +234,7 @@ void TestFirstRun::firstRun()
     QVERIFY(waitFor([&] { return change->success(); }));
     shot(u"change-password-done"_s, sheet);
     find<QPushButton>(sheet, u"doneButton"_s)->click();
-    QVERIFY(waitFor([&] { return !content->isSheetShown(ContentView::Sheet::changePassword); }));
+    QVERIFY(waitFor([&] { return !content->isSheetShown(SheetName::changePassword); }));
 
     // The main layout with the new vessel selected.
     QVERIFY(store.selectedVessel());

@@ -10,7 +10,7 @@
 #include "features/task_library/TaskStatusDetailView.h"
 #include "model/Clock.h"
 
-#include "features/task_library/ExportFile.h"
+#include "app/export/ExportFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "SheetFixture.h"
 #include "TaskLibraryTestSupport.h"
-#include "features/task_library/ExportFile.h"
+#include "app/export/ExportFile.h"
 #include "features/task_library/RecurringTaskExports.h"
 #include "features/task_library/RecurringTasksSummaryView.h"
 #include "features/task_library/TaskListTexts.h"

@@ -1,13 +1,15 @@
 #include "SheetFixture.h"
 #include "TaskLibraryTestSupport.h"
+#include "app/SheetNames.h"
+#include "app/Shell.h"
 #include "features/task_library/RecurringTasksSummaryView.h"
 #include "features/task_library/SortHeaderButton.h"
 #include "features/task_library/TaskRowList.h"
 #include "features/task_library/TaskStatusDetailView.h"
-#include "features/tasks/TaskDetailView.h"
 #include "model/Clock.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -220,21 +222,39 @@ private slots:
         QCOMPARE(titles(view.displayedTasks()), order);
     }
 
-    void rowsOpenTheTaskDetail()
+    // A row opens the task's detail through the window's shell, by the task's id: the sheet is the
+    // tasks feature's, which this feature never includes. Here a stand-in takes its place.
+    void rowsOpenTheTaskDetailByID()
     {
         m_f->store->setTasks({task(m_vessel, u"a"_s, TaskCategory::engine, now.addDays(-1), 30)});
+        const QUuid id = m_f->store->tasks().first().id;
+        QList<QUuid> asked;
+        const auto offerDetail = [&](QWidget &window) {
+            auto *shell = new Shell(*m_f->store, &window);
+            shell->registerSheet(
+                SheetName::taskDetail, u"Task"_s, [&asked](Shell &, const Shell::SheetRequest &request) -> QWidget * {
+                    asked << request.subject.toUuid();
+                    return new QDialog(request.over);
+                });
+            return shell;
+        };
         RecurringTasksSummaryView recurring(*m_f->store);
+        Shell *shell = offerDetail(recurring);
         recurring.show();
         QVERIFY(QTest::qWaitForWindowExposed(&recurring));
         QTest::mouseClick(recurring.rows()->viewport(), Qt::LeftButton, {}, recurring.rows()->rowRect(0).center());
-        QVERIFY(recurring.findChild<TaskDetailView *>());
+        QCOMPARE(asked, QList<QUuid> {id});
         QCOMPARE(recurring.editingTask()->title, u"a"_s);
-        static_cast<QDialog *>(recurring.findChild<TaskDetailView *>())->reject();
+        QDialog *detail = shell->shownSheet(SheetName::taskDetail);
+        QVERIFY(detail);
+        QCOMPARE(detail->parentWidget(), &recurring);
+        detail->reject();
         QVERIFY(!recurring.editingTask());
 
         TaskStatusDetailView status(*m_f->store, AppViewModel::FilterOption::overdue, u"Overdue Tasks"_s, Qt::red);
+        offerDetail(status);
         status.rowMenu(status.displayedTasks().first())->findChild<QAction *>(u"viewTask"_s)->trigger();
-        QVERIFY(status.findChild<TaskDetailView *>());
+        QCOMPARE(asked, (QList<QUuid> {id, id}));
     }
 
     void deleteFromContextMenu()

@@ -1,9 +1,10 @@
 #include "app/AppNotificationNames.h"
+#include "app/Shell.h"
 #include "app/TabRouter.h"
+#include "app/export/ExportFile.h"
 #include "app/support/Pictures.h"
 #include "app/widgets/SummaryCard.h"
 #include "features/task_library/CSVImportView.h"
-#include "features/task_library/ExportFile.h"
 #include "features/tasks/HoursChip.h"
 #include "features/tasks/HoursEditorView.h"
 #include "features/tasks/MainTaskView.h"
@@ -418,17 +419,17 @@ private slots:
     void registeredForTheTasksTab()
     {
         TaskListFixture f;
-        registerTasksFeature();
         QWidget window;
         window.setWindowTitle(u"Corvanta"_s);
-        auto *router = new TabRouter(*f.store, &window);
+        Shell shell(*f.store, &window);
+        TasksFeature().registerWith(shell);
+        auto *router = new TabRouter(shell, &window);
         window.show();
         router->setTab(AppTab::tasks);
         QVERIFY(qobject_cast<MainTaskView *>(router->currentScreen()));
         QCOMPARE(window.windowTitle(), u"Aurora"_s);
         router->setTab(AppTab::home);
         QCOMPARE(window.windowTitle(), u"Corvanta"_s);
-        TabRouter::unregisterScreen(AppTab::tasks);
     }
 
     void exportWithoutVesselDoesNothing()

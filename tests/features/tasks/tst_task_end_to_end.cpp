@@ -1,6 +1,6 @@
 #include "SyncDevices.h"
 
-#include "features/task_library/ExportFile.h"
+#include "app/export/ExportFile.h"
 #include "features/task_library/RecurringTasksSummaryView.h"
 #include "features/tasks/AddTaskView.h"
 #include "features/tasks/CompleteTaskView.h"

@@ -13,7 +13,7 @@
 class QObject;
 class QWidget;
 
-// How the task-list sheets ask where an export goes, write it, and tell the user when the write
+// How a screen's export asks where the file goes, writes it, and tells the user when the write
 // failed. A failed write is always shown; it is never reported as done.
 namespace ExportFile {
 

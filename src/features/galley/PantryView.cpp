@@ -1,4 +1,4 @@
-#include "features/auth/PantryView.h"
+#include "features/galley/PantryView.h"
 
 #include "app/ui/Badge.h"
 #include "app/ui/Card.h"

@@ -1,8 +1,10 @@
 #include "app/MenuBar.h"
+#include "app/Shell.h"
 #include "app/support/ShellFixture.h"
-#include "features/auth/AppUpdater.h"
-#include "features/auth/UpdateChecker.h"
-#include "features/auth/UpdateCheckerModifier.h"
+#include "features/updater/AppUpdater.h"
+#include "features/updater/UpdateChecker.h"
+#include "features/updater/UpdateCheckerModifier.h"
+#include "features/updater/UpdaterFeature.h"
 #include "model/AppVersion.h"
 #include "model/JsonWriter.h"
 #include "platform/UserDefaults.h"
@@ -147,11 +149,10 @@ private slots:
         UpdateChecker checker(u"x"_s);
         AppUpdater updater(UpdateSettings {}, *shell.defaults, QString(), checker);
         QVERIFY(!updater.canCheckForUpdates());
-        MenuBar::setUpdateCommandInstaller(
-            [&updater](QAction &item, QWidget &window) { updater.attach(item, window); });
         QMainWindow window;
-        MenuBar menus(*window.menuBar(), *shell.store, *shell.defaults, {});
-        MenuBar::setUpdateCommandInstaller({});
+        Shell commands(*shell.store, &window);
+        UpdaterFeature(&updater).registerWith(commands);
+        MenuBar menus(*window.menuBar(), commands, *shell.defaults, {});
         QAction *item = menus.action(u"Check for Updates…"_s);
         QVERIFY(item);
         QVERIFY(!item->isEnabled());
@@ -247,11 +248,10 @@ private slots:
         UpdateChecker checker(u"x"_s);
         AppUpdater updater(UpdateSettings {server.url("/feed.json"), signer.publicKey}, *shell.defaults,
             data.filePath(u"updates"_s), checker);
-        MenuBar::setUpdateCommandInstaller(
-            [&updater](QAction &item, QWidget &window) { updater.attach(item, window); });
         QMainWindow window;
-        MenuBar menus(*window.menuBar(), *shell.store, *shell.defaults, {});
-        MenuBar::setUpdateCommandInstaller({});
+        Shell commands(*shell.store, &window);
+        UpdaterFeature(&updater).registerWith(commands);
+        MenuBar menus(*window.menuBar(), commands, *shell.defaults, {});
         window.show();
         QAction *item = menus.action(u"Check for Updates…"_s);
         QVERIFY(item->isEnabled());

@@ -28,7 +28,7 @@ public:
         QObject *parent = nullptr);
     ~AppUpdater() override;
 
-    // The application's updater once registerUpdateChecking made it; null before.
+    // The application's updater once the update feature made it; null before.
     static AppUpdater *shared();
     static void setShared(AppUpdater *updater);
 

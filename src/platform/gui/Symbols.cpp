@@ -1,4 +1,4 @@
-#include "platform/Symbols.h"
+#include "platform/gui/Symbols.h"
 
 #include <QFile>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "features/task_library/ExportFile.h"
+#include "app/export/ExportFile.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
-#include "features/auth/AppUpdater.h"
+#include "features/updater/AppUpdater.h"
 
-#include "features/auth/UpdateChecker.h"
-#include "features/auth/UpdateCheckerModifier.h"
+#include "features/updater/UpdateChecker.h"
+#include "features/updater/UpdateCheckerModifier.h"
 #include "platform/UserDefaults.h"
 
 #include <QAction>
@@ -33,20 +33,20 @@ AppUpdater::AppUpdater(
     UpdateSettings settings, UserDefaults &defaults, QString updatesDir, UpdateChecker &checker, QObject *parent)
     : QObject(parent), m_checker(checker)
 {
-    // 1. Until the updater says otherwise, a check can start.
+    // Until the updater says otherwise, a check can start.
     m_canCheckForUpdates = true;
-    // 2. Automatic checks are switched on at every start.
+    // Automatic checks are switched on at every start.
     defaults.setBoolean(Updater::automaticChecksKey, true);
-    // 3. The interval gets its default once; a stored value is the user's and stays.
+    // The interval gets its default once; a stored value is the user's and stays.
     if (!defaults.contains(Updater::checkIntervalKey))
         defaults.setInteger(Updater::checkIntervalKey, Updater::defaultCheckInterval);
-    // 4. The updater starts at once.
+    // The updater starts at once.
     m_controller = std::make_unique<Updater>(
         std::move(settings), defaults, std::move(updatesDir), UpdateChecker::currentVersion());
     connect(m_controller.get(), &Updater::checkFinished, this, &AppUpdater::onCheckFinished);
     connect(m_controller.get(), &Updater::installFinished, this, &AppUpdater::onInstallFinished);
     m_controller->startUpdater();
-    // 5. Mirror the updater's can-check state: its current value first, then every change.
+    // Mirror the updater's can-check state: its current value first, then every change.
     m_canCheckForUpdates = m_controller->canCheckForUpdates();
     connect(m_controller.get(), &Updater::canCheckForUpdatesChanged, this, [this](bool canCheck) {
         m_checker.setIsChecking(!canCheck && m_controller->isConfigured());

@@ -1,13 +1,11 @@
-#include "app/MenuCommands.h"
+#include "app/AppNotifications.h"
 
 #include "app/AppNotificationNames.h"
 #include "platform/NotificationCenter.h"
 
-#include <QCoreApplication>
-#include <QTimer>
 #include <QVariant>
 
-namespace MenuCommands {
+namespace AppNotifications {
 
 void postNavigateToTab(AppTab tab)
 {
@@ -15,13 +13,7 @@ void postNavigateToTab(AppTab tab)
         AppNotificationName::navigateToTab, {{AppNotificationName::objectKey, QVariant::fromValue(tab)}});
 }
 
-void navigateThenOpen(AppTab tab, const QString &name)
-{
-    postNavigateToTab(tab);
-    QTimer::singleShot(openDelayMs, QCoreApplication::instance(), [name] { postCommand(name); });
-}
-
-void postCommand(const QString &name)
+void post(const QString &name)
 {
     NotificationCenter::shared().post(name);
 }
@@ -39,4 +31,4 @@ std::optional<AppTab> tabFromUserInfo(const QVariantMap &userInfo)
     return object.value<AppTab>();
 }
 
-} // namespace MenuCommands
+} // namespace AppNotifications

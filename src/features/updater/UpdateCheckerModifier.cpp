@@ -1,6 +1,6 @@
-#include "features/auth/UpdateCheckerModifier.h"
+#include "features/updater/UpdateCheckerModifier.h"
 
-#include "features/auth/UpdateChecker.h"
+#include "features/updater/UpdateChecker.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "features/auth/UpdateChecker.h"
+#include "features/updater/UpdateChecker.h"
 
 #include "cloud/CloudConfig.h"
 

@@ -1,4 +1,4 @@
-#include "platform/PhotoImport.h"
+#include "platform/gui/PhotoImport.h"
 
 #include <QBuffer>
 #include <QFile>

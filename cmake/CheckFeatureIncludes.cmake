@@ -1,0 +1,53 @@
+# cmake -DGRAPH=<feature-graph.cmake> -DFEATURES_DIR=<src/features> [-DLAYER_DIRS=<dir;dir>]
+#       -P CheckFeatureIncludes.cmake
+# Fails when a file of a feature includes "features/<other>/" while its feature does not list
+# <other>, and when a file of a layer below the features (LAYER_DIRS) includes any feature.
+cmake_minimum_required(VERSION 3.25)
+if(NOT GRAPH OR NOT FEATURES_DIR)
+  message(FATAL_ERROR "usage: cmake -DGRAPH=file -DFEATURES_DIR=dir [-DLAYER_DIRS=dirs] -P ${CMAKE_CURRENT_LIST_FILE}")
+endif()
+include(${GRAPH})
+
+set(violations "")
+# The feature named in each line of `file` that includes "features/<name>/".
+function(_included_features file out)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]features/[^/\">]+/")
+  set(found "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]features/([^/\">]+)/.*$" "\\1" name "${line}")
+    list(APPEND found ${name})
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+foreach(feature IN LISTS CORVANTA_FEATURES)
+  file(GLOB_RECURSE files ${FEATURES_DIR}/${feature}/*.h ${FEATURES_DIR}/${feature}/*.cpp)
+  set(allowed ${feature} ${CORVANTA_FEATURE_USES_${feature}})
+  foreach(file IN LISTS files)
+    _included_features(${file} included)
+    foreach(name IN LISTS included)
+      if(NOT name IN_LIST allowed)
+        file(RELATIVE_PATH shown ${FEATURES_DIR} ${file})
+        list(APPEND violations "${shown} includes features/${name}/, which feature ${feature} does not list")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+foreach(dir IN LISTS LAYER_DIRS)
+  file(GLOB_RECURSE files ${dir}/*.h ${dir}/*.cpp)
+  foreach(file IN LISTS files)
+    _included_features(${file} included)
+    if(NOT included STREQUAL "")
+      list(APPEND violations "${file} includes a feature (features/${included}/) from below the features")
+    endif()
+  endforeach()
+endforeach()
+
+if(violations)
+  list(JOIN violations "\n  " shown)
+  message(FATAL_ERROR "Includes across features that their lists do not allow:\n  ${shown}")
+endif()
+list(LENGTH CORVANTA_FEATURES count)
+message(STATUS "Feature includes follow the dependency lists of ${count} features")
