@@ -34,12 +34,8 @@ void TasksFeature::registerWith(Shell &shell)
 
     shell.registerSheet(
         SheetName::taskDetail, u"Task"_s, [](Shell &shell, const Shell::SheetRequest &request) -> QWidget * {
-            const QUuid id = request.subject.toUuid();
-            for (const MaintenanceTask &task : shell.store().tasks()) {
-                if (task.id == id)
-                    return new TaskDetailView(shell.store(), task, request.over);
-            }
-            return nullptr;
+            const MaintenanceTask *task = shell.store().collection<MaintenanceTask>().find(request.subject.toUuid());
+            return task ? new TaskDetailView(shell.store(), *task, request.over) : nullptr;
         });
 
     int order = 0;
