@@ -72,8 +72,9 @@ struct Params {
 };
 
 struct Result {
-    QString invitedId; // empty when the server names none (a plain QString: GCC 12 at -O3 reports a
-                       // moved std::optional<QString> in the coroutine frame as maybe-uninitialized)
+    // Empty when the reply has none. A plain text rather than an optional one: GCC 12 at -O3 takes
+    // moving a disengaged optional QString through QList::append for a read of uninitialised memory.
+    QString invitedId;
 
     static ::Result<Result> fromJSON(const QJsonValue &value, JsonCoding coding)
     {
