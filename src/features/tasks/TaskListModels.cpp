@@ -150,7 +150,7 @@ TaskSectionModel::TaskSectionModel(
     const RecordListModel<MaintenanceTask> &tasks, QAbstractItemModel *ordered, QObject *parent)
     : QAbstractListModel(parent), m_tasks(tasks), m_ordered(ordered)
 {
-    m_entries = entries();
+    m_entries = entries(&m_categoryOf);
     for (int row = 0; row < m_entries.size(); ++row) {
         if (!m_entries[row].header)
             m_rowOfTask.insert(m_entries[row].id, row);
@@ -178,16 +178,19 @@ void TaskSectionModel::toggleCategory(TaskCategory category)
     relayout();
 }
 
-QList<TaskSectionModel::Entry> TaskSectionModel::entries() const
+QList<TaskSectionModel::Entry> TaskSectionModel::entries(QHash<QUuid, TaskCategory> *categoryOf) const
 {
     QList<Entry> result;
     const int count = m_ordered->rowCount();
     result.reserve(count + (m_grouped ? 8 : 0));
+    categoryOf->clear();
+    categoryOf->reserve(count);
     qsizetype headerAt = -1;
     for (int row = 0; row < count; ++row) {
         const MaintenanceTask *task = taskOf(m_ordered, row);
         if (!task)
             continue;
+        categoryOf->insert(task->id, task->category);
         if (m_grouped) {
             if (headerAt < 0 || result[headerAt].category != task->category) {
                 headerAt = result.size();
@@ -204,7 +207,7 @@ QList<TaskSectionModel::Entry> TaskSectionModel::entries() const
 
 void TaskSectionModel::relayout()
 {
-    QList<Entry> next = entries();
+    QList<Entry> next = entries(&m_categoryOf);
     // Rows that only changed their contents are reported as such; anything else is a relayout,
     // which keeps the rows that stay (selection, hover) by what they show.
     if (next.size() == m_entries.size()) {
@@ -248,6 +251,17 @@ void TaskSectionModel::orderedDataChanged(const QModelIndex &topLeft, const QMod
 {
     if (!topLeft.isValid())
         return;
+    // A task that changed category in place (the order below had no reason to move it) belongs
+    // under another header now: that is a new layout, not a changed row.
+    if (m_grouped) {
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+            const MaintenanceTask *task = taskOf(m_ordered, row);
+            if (task && m_categoryOf.value(task->id, task->category) != task->category) {
+                relayout();
+                return;
+            }
+        }
+    }
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         const QModelIndex index = m_ordered->index(row, 0);
         const QUuid id = index.data(RecordListModelBase::IdRole).value<QUuid>();

@@ -137,7 +137,9 @@ private:
         int count = 0;
         QUuid id;
     };
-    QList<Entry> entries() const;
+    // The rows for the order below as it is now; fills `categoryOf` with every ordered task's
+    // category, collapsed ones included.
+    QList<Entry> entries(QHash<QUuid, TaskCategory> *categoryOf) const;
     void relayout();
     void orderedDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
@@ -147,4 +149,5 @@ private:
     QSet<TaskCategory> m_collapsed;
     QList<Entry> m_entries;
     QHash<QUuid, int> m_rowOfTask;
+    QHash<QUuid, TaskCategory> m_categoryOf; // as of the last layout
 };
