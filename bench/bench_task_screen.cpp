@@ -1,10 +1,12 @@
 // The task screen at size: 20,000 tasks of one vessel, 3,000 of them open (1,000 overdue, 1,000
 // due soon, 1,000 on track) and the rest completed. Reports, offscreen:
 //  - the first show (building the screen and painting it once),
-//  - one task edited through the store until the screen has painted it,
+//  - one task on screen edited through the store until the screen has painted it,
 //  - switching the bucket filter until the screen has painted the new bucket,
 // each beside the store edit alone, measured in the same run on a store without a screen. Then the
-// screen build and one edit with 1,000 and 3,000 overdue tasks only. It never fails on time.
+// screen build and one edit with 1,000 and 3,000 overdue tasks only. Each figure is split into the
+// change itself (with every slot it reaches), the events it leaves queued and the paint. It never
+// fails on time.
 
 #include "features/tasks/MainTaskView.h"
 #include "model/Clock.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -86,24 +89,69 @@ struct Store {
     }
 };
 
-// The events a change leaves queued (layouts, deferred deletes, updates), then a synchronous paint
-// of the whole window: what a user sees once the screen has caught up.
-void settle(QWidget &window)
+double ms(const QElapsedTimer &t)
 {
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Counts the paints of the task list's rows.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Where a change's time goes: the store call with every slot it reaches (models, proxies, cards),
+// then the events it leaves queued, which include Qt's own paint of what changed on screen. A full
+// paint of the window is measured after them for reference.
+struct Split {
+    double change = 0, events = 0, fullPaint = 0;
+    bool rowsPainted = false; // the events painted the list's rows
+    // Until the screen shows the change: when the queued events painted no rows (the change lay
+    // outside the window, or the platform defers paints), the full paint is counted too.
+    double total() const { return change + events + (rowsPainted ? 0 : fullPaint); }
+};
+
+template <typename Change>
+Split timed(MainTaskView &view, Change change)
+{
+    PaintCounter counter;
+    view.taskList()->viewport()->installEventFilter(&counter);
+    Split split;
+    QElapsedTimer t;
+    t.start();
+    change();
+    split.change = ms(t);
+    t.restart();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
-    window.repaint();
+    split.events = ms(t);
+    split.rowsPainted = counter.paints > 0;
+    t.restart();
+    view.repaint();
+    split.fullPaint = ms(t);
+    view.taskList()->viewport()->removeEventFilter(&counter);
+    return split;
+}
+
+// The run with the median total.
+Split median(QList<Split> values)
+{
+    std::sort(values.begin(), values.end(), [](const Split &a, const Split &b) { return a.total() < b.total(); });
+    return values.isEmpty() ? Split() : values[values.size() / 2];
 }
 
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
 }
 
 double storeEditAlone(int total, int overdue, int dueSoon, int onTrack, int rounds)
@@ -121,47 +169,52 @@ double storeEditAlone(int total, int overdue, int dueSoon, int onTrack, int roun
 }
 
 struct ScreenFigures {
-    double firstShow = 0;
-    double edit = 0;
-    double bucketSwitch = 0;
+    Split firstShow;
+    Split edit;
+    Split bucketSwitch;
 };
 
 ScreenFigures screen(int total, int overdue, int dueSoon, int onTrack, int editRounds, bool switchBuckets)
 {
     Store s(total, overdue, dueSoon, onTrack);
     ScreenFigures figures;
+    // The screen made and shown is the first show's change.
     QElapsedTimer t;
     t.start();
     auto view = std::make_unique<MainTaskView>(*s.vm);
     view->resize(1200, 900);
     view->show();
-    settle(*view);
-    figures.firstShow = ms(t);
+    const double made = ms(t);
+    figures.firstShow = timed(*view, [] { });
+    figures.firstShow.change = made;
 
-    QList<double> edits;
-    for (int r = 0; r < editRounds; ++r) {
-        const MaintenanceTask edited = s.editedTask(r);
-        t.restart();
-        s.vm->updateTask(edited);
-        settle(*view);
-        edits.append(ms(t));
+    // A task on screen gets a new title (which may move it within its section).
+    const QList<MaintenanceTask> shown = view->shownTasks();
+    QList<Split> edits;
+    for (int r = 0; r < editRounds && !shown.isEmpty(); ++r) {
+        MaintenanceTask edited = shown[(r * 3) % std::min<qsizetype>(shown.size(), 10)];
+        edited.title = u"Edited title "_s + QString::number(r);
+        edits.append(timed(*view, [&] { s.vm->updateTask(edited); }));
     }
     figures.edit = median(edits);
 
     if (switchBuckets) {
-        QList<double> switches;
+        QList<Split> switches;
         const FilterOption order[] = {FilterOption::dueSoon, FilterOption::onTrack, FilterOption::overdue};
-        for (int r = 0; r < 9; ++r) {
-            t.restart();
-            s.vm->setSelectedFilter(order[r % 3]);
-            settle(*view);
-            switches.append(ms(t));
-        }
+        for (int r = 0; r < 9; ++r)
+            switches.append(timed(*view, [&] { s.vm->setSelectedFilter(order[r % 3]); }));
         figures.bucketSwitch = median(switches);
     }
     view.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return figures;
+}
+
+QByteArray parts(const Split &split)
+{
+    return QString::asprintf("(change %.1f, queued events %.1f%s; a full window paint %.1f)", split.change,
+        split.events, split.rowsPainted ? " with the rows' paint" : ", rows not painted", split.fullPaint)
+        .toUtf8();
 }
 
 } // namespace
@@ -177,18 +230,19 @@ int main(int argc, char **argv)
     std::printf("task screen, 20,000 tasks (3,000 open, 1,000 overdue), window 1200x900, offscreen\n");
     const double alone = storeEditAlone(20'000, 1'000, 1'000, 1'000, 21);
     const ScreenFigures big = screen(20'000, 1'000, 1'000, 1'000, quick ? 3 : 11, true);
-    std::printf("  first show:                         %9.1f ms   (target < 300 ms)\n", big.firstShow);
-    std::printf("  one task edited, on screen:         %9.1f ms   (target < 16 ms)   store edit alone: %.2f ms\n",
-        big.edit, alone);
-    std::printf("  bucket filter switched, on screen:  %9.1f ms   (target < 50 ms)   store edit alone: %.2f ms\n",
-        big.bucketSwitch, alone);
+    std::printf("  first show:                         %9.1f ms   (target < 300 ms)  %s\n", big.firstShow.total(),
+        parts(big.firstShow).constData());
+    std::printf("  one task edited, on screen:         %9.1f ms   (target < 16 ms)   store edit alone: %.2f ms  %s\n",
+        big.edit.total(), alone, parts(big.edit).constData());
+    std::printf("  bucket filter switched, on screen:  %9.1f ms   (target < 50 ms)   store edit alone: %.2f ms  %s\n",
+        big.bucketSwitch.total(), alone, parts(big.bucketSwitch).constData());
 
     for (const int overdue : {1'000, 3'000}) {
         const double aloneN = storeEditAlone(overdue, overdue, 0, 0, 11);
-        const ScreenFigures f = screen(overdue, overdue, 0, 0, quick ? 1 : 5, false);
-        std::printf("%5d overdue tasks only: screen build %9.1f ms, one edit on screen %9.1f ms, store edit alone "
+        const ScreenFigures f = screen(overdue, overdue, 0, 0, quick ? 3 : 11, false);
+        std::printf("%5d overdue tasks only: screen build %9.1f ms, one edit on screen %9.1f ms %s, store edit alone "
                     "%.2f ms\n",
-            overdue, f.firstShow, f.edit, aloneN);
+            overdue, f.firstShow.total(), f.edit.total(), parts(f.edit).constData(), aloneN);
     }
     return 0;
 }

@@ -67,6 +67,13 @@ void paintSymbol(QPainter &painter, const QRect &box, int size, const QString &s
     ui::Style::of(widget)->drawControl(QStyle::ControlElement(ui::CE_KitSymbol), &option, &painter, widget);
 }
 
+// The whole pixels a text needs: the fractional advance rounded up, so painting it in that width
+// never elides it.
+int textWidth(const QString &text, const ui::TextStyle &style)
+{
+    return int(std::ceil(QFontMetricsF(ui::font(style)).horizontalAdvance(text)));
+}
+
 QRect centeredBox(int left, int width, int height, const QRect &within)
 {
     return QRect(left, within.top() + (within.height() - height) / 2, width, height);
@@ -282,8 +289,7 @@ void TaskRowDelegate::paintHeader(QPainter &painter, const QRect &rect, const QM
     paintSymbol(painter, QRect(x, line.top(), 11, line.height()), 11, ::icon(category), ColorRole::accentText, widget);
     x += 11 + headerSpacing;
     const QString name = rawValue(category);
-    const QFontMetrics titleMetrics(ui::font(Text::subheadline.semibold()));
-    const int nameWidth = titleMetrics.horizontalAdvance(name);
+    const int nameWidth = textWidth(name, Text::subheadline.semibold());
     ui::paintText(painter, QRect(x, line.top(), nameWidth, line.height()), name, Text::subheadline.semibold(),
         theme.color(ColorRole::text));
     x += nameWidth + headerSpacing;
@@ -309,10 +315,9 @@ void TaskRowDelegate::paintTask(QPainter &painter, const QRect &rect, const Main
     painter.drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(font).elidedText(task.title, Qt::ElideRight, l.title.width()));
 
-    const QFontMetrics metaMetrics(ui::font(Text::footnote));
     int x = l.meta.left();
     for (const QString &part : TaskRowDelegate::metaParts(task)) {
-        const int width = std::min(metaMetrics.horizontalAdvance(part), l.meta.right() + 1 - x);
+        const int width = std::min(textWidth(part, Text::footnote), l.meta.right() + 1 - x);
         if (width <= 0)
             break;
         ui::paintText(painter, QRect(x, l.meta.top(), width, l.meta.height()), part, Text::footnote,
