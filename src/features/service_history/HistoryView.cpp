@@ -1,5 +1,6 @@
 #include "features/service_history/HistoryView.h"
 
+#include "app/SheetNames.h"
 #include "app/Shell.h"
 #include "app/export/ExportFile.h"
 #include "app/ui/Card.h"
@@ -151,11 +152,6 @@ public:
 };
 
 } // namespace
-
-QString HistoryView::detailSheetName()
-{
-    return u"serviceLogDetail"_s;
-}
 
 HistoryView::HistoryView(AppViewModel &store, QWidget *parent)
     : QWidget(parent)
@@ -533,7 +529,7 @@ void HistoryView::openDetail(const QModelIndex &index)
     if (!shell)
         return;
     QPointer<HistoryView> self(this);
-    shell->openSheet(detailSheetName(), id, window(), [self] {
+    shell->openSheet(SheetName::serviceLogDetail, id, window(), [self] {
         // Closing the record's sheet clears the selection, so the same row opens it again.
         if (self)
             self->m_table->clearSelection();

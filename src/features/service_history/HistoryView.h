@@ -60,9 +60,6 @@ public:
     // Opens the export options sheet for `format`.
     void startExport(ExportFormat format);
 
-    // The sheet that shows one record (the record's id is its subject).
-    static QString detailSheetName();
-
 private:
     QWidget *buildFilterPanel();
     QWidget *buildApplyBar();
