@@ -6,6 +6,7 @@
 #include "features/task_library/TaskLibraryFeature.h"
 #include "features/tasks/TasksFeature.h"
 #include "features/updater/UpdaterFeature.h"
+#include "features/vessels/VesselsFeature.h"
 
 QList<Feature *> corvantaFeatures()
 {
@@ -15,5 +16,6 @@ QList<Feature *> corvantaFeatures()
     static TaskLibraryFeature taskLibrary;
     static GalleyFeature galley;
     static ServiceHistoryFeature serviceHistory;
-    return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory};
+    static VesselsFeature vessels;
+    return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels};
 }
