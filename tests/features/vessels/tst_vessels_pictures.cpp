@@ -1,6 +1,7 @@
 #include "app/support/Pictures.h"
 #include "features/vessels/EditVesselView.h"
 #include "features/vessels/ManageVesselsView.h"
+#include "features/vessels/VesselProfileView.h"
 #include "store/support/StoreFixture.h"
 
 #include <QDir>
@@ -36,6 +37,11 @@ private slots:
         form.show();
         QCoreApplication::processEvents();
         QVERIFY(form.grab().save(folder + u"/edit-vessel.png"_s));
+        VesselSettingsView settings(*f.store);
+        settings.resize(900, 640);
+        settings.show();
+        QCoreApplication::processEvents();
+        QVERIFY(settings.grab().save(folder + u"/vessel-settings.png"_s));
         StoreFixture none;
         ManageVesselsView empty(*none.store);
         empty.show();
