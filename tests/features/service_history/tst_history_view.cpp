@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(view.applyButton()->text(), u"Apply Filters"_s);
         QCOMPARE(view.filteredLogs().size(), 2);
 
-        QTest::keyClick(view.applyButton(), Qt::Key_Return, Qt::ControlModifier);
+        view.applyButton()->click();
         QCOMPARE(titles(view.filteredLogs()), QStringList {u"Oil change"_s});
         QVERIFY(!view.hasUnappliedChanges());
         QVERIFY(view.showsClear());

@@ -42,6 +42,7 @@ private slots:
         const Vessel vessel = f.addVessel(u"Aurora"_s, 1000);
         f.store->setSelectedVesselID(vessel.id);
         VesselSettingsView screen(*f.store);
+        screen.show();
         HourMetersSection *meters = screen.hourMeters();
         meters->field(HourMetersSection::engine2)->setText(typed);
         QTest::keyClick(meters->field(HourMetersSection::engine2), Qt::Key_Return);
@@ -70,8 +71,7 @@ private slots:
         meters.askToDelete();
         auto *alert = meters.findChild<QMessageBox *>(u"deleteVesselAlert"_s);
         QVERIFY(alert);
-        QCOMPARE(alert->windowTitle().isEmpty() ? alert->text() : alert->text(),
-            u"All data for \"Aurora\" will be permanently deleted. This cannot be undone."_s);
+        QCOMPARE(alert->text(), u"All data for \"Aurora\" will be permanently deleted. This cannot be undone."_s);
         for (QAbstractButton *button : alert->buttons()) {
             if (button->text() == u"Delete"_s)
                 button->click();

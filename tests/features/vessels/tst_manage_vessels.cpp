@@ -104,9 +104,10 @@ private slots:
         QCOMPARE(f.store->vessels().size(), 1);
         QCOMPARE(f.store->selectedVesselID(), std::optional<QUuid>(aurora.id));
 
-        // The only vessel is never deleted.
+        // The only vessel is never deleted: no further alert.
+        const qsizetype alerts = view.findChildren<QMessageBox *>(u"deleteVesselAlert"_s).size();
         view.askToDelete(aurora.id);
-        QCOMPARE(view.findChildren<QMessageBox *>(u"deleteVesselAlert"_s).size(), 0);
+        QCOMPARE(view.findChildren<QMessageBox *>(u"deleteVesselAlert"_s).size(), alerts);
     }
 
     void rights_data()
