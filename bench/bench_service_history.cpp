@@ -22,8 +22,8 @@ constexpr int csvCount = 50'000;
 
 QList<ServiceLog> makeLogs(const QList<QUuid> &vessels, const QList<QUuid> &equipment)
 {
-    const QString titles[] = {u"Change engine oil and filters"_s, u"Replace raw-water impeller"_s,
-        u"Inspect anodes"_s, u"Service watermaker"_s, u"Test bilge pump float switches"_s};
+    const QString titles[] = {u"Change engine oil and filters"_s, u"Replace raw-water impeller"_s, u"Inspect anodes"_s,
+        u"Service watermaker"_s, u"Test bilge pump float switches"_s};
     const QDateTime start(QDate(2020, 1, 1), QTime(8, 0), Qt::UTC);
     const auto categories = allCases<TaskCategory>();
     QList<ServiceLog> logs;
@@ -119,9 +119,12 @@ int main(int argc, char **argv)
 
     std::printf("service history over %d records of 5 vessels\n", recordCount);
     std::printf("  vessel filter:                      %8.1f ms (%d rows)\n", vesselOnly, int(recordCount / 5));
-    std::printf("  every filter, then sort by cost:    %8.1f ms (%d rows)  target 50 ms\n", everyFilter, everyFilterRows);
+    std::printf(
+        "  every filter, then sort by cost:    %8.1f ms (%d rows)  target 50 ms\n", everyFilter, everyFilterRows);
     std::printf("  all of a vessel, sort by task:      %8.1f ms (%d rows)  target 50 ms\n", wideSort, wideRows);
-    std::printf("  CSV of %d records:               %8.1f ms (%lld chars)  target 300 ms\n", csvCount, csvTime, qlonglong(csv.size()));
-    std::printf("  Excel CSV of %d records:         %8.1f ms (%lld chars)  target 300 ms\n", csvCount, excelTime, qlonglong(excel.size()));
+    std::printf("  CSV of %d records:               %8.1f ms (%lld chars)  target 300 ms\n", csvCount, csvTime,
+        qlonglong(csv.size()));
+    std::printf("  Excel CSV of %d records:         %8.1f ms (%lld chars)  target 300 ms\n", csvCount, excelTime,
+        qlonglong(excel.size()));
     return 0;
 }

@@ -149,8 +149,8 @@ private slots:
         QStringList notes;
         for (int i = 0; i < 80; ++i)
             notes << u"Line %1"_s.arg(i);
-        Exporter::draw(recorder, u"Aurora"_s, QDateTime::currentDateTimeUtc(),
-            {entry(u"Long"_s, notes.join(u'\n'), 6)});
+        Exporter::draw(
+            recorder, u"Aurora"_s, QDateTime::currentDateTimeUtc(), {entry(u"Long"_s, notes.join(u'\n'), 6)});
         QVERIFY(recorder.page >= 3);
         QVERIFY(recorder.cards.size() >= 2);
         for (const auto &card : recorder.cards)
@@ -165,7 +165,8 @@ private slots:
         QTest::addColumn<QSizeF>("image");
         QTest::addColumn<QRectF>("crop");
         QTest::newRow("wide") << QSizeF(1000, 100) << QRectF((1000 - 100 * 242.0 / 130) / 2, 0, 100 * 242.0 / 130, 100);
-        QTest::newRow("tall") << QSizeF(100, 1000) << QRectF(0, (1000 - 100 / (242.0 / 130)) / 2, 100, 100 / (242.0 / 130));
+        QTest::newRow("tall") << QSizeF(100, 1000)
+                              << QRectF(0, (1000 - 100 / (242.0 / 130)) / 2, 100, 100 / (242.0 / 130));
         QTest::newRow("zero height") << QSizeF(10, 0) << QRectF(-0.0 + (10 - 0) / 2.0, 0, 0, 0);
     }
 
@@ -196,7 +197,8 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("%PDF"));
-        QVERIFY(Exporter::exportPDF(u"Aurora"_s, QDateTime::currentDateTimeUtc(), {e}, dir.filePath(u"no/such/dir.pdf"_s)));
+        QVERIFY(
+            Exporter::exportPDF(u"Aurora"_s, QDateTime::currentDateTimeUtc(), {e}, dir.filePath(u"no/such/dir.pdf"_s)));
     }
 };
 

@@ -39,9 +39,9 @@ struct Column {
     double width;
     Qt::Alignment alignment;
 };
-constexpr Column columns[] = {{"Date", 70, Qt::AlignLeft}, {"Task", 180, Qt::AlignLeft},
-    {"Category", 90, Qt::AlignLeft}, {"Eng Hrs", 50, Qt::AlignRight}, {"Cost", 60, Qt::AlignRight},
-    {"Equipment", 66, Qt::AlignLeft}};
+constexpr Column columns[]
+    = {{"Date", 70, Qt::AlignLeft}, {"Task", 180, Qt::AlignLeft}, {"Category", 90, Qt::AlignLeft},
+        {"Eng Hrs", 50, Qt::AlignRight}, {"Cost", 60, Qt::AlignRight}, {"Equipment", 66, Qt::AlignLeft}};
 
 QString dateText(const QDateTime &date)
 {
@@ -157,9 +157,9 @@ int ServiceHistoryDetailedPDFExporter::draw(
         }
         if (i % 2 == 1)
             canvas.fill(QRectF(margin, row - 18, right - margin, 18), white(0.97));
-        const QString cells[] = {dateText(entry.date), entry.taskTitle, entry.category,
-            Formatting::number(entry.engineHours, 1),
-            entry.cost ? u"$"_s + Formatting::number(*entry.cost, 0) : u"—"_s, entry.equipment.value_or(u"—"_s)};
+        const QString cells[]
+            = {dateText(entry.date), entry.taskTitle, entry.category, Formatting::number(entry.engineHours, 1),
+                entry.cost ? u"$"_s + Formatting::number(*entry.cost, 0) : u"—"_s, entry.equipment.value_or(u"—"_s)};
         x = margin;
         for (int c = 0; c < int(std::size(columns)); ++c) {
             // One line per cell: a longer text is cut with "…" so it never runs into the next row.
@@ -255,9 +255,7 @@ int ServiceHistoryDetailedPDFExporter::draw(
         y -= 10;
         {
             const double labelY = y;
-            pieceDrawing << [&canvas, labelY] {
-                canvas.text(u"TECHNICIAN NOTES"_s, Font::label, gray, 60, labelY, 0);
-            };
+            pieceDrawing << [&canvas, labelY] { canvas.text(u"TECHNICIAN NOTES"_s, Font::label, gray, 60, labelY, 0); };
         }
         y -= 12;
         // The notes, line by line, continuing on the next page at a line boundary.
@@ -267,9 +265,8 @@ int ServiceHistoryDetailedPDFExporter::draw(
                 breakCard(y - 6);
             const double lineY = y;
             const QString text = line.first;
-            pieceDrawing << [&canvas, text, notesColor, lineY] {
-                canvas.text(text, Font::notes, notesColor, 60, lineY, 0);
-            };
+            pieceDrawing <<
+                [&canvas, text, notesColor, lineY] { canvas.text(text, Font::notes, notesColor, 60, lineY, 0); };
             y -= line.second;
         }
         // The photos, two a row, continuing on the next page between rows.
@@ -328,33 +325,21 @@ public:
             return f;
         };
         switch (font) {
-        case Font::title:
-            return make(18, QFont::Bold);
-        case Font::vesselLine:
-            return make(13, QFont::Medium);
-        case Font::exportLine:
-            return make(9, QFont::Normal);
-        case Font::heading:
-            return make(12, QFont::Bold);
-        case Font::columnHeading:
-            return make(8, QFont::DemiBold);
+        case Font::title: return make(18, QFont::Bold);
+        case Font::vesselLine: return make(13, QFont::Medium);
+        case Font::exportLine: return make(9, QFont::Normal);
+        case Font::heading: return make(12, QFont::Bold);
+        case Font::columnHeading: return make(8, QFont::DemiBold);
         case Font::cell:
-        case Font::unreadable:
-            return make(8.5, QFont::Normal);
-        case Font::cardTitle:
-            return make(10, QFont::Bold);
+        case Font::unreadable: return make(8.5, QFont::Normal);
+        case Font::cardTitle: return make(10, QFont::Bold);
         case Font::cardDate:
         case Font::notes:
-        case Font::emptyMessage:
-            return make(10, QFont::Normal);
-        case Font::label:
-            return make(7, QFont::DemiBold);
-        case Font::value:
-            return make(9.5, QFont::Medium);
-        case Font::runningHeader:
-            return make(8, QFont::DemiBold);
-        case Font::pageNumber:
-            return make(8, QFont::Normal);
+        case Font::emptyMessage: return make(10, QFont::Normal);
+        case Font::label: return make(7, QFont::DemiBold);
+        case Font::value: return make(9.5, QFont::Medium);
+        case Font::runningHeader: return make(8, QFont::DemiBold);
+        case Font::pageNumber: return make(8, QFont::Normal);
         }
         return make(10, QFont::Normal);
     }
@@ -372,8 +357,7 @@ public:
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width > 0 ? width : 1e6);
-            out.append({laid.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator),
-                line.height()});
+            out.append({laid.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator), line.height()});
         }
         layout.endLayout();
         if (out.isEmpty())
@@ -388,8 +372,8 @@ public:
         m_painter.setPen(color);
         const QFontMetricsF metrics(m_painter.font(), &m_writer);
         const double w = width > 0 ? width : metrics.horizontalAdvance(text) + 2;
-        m_painter.drawText(QRectF(x, flip(top), w, metrics.height() + 2),
-            int(alignment | Qt::AlignTop) | Qt::TextSingleLine, text);
+        m_painter.drawText(
+            QRectF(x, flip(top), w, metrics.height() + 2), int(alignment | Qt::AlignTop) | Qt::TextSingleLine, text);
     }
 
     void fill(const QRectF &rect, const QColor &color, double radius) override
@@ -439,7 +423,10 @@ public:
 
 private:
     static double flip(double y) { return Exporter::pageHeight - y; }
-    static QRectF page(const QRectF &rect) { return {rect.left(), flip(rect.top() + rect.height()), rect.width(), rect.height()}; }
+    static QRectF page(const QRectF &rect)
+    {
+        return {rect.left(), flip(rect.top() + rect.height()), rect.width(), rect.height()};
+    }
 
     QPdfWriter &m_writer;
     QPainter &m_painter;

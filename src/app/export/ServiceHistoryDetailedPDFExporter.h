@@ -32,8 +32,23 @@ public:
         QList<QByteArray> photos; // encoded images
     };
 
-    enum class Font { title, vesselLine, exportLine, heading, columnHeading, cell, cardTitle, cardDate, label, value,
-        notes, unreadable, emptyMessage, runningHeader, pageNumber };
+    enum class Font {
+        title,
+        vesselLine,
+        exportLine,
+        heading,
+        columnHeading,
+        cell,
+        cardTitle,
+        cardDate,
+        label,
+        value,
+        notes,
+        unreadable,
+        emptyMessage,
+        runningHeader,
+        pageNumber
+    };
 
     class Canvas {
     public:
@@ -41,7 +56,8 @@ public:
         // The lines of `text` wrapped to `width` (0: one line, never wrapped) and their heights.
         virtual QList<std::pair<QString, double>> lines(const QString &text, Font font, double width) = 0;
         virtual void text(const QString &text, Font font, const QColor &color, double x, double top, double width,
-            Qt::Alignment alignment = Qt::AlignLeft) = 0;
+            Qt::Alignment alignment = Qt::AlignLeft)
+            = 0;
         virtual void fill(const QRectF &rect, const QColor &color, double radius = 0) = 0;
         virtual void outline(const QRectF &rect, const QColor &color, double width, double radius = 0) = 0;
         virtual void rule(double x1, double x2, double y, const QColor &color, double width) = 0;
@@ -59,7 +75,8 @@ public:
     static constexpr QSizeF photoBox {242, 130};
 
     // Draws the report; returns the pages used.
-    static int draw(Canvas &canvas, const QString &vesselName, const QDateTime &exportedAt, const QList<Entry> &entries);
+    static int draw(
+        Canvas &canvas, const QString &vesselName, const QDateTime &exportedAt, const QList<Entry> &entries);
     // Writes the PDF to `path`; the reason when it could not.
     [[nodiscard]] static std::optional<QString> exportPDF(
         const QString &vesselName, const QDateTime &exportedAt, const QList<Entry> &entries, const QString &path);

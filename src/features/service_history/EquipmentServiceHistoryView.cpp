@@ -25,10 +25,7 @@ using namespace Qt::Literals::StringLiterals;
 
 EquipmentServiceHistoryView::EquipmentServiceHistoryView(
     AppViewModel &store, EquipmentItem item, std::function<void()> close, QWidget *parent)
-    : QWidget(parent)
-    , m_store(store)
-    , m_item(std::move(item))
-    , m_close(std::move(close))
+    : QWidget(parent), m_store(store), m_item(std::move(item)), m_close(std::move(close))
 {
     setMinimumSize(760, 460);
     resize(880, 600);
@@ -55,7 +52,8 @@ EquipmentServiceHistoryView::EquipmentServiceHistoryView(
     badge->setFixedSize(44, 44);
     auto *badgeLayout = new QVBoxLayout(badge);
     badgeLayout->setContentsMargins(0, 0, 0, 0);
-    badgeLayout->addWidget(new ui::SymbolLabel(icon(m_item.system), 18, ui::ColorRole::accent, badge), 0, Qt::AlignCenter);
+    badgeLayout->addWidget(
+        new ui::SymbolLabel(icon(m_item.system), 18, ui::ColorRole::accent, badge), 0, Qt::AlignCenter);
     row->addWidget(badge, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
@@ -68,7 +66,8 @@ EquipmentServiceHistoryView::EquipmentServiceHistoryView(
     const auto pill = [&](const QString &label, const QString &value) {
         auto *pair = new QHBoxLayout;
         pair->setSpacing(3);
-        pair->addWidget(new ui::Label(label.toUpper(), ui::Text::caption2.semibold(), ui::ColorRole::secondaryText, header));
+        pair->addWidget(
+            new ui::Label(label.toUpper(), ui::Text::caption2.semibold(), ui::ColorRole::secondaryText, header));
         auto *text = new ui::Label(value, ui::Text::subheadline, ui::ColorRole::text, header);
         text->setTextFormat(Qt::PlainText);
         pair->addWidget(text);

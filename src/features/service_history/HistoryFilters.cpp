@@ -21,8 +21,8 @@ HistoryFilters HistoryFilters::initial(const QDateTime &now)
 
 bool HistoryFilters::isActive() const
 {
-    return category || equipmentID || datePreset != HistoryDatePreset::all || !hoursMin.isEmpty()
-        || !hoursMax.isEmpty() || !search.isEmpty();
+    return category || equipmentID || datePreset != HistoryDatePreset::all || !hoursMin.isEmpty() || !hoursMax.isEmpty()
+        || !search.isEmpty();
 }
 
 std::optional<double> HistoryFilters::hourBound(const QString &text)
@@ -35,16 +35,11 @@ std::optional<double> HistoryFilters::hourBound(const QString &text)
 std::optional<ExportDateRange> HistoryFilters::dateRange() const
 {
     switch (datePreset) {
-    case HistoryDatePreset::all:
-        return std::nullopt;
-    case HistoryDatePreset::last30:
-        return ExportDateRange::lastDays(30);
-    case HistoryDatePreset::last90:
-        return ExportDateRange::lastDays(90);
-    case HistoryDatePreset::last365:
-        return ExportDateRange::lastDays(365);
-    case HistoryDatePreset::ytd:
-        return ExportDateRange::yearToDate();
+    case HistoryDatePreset::all: return std::nullopt;
+    case HistoryDatePreset::last30: return ExportDateRange::lastDays(30);
+    case HistoryDatePreset::last90: return ExportDateRange::lastDays(90);
+    case HistoryDatePreset::last365: return ExportDateRange::lastDays(365);
+    case HistoryDatePreset::ytd: return ExportDateRange::yearToDate();
     case HistoryDatePreset::custom: {
         const QTimeZone zone = Clock::timeZone();
         return ExportDateRange::wholeDays(customStart.toTimeZone(zone).date(), customEnd.toTimeZone(zone).date(), zone);
@@ -54,10 +49,8 @@ std::optional<ExportDateRange> HistoryFilters::dateRange() const
 }
 
 HistoryFilterMatcher::HistoryFilterMatcher(const HistoryFilters &filters)
-    : m_filters(filters)
-    , m_range(filters.dateRange())
-    , m_hoursMin(HistoryFilters::hourBound(filters.hoursMin))
-    , m_hoursMax(HistoryFilters::hourBound(filters.hoursMax))
+    : m_filters(filters), m_range(filters.dateRange()), m_hoursMin(HistoryFilters::hourBound(filters.hoursMin)),
+      m_hoursMax(HistoryFilters::hourBound(filters.hoursMax))
 {
 }
 

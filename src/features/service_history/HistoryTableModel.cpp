@@ -6,9 +6,7 @@ using namespace Qt::Literals::StringLiterals;
 
 ServiceLogTable::ServiceLogTable(
     RecordListModel<ServiceLog> &logs, RecordListModel<EquipmentItem> &equipmentItems, QObject *parent)
-    : QAbstractTableModel(parent)
-    , m_logs(logs)
-    , m_equipment(equipmentItems)
+    : QAbstractTableModel(parent), m_logs(logs), m_equipment(equipmentItems)
 {
     reindexEquipment();
     // The collection's row signals become the same rows of this table.
@@ -66,38 +64,25 @@ QVariant ServiceLogTable::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(log.id);
     if (role == SecondaryRole) {
         switch (index.column()) {
-        case equipment:
-            return !log.equipmentID.has_value();
+        case equipment: return !log.equipmentID.has_value();
         case category:
-        case notes:
-            return true;
-        default:
-            return false;
+        case notes: return true;
+        default: return false;
         }
     }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     switch (Column(index.column())) {
-    case date:
-        return Formatting::mediumDate(log.completedDate);
-    case task:
-        return log.taskTitle;
-    case equipment:
-        return HistoryExport::equipmentLabel(log.equipmentID, m_equipmentIndex);
-    case category:
-        return rawValue(log.category);
-    case type:
-        return rawValue(log.kind);
-    case hours:
-        return Formatting::number(log.engineHoursAtService, 1);
-    case cost:
-        return HistoryExport::costCell(log);
-    case completedBy:
-        return log.completedBy.isEmpty() ? u"—"_s : log.completedBy;
-    case notes:
-        return log.technicianNotes.isEmpty() ? u"—"_s : log.technicianNotes;
-    case columnCount_:
-        break;
+    case date: return Formatting::mediumDate(log.completedDate);
+    case task: return log.taskTitle;
+    case equipment: return HistoryExport::equipmentLabel(log.equipmentID, m_equipmentIndex);
+    case category: return rawValue(log.category);
+    case type: return rawValue(log.kind);
+    case hours: return Formatting::number(log.engineHoursAtService, 1);
+    case cost: return HistoryExport::costCell(log);
+    case completedBy: return log.completedBy.isEmpty() ? u"—"_s : log.completedBy;
+    case notes: return log.technicianNotes.isEmpty() ? u"—"_s : log.technicianNotes;
+    case columnCount_: break;
     }
     return {};
 }
@@ -112,15 +97,15 @@ QVariant ServiceLogTable::headerData(int section, Qt::Orientation orientation, i
 }
 
 HistoryProxyModel::HistoryProxyModel(ServiceLogTable &table, QObject *parent)
-    : QSortFilterProxyModel(parent)
-    , m_table(table)
-    , m_matcher(m_filters)
+    : QSortFilterProxyModel(parent), m_table(table), m_matcher(m_filters)
 {
     setSourceModel(&table);
     setDynamicSortFilter(true);
     // A relative range ends now: read it again before new records are tested against it.
-    connect(&table, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { m_matcher = HistoryFilterMatcher(m_filters); });
-    connect(&table, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_matcher = HistoryFilterMatcher(m_filters); });
+    connect(&table, &QAbstractItemModel::rowsAboutToBeInserted, this,
+        [this] { m_matcher = HistoryFilterMatcher(m_filters); });
+    connect(&table, &QAbstractItemModel::modelAboutToBeReset, this,
+        [this] { m_matcher = HistoryFilterMatcher(m_filters); });
     sort(ServiceLogTable::date, Qt::DescendingOrder);
 }
 
@@ -178,25 +163,16 @@ bool HistoryProxyModel::lessThan(const QModelIndex &left, const QModelIndex &rig
     const auto compare = [&]() -> int {
         const auto order = [](const auto &x, const auto &y) { return x < y ? -1 : (y < x ? 1 : 0); };
         switch (ServiceLogTable::Column(left.column())) {
-        case ServiceLogTable::date:
-            return order(a.completedDate, b.completedDate);
-        case ServiceLogTable::task:
-            return order(a.taskTitle, b.taskTitle);
-        case ServiceLogTable::category:
-            return order(rawValue(a.category), rawValue(b.category));
-        case ServiceLogTable::type:
-            return order(rawValue(a.kind), rawValue(b.kind));
-        case ServiceLogTable::hours:
-            return order(a.engineHoursAtService, b.engineHoursAtService);
-        case ServiceLogTable::cost:
-            return order(a.sortableCost(), b.sortableCost());
-        case ServiceLogTable::completedBy:
-            return order(a.completedBy, b.completedBy);
-        case ServiceLogTable::notes:
-            return order(a.technicianNotes, b.technicianNotes);
+        case ServiceLogTable::date: return order(a.completedDate, b.completedDate);
+        case ServiceLogTable::task: return order(a.taskTitle, b.taskTitle);
+        case ServiceLogTable::category: return order(rawValue(a.category), rawValue(b.category));
+        case ServiceLogTable::type: return order(rawValue(a.kind), rawValue(b.kind));
+        case ServiceLogTable::hours: return order(a.engineHoursAtService, b.engineHoursAtService);
+        case ServiceLogTable::cost: return order(a.sortableCost(), b.sortableCost());
+        case ServiceLogTable::completedBy: return order(a.completedBy, b.completedBy);
+        case ServiceLogTable::notes: return order(a.technicianNotes, b.technicianNotes);
         case ServiceLogTable::equipment:
-        case ServiceLogTable::columnCount_:
-            break;
+        case ServiceLogTable::columnCount_: break;
         }
         return 0;
     }();

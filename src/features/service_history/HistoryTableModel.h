@@ -20,8 +20,8 @@ public:
     enum Column { date, task, equipment, category, type, hours, cost, completedBy, notes, columnCount_ };
     enum Role { LogRole = Qt::UserRole + 1, SecondaryRole };
 
-    ServiceLogTable(RecordListModel<ServiceLog> &logs, RecordListModel<EquipmentItem> &equipment,
-        QObject *parent = nullptr);
+    ServiceLogTable(
+        RecordListModel<ServiceLog> &logs, RecordListModel<EquipmentItem> &equipment, QObject *parent = nullptr);
 
     const ServiceLog &logAt(int row) const { return m_logs.at(row); }
     const HistoryExport::EquipmentIndex &equipmentIndex() const { return m_equipmentIndex; }

@@ -92,12 +92,9 @@ struct KindLook {
 KindLook kindLook(TaskKind kind)
 {
     switch (kind) {
-    case TaskKind::deficiencySquawk:
-        return {"exclamationmark.triangle.fill", "Squawk", ui::Tint::red};
-    case TaskKind::warranty:
-        return {"shield.checkered", "Warranty", ui::Tint::blue};
-    case TaskKind::plannedMaintenance:
-        break;
+    case TaskKind::deficiencySquawk: return {"exclamationmark.triangle.fill", "Squawk", ui::Tint::red};
+    case TaskKind::warranty: return {"shield.checkered", "Warranty", ui::Tint::blue};
+    case TaskKind::plannedMaintenance: break;
     }
     return {"calendar.badge.clock", "Planned", ui::ColorRole::secondaryText};
 }
@@ -118,7 +115,8 @@ public:
         const ui::Theme theme = ui::Theme::of(widget);
         const QRectF rect = QRectF(option.rect).adjusted(6, 0, -6, 0);
         const bool selected = option.state & QStyle::State_Selected;
-        const QColor text = selected ? option.palette.color(QPalette::HighlightedText) : theme.color(ui::ColorRole::text);
+        const QColor text
+            = selected ? option.palette.color(QPalette::HighlightedText) : theme.color(ui::ColorRole::text);
         const QColor secondary
             = selected ? option.palette.color(QPalette::HighlightedText) : theme.color(ui::ColorRole::secondaryText);
         const QString value = index.data(Qt::DisplayRole).toString();
@@ -133,9 +131,7 @@ public:
             ui::paintBadge(*painter, badge, label, ui::Text::footnote.medium(), look.ink, widget, -1, 0.12);
             break;
         }
-        case ServiceLogTable::task:
-            ui::paintText(*painter, rect, value, ui::Text::body.medium(), text);
-            break;
+        case ServiceLogTable::task: ui::paintText(*painter, rect, value, ui::Text::body.medium(), text); break;
         default:
             ui::paintText(*painter, rect, value, ui::Text::body,
                 index.data(ServiceLogTable::SecondaryRole).toBool() ? secondary : text);
@@ -154,9 +150,7 @@ public:
 } // namespace
 
 HistoryView::HistoryView(AppViewModel &store, QWidget *parent)
-    : QWidget(parent)
-    , m_store(store)
-    , m_draft(HistoryFilters::initial(Clock::now()))
+    : QWidget(parent), m_store(store), m_draft(HistoryFilters::initial(Clock::now()))
 {
     setWindowTitle(u"Service history"_s);
     m_source = new ServiceLogTable(store.collection<ServiceLog>(), store.collection<EquipmentItem>(), this);
@@ -466,8 +460,8 @@ QWidget *HistoryView::buildSearchBar()
 QWidget *HistoryView::buildBody()
 {
     m_body = new QStackedWidget(this);
-    auto *empty = new ui::EmptyState(u"clock"_s, u"No service history yet"_s,
-        u"Complete maintenance tasks to build up your service log."_s, m_body);
+    auto *empty = new ui::EmptyState(
+        u"clock"_s, u"No service history yet"_s, u"Complete maintenance tasks to build up your service log."_s, m_body);
     empty->setSymbolStyle(40, ui::ColorRole::secondaryText);
     empty->setTitleStyle(ui::Text::headline.medium());
     empty->setSpacing(12);
@@ -498,8 +492,8 @@ QWidget *HistoryView::buildBody()
     for (int column = 0; column < int(std::size(ideal)); ++column)
         m_table->setColumnWidth(column, ideal[column]);
     m_proxy->setSortRole(Qt::DisplayRole);
-    connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
-        [this](int column, Qt::SortOrder order) {
+    connect(
+        m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
             // The equipment column is not sortable: keep the order the table had.
             if (column == ServiceLogTable::equipment) {
                 m_table->horizontalHeader()->blockSignals(true);
@@ -574,8 +568,7 @@ void HistoryView::syncControls()
         m_equipment->insertSeparator(m_equipment->count());
     for (const EquipmentItem &item : items)
         m_equipment->addItem(HistoryExport::equipmentPickerLabel(item), item.id.toString());
-    const int equipmentIndex
-        = m_draft.equipmentID ? m_equipment->findData(m_draft.equipmentID->toString()) : 0;
+    const int equipmentIndex = m_draft.equipmentID ? m_equipment->findData(m_draft.equipmentID->toString()) : 0;
     m_equipment->setCurrentIndex(qMax(0, equipmentIndex));
     m_category->setCurrentIndex(m_draft.category ? m_category->findData(rawValue(*m_draft.category)) : 0);
     m_hoursMin->setText(m_draft.hoursMin);
@@ -617,10 +610,10 @@ void HistoryView::refreshSummary()
         delete item;
     }
     const ui::Theme theme = ui::Theme::of(this);
-    m_cards->layout()->addWidget(new SummaryCard(u"Total services"_s, all, theme.tint(ui::Tint::blue),
-        std::nullopt, {}, {}, m_cards));
-    m_cards->layout()->addWidget(new SummaryCard(u"Filtered"_s, shown, theme.color(ui::ColorRole::secondaryText),
-        std::nullopt, {}, {}, m_cards));
+    m_cards->layout()->addWidget(
+        new SummaryCard(u"Total services"_s, all, theme.tint(ui::Tint::blue), std::nullopt, {}, {}, m_cards));
+    m_cards->layout()->addWidget(new SummaryCard(
+        u"Filtered"_s, shown, theme.color(ui::ColorRole::secondaryText), std::nullopt, {}, {}, m_cards));
     m_totalCost->setText(HistoryExport::totalCostText(m_proxy->totalCost()));
     m_export->setEnabled(shown > 0);
     m_body->setCurrentWidget(all == 0 ? m_emptyHistory : (shown == 0 ? m_noMatches : static_cast<QWidget *>(m_table)));
@@ -633,7 +626,8 @@ void HistoryView::startExport(ExportFormat format)
     QStringList categories;
     for (TaskCategory value : allCases<TaskCategory>())
         categories << rawValue(value);
-    auto *sheet = new ExportFilterSheet(u"Service History"_s, format, true, categories,
+    auto *sheet = new ExportFilterSheet(
+        u"Service History"_s, format, true, categories,
         [self, format](const ExportDateRange &range, const std::optional<QString> &category) {
             if (self)
                 self->exportRecords(format, range, category);
@@ -672,8 +666,8 @@ void HistoryView::exportRecords(
         for (const ServiceLog &log : kept)
             rows << HistoryExport::pdfCells(log, equipment);
         QPointer<HistoryView> self(this);
-        ExportFile::askForDestination(this, HistoryExport::proposedName(vesselName, u".pdf"_s),
-            ExportFile::pdfFilter(), [self, vesselName, rows](const QString &path) {
+        ExportFile::askForDestination(this, HistoryExport::proposedName(vesselName, u".pdf"_s), ExportFile::pdfFilter(),
+            [self, vesselName, rows](const QString &path) {
                 if (!self)
                     return;
                 ExportFile::writePDFTable(self, path, u"Service History — "_s + vesselName,

@@ -20,7 +20,7 @@ class Label;
 class PillButton;
 class SearchField;
 class SymbolLabel;
-}
+} // namespace ui
 
 // The "Service History" screen: the selected vessel's completed work beside a filter panel, with
 // totals, a sortable table and three exports. The controls edit a draft set of filters; the list

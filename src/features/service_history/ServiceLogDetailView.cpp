@@ -70,10 +70,7 @@ QString detailDate(const QDateTime &date)
 
 ServiceLogDetailView::ServiceLogDetailView(
     AppViewModel &store, ServiceLog log, std::function<void()> close, QWidget *parent)
-    : QWidget(parent)
-    , m_store(store)
-    , m_log(std::move(log))
-    , m_close(std::move(close))
+    : QWidget(parent), m_store(store), m_log(std::move(log)), m_close(std::move(close))
 {
     setMinimumSize(540, 480);
     resize(620, 580);
@@ -111,7 +108,8 @@ QWidget *ServiceLogDetailView::buildHeader()
     badge->setFixedSize(44, 44);
     auto *badgeLayout = new QVBoxLayout(badge);
     badgeLayout->setContentsMargins(0, 0, 0, 0);
-    badgeLayout->addWidget(new ui::SymbolLabel(icon(m_log.category), 18, ui::ColorRole::accent, badge), 0, Qt::AlignCenter);
+    badgeLayout->addWidget(
+        new ui::SymbolLabel(icon(m_log.category), 18, ui::ColorRole::accent, badge), 0, Qt::AlignCenter);
     row->addWidget(badge, 0, Qt::AlignTop);
 
     auto *titles = new QVBoxLayout;
@@ -120,8 +118,9 @@ QWidget *ServiceLogDetailView::buildHeader()
     title->setWordWrap(true);
     titles->addWidget(title);
     const QDateTime local = m_log.completedDate.toTimeZone(Clock::timeZone());
-    titles->addWidget(plain(rawValue(m_log.category) + u"  ·  "_s + QLocale().toString(local.date(), QLocale::LongFormat),
-        ui::Text::subheadline, ui::ColorRole::secondaryText, header));
+    titles->addWidget(
+        plain(rawValue(m_log.category) + u"  ·  "_s + QLocale().toString(local.date(), QLocale::LongFormat),
+            ui::Text::subheadline, ui::ColorRole::secondaryText, header));
     row->addLayout(titles, 1);
 
     auto *exportButton = new ui::PillButton(u"Export"_s, ui::ColorRole::text, ui::Fill::bordered, header);
@@ -192,17 +191,18 @@ void ServiceLogDetailView::rebuild()
     m_sections->addWidget(new ui::Divider(body));
 
     // Equipment serviced, with the link menu for those who may edit tasks.
-    const EquipmentItem *linked = m_log.equipmentID ? m_store.collection<EquipmentItem>().find(*m_log.equipmentID)
-                                                     : nullptr;
+    const EquipmentItem *linked
+        = m_log.equipmentID ? m_store.collection<EquipmentItem>().find(*m_log.equipmentID) : nullptr;
     if (m_store.canEdit(AppTabPermissionKey::tasks)) {
-        m_link = new ui::PillButton(linked ? u"Change"_s : u"Link to equipment"_s, ui::ColorRole::accent,
-            ui::Fill::plain, body);
+        m_link = new ui::PillButton(
+            linked ? u"Change"_s : u"Link to equipment"_s, ui::ColorRole::accent, ui::Fill::plain, body);
         m_link->setSymbol(u"link"_s, 11);
         m_link->setTextStyle(ui::Text::footnote);
         m_link->setToolTip(
             u"Associate this service log with an equipment item so it shows in that equipment's service history"_s);
         m_linkMenu = new QMenu(m_link);
-        connect(m_linkMenu->addAction(u"Not linked"_s), &QAction::triggered, this, &ServiceLogDetailView::unlinkEquipment);
+        connect(
+            m_linkMenu->addAction(u"Not linked"_s), &QAction::triggered, this, &ServiceLogDetailView::unlinkEquipment);
         m_linkMenu->addSeparator();
         bool any = false;
         for (const EquipmentItem &item : m_store.equipment()) {
@@ -240,8 +240,8 @@ void ServiceLogDetailView::rebuild()
         if (!makeModel.isEmpty())
             lines->addWidget(plain(makeModel.join(u" · "_s), ui::Text::subheadline, ui::ColorRole::secondaryText, box));
         if (!linked->serialNumber.isEmpty())
-            lines->addWidget(plain(u"S/N: "_s + linked->serialNumber, ui::Text::footnote.medium(),
-                ui::ColorRole::secondaryText, box));
+            lines->addWidget(plain(
+                u"S/N: "_s + linked->serialNumber, ui::Text::footnote.medium(), ui::ColorRole::secondaryText, box));
         equipment->addWidget(box);
     } else {
         equipment->addWidget(missing(u"No equipment assigned to this service"_s, body));
@@ -272,7 +272,8 @@ void ServiceLogDetailView::rebuild()
             quantity->setFixedWidth(60);
             quantity->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             line->addWidget(quantity);
-            auto *lineCost = plain(ServiceLogTexts::lineCostText(part), ui::Text::body.medium(), ui::ColorRole::text, box);
+            auto *lineCost
+                = plain(ServiceLogTexts::lineCostText(part), ui::Text::body.medium(), ui::ColorRole::text, box);
             lineCost->setFixedWidth(80);
             lineCost->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             line->addWidget(lineCost);

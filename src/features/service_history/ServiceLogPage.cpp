@@ -35,8 +35,8 @@ public:
     int pages() const { return m_pages; }
 
     // Draws `text` at x from the current top; then moves down by `step` plus the extra lines.
-    void text(const QString &text, const QFont &font, const QColor &color, double x, double step,
-        double lineSpacing = 0)
+    void text(
+        const QString &text, const QFont &font, const QColor &color, double x, double step, double lineSpacing = 0)
     {
         const double width = ServiceLogPage::pageWidth - ServiceLogPage::margin - x;
         QTextLayout layout(text, font, &m_device);
@@ -54,7 +54,8 @@ public:
         m_painter.setPen(color);
         double top = y;
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (top + lineHeight > ServiceLogPage::pageHeight - ServiceLogPage::margin && top > ServiceLogPage::margin) {
+            if (top + lineHeight > ServiceLogPage::pageHeight - ServiceLogPage::margin
+                && top > ServiceLogPage::margin) {
                 newPage();
                 top = ServiceLogPage::margin;
             }
@@ -139,9 +140,9 @@ int ServiceLogPage::paint(const Content &content, QPagedPaintDevice &device)
     if (content.equipment) {
         const EquipmentItem &item = *content.equipment;
         flow.text(u"EQUIPMENT SERVICED"_s, label, grey, margin, 14);
-        flow.text(joinNonEmpty({item.component.isEmpty() ? u"Unnamed Component"_s : item.component, item.make,
-                                   item.model},
-                      u" · "_s),
+        flow.text(
+            joinNonEmpty(
+                {item.component.isEmpty() ? u"Unnamed Component"_s : item.component, item.make, item.model}, u" · "_s),
             value, ink, margin, 22);
         if (!item.serialNumber.isEmpty())
             labelled(u"Serial number"_s, item.serialNumber);

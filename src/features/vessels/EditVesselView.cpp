@@ -27,9 +27,7 @@ QString trimmedBlanks(const QString &text)
 } // namespace
 
 EditVesselView::EditVesselView(AppViewModel &store, Vessel vessel, QWidget *parent)
-    : QDialog(parent)
-    , m_store(store)
-    , m_vessel(std::move(vessel))
+    : QDialog(parent), m_store(store), m_vessel(std::move(vessel))
 {
     setWindowTitle(u"Edit Vessel"_s);
     setFixedWidth(380);

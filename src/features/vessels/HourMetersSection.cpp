@@ -45,16 +45,14 @@ const MeterRow &meterRow(int meter)
 }
 } // namespace
 
-HourMetersSection::HourMetersSection(AppViewModel &store, QWidget *parent)
-    : QWidget(parent)
-    , m_store(store)
+HourMetersSection::HourMetersSection(AppViewModel &store, QWidget *parent) : QWidget(parent), m_store(store)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(new ui::SectionHeader(u"gauge"_s, u"Current readings"_s, this));
-    column->addWidget(new ui::Label(u"Enter a new value and press Return or tap Set to update."_s, ui::Text::subheadline,
-        ui::ColorRole::secondaryText, this));
+    column->addWidget(new ui::Label(u"Enter a new value and press Return or tap Set to update."_s,
+        ui::Text::subheadline, ui::ColorRole::secondaryText, this));
     for (int meter = 0; meter < meterCount; ++meter) {
         const MeterRow &row = meterRow(meter);
         if (meter > 0)
@@ -69,9 +67,11 @@ HourMetersSection::HourMetersSection(AppViewModel &store, QWidget *parent)
         tile->setFixedSize(36, 36);
         auto *tileLayout = new QVBoxLayout(tile);
         tileLayout->setContentsMargins(0, 0, 0, 0);
-        tileLayout->addWidget(new ui::SymbolLabel(QString::fromUtf8(row.symbol), 16, row.ink, tile), 0, Qt::AlignCenter);
+        tileLayout->addWidget(
+            new ui::SymbolLabel(QString::fromUtf8(row.symbol), 16, row.ink, tile), 0, Qt::AlignCenter);
         line->addWidget(tile);
-        auto *label = new ui::Label(QString::fromUtf8(row.label), ui::Text::callout.medium(), ui::ColorRole::text, this);
+        auto *label
+            = new ui::Label(QString::fromUtf8(row.label), ui::Text::callout.medium(), ui::ColorRole::text, this);
         label->setFixedWidth(130);
         line->addWidget(label);
         auto *reading = new ui::Label(QString(), ui::Text::body.semibold(), row.ink, this);

@@ -10,7 +10,7 @@ class QLineEdit;
 namespace ui {
 class Label;
 class PillButton;
-}
+} // namespace ui
 
 // The selected vessel's six hour meters, each with a field for a new reading applied at once
 // (Return or Set), and the danger zone that deletes the vessel after the "Delete Vessel?" alert.

@@ -84,13 +84,14 @@ public:
         if (active) {
             const double nameWidth = qMin(metrics.horizontalAdvance(vessel->name), nameRect.width());
             const QSizeF size = ui::badgeSize(u"Active"_s, ui::Text::caption2.bold(), {6, 2});
-            ui::paintBadge(*painter, QRectF(QPointF(textLeft + nameWidth + 6, nameRect.center().y() - size.height() / 2), size),
-                u"Active"_s, ui::Text::caption2.bold(), ui::Tint::green, widget, -1, 0.12);
+            ui::paintBadge(*painter,
+                QRectF(QPointF(textLeft + nameWidth + 6, nameRect.center().y() - size.height() / 2), size), u"Active"_s,
+                ui::Text::caption2.bold(), ui::Tint::green, widget, -1, 0.12);
         }
-        const QString details = vessel->type + u"  ·  "_s + QString::number(qRound64(vessel->lengthFeet)) + u" ft  ·  "_s
-            + QString::number(vessel->engineHours, 'f', 1) + u" engine hrs"_s;
-        ui::paintText(*painter, QRectF(textLeft, row.center().y() + 2, right - textLeft, 16), details, ui::Text::footnote,
-            theme.color(ui::ColorRole::secondaryText));
+        const QString details = vessel->type + u"  ·  "_s + QString::number(qRound64(vessel->lengthFeet))
+            + u" ft  ·  "_s + QString::number(vessel->engineHours, 'f', 1) + u" engine hrs"_s;
+        ui::paintText(*painter, QRectF(textLeft, row.center().y() + 2, right - textLeft, 16), details,
+            ui::Text::footnote, theme.color(ui::ColorRole::secondaryText));
 
         if (!active) {
             const QRectF button = switchRect(row);
@@ -111,8 +112,8 @@ public:
         painter->restore();
     }
 
-    bool editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
-        const QModelIndex &index) override
+    bool editorEvent(
+        QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option, const QModelIndex &index) override
     {
         if (event->type() != QEvent::MouseButtonRelease || !onHit)
             return false;
@@ -152,9 +153,7 @@ private:
 } // namespace
 
 ManageVesselsView::ManageVesselsView(AppViewModel &store, std::function<void()> close, QWidget *parent)
-    : QWidget(parent)
-    , m_store(store)
-    , m_close(std::move(close))
+    : QWidget(parent), m_store(store), m_close(std::move(close))
 {
     setFixedSize(560, 420);
     auto *column = new QVBoxLayout(this);
@@ -189,7 +188,8 @@ ManageVesselsView::ManageVesselsView(AppViewModel &store, std::function<void()> 
     auto *empty = new ui::EmptyState(u"ferry"_s, u"No vessels yet"_s, QString(), m_body);
     empty->setSymbolStyle(40, ui::ColorRole::secondaryText);
     empty->setTitleStyle(ui::Text::headline.medium(), ui::ColorRole::secondaryText);
-    connect(empty->addAction(u"Add Your First Vessel"_s, true), &QPushButton::clicked, this, &ManageVesselsView::addVessel);
+    connect(
+        empty->addAction(u"Add Your First Vessel"_s, true), &QPushButton::clicked, this, &ManageVesselsView::addVessel);
     m_body->addWidget(empty);
     m_list = new QListView(m_body);
     m_list->setModel(&store.collection<Vessel>());
@@ -202,17 +202,10 @@ ManageVesselsView::ManageVesselsView(AppViewModel &store, std::function<void()> 
         if (!self)
             return;
         switch (hit) {
-        case VesselRowDelegate::Hit::switchTo:
-            self->switchTo(id);
-            break;
-        case VesselRowDelegate::Hit::edit:
-            self->edit(id);
-            break;
-        case VesselRowDelegate::Hit::remove:
-            self->askToDelete(id);
-            break;
-        case VesselRowDelegate::Hit::none:
-            break;
+        case VesselRowDelegate::Hit::switchTo: self->switchTo(id); break;
+        case VesselRowDelegate::Hit::edit: self->edit(id); break;
+        case VesselRowDelegate::Hit::remove: self->askToDelete(id); break;
+        case VesselRowDelegate::Hit::none: break;
         }
     };
     m_list->setItemDelegate(delegate);

@@ -11,7 +11,7 @@ class QStackedWidget;
 namespace ui {
 class Label;
 class PillButton;
-}
+} // namespace ui
 
 // The fleet: every vessel with its type, length and Engine 1 reading, the selected one marked
 // "Active"; per row Switch, edit and delete (after the "Delete Vessel?" alert, never the only

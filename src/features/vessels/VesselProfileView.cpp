@@ -11,9 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent)
-    : QWidget(parent)
-    , m_store(store)
+VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent) : QWidget(parent), m_store(store)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -106,7 +106,8 @@ private slots:
         QVERIFY(excel.contains(u"\"'-Ann\""_s));
         QVERIFY(excel.toUtf8().startsWith("\xEF\xBB\xBF"));
 
-        QCOMPARE(HistoryExport::csv({}, {}), u"Date,Task,Equipment,Category,Engine Hours,Cost,Parts Used,Completed By,Notes"_s);
+        QCOMPARE(HistoryExport::csv({}, {}),
+            u"Date,Task,Equipment,Category,Engine Hours,Cost,Parts Used,Completed By,Notes"_s);
         QCOMPARE(HistoryExport::pdfCells(tricky, {}).at(5), u"$12"_s);
         QVERIFY(HistoryExport::pdfSubtitle(1).endsWith(u"  ·  1 records"_s));
     }

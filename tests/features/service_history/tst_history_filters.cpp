@@ -34,18 +34,19 @@ private slots:
         QTest::addColumn<bool>("kept");
         const QDateTime now = fixedNow();
         const auto p = [](HistoryDatePreset preset) { return int(preset); };
-        QTest::newRow("30 days: exactly 30 days back") << now << p(HistoryDatePreset::last30) << now.addDays(-30) << true;
-        QTest::newRow("30 days: a second earlier") << now << p(HistoryDatePreset::last30)
-                                                   << now.addDays(-30).addSecs(-1) << false;
+        QTest::newRow("30 days: exactly 30 days back")
+            << now << p(HistoryDatePreset::last30) << now.addDays(-30) << true;
+        QTest::newRow("30 days: a second earlier")
+            << now << p(HistoryDatePreset::last30) << now.addDays(-30).addSecs(-1) << false;
         QTest::newRow("30 days: after now") << now << p(HistoryDatePreset::last30) << now.addSecs(1) << false;
         QTest::newRow("30 days: exactly now") << now << p(HistoryDatePreset::last30) << now << true;
         QTest::newRow("90 days: 91 days back") << now << p(HistoryDatePreset::last90) << now.addDays(-91) << false;
         const QDateTime afterLeap(QDate(2025, 2, 1), QTime(12, 0), QTimeZone(QByteArrayLiteral("UTC")));
         // 365 days before 1 Feb 2025 is 2 Feb 2024, not 1 Feb: the leap day is inside.
-        QTest::newRow("12 months over a leap day: 365 days") << afterLeap << p(HistoryDatePreset::last365)
-                                                             << afterLeap.addDays(-365) << true;
-        QTest::newRow("12 months over a leap day: one year") << afterLeap << p(HistoryDatePreset::last365)
-                                                             << afterLeap.addYears(-1) << false;
+        QTest::newRow("12 months over a leap day: 365 days")
+            << afterLeap << p(HistoryDatePreset::last365) << afterLeap.addDays(-365) << true;
+        QTest::newRow("12 months over a leap day: one year")
+            << afterLeap << p(HistoryDatePreset::last365) << afterLeap.addYears(-1) << false;
         const QDateTime newYear(QDate(2026, 1, 1), QTime(12, 0), QTimeZone(QByteArrayLiteral("UTC")));
         QTest::newRow("year to date on 1 January: this morning")
             << newYear << p(HistoryDatePreset::ytd) << QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC) << true;

@@ -50,8 +50,7 @@ class TestHistoryPictures : public QObject {
             } rows[] = {
                 {"Oil and filter change", TaskCategory::engine, TaskKind::plannedMaintenance, 3, 1234.56, 180,
                     "Devovu Davuzoz", "Drained 18 l, new filter, no leaks."},
-                {"Bilge pump float switch", TaskCategory::electrical, TaskKind::deficiencySquawk, 12, 1220, 0, "",
-                    ""},
+                {"Bilge pump float switch", TaskCategory::electrical, TaskKind::deficiencySquawk, 12, 1220, 0, "", ""},
                 {"=1+1 <b>Impeller</b> / ../ \"quoted\"", TaskCategory::engine, TaskKind::warranty, 40, 1150.2, 95.5,
                     "Ann", "Warranty replacement under claim 7781."},
                 {"Hull inspection", TaskCategory::hull, TaskKind::plannedMaintenance, 90, 1100, 1250, "Yard crew",
@@ -147,7 +146,9 @@ private slots:
         content.log = data.logs.first();
         QStringList notes;
         for (int i = 1; i <= 90; ++i)
-            notes << u"%1. Checked and torqued the mounts; a long line that has to wrap at the right margin of the page."_s.arg(i);
+            notes
+                << u"%1. Checked and torqued the mounts; a long line that has to wrap at the right margin of the page."_s
+                       .arg(i);
         content.log.technicianNotes = notes.join(u'\n');
         content.vesselName = u"Aurora"_s;
         content.equipment = data.engine;

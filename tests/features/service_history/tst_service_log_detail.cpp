@@ -78,8 +78,8 @@ private slots:
                                     << QString();
         QTest::newRow("both") << std::optional<double>(100) << QList<PartUsage> {part(2, 25)} << u"$150.00"_s
                               << u"Labor $100.00 + Parts $50.00"_s;
-        QTest::newRow("nothing priced") << std::optional<double>() << QList<PartUsage> {part(1, std::nullopt)}
-                                        << u"—"_s << QString();
+        QTest::newRow("nothing priced") << std::optional<double>() << QList<PartUsage> {part(1, std::nullopt)} << u"—"_s
+                                        << QString();
     }
 
     void costTexts()
