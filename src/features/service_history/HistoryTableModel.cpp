@@ -70,7 +70,12 @@ QVariant ServiceLogTable::data(const QModelIndex &index, int role) const
         default: return false;
         }
     }
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+    if (role == Qt::ToolTipRole) {
+        // Record text shows as typed, also when it looks like markup.
+        const QString text = data(index, Qt::DisplayRole).toString();
+        return text.isEmpty() ? QVariant() : QVariant(u"<span>"_s + text.toHtmlEscaped() + u"</span>"_s);
+    }
+    if (role != Qt::DisplayRole)
         return {};
     switch (Column(index.column())) {
     case date: return Formatting::mediumDate(log.completedDate);

@@ -209,7 +209,9 @@ void ServiceLogDetailView::rebuild()
             if (item.vesselID != m_log.vesselID)
                 continue;
             any = true;
-            const QString title = item.component.isEmpty() ? u"Unnamed Component"_s : item.component;
+            // An "&" in a name is text, not a menu shortcut.
+            const QString title
+                = item.component.isEmpty() ? u"Unnamed Component"_s : QString(item.component).replace(u'&', u"&&"_s);
             QAction *action = item.id == m_log.equipmentID
                 ? m_linkMenu->addAction(ui::symbolIcon(u"checkmark"_s), title)
                 : m_linkMenu->addAction(title);
