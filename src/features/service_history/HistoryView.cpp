@@ -174,14 +174,21 @@ HistoryView::HistoryView(AppViewModel &store, QWidget *parent)
     right->addWidget(buildBody(), 1);
     row->addLayout(right, 1);
 
-    const auto summary = [this] { refreshSummary(); };
+    // One record's change refreshes the figures at once; a whole refilter refreshes them once, at
+    // its end, however many row ranges it moved.
+    const auto summary = [this] {
+        if (!m_refiltering)
+            refreshSummary();
+    };
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, summary);
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, summary);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, summary);
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, summary);
     connect(m_proxy, &QAbstractItemModel::dataChanged, this, summary);
     connect(&store, &AppViewModel::selectedVesselIDChanged, this, [this] {
+        m_refiltering = true;
         m_proxy->setVesselID(m_store.selectedVesselID());
+        m_refiltering = false;
         refreshVessel();
         refreshSummary();
     });
@@ -532,7 +539,9 @@ void HistoryView::openDetail(const QModelIndex &index)
 
 void HistoryView::applyFilters()
 {
+    m_refiltering = true;
     m_proxy->setFilters(m_draft);
+    m_refiltering = false;
     refreshApplyBar();
     refreshSummary();
 }

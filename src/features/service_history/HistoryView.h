@@ -76,6 +76,7 @@ private:
     ServiceLogTable *m_source = nullptr;
     HistoryProxyModel *m_proxy = nullptr;
     HistoryFilters m_draft;
+    bool m_refiltering = false;
 
     QList<QAbstractButton *> m_presetRows;
     QWidget *m_customRange = nullptr;
