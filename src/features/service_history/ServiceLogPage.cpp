@@ -39,7 +39,10 @@ public:
         const QString &text, const QFont &font, const QColor &color, double x, double step, double lineSpacing = 0)
     {
         const double width = ServiceLogPage::pageWidth - ServiceLogPage::margin - x;
-        QTextLayout layout(text, font, &m_device);
+        // Line breaks in the text stay line breaks.
+        QString laid = text;
+        laid.replace(u'\n', QChar::LineSeparator);
+        QTextLayout layout(laid, font, &m_device);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);

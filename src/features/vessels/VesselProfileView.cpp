@@ -55,8 +55,11 @@ VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent)
     sidebarColumn->addWidget(new ui::Divider(sidebar));
     m_sections = new QListWidget(sidebar);
     m_sections->setFrameShape(QFrame::NoFrame);
+    m_sections->setIconSize(QSize(14, 14));
     for (ProfileSection section : allCases<ProfileSection>()) {
-        auto *item = new QListWidgetItem(ui::symbolIcon(QString::fromUtf8(enumRow(section).symbol)), rawValue(section));
+        auto *item = new QListWidgetItem(
+            ui::symbolIcon(QString::fromUtf8(enumRow(section).symbol), ui::ColorRole::secondaryText),
+            rawValue(section));
         item->setData(Qt::UserRole, int(section));
         m_sections->addItem(item);
     }

@@ -181,6 +181,10 @@ private slots:
         content.log.technicianNotes = paragraphs.join(u'\n');
         ServiceLogPage::render(content, &pages);
         QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+        // Line breaks in the notes are kept: sixty one-word lines need a second page.
+        content.log.technicianNotes = QStringList(60, u"ok"_s).join(u'\n');
+        ServiceLogPage::render(content, &pages);
+        QCOMPARE(pages, 2);
     }
 };
 
