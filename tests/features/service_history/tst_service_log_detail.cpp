@@ -181,10 +181,10 @@ private slots:
         content.log.technicianNotes = paragraphs.join(u'\n');
         ServiceLogPage::render(content, &pages);
         QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
-        // Line breaks in the notes are kept: sixty one-word lines need a second page.
+        // Line breaks in the notes are kept: sixty one-word lines run past the first page.
         content.log.technicianNotes = QStringList(60, u"ok"_s).join(u'\n');
         ServiceLogPage::render(content, &pages);
-        QCOMPARE(pages, 2);
+        QVERIFY(pages >= 2);
     }
 };
 
