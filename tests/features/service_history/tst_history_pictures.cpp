@@ -1,4 +1,5 @@
 #include "app/export/PDFTableExporter.h"
+#include "app/export/ServiceHistoryDetailedPDFExporter.h"
 #include "app/support/Pictures.h"
 #include "features/service_history/EquipmentServiceHistoryView.h"
 #include "features/service_history/HistoryExport.h"
@@ -9,8 +10,10 @@
 #include "model/Clock.h"
 #include "store/support/StoreFixture.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -155,6 +158,30 @@ private slots:
         content.costText = ServiceLogTexts::totalCostText(content.log);
         content.exportStamp = u"Jun 1, 2026, 12:00 PM"_s;
         QVERIFY(!ServiceLogPage::write(content, folder + u"/service-record.pdf"_s));
+
+        // The detailed report over pages: 40 records, one with long notes and three photos.
+        QImage picture(800, 450, QImage::Format_RGB32);
+        picture.fill(QColor(40, 110, 160));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        QList<ServiceHistoryDetailedPDFExporter::Entry> entries;
+        for (int i = 0; i < 40; ++i) {
+            const ServiceLog &log = data.logs[i % data.logs.size()];
+            ServiceHistoryDetailedPDFExporter::Entry entry;
+            entry.date = log.completedDate;
+            entry.taskTitle = log.taskTitle;
+            entry.category = rawValue(log.category);
+            entry.engineHours = log.engineHoursAtService;
+            entry.cost = log.cost;
+            entry.notes = i == 3 ? content.log.technicianNotes : log.technicianNotes;
+            if (i == 3)
+                entry.photos = {png, png, QByteArray("not an image")};
+            entries << entry;
+        }
+        QVERIFY(!ServiceHistoryDetailedPDFExporter::exportPDF(
+            u"Aurora"_s, fixedNow(), entries, folder + u"/service-history-detailed.pdf"_s));
     }
 };
 
