@@ -55,6 +55,24 @@ std::optional<double> parseNumber(QStringView text)
     return value;
 }
 
+std::optional<double> parseCostText(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.isSpace())
+            return std::nullopt;
+    }
+    QString plain = text.toString();
+    if (plain.contains(u',')) {
+        // Commas group thousands and nothing else: 1-3 digits, then groups of exactly three, all
+        // before any point.
+        static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+(\\.\\d*)?([eE][+-]?\\d+)?$"));
+        if (!grouped.match(plain).hasMatch())
+            return std::nullopt;
+        plain.remove(u',');
+    }
+    return parseNumber(plain);
+}
+
 QString csvQuoted(const QString &value)
 {
     QString out = value;

@@ -67,15 +67,18 @@ void AppViewModel::persistGuestPhoto(GuestProfile &guest)
         guest.photoData.reset();
 }
 
-void AppViewModel::persistVesselPhoto(VesselProfile &profile)
+std::optional<QString> AppViewModel::persistVesselPhoto(VesselProfile &profile)
 {
     if (!profile.photoData || profile.photoData->isEmpty())
-        return;
+        return std::nullopt;
     const QString name = profile.vesselID.toString(QUuid::WithoutBraces).toLower() + u".jpg"_s;
-    if (!m_attachments->writeAttachmentFile(name, u"vessel_photos"_s, currentStorageUserKey(), *profile.photoData))
-        return;
+    QString error;
+    if (!m_attachments->writeAttachmentFile(
+            name, u"vessel_photos"_s, currentStorageUserKey(), *profile.photoData, &error))
+        return error.isEmpty() ? u"The photo file could not be written."_s : error;
     profile.photoPath = name;
     profile.photoData.reset();
+    return std::nullopt;
 }
 
 // An attached document's bytes go to "<id>.<extension of its name>" in the kind's folder.

@@ -183,12 +183,12 @@ private slots:
         VesselProfile profile(QUuid::createUuid());
         profile.photoPath = u"old.jpg"_s;
         profile.photoData = QByteArray("new photo");
-        f.store->persistVesselPhoto(profile);
+        QVERIFY(f.store->persistVesselPhoto(profile).has_value());
         QCOMPARE(profile.photoPath, std::optional(u"old.jpg"_s));
         QCOMPARE(profile.photoData, std::optional(QByteArray("new photo")));
 
         blocker.remove();
-        f.store->persistVesselPhoto(profile);
+        QCOMPARE(f.store->persistVesselPhoto(profile), std::nullopt);
         QCOMPARE(
             profile.photoPath, std::optional(profile.vesselID.toString(QUuid::WithoutBraces).toLower() + u".jpg"_s));
         QVERIFY(!profile.photoData);

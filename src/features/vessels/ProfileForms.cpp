@@ -1,5 +1,6 @@
 #include "features/vessels/ProfileForms.h"
 
+#include "app/ui/Badge.h"
 #include "app/ui/Label.h"
 #include "app/ui/Theme.h"
 
@@ -179,13 +180,19 @@ ProfileForm::ProfileForm(ProfileSection section, VesselProfile &profile, QWidget
             }
             case Line::columnTitles: {
                 layout->addStretch();
+                // Port in a sea blue, center in purple, starboard in a dark red, each on a faint wash.
                 const std::pair<const char *, ui::Tint> columns[]
-                    = {{"Port", ui::Tint::red}, {"Center", ui::Tint::orange}, {"Starboard", ui::Tint::green}};
+                    = {{"Port", ui::Tint::blue}, {"Center", ui::Tint::purple}, {"Starboard", ui::Tint::red}};
                 for (const auto &[title, tint] : columns) {
-                    auto *header = new ui::Label(QString::fromUtf8(title), ui::Text::caption.bold(), tint, this);
-                    header->setAlignment(Qt::AlignCenter);
+                    auto *header = new ui::Badge(QString::fromUtf8(title), tint, this);
+                    header->setTextStyle(ui::Text::caption.bold());
+                    header->setRadius(5);
+                    header->setWash(0.08);
+                    header->setPadding(0, 4);
                     header->setFixedWidth(140);
+                    layout->addSpacing(3);
                     layout->addWidget(header);
+                    layout->addSpacing(3);
                 }
                 break;
             }

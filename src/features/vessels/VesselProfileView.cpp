@@ -1,21 +1,74 @@
 #include "features/vessels/VesselProfileView.h"
 
+#include "app/export/ExportFile.h"
 #include "app/ui/Divider.h"
-#include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
+#include "app/ui/Painting.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "features/vessels/HourMetersSection.h"
+#include "features/vessels/OperatingHistorySection.h"
+#include "features/vessels/VesselPhoto.h"
+#include "features/vessels/VesselProfileExport.h"
 #include "features/vessels/VesselRights.h"
+#include "model/Clock.h"
+#include "platform/AttachmentStore.h"
+#include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
+
+VesselPhotoFrame::VesselPhotoFrame(QWidget *parent) : QWidget(parent)
+{
+    setFixedSize(180, 120);
+}
+
+void VesselPhotoFrame::setPhoto(std::optional<QImage> photo)
+{
+    m_photo = std::move(photo);
+    update();
+}
+
+void VesselPhotoFrame::paintEvent(QPaintEvent *)
+{
+    const ui::Theme theme = ui::Theme::of(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF box = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
+    QPainterPath clip;
+    clip.addRoundedRect(box, 8, 8);
+    painter.save();
+    painter.setClipPath(clip);
+    if (m_photo) {
+        painter.drawImage(box, *m_photo, PDFTableExporter::pictureCropRect(m_photo->size(), box.size()));
+    } else {
+        painter.fillRect(box, ui::Ink(ui::Tint::gray).withAlpha(0.08).in(theme));
+        const QSize symbol(24, 24);
+        const int textHeight = 14;
+        const int top = int(box.center().y() - (symbol.height() + 6 + textHeight) / 2.0);
+        ui::symbolIcon(u"sailboat.fill"_s, ui::Ink(ui::Tint::gray).withAlpha(0.5))
+            .paint(&painter, QRect(QPoint(int(box.center().x()) - symbol.width() / 2, top), symbol));
+        ui::paintText(painter, QRectF(box.left(), top + symbol.height() + 6, box.width(), textHeight), u"No photo"_s,
+            ui::Text::caption, theme.color(ui::ColorRole::secondaryText), Qt::AlignCenter);
+    }
+    painter.restore();
+    painter.setPen(QPen(ui::Ink(ui::ColorRole::secondaryText).withAlpha(0.25).in(theme), 0.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(clip);
+}
 
 VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent)
     : QWidget(parent), m_store(store), m_profile(QUuid::createUuid())
@@ -37,6 +90,16 @@ VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent)
     titles->addWidget(m_name);
     headerRow->addLayout(titles);
     headerRow->addStretch();
+    m_export = new ui::PillButton(u"Export"_s, ui::ColorRole::accent, ui::Fill::tinted, header);
+    m_export->setSymbol(u"square.and.arrow.up"_s, 12);
+    m_export->setTextStyle(ui::Text::subheadline.medium());
+    auto *exportMenu = new QMenu(m_export);
+    exportMenu->addAction(ui::symbolIcon(u"doc.text"_s), u"Export CSV"_s, this, &VesselSettingsView::exportCSV);
+    exportMenu->addAction(
+        ui::symbolIcon(u"tablecells"_s), u"Export for Excel (.csv)"_s, this, &VesselSettingsView::exportExcelCSV);
+    exportMenu->addAction(ui::symbolIcon(u"doc.richtext"_s), u"Export PDF"_s, this, &VesselSettingsView::exportPDF);
+    m_export->setMenu(exportMenu);
+    headerRow->addWidget(m_export);
     column->addWidget(header);
     column->addWidget(new ui::Divider(this));
 
@@ -69,6 +132,8 @@ VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent)
 
     auto *right = new QVBoxLayout;
     right->setSpacing(0);
+    right->addWidget(buildPhotoCard());
+    right->addWidget(new ui::Divider(this));
     auto *sectionHeader = new QWidget(this);
     auto *sectionRow = new QHBoxLayout(sectionHeader);
     sectionRow->setContentsMargins(20, 20, 20, 20);
@@ -96,8 +161,9 @@ VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent)
             pageColumn->addWidget(m_meters);
             pageColumn->addStretch();
         } else if (section == ProfileSection::history) {
-            pageColumn->addWidget(new ui::EmptyState(u"clock.arrow.2.circlepath"_s, u"Operating History"_s,
-                u"The profile keeps its events; they cannot be edited on this screen yet."_s, page));
+            m_history = new OperatingHistorySection(m_profile, page);
+            connect(m_history, &OperatingHistorySection::edited, this, [this] { setDirty(true); });
+            pageColumn->addWidget(m_history);
         } else {
             auto *form = new ProfileForm(section, m_profile, page);
             connect(form, &ProfileForm::edited, this, [this] { setDirty(true); });
@@ -119,6 +185,7 @@ VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent)
     connect(&store, &AppViewModel::selectedVesselIDChanged, this, &VesselSettingsView::load);
     connect(&store, &AppViewModel::vesselsChanged, this, &VesselSettingsView::refreshHeader);
     connect(&store, &AppViewModel::accountMembersChanged, this, &VesselSettingsView::refreshHeader);
+    connect(&store, &AppViewModel::vesselPhotoCacheVersionChanged, this, &VesselSettingsView::refreshPhoto);
     load();
     selectSection(ProfileSection::registration);
 }
@@ -140,8 +207,9 @@ void VesselSettingsView::load()
     m_profile = vessel ? m_store.vesselProfile(vessel->id) : VesselProfile(QUuid::createUuid());
     for (ProfileForm *form : std::as_const(m_forms))
         form->reload();
+    m_history->reload();
     setDirty(false);
-    refreshHeader();
+    refreshPhoto();
 }
 
 void VesselSettingsView::setDirty(bool dirty)
@@ -156,13 +224,174 @@ void VesselSettingsView::refreshHeader()
     const QString name = vessel ? vessel->name : QString();
     m_name->setText(name);
     m_sidebarName->setText(name);
-    m_save->setVisible(m_dirty && VesselRights::canChange(m_store));
+    const bool canChange = VesselRights::canChange(m_store);
+    m_save->setVisible(m_dirty && canChange);
+    m_history->setEditable(canChange);
+    m_photoButton->setVisible(canChange);
+    m_removePhoto->setVisible(canChange && m_photoFrame->hasPhoto());
+}
+
+QWidget *VesselSettingsView::buildPhotoCard()
+{
+    auto *card = new QWidget(this);
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(20, 20, 20, 20);
+    row->setSpacing(16);
+    m_photoFrame = new VesselPhotoFrame(card);
+    row->addWidget(m_photoFrame, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    texts->addWidget(new ui::Label(u"Vessel Photo"_s, ui::Text::body.semibold(), ui::ColorRole::text, card));
+    auto *caption = new ui::Label(
+        u"Used in the vessel profile view and on exported PDFs. Will sync to your other devices."_s,
+        ui::Text::footnote, ui::ColorRole::secondaryText, card);
+    caption->setWordWrap(true);
+    texts->addWidget(caption);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    m_photoButton = new ui::PillButton(u"Add Photo…"_s, ui::ColorRole::text, ui::Fill::bordered, card);
+    m_photoButton->setSymbol(u"photo"_s, 12);
+    m_photoButton->setTextStyle(ui::Text::subheadline);
+    connect(m_photoButton, &QPushButton::clicked, this, &VesselSettingsView::pickPhoto);
+    buttons->addWidget(m_photoButton);
+    m_removePhoto = new ui::PillButton(u"Remove"_s, ui::Tint::red, ui::Fill::bordered, card);
+    m_removePhoto->setSymbol(u"trash"_s, 12);
+    m_removePhoto->setTextStyle(ui::Text::subheadline);
+    connect(m_removePhoto, &QPushButton::clicked, this, &VesselSettingsView::removePhoto);
+    buttons->addWidget(m_removePhoto);
+    buttons->addStretch();
+    texts->addLayout(buttons);
+    texts->addStretch();
+    row->addLayout(texts, 1);
+    return card;
+}
+
+std::optional<QImage> VesselSettingsView::currentPhoto() const
+{
+    std::optional<QByteArray> bytes;
+    if (m_profile.photoData) {
+        bytes = m_profile.photoData;
+    } else if (m_profile.photoPath && !m_profile.photoPath->isEmpty()) {
+        const std::optional<Vessel> vessel = m_store.selectedVessel();
+        if (!vessel)
+            return std::nullopt;
+        const QString name = vessel->id.toString(QUuid::WithoutBraces).toLower() + u".jpg"_s;
+        bytes = m_store.attachments().loadAttachmentFile(name, u"vessel_photos"_s, m_store.currentStorageUserKey());
+    }
+    if (!bytes)
+        return std::nullopt;
+    return PhotoImport::readImage(*bytes);
+}
+
+void VesselSettingsView::refreshPhoto()
+{
+    m_photoFrame->setPhoto(currentPhoto());
+    m_photoButton->setText(m_photoFrame->hasPhoto() ? u"Replace…"_s : u"Add Photo…"_s);
+    refreshHeader();
+}
+
+void VesselSettingsView::pickPhoto()
+{
+    QPointer<VesselSettingsView> self(this);
+    auto *panel = new QFileDialog(this, u"Choose a Vessel Photo"_s, ExportFile::startFolder(),
+        PhotoImport::fileDialogFilter());
+    panel->setFileMode(QFileDialog::ExistingFile);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    connect(panel, &QFileDialog::fileSelected, this, [self](const QString &path) {
+        if (self)
+            self->choosePhotoFile(path);
+    });
+    panel->open();
+}
+
+bool VesselSettingsView::choosePhotoFile(const QString &path)
+{
+    if (!VesselRights::canChange(m_store))
+        return false;
+    // A file that is no picture is ignored, as a cancelled panel is.
+    std::optional<QByteArray> jpeg = VesselPhoto::fromFile(path);
+    if (!jpeg)
+        return false;
+    m_profile.photoData = std::move(jpeg);
+    setDirty(true);
+    refreshPhoto();
+    return true;
+}
+
+void VesselSettingsView::removePhoto()
+{
+    m_profile.photoData.reset();
+    m_profile.photoPath.reset();
+    setDirty(true);
+    refreshPhoto();
 }
 
 void VesselSettingsView::save()
 {
     if (!m_dirty || !VesselRights::canChange(m_store) || !m_store.selectedVessel())
         return;
-    m_store.saveVesselProfile(m_profile);
+    const std::optional<QString> photoError = m_store.saveVesselProfile(m_profile);
+    if (photoError) {
+        // The rest is stored; the photo stays in the working copy, and "Save changes" with it,
+        // so that saving again tries the file once more.
+        auto *alert = new QMessageBox(QMessageBox::Warning, u"Photo not saved"_s,
+            u"The vessel photo could not be written to its file."_s, QMessageBox::Ok, this);
+        alert->setInformativeText(*photoError);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->setObjectName(u"photoNotSavedAlert"_s);
+        alert->open();
+        return;
+    }
     setDirty(false);
+}
+
+void VesselSettingsView::exportCSV()
+{
+    const std::optional<Vessel> vessel = m_store.selectedVessel();
+    if (!vessel)
+        return;
+    const QString text = VesselProfileExport::csv(VesselProfileExport::profileRows(m_profile, *vessel));
+    ExportFile::saveText(this, VesselProfileExport::proposedName(*vessel, u".csv"_s), [text] { return text; });
+}
+
+void VesselSettingsView::exportExcelCSV()
+{
+    const std::optional<Vessel> vessel = m_store.selectedVessel();
+    if (!vessel)
+        return;
+    const QString text = VesselProfileExport::excelCsv(VesselProfileExport::profileRows(m_profile, *vessel));
+    ExportFile::saveText(
+        this, VesselProfileExport::proposedName(*vessel, u" (Excel).csv"_s), [text] { return text; });
+}
+
+void VesselSettingsView::exportPDF()
+{
+    const std::optional<Vessel> vessel = m_store.selectedVessel();
+    if (!vessel)
+        return;
+    const QList<QStringList> rows = VesselProfileExport::pdfRows(VesselProfileExport::profileRows(m_profile, *vessel));
+    const std::optional<QImage> photo = VesselProfileExport::storedPhoto(
+        m_profile, *vessel, m_store.attachments(), m_store.currentStorageUserKey());
+    const Vessel shown = *vessel;
+    QPointer<VesselSettingsView> self(this);
+    ExportFile::askForDestination(this, VesselProfileExport::proposedName(shown, u".pdf"_s), ExportFile::pdfFilter(),
+        [self, rows, photo, shown](const QString &path) {
+            if (!self)
+                return;
+            const QString title = VesselProfileExport::pdfTitle(shown);
+            const QString subtitle = VesselProfileExport::pdfSubtitle(shown, Clock::now());
+            ExportFile::runInBackground(
+                self,
+                [=]() -> std::optional<QString> {
+                    QString error;
+                    if (PDFTableExporter::exportTable(
+                            title, subtitle, VesselProfileExport::pdfColumns(), rows, path, false, photo, &error))
+                        return std::nullopt;
+                    return error.isEmpty() ? u"The PDF could not be written."_s : error;
+                },
+                [self, path](const std::optional<QString> &error) {
+                    if (error && self)
+                        ExportFile::showWriteError(self, path, *error);
+                });
+        });
 }
