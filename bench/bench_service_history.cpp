@@ -1,15 +1,22 @@
 // The service history on a large fleet: 100,000 records of five vessels in the store's list
 // model, shown through the history's filter-and-sort model with every filter applied (category,
 // equipment, a custom day range, both hour bounds, a search text) and then sorted by cost; and the
-// plain CSV of 50,000 records. Targets: the filter and sort under 50 ms, the CSV under 300 ms.
+// plain CSV of 50,000 records; and the detailed PDF of 1,000 records with two photos each.
+// Targets: the filter and sort under 50 ms, the CSV under 300 ms, the detailed PDF under 10 s.
 // Reports only; it never fails on time.
 
+#include "app/export/ServiceHistoryDetailedPDFExporter.h"
 #include "features/service_history/HistoryExport.h"
 #include "features/service_history/HistoryTableModel.h"
 #include "store/AppViewModel.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -19,6 +26,23 @@ namespace {
 
 constexpr int recordCount = 100'000;
 constexpr int csvCount = 50'000;
+constexpr int pdfCount = 1'000;
+
+// A photo as a phone would store it after import: 1200 × 900, JPEG.
+QByteArray photo(int seed)
+{
+    QImage image(1200, 900, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(seed * 37 % 360, 120, 180));
+    QPainter painter(&image);
+    painter.setBrush(QColor::fromHsv(seed * 53 % 360, 200, 120));
+    painter.drawEllipse(QRect(200 + seed % 300, 150, 500, 500));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 82);
+    return bytes;
+}
 
 QList<ServiceLog> makeLogs(const QList<QUuid> &vessels, const QList<QUuid> &equipment)
 {
@@ -117,6 +141,33 @@ int main(int argc, char **argv)
     const QString excel = HistoryExport::excelCsv(csvLogs, index);
     const double excelTime = milliseconds(timer);
 
+    // The detailed PDF: every entry with a note and two photos (a handful of distinct pictures, so
+    // building them does not dominate).
+    QList<QByteArray> photos;
+    for (int i = 0; i < 6; ++i)
+        photos << photo(i);
+    QList<ServiceHistoryDetailedPDFExporter::Entry> entries;
+    entries.reserve(pdfCount);
+    for (int i = 0; i < pdfCount; ++i) {
+        const ServiceLog &log = logs.items().at(i);
+        ServiceHistoryDetailedPDFExporter::Entry entry;
+        entry.date = log.completedDate;
+        entry.taskTitle = log.taskTitle;
+        entry.category = rawValue(log.category);
+        entry.engineHours = log.engineHoursAtService;
+        entry.cost = log.totalCost();
+        entry.equipment = u"Component %1"_s.arg(i % 20);
+        entry.notes = u"Checked belts and hoses; glazing on the oil pump belt. Replaced the impeller."_s;
+        entry.photos = {photos[i % 6], photos[(i + 1) % 6]};
+        entries << entry;
+    }
+    QTemporaryDir folder;
+    timer.restart();
+    const std::optional<QString> pdfError = ServiceHistoryDetailedPDFExporter::exportPDF(
+        u"Aurora"_s, QDateTime::currentDateTime(), entries, folder.filePath(u"detailed.pdf"_s));
+    const double pdfTime = milliseconds(timer);
+    const qint64 pdfBytes = QFileInfo(folder.filePath(u"detailed.pdf"_s)).size();
+
     std::printf("service history over %d records of 5 vessels\n", recordCount);
     std::printf("  vessel filter:                      %8.1f ms (%d rows)\n", vesselOnly, int(recordCount / 5));
     std::printf(
@@ -126,5 +177,7 @@ int main(int argc, char **argv)
         qlonglong(csv.size()));
     std::printf("  Excel CSV of %d records:         %8.1f ms (%lld chars)  target 300 ms\n", csvCount, excelTime,
         qlonglong(excel.size()));
+    std::printf("  detailed PDF of %d records, 2 photos each: %8.1f ms (%.1f MB%s)  target 10000 ms\n", pdfCount,
+        pdfTime, double(pdfBytes) / 1e6, pdfError ? " — write failed" : "");
     return 0;
 }

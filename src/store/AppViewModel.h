@@ -304,10 +304,7 @@ public:
 
     // --- Vessel profile, ship's log, bunkering ------------------------------------------------
     VesselProfile vesselProfile(const QUuid &vesselID) const;
-    // Stores the profile, its chosen photo first written to the vessel's photo file. When that
-    // write fails the profile is stored with the photo still embedded and its previous file
-    // reference, and the reason is returned (none when all was written).
-    std::optional<QString> saveVesselProfile(const VesselProfile &profile);
+    void saveVesselProfile(const VesselProfile &profile);
     void addShipsLogEntry(const ShipsLogEntry &entry);
     void updateShipsLogEntry(const ShipsLogEntry &entry);
     void addBunkeringRecord(const BunkeringRecord &record);
@@ -370,8 +367,7 @@ public:
     void persistTaskPhotos(MaintenanceTask &task);
     void persistShipDocumentFile(ShipDocument &document);
     void persistGuestPhoto(GuestProfile &guest);
-    // The reason the photo could not be written; none when written or when there is none.
-    std::optional<QString> persistVesselPhoto(VesselProfile &profile);
+    void persistVesselPhoto(VesselProfile &profile);
 
     // What an attached-document operation asks the upload step to send before the sync run.
     struct UploadRequest {

@@ -67,18 +67,15 @@ void AppViewModel::persistGuestPhoto(GuestProfile &guest)
         guest.photoData.reset();
 }
 
-std::optional<QString> AppViewModel::persistVesselPhoto(VesselProfile &profile)
+void AppViewModel::persistVesselPhoto(VesselProfile &profile)
 {
     if (!profile.photoData || profile.photoData->isEmpty())
-        return std::nullopt;
+        return;
     const QString name = profile.vesselID.toString(QUuid::WithoutBraces).toLower() + u".jpg"_s;
-    QString error;
-    if (!m_attachments->writeAttachmentFile(
-            name, u"vessel_photos"_s, currentStorageUserKey(), *profile.photoData, &error))
-        return error.isEmpty() ? u"The photo file could not be written."_s : error;
+    if (!m_attachments->writeAttachmentFile(name, u"vessel_photos"_s, currentStorageUserKey(), *profile.photoData))
+        return;
     profile.photoPath = name;
     profile.photoData.reset();
-    return std::nullopt;
 }
 
 // An attached document's bytes go to "<id>.<extension of its name>" in the kind's folder.

@@ -29,10 +29,10 @@ VesselProfile AppViewModel::vesselProfile(const QUuid &vesselID) const
     return VesselProfile(vesselID);
 }
 
-std::optional<QString> AppViewModel::saveVesselProfile(const VesselProfile &profile)
+void AppViewModel::saveVesselProfile(const VesselProfile &profile)
 {
     VesselProfile copy = profile;
-    const std::optional<QString> photoError = persistVesselPhoto(copy);
+    persistVesselPhoto(copy);
     QList<VesselProfile> list = vesselProfiles();
     const auto found
         = std::find_if(list.begin(), list.end(), [&](const auto &p) { return p.vesselID == copy.vesselID; });
@@ -43,7 +43,6 @@ std::optional<QString> AppViewModel::saveVesselProfile(const VesselProfile &prof
     setVesselProfiles(std::move(list));
     if (copy.photoPath && !copy.photoPath->isEmpty() && m_isAuthenticated && m_uploader)
         m_uploader(UploadRequest {u"vessel_photos"_s, copy.vesselID, copy.id, *copy.photoPath}, [] {});
-    return photoError;
 }
 
 void AppViewModel::addShipsLogEntry(const ShipsLogEntry &entry)

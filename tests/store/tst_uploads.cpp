@@ -183,12 +183,12 @@ private slots:
         VesselProfile profile(QUuid::createUuid());
         profile.photoPath = u"old.jpg"_s;
         profile.photoData = QByteArray("new photo");
-        QVERIFY(f.store->persistVesselPhoto(profile).has_value());
+        f.store->persistVesselPhoto(profile);
         QCOMPARE(profile.photoPath, std::optional(u"old.jpg"_s));
         QCOMPARE(profile.photoData, std::optional(QByteArray("new photo")));
 
         blocker.remove();
-        QCOMPARE(f.store->persistVesselPhoto(profile), std::nullopt);
+        f.store->persistVesselPhoto(profile);
         QCOMPARE(
             profile.photoPath, std::optional(profile.vesselID.toString(QUuid::WithoutBraces).toLower() + u".jpg"_s));
         QVERIFY(!profile.photoData);

@@ -4,6 +4,7 @@
 #include "model/Formatting.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
+#include "store/VesselProfileSaving.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -181,8 +182,8 @@ std::optional<QImage> storedPhoto(
 {
     if (!profile.photoData && (!profile.photoPath || profile.photoPath->isEmpty()))
         return std::nullopt;
-    const QString name = vessel.id.toString(QUuid::WithoutBraces).toLower() + u".jpg"_s;
-    const std::optional<QByteArray> bytes = files.loadAttachmentFile(name, u"vessel_photos"_s, userKey);
+    const std::optional<QByteArray> bytes
+        = files.loadAttachmentFile(VesselProfileSaving::photoFileName(vessel.id), u"vessel_photos"_s, userKey);
     if (!bytes)
         return std::nullopt;
     return PhotoImport::readImage(*bytes);

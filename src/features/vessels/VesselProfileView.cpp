@@ -15,6 +15,7 @@
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
+#include "store/VesselProfileSaving.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -275,7 +276,7 @@ std::optional<QImage> VesselSettingsView::currentPhoto() const
         const std::optional<Vessel> vessel = m_store.selectedVessel();
         if (!vessel)
             return std::nullopt;
-        const QString name = vessel->id.toString(QUuid::WithoutBraces).toLower() + u".jpg"_s;
+        const QString name = VesselProfileSaving::photoFileName(vessel->id);
         bytes = m_store.attachments().loadAttachmentFile(name, u"vessel_photos"_s, m_store.currentStorageUserKey());
     }
     if (!bytes)
@@ -330,7 +331,7 @@ void VesselSettingsView::save()
 {
     if (!m_dirty || !VesselRights::canChange(m_store) || !m_store.selectedVessel())
         return;
-    const std::optional<QString> photoError = m_store.saveVesselProfile(m_profile);
+    const std::optional<QString> photoError = VesselProfileSaving::save(m_store, m_profile);
     if (photoError) {
         // The rest is stored; the photo stays in the working copy, and "Save changes" with it,
         // so that saving again tries the file once more.
