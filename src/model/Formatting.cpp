@@ -11,11 +11,18 @@ namespace {
 // with the abbreviated month name.
 QString mediumFormat(const QLocale &locale)
 {
+    // Lists format thousands of dates in one locale: the format is worked out once per locale.
+    thread_local QLocale lastLocale = QLocale::c();
+    thread_local QString lastFormat;
+    if (!lastFormat.isEmpty() && locale == lastLocale)
+        return lastFormat;
     QString format = locale.dateFormat(QLocale::LongFormat);
     static const QRegularExpression weekday(QStringLiteral("\\s*d{4}[,.]?\\s*"));
     format.remove(weekday);
     format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    return format.trimmed();
+    lastLocale = locale;
+    lastFormat = format.trimmed();
+    return lastFormat;
 }
 } // namespace
 

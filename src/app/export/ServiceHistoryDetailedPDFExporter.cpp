@@ -6,7 +6,9 @@
 #include "model/Formatting.h"
 
 #include <QBuffer>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
@@ -406,15 +408,37 @@ public:
 
     void image(const QByteArray &bytes, const QRectF &source, const QRectF &box) override
     {
-        QImage picture;
-        picture.loadFromData(bytes);
         // The source rectangle is measured from the image's bottom in the report's terms; an
         // image's rows run from the top, and the crop is centred, so it is the same band.
-        m_painter.drawImage(page(box), picture, source);
+        // Only the cropped part is decoded, at twice the box's size in points at most: enough
+        // for print, and a photo from a phone costs a fraction of its full decoding and weight.
+        const QRect crop = source.toAlignedRect();
+        const QSize pixels = (box.size() * 2).toSize();
+        QByteArray data = bytes;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setClipRect(crop);
+        if (crop.width() > pixels.width())
+            reader.setScaledSize(pixels);
+        QImage picture = reader.read();
+        if (picture.isNull()) {
+            if (!picture.loadFromData(bytes))
+                return;
+            picture = picture.copy(crop);
+        }
+        m_painter.drawImage(page(box), picture);
     }
 
     QSizeF imageSize(const QByteArray &bytes) override
     {
+        // The header is enough; the picture is decoded when it is drawn.
+        QByteArray data = bytes;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        const QSize size = QImageReader(&buffer).size();
+        if (size.isValid())
+            return QSizeF(size);
         QImage picture;
         return picture.loadFromData(bytes) ? QSizeF(picture.size()) : QSizeF();
     }

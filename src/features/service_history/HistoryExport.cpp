@@ -32,9 +32,25 @@ QString quantityText(double quantity)
     return Formatting::number(quantity, 2);
 }
 
+// The dates of one export, in the locale and time zone taken once: asking the system for its
+// time zone reads its settings each time, which would cost more than the rest of a row.
+struct DateTexts {
+    QLocale locale;
+    QTimeZone zone = Clock::timeZone();
+    QString of(const ServiceLog &log) const { return Formatting::mediumDate(log.completedDate, locale, zone); }
+};
+
 QString dateText(const ServiceLog &log)
 {
-    return Formatting::mediumDate(log.completedDate, QLocale(), Clock::timeZone());
+    return DateTexts().of(log);
+}
+
+QStringList cells(const ServiceLog &log, const EquipmentIndex &equipment, const DateTexts &dates)
+{
+    const double total = log.totalCost();
+    return {dates.of(log), log.taskTitle, equipmentLabel(log.equipmentID, equipment), rawValue(log.category),
+        Formatting::number(log.engineHoursAtService, 1), total > 0 ? Formatting::number(total, 2) : QString(),
+        partsUsedText(log), log.completedBy, log.technicianNotes};
 }
 } // namespace
 
@@ -92,10 +108,7 @@ QStringList csvHeader()
 
 QStringList csvCells(const ServiceLog &log, const EquipmentIndex &equipment)
 {
-    const double total = log.totalCost();
-    return {dateText(log), log.taskTitle, equipmentLabel(log.equipmentID, equipment), rawValue(log.category),
-        Formatting::number(log.engineHoursAtService, 1), total > 0 ? Formatting::number(total, 2) : QString(),
-        partsUsedText(log), log.completedBy, log.technicianNotes};
+    return cells(log, equipment, DateTexts());
 }
 
 QString csv(const QList<ServiceLog> &logs, const EquipmentIndex &equipment)
@@ -103,8 +116,9 @@ QString csv(const QList<ServiceLog> &logs, const EquipmentIndex &equipment)
     QStringList lines;
     lines.reserve(logs.size() + 1);
     lines << csvHeader().join(u',');
+    const DateTexts dates;
     for (const ServiceLog &log : logs)
-        lines << Formatting::csvLine(csvCells(log, equipment));
+        lines << Formatting::csvLine(cells(log, equipment, dates));
     return lines.join(u'\n');
 }
 
@@ -113,8 +127,9 @@ QString excelCsv(const QList<ServiceLog> &logs, const EquipmentIndex &equipment)
     QStringList lines;
     lines.reserve(logs.size() + 1);
     lines << excelLine(csvHeader());
+    const DateTexts dates;
     for (const ServiceLog &log : logs)
-        lines << excelLine(csvCells(log, equipment));
+        lines << excelLine(cells(log, equipment, dates));
     return byteOrderMark() + lines.join(u'\n');
 }
 
