@@ -121,9 +121,12 @@ VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent)
     m_sections->setFrameShape(QFrame::NoFrame);
     m_sections->setIconSize(QSize(14, 14));
     for (ProfileSection section : allCases<ProfileSection>()) {
-        auto *item = new QListWidgetItem(
-            ui::symbolIcon(QString::fromUtf8(enumRow(section).symbol), ui::ColorRole::secondaryText),
-            rawValue(section));
+        // The chosen row sits on the accent: its symbol turns white there, as its title does.
+        const QString symbol = QString::fromUtf8(enumRow(section).symbol);
+        QIcon icon = ui::symbolIcon(symbol, ui::ColorRole::secondaryText);
+        icon.addPixmap(ui::symbolIcon(symbol, ui::ColorRole::onAccent).pixmap(QSize(14, 14), devicePixelRatioF()),
+            QIcon::Selected);
+        auto *item = new QListWidgetItem(icon, rawValue(section));
         item->setData(Qt::UserRole, int(section));
         m_sections->addItem(item);
     }
