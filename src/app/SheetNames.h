@@ -15,5 +15,9 @@ inline const QString preferences = QStringLiteral("preferences");
 
 // A task's detail and edit sheet (the tasks feature); subject: the task's id (QUuid).
 inline const QString taskDetail = QStringLiteral("taskDetail");
+// One service record (the service history feature); subject: the record's id (QUuid).
+inline const QString serviceLogDetail = QStringLiteral("serviceLogDetail");
+// The service history of one equipment item (the service history feature); subject: the item's id.
+inline const QString equipmentServiceHistory = QStringLiteral("equipmentServiceHistory");
 
 } // namespace SheetName

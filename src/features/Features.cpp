@@ -2,9 +2,11 @@
 
 #include "features/auth/AuthFeature.h"
 #include "features/galley/GalleyFeature.h"
+#include "features/service_history/ServiceHistoryFeature.h"
 #include "features/task_library/TaskLibraryFeature.h"
 #include "features/tasks/TasksFeature.h"
 #include "features/updater/UpdaterFeature.h"
+#include "features/vessels/VesselsFeature.h"
 
 QList<Feature *> corvantaFeatures()
 {
@@ -13,5 +15,7 @@ QList<Feature *> corvantaFeatures()
     static TasksFeature tasks;
     static TaskLibraryFeature taskLibrary;
     static GalleyFeature galley;
-    return {&auth, &updater, &tasks, &taskLibrary, &galley};
+    static ServiceHistoryFeature serviceHistory;
+    static VesselsFeature vessels;
+    return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels};
 }

@@ -11,11 +11,18 @@ namespace {
 // with the abbreviated month name.
 QString mediumFormat(const QLocale &locale)
 {
+    // Lists format thousands of dates in one locale: the format is worked out once per locale.
+    thread_local QLocale lastLocale = QLocale::c();
+    thread_local QString lastFormat;
+    if (!lastFormat.isEmpty() && locale == lastLocale)
+        return lastFormat;
     QString format = locale.dateFormat(QLocale::LongFormat);
     static const QRegularExpression weekday(QStringLiteral("\\s*d{4}[,.]?\\s*"));
     format.remove(weekday);
     format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    return format.trimmed();
+    lastLocale = locale;
+    lastFormat = format.trimmed();
+    return lastFormat;
 }
 } // namespace
 
@@ -53,6 +60,24 @@ std::optional<double> parseNumber(QStringView text)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+std::optional<double> parseCostText(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.isSpace())
+            return std::nullopt;
+    }
+    QString plain = text.toString();
+    if (plain.contains(u',')) {
+        // Commas group thousands and nothing else: 1-3 digits, then groups of exactly three, all
+        // before any point.
+        static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+(\\.\\d*)?([eE][+-]?\\d+)?$"));
+        if (!grouped.match(plain).hasMatch())
+            return std::nullopt;
+        plain.remove(u',');
+    }
+    return parseNumber(plain);
 }
 
 QString csvQuoted(const QString &value)

@@ -26,6 +26,10 @@ QString number(double value);
 QString number(double value, int decimals);
 // Reads a number written with a point; surrounding white space is allowed, nothing else.
 std::optional<double> parseNumber(QStringView text);
+// Reads a typed cost: a finite number with a point as decimal separator and commas only as
+// thousands separators ("12,500", "1,234.5"; "12,5" and "1.234,50" are no amount). No blank is
+// allowed anywhere, nor infinities, "nan" or hexadecimal forms.
+std::optional<double> parseCostText(QStringView text);
 
 // Wraps a CSV value in double quotes with every double quote inside doubled.
 QString csvQuoted(const QString &value);

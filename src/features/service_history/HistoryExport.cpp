@@ -1,0 +1,177 @@
+#include "features/service_history/HistoryExport.h"
+
+#include "app/export/ExcelCsv.h"
+#include "model/Clock.h"
+#include "model/Formatting.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace HistoryExport {
+
+namespace {
+const QString emDash = u"—"_s;
+
+QString joinNonEmpty(const QStringList &parts)
+{
+    QStringList kept;
+    for (const QString &part : parts) {
+        if (!part.isEmpty())
+            kept << part;
+    }
+    return kept.join(u" — "_s);
+}
+
+QString quantityText(double quantity)
+{
+    if (std::isfinite(quantity) && quantity == std::trunc(quantity) && std::fabs(quantity) < 9.0e15)
+        return QString::number(qint64(quantity));
+    return Formatting::number(quantity, 2);
+}
+
+// The dates of one export, in the locale and time zone taken once: asking the system for its
+// time zone reads its settings each time, which would cost more than the rest of a row.
+struct DateTexts {
+    QLocale locale;
+    QTimeZone zone = Clock::timeZone();
+    QString of(const ServiceLog &log) const { return Formatting::mediumDate(log.completedDate, locale, zone); }
+};
+
+QString dateText(const ServiceLog &log)
+{
+    return DateTexts().of(log);
+}
+
+QStringList cells(const ServiceLog &log, const EquipmentIndex &equipment, const DateTexts &dates)
+{
+    const double total = log.totalCost();
+    return {dates.of(log), log.taskTitle, equipmentLabel(log.equipmentID, equipment), rawValue(log.category),
+        Formatting::number(log.engineHoursAtService, 1), total > 0 ? Formatting::number(total, 2) : QString(),
+        partsUsedText(log), log.completedBy, log.technicianNotes};
+}
+} // namespace
+
+EquipmentIndex indexEquipment(const QList<EquipmentItem> &items)
+{
+    EquipmentIndex index;
+    index.reserve(items.size());
+    for (const EquipmentItem &item : items)
+        index.insert(item.id, item);
+    return index;
+}
+
+QString equipmentLabel(const std::optional<QUuid> &equipmentID, const EquipmentIndex &equipment)
+{
+    if (!equipmentID)
+        return emDash;
+    const auto it = equipment.constFind(*equipmentID);
+    if (it == equipment.constEnd())
+        return emDash;
+    return joinNonEmpty({it->component, it->make, it->model});
+}
+
+QString equipmentPickerLabel(const EquipmentItem &item)
+{
+    return joinNonEmpty({item.component, item.make});
+}
+
+QString partsUsedText(const ServiceLog &log)
+{
+    QStringList parts;
+    parts.reserve(log.partsUsed.size());
+    for (const PartUsage &part : log.partsUsed)
+        parts << part.name + u" ×"_s + quantityText(part.quantity);
+    return parts.join(u"; "_s);
+}
+
+QString costCell(const ServiceLog &log)
+{
+    const double total = log.totalCost();
+    return total > 0 ? u"$"_s + Formatting::number(total, 0) : emDash;
+}
+
+QString totalCostText(double total)
+{
+    QLocale locale;
+    const QString text = locale.toCurrencyString(total, u"$"_s, 0);
+    return text.isEmpty() ? u"$0"_s : text;
+}
+
+QStringList csvHeader()
+{
+    return {u"Date"_s, u"Task"_s, u"Equipment"_s, u"Category"_s, u"Engine Hours"_s, u"Cost"_s, u"Parts Used"_s,
+        u"Completed By"_s, u"Notes"_s};
+}
+
+QStringList csvCells(const ServiceLog &log, const EquipmentIndex &equipment)
+{
+    return cells(log, equipment, DateTexts());
+}
+
+QString csv(const QList<ServiceLog> &logs, const EquipmentIndex &equipment)
+{
+    QStringList lines;
+    lines.reserve(logs.size() + 1);
+    lines << csvHeader().join(u',');
+    const DateTexts dates;
+    for (const ServiceLog &log : logs)
+        lines << Formatting::csvLine(cells(log, equipment, dates));
+    return lines.join(u'\n');
+}
+
+QString excelCsv(const QList<ServiceLog> &logs, const EquipmentIndex &equipment)
+{
+    QStringList lines;
+    lines.reserve(logs.size() + 1);
+    lines << excelLine(csvHeader());
+    const DateTexts dates;
+    for (const ServiceLog &log : logs)
+        lines << excelLine(cells(log, equipment, dates));
+    return byteOrderMark() + lines.join(u'\n');
+}
+
+QList<PDFTableExporter::Column> pdfColumns()
+{
+    return {{u"Date"_s, 72}, {u"Task"_s, 140}, {u"Equipment"_s, 110}, {u"Category"_s, 90}, {u"Eng Hrs"_s, 55},
+        {u"Cost"_s, 55}, {u"Completed By"_s, 90}, {u"Notes"_s, 90}};
+}
+
+QStringList pdfCells(const ServiceLog &log, const EquipmentIndex &equipment)
+{
+    return {dateText(log), log.taskTitle, equipmentLabel(log.equipmentID, equipment), rawValue(log.category),
+        Formatting::number(log.engineHoursAtService, 1), costCell(log), log.completedBy, log.technicianNotes};
+}
+
+QString pdfSubtitle(qsizetype rowCount)
+{
+    const QLocale locale;
+    const QDateTime now = Clock::now().toTimeZone(Clock::timeZone());
+    return u"Exported "_s + Formatting::mediumDate(now, locale, Clock::timeZone()) + u", "_s
+        + locale.toString(now.time(), QLocale::ShortFormat) + u"  ·  "_s + QString::number(rowCount) + u" records"_s;
+}
+
+QString safeFileName(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control)
+            out += u'-';
+        else
+            out += c;
+    }
+    qsizetype dots = 0;
+    while (dots < out.size() && out.at(dots) == u'.')
+        ++dots;
+    return out.mid(dots);
+}
+
+QString proposedName(const QString &vesselName, const QString &suffix)
+{
+    return safeFileName((vesselName.isEmpty() ? u"Vessel"_s : vesselName) + u" Service History"_s + suffix);
+}
+
+} // namespace HistoryExport

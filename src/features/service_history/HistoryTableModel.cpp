@@ -1,0 +1,191 @@
+#include "features/service_history/HistoryTableModel.h"
+
+#include "model/Formatting.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+ServiceLogTable::ServiceLogTable(
+    RecordListModel<ServiceLog> &logs, RecordListModel<EquipmentItem> &equipmentItems, QObject *parent)
+    : QAbstractTableModel(parent), m_logs(logs), m_equipment(equipmentItems)
+{
+    reindexEquipment();
+    // The collection's row signals become the same rows of this table.
+    connect(&logs, &QAbstractItemModel::rowsAboutToBeInserted, this,
+        [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
+    connect(&logs, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+    connect(&logs, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex &, int first, int last) { beginRemoveRows({}, first, last); });
+    connect(&logs, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
+    connect(&logs, &QAbstractItemModel::rowsAboutToBeMoved, this,
+        [this](const QModelIndex &, int first, int last, const QModelIndex &, int destination) {
+            beginMoveRows({}, first, last, {}, destination);
+        });
+    connect(&logs, &QAbstractItemModel::rowsMoved, this, [this] { endMoveRows(); });
+    connect(&logs, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(&logs, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+    connect(&logs, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { emit layoutAboutToBeChanged(); });
+    connect(&logs, &QAbstractItemModel::layoutChanged, this, [this] { emit layoutChanged(); });
+    connect(&logs, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+        emit dataChanged(index(from.row(), 0), index(to.row(), columnCount_ - 1));
+    });
+    // An equipment edit changes only the equipment texts.
+    const auto equipmentEdited = [this] {
+        reindexEquipment();
+        if (rowCount() > 0)
+            emit dataChanged(index(0, Column::equipment), index(rowCount() - 1, Column::equipment));
+    };
+    connect(&equipmentItems, &QAbstractItemModel::dataChanged, this, equipmentEdited);
+    connect(&equipmentItems, &QAbstractItemModel::rowsInserted, this, equipmentEdited);
+    connect(&equipmentItems, &QAbstractItemModel::rowsRemoved, this, equipmentEdited);
+    connect(&equipmentItems, &QAbstractItemModel::modelReset, this, equipmentEdited);
+}
+
+void ServiceLogTable::reindexEquipment()
+{
+    m_equipmentIndex = HistoryExport::indexEquipment(m_equipment.items());
+}
+
+int ServiceLogTable::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_logs.items().size());
+}
+
+int ServiceLogTable::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : columnCount_;
+}
+
+QVariant ServiceLogTable::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const ServiceLog &log = m_logs.at(index.row());
+    if (role == LogRole)
+        return QVariant::fromValue(log.id);
+    if (role == SecondaryRole) {
+        switch (index.column()) {
+        case equipment: return !log.equipmentID.has_value();
+        case category:
+        case notes: return true;
+        default: return false;
+        }
+    }
+    if (role == Qt::ToolTipRole) {
+        // Record text shows as typed, also when it looks like markup.
+        const QString text = data(index, Qt::DisplayRole).toString();
+        return text.isEmpty() ? QVariant() : QVariant(u"<span>"_s + text.toHtmlEscaped() + u"</span>"_s);
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (Column(index.column())) {
+    case date: return Formatting::mediumDate(log.completedDate);
+    case task: return log.taskTitle;
+    case equipment: return HistoryExport::equipmentLabel(log.equipmentID, m_equipmentIndex);
+    case category: return rawValue(log.category);
+    case type: return rawValue(log.kind);
+    case hours: return Formatting::number(log.engineHoursAtService, 1);
+    case cost: return HistoryExport::costCell(log);
+    case completedBy: return log.completedBy.isEmpty() ? u"—"_s : log.completedBy;
+    case notes: return log.technicianNotes.isEmpty() ? u"—"_s : log.technicianNotes;
+    case columnCount_: break;
+    }
+    return {};
+}
+
+QVariant ServiceLogTable::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const QStringList titles {u"Date"_s, u"Task"_s, u"Equipment"_s, u"Category"_s, u"Type"_s, u"Eng hrs"_s,
+        u"Cost"_s, u"Completed by"_s, u"Notes"_s};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles.size())
+        return titles.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+HistoryProxyModel::HistoryProxyModel(ServiceLogTable &table, QObject *parent)
+    : QSortFilterProxyModel(parent), m_table(table), m_matcher(m_filters)
+{
+    setSourceModel(&table);
+    setDynamicSortFilter(true);
+    // A relative range ends now: read it again before new records are tested against it.
+    connect(&table, &QAbstractItemModel::rowsAboutToBeInserted, this,
+        [this] { m_matcher = HistoryFilterMatcher(m_filters); });
+    connect(&table, &QAbstractItemModel::modelAboutToBeReset, this,
+        [this] { m_matcher = HistoryFilterMatcher(m_filters); });
+    sort(ServiceLogTable::date, Qt::DescendingOrder);
+}
+
+void HistoryProxyModel::setVesselID(const std::optional<QUuid> &vesselID)
+{
+    if (vesselID == m_vesselID)
+        return;
+    m_vesselID = vesselID;
+    invalidateFilter();
+}
+
+void HistoryProxyModel::setFilters(const HistoryFilters &filters)
+{
+    m_filters = filters;
+    m_matcher = HistoryFilterMatcher(m_filters);
+    invalidateFilter();
+}
+
+const ServiceLog &HistoryProxyModel::logAt(int row) const
+{
+    return m_table.logAt(mapToSource(index(row, 0)).row());
+}
+
+QList<ServiceLog> HistoryProxyModel::logs() const
+{
+    QList<ServiceLog> out;
+    const int count = rowCount();
+    out.reserve(count);
+    for (int row = 0; row < count; ++row)
+        out << logAt(row);
+    return out;
+}
+
+double HistoryProxyModel::totalCost() const
+{
+    double total = 0;
+    const int count = rowCount();
+    for (int row = 0; row < count; ++row)
+        total += logAt(row).totalCost();
+    return total;
+}
+
+bool HistoryProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    if (!m_vesselID)
+        return false;
+    const ServiceLog &log = m_table.logAt(sourceRow);
+    return log.vesselID == *m_vesselID && m_matcher.accepts(log);
+}
+
+bool HistoryProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    const ServiceLog &a = m_table.logAt(left.row());
+    const ServiceLog &b = m_table.logAt(right.row());
+    const auto compare = [&]() -> int {
+        const auto order = [](const auto &x, const auto &y) { return x < y ? -1 : (y < x ? 1 : 0); };
+        switch (ServiceLogTable::Column(left.column())) {
+        case ServiceLogTable::date: return order(a.completedDate, b.completedDate);
+        case ServiceLogTable::task: return order(a.taskTitle, b.taskTitle);
+        case ServiceLogTable::category: return order(rawValue(a.category), rawValue(b.category));
+        case ServiceLogTable::type: return order(rawValue(a.kind), rawValue(b.kind));
+        case ServiceLogTable::hours: return order(a.engineHoursAtService, b.engineHoursAtService);
+        case ServiceLogTable::cost: return order(a.sortableCost(), b.sortableCost());
+        case ServiceLogTable::completedBy: return order(a.completedBy, b.completedBy);
+        case ServiceLogTable::notes: return order(a.technicianNotes, b.technicianNotes);
+        case ServiceLogTable::equipment:
+        case ServiceLogTable::columnCount_: break;
+        }
+        return 0;
+    }();
+    if (compare != 0)
+        return compare < 0;
+    // Ties stay newest first whichever way the column runs (a descending sort asks with the
+    // records swapped).
+    const bool newerFirst = a.completedDate > b.completedDate;
+    const bool olderFirst = a.completedDate < b.completedDate;
+    return sortOrder() == Qt::DescendingOrder ? olderFirst : newerFirst;
+}

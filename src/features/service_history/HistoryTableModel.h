@@ -1,0 +1,68 @@
+#pragma once
+
+#include "features/service_history/HistoryExport.h"
+#include "features/service_history/HistoryFilters.h"
+#include "model/EquipmentItem.h"
+#include "model/ServiceLog.h"
+#include "store/RecordListModel.h"
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+#include <QUuid>
+
+#include <optional>
+
+// The service records as a table of nine columns, row for row the store's collection: every
+// change of the collection reaches the views as the same rows changed, inserted or removed.
+class ServiceLogTable : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { date, task, equipment, category, type, hours, cost, completedBy, notes, columnCount_ };
+    enum Role { LogRole = Qt::UserRole + 1, SecondaryRole };
+
+    ServiceLogTable(
+        RecordListModel<ServiceLog> &logs, RecordListModel<EquipmentItem> &equipment, QObject *parent = nullptr);
+
+    const ServiceLog &logAt(int row) const { return m_logs.at(row); }
+    const HistoryExport::EquipmentIndex &equipmentIndex() const { return m_equipmentIndex; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    void reindexEquipment();
+
+    RecordListModel<ServiceLog> &m_logs;
+    RecordListModel<EquipmentItem> &m_equipment;
+    HistoryExport::EquipmentIndex m_equipmentIndex;
+};
+
+// The selected vessel's records through the applied filters, in the order of the clicked column.
+// Records that sort equal stay newest first.
+class HistoryProxyModel : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit HistoryProxyModel(ServiceLogTable &table, QObject *parent = nullptr);
+
+    void setVesselID(const std::optional<QUuid> &vesselID);
+    void setFilters(const HistoryFilters &filters);
+    const HistoryFilters &filters() const { return m_filters; }
+
+    const ServiceLog &logAt(int row) const;
+    // The rows shown, in their order.
+    QList<ServiceLog> logs() const;
+    // The sum of the shown records' totals (parts included).
+    double totalCost() const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    ServiceLogTable &m_table;
+    std::optional<QUuid> m_vesselID;
+    HistoryFilters m_filters;
+    HistoryFilterMatcher m_matcher;
+};

@@ -1,0 +1,89 @@
+#include "features/vessels/EditVesselView.h"
+
+#include "app/AddVesselView.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "store/AppViewModel.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// Spaces and tabs off both ends.
+QString trimmedBlanks(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (first < last && blank(text.at(first)))
+        ++first;
+    while (last > first && blank(text.at(last - 1)))
+        --last;
+    return text.mid(first, last - first);
+}
+} // namespace
+
+EditVesselView::EditVesselView(AppViewModel &store, Vessel vessel, QWidget *parent)
+    : QDialog(parent), m_store(store), m_vessel(std::move(vessel))
+{
+    setWindowTitle(u"Edit Vessel"_s);
+    setFixedWidth(380);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    column->addWidget(new ui::Label(u"Edit Vessel"_s, ui::Text::title3, ui::ColorRole::text, this));
+    m_name = new QLineEdit(m_vessel.name, this);
+    m_name->setPlaceholderText(u"Vessel name"_s);
+    column->addWidget(m_name);
+    auto *line = new QHBoxLayout;
+    m_type = new QLineEdit(m_vessel.type, this);
+    m_type->setPlaceholderText(u"Type (e.g. Motor ruvid)"_s);
+    line->addWidget(m_type, 1);
+    m_seededLength = QString::number(qRound64(m_vessel.lengthFeet));
+    m_length = new QLineEdit(m_seededLength, this);
+    m_length->setPlaceholderText(u"Length (ft)"_s);
+    m_length->setFixedWidth(110);
+    line->addWidget(m_length);
+    column->addLayout(line);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *cancel = new ui::PillButton(u"Cancel"_s, ui::ColorRole::text, ui::Fill::bordered, this);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel);
+    m_save = new ui::PillButton(u"Save Changes"_s, ui::ColorRole::accent, ui::Fill::solid, this);
+    m_save->setDefault(true);
+    connect(m_save, &QPushButton::clicked, this, &EditVesselView::save);
+    buttons->addWidget(m_save);
+    column->addLayout(buttons);
+
+    const auto refresh = [this] { m_save->setEnabled(!trimmedBlanks(m_name->text()).isEmpty()); };
+    connect(m_name, &QLineEdit::textChanged, this, refresh);
+    refresh();
+}
+
+Vessel EditVesselView::edited() const
+{
+    // Only the three fields change, on the vessel as it is stored now.
+    const Vessel *stored = m_store.collection<Vessel>().find(m_vessel.id);
+    Vessel vessel = stored ? *stored : m_vessel;
+    vessel.name = trimmedBlanks(m_name->text());
+    vessel.type = trimmedBlanks(m_type->text());
+    // The field shows the stored length rounded: untouched, the stored value stays.
+    if (m_length->text() != m_seededLength) {
+        if (const auto length = AddVesselView::readNumber(m_length->text()))
+            vessel.lengthFeet = *length;
+    }
+    return vessel;
+}
+
+void EditVesselView::save()
+{
+    if (!m_save->isEnabled())
+        return;
+    m_store.updateVessel(edited());
+    accept();
+}

@@ -1,0 +1,134 @@
+#include "features/service_history/HistoryExport.h"
+
+#include "model/Clock.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QDateTime fixedNow()
+{
+    return QDateTime(QDate(2026, 6, 1), QTime(12, 0), QTimeZone(QByteArrayLiteral("UTC")));
+}
+
+PartUsage part(const QString &name, double quantity, std::optional<double> cost = std::nullopt)
+{
+    PartUsage p;
+    p.name = name;
+    p.quantity = quantity;
+    p.cost = cost;
+    return p;
+}
+} // namespace
+
+class TestHistoryExport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void partsAndCost_data()
+    {
+        QTest::addColumn<QList<PartUsage>>("parts");
+        QTest::addColumn<std::optional<double>>("own");
+        QTest::addColumn<QString>("partsText");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<double>("sortKey");
+        QTest::newRow("none") << QList<PartUsage>() << std::optional<double>() << QString() << u"—"_s << -1.0;
+        QTest::newRow("whole and fractional")
+            << QList<PartUsage> {part(u"Filter"_s, 2, 10), part(u"Oil"_s, 1.5, 20)} << std::optional<double>(100.4)
+            << u"Filter ×2; Oil ×1.50"_s << u"$150"_s << 150.4;
+        QTest::newRow("zero total") << QList<PartUsage> {part(u"Rag"_s, 1)} << std::optional<double>(0) << u"Rag ×1"_s
+                                    << u"—"_s << -1.0;
+        QTest::newRow("negative") << QList<PartUsage>() << std::optional<double>(-5) << QString() << u"—"_s << -1.0;
+    }
+
+    void partsAndCost()
+    {
+        QFETCH(QList<PartUsage>, parts);
+        QFETCH(std::optional<double>, own);
+        QFETCH(QString, partsText);
+        QFETCH(QString, cell);
+        QFETCH(double, sortKey);
+        ServiceLog log;
+        log.partsUsed = parts;
+        log.cost = own;
+        QCOMPARE(HistoryExport::partsUsedText(log), partsText);
+        QCOMPARE(HistoryExport::costCell(log), cell);
+        QCOMPARE(log.sortableCost(), sortKey);
+    }
+
+    void equipmentLabels()
+    {
+        EquipmentItem pump;
+        pump.component = u"Pump"_s;
+        pump.model = u"X2"_s;
+        EquipmentItem blank;
+        const auto index = HistoryExport::indexEquipment({pump, blank});
+        QCOMPARE(HistoryExport::equipmentLabel(pump.id, index), u"Pump — X2"_s);
+        QCOMPARE(HistoryExport::equipmentLabel(blank.id, index), QString());
+        QCOMPARE(HistoryExport::equipmentLabel(QUuid::createUuid(), index), u"—"_s);
+        QCOMPARE(HistoryExport::equipmentLabel(std::nullopt, index), u"—"_s);
+        QCOMPARE(HistoryExport::equipmentPickerLabel(pump), u"Pump"_s);
+    }
+
+    // The two CSV forms of the same records, byte for byte.
+    void goldenCsv()
+    {
+        const Clock::Override clock(fixedNow(), QTimeZone(QByteArrayLiteral("UTC")));
+        ServiceLog tricky;
+        tricky.completedDate = fixedNow();
+        tricky.taskTitle = u"=1+1 \"quoted\", / ../"_s;
+        tricky.category = TaskCategory::engine;
+        tricky.engineHoursAtService = 1234.56;
+        tricky.cost = 12.4;
+        tricky.partsUsed = {part(u"Filter"_s, 2), part(u"Oil"_s, 1.5)};
+        tricky.completedBy = u"-Ann"_s;
+        tricky.technicianNotes = u"line one\nline two"_s;
+        ServiceLog plain;
+        plain.completedDate = fixedNow().addDays(-1);
+        plain.taskTitle = u"Devovu Davuzoz"_s;
+        plain.category = TaskCategory::engine;
+        const QList<ServiceLog> logs {tricky, plain};
+
+        const QString csv = HistoryExport::csv(logs, {});
+        QCOMPARE(csv,
+            u"Date,Task,Equipment,Category,Engine Hours,Cost,Parts Used,Completed By,Notes\n"
+            "\"Jun 1, 2026\",\"=1+1 \"\"quoted\"\", / ../\",\"—\",\"Engine\",\"1234.6\",\"12.40\","
+            "\"Filter ×2; Oil ×1.50\",\"-Ann\",\"line one\nline two\"\n"
+            "\"May 31, 2026\",\"Devovu Davuzoz\",\"—\",\"Engine\",\"0.0\",\"\",\"\",\"\",\"\""_s);
+
+        const QString excel = HistoryExport::excelCsv(logs, {});
+        QVERIFY(excel.startsWith(QChar(0xFEFF)));
+        QVERIFY(!excel.endsWith(u'\n'));
+        QVERIFY(excel.contains(u"\"Date\",\"Task\",\"Equipment\""_s));
+        QVERIFY(excel.contains(u"\"'=1+1 \"\"quoted\"\", / ../\""_s));
+        QVERIFY(excel.contains(u"\"'-Ann\""_s));
+        QVERIFY(excel.toUtf8().startsWith("\xEF\xBB\xBF"));
+
+        QCOMPARE(HistoryExport::csv({}, {}),
+            u"Date,Task,Equipment,Category,Engine Hours,Cost,Parts Used,Completed By,Notes"_s);
+        QCOMPARE(HistoryExport::pdfCells(tricky, {}).at(5), u"$12"_s);
+        QVERIFY(HistoryExport::pdfSubtitle(1).endsWith(u"  ·  1 records"_s));
+    }
+
+    void fileNames_data()
+    {
+        QTest::addColumn<QString>("vessel");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << u"Aurora"_s << u"Aurora Service History.csv"_s;
+        QTest::newRow("none") << QString() << u"Vessel Service History.csv"_s;
+        QTest::newRow("slashes, colon, dots") << u"../A/B:C\\D"_s << u"-A-B-C-D Service History.csv"_s;
+        QTest::newRow("line break") << u"Sea\nWolf"_s << u"Sea-Wolf Service History.csv"_s;
+    }
+
+    void fileNames()
+    {
+        QFETCH(QString, vessel);
+        QFETCH(QString, name);
+        QCOMPARE(HistoryExport::proposedName(vessel, u".csv"_s), name);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistoryExport)
+#include "tst_history_export.moc"

@@ -1,0 +1,181 @@
+#include "features/service_history/HistoryTableModel.h"
+#include "features/service_history/HistoryView.h"
+
+#include "app/export/ExportFile.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "model/Clock.h"
+#include "store/support/StoreFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QDateTime fixedNow()
+{
+    return QDateTime(QDate(2026, 6, 1), QTime(12, 0), QTimeZone(QByteArrayLiteral("UTC")));
+}
+
+// A store with "Aurora" selected and the clock at noon UTC on 1 June 2026.
+struct HistoryFixture : StoreFixture {
+    Clock::Override clock {fixedNow(), QTimeZone(QByteArrayLiteral("UTC"))};
+    Vessel vessel;
+    Vessel other;
+
+    HistoryFixture()
+    {
+        vessel = addVessel(u"Aurora"_s);
+        other = addVessel(u"Borealis"_s);
+        store->setSelectedVesselID(vessel.id);
+    }
+
+    ServiceLog log(const QString &title, int daysAgo, double hours, std::optional<double> cost = std::nullopt)
+    {
+        ServiceLog l;
+        l.vesselID = vessel.id;
+        l.taskTitle = title;
+        l.completedDate = fixedNow().addDays(-daysAgo);
+        l.engineHoursAtService = hours;
+        l.cost = cost;
+        store->addServiceLog(l);
+        return l;
+    }
+};
+
+QStringList titles(const QList<ServiceLog> &logs)
+{
+    QStringList out;
+    for (const ServiceLog &l : logs)
+        out << l.taskTitle;
+    return out;
+}
+} // namespace
+
+class TestHistoryView : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { ExportFile::setPresenter({}); }
+
+    void draftsApplyOnlyWhenAsked()
+    {
+        HistoryFixture f;
+        f.log(u"Oil change"_s, 10, 100, 50);
+        f.log(u"Impeller"_s, 40, 200);
+        HistoryView view(*f.store);
+        QAbstractItemModelTester tester(&view.proxy());
+        QVERIFY(!view.hasUnappliedChanges());
+        QVERIFY(!view.applyButton()->isEnabled());
+        QCOMPARE(view.applyButton()->text(), u"Up to date"_s);
+        QVERIFY(!view.showsClear());
+        QCOMPARE(titles(view.filteredLogs()), (QStringList {u"Oil change"_s, u"Impeller"_s}));
+
+        view.draft().datePreset = HistoryDatePreset::last30;
+        view.draft().hoursMin = u"50"_s;
+        view.syncControls();
+        QVERIFY(view.applyButton()->isEnabled());
+        QCOMPARE(view.applyButton()->text(), u"Apply Filters"_s);
+        QCOMPARE(view.filteredLogs().size(), 2);
+
+        view.applyButton()->click();
+        QCOMPARE(titles(view.filteredLogs()), QStringList {u"Oil change"_s});
+        QVERIFY(!view.hasUnappliedChanges());
+        QVERIFY(view.showsClear());
+        QCOMPARE(view.totalCostLabel()->text(), u"$50"_s);
+
+        view.draft().hoursMin = u"500"_s;
+        view.applyFilters();
+        QCOMPARE(view.body(), HistoryView::Body::noMatches);
+        QVERIFY(!view.exportButton()->isEnabled());
+
+        view.table()->sortByColumn(ServiceLogTable::hours, Qt::AscendingOrder);
+        view.clearFilters();
+        QVERIFY(!view.hasActiveFilters());
+        QVERIFY(!view.hasUnappliedChanges());
+        QCOMPARE(view.body(), HistoryView::Body::table);
+        // Clearing leaves the table's order alone.
+        QCOMPARE(titles(view.filteredLogs()), (QStringList {u"Oil change"_s, u"Impeller"_s}));
+        QCOMPARE(view.proxy().sortColumn(), int(ServiceLogTable::hours));
+    }
+
+    void emptyVesselAndOtherVessels()
+    {
+        HistoryFixture f;
+        ServiceLog elsewhere;
+        elsewhere.vesselID = f.other.id;
+        f.store->addServiceLog(elsewhere);
+        HistoryView view(*f.store);
+        QCOMPARE(view.body(), HistoryView::Body::emptyHistory);
+        QVERIFY(!view.exportButton()->isEnabled());
+        // A record completed while the screen is open arrives as one row.
+        f.log(u"New"_s, 0, 1);
+        QCOMPARE(view.body(), HistoryView::Body::table);
+        QCOMPARE(view.proxy().rowCount(), 1);
+        f.store->setSelectedVesselID(f.other.id);
+        QCOMPARE(view.proxy().rowCount(), 1);
+        QCOMPARE(view.proxy().logAt(0).id, elsewhere.id);
+    }
+
+    // Cost sorts by the total, records without one first; totals include parts.
+    void costSortAndTotal()
+    {
+        HistoryFixture f;
+        f.log(u"Free"_s, 1, 1);
+        f.log(u"Dear"_s, 2, 1, 500);
+        ServiceLog withParts;
+        withParts.vesselID = f.vessel.id;
+        withParts.taskTitle = u"Parts"_s;
+        withParts.completedDate = fixedNow().addDays(-3);
+        PartUsage filter;
+        filter.name = u"Filter"_s;
+        filter.quantity = 2;
+        filter.cost = 30;
+        withParts.partsUsed = {filter};
+        withParts.cost = 40;
+        f.store->addServiceLog(withParts);
+        HistoryView view(*f.store);
+        view.table()->horizontalHeader()->setSortIndicator(ServiceLogTable::cost, Qt::AscendingOrder);
+        QCOMPARE(titles(view.filteredLogs()), (QStringList {u"Free"_s, u"Parts"_s, u"Dear"_s}));
+        QCOMPARE(view.totalCostLabel()->text(), u"$600"_s);
+        // The equipment column does not sort.
+        view.table()->horizontalHeader()->setSortIndicator(ServiceLogTable::equipment, Qt::AscendingOrder);
+        QCOMPARE(view.proxy().sortColumn(), int(ServiceLogTable::cost));
+    }
+
+    void exportsKeepRangeAndCategory()
+    {
+        HistoryFixture f;
+        f.log(u"Start edge"_s, 10, 1);
+        f.log(u"Outside"_s, 11, 1);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"out.csv"_s);
+        QString proposed;
+        ExportFile::setPresenter([&](QWidget *, const QString &name, const QString &, auto done) {
+            proposed = name;
+            done(path);
+        });
+        HistoryView view(*f.store);
+        const ExportDateRange range {fixedNow().addDays(-10), fixedNow()};
+        view.exportRecords(ExportFormat::csv, range, std::nullopt);
+        QCOMPARE(proposed, u"Aurora Service History.csv"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains(u"Start edge"_s));
+        QVERIFY(!text.contains(u"Outside"_s));
+        file.close();
+        view.exportRecords(ExportFormat::excel, range, rawValue(TaskCategory::hull));
+        QCOMPARE(proposed, u"Aurora Service History (Excel).csv"_s);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count('\n'), 0); // header only
+    }
+};
+
+QTEST_MAIN(TestHistoryView)
+#include "tst_history_view.moc"

@@ -1,0 +1,152 @@
+#include "features/vessels/EditVesselView.h"
+#include "features/vessels/ManageVesselsView.h"
+#include "features/vessels/VesselRights.h"
+
+#include "app/ui/PillButton.h"
+#include "model/AccountMember.h"
+#include "store/support/StoreFixture.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestManageVessels : public QObject {
+    Q_OBJECT
+private slots:
+    void countAndEmptyState()
+    {
+        StoreFixture f;
+        ManageVesselsView view(*f.store);
+        QCOMPARE(view.countText(), u"0 vessels"_s);
+        QVERIFY(view.showsEmptyState());
+        f.addVessel(u"Aurora"_s);
+        QCOMPARE(view.countText(), u"1 vessel"_s);
+        QVERIFY(!view.showsEmptyState());
+        f.addVessel(u"Borealis"_s);
+        QCOMPARE(view.countText(), u"2 vessels"_s);
+        QCOMPARE(view.list()->model()->rowCount(), 2);
+    }
+
+    // The length field shows the stored length rounded; untouched it saves the stored value.
+    void editLength_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("typed"); // empty: untouched
+        QTest::addColumn<double>("saved");
+        QTest::newRow("untouched 42.7") << 42.7 << QString() << 42.7;
+        QTest::newRow("untouched 1234.56") << 1234.56 << QString() << 1234.56;
+        QTest::newRow("typed 50") << 42.7 << u"50"_s << 50.0;
+        QTest::newRow("exponent") << 42.7 << u"1e2"_s << 100.0;
+        QTest::newRow("words keep the old") << 42.7 << u"forty"_s << 42.7;
+        QTest::newRow("inf keeps the old") << 42.7 << u"inf"_s << 42.7;
+        QTest::newRow("hex keeps the old") << 42.7 << u"0x10"_s << 42.7;
+        QTest::newRow("decimal comma keeps the old") << 42.7 << u"42,5"_s << 42.7;
+        QTest::newRow("trailing blank keeps the old") << 42.7 << u"50 "_s << 42.7;
+    }
+
+    void editLength()
+    {
+        QFETCH(double, stored);
+        QFETCH(QString, typed);
+        QFETCH(double, saved);
+        StoreFixture f;
+        Vessel vessel = f.addVessel(u"Aurora"_s);
+        vessel.lengthFeet = stored;
+        f.store->updateVessel(vessel);
+        EditVesselView form(*f.store, vessel);
+        QCOMPARE(form.lengthField()->text(), QString::number(qRound64(stored)));
+        if (!typed.isEmpty())
+            form.lengthField()->setText(typed);
+        form.save();
+        QCOMPARE(f.store->collection<Vessel>().find(vessel.id)->lengthFeet, saved);
+    }
+
+    void editNameTrimmedAndBlankRefused()
+    {
+        StoreFixture f;
+        const Vessel vessel = f.addVessel(u"Aurora"_s);
+        EditVesselView form(*f.store, vessel);
+        form.nameField()->setText(u" \t "_s);
+        QVERIFY(!form.saveButton()->isEnabled());
+        form.nameField()->setText(u"  Sea <b>Wolf</b>\t"_s);
+        form.typeField()->setText(u" Motor ruvid "_s);
+        QVERIFY(form.saveButton()->isEnabled());
+        form.save();
+        const Vessel *saved = f.store->collection<Vessel>().find(vessel.id);
+        QCOMPARE(saved->name, u"Sea <b>Wolf</b>"_s);
+        QCOMPARE(saved->type, u"Motor ruvid"_s);
+        QCOMPARE(saved->engineHours, vessel.engineHours);
+    }
+
+    void switchAndDelete()
+    {
+        StoreFixture f;
+        const Vessel aurora = f.addVessel(u"Aurora"_s);
+        const Vessel borealis = f.addVessel(u"Borealis"_s);
+        f.store->setSelectedVesselID(aurora.id);
+        ManageVesselsView view(*f.store);
+        view.switchTo(borealis.id);
+        QCOMPARE(f.store->selectedVesselID(), std::optional<QUuid>(borealis.id));
+
+        view.askToDelete(borealis.id);
+        auto *alert = view.findChild<QMessageBox *>(u"deleteVesselAlert"_s);
+        QVERIFY(alert);
+        QCOMPARE(alert->text(), ManageVesselsView::deleteMessage(u"Borealis"_s));
+        QCOMPARE(alert->text(), u"All data for \"Borealis\" will be permanently deleted. This cannot be undone."_s);
+        for (QAbstractButton *button : alert->buttons()) {
+            if (button->text() == u"Delete"_s)
+                button->click();
+        }
+        QCOMPARE(f.store->vessels().size(), 1);
+        QCOMPARE(f.store->selectedVesselID(), std::optional<QUuid>(aurora.id));
+
+        // The only vessel is never deleted: no further alert.
+        const qsizetype alerts = view.findChildren<QMessageBox *>(u"deleteVesselAlert"_s).size();
+        view.askToDelete(aurora.id);
+        QCOMPARE(view.findChildren<QMessageBox *>(u"deleteVesselAlert"_s).size(), alerts);
+    }
+
+    void rights_data()
+    {
+        QTest::addColumn<bool>("member");
+        QTest::addColumn<TeamRole>("role");
+        QTest::addColumn<bool>("owner");
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("no member record") << false << TeamRole::viewOnly << false << true << true;
+        QTest::newRow("owner") << true << TeamRole::viewOnly << true << true << true;
+        QTest::newRow("admin") << true << TeamRole::admin << false << true << true;
+        QTest::newRow("editor") << true << TeamRole::editor << false << true << false;
+        QTest::newRow("view only") << true << TeamRole::viewOnly << false << false << false;
+    }
+
+    void rights()
+    {
+        QFETCH(bool, member);
+        QFETCH(TeamRole, role);
+        QFETCH(bool, owner);
+        QFETCH(bool, change);
+        QFETCH(bool, remove);
+        StoreFixture f;
+        if (member) {
+            const QString userID = u"6f1c0a9e-0000-4000-8000-000000000001"_s;
+            f.signIn(userID);
+            AccountMember m;
+            m.role = role;
+            m.isOwner = owner;
+            m.userId = QUuid::fromString(userID);
+            f.store->setAccountMembers({m});
+        }
+        QCOMPARE(VesselRights::canChange(*f.store), change);
+        QCOMPARE(VesselRights::canDelete(*f.store), remove);
+        ManageVesselsView view(*f.store);
+        QCOMPARE(!view.addButton()->isHidden(), change);
+    }
+};
+
+QTEST_MAIN(TestManageVessels)
+#include "tst_manage_vessels.moc"
