@@ -1,6 +1,7 @@
 #include "features/service_history/HistoryExport.h"
 
 #include "app/export/ExcelCsv.h"
+#include "app/export/ExportFile.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
 
@@ -153,25 +154,9 @@ QString pdfSubtitle(qsizetype rowCount)
         + locale.toString(now.time(), QLocale::ShortFormat) + u"  ·  "_s + QString::number(rowCount) + u" records"_s;
 }
 
-QString safeFileName(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control)
-            out += u'-';
-        else
-            out += c;
-    }
-    qsizetype dots = 0;
-    while (dots < out.size() && out.at(dots) == u'.')
-        ++dots;
-    return out.mid(dots);
-}
-
 QString proposedName(const QString &vesselName, const QString &suffix)
 {
-    return safeFileName((vesselName.isEmpty() ? u"Vessel"_s : vesselName) + u" Service History"_s + suffix);
+    return ExportFile::safeFileName((vesselName.isEmpty() ? u"Vessel"_s : vesselName) + u" Service History"_s + suffix);
 }
 
 } // namespace HistoryExport

@@ -42,9 +42,6 @@ QList<PDFTableExporter::Column> pdfColumns();
 QStringList pdfCells(const ServiceLog &log, const EquipmentIndex &equipment);
 QString pdfSubtitle(qsizetype rowCount);
 
-// A file name proposed from record text: "/", "\", ":" and control characters become "-",
-// leading dots are dropped.
-QString safeFileName(const QString &text);
 // "<vessel> Service History<suffix>", "Vessel" standing in for no vessel.
 QString proposedName(const QString &vesselName, const QString &suffix);
 

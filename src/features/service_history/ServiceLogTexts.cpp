@@ -1,6 +1,6 @@
 #include "features/service_history/ServiceLogTexts.h"
 
-#include "features/service_history/HistoryExport.h"
+#include "app/export/ExportFile.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
 
@@ -61,7 +61,7 @@ QString lineCostText(const PartUsage &part)
 QString proposedPDFName(const QString &vesselName, const ServiceLog &log)
 {
     const QString day = log.completedDate.toTimeZone(Clock::timeZone()).date().toString(u"yyyy-MM-dd"_s);
-    return HistoryExport::safeFileName(
+    return ExportFile::safeFileName(
         (vesselName.isEmpty() ? u"Vessel"_s : vesselName) + u" - "_s + log.taskTitle + u" - "_s + day + u".pdf"_s);
 }
 
