@@ -15,5 +15,7 @@ inline const QString preferences = QStringLiteral("preferences");
 
 // A task's detail and edit sheet (the tasks feature); subject: the task's id (QUuid).
 inline const QString taskDetail = QStringLiteral("taskDetail");
+// One equipment item's service history (the service history feature); subject: the item's id (QUuid).
+inline const QString equipmentServiceHistory = QStringLiteral("equipmentServiceHistory");
 
 } // namespace SheetName

@@ -1,6 +1,7 @@
 #include "features/Features.h"
 
 #include "features/auth/AuthFeature.h"
+#include "features/equipment_documents/EquipmentDocumentsFeature.h"
 #include "features/galley/GalleyFeature.h"
 #include "features/task_library/TaskLibraryFeature.h"
 #include "features/tasks/TasksFeature.h"
@@ -13,5 +14,6 @@ QList<Feature *> corvantaFeatures()
     static TasksFeature tasks;
     static TaskLibraryFeature taskLibrary;
     static GalleyFeature galley;
-    return {&auth, &updater, &tasks, &taskLibrary, &galley};
+    static EquipmentDocumentsFeature equipmentDocuments;
+    return {&auth, &updater, &tasks, &taskLibrary, &galley, &equipmentDocuments};
 }
