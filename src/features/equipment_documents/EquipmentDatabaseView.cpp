@@ -10,6 +10,7 @@
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
 #include "features/equipment_documents/AddEquipmentView.h"
+#include "features/equipment_documents/RegisterCounter.h"
 #include "features/equipment_documents/EquipmentExport.h"
 #include "features/equipment_documents/EquipmentRowList.h"
 #include "model/Clock.h"
@@ -31,51 +32,6 @@ using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 using ui::Tint;
 namespace Text = ui::Text;
-
-// A header counter: a dot and "12  Total" on a faint wash of its colour, grey while it reads 0.
-class EquipmentCounter : public QWidget {
-public:
-    EquipmentCounter(QString label, ui::Ink ink, QWidget *parent) : QWidget(parent), m_label(std::move(label)), m_ink(ink)
-    {
-    }
-    void setCount(int count)
-    {
-        m_count = count;
-        updateGeometry();
-        update();
-    }
-    QString text() const { return QString::number(m_count) + u"  "_s + m_label; }
-    QSize sizeHint() const override
-    {
-        const QFontMetrics metrics(ui::font(Text::footnote.medium()));
-        return {10 + 7 + 5 + metrics.horizontalAdvance(text()) + 10, metrics.height() + 10};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const ui::Theme theme = ui::Theme::of(this);
-        const QColor colour = m_ink.in(theme);
-        QPainterPath capsule;
-        capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        const QColor background
-            = m_count > 0 ? ui::composite(ui::withAlpha(colour, 0.08), theme.color(ColorRole::window))
-                          : theme.color(ColorRole::surface);
-        painter.fillPath(capsule, background);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        painter.drawEllipse(QRectF(10, height() / 2.0 - 3.5, 7, 7));
-        const QColor text = m_count > 0 ? theme.readable(colour, background) : theme.color(ColorRole::secondaryText);
-        ui::paintText(painter, QRectF(22, 0, width() - 22, height()), this->text(), Text::footnote.medium(), text);
-    }
-
-private:
-    QString m_label;
-    ui::Ink m_ink;
-    int m_count = 0;
-};
 
 namespace {
 
@@ -172,10 +128,10 @@ QWidget *EquipmentDatabaseView::buildHeader()
     titles->addWidget(m_subtitle);
     row->addLayout(titles);
     row->addStretch();
-    m_total = new EquipmentCounter(u"Total"_s, ColorRole::accent, header);
+    m_total = new RegisterCounter(u"Total"_s, ColorRole::accent, true, header);
     m_total->setObjectName(u"equipmentTotal"_s);
     row->addWidget(m_total);
-    m_critical = new EquipmentCounter(u"Critical"_s, Tint::red, header);
+    m_critical = new RegisterCounter(u"Critical"_s, Tint::red, true, header);
     m_critical->setObjectName(u"equipmentCritical"_s);
     row->addWidget(m_critical);
     auto *divider = new ui::Divider(header, Qt::Vertical);

@@ -20,7 +20,7 @@ class PillButton;
 class SymbolButton;
 }
 class EquipmentColumnHeader;
-class EquipmentCounter;
+class RegisterCounter;
 class EquipmentRowList;
 
 // The Equipment tab: the selected vessel's equipment register with its counters, filters, sortable
@@ -73,8 +73,8 @@ private:
     ui::EmptyState *m_empty = nullptr;
     ui::PillButton *m_emptyAdd = nullptr;
     ui::Label *m_subtitle = nullptr;
-    EquipmentCounter *m_total = nullptr;
-    EquipmentCounter *m_critical = nullptr;
+    RegisterCounter *m_total = nullptr;
+    RegisterCounter *m_critical = nullptr;
     ui::PillButton *m_export = nullptr;
     ui::PillButton *m_add = nullptr;
     QLineEdit *m_search = nullptr;

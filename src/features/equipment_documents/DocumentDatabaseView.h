@@ -1,0 +1,70 @@
+#pragma once
+
+#include "features/equipment_documents/DocumentRegisterModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AppViewModel;
+class DocumentColumnHeader;
+class DocumentRowList;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMessageBox;
+class QStackedWidget;
+class RegisterCounter;
+namespace ui {
+class EmptyState;
+class Label;
+class PillButton;
+class SymbolButton;
+}
+
+// The Documents tab: the selected vessel's ship documents with expiry counters, filters, sortable
+// columns, status badges, the delete confirmation (the document goes with its file) and the
+// exports. The rows are the store's document collection through DocumentRegisterModel.
+class DocumentDatabaseView : public QWidget {
+    Q_OBJECT
+public:
+    explicit DocumentDatabaseView(AppViewModel &vm, QWidget *parent = nullptr);
+    ~DocumentDatabaseView() override;
+
+    DocumentRegisterModel &model() const { return *m_model; }
+    DocumentRowList *list() const { return m_list; }
+
+    // "1 of 5 documents"
+    static QString countText(int shown, int total);
+
+    // Does nothing without the member's delete right.
+    void requestDelete(const ShipDocument &document);
+    QMessageBox *deleteConfirmation() const { return m_confirm; }
+
+    void exportCSV();
+    void exportExcel();
+    void exportPDF();
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildFilterBar();
+    QWidget *buildFooter();
+    void refresh();
+    QString vesselName() const;
+
+    AppViewModel &m_vm;
+    DocumentRegisterModel *m_model;
+    DocumentRowList *m_list = nullptr;
+    QStackedWidget *m_body = nullptr;
+    ui::EmptyState *m_empty = nullptr;
+    ui::Label *m_subtitle = nullptr;
+    RegisterCounter *m_total = nullptr;
+    RegisterCounter *m_expiring = nullptr;
+    RegisterCounter *m_expired = nullptr;
+    ui::PillButton *m_export = nullptr;
+    QLineEdit *m_search = nullptr;
+    ui::SymbolButton *m_clearSearch = nullptr;
+    QComboBox *m_category = nullptr;
+    QCheckBox *m_expiringOnly = nullptr;
+    ui::Label *m_count = nullptr;
+    QPointer<QMessageBox> m_confirm;
+};
