@@ -60,7 +60,7 @@ private slots:
         });
         const QString folder = AttachmentOpener::folder();
         QVERIFY(!folder.isEmpty());
-        QCOMPARE(QFile::permissions(folder) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QVERIFY(!(QFile::permissions(folder) & (QFile::ReadGroup | QFile::ReadOther)));
 
         QCOMPARE(AttachmentOpener::open("#!/bin/sh", u"../x.desktop"_s), Outcome::notOpenable);
         QString error;

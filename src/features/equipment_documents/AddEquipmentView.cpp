@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDebug>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -351,8 +352,6 @@ void AddEquipmentView::load()
     m_warrantyNotes->setPlainText(item.warrantyNotes);
     m_hasStart->setChecked(item.warrantyStart.has_value());
     m_hasExpiry->setChecked(item.warrantyExpiry.has_value());
-    m_start->setDate(pickerDate(m_warrantyStart));
-    m_expiry->setDate(pickerDate(m_warrantyExpiry));
     m_location->setText(item.location);
     m_notes->setPlainText(item.notes);
     m_linkedIDs = item.documentIDs;
@@ -552,7 +551,7 @@ void AddEquipmentView::refreshDocuments()
             [self, document] {
                 // Deferred: the row that runs this is rebuilt by it.
                 if (self)
-                    QMetaObject::invokeMethod(self, [self, document] {
+                    QMetaObject::invokeMethod(self.data(), [self, document] {
                         if (self)
                             self->unlinkDocument(document);
                     }, Qt::QueuedConnection);

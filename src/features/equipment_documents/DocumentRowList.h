@@ -7,7 +7,6 @@
 
 namespace ui {
 class Theme;
-enum class Tint;
 }
 
 // Where the document register's cells sit across a width, shared by headers and rows.
