@@ -14,8 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDebug>
 #include <QDateEdit>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -54,8 +54,8 @@ QPlainTextEdit *notesEditor(const QString &placeholder, int height, QWidget *par
 // and the unlink button. A click on the row opens the file when there is one.
 class LinkedDocumentRow : public ui::Card {
 public:
-    LinkedDocumentRow(const ShipDocument &document, std::function<void()> open, std::function<void()> unlink,
-        QWidget *parent)
+    LinkedDocumentRow(
+        const ShipDocument &document, std::function<void()> open, std::function<void()> unlink, QWidget *parent)
         : ui::Card(parent), m_open(std::move(open)), m_hasFile(document.hasAttachment())
     {
         setObjectName(u"linkedDocumentRow"_s);
@@ -201,8 +201,8 @@ QWidget *AddEquipmentView::labeledField(const QString &label, const QString &pla
     return box;
 }
 
-QWidget *AddEquipmentView::dateColumn(const QString &label, QCheckBox **toggle, QDateEdit **picker,
-    ui::Label **notSet, std::optional<QDateTime> *date)
+QWidget *AddEquipmentView::dateColumn(
+    const QString &label, QCheckBox **toggle, QDateEdit **picker, ui::Label **notSet, std::optional<QDateTime> *date)
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
@@ -266,7 +266,8 @@ QWidget *AddEquipmentView::buildBody()
     auto *systemColumn = new QVBoxLayout(systemBox);
     systemColumn->setContentsMargins(0, 0, 0, 0);
     systemColumn->setSpacing(5);
-    systemColumn->addWidget(new ui::Label(u"System"_s, Text::subheadline.medium(), ColorRole::secondaryText, systemBox));
+    systemColumn->addWidget(
+        new ui::Label(u"System"_s, Text::subheadline.medium(), ColorRole::secondaryText, systemBox));
     m_system = new QComboBox(systemBox);
     m_system->setObjectName(u"equipmentSystem"_s);
     m_system->setAccessibleName(u"System"_s);
@@ -287,12 +288,14 @@ QWidget *AddEquipmentView::buildBody()
     m_critical->setObjectName(u"equipmentCriticalSwitch"_s);
     m_critical->setAccessibleName(u"Critical Component"_s);
     criticalRow->addWidget(m_critical);
-    auto *criticalSymbol = new ui::SymbolLabel(u"exclamationmark.triangle"_s, 14, ColorRole::secondaryText, criticalCard);
+    auto *criticalSymbol
+        = new ui::SymbolLabel(u"exclamationmark.triangle"_s, 14, ColorRole::secondaryText, criticalCard);
     criticalSymbol->setObjectName(u"criticalSymbol"_s);
     criticalRow->addWidget(criticalSymbol);
     auto *criticalTexts = new QVBoxLayout;
     criticalTexts->setSpacing(2);
-    criticalTexts->addWidget(new ui::Label(u"Critical Component"_s, Text::body.medium(), ColorRole::text, criticalCard));
+    criticalTexts->addWidget(
+        new ui::Label(u"Critical Component"_s, Text::body.medium(), ColorRole::text, criticalCard));
     criticalTexts->addWidget(new ui::Label(u"Flags this as safety-critical or operationally essential"_s,
         Text::footnote, ColorRole::secondaryText, criticalCard));
     criticalRow->addLayout(criticalTexts, 1);
@@ -482,12 +485,11 @@ void AddEquipmentView::openLinkedDocument(const ShipDocument &document)
         return;
     }
     const QString name = !document.fileName.isEmpty() ? document.fileName
-        : !document.filePath.isEmpty()                 ? document.filePath
-                                                       : u"document.bin"_s;
+        : !document.filePath.isEmpty()                ? document.filePath
+                                                      : u"document.bin"_s;
     QString error;
     switch (AttachmentOpener::open(*bytes, name, u"corvanta-doc-"_s + uid + u"-"_s, &error)) {
-    case AttachmentOpener::Outcome::opened:
-        return;
+    case AttachmentOpener::Outcome::opened: return;
     case AttachmentOpener::Outcome::failed:
         qInfo().noquote() << u"⚠️ openLinkedDocument: failed writing temp file: "_s + error;
         QApplication::beep();
@@ -496,10 +498,11 @@ void AddEquipmentView::openLinkedDocument(const ShipDocument &document)
         // Never run a file of another kind: offer to save it instead.
         const QByteArray data = *bytes;
         QPointer<AddEquipmentView> self(this);
-        ExportFile::askForDestination(this, AttachmentOpener::plainName(name), QString(), [self, data](const QString &path) {
-            if (const std::optional<QString> failure = ExportFile::writeAtomically(path, data); failure && self)
-                ExportFile::showWriteError(self, path, *failure);
-        });
+        ExportFile::askForDestination(
+            this, AttachmentOpener::plainName(name), QString(), [self, data](const QString &path) {
+                if (const std::optional<QString> failure = ExportFile::writeAtomically(path, data); failure && self)
+                    ExportFile::showWriteError(self, path, *failure);
+            });
         return;
     }
     }
@@ -551,20 +554,25 @@ void AddEquipmentView::refreshDocuments()
             [self, document] {
                 // Deferred: the row that runs this is rebuilt by it.
                 if (self)
-                    QMetaObject::invokeMethod(self.data(), [self, document] {
-                        if (self)
-                            self->unlinkDocument(document);
-                    }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        self.data(),
+                        [self, document] {
+                            if (self)
+                                self->unlinkDocument(document);
+                        },
+                        Qt::QueuedConnection);
             },
             nullptr));
     }
 
-    m_linkMenu->setToolTip(vessel.isEmpty() ? u"Add documents to the Ship Documents database first"_s
-                                            : u"Link service manual, schematic, or other paperwork to this equipment"_s);
+    m_linkMenu->setToolTip(vessel.isEmpty()
+            ? u"Add documents to the Ship Documents database first"_s
+            : u"Link service manual, schematic, or other paperwork to this equipment"_s);
     QMenu *menu = m_linkMenu->menu();
     menu->clear();
     if (unlinked.isEmpty()) {
-        QAction *none = menu->addAction(linked.isEmpty() ? u"No documents on this vessel"_s : u"All documents are linked"_s);
+        QAction *none
+            = menu->addAction(linked.isEmpty() ? u"No documents on this vessel"_s : u"All documents are linked"_s);
         none->setEnabled(false);
     }
     for (const ShipDocument &document : unlinked) {

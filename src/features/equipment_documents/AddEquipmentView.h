@@ -21,7 +21,7 @@ class QVBoxLayout;
 namespace ui {
 class Label;
 class PillButton;
-}
+} // namespace ui
 
 // The sheet that adds an equipment item to the selected vessel's register or edits one: the
 // component's details, the critical switch, notes, the warranty dates behind their switches, and

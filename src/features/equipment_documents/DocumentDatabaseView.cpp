@@ -276,8 +276,8 @@ void DocumentDatabaseView::exportPDF()
     const QList<ShipDocument> documents = m_model->shownDocuments();
     const QString name = vessel->name;
     QPointer<DocumentDatabaseView> self(this);
-    ExportFile::askForDestination(this, DocumentExport::pdfFileName(name), ExportFile::pdfFilter(),
-        [self, documents, name](const QString &path) {
+    ExportFile::askForDestination(
+        this, DocumentExport::pdfFileName(name), ExportFile::pdfFilter(), [self, documents, name](const QString &path) {
             if (!self)
                 return;
             ExportFile::writePDFTable(self, path, DocumentExport::pdfTitle(name),

@@ -19,7 +19,7 @@ class EmptyState;
 class Label;
 class PillButton;
 class SymbolButton;
-}
+} // namespace ui
 
 // The Documents tab: the selected vessel's ship documents with expiry counters, filters, sortable
 // columns, status badges, the delete confirmation (the document goes with its file) and the

@@ -38,8 +38,8 @@ QString excelRow(const ShipDocument &document)
 
 QString excelText(const QList<ShipDocument> &documents)
 {
-    QStringList lines {excelLine({u"Title"_s, u"Category"_s, u"Document #"_s, u"Issuing Authority"_s,
-        u"Issue Date"_s, u"Expiry Date"_s, u"Status"_s, u"File Name"_s, u"Notes"_s})};
+    QStringList lines {excelLine({u"Title"_s, u"Category"_s, u"Document #"_s, u"Issuing Authority"_s, u"Issue Date"_s,
+        u"Expiry Date"_s, u"Status"_s, u"File Name"_s, u"Notes"_s})};
     for (const ShipDocument &document : documents)
         lines.append(excelRow(document));
     return byteOrderMark() + lines.join(u'\n');
@@ -47,8 +47,8 @@ QString excelText(const QList<ShipDocument> &documents)
 
 QList<PDFTableExporter::Column> pdfColumns()
 {
-    return {{u"Title"_s, 130}, {u"Category"_s, 100}, {u"Doc #"_s, 80}, {u"Issuing Authority"_s, 110},
-        {u"Issued"_s, 80}, {u"Expires"_s, 80}, {u"Status"_s, 82}};
+    return {{u"Title"_s, 130}, {u"Category"_s, 100}, {u"Doc #"_s, 80}, {u"Issuing Authority"_s, 110}, {u"Issued"_s, 80},
+        {u"Expires"_s, 80}, {u"Status"_s, 82}};
 }
 
 QList<QStringList> pdfRows(const QList<ShipDocument> &documents)

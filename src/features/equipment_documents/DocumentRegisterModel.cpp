@@ -96,8 +96,8 @@ int DocumentRegisterModel::vesselCount(DocumentExpiryStatus status) const
 {
     if (!m_vessel)
         return 0;
-    return int(std::count_if(m_documents.items().cbegin(), m_documents.items().cend(),
-        [this, status](const ShipDocument &document) {
+    return int(std::count_if(
+        m_documents.items().cbegin(), m_documents.items().cend(), [this, status](const ShipDocument &document) {
             return document.vesselID == *m_vessel && document.expiryStatus() == status;
         }));
 }
@@ -111,18 +111,12 @@ bool DocumentRegisterModel::matchesSearch(const ShipDocument &document, const QS
 int DocumentRegisterModel::compare(const ShipDocument &a, const ShipDocument &b, SortColumn column)
 {
     switch (column) {
-    case SortColumn::title:
-        return comparePlain(a.title, b.title);
-    case SortColumn::category:
-        return comparePlain(rawValue(a.category), rawValue(b.category));
-    case SortColumn::docNumber:
-        return comparePlain(a.documentNumber, b.documentNumber);
-    case SortColumn::issueDate:
-        return compareDates(a.issueDate, b.issueDate);
-    case SortColumn::expiry:
-        return compareDates(a.expiryDate, b.expiryDate);
-    case SortColumn::status:
-        return comparePlain(label(a.expiryStatus()), label(b.expiryStatus()));
+    case SortColumn::title: return comparePlain(a.title, b.title);
+    case SortColumn::category: return comparePlain(rawValue(a.category), rawValue(b.category));
+    case SortColumn::docNumber: return comparePlain(a.documentNumber, b.documentNumber);
+    case SortColumn::issueDate: return compareDates(a.issueDate, b.issueDate);
+    case SortColumn::expiry: return compareDates(a.expiryDate, b.expiryDate);
+    case SortColumn::status: return comparePlain(label(a.expiryStatus()), label(b.expiryStatus()));
     }
     return 0;
 }

@@ -62,14 +62,10 @@ QRect DocumentColumns::cell(Cell cell, const QRect &row)
 QColor DocumentStatusLook::color(DocumentExpiryStatus status, const ui::Theme &theme)
 {
     switch (status) {
-    case DocumentExpiryStatus::valid:
-        return theme.tint(Tint::green);
-    case DocumentExpiryStatus::expiring:
-        return theme.tint(Tint::orange);
-    case DocumentExpiryStatus::expired:
-        return theme.tint(Tint::red);
-    case DocumentExpiryStatus::noExpiryDate:
-        break;
+    case DocumentExpiryStatus::valid: return theme.tint(Tint::green);
+    case DocumentExpiryStatus::expiring: return theme.tint(Tint::orange);
+    case DocumentExpiryStatus::expired: return theme.tint(Tint::red);
+    case DocumentExpiryStatus::noExpiryDate: break;
     }
     return theme.color(ColorRole::secondaryText);
 }
@@ -77,14 +73,10 @@ QColor DocumentStatusLook::color(DocumentExpiryStatus status, const ui::Theme &t
 QString DocumentStatusLook::symbol(DocumentExpiryStatus status)
 {
     switch (status) {
-    case DocumentExpiryStatus::valid:
-        return u"checkmark.circle.fill"_s;
-    case DocumentExpiryStatus::expiring:
-        return u"clock.badge.exclamationmark"_s;
-    case DocumentExpiryStatus::expired:
-        return u"xmark.circle.fill"_s;
-    case DocumentExpiryStatus::noExpiryDate:
-        break;
+    case DocumentExpiryStatus::valid: return u"checkmark.circle.fill"_s;
+    case DocumentExpiryStatus::expiring: return u"clock.badge.exclamationmark"_s;
+    case DocumentExpiryStatus::expired: return u"xmark.circle.fill"_s;
+    case DocumentExpiryStatus::noExpiryDate: break;
     }
     return u"questionmark.circle"_s;
 }
@@ -144,8 +136,8 @@ void DocumentColumnHeader::paintEvent(QPaintEvent *)
                 m_model.sortAscending() ? u"chevron.up"_s : u"chevron.down"_s, accent);
         }
     }
-    ui::paintText(painter, DocumentColumns::cell(DocumentColumns::file, rect()), u"File"_s, style, secondary,
-        Qt::AlignCenter);
+    ui::paintText(
+        painter, DocumentColumns::cell(DocumentColumns::file, rect()), u"File"_s, style, secondary, Qt::AlignCenter);
 }
 
 void DocumentColumnHeader::mouseReleaseEvent(QMouseEvent *event)
@@ -184,9 +176,8 @@ public:
         const QColor secondary = theme.color(ColorRole::secondaryText);
         const QColor background = theme.color(ColorRole::window);
         const int pad = DocumentColumns::cellPadding;
-        const auto cell = [&](DocumentColumns::Cell which) {
-            return DocumentColumns::cell(which, row).adjusted(pad, 0, -pad, 0);
-        };
+        const auto cell
+            = [&](DocumentColumns::Cell which) { return DocumentColumns::cell(which, row).adjusted(pad, 0, -pad, 0); };
 
         const QRect mark = DocumentColumns::cell(DocumentColumns::mark, row);
         Symbols::paint(painter, QRectF(mark.center().x() - 7, mark.center().y() - 7, 14, 14), icon(document.category),
@@ -198,7 +189,8 @@ public:
             ui::paintText(painter, titles, title, Text::body.medium(), text);
         } else {
             const int mid = titles.center().y();
-            ui::paintText(painter, QRect(titles.left(), mid - 16, titles.width(), 17), title, Text::body.medium(), text);
+            ui::paintText(
+                painter, QRect(titles.left(), mid - 16, titles.width(), 17), title, Text::body.medium(), text);
             ui::paintText(painter, QRect(titles.left(), mid + 2, titles.width(), 13), document.issuingAuthority,
                 Text::caption, secondary);
         }
@@ -217,8 +209,8 @@ public:
         const QRect statusCell = DocumentColumns::cell(DocumentColumns::status, row);
         const ui::TextStyle badgeStyle = Text::caption.semibold();
         const QSizeF badge = ui::badgeSize(label(status), badgeStyle, QSizeF(7 + 13, 3));
-        const QRectF badgeRect(statusCell.center().x() - badge.width() / 2, statusCell.center().y() - badge.height() / 2,
-            badge.width(), badge.height());
+        const QRectF badgeRect(statusCell.center().x() - badge.width() / 2,
+            statusCell.center().y() - badge.height() / 2, badge.width(), badge.height());
         painter.setPen(Qt::NoPen);
         painter.setBrush(ui::withAlpha(statusColor, 0.1));
         painter.drawRoundedRect(badgeRect, 5, 5);
@@ -330,7 +322,7 @@ bool DocumentRowList::viewportEvent(QEvent *event)
             QToolTip::hideText();
         else
             QToolTip::showText(help->globalPos(),
-                *action == Action::edit       ? u"Edit"_s
+                *action == Action::edit         ? u"Edit"_s
                     : *action == Action::remove ? u"Delete"_s
                                                 : u"Click to view document details"_s,
                 viewport());

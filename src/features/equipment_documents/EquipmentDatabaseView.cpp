@@ -10,9 +10,9 @@
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
 #include "features/equipment_documents/AddEquipmentView.h"
-#include "features/equipment_documents/RegisterCounter.h"
 #include "features/equipment_documents/EquipmentExport.h"
 #include "features/equipment_documents/EquipmentRowList.h"
+#include "features/equipment_documents/RegisterCounter.h"
 #include "model/Clock.h"
 #include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
@@ -66,15 +66,9 @@ EquipmentDatabaseView::EquipmentDatabaseView(AppViewModel &vm, QWidget *parent)
     connect(m_list, &EquipmentRowList::actionTriggered, this, [this](int row, EquipmentRowList::Action action) {
         const EquipmentItem item = m_model->itemAt(row);
         switch (action) {
-        case EquipmentRowList::Action::history:
-            showHistory(item);
-            break;
-        case EquipmentRowList::Action::edit:
-            requestEdit(item);
-            break;
-        case EquipmentRowList::Action::remove:
-            requestDelete(item);
-            break;
+        case EquipmentRowList::Action::history: showHistory(item); break;
+        case EquipmentRowList::Action::edit: requestEdit(item); break;
+        case EquipmentRowList::Action::remove: requestDelete(item); break;
         }
     });
     m_body->addWidget(m_list);
@@ -237,9 +231,9 @@ QWidget *EquipmentDatabaseView::buildFooter()
     critical->addWidget(m_footerCriticalCount);
     row->addWidget(m_footerCritical);
     row->addStretch();
-    row->addWidget(new ui::Label(
-        u"Click a column header to sort  ·  Double-click a row to edit  ·  Hover for actions"_s, Text::footnote,
-        ColorRole::secondaryText, footer));
+    row->addWidget(
+        new ui::Label(u"Click a column header to sort  ·  Double-click a row to edit  ·  Hover for actions"_s,
+            Text::footnote, ColorRole::secondaryText, footer));
     return footer;
 }
 

@@ -18,7 +18,7 @@ class EmptyState;
 class Label;
 class PillButton;
 class SymbolButton;
-}
+} // namespace ui
 class EquipmentColumnHeader;
 class RegisterCounter;
 class EquipmentRowList;

@@ -10,8 +10,8 @@ namespace EquipmentExport {
 
 namespace {
 
-const QStringList headerTitles {u"Component"_s, u"Make"_s, u"Model"_s, u"Serial Number"_s, u"System"_s,
-    u"Critical"_s, u"Year Installed"_s, u"Location"_s, u"Notes"_s};
+const QStringList headerTitles {u"Component"_s, u"Make"_s, u"Model"_s, u"Serial Number"_s, u"System"_s, u"Critical"_s,
+    u"Year Installed"_s, u"Location"_s, u"Notes"_s};
 
 QString prefix(const QString &vesselName)
 {

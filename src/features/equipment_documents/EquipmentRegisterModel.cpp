@@ -125,16 +125,11 @@ bool EquipmentRegisterModel::matchesSearch(const EquipmentItem &item, const QStr
 QString EquipmentRegisterModel::sortKey(const EquipmentItem &item, SortColumn column)
 {
     switch (column) {
-    case SortColumn::component:
-        return item.component;
-    case SortColumn::make:
-        return item.make;
-    case SortColumn::model:
-        return item.model;
-    case SortColumn::serial:
-        return item.serialNumber;
-    case SortColumn::system:
-        return rawValue(item.system);
+    case SortColumn::component: return item.component;
+    case SortColumn::make: return item.make;
+    case SortColumn::model: return item.model;
+    case SortColumn::serial: return item.serialNumber;
+    case SortColumn::system: return rawValue(item.system);
     }
     return {};
 }

@@ -38,12 +38,9 @@ constexpr EquipmentRowList::Action rowActions[] {
 QString actionSymbol(EquipmentRowList::Action action)
 {
     switch (action) {
-    case EquipmentRowList::Action::history:
-        return u"clock.arrow.circlepath"_s;
-    case EquipmentRowList::Action::edit:
-        return u"pencil"_s;
-    case EquipmentRowList::Action::remove:
-        return u"trash"_s;
+    case EquipmentRowList::Action::history: return u"clock.arrow.circlepath"_s;
+    case EquipmentRowList::Action::edit: return u"pencil"_s;
+    case EquipmentRowList::Action::remove: return u"trash"_s;
     }
     return {};
 }
@@ -167,8 +164,8 @@ public:
             painter.fillRect(row, ui::withAlpha(theme.color(ColorRole::accent), 0.05));
         else if (index.row() % 2 == 0)
             painter.fillRect(row, ui::withAlpha(theme.color(ColorRole::surface), 0.35));
-        painter.fillRect(QRect(row.left(), row.bottom(), row.width(), 1),
-            ui::withAlpha(theme.color(ColorRole::separator), 0.4));
+        painter.fillRect(
+            QRect(row.left(), row.bottom(), row.width(), 1), ui::withAlpha(theme.color(ColorRole::separator), 0.4));
 
         const QColor text = theme.color(ColorRole::text);
         const QColor secondary = theme.color(ColorRole::secondaryText);
@@ -196,8 +193,8 @@ public:
         } else {
             const int mid = names.center().y();
             ui::paintText(painter, QRect(names.left(), mid - 16, names.width(), 17), name, Text::body.medium(), text);
-            ui::paintText(painter, QRect(names.left(), mid + 2, names.width(), 13), u"Installed "_s + item.yearInstalled,
-                Text::caption, secondary);
+            ui::paintText(painter, QRect(names.left(), mid + 2, names.width(), 13),
+                u"Installed "_s + item.yearInstalled, Text::caption, secondary);
         }
 
         ui::paintText(painter, cell(EquipmentColumns::make), item.make, Text::subheadline, secondary);
@@ -228,8 +225,7 @@ private:
     EquipmentRowList *m_list;
 };
 
-EquipmentRowList::EquipmentRowList(EquipmentRegisterModel &model, QWidget *parent)
-    : QListView(parent), m_model(model)
+EquipmentRowList::EquipmentRowList(EquipmentRegisterModel &model, QWidget *parent) : QListView(parent), m_model(model)
 {
     setObjectName(u"equipmentRows"_s);
     setModel(&model);
@@ -255,12 +251,9 @@ QRect EquipmentRowList::actionRect(int row, Action action) const
 QString EquipmentRowList::actionTip(Action action)
 {
     switch (action) {
-    case Action::history:
-        return u"View service history for this equipment"_s;
-    case Action::edit:
-        return u"Edit this equipment item"_s;
-    case Action::remove:
-        return u"Delete this equipment item"_s;
+    case Action::history: return u"View service history for this equipment"_s;
+    case Action::edit: return u"Edit this equipment item"_s;
+    case Action::remove: return u"Delete this equipment item"_s;
     }
     return {};
 }

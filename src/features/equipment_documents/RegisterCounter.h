@@ -38,14 +38,15 @@ protected:
         const QColor colour = m_ink.in(theme);
         QPainterPath capsule;
         capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        const QColor background
-            = (m_count > 0 || !m_greyAtZero) ? ui::composite(ui::withAlpha(colour, 0.08), theme.color(ui::ColorRole::window))
-                          : theme.color(ui::ColorRole::surface);
+        const QColor background = (m_count > 0 || !m_greyAtZero)
+            ? ui::composite(ui::withAlpha(colour, 0.08), theme.color(ui::ColorRole::window))
+            : theme.color(ui::ColorRole::surface);
         painter.fillPath(capsule, background);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawEllipse(QRectF(10, height() / 2.0 - 3.5, 7, 7));
-        const QColor text = (m_count > 0 || !m_greyAtZero) ? theme.readable(colour, background) : theme.color(ui::ColorRole::secondaryText);
+        const QColor text = (m_count > 0 || !m_greyAtZero) ? theme.readable(colour, background)
+                                                           : theme.color(ui::ColorRole::secondaryText);
         ui::paintText(painter, QRectF(22, 0, width() - 22, height()), this->text(), ui::Text::footnote.medium(), text);
     }
 
@@ -55,4 +56,3 @@ private:
     bool m_greyAtZero;
     int m_count = 0;
 };
-

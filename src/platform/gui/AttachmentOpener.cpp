@@ -36,8 +36,8 @@ Kind kindOf(const QString &fileName)
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == u"pdf"_s)
         return Kind::pdf;
-    static const QStringList pictures {u"png"_s, u"jpg"_s, u"jpeg"_s, u"gif"_s, u"heic"_s, u"heif"_s, u"tif"_s,
-        u"tiff"_s, u"bmp"_s, u"webp"_s};
+    static const QStringList pictures {
+        u"png"_s, u"jpg"_s, u"jpeg"_s, u"gif"_s, u"heic"_s, u"heif"_s, u"tif"_s, u"tiff"_s, u"bmp"_s, u"webp"_s};
     return pictures.contains(suffix) ? Kind::image : Kind::other;
 }
 

@@ -48,10 +48,7 @@ private slots:
         QCOMPARE(item.dateAdded, EquipmentFixture::fixedNow());
     }
 
-    void blankTrimKeepsLineBreaks()
-    {
-        QCOMPARE(AddEquipmentView::blankTrimmed(u"\t a\nb \n "_s), u"a\nb \n"_s);
-    }
+    void blankTrimKeepsLineBreaks() { QCOMPARE(AddEquipmentView::blankTrimmed(u"\t a\nb \n "_s), u"a\nb \n"_s); }
 
     void newItemWithoutVesselSavesNothing()
     {
@@ -171,7 +168,8 @@ private slots:
         QCOMPARE(launched.size(), 1);
         const QString uid = pdf.id.toString(QUuid::WithoutBraces).toUpper();
         QCOMPARE(QFileInfo(launched.constFirst().toLocalFile()).fileName(), u"corvanta-doc-"_s + uid + u"-SCAN.PDF"_s);
-        QCOMPARE(QFileInfo(launched.constFirst().toLocalFile()).absolutePath(), QFileInfo(AttachmentOpener::folder()).absoluteFilePath());
+        QCOMPARE(QFileInfo(launched.constFirst().toLocalFile()).absolutePath(),
+            QFileInfo(AttachmentOpener::folder()).absoluteFilePath());
 
         // Present but empty bytes count as an attachment yet open nothing.
         ShipDocument empty = pdf;

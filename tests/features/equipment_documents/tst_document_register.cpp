@@ -182,8 +182,10 @@ private slots:
             u"\"'=HYPERLINK(\"\"x\"\")\",\"Radio License\",\"\",\"\",\""_s + document.issueDateText() + u"\",\""_s
                 + document.expiryDateText() + u"\",\"Expiring Soon\",\"\",\"a, b\""_s);
         QVERIFY(DocumentExport::csvText({document}).endsWith(u"\"a; b\""_s));
-        QVERIFY(DocumentExport::csvText({document}).startsWith(
-            u"Title,Category,Document #,Issuing Authority,Issue Date,Expiry Date,Status,File Name,Notes\n"_s));
+        QVERIFY(
+            DocumentExport::csvText({document})
+                .startsWith(
+                    u"Title,Category,Document #,Issuing Authority,Issue Date,Expiry Date,Status,File Name,Notes\n"_s));
         QVERIFY(DocumentExport::excelText({document}).startsWith(u"\uFEFF\"Title\",\"Category\""_s));
         QCOMPARE(DocumentExport::pdfRows({document}).constFirst().constLast(), u"Expiring Soon"_s);
         double width = 0;

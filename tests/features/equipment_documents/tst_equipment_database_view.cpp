@@ -20,7 +20,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-
 // The Equipment tab: counts, empty states, rights, row actions, delete and the exports' files.
 class TestEquipmentDatabaseView : public QObject {
     Q_OBJECT
@@ -103,8 +102,8 @@ private slots:
         QTest::newRow("editor") << 1 << TeamRole::editor << false << ModuleAccess::inherit << true << true << false;
         QTest::newRow("view only") << 1 << TeamRole::viewOnly << false << ModuleAccess::inherit << false << false
                                    << false;
-        QTest::newRow("admin, read only") << 1 << TeamRole::admin << false << ModuleAccess::readOnly << false
-                                          << false << false;
+        QTest::newRow("admin, read only")
+            << 1 << TeamRole::admin << false << ModuleAccess::readOnly << false << false << false;
     }
 
     void rights()
@@ -157,8 +156,8 @@ private slots:
         QCOMPARE(f.store->equipment().size(), 2);
         view.requestDelete(engine);
         const QList<QAbstractButton *> buttons = view.deleteConfirmation()->buttons();
-        const auto remove = std::find_if(buttons.cbegin(), buttons.cend(),
-            [](QAbstractButton *button) { return button->text() == u"Delete"_s; });
+        const auto remove = std::find_if(
+            buttons.cbegin(), buttons.cend(), [](QAbstractButton *button) { return button->text() == u"Delete"_s; });
         (*remove)->click();
         QCOMPARE(f.store->equipment().size(), 1);
         QCOMPARE(text(view, "equipmentCount"), u"1 of 1 item"_s);
@@ -197,7 +196,8 @@ private slots:
         QVERIFY(view->formSheet());
         QVERIFY(qobject_cast<AddEquipmentView *>(view->formSheet())->isEditing());
         view->formSheet()->close();
-        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->actionRect(0, EquipmentRowList::Action::remove).center());
+        QTest::mousePress(
+            list->viewport(), Qt::LeftButton, {}, list->actionRect(0, EquipmentRowList::Action::remove).center());
         QVERIFY(view->deleteConfirmation());
     }
 

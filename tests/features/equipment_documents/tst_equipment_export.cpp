@@ -43,8 +43,10 @@ private slots:
         const QString text = EquipmentExport::excelText(items());
         QVERIFY(text.toUtf8().startsWith("\xEF\xBB\xBF"));
         QCOMPARE(text.mid(1),
-            u"\"Component\",\"Make\",\"Model\",\"Serial Number\",\"System\",\"Critical\",\"Year Installed\",\"Location\",\"Notes\"\n"
-            "\"Main\nEngine\",\"'=cmd|' /C calc'!A0\",\"C18\",\"CAT-1\",\"Propulsion\",\"Yes\",\"2019\",\"Engine room\","
+            u"\"Component\",\"Make\",\"Model\",\"Serial Number\",\"System\",\"Critical\",\"Year "
+            u"Installed\",\"Location\",\"Notes\"\n"
+            "\"Main\nEngine\",\"'=cmd|' /C calc'!A0\",\"C18\",\"CAT-1\",\"Propulsion\",\"Yes\",\"2019\",\"Engine "
+            "room\","
             "\"Oil, \"\"15W-40\"\"\"\n"
             "\"<b>Oven</b>\",\"\",\"\",\"\",\"Galley\",\"No\",\"\",\"\",\"\""_s);
     }

@@ -87,11 +87,11 @@ private slots:
         QTest::newRow("serial") << u"SN-77"_s << -1 << false << QStringList {u"Watermaker"_s};
         QTest::newRow("location is not searched") << u"lazarette"_s << -1 << false << QStringList {};
         QTest::newRow("notes are not searched") << u"weekly"_s << -1 << false << QStringList {};
-        QTest::newRow("one blank is a search") << u" "_s << -1 << false
-                                               << QStringList {u"Main Engine"_s, u"Watermaker"_s, u"Bilge pump"_s};
+        QTest::newRow("one blank is a search")
+            << u" "_s << -1 << false << QStringList {u"Main Engine"_s, u"Watermaker"_s, u"Bilge pump"_s};
         QTest::newRow("critical only") << QString() << -1 << true << QStringList {u"Main Engine"_s, u"Bilge pump"_s};
-        QTest::newRow("critical and a system") << QString() << int(EquipmentSystem::plumbing) << true
-                                               << QStringList {u"Bilge pump"_s};
+        QTest::newRow("critical and a system")
+            << QString() << int(EquipmentSystem::plumbing) << true << QStringList {u"Bilge pump"_s};
     }
 
     void filters()

@@ -58,7 +58,8 @@ private slots:
         equipment.resize(1200, 520);
         equipment.show();
         QCoreApplication::processEvents();
-        QTest::mouseMove(equipment.list()->viewport(), equipment.list()->visualRect(equipment.list()->model()->index(1, 0)).center());
+        QTest::mouseMove(equipment.list()->viewport(),
+            equipment.list()->visualRect(equipment.list()->model()->index(1, 0)).center());
         QCoreApplication::processEvents();
         QVERIFY(equipment.grab().save(folder + u"/equipment-register.png"_s));
 
