@@ -7,6 +7,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
+#include "features/equipment_documents/DocumentDetailView.h"
 #include "features/equipment_documents/DocumentExport.h"
 #include "features/equipment_documents/DocumentRowList.h"
 #include "features/equipment_documents/RegisterCounter.h"
@@ -58,8 +59,11 @@ DocumentDatabaseView::DocumentDatabaseView(AppViewModel &vm, QWidget *parent)
     m_body = new QStackedWidget(this);
     m_list = new DocumentRowList(*m_model, m_body);
     connect(m_list, &DocumentRowList::actionTriggered, this, [this](int row, DocumentRowList::Action action) {
+        const ShipDocument document = m_model->documentAt(row);
         if (action == DocumentRowList::Action::remove)
-            requestDelete(m_model->documentAt(row));
+            requestDelete(document);
+        else if (action == DocumentRowList::Action::open)
+            openDetail(document);
     });
     m_body->addWidget(m_list);
     m_empty = new ui::EmptyState(u"folder.badge.plus"_s, QString(), QString(), m_body);
@@ -196,7 +200,7 @@ QWidget *DocumentDatabaseView::buildFooter()
     m_count->setObjectName(u"documentCount"_s);
     row->addWidget(m_count);
     row->addStretch();
-    row->addWidget(new ui::Label(u"Click a column header to sort  ·  Hover a row to delete"_s, Text::footnote,
+    row->addWidget(new ui::Label(u"Click a row to view details  ·  Click a column header to sort"_s, Text::footnote,
         ColorRole::secondaryText, footer));
     return footer;
 }
@@ -234,6 +238,16 @@ void DocumentDatabaseView::refresh()
         searching ? QString() : u"Store registrations, permits, insurance, and other vessel documents here."_s);
     m_empty->messageLabel()->setVisible(!searching);
     m_body->setCurrentWidget(shown > 0 ? static_cast<QWidget *>(m_list) : m_empty);
+}
+
+void DocumentDatabaseView::openDetail(const ShipDocument &document)
+{
+    if (m_detail)
+        m_detail->close();
+    auto *detail = new DocumentDetailView(m_vm, document, this);
+    detail->setAttribute(Qt::WA_DeleteOnClose);
+    m_detail = detail;
+    detail->open();
 }
 
 void DocumentDatabaseView::requestDelete(const ShipDocument &document)

@@ -10,6 +10,7 @@ class DocumentColumnHeader;
 class DocumentRowList;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QLineEdit;
 class QMessageBox;
 class QStackedWidget;
@@ -36,6 +37,9 @@ public:
     // "1 of 5 documents"
     static QString countText(int shown, int total);
 
+    // Opens the document's detail sheet, for every member.
+    void openDetail(const ShipDocument &document);
+    QDialog *detailSheet() const { return m_detail; }
     // Does nothing without the member's delete right.
     void requestDelete(const ShipDocument &document);
     QMessageBox *deleteConfirmation() const { return m_confirm; }
@@ -67,4 +71,5 @@ private:
     QCheckBox *m_expiringOnly = nullptr;
     ui::Label *m_count = nullptr;
     QPointer<QMessageBox> m_confirm;
+    QPointer<QDialog> m_detail;
 };
