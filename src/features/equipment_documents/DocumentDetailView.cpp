@@ -9,6 +9,8 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "features/equipment_documents/DocumentRowList.h"
+#include "model/Clock.h"
+#include "model/Formatting.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
@@ -193,8 +195,8 @@ QWidget *DocumentDetailView::buildDetails()
     size->setObjectName(u"fileSize"_s);
     column->addWidget(size);
     column->addWidget(detailRow(u"Added"_s,
-        QLocale().toString(m_document.dateAdded.date(), QLocale::ShortFormat) + u", "_s
-            + QLocale().toString(m_document.dateAdded.time(), QLocale::ShortFormat),
+        Formatting::mediumDate(m_document.dateAdded, QLocale(), Clock::timeZone()) + u", "_s
+            + QLocale().toString(m_document.dateAdded.toTimeZone(Clock::timeZone()).time(), QLocale::ShortFormat),
         pane));
     column->addWidget(new ui::Divider(pane));
 
