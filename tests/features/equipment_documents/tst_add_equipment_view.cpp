@@ -85,10 +85,10 @@ private slots:
         const EquipmentItem saved = f.store->equipment().constFirst();
         QCOMPARE(saved.component, u"Radar 2"_s);
         QCOMPARE(saved.vesselID, f.vessel.id);
-        QCOMPARE(saved.purchaseDate, item.purchaseDate);
+        QVERIFY(saved.purchaseDate == item.purchaseDate);
         QCOMPARE(saved.dateAdded, item.dateAdded);
         QVERIFY(!saved.warrantyStart);
-        QCOMPARE(saved.warrantyExpiry, std::optional(EquipmentFixture::fixedNow()));
+        QVERIFY(saved.warrantyExpiry == std::optional(EquipmentFixture::fixedNow()));
         QVERIFY(!historyRan);
 
         AddEquipmentView again(*f.store, saved, [&historyRan] { historyRan = true; });

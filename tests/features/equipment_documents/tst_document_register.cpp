@@ -69,7 +69,7 @@ private slots:
         Clock::Override clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0), berlin), berlin);
         ShipDocument document;
         document.expiryDate = QDateTime(QDate(2026, 4, 30), QTime(8, 0), berlin);
-        QCOMPARE(document.daysUntilExpiry(), std::optional(60));
+        QCOMPARE(document.daysUntilExpiry().value_or(-1), 60);
         QCOMPARE(document.expiryStatus(), DocumentExpiryStatus::expiring);
         document.expiryDate = QDateTime(QDate(2026, 5, 1), QTime(0, 30), berlin);
         QCOMPARE(document.expiryStatus(), DocumentExpiryStatus::valid);

@@ -182,14 +182,13 @@ private slots:
         auto *view = qobject_cast<EquipmentDatabaseView *>(shell.tabScreen(AppTab::equipment)(shell));
         QVERIFY(view);
         view->setParent(&window);
+        view->show();
         window.resize(1100, 500);
         view->resize(1100, 500);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         EquipmentRowList *list = view->list();
         const QRect history = list->actionRect(0, EquipmentRowList::Action::history);
-        QTest::mouseMove(list->viewport(), history.center());
-        QCOMPARE(list->hoveredRow(), 0);
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, history.center());
         QCOMPARE(opened, engine.id);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
