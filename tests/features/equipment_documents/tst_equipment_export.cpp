@@ -63,7 +63,7 @@ private slots:
             width += column.width;
         QCOMPARE(width, 712.0);
         QCOMPARE(EquipmentExport::pdfTitle(u"Aurora"_s), u"Equipment Database — Aurora"_s);
-        const QDateTime now(QDate(2026, 6, 1), QTime(14, 5), QTimeZone::UTC);
+        const QDateTime now(QDate(2026, 6, 1), QTime(14, 5), Qt::UTC);
         const QLocale english(QLocale::English, QLocale::UnitedStates);
         QVERIFY(EquipmentExport::pdfSubtitle(1, now, english).endsWith(u"  ·  1 item"_s));
         QVERIFY(EquipmentExport::pdfSubtitle(2, now, english).endsWith(u"  ·  2 items"_s));

@@ -12,7 +12,7 @@
 
 // A store with the vessel "Aurora" selected and the clock fixed at noon UTC on 1 June 2026.
 struct EquipmentFixture : StoreFixture {
-    static QDateTime fixedNow() { return QDateTime(QDate(2026, 6, 1), QTime(12, 0), QTimeZone::UTC); }
+    static QDateTime fixedNow() { return QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC); }
 
     Clock::Override clock {fixedNow(), QTimeZone(QByteArrayLiteral("UTC"))};
     Vessel vessel;
