@@ -72,12 +72,14 @@ struct Params {
 };
 
 struct Result {
-    std::optional<QString> invitedId;
+    // Empty when the server names none. A plain text: GCC 12 at -O3 warns, wrongly, that a moved
+    // optional text may be uninitialised when the decoded rows are appended.
+    QString invitedId;
 
     static ::Result<Result> fromJSON(const QJsonValue &value, JsonCoding coding)
     {
         StrictReader r = StrictReader::of(value, coding);
-        Result result {r.optionalText("invitedId"_L1)};
+        Result result {r.optionalText("invitedId"_L1).value_or(QString())};
         if (r.failed())
             return r.error();
         return result;
