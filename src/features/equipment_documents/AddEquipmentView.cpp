@@ -273,6 +273,8 @@ QWidget *AddEquipmentView::buildBody()
     m_system->setAccessibleName(u"System"_s);
     for (EquipmentSystem system : allCases<EquipmentSystem>())
         m_system->addItem(ui::symbolIcon(icon(system)), rawValue(system), QVariant::fromValue(int(system)));
+    // A new item starts in "Other"; an edit loads its own system.
+    m_system->setCurrentIndex(int(allCases<EquipmentSystem>().indexOf(EquipmentSystem::other)));
     systemColumn->addWidget(m_system);
     column->addLayout(pair(systemBox, labeledField(u"Year Installed"_s, u"e.g. 2019"_s, &m_year)));
     column->addWidget(labeledField(u"Location on Vessel"_s, u"e.g. Engine room, port side"_s, &m_location));
