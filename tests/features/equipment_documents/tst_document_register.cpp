@@ -63,15 +63,15 @@ private slots:
 
     void dayCountAcrossADaylightSavingChange()
     {
-        // Europe/Berlin moves to summer time on 29 March 2026: 60 calendar days from 1 March are
-        // fewer than 60 × 24 hours, and still 60 days.
+        // Europe/Berlin moves to summer time on 29 March 2026: from 1 March to 30 April at the same
+        // wall-clock time is one hour short of 60 × 24 hours, and still 60 days.
         const QTimeZone berlin("Europe/Berlin");
         Clock::Override clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0), berlin), berlin);
         ShipDocument document;
-        document.expiryDate = QDateTime(QDate(2026, 4, 30), QTime(8, 0), berlin);
+        document.expiryDate = QDateTime(QDate(2026, 4, 30), QTime(9, 0), berlin);
         QCOMPARE(document.daysUntilExpiry().value_or(-1), 60);
         QCOMPARE(document.expiryStatus(), DocumentExpiryStatus::expiring);
-        document.expiryDate = QDateTime(QDate(2026, 5, 1), QTime(0, 30), berlin);
+        document.expiryDate = QDateTime(QDate(2026, 5, 1), QTime(9, 0), berlin);
         QCOMPARE(document.expiryStatus(), DocumentExpiryStatus::valid);
     }
 
