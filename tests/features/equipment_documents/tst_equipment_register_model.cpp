@@ -135,12 +135,18 @@ private slots:
         EquipmentRegisterModel model(f.store->collection<EquipmentItem>());
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setVessel(f.vessel.id);
-        model.setSearch(u"a"_s);
-        QCOMPARE(model.rowCount(), 2);
+        // Sorted by system: Galley's stove before Navigation's radar; one edit moves one row.
+        QCOMPARE(components(model), (QStringList {u"Stove"_s, u"Radar"_s}));
+        f.store->collection<EquipmentItem>().modify(
+            radar.id, [](EquipmentItem &item) { item.system = EquipmentSystem::electrical; });
+        QCOMPARE(components(model), (QStringList {u"Radar"_s, u"Stove"_s}));
+        // An edit that stops matching the search leaves the list; one that matches comes back.
+        model.setSearch(u"so"_s);
+        QCOMPARE(model.rowCount(), 0);
         f.store->collection<EquipmentItem>().modify(radar.id, [](EquipmentItem &item) { item.component = u"Sonar"_s; });
-        QCOMPARE(components(model), (QStringList {u"Stove"_s, u"Sonar"_s}));
+        QCOMPARE(components(model), (QStringList {u"Sonar"_s}));
         f.store->collection<EquipmentItem>().modify(radar.id, [](EquipmentItem &item) { item.component = u"Echo"_s; });
-        QCOMPARE(components(model), (QStringList {u"Stove"_s}));
+        QCOMPARE(model.rowCount(), 0);
         model.setVessel(std::nullopt);
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(model.vesselCount(), 0);
