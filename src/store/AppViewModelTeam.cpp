@@ -72,8 +72,8 @@ struct Params {
 };
 
 struct Result {
-    // Empty when the server names none. A plain text: GCC 12 at -O3 warns, wrongly, that a moved
-    // optional text may be uninitialised when the decoded rows are appended.
+    // Empty when the reply has none. A plain text rather than an optional one: GCC 12 at -O3 takes
+    // moving a disengaged optional QString through QList::append for a read of uninitialised memory.
     QString invitedId;
 
     static ::Result<Result> fromJSON(const QJsonValue &value, JsonCoding coding)
