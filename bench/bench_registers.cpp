@@ -1,9 +1,10 @@
 // The equipment and document registers at fleet size: 10,000 equipment items and 10,000 ship
 // documents of one vessel. Reports the median time to filter and sort the equipment register (a
 // search and a system, sorted by make), and to sort the document register by status, whose key
-// is worked out against the clock for every comparison. Targets: 20 ms and 50 ms. It never fails
-// on time.
+// is worked out against the clock for every comparison. Then the contacts list's sections over
+// 5,000 contacts of one vessel. Targets: 20 ms, 50 ms and 20 ms. It never fails on time.
 
+#include "features/contacts/ContactSections.h"
 #include "features/equipment_documents/DocumentRegisterModel.h"
 #include "features/equipment_documents/EquipmentRegisterModel.h"
 #include "store/RecordListModel.h"
@@ -87,7 +88,28 @@ int main(int argc, char **argv)
     const double documentMs
         = medianMilliseconds(11, [&](int) { documentRegister.toggleSort(DocumentRegisterModel::SortColumn::status); });
 
+    const QString names[] = {u"Anna"_s, u"bob"_s, u"Émile"_s, u"Zed"_s, u"Marie"_s, u"Olaf"_s, u"7 Seas"_s, QString()};
+    const auto roles = allCases<ContactRole>();
+    QList<ShipContact> contacts;
+    for (int i = 0; i < 5'000; ++i) {
+        ShipContact contact = ShipContact::newForVessel(vessel);
+        contact.firstName = names[rng.bounded(8)] + QString::number(rng.bounded(1000));
+        contact.company = u"Marine %1"_s.arg(rng.bounded(300));
+        contact.role = roles[rng.bounded(int(roles.size()))];
+        contact.isFavorite = rng.bounded(8) == 0;
+        contacts.append(std::move(contact));
+    }
+    ContactFilter filter;
+    filter.vessel = vessel;
+    qsizetype sectionCount = 0;
+    const double contactsMs = medianMilliseconds(21, [&](int round) {
+        filter.search = round % 2 ? u"a"_s : QString();
+        sectionCount += ContactSections::build(contacts, filter).size();
+    });
+
     std::printf("equipment register, 10,000 items, filter and sort: %.1f ms (target 20 ms)\n", equipmentMs);
     std::printf("document register, 10,000 documents, sort by status: %.1f ms (target 50 ms)\n", documentMs);
+    std::printf("contact sections, 5,000 contacts: %.1f ms (target 20 ms; %lld sections built)\n", contactsMs,
+        static_cast<long long>(sectionCount));
     return 0;
 }

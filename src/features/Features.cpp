@@ -1,6 +1,7 @@
 #include "features/Features.h"
 
 #include "features/auth/AuthFeature.h"
+#include "features/contacts/ContactsFeature.h"
 #include "features/equipment_documents/EquipmentDocumentsFeature.h"
 #include "features/galley/GalleyFeature.h"
 #include "features/task_library/TaskLibraryFeature.h"
@@ -15,5 +16,6 @@ QList<Feature *> corvantaFeatures()
     static TaskLibraryFeature taskLibrary;
     static GalleyFeature galley;
     static EquipmentDocumentsFeature equipmentDocuments;
-    return {&auth, &updater, &tasks, &taskLibrary, &galley, &equipmentDocuments};
+    static ContactsFeature contacts;
+    return {&auth, &updater, &tasks, &taskLibrary, &galley, &equipmentDocuments, &contacts};
 }

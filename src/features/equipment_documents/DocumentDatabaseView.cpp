@@ -7,6 +7,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
+#include "features/equipment_documents/AddDocumentView.h"
 #include "features/equipment_documents/DocumentDetailView.h"
 #include "features/equipment_documents/DocumentExport.h"
 #include "features/equipment_documents/DocumentRowList.h"
@@ -62,6 +63,8 @@ DocumentDatabaseView::DocumentDatabaseView(AppViewModel &vm, QWidget *parent)
         const ShipDocument document = m_model->documentAt(row);
         if (action == DocumentRowList::Action::remove)
             requestDelete(document);
+        else if (action == DocumentRowList::Action::edit)
+            requestEdit(document);
         else if (action == DocumentRowList::Action::open)
             openDetail(document);
     });
@@ -73,6 +76,9 @@ DocumentDatabaseView::DocumentDatabaseView(AppViewModel &vm, QWidget *parent)
     m_empty->setMessageStyle(Text::body, ColorRole::secondaryText);
     m_empty->setMessageWidth(380);
     m_empty->setSpacing(14);
+    m_emptyAdd = m_empty->addAction(u"Add First Document"_s, true);
+    m_emptyAdd->setObjectName(u"documentAddFirst"_s);
+    connect(m_emptyAdd, &QPushButton::clicked, this, [this] { presentAdd(); });
     m_body->addWidget(m_empty);
     column->addWidget(m_body, 1);
     column->addWidget(new ui::Divider(this));
@@ -89,8 +95,10 @@ DocumentDatabaseView::DocumentDatabaseView(AppViewModel &vm, QWidget *parent)
         refresh();
     });
     connect(&vm, &AppViewModel::vesselsChanged, this, redraw);
+    connect(&vm, &AppViewModel::accountMembersChanged, this, [this] { refreshRights(); });
+    connect(&vm, &AppViewModel::isAuthenticatedChanged, this, [this] { refreshRights(); });
     m_model->setVessel(vm.selectedVesselID());
-    refresh();
+    refreshRights();
 }
 
 DocumentDatabaseView::~DocumentDatabaseView() = default;
@@ -135,6 +143,15 @@ QWidget *DocumentDatabaseView::buildHeader()
     menu->addAction(ui::symbolIcon(u"doc.richtext"_s), u"Export PDF"_s, this, [this] { exportPDF(); });
     m_export->setMenu(menu);
     row->addWidget(m_export);
+
+    m_add = new ui::PillButton(u"Add Document"_s, ColorRole::accent, ui::Fill::solid, header);
+    m_add->setObjectName(u"documentAdd"_s);
+    m_add->setSymbol(u"plus"_s, 12);
+    m_add->setTextStyle(Text::subheadline.medium());
+    m_add->setRadius(ui::Metrics::radiusPill);
+    m_add->setToolTip(u"Upload a new vessel document"_s);
+    connect(m_add, &QPushButton::clicked, this, [this] { presentAdd(); });
+    row->addWidget(m_add);
     return header;
 }
 
@@ -237,6 +254,7 @@ void DocumentDatabaseView::refresh()
     m_empty->messageLabel()->setText(
         searching ? QString() : u"Store registrations, permits, insurance, and other vessel documents here."_s);
     m_empty->messageLabel()->setVisible(!searching);
+    m_emptyAdd->setVisible(!searching && m_vm.canAdd(AppTabPermissionKey::documents));
     m_body->setCurrentWidget(shown > 0 ? static_cast<QWidget *>(m_list) : m_empty);
 }
 
@@ -248,6 +266,34 @@ void DocumentDatabaseView::openDetail(const ShipDocument &document)
     detail->setAttribute(Qt::WA_DeleteOnClose);
     m_detail = detail;
     detail->open();
+}
+
+void DocumentDatabaseView::refreshRights()
+{
+    m_add->setVisible(m_vm.canAdd(AppTabPermissionKey::documents));
+    refresh();
+}
+
+void DocumentDatabaseView::presentAdd()
+{
+    if (m_vm.canAdd(AppTabPermissionKey::documents))
+        openForm(std::nullopt);
+}
+
+void DocumentDatabaseView::requestEdit(const ShipDocument &document)
+{
+    if (m_vm.canEdit(AppTabPermissionKey::documents))
+        openForm(document);
+}
+
+void DocumentDatabaseView::openForm(const std::optional<ShipDocument> &document)
+{
+    if (m_form)
+        m_form->close();
+    auto *form = new AddDocumentView(m_vm, document, this);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    m_form = form;
+    form->open();
 }
 
 void DocumentDatabaseView::requestDelete(const ShipDocument &document)

@@ -40,6 +40,12 @@ public:
     // Opens the document's detail sheet, for every member.
     void openDetail(const ShipDocument &document);
     QDialog *detailSheet() const { return m_detail; }
+    // The document form, new or for `document`; each does nothing without the member's right.
+    void presentAdd();
+    void requestEdit(const ShipDocument &document);
+    QDialog *formSheet() const { return m_form; }
+    ui::PillButton *addButton() const { return m_add; }
+    ui::PillButton *addFirstButton() const { return m_emptyAdd; }
     // Does nothing without the member's delete right.
     void requestDelete(const ShipDocument &document);
     QMessageBox *deleteConfirmation() const { return m_confirm; }
@@ -53,6 +59,8 @@ private:
     QWidget *buildFilterBar();
     QWidget *buildFooter();
     void refresh();
+    void refreshRights();
+    void openForm(const std::optional<ShipDocument> &document);
     QString vesselName() const;
 
     AppViewModel &m_vm;
@@ -65,6 +73,8 @@ private:
     RegisterCounter *m_expiring = nullptr;
     RegisterCounter *m_expired = nullptr;
     ui::PillButton *m_export = nullptr;
+    ui::PillButton *m_add = nullptr;
+    ui::PillButton *m_emptyAdd = nullptr;
     QLineEdit *m_search = nullptr;
     ui::SymbolButton *m_clearSearch = nullptr;
     QComboBox *m_category = nullptr;
@@ -72,4 +82,5 @@ private:
     ui::Label *m_count = nullptr;
     QPointer<QMessageBox> m_confirm;
     QPointer<QDialog> m_detail;
+    QPointer<QDialog> m_form;
 };

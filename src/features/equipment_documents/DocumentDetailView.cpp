@@ -8,7 +8,9 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
+#include "features/equipment_documents/AddDocumentView.h"
 #include "features/equipment_documents/DocumentRowList.h"
+#include "features/equipment_documents/FullScreenImageView.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
 #include "platform/AttachmentStore.h"
@@ -147,6 +149,15 @@ QWidget *DocumentDetailView::buildHeader()
     m_exportButton = exportButton;
     row->addWidget(exportButton);
 
+    auto *edit = new ui::PillButton(u"Edit"_s, ColorRole::accentText, ui::Fill::tinted, header);
+    edit->setObjectName(u"documentEdit"_s);
+    edit->setSymbol(u"pencil"_s, 11);
+    edit->setTextStyle(Text::footnote.medium());
+    edit->setRadius(ui::Metrics::radiusPill);
+    edit->setAutoDefault(false);
+    connect(edit, &QPushButton::clicked, this, [this] { requestEdit(); });
+    row->addWidget(edit);
+
     auto *done = new ui::PillButton(u"Done"_s, ColorRole::accent, ui::Fill::solid, header);
     done->setObjectName(u"documentDone"_s);
     done->setDefault(true);
@@ -218,11 +229,15 @@ QWidget *DocumentDetailView::buildPreview()
     m_preview = new QStackedWidget(this);
     m_preview->setMinimumWidth(520);
 
-    auto *empty = new ui::EmptyState(
-        u"doc.badge.plus"_s, u"No file attached"_s, u"Attach a PDF or image file to this document."_s, m_preview);
+    auto *empty = new ui::EmptyState(u"doc.badge.plus"_s, u"No file attached"_s,
+        u"Edit this document to attach a PDF or image file."_s, m_preview);
     empty->setSymbolStyle(48, ui::Ink(ColorRole::secondaryText).withAlpha(0.3));
     empty->setTitleStyle(Text::headline.medium(), ColorRole::secondaryText);
     empty->setMessageStyle(Text::subheadline, ColorRole::secondaryText);
+    ui::PillButton *editDocument = empty->addAction(u"Edit Document"_s, true);
+    editDocument->setObjectName(u"documentEditDocument"_s);
+    editDocument->setAutoDefault(false);
+    connect(editDocument, &QPushButton::clicked, this, [this] { requestEdit(); });
     m_noFile = empty;
     m_preview->addWidget(empty);
 
@@ -253,6 +268,7 @@ QWidget *DocumentDetailView::buildPreview()
         const char *tip;
         void (DocumentDetailView::*run)();
     } zoomButtons[] {
+        {"arrow.up.left.and.arrow.down.right", "Open full screen", &DocumentDetailView::openFullScreen},
         {"plus.magnifyingglass", "Zoom in", &DocumentDetailView::zoomIn},
         {"minus.magnifyingglass", "Zoom out", &DocumentDetailView::zoomOut},
         {"arrow.counterclockwise", "Reset zoom", &DocumentDetailView::resetZoom},
@@ -377,6 +393,28 @@ bool DocumentDetailView::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void DocumentDetailView::requestEdit()
+{
+    if (!m_vm.canEdit(AppTabPermissionKey::documents))
+        return;
+    if (m_edit)
+        m_edit->close();
+    auto *form = new AddDocumentView(m_vm, m_document, this);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    m_edit = form;
+    form->open();
+}
+
+void DocumentDetailView::openFullScreen()
+{
+    if (m_fullScreen)
+        m_fullScreen->close();
+    auto *viewer = new FullScreenImageView(m_vm, m_document, this);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    m_fullScreen = viewer;
+    viewer->open();
 }
 
 void DocumentDetailView::exportFile()

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPointer>
 
 #include <optional>
 
@@ -39,6 +40,12 @@ public:
     void resetZoom();
     // Asks where to save a copy of the file and writes it; a failed write is shown.
     void exportFile();
+    // The document form over this sheet; nothing without the member's right to edit documents.
+    void requestEdit();
+    // The picture on a dark sheet of its own.
+    void openFullScreen();
+    QDialog *editSheet() const { return m_edit; }
+    QDialog *fullScreenSheet() const { return m_fullScreen; }
 
     // What the preview pane shows now: "none", "pdf" or "image".
     QString previewKind() const;
@@ -65,4 +72,6 @@ private:
     QLabel *m_imageLabel = nullptr;
     QWidget *m_exportButton = nullptr;
     QLabel *m_sizeValue = nullptr;
+    QPointer<QDialog> m_edit;
+    QPointer<QDialog> m_fullScreen;
 };

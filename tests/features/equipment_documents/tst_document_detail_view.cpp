@@ -1,10 +1,12 @@
 #include "EquipmentFixture.h"
 #include "app/export/ExportFile.h"
 #include "features/equipment_documents/DocumentDetailView.h"
+#include "features/equipment_documents/FullScreenImageView.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,6 +107,114 @@ private slots:
         QFile file(dir.filePath(u"out.pdf"_s));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("%PDF-1.4"));
+    }
+
+    void editNeedsTheRight_data()
+    {
+        QTest::addColumn<int>("role"); // -1: no member
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("no member") << -1 << true;
+        QTest::newRow("editor") << int(TeamRole::editor) << true;
+        QTest::newRow("view only") << int(TeamRole::viewOnly) << false;
+    }
+
+    void editNeedsTheRight()
+    {
+        QFETCH(int, role);
+        QFETCH(bool, opens);
+        EquipmentFixture f;
+        if (role >= 0) {
+            AccountMember member;
+            member.role = TeamRole(role);
+            f.becomeMember(member);
+        }
+        DocumentDetailView view(*f.store, f.document(u"No file"_s, f.vessel.id));
+        view.findChild<QPushButton *>(u"documentEditDocument"_s)->click();
+        QCOMPARE(view.editSheet() != nullptr, opens);
+        if (view.editSheet())
+            view.editSheet()->close();
+        QTRY_VERIFY(!view.editSheet());
+        view.findChild<QPushButton *>(u"documentEdit"_s)->click();
+        QCOMPARE(view.editSheet() != nullptr, opens);
+    }
+
+    void fullScreenZoom()
+    {
+        EquipmentFixture f;
+        ShipDocument picture = f.document(QString(), f.vessel.id);
+        picture.fileType = DocFileType::image;
+        picture.fileData = png();
+        FullScreenImageView viewer(*f.store, picture);
+        QVERIFY(viewer.hasImage());
+        QCOMPARE(viewer.findChild<QLabel *>(u"fullScreenTitle"_s)->text(), u"Untitled Document"_s);
+        QCOMPARE(viewer.percentText(), u"100%"_s);
+        for (int i = 0; i < 3; ++i)
+            viewer.zoomOut();
+        QCOMPARE(viewer.percentText(), u"25%"_s);
+        viewer.zoomOut();
+        QCOMPARE(viewer.zoom(), 0.25);
+        viewer.resetView();
+        for (int i = 0; i < 28; ++i)
+            viewer.zoomIn();
+        QCOMPARE(viewer.percentText(), u"800%"_s);
+        viewer.zoomIn();
+        QCOMPARE(viewer.zoom(), 8.0);
+        viewer.pinch(0.1);
+        QCOMPARE(viewer.zoom(), 0.25);
+        viewer.pinch(12);
+        QCOMPARE(viewer.zoom(), 8.0);
+        viewer.pinch(1.5);
+        QCOMPARE(viewer.findChild<QLabel *>(u"fullScreenPercent"_s)->text(), u"150%"_s);
+    }
+
+    void fullScreenDrag()
+    {
+        EquipmentFixture f;
+        ShipDocument picture = f.document(u"Chart"_s, f.vessel.id);
+        picture.fileType = DocFileType::image;
+        picture.fileData = png();
+        FullScreenImageView viewer(*f.store, picture);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QWidget *canvas = viewer.canvas();
+        const QRectF centred = viewer.imageRect();
+        const QPoint start = canvas->rect().center();
+        QTest::mousePress(canvas, Qt::LeftButton, {}, start);
+        QTest::mouseMove(canvas, start + QPoint(6, 0));
+        QCOMPARE(viewer.dragOffset(), QPointF()); // under the threshold
+        QTest::mouseMove(canvas, start + QPoint(40, 30));
+        QCOMPARE(viewer.dragOffset(), QPointF(40, 30));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, start + QPoint(40, 30));
+        QCOMPARE(viewer.offset(), QPointF(40, 30));
+        QCOMPARE(viewer.dragOffset(), QPointF());
+        QCOMPARE(viewer.imageRect(), centred.translated(40, 30));
+        viewer.zoomIn();
+        viewer.resetView();
+        QCOMPARE(viewer.imageRect(), centred);
+        QCOMPARE(viewer.percentText(), u"100%"_s);
+    }
+
+    void fullScreenWithoutAFile()
+    {
+        EquipmentFixture f;
+        ShipDocument missing = f.document(u"Gone"_s, f.vessel.id);
+        missing.fileType = DocFileType::image;
+        missing.filePath = u"not-here.png"_s;
+        FullScreenImageView viewer(*f.store, missing);
+        QVERIFY(!viewer.hasImage());
+        viewer.zoomIn();
+        QCOMPARE(viewer.percentText(), u"125%"_s);
+    }
+
+    void fullScreenOpensFromThePreview()
+    {
+        EquipmentFixture f;
+        ShipDocument picture = f.document(u"Photo"_s, f.vessel.id);
+        picture.fileType = DocFileType::image;
+        picture.fileData = png();
+        DocumentDetailView view(*f.store, picture);
+        view.openFullScreen();
+        QVERIFY(qobject_cast<FullScreenImageView *>(view.fullScreenSheet()));
     }
 };
 
