@@ -4,6 +4,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
+#include "features/contacts/AddComplianceDocumentView.h"
 #include "store/AppViewModel.h"
 
 #include <QCheckBox>
@@ -177,6 +178,15 @@ QWidget *AddContactView::buildBody()
     m_documents = new QVBoxLayout;
     m_documents->setSpacing(4);
     column->addLayout(m_documents);
+    if (isEditing()) {
+        auto *addDocument = new ui::PillButton(u"Add Document"_s, ColorRole::text, ui::Fill::bordered, body);
+        addDocument->setObjectName(u"contactAddDocument"_s);
+        addDocument->setSymbol(u"plus.circle"_s, 12);
+        addDocument->setTextStyle(Text::subheadline.medium());
+        addDocument->setAutoDefault(false);
+        connect(addDocument, &QPushButton::clicked, this, [this] { presentAddDocument(); });
+        column->addWidget(addDocument, 0, Qt::AlignLeft);
+    }
     column->addWidget(sectionTitle(u"Notes"_s, body));
     m_notes = new QPlainTextEdit(body);
     m_notes->setObjectName(u"contactNotes"_s);
@@ -271,6 +281,18 @@ void AddContactView::save()
     else
         m_vm.addContact(contact);
     accept();
+}
+
+void AddContactView::presentAddDocument()
+{
+    if (!m_editing)
+        return;
+    if (m_sheet)
+        m_sheet->close();
+    auto *sheet = new AddComplianceDocumentView(m_vm, currentContact(), this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet = sheet;
+    sheet->open();
 }
 
 void AddContactView::refreshFavorite()

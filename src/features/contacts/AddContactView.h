@@ -3,6 +3,7 @@
 #include "model/ShipContact.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QUuid>
 
 #include <optional>
@@ -45,6 +46,9 @@ public:
     QCheckBox *dealerSwitch() const { return m_dealer; }
     QPlainTextEdit *notesEditor() const { return m_notes; }
     ui::PillButton *saveButton() const { return m_save; }
+    // The compliance document form for the stored contact (an edit only).
+    void presentAddDocument();
+    QDialog *documentSheet() const { return m_sheet; }
 
     // Unicode spaces and tabs off both ends; line breaks stay.
     static QString blankTrimmed(const QString &text);
@@ -66,4 +70,5 @@ private:
     QPlainTextEdit *m_notes = nullptr;
     QVBoxLayout *m_documents = nullptr;
     ui::PillButton *m_save = nullptr;
+    QPointer<QDialog> m_sheet;
 };

@@ -5,6 +5,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
+#include "features/contacts/AddComplianceDocumentView.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
 
@@ -154,6 +155,13 @@ ContactDetailPanel::ContactDetailPanel(AppViewModel &vm, ShipContact contact, Ac
     m_documents = new QVBoxLayout;
     m_documents->setSpacing(0);
     compliance->addLayout(m_documents);
+    auto *addDocument = new ui::PillButton(u"Add Document"_s, ColorRole::text, ui::Fill::bordered, content);
+    addDocument->setObjectName(u"contactPanelAddDocument"_s);
+    addDocument->setSymbol(u"plus.circle"_s, 12);
+    addDocument->setTextStyle(Text::subheadline.medium());
+    connect(addDocument, &QPushButton::clicked, this, [this] { presentAddDocument(); });
+    m_addDocument = addDocument;
+    compliance->addWidget(addDocument, 0, Qt::AlignLeft);
     column->addLayout(compliance);
     column->addWidget(new ui::Divider(content));
 
@@ -286,8 +294,21 @@ void ContactDetailPanel::requestDocumentDelete(const VendorComplianceDocument &d
     confirm->open();
 }
 
+void ContactDetailPanel::presentAddDocument()
+{
+    if (!m_vm.canAdd(AppTabPermissionKey::contacts))
+        return;
+    if (m_sheet)
+        m_sheet->close();
+    auto *sheet = new AddComplianceDocumentView(m_vm, m_contact, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet = sheet;
+    sheet->open();
+}
+
 void ContactDetailPanel::refreshCompliance()
 {
+    m_addDocument->setVisible(m_vm.canAdd(AppTabPermissionKey::contacts));
     const ShipContact live = liveContact();
     m_dealer->setChecked(live.isAuthorizedDealer);
     while (QLayoutItem *child = m_documents->takeAt(0)) {

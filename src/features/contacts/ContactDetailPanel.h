@@ -9,6 +9,7 @@
 
 class AppViewModel;
 class QCheckBox;
+class QDialog;
 class QMessageBox;
 class QVBoxLayout;
 
@@ -35,6 +36,9 @@ public:
     // Asks before deleting a compliance document; nothing without the right to delete.
     void requestDocumentDelete(const VendorComplianceDocument &document);
     QMessageBox *documentDeleteConfirmation() const { return m_confirm; }
+    // The compliance document form for this contact; nothing without the right to add.
+    void presentAddDocument();
+    QDialog *documentSheet() const { return m_sheet; }
 
 private:
     QWidget *buildHeader();
@@ -46,4 +50,6 @@ private:
     QCheckBox *m_dealer = nullptr;
     QVBoxLayout *m_documents = nullptr;
     QPointer<QMessageBox> m_confirm;
+    QPointer<QDialog> m_sheet;
+    QWidget *m_addDocument = nullptr;
 };

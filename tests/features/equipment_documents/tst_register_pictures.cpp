@@ -1,11 +1,19 @@
 #include "EquipmentFixture.h"
 #include "app/support/Pictures.h"
+#include "features/equipment_documents/AddDocumentView.h"
 #include "features/equipment_documents/AddEquipmentView.h"
+#include "features/equipment_documents/DocumentDetailView.h"
+#include "features/equipment_documents/FullScreenImageView.h"
 #include "features/equipment_documents/DocumentDatabaseView.h"
 #include "features/equipment_documents/EquipmentDatabaseView.h"
 #include "features/equipment_documents/EquipmentRowList.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -74,6 +82,83 @@ private slots:
         documents.show();
         QCoreApplication::processEvents();
         QVERIFY(documents.grab().save(folder + u"/document-register.png"_s));
+
+        // The detail with a two-page PDF, and with a picture.
+        ShipDocument certificate = insurance;
+        certificate.fileData = samplePDF();
+        certificate.fileType = DocFileType::pdf;
+        certificate.notes = u"Renewal quote requested from the broker; survey due before renewal."_s;
+        DocumentDetailView pdfDetail(*f.store, certificate);
+        pdfDetail.show();
+        QTest::qWait(300);
+        QVERIFY(pdfDetail.grab().save(folder + u"/document-detail-pdf.png"_s));
+
+        ShipDocument photo = f.document(u"Survey photo"_s, f.vessel.id);
+        photo.category = DocumentCategory::survey;
+        photo.fileName = u"hull.png"_s;
+        photo.fileType = DocFileType::image;
+        photo.fileData = samplePicture();
+        DocumentDetailView imageDetail(*f.store, photo);
+        imageDetail.show();
+        QCoreApplication::processEvents();
+        imageDetail.zoomIn();
+        QCoreApplication::processEvents();
+        QVERIFY(imageDetail.grab().save(folder + u"/document-detail-image.png"_s));
+
+        FullScreenImageView viewer(*f.store, photo);
+        viewer.show();
+        QCoreApplication::processEvents();
+        viewer.zoomIn();
+        QVERIFY(viewer.grab().save(folder + u"/document-full-screen.png"_s));
+
+        AddDocumentView documentForm(*f.store, certificate);
+        documentForm.show();
+        QCoreApplication::processEvents();
+        QVERIFY(documentForm.grab().save(folder + u"/document-form.png"_s));
+        QTemporaryDir dir;
+        AddDocumentView newDocument(*f.store);
+        newDocument.acceptChosenFile(dir.filePath(u"missing.pdf"_s));
+        newDocument.show();
+        QCoreApplication::processEvents();
+        QVERIFY(newDocument.grab().save(folder + u"/document-form-new.png"_s));
+    }
+
+private:
+    static QByteArray samplePDF()
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        painter.setFont(QFont(u"Inter"_s, 18));
+        painter.drawText(QPointF(60, 90), u"CERTIFICATE OF INSURANCE"_s);
+        painter.setFont(QFont(u"Inter"_s, 11));
+        for (int line = 0; line < 30; ++line)
+            painter.drawText(QPointF(60, 140 + line * 18), u"Clause %1: cover for hull, machinery and equipment."_s.arg(line + 1));
+        writer.newPage();
+        painter.drawText(QPointF(60, 90), u"Schedule of vessels"_s);
+        painter.end();
+        return bytes;
+    }
+
+    static QByteArray samplePicture()
+    {
+        QImage image(800, 500, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient sky(0, 0, 0, 500);
+        sky.setColorAt(0, QColor(70, 130, 180));
+        sky.setColorAt(1, QColor(20, 50, 90));
+        painter.fillRect(image.rect(), sky);
+        painter.setBrush(QColor(235, 235, 230));
+        painter.drawEllipse(QPointF(400, 300), 260, 70);
+        painter.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
     }
 };
 
