@@ -1,6 +1,5 @@
 #include "features/contacts/ContactDetailPanel.h"
 
-#include "app/ui/Backdrop.h"
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
@@ -57,6 +56,28 @@ protected:
 
 private:
     QString m_initials;
+    ui::Ink m_ink;
+};
+
+// The header's wash: the role colour fading from the top left to the bottom right.
+class HeaderBand : public QWidget {
+public:
+    HeaderBand(ui::Ink ink, QWidget *parent) : QWidget(parent), m_ink(ink) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const ui::Theme theme = ui::Theme::of(this);
+        const QColor surface = theme.color(ColorRole::surface);
+        const QColor color = m_ink.in(theme);
+        QLinearGradient wash(rect().topLeft(), rect().bottomRight());
+        wash.setColorAt(0, ui::composite(ui::withAlpha(color, 0.25), surface));
+        wash.setColorAt(1, ui::composite(ui::withAlpha(color, 0.08), surface));
+        painter.fillRect(rect(), wash);
+    }
+
+private:
     ui::Ink m_ink;
 };
 
@@ -185,7 +206,7 @@ ContactDetailPanel::ContactDetailPanel(AppViewModel &vm, ShipContact contact, Ac
 QWidget *ContactDetailPanel::buildHeader()
 {
     const ui::Ink ink = roleInk(m_contact.role);
-    auto *band = new ui::Backdrop(ink.withAlpha(0.25), ink.withAlpha(0.08), Qt::Vertical, this);
+    auto *band = new HeaderBand(ink, this);
     band->setObjectName(u"contactPanelHeader"_s);
     band->setFixedHeight(140);
     auto *row = new QHBoxLayout(band);

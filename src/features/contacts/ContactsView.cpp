@@ -63,7 +63,9 @@ ContactsView::ContactsView(AppViewModel &vm, QWidget *parent)
     m_placeholder = placeholder;
     m_detail->addWidget(placeholder);
     split->addWidget(m_detail);
+    split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
+    split->setSizes({320, 900});
     row->addWidget(split);
 
     connect(m_model, &ContactListModel::countsChanged, this, [this] { refresh(); });

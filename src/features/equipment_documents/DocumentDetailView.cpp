@@ -312,7 +312,7 @@ void DocumentDetailView::refreshPreview()
     m_exportButton->setVisible(bytes.has_value());
     m_sizeValue->parentWidget()->setVisible(bytes.has_value());
     if (bytes)
-        m_sizeValue->setText(QLocale().formattedDataSize(bytes->size()));
+        m_sizeValue->setText(AddDocumentView::sizeText(bytes->size()));
     if (!bytes) {
         m_preview->setCurrentWidget(m_noFile);
         return;
