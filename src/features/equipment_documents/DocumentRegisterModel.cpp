@@ -1,6 +1,7 @@
 #include "features/equipment_documents/DocumentRegisterModel.h"
 
 #include "features/equipment_documents/EquipmentRegisterModel.h"
+#include "model/Clock.h"
 #include "model/TextSupport.h"
 #include "store/RecordListModel.h"
 
@@ -138,7 +139,27 @@ bool DocumentRegisterModel::filterAcceptsRow(int sourceRow, const QModelIndex &)
     return m_search.isEmpty() || matchesSearch(document, m_search);
 }
 
+QString DocumentRegisterModel::statusKey(const ShipDocument &document) const
+{
+    if (!document.expiryDate)
+        return label(document.expiryStatus());
+    const qint64 minute = Clock::now().toSecsSinceEpoch() / 60;
+    if (minute != m_statusMinute) {
+        m_statusByExpiry.clear();
+        m_statusMinute = minute;
+    }
+    const qint64 key = document.expiryDate->toMSecsSinceEpoch();
+    auto found = m_statusByExpiry.constFind(key);
+    if (found == m_statusByExpiry.constEnd())
+        found = m_statusByExpiry.insert(key, label(document.expiryStatus()));
+    return *found;
+}
+
 bool DocumentRegisterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
-    return compare(m_documents.at(left.row()), m_documents.at(right.row()), m_sortColumn) < 0;
+    const ShipDocument &a = m_documents.at(left.row());
+    const ShipDocument &b = m_documents.at(right.row());
+    if (m_sortColumn == SortColumn::status)
+        return comparePlain(statusKey(a), statusKey(b)) < 0;
+    return compare(a, b, m_sortColumn) < 0;
 }

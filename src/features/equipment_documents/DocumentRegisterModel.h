@@ -2,6 +2,7 @@
 
 #include "model/ShipDocument.h"
 
+#include <QHash>
 #include <QList>
 #include <QSortFilterProxyModel>
 #include <QString>
@@ -59,5 +60,11 @@ private:
     std::optional<DocumentCategory> m_category;
     bool m_expiringOnly = false;
     SortColumn m_sortColumn = SortColumn::expiry;
+    // The status text of each expiry moment seen while sorting by status: working it out takes a
+    // calendar difference in the user's time zone, too slow for every comparison. Dropped when the
+    // clock's minute moves on.
+    mutable QHash<qint64, QString> m_statusByExpiry;
+    mutable qint64 m_statusMinute = -1;
+    QString statusKey(const ShipDocument &document) const;
     bool m_ascending = true;
 };
