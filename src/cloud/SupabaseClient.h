@@ -139,6 +139,8 @@ public:
     // --- file storage
     QCoro::Task<> uploadFile(QString bucket, QString path, QByteArray data, QString contentType);
     QCoro::Task<QByteArray> downloadFile(QString bucket, QString path);
+    // Throws like the others when the server refuses; an object already gone is no error.
+    QCoro::Task<> removeFile(QString bucket, QString path);
 
     // --- helpers shared with the storage client and the profile upsert
     // The body as UTF-8 text, or nothing when it is not valid UTF-8.

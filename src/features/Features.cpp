@@ -1,6 +1,8 @@
 #include "features/Features.h"
 
 #include "features/auth/AuthFeature.h"
+#include "features/contacts/ContactsFeature.h"
+#include "features/equipment_documents/EquipmentDocumentsFeature.h"
 #include "features/galley/GalleyFeature.h"
 #include "features/service_history/ServiceHistoryFeature.h"
 #include "features/task_library/TaskLibraryFeature.h"
@@ -17,5 +19,7 @@ QList<Feature *> corvantaFeatures()
     static GalleyFeature galley;
     static ServiceHistoryFeature serviceHistory;
     static VesselsFeature vessels;
-    return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels};
+    static EquipmentDocumentsFeature equipmentDocuments;
+    static ContactsFeature contacts;
+    return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &equipmentDocuments, &contacts};
 }

@@ -334,6 +334,12 @@ public:
     void addDocument(const ShipDocument &document);
     void updateDocument(const ShipDocument &document);
     void deleteDocument(const ShipDocument &document);
+    // Stores `document`, which no longer names a file, in place of the stored one, then deletes
+    // the file the stored one named and, when signed in, its uploaded object
+    // (AppViewModelDocumentFiles.cpp).
+    void updateDocumentDetachingFile(const ShipDocument &document);
+    // Deletes the uploaded object of a ship document's file; a failure is logged, nothing more.
+    QCoro::Task<> removeShipDocumentObject(QUuid documentID, QString fileName, QString userKey);
     void migrateLegacyShipDocuments();
 
     // --- Calendar, voyage, ISM, MARPOL, GMDSS, equipment, subscriptions ------------------------

@@ -357,8 +357,11 @@ void AppViewModel::deleteDocument(const ShipDocument &document)
     QList<ShipDocument> list = documents();
     list.removeIf([&](const ShipDocument &d) { return d.id == document.id; });
     setDocuments(std::move(list));
-    if (!document.filePath.isEmpty())
-        m_attachments->deleteAttachmentFile(document.filePath, u"ship_documents"_s, currentStorageUserKey());
+    if (document.filePath.isEmpty())
+        return;
+    m_attachments->deleteAttachmentFile(document.filePath, u"ship_documents"_s, currentStorageUserKey());
+    if (m_isAuthenticated && m_cloud)
+        removeShipDocumentObject(document.id, document.filePath, currentStorageUserKey());
 }
 
 void AppViewModel::migrateLegacyShipDocuments()

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "model/ShipContact.h"
+
+#include <QDateTime>
+#include <QDialog>
+
+#include <optional>
+
+class AppViewModel;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+namespace ui {
+class Label;
+class PillButton;
+} // namespace ui
+
+// The sheet that adds one compliance document to a vendor contact: its type, names, number,
+// dates, notes and one attached file, kept byte for byte. A file over 20,000,000 bytes or one
+// that cannot be read is refused with the reason shown, and the earlier choice stays.
+class AddComplianceDocumentView : public QDialog {
+    Q_OBJECT
+public:
+    AddComplianceDocumentView(AppViewModel &vm, const ShipContact &contact, QWidget *parent = nullptr);
+
+    void chooseFile();
+    void acceptChosenFile(const QString &path);
+    VendorComplianceDocument builtDocument() const;
+    void save();
+
+    const QString &pickedFileName() const { return m_fileName; }
+    QString fileError() const;
+    QComboBox *typePicker() const { return m_type; }
+    QLineEdit *field(const QString &label) const;
+    QCheckBox *issueDateSwitch() const { return m_hasIssue; }
+    QCheckBox *expiryDateSwitch() const { return m_hasExpiry; }
+    QDateEdit *expiryDatePicker() const { return m_expiry; }
+    ui::PillButton *fileButton() const { return m_fileButton; }
+
+private:
+    QWidget *dateColumn(const QString &label, QCheckBox **toggle, QDateEdit **picker, QDateTime *value);
+
+    AppViewModel &m_vm;
+    QUuid m_contactID;
+    QDateTime m_issueValue;
+    QDateTime m_expiryValue;
+    std::optional<QByteArray> m_fileData;
+    QString m_fileName;
+    QList<QLineEdit *> m_fields;
+    QComboBox *m_type = nullptr;
+    QCheckBox *m_hasIssue = nullptr;
+    QCheckBox *m_hasExpiry = nullptr;
+    QDateEdit *m_issue = nullptr;
+    QDateEdit *m_expiry = nullptr;
+    QPlainTextEdit *m_notes = nullptr;
+    ui::PillButton *m_fileButton = nullptr;
+    ui::Label *m_fileLabel = nullptr;
+    ui::Label *m_error = nullptr;
+};

@@ -1,0 +1,340 @@
+#include "features/contacts/AddSubscriptionView.h"
+
+#include "app/ui/Divider.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/SymbolButton.h"
+#include "features/contacts/AddContactView.h"
+#include "model/Clock.h"
+#include "model/Formatting.h"
+#include "store/AppViewModel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+using ui::ColorRole;
+namespace Text = ui::Text;
+
+namespace {
+
+const QString allVessels = u"All vessels (no specific boat)"_s;
+
+struct FieldSpec {
+    const char *label;
+    const char *placeholder;
+};
+constexpr FieldSpec fieldSpecs[] {
+    {"Service name *", "e.g. DirecTV, Starlink"},
+    {"Provider", "e.g. AT&T, SpaceX"},
+    {"Username / Email", "login name"},
+    {"Account / Customer #", "subscriber #"},
+    {"Login URL", "https://…"},
+    {"Recovery email", "owner@example.com"},
+    {"Support phone", "1-800-…"},
+    {"Cost", "e.g. 19.99"},
+    {"Currency", "USD"},
+};
+enum FieldIndex { serviceName, provider, username, accountNumber, loginURL, recoveryEmail, contactPhone, cost, currency };
+
+ui::Label *sectionTitle(const QString &title, QWidget *parent)
+{
+    return new ui::Label(title.toUpper(), Text::caption.semibold(), ColorRole::secondaryText, parent);
+}
+
+QWidget *labeled(const QString &label, QWidget *control)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(new ui::Label(label, Text::footnote, ColorRole::secondaryText, box));
+    control->setParent(box);
+    column->addWidget(control);
+    return box;
+}
+
+QPlainTextEdit *editor(const QString &placeholder, int height)
+{
+    auto *edit = new QPlainTextEdit;
+    edit->setPlaceholderText(placeholder);
+    edit->setFixedHeight(height + 12);
+    edit->setTabChangesFocus(true);
+    ui::setTextStyle(edit, Text::body);
+    return edit;
+}
+
+} // namespace
+
+AddSubscriptionView::AddSubscriptionView(AppViewModel &vm, std::optional<SubscriptionAccount> editing, QWidget *parent)
+    : QDialog(parent), m_vm(vm), m_editing(std::move(editing))
+{
+    setObjectName(u"addSubscriptionView"_s);
+    setWindowTitle(isEditing() ? u"Edit Subscription"_s : u"New Subscription"_s);
+    setFixedSize(620, 720);
+    m_renewalValue = Clock::now();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addWidget(new ui::Divider(this));
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(buildBody());
+    column->addWidget(scroll, 1);
+    load();
+    connect(m_fields.at(serviceName), &QLineEdit::textChanged, this, [this] { m_save->setEnabled(canSave()); });
+    m_save->setEnabled(canSave());
+    refreshVesselMenu();
+}
+
+QWidget *AddSubscriptionView::buildHeader()
+{
+    auto *header = new QWidget(this);
+    header->setAutoFillBackground(true);
+    header->setBackgroundRole(QPalette::Window);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 20, 20, 20);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(new ui::Label(isEditing() ? u"Edit Subscription"_s : u"New Subscription"_s,
+        Text::title2.semibold(), ColorRole::text, header));
+    titles->addWidget(new ui::Label(u"No passwords are stored — keep those in your password manager"_s,
+        Text::footnote, ColorRole::secondaryText, header));
+    row->addLayout(titles);
+    row->addStretch();
+    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, header);
+    cancel->setObjectName(u"subscriptionCancel"_s);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    row->addWidget(cancel);
+    m_save = new ui::PillButton(isEditing() ? u"Save"_s : u"Add"_s, ColorRole::accent, ui::Fill::solid, header);
+    m_save->setObjectName(u"subscriptionSave"_s);
+    // Return does not save this form.
+    m_save->setAutoDefault(false);
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    row->addWidget(m_save);
+    return header;
+}
+
+QWidget *AddSubscriptionView::buildBody()
+{
+    auto *body = new QWidget;
+    for (const FieldSpec &spec : fieldSpecs) {
+        auto *field = new QLineEdit;
+        field->setPlaceholderText(QString::fromUtf8(spec.placeholder));
+        field->setAccessibleName(QString::fromUtf8(spec.label));
+        ui::setTextStyle(field, Text::body);
+        m_fields.append(field);
+    }
+    m_fields.at(currency)->setText(u"USD"_s);
+    const auto labeledField = [this](int index) {
+        return labeled(QString::fromUtf8(fieldSpecs[index].label), m_fields.at(index));
+    };
+    const auto row = [](std::initializer_list<QWidget *> blocks) {
+        auto *line = new QHBoxLayout;
+        line->setSpacing(10);
+        for (QWidget *block : blocks)
+            line->addWidget(block, 1);
+        return line;
+    };
+    m_category = new QComboBox;
+    m_category->setObjectName(u"subscriptionCategory"_s);
+    for (SubscriptionCategory category : allCases<SubscriptionCategory>())
+        m_category->addItem(ui::symbolIcon(icon(category)), rawValue(category), QVariant::fromValue(int(category)));
+    m_category->setCurrentIndex(int(allCases<SubscriptionCategory>().indexOf(SubscriptionCategory::other)));
+    m_cycle = new QComboBox;
+    m_cycle->setObjectName(u"subscriptionCycle"_s);
+    for (BillingCycle cycle : allCases<BillingCycle>())
+        m_cycle->addItem(rawValue(cycle), QVariant::fromValue(int(cycle)));
+    m_vesselMenu = new QToolButton;
+    m_vesselMenu->setObjectName(u"subscriptionVessel"_s);
+    m_vesselMenu->setPopupMode(QToolButton::InstantPopup);
+    m_vesselMenu->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_vesselMenu->setMenu(new QMenu(m_vesselMenu));
+    m_vesselMenu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ui::setTextStyle(m_vesselMenu, Text::subheadline);
+
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(16);
+    column->addWidget(sectionTitle(u"Identity"_s, body));
+    column->addLayout(row({labeledField(serviceName), labeledField(provider)}));
+    column->addLayout(row({labeled(u"Category"_s, m_category), labeled(u"Vessel"_s, m_vesselMenu)}));
+    column->addWidget(sectionTitle(u"Login"_s, body));
+    column->addLayout(row({labeledField(username), labeledField(accountNumber)}));
+    column->addWidget(labeledField(loginURL));
+    column->addLayout(row({labeledField(recoveryEmail), labeledField(contactPhone)}));
+    m_mfaNotes = editor(u"e.g. 'Backup codes in 1Password vault Corvanta', 'Authenticator on owner's phone'"_s, 56);
+    m_mfaNotes->setObjectName(u"subscriptionMfaNotes"_s);
+    column->addWidget(labeled(u"MFA / Recovery notes"_s, m_mfaNotes));
+    column->addWidget(sectionTitle(u"Billing"_s, body));
+    column->addLayout(row({labeledField(cost), labeledField(currency), labeled(u"Cycle"_s, m_cycle)}));
+
+    auto *renewal = new QWidget;
+    auto *renewalRow = new QHBoxLayout(renewal);
+    renewalRow->setContentsMargins(0, 0, 0, 0);
+    m_hasRenewal = new QCheckBox(renewal);
+    m_hasRenewal->setObjectName(u"subscriptionHasRenewal"_s);
+    m_hasRenewal->setAccessibleName(u"Renewal date"_s);
+    renewalRow->addWidget(m_hasRenewal);
+    m_renewal = new QDateEdit(renewal);
+    m_renewal->setCalendarPopup(true);
+    m_renewal->setAccessibleName(u"Renewal date"_s);
+    renewalRow->addWidget(m_renewal);
+    m_notTracked = new ui::Label(u"Not tracked"_s, Text::subheadline, ColorRole::secondaryText, renewal);
+    renewalRow->addWidget(m_notTracked);
+    renewalRow->addStretch();
+    const auto showRenewal = [this] {
+        m_renewal->setVisible(m_hasRenewal->isChecked());
+        m_notTracked->setVisible(!m_hasRenewal->isChecked());
+        const QSignalBlocker blocker(m_renewal);
+        m_renewal->setDate(m_renewalValue.toTimeZone(Clock::timeZone()).date());
+    };
+    connect(m_hasRenewal, &QCheckBox::toggled, this, showRenewal);
+    connect(m_renewal, &QDateEdit::userDateChanged, this, [this](const QDate &picked) {
+        m_renewalValue = QDateTime(picked, m_renewalValue.toTimeZone(Clock::timeZone()).time(), Clock::timeZone());
+    });
+    showRenewal();
+    column->addWidget(labeled(u"Renewal date"_s, renewal));
+    column->addWidget(sectionTitle(u"Notes"_s, body));
+    m_notes = editor(u"Additional notes…"_s, 90);
+    m_notes->setObjectName(u"subscriptionNotes"_s);
+    column->addWidget(m_notes);
+    column->addStretch();
+    return body;
+}
+
+QLineEdit *AddSubscriptionView::field(const QString &label) const
+{
+    for (QLineEdit *field : m_fields) {
+        if (field->accessibleName() == label)
+            return field;
+    }
+    return nullptr;
+}
+
+void AddSubscriptionView::load()
+{
+    if (!m_editing) {
+        m_vessel = m_vm.selectedVesselID();
+        return;
+    }
+    const SubscriptionAccount &a = *m_editing;
+    m_fields.at(serviceName)->setText(a.serviceName);
+    m_fields.at(provider)->setText(a.provider);
+    m_category->setCurrentIndex(int(allCases<SubscriptionCategory>().indexOf(a.category)));
+    m_vessel = a.vesselID;
+    m_fields.at(username)->setText(a.username);
+    m_fields.at(accountNumber)->setText(a.accountNumber);
+    m_fields.at(loginURL)->setText(a.loginURL);
+    m_fields.at(recoveryEmail)->setText(a.recoveryEmail);
+    m_mfaNotes->setPlainText(a.mfaNotes);
+    m_seededCost = a.monthlyCost ? Formatting::number(*a.monthlyCost, 2) : QString();
+    m_fields.at(cost)->setText(m_seededCost);
+    m_fields.at(currency)->setText(a.currency);
+    m_cycle->setCurrentIndex(int(allCases<BillingCycle>().indexOf(a.billingCycle)));
+    if (a.renewalDate) {
+        m_renewalValue = *a.renewalDate;
+        m_hasRenewal->setChecked(true);
+    }
+    m_fields.at(contactPhone)->setText(a.contactPhone);
+    m_notes->setPlainText(a.notes);
+}
+
+bool AddSubscriptionView::canSave() const
+{
+    return !m_fields.at(serviceName)->text().isEmpty();
+}
+
+std::optional<double> AddSubscriptionView::readCost(const QString &text)
+{
+    const QString trimmed = AddContactView::blankTrimmed(text);
+    if (trimmed.isEmpty() || trimmed.at(0) == u'\n' || trimmed.at(0) == u'\r')
+        return std::nullopt;
+    if (trimmed.contains(u"0x"_s, Qt::CaseInsensitive))
+        return std::nullopt;
+    return Formatting::parseNumber(trimmed);
+}
+
+QString AddSubscriptionView::vesselLabel() const
+{
+    if (!m_vessel)
+        return allVessels;
+    for (const Vessel &vessel : m_vm.vessels()) {
+        if (vessel.id == *m_vessel)
+            return vessel.name;
+    }
+    return u"—"_s;
+}
+
+void AddSubscriptionView::setVessel(std::optional<QUuid> vessel)
+{
+    m_vessel = vessel;
+    refreshVesselMenu();
+}
+
+void AddSubscriptionView::refreshVesselMenu()
+{
+    m_vesselMenu->setText(vesselLabel());
+    QMenu *menu = m_vesselMenu->menu();
+    menu->clear();
+    menu->addAction(allVessels, this, [this] { setVessel(std::nullopt); });
+    for (const Vessel &vessel : m_vm.vessels()) {
+        const QUuid id = vessel.id;
+        menu->addAction(vessel.name, this, [this, id] { setVessel(id); });
+    }
+}
+
+SubscriptionAccount AddSubscriptionView::builtAccount() const
+{
+    SubscriptionAccount account;
+    if (m_editing) {
+        account = *m_editing;
+    } else {
+        account.id = QUuid::createUuid();
+        account.isArchived = false;
+        account.dateAdded = Clock::now();
+    }
+    account.serviceName = AddContactView::blankTrimmed(m_fields.at(serviceName)->text());
+    account.provider = m_fields.at(provider)->text();
+    account.category = SubscriptionCategory(m_category->currentData().toInt());
+    account.vesselID = m_vessel;
+    account.username = m_fields.at(username)->text();
+    account.accountNumber = m_fields.at(accountNumber)->text();
+    account.loginURL = m_fields.at(loginURL)->text();
+    account.recoveryEmail = m_fields.at(recoveryEmail)->text();
+    account.mfaNotes = m_mfaNotes->toPlainText();
+    const QString costText = m_fields.at(cost)->text();
+    // An untouched cost keeps the stored value, unrounded.
+    account.monthlyCost = m_editing && costText == m_seededCost ? m_editing->monthlyCost : readCost(costText);
+    const QString currencyText = m_fields.at(currency)->text();
+    account.currency = currencyText.isEmpty() ? u"USD"_s : currencyText;
+    account.billingCycle = BillingCycle(m_cycle->currentData().toInt());
+    account.renewalDate = m_hasRenewal->isChecked() ? std::optional(m_renewalValue) : std::nullopt;
+    account.contactPhone = m_fields.at(contactPhone)->text();
+    account.notes = m_notes->toPlainText();
+    return account;
+}
+
+void AddSubscriptionView::save()
+{
+    if (!canSave())
+        return;
+    const SubscriptionAccount account = builtAccount();
+    if (m_editing)
+        m_vm.updateSubscription(account);
+    else
+        m_vm.addSubscription(account);
+    accept();
+}

@@ -1,0 +1,334 @@
+#include "features/equipment_documents/EquipmentRowList.h"
+
+#include "app/ui/Painting.h"
+#include "app/ui/Theme.h"
+#include "platform/gui/Symbols.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+using namespace Qt::Literals::StringLiterals;
+using ui::ColorRole;
+using ui::Tint;
+namespace Text = ui::Text;
+
+namespace {
+
+constexpr int fixedWidths[EquipmentColumns::cellCount] = {36, 0, 110, 120, 130, 150, 130, 84};
+
+struct SortTitle {
+    EquipmentColumns::Cell cell;
+    EquipmentRegisterModel::SortColumn column;
+    const char *title;
+};
+constexpr SortTitle sortTitles[] {
+    {EquipmentColumns::component, EquipmentRegisterModel::SortColumn::component, "Component"},
+    {EquipmentColumns::make, EquipmentRegisterModel::SortColumn::make, "Make"},
+    {EquipmentColumns::model, EquipmentRegisterModel::SortColumn::model, "Model"},
+    {EquipmentColumns::serial, EquipmentRegisterModel::SortColumn::serial, "Serial #"},
+    {EquipmentColumns::system, EquipmentRegisterModel::SortColumn::system, "System"},
+};
+
+constexpr EquipmentRowList::Action rowActions[] {
+    EquipmentRowList::Action::history, EquipmentRowList::Action::edit, EquipmentRowList::Action::remove};
+
+QString actionSymbol(EquipmentRowList::Action action)
+{
+    switch (action) {
+    case EquipmentRowList::Action::history: return u"clock.arrow.circlepath"_s;
+    case EquipmentRowList::Action::edit: return u"pencil"_s;
+    case EquipmentRowList::Action::remove: return u"trash"_s;
+    }
+    return {};
+}
+
+// The three action buttons, 18 points square with 6 between, at the trailing end of the actions cell.
+QRect actionButtonRect(const QRect &actionsCell, EquipmentRowList::Action action)
+{
+    constexpr int size = 18;
+    constexpr int gap = 6;
+    const int index = int(action);
+    const int right = actionsCell.right();
+    const int x = right - (3 - index) * size - (2 - index) * gap;
+    return QRect(x, actionsCell.center().y() - size / 2, size, size);
+}
+
+} // namespace
+
+QRect EquipmentColumns::cell(Cell cell, const QRect &row)
+{
+    int fixed = 0;
+    for (int width : fixedWidths)
+        fixed += width;
+    const int flexible = std::max(80, row.width() - 2 * inset - fixed);
+    int x = row.left() + inset;
+    for (int index = 0; index < cellCount; ++index) {
+        const int width = index == component ? flexible : fixedWidths[index];
+        if (index == cell)
+            return QRect(x, row.top(), width, row.height());
+        x += width;
+    }
+    return {};
+}
+
+// --- Column headers ------------------------------------------------------------------------------
+
+EquipmentColumnHeader::EquipmentColumnHeader(EquipmentRegisterModel &model, QWidget *parent)
+    : QWidget(parent), m_model(model)
+{
+    setObjectName(u"equipmentColumnHeader"_s);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    setFixedHeight(32);
+    setMouseTracking(true);
+    connect(&model, &QAbstractItemModel::layoutChanged, this, qOverload<>(&QWidget::update));
+    connect(&model, &QAbstractItemModel::modelReset, this, qOverload<>(&QWidget::update));
+}
+
+QSize EquipmentColumnHeader::sizeHint() const
+{
+    return {800, 32};
+}
+
+std::optional<EquipmentRegisterModel::SortColumn> EquipmentColumnHeader::columnAt(const QPoint &point) const
+{
+    for (const SortTitle &title : sortTitles) {
+        if (EquipmentColumns::cell(title.cell, rect()).contains(point))
+            return title.column;
+    }
+    return std::nullopt;
+}
+
+void EquipmentColumnHeader::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::Theme theme = ui::Theme::of(this);
+    const QColor secondary = theme.color(ColorRole::secondaryText);
+    const QColor accent = theme.color(ColorRole::accentText);
+    const ui::TextStyle style = Text::footnote.semibold();
+    const int pad = EquipmentColumns::cellPadding;
+
+    ui::paintText(painter, EquipmentColumns::cell(EquipmentColumns::flag, rect()), u"\u2691"_s, style, secondary,
+        Qt::AlignCenter);
+    for (const SortTitle &title : sortTitles) {
+        const QRect cell = EquipmentColumns::cell(title.cell, rect()).adjusted(pad, 0, -pad, 0);
+        const bool current = m_model.sortColumn() == title.column;
+        const QString text = QString::fromUtf8(title.title);
+        ui::paintText(painter, cell, text, style, current ? accent : secondary);
+        if (current) {
+            const int advance = QFontMetrics(ui::font(style)).horizontalAdvance(text);
+            const QRectF chevron(cell.left() + advance + 3, cell.center().y() - 4.5, 9, 9);
+            Symbols::paint(painter, chevron, m_model.sortAscending() ? u"chevron.up"_s : u"chevron.down"_s, accent);
+        }
+    }
+    ui::paintText(painter, EquipmentColumns::cell(EquipmentColumns::location, rect()).adjusted(pad, 0, -pad, 0),
+        u"Location"_s, style, secondary);
+}
+
+void EquipmentColumnHeader::mouseMoveEvent(QMouseEvent *event)
+{
+    setCursor(columnAt(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void EquipmentColumnHeader::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (const auto column = columnAt(event->position().toPoint()))
+        m_model.toggleSort(*column);
+}
+
+// --- Rows ----------------------------------------------------------------------------------------
+
+class EquipmentRowList::Delegate : public QStyledItemDelegate {
+public:
+    Delegate(EquipmentRowList *list) : QStyledItemDelegate(list), m_list(list) { }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {400, rowHeight}; }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const EquipmentItem &item = m_list->m_model.itemAt(index.row());
+        const bool hovered = index.row() == m_list->hoveredRow();
+        const ui::Theme theme = ui::Theme::of(m_list);
+        const QRect row = option.rect;
+        QPainter &painter = *p;
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+
+        if (hovered)
+            painter.fillRect(row, ui::withAlpha(theme.color(ColorRole::accent), 0.05));
+        else if (index.row() % 2 == 0)
+            painter.fillRect(row, ui::withAlpha(theme.color(ColorRole::surface), 0.35));
+        painter.fillRect(
+            QRect(row.left(), row.bottom(), row.width(), 1), ui::withAlpha(theme.color(ColorRole::separator), 0.4));
+
+        const QColor text = theme.color(ColorRole::text);
+        const QColor secondary = theme.color(ColorRole::secondaryText);
+        const QColor accent = theme.color(ColorRole::accentText);
+        const QColor red = theme.tint(Tint::red);
+        const int pad = EquipmentColumns::cellPadding;
+        const auto cell = [&](EquipmentColumns::Cell which) {
+            return EquipmentColumns::cell(which, row).adjusted(pad, 0, -pad, 0);
+        };
+
+        if (item.isCritical) {
+            const QRect flag = EquipmentColumns::cell(EquipmentColumns::flag, row);
+            Symbols::paint(painter, QRectF(flag.center().x() - 6, flag.center().y() - 6, 12, 12),
+                u"exclamationmark.triangle.fill"_s, red);
+        }
+
+        // Component: the system's symbol, the name and, when known, the year it was installed.
+        const QRect component = cell(EquipmentColumns::component);
+        Symbols::paint(painter, QRectF(component.left() + 2, component.center().y() - 5.5, 11, 11), icon(item.system),
+            ui::withAlpha(accent, 0.7));
+        const QRect names = component.adjusted(16 + 7, 0, 0, 0);
+        const QString name = item.component.isEmpty() ? u"Unnamed Component"_s : item.component;
+        if (item.yearInstalled.isEmpty()) {
+            ui::paintText(painter, names, name, Text::body.medium(), text);
+        } else {
+            const int mid = names.center().y();
+            ui::paintText(painter, QRect(names.left(), mid - 16, names.width(), 17), name, Text::body.medium(), text);
+            ui::paintText(painter, QRect(names.left(), mid + 2, names.width(), 13),
+                u"Installed "_s + item.yearInstalled, Text::caption, secondary);
+        }
+
+        ui::paintText(painter, cell(EquipmentColumns::make), item.make, Text::subheadline, secondary);
+        ui::paintText(painter, cell(EquipmentColumns::model), item.model, Text::subheadline, text);
+        if (item.serialNumber.isEmpty())
+            ui::paintText(painter, cell(EquipmentColumns::serial), u"—"_s, Text::footnote.medium(), secondary);
+        else
+            ui::paintText(painter, cell(EquipmentColumns::serial), item.serialNumber, Text::footnote.medium(), text);
+
+        const QRect system = cell(EquipmentColumns::system);
+        Symbols::paint(painter, QRectF(system.left(), system.center().y() - 5, 10, 10), icon(item.system), secondary);
+        ui::paintText(painter, system.adjusted(14, 0, 0, 0), rawValue(item.system), Text::footnote, text);
+        ui::paintText(painter, cell(EquipmentColumns::location), item.location.isEmpty() ? u"—"_s : item.location,
+            Text::footnote, secondary);
+
+        if (hovered) {
+            const QRect actions = EquipmentColumns::cell(EquipmentColumns::actions, row);
+            for (Action action : rowActions) {
+                const QRect button = actionButtonRect(actions, action);
+                Symbols::paint(painter, QRectF(button).adjusted(3.5, 3.5, -3.5, -3.5), actionSymbol(action),
+                    action == Action::remove ? red : accent);
+            }
+        }
+        painter.restore();
+    }
+
+private:
+    EquipmentRowList *m_list;
+};
+
+EquipmentRowList::EquipmentRowList(EquipmentRegisterModel &model, QWidget *parent) : QListView(parent), m_model(model)
+{
+    setObjectName(u"equipmentRows"_s);
+    setModel(&model);
+    setItemDelegate(new Delegate(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setBackgroundRole(QPalette::Window);
+    connect(&model, &QAbstractItemModel::layoutChanged, this, [this] { setHoveredRow(-1); });
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { setHoveredRow(-1); });
+}
+
+QRect EquipmentRowList::actionRect(int row, Action action) const
+{
+    const QRect rect = visualRect(m_model.index(row, 0));
+    return actionButtonRect(EquipmentColumns::cell(EquipmentColumns::actions, rect), action);
+}
+
+QString EquipmentRowList::actionTip(Action action)
+{
+    switch (action) {
+    case Action::history: return u"View service history for this equipment"_s;
+    case Action::edit: return u"Edit this equipment item"_s;
+    case Action::remove: return u"Delete this equipment item"_s;
+    }
+    return {};
+}
+
+std::optional<EquipmentRowList::Action> EquipmentRowList::actionAt(const QPoint &point, int *row) const
+{
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid())
+        return std::nullopt;
+    *row = index.row();
+    for (Action action : rowActions) {
+        if (actionRect(index.row(), action).contains(point))
+            return action;
+    }
+    return std::nullopt;
+}
+
+void EquipmentRowList::setHoveredRow(int row)
+{
+    if (row == m_hoveredRow)
+        return;
+    m_hoveredRow = row;
+    viewport()->update();
+}
+
+void EquipmentRowList::mouseMoveEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    setHoveredRow(index.isValid() ? index.row() : -1);
+    int row = -1;
+    viewport()->setCursor(actionAt(event->position().toPoint(), &row) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QListView::mouseMoveEvent(event);
+}
+
+void EquipmentRowList::mousePressEvent(QMouseEvent *event)
+{
+    int row = -1;
+    if (event->button() == Qt::LeftButton) {
+        if (const auto action = actionAt(event->position().toPoint(), &row)) {
+            // The buttons show only while the pointer is on the row; a click there is theirs.
+            setHoveredRow(row);
+            emit actionTriggered(row, *action);
+            return;
+        }
+    }
+    QListView::mousePressEvent(event);
+}
+
+void EquipmentRowList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    int row = -1;
+    if (event->button() == Qt::LeftButton && index.isValid() && !actionAt(event->position().toPoint(), &row)) {
+        emit actionTriggered(index.row(), Action::edit);
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
+}
+
+void EquipmentRowList::leaveEvent(QEvent *event)
+{
+    setHoveredRow(-1);
+    QListView::leaveEvent(event);
+}
+
+bool EquipmentRowList::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        int row = -1;
+        if (const auto action = actionAt(help->pos(), &row))
+            QToolTip::showText(help->globalPos(), actionTip(*action), viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QListView::viewportEvent(event);
+}

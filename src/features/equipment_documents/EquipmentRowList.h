@@ -1,0 +1,70 @@
+#pragma once
+
+#include "features/equipment_documents/EquipmentRegisterModel.h"
+
+#include <QListView>
+#include <QWidget>
+
+// Where the register's cells sit across a width, shared by the column headers and the rows so
+// they line up: the flag, the component (taking what is left), make, model, serial, system,
+// location and the row actions.
+struct EquipmentColumns {
+    enum Cell { flag, component, make, model, serial, system, location, actions, cellCount };
+    static constexpr int inset = 12;
+    static constexpr int cellPadding = 6;
+    static QRect cell(Cell cell, const QRect &row);
+};
+
+// The register's column headers: the flag, five sortable titles and "Location". A click on a
+// sortable title asks the model to sort by it.
+class EquipmentColumnHeader : public QWidget {
+    Q_OBJECT
+public:
+    explicit EquipmentColumnHeader(EquipmentRegisterModel &model, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    // The column under a point of the header; none for the columns that do not sort.
+    std::optional<EquipmentRegisterModel::SortColumn> columnAt(const QPoint &point) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    EquipmentRegisterModel &m_model;
+};
+
+// The register's rows, painted by a delegate as they scroll into view: zebra and hover washes,
+// the critical mark, component with system symbol and year, make, model, serial, system,
+// location, and the history, edit and delete buttons that show while the pointer is on the row.
+class EquipmentRowList : public QListView {
+    Q_OBJECT
+public:
+    enum class Action { history, edit, remove };
+    static constexpr int rowHeight = 44;
+
+    explicit EquipmentRowList(EquipmentRegisterModel &model, QWidget *parent = nullptr);
+
+    int hoveredRow() const { return m_hoveredRow; }
+    // Where a row's action button sits in the viewport.
+    QRect actionRect(int row, Action action) const;
+    static QString actionTip(Action action);
+
+signals:
+    void actionTriggered(int row, EquipmentRowList::Action action);
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    class Delegate;
+    std::optional<Action> actionAt(const QPoint &point, int *row) const;
+    void setHoveredRow(int row);
+
+    EquipmentRegisterModel &m_model;
+    int m_hoveredRow = -1;
+};

@@ -1,0 +1,109 @@
+#include "ContactsFixture.h"
+#include "app/ui/PillButton.h"
+#include "features/contacts/AddComplianceDocumentView.h"
+#include "features/contacts/ContactDetailPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The compliance document form: its defaults, the file checks and what Add stores.
+class TestComplianceDocument : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString file(const QString &name, qint64 size)
+    {
+        QFile out(m_dir.filePath(name));
+        if (!out.open(QIODevice::WriteOnly) || !out.resize(size))
+            qFatal("could not write the test file");
+        return out.fileName();
+    }
+
+private slots:
+    void untouchedFormAddsAnInsuranceCertificate()
+    {
+        ContactsFixture f;
+        const ShipContact vendor = f.add(f.contact(u"Vendor"_s));
+        AddComplianceDocumentView form(*f.store, vendor);
+        QCOMPARE(form.typePicker()->currentText(), u"Insurance Certificate"_s);
+        QVERIFY(!form.issueDateSwitch()->isChecked());
+        QVERIFY(form.expiryDateSwitch()->isChecked());
+        QCOMPARE(form.expiryDatePicker()->date(), QDate(2027, 6, 1));
+        QCOMPARE(form.fileButton()->text(), u"Choose file…"_s);
+        form.field(u"Issuing body"_s)->setText(u" Progressive "_s);
+        form.save();
+        const VendorComplianceDocument saved = f.store->contacts().constFirst().complianceDocuments.constFirst();
+        QCOMPARE(saved.docType, VendorComplianceDocType::insuranceCertificate);
+        QCOMPARE(saved.issuingBody, u" Progressive "_s);
+        QVERIFY(!saved.issueDate);
+        QCOMPARE(saved.expiryDate, std::optional(ContactsFixture::fixedNow().addYears(1)));
+        QVERIFY(saved.documentPath.isEmpty() && saved.documentName.isEmpty());
+    }
+
+    void files()
+    {
+        ContactsFixture f;
+        const ShipContact vendor = f.add(f.contact(u"Vendor"_s));
+        AddComplianceDocumentView form(*f.store, vendor);
+        form.acceptChosenFile(file(u"w9.pdf"_s, 20'000'000));
+        QCOMPARE(form.pickedFileName(), u"w9.pdf"_s);
+        QCOMPARE(form.fileButton()->text(), u"Replace file"_s);
+        form.acceptChosenFile(file(u"huge.pdf"_s, 20'000'001));
+        QCOMPARE(form.fileError(), u"File is too large (max 20 MB)."_s);
+        QCOMPARE(form.pickedFileName(), u"w9.pdf"_s); // the earlier choice stays
+        form.acceptChosenFile(m_dir.filePath(u"missing.pdf"_s));
+        QVERIFY(form.fileError().startsWith(u"Could not read file: "_s));
+
+        AddComplianceDocumentView empty(*f.store, vendor);
+        empty.acceptChosenFile(file(u"empty.pdf"_s, 0));
+        QCOMPARE(empty.pickedFileName(), u"empty.pdf"_s);
+        QVERIFY(empty.builtDocument().documentName.isEmpty()); // no name without content
+        QVERIFY(!empty.builtDocument().documentData);
+    }
+
+    void fileIsStoredByTheStore()
+    {
+        ContactsFixture f;
+        const ShipContact vendor = f.add(f.contact(u"Vendor"_s));
+        AddComplianceDocumentView form(*f.store, vendor);
+        QFile out(m_dir.filePath(u"coi.pdf"_s));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("%PDF-1.4 coi");
+        out.close();
+        form.acceptChosenFile(out.fileName());
+        form.save();
+        const VendorComplianceDocument saved = f.store->contacts().constFirst().complianceDocuments.constFirst();
+        QCOMPARE(saved.documentName, u"coi.pdf"_s);
+        QVERIFY(!saved.documentPath.isEmpty());
+        QVERIFY(!saved.documentData);
+    }
+
+    void panelOpensTheFormWithTheRight()
+    {
+        ContactsFixture f;
+        const ShipContact vendor = f.add(f.contact(u"Vendor"_s));
+        AccountMember member;
+        member.role = TeamRole::viewOnly;
+        f.becomeMember(member);
+        ContactDetailPanel panel(*f.store, vendor, {});
+        QVERIFY(panel.findChild<QWidget *>(u"contactPanelAddDocument"_s)->isHidden());
+        panel.presentAddDocument();
+        QVERIFY(!panel.documentSheet());
+        member.role = TeamRole::editor;
+        f.becomeMember(member);
+        QVERIFY(!panel.findChild<QWidget *>(u"contactPanelAddDocument"_s)->isHidden());
+        panel.presentAddDocument();
+        QVERIFY(panel.documentSheet());
+    }
+};
+
+QTEST_MAIN(TestComplianceDocument)
+#include "tst_compliance_document.moc"
