@@ -71,7 +71,6 @@ constexpr std::array navigateCommands {
 constexpr std::array commandsToCome {
     TabCommand {"shipsLog/search", "Search Ship's Log…", "Shift+Ctrl+L", {ShellMenu::account, 2, 1}, AppTab::shipslog},
     TabCommand {"voyage/search", "Search Voyage Plans…", "Shift+Ctrl+V", {ShellMenu::account, 2, 2}, AppTab::voyage},
-    TabCommand {"shipsLog/add", "Add Ship's Log Entry…", "", {ShellMenu::file, 0, 0}, AppTab::shipslog},
     TabCommand {"bunkering/add", "Add Fuel Bunkering Log…", "", {ShellMenu::file, 0, 1}, AppTab::bunkering},
     TabCommand {"ism/add", "Add ISM Check…", "", {ShellMenu::file, 1, 0}, AppTab::ism},
     TabCommand {"home/updateHours", "Update Hours…", "Shift+Ctrl+H", {ShellMenu::maintenanceTasks, 1, 0}, AppTab::home},

@@ -2,6 +2,7 @@
 
 #include "features/auth/AuthFeature.h"
 #include "features/galley/GalleyFeature.h"
+#include "features/ships_log/ShipsLogFeature.h"
 #include "features/task_library/TaskLibraryFeature.h"
 #include "features/tasks/TasksFeature.h"
 #include "features/updater/UpdaterFeature.h"
@@ -13,5 +14,6 @@ QList<Feature *> corvantaFeatures()
     static TasksFeature tasks;
     static TaskLibraryFeature taskLibrary;
     static GalleyFeature galley;
-    return {&auth, &updater, &tasks, &taskLibrary, &galley};
+    static ShipsLogFeature shipsLog;
+    return {&auth, &updater, &tasks, &taskLibrary, &galley, &shipsLog};
 }
