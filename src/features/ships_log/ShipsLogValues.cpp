@@ -44,6 +44,17 @@ QString orDash(const QString &text)
     return text.isEmpty() ? u"—"_s : text;
 }
 
+QString safeFileName(const QString &name)
+{
+    QString safe;
+    safe.reserve(name.size());
+    for (const QChar c : name)
+        safe.append(c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control ? u'-' : c);
+    while (safe.startsWith(u'.'))
+        safe.remove(0, 1);
+    return safe;
+}
+
 QStringList columnTitles()
 {
     return {u"Date"_s, u"From"_s, u"To"_s, u"Distance"_s, u"Hrs Underway"_s, u"Fuel (gal)"_s, u"Eng Hrs"_s,

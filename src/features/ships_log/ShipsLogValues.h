@@ -22,6 +22,10 @@ QString fixed(std::optional<double> value, int decimals, const QString &suffix =
 // The text, or "—" when it is empty.
 QString orDash(const QString &text);
 
+// A name a save panel may propose: "/", "\\", ":" and control characters become "-", and leading
+// dots go. The text inside files is never changed this way.
+QString safeFileName(const QString &name);
+
 // The texts of the log's table cells, in column order.
 QStringList cells(const ShipsLogEntry &entry);
 QStringList columnTitles();

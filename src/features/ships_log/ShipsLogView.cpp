@@ -11,6 +11,7 @@
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
 #include "features/ships_log/AddShipsLogEntryView.h"
+#include "features/ships_log/ShipsLogDetailView.h"
 #include "features/ships_log/ShipsLogValues.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Formatting.h"
@@ -260,11 +261,11 @@ void ShipsLogView::present(Sheet sheet)
 void ShipsLogView::openEntry(const QUuid &id)
 {
     const ShipsLogEntry *entry = m_vm.collection<ShipsLogEntry>().find(id);
-    if (!entry || !m_vm.canEdit(AppTabPermissionKey::shipslog)) {
+    if (!entry) {
         m_table->clearSelection();
         return;
     }
-    showSheet(new AddShipsLogEntryView(m_vm, *entry, this));
+    showSheet(new ShipsLogDetailView(m_vm, *entry, this));
 }
 
 void ShipsLogView::showSheet(QDialog *sheet)

@@ -3,6 +3,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "features/ships_log/AddShipsLogEntryView.h"
+#include "features/ships_log/ShipsLogDetailView.h"
 #include "features/ships_log/ShipsLogFeature.h"
 #include "features/ships_log/ShipsLogView.h"
 #include "store/support/StoreFixture.h"
@@ -194,9 +195,13 @@ private slots:
             view.shownSheet()->reject();
         QTRY_VERIFY(!view.shownSheet());
         view.openEntry(entry.id);
-        QCOMPARE(view.shownSheet() != nullptr, edit);
-        if (view.shownSheet())
-            view.shownSheet()->reject();
+        auto *detail = qobject_cast<ShipsLogDetailView *>(view.shownSheet());
+        QVERIFY(detail);
+        QCOMPARE(!detail->editButton()->isHidden(), edit);
+        QCOMPARE(!detail->composeArea()->isHidden(), edit);
+        QCOMPARE(!detail->deleteButton()->isHidden(), remove);
+        QCOMPARE(detail->editEntry() != nullptr, edit);
+        detail->reject();
         QCOMPARE(view.contextMenuFor({entry.id}, &view)->actions().isEmpty(), !remove);
     }
 
