@@ -18,4 +18,12 @@ void ShipsLogFeature::registerWith(Shell &shell)
             screen->present(ShipsLogView::Sheet::addEntry);
     });
     shell.registerAction(u"shipsLog/add"_s, add, {ShellMenu::file, 0, 0});
+
+    auto *search = new QAction(u"Search Ship's Log…"_s);
+    search->setShortcut(QKeySequence(u"Shift+Ctrl+L"_s));
+    QObject::connect(search, &QAction::triggered, search, [&shell] {
+        if (auto *screen = qobject_cast<ShipsLogView *>(shell.showTab(AppTab::shipslog)))
+            screen->present(ShipsLogView::Sheet::search);
+    });
+    shell.registerAction(u"shipsLog/search"_s, search, {ShellMenu::account, 2, 1});
 }

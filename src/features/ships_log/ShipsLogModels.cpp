@@ -5,28 +5,29 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-constexpr int columnCountOfLog = 11;
+ShipsLogColumns::ShipsLogColumns(RecordListModel<ShipsLogEntry> &log, QObject *parent)
+    : ShipsLogColumns(log, ShipsLogValues::columnTitles(), &ShipsLogValues::cells, parent)
+{
 }
 
-ShipsLogColumns::ShipsLogColumns(RecordListModel<ShipsLogEntry> &log, QObject *parent)
-    : QIdentityProxyModel(parent), m_log(log)
+ShipsLogColumns::ShipsLogColumns(RecordListModel<ShipsLogEntry> &log, QStringList titles, Cells cells, QObject *parent)
+    : QIdentityProxyModel(parent), m_log(log), m_titles(std::move(titles)), m_cells(std::move(cells))
 {
     setSourceModel(&log);
     // The collection tells of a changed record in its one column; the whole row shows it.
     connect(&log, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
-        emit dataChanged(index(from.row(), 0), index(to.row(), columnCountOfLog - 1));
+        emit dataChanged(index(from.row(), 0), index(to.row(), int(m_titles.size()) - 1));
     });
 }
 
 int ShipsLogColumns::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : columnCountOfLog;
+    return parent.isValid() ? 0 : int(m_titles.size());
 }
 
 QModelIndex ShipsLogColumns::index(int row, int column, const QModelIndex &parent) const
 {
-    if (parent.isValid() || row < 0 || row >= m_log.rowCount() || column < 0 || column >= columnCountOfLog)
+    if (parent.isValid() || row < 0 || row >= m_log.rowCount() || column < 0 || column >= m_titles.size())
         return {};
     return createIndex(row, column);
 }
@@ -60,14 +61,14 @@ QVariant ShipsLogColumns::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_log.count())
         return {};
     if (role == Qt::DisplayRole)
-        return ShipsLogValues::cells(m_log.at(index.row())).value(index.column());
+        return m_cells(m_log.at(index.row())).value(index.column());
     return m_log.data(m_log.index(index.row(), 0), role);
 }
 
 QVariant ShipsLogColumns::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return ShipsLogValues::columnTitles().value(section);
+        return m_titles.value(section);
     return {};
 }
 

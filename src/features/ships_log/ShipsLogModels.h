@@ -7,15 +7,19 @@
 #include <QSortFilterProxyModel>
 #include <QUuid>
 
+#include <functional>
+
 #include <optional>
 
-// The ship's log collection as a table: one row per passage, one column per cell of the log's
-// table (ShipsLogValues::columnTitles). Rows follow the collection one at a time; a changed
+// The ship's log collection as a table: one row per passage, one column per cell text (the log's
+// own columns unless others are given). Rows follow the collection one at a time; a changed
 // passage repaints its whole row.
 class ShipsLogColumns : public QIdentityProxyModel {
     Q_OBJECT
 public:
+    using Cells = std::function<QStringList(const ShipsLogEntry &)>;
     explicit ShipsLogColumns(RecordListModel<ShipsLogEntry> &log, QObject *parent = nullptr);
+    ShipsLogColumns(RecordListModel<ShipsLogEntry> &log, QStringList titles, Cells cells, QObject *parent = nullptr);
 
     const ShipsLogEntry &entryAt(int sourceRow) const { return m_log.at(sourceRow); }
 
@@ -30,6 +34,8 @@ public:
 
 private:
     RecordListModel<ShipsLogEntry> &m_log;
+    QStringList m_titles;
+    Cells m_cells;
 };
 
 // The passages the log shows: those of one vessel, newest first (passages of the same moment keep

@@ -12,6 +12,7 @@
 #include "app/ui/Typography.h"
 #include "features/ships_log/AddShipsLogEntryView.h"
 #include "features/ships_log/ShipsLogDetailView.h"
+#include "features/ships_log/ShipsLogSearchView.h"
 #include "features/ships_log/ShipsLogValues.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Formatting.h"
@@ -254,6 +255,7 @@ void ShipsLogView::present(Sheet sheet)
         showSheet(new AddShipsLogEntryView(m_vm, std::nullopt, this));
         return;
     case Sheet::search:
+        showSheet(new ShipsLogSearchView(m_vm, this));
         return;
     }
 }

@@ -212,6 +212,7 @@ private slots:
         ShipsLogFeature().registerWith(shell);
         QVERIFY(shell.tabScreen(AppTab::shipslog));
         QVERIFY(shell.actions().action(u"shipsLog/add"_s));
+        QCOMPARE(shell.actions().action(u"shipsLog/search"_s)->shortcut(), QKeySequence(u"Shift+Ctrl+L"_s));
     }
 };
 
