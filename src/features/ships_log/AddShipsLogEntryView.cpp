@@ -397,7 +397,12 @@ void AddShipsLogEntryView::rebuildCrew()
 {
     // Rows are rebuilt only when one is added, removed or picked; typing edits the row in place.
     while (QLayoutItem *item = m_crewRows->takeAt(0)) {
-        delete item->widget();
+        // The row may be the sender of what rebuilds it (its menu or remove button): it goes later.
+        if (QWidget *row = item->widget()) {
+            row->hide();
+            row->setParent(nullptr);
+            row->deleteLater();
+        }
         delete item;
     }
     m_crewEmpty->setVisible(m_form.crewRoster.isEmpty());
@@ -436,7 +441,12 @@ void AddShipsLogEntryView::rebuildCrew()
 void AddShipsLogEntryView::rebuildGuests()
 {
     while (QLayoutItem *item = m_guestRows->takeAt(0)) {
-        delete item->widget();
+        // The row may be the sender of what rebuilds it (its menu or remove button): it goes later.
+        if (QWidget *row = item->widget()) {
+            row->hide();
+            row->setParent(nullptr);
+            row->deleteLater();
+        }
         delete item;
     }
     m_guestEmpty->setVisible(m_form.guests.isEmpty());

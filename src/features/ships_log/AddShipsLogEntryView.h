@@ -1,15 +1,18 @@
 #pragma once
 
 #include "features/ships_log/ShipsLogForm.h"
+#include "model/GuestProfile.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class AppViewModel;
 class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QVBoxLayout;
 namespace ui {

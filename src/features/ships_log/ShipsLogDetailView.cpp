@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -311,7 +312,10 @@ void ShipsLogDetailView::rebuildFacts()
 
     if (m_facts) {
         m_factsColumn->removeWidget(m_delete);
-        delete m_facts;
+        m_delete->setParent(m_factsColumn->parentWidget());
+        m_facts->hide();
+        m_facts->setParent(nullptr);
+        m_facts->deleteLater();
     }
     QWidget *left = m_factsColumn->parentWidget();
     m_facts = new QWidget(left);
@@ -387,7 +391,12 @@ void ShipsLogDetailView::rebuildFacts()
 void ShipsLogDetailView::rebuildJournal()
 {
     while (QLayoutItem *item = m_notes->takeAt(0)) {
-        delete item->widget();
+        // The row may be the sender of what rebuilds it (its menu or remove button): it goes later.
+        if (QWidget *row = item->widget()) {
+            row->hide();
+            row->setParent(nullptr);
+            row->deleteLater();
+        }
         delete item;
     }
     QWidget *pane = m_notes->parentWidget();

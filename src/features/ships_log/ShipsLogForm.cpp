@@ -5,6 +5,7 @@
 #include "model/Formatting.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -134,7 +134,7 @@ QVariant ShipsLogSearchFilter::data(const QModelIndex &index, int role) const
 {
     if (index.isValid() && index.column() == 0) {
         if (role == Qt::CheckStateRole)
-            return m_ticked.contains(entryAt(index.row()).id) ? Qt::Checked : Qt::Unchecked;
+            return int(m_ticked.contains(entryAt(index.row()).id) ? Qt::Checked : Qt::Unchecked);
         if (role == Qt::DisplayRole)
             return QString();
     }

@@ -8,6 +8,16 @@
 
 #include <optional>
 
+// The chips of the search keep the conditions they accept in sets.
+inline size_t qHash(WeatherCondition value, size_t seed = 0) noexcept
+{
+    return ::qHash(int(value), seed);
+}
+inline size_t qHash(SeaState value, size_t seed = 0) noexcept
+{
+    return ::qHash(int(value), seed);
+}
+
 // What the search over every vessel's log asks of a passage.
 struct ShipsLogQuery {
     QString text; // found, ignoring case, in the ports, captain, notes, weather and sea joined by blanks

@@ -21,7 +21,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>

@@ -3,6 +3,7 @@
 #include "app/export/PDFTableExporter.h"
 #include "features/ships_log/ShipsLogSearch.h"
 
+#include <QDateTime>
 #include <QDialog>
 
 class AppViewModel;

@@ -3,6 +3,7 @@
 #include "features/ships_log/ShipsLogModels.h"
 
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
