@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTimeZone>
+#include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -2,6 +2,7 @@
 
 #include "features/ships_log/ShipsLogModels.h"
 
+#include <QDialog>
 #include <QList>
 #include <QPair>
 #include <QPointer>
@@ -9,7 +10,7 @@
 #include <QWidget>
 
 class AppViewModel;
-class QDialog;
+
 class QMenu;
 class QStackedWidget;
 class QTableView;
