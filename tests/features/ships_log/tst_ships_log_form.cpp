@@ -1,3 +1,4 @@
+#include "app/ui/PillButton.h"
 #include "features/ships_log/AddShipsLogEntryView.h"
 #include "features/ships_log/ShipsLogForm.h"
 #include "features/ships_log/ShipsLogValues.h"
