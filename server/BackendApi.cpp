@@ -48,7 +48,7 @@ QVariant figure(QSqlDatabase db, const QString &sql, const QVariantList &binds, 
     query.prepare(sql);
     for (const QVariant &value : binds)
         query.addBindValue(value);
-    if (!query.exec() || !query.next()) {
+    if (!CloudDatabase::run(query) || !query.next()) {
         if (failure.isEmpty())
             failure = query.lastError().text();
         return {};
@@ -114,7 +114,7 @@ HttpReply BackendApi::sendInvite(const HttpRequest &request)
                     "AND lower(trim(invited_email)) = lower(?)"_s);
     pending.addBindValue(caller.accountId);
     pending.addBindValue(email);
-    if (!pending.exec())
+    if (!CloudDatabase::run(pending))
         return HttpReply::internalError(u"send-invite: "_s + pending.lastError().text());
     if (!pending.next())
         return forbidden();
@@ -222,7 +222,7 @@ HttpReply BackendApi::adminUserStats(const QJsonObject &body)
     member.prepare(u"SELECT account_id FROM account_members WHERE user_id = ? AND is_active = 1 "
                    "ORDER BY created_at, rowid LIMIT 1"_s);
     member.addBindValue(*userId);
-    if (!member.exec())
+    if (!CloudDatabase::run(member))
         return HttpReply::internalError(u"admin-user-stats: "_s + member.lastError().text());
     const QString account = member.next() ? member.value(0).toString() : QString();
     QString failure;
@@ -272,7 +272,7 @@ HttpReply BackendApi::adminRelay(const QJsonObject &envelope)
         list.addBindValue(perPage);
         list.addBindValue((page - 1) * perPage);
         QJsonArray array;
-        if (!list.exec())
+        if (!CloudDatabase::run(list))
             return HttpReply::internalError(u"admin: "_s + list.lastError().text());
         while (list.next())
             if (const auto user = users.findById(list.value(0).toString()))
@@ -364,7 +364,7 @@ HttpReply BackendApi::adminRelay(const QJsonObject &envelope)
         QSqlQuery deactivate(m_context.db());
         deactivate.prepare(u"UPDATE account_members SET is_active = 0 WHERE user_id = ?"_s);
         deactivate.addBindValue(*id);
-        if (!transaction.active() || !deactivate.exec() || !users.deleteUser(*id) || !transaction.commit())
+        if (!transaction.active() || !CloudDatabase::run(deactivate) || !users.deleteUser(*id) || !transaction.commit())
             return HttpReply::internalError(u"admin: the user could not be deleted "_s + transaction.error());
         return HttpReply::json(200, QJsonObject {});
     }

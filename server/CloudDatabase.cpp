@@ -40,6 +40,7 @@ const char *const addedColumns[][3] = {
 };
 
 thread_local QString threadConnection;
+thread_local QString threadLastFailure;
 
 // Write transactions of this process take turns here before they ask SQLite for its lock: a
 // waiting writer starts the moment the one before it commits, instead of polling SQLite's lock
@@ -60,6 +61,31 @@ QSet<QString> columnsOf(const QSqlDatabase &db, const QString &quotedTable)
 }
 
 } // namespace
+
+bool CloudDatabase::run(QSqlQuery &query)
+{
+    // A statement that did not prepare (a missing table, a syntax error) holds SQLite's reason;
+    // running it anyway would replace that with the driver's "Parameter count mismatch".
+    if (!query.lastError().isValid() && query.exec())
+        return true;
+    noteFailure(query.lastError().text());
+    return false;
+}
+
+QString CloudDatabase::lastFailure()
+{
+    return threadLastFailure;
+}
+
+void CloudDatabase::noteFailure(const QString &text)
+{
+    threadLastFailure = text;
+}
+
+void CloudDatabase::clearLastFailure()
+{
+    threadLastFailure.clear();
+}
 
 CloudDatabase::~CloudDatabase()
 {
@@ -213,12 +239,14 @@ WriteTransaction::WriteTransaction(const QSqlDatabase &db) : m_db(db)
     }
     if (!writeTurn.try_lock_for(std::chrono::milliseconds(writeTurnTimeoutMs.load()))) {
         m_error = u"another write held the database too long"_s;
+        CloudDatabase::noteFailure(m_error);
         return;
     }
     m_hasTurn = true;
     QSqlQuery begin(m_db);
     if (!begin.exec(u"BEGIN IMMEDIATE"_s)) {
         m_error = begin.lastError().text();
+        CloudDatabase::noteFailure(m_error);
         writeTurn.unlock();
         m_hasTurn = false;
         return;
@@ -264,6 +292,7 @@ bool WriteTransaction::commit()
     QSqlQuery commit(m_db);
     if (!commit.exec(u"COMMIT"_s)) {
         m_error = commit.lastError().text();
+        CloudDatabase::noteFailure(m_error);
         return false; // still active: the destructor rolls back
     }
     m_active = false;

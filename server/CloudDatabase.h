@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+class QSqlQuery;
+
 // The server's one SQLite file (WAL, full sync: a committed request survives a kill). Creates the
 // user store, sessions, outbox, object metadata and every REST table of the schema, and adds
 // columns the schema gained since the file was made. Never drops anything.
@@ -25,6 +27,18 @@ public:
     bool openThreadConnection(QString *error) const;
     void closeThreadConnection() const;
     void close() { closeThreadConnection(); }
+
+    // Runs a prepared statement; one that did not prepare is not run, so its error stays SQLite's
+    // own reason. A failure also becomes the calling thread's last failure: code that tells its
+    // caller only whether it worked (the user store, the outbox) runs its statements through here,
+    // so the request that ends in a server error still logs what the database said. The failures
+    // of write transactions are kept the same way.
+    static bool run(QSqlQuery &query);
+    // The calling thread's last failure since clearLastFailure(); empty when none.
+    static QString lastFailure();
+    static void noteFailure(const QString &text);
+    // Called before each request, so a failure is never reported against a later request.
+    static void clearLastFailure();
 
 private:
     bool exec(const QString &sql, QString *error);

@@ -23,6 +23,16 @@ bool hashesPassword(const HttpRequest &request)
     return request.method == "PUT" && path == "/auth/v1/user"_L1;
 }
 
+// What the log says about a server error: the handler's cause, and the SQL error text behind it
+// where the cause does not carry it already (a handler that only learnt that a store call failed).
+QString failureText(const QString &cause, const QString &sqlFailure)
+{
+    QString text = cause.isEmpty() ? u"no cause recorded"_s : cause;
+    if (!sqlFailure.isEmpty() && !cause.contains(sqlFailure))
+        text += u" (database: "_s + sqlFailure + u')';
+    return text;
+}
+
 } // namespace
 
 CloudServer::CloudServer(ServerContext &context, const HttpLimits &limits, int maxConnections, QObject *parent)
@@ -72,10 +82,11 @@ void CloudServer::dispatch(HttpConnection *connection, HttpRequest request)
         return;
     QPointer<HttpConnection> target(connection);
     pool->post([this, target, request = std::move(request)] {
+        CloudDatabase::clearLastFailure();
         HttpReply reply = route(request);
         if (reply.status >= 500)
             ServerLog::write(QString::number(reply.status) + u' ' + QString::fromLatin1(request.method) + u' '
-                + request.path + u": "_s + (reply.cause.isEmpty() ? u"no cause recorded"_s : reply.cause));
+                + request.path + u": "_s + failureText(reply.cause, CloudDatabase::lastFailure()));
         // The connection lives on the main thread, and is looked at only there.
         QMetaObject::invokeMethod(
             this,

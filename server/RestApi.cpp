@@ -243,7 +243,7 @@ QList<QPair<qint64, RestApi::Row>> RestApi::fetch(
     for (const QVariant &value : binds)
         query.addBindValue(value);
     QList<QPair<qint64, Row>> rows;
-    if (!query.exec()) {
+    if (!CloudDatabase::run(query)) {
         *error = query.lastError().text();
         return rows;
     }
@@ -284,7 +284,7 @@ HttpReply RestApi::select(const HttpRequest &request, const Table &table, const 
     statement.prepare(sql);
     for (const QVariant &value : binds)
         statement.addBindValue(value);
-    if (!statement.exec())
+    if (!CloudDatabase::run(statement))
         return sqlFailure(table, "select", statement.lastError().text());
     RowsWriter rows(columns);
     while (statement.next())
@@ -363,7 +363,7 @@ std::optional<HttpReply> RestApi::checkWrite(
         other.prepare(u"SELECT 1 FROM account_members WHERE user_id = ? AND is_active = 1 AND id <> ?"_s);
         other.addBindValue(memberUser);
         other.addBindValue(existing->value(u"id"_s));
-        if (other.exec() && other.next())
+        if (CloudDatabase::run(other) && other.next())
             return HttpReply::restError(409, u"23505"_s, u"already a member of another account"_s);
     }
     return std::nullopt;
@@ -535,7 +535,7 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
                 exists.bindValue(at++, value);
             for (const QVariant &value : row.key(table))
                 exists.bindValue(at++, value);
-            if (!exists.exec())
+            if (!CloudDatabase::run(exists))
                 return std::nullopt;
             const bool found = exists.next();
             *inScope = found && exists.value(0).toLongLong() != 0;
@@ -627,7 +627,7 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
             if (merge)
                 for (const QVariant &value : scopeBinds)
                     write.bindValue(at++, value);
-            if (!write.exec()) {
+            if (!CloudDatabase::run(write)) {
                 const QSqlError error = write.lastError();
                 if (!merge && !ignore && isSqlConstraint(error)) {
                     bool inScope = false;
@@ -676,7 +676,7 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
             seen.insert(keyText.join(u'\n'));
             for (int i = 0; i < key.size(); ++i)
                 read.bindValue(i, key.at(i));
-            if (!read.exec())
+            if (!CloudDatabase::run(read))
                 return sqlFailure(table, "upsert", read.lastError().text());
             while (read.next())
                 writer.add(read);
@@ -726,7 +726,7 @@ std::optional<HttpReply> RestApi::upsertMembers(const Table &table, const Caller
             if (pushed.has(i) && !table.isPrimaryKey(QLatin1StringView(table.columns[i].name)))
                 write.bindValue(at++, pushed.values.at(i));
         write.bindValue(at, found.first().first);
-        if (!write.exec())
+        if (!CloudDatabase::run(write))
             return sqlFailure(table, "upsert", write.lastError().text());
         written << key;
     }
@@ -801,7 +801,7 @@ HttpReply RestApi::update(const HttpRequest &request, const Table &table, const 
             for (const QVariant &value : std::as_const(assignmentBinds))
                 write.bindValue(at++, value);
             write.bindValue(at, entry.first);
-            if (!write.exec())
+            if (!CloudDatabase::run(write))
                 return sqlFailure(table, "update", write.lastError().text());
         }
     }
@@ -814,7 +814,7 @@ HttpReply RestApi::update(const HttpRequest &request, const Table &table, const 
         RowsWriter writer(columns);
         for (const auto &entry : rows) {
             read.bindValue(0, entry.first);
-            if (!read.exec())
+            if (!CloudDatabase::run(read))
                 return sqlFailure(table, "update", read.lastError().text());
             while (read.next())
                 writer.add(read);
@@ -864,11 +864,11 @@ HttpReply RestApi::remove(const HttpRequest &request, const Table &table, const 
         for (QSqlQuery &children : cascades) {
             children.bindValue(0, entry.second.value(u"id"_s));
             children.bindValue(1, entry.second.value(u"account_id"_s));
-            if (!children.exec())
+            if (!CloudDatabase::run(children))
                 return sqlFailure(table, "delete", children.lastError().text());
         }
         removal.bindValue(0, entry.first);
-        if (!removal.exec())
+        if (!CloudDatabase::run(removal))
             return sqlFailure(table, "delete", removal.lastError().text());
     }
     if (!transaction.commit())

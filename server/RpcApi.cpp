@@ -32,7 +32,7 @@ bool insertMember(QSqlDatabase db, const QString &id, const QString &accountId, 
     query.addBindValue(role);
     query.addBindValue(owner ? 1 : 0);
     query.addBindValue(Values::nowTimestamp());
-    if (query.exec())
+    if (CloudDatabase::run(query))
         return true;
     *error = query.lastError().text();
     return false;
@@ -85,7 +85,7 @@ HttpReply RpcApi::claimPendingInvite(Caller &caller)
     find.prepare(u"SELECT id, account_id FROM account_members WHERE user_id IS NULL AND is_active = 1 "
                  "AND lower(trim(invited_email)) = lower(trim(?)) ORDER BY created_at, rowid LIMIT 1"_s);
     find.addBindValue(caller.email);
-    if (!find.exec())
+    if (!CloudDatabase::run(find))
         return HttpReply::internalError(u"claim_pending_invite: "_s + find.lastError().text());
     if (!find.next())
         return HttpReply::json(
@@ -96,7 +96,7 @@ HttpReply RpcApi::claimPendingInvite(Caller &caller)
     claim.prepare(u"UPDATE account_members SET user_id = ? WHERE id = ? AND user_id IS NULL"_s);
     claim.addBindValue(caller.userId);
     claim.addBindValue(memberId);
-    if (!claim.exec() || !transaction.commit())
+    if (!CloudDatabase::run(claim) || !transaction.commit())
         return HttpReply::internalError(u"claim_pending_invite: "_s + claim.lastError().text() + transaction.error());
     return HttpReply::json(200, QJsonArray {QJsonObject {{"account_id"_L1, accountId}, {"claimed"_L1, true}}});
 }
@@ -126,7 +126,7 @@ HttpReply RpcApi::bootstrapOwnAccount(Caller &caller)
     account.addBindValue(name);
     account.addBindValue(caller.userId);
     account.addBindValue(Values::nowTimestamp());
-    if (!account.exec())
+    if (!CloudDatabase::run(account))
         return HttpReply::internalError(u"bootstrap_own_account: "_s + account.lastError().text());
     QString error;
     if (!insertMember(db, Values::newUuid(), accountId, caller.userId, QVariant(), name, u"admin"_s, true, &error)
@@ -159,7 +159,7 @@ HttpReply RpcApi::inviteTeamMember(const QJsonObject &body, const Caller &caller
         QSqlQuery member(m_context.db());
         member.prepare(u"SELECT account_id FROM account_members WHERE user_id = ? AND is_active = 1"_s);
         member.addBindValue(user->id);
-        if (!member.exec())
+        if (!CloudDatabase::run(member))
             return HttpReply::internalError(u"invite_team_member: "_s + member.lastError().text());
         if (member.next()) {
             if (member.value(0).toString() == caller.accountId)
@@ -172,7 +172,7 @@ HttpReply RpcApi::inviteTeamMember(const QJsonObject &body, const Caller &caller
                     "AND lower(trim(invited_email)) = lower(?) ORDER BY created_at, rowid LIMIT 1"_s);
     pending.addBindValue(caller.accountId);
     pending.addBindValue(email);
-    if (!pending.exec())
+    if (!CloudDatabase::run(pending))
         return HttpReply::internalError(u"invite_team_member: "_s + pending.lastError().text());
     if (pending.next()) {
         const QString id = pending.value(0).toString();
@@ -181,7 +181,7 @@ HttpReply RpcApi::inviteTeamMember(const QJsonObject &body, const Caller &caller
         update.addBindValue(name);
         update.addBindValue(role);
         update.addBindValue(id);
-        if (!update.exec() || !transaction.commit())
+        if (!CloudDatabase::run(update) || !transaction.commit())
             return HttpReply::internalError(u"invite_team_member: "_s + update.lastError().text() + transaction.error());
         return HttpReply::json(200, QJsonArray {QJsonObject {{"invited_id"_L1, id}}});
     }

@@ -124,7 +124,7 @@ bool ServerContext::loadMembership(Caller &caller) const
                   "WHERE user_id = ? AND is_active = 1 ORDER BY created_at, rowid LIMIT 1"_s);
     query.addBindValue(caller.userId);
     caller.accountId.clear();
-    if (!query.exec())
+    if (!CloudDatabase::run(query))
         return false;
     if (!query.next())
         return true;
@@ -160,7 +160,7 @@ bool ServerContext::writeOutbox(
     query.addBindValue(subject);
     query.addBindValue(body);
     query.addBindValue(Values::nowTimestamp());
-    return query.exec();
+    return CloudDatabase::run(query);
 }
 
 QString ServerContext::recoveryLink(const QString &userId)

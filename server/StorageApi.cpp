@@ -139,7 +139,7 @@ bool StorageApi::isActiveMemberOfCallerAccount(const QString &userId, const Call
     query.prepare(u"SELECT 1 FROM account_members WHERE account_id = ? AND user_id = ? AND is_active = 1"_s);
     query.addBindValue(caller.accountId);
     query.addBindValue(userId);
-    return query.exec() && query.next();
+    return CloudDatabase::run(query) && query.next();
 }
 
 bool StorageApi::mayRead(const QString &first, const Caller &caller) const
@@ -171,7 +171,7 @@ HttpReply StorageApi::upload(
     find.prepare(u"SELECT id FROM storage_objects WHERE bucket = ? AND path = ?"_s);
     find.addBindValue(bucket);
     find.addBindValue(key);
-    if (!find.exec())
+    if (!CloudDatabase::run(find))
         return storageFailure(u"The object could not be stored"_s, u"upload: "_s + find.lastError().text());
     QString id;
     if (find.next()) {
@@ -218,11 +218,11 @@ HttpReply StorageApi::upload(
     write.addBindValue(now);
     write.addBindValue(now);
     QString replaced;
-    const bool stored = transaction.active() && previous.exec();
+    const bool stored = transaction.active() && CloudDatabase::run(previous);
     if (stored && previous.next())
         replaced = previous.value(0).toString();
     previous.finish();
-    if (!stored || !write.exec() || !transaction.commit()) {
+    if (!stored || !CloudDatabase::run(write) || !transaction.commit()) {
         if (!replacing)
             QFile::remove(path);
         return storageFailure(u"The object could not be stored"_s,
@@ -239,7 +239,7 @@ HttpReply StorageApi::download(const QString &bucket, const QString &key, const 
     find.prepare(u"SELECT id, content_type FROM storage_objects WHERE bucket = ? AND path = ?"_s);
     find.addBindValue(bucket);
     find.addBindValue(key);
-    if (!find.exec())
+    if (!CloudDatabase::run(find))
         return storageFailure(u"The object could not be read"_s, u"download: "_s + find.lastError().text());
     if (!find.next())
         return notFound();
@@ -255,7 +255,7 @@ HttpReply StorageApi::remove(const QString &bucket, const QString &key, const Ca
     find.prepare(u"SELECT id FROM storage_objects WHERE bucket = ? AND path = ?"_s);
     find.addBindValue(bucket);
     find.addBindValue(key);
-    if (!find.exec())
+    if (!CloudDatabase::run(find))
         return storageFailure(u"The object could not be deleted"_s, u"delete: "_s + find.lastError().text());
     if (!find.next())
         return notFound();
@@ -263,7 +263,7 @@ HttpReply StorageApi::remove(const QString &bucket, const QString &key, const Ca
     QSqlQuery removal(m_context.db());
     removal.prepare(u"DELETE FROM storage_objects WHERE id = ?"_s);
     removal.addBindValue(id);
-    if (!removal.exec())
+    if (!CloudDatabase::run(removal))
         return storageFailure(u"The object could not be deleted"_s, u"delete: "_s + removal.lastError().text());
     QFile::remove(m_folder + u'/' + id);
     return HttpReply::json(200, QJsonObject {{"message"_L1, "Successfully deleted"_L1}});

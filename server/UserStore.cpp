@@ -59,7 +59,7 @@ std::optional<UserRecord> UserStore::findById(const QString &id, bool *failed) c
     QSqlQuery query(db());
     query.prepare(QLatin1StringView(userColumns) + u"WHERE id = ?"_s);
     query.addBindValue(id);
-    const bool ok = query.exec();
+    const bool ok = CloudDatabase::run(query);
     if (failed)
         *failed = !ok;
     if (!ok || !query.next())
@@ -72,7 +72,7 @@ std::optional<UserRecord> UserStore::findByEmail(const QString &email, bool *fai
     QSqlQuery query(db());
     query.prepare(QLatin1StringView(userColumns) + u"WHERE email = ? COLLATE NOCASE"_s);
     query.addBindValue(email.trimmed());
-    const bool ok = query.exec();
+    const bool ok = CloudDatabase::run(query);
     if (failed)
         *failed = !ok;
     if (!ok || !query.next())
@@ -110,7 +110,7 @@ std::optional<UserRecord> UserStore::createUser(const QString &email, const QByt
     query.addBindValue(user.confirmedAt.isEmpty() ? QVariant() : QVariant(user.confirmedAt));
     query.addBindValue(QString::fromUtf8(QJsonDocument(metadata).toJson(QJsonDocument::Compact)));
     query.addBindValue(user.maySignInUnconfirmed ? 1 : 0);
-    if (!query.exec()) {
+    if (!CloudDatabase::run(query)) {
         // A concurrent sign-up of the same address loses on the unique e-mail; anything else is
         // a failure to write.
         bool again = false;
@@ -130,7 +130,7 @@ bool UserStore::deleteUser(const QString &id)
     QSqlQuery query(db());
     query.prepare(u"DELETE FROM auth_users WHERE id = ?"_s);
     query.addBindValue(id);
-    return query.exec() && transaction.commit();
+    return CloudDatabase::run(query) && transaction.commit();
 }
 
 bool UserStore::setPasswordHash(const QString &id, const QByteArray &passwordHash)
@@ -141,7 +141,7 @@ bool UserStore::setPasswordHash(const QString &id, const QByteArray &passwordHas
     query.prepare(u"UPDATE auth_users SET password_hash = ? WHERE id = ?"_s);
     query.addBindValue(QString::fromLatin1(passwordHash));
     query.addBindValue(id);
-    return query.exec();
+    return CloudDatabase::run(query);
 }
 
 bool UserStore::setMetadata(const QString &id, const QJsonObject &metadata)
@@ -150,7 +150,7 @@ bool UserStore::setMetadata(const QString &id, const QJsonObject &metadata)
     query.prepare(u"UPDATE auth_users SET user_metadata = ? WHERE id = ?"_s);
     query.addBindValue(QString::fromUtf8(QJsonDocument(metadata).toJson(QJsonDocument::Compact)));
     query.addBindValue(id);
-    return query.exec();
+    return CloudDatabase::run(query);
 }
 
 bool UserStore::setBannedUntil(const QString &id, const QString &bannedUntil)
@@ -159,7 +159,7 @@ bool UserStore::setBannedUntil(const QString &id, const QString &bannedUntil)
     query.prepare(u"UPDATE auth_users SET banned_until = ? WHERE id = ?"_s);
     query.addBindValue(bannedUntil.isEmpty() ? QVariant() : QVariant(bannedUntil));
     query.addBindValue(id);
-    return query.exec();
+    return CloudDatabase::run(query);
 }
 
 bool UserStore::confirmEmail(const QString &id)
@@ -168,7 +168,7 @@ bool UserStore::confirmEmail(const QString &id)
     query.prepare(u"UPDATE auth_users SET confirmed_at = coalesce(confirmed_at, ?) WHERE id = ?"_s);
     query.addBindValue(Values::nowTimestamp());
     query.addBindValue(id);
-    return query.exec();
+    return CloudDatabase::run(query);
 }
 
 std::optional<QString> UserStore::blockReason(const UserRecord &user) const
@@ -202,7 +202,7 @@ bool UserStore::storeToken(const QString &token, const QString &sessionId, const
     query.addBindValue(sessionId);
     query.addBindValue(userId);
     query.addBindValue(nowSeconds());
-    return query.exec();
+    return CloudDatabase::run(query);
 }
 
 QString UserStore::accessToken(const UserRecord &user, const QString &sessionId, qint64 &expiresAt) const
@@ -228,7 +228,8 @@ std::optional<SessionTokens> UserStore::startSession(const UserRecord &user)
     query.addBindValue(user.id);
     query.addBindValue(Values::nowTimestamp());
     tokens.refreshToken = Crypto::randomToken(32);
-    if (!query.exec() || !storeToken(tokens.refreshToken, tokens.sessionId, user.id) || !transaction.commit())
+    if (!CloudDatabase::run(query) || !storeToken(tokens.refreshToken, tokens.sessionId, user.id)
+        || !transaction.commit())
         return std::nullopt;
     tokens.accessToken = accessToken(user, tokens.sessionId, tokens.expiresAt);
     return tokens;
@@ -241,7 +242,7 @@ std::optional<SessionTokens> UserStore::signIn(const UserRecord &user)
     touch.prepare(u"UPDATE auth_users SET last_sign_in_at = ? WHERE id = ?"_s);
     touch.addBindValue(Values::nowTimestamp());
     touch.addBindValue(user.id);
-    if (!transaction.active() || !touch.exec())
+    if (!transaction.active() || !CloudDatabase::run(touch))
         return std::nullopt;
     auto tokens = startSession(user);
     if (!tokens || !transaction.commit())
@@ -262,7 +263,7 @@ UserStore::RefreshResult UserStore::refresh(const QString &refreshToken, Session
     query.prepare(u"SELECT t.session_id, t.user_id, t.revoked_at, s.revoked FROM auth_refresh_tokens t "
                   "JOIN auth_sessions s ON s.id = t.session_id WHERE t.token_hash = ?"_s);
     query.addBindValue(tokenHash(refreshToken));
-    if (!query.exec())
+    if (!CloudDatabase::run(query))
         return RefreshResult::Unavailable;
     if (!query.next())
         return RefreshResult::Invalid;
@@ -288,7 +289,7 @@ UserStore::RefreshResult UserStore::refresh(const QString &refreshToken, Session
         retire.addBindValue(now);
         retire.addBindValue(tokenHash(refreshToken));
         newest = nextToken(refreshToken);
-        if (!retire.exec() || !storeToken(newest, sessionId, userId) || !transaction.commit())
+        if (!CloudDatabase::run(retire) || !storeToken(newest, sessionId, userId) || !transaction.commit())
             return RefreshResult::Unavailable;
     } else if (now - retiredAt <= m_reuseWindow) {
         // A retry of a refresh that already succeeded: walk the chain to the live token.
@@ -298,7 +299,7 @@ UserStore::RefreshResult UserStore::refresh(const QString &refreshToken, Session
         for (int step = 0; step < 100 && newest.isEmpty(); ++step) {
             look.bindValue(0, tokenHash(candidate));
             look.bindValue(1, sessionId);
-            if (!look.exec())
+            if (!CloudDatabase::run(look))
                 return RefreshResult::Unavailable;
             if (!look.next())
                 return RefreshResult::Invalid;
@@ -327,11 +328,11 @@ void UserStore::purgeExpired()
     QSqlQuery tokens(db());
     tokens.prepare(u"DELETE FROM auth_refresh_tokens WHERE revoked_at IS NOT NULL AND revoked_at < ?"_s);
     tokens.addBindValue(now - qMax<qint64>(m_reuseWindow, 3600));
-    tokens.exec();
+    CloudDatabase::run(tokens);
     QSqlQuery links(db());
     links.prepare(u"DELETE FROM auth_one_time_tokens WHERE expires_at < ? OR used = 1"_s);
     links.addBindValue(now);
-    links.exec();
+    CloudDatabase::run(links);
 }
 
 bool UserStore::sessionActive(const QString &sessionId, bool *failed) const
@@ -339,7 +340,7 @@ bool UserStore::sessionActive(const QString &sessionId, bool *failed) const
     QSqlQuery query(db());
     query.prepare(u"SELECT revoked FROM auth_sessions WHERE id = ?"_s);
     query.addBindValue(sessionId);
-    const bool ok = query.exec();
+    const bool ok = CloudDatabase::run(query);
     if (failed)
         *failed = !ok;
     return ok && query.next() && query.value(0).toInt() == 0;
@@ -354,7 +355,7 @@ bool UserStore::revokeSession(const QString &sessionId)
     QSqlQuery tokens(db());
     tokens.prepare(u"DELETE FROM auth_refresh_tokens WHERE session_id = ?"_s);
     tokens.addBindValue(sessionId);
-    return transaction.active() && query.exec() && tokens.exec() && transaction.commit();
+    return transaction.active() && CloudDatabase::run(query) && CloudDatabase::run(tokens) && transaction.commit();
 }
 
 bool UserStore::revokeUserSessions(const QString &userId, const QString &exceptSession)
@@ -364,7 +365,7 @@ bool UserStore::revokeUserSessions(const QString &userId, const QString &exceptS
     query.prepare(u"SELECT id FROM auth_sessions WHERE user_id = ? AND revoked = 0 AND id <> ?"_s);
     query.addBindValue(userId);
     query.addBindValue(exceptSession);
-    if (!transaction.active() || !query.exec())
+    if (!transaction.active() || !CloudDatabase::run(query))
         return false;
     QStringList ids;
     while (query.next())
@@ -408,7 +409,7 @@ QString UserStore::createOneTimeToken(const QString &userId, const QString &kind
     query.addBindValue(userId);
     query.addBindValue(kind);
     query.addBindValue(nowSeconds() + lifetime);
-    return query.exec() ? token : QString();
+    return CloudDatabase::run(query) ? token : QString();
 }
 
 UserStore::Consumed UserStore::consumeOneTimeToken(const QString &token, const QString &kind, QString &userId)
@@ -423,7 +424,7 @@ UserStore::Consumed UserStore::consumeOneTimeToken(const QString &token, const Q
     query.addBindValue(hash);
     query.addBindValue(kind);
     query.addBindValue(nowSeconds());
-    if (!query.exec())
+    if (!CloudDatabase::run(query))
         return Consumed::Unavailable;
     if (!query.next())
         return Consumed::Invalid;
@@ -431,7 +432,7 @@ UserStore::Consumed UserStore::consumeOneTimeToken(const QString &token, const Q
     QSqlQuery use(db());
     use.prepare(u"UPDATE auth_one_time_tokens SET used = 1 WHERE token_hash = ?"_s);
     use.addBindValue(hash);
-    if (!use.exec() || !transaction.commit())
+    if (!CloudDatabase::run(use) || !transaction.commit())
         return Consumed::Unavailable;
     return Consumed::Ok;
 }

@@ -452,6 +452,8 @@ void ContentView::setShowVesselPicker(bool show)
     emit stateChanged();
     if (show)
         presentVesselPicker();
+    else if (m_vesselPicker)
+        m_vesselPicker->close(); // a pick, or "Add New Vessel…"
 }
 
 void ContentView::presentVesselPicker()
@@ -471,6 +473,7 @@ void ContentView::presentVesselPicker()
         },
         this);
     popover->setAttribute(Qt::WA_DeleteOnClose);
+    m_vesselPicker = popover;
     connect(popover, &QObject::destroyed, this, [self] {
         // Closing it without a choice (a click outside) closes the picker too.
         if (self && self->m_showVesselPicker) {

@@ -144,6 +144,8 @@ private:
 
     bool m_showAddVessel = false;
     bool m_showVesselPicker = false;
+    // The popover while it is open: the picker state going false closes it.
+    QPointer<QWidget> m_vesselPicker;
     bool m_showFeatureTour = false;
     AppTab m_tab = AppTab::home;
     TabCategory m_activeCategory = TabCategory::home;

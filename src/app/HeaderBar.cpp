@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
@@ -139,12 +140,22 @@ void HeaderBar::refreshSync()
     m_failed->setToolTip(error ? plainToolTip(*error) : QString());
     const std::optional<QDateTime> last = m_sync.lastSyncDate();
     m_synced->setText(!syncing && last
-            ? u"Synced "_s + QLocale().toString(last->toLocalTime().time(), QLocale::ShortFormat)
+            ? u"Synced "_s + syncTimeText(last->toLocalTime().time(), QLocale())
             : QString());
     m_synced->setVisible(!m_synced->text().isEmpty());
     const std::optional<QString> saveError = m_sync.saveError();
     m_notSaved->setVisible(saveError.has_value());
     m_notSaved->setToolTip(saveError ? plainToolTip(*saveError) : QString());
+}
+
+QString HeaderBar::syncTimeText(const QTime &time, const QLocale &locale)
+{
+    // The seconds field with the separator before it ("HH:mm:ss", "h.mm.ss a"), whatever the
+    // locale spells it with.
+    static const QRegularExpression seconds(u"[^a-zA-Z]?s+"_s);
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(seconds);
+    return locale.toString(time, format.trimmed());
 }
 
 void HeaderBar::refreshVessel()

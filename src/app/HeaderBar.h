@@ -2,6 +2,8 @@
 
 #include "app/ui/Card.h"
 
+#include <QLocale>
+#include <QTime>
 #include <QWidget>
 
 #include <optional>
@@ -43,6 +45,9 @@ public:
     // the last good run; then "Not saved" while saving the local copy fails (the reason as its
     // tooltip). "" when nothing is shown.
     QString syncStatusText() const;
+    // "<time>" of "Synced <time>": the locale's short time, hours and minutes without seconds
+    // (some locales' short form has them).
+    static QString syncTimeText(const QTime &time, const QLocale &locale);
     QLabel *syncFailedLabel() const { return m_failed; }
     QLabel *notSavedLabel() const { return m_notSaved; }
     VesselSwitcherButton *vesselSwitcher() const { return m_switcher; }

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QProcessEnvironment>
 #include <QTimer>
 #include <QUrl>
@@ -63,6 +64,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Corvanta"));
     QApplication::setOrganizationName(QStringLiteral("Corvanta"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANTA_VERSION));
+    // Every window's icon; the desktop entry names the same one in the icon theme.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/corvanta.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("corvanta"));
     ui::install(app);
 
     QCommandLineParser parser;

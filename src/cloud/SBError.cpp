@@ -2,16 +2,18 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-SBError::SBError(Kind kind, int code, QString message)
-    : m_kind(kind), m_code(code), m_message(std::move(message)), m_what(errorDescription().toUtf8())
+namespace {
+QString describe(SBError::Kind kind, int code, const QString &message)
 {
-}
-
-QString SBError::errorDescription() const
-{
-    switch (m_kind) {
-    case Kind::notAuthenticated: return u"Not signed in."_s;
-    case Kind::serverError: break;
+    switch (kind) {
+    case SBError::Kind::notAuthenticated: return u"Not signed in."_s;
+    case SBError::Kind::serverError: break;
     }
-    return u"Server error "_s + QString::number(m_code) + u": "_s + m_message;
+    return u"Server error "_s + QString::number(code) + u": "_s + message;
+}
+} // namespace
+
+SBError::SBError(Kind kind, int code, QString message)
+    : CloudError(describe(kind, code, message)), m_kind(kind), m_code(code), m_message(std::move(message))
+{
 }

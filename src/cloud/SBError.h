@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
-#include <exception>
+#include "cloud/CloudError.h"
 
 // The cloud client's error: a refused reply (serverError, usually with the HTTP status as code and
 // the reply body as message) or an operation that needed a signed-in user and found none.
 //
-// Thrown across the asynchronous cloud calls; callers show errorDescription() in an alert or
-// collect it into the sync error text.
-class SBError : public std::exception {
+// Thrown across the asynchronous cloud calls; its errorDescription() is "Server error <code>:
+// <message>" or "Not signed in.", which callers show in an alert or collect into the sync error
+// text.
+class SBError : public CloudError {
 public:
     enum class Kind { serverError, notAuthenticated };
 
@@ -23,11 +21,8 @@ public:
     Kind kind() const { return m_kind; }
     bool isServerError() const { return m_kind == Kind::serverError; }
     int code() const { return m_code; }
+    // What the server said (the reply body), without the status.
     const QString &message() const { return m_message; }
-
-    // "Server error <code>: <message>" or "Not signed in."
-    QString errorDescription() const;
-    const char *what() const noexcept override { return m_what.constData(); }
 
 private:
     SBError(Kind kind, int code, QString message);
@@ -35,5 +30,4 @@ private:
     Kind m_kind;
     int m_code;
     QString m_message;
-    QByteArray m_what;
 };

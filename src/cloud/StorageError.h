@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "cloud/CloudError.h"
 
-#include <exception>
-
-// The error of the guest-photo storage client; errorDescription() is what the guest editor shows.
-// A code of 0 means the reply was not an HTTP reply.
-class StorageError : public std::exception {
+// The error of the guest-photo storage client; its errorDescription() is what the guest editor
+// shows. A code of 0 means the reply was not an HTTP reply.
+class StorageError : public CloudError {
 public:
     enum class Kind { uploadFailed, downloadFailed, notAuthenticated, badURL };
 
@@ -22,8 +19,6 @@ public:
     Kind kind() const { return m_kind; }
     int code() const { return m_code; }
     const QString &body() const { return m_body; }
-    QString errorDescription() const;
-    const char *what() const noexcept override { return m_what.constData(); }
 
 private:
     StorageError(Kind kind, int code, QString body);
@@ -31,5 +26,4 @@ private:
     Kind m_kind;
     int m_code;
     QString m_body;
-    QByteArray m_what;
 };

@@ -137,8 +137,9 @@ QCoro::Task<HttpReply> SupabaseClient::dataWithRetry(HttpRequest request, int ma
         } catch (const TransportError &error) {
             if (!error.isRetryable())
                 throw;
-            qCWarning(syncLog).noquote()
-                << u"⚠️ Network error attempt %1/%2: %3"_s.arg(attempt).arg(maxAttempts).arg(error.description());
+            qCWarning(syncLog).noquote() << u"⚠️ Network error attempt %1/%2: %3"_s.arg(attempt)
+                                                .arg(maxAttempts)
+                                                .arg(error.errorDescription());
             if (attempt >= maxAttempts)
                 throw;
             retry = true;

@@ -78,7 +78,7 @@ QCoro::Task<> UserProfileService::upsertProfile(
         reply = co_await (transport ? *transport : processSession()).send(r);
         sent = true;
     } catch (const TransportError &error) {
-        qCWarning(syncLog).noquote() << u"UserProfileService: network error: "_s + error.description();
+        qCWarning(syncLog).noquote() << u"UserProfileService: network error: "_s + error.errorDescription();
     }
     if (!sent)
         co_return;

@@ -619,3 +619,24 @@ CORVANTA_STORE_COLLECTION(CrewMember, m_crewMembers)
 CORVANTA_STORE_COLLECTION(GuestProfile, m_guestProfiles)
 CORVANTA_STORE_COLLECTION(CalendarEvent, m_calendarEvents)
 #undef CORVANTA_STORE_COLLECTION
+
+// Each collection's model is compiled once, in RecordListModels*.cpp, instead of in every file that
+// uses it (the code of eighteen models took most of the store's build time, three times over).
+extern template class RecordListModel<Vessel>;
+extern template class RecordListModel<VesselProfile>;
+extern template class RecordListModel<MaintenanceTask>;
+extern template class RecordListModel<ServiceLog>;
+extern template class RecordListModel<ShipsLogEntry>;
+extern template class RecordListModel<BunkeringRecord>;
+extern template class RecordListModel<SubscriptionAccount>;
+extern template class RecordListModel<ShipDocument>;
+extern template class RecordListModel<ShipContact>;
+extern template class RecordListModel<EquipmentItem>;
+extern template class RecordListModel<VoyagePlan>;
+extern template class RecordListModel<SavedWaypoint>;
+extern template class RecordListModel<CrewMember>;
+extern template class RecordListModel<GuestProfile>;
+extern template class RecordListModel<CalendarEvent>;
+extern template class RecordListModel<ISMRecord>;
+extern template class RecordListModel<MarpolRecord>;
+extern template class RecordListModel<GMDSSTestLog>;

@@ -72,12 +72,14 @@ struct Params {
 };
 
 struct Result {
-    std::optional<QString> invitedId;
+    // Empty when the reply has none. A plain text rather than an optional one: GCC 12 at -O3 takes
+    // moving a disengaged optional QString through QList::append for a read of uninitialised memory.
+    QString invitedId;
 
     static ::Result<Result> fromJSON(const QJsonValue &value, JsonCoding coding)
     {
         StrictReader r = StrictReader::of(value, coding);
-        Result result {r.optionalText("invitedId"_L1)};
+        Result result {r.optionalText("invitedId"_L1).value_or(QString())};
         if (r.failed())
             return r.error();
         return result;

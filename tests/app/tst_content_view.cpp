@@ -1,3 +1,4 @@
+#include "Pictures.h"
 #include "ShellFixture.h"
 
 #include "app/AddVesselView.h"
@@ -6,9 +7,11 @@
 #include "app/MainLayout.h"
 #include "app/SheetNames.h"
 #include "app/TabRouter.h"
+#include "app/widgets/VesselPickerPopover.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -49,6 +52,63 @@ private slots:
         view->appear();
         QCOMPARE(int(view->gate()), expected);
         QCOMPARE(int(view->shownGate()), expected);
+    }
+
+    // A pick closes the picker; so does "Add New Vessel…", which opens the add-vessel sheet.
+    void vesselPickerClosesOnAPick()
+    {
+        ShellFixture f;
+        f.signIn(u"user-1"_s);
+        f.defaults->setBoolean(u"termsAccepted_user-1"_s, true);
+        f.addVessel(u"M/Y Aurora"_s);
+        const Vessel other = f.addVessel(u"S/Y Borealis"_s);
+        auto view = f.contentView();
+        view->resize(1000, 700);
+        view->show();
+        view->appear();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+
+        view->setShowVesselPicker(true);
+        QPointer<VesselPickerPopover> popover = view->findChild<VesselPickerPopover *>();
+        QVERIFY(popover);
+        QVERIFY(popover->isVisible());
+        popover->selectVessel(other.id);
+        QCOMPARE(f.store->selectedVesselID(), std::optional<QUuid>(other.id));
+        QVERIFY(!view->showVesselPicker());
+        QVERIFY(!popover || !popover->isVisible());
+        QTRY_VERIFY(!popover);
+
+        view->setShowVesselPicker(true);
+        popover = view->findChild<VesselPickerPopover *>();
+        QVERIFY(popover);
+        view->setShowVesselPicker(false); // as "Add New Vessel…" does before opening its sheet
+        QVERIFY(!popover || !popover->isVisible());
+        QTRY_VERIFY(!popover);
+    }
+
+    // The open picker over the header, for a person to look at (scripts/screenshots).
+    void vesselPickerPicture()
+    {
+        const QString folder = qEnvironmentVariable("CORVANTA_PICTURES_DIR");
+        if (folder.isEmpty())
+            QSKIP("CORVANTA_PICTURES_DIR is not set");
+        preparePictures();
+        ShellFixture f;
+        f.signIn(u"user-1"_s);
+        f.defaults->setBoolean(u"termsAccepted_user-1"_s, true);
+        f.addVessel(u"M/Y Aurora"_s);
+        f.addVessel(u"S/Y Borealis"_s);
+        auto view = f.contentView();
+        view->resize(1100, 700);
+        view->show();
+        view->appear();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->setShowVesselPicker(true);
+        auto *popover = view->findChild<VesselPickerPopover *>();
+        QVERIFY(popover);
+        QVERIFY(QTest::qWaitForWindowExposed(popover));
+        QVERIFY(popover->grab().save(folder + u"/vessel-picker.png"_s));
+        view->setShowVesselPicker(false);
     }
 
     void termsAreAskedPerUserAndAcceptingMovesOn()

@@ -21,7 +21,7 @@ QString plain(const QString &toolTip)
 
 QString syncedText(const SyncManager &sync)
 {
-    return u"Synced "_s + QLocale().toString(sync.lastSyncDate()->toLocalTime().time(), QLocale::ShortFormat);
+    return u"Synced "_s + HeaderBar::syncTimeText(sync.lastSyncDate()->toLocalTime().time(), QLocale());
 }
 } // namespace
 
@@ -29,6 +29,26 @@ QString syncedText(const SyncManager &sync)
 class TestHeaderSyncStatus : public QObject {
     Q_OBJECT
 private slots:
+    // "Synced 14:05", never with seconds, whatever the locale's short form holds.
+    void syncTimeHasNoSeconds_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("C (its short form has seconds)") << QLocale::c() << u"14:05"_s;
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << u"2:05\u202FPM"_s;
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << u"14:05"_s;
+        QTest::newRow("fi_FI") << QLocale(QLocale::Finnish, QLocale::Finland) << u"14.05"_s;
+    }
+    void syncTimeHasNoSeconds()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, text);
+        const QString shown = HeaderBar::syncTimeText(QTime(14, 5, 37), locale);
+        QVERIFY2(!shown.contains(u"37"_s), qPrintable(shown));
+        // The space before AM/PM differs between CLDR versions.
+        QCOMPARE(QString(shown).replace(u'\u202F', u' '), QString(text).replace(u'\u202F', u' '));
+    }
+
     void failureShowsUntilARunSucceeds()
     {
         SyncCloud cloud;

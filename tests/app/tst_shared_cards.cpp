@@ -52,6 +52,20 @@ private slots:
         QCOMPARE(taps, 1);
     }
 
+    // Cards side by side are one height whether they have a subtitle or not.
+    void summaryCardsShareOneHeight()
+    {
+        const auto onTap = [] {};
+        SummaryCard overdue(u"Overdue"_s, 3, StatusColors::statusRed(), std::nullopt, {{u"Engine"_s, 3}}, onTap);
+        SummaryCard dueSoon(
+            u"Due soon"_s, 2, StatusColors::statusAmber(), u"due within 7 days"_s, {{u"Hull"_s, 2}}, onTap);
+        QCOMPARE(overdue.sizeHint().height(), dueSoon.sizeHint().height());
+        for (auto *l : overdue.findChildren<QLabel *>()) {
+            if (l->text() == u" "_s)
+                QVERIFY(l->isHidden()); // the free line shows nothing
+        }
+    }
+
     void participantsEditorGuardsIndexes()
     {
         ParticipantsEditor editor({}, {});

@@ -1,14 +1,20 @@
 #include "CloudTestSupport.h"
 
 #include "cloud/AuthResponse.h"
+#include "cloud/CloudDecodingError.h"
 #include "cloud/JwtPayload.h"
 #include "cloud/RestQuery.h"
+#include "cloud/StorageError.h"
+#include "cloud/TransportError.h"
+#include "cloud/sync/SyncErrors.h"
 #include "model/Clock.h"
 
 #include <QJsonDocument>
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 class TestSupabaseCore : public QObject {
     Q_OBJECT
@@ -20,7 +26,8 @@ private slots:
     void checkResponseRefusalTexts();
     void foreignKeySignOutOnlyForTheUserKey_data();
     void foreignKeySignOutOnlyForTheUserKey();
-    void errorDescriptions();
+    void errorsDescribeThemselvesThroughTheBase_data();
+    void errorsDescribeThemselvesThroughTheBase();
     void tokenPayloadReading_data();
     void tokenPayloadReading();
     void expiryMargin_data();
@@ -144,11 +151,46 @@ void TestSupabaseCore::foreignKeySignOutOnlyForTheUserKey()
     QCOMPARE(f.sessionExpiredPosts(), endsSession ? 1 : 0);
 }
 
-void TestSupabaseCore::errorDescriptions()
+void TestSupabaseCore::errorsDescribeThemselvesThroughTheBase_data()
 {
-    QCOMPARE(SBError::notAuthenticated().errorDescription(), u"Not signed in."_s);
-    QCOMPARE(SBError::serverError(0, u"Failed"_s).errorDescription(), u"Server error 0: Failed"_s);
-    QCOMPARE(SBError::serverError(-1, u"x"_s).errorDescription(), u"Server error -1: x"_s);
+    QTest::addColumn<std::exception_ptr>("error");
+    QTest::addColumn<QString>("description");
+    const auto row = [](const char *name, auto error, const QString &description) {
+        QTest::newRow(name) << std::make_exception_ptr(error) << description;
+    };
+    row("not signed in", SBError::notAuthenticated(), u"Not signed in."_s);
+    row("refused", SBError::serverError(409, uR"({"message":"duplicate key"})"_s),
+        uR"(Server error 409: {"message":"duplicate key"})"_s);
+    row("refused without a status", SBError::serverError(0, u"Failed"_s), u"Server error 0: Failed"_s);
+    row("refused with a negative code", SBError::serverError(-1, u"x"_s), u"Server error -1: x"_s);
+    row("upload", StorageError::uploadFailed(413, u"Payload too large"_s), u"Upload failed (413): Payload too large"_s);
+    row("download", StorageError::downloadFailed(404), u"Download failed (404)."_s);
+    row("storage without a user", StorageError::notAuthenticated(), u"You must be signed in to manage files."_s);
+    row("storage address", StorageError::badURL(), u"Invalid storage URL."_s);
+    row("time-out", TransportError(TransportError::Kind::timedOut, u"The request timed out."_s, 5),
+        u"The request timed out."_s);
+    row("no connection, not ASCII", TransportError(TransportError::Kind::other, u"Hôte introuvable — réessayez"_s),
+        u"Hôte introuvable — réessayez"_s);
+    row("decoding", CloudDecodingError(u"[2] due_date: not a date"_s), u"[2] due_date: not a date"_s);
+    row("step time-out", SyncTimeoutError(u"calevents"_s, u"60s"_s), u"calevents timed out after 60s"_s);
+    row("step left records", SyncStepError(u"task 2 not sent: refused"_s), u"task 2 not sent: refused"_s);
+}
+
+// Each kind of cloud error gives its text through the base, the same as what(), and that text is
+// the one the sync status collects.
+void TestSupabaseCore::errorsDescribeThemselvesThroughTheBase()
+{
+    QFETCH(std::exception_ptr, error);
+    QFETCH(QString, description);
+    try {
+        std::rethrow_exception(error);
+    } catch (const CloudError &e) {
+        QCOMPARE(e.errorDescription(), description);
+        QCOMPARE(QString::fromUtf8(e.what()), description);
+    } catch (...) {
+        QFAIL("not a cloud error");
+    }
+    QCOMPARE(syncErrorDescription(error), description);
 }
 
 void TestSupabaseCore::tokenPayloadReading_data()

@@ -138,8 +138,74 @@ private slots:
         QCOMPARE(refreshed.status, 200);
         QVERIFY(refreshed.object().value("access_token"_L1).isString());
         QCOMPARE(passwordGrant(u"locked@example.com"_s, u"secret-pass-1"_s).status, 200);
-        QTRY_VERIFY(server.log().contains("503 POST /auth/v1/token: sign-in: the session could not be stored"));
+        QTRY_VERIFY(server.log().contains(
+            "503 POST /auth/v1/token: sign-in: the session could not be stored (database: database is locked"));
         QVERIFY(!server.log().contains(session.refreshToken.toLatin1()));
+    }
+
+    // The log line of a server error names what the database said, also where the handler only
+    // learnt from the user store or the outbox that a write or read failed.
+    void serverErrorsLogTheDatabaseText_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("logged");
+
+        QTest::newRow("sign-in")
+            << u"auth_sessions"_s << QByteArray("POST") << u"/auth/v1/token?grant_type=password"_s
+            << QByteArray(R"({"email":"logged@example.com","password":"secret-pass-1"})")
+            << QByteArray("503 POST /auth/v1/token: sign-in: the session could not be stored (database: no such "
+                          "table: auth_sessions");
+        QTest::newRow("recovery mail")
+            << u"outbox"_s << QByteArray("POST") << u"/auth/v1/recover"_s
+            << QByteArray(R"({"email":"logged@example.com"})")
+            << QByteArray("503 POST /auth/v1/recover: recover: the link could not be stored (database: no such "
+                          "table: outbox");
+        QTest::newRow("caller's session")
+            << u"auth_sessions"_s << QByteArray("GET") << u"/rest/v1/vessels"_s << QByteArray()
+            << QByteArray("503 GET /rest/v1/vessels: the session could not be read (database: no such table: "
+                          "auth_sessions");
+        QTest::newRow("caller's membership")
+            << u"account_members"_s << QByteArray("GET") << u"/rest/v1/vessels"_s << QByteArray()
+            << QByteArray("503 GET /rest/v1/vessels: the membership could not be read (database: no such table: "
+                          "account_members");
+    }
+
+    void serverErrorsLogTheDatabaseText()
+    {
+        QFETCH(QString, table);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, logged);
+
+        static const TestSession session = server.signUp(u"logged@example.com"_s);
+        QVERIFY(!session.accessToken.isEmpty());
+        const auto alter = [&](const QString &sql) {
+            const QString name = u"breaker"_s;
+            bool ok = false;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+                db.setDatabaseName(server.databasePath());
+                ok = db.open() && QSqlQuery(db).exec(sql);
+            }
+            QSqlDatabase::removeDatabase(name);
+            return ok;
+        };
+        QVERIFY(alter(u"ALTER TABLE %1 RENAME TO %1_gone"_s.arg(table)));
+        const HttpResult result
+            = server.request(method, path, body, body.isEmpty() ? server.authHeaders(session.accessToken) : keyOnly());
+        QVERIFY(alter(u"ALTER TABLE %1_gone RENAME TO %1"_s.arg(table)));
+        QCOMPARE(result.status, 503);
+        QVERIFY(!result.body.contains("no such table")); // logged, never sent
+
+        QTRY_VERIFY2(server.log().contains(logged), server.log().constData());
+        const QByteArray log = server.log();
+        QVERIFY(!log.contains("secret-pass-1"));
+        QVERIFY(!log.contains(session.accessToken.toLatin1()));
+        QVERIFY(!log.contains(session.refreshToken.toLatin1()));
     }
 
     void signInFailuresUseTheClientTexts()

@@ -405,8 +405,10 @@ private slots:
 
         QTRY_VERIFY(server.log().contains("500 GET /rest/v1/calendar_events: select of calendar_events failed"));
         const QByteArray log = server.log();
-        QVERIFY2(log.contains("no such table: calendar_events"), log.constData());
-        QVERIFY(log.contains("500 POST /rest/v1/calendar_events: upsert of calendar_events failed"));
+        // SQLite's own words, not the driver's "Parameter count mismatch" for a statement that did
+        // not prepare.
+        QVERIFY2(log.contains("select of calendar_events failed: no such table: calendar_events"), log.constData());
+        QVERIFY(log.contains("500 POST /rest/v1/calendar_events: upsert of calendar_events failed: no such table"));
         QVERIFY(!log.contains(owner.accessToken.toLatin1()));
         QVERIFY(!log.contains("secret-pass-1"));
     }

@@ -1,11 +1,13 @@
 #include "app/export/ExportFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QThreadPool>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,18 +27,44 @@ void setPresenter(Presenter p)
     presenter() = std::move(p);
 }
 
+QString safeFileName(const QString &name)
+{
+    QString safe;
+    safe.reserve(name.size());
+    for (const QChar c : name) {
+        const bool unsafe = c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control;
+        safe.append(unsafe ? QChar(u'-') : c);
+    }
+    qsizetype dots = 0;
+    while (dots < safe.size() && safe.at(dots) == u'.')
+        ++dots;
+    safe.remove(0, dots);
+    return safe.trimmed().isEmpty() ? u"Untitled"_s : safe;
+}
+
+QString startFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
 void askForDestination(
     QWidget *parent, const QString &proposedName, const QString &nameFilter, std::function<void(const QString &)> done)
 {
+    const QString name = safeFileName(proposedName);
     if (presenter()) {
-        presenter()(parent, proposedName, nameFilter, std::move(done));
+        presenter()(parent, name, nameFilter, std::move(done));
         return;
     }
     auto *panel = new QFileDialog(parent);
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setFileMode(QFileDialog::AnyFile);
     panel->setNameFilter(nameFilter);
-    panel->selectFile(proposedName);
+    // Never the program's working folder: the documents folder, with the proposed name in it.
+    panel->setDirectory(startFolder());
+    panel->selectFile(QDir(startFolder()).filePath(name));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(panel, &QFileDialog::fileSelected, panel, [done = std::move(done)](const QString &path) {
         if (!path.isEmpty())

@@ -17,8 +17,17 @@ class QWidget;
 // failed. A failed write is always shown; it is never reported as done.
 namespace ExportFile {
 
+// A file name proposed from record text or a date that every file system takes: "/", "\\", ":" and
+// control characters become "-" and leading dots go (a name such as "M/Y Aurora" would otherwise
+// name a folder). A name left empty becomes "Untitled". The panel applies it to every proposal.
+[[nodiscard]] QString safeFileName(const QString &name);
+
+// The folder a save panel starts in: the user's documents folder, else the home folder.
+[[nodiscard]] QString startFolder();
+
 // Asks for a destination with a save panel that does not block its window; `done` runs on the
-// GUI thread with the chosen path, never when the panel is cancelled.
+// GUI thread with the chosen path, never when the panel is cancelled. The panel proposes
+// `safeFileName(proposedName)` in `startFolder()`.
 using Presenter = std::function<void(QWidget *parent, const QString &proposedName, const QString &nameFilter,
     std::function<void(const QString &)> done)>;
 void askForDestination(

@@ -31,8 +31,15 @@ SummaryCard::SummaryCard(QString labelText, int count, QColor color, std::option
     auto *names = new QVBoxLayout;
     names->setSpacing(1);
     names->addWidget(new ui::Label(m_label.toUpper(), Text::caption.semibold(), ColorRole::secondaryText, this));
-    if (subtitle)
-        names->addWidget(new ui::Label(*subtitle, Text::caption2, ColorRole::secondaryText, this));
+    // A card without a subtitle keeps its line free, so that the cards of a row share one height.
+    auto *subtitleLabel = new ui::Label(subtitle.value_or(u" "_s), Text::caption2, ColorRole::secondaryText, this);
+    if (!subtitle) {
+        QSizePolicy keep = subtitleLabel->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        subtitleLabel->setSizePolicy(keep);
+        subtitleLabel->hide();
+    }
+    names->addWidget(subtitleLabel);
     col->addLayout(names);
 
     auto *countRow = new QHBoxLayout;

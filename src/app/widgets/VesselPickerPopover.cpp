@@ -146,7 +146,9 @@ void VesselPickerPopover::rebuild()
         delete item;
     }
     const auto &vessels = m_vm.vessels();
-    const std::optional<QUuid> lastID = vessels.isEmpty() ? std::nullopt : std::optional<QUuid>(vessels.last().id);
+    // A plain id (never a vessel's when the list is empty): GCC 12 at -O3 warns of an uninitialised
+    // read when an optional QUuid is compared in the loop below.
+    const QUuid lastID = vessels.isEmpty() ? QUuid() : vessels.last().id;
     const std::optional<QUuid> selected = m_vm.selectedVesselID();
     for (const Vessel &v : sortedVessels(vessels)) {
         const bool s = selected && *selected == v.id;
@@ -178,7 +180,7 @@ void VesselPickerPopover::rebuild()
         h->addLayout(texts);
         h->addStretch();
         m_list->addWidget(row);
-        if (!(lastID && *lastID == v.id))
+        if (lastID != v.id)
             m_list->addWidget(divider(this, 0.4));
     }
     adjustSize();

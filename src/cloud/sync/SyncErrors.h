@@ -1,40 +1,25 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "cloud/CloudError.h"
 
 #include <exception>
 
 // A step that timed out: "<label> timed out after 60s".
-class SyncTimeoutError : public std::exception {
+class SyncTimeoutError : public CloudError {
 public:
     SyncTimeoutError(const QString &label, const QString &after)
-        : m_description(label + QStringLiteral(" timed out after ") + after), m_what(m_description.toUtf8())
+        : CloudError(label + QStringLiteral(" timed out after ") + after)
     {
     }
     static constexpr const char *domain = "SyncTimeout";
     static constexpr int code = 1;
-    const QString &localizedDescription() const { return m_description; }
-    const char *what() const noexcept override { return m_what.constData(); }
-
-private:
-    QString m_description;
-    QByteArray m_what;
 };
 
 // A step that did what it could but left records behind: some could not be encoded, uploaded or
 // deleted on the server. They keep their marks and go again with the next run.
-class SyncStepError : public std::exception {
+class SyncStepError : public CloudError {
 public:
-    explicit SyncStepError(QString description) : m_description(std::move(description)), m_what(m_description.toUtf8())
-    {
-    }
-    const QString &localizedDescription() const { return m_description; }
-    const char *what() const noexcept override { return m_what.constData(); }
-
-private:
-    QString m_description;
-    QByteArray m_what;
+    explicit SyncStepError(QString description) : CloudError(std::move(description)) { }
 };
 
 // The user-facing text of any error a step or the cloud client throws, and the name of its type.

@@ -22,16 +22,8 @@ QString syncErrorDescription(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const SBError &e) {
+    } catch (const CloudError &e) {
         return e.errorDescription();
-    } catch (const TransportError &e) {
-        return e.description();
-    } catch (const CloudDecodingError &e) {
-        return e.message();
-    } catch (const SyncTimeoutError &e) {
-        return e.localizedDescription();
-    } catch (const SyncStepError &e) {
-        return e.localizedDescription();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

@@ -116,7 +116,14 @@ FeatureTourView::FeatureTourView(UserDefaults &defaults, std::function<void()> c
     buttons->addWidget(m_next);
     column->addLayout(buttons);
 
-    outer->addWidget(card, 0, Qt::AlignHCenter);
+    // The card sits in a row between stretches rather than on an alignment: a layout asks an
+    // aligned item for its height at the full row width, and the wrapped text then lost its last
+    // line. In the row, the card's height is worked out for the width it really gets.
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card, 100);
+    row->addStretch(1);
+    outer->addLayout(row);
     outer->addStretch(1);
 
     connect(m_next, &QPushButton::clicked, this, &FeatureTourView::advance);

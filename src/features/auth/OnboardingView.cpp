@@ -22,6 +22,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -36,6 +38,29 @@ const QStringList OnboardingView::vesselTypes {u"Motor Ruvid"_s, u"Sailing Ruvid
     u"Sport Fisher"_s, u"Center Console"_s, u"Trawler"_s, u"Superyacht"_s, u"Mega Ruvid"_s, u"Tender"_s, u"Other"_s};
 
 namespace {
+// The vessel name field, centred. QLineEdit drops the placeholder of a centred field while it has
+// focus, and this one has focus as the step opens: it draws the placeholder itself then.
+class CentredField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLineEdit::paintEvent(event);
+        if (!text().isEmpty() || !hasFocus() || placeholderText().isEmpty())
+            return;
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect contents
+            = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::PlaceholderText));
+        p.drawText(contents, Qt::AlignCenter,
+            fontMetrics().elidedText(placeholderText(), Qt::ElideRight, contents.width()));
+    }
+};
+
 // The onboarding's own buttons: the sign-in blue gradient, or white at 15 % while the step cannot
 // go on. A button with a text draws it; one without holds a row of labels.
 class BrandButton : public QPushButton {
@@ -248,7 +273,7 @@ QWidget *OnboardingView::vesselNameStep()
     auto *entry = new QVBoxLayout;
     entry->setContentsMargins(60, 0, 60, 0);
     entry->setSpacing(8);
-    m_vesselName = new QLineEdit(widget);
+    m_vesselName = new CentredField(widget);
     m_vesselName->setObjectName(u"vesselNameField"_s);
     m_vesselName->setPlaceholderText(u"e.g. M/Y Happy Days"_s);
     m_vesselName->setAlignment(Qt::AlignCenter);

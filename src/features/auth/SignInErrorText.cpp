@@ -1,8 +1,6 @@
 #include "features/auth/SignInErrorText.h"
 
-#include "cloud/CloudDecodingError.h"
 #include "cloud/SBError.h"
-#include "cloud/TransportError.h"
 
 #include <QTextBoundaryFinder>
 
@@ -23,10 +21,8 @@ QString signInErrorText(const std::exception_ptr &error)
         if (message.contains(u"signup"_s) || message.contains(u"Signups not allowed"_s))
             return u"Sign up is disabled. Contact your administrator."_s;
         return u"Error %1: %2"_s.arg(e.code()).arg(message);
-    } catch (const TransportError &e) {
-        return e.description();
-    } catch (const CloudDecodingError &e) {
-        return e.message();
+    } catch (const CloudError &e) {
+        return e.errorDescription();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,10 +19,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStringDecoder>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
@@ -58,6 +62,55 @@ QString CSVImportView::defaultFormatNote()
            u"category values:     Engine | Hull | Rigging | Electrical | Safety | Plumbing | Sails | Other\n"
            u"\n"
            u"Only title and category are required. All other columns are optional."_s;
+}
+
+QString CSVImportView::wrapReference(const QString &note, int columns)
+{
+    // A value with the separator after it, or a word of prose with its space.
+    static const QRegularExpression valueToken(u"[^|,]+?(?:\\s*[|,]\\s*|$)"_s);
+    static const QRegularExpression wordToken(u"\\S+\\s*"_s);
+    static const QRegularExpression label(u"^(\\s*\\w[\\w ]*:\\s+)"_s);
+    QStringList out;
+    for (const QString &line : note.split(u'\n')) {
+        if (line.size() <= columns) {
+            out.append(line);
+            continue;
+        }
+        // The first value's column: after "hourSource values:   ", or after the leading blanks.
+        qsizetype indent = 0;
+        if (const QRegularExpressionMatch m = label.match(line); m.hasMatch())
+            indent = m.capturedLength(1);
+        else
+            while (indent < line.size() && line.at(indent).isSpace())
+                ++indent;
+        if (indent > columns / 2)
+            indent = 0;
+        const QString rest = line.mid(indent);
+        const bool listed = rest.contains(u'|') || rest.contains(u',');
+        const auto chopped = [](QString text) {
+            while (text.endsWith(u' '))
+                text.chop(1);
+            return text;
+        };
+        QString current = line.left(indent);
+        qsizetype start = current.size(); // where this output line's first value begins
+        const QString hanging(listed ? indent : 0, u' ');
+        auto tokens = (listed ? valueToken : wordToken).globalMatch(rest);
+        while (tokens.hasNext()) {
+            const QString token = tokens.next().captured(0);
+            if (token.isEmpty())
+                continue;
+            // A value longer than the line stays whole on a line of its own.
+            if (current.size() > start && chopped(current + token).size() > columns) {
+                out.append(chopped(current));
+                current = hanging;
+                start = current.size();
+            }
+            current += token;
+        }
+        out.append(chopped(current));
+    }
+    return out.join(u'\n');
 }
 
 QString CSVImportView::defaultSampleCSV()
@@ -124,10 +177,13 @@ CSVImportView::CSVImportView(AppViewModel &vm, QString formatNote, QString sampl
     formatLayout->setSpacing(4);
     formatLayout->addWidget(
         new ui::Label(u"FORMAT REFERENCE"_s, Text::caption2.semibold(), Tint::referenceGreen, formatBox));
-    auto *note = new ui::Label(m_formatNote, Text::caption, ColorRole::secondaryText, formatBox);
-    // The reference lines up in columns: the fixed-width font, not the interface font.
+    // The reference lines up in columns: the fixed-width font, not the interface font, wrapped by
+    // its own rule so that no value is cut in two.
+    const int noteWidth = left->width() - 2 * 20 - 2 * 10;
+    const int columns = noteWidth / std::max(1, QFontMetrics(monospace(10)).horizontalAdvance(u'M'));
+    auto *note = new ui::Label(wrapReference(m_formatNote, columns), Text::caption, ColorRole::secondaryText, formatBox);
+    note->setObjectName(u"formatNote"_s);
     note->setCustomFont(monospace(10));
-    note->setWordWrap(true);
     formatLayout->addWidget(note);
     leftLayout->addWidget(formatBox);
 

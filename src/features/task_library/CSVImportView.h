@@ -27,6 +27,10 @@ public:
     // The format reference and the sample the task screen hands to the sheet.
     static QString defaultFormatNote();
     static QString defaultSampleCSV();
+    // The format reference laid out for a fixed-width font `columns` characters wide: a long line
+    // breaks between its values ("Engine 1  |  Engine 2", "title, category"), never inside one, and
+    // goes on under the first value; prose breaks between words.
+    static QString wrapReference(const QString &note, int columns);
 
     QString csvText() const;
     void setCSVText(const QString &text);

@@ -4,12 +4,30 @@
 #include "app/ui/Label.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 using ui::Tint;
 namespace Text = ui::Text;
+
+namespace {
+// One line of text that ends in "…" where the row cuts it.
+class ElidedLabel : public ui::Label {
+public:
+    using ui::Label::Label;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QRect box = contentsRect();
+        p.drawText(box, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
+    }
+};
+} // namespace
 
 ui::Tint PreviewRowView::triggerChipTint(const QString &triggerType)
 {
@@ -36,7 +54,7 @@ PreviewRowView::PreviewRowView(CSVPreviewRow row, QWidget *parent) : ui::Card(pa
 
     auto *text = new QVBoxLayout;
     text->setSpacing(2);
-    auto *title = new ui::Label(m_row.title.isEmpty() ? u"(no title)"_s : m_row.title, Text::subheadline.medium(),
+    auto *title = new ElidedLabel(m_row.title.isEmpty() ? u"(no title)"_s : m_row.title, Text::subheadline.medium(),
         m_row.valid ? ColorRole::text : ColorRole::secondaryText, this);
     title->setObjectName(u"title"_s);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // one line, cut at the row's width

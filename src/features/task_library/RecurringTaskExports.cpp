@@ -31,12 +31,17 @@ QString everyHours(const MaintenanceTask &task)
 
 QString intervalText(const MaintenanceTask &task)
 {
+    return intervalParts(task).join(u"  ·  "_s);
+}
+
+QStringList intervalParts(const MaintenanceTask &task)
+{
     QStringList parts;
     if (task.recurringDays)
         parts.append(everyDays(task));
     if (task.recurringEngineHours)
         parts.append(everyHours(task));
-    return parts.join(u"  ·  "_s);
+    return parts;
 }
 
 QString pdfIntervalText(const MaintenanceTask &task)

@@ -19,6 +19,8 @@ using Hours = std::function<double(HourSource)>;
 
 // "Every 30d  ·  Every 250 eng hrs" as the sheet shows it.
 QString intervalText(const MaintenanceTask &task);
+// Its parts, "Every 30d" and "Every 250 eng hrs", each there when the task has that interval.
+QStringList intervalParts(const MaintenanceTask &task);
 // "Every 30d Every 250 eng hrs" as the PDF shows it.
 QString pdfIntervalText(const MaintenanceTask &task);
 

@@ -121,7 +121,12 @@ RecurringTasksSummaryView::RecurringTasksSummaryView(AppViewModel &vm, QWidget *
 
     // Body.
     m_body = new QStackedWidget(this);
-    m_rows = new TaskRowList([](const MaintenanceTask &task) { return task.notes.isEmpty() ? 34 : 47; },
+    // A row is taller for notes under the title, and for both intervals, one above the other: the
+    // two on one line do not fit the column.
+    m_rows = new TaskRowList(
+        [](const MaintenanceTask &task) {
+            return task.notes.isEmpty() && RecurringTaskExports::intervalParts(task).size() < 2 ? 34 : 47;
+        },
         [this](QPainter &p, const QRect &rect, const MaintenanceTask &task, const TaskRowList::RowState &state) {
             const ui::Theme theme = ui::Theme::of(m_rows);
             const ui::Ink statusInk = this->statusInk(task);
@@ -147,7 +152,17 @@ RecurringTasksSummaryView::RecurringTasksSummaryView(AppViewModel &vm, QWidget *
                 p, take(nextDueColumn), nextDueText(task), Text::footnote.medium(), statusInk.textIn(theme, ground));
             Parts::paintStatusChip(p, take(statusColumn).center(),
                 statusLabel(task.dueStatus(hoursFor(task.hourSource))), statusInk, m_rows);
-            ui::paintText(p, take(intervalColumn), intervalText(task), Text::footnote, secondary);
+            const QRectF intervalCell = take(intervalColumn);
+            const QStringList intervals = RecurringTaskExports::intervalParts(task);
+            if (intervals.size() < 2) {
+                ui::paintText(p, intervalCell, intervals.value(0), Text::footnote, secondary);
+            } else {
+                const double lineH = QFontMetricsF(ui::font(Text::footnote)).height();
+                const double top = intervalCell.center().y() - lineH;
+                for (int line = 0; line < 2; ++line)
+                    ui::paintText(p, QRectF(intervalCell.left(), top + line * lineH, intervalCell.width(), lineH),
+                        intervals.at(line), Text::footnote, secondary);
+            }
             ui::paintText(p, take(dueDateColumn), dueDateText(task), Text::subheadline, text);
             ui::paintText(p, take(categoryColumn), rawValue(task.category), Text::subheadline, secondary);
             const QRectF taskCell(cells.left() + 12, cells.top(), right - cells.left() - 24, cells.height());

@@ -193,11 +193,14 @@ TaskLibraryView::TaskLibraryView(AppViewModel &vm, QWidget *parent)
     auto *titles = new QVBoxLayout;
     titles->setSpacing(1);
     titles->addWidget(new ui::Label(u"Template Library"_s, Text::title3, ColorRole::text, header));
-    titles->addWidget(new ui::Label(u"Browse "_s + QString::number(TaskTemplate::builtInLibrary().size())
+    auto *subtitle = new ui::Label(u"Browse "_s + QString::number(TaskTemplate::builtInLibrary().size())
             + u" pre-built maintenance tasks — select any to add to your vessel"_s,
-        Text::footnote, ColorRole::secondaryText, header));
-    first->addLayout(titles);
-    first->addStretch(1);
+        Text::footnote, ColorRole::secondaryText, header);
+    subtitle->setObjectName(u"librarySubtitle"_s);
+    // Beside the date picker the line is longer than the room it has: it wraps rather than clips.
+    subtitle->setWordWrap(true);
+    titles->addWidget(subtitle);
+    first->addLayout(titles, 1); // the titles take the room the date picker leaves
     auto *dateRow = new QHBoxLayout;
     dateRow->setSpacing(6);
     dateRow->addWidget(new ui::Label(u"Start date:"_s, Text::subheadline, ColorRole::secondaryText, header));
@@ -322,6 +325,8 @@ TaskLibraryView::TaskLibraryView(AppViewModel &vm, QWidget *parent)
     connect(m_add, &QPushButton::clicked, this, &TaskLibraryView::addSelected);
 
     refresh();
+    // Typing goes to the search, never into the start date (the first field in the chain).
+    m_searchField->setFocus();
 }
 
 QList<TaskTemplate> TaskLibraryView::filteredTemplates() const

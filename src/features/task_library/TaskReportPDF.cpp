@@ -124,8 +124,10 @@ struct Column {
     double x;
     const char *heading;
 };
+// The band runs from 40 to 572 points: the status column starts where its longest word, "Due soon"
+// in bold, still ends inside it.
 constexpr Column columns[]
-    = {{48, "Task"}, {270, "Trigger"}, {345, "Due / at hrs"}, {445, "Hr source"}, {540, "Status"}};
+    = {{48, "Task"}, {270, "Trigger"}, {345, "Due / at hrs"}, {440, "Hr source"}, {512, "Status"}};
 
 } // namespace
 

@@ -29,8 +29,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -212,6 +214,7 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
 
     // Scrolling area.
     auto *scroll = TaskFormParts::verticalScrollArea(this);
+    m_formScroll = scroll;
     auto *content = new QWidget(scroll);
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(20, 20, 20, 20);
@@ -520,6 +523,8 @@ void AddTaskView::applyTemplateFilter()
         it.value()->setVisible(categories.contains(it.key()));
     m_templateScroll->widget()->adjustSize();
     m_templateScroll->setFixedHeight(std::min(280, m_templateScroll->widget()->sizeHint().height()));
+    // The matches start at the top; an old position would leave the first one half hidden.
+    m_templateScroll->verticalScrollBar()->setValue(0);
 }
 
 QList<QAbstractButton *> AddTaskView::visibleTemplateRows() const
@@ -541,6 +546,13 @@ void AddTaskView::setShowTemplates(bool shown)
     }
     m_templateContent->setVisible(shown);
     static_cast<ui::SymbolButton *>(m_disclosureArrow)->setRotation(shown ? 90 : 0);
+    if (shown) {
+        // The picker opens below the form's end: scroll it into view once the form has its height.
+        QTimer::singleShot(0, this, [this] {
+            if (m_showTemplates)
+                m_formScroll->ensureWidgetVisible(m_templateContent, 0, 0);
+        });
+    }
 }
 
 void AddTaskView::applyTemplate(const TaskTemplate &tmpl)

@@ -143,6 +143,8 @@ private:
     QWidget *m_templateContent = nullptr;
     QLineEdit *m_templateSearch = nullptr;
     QScrollArea *m_templateScroll = nullptr;
+    // The form's own scroll area, which brings the opened picker into view.
+    QScrollArea *m_formScroll = nullptr;
     QVBoxLayout *m_templateList = nullptr;
     QList<std::pair<TaskTemplate, QAbstractButton *>> m_templateRows;
     QHash<TaskCategory, QLabel *> m_templateHeaders;

@@ -38,11 +38,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
@@ -205,9 +206,9 @@ QWidget *MainTaskView::buildHeader()
     row->addStretch();
 
     // The export menu sits where a toolbar's primary action would: at the trailing end of the header.
-    auto *exportButton = new ui::PillButton(u"Export PDF"_s, ColorRole::text, ui::Fill::bordered, header);
-    exportButton->setSymbol(u"square.and.arrow.up"_s, 14);
-    exportButton->setRadius(ui::Metrics::radiusPill);
+    // Drawn like the Task Library button beside it.
+    auto *exportButton = new ui::PillButton(u"Export PDF"_s, ColorRole::accentText, ui::Fill::tinted, header);
+    exportButton->setSymbol(u"square.and.arrow.up"_s, 12);
     m_export = exportButton;
     m_export->setObjectName(u"exportPDFButton"_s);
     m_exportMenu = new QMenu(m_export);
@@ -515,13 +516,16 @@ void MainTaskView::toggleStatusInfo()
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(new TaskStatusLegend(popover));
     popover->adjustSize();
-    // Above the button, pointing at its top edge; below it when the screen has no room above.
+    // Above the button, pointing at its top edge; below it when the window has no room above;
+    // always inside the window (and so on its screen).
     const QPoint top = m_infoButton->mapToGlobal(QPoint(m_infoButton->width() / 2, 0));
+    const QRect inside = QRect(window()->mapToGlobal(QPoint(0, 0)), window()->size()).adjusted(8, 8, -8, -8);
     int y = top.y() - popover->height() - 4;
-    const QScreen *screen = m_infoButton->screen();
-    if (screen && y < screen->availableGeometry().top())
+    if (y < inside.top())
         y = top.y() + m_infoButton->height() + 4;
-    popover->move(top.x() - popover->width() / 2, y);
+    y = std::max(inside.top(), std::min(y, inside.bottom() - popover->height()));
+    const int x = std::max(inside.left(), std::min(top.x() - popover->width() / 2, inside.right() - popover->width()));
+    popover->move(x, y);
     m_statusInfo = popover;
     popover->show();
 }

@@ -578,6 +578,7 @@ void TaskDetailView::beginEditing()
     const MaintenanceTask &task = m_localTask;
     const QSignalBlocker blockKind(m_edit.kind);
     m_edit.title->setText(task.title);
+    m_edit.title->setCursorPosition(0); // a long title shows its start, not its end
     m_edit.notes->setPlainText(task.notes);
     m_edit.category->setCurrentIndex(m_edit.category->findData(int(task.category)));
     m_edit.priority->setCurrentIndex(m_edit.priority->findData(int(task.priority)));

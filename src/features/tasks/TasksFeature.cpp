@@ -22,6 +22,8 @@ constexpr TaskCommand taskCommands[] {
     {"tasks/addTask", "Add Task…", "Shift+Ctrl+N", MainTaskView::Sheet::addTask},
     {"tasks/templateLibrary", "Template Library…", "Shift+Ctrl+L", MainTaskView::Sheet::templateLibrary},
     {"tasks/recurringTasks", "Task Library…", "Shift+Ctrl+R", MainTaskView::Sheet::recurring},
+    // Every open task, including those due beyond the list's buckets (the status legend points here).
+    {"tasks/allOpenTasks", "All Open Tasks…", "", MainTaskView::Sheet::allTasksLibrary},
     {"tasks/importCSV", "Import Tasks from CSV…", "Shift+Ctrl+I", MainTaskView::Sheet::import},
 };
 } // namespace
@@ -32,12 +34,8 @@ void TasksFeature::registerWith(Shell &shell)
 
     shell.registerSheet(
         SheetName::taskDetail, u"Task"_s, [](Shell &shell, const Shell::SheetRequest &request) -> QWidget * {
-            const QUuid id = request.subject.toUuid();
-            for (const MaintenanceTask &task : shell.store().tasks()) {
-                if (task.id == id)
-                    return new TaskDetailView(shell.store(), task, request.over);
-            }
-            return nullptr;
+            const MaintenanceTask *task = shell.store().collection<MaintenanceTask>().find(request.subject.toUuid());
+            return task ? new TaskDetailView(shell.store(), *task, request.over) : nullptr;
         });
 
     int order = 0;

@@ -86,6 +86,19 @@ private slots:
 
         FeatureTourView tour(*f.defaults, [] {});
         save(tour, u"feature-tour.png"_s, {900, 640});
+        for (int step = 2; step <= 4; ++step) {
+            tour.advance();
+            save(tour, u"feature-tour-%1.png"_s.arg(step));
+        }
+        // The name field as the step opens: focused, its placeholder still there.
+        OnboardingView focused(
+            *f.store, [](bool) {}, [](bool) {});
+        focused.goNext();
+        save(focused, u"onboarding-vessel-focused.png"_s, {900, 640});
+        focused.findChild<QLineEdit *>(u"vesselNameField"_s)->setFocus();
+        focused.activateWindow();
+        QCoreApplication::processEvents();
+        QVERIFY(focused.grab().save(m_folder + u"/onboarding-vessel-focused.png"_s));
     }
 };
 

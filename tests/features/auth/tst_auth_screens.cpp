@@ -93,6 +93,8 @@ private slots:
     void onboardingKeepsValuesAcrossSteps();
     void onboardingEndsWithTheChangePasswordSheet();
     void featureTourStoresItsEndOnce();
+    void featureTourCardFitsItsText_data();
+    void featureTourCardFitsItsText();
     void welcomeSheetClosesOnSignIn();
 };
 
@@ -690,6 +692,38 @@ void TestAuthScreens::featureTourStoresItsEndOnce()
     f.defaults->setBoolean(u"featureTour116Shown"_s, true);
     auto hidden = f.contentView();
     QVERIFY(!hidden->findChild<FeatureTourView *>());
+}
+
+void TestAuthScreens::featureTourCardFitsItsText_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("wide window") << QSize(1400, 900);
+    QTest::newRow("first-run window") << QSize(1000, 700);
+    QTest::newRow("narrow window") << QSize(640, 600);
+}
+
+// Every step's text shows whole: the card is as tall as its text needs at the width it gets,
+// on the longest step too.
+void TestAuthScreens::featureTourCardFitsItsText()
+{
+    QFETCH(QSize, window);
+    auto defaults = UserDefaults::inMemory();
+    FeatureTourView tour(*defaults, [] {});
+    tour.resize(window);
+    tour.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tour));
+    auto *text = child<QLabel>(&tour, u"tourText"_s);
+    auto *card = child<QWidget>(&tour, u"featureTourCard"_s);
+    for (int step = 0; step < FeatureTourView::steps().size(); ++step) {
+        if (step > 0)
+            tour.advance();
+        QCoreApplication::sendPostedEvents(); // the layouts settle
+        QCOMPARE(text->text(), FeatureTourView::steps().at(step).text);
+        const QString where = u"step %1: text %2×%3"_s.arg(step + 1).arg(text->width()).arg(text->height());
+        QVERIFY2(text->height() >= text->heightForWidth(text->width()), qPrintable(where));
+        QVERIFY2(card->geometry().bottom() < tour.height(), qPrintable(where));
+        QVERIFY2(text->geometry().bottom() < card->height(), qPrintable(where));
+    }
 }
 
 void TestAuthScreens::welcomeSheetClosesOnSignIn()

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 class TestCSVImport : public QObject {
@@ -20,6 +22,30 @@ private slots:
     {
         QCOMPARE(CSVImportView::defaultFormatNote().size(), 436);
         QCOMPARE(CSVImportView::defaultSampleCSV().size(), 385);
+    }
+
+    // The reference wraps between values, never inside one, and a continued list starts under
+    // its first value, so its columns stay aligned.
+    void referenceWrapsBetweenValues()
+    {
+        const QString note = CSVImportView::defaultFormatNote();
+        const QString wrapped = CSVImportView::wrapReference(note, 53);
+        const QStringList lines = wrapped.split(u'\n');
+        for (const QString &line : lines)
+            QVERIFY2(line.size() <= 53, qPrintable(line));
+        QCOMPARE(QString(wrapped).simplified(), QString(note).simplified()); // only breaks were added
+        for (const QString &value : {u"Engine 1"_s, u"Generator 1"_s, u"Generator 2"_s, u"recurringHours,"_s,
+                 u"Plumbing"_s, u"Electrical"_s, u"Hydraulic"_s}) {
+            QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(value); }),
+                qPrintable(value));
+        }
+        const qsizetype valuesColumn = u"hourSource values:   "_s.size();
+        const qsizetype at = lines.indexOf(u"hourSource values:   Engine 1  |  Engine 2  |"_s);
+        QVERIFY(at >= 0);
+        QCOMPARE(lines.at(at + 1), QString(valuesColumn, u' ') + u"Engine 3  |  Generator 1  |"_s);
+        QVERIFY(lines.contains(u"Only title and category are required. All other"_s));
+        // Wide enough, nothing changes.
+        QCOMPARE(CSVImportView::wrapReference(note, 200), note);
     }
 
     // The preview's valid count is what the import makes, whatever the text.

@@ -3,6 +3,8 @@
 #include "features/task_library/TaskLibraryView.h"
 #include "model/Clock.h"
 
+#include <QApplication>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -175,6 +177,31 @@ private slots:
         view.addSelected();
         QCOMPARE(view.result(), int(QDialog::Accepted));
         QVERIFY(f.store->tasks().isEmpty());
+    }
+
+    // Opened, the sheet takes typing into its search field; the start date keeps its value, and
+    // the subtitle shows whole.
+    void opensWithTheSearchFocused()
+    {
+        StoreFixture f;
+        TaskLibraryView view(*f.store);
+        view.open();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        auto *box = view.findChild<QWidget *>(u"librarySearchBox"_s);
+        QVERIFY(box);
+        auto *search = box->findChild<QLineEdit *>();
+        QVERIFY(search);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(search));
+        auto *date = view.findChild<QDateEdit *>();
+        const QDate before = date->date();
+        QTest::keyClicks(QApplication::focusWidget(), u"12"_s);
+        QCOMPARE(search->text(), u"12"_s);
+        QCOMPARE(date->date(), before);
+
+        auto *subtitle = view.findChild<QLabel *>(u"librarySubtitle"_s);
+        QVERIFY(subtitle);
+        QVERIFY(subtitle->height() >= subtitle->heightForWidth(subtitle->width()));
+        view.reject();
     }
 };
 

@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -116,6 +118,31 @@ private slots:
         form.view.templateSearchField()->setText(search);
         QCOMPARE(form.view.visibleTemplateRows().size(), found.size());
         QCOMPARE(form.view.filteredTemplates().size(), found.size());
+    }
+
+    // Opening the picker brings it into the form's view; a new filter starts its list at the top.
+    void pickerScrollsToWhatItShows()
+    {
+        Form form;
+        form.view.resize(560, 640);
+        form.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form.view));
+        form.view.setShowTemplates(true);
+        QWidget *picker = form.view.templateSearchField()->parentWidget()->parentWidget();
+        QScrollArea *formScroll = nullptr;
+        for (QWidget *w = picker->parentWidget(); w && !formScroll; w = w->parentWidget())
+            formScroll = qobject_cast<QScrollArea *>(w);
+        QVERIFY(formScroll);
+        // Its top is inside the form's viewport.
+        QTRY_VERIFY(formScroll->viewport()->rect().contains(
+            picker->mapTo(formScroll->viewport(), QPoint(0, 0))));
+
+        auto *list = picker->findChild<QScrollArea *>();
+        QVERIFY(list);
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QVERIFY(list->verticalScrollBar()->value() > 0);
+        form.view.templateSearchField()->setText(u"oil"_s);
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
     }
 
     void grouping()

@@ -215,6 +215,7 @@ private slots:
         QVERIFY(view.isEditing());
         const TaskDetailView::EditFields &edit = view.editFields();
         QCOMPARE(edit.title->text(), u"Change impeller"_s);
+        QCOMPARE(edit.title->cursorPosition(), 0); // the field shows the title's start
         QCOMPARE(edit.dueHours->text(), u"1235"_s);
         QCOMPARE(edit.recurHours->text(), u"13"_s);
         QCOMPARE(edit.recurDays->text(), u"30"_s);

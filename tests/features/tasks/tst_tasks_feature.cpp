@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -52,6 +53,8 @@ private slots:
         QTest::newRow("Template Library, shortcut shown only")
             << u"Template Library…"_s << QString() << Sheet::templateLibrary;
         QTest::newRow("Task Library") << u"Task Library…"_s << u"Shift+Ctrl+R"_s << Sheet::recurring;
+        // Tasks beyond the list's buckets are reachable from the menu.
+        QTest::newRow("All Open Tasks") << u"All Open Tasks…"_s << QString() << Sheet::allTasksLibrary;
         QTest::newRow("Import") << u"Import Tasks from CSV…"_s << u"Shift+Ctrl+I"_s << Sheet::import;
     }
     void commandsOpenTheirSheetAtOnce()
@@ -68,6 +71,20 @@ private slots:
         QCOMPARE(w.window->contentView()->tab(), AppTab::tasks);
         QVERIFY(w.screen());
         QVERIFY(w.screen()->isSheetShown(sheet));
+    }
+
+    // The status legend sends the user to the Maintenance Tasks menu for tasks beyond the buckets.
+    void allOpenTasksIsInTheMaintenanceTasksMenu()
+    {
+        Window w;
+        QStringList items;
+        for (QMenu *menu : w.window->findChildren<QMenu *>()) {
+            if (menu->title() != MenuBar::menuTitle(ShellMenu::maintenanceTasks))
+                continue;
+            for (QAction *action : menu->actions())
+                items.append(action->text());
+        }
+        QVERIFY2(items.contains(u"All Open Tasks…"_s), qPrintable(items.join(u", "_s)));
     }
 
     void theTaskDetailOpensByID()
