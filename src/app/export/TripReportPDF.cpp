@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 #include <QTimeZone>
 #include <QWidget>
 
@@ -97,8 +98,8 @@ public:
     {
         if (y - needed >= bottom)
             return y;
-        m_writer.newPage();
         footer();
+        m_writer.newPage();
         return continuedTop;
     }
 
@@ -227,31 +228,29 @@ void draw(QPdfWriter &writer, QPainter &painter, const ShipsLogEntry &entry, con
         y = page.ensure(y, 48);
         page.band(y - 20, u"NOTES"_s);
         y -= 28;
-        // The notes go on over further pages, a paragraph line at a time.
+        // The notes go on over further pages, a laid-out line at a time: each paragraph is laid
+        // out once, breaking at word boundaries (anywhere within a word wider than the column).
         const QFont font = pdfFont(10);
         const QFontMetricsF metrics(font, &writer);
-        QStringList lines;
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
         for (const QString &paragraph : entry.notes.split(u'\n')) {
-            QString rest = paragraph;
-            if (rest.isEmpty())
-                lines << QString();
-            while (!rest.isEmpty()) {
-                qsizetype fit = rest.size();
-                while (fit > 1 && metrics.horizontalAdvance(rest.left(fit)) > 500)
-                    --fit;
-                if (fit < rest.size()) {
-                    const qsizetype space = rest.left(fit).lastIndexOf(u' ');
-                    if (space > 0)
-                        fit = space + 1;
-                }
-                lines << rest.left(fit);
-                rest = rest.mid(fit);
+            QTextLayout layout(paragraph, font, &writer);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+                line.setLineWidth(500);
+            layout.endLayout();
+            for (int i = 0; i < layout.lineCount(); ++i) {
+                const QTextLine line = layout.lineAt(i);
+                const double lineHeight = std::max(line.height(), metrics.height());
+                y = page.ensure(y, lineHeight);
+                painter.drawText(QPointF(56, pageHeight - y + line.ascent()),
+                    paragraph.mid(line.textStart(), line.textLength()));
+                y -= lineHeight;
             }
-        }
-        for (const QString &line : std::as_const(lines)) {
-            y = page.ensure(y, metrics.height());
-            page.text(line, font, Qt::black, 56, y - metrics.ascent());
-            y -= metrics.height();
         }
     }
     page.footer();
