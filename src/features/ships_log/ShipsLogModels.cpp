@@ -11,65 +11,15 @@ ShipsLogColumns::ShipsLogColumns(RecordListModel<ShipsLogEntry> &log, QObject *p
 }
 
 ShipsLogColumns::ShipsLogColumns(RecordListModel<ShipsLogEntry> &log, QStringList titles, Cells cells, QObject *parent)
-    : QIdentityProxyModel(parent), m_log(log), m_titles(std::move(titles)), m_cells(std::move(cells))
+    : RecordColumns(log, std::move(titles),
+          [&log, cells = std::move(cells)](int row, int column, int role) -> QVariant {
+              if (role != Qt::DisplayRole)
+                  return {};
+              return cells(log.at(row)).value(column);
+          },
+          parent),
+      m_log(log)
 {
-    setSourceModel(&log);
-    // The collection tells of a changed record in its one column; the whole row shows it.
-    connect(&log, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
-        emit dataChanged(index(from.row(), 0), index(to.row(), int(m_titles.size()) - 1));
-    });
-}
-
-int ShipsLogColumns::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_titles.size());
-}
-
-QModelIndex ShipsLogColumns::index(int row, int column, const QModelIndex &parent) const
-{
-    if (parent.isValid() || row < 0 || row >= m_log.rowCount() || column < 0 || column >= m_titles.size())
-        return {};
-    return createIndex(row, column);
-}
-
-QModelIndex ShipsLogColumns::parent(const QModelIndex &) const
-{
-    return {};
-}
-
-QModelIndex ShipsLogColumns::sibling(int row, int column, const QModelIndex &) const
-{
-    return index(row, column);
-}
-
-QModelIndex ShipsLogColumns::mapToSource(const QModelIndex &proxyIndex) const
-{
-    if (!proxyIndex.isValid())
-        return {};
-    return m_log.index(proxyIndex.row(), 0);
-}
-
-QModelIndex ShipsLogColumns::mapFromSource(const QModelIndex &sourceIndex) const
-{
-    if (!sourceIndex.isValid())
-        return {};
-    return index(sourceIndex.row(), 0);
-}
-
-QVariant ShipsLogColumns::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_log.count())
-        return {};
-    if (role == Qt::DisplayRole)
-        return m_cells(m_log.at(index.row())).value(index.column());
-    return m_log.data(m_log.index(index.row(), 0), role);
-}
-
-QVariant ShipsLogColumns::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return m_titles.value(section);
-    return {};
 }
 
 ShipsLogFilter::ShipsLogFilter(ShipsLogColumns &columns, QObject *parent)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/widgets/RecordColumns.h"
 #include "model/ShipsLogEntry.h"
 #include "store/RecordListModel.h"
 
-#include <QIdentityProxyModel>
 #include <QSortFilterProxyModel>
 #include <QUuid>
 
@@ -14,7 +14,7 @@
 // The ship's log collection as a table: one row per passage, one column per cell text (the log's
 // own columns unless others are given). Rows follow the collection one at a time; a changed
 // passage repaints its whole row.
-class ShipsLogColumns : public QIdentityProxyModel {
+class ShipsLogColumns : public RecordColumns {
     Q_OBJECT
 public:
     using Cells = std::function<QStringList(const ShipsLogEntry &)>;
@@ -23,19 +23,8 @@ public:
 
     const ShipsLogEntry &entryAt(int sourceRow) const { return m_log.at(sourceRow); }
 
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
-    QModelIndex parent(const QModelIndex &child) const override;
-    QModelIndex sibling(int row, int column, const QModelIndex &index) const override;
-    QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
-    QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
 private:
     RecordListModel<ShipsLogEntry> &m_log;
-    QStringList m_titles;
-    Cells m_cells;
 };
 
 // The passages the log shows: those of one vessel, newest first (passages of the same moment keep
