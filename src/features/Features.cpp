@@ -1,6 +1,7 @@
 #include "features/Features.h"
 
 #include "features/auth/AuthFeature.h"
+#include "features/bunkering/BunkeringFeature.h"
 #include "features/galley/GalleyFeature.h"
 #include "features/ships_log/ShipsLogFeature.h"
 #include "features/task_library/TaskLibraryFeature.h"
@@ -15,5 +16,6 @@ QList<Feature *> corvantaFeatures()
     static TaskLibraryFeature taskLibrary;
     static GalleyFeature galley;
     static ShipsLogFeature shipsLog;
-    return {&auth, &updater, &tasks, &taskLibrary, &galley, &shipsLog};
+    static BunkeringFeature bunkering;
+    return {&auth, &updater, &tasks, &taskLibrary, &galley, &shipsLog, &bunkering};
 }

@@ -121,7 +121,7 @@ private slots:
             (QStringList {u"About Corvanta"_s, u"-"_s, u"Account"_s, u"-"_s, u"Check for Updates…"_s, u"Sign Out"_s,
                 u"-"_s, u"Quit Corvanta"_s}));
         QCOMPARE(texts(u"File"_s),
-            (QStringList {u"Add Fuel Bunkering Log…"_s, u"-"_s, u"Add ISM Check…"_s}));
+            (QStringList {u"Add ISM Check…"_s}));
         QCOMPARE(texts(u"Account"_s),
             (QStringList {QString(), u"-"_s, u"Manage Vessels…"_s, u"Preferences…"_s, u"-"_s, u"Add Crew Member…"_s,
                 u"-"_s, u"Waypoint Library…"_s, u"Search Voyage Plans…"_s}));
