@@ -1,7 +1,10 @@
-// The ship's log at fleet size: the log tab's list and totals over 20,000 passages of one vessel,
-// the search over 100,000 passages of every vessel, and 500 trip reports drawn into one PDF.
+// The ship's log and the bunkering register at fleet size: the log tab's list and totals over
+// 20,000 passages of one vessel, the search over 100,000 passages of every vessel, 500 trip
+// reports drawn into one PDF, and the bunkering PDF and CSV reports of 10,000 records.
 // Reports the medians of a few runs; it never fails on time.
 #include "app/export/TripReportPDF.h"
+#include "features/bunkering/BunkeringExport.h"
+#include "features/bunkering/BunkeringReportPDF.h"
 #include "features/ships_log/ShipsLogModels.h"
 #include "features/ships_log/ShipsLogSearch.h"
 #include "platform/UserDefaults.h"
@@ -106,5 +109,29 @@ int main(int argc, char **argv)
     const double drawn = medianMilliseconds(3, [&] { pdf = TripReportPDF::render(reports); });
     std::printf("500 trip reports in one PDF: %.0f ms, %lld KB (target under 10 s)\n", drawn,
         static_cast<long long>(pdf.size() / 1024));
+
+    // The bunkering reports of 10,000 records.
+    QList<BunkeringRecord> records;
+    QRandomGenerator rng(5);
+    for (int i = 0; i < 10'000; ++i) {
+        BunkeringRecord record;
+        record.vesselID = one.first();
+        record.vesselName = u"Aurora"_s;
+        record.port = ports[rng.bounded(6)];
+        record.supplierName = u"Mariner Fuels"_s;
+        record.date = QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC).addSecs(-qint64(i) * 3600);
+        record.quantityGallons = 100 + rng.bounded(5000);
+        record.pricePerGallon = 0.8 + rng.bounded(100) / 100.0;
+        record.currency = i % 4 ? u"USD"_s : u"EUR"_s;
+        record.invoiceNumber = u"INV-%1"_s.arg(i);
+        records.append(record);
+    }
+    const double bunkeringPDF = medianMilliseconds(3, [&] { pdf = BunkeringReportPDF::draw(records, QDateTime::currentDateTime()); });
+    std::printf("bunkering PDF report, 10,000 records: %.0f ms, %lld KB (target under 2 s)\n", bunkeringPDF,
+        static_cast<long long>(pdf.size() / 1024));
+    QString csv;
+    const double bunkeringCSV = medianMilliseconds(5, [&] { csv = BunkeringExport::csv(records); });
+    std::printf("bunkering CSV report, 10,000 records: %.1f ms, %lld KB (target under 200 ms)\n", bunkeringCSV,
+        static_cast<long long>(csv.toUtf8().size() / 1024));
     return 0;
 }
