@@ -69,10 +69,7 @@ constexpr std::array navigateCommands {
 // registers the id (with its own text, shortcut and place), the item shows the screen's tab; the
 // feature's command then takes its place, and its row here can go.
 constexpr std::array commandsToCome {
-    TabCommand {"shipsLog/search", "Search Ship's Log…", "Shift+Ctrl+L", {ShellMenu::account, 2, 1}, AppTab::shipslog},
     TabCommand {"voyage/search", "Search Voyage Plans…", "Shift+Ctrl+V", {ShellMenu::account, 2, 2}, AppTab::voyage},
-    TabCommand {"shipsLog/add", "Add Ship's Log Entry…", "", {ShellMenu::file, 0, 0}, AppTab::shipslog},
-    TabCommand {"bunkering/add", "Add Fuel Bunkering Log…", "", {ShellMenu::file, 0, 1}, AppTab::bunkering},
     TabCommand {"ism/add", "Add ISM Check…", "", {ShellMenu::file, 1, 0}, AppTab::ism},
     TabCommand {"home/updateHours", "Update Hours…", "Shift+Ctrl+H", {ShellMenu::maintenanceTasks, 1, 0}, AppTab::home},
 };

@@ -1,10 +1,12 @@
 #include "features/Features.h"
 
 #include "features/auth/AuthFeature.h"
+#include "features/bunkering/BunkeringFeature.h"
 #include "features/contacts/ContactsFeature.h"
 #include "features/equipment_documents/EquipmentDocumentsFeature.h"
 #include "features/galley/GalleyFeature.h"
 #include "features/service_history/ServiceHistoryFeature.h"
+#include "features/ships_log/ShipsLogFeature.h"
 #include "features/task_library/TaskLibraryFeature.h"
 #include "features/tasks/TasksFeature.h"
 #include "features/updater/UpdaterFeature.h"
@@ -19,7 +21,10 @@ QList<Feature *> corvantaFeatures()
     static GalleyFeature galley;
     static ServiceHistoryFeature serviceHistory;
     static VesselsFeature vessels;
+    static ShipsLogFeature shipsLog;
+    static BunkeringFeature bunkering;
     static EquipmentDocumentsFeature equipmentDocuments;
     static ContactsFeature contacts;
-    return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &equipmentDocuments, &contacts};
+    return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &shipsLog, &bunkering,
+        &equipmentDocuments, &contacts};
 }

@@ -192,8 +192,7 @@ private slots:
         parts.features = {&feature};
         MainWindow window(std::move(parts));
         QCOMPARE(items(window.menuBar(), u"File"_s),
-            (QStringList {u"Probe First"_s, u"-"_s, u"Add Ship's Log Entry…"_s, u"Add Fuel Bunkering Log…"_s, u"-"_s,
-                u"Add ISM Check…"_s, u"-"_s, u"Probe Early"_s, u"Probe Late"_s}));
+            (QStringList {u"Probe First"_s, u"-"_s, u"Add ISM Check…"_s, u"-"_s, u"Probe Early"_s, u"Probe Late"_s}));
         QCOMPARE(window.shell()->actions().place(u"probe/late"_s)->group, 5);
         QAction *late = window.shell()->actions().action(u"probe/late"_s);
         QCOMPARE(late->shortcut(), QKeySequence(u"Ctrl+Shift+J"_s));

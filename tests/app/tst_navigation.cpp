@@ -71,8 +71,6 @@ private slots:
         QTest::newRow("Add Crew Member") << u"Add Crew Member…"_s << QString() << u"crew"_s << QString();
         QTest::newRow("Waypoint Library")
             << u"Waypoint Library…"_s << u"Shift+Ctrl+W"_s << QString() << SheetName::waypointLibrary;
-        QTest::newRow("Search Ship's Log, still to come")
-            << u"Search Ship's Log…"_s << u"Shift+Ctrl+L"_s << u"shipslog"_s << QString();
         QTest::newRow("Search Voyage Plans (shown, not bound)")
             << u"Search Voyage Plans…"_s << QString() << u"voyage"_s << QString();
         QTest::newRow("Add ISM Check, still to come") << u"Add ISM Check…"_s << QString() << u"ism"_s << QString();
@@ -123,10 +121,10 @@ private slots:
             (QStringList {u"About Corvanta"_s, u"-"_s, u"Account"_s, u"-"_s, u"Check for Updates…"_s, u"Sign Out"_s,
                 u"-"_s, u"Quit Corvanta"_s}));
         QCOMPARE(texts(u"File"_s),
-            (QStringList {u"Add Ship's Log Entry…"_s, u"Add Fuel Bunkering Log…"_s, u"-"_s, u"Add ISM Check…"_s}));
+            (QStringList {u"Add ISM Check…"_s}));
         QCOMPARE(texts(u"Account"_s),
             (QStringList {QString(), u"-"_s, u"Manage Vessels…"_s, u"Preferences…"_s, u"-"_s, u"Add Crew Member…"_s,
-                u"-"_s, u"Waypoint Library…"_s, u"Search Ship's Log…"_s, u"Search Voyage Plans…"_s}));
+                u"-"_s, u"Waypoint Library…"_s, u"Search Voyage Plans…"_s}));
         QCOMPARE(texts(u"Navigate"_s).count(u"-"_s), 3);
         // Without the update feature the item is there, disabled.
         QVERIFY(!window.commands()->action(u"Check for Updates…"_s)->isEnabled());

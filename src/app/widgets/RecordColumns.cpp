@@ -1,0 +1,59 @@
+#include "app/widgets/RecordColumns.h"
+
+RecordColumns::RecordColumns(QAbstractItemModel &records, QStringList titles, Cell cell, QObject *parent)
+    : QIdentityProxyModel(parent), m_records(records), m_titles(std::move(titles)), m_cell(std::move(cell))
+{
+    setSourceModel(&records);
+    connect(&records, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+        emit dataChanged(index(from.row(), 0), index(to.row(), int(m_titles.size()) - 1));
+    });
+}
+
+int RecordColumns::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_titles.size());
+}
+
+QModelIndex RecordColumns::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || row >= m_records.rowCount() || column < 0 || column >= m_titles.size())
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex RecordColumns::parent(const QModelIndex &) const
+{
+    return {};
+}
+
+QModelIndex RecordColumns::sibling(int row, int column, const QModelIndex &) const
+{
+    return index(row, column);
+}
+
+QModelIndex RecordColumns::mapToSource(const QModelIndex &proxyIndex) const
+{
+    return proxyIndex.isValid() ? m_records.index(proxyIndex.row(), 0) : QModelIndex();
+}
+
+QModelIndex RecordColumns::mapFromSource(const QModelIndex &sourceIndex) const
+{
+    return sourceIndex.isValid() ? index(sourceIndex.row(), 0) : QModelIndex();
+}
+
+QVariant RecordColumns::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_records.rowCount())
+        return {};
+    const QVariant value = m_cell(index.row(), index.column(), role);
+    if (value.isValid())
+        return value;
+    return m_records.data(m_records.index(index.row(), 0), role);
+}
+
+QVariant RecordColumns::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return m_titles.value(section);
+    return {};
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QIdentityProxyModel>
+#include <QStringList>
+
+#include <functional>
+
+// A one-column collection model shown as a table: the same rows, one column per title, each cell
+// answered by `cell(sourceRow, column, role)` (roles it does not answer fall through to the
+// collection). A changed record repaints its whole row.
+class RecordColumns : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    using Cell = std::function<QVariant(int sourceRow, int column, int role)>;
+    RecordColumns(QAbstractItemModel &records, QStringList titles, Cell cell, QObject *parent = nullptr);
+
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    QModelIndex sibling(int row, int column, const QModelIndex &index) const override;
+    QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QAbstractItemModel &m_records;
+    QStringList m_titles;
+    Cell m_cell;
+};

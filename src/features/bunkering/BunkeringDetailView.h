@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/BunkeringRecord.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class AppViewModel;
+namespace ui {
+class PillButton;
+}
+
+// The read-only sheet of one fuel purchase: the key figures and the sections, with Export (the
+// one-record PDF), Edit (asks the register for the form, then closes) and Close.
+class BunkeringDetailView : public QDialog {
+    Q_OBJECT
+public:
+    BunkeringDetailView(AppViewModel &vm, BunkeringRecord record, QWidget *parent = nullptr);
+
+    // The record's vessel's current name, else the name stored with the record.
+    QString exportVesselName() const;
+    void exportPDF();
+    void edit();
+    // The texts shown, label and value, section by section ("Vessel/Name" → "Aurora").
+    QString shownValue(const QString &section, const QString &label) const;
+    QStringList shownSections() const;
+
+    ui::PillButton *editButton() const { return m_edit; }
+
+signals:
+    void editRequested();
+
+private:
+    AppViewModel &m_vm;
+    BunkeringRecord m_record;
+    ui::PillButton *m_edit;
+    QString m_vesselName;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/Feature.h"
+
+// The Fuel Bunkering tab and its File menu command.
+class BunkeringFeature : public Feature {
+public:
+    void registerWith(Shell &shell) override;
+};

@@ -1,0 +1,55 @@
+#include "features/ships_log/ShipsLogEntryPDF.h"
+
+#include "app/export/ExportFile.h"
+#include "features/ships_log/ShipsLogValues.h"
+#include "model/Clock.h"
+#include "model/Formatting.h"
+#include "model/RawEnum.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ShipsLogEntryPDF {
+
+QList<PDFTableExporter::Column> columns()
+{
+    return {{u"Date"_s, 82}, {u"From"_s, 90}, {u"To"_s, 90}, {u"Dist (NM)"_s, 56}, {u"Hrs Underway"_s, 70},
+        {u"Fuel (gal)"_s, 58}, {u"Eng Hrs"_s, 52}, {u"Weather"_s, 62}, {u"Sea"_s, 52}, {u"Captain"_s, 90}};
+}
+
+QStringList row(const ShipsLogEntry &entry)
+{
+    using ShipsLogValues::fixed;
+    using ShipsLogValues::orDash;
+    return {Formatting::mediumDate(entry.date), orDash(entry.departurePort), orDash(entry.arrivalPort),
+        fixed(entry.distanceNM, 0), fixed(entry.hoursUnderway, 1), fixed(entry.fuelUsedGallons, 0),
+        Formatting::number(entry.engineHours, 1), rawValue(entry.weather), rawValue(entry.seaState),
+        orDash(entry.skipper)};
+}
+
+QString title(const ShipsLogEntry &entry)
+{
+    return u"Ship's Log Entry — "_s + ShipsLogValues::orDash(entry.departurePort) + u" → "_s
+        + ShipsLogValues::orDash(entry.arrivalPort);
+}
+
+QString subtitle(const QString &vesselName, const QDateTime &now)
+{
+    return u"Vessel: "_s + vesselName + u"  ·  Generated: "_s
+        + Formatting::mediumDate(now);
+}
+
+QString proposedName(const ShipsLogEntry &entry, const QString &vesselName)
+{
+    return ShipsLogValues::safeFileName(vesselName + u" Trip "_s + Formatting::mediumDate(entry.date) + u".pdf"_s);
+}
+
+void save(const ShipsLogEntry &entry, const QString &vesselName, QWidget *parent)
+{
+    const QString header = subtitle(vesselName, Clock::now());
+    ExportFile::askForDestination(parent, proposedName(entry, vesselName), ExportFile::pdfFilter(),
+        [parent, entry, header](const QString &path) {
+            ExportFile::writePDFTable(parent, path, title(entry), header, columns(), {row(entry)});
+        });
+}
+
+} // namespace ShipsLogEntryPDF

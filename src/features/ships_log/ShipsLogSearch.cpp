@@ -1,0 +1,168 @@
+#include "features/ships_log/ShipsLogSearch.h"
+
+#include "model/RawEnum.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString trimmedBlanks(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && (text[from] == u' ' || text[from] == u'\t'))
+        ++from;
+    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t'))
+        --to;
+    return text.mid(from, to - from);
+}
+
+} // namespace
+
+bool ShipsLogQuery::matches(const ShipsLogEntry &entry) const
+{
+    const QString needle = trimmedBlanks(text).toLower();
+    if (!needle.isEmpty()) {
+        const QString haystack = QStringList {entry.departurePort, entry.arrivalPort, entry.skipper, entry.notes,
+            rawValue(entry.weather), rawValue(entry.seaState)}
+                                     .join(u' ')
+                                     .toLower();
+        if (!haystack.contains(needle))
+            return false;
+    }
+    if (useDateRange) {
+        const QDate first = std::min(start, end);
+        const QDate last = std::max(start, end);
+        const QDateTime local = entry.date.toLocalTime();
+        if (local < first.startOfDay() || local > last.endOfDay())
+            return false;
+    }
+    if (!captain.isEmpty() && entry.skipper != captain)
+        return false;
+    if (vessel && entry.vesselID != *vessel)
+        return false;
+    if (!weather.isEmpty() && !weather.contains(entry.weather))
+        return false;
+    if (!sea.isEmpty() && !sea.contains(entry.seaState))
+        return false;
+    return true;
+}
+
+void sortShipsLogNewestFirst(QList<ShipsLogEntry> &entries)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+        [](const ShipsLogEntry &a, const ShipsLogEntry &b) { return a.date > b.date; });
+}
+
+QStringList captainOptions(const QList<ShipsLogEntry> &log)
+{
+    QStringList names;
+    for (const ShipsLogEntry &entry : log) {
+        if (!entry.skipper.isEmpty() && !names.contains(entry.skipper))
+            names.append(entry.skipper);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ShipsLogSearchFilter::ShipsLogSearchFilter(ShipsLogColumns &columns, QObject *parent)
+    : QSortFilterProxyModel(parent), m_columns(columns)
+{
+    setSourceModel(&columns);
+    setDynamicSortFilter(true);
+    sort(0, Qt::AscendingOrder);
+}
+
+void ShipsLogSearchFilter::setQuery(const ShipsLogQuery &query)
+{
+    m_query = query;
+    invalidateRowsFilter();
+    emit ticksChanged(); // the ticked rows shown may have changed
+}
+
+const ShipsLogEntry &ShipsLogSearchFilter::entryAt(int row) const
+{
+    return m_columns.entryAt(mapToSource(index(row, 0)).row());
+}
+
+void ShipsLogSearchFilter::setTicked(const QUuid &id, bool ticked)
+{
+    if (ticked == m_ticked.contains(id))
+        return;
+    if (ticked)
+        m_ticked.insert(id);
+    else
+        m_ticked.remove(id);
+    for (int row = 0; row < rowCount(); ++row) {
+        if (entryAt(row).id == id)
+            emit dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
+    }
+    emit ticksChanged();
+}
+
+void ShipsLogSearchFilter::tickAllShown()
+{
+    for (int row = 0; row < rowCount(); ++row)
+        m_ticked.insert(entryAt(row).id);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
+    emit ticksChanged();
+}
+
+void ShipsLogSearchFilter::clearTicks()
+{
+    m_ticked.clear();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
+    emit ticksChanged();
+}
+
+QList<ShipsLogEntry> ShipsLogSearchFilter::tickedShown() const
+{
+    QList<ShipsLogEntry> entries;
+    for (int row = 0; row < rowCount(); ++row) {
+        const ShipsLogEntry &entry = entryAt(row);
+        if (m_ticked.contains(entry.id))
+            entries.append(entry);
+    }
+    return entries;
+}
+
+QVariant ShipsLogSearchFilter::data(const QModelIndex &index, int role) const
+{
+    if (index.isValid() && index.column() == 0) {
+        if (role == Qt::CheckStateRole)
+            return int(m_ticked.contains(entryAt(index.row()).id) ? Qt::Checked : Qt::Unchecked);
+        if (role == Qt::DisplayRole)
+            return QString();
+    }
+    return QSortFilterProxyModel::data(index, role);
+}
+
+bool ShipsLogSearchFilter::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole)
+        return false;
+    setTicked(entryAt(index.row()).id, value.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags ShipsLogSearchFilter::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QSortFilterProxyModel::flags(index);
+    if (index.column() == 0)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+bool ShipsLogSearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    return m_query.matches(m_columns.entryAt(sourceRow));
+}
+
+bool ShipsLogSearchFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    return m_columns.entryAt(left.row()).date > m_columns.entryAt(right.row()).date;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "features/ships_log/ShipsLogModels.h"
+
+#include <QDate>
+#include <QSet>
+#include <QSortFilterProxyModel>
+
+#include <optional>
+
+// The chips of the search keep the conditions they accept in sets.
+inline size_t qHash(WeatherCondition value, size_t seed = 0) noexcept
+{
+    return ::qHash(int(value), seed);
+}
+inline size_t qHash(SeaState value, size_t seed = 0) noexcept
+{
+    return ::qHash(int(value), seed);
+}
+
+// What the search over every vessel's log asks of a passage.
+struct ShipsLogQuery {
+    QString text; // found, ignoring case, in the ports, captain, notes, weather and sea joined by blanks
+    bool useDateRange = false;
+    QDate start;
+    QDate end; // whole days; a range given backwards is read forwards
+    QString captain; // exact; empty: any
+    std::optional<QUuid> vessel;
+    QSet<WeatherCondition> weather; // empty: any
+    QSet<SeaState> sea; // empty: any
+
+    bool matches(const ShipsLogEntry &entry) const;
+};
+
+// Stable, newest first.
+void sortShipsLogNewestFirst(QList<ShipsLogEntry> &entries);
+// Every captain named in the log, once each, in code-point order.
+QStringList captainOptions(const QList<ShipsLogEntry> &log);
+
+// The search's rows: every passage the query accepts, newest first, with a tick box in the first
+// column. Ticks are kept by id and survive the filters; the exports take the ticked rows shown.
+class ShipsLogSearchFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit ShipsLogSearchFilter(ShipsLogColumns &columns, QObject *parent = nullptr);
+
+    const ShipsLogQuery &query() const { return m_query; }
+    void setQuery(const ShipsLogQuery &query);
+
+    const ShipsLogEntry &entryAt(int row) const;
+    const QSet<QUuid> &ticked() const { return m_ticked; }
+    void setTicked(const QUuid &id, bool ticked);
+    void tickAllShown();
+    void clearTicks();
+    // The ticked passages the filters show, in their shown order.
+    QList<ShipsLogEntry> tickedShown() const;
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+signals:
+    void ticksChanged();
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    ShipsLogColumns &m_columns;
+    ShipsLogQuery m_query;
+    QSet<QUuid> m_ticked;
+};

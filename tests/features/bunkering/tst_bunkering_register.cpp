@@ -1,0 +1,221 @@
+#include "app/Shell.h"
+#include "app/ui/EmptyState.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "app/widgets/ExportFilterSheet.h"
+#include "features/bunkering/BunkeringDetailView.h"
+#include "features/bunkering/BunkeringFormView.h"
+#include "features/bunkering/FuelBunkeringView.h"
+#include "features/bunkering/support/BunkeringFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using Who = BunkeringFixture::Who;
+
+namespace {
+
+QStringList shownPorts(const FuelBunkeringView &view)
+{
+    QStringList ports;
+    for (const BunkeringRecord &record : view.shown().shownRecords())
+        ports << record.port;
+    return ports;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(BunkeringFixture::Who)
+
+class TestBunkeringRegister : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // The search looks in the vessel name, port, supplier and invoice only, as typed.
+    void search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("port and supplier, any case") << u"MAR"_s << QStringList {u"Nice"_s, u"Marseille"_s};
+        QTest::newRow("invoice") << u"inv-7"_s << QStringList {u"Genoa"_s};
+        QTest::newRow("location, contact, IMO and notes are not searched") << u"quay"_s << QStringList {};
+        QTest::newRow("blanks are not trimmed") << u" "_s << QStringList {u"Nice"_s};
+        QTest::newRow("empty shows all") << QString() << QStringList {u"Genoa"_s, u"Nice"_s, u"Marseille"_s};
+    }
+    void search()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        BunkeringFixture fx;
+        BunkeringRecord marseille = fx.record(u"Marseille"_s, 1);
+        marseille.location = u"Quay 4"_s;
+        BunkeringRecord nice = fx.record(u"Nice"_s, 2);
+        nice.supplierName = u"Mariner Fuels"_s;
+        BunkeringRecord genoa = fx.record(u"Genoa"_s, 3);
+        genoa.invoiceNumber = u"INV-7"_s;
+        genoa.supplierContact = u"quay office"_s;
+        genoa.vesselIMO = u"quay"_s;
+        genoa.notes = u"quay"_s;
+        BunkeringRecord elsewhere = fx.record(u"Marseille"_s, 4);
+        elsewhere.vesselID = fx.other.id;
+        fx.store->setBunkeringRecords({marseille, nice, genoa, elsewhere});
+
+        FuelBunkeringView view(*fx.store);
+        QAbstractItemModelTester tester(&view.shown(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        view.setSearchText(text);
+        QCOMPARE(shownPorts(view), expected);
+    }
+
+    void fuelFilterSortAndTotals()
+    {
+        BunkeringFixture fx;
+        BunkeringRecord a = fx.record(u"A"_s, 5, 100, 2.5); // amount 250
+        BunkeringRecord b = fx.record(u"B"_s, 5, 1000, 9); // same moment as A
+        b.totalCharge = 300; // the invoice wins over quantity × price
+        b.fuelType = FuelType::hfo;
+        BunkeringRecord c = fx.record(u"C"_s, 1, 12345.678 - 1100, 1);
+        c.fuelType = FuelType::hfo;
+        c.totalCharge = 9876.5 - 300;
+        fx.store->setBunkeringRecords({a, b, c});
+        FuelBunkeringView view(*fx.store);
+
+        // Newest first; equal moments keep their stored order either way.
+        QCOMPARE(shownPorts(view), (QStringList {u"A"_s, u"B"_s, u"C"_s}));
+        QCOMPARE(view.sortText(), u"Newest First"_s);
+        view.toggleSort();
+        QCOMPARE(view.sortText(), u"Oldest First"_s);
+        QCOMPARE(shownPorts(view), (QStringList {u"C"_s, u"A"_s, u"B"_s}));
+        view.toggleSort();
+
+        QCOMPARE(view.totalText(u"Records"_s), u"3"_s);
+        QCOMPARE(view.totalText(u"Total (Gallons)"_s), u"12,345.7"_s);
+        QCOMPARE(view.totalText(u"Total Cost"_s), u"USD 10,127"_s);
+
+        // Picking HFO twice shows every type again; the strip follows the shown records.
+        QCOMPARE(view.fuelMenuText(), u"Fuel Type"_s);
+        view.shown().selectFuel(FuelType::hfo);
+        QCOMPARE(view.fuelMenuText(), u"HFO"_s);
+        QCOMPARE(shownPorts(view), (QStringList {u"B"_s, u"C"_s}));
+        QCOMPARE(view.totalText(u"Records"_s), u"2"_s);
+        QCOMPARE(view.totalText(u"Total Cost"_s), u"USD 9,877"_s);
+        view.shown().selectFuel(FuelType::hfo);
+        QCOMPARE(view.fuelMenuText(), u"Fuel Type"_s);
+        QCOMPARE(view.shown().rowCount(), 3);
+
+        // Amounts in two currencies are never added into one figure.
+        BunkeringRecord euro = fx.record(u"D"_s, 9, 100, 2, u"EUR"_s);
+        fx.store->addBunkeringRecord(euro);
+        QCOMPARE(view.totalText(u"Total Cost"_s), u"EUR 200  ·  USD 10,127"_s);
+        // One record edited: its row and the totals follow.
+        euro.currency = QString(); // no code counts as dollars
+        fx.store->updateBunkeringRecord(euro);
+        QCOMPARE(view.totalText(u"Total Cost"_s), u"USD 10,327"_s);
+
+        // One currency other than dollars shows its own code.
+        view.setSearchText(u"D"_s);
+        fx.store->updateBunkeringRecord([&] {
+            BunkeringRecord r = euro;
+            r.currency = u"EUR"_s;
+            return r;
+        }());
+        QCOMPARE(view.totalText(u"Total Cost"_s), u"EUR 200"_s);
+
+        // Delete: at once, the totals change.
+        view.setSearchText(QString());
+        view.deleteRecord(a.id);
+        QCOMPARE(view.totalText(u"Records"_s), u"3"_s);
+        QVERIFY(!fx.store->collection<BunkeringRecord>().find(a.id));
+        view.deleteRecord(a.id); // gone already: nothing changes
+        QCOMPARE(fx.store->bunkeringRecords().size(), 3);
+    }
+
+    void emptyState()
+    {
+        BunkeringFixture fx;
+        fx.store->setBunkeringRecords({fx.record(u"Nice"_s, 2)});
+        FuelBunkeringView view(*fx.store);
+        view.show();
+        view.setSearchText(u"nothing"_s);
+        QVERIFY(view.emptyState()->isVisible());
+        QVERIFY(view.emptyState()->messageLabel()->isVisible());
+        QCOMPARE(view.emptyState()->messageLabel()->text(), u"Tap “Add Record” to log your first bunkering."_s);
+        QVERIFY(view.emptyAddButton()->isVisible());
+        fx.store->setSelectedVesselID(std::nullopt);
+        QCOMPARE(view.emptyState()->messageLabel()->text(), u"Select a vessel to view bunkering records."_s);
+        QVERIFY(!view.emptyAddButton()->isVisible());
+        QVERIFY(view.addButton()->isVisible()); // the filter bar's stays for members who may add
+        QCOMPARE(view.totalText(u"Records"_s), u"0"_s);
+        QCOMPARE(view.totalText(u"Total Cost"_s), u"USD 0"_s);
+    }
+
+    void rights_data()
+    {
+        QTest::addColumn<Who>("who");
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("no member") << Who::nobody << true << true << true;
+        QTest::newRow("owner") << Who::owner << true << true << true;
+        QTest::newRow("admin") << Who::admin << true << true << true;
+        QTest::newRow("editor") << Who::editor << true << true << false;
+        QTest::newRow("view only") << Who::viewOnly << false << false << false;
+        QTest::newRow("read-only override") << Who::readOnlyOverride << false << false << false;
+    }
+    void rights()
+    {
+        QFETCH(Who, who);
+        QFETCH(bool, add);
+        QFETCH(bool, edit);
+        QFETCH(bool, remove);
+        BunkeringFixture fx;
+        fx.become(who);
+        const BunkeringRecord record = fx.record(u"Nice"_s, 2);
+        fx.store->setBunkeringRecords({record});
+        FuelBunkeringView view(*fx.store);
+        view.show();
+        QCOMPARE(view.addButton()->isVisible(), add);
+        QCOMPARE(view.showsEditButtons(), edit);
+        QCOMPARE(view.showsDeleteButtons(), remove);
+
+        view.presentAdd();
+        QCOMPARE(qobject_cast<BunkeringFormView *>(view.shownSheet()) != nullptr, add);
+        if (view.shownSheet())
+            view.shownSheet()->reject();
+        QCoreApplication::processEvents();
+
+        // The detail opens for everyone; its Edit opens the form, once the detail has gone, only
+        // for those who may edit.
+        view.presentDetail(record.id);
+        auto *detail = qobject_cast<BunkeringDetailView *>(view.shownSheet());
+        QVERIFY(detail);
+        detail->edit();
+        QTRY_COMPARE(qobject_cast<BunkeringFormView *>(view.shownSheet()) != nullptr, edit);
+        if (view.shownSheet())
+            view.shownSheet()->reject();
+
+        view.deleteRecord(record.id);
+        QCOMPARE(fx.store->bunkeringRecords().isEmpty(), remove);
+    }
+
+    void menuCommandOpensTheForm()
+    {
+        BunkeringFixture fx;
+        FuelBunkeringView view(*fx.store);
+        view.presentExport(BunkeringExport::Format::pdf);
+        auto *sheet = qobject_cast<ExportFilterSheet *>(view.shownSheet());
+        QVERIFY(sheet);
+        QVERIFY(sheet->showsCategorySection());
+        sheet->reject();
+        QCoreApplication::processEvents();
+        view.presentAdd();
+        auto *form = qobject_cast<BunkeringFormView *>(view.shownSheet());
+        QVERIFY(form);
+        QCOMPARE(form->form().vesselName, u"Aurora"_s);
+    }
+};
+
+QTEST_MAIN(TestBunkeringRegister)
+#include "tst_bunkering_register.moc"
