@@ -17,8 +17,8 @@ struct CollectionSpec {
 };
 
 // What every record list model shares, whatever its record type: the Qt model interface (one row
-// per record, the record's id under IdRole), the spec of its collection and the bookkeeping of its
-// rows in the local copy. The typed side is RecordListModel<T>.
+// per record, the record's id under IdRole), the description of its collection (its CollectionSpec:
+// table, keys) and the bookkeeping of its rows in the local copy. The typed side is RecordListModel<T>.
 class RecordListModelBase : public QAbstractListModel {
     Q_OBJECT
 public:
