@@ -141,8 +141,15 @@ void ContentView::vesselCountChanged()
     if (count == m_vesselCount)
         return;
     m_vesselCount = count;
-    if (count > 0)
-        m_defaults.setBoolean(u"onboardingComplete_"_s + storageUserKey(), true);
+    if (count == 0)
+        return;
+    m_defaults.setBoolean(u"onboardingComplete_"_s + storageUserKey(), true);
+    // Vessels that arrive from the account (the first sync of a new installation) end the wizard:
+    // there is nothing left to set up. A vessel the wizard adds itself leaves it to finish its steps.
+    if (m_showOnboarding && m_store.isReloading()) {
+        m_showOnboarding = false;
+        refreshGate();
+    }
 }
 
 void ContentView::refreshGate()

@@ -145,9 +145,27 @@ private slots:
         QCOMPARE(view->gate(), Gate::onboarding);
         const Vessel vessel = f.addVessel();
         QVERIFY(f.defaults->boolean(u"onboardingComplete_user-1"_s));
+        QCOMPARE(view->shownGate(), Gate::onboarding); // the wizard goes on to its next step
         f.store->deleteVessel(vessel.id);
         view->evaluateOnboardingGate();
         QVERIFY(!view->showOnboarding());
+    }
+
+    void vesselsPulledFromTheAccountEndTheOnboarding()
+    {
+        // A new installation signs in to an account that already has vessels: the wizard shows until
+        // the first sync brings them, then gives way to the main window.
+        ShellFixture f;
+        f.signIn(u"user-1"_s);
+        f.defaults->setBoolean(u"termsAccepted_user-1"_s, true);
+        auto view = f.contentView();
+        view->appear();
+        QCOMPARE(view->shownGate(), Gate::onboarding);
+        Vessel pulled;
+        pulled.name = u"Aurora"_s;
+        f.store->applyRemote([&] { f.store->setVessels({pulled}); });
+        QCOMPARE(view->shownGate(), Gate::main);
+        QVERIFY(f.defaults->boolean(u"onboardingComplete_user-1"_s));
     }
 
     void onboardingIsDecidedOnTheSignedInUsersOwnRecords()

@@ -22,12 +22,25 @@ ShipsLogColumns::ShipsLogColumns(RecordListModel<ShipsLogEntry> &log, QStringLis
 {
 }
 
-ShipsLogFilter::ShipsLogFilter(ShipsLogColumns &columns, QObject *parent)
+ShipsLogNewestFirst::ShipsLogNewestFirst(ShipsLogColumns &columns, QObject *parent)
     : QSortFilterProxyModel(parent), m_columns(columns)
 {
     setSourceModel(&columns);
     setDynamicSortFilter(true);
     sort(0, Qt::AscendingOrder);
+}
+
+bool ShipsLogNewestFirst::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    // The sort is stable, so passages of the same moment keep their stored order.
+    return m_columns.entryAt(left.row()).date > m_columns.entryAt(right.row()).date;
+}
+
+ShipsLogFilter::ShipsLogFilter(ShipsLogColumns &columns, QObject *parent)
+    : QSortFilterProxyModel(parent), m_columns(columns), m_newestFirst(columns)
+{
+    setSourceModel(&m_newestFirst);
+    setDynamicSortFilter(true);
 }
 
 void ShipsLogFilter::setVessel(std::optional<QUuid> vesselID)
@@ -48,7 +61,7 @@ void ShipsLogFilter::setSearchText(const QString &text)
 
 const ShipsLogEntry &ShipsLogFilter::entryAt(int row) const
 {
-    return m_columns.entryAt(mapToSource(index(row, 0)).row());
+    return m_columns.entryAt(m_newestFirst.columnsRow(mapToSource(index(row, 0)).row()));
 }
 
 bool ShipsLogFilter::matches(const ShipsLogEntry &entry, const QString &search)
@@ -66,14 +79,8 @@ bool ShipsLogFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
     if (!m_vessel)
         return false;
-    const ShipsLogEntry &entry = m_columns.entryAt(sourceRow);
+    const ShipsLogEntry &entry = m_columns.entryAt(m_newestFirst.columnsRow(sourceRow));
     return entry.vesselID == *m_vessel && matches(entry, m_search);
-}
-
-bool ShipsLogFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
-{
-    // Newest first; the sort is stable, so passages of the same moment keep their stored order.
-    return m_columns.entryAt(left.row()).date > m_columns.entryAt(right.row()).date;
 }
 
 ShipsLogTotals ShipsLogTotals::of(const ShipsLogFilter &shown)

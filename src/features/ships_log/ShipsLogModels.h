@@ -27,6 +27,22 @@ private:
     RecordListModel<ShipsLogEntry> &m_log;
 };
 
+// The whole log newest first; passages of the same moment keep their stored order. Kept apart from
+// the filter so that a new search or vessel only filters the sorted rows instead of sorting again.
+class ShipsLogNewestFirst : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit ShipsLogNewestFirst(ShipsLogColumns &columns, QObject *parent = nullptr);
+
+    int columnsRow(int row) const { return mapToSource(index(row, 0)).row(); }
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    ShipsLogColumns &m_columns;
+};
+
 // The passages the log shows: those of one vessel, newest first (passages of the same moment keep
 // their stored order), narrowed by a search text found in the departure or arrival port, the notes
 // or the captain, ignoring case. No vessel shows nothing; a search of one space filters.
@@ -44,10 +60,10 @@ public:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
     ShipsLogColumns &m_columns;
+    ShipsLogNewestFirst m_newestFirst;
     std::optional<QUuid> m_vessel;
     QString m_search;
 };
