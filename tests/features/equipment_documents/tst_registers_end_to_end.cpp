@@ -7,6 +7,7 @@
 #include "features/equipment_documents/DocumentDetailView.h"
 #include "features/equipment_documents/EquipmentDatabaseView.h"
 #include "model/Clock.h"
+#include "model/JsonCoding.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -187,6 +188,8 @@ private slots:
         QVERIFY(SyncPair::sameMoment(item.warrantyExpiry, itemOnB->warrantyExpiry));
         QCOMPARE(itemOnB->documentIDs, QList<QUuid> {document.id});
 
+        EquipmentDatabaseView equipmentB(storeB);
+        QCOMPARE(equipmentB.model().rowCount(), 1);
         DocumentDatabaseView documentsB(storeB);
         documentsB.resize(1200, 700);
         documentsB.show();
@@ -219,6 +222,12 @@ private slots:
         QVERIFY2(!storeA.attachments().loadAttachmentFile(
                      document.filePath, u"ship_documents"_s, storeA.currentStorageUserKey()),
             "the removed file is still on device A");
+
+        // The uploaded copy goes from the server too.
+        const QString object = storeA.storageObjectPrefix(storeA.currentStorageUserKey()) + u'/'
+            + JsonValues::uuidText(document.id) + u'/' + document.filePath;
+        QTRY_VERIFY2_WITH_TIMEOUT(run(m_pair.b->client->downloadFile(u"ship_documents"_s, object)).error,
+            "the removed file's object is still on the server", 5000);
 
         QCOMPARE(m_pair.syncAThenB(), QString());
         const EquipmentItem itemAfter = *SyncPair::findByID(storeB.equipment(), item.id);
