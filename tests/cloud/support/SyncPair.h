@@ -20,7 +20,7 @@ class SyncPair {
 public:
     // False (with the reason in why()) when the server cannot start, so the test skips, or when a
     // device cannot sign in or the vessel does not reach B, so the test fails.
-    bool start(const QString &email, const QString &vesselName = QStringLiteral("Sea Breeze"))
+    bool start(const QString &email, const Vessel &owned = seaBreeze())
     {
         cloud = std::make_unique<SyncCloud>();
         if (!cloud->start(email, password())) {
@@ -35,8 +35,7 @@ public:
             return fail(QStringLiteral("a device could not sign in"));
         if (b->account != a->account)
             return fail(QStringLiteral("the devices signed in to different accounts"));
-        vessel.name = vesselName;
-        vessel.engineHours = 1200;
+        vessel = owned;
         a->store->addVessel(vessel);
         a->store->setSelectedVesselID(vessel.id);
         if (const QString error = syncAThenB(); !error.isEmpty())
@@ -57,6 +56,14 @@ public:
     QString syncBThenA() { return syncBoth(*b, *a); }
 
     static QString password() { return QStringLiteral("correct horse battery"); }
+    // The vessel A owns unless a test brings its own.
+    static Vessel seaBreeze()
+    {
+        Vessel vessel;
+        vessel.name = QStringLiteral("Sea Breeze");
+        vessel.engineHours = 1200;
+        return vessel;
+    }
 
     // The server keeps times to the millisecond at best; a time read back is the same moment when
     // it is within a second of the one sent.
