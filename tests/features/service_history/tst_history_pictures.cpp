@@ -161,6 +161,18 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(sheet->grab().save(folder + u"/equipment-service-history-sheet.png"_s));
         sheet->close();
+
+        EquipmentItem pump;
+        pump.vesselID = data.vessel.id;
+        pump.component = u"Bilge pump"_s;
+        pump.system = EquipmentSystem::plumbing;
+        data.store->addEquipment(pump);
+        QPointer<QDialog> none = shell.openSheet(SheetName::equipmentServiceHistory, pump.id, &window);
+        QVERIFY(none);
+        QVERIFY(QTest::qWaitForWindowExposed(none));
+        QCoreApplication::processEvents();
+        QVERIFY(none->grab().save(folder + u"/equipment-service-history-sheet-empty.png"_s));
+        none->close();
     }
 
     void pdfs()
