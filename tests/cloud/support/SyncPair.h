@@ -6,7 +6,6 @@
 
 #include "app/export/ExportFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -51,9 +50,17 @@ public:
 
     // A full run on A, then one on B, each waiting for the file downloads it started: afterwards
     // B holds what A had. Empty, or what went wrong.
-    QString syncAThenB() { return syncBoth(*a, *b); }
-    // The other way round, for changes made on B.
-    QString syncBThenA() { return syncBoth(*b, *a); }
+    QString syncAThenB()
+    {
+        for (const auto &[device, name] : {std::pair {a.get(), "device A"}, std::pair {b.get(), "device B"}}) {
+            device->syncNow();
+            if (const std::optional<QString> error = device->sync->syncError())
+                return QString::fromUtf8(name) + QStringLiteral(" could not sync: ") + *error;
+            if (!device->downloadsDone())
+                return QString::fromUtf8(name) + QStringLiteral("'s downloads did not finish");
+        }
+        return {};
+    }
 
     static QString password() { return QStringLiteral("correct horse battery"); }
     // The vessel A owns unless a test brings its own.
@@ -90,18 +97,6 @@ public:
     Vessel vessel;
 
 private:
-    static QString syncBoth(SyncDevice &first, SyncDevice &second)
-    {
-        for (SyncDevice *device : {&first, &second}) {
-            const QString name = device == &first ? QStringLiteral("the first device") : QStringLiteral("the second device");
-            device->syncNow();
-            if (const auto error = device->sync->syncError())
-                return name + QStringLiteral(" could not sync: ") + *error;
-            if (!device->downloadsDone())
-                return name + QStringLiteral("'s downloads did not finish");
-        }
-        return {};
-    }
     bool fail(const QString &why)
     {
         m_why = why;
