@@ -144,6 +144,9 @@ bool FolderAttachmentStore::writeAttachmentFile(
         return refuse(u"file"_s, fileName, error);
     const std::optional<QString> path = filePath(fileName, folder, userPart);
     if (!path) {
+        // The folder's own reason ("cannot create the folder …") tells the user more.
+        if (error && error->isEmpty())
+            attachmentDirectory(folder, userPart, error);
         if (error && error->isEmpty())
             *error = u"no folder for %1"_s.arg(folder);
         return false;

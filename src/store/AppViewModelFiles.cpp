@@ -1,11 +1,12 @@
 // Moving content embedded in records into attachment files. The bytes leave a record only once
 // they have reached their file: a failed write keeps them in the record (and in the local copy)
-// so that the next save or load tries again, and never sets a reference to a file that is not
-// there.
+// so that the next save or load tries again, never sets a reference to a file that is not there,
+// and is posted as an AttachmentWriteFailure for the screen that handed the bytes over.
 
 #include "store/AppViewModel.h"
 
 #include "platform/AttachmentStore.h"
+#include "store/AttachmentWriteFailure.h"
 
 #include <QFileInfo>
 
@@ -16,6 +17,17 @@ QString extensionOf(const QString &name)
 {
     const QString suffix = QFileInfo(name).suffix();
     return suffix.isEmpty() ? u"bin"_s : suffix;
+}
+
+// Writes one attachment; a failure is posted with its reason.
+bool writeFile(AttachmentStore &files, const QString &name, const QString &folder, const QString &user,
+    const QByteArray &bytes, const QUuid &recordID)
+{
+    QString reason;
+    if (files.writeAttachmentFile(name, folder, user, bytes, &reason))
+        return true;
+    AttachmentWriteFailure {folder, recordID, name, reason}.post();
+    return false;
 }
 } // namespace
 
@@ -30,7 +42,7 @@ void AppViewModel::persistTaskPhotos(MaintenanceTask &task)
         if (task.photoData[n].isEmpty())
             continue;
         const QString name = u"%1_%2.jpg"_s.arg(JsonValues::uuidText(task.id)).arg(n);
-        if (m_attachments->writeAttachmentFile(name, u"task_photos"_s, user, task.photoData[n]))
+        if (writeFile(*m_attachments, name, u"task_photos"_s, user, task.photoData[n], task.id))
             written.append(name);
         else
             allWritten = false;
@@ -52,7 +64,7 @@ void AppViewModel::persistShipDocumentFile(ShipDocument &document)
         return;
     const QString name = JsonValues::uuidText(document.id) + u'.'
         + extensionOf(document.fileName.isEmpty() ? u"document.bin"_s : document.fileName);
-    if (!m_attachments->writeAttachmentFile(name, u"ship_documents"_s, currentStorageUserKey(), *document.fileData))
+    if (!writeFile(*m_attachments, name, u"ship_documents"_s, currentStorageUserKey(), *document.fileData, document.id))
         return;
     document.filePath = name;
     document.fileData.reset();
@@ -63,7 +75,7 @@ void AppViewModel::persistGuestPhoto(GuestProfile &guest)
     if (!guest.photoData || guest.photoData->isEmpty())
         return;
     const QString name = JsonValues::uuidText(guest.id) + u".jpg"_s;
-    if (m_attachments->writeAttachmentFile(name, u"guest_photos"_s, currentStorageUserKey(), *guest.photoData))
+    if (writeFile(*m_attachments, name, u"guest_photos"_s, currentStorageUserKey(), *guest.photoData, guest.id))
         guest.photoData.reset();
 }
 
@@ -72,7 +84,7 @@ void AppViewModel::persistVesselPhoto(VesselProfile &profile)
     if (!profile.photoData || profile.photoData->isEmpty())
         return;
     const QString name = profile.vesselID.toString(QUuid::WithoutBraces).toLower() + u".jpg"_s;
-    if (!m_attachments->writeAttachmentFile(name, u"vessel_photos"_s, currentStorageUserKey(), *profile.photoData))
+    if (!writeFile(*m_attachments, name, u"vessel_photos"_s, currentStorageUserKey(), *profile.photoData, profile.id))
         return;
     profile.photoPath = name;
     profile.photoData.reset();
@@ -86,7 +98,7 @@ bool AppViewModel::moveDocumentBytes(Doc &document, const QString &folder)
         return false;
     const QString name = JsonValues::uuidText(document.id) + u'.'
         + extensionOf(document.documentName.isEmpty() ? u"attachment.bin"_s : document.documentName);
-    if (!m_attachments->writeAttachmentFile(name, folder, currentStorageUserKey(), *document.documentData))
+    if (!writeFile(*m_attachments, name, folder, currentStorageUserKey(), *document.documentData, document.id))
         return false;
     document.documentPath = name;
     document.documentData.reset();

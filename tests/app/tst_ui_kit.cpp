@@ -1,6 +1,7 @@
 #include "app/AppearanceScheme.h"
 #include "app/ui/Badge.h"
 #include "app/ui/Card.h"
+#include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
@@ -262,6 +263,22 @@ private slots:
         QVERIFY(inLight.isValid() && inDark.isValid());
         QVERIFY(inLight.lightness() < 80);
         QVERIFY(inDark.lightness() > 180);
+    }
+
+    // A message held to a width wraps, and every line of it shows in a wide empty state.
+    void emptyStateShowsAWrappedMessageWhole()
+    {
+        ui::EmptyState empty(u"clock"_s, u"No service history yet"_s,
+            u"When you complete a maintenance task and assign it to this equipment, it'll appear here."_s);
+        empty.setMessageWidth(380);
+        empty.resize(880, 420);
+        empty.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&empty));
+        const ui::Label *message = empty.messageLabel();
+        QVERIFY(message->width() <= 380);
+        QVERIFY2(message->height() >= message->heightForWidth(message->width()),
+            qPrintable(u"%1 px high, the text needs %2"_s.arg(message->height()).arg(message->heightForWidth(message->width()))));
+        QVERIFY(message->height() > 1.5 * QFontMetrics(message->font()).height()); // more than one line
     }
 };
 

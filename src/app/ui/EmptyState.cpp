@@ -59,6 +59,20 @@ void EmptyState::setMessageWidth(int width)
 {
     m_message->setWordWrap(true);
     m_message->setMaximumWidth(width);
+    // A wrapped label centred by an alignment flag is given the height of its text at the
+    // column's whole width, which cuts a long message to one line. Between two spacers the row
+    // asks for the height at the width the label really gets: up to `width`, the rest shared by
+    // the spacers.
+    const int index = m_column->indexOf(m_message);
+    if (index < 0)
+        return; // in its row already
+    m_column->removeWidget(m_message);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addStretch(0);
+    row->addWidget(m_message, 1);
+    row->addStretch(0);
+    m_column->insertLayout(index, row);
 }
 
 PillButton *EmptyState::addAction(const QString &text, bool prominent)

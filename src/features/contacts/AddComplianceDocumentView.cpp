@@ -6,6 +6,7 @@
 #include "app/widgets/PickedFile.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
+#include "store/AttachmentWriteFailure.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,12 +63,12 @@ AddComplianceDocumentView::AddComplianceDocumentView(AppViewModel &vm, const Shi
     cancel->setObjectName(u"complianceCancel"_s);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     headerRow->addWidget(cancel);
-    auto *add = new ui::PillButton(u"Add"_s, ColorRole::accent, ui::Fill::solid, header);
-    add->setObjectName(u"complianceAdd"_s);
-    add->setDefault(true);
-    add->setAutoDefault(true);
-    connect(add, &QPushButton::clicked, this, [this] { save(); });
-    headerRow->addWidget(add);
+    m_save = new ui::PillButton(u"Add"_s, ColorRole::accent, ui::Fill::solid, header);
+    m_save->setObjectName(u"complianceAdd"_s);
+    m_save->setDefault(true);
+    m_save->setAutoDefault(true);
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    headerRow->addWidget(m_save);
     column->addWidget(header);
     column->addWidget(new ui::Divider(this));
 
@@ -217,6 +218,8 @@ void AddComplianceDocumentView::acceptChosenFile(const QString &path)
 VendorComplianceDocument AddComplianceDocumentView::builtDocument() const
 {
     VendorComplianceDocument document;
+    if (m_storedID)
+        document.id = *m_storedID;
     document.docType = VendorComplianceDocType(m_type->currentData().toInt());
     document.customName = m_fields.at(0)->text();
     document.issuingBody = m_fields.at(1)->text();
@@ -234,6 +237,20 @@ VendorComplianceDocument AddComplianceDocumentView::builtDocument() const
 
 void AddComplianceDocumentView::save()
 {
-    m_vm.addVendorComplianceDocument(builtDocument(), m_contactID);
+    const VendorComplianceDocument document = builtDocument();
+    const AttachmentWriteWatch watch;
+    if (m_storedID)
+        m_vm.updateVendorComplianceDocument(document, m_contactID);
+    else
+        m_vm.addVendorComplianceDocument(document, m_contactID);
+    if (const std::optional<QString> failure = watch.failureFor(document.id)) {
+        // The store kept the document with the file's bytes; Save now writes them again into that
+        // document rather than adding another.
+        m_storedID = document.id;
+        m_save->setText(u"Save"_s);
+        m_error->setText(u"Could not save file: "_s + *failure);
+        m_error->show();
+        return;
+    }
     accept();
 }

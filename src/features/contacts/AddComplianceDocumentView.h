@@ -20,7 +20,9 @@ class PillButton;
 
 // The sheet that adds one compliance document to a vendor contact: its type, names, number,
 // dates, notes and one attached file, kept byte for byte. A file over 20,000,000 bytes or one
-// that cannot be read is refused with the reason shown, and the earlier choice stays.
+// that cannot be read is refused with the reason shown, and the earlier choice stays. A file that
+// cannot be written when saving is shown as "Could not save file: " with the reason; the sheet
+// stays open and Save tries again.
 class AddComplianceDocumentView : public QDialog {
     Q_OBJECT
 public:
@@ -45,6 +47,8 @@ private:
 
     AppViewModel &m_vm;
     QUuid m_contactID;
+    // The document a save stored without writing its file: later saves update it.
+    std::optional<QUuid> m_storedID;
     QDateTime m_issueValue;
     QDateTime m_expiryValue;
     std::optional<QByteArray> m_fileData;
@@ -56,6 +60,7 @@ private:
     QDateEdit *m_issue = nullptr;
     QDateEdit *m_expiry = nullptr;
     QPlainTextEdit *m_notes = nullptr;
+    ui::PillButton *m_save = nullptr;
     ui::PillButton *m_fileButton = nullptr;
     ui::Label *m_fileLabel = nullptr;
     ui::Label *m_error = nullptr;

@@ -11,6 +11,7 @@
 #include "model/Clock.h"
 #include "platform/AttachmentStore.h"
 #include "store/AppViewModel.h"
+#include "store/AttachmentWriteFailure.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -472,12 +473,24 @@ void AddDocumentView::save()
     if (!canSave() || !m_vessel)
         return;
     const ShipDocument document = builtDocument();
+    const AttachmentWriteWatch watch;
     if (!m_editing) {
         m_vm.addDocument(document);
     } else if (!m_editing->filePath.isEmpty() && document.filePath.isEmpty()) {
         m_vm.updateDocumentDetachingFile(document);
     } else {
         m_vm.updateDocument(document);
+    }
+    if (const std::optional<QString> failure = watch.failureFor(document.id)) {
+        // The store kept the record with the file's bytes and its earlier file. The sheet stays
+        // open on that record, so that Save tries the write again instead of adding a copy.
+        const auto stored = std::find_if(m_vm.documents().cbegin(), m_vm.documents().cend(),
+            [&](const ShipDocument &d) { return d.id == document.id; });
+        if (stored != m_vm.documents().cend())
+            m_editing = *stored;
+        m_save->setText(u"Save"_s);
+        setFileError(u"Could not save file: "_s + *failure);
+        return;
     }
     accept();
 }

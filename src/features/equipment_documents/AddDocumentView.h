@@ -37,7 +37,9 @@ public:
     // A title with something besides blanks and tabs.
     bool canSave() const;
     // Builds the record and hands it to the store, then closes. Does nothing while it cannot
-    // save, and for a new document when no vessel was selected as the sheet opened.
+    // save, and for a new document when no vessel was selected as the sheet opened. When the
+    // file cannot be written the store keeps the record with the bytes; the sheet then stays
+    // open on it, shows "Could not save file: " with the reason, and Save tries again.
     void save();
     // The record Save would hand over now, without storing it.
     ShipDocument builtDocument() const;

@@ -8,6 +8,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "features/service_history/HistoryExport.h"
+#include "features/service_history/HistoryTableDelegate.h"
 #include "features/service_history/HistoryTableModel.h"
 #include "model/Formatting.h"
 #include "store/AppViewModel.h"
@@ -131,8 +132,13 @@ EquipmentServiceHistoryView::EquipmentServiceHistoryView(
     empty->setMessageStyle(ui::Text::subheadline);
     empty->setMessageWidth(380);
     m_body->addWidget(empty);
+    // Drawn as the history tab draws its table, edge to edge under the figures.
     m_table = new QTableView(m_body);
     m_table->setModel(m_proxy);
+    m_table->setItemDelegate(new HistoryTableDelegate(m_table));
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->setDefaultSectionSize(28);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);

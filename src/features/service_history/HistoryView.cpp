@@ -7,7 +7,6 @@
 #include "app/ui/Divider.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
-#include "app/ui/Painting.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SearchField.h"
 #include "app/ui/Style.h"
@@ -16,6 +15,7 @@
 #include "app/widgets/ExportFilterSheet.h"
 #include "app/widgets/SummaryCard.h"
 #include "features/service_history/HistoryExport.h"
+#include "features/service_history/HistoryTableDelegate.h"
 #include "features/service_history/HistoryTableModel.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
@@ -27,12 +27,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -82,70 +80,6 @@ QWidget *section(const QString &title, QWidget *parent, QVBoxLayout *&column)
     column->addWidget(caption(title, box));
     return box;
 }
-
-struct KindLook {
-    const char *symbol;
-    const char *label;
-    ui::Ink ink;
-};
-
-KindLook kindLook(TaskKind kind)
-{
-    switch (kind) {
-    case TaskKind::deficiencySquawk: return {"exclamationmark.triangle.fill", "Squawk", ui::Tint::red};
-    case TaskKind::warranty: return {"shield.checkered", "Warranty", ui::Tint::blue};
-    case TaskKind::plannedMaintenance: break;
-    }
-    return {"calendar.badge.clock", "Planned", ui::ColorRole::secondaryText};
-}
-
-// Paints the table's cells with the kit: secondary texts in the secondary colour, the task's
-// title in medium weight, the type as a badge.
-class HistoryDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem base = option;
-        initStyleOption(&base, index);
-        base.text.clear();
-        const QWidget *widget = option.widget;
-        widget->style()->drawControl(QStyle::CE_ItemViewItem, &base, painter, widget);
-        const ui::Theme theme = ui::Theme::of(widget);
-        const QRectF rect = QRectF(option.rect).adjusted(6, 0, -6, 0);
-        const bool selected = option.state & QStyle::State_Selected;
-        const QColor text
-            = selected ? option.palette.color(QPalette::HighlightedText) : theme.color(ui::ColorRole::text);
-        const QColor secondary
-            = selected ? option.palette.color(QPalette::HighlightedText) : theme.color(ui::ColorRole::secondaryText);
-        const QString value = index.data(Qt::DisplayRole).toString();
-        painter->save();
-        switch (index.column()) {
-        case ServiceLogTable::type: {
-            const auto kind = fromRawValue<TaskKind>(value).value_or(TaskKind::plannedMaintenance);
-            const KindLook look = kindLook(kind);
-            const QString label = QString::fromUtf8(look.label);
-            const QSizeF size = ui::badgeSize(label, ui::Text::footnote.medium(), {7, 2});
-            const QRectF badge(rect.left(), rect.center().y() - size.height() / 2, size.width(), size.height());
-            ui::paintBadge(*painter, badge, label, ui::Text::footnote.medium(), look.ink, widget, -1, 0.12);
-            break;
-        }
-        case ServiceLogTable::task: ui::paintText(*painter, rect, value, ui::Text::body.medium(), text); break;
-        default:
-            ui::paintText(*painter, rect, value, ui::Text::body,
-                index.data(ServiceLogTable::SecondaryRole).toBool() ? secondary : text);
-        }
-        painter->restore();
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(qMax(size.height(), 26));
-        return size;
-    }
-};
 
 } // namespace
 
@@ -483,7 +417,7 @@ QWidget *HistoryView::buildBody()
 
     m_table = new QTableView(m_body);
     m_table->setModel(m_proxy);
-    m_table->setItemDelegate(new HistoryDelegate(m_table));
+    m_table->setItemDelegate(new HistoryTableDelegate(m_table));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,4 +1,4 @@
-#include "SyncDevices.h"
+#include "SyncPair.h"
 
 #include "app/export/ExportFile.h"
 #include "app/ui/PillButton.h"
@@ -8,7 +8,6 @@
 #include "features/bunkering/FuelBunkeringView.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -18,9 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString email = u"purser@example.com"_s;
-const QString password = u"correct horse battery"_s;
-
 std::optional<BunkeringRecord> byPort(const AppViewModel &store, const QString &port)
 {
     for (const BunkeringRecord &record : store.bunkeringRecords()) {
@@ -28,12 +24,6 @@ std::optional<BunkeringRecord> byPort(const AppViewModel &store, const QString &
             return record;
     }
     return std::nullopt;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -47,21 +37,13 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        m_cloud = std::make_unique<SyncCloud>();
-        if (!m_cloud->start(email, password))
-            QSKIP(qPrintable(m_cloud->why()));
-        NotificationCenter::resetShared();
-        a = std::make_unique<SyncDevice>();
-        b = std::make_unique<SyncDevice>();
-        QVERIFY2(a->signIn(*m_cloud, email, password), "device A could not sign in");
-        QVERIFY2(b->signIn(*m_cloud, email, password), "device B could not sign in");
-        m_vessel.name = u"Sea Breeze"_s;
-        a->store->addVessel(m_vessel);
-        a->store->setSelectedVesselID(m_vessel.id);
-        a->syncNow();
-        QCOMPARE(a->sync->syncError(), std::nullopt);
-        b->syncNow();
-        b->store->setSelectedVesselID(m_vessel.id);
+        if (!m_pair.start(u"purser@example.com"_s)) {
+            if (m_pair.serverMissing())
+                QSKIP(qPrintable(m_pair.why()));
+            QFAIL(qPrintable(m_pair.why()));
+        }
+        a = m_pair.a.get();
+        b = m_pair.b.get();
     }
     void cleanup() { ExportFile::setPresenter({}); }
 
@@ -108,9 +90,9 @@ private slots:
         QVERIFY(detail);
         detail->exportPDF();
         QCOMPARE(written.size(), 3);
-        QTRY_VERIFY(readAll(written[1]).startsWith("%PDF"));
-        QTRY_VERIFY(readAll(written[2]).startsWith("%PDF"));
-        const QString csv = QString::fromUtf8(readAll(written[0]));
+        QTRY_VERIFY(readFileBytes(written[1]).startsWith("%PDF"));
+        QTRY_VERIFY(readFileBytes(written[2]).startsWith("%PDF"));
+        const QString csv = QString::fromUtf8(readFileBytes(written[0]));
         QVERIFY(csv.contains(u"\"Total Cost (EUR)\",\"850.00\""_s));
         QVERIFY(csv.contains(u"\"Total Cost (USD)\",\"700.00\""_s));
         detail->reject();
@@ -135,10 +117,9 @@ private slots:
     }
 
 private:
-    std::unique_ptr<SyncCloud> m_cloud;
-    std::unique_ptr<SyncDevice> a;
-    std::unique_ptr<SyncDevice> b;
-    Vessel m_vessel;
+    SyncPair m_pair;
+    SyncDevice *a = nullptr;
+    SyncDevice *b = nullptr;
 };
 
 QTEST_MAIN(TestBunkeringEndToEnd)

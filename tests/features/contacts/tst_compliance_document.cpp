@@ -86,6 +86,37 @@ private slots:
         QVERIFY(!saved.documentData);
     }
 
+    // The disk refuses the file: the document is kept with its bytes, the sheet stays open with
+    // the reason, and Add writes them into that document once the disk takes them.
+    void aFileThatCannotBeWrittenIsReportedAndKept()
+    {
+        ContactsFixture f;
+        const ShipContact vendor = f.add(f.contact(u"Vendor"_s));
+        const QString user = f.store->currentStorageUserKey();
+        QFile blocker(f.folder.filePath(user)); // a file where the user's folder must go
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        AddComplianceDocumentView form(*f.store, vendor);
+        form.acceptChosenFile(file(u"coi.pdf"_s, 64));
+        form.save();
+        QVERIFY2(form.result() != QDialog::Accepted, "the sheet closed over a file that was not written");
+        QCOMPARE(form.fileError(), u"Could not save file: cannot create the folder "_s + f.folder.filePath(user + u"/vendor_compliance"_s));
+        const VendorComplianceDocument kept = f.store->contacts().constFirst().complianceDocuments.constFirst();
+        QVERIFY(kept.documentPath.isEmpty());
+        QCOMPARE(kept.documentData, std::optional(QByteArray(64, '\0')));
+
+        QVERIFY(blocker.remove());
+        form.save();
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        const QList<VendorComplianceDocument> documents = f.store->contacts().constFirst().complianceDocuments;
+        QCOMPARE(documents.size(), 1);
+        QCOMPARE(documents.constFirst().id, kept.id);
+        QVERIFY(!documents.constFirst().documentData);
+        QCOMPARE(f.store->attachments().loadAttachmentFile(documents.constFirst().documentPath, u"vendor_compliance"_s, user),
+            std::optional(QByteArray(64, '\0')));
+    }
+
     void panelOpensTheFormWithTheRight()
     {
         ContactsFixture f;

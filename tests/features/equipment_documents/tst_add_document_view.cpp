@@ -1,11 +1,13 @@
 #include "EquipmentFixture.h"
 #include "app/ui/PillButton.h"
 #include "features/equipment_documents/AddDocumentView.h"
+#include "model/JsonCoding.h"
 #include "platform/AttachmentStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -250,6 +252,57 @@ private slots:
         QCOMPARE(saved.fileType, DocFileType::other);
         QVERIFY(!f.store->attachments().loadAttachmentFile(
             stored.filePath, u"ship_documents"_s, f.store->currentStorageUserKey()));
+    }
+
+    void aFileThatCannotBeWrittenIsReportedAndKept_data()
+    {
+        QTest::addColumn<bool>("replacing");
+        QTest::newRow("new document") << false;
+        QTest::newRow("replacing the stored file") << true;
+    }
+
+    // The disk refuses the new file: the record keeps its earlier file and holds the new bytes,
+    // the sheet stays open with the reason, and Save writes them once the disk takes them.
+    void aFileThatCannotBeWrittenIsReportedAndKept()
+    {
+        QFETCH(bool, replacing);
+        EquipmentFixture f;
+        const QString user = f.store->currentStorageUserKey();
+        std::optional<ShipDocument> stored;
+        if (replacing)
+            stored = storedWithFile(f, "%PDF-1.4 old", u"old.pdf"_s);
+        // Something else where the file or, for a first file, the user's folder must go.
+        const QString blocked = replacing ? f.folder.filePath(user + u"/ship_documents/"_s
+                                                + JsonValues::uuidText(stored->id) + u".png"_s)
+                                          : f.folder.filePath(user);
+        QVERIFY(replacing ? QDir().mkpath(blocked) : QFile(blocked).open(QIODevice::WriteOnly));
+
+        AddDocumentView form(*f.store, stored);
+        form.titleField()->setText(u"Registration"_s);
+        form.acceptChosenFile(writeFile(u"scan.png"_s, "png bytes"));
+        form.save();
+        QVERIFY2(form.result() != QDialog::Accepted, "the sheet closed over a file that was not written");
+        QVERIFY2(form.fileError().startsWith(u"Could not save file: "_s) && form.fileError().size() > 21,
+            qPrintable(form.fileError()));
+        QCOMPARE(form.saveButton()->text(), u"Save"_s);
+        QCOMPARE(f.store->documents().size(), 1);
+        const ShipDocument kept = f.store->documents().constFirst();
+        QCOMPARE(kept.filePath, stored ? stored->filePath : QString());
+        QCOMPARE(kept.fileData, std::optional(QByteArray("png bytes")));
+        if (stored)
+            QCOMPARE(f.store->attachments().loadAttachmentFile(stored->filePath, u"ship_documents"_s, user),
+                std::optional(QByteArray("%PDF-1.4 old")));
+
+        QVERIFY(replacing ? QDir(blocked).removeRecursively() : QFile::remove(blocked));
+        form.save();
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(f.store->documents().size(), 1); // the same record, not a copy
+        const ShipDocument saved = f.store->documents().constFirst();
+        QCOMPARE(saved.id, kept.id);
+        QCOMPARE(saved.filePath, JsonValues::uuidText(kept.id) + u".png"_s);
+        QVERIFY(!saved.fileData);
+        QCOMPARE(f.store->attachments().loadAttachmentFile(saved.filePath, u"ship_documents"_s, user),
+            std::optional(QByteArray("png bytes")));
     }
 
     void reopeningShowsTheRecord()

@@ -30,6 +30,19 @@ private slots:
             QSKIP("CORVANTA_PICTURES_DIR is not set");
         QDir().mkpath(folder);
         preparePictures();
+        {
+            EquipmentFixture none;
+            EquipmentDatabaseView equipment(*none.store);
+            equipment.resize(1200, 520);
+            equipment.show();
+            QCoreApplication::processEvents();
+            QVERIFY(equipment.grab().save(folder + u"/equipment-register-empty.png"_s));
+            DocumentDatabaseView documents(*none.store);
+            documents.resize(1250, 520);
+            documents.show();
+            QCoreApplication::processEvents();
+            QVERIFY(documents.grab().save(folder + u"/document-register-empty.png"_s));
+        }
         EquipmentFixture f;
         EquipmentItem engine = f.item(u"Main Engine"_s, EquipmentSystem::propulsion, u"Caterpillar"_s, true);
         engine.model = u"C18 ACERT"_s;

@@ -1,5 +1,7 @@
 #include "app/export/PDFTableExporter.h"
 #include "app/export/ServiceHistoryDetailedPDFExporter.h"
+#include "app/SheetNames.h"
+#include "app/Shell.h"
 #include "app/support/Pictures.h"
 #include "features/service_history/EquipmentServiceHistoryView.h"
 #include "features/service_history/HistoryExport.h"
@@ -7,6 +9,7 @@
 #include "features/service_history/ServiceLogDetailView.h"
 #include "features/service_history/ServiceLogPage.h"
 #include "features/service_history/ServiceLogTexts.h"
+#include "features/service_history/ServiceHistoryFeature.h"
 #include "model/Clock.h"
 #include "store/support/StoreFixture.h"
 
@@ -14,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -133,6 +137,42 @@ private slots:
             empty.store->collection<ServiceLog>().remove(log.id);
         HistoryView none(*empty.store);
         save(none, u"history-empty"_s, {1280, 600});
+    }
+
+    // The item's history as the equipment register opens it: the shell's sheet, by the item's id,
+    // over a window the size of the main window.
+    void equipmentSheet()
+    {
+        Data data;
+        // Three of the records on the engine, so that the table shows its rows and their order.
+        for (const qsizetype n : {1, 2}) {
+            ServiceLog log = data.logs[n];
+            log.equipmentID = data.engine.id;
+            data.store->updateServiceLog(log);
+        }
+        QWidget window;
+        window.resize(1280, 800);
+        window.show();
+        Shell shell(*data.store, &window);
+        ServiceHistoryFeature().registerWith(shell);
+        QPointer<QDialog> sheet = shell.openSheet(SheetName::equipmentServiceHistory, data.engine.id, &window);
+        QVERIFY(sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QCoreApplication::processEvents();
+        QVERIFY(sheet->grab().save(folder + u"/equipment-service-history-sheet.png"_s));
+        sheet->close();
+
+        EquipmentItem pump;
+        pump.vesselID = data.vessel.id;
+        pump.component = u"Bilge pump"_s;
+        pump.system = EquipmentSystem::plumbing;
+        data.store->addEquipment(pump);
+        QPointer<QDialog> none = shell.openSheet(SheetName::equipmentServiceHistory, pump.id, &window);
+        QVERIFY(none);
+        QVERIFY(QTest::qWaitForWindowExposed(none));
+        QCoreApplication::processEvents();
+        QVERIFY(none->grab().save(folder + u"/equipment-service-history-sheet-empty.png"_s));
+        none->close();
     }
 
     void pdfs()

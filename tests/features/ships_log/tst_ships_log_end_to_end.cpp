@@ -1,4 +1,4 @@
-#include "SyncDevices.h"
+#include "SyncPair.h"
 
 #include "app/export/ExportFile.h"
 #include "app/ui/PillButton.h"
@@ -8,7 +8,6 @@
 #include "features/ships_log/ShipsLogSearchView.h"
 #include "features/ships_log/ShipsLogView.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -18,9 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString email = u"mate@example.com"_s;
-const QString password = u"correct horse battery"_s;
-
 std::optional<ShipsLogEntry> byRoute(const AppViewModel &store, const QString &from)
 {
     for (const ShipsLogEntry &entry : store.shipsLog()) {
@@ -28,12 +24,6 @@ std::optional<ShipsLogEntry> byRoute(const AppViewModel &store, const QString &f
             return entry;
     }
     return std::nullopt;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -46,22 +36,13 @@ class TestShipsLogEndToEnd : public QObject {
 private slots:
     void initTestCase()
     {
-        m_cloud = std::make_unique<SyncCloud>();
-        if (!m_cloud->start(email, password))
-            QSKIP(qPrintable(m_cloud->why()));
-        NotificationCenter::resetShared();
-        a = std::make_unique<SyncDevice>();
-        b = std::make_unique<SyncDevice>();
-        QVERIFY2(a->signIn(*m_cloud, email, password), "device A could not sign in");
-        QVERIFY2(b->signIn(*m_cloud, email, password), "device B could not sign in");
-        m_vessel.name = u"Sea Breeze"_s;
-        m_vessel.engineHours = 1200;
-        a->store->addVessel(m_vessel);
-        a->store->setSelectedVesselID(m_vessel.id);
-        a->syncNow();
-        QCOMPARE(a->sync->syncError(), std::nullopt);
-        b->syncNow();
-        b->store->setSelectedVesselID(m_vessel.id);
+        if (!m_pair.start(u"mate@example.com"_s)) {
+            if (m_pair.serverMissing())
+                QSKIP(qPrintable(m_pair.why()));
+            QFAIL(qPrintable(m_pair.why()));
+        }
+        a = m_pair.a.get();
+        b = m_pair.b.get();
     }
     void cleanup() { ExportFile::setPresenter({}); }
 
@@ -137,8 +118,8 @@ private slots:
         search.exportTripReports();
         QTRY_VERIFY(!search.isExporting());
         QCOMPARE(written.size(), 2);
-        QTRY_VERIFY(readAll(written[0]).startsWith("%PDF"));
-        QTRY_VERIFY(readAll(written[1]).startsWith("%PDF"));
+        QTRY_VERIFY(readFileBytes(written[0]).startsWith("%PDF"));
+        QTRY_VERIFY(readFileBytes(written[1]).startsWith("%PDF"));
 
         a->syncNow();
         QCOMPARE(a->sync->syncError(), std::nullopt);
@@ -162,10 +143,9 @@ private slots:
     }
 
 private:
-    std::unique_ptr<SyncCloud> m_cloud;
-    std::unique_ptr<SyncDevice> a;
-    std::unique_ptr<SyncDevice> b;
-    Vessel m_vessel;
+    SyncPair m_pair;
+    SyncDevice *a = nullptr;
+    SyncDevice *b = nullptr;
 };
 
 QTEST_MAIN(TestShipsLogEndToEnd)

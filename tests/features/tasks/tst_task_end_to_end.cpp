@@ -1,4 +1,4 @@
-#include "SyncDevices.h"
+#include "SyncPair.h"
 
 #include "app/export/ExportFile.h"
 #include "features/task_library/RecurringTasksSummaryView.h"
@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -31,23 +30,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString email = u"skipper@example.com"_s;
-const QString password = u"correct horse battery"_s;
 // A date-driven template that repeats every 180 days and follows no meter.
 const QString templateTitle = u"Zincs / anodes replacement"_s;
 const QString completionNotes = u"Both shaft anodes were half wasted"_s;
 constexpr double meterBefore = 1200;
 constexpr double meterAfter = 1234.5;
-
-template <typename T>
-std::optional<T> byID(const QList<T> &items, const QUuid &id)
-{
-    for (const T &item : items) {
-        if (item.id == id)
-            return item;
-    }
-    return std::nullopt;
-}
 
 // The open occurrence of `title` other than `exclude`.
 std::optional<MaintenanceTask> nextOccurrence(const AppViewModel &store, const QString &title, const QUuid &exclude)
@@ -84,12 +71,6 @@ void saveShot(QWidget *widget, const QString &name)
     QVERIFY2(widget->grab().save(folder + u'/' + name), qPrintable(u"could not save "_s + name));
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 // One maintenance task from start to finish, through the task screens of one device and the
@@ -104,35 +85,25 @@ private slots:
     void templateTaskCompletedExportedAndSynced();
 
 private:
-    std::unique_ptr<SyncCloud> m_cloud;
-    std::unique_ptr<SyncDevice> a;
-    std::unique_ptr<SyncDevice> b;
+    SyncPair m_pair;
+    SyncDevice *a = nullptr;
+    SyncDevice *b = nullptr;
     Vessel m_vessel;
 };
 
 void TestTaskEndToEnd::initTestCase()
 {
-    m_cloud = std::make_unique<SyncCloud>();
-    if (!m_cloud->start(email, password))
-        QSKIP(qPrintable(m_cloud->why()));
-    NotificationCenter::resetShared();
-    a = std::make_unique<SyncDevice>();
-    b = std::make_unique<SyncDevice>();
-    QVERIFY2(a->signIn(*m_cloud, email, password), "device A could not sign in");
-    QVERIFY2(b->signIn(*m_cloud, email, password), "device B could not sign in");
-    QCOMPARE(b->account, a->account);
-
     // Device A owns the vessel; B learns of it before any task exists.
-    m_vessel.name = u"Sea Breeze"_s;
-    m_vessel.engineHours = meterBefore;
-    a->store->addVessel(m_vessel);
-    a->store->setSelectedVesselID(m_vessel.id);
-    a->syncNow();
-    QCOMPARE(a->sync->syncError(), std::nullopt);
-    b->syncNow();
-    QCOMPARE(b->sync->syncError(), std::nullopt);
-    QVERIFY2(byID(b->store->vessels(), m_vessel.id).has_value(), "the vessel did not reach device B");
-    b->store->setSelectedVesselID(m_vessel.id);
+    Vessel owned = SyncPair::seaBreeze();
+    owned.engineHours = meterBefore;
+    if (!m_pair.start(u"skipper@example.com"_s, owned)) {
+        if (m_pair.serverMissing())
+            QSKIP(qPrintable(m_pair.why()));
+        QFAIL(qPrintable(m_pair.why()));
+    }
+    a = m_pair.a.get();
+    b = m_pair.b.get();
+    m_vessel = m_pair.vessel;
 }
 
 void TestTaskEndToEnd::templateTaskCompletedExportedAndSynced()
@@ -223,7 +194,7 @@ void TestTaskEndToEnd::templateTaskCompletedExportedAndSynced()
     QTest::mouseClick(complete->saveButton(), Qt::LeftButton);
     QTRY_VERIFY2_WITH_TIMEOUT(!screen.isSheetShown(MainTaskView::Sheet::complete), "the sheet stayed open", 5000);
 
-    const std::optional<MaintenanceTask> done = byID(storeA.tasks(), added.id);
+    const std::optional<MaintenanceTask> done = SyncPair::findByID(storeA.tasks(), added.id);
     QVERIFY2(done && done->isCompleted, "the task is not completed on device A");
     QCOMPARE(done->notes, completionNotes);
     const std::optional<ServiceLog> log = logOf(storeA, added.id);
@@ -236,7 +207,7 @@ void TestTaskEndToEnd::templateTaskCompletedExportedAndSynced()
     QCOMPARE(log->partsUsed.first().quantity, 2.0);
     QCOMPARE(log->partsUsed.first().partNumber, u"ZA-30"_s);
     QCOMPARE(log->partsUsed.first().cost, std::optional<double>(18.5));
-    QCOMPARE(byID(storeA.vessels(), m_vessel.id)->engineHours, meterAfter);
+    QCOMPARE(SyncPair::findByID(storeA.vessels(), m_vessel.id)->engineHours, meterAfter);
     const std::optional<MaintenanceTask> next = nextOccurrence(storeA, templateTitle, added.id);
     QVERIFY2(next, "the recurring task has no next occurrence on device A");
     QCOMPARE(next->recurringDays, std::optional<int>(180));
@@ -263,7 +234,7 @@ void TestTaskEndToEnd::templateTaskCompletedExportedAndSynced()
     exportAll->trigger();
     QCOMPARE(proposed.value(0), u"Sea Breeze – All Tasks.pdf"_s);
     QVERIFY2(!screen.findChild<QMessageBox *>(u"exportFailedAlert"_s), "the PDF export reported a failure");
-    QVERIFY2(readAll(pdfPath).startsWith("%PDF"), "the exported report is not a PDF");
+    QVERIFY2(readFileBytes(pdfPath).startsWith("%PDF"), "the exported report is not a PDF");
 
     answer = csvPath;
     QTest::mouseClick(screen.taskLibraryButton(), Qt::LeftButton);
@@ -276,7 +247,7 @@ void TestTaskEndToEnd::templateTaskCompletedExportedAndSynced()
     QTRY_COMPARE_WITH_TIMEOUT(exported.size(), 1, 10000);
     QCOMPARE(exported.first().at(0).toString(), csvPath);
     QCOMPARE(exported.first().at(1).toString(), QString());
-    const QString csv = QString::fromUtf8(readAll(csvPath));
+    const QString csv = QString::fromUtf8(readFileBytes(csvPath));
     QVERIFY2(csv.contains(templateTitle), qPrintable(u"the CSV does not name the task:\n"_s + csv));
     summary->accept();
 
@@ -289,11 +260,11 @@ void TestTaskEndToEnd::templateTaskCompletedExportedAndSynced()
     QVERIFY2(b->downloadsDone(), "device B's downloads did not finish");
 
     const AppViewModel &storeB = *b->store;
-    const std::optional<MaintenanceTask> doneOnB = byID(storeB.tasks(), added.id);
+    const std::optional<MaintenanceTask> doneOnB = SyncPair::findByID(storeB.tasks(), added.id);
     QVERIFY2(doneOnB, "the completed task did not reach device B");
     QVERIFY2(doneOnB->isCompleted, "the task reached device B but not as completed");
     QCOMPARE(doneOnB->notes, completionNotes);
-    const std::optional<MaintenanceTask> nextOnB = byID(storeB.tasks(), next->id);
+    const std::optional<MaintenanceTask> nextOnB = SyncPair::findByID(storeB.tasks(), next->id);
     QVERIFY2(nextOnB, "the next occurrence did not reach device B");
     QVERIFY(!nextOnB->isCompleted);
     QCOMPARE(nextOnB->recurringDays, std::optional<int>(180));
@@ -301,12 +272,12 @@ void TestTaskEndToEnd::templateTaskCompletedExportedAndSynced()
     QVERIFY2(std::abs(nextOnB->dueDate->msecsTo(*next->dueDate)) < 1000,
         qPrintable(u"next due date on B %1, on A %2"_s.arg(
             nextOnB->dueDate->toString(Qt::ISODateWithMs), next->dueDate->toString(Qt::ISODateWithMs))));
-    const std::optional<ServiceLog> logOnB = byID(storeB.logs(), log->id);
+    const std::optional<ServiceLog> logOnB = SyncPair::findByID(storeB.logs(), log->id);
     QVERIFY2(logOnB, "the service record did not reach device B");
     QCOMPARE(logOnB->taskID, added.id);
     QCOMPARE(logOnB->engineHoursAtService, meterAfter);
     QCOMPARE(logOnB->partsUsed, log->partsUsed);
-    const std::optional<Vessel> vesselOnB = byID(storeB.vessels(), m_vessel.id);
+    const std::optional<Vessel> vesselOnB = SyncPair::findByID(storeB.vessels(), m_vessel.id);
     QVERIFY(vesselOnB);
     QCOMPARE(vesselOnB->engineHours, meterAfter);
     QCOMPARE(storeB.tasks().size(), 2);
