@@ -8,6 +8,7 @@
 #include "app/ui/Spinner.h"
 #include "app/widgets/AttachmentSymbol.h"
 #include "features/crew/CrewRules.h"
+#include "features/crew/StatusDot.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/AttachmentOpener.h"
 #include "store/AppViewModel.h"
@@ -110,7 +111,7 @@ CertDetailView::CertDetailView(AppViewModel &vm, const CrewMember &member, const
     const std::optional<int> days = cert.daysUntilExpiry();
     auto *statusLine = new QHBoxLayout;
     statusLine->setSpacing(6);
-    auto *dot = new ui::SymbolLabel(u"circle.fill"_s, 8, statusTint(days), body);
+    auto *dot = new StatusDot(statusTint(days), 8, body);
     statusLine->addWidget(dot);
     m_status = new ui::Label(statusText(days), Text::subheadline.medium(), statusTint(days), body);
     m_status->setObjectName(u"certStatus"_s);

@@ -12,6 +12,7 @@
 #include "features/crew/CrewProfileExport.h"
 #include "features/crew/CrewRules.h"
 #include "features/crew/SensitiveFields.h"
+#include "features/crew/StatusDot.h"
 #include "model/Clock.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/AttachmentOpener.h"
@@ -432,7 +433,7 @@ QWidget *CrewDetailView::buildCertificates(const CrewMember &member)
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(10, 8, 10, 8);
         line->setSpacing(10);
-        line->addWidget(new ui::SymbolLabel(u"circle.fill"_s, 8, tint, row));
+        line->addWidget(new StatusDot(tint, 8, row));
         auto *names = new QVBoxLayout;
         names->setSpacing(2);
         auto *nameLine = new QHBoxLayout;
