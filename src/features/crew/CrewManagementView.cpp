@@ -277,7 +277,7 @@ void CrewManagementView::refreshAlerts()
         lines->setSpacing(0);
         const QString when = alert.days < 0 ? u"Expired %1d ago"_s.arg(-qint64(alert.days))
                                             : u"Expires in %1d"_s.arg(alert.days);
-        const QStringList texts {alert.member.fullName(), alert.certification.displayName(), when};
+        const QStringList texts {alert.memberName, alert.certification.displayName(), when};
         const QList<ui::Ink> inks {ColorRole::text, ColorRole::secondaryText, tint};
         for (int i = 0; i < 3; ++i) {
             auto *label = new ui::Label(texts[i], i == 0 ? Text::footnote.semibold() : Text::caption, inks[i], chip);

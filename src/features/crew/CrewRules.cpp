@@ -104,27 +104,42 @@ QString countryDisplay(const QString &stored, const QString &empty)
     return country ? country->name : stored;
 }
 
-QList<CrewMember> sortCrewByRole(QList<CrewMember> members)
+DayCounter::DayCounter() : m_now(Clock::now()), m_zone(Clock::timeZone()) { }
+
+std::optional<int> DayCounter::days(const CrewCertification &certification)
 {
-    std::stable_sort(members.begin(), members.end(), [](const CrewMember &a, const CrewMember &b) {
-        return rawValue(a.role) < rawValue(b.role); // QString compares by UTF-16 code unit: plain text order
-    });
-    return members;
+    if (!certification.expiryDate)
+        return std::nullopt;
+    const qint64 key = certification.expiryDate->toMSecsSinceEpoch();
+    const auto found = m_counted.constFind(key);
+    if (found != m_counted.cend())
+        return *found;
+    const int count = wholeDaysBetween(m_now, *certification.expiryDate, m_zone);
+    m_counted.insert(key, count);
+    return count;
 }
 
-QList<CertificateAlert> sortCertificateAlerts(QList<CertificateAlert> alerts)
+QList<CrewMember> sortCrewByRole(QList<CrewMember> members)
 {
-    std::stable_sort(alerts.begin(), alerts.end(),
-        [](const CertificateAlert &a, const CertificateAlert &b) { return a.days < b.days; });
-    return alerts;
+    // The role texts, made once: QString compares by UTF-16 code unit, the plain text order.
+    static const QList<QString> texts = [] {
+        QList<QString> list;
+        for (CrewRole role : allCases<CrewRole>())
+            list.append(rawValue(role));
+        return list;
+    }();
+    std::stable_sort(members.begin(), members.end(),
+        [](const CrewMember &a, const CrewMember &b) { return texts.at(int(a.role)) < texts.at(int(b.role)); });
+    return members;
 }
 
 QList<CrewCertification> sortCertificatesByExpiry(QList<CrewCertification> certifications)
 {
+    DayCounter counter;
     QList<std::pair<int, CrewCertification>> keyed;
     keyed.reserve(certifications.size());
     for (CrewCertification &certification : certifications)
-        keyed.append({certification.daysUntilExpiry().value_or(9999), std::move(certification)});
+        keyed.append({counter.days(certification).value_or(9999), std::move(certification)});
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<CrewCertification> sorted;
     sorted.reserve(keyed.size());
@@ -155,28 +170,50 @@ QList<CrewMember> visibleCrew(
     return sortCrewByRole(std::move(list));
 }
 
-QList<CertificateAlert> certificateAlerts(const QList<CrewMember> &all, const std::optional<QUuid> &vessel)
+QList<CertificateAlert> certificateAlerts(const QList<CrewMember> &all, const std::optional<QUuid> &vessel, DayCounter *shared)
 {
     if (!vessel)
         return {};
-    QList<CertificateAlert> alerts;
-    for (const CrewMember &member : all) {
+    // Ordered by light keys first; only the alerts themselves copy record text.
+    struct Key {
+        int days;
+        qsizetype member;
+        qsizetype certification;
+    };
+    DayCounter own;
+    DayCounter &counter = shared ? *shared : own;
+    QList<Key> keys;
+    for (qsizetype m = 0; m < all.size(); ++m) {
+        const CrewMember &member = all.at(m);
         if (member.vesselID != *vessel || !member.isActive)
             continue;
-        for (const CrewCertification &certification : member.certifications) {
-            const std::optional<int> days = certification.daysUntilExpiry();
+        for (qsizetype c = 0; c < member.certifications.size(); ++c) {
+            const std::optional<int> days = counter.days(member.certifications.at(c));
             if (days && *days < 31)
-                alerts.append({member, certification, *days});
+                keys.append({*days, m, c});
         }
     }
-    return sortCertificateAlerts(std::move(alerts));
+    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) { return a.days < b.days; });
+    QList<CertificateAlert> alerts;
+    alerts.reserve(keys.size());
+    for (const Key &key : keys) {
+        const CrewMember &member = all.at(key.member);
+        alerts.append({member.id, member.fullName(), member.certifications.at(key.certification), key.days});
+    }
+    return alerts;
 }
 
 bool needsAttention(const CrewMember &member)
 {
+    DayCounter counter;
+    return needsAttention(member, counter);
+}
+
+bool needsAttention(const CrewMember &member, DayCounter &counter)
+{
     return std::any_of(member.certifications.cbegin(), member.certifications.cend(),
-        [](const CrewCertification &certification) {
-            const std::optional<int> days = certification.daysUntilExpiry();
+        [&](const CrewCertification &certification) {
+            const std::optional<int> days = counter.days(certification);
             return days && *days <= 30;
         });
 }

@@ -3,6 +3,8 @@
 #include "model/CrewMember.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QTimeZone>
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -34,15 +36,29 @@ std::optional<CrewCountry> lookupCountry(const QString &text);
 // table, `empty` when the field is empty.
 QString countryDisplay(const QString &stored, const QString &empty = QStringLiteral("—"));
 
-// Stable orderings: by role text (plain code point order), by day count (alerts: 0 for none),
-// by day count (certificates: 9999 for none).
+// Day counts of many certificates against one moment: the same whole-day rule as
+// CrewCertification::daysUntilExpiry, with the clock and the calendar's zone read once and each
+// expiry moment counted once.
+class DayCounter {
+public:
+    DayCounter();
+    std::optional<int> days(const CrewCertification &certification);
+
+private:
+    QDateTime m_now;
+    QTimeZone m_zone;
+    QHash<qint64, int> m_counted;
+};
+
+// Stable orderings: by role text (plain code point order), by day count (certificates: 9999 for
+// none). The alerts come ordered by day count from certificateAlerts().
 QList<CrewMember> sortCrewByRole(QList<CrewMember> members);
 struct CertificateAlert {
-    CrewMember member;
+    QUuid memberID;
+    QString memberName;
     CrewCertification certification;
     int days = 0;
 };
-QList<CertificateAlert> sortCertificateAlerts(QList<CertificateAlert> alerts);
 QList<CrewCertification> sortCertificatesByExpiry(QList<CrewCertification> certifications);
 
 // The crew list of a vessel: its members, the inactive ones left out when `activeOnly`, those
@@ -53,8 +69,10 @@ QList<CrewMember> visibleCrew(
 bool matchesSearch(const CrewMember &member, const QString &search);
 // The expired and expiring certificates of the vessel's active members, archived ones included,
 // most overdue first.
-QList<CertificateAlert> certificateAlerts(const QList<CrewMember> &all, const std::optional<QUuid> &vessel);
+QList<CertificateAlert> certificateAlerts(
+    const QList<CrewMember> &all, const std::optional<QUuid> &vessel, DayCounter *counter = nullptr);
 bool needsAttention(const CrewMember &member);
+bool needsAttention(const CrewMember &member, DayCounter &counter);
 
 // Amount text of the member form: a stored amount above 0 with two decimals ("1234.50"), else
 // empty.
