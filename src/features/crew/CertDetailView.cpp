@@ -289,6 +289,11 @@ void CertDetailView::openAttachment()
     }
     QString error;
     const AttachmentOpener::Outcome outcome = AttachmentOpener::open(file.readAll(), name, QString(), &error);
+    if (outcome == AttachmentOpener::Outcome::notOpenable) {
+        // The name the user gave it is no document or picture: offer the file for saving instead.
+        saveCopy();
+        return;
+    }
     m_openError->setVisible(outcome == AttachmentOpener::Outcome::failed);
     m_openError->setText(error);
 }

@@ -99,7 +99,7 @@ CrewExportSheet::CrewExportSheet(AppViewModel &vm, QWidget *parent) : QDialog(pa
     column->addWidget(new ui::Divider(this));
     QVBoxLayout *include = section(u"INCLUDE"_s);
     m_certs = new QCheckBox(u"Certifications (with status)"_s);
-    m_contact = new QCheckBox(u"Contact & emergency info"_s);
+    m_contact = new QCheckBox(u"Contact && emergency info"_s); // "&&" shows one ampersand
     m_notes = new QCheckBox(u"Notes"_s);
     for (QCheckBox *box : {m_certs, m_contact, m_notes}) {
         box->setChecked(true);

@@ -9,6 +9,8 @@
 #include "features/crew/CrewManagementView.h"
 #include "features/crew/SensitiveFields.h"
 #include "app/ui/Label.h"
+#include "app/export/ExportFile.h"
+#include "platform/gui/AttachmentOpener.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -196,6 +198,29 @@ private slots:
         f.store->updateCrewMember(m); // the next change of the store looks again
         QVERIFY(waiting.waitingRow()->isHidden());
         QVERIFY(!waiting.fileRow()->isHidden());
+
+        // Only documents and pictures go to the desktop; a file named like a program is offered
+        // for saving instead.
+        QList<QUrl> opened;
+        AttachmentOpener::setLauncher([&](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        QStringList proposed;
+        ExportFile::setPresenter([&](QWidget *, const QString &name, const QString &, std::function<void(const QString &)>) {
+            proposed.append(name);
+        });
+        waiting.openAttachment();
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened.first().toLocalFile().endsWith(u"/ABC.pdf"_s));
+        cert.documentName = u"../x.desktop"_s;
+        CertDetailView program(*f.store, m, cert);
+        program.openAttachment();
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(proposed, (QStringList {u"-x.desktop"_s})); // never a path
+        AttachmentOpener::setLauncher({});
+        ExportFile::setPresenter({});
+
         CrewCertification none = CrewFixture::cert(CertificationType::mca, std::nullopt);
         CertDetailView plain(*f.store, m, none);
         QVERIFY(!plain.attachmentBox());
