@@ -418,7 +418,6 @@ QWidget *CrewDetailView::buildCertificates(const CrewMember &member)
         empty->setObjectName(u"crewCertificatesEmpty"_s);
         stack->addWidget(empty);
     }
-    const bool mayDelete = m_vm.canDelete(AppTabPermissionKey::crew);
     for (const CrewCertification &cert : visible) {
         const std::optional<int> days = cert.daysUntilExpiry();
         const Tint tint = statusTint(days);
@@ -488,7 +487,6 @@ QWidget *CrewDetailView::buildCertificates(const CrewMember &member)
                     menu.addAction(entry, this, [this, id, entry] { triggerCertificateMenu(id, entry); });
             }
         };
-        (void)mayDelete;
         m_certRows.append({cert.id, row});
         stack->addWidget(row);
     }
