@@ -484,7 +484,11 @@ QWidget *CrewDetailView::buildCertificates(const CrewMember &member)
                 if (entry.isEmpty())
                     menu.addSeparator();
                 else
-                    menu.addAction(entry, this, [this, id, entry] { triggerCertificateMenu(id, entry); });
+                    // Archiving redraws the section, row included: act once the menu has closed.
+                    menu.addAction(entry, this, [this, id, entry] {
+                        QMetaObject::invokeMethod(
+                            this, [this, id, entry] { triggerCertificateMenu(id, entry); }, Qt::QueuedConnection);
+                    });
             }
         };
         m_certRows.append({cert.id, row});
