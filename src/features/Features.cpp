@@ -3,6 +3,7 @@
 #include "features/auth/AuthFeature.h"
 #include "features/bunkering/BunkeringFeature.h"
 #include "features/contacts/ContactsFeature.h"
+#include "features/crew/CrewFeature.h"
 #include "features/equipment_documents/EquipmentDocumentsFeature.h"
 #include "features/galley/GalleyFeature.h"
 #include "features/service_history/ServiceHistoryFeature.h"
@@ -25,6 +26,7 @@ QList<Feature *> corvantaFeatures()
     static BunkeringFeature bunkering;
     static EquipmentDocumentsFeature equipmentDocuments;
     static ContactsFeature contacts;
+    static CrewFeature crew;
     return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &shipsLog, &bunkering,
-        &equipmentDocuments, &contacts};
+        &equipmentDocuments, &contacts, &crew};
 }
