@@ -101,25 +101,25 @@ AddGuestDocumentView::AddGuestDocumentView(
     const struct {
         const char *label;
         const char *placeholder;
-    } specs[] {
+    } entries[] {
         {"Custom name (optional)", "e.g. EU Passport, NY State License"},
         {"Issuing body", "e.g. US State Dept"},
         {"Document #", "Number"},
     };
-    for (const auto &spec : specs) {
+    for (const auto &entry : entries) {
         auto *field = new QLineEdit;
-        field->setPlaceholderText(QString::fromUtf8(spec.placeholder));
-        field->setAccessibleName(QString::fromUtf8(spec.label));
+        field->setPlaceholderText(QString::fromUtf8(entry.placeholder));
+        field->setAccessibleName(QString::fromUtf8(entry.label));
         ui::setTextStyle(field, Text::body);
         m_fields.append(field);
     }
-    m_nameCaption = caption(QString::fromUtf8(specs[0].label));
+    m_nameCaption = caption(QString::fromUtf8(entries[0].label));
     m_nameCaption->setObjectName(u"guestDocumentNameCaption"_s);
     blocks->addWidget(labeled(m_nameCaption, m_fields.at(0)));
     auto *pair = new QHBoxLayout;
     pair->setSpacing(12);
-    pair->addWidget(labeled(caption(QString::fromUtf8(specs[1].label)), m_fields.at(1)), 1);
-    pair->addWidget(labeled(caption(QString::fromUtf8(specs[2].label)), m_fields.at(2)), 1);
+    pair->addWidget(labeled(caption(QString::fromUtf8(entries[1].label)), m_fields.at(1)), 1);
+    pair->addWidget(labeled(caption(QString::fromUtf8(entries[2].label)), m_fields.at(2)), 1);
     blocks->addLayout(pair);
 
     // The stored values go in before the date switches are made, so the pickers start on them.

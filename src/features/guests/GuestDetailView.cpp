@@ -259,22 +259,22 @@ QWidget *GuestDetailView::buildHeader(QWidget *parent)
         const char *symbol;
         const char *name;
         bool destructive;
-    } specs[] {
+    } entries[] {
         {"Export PDF", "square.and.arrow.up", "guestExportPDF", false},
         {"Edit", "pencil", "guestEdit", false},
         {"Delete", "trash", "guestDelete", true},
     };
-    for (const auto &spec : specs) {
-        auto *button = new ui::PillButton(QString::fromUtf8(spec.text),
-            spec.destructive ? ui::Ink(Tint::red) : ui::Ink(ColorRole::text), ui::Fill::bordered, header);
-        button->setObjectName(QString::fromUtf8(spec.name));
-        button->setSymbol(QString::fromUtf8(spec.symbol), 12);
+    for (const auto &entry : entries) {
+        auto *button = new ui::PillButton(QString::fromUtf8(entry.text),
+            entry.destructive ? ui::Ink(Tint::red) : ui::Ink(ColorRole::text), ui::Fill::bordered, header);
+        button->setObjectName(QString::fromUtf8(entry.name));
+        button->setSymbol(QString::fromUtf8(entry.symbol), 12);
         button->setTextStyle(Text::subheadline);
         buttons->addWidget(button);
-        if (QLatin1StringView(spec.name) == "guestExportPDF"_L1) {
+        if (QLatin1StringView(entry.name) == "guestExportPDF"_L1) {
             button->setToolTip(u"Export this guest's preferences and documents as a PDF"_s);
             connect(button, &QPushButton::clicked, this, [this] { exportPDF(); });
-        } else if (QLatin1StringView(spec.name) == "guestEdit"_L1) {
+        } else if (QLatin1StringView(entry.name) == "guestEdit"_L1) {
             connect(button, &QPushButton::clicked, this, [this] {
                 if (m_onEdit)
                     m_onEdit();

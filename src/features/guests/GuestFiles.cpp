@@ -38,6 +38,12 @@ QCoro::Task<> removePhotoObject(QString path)
     }
 }
 
+std::function<void(const QString &)> &photoRemover()
+{
+    static std::function<void(const QString &)> remover;
+    return remover;
+}
+
 void removeDocumentObject(AppViewModel &vm, const GuestDocument &document)
 {
     if (document.documentPath.isEmpty() || !AttachmentStore::isPlainFileName(document.documentPath)
@@ -112,5 +118,13 @@ void GuestFiles::deleteCloudPhoto(AppViewModel &vm, const QString &photoPath)
 {
     if (photoPath.isEmpty() || !vm.isAuthenticated())
         return;
-    removePhotoObject(photoPath);
+    if (photoRemover())
+        photoRemover()(photoPath);
+    else
+        removePhotoObject(photoPath);
+}
+
+void GuestFiles::setPhotoRemover(std::function<void(const QString &path)> remover)
+{
+    photoRemover() = std::move(remover);
 }

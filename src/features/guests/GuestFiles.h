@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class AppViewModel;
@@ -36,5 +37,7 @@ void deleteDocument(AppViewModel &vm, const GuestDocument &document, const QUuid
 // The cloud object of a removed or replaced photo (bucket "guest-documents"); nothing is sent
 // signed out.
 void deleteCloudPhoto(AppViewModel &vm, const QString &photoPath);
+// Replaces the storage client's delete of photo objects (tests); an empty one restores it.
+void setPhotoRemover(std::function<void(const QString &path)> remover);
 
 } // namespace GuestFiles

@@ -16,7 +16,7 @@ struct GuestsFixture : StoreFixture {
     Clock::Override clock {fixedNow(), QTimeZone(QByteArrayLiteral("UTC"))};
     Vessel vessel;
 
-    GuestsFixture()
+    explicit GuestsFixture(const QString &userID = {}) : StoreFixture(userID)
     {
         vessel = addVessel(QStringLiteral("Aurora"));
         store->setSelectedVesselID(vessel.id);
