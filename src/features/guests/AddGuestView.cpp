@@ -265,7 +265,7 @@ QLineEdit *AddGuestView::addField(QLayout *into, const QString &label, const QSt
     edit->setText(field(m_guest));
     if (width > 0)
         box->setFixedWidth(width);
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
+    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString &text) {
         field(m_guest) = text;
         refreshSave();
     });
