@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QDateTime>
 #include <QImage>
 #include <QList>
