@@ -28,6 +28,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -496,7 +497,8 @@ QWidget *AddGuestView::allergiesSection()
         m_foodAllergyInput = text;
         m_addAllergy->setEnabled(!trimmedSpacesAndTabs(text).isEmpty());
     });
-    connect(m_allergyInput, &QLineEdit::returnPressed, this, [this] { addFoodAllergy(); });
+    // Return here adds the allergen; it must not reach the sheet's default button and save.
+    m_allergyInput->installEventFilter(this);
     input->addWidget(m_allergyInput, 1);
     m_addAllergy = new ui::PillButton(u"Add"_s, ColorRole::text, ui::Fill::bordered, blockBox);
     m_addAllergy->setObjectName(u"guestAddAllergy"_s);
@@ -622,6 +624,18 @@ QWidget *AddGuestView::notesSection()
     QWidget *frame = card(u"General Notes"_s, &items);
     addNotes(items, u"Notes"_s, u"Anything else the crew should know"_s, [](GuestProfile &g) -> QString & { return g.notes; });
     return frame;
+}
+
+bool AddGuestView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_allergyInput && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            addFoodAllergy();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // --- Lookups for callers and tests ------------------------------------------------------------

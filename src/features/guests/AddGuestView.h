@@ -85,6 +85,9 @@ public:
 signals:
     void uploadFinished();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *buildHeader();
     QWidget *buildButtonBar();

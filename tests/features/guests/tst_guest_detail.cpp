@@ -7,6 +7,8 @@
 #include "features/guests/GuestDocumentRow.h"
 #include "features/guests/GuestFiles.h"
 #include "features/guests/GuestLooks.h"
+#include "features/guests/GuestPhotoSweeper.h"
+#include "platform/AttachmentStore.h"
 #include "app/ui/Theme.h"
 
 #include <QCheckBox>
@@ -218,6 +220,38 @@ private slots:
                 button->click();
         }
         QCOMPARE(f.store->guestProfiles().constFirst().documents.size(), 1);
+    }
+
+    void photoRemovedElsewhere()
+    {
+        GuestsFixture f;
+        GuestPhotoSweeper sweeper(*f.store);
+        GuestProfile guest = f.guest(u"Ann"_s);
+        guest.photoData = QByteArray("jpeg bytes");
+        guest.photoPath = u"acct/ANN/1-photo.jpg"_s;
+        f.add(guest);
+        const QString key = f.store->currentStorageUserKey();
+        const QString file = GuestFiles::photoFileName(guest.id);
+        QVERIFY(f.files->loadAttachmentFile(file, u"guest_photos"_s, key));
+        // A change made here keeps the file.
+        GuestProfile edited = *f.store->collection<GuestProfile>().find(guest.id);
+        edited.photoData = QByteArray("downloaded");
+        f.store->applyRemote([&] { f.store->collection<GuestProfile>().update(edited); });
+        edited.partyGroup = u"Charter"_s;
+        edited.photoPath.clear();
+        f.store->updateGuestProfile(edited);
+        QVERIFY(f.files->loadAttachmentFile(file, u"guest_photos"_s, key));
+        // A pulled guest whose photo was removed elsewhere loses the file and the downloaded copy.
+        GuestProfile named = *f.store->collection<GuestProfile>().find(guest.id);
+        named.photoPath = u"acct/ANN/2-photo.jpg"_s;
+        named.photoData = QByteArray("downloaded");
+        f.store->applyRemote([&] { f.store->collection<GuestProfile>().update(named); });
+        GuestProfile pulled = named;
+        pulled.photoPath.clear();
+        f.store->applyRemote([&] { f.store->collection<GuestProfile>().update(pulled); });
+        QVERIFY(!f.files->loadAttachmentFile(file, u"guest_photos"_s, key));
+        QTRY_VERIFY(!f.store->collection<GuestProfile>().find(guest.id)->photoData);
+        QVERIFY(!GuestFiles::photo(*f.store, *f.store->collection<GuestProfile>().find(guest.id)));
     }
 
     void documentDetail()

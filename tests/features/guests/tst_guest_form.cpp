@@ -117,7 +117,10 @@ private slots:
         stored.allergies.foodAllergies = {u"Milk"_s, u"milk"_s, u"Milk"_s};
         AddGuestView form(*f.store, stored);
         form.allergyInput()->setText(u"  Peanuts\t "_s);
-        form.addFoodAllergy();
+        bool saved = false;
+        connect(&form, &QDialog::accepted, this, [&saved] { saved = true; });
+        QTest::keyClick(form.allergyInput(), Qt::Key_Return); // adds; never saves the sheet
+        QVERIFY(!saved);
         QCOMPARE(form.guest().allergies.foodAllergies.last(), u"Peanuts"_s);
         QVERIFY(form.allergyInput()->text().isEmpty());
         form.allergyInput()->setText(u"peanuts"_s); // listed already, whatever the case
