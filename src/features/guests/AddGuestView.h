@@ -14,9 +14,11 @@
 
 class AdaptiveGrid;
 class AppViewModel;
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
