@@ -78,6 +78,10 @@ GuestsView::GuestsView(AppViewModel &vm, QWidget *parent)
     m_empty->setTitleStyle(Text::headline.medium());
     m_empty->setMessageStyle(Text::subheadline);
     m_empty->setMessageWidth(360);
+    m_empty->messageLabel()->setMinimumWidth(360);
+    m_empty->messageLabel()->setAlignment(Qt::AlignCenter);
+    m_empty->messageLabel()->ensurePolished();
+    m_empty->messageLabel()->setMinimumHeight(m_empty->messageLabel()->heightForWidth(360));
     m_empty->setSpacing(14);
     m_emptyAdd = m_empty->addAction(u"Add First Guest"_s, true);
     m_emptyAdd->setObjectName(u"guestAddFirst"_s);
