@@ -11,6 +11,7 @@
 #include "app/ui/Card.h"
 #include "cloud/CloudError.h"
 #include "cloud/SupabaseStorage.h"
+#include "features/guests/GuestEdits.h"
 #include "features/guests/GuestFiles.h"
 #include "features/guests/GuestFormParts.h"
 #include "model/Clock.h"
@@ -932,7 +933,11 @@ void AddGuestView::save()
 void AddGuestView::store()
 {
     m_saveWhenUploaded = false;
-    const GuestProfile guest = finishedGuest();
+    GuestProfile guest = finishedGuest();
+    if (m_editing) {
+        if (const GuestProfile *stored = m_vm.collection<GuestProfile>().find(m_editing->id))
+            guest = GuestEdits::applied(*stored, *m_editing, guest);
+    }
     const QString userKey = m_vm.currentStorageUserKey();
     QString folderError;
     const bool hasPhoto = guest.photoData && !guest.photoData->isEmpty();

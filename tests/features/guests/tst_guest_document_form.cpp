@@ -88,6 +88,7 @@ private slots:
         QCOMPARE(form.fileLine(), u"Current: "_s + onDisk.documentPath);
         form.expiryDateSwitch()->setChecked(false);
         form.field(u"Issuing body"_s)->setText(u" Home Office "_s);
+        f.store->setGuestDocumentArchived(onDisk.id, true, guest.id); // meanwhile, elsewhere
         form.save();
         const GuestDocument saved = f.store->guestProfiles().constFirst().documents.constFirst();
         QCOMPARE(saved.id, onDisk.id);
@@ -95,6 +96,7 @@ private slots:
         QCOMPARE(saved.documentName, u"visa.pdf"_s);
         QVERIFY(!saved.expiryDate);
         QCOMPARE(saved.issuingBody, u" Home Office "_s);
+        QVERIFY(saved.isArchived);
     }
 
     void pickedFiles()

@@ -202,6 +202,28 @@ private slots:
         QCOMPARE(saved.notes, u"line one\nline two"_s);
     }
 
+    void editAppliesToTheStoredGuest()
+    {
+        GuestsFixture f;
+        GuestProfile guest = f.guest(u"Ann"_s);
+        guest.food.favoriteFoods = u"Sushi"_s;
+        f.add(guest);
+        AddGuestView form(*f.store, *f.store->collection<GuestProfile>().find(guest.id));
+        form.field(u"Last name"_s)->setText(u"Lee"_s);
+        // Meanwhile a sync brings a document and another device's change of another field.
+        GuestDocument visa;
+        visa.category = GuestDocumentCategory::visa;
+        f.store->addGuestDocument(visa, guest.id);
+        GuestProfile elsewhere = *f.store->collection<GuestProfile>().find(guest.id);
+        elsewhere.food.favoriteFoods = u"Sushi, oysters"_s;
+        f.store->updateGuestProfile(elsewhere);
+        form.save();
+        const GuestProfile saved = f.store->guestProfiles().constFirst();
+        QCOMPARE(saved.lastName, u"Lee"_s);
+        QCOMPARE(saved.documents.size(), 1);
+        QCOMPARE(saved.food.favoriteFoods, u"Sushi, oysters"_s);
+    }
+
     void photoUploads()
     {
         GuestsFixture f(u"6f1c0a9e-0000-4000-8000-0000000000aa"_s);
