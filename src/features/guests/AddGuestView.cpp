@@ -548,7 +548,6 @@ QWidget *AddGuestView::watersportsSection()
     addField(diverLayout, u"Diving certification"_s, u"e.g. PADI Open Water Advanced"_s,
         [](GuestProfile &g) -> QString & { return g.watersports.divingCertification; });
     items->addWidget(diverBox);
-    m_diverField = diverBox;
     diverBox->setVisible(m_guest.watersports.experiencedDiver);
     connect(diver, &QCheckBox::toggled, diverBox, &QWidget::setVisible);
     addField(items, u"Preferred equipment size"_s, u"Wetsuit M, fins 10"_s,
@@ -576,7 +575,6 @@ QWidget *AddGuestView::beveragesSection()
     addField(alcoholLayout, u"Favorite cocktails"_s, QString(),
         [](GuestProfile &g) -> QString & { return g.beverages.favoriteCocktails; });
     items->addWidget(alcohol);
-    m_alcoholFields = {alcohol};
     alcohol->setVisible(!m_guest.beverages.avoidsAlcohol);
     connect(avoids, &QCheckBox::toggled, alcohol, [alcohol](bool on) { alcohol->setVisible(!on); });
     addNotes(items, u"Beverage notes"_s, QString(), [](GuestProfile &g) -> QString & { return g.beverages.notes; });

@@ -151,8 +151,6 @@ private:
     AdaptiveGrid *m_allergyChips = nullptr;
     QList<QAbstractButton *> m_dietChips;
     QList<QAbstractButton *> m_sportChips;
-    QWidget *m_diverField = nullptr;
-    QList<QWidget *> m_alcoholFields;
     ui::PillButton *m_save = nullptr;
     ui::Spinner *m_saveSpinner = nullptr;
 };

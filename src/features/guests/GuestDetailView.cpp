@@ -323,7 +323,7 @@ QList<GuestDocument> GuestDetailView::shownDocuments() const
     return shown;
 }
 
-QWidget *GuestDetailView::buildDocuments(QWidget *parent, QVBoxLayout *card)
+void GuestDetailView::buildDocuments(QWidget *parent, QVBoxLayout *card)
 {
     const GuestProfile current = currentGuest();
     qsizetype archived = 0;
@@ -371,7 +371,6 @@ QWidget *GuestDetailView::buildDocuments(QWidget *parent, QVBoxLayout *card)
         });
         card->addWidget(row);
     }
-    return parent;
 }
 
 void GuestDetailView::setShowArchivedDocuments(bool on)

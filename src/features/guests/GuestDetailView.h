@@ -62,7 +62,7 @@ private:
     void rebuild();
     QWidget *buildHeader(QWidget *parent);
     QWidget *buildBanner(QWidget *parent);
-    QWidget *buildDocuments(QWidget *parent, QVBoxLayout *card);
+    void buildDocuments(QWidget *parent, QVBoxLayout *card);
     void openSheet(QDialog *sheet);
 
     AppViewModel &m_vm;

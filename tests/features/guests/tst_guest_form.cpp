@@ -96,6 +96,28 @@ private slots:
         QVERIFY(form.saveButton()->isEnabled());
     }
 
+    void fieldsFollowTheirSwitches()
+    {
+        GuestsFixture f;
+        GuestProfile guest = f.guest(u"Ann"_s);
+        guest.beverages.alcoholPreferences = u"Wine"_s;
+        guest.watersports.divingCertification = u"PADI"_s;
+        f.add(guest);
+        AddGuestView form(*f.store, guest);
+        form.show();
+        QVERIFY(form.field(u"Alcohol preferences"_s)->isVisible());
+        QVERIFY(!form.field(u"Diving certification"_s)->isVisible());
+        form.toggle(u"Avoids alcohol"_s)->setChecked(true);
+        form.toggle(u"Experienced diver"_s)->setChecked(true);
+        QVERIFY(!form.field(u"Alcohol preferences"_s)->isVisible());
+        QVERIFY(form.field(u"Diving certification"_s)->isVisible());
+        QCOMPARE(form.field(u"Diving certification"_s)->text(), u"PADI"_s);
+        form.save();
+        const GuestProfile saved = f.store->guestProfiles().constFirst();
+        QVERIFY(saved.beverages.avoidsAlcohol);
+        QCOMPARE(saved.beverages.alcoholPreferences, u"Wine"_s); // hidden, kept
+    }
+
     void chipsKeepPickOrder()
     {
         GuestsFixture f;
