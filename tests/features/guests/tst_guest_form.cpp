@@ -5,10 +5,13 @@
 #include "features/guests/GuestFiles.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImageWriter>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -308,6 +311,25 @@ private slots:
         QCOMPARE(m_removed.last(), kept);
         QVERIFY(!f.files->loadAttachmentFile(
             GuestFiles::photoFileName(guest.id), u"guest_photos"_s, f.store->currentStorageUserKey()));
+    }
+
+    void photoThatCannotBeWrittenIsKeptAndReported()
+    {
+        GuestsFixture f;
+        // A file where the photo folder should be: no photo can be written.
+        QDir(f.folder.path()).mkpath(u"local"_s);
+        QFile blocker(f.folder.filePath(u"local/guest_photos"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QTemporaryDir pictures;
+        QWidget owner;
+        auto *form = new AddGuestView(*f.store, std::nullopt, &owner);
+        form->field(u"First name"_s)->setText(u"Ann"_s);
+        form->acceptPhotoFile(writePicture(pictures, u"one.png"_s, QSize(40, 40)));
+        form->save();
+        const GuestProfile saved = f.store->guestProfiles().constFirst();
+        QVERIFY2(saved.photoData && !saved.photoData->isEmpty(), "the photo was dropped");
+        QVERIFY(owner.findChild<QMessageBox *>(u"guestPhotoWriteError"_s));
     }
 
     void signedOutSendsNothing()
