@@ -26,6 +26,7 @@ struct SymbolGlyph {
 
 // Symbol name -> glyph. The comment names the icon the code point stands for.
 constexpr SymbolGlyph glyphs[] = {
+    {"allergens", 0xF5F3}, // food-off
     {"anchor", 0xF031}, // anchor
     {"antenna.radiowaves.left.and.right", 0xF43B}, // radio-tower
     {"antenna.radiowaves.left.and.right.circle.fill", 0xF43B}, // radio-tower
@@ -257,6 +258,7 @@ constexpr SymbolGlyph glyphs[] = {
     {"person.fill.questionmark", 0xF64C}, // human-handsup
     {"person.text.rectangle", 0xF5D2}, // account-card-details
     {"person.text.rectangle.fill", 0xF5D2}, // account-card-details
+    {"phone", 0xF3F2}, // phone
     {"phone.fill", 0xF3F2}, // phone
     {"photo", 0xF2E9}, // image
     {"photo.badge.plus", 0xF2EF}, // image-filter

@@ -1,0 +1,384 @@
+#include "features/guests/AddGuestDocumentView.h"
+
+#include "app/export/ExportFile.h"
+#include "app/ui/Divider.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/SymbolButton.h"
+#include "app/widgets/PickedFile.h"
+#include "model/Clock.h"
+#include "model/GuestDocumentDefaults.h"
+#include "store/AppViewModel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+using ui::ColorRole;
+using ui::Tint;
+namespace Text = ui::Text;
+
+namespace {
+
+QWidget *labeled(ui::Label *caption, QWidget *control)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    caption->setParent(box);
+    column->addWidget(caption);
+    control->setParent(box);
+    column->addWidget(control);
+    return box;
+}
+
+ui::Label *caption(const QString &text)
+{
+    return new ui::Label(text, Text::caption, ColorRole::secondaryText);
+}
+
+} // namespace
+
+AddGuestDocumentView::AddGuestDocumentView(
+    AppViewModel &vm, const GuestProfile &guest, const std::optional<GuestDocument> &editing, QWidget *parent)
+    : QDialog(parent), m_vm(vm), m_guestID(guest.id), m_editing(editing)
+{
+    setObjectName(u"addGuestDocumentView"_s);
+    const QString title = editing ? u"Edit Document"_s : u"Add Document"_s;
+    setWindowTitle(title);
+    setFixedSize(520, 620);
+    m_issueValue = Clock::now();
+    m_expiryValue = m_issueValue.addYears(5).isValid() ? m_issueValue.addYears(5) : m_issueValue;
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *header = new QWidget(this);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 20, 20, 20);
+    headerRow->addWidget(new ui::Label(title, Text::title3.semibold(), ColorRole::text, header));
+    headerRow->addStretch();
+    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, header);
+    cancel->setObjectName(u"guestDocumentCancel"_s);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    headerRow->addWidget(cancel);
+    auto *confirm = new ui::PillButton(editing ? u"Save"_s : u"Add"_s, ColorRole::accent, ui::Fill::solid, header);
+    confirm->setObjectName(u"guestDocumentConfirm"_s);
+    confirm->setDefault(true);
+    confirm->setAutoDefault(true);
+    connect(confirm, &QPushButton::clicked, this, [this] { save(); });
+    headerRow->addWidget(confirm);
+    column->addWidget(header);
+    column->addWidget(new ui::Divider(this));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto *body = new QWidget;
+    auto *blocks = new QVBoxLayout(body);
+    blocks->setContentsMargins(20, 20, 20, 20);
+    blocks->setSpacing(16);
+
+    m_category = new QComboBox;
+    m_category->setObjectName(u"guestDocumentCategory"_s);
+    for (GuestDocumentCategory category : allCases<GuestDocumentCategory>())
+        m_category->addItem(ui::symbolIcon(icon(category), ColorRole::accentText), rawValue(category), int(category));
+    blocks->addWidget(labeled(caption(u"Category"_s), m_category));
+
+    const struct {
+        const char *label;
+        const char *placeholder;
+    } entries[] {
+        {"Custom name (optional)", "e.g. EU Passport, NY State License"},
+        {"Issuing body", "e.g. US State Dept"},
+        {"Document #", "Number"},
+    };
+    for (const auto &entry : entries) {
+        auto *field = new QLineEdit;
+        field->setPlaceholderText(QString::fromUtf8(entry.placeholder));
+        field->setAccessibleName(QString::fromUtf8(entry.label));
+        ui::setTextStyle(field, Text::body);
+        m_fields.append(field);
+    }
+    m_nameCaption = caption(QString::fromUtf8(entries[0].label));
+    m_nameCaption->setObjectName(u"guestDocumentNameCaption"_s);
+    blocks->addWidget(labeled(m_nameCaption, m_fields.at(0)));
+    auto *pair = new QHBoxLayout;
+    pair->setSpacing(12);
+    pair->addWidget(labeled(caption(QString::fromUtf8(entries[1].label)), m_fields.at(1)), 1);
+    pair->addWidget(labeled(caption(QString::fromUtf8(entries[2].label)), m_fields.at(2)), 1);
+    blocks->addLayout(pair);
+
+    // The stored values go in before the date switches are made, so the pickers start on them.
+    if (editing) {
+        if (editing->issueDate)
+            m_issueValue = *editing->issueDate;
+        if (editing->expiryDate)
+            m_expiryValue = *editing->expiryDate;
+    }
+    auto *dates = new QHBoxLayout;
+    dates->setSpacing(16);
+    dates->addWidget(dateColumn(u"Has issue date"_s, &m_hasIssue, &m_issue, &m_issueValue), 1, Qt::AlignTop);
+    dates->addWidget(dateColumn(u"Has expiry date"_s, &m_hasExpiry, &m_expiry, &m_expiryValue), 1, Qt::AlignTop);
+    blocks->addLayout(dates);
+
+    m_notes = new QPlainTextEdit;
+    m_notes->setObjectName(u"guestDocumentNotes"_s);
+    m_notes->setMinimumHeight(60);
+    m_notes->setTabChangesFocus(true);
+    ui::setTextStyle(m_notes, Text::body);
+    blocks->addWidget(labeled(caption(u"Notes"_s), m_notes));
+
+    auto *attachment = new QWidget;
+    auto *attachmentRow = new QHBoxLayout(attachment);
+    attachmentRow->setContentsMargins(0, 0, 0, 0);
+    attachmentRow->setSpacing(8);
+    m_fileButton = new ui::PillButton(u"Choose file…"_s, ColorRole::text, ui::Fill::bordered, attachment);
+    m_fileButton->setObjectName(u"guestDocumentChooseFile"_s);
+    m_fileButton->setSymbol(u"paperclip"_s, 12);
+    m_fileButton->setAutoDefault(false);
+    connect(m_fileButton, &QPushButton::clicked, this, [this] { chooseFile(); });
+    attachmentRow->addWidget(m_fileButton);
+    m_fileLabel = new ui::Label(QString(), Text::subheadline, ColorRole::secondaryText, attachment);
+    m_fileLabel->setObjectName(u"guestDocumentFileName"_s);
+    m_fileLabel->setTextFormat(Qt::PlainText);
+    attachmentRow->addWidget(m_fileLabel, 1);
+    auto *attachmentBox = labeled(caption(u"Attachment"_s), attachment);
+    static_cast<QVBoxLayout *>(attachmentBox->layout())->setSpacing(8);
+    blocks->addWidget(attachmentBox);
+    m_error = new ui::Label(QString(), Text::footnote, Tint::red, body);
+    m_error->setObjectName(u"guestDocumentFileError"_s);
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    m_error->hide();
+    blocks->addWidget(m_error);
+    blocks->addStretch();
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+
+    // Opening: an edit copies the stored values; a new document takes its category's expiry rule.
+    if (editing) {
+        m_category->setCurrentIndex(m_category->findData(int(editing->category)));
+        m_fields.at(0)->setText(editing->customName);
+        m_fields.at(1)->setText(editing->issuingBody);
+        m_fields.at(2)->setText(editing->documentNumber);
+        m_notes->setPlainText(editing->notes);
+        m_hasIssue->setChecked(editing->issueDate.has_value());
+        m_hasExpiry->setChecked(editing->expiryDate.has_value());
+        m_existingPath = editing->documentPath;
+    } else {
+        m_category->setCurrentIndex(m_category->findData(int(GuestDocumentCategory::passport)));
+        m_hasExpiry->setChecked(expiresByDefault(GuestDocumentCategory::passport));
+    }
+    connect(m_category, &QComboBox::currentIndexChanged, this, [this] { categoryChanged(); });
+    categoryChanged();
+    refreshFile();
+}
+
+QWidget *AddGuestDocumentView::dateColumn(const QString &label, QCheckBox **toggle, QDateEdit **picker, QDateTime *value)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    *toggle = new QCheckBox(label, box);
+    ui::setTextStyle(*toggle, Text::caption);
+    column->addWidget(*toggle);
+    *picker = new QDateEdit(box);
+    (*picker)->setCalendarPopup(true);
+    (*picker)->setAccessibleName(label);
+    column->addWidget(*picker);
+    QCheckBox *flag = *toggle;
+    QDateEdit *edit = *picker;
+    const auto show = [flag, edit, value] {
+        edit->setVisible(flag->isChecked());
+        const QSignalBlocker blocker(edit);
+        edit->setDate(value->toTimeZone(Clock::timeZone()).date());
+    };
+    connect(flag, &QCheckBox::toggled, box, show);
+    connect(edit, &QDateEdit::userDateChanged, box, [value](const QDate &picked) {
+        *value = QDateTime(picked, value->toTimeZone(Clock::timeZone()).time(), Clock::timeZone());
+    });
+    show();
+    return box;
+}
+
+GuestDocumentCategory AddGuestDocumentView::category() const
+{
+    return GuestDocumentCategory(m_category->currentData().toInt());
+}
+
+void AddGuestDocumentView::setCategory(GuestDocumentCategory category)
+{
+    m_category->setCurrentIndex(m_category->findData(int(category)));
+}
+
+QString AddGuestDocumentView::nameCaption() const
+{
+    return m_nameCaption->text();
+}
+
+void AddGuestDocumentView::categoryChanged()
+{
+    const bool other = category() == GuestDocumentCategory::other;
+    m_nameCaption->setText(other ? u"Name"_s : u"Custom name (optional)"_s);
+    m_fields.at(0)->setPlaceholderText(other ? u"Document name"_s : u"e.g. EU Passport, NY State License"_s);
+    // Only a new document follows the category's rule; an edit keeps what it has.
+    if (!m_editing)
+        m_hasExpiry->setChecked(expiresByDefault(category()));
+}
+
+QLineEdit *AddGuestDocumentView::field(const QString &label) const
+{
+    for (QLineEdit *field : m_fields) {
+        if (field->accessibleName() == label)
+            return field;
+    }
+    return nullptr;
+}
+
+QString AddGuestDocumentView::fileError() const
+{
+    return m_error->isHidden() ? QString() : m_error->text();
+}
+
+QString AddGuestDocumentView::fileLine() const
+{
+    return m_fileLabel->text();
+}
+
+void AddGuestDocumentView::chooseFile()
+{
+    auto *panel = new QFileDialog(this, u"Choose a File"_s, ExportFile::startFolder());
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setFileMode(QFileDialog::ExistingFile);
+    panel->setNameFilter(u"Documents and images (*.pdf *.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff *.gif *.bmp)"_s);
+    QPointer<AddGuestDocumentView> self(this);
+    connect(panel, &QFileDialog::fileSelected, this, [self](const QString &path) {
+        if (self && !path.isEmpty())
+            self->acceptChosenFile(path);
+    });
+    panel->open();
+}
+
+void AddGuestDocumentView::acceptChosenFile(const QString &path)
+{
+    const PickedFile picked = PickedFile::read(path);
+    m_error->setText(picked.error);
+    m_error->setVisible(!picked.isRead());
+    if (!picked.isRead())
+        return;
+    m_fileData = picked.bytes;
+    m_fileName = picked.fileName;
+    refreshFile();
+}
+
+void AddGuestDocumentView::refreshFile()
+{
+    if (!m_fileName.isEmpty())
+        m_fileLabel->setText(m_fileName);
+    else if (!m_existingPath.isEmpty())
+        m_fileLabel->setText(u"Current: "_s + m_existingPath);
+    else
+        m_fileLabel->setText(QString());
+    m_fileButton->setText(m_fileName.isEmpty() && m_existingPath.isEmpty() ? u"Choose file…"_s : u"Replace file"_s);
+}
+
+GuestDocument AddGuestDocumentView::builtDocument() const
+{
+    GuestDocument document;
+    if (m_editing) {
+        document = *m_editing;
+    } else {
+        document.category = category();
+        document.documentData.reset();
+    }
+    document.category = category();
+    document.customName = m_fields.at(0)->text();
+    document.issuingBody = m_fields.at(1)->text();
+    document.documentNumber = m_fields.at(2)->text();
+    document.notes = m_notes->toPlainText();
+    document.issueDate = m_hasIssue->isChecked() ? std::optional(m_issueValue) : std::nullopt;
+    document.expiryDate = m_hasExpiry->isChecked() ? std::optional(m_expiryValue) : std::nullopt;
+    // An empty file attaches nothing: no name without content.
+    if (m_fileData && !m_fileData->isEmpty()) {
+        document.documentData = m_fileData;
+        document.documentName = m_fileName;
+    }
+    return document;
+}
+
+namespace {
+
+// The document as stored now with the form's changes on top: a change that reached the store
+// while the sheet was open (an archive from another device) is kept.
+GuestDocument appliedTo(const GuestDocument &stored, const GuestDocument &opened, const GuestDocument &edited)
+{
+    GuestDocument result = stored;
+    const auto take = [&](auto GuestDocument::*member) {
+        if (!(opened.*member == edited.*member))
+            result.*member = edited.*member;
+    };
+    take(&GuestDocument::category);
+    take(&GuestDocument::customName);
+    take(&GuestDocument::issueDate);
+    take(&GuestDocument::expiryDate);
+    take(&GuestDocument::issuingBody);
+    take(&GuestDocument::documentNumber);
+    take(&GuestDocument::notes);
+    take(&GuestDocument::documentData);
+    take(&GuestDocument::documentName);
+    return result;
+}
+
+} // namespace
+
+void AddGuestDocumentView::save()
+{
+    GuestDocument document = builtDocument();
+    if (m_editing) {
+        if (const GuestProfile *guest = m_vm.collection<GuestProfile>().find(m_guestID)) {
+            for (const GuestDocument &stored : guest->documents) {
+                if (stored.id == document.id)
+                    document = appliedTo(stored, *m_editing, document);
+            }
+        }
+    }
+    if (m_editing)
+        m_vm.updateGuestDocument(document, m_guestID);
+    else
+        m_vm.addGuestDocument(document, m_guestID);
+    QWidget *owner = parentWidget();
+    accept();
+    if (!document.documentData || !owner)
+        return;
+    // The store keeps the bytes in the record until they reach their file; tell the user.
+    const GuestProfile *guest = m_vm.collection<GuestProfile>().find(m_guestID);
+    if (!guest)
+        return;
+    for (const GuestDocument &stored : guest->documents) {
+        if (stored.id == document.id && stored.documentData && !stored.documentData->isEmpty()) {
+            auto *alert = new QMessageBox(QMessageBox::Warning, u"File not saved to disk"_s,
+                u"The document was saved, but its file could not be written to disk. It is kept with the document "
+                "and saved again next time."_s,
+                QMessageBox::Ok, owner);
+            alert->setObjectName(u"guestDocumentWriteError"_s);
+            alert->setTextFormat(Qt::PlainText);
+            alert->setAttribute(Qt::WA_DeleteOnClose);
+            alert->open();
+        }
+    }
+}

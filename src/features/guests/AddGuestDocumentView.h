@@ -1,0 +1,74 @@
+#pragma once
+
+#include "model/GuestProfile.h"
+
+#include <QDateTime>
+#include <QDialog>
+
+#include <optional>
+
+class AppViewModel;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+namespace ui {
+class Label;
+class PillButton;
+} // namespace ui
+
+// The sheet that adds a document to a guest or edits one: category, names, number, optional issue
+// and expiry dates, notes and one attached file kept byte for byte. A new document's expiry
+// switch follows the category's default until the sheet closes. A picked file over 20,000,000
+// bytes, or one that cannot be read, is refused with the reason shown and the earlier choice stays.
+class AddGuestDocumentView : public QDialog {
+    Q_OBJECT
+public:
+    AddGuestDocumentView(AppViewModel &vm, const GuestProfile &guest, const std::optional<GuestDocument> &editing,
+        QWidget *parent = nullptr);
+
+    bool isEditing() const { return m_editing.has_value(); }
+    void setCategory(GuestDocumentCategory category);
+    GuestDocumentCategory category() const;
+    void chooseFile();
+    void acceptChosenFile(const QString &path);
+    GuestDocument builtDocument() const;
+    void save();
+
+    const QString &pickedFileName() const { return m_fileName; }
+    QString fileError() const;
+    QString fileLine() const;
+    QString nameCaption() const;
+    QLineEdit *field(const QString &label) const;
+    QPlainTextEdit *notes() const { return m_notes; }
+    QCheckBox *issueDateSwitch() const { return m_hasIssue; }
+    QCheckBox *expiryDateSwitch() const { return m_hasExpiry; }
+    QDateEdit *expiryDatePicker() const { return m_expiry; }
+    ui::PillButton *fileButton() const { return m_fileButton; }
+
+private:
+    QWidget *dateColumn(const QString &label, QCheckBox **toggle, QDateEdit **picker, QDateTime *value);
+    void categoryChanged();
+    void refreshFile();
+
+    AppViewModel &m_vm;
+    QUuid m_guestID;
+    std::optional<GuestDocument> m_editing;
+    QDateTime m_issueValue;
+    QDateTime m_expiryValue;
+    std::optional<QByteArray> m_fileData;
+    QString m_fileName;
+    QString m_existingPath;
+    QList<QLineEdit *> m_fields;
+    QComboBox *m_category = nullptr;
+    ui::Label *m_nameCaption = nullptr;
+    QCheckBox *m_hasIssue = nullptr;
+    QCheckBox *m_hasExpiry = nullptr;
+    QDateEdit *m_issue = nullptr;
+    QDateEdit *m_expiry = nullptr;
+    QPlainTextEdit *m_notes = nullptr;
+    ui::PillButton *m_fileButton = nullptr;
+    ui::Label *m_fileLabel = nullptr;
+    ui::Label *m_error = nullptr;
+};
