@@ -5,6 +5,7 @@
 #include "features/contacts/ContactsFeature.h"
 #include "features/equipment_documents/EquipmentDocumentsFeature.h"
 #include "features/galley/GalleyFeature.h"
+#include "features/ism/ISMFeature.h"
 #include "features/service_history/ServiceHistoryFeature.h"
 #include "features/ships_log/ShipsLogFeature.h"
 #include "features/task_library/TaskLibraryFeature.h"
@@ -25,6 +26,7 @@ QList<Feature *> corvantaFeatures()
     static BunkeringFeature bunkering;
     static EquipmentDocumentsFeature equipmentDocuments;
     static ContactsFeature contacts;
+    static ISMFeature ism;
     return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &shipsLog, &bunkering,
-        &equipmentDocuments, &contacts};
+        &equipmentDocuments, &contacts, &ism};
 }
