@@ -6,6 +6,7 @@
 #include "features/equipment_documents/EquipmentDocumentsFeature.h"
 #include "features/galley/GalleyFeature.h"
 #include "features/ism/ISMFeature.h"
+#include "features/marpol_gmdss/MarpolGmdssFeature.h"
 #include "features/service_history/ServiceHistoryFeature.h"
 #include "features/ships_log/ShipsLogFeature.h"
 #include "features/task_library/TaskLibraryFeature.h"
@@ -27,6 +28,7 @@ QList<Feature *> corvantaFeatures()
     static EquipmentDocumentsFeature equipmentDocuments;
     static ContactsFeature contacts;
     static ISMFeature ism;
+    static MarpolGmdssFeature marpolGmdss;
     return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &shipsLog, &bunkering,
-        &equipmentDocuments, &contacts, &ism};
+        &equipmentDocuments, &contacts, &ism, &marpolGmdss};
 }
