@@ -12,6 +12,7 @@
 #include "features/ism/AddISMCheckView.h"
 #include "features/ism/ISMCompletionView.h"
 #include "features/ism/ISMRecordModels.h"
+#include "features/ism/ISMSettingsView.h"
 #include "features/ism/ISMValues.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Formatting.h"
@@ -238,14 +239,15 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     tabs->setContentsMargins(0, 0, 12, 0);
     tabs->setSpacing(0);
     const QList<QPair<QString, Tab>> tabTitles {
-        {u"Due Schedule"_s, Tab::schedule}, {u"Check Log"_s, Tab::log}, {u"Non-Conformities"_s, Tab::nonConformities}};
+        {u"Due Schedule"_s, Tab::schedule}, {u"Check Log"_s, Tab::log}, {u"Non-Conformities"_s, Tab::nonConformities},
+        {u"Manage Checks"_s, Tab::manage}};
     for (const auto &[title, tab] : tabTitles) {
         auto *button = new ui::PillButton(title, ColorRole::secondaryText, ui::Fill::plain, tabBar);
         button->setObjectName(u"tab:"_s + title);
         button->setRadius(0);
         button->setPadding(16, 8);
         connect(button, &QPushButton::clicked, this, [this, tab] { setTab(tab); });
-        m_tabButtons.append(button);
+        m_tabButtons.append({tab, button});
         tabs->addWidget(button);
     }
     tabs->addStretch(1);
@@ -296,6 +298,8 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     m_empty->setSpacing(14);
     m_logStack->addWidget(m_empty);
     m_stack->addWidget(m_logStack);
+    m_manage = new ISMSettingsView(vm, library, m_stack);
+    m_stack->addWidget(m_manage);
     column->addWidget(m_stack, 1);
 
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
@@ -362,7 +366,12 @@ void ISMView::refreshSchedule()
 
     // One row per scheduled check (a few dozen at most), built again from the new schedule.
     while (QLayoutItem *old = m_scheduleColumn->takeAt(0)) {
-        delete old->widget();
+        // A row's own button may be what changed the list: let it finish before it goes.
+        if (QWidget *widget = old->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
         delete old;
     }
     const bool add = mayAdd();
@@ -396,14 +405,26 @@ void ISMView::refreshLog()
 void ISMView::setTab(Tab tab)
 {
     m_tab = tab;
-    for (qsizetype i = 0; i < m_tabButtons.size(); ++i) {
-        const bool current = int(i) == int(tab);
-        m_tabButtons[i]->setInk(current ? ui::Ink(ColorRole::accent) : ui::Ink(ColorRole::secondaryText));
-        m_tabButtons[i]->setFill(current ? ui::Fill::tinted : ui::Fill::plain);
-        m_tabButtons[i]->setTextStyle(current ? Text::subheadline.semibold() : Text::subheadline);
+    for (const auto &[which, button] : m_tabButtons) {
+        const bool current = which == tab;
+        button->setInk(current ? ui::Ink(ColorRole::accent) : ui::Ink(ColorRole::secondaryText));
+        button->setFill(current ? ui::Fill::tinted : ui::Fill::plain);
+        button->setTextStyle(current ? Text::subheadline.semibold() : Text::subheadline);
     }
     m_filter->setFailedOnly(tab == Tab::nonConformities);
-    m_stack->setCurrentIndex(tab == Tab::schedule ? 0 : 1);
+    switch (tab) {
+    case Tab::schedule:
+        m_stack->setCurrentIndex(0);
+        break;
+    case Tab::log:
+    case Tab::nonConformities:
+    case Tab::history:
+        m_stack->setCurrentWidget(m_logStack);
+        break;
+    case Tab::manage:
+        m_stack->setCurrentWidget(m_manage);
+        break;
+    }
     refreshLog();
 }
 

@@ -29,7 +29,7 @@ class SearchField;
 class ISMView : public QWidget {
     Q_OBJECT
 public:
-    enum class Tab { schedule, log, nonConformities };
+    enum class Tab { schedule, log, nonConformities, history, manage };
     enum class Sheet { logCheck };
 
     ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent = nullptr);
@@ -56,6 +56,7 @@ public:
     QWidget *schedulePage() const { return m_schedulePage; }
     QTableView *table() const { return m_table; }
     ui::EmptyState *emptyState() const { return m_empty; }
+    QWidget *managePage() const { return m_manage; }
 
 private:
     void refreshVessel();
@@ -73,12 +74,12 @@ private:
     ui::Label *m_vesselName;
     QList<ui::Label *> m_countLabels;
     ui::PillButton *m_logCheck;
-    QList<ui::PillButton *> m_tabButtons;
+    QList<QPair<Tab, ui::PillButton *>> m_tabButtons;
     ui::SearchField *m_search;
     QStackedWidget *m_stack;
     QWidget *m_schedulePage;
     QVBoxLayout *m_scheduleColumn;
-    QWidget *m_logPage;
+    QWidget *m_manage;
     QStackedWidget *m_logStack;
     QTableView *m_table;
     ui::EmptyState *m_empty;

@@ -16,10 +16,15 @@ struct ISMFixture : StoreFixture {
 
     ISMFixture()
     {
+        // The library marks its edits through the shared tracker: keep it off the real files.
+        LocalCacheDatabase::setShared(LocalCacheDatabase::inMemory());
+        SyncDirtyTracker::setShared(std::make_unique<SyncDirtyTracker>(defaults.get(), cache.get()));
         vessel = addVessel(QStringLiteral("Aurora"));
         other = addVessel(QStringLiteral("Borealis"));
         store->setSelectedVesselID(vessel.id);
     }
+
+    ~ISMFixture() { SyncDirtyTracker::resetShared(); }
 
     static ISMCheckDefinition check(const QString &title, int interval, bool enabled = true)
     {
