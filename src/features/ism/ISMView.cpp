@@ -1,5 +1,6 @@
 #include "features/ism/ISMView.h"
 
+#include "app/export/ExportFile.h"
 #include "app/ui/Card.h"
 #include "app/ui/Divider.h"
 #include "app/ui/EmptyState.h"
@@ -7,10 +8,12 @@
 #include "app/ui/Painting.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SearchField.h"
+#include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
 #include "features/ism/AddISMCheckView.h"
 #include "features/ism/ISMCompletionView.h"
+#include "features/ism/ISMHistory.h"
 #include "features/ism/ISMRecordModels.h"
 #include "features/ism/ISMSettingsView.h"
 #include "features/ism/ISMValues.h"
@@ -26,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -240,7 +244,7 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     tabs->setSpacing(0);
     const QList<QPair<QString, Tab>> tabTitles {
         {u"Due Schedule"_s, Tab::schedule}, {u"Check Log"_s, Tab::log}, {u"Non-Conformities"_s, Tab::nonConformities},
-        {u"Manage Checks"_s, Tab::manage}};
+        {u"History & Export"_s, Tab::history}, {u"Manage Checks"_s, Tab::manage}};
     for (const auto &[title, tab] : tabTitles) {
         auto *button = new ui::PillButton(title, ColorRole::secondaryText, ui::Fill::plain, tabBar);
         button->setObjectName(u"tab:"_s + title);
@@ -273,7 +277,76 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     scroll->setWidget(m_schedulePage);
     m_stack->addWidget(scroll);
 
-    m_logStack = new QStackedWidget(m_stack);
+    auto *logPage = new QWidget(m_stack);
+    auto *logColumn = new QVBoxLayout(logPage);
+    logColumn->setContentsMargins(0, 0, 0, 0);
+    logColumn->setSpacing(0);
+    m_historyBar = new QWidget(logPage);
+    auto *historyColumn = new QVBoxLayout(m_historyBar);
+    historyColumn->setContentsMargins(0, 0, 0, 0);
+    historyColumn->setSpacing(0);
+    auto *countBar = new ui::Card(m_historyBar);
+    countBar->setFill(ui::Ink(ColorRole::control).withAlpha(0.5));
+    countBar->setOutline(std::nullopt);
+    countBar->setRadius(0);
+    auto *countLine = new QHBoxLayout(countBar);
+    countLine->setContentsMargins(20, 10, 20, 10);
+    countLine->setSpacing(12);
+    m_historyCount = new ui::Label(QString(), Text::body, ColorRole::secondaryText, countBar);
+    m_historyCount->setObjectName(u"historyCount"_s);
+    countLine->addWidget(m_historyCount);
+    countLine->addStretch(1);
+    m_export = new ui::PillButton(u"Export"_s, Tint::blue, ui::Fill::tinted, countBar);
+    m_export->setObjectName(u"exportButton"_s);
+    m_export->setSymbol(u"square.and.arrow.up"_s, 12);
+    m_export->setTextStyle(Text::subheadline.medium());
+    m_export->setRadius(7);
+    m_export->setPadding(11, 7);
+    auto *exports = new QMenu(m_export);
+    connect(exports->addAction(ui::symbolIcon(u"doc.text"_s), u"Export CSV"_s), &QAction::triggered, this,
+        [this] { exportCSV(false); });
+    connect(exports->addAction(ui::symbolIcon(u"tablecells"_s), u"Export for Excel (.csv)"_s), &QAction::triggered,
+        this, [this] { exportCSV(true); });
+    connect(exports->addAction(ui::symbolIcon(u"doc.richtext"_s), u"Export PDF"_s), &QAction::triggered, this,
+        &ISMView::exportPDF);
+    m_export->setMenu(exports);
+    countLine->addWidget(m_export);
+    historyColumn->addWidget(countBar);
+    historyColumn->addWidget(new ui::Divider(m_historyBar));
+    auto *strip = new ui::Card(m_historyBar);
+    strip->setFill(ui::Ink(ColorRole::control).withAlpha(0.3));
+    strip->setOutline(std::nullopt);
+    strip->setRadius(0);
+    auto *cells = new QHBoxLayout(strip);
+    cells->setContentsMargins(0, 0, 0, 0);
+    cells->setSpacing(0);
+    const QList<QPair<QString, ui::Ink>> figures {{u"Total Checks"_s, ColorRole::accentText},
+        {u"Pass Rate"_s, Tint::green}, {u"Non-Conformities"_s, Tint::red}, {u"Drills Logged"_s, Tint::blue},
+        {u"Audits Logged"_s, Tint::purple}};
+    for (const auto &[label, ink] : figures) {
+        if (!m_statistics.isEmpty()) {
+            auto *line = new ui::Divider(strip, Qt::Vertical);
+            line->setFixedHeight(50);
+            cells->addWidget(line);
+        }
+        auto *cell = new QVBoxLayout;
+        cell->setContentsMargins(0, 12, 0, 12);
+        cell->setSpacing(3);
+        auto *value = new ui::Label(QString(), ui::TextStyle {20, QFont::Bold}, ink, strip);
+        value->setObjectName(u"statistic:"_s + label);
+        value->setAlignment(Qt::AlignCenter);
+        cell->addWidget(value);
+        auto *caption = new ui::Label(label, Text::caption, ColorRole::secondaryText, strip);
+        caption->setAlignment(Qt::AlignCenter);
+        cell->addWidget(caption);
+        cells->addLayout(cell, 1);
+        m_statistics.append(value);
+    }
+    historyColumn->addWidget(strip);
+    historyColumn->addWidget(new ui::Divider(m_historyBar));
+    logColumn->addWidget(m_historyBar);
+
+    m_logStack = new QStackedWidget(logPage);
     m_table = new QTableView(m_logStack);
     m_table->setModel(m_filter);
     m_table->setItemDelegate(new LogCellDelegate(m_table));
@@ -297,7 +370,8 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     m_empty->setMessageStyle(Text::body);
     m_empty->setSpacing(14);
     m_logStack->addWidget(m_empty);
-    m_stack->addWidget(m_logStack);
+    logColumn->addWidget(m_logStack, 1);
+    m_stack->addWidget(logPage);
     m_manage = new ISMSettingsView(vm, library, m_stack);
     m_stack->addWidget(m_manage);
     column->addWidget(m_stack, 1);
@@ -400,6 +474,58 @@ void ISMView::refreshLog()
         nonConformities ? u"All safety checks have passed."_s : u"Tap 'Log Check' to record your first ISM check."_s);
     m_empty->messageLabel()->setVisible(!(nonConformities && searching));
     m_logStack->setCurrentWidget(m_filter->rowCount() > 0 ? static_cast<QWidget *>(m_table) : m_empty);
+    refreshHistory();
+}
+
+void ISMView::refreshHistory()
+{
+    const QList<ISMRecord> listed = filteredRecords();
+    const ISMHistory::Statistics figures = ISMHistory::statistics(listed);
+    m_historyCount->setText(QString::number(figures.total) + u" total ISM checks logged"_s);
+    m_export->setEnabled(!listed.isEmpty());
+    m_statistics[0]->setText(QString::number(figures.total));
+    m_statistics[1]->setText(ISMHistory::passRateText(figures.passRate));
+    m_statistics[1]->setInk(figures.passRate >= 90 ? Tint::green : Tint::orange);
+    m_statistics[2]->setText(QString::number(figures.nonConformities));
+    m_statistics[3]->setText(QString::number(figures.drills));
+    m_statistics[4]->setText(QString::number(figures.audits));
+}
+
+QStringList ISMView::statisticsTexts() const
+{
+    QStringList texts;
+    for (const ui::Label *label : m_statistics)
+        texts << label->text();
+    return texts;
+}
+
+void ISMView::exportCSV(bool forExcel)
+{
+    const std::optional<Vessel> vessel = m_vm.selectedVessel();
+    if (!vessel)
+        return;
+    const QString text = ISMHistory::csv(filteredRecords(), forExcel);
+    ExportFile::saveText(this, vessel->name + (forExcel ? u" ISM Log (Excel).csv"_s : u" ISM Log.csv"_s),
+        [text] { return text; });
+}
+
+void ISMView::exportPDF()
+{
+    const std::optional<Vessel> vessel = m_vm.selectedVessel();
+    if (!vessel)
+        return;
+    const QList<ISMRecord> listed = filteredRecords();
+    QList<QStringList> rows;
+    rows.reserve(listed.size());
+    for (const ISMRecord &record : listed)
+        rows.append(ISMHistory::pdfRow(record));
+    const QString title = u"ISM Safety Log — "_s + vessel->name;
+    const QString subtitle = ISMHistory::pdfSubtitle(listed);
+    ExportFile::askForDestination(this, vessel->name + u" ISM Log.pdf"_s, ExportFile::pdfFilter(),
+        [self = QPointer(this), title, subtitle, rows](const QString &path) {
+            if (self)
+                ExportFile::writePDFTable(self, path, title, subtitle, ISMHistory::pdfColumns(), rows);
+        });
 }
 
 void ISMView::setTab(Tab tab)
@@ -412,6 +538,7 @@ void ISMView::setTab(Tab tab)
         button->setTextStyle(current ? Text::subheadline.semibold() : Text::subheadline);
     }
     m_filter->setFailedOnly(tab == Tab::nonConformities);
+    m_historyBar->setVisible(tab == Tab::history);
     switch (tab) {
     case Tab::schedule:
         m_stack->setCurrentIndex(0);
@@ -419,7 +546,7 @@ void ISMView::setTab(Tab tab)
     case Tab::log:
     case Tab::nonConformities:
     case Tab::history:
-        m_stack->setCurrentWidget(m_logStack);
+        m_stack->setCurrentIndex(1);
         break;
     case Tab::manage:
         m_stack->setCurrentWidget(m_manage);

@@ -52,6 +52,13 @@ public:
     // The records the log tabs list now, in their order.
     QList<ISMRecord> filteredRecords() const;
 
+    // The History & Export tab's exports of the listed records.
+    void exportCSV(bool forExcel);
+    void exportPDF();
+    // The five figures of the History & Export strip, as shown.
+    QStringList statisticsTexts() const;
+    ui::PillButton *exportButton() const { return m_export; }
+
     ui::PillButton *logCheckButton() const { return m_logCheck; }
     QWidget *schedulePage() const { return m_schedulePage; }
     QTableView *table() const { return m_table; }
@@ -63,6 +70,7 @@ private:
     void refreshSchedule();
     void refreshLog();
     void refreshRights();
+    void refreshHistory();
     void showSheet(QDialog *sheet);
     bool mayAdd() const;
 
@@ -81,6 +89,10 @@ private:
     QVBoxLayout *m_scheduleColumn;
     QWidget *m_manage;
     QStackedWidget *m_logStack;
+    QWidget *m_historyBar;
+    ui::Label *m_historyCount;
+    ui::PillButton *m_export;
+    QList<ui::Label *> m_statistics;
     QTableView *m_table;
     ui::EmptyState *m_empty;
     QPointer<QDialog> m_sheet;
