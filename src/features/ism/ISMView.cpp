@@ -14,6 +14,7 @@
 #include "features/ism/AddISMCheckView.h"
 #include "features/ism/ISMCompletionView.h"
 #include "features/ism/ISMHistory.h"
+#include "features/ism/ISMRecordDetailView.h"
 #include "features/ism/ISMRecordModels.h"
 #include "features/ism/ISMSettingsView.h"
 #include "features/ism/ISMValues.h"
@@ -363,6 +364,8 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int c = 0; c < int(std::size(columnWidths)); ++c)
         m_table->setColumnWidth(c, columnWidths[c]);
+    connect(m_table, &QAbstractItemView::clicked, this,
+        [this](const QModelIndex &index) { openRecord(m_filter->recordAt(index.row()).id); });
     m_logStack->addWidget(m_table);
     m_empty = new ui::EmptyState(u"shield.slash"_s, QString(), QString(), m_logStack);
     m_empty->setSymbolStyle(40, ColorRole::secondaryText);
@@ -574,6 +577,18 @@ void ISMView::present(Sheet sheet)
         showSheet(new AddISMCheckView(m_vm, m_library, this));
         return;
     }
+}
+
+void ISMView::openRecord(const QUuid &id)
+{
+    // The record as the list shows it now; one no longer listed opens nothing.
+    for (int row = 0; row < m_filter->rowCount(); ++row) {
+        if (m_filter->recordAt(row).id == id) {
+            showSheet(new ISMRecordDetailView(m_vm, m_filter->recordAt(row), this));
+            return;
+        }
+    }
+    m_table->clearSelection();
 }
 
 void ISMView::markComplete(const ISMScheduleItem &item)

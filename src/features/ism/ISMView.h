@@ -40,6 +40,8 @@ public:
     // Prepares the completion of a scheduled check and opens its sheet (needs the add right).
     void markComplete(const ISMScheduleItem &item);
     QDialog *shownSheet() const { return m_sheet; }
+    // Opens the detail of a listed record (the table's selection).
+    void openRecord(const QUuid &id);
 
     Tab tab() const { return m_tab; }
     void setTab(Tab tab);
