@@ -245,7 +245,7 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     tabs->setSpacing(0);
     const QList<QPair<QString, Tab>> tabTitles {
         {u"Due Schedule"_s, Tab::schedule}, {u"Check Log"_s, Tab::log}, {u"Non-Conformities"_s, Tab::nonConformities},
-        {u"History & Export"_s, Tab::history}, {u"Manage Checks"_s, Tab::manage}};
+        {u"History && Export"_s, Tab::history}, {u"Manage Checks"_s, Tab::manage}};
     for (const auto &[title, tab] : tabTitles) {
         auto *button = new ui::PillButton(title, ColorRole::secondaryText, ui::Fill::plain, tabBar);
         button->setObjectName(u"tab:"_s + title);

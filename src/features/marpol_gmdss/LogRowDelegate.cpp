@@ -68,9 +68,11 @@ void LogRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const int titleWidth = std::min(titleMetrics.horizontalAdvance(look.title) + 2, std::max(0, right - left - 160));
     ui::paintText(*painter, QRectF(left, y, titleWidth, 18), look.title, Text::body.medium(),
         theme.color(ColorRole::text));
-    const QSizeF badge = ui::badgeSize(look.badge, Text::caption2.semibold(), {6, 2});
-    ui::paintBadge(*painter, QRectF(QPointF(left + titleWidth + 6, y + (18 - badge.height()) / 2), badge), look.badge,
-        Text::caption2.semibold(), look.badgeInk, option.widget, -1, 0.12);
+    if (!look.badge.isEmpty()) {
+        const QSizeF badge = ui::badgeSize(look.badge, Text::caption2.semibold(), {6, 2});
+        ui::paintBadge(*painter, QRectF(QPointF(left + titleWidth + 6, y + (18 - badge.height()) / 2), badge),
+            look.badge, Text::caption2.semibold(), look.badgeInk, option.widget, -1, 0.12);
+    }
     y += 21;
 
     // Details, each after its symbol.
