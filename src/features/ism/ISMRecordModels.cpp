@@ -59,7 +59,9 @@ void ISMRecordFilter::setVessel(std::optional<QUuid> vesselID)
     if (vesselID == m_vessel)
         return;
     m_vessel = vesselID;
-    invalidateRowsFilter();
+    // Re-mapped whole: a filter change moves rows all over a long list, and announcing each
+    // range one by one costs far more than laying the list out again.
+    invalidate();
 }
 
 void ISMRecordFilter::setSearchText(const QString &text)
@@ -67,7 +69,9 @@ void ISMRecordFilter::setSearchText(const QString &text)
     if (text == m_search)
         return;
     m_search = text;
-    invalidateRowsFilter();
+    // Re-mapped whole: a filter change moves rows all over a long list, and announcing each
+    // range one by one costs far more than laying the list out again.
+    invalidate();
 }
 
 void ISMRecordFilter::setFailedOnly(bool failedOnly)
@@ -75,7 +79,9 @@ void ISMRecordFilter::setFailedOnly(bool failedOnly)
     if (failedOnly == m_failedOnly)
         return;
     m_failedOnly = failedOnly;
-    invalidateRowsFilter();
+    // Re-mapped whole: a filter change moves rows all over a long list, and announcing each
+    // range one by one costs far more than laying the list out again.
+    invalidate();
 }
 
 const ISMRecord &ISMRecordFilter::recordAt(int row) const

@@ -19,7 +19,9 @@ void GMDSSFilter::setVessel(std::optional<QUuid> vesselID)
     if (vesselID == m_vessel)
         return;
     m_vessel = vesselID;
-    invalidateRowsFilter();
+    // Re-mapped whole: a filter change moves rows all over a long list, and announcing each
+    // range one by one costs far more than laying the list out again.
+    invalidate();
 }
 
 const GMDSSTestLog &GMDSSFilter::logAt(int row) const

@@ -18,7 +18,9 @@ void MarpolFilter::setVessel(std::optional<QUuid> vesselID)
     if (vesselID == m_vessel)
         return;
     m_vessel = vesselID;
-    invalidateRowsFilter();
+    // Re-mapped whole: a filter change moves rows all over a long list, and announcing each
+    // range one by one costs far more than laying the list out again.
+    invalidate();
 }
 
 void MarpolFilter::setType(std::optional<MarpolRecordType> type)
@@ -26,7 +28,9 @@ void MarpolFilter::setType(std::optional<MarpolRecordType> type)
     if (type == m_type)
         return;
     m_type = type;
-    invalidateRowsFilter();
+    // Re-mapped whole: a filter change moves rows all over a long list, and announcing each
+    // range one by one costs far more than laying the list out again.
+    invalidate();
 }
 
 const MarpolRecord &MarpolFilter::recordAt(int row) const
