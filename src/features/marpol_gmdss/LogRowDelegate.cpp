@@ -5,7 +5,10 @@
 #include "app/ui/Typography.h"
 #include "platform/gui/Symbols.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
+#include <QAbstractItemView>
 #include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
@@ -125,4 +128,14 @@ bool LogRowDelegate::editorEvent(
         }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool LogRowDelegate::helpEvent(
+    QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event->type() == QEvent::ToolTip && buttonRect(option.rect, Button::pdf).adjusted(-3, -3, 3, 3).contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), u"Save/print this entry as PDF"_s, view);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

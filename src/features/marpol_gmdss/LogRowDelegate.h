@@ -36,6 +36,9 @@ public:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
         const QModelIndex &index) override;
 
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override;
+
     // Where a button sits in a row's rectangle; empty when the button is not offered.
     QRect buttonRect(const QRect &row, Button button) const;
 

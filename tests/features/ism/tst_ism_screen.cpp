@@ -1,4 +1,6 @@
+#include "app/Shell.h"
 #include "app/ui/EmptyState.h"
+#include "features/ism/ISMFeature.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "features/ism/ISMCompletionView.h"
@@ -155,6 +157,16 @@ private slots:
             // Failed checks hidden by the search are not "all passed".
             QVERIFY(view.emptyState()->messageLabel()->isHidden());
         }
+    }
+
+    void featureRegistersTheTabsAndCommand()
+    {
+        ISMFixture fx;
+        Shell shell(*fx.store);
+        ISMFeature().registerWith(shell);
+        QVERIFY(shell.tabScreen(AppTab::ism));
+        QVERIFY(shell.tabScreen(AppTab::compliance));
+        QCOMPARE(shell.actions().action(u"ism/add"_s)->text(), u"Add ISM Check…"_s);
     }
 
     void emptyStates()

@@ -1,4 +1,6 @@
+#include "app/Shell.h"
 #include "app/ui/Label.h"
+#include "features/marpol_gmdss/MarpolGmdssFeature.h"
 #include "app/ui/PillButton.h"
 #include "features/marpol_gmdss/AddGMDSSTestLogView.h"
 #include "features/marpol_gmdss/GMDSSComplianceView.h"
@@ -100,6 +102,15 @@ private slots:
         fx.store->setGmdssTestLogs({});
         QVERIFY(!view.emptyLabel()->isHidden());
         QVERIFY(view.exportButton()->isHidden());
+    }
+
+    void featureRegistersBothTabs()
+    {
+        ComplianceFixture fx;
+        Shell shell(*fx.store);
+        MarpolGmdssFeature().registerWith(shell);
+        QVERIFY(shell.tabScreen(AppTab::marpol));
+        QVERIFY(shell.tabScreen(AppTab::gmdss));
     }
 
     void rights_data()
