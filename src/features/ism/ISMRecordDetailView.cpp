@@ -100,7 +100,12 @@ ISMRecordDetailView::ISMRecordDetailView(AppViewModel &vm, ISMRecord record, QWi
 
     auto *banner = new QHBoxLayout;
     banner->setSpacing(8);
-    banner->addWidget(new ui::SymbolLabel(u"circle.fill"_s, 10, passed ? Tint::green : Tint::red, content));
+    auto *dot = new ui::Card(content);
+    dot->setFill(passed ? Tint::green : Tint::red);
+    dot->setOutline(std::nullopt);
+    dot->setRadius(5);
+    dot->setFixedSize(10, 10);
+    banner->addWidget(dot);
     banner->addWidget(new ui::Label(passed ? u"Check completed satisfactorily"_s
                                            : u"Non-conformity recorded — review corrective action"_s,
         Text::body.medium(), passed ? Tint::green : Tint::red, content));
