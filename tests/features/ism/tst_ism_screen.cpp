@@ -7,6 +7,10 @@
 #include "features/ism/ISMView.h"
 #include "features/ism/support/ISMFixture.h"
 
+#include "model/JsonWriter.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTableView>
 #include <QTest>
 
@@ -157,6 +161,21 @@ private slots:
             // Failed checks hidden by the search are not "all passed".
             QVERIFY(view.emptyState()->messageLabel()->isHidden());
         }
+    }
+
+    // A stored "passed" that is not a Boolean reads as a non-conformity on every tab.
+    void unreadableResultIsANonConformity()
+    {
+        ISMFixture fx;
+        QJsonObject stored = QJsonDocument::fromJson(*encodeJSON(fx.record(ISMFixture::check(u"Fire Drill"_s, 30), 1))).object();
+        stored.insert(u"passed"_s, u"true"_s);
+        const Result<ISMRecord> read = ISMRecord::fromJSON(stored);
+        QVERIFY(read);
+        fx.store->setIsmRecords({*read});
+        ISMView view(*fx.store, fx.library);
+        QCOMPARE(view.counts().value(2), 1);
+        view.setTab(ISMView::Tab::nonConformities);
+        QCOMPARE(view.filteredRecords().size(), 1);
     }
 
     void featureRegistersTheTabsAndCommand()
