@@ -6,6 +6,7 @@
 #include "features/ism/support/ISMFixture.h"
 
 #include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +28,26 @@ private slots:
             });
     }
     void cleanup() { ExportFile::setPresenter({}); }
+
+    // A destination that cannot be written (a folder stands at that name): the export says so,
+    // for the CSV and for the PDF.
+    void failedWriteIsShown()
+    {
+        ISMFixture fx;
+        fx.store->setIsmRecords({fx.record(ISMFixture::check(u"Fire Drill"_s, 30), 1)});
+        QTemporaryDir blocked;
+        ExportFile::setPresenter([&](QWidget *, const QString &name, const QString &, auto done) {
+            QDir(blocked.path()).mkpath(name);
+            done(blocked.filePath(name));
+        });
+        ISMView view(*fx.store, fx.library);
+        view.setTab(ISMView::Tab::history);
+        view.exportCSV(false);
+        QTRY_VERIFY(view.findChild<QWidget *>(u"exportFailedAlert"_s));
+        delete view.findChild<QWidget *>(u"exportFailedAlert"_s);
+        view.exportPDF();
+        QTRY_VERIFY(view.findChild<QWidget *>(u"exportFailedAlert"_s));
+    }
 
     void passRate_data()
     {
