@@ -67,6 +67,10 @@ private slots:
         if (!m_cloud->start(email, password))
             QSKIP(qPrintable(m_cloud->why()));
         NotificationCenter::resetShared();
+        // The check library marks its edits in the shared tracker: keep that one in memory.
+        UserDefaults::setStandard(UserDefaults::inMemory());
+        LocalCacheDatabase::setShared(LocalCacheDatabase::inMemory());
+        SyncDirtyTracker::resetShared();
         a = std::make_unique<SyncDevice>();
         b = std::make_unique<SyncDevice>();
         QVERIFY2(a->signIn(*m_cloud, email, password), "device A could not sign in");
