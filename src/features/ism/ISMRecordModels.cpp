@@ -47,7 +47,8 @@ QStringList ISMRecordColumns::cells(const ISMRecord &record)
 }
 
 ISMRecordFilter::ISMRecordFilter(ISMRecordColumns &columns, QObject *parent)
-    : QSortFilterProxyModel(parent), m_columns(columns)
+    : QSortFilterProxyModel(parent), m_columns(columns),
+      m_dates(columns, [&columns](int row) { return columns.recordAt(row).completedDate.toMSecsSinceEpoch(); }, this)
 {
     setSourceModel(&columns);
     setDynamicSortFilter(true);
@@ -111,5 +112,5 @@ bool ISMRecordFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 bool ISMRecordFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
     // Newest first; the sort is stable, so records of one moment keep their stored order.
-    return m_columns.recordAt(left.row()).completedDate > m_columns.recordAt(right.row()).completedDate;
+    return m_dates.key(left.row()) > m_dates.key(right.row());
 }

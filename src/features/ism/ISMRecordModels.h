@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/widgets/RecordColumns.h"
+#include "app/widgets/SortKeyCache.h"
 #include "model/ISMRecord.h"
 #include "store/RecordListModel.h"
 
@@ -53,6 +54,7 @@ protected:
 
 private:
     ISMRecordColumns &m_columns;
+    SortKeyCache m_dates;
     std::optional<QUuid> m_vessel;
     QString m_search;
     bool m_failedOnly = false;

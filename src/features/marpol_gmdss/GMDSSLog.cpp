@@ -7,7 +7,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 GMDSSFilter::GMDSSFilter(RecordListModel<GMDSSTestLog> &logs, QObject *parent)
-    : QSortFilterProxyModel(parent), m_logs(logs)
+    : QSortFilterProxyModel(parent), m_logs(logs),
+      m_dates(logs, [&logs](int row) { return logs.at(row).date.toMSecsSinceEpoch(); }, this)
 {
     setSourceModel(&logs);
     setDynamicSortFilter(true);
@@ -45,7 +46,7 @@ bool GMDSSFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 
 bool GMDSSFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
-    return m_logs.at(left.row()).date > m_logs.at(right.row()).date;
+    return m_dates.key(left.row()) > m_dates.key(right.row());
 }
 
 namespace GMDSSLog {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/export/PDFTableExporter.h"
+#include "app/widgets/SortKeyCache.h"
 #include "model/CrewMember.h"
 #include "model/EquipmentItem.h"
 #include "model/GMDSSTestLog.h"
@@ -30,6 +31,7 @@ protected:
 
 private:
     RecordListModel<GMDSSTestLog> &m_logs;
+    SortKeyCache m_dates;
     std::optional<QUuid> m_vessel;
 };
 

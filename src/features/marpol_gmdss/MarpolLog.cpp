@@ -6,7 +6,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 MarpolFilter::MarpolFilter(RecordListModel<MarpolRecord> &records, QObject *parent)
-    : QSortFilterProxyModel(parent), m_records(records)
+    : QSortFilterProxyModel(parent), m_records(records),
+      m_dates(records, [&records](int row) { return records.at(row).date.toMSecsSinceEpoch(); }, this)
 {
     setSourceModel(&records);
     setDynamicSortFilter(true);
@@ -57,7 +58,7 @@ bool MarpolFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 
 bool MarpolFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
-    return m_records.at(left.row()).date > m_records.at(right.row()).date;
+    return m_dates.key(left.row()) > m_dates.key(right.row());
 }
 
 namespace MarpolLog {

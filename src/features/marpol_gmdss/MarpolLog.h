@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/export/PDFTableExporter.h"
+#include "app/widgets/SortKeyCache.h"
 #include "model/MarpolRecord.h"
 #include "store/RecordListModel.h"
 
@@ -29,6 +30,7 @@ protected:
 
 private:
     RecordListModel<MarpolRecord> &m_records;
+    SortKeyCache m_dates;
     std::optional<QUuid> m_vessel;
     std::optional<MarpolRecordType> m_type;
 };

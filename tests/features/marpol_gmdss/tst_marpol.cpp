@@ -56,6 +56,13 @@ private slots:
         QAbstractItemModelTester tester(view.list()->model());
         QCOMPARE(operations(view.filteredRecords()), (QStringList {u"Plastics"_s, u"Bilge"_s, u"Sludge"_s}));
         QCOMPARE(view.countLabel()->text(), u"3 entries"_s);
+        // Added and changed entries take their place by date.
+        fx.store->addMarpolRecord(entry(fx.vessel.id, T::oilRecordBook, u"Latest"_s, 9));
+        MarpolRecord moved = fx.store->marpolRecords().first();
+        moved.date = QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC);
+        fx.store->updateMarpolRecord(moved);
+        QCOMPARE(operations(view.filteredRecords()), (QStringList {u"Latest"_s, u"Plastics"_s, u"Sludge"_s, u"Bilge"_s}));
+        fx.store->setMarpolRecords(fx.store->marpolRecords().mid(0, 4));
         view.setType(T::garbageRecordBook);
         QCOMPARE(view.countLabel()->text(), u"1 entry"_s);
         view.setType(T::portReceptionReceipt);
