@@ -7,6 +7,8 @@
 #include "features/equipment_documents/EquipmentDocumentsFeature.h"
 #include "features/galley/GalleyFeature.h"
 #include "features/guests/GuestsFeature.h"
+#include "features/ism/ISMFeature.h"
+#include "features/marpol_gmdss/MarpolGmdssFeature.h"
 #include "features/service_history/ServiceHistoryFeature.h"
 #include "features/ships_log/ShipsLogFeature.h"
 #include "features/task_library/TaskLibraryFeature.h"
@@ -29,6 +31,8 @@ QList<Feature *> corvantaFeatures()
     static ContactsFeature contacts;
     static CrewFeature crew;
     static GuestsFeature guests;
+    static ISMFeature ism;
+    static MarpolGmdssFeature marpolGmdss;
     return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &shipsLog, &bunkering,
-        &equipmentDocuments, &contacts, &crew, &guests};
+        &equipmentDocuments, &contacts, &crew, &guests, &ism, &marpolGmdss};
 }

@@ -192,7 +192,7 @@ private slots:
         parts.features = {&feature};
         MainWindow window(std::move(parts));
         QCOMPARE(items(window.menuBar(), u"File"_s),
-            (QStringList {u"Probe First"_s, u"-"_s, u"Add ISM Check…"_s, u"-"_s, u"Probe Early"_s, u"Probe Late"_s}));
+            (QStringList {u"Probe First"_s, u"-"_s, u"Probe Early"_s, u"Probe Late"_s}));
         QCOMPARE(window.shell()->actions().place(u"probe/late"_s)->group, 5);
         QAction *late = window.shell()->actions().action(u"probe/late"_s);
         QCOMPARE(late->shortcut(), QKeySequence(u"Ctrl+Shift+J"_s));
@@ -220,13 +220,14 @@ private slots:
         // the command's id.
         ShellFixture f;
         ProbeFeature feature([](Shell &shell) {
-            QVERIFY(shell.registerAction(u"ism/add"_s, command(u"New ISM Check…"_s), {ShellMenu::file, 1, 0}));
+            QVERIFY(shell.registerAction(
+                u"voyage/search"_s, command(u"Find Voyage Plans…"_s), {ShellMenu::account, 2, 2}));
         });
         MainWindow::Parts parts = f.windowParts();
         parts.features = {&feature};
         MainWindow window(std::move(parts));
-        QCOMPARE(items(window.menuBar(), u"File"_s).last(), u"New ISM Check…"_s);
-        QVERIFY(!window.commands()->action(u"Add ISM Check…"_s));
+        QCOMPARE(items(window.menuBar(), u"Account"_s).last(), u"Find Voyage Plans…"_s);
+        QVERIFY(!window.commands()->action(u"Search Voyage Plans…"_s));
     }
 
     void aSharedShortcutBindsInTheFirstItemOnly()

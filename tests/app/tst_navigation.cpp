@@ -73,7 +73,6 @@ private slots:
             << u"Waypoint Library…"_s << u"Shift+Ctrl+W"_s << QString() << SheetName::waypointLibrary;
         QTest::newRow("Search Voyage Plans (shown, not bound)")
             << u"Search Voyage Plans…"_s << QString() << u"voyage"_s << QString();
-        QTest::newRow("Add ISM Check, still to come") << u"Add ISM Check…"_s << QString() << u"ism"_s << QString();
         QTest::newRow("Vessel Profile (shown, not bound)")
             << u"Vessel Profile"_s << QString() << u"settings"_s << QString();
         QTest::newRow("Calendar") << u"Calendar"_s << u"Ctrl+K"_s << u"calendar"_s << QString();
@@ -120,8 +119,7 @@ private slots:
         QCOMPARE(texts(u"Corvanta"_s),
             (QStringList {u"About Corvanta"_s, u"-"_s, u"Account"_s, u"-"_s, u"Check for Updates…"_s, u"Sign Out"_s,
                 u"-"_s, u"Quit Corvanta"_s}));
-        QCOMPARE(texts(u"File"_s),
-            (QStringList {u"Add ISM Check…"_s}));
+        QCOMPARE(texts(u"File"_s), QStringList());
         QCOMPARE(texts(u"Account"_s),
             (QStringList {QString(), u"-"_s, u"Manage Vessels…"_s, u"Preferences…"_s, u"-"_s, u"Add Crew Member…"_s,
                 u"-"_s, u"Waypoint Library…"_s, u"Search Voyage Plans…"_s}));

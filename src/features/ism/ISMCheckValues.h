@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/ui/Theme.h"
+#include "model/ISMCheckDefinition.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The rules of the check-schedule manager and its editor: the seven categories, the sections of
+// the list, the counts, the frequency words and the reading of a typed interval.
+namespace ISMCheckValues {
+
+// "Drills", "Safety Equipment", "Navigation", "Audit & Compliance", "Personnel", "Environmental",
+// "Other".
+const QStringList &categories();
+
+// The kept definitions by category, sections sorted by name. A category outside the seven is
+// listed under "Other" so that its checks can still be edited and disabled.
+QList<QPair<QString, QList<ISMCheckDefinition>>> groupedChecks(
+    const QList<ISMCheckDefinition> &checks, bool showDisabled, const QString &search);
+
+struct Counts {
+    int total = 0;
+    int active = 0;
+    int disabled = 0;
+    int custom = 0;
+    int onDemand = 0;
+};
+// Over every definition; an interval below 0 counts as on demand.
+Counts counts(const QList<ISMCheckDefinition> &checks);
+
+struct IntervalLabel {
+    QString word;
+    ui::Tint tint;
+};
+// "On Demand" (0 or below), "Monthly" (to 30), "Quarterly" (to 90), "6 Months" (to 180), "Annual".
+IntervalLabel intervalLabel(int days);
+
+// A typed custom interval: an optional sign and digits only, 0 or more; anything else (blanks,
+// decimals, letters, a lone sign, a negative number, a number too large) reads as 30 days.
+int customInterval(const QString &text);
+
+// The interval presets of the editor; -1 marks "Custom…".
+QList<QPair<QString, int>> intervalPresets();
+const QStringList &iconChoices();
+
+} // namespace ISMCheckValues

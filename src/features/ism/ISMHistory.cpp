@@ -1,0 +1,83 @@
+#include "features/ism/ISMHistory.h"
+
+#include "app/export/ExcelCsv.h"
+#include "model/Clock.h"
+#include "model/Formatting.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ISMHistory {
+
+double passRate(const QList<ISMRecord> &records)
+{
+    if (records.isEmpty())
+        return 100;
+    qsizetype passed = 0;
+    for (const ISMRecord &record : records)
+        passed += record.passed;
+    return double(passed) / double(records.size()) * 100;
+}
+
+QString passRateText(double rate)
+{
+    return QString::asprintf("%.0f%%", rate);
+}
+
+Statistics statistics(const QList<ISMRecord> &records)
+{
+    Statistics s;
+    s.total = records.size();
+    s.passRate = passRate(records);
+    for (const ISMRecord &record : records) {
+        s.nonConformities += !record.passed;
+        const QString category = record.displayCategory();
+        s.drills += category == u"Drills"_s;
+        s.audits += category == u"Audit & Compliance"_s;
+    }
+    return s;
+}
+
+QString csv(const QList<ISMRecord> &records, bool forExcel)
+{
+    const QString header = u"Date,Check Type,Category,Status,Completed By,Crew Present,Location,Next Due,Notes,"
+                           "Corrective Action"_s;
+    QStringList lines {forExcel ? byteOrderMark() + header : header};
+    for (const ISMRecord &r : records) {
+        const QStringList cells {Formatting::mediumDate(r.completedDate), r.displayTitle(), r.displayCategory(),
+            r.passed ? u"Passed"_s : u"Non-Conformity"_s, r.completedBy, r.crewPresent, r.location,
+            r.nextDueDate ? Formatting::mediumDate(*r.nextDueDate) : QString(), r.notes, r.correctiveAction};
+        lines << (forExcel ? excelLine(cells) : Formatting::csvLine(cells));
+    }
+    return lines.join(u'\n');
+}
+
+QStringList pdfRow(const ISMRecord &r)
+{
+    return {Formatting::mediumDate(r.completedDate), r.displayTitle(), r.displayCategory(),
+        r.passed ? u"Passed"_s : u"Non-Conformity"_s, r.completedBy, Formatting::mediumDate(r.nextDueDate),
+        r.notes.isEmpty() ? r.correctiveAction : r.notes};
+}
+
+QList<PDFTableExporter::Column> pdfColumns()
+{
+    // 722 points of columns on a 720-point line: scaled down evenly so the table stays inside the
+    // margins.
+    const QList<PDFTableExporter::Column> given {{u"Date"_s, 80}, {u"Check"_s, 160}, {u"Category"_s, 110},
+        {u"Status"_s, 80}, {u"By"_s, 90}, {u"Next Due"_s, 80}, {u"Notes"_s, 122}};
+    constexpr double line = 720;
+    double total = 0;
+    for (const auto &column : given)
+        total += column.width;
+    QList<PDFTableExporter::Column> scaled = given;
+    for (auto &column : scaled)
+        column.width = column.width * line / total;
+    return scaled;
+}
+
+QString pdfSubtitle(const QList<ISMRecord> &records)
+{
+    return u"Exported "_s + Formatting::mediumDate(Clock::now()) + u"  ·  "_s + QString::number(records.size())
+        + u" records  ·  Pass rate: "_s + passRateText(passRate(records));
+}
+
+} // namespace ISMHistory

@@ -1,0 +1,69 @@
+#include "features/ism/ISMSheetParts.h"
+
+#include "app/ui/Metrics.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/SymbolButton.h"
+#include "app/ui/Typography.h"
+#include "features/ism/ISMValues.h"
+#include "store/AppViewModel.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ISMSheetParts {
+
+QToolButton *crewNameMenu(AppViewModel &vm, QLineEdit *completedBy, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(u"crewNameMenu"_s);
+    button->setIcon(ui::symbolIcon(u"chevron.down.circle"_s, ui::ColorRole::accent));
+    button->setAutoRaise(true);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setFixedWidth(22);
+    button->setToolTip(vm.crewMembers().isEmpty() ? u"Type a name to the left"_s
+                                                   : u"Pick from crew library or type above"_s);
+    auto *menu = new QMenu(button);
+    // Built when opened, so that the crew of the moment is offered.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [&vm, menu, completedBy] {
+        menu->clear();
+        menu->addAction(u"Type a name…"_s);
+        const QList<CrewMember> crew = ISMValues::vesselCrew(vm.crewMembers(), vm.selectedVesselID());
+        if (crew.isEmpty())
+            return;
+        menu->addSeparator();
+        for (const CrewMember &member : crew) {
+            const QString name = member.fullName();
+            QObject::connect(menu->addAction(name), &QAction::triggered, completedBy,
+                [completedBy, name] { completedBy->setText(name); });
+        }
+    });
+    button->setMenu(menu);
+    return button;
+}
+
+ui::PillButton *confirmButton(const QString &title, const QString &symbol, QWidget *parent)
+{
+    auto *button = new ui::PillButton(title, ui::ColorRole::accent, ui::Fill::solid, parent);
+    button->setObjectName(u"saveButton"_s);
+    button->setSymbol(symbol, 12);
+    button->setTextStyle(ui::Text::body.medium());
+    button->setRadius(ui::Metrics::radiusBadge);
+    button->setPadding(10, 5);
+    button->setDefault(true);
+    return button;
+}
+
+ui::PillButton *cancelButton(QWidget *parent)
+{
+    auto *button = new ui::PillButton(u"Cancel"_s, ui::ColorRole::text, ui::Fill::bordered, parent);
+    button->setObjectName(u"cancelButton"_s);
+    button->setTextStyle(ui::Text::body);
+    button->setRadius(ui::Metrics::radiusBadge);
+    button->setPadding(10, 5);
+    return button;
+}
+
+} // namespace ISMSheetParts

@@ -1,0 +1,174 @@
+#include "app/Shell.h"
+#include "app/ui/Label.h"
+#include "features/marpol_gmdss/MarpolGmdssFeature.h"
+#include "app/ui/PillButton.h"
+#include "features/marpol_gmdss/AddGMDSSTestLogView.h"
+#include "features/marpol_gmdss/GMDSSComplianceView.h"
+#include "features/marpol_gmdss/GMDSSLog.h"
+#include "features/marpol_gmdss/LogRowDelegate.h"
+#include "features/marpol_gmdss/support/ComplianceFixture.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using Who = ComplianceFixture::Who;
+Q_DECLARE_METATYPE(ComplianceFixture::Who)
+
+namespace {
+GMDSSTestLog test(const QUuid &vessel, GMDSSTestType type, int day, GMDSSTestResult result = GMDSSTestResult::pass)
+{
+    GMDSSTestLog log;
+    log.vesselID = vessel;
+    log.testType = type;
+    log.result = result;
+    log.date = QDateTime(QDate(2026, 5, day), QTime(9, 0), Qt::UTC);
+    return log;
+}
+} // namespace
+
+class TestGmdss : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // The summary reads the vessel's radio licences, communications equipment and live radio
+    // operator certificates; dates read expired, soon (under 31 days) or later.
+    void summary()
+    {
+        ComplianceFixture fx;
+        ShipDocument licence;
+        licence.vesselID = fx.vessel.id;
+        licence.title = u"Ship Radio Licence"_s;
+        licence.category = DocumentCategory::radio;
+        licence.expiryDate = fx.now.addDays(-1);
+        ShipDocument otherKind = licence;
+        otherKind.id = QUuid::createUuid();
+        otherKind.category = DocumentCategory::other;
+        EquipmentItem epirb;
+        epirb.vesselID = fx.vessel.id;
+        epirb.system = EquipmentSystem::communications;
+        CrewMember member(fx.vessel.id, QString(), QString(), CrewRole {});
+        member.isActive = false;
+        CrewCertification radio;
+        radio.type = CertificationType::gmdssRadio;
+        radio.expiryDate = fx.now.addDays(30);
+        CrewCertification archived = radio;
+        archived.isArchived = true;
+        member.certifications = {radio, archived};
+
+        const auto labels = [](const QList<GMDSSLog::SummaryItem> &items) {
+            QStringList found;
+            for (const auto &item : items)
+                found << item.label;
+            return found;
+        };
+        QCOMPARE(labels(GMDSSLog::radioLicenses({licence, otherKind}, fx.vessel.id)),
+            QStringList {u"Ship Radio Licence"_s});
+        QCOMPARE(labels(GMDSSLog::radioEquipment({epirb}, fx.vessel.id)), QStringList {u"Unnamed Component"_s});
+        QCOMPARE(labels(GMDSSLog::operatorCertifications({member}, fx.vessel.id)),
+            QStringList {u"GMDSS Radio Operator — Unknown"_s});
+        QVERIFY(GMDSSLog::radioEquipment({epirb}, fx.other.id).isEmpty());
+        QCOMPARE(GMDSSLog::urgency(fx.now.addDays(-1)), GMDSSLog::DateUrgency::expired);
+        QCOMPARE(GMDSSLog::urgency(fx.now.addDays(30)), GMDSSLog::DateUrgency::soon);
+        QCOMPARE(GMDSSLog::urgency(fx.now.addDays(31)), GMDSSLog::DateUrgency::later);
+    }
+
+    // The log: the vessel's tests newest first, count wording, empty text, CSV and PDF rows.
+    void logAndExports()
+    {
+        ComplianceFixture fx;
+        GMDSSTestLog weekly = test(fx.vessel.id, GMDSSTestType::weeklyDSCTest, 3, GMDSSTestResult::fail);
+        weekly.notes = u"a, \"b\""_s;
+        fx.store->setGmdssTestLogs({test(fx.vessel.id, GMDSSTestType::dailyBatteryCheck, 1), weekly,
+            test(fx.other.id, GMDSSTestType::other, 9)});
+        GMDSSComplianceView view(*fx.store);
+        QCOMPARE(view.vesselTestLogs().size(), 2);
+        QCOMPARE(view.vesselTestLogs().first().id, weekly.id);
+        QCOMPARE(view.countLabel()->text(), u"2 entries"_s);
+        QVERIFY(view.emptyLabel()->isHidden());
+        view.exportCSV();
+        QCOMPARE(fx.proposedName, u"Aurora GMDSS Log.csv"_s);
+        QCOMPARE(QString::fromUtf8(fx.exported()),
+            u"Date,Test Type,Result,Performed By,Notes\n"
+            "\"May 3, 2026\",\"Weekly DSC Test Call\",\"Fail\",\"\",\"a, \"\"b\"\"\"\n"
+            "\"May 1, 2026\",\"Daily Battery/DSC Check\",\"Pass\",\"\",\"\""_s);
+        QCOMPARE(GMDSSLog::pdfRow(weekly).value(3), u"—"_s);
+
+        view.deleteLog(weekly.id);
+        QCOMPARE(view.countLabel()->text(), u"1 entry"_s);
+        fx.store->setSelectedVesselID(fx.other.id);
+        fx.store->setGmdssTestLogs({});
+        QVERIFY(!view.emptyLabel()->isHidden());
+        QVERIFY(view.exportButton()->isHidden());
+    }
+
+    void featureRegistersBothTabs()
+    {
+        ComplianceFixture fx;
+        Shell shell(*fx.store);
+        MarpolGmdssFeature().registerWith(shell);
+        QVERIFY(shell.tabScreen(AppTab::marpol));
+        QVERIFY(shell.tabScreen(AppTab::gmdss));
+    }
+
+    void rights_data()
+    {
+        QTest::addColumn<Who>("who");
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("signed out") << Who::nobody << true << true << true;
+        QTest::newRow("editor") << Who::editor << true << true << false;
+        QTest::newRow("view only") << Who::viewOnly << false << false << false;
+    }
+    void rights()
+    {
+        QFETCH(Who, who);
+        QFETCH(bool, add);
+        QFETCH(bool, edit);
+        QFETCH(bool, remove);
+        ComplianceFixture fx;
+        fx.become(who, AppTabPermissionKey::gmdss);
+        GMDSSComplianceView view(*fx.store);
+        QCOMPARE(!view.addButton()->isHidden(), add);
+        const QRect row(0, 0, 800, LogRowDelegate::rowHeight);
+        QCOMPARE(!view.delegate()->buttonRect(row, LogRowDelegate::Button::edit).isEmpty(), edit);
+        QCOMPARE(!view.delegate()->buttonRect(row, LogRowDelegate::Button::remove).isEmpty(), remove);
+    }
+
+    // The form: a new test on the selected vessel; an edit stays on its own vessel and keeps its
+    // identity; without a vessel nothing is saved.
+    void form()
+    {
+        ComplianceFixture fx;
+        AddGMDSSTestLogView sheet(*fx.store, std::nullopt);
+        QVERIFY(sheet.saveButton()->isEnabled());
+        sheet.setResult(GMDSSTestResult::passWithNotes);
+        sheet.performedByField()->setText(u" Anna "_s);
+        sheet.save();
+        const GMDSSTestLog saved = fx.store->gmdssTestLogs().first();
+        QCOMPARE(saved.vesselID, fx.vessel.id);
+        QCOMPARE(saved.result, GMDSSTestResult::passWithNotes);
+        QCOMPARE(saved.performedBy, u" Anna "_s);
+        QCOMPARE(saved.date, fx.now);
+
+        fx.store->setSelectedVesselID(fx.other.id);
+        AddGMDSSTestLogView edit(*fx.store, saved);
+        edit.notesEditor()->setPlainText(u"checked"_s);
+        edit.save();
+        QCOMPARE(fx.store->gmdssTestLogs().size(), 1);
+        QCOMPARE(fx.store->gmdssTestLogs().first().vesselID, fx.vessel.id);
+        QCOMPARE(fx.store->gmdssTestLogs().first().notes, u"checked"_s);
+
+        fx.store->setSelectedVesselID(std::nullopt);
+        AddGMDSSTestLogView none(*fx.store, std::nullopt);
+        QVERIFY(!none.saveButton()->isEnabled());
+        none.save();
+        QCOMPARE(fx.store->gmdssTestLogs().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestGmdss)
+#include "tst_gmdss.moc"
