@@ -3,6 +3,7 @@
 #include "features/auth/AuthFeature.h"
 #include "features/bunkering/BunkeringFeature.h"
 #include "features/contacts/ContactsFeature.h"
+#include "features/crew_board/CrewBoardFeature.h"
 #include "features/equipment_documents/EquipmentDocumentsFeature.h"
 #include "features/galley/GalleyFeature.h"
 #include "features/service_history/ServiceHistoryFeature.h"
@@ -25,6 +26,7 @@ QList<Feature *> corvantaFeatures()
     static BunkeringFeature bunkering;
     static EquipmentDocumentsFeature equipmentDocuments;
     static ContactsFeature contacts;
+    static CrewBoardFeature crewBoard;
     return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &shipsLog, &bunkering,
-        &equipmentDocuments, &contacts};
+        &equipmentDocuments, &contacts, &crewBoard};
 }
