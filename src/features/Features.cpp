@@ -2,6 +2,7 @@
 
 #include "features/auth/AuthFeature.h"
 #include "features/bunkering/BunkeringFeature.h"
+#include "features/calendar/CalendarFeature.h"
 #include "features/contacts/ContactsFeature.h"
 #include "features/crew_board/CrewBoardFeature.h"
 #include "features/equipment_documents/EquipmentDocumentsFeature.h"
@@ -27,6 +28,7 @@ QList<Feature *> corvantaFeatures()
     static EquipmentDocumentsFeature equipmentDocuments;
     static ContactsFeature contacts;
     static CrewBoardFeature crewBoard;
+    static CalendarFeature calendar;
     return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &shipsLog, &bunkering,
-        &equipmentDocuments, &contacts, &crewBoard};
+        &equipmentDocuments, &contacts, &crewBoard, &calendar};
 }
