@@ -157,7 +157,7 @@ QWidget *CrewBoardView::buildChips()
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
     for (BoardFilter filter : allCases<BoardFilter>()) {
-        auto *chip = new ui::Chip(rawValue(filter), ColorRole::text, chips);
+        auto *chip = new ui::Chip(rawValue(filter), ColorRole::accent, chips);
         chip->setSymbol(QString::fromUtf8(enumRow(filter).icon), 12);
         chip->setTextStyle(Text::subheadline.medium());
         chip->setPadding(12, 7);
