@@ -420,7 +420,8 @@ void CalendarFullView::refreshPanel()
         m_cardsRow->addWidget(new BirthdayCalendarCard(birthday, parent), 0, Qt::AlignTop);
     m_cardsRow->addStretch(1);
     m_panelBody->setCurrentIndex(count > 0 ? 0 : 1);
-    m_panel->setMaximumHeight(count > 0 ? 110 + 44 : 56 + 44);
+    // Room for one row of cards and the strip's scroll bar; one line of text otherwise.
+    m_panelBody->setFixedHeight(count > 0 ? 104 : 46);
     m_panel->show();
 }
 
