@@ -34,23 +34,30 @@ namespace {
 
 class SupabaseCrewBoardCloud final : public CrewBoardCloud {
 public:
+    // `client` null: the shared client, looked up at each request.
+    explicit SupabaseCrewBoardCloud(SupabaseClient *client = nullptr) : m_client(client) { }
+
     QCoro::Task<QList<SBCrewBoardPostRow>> selectPosts(QString query) override
     {
-        co_return co_await SupabaseClient::shared().select<SBCrewBoardPostRow>(postsTable, query);
+        co_return co_await client().select<SBCrewBoardPostRow>(postsTable, query);
     }
     QCoro::Task<QList<CrewBoardAckRow>> selectAcknowledgments(QString query) override
     {
-        co_return co_await SupabaseClient::shared().select<CrewBoardAckRow>(acknowledgmentsTable, query);
+        co_return co_await client().select<CrewBoardAckRow>(acknowledgmentsTable, query);
     }
     QCoro::Task<> upsertPost(SBCrewBoardPostRow row) override
     {
-        co_await SupabaseClient::shared().upsert(row, postsTable, true);
+        co_await client().upsert(row, postsTable, true);
     }
     QCoro::Task<> upsertAcknowledgment(CrewBoardAckRow row) override
     {
-        co_await SupabaseClient::shared().upsert(row, acknowledgmentsTable, true);
+        co_await client().upsert(row, acknowledgmentsTable, true);
     }
-    QCoro::Task<> deletePost(QUuid id) override { co_await SupabaseClient::shared().deleteRow(postsTable, id); }
+    QCoro::Task<> deletePost(QUuid id) override { co_await client().deleteRow(postsTable, id); }
+
+private:
+    SupabaseClient &client() const { return m_client ? *m_client : SupabaseClient::shared(); }
+    SupabaseClient *m_client;
 };
 
 std::unique_ptr<CrewBoardCloud> &sharedCloud()
@@ -67,6 +74,11 @@ CrewBoardCloud &CrewBoardCloud::shared()
     if (!cloud)
         cloud = std::make_unique<SupabaseCrewBoardCloud>();
     return *cloud;
+}
+
+std::unique_ptr<CrewBoardCloud> CrewBoardCloud::over(SupabaseClient &client)
+{
+    return std::make_unique<SupabaseCrewBoardCloud>(&client);
 }
 
 void CrewBoardCloud::setShared(std::unique_ptr<CrewBoardCloud> cloud)

@@ -16,6 +16,7 @@
 #include <memory>
 
 class JsonWriter;
+class SupabaseClient;
 
 // One crew member's acknowledgement of a board post, the row of "crew_board_acknowledgments"
 // (post_id, user_id, account_id; all texts).
@@ -45,6 +46,8 @@ public:
 
     // Over SupabaseClient::shared(), unless a test replaced it.
     static CrewBoardCloud &shared();
+    // Over one client (a second signed-in member in the end-to-end tests).
+    static std::unique_ptr<CrewBoardCloud> over(SupabaseClient &client);
     static void setShared(std::unique_ptr<CrewBoardCloud> cloud);
 };
 
