@@ -88,19 +88,10 @@ QList<MaintenanceTask> allTasks(const CalendarSources &sources)
         return {};
     }
     QList<MaintenanceTask> kept;
-    int overdue = 0;
     for (const MaintenanceTask &task : sources.tasks) {
-        if (task.vesselID != *sources.vesselID || task.isCompleted)
-            continue;
-        kept.append(task);
-        if (sources.hours && task.dueStatus(sources.hours(task.hourSource)) == TaskDueStatus::overdue)
-            ++overdue;
+        if (task.vesselID == *sources.vesselID && !task.isCompleted)
+            kept.append(task);
     }
-    qDebug().noquote() << u"📅 CalendarView allTasks: vesselID=%1, total=%2, matched=%3, overdue=%4"_s
-                              .arg(sources.vesselID->toString(QUuid::WithoutBraces).left(8).toLower())
-                              .arg(sources.tasks.size())
-                              .arg(kept.size())
-                              .arg(overdue);
     return kept;
 }
 
@@ -200,6 +191,9 @@ std::optional<QDate> birthdayIn(int year, const QDate &birth)
 CalendarIndexes CalendarIndexes::build(
     const CalendarSources &sources, int displayedYear, const QDateTime &now, const CalendarSettings &settings)
 {
+    // One moment and one zone for the whole build: every task's status reads the clock and the
+    // zone, and looking the system zone up for each of thousands of tasks costs more than the rest.
+    const Clock::Override pinned(now, settings.zone);
     CalendarIndexes indexes;
     indexes.allTasks = CalendarItems::allTasks(sources);
     const QDate today = settings.day(now);
@@ -219,6 +213,13 @@ CalendarIndexes CalendarIndexes::build(
             day = urgent && *task.dueDate < now ? today : settings.day(*task.dueDate);
         if (day)
             indexes.tasksByDate[*day].append(task);
+    }
+    if (sources.vesselID) {
+        qDebug().noquote() << u"📅 CalendarView allTasks: vesselID=%1, total=%2, matched=%3, overdue=%4"_s
+                                  .arg(sources.vesselID->toString(QUuid::WithoutBraces).left(8).toLower())
+                                  .arg(sources.tasks.size())
+                                  .arg(indexes.allTasks.size())
+                                  .arg(indexes.overdueCount);
     }
 
     for (const ISMScheduleItem &item : CalendarItems::ismSchedule(sources, now, settings.zone))

@@ -73,7 +73,7 @@ struct CalendarSettings {
     static CalendarSettings current();
     int weekday(const QDate &date) const; // 1 = Sunday
     int lastWeekday() const { return ((firstWeekday - 1 + 6) % 7) + 1; }
-    QDate day(const QDateTime &moment) const { return moment.toTimeZone(zone).date(); }
+    QDate day(const QDateTime &moment) const { return moment.toOffsetFromUtc(zone.offsetFromUtc(moment)).date(); }
     QDateTime startOfDay(const QDate &date) const { return date.startOfDay(zone); }
 };
 

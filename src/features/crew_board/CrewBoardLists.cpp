@@ -35,17 +35,22 @@ QList<CrewBoardPost> activePosts(const QList<CrewBoardPost> &posts, const QDateT
 
 QList<CrewBoardPost> filteredPosts(const QList<CrewBoardPost> &posts, BoardFilter filter, const QDateTime &now)
 {
-    QList<CrewBoardPost> list;
-    list.reserve(posts.size());
+    // Sort pointers, then copy once: posts are large records.
+    QList<const CrewBoardPost *> kept;
+    kept.reserve(posts.size());
     for (const CrewBoardPost &post : posts) {
         if ((!post.expiresAt || *post.expiresAt >= now) && selects(filter, post))
-            list.append(post);
+            kept.append(&post);
     }
-    std::stable_sort(list.begin(), list.end(), [](const CrewBoardPost &a, const CrewBoardPost &b) {
-        if (a.isPinned != b.isPinned)
-            return a.isPinned;
-        return a.createdAt > b.createdAt;
+    std::stable_sort(kept.begin(), kept.end(), [](const CrewBoardPost *a, const CrewBoardPost *b) {
+        if (a->isPinned != b->isPinned)
+            return a->isPinned;
+        return a->createdAt > b->createdAt;
     });
+    QList<CrewBoardPost> list;
+    list.reserve(kept.size());
+    for (const CrewBoardPost *post : std::as_const(kept))
+        list.append(*post);
     return list;
 }
 
