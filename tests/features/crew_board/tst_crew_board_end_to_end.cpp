@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -84,9 +85,9 @@ private slots:
         QVERIFY(findTitled(ownerBoard)); // the owner's own reload keeps it
 
         // The editor sees the photo's place, acknowledges, and is offered no delete.
-        CrewBoardPost *seen = findTitled(editorBoard);
-        QCOMPARE(seen->photoPaths.size(), 1);
-        CrewBoardPostDetailSheet *detail = editorBoard.openPost(seen->id);
+        const CrewBoardPost seen = *findTitled(editorBoard);
+        QCOMPARE(seen.photoPaths.size(), 1);
+        CrewBoardPostDetailSheet *detail = editorBoard.openPost(seen.id);
         QVERIFY(!detail->deleteButton());
         const QList<YardReportPhotoThumb *> thumbs = detail->findChildren<YardReportPhotoThumb *>();
         QCOMPARE(thumbs.size(), 1);
@@ -94,6 +95,12 @@ private slots:
         QVERIFY(detail->acknowledgeButton());
         QTest::mouseClick(detail->acknowledgeButton(), Qt::LeftButton);
         QCOMPARE(detail->countText(), u"1 crew member acknowledged"_s);
+
+        // A delete the editor tries anyway (not offered) is refused by the server and undone.
+        QSignalSpy refused(&editorBoard.state(), &CrewBoardState::notSaved);
+        editorBoard.state().deletePost(seen.id);
+        QTRY_COMPARE_WITH_TIMEOUT(refused.size(), 1, 10000);
+        QVERIFY(findTitled(editorBoard));
 
         // The owner reloads and reads the count, then deletes the post.
         QTRY_VERIFY_WITH_TIMEOUT(
