@@ -157,7 +157,7 @@ QWidget *CrewBoardView::buildChips()
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
     for (BoardFilter filter : allCases<BoardFilter>()) {
-        auto *chip = new ui::Chip(rawValue(filter), ColorRole::accent, chips);
+        auto *chip = new ui::Chip(rawValue(filter), ColorRole::text, chips);
         chip->setSymbol(QString::fromUtf8(enumRow(filter).icon), 12);
         chip->setTextStyle(Text::subheadline.medium());
         chip->setPadding(12, 7);
@@ -167,6 +167,7 @@ QWidget *CrewBoardView::buildChips()
         row->addWidget(chip);
         m_chips.append(chip);
     }
+    chip(m_filter)->setInk(ColorRole::accent);
     row->addStretch(1);
     strip->setWidget(chips);
     strip->setFixedHeight(chips->sizeHint().height());
@@ -181,8 +182,11 @@ ui::Chip *CrewBoardView::chip(BoardFilter filter) const
 void CrewBoardView::setActiveFilter(BoardFilter filter)
 {
     m_filter = filter;
-    for (BoardFilter each : allCases<BoardFilter>())
+    for (BoardFilter each : allCases<BoardFilter>()) {
+        // The chosen chip is the accent; the others stay quiet.
         chip(each)->setChecked(each == filter);
+        chip(each)->setInk(each == filter ? ui::Ink(ColorRole::accent) : ui::Ink(ColorRole::text));
+    }
     refresh();
 }
 
