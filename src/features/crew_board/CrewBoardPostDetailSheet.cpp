@@ -100,8 +100,13 @@ QString CrewBoardPostDetailSheet::countText() const
 void CrewBoardPostDetailSheet::rebuild()
 {
     // The header and the content are rebuilt whole: the sheet holds nothing but its post.
+    // "Acknowledge" rebuilds the sheet from its own click: its button goes once the click is over.
     delete m_header->layout();
-    qDeleteAll(m_header->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    for (QWidget *child : m_header->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        child->hide();
+        child->setParent(nullptr);
+        child->deleteLater();
+    }
     while (QLayoutItem *item = m_content->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             widget->hide();
