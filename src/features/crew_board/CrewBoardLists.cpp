@@ -56,14 +56,14 @@ QList<CrewBoardPost> filteredPosts(const QList<CrewBoardPost> &posts, BoardFilte
 
 QList<BoardSection> sections(const QList<CrewBoardPost> &filtered)
 {
-    struct Spec {
+    struct SectionLook {
         const char *title;
         const char *icon;
         const char *color;
         BoardRowStyle style;
         QList<Type> types;
     };
-    static const QList<Spec> specs {
+    static const QList<SectionLook> looks {
         {"Announcements", "megaphone.fill", "blue", BoardRowStyle::announcementCard,
             {Type::announcement, Type::birthday, Type::safetyNotice}},
         {"Today's Schedule", "calendar", "indigo", BoardRowStyle::scheduleRow, {Type::agenda}},
@@ -76,11 +76,11 @@ QList<BoardSection> sections(const QList<CrewBoardPost> &filtered)
     // One pass over the posts: a type goes to every section that lists it.
     QList<BoardSection> result;
     std::array<QList<int>, 10> sectionsOfType;
-    for (int s = 0; s < specs.size(); ++s) {
-        const Spec &spec = specs[s];
-        result.append({QString::fromUtf8(spec.title), QString::fromUtf8(spec.icon), QString::fromUtf8(spec.color),
-            spec.style, {}});
-        for (Type type : spec.types)
+    for (int s = 0; s < looks.size(); ++s) {
+        const SectionLook &look = looks[s];
+        result.append({QString::fromUtf8(look.title), QString::fromUtf8(look.icon), QString::fromUtf8(look.color),
+            look.style, {}});
+        for (Type type : look.types)
             sectionsOfType[static_cast<size_t>(type)].append(s);
     }
     for (const CrewBoardPost &post : filtered) {
