@@ -38,6 +38,16 @@ bool hasDepartmentCaption(const CrewBoardPost &post)
     return post.department != CrewBoardPost::Department::all;
 }
 
+// The height of a heading laid out in lines no wider than `width`.
+double wrappedHeight(const QString &text, const ui::TextStyle &style, double width)
+{
+    const QFontMetricsF metrics(ui::font(style));
+    if (!text.contains(u'\n') && metrics.horizontalAdvance(text) <= width)
+        return metrics.height();
+    return std::max(metrics.height(),
+        metrics.boundingRect(QRectF(0, 0, std::max(width, 10.0), 1e6), Qt::TextWordWrap, text).height());
+}
+
 QColor tintColor(const ui::Theme &theme, const QString &name)
 {
     return theme.tint(ui::tintNamed(name));
@@ -70,8 +80,14 @@ double CrewBoardSectionCard::headerHeight() const
     return 14 + lineHeight(Text::subheadline.semibold()) + 10;
 }
 
-double CrewBoardSectionCard::rowHeight(const CrewBoardPost &post, double width, int *bodyLines) const
+double CrewBoardSectionCard::noteAgeWidth(const CrewBoardPost &post) const
 {
+    return QFontMetricsF(ui::font(Text::caption)).horizontalAdvance(CrewBoardLists::relativeAge(post.createdAt, m_now)) + 2;
+}
+
+double CrewBoardSectionCard::rowHeight(const CrewBoardPost &post, double width, Row *row) const
+{
+    int *bodyLines = &row->bodyLines;
     *bodyLines = 0;
     switch (m_section.style) {
     case BoardRowStyle::announcementCard: {
@@ -83,7 +99,13 @@ double CrewBoardSectionCard::rowHeight(const CrewBoardPost &post, double width, 
         }
         return height + 4 + lineHeight(Text::caption) + 10;
     }
-    case BoardRowStyle::scheduleRow:
+    case BoardRowStyle::scheduleRow: {
+        row->headingHeight = wrappedHeight(CrewBoardLists::heading(post), Text::subheadline.medium(), width - 62);
+        double text = row->headingHeight;
+        if (hasDepartmentCaption(post))
+            text += 1 + lineHeight(Text::caption);
+        return 4 + text + 4;
+    }
     case BoardRowStyle::taskRow: {
         double text = lineHeight(Text::subheadline.medium());
         if (hasDepartmentCaption(post))
@@ -93,7 +115,9 @@ double CrewBoardSectionCard::rowHeight(const CrewBoardPost &post, double width, 
         return 4 + text + 4;
     }
     case BoardRowStyle::noteRow: {
-        double text = lineHeight(Text::subheadline.medium());
+        row->headingHeight
+            = wrappedHeight(CrewBoardLists::heading(post), Text::subheadline.medium(), width - noteAgeWidth(post) - 8);
+        double text = row->headingHeight;
         if (showsBody(post)) {
             text += 1 + lineHeight(Text::footnote);
             *bodyLines = 1;
@@ -114,7 +138,7 @@ QList<CrewBoardSectionCard::Row> CrewBoardSectionCard::layoutRows(double width, 
         if (i > 0)
             y += rowSpacing;
         Row row;
-        const double height = rowHeight(m_section.posts[i], rowWidth, &row.bodyLines);
+        const double height = rowHeight(m_section.posts[i], rowWidth, &row);
         row.rect = QRectF(rowsInsetX, y, rowWidth, height);
         y += height;
         rows.append(row);
@@ -296,11 +320,13 @@ void CrewBoardSectionCard::paintRow(QPainter &p, const CrewBoardPost &post, cons
             QLocale().toString(post.createdAt.toTimeZone(Clock::timeZone()).time(), QLocale::ShortFormat), Text::footnote.semibold(),
             secondary);
         const QRectF column(inner.left() + 62, inner.top(), inner.width() - 62, inner.height());
-        ui::paintText(p, QRectF(column.left(), column.top(), column.width(), lineHeight(Text::subheadline.medium())),
-            heading, Text::subheadline.medium(), text);
+        p.setFont(ui::font(Text::subheadline.medium()));
+        p.setPen(text);
+        p.drawText(QRectF(column.left(), column.top(), column.width(), row.headingHeight),
+            Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, heading);
         if (hasDepartmentCaption(post))
             ui::paintText(p,
-                QRectF(column.left(), column.top() + lineHeight(Text::subheadline.medium()) + 1, column.width(),
+                QRectF(column.left(), column.top() + row.headingHeight + 1, column.width(),
                     lineHeight(Text::caption)),
                 rawValue(post.department), Text::caption, secondary);
         break;
@@ -337,15 +363,17 @@ void CrewBoardSectionCard::paintRow(QPainter &p, const CrewBoardPost &post, cons
     case BoardRowStyle::noteRow: {
         const QRectF inner = r.adjusted(0, 4, 0, -4);
         const QString age = CrewBoardLists::relativeAge(post.createdAt, m_now);
-        const double ageWidth = QFontMetricsF(ui::font(Text::caption)).horizontalAdvance(age) + 2;
+        const double ageWidth = noteAgeWidth(post);
         ui::paintText(p, QRectF(inner.right() - ageWidth, inner.top(), ageWidth, lineHeight(Text::caption)), age,
             Text::caption, secondary, Qt::AlignRight | Qt::AlignVCenter);
         const double columnWidth = inner.width() - ageWidth - 8;
-        ui::paintText(p, QRectF(inner.left(), inner.top(), columnWidth, lineHeight(Text::subheadline.medium())),
-            heading, Text::subheadline.medium(), text);
+        p.setFont(ui::font(Text::subheadline.medium()));
+        p.setPen(text);
+        p.drawText(QRectF(inner.left(), inner.top(), columnWidth, row.headingHeight),
+            Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, heading);
         if (row.bodyLines > 0)
             ui::paintText(p,
-                QRectF(inner.left(), inner.top() + lineHeight(Text::subheadline.medium()) + 1, columnWidth,
+                QRectF(inner.left(), inner.top() + row.headingHeight + 1, columnWidth,
                     lineHeight(Text::footnote)),
                 post.body, Text::footnote, secondary);
         break;

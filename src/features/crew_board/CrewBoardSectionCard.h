@@ -46,9 +46,11 @@ private:
     struct Row {
         QRectF rect;
         int bodyLines = 0;
+        double headingHeight = 0; // the schedule and note rows' heading wraps
     };
     double headerHeight() const;
-    double rowHeight(const CrewBoardPost &post, double width, int *bodyLines) const;
+    double rowHeight(const CrewBoardPost &post, double width, Row *row) const;
+    double noteAgeWidth(const CrewBoardPost &post) const;
     QList<Row> layoutRows(double width, double *total) const;
     int rowAt(const QPointF &point) const;
     void paintRow(QPainter &painter, const CrewBoardPost &post, const Row &row, bool hovered) const;

@@ -56,7 +56,9 @@ QList<CrewBoardPost> samplePosts()
     CrewBoardPost fruit = F::post(u"Fresh fruit and sparkling water"_s, Type::provisioning, 60 * 26);
     fruit.body = u"Order by Thursday noon"_s;
     CrewBoardPost watch = F::post(u"Anchor watch: wind backing NW"_s, Type::watchNote, 15);
-    CrewBoardPost docking = F::post(u"Stern-to at berth 12, fenders port side"_s, Type::dockingNote, 45);
+    CrewBoardPost docking = F::post(
+        u"Stern-to at berth 12 with the passerelle to port; fenders port side, lines doubled before the front"_s,
+        Type::dockingNote, 45);
     CrewBoardPost birthday = F::post(u"Chef's birthday — cake at 16:00"_s, Type::birthday, 120);
     return {welcome, drill, briefing, polish, watermaker, fruit, watch, docking, birthday};
 }
