@@ -35,26 +35,31 @@ QList<CrewBoardPost> activePosts(const QList<CrewBoardPost> &posts, const QDateT
 
 QList<CrewBoardPost> filteredPosts(const QList<CrewBoardPost> &posts, BoardFilter filter, const QDateTime &now)
 {
-    // Sort pointers, then copy once: posts are large records.
-    QList<const CrewBoardPost *> kept;
+    // Sort keys, then copy once: posts are large records and comparing date-times is not cheap.
+    struct Key {
+        bool pinned;
+        qint64 created;
+        const CrewBoardPost *post;
+    };
+    QList<Key> kept;
     kept.reserve(posts.size());
     for (const CrewBoardPost &post : posts) {
         if ((!post.expiresAt || *post.expiresAt >= now) && selects(filter, post))
-            kept.append(&post);
+            kept.append({post.isPinned, post.createdAt.toMSecsSinceEpoch(), &post});
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const CrewBoardPost *a, const CrewBoardPost *b) {
-        if (a->isPinned != b->isPinned)
-            return a->isPinned;
-        return a->createdAt > b->createdAt;
+    std::stable_sort(kept.begin(), kept.end(), [](const Key &a, const Key &b) {
+        if (a.pinned != b.pinned)
+            return a.pinned;
+        return a.created > b.created;
     });
     QList<CrewBoardPost> list;
     list.reserve(kept.size());
-    for (const CrewBoardPost *post : std::as_const(kept))
-        list.append(*post);
+    for (const Key &key : std::as_const(kept))
+        list.append(*key.post);
     return list;
 }
 
-QList<BoardSection> sections(const QList<CrewBoardPost> &filtered)
+QList<BoardSection> sections(QList<CrewBoardPost> filtered)
 {
     struct SectionLook {
         const char *title;
@@ -83,13 +88,20 @@ QList<BoardSection> sections(const QList<CrewBoardPost> &filtered)
         for (Type type : look.types)
             sectionsOfType[static_cast<size_t>(type)].append(s);
     }
-    for (const CrewBoardPost &post : filtered) {
-        for (int s : sectionsOfType[static_cast<size_t>(post.type)])
-            result[s].posts.append(post);
+    // Posts are large records: each goes to its last section by move, to any other by copy.
+    for (CrewBoardPost &post : filtered) {
+        const QList<int> &targets = sectionsOfType[static_cast<size_t>(post.type)];
+        for (qsizetype t = 0; t < targets.size(); ++t) {
+            if (t + 1 < targets.size())
+                result[targets[t]].posts.append(post);
+            else
+                result[targets[t]].posts.append(std::move(post));
+        }
     }
     QList<CrewBoardPost> &schedule = result[1].posts;
-    std::stable_sort(schedule.begin(), schedule.end(),
-        [](const CrewBoardPost &a, const CrewBoardPost &b) { return a.createdAt < b.createdAt; });
+    std::stable_sort(schedule.begin(), schedule.end(), [](const CrewBoardPost &a, const CrewBoardPost &b) {
+        return a.createdAt.toMSecsSinceEpoch() < b.createdAt.toMSecsSinceEpoch();
+    });
     return result;
 }
 

@@ -55,7 +55,7 @@ QList<CrewBoardPost> activePosts(const QList<CrewBoardPost> &posts, const QDateT
 QList<CrewBoardPost> filteredPosts(const QList<CrewBoardPost> &posts, BoardFilter filter, const QDateTime &now);
 // The seven sections in display order, each with its posts out of `filtered` (board order; the
 // schedule oldest first). Empty sections are included: the layout skips them.
-QList<BoardSection> sections(const QList<CrewBoardPost> &filtered);
+QList<BoardSection> sections(QList<CrewBoardPost> filtered);
 
 // "5m ago", "3h ago", "2d ago": whole units cut toward zero; a date ahead of `now` counts minutes.
 QString relativeAge(const QDateTime &date, const QDateTime &now);
