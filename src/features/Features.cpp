@@ -2,8 +2,10 @@
 
 #include "features/auth/AuthFeature.h"
 #include "features/bunkering/BunkeringFeature.h"
+#include "features/calendar/CalendarFeature.h"
 #include "features/contacts/ContactsFeature.h"
 #include "features/crew/CrewFeature.h"
+#include "features/crew_board/CrewBoardFeature.h"
 #include "features/equipment_documents/EquipmentDocumentsFeature.h"
 #include "features/galley/GalleyFeature.h"
 #include "features/guests/GuestsFeature.h"
@@ -33,6 +35,8 @@ QList<Feature *> corvantaFeatures()
     static GuestsFeature guests;
     static ISMFeature ism;
     static MarpolGmdssFeature marpolGmdss;
+    static CrewBoardFeature crewBoard;
+    static CalendarFeature calendar;
     return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &shipsLog, &bunkering,
-        &equipmentDocuments, &contacts, &crew, &guests, &ism, &marpolGmdss};
+        &equipmentDocuments, &contacts, &crew, &guests, &ism, &marpolGmdss, &crewBoard, &calendar};
 }

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "features/calendar/CalendarItems.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class AppViewModel;
+class CalendarEventEditor;
+class FullCalendarDayCell;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
+namespace ui {
+class Label;
+class PillButton;
+}
+class CalendarSummaryPill;
+
+// The calendar tab: a month grid of the selected vessel's due tasks, ISM checks, crew and guest
+// birthdays and the users' own events, with a panel of cards for the selected day, the event editor
+// and the iCalendar export of the due dates.
+//
+// The by-day indexes are built once per change of the store or of the displayed year, never per
+// cell; the cells and the panel read them.
+class CalendarFullView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CalendarFullView(AppViewModel &vm, QWidget *parent = nullptr);
+
+    QDate displayedMonth() const { return m_displayedMonth; }
+    std::optional<QDateTime> selectedDate() const { return m_selectedDate; }
+    void shiftMonth(int months);
+    void goToToday();
+    void selectDay(const std::optional<QDateTime> &date);
+    void closeDayPanel() { selectDay(std::nullopt); }
+    CalendarEventEditor *startNewEvent();
+    CalendarEventEditor *editEvent(const CalendarEvent &event);
+    void exportICal();
+
+    const CalendarIndexes &indexes() const { return m_indexes; }
+    const CalendarSettings &settings() const { return m_settings; }
+    void setSettings(const CalendarSettings &settings);
+
+    // Parts for tests and pictures.
+    QList<FullCalendarDayCell *> cells() const { return m_cells; }
+    FullCalendarDayCell *cellFor(const QDate &date) const;
+    int weekRows() const { return m_rows; }
+    QStringList weekdayHeader() const;
+    QString monthTitle() const;
+    ui::PillButton *newEventButton() const { return m_newEvent; }
+    ui::PillButton *exportButton() const { return m_export; }
+    QWidget *dayPanel() const { return m_panel; }
+    QString panelCountText() const;
+    QList<QWidget *> panelCards() const;
+    QList<CalendarSummaryPill *> pills() const { return m_pills; }
+    CalendarEventEditor *eventSheet() const;
+
+private:
+    void scheduleRebuild();
+    void rebuild();
+    void refreshHeader();
+    void refreshGrid();
+    void refreshPanel();
+    QWidget *buildHeader();
+
+    AppViewModel &m_vm;
+    CalendarSettings m_settings;
+    QDate m_displayedMonth;
+    std::optional<QDateTime> m_selectedDate;
+    CalendarIndexes m_indexes;
+    int m_indexedYear = 0;
+    bool m_rebuildScheduled = false;
+
+    ui::Label *m_title = nullptr;
+    ui::PillButton *m_newEvent = nullptr;
+    ui::PillButton *m_export = nullptr;
+    QList<CalendarSummaryPill *> m_pills;
+    QList<ui::Label *> m_weekdays;
+    QWidget *m_gridArea = nullptr;
+    QGridLayout *m_grid = nullptr;
+    QList<FullCalendarDayCell *> m_cells;
+    int m_rows = 0;
+    QWidget *m_panel = nullptr;
+    ui::Label *m_panelDate = nullptr;
+    ui::Label *m_panelCount = nullptr;
+    QStackedWidget *m_panelBody = nullptr;
+    QHBoxLayout *m_cardsRow = nullptr;
+    QPointer<CalendarEventEditor> m_sheet;
+};
+
+// One of the header's status counts: a dot, the count and its label, tinted when not zero.
+class CalendarSummaryPill : public QWidget {
+    Q_OBJECT
+public:
+    CalendarSummaryPill(const QString &color, const QString &label, QWidget *parent = nullptr);
+    void setCount(int count);
+    QString text() const;
+    int count() const { return m_count; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_color;
+    QString m_label;
+    int m_count = 0;
+};

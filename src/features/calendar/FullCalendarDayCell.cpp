@@ -1,0 +1,242 @@
+#include "features/calendar/FullCalendarDayCell.h"
+
+#include "app/ui/Painting.h"
+#include "features/calendar/CalendarCards.h"
+#include "app/ui/Theme.h"
+#include "app/ui/Typography.h"
+#include "platform/gui/Symbols.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace Qt::Literals::StringLiterals;
+namespace Text = ui::Text;
+using ui::Tint;
+
+namespace {
+
+constexpr int maxTasks = 4;
+constexpr int maxOthers = 2;
+
+// A rounded rectangle whose left and right corners are rounded or square independently.
+QPainterPath chipPath(const QRectF &r, bool roundLeft, bool roundRight, double radius)
+{
+    QPainterPath path;
+    const double left = roundLeft ? radius : 0;
+    const double right = roundRight ? radius : 0;
+    path.moveTo(r.left() + left, r.top());
+    path.lineTo(r.right() - right, r.top());
+    if (right > 0)
+        path.arcTo(QRectF(r.right() - 2 * right, r.top(), 2 * right, 2 * right), 90, -90);
+    path.lineTo(r.right(), r.bottom() - right);
+    if (right > 0)
+        path.arcTo(QRectF(r.right() - 2 * right, r.bottom() - 2 * right, 2 * right, 2 * right), 0, -90);
+    path.lineTo(r.left() + left, r.bottom());
+    if (left > 0)
+        path.arcTo(QRectF(r.left(), r.bottom() - 2 * left, 2 * left, 2 * left), 270, -90);
+    path.lineTo(r.left(), r.top() + left);
+    if (left > 0)
+        path.arcTo(QRectF(r.left(), r.top(), 2 * left, 2 * left), 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+} // namespace
+
+FullCalendarDayCell::FullCalendarDayCell(QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumSize(40, 40);
+}
+
+void FullCalendarDayCell::setDay(Day day, std::function<double(HourSource)> hours)
+{
+    m_day = std::move(day);
+    m_hours = std::move(hours);
+    setCursor(isInDisplayedMonth() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+}
+
+bool FullCalendarDayCell::isSelected() const
+{
+    return m_day.date && m_day.selectedDate && *m_day.date == *m_day.selectedDate;
+}
+
+bool FullCalendarDayCell::isInDisplayedMonth() const
+{
+    return m_day.date && m_day.date->month() == m_day.displayedMonth.month();
+}
+
+bool FullCalendarDayCell::isToday() const
+{
+    return m_day.date && *m_day.date == m_day.today;
+}
+
+QString FullCalendarDayCell::dayNumberText() const
+{
+    return m_day.date ? QString::number(m_day.date->day()) : QString();
+}
+
+TaskDueStatus FullCalendarDayCell::statusOf(const MaintenanceTask &task) const
+{
+    return task.dueStatus(m_hours ? m_hours(task.hourSource) : 0.0);
+}
+
+QString FullCalendarDayCell::badgeColor() const
+{
+    for (const MaintenanceTask &task : m_day.tasks) {
+        if (statusOf(task) == TaskDueStatus::overdue)
+            return u"red"_s;
+    }
+    for (const MaintenanceTask &task : m_day.tasks) {
+        if (statusOf(task) == TaskDueStatus::dueSoon)
+            return u"orange"_s;
+    }
+    return u"blue"_s;
+}
+
+QStringList FullCalendarDayCell::itemLines() const
+{
+    QStringList lines;
+    if (!isInDisplayedMonth())
+        return lines;
+    for (qsizetype i = 0; i < m_day.tasks.size() && i < maxTasks; ++i)
+        lines.append(m_day.tasks[i].title);
+    if (m_day.tasks.size() > maxTasks)
+        lines.append(u"+ %1 more"_s.arg(m_day.tasks.size() - maxTasks));
+    for (qsizetype i = 0; i < m_day.ismItems.size() && i < maxOthers; ++i)
+        lines.append(m_day.ismItems[i].definition.title);
+    if (m_day.ismItems.size() > maxOthers)
+        lines.append(u"+ %1 ISM"_s.arg(m_day.ismItems.size() - maxOthers));
+    for (qsizetype i = 0; i < m_day.birthdays.size() && i < maxOthers; ++i)
+        lines.append(m_day.birthdays[i].name);
+    if (m_day.birthdays.size() > maxOthers)
+        lines.append(u"+ %1 🎂"_s.arg(m_day.birthdays.size() - maxOthers));
+    for (qsizetype i = 0; i < m_day.eventChips.size() && i < maxOthers; ++i) {
+        const EventChipInfo &chip = m_day.eventChips[i];
+        lines.append(chip.isStartOfRun || chip.isStartOfWeek ? chip.event.title : QString());
+    }
+    if (m_day.eventChips.size() > maxOthers)
+        lines.append(u"+ %1 events"_s.arg(m_day.eventChips.size() - maxOthers));
+    return lines;
+}
+
+void FullCalendarDayCell::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && isInDisplayedMonth())
+        emit clicked(*m_day.date);
+}
+
+void FullCalendarDayCell::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const ui::Theme theme = ui::Theme::of(this);
+    const QColor accent = theme.color(ui::ColorRole::accent);
+    const QColor text = theme.color(ui::ColorRole::text);
+    const QColor secondary = theme.color(ui::ColorRole::secondaryText);
+    const QColor window = theme.color(ui::ColorRole::window);
+    const QRectF bounds = rect();
+
+    if (isSelected())
+        p.fillRect(bounds, ui::withAlpha(accent, 0.10));
+    else if (isToday())
+        p.fillRect(bounds, ui::withAlpha(accent, 0.05));
+    else if (!isInDisplayedMonth())
+        p.fillRect(bounds, ui::withAlpha(theme.color(ui::ColorRole::control), 0.5));
+
+    // Header: the day number and the task badge.
+    const QRectF header(6, 6, width() - 12, 24);
+    if (m_day.date) {
+        if (isToday()) {
+            const QRectF circle(header.left(), header.top(), 24, 24);
+            p.setPen(Qt::NoPen);
+            p.setBrush(accent);
+            p.drawEllipse(circle);
+            ui::paintText(p, circle, dayNumberText(), Text::subheadline.bold(), theme.color(ui::ColorRole::onAccent),
+                Qt::AlignCenter);
+        } else {
+            const QColor color = isSelected() ? theme.color(ui::ColorRole::accentText)
+                : isInDisplayedMonth()        ? text
+                                              : theme.color(ui::ColorRole::placeholder);
+            ui::paintText(p, QRectF(header.left(), header.top(), 30, 24), dayNumberText(),
+                isInDisplayedMonth() ? Text::subheadline.semibold() : Text::subheadline, color);
+        }
+    }
+    if (!m_day.tasks.isEmpty() && isInDisplayedMonth()) {
+        const QRectF badge(header.right() - 16, header.center().y() - 8, 16, 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme.solidFill(theme.tint(ui::tintNamed(badgeColor()))));
+        p.drawEllipse(badge);
+        ui::paintText(p, badge, QString::number(m_day.tasks.size()), Text::caption2.bold(), Qt::white, Qt::AlignCenter);
+    }
+
+    if (isInDisplayedMonth()) {
+        p.setClipRect(bounds);
+        const double lineHeight = QFontMetricsF(ui::font(Text::caption.medium())).height();
+        const double markerHeight = lineHeight + 4;
+        double y = header.bottom() + 3;
+        const auto marker = [&](const QString &title, Tint tint, const QString &symbol) {
+            const QColor color = theme.tint(tint);
+            const QRectF r(4, y, width() - 8, markerHeight);
+            QPainterPath path;
+            path.addRoundedRect(r, 4, 4);
+            p.fillPath(path, ui::withAlpha(color, 0.12));
+            double x = r.left() + 5;
+            if (symbol.isEmpty()) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(color);
+                p.drawEllipse(QRectF(x, r.center().y() - 2.5, 5, 5));
+                x += 9;
+            } else {
+                Symbols::paint(p, QRectF(x, r.center().y() - 4, 8, 8), symbol, color);
+                x += 12;
+            }
+            ui::paintText(p, QRectF(x, r.top(), r.right() - 5 - x, r.height()), title, Text::caption.medium(),
+                theme.readable(color, window));
+            y += markerHeight + 2;
+        };
+        const auto overflow = [&](const QString &line, const QColor &color) {
+            ui::paintText(p, QRectF(8, y, width() - 16, lineHeight), line, Text::caption2, color);
+            y += lineHeight + 2;
+        };
+        for (qsizetype i = 0; i < m_day.tasks.size() && i < maxTasks; ++i)
+            marker(m_day.tasks[i].title, CalendarLooks::taskTint(statusOf(m_day.tasks[i])), QString());
+        if (m_day.tasks.size() > maxTasks)
+            overflow(u"+ %1 more"_s.arg(m_day.tasks.size() - maxTasks), secondary);
+        for (qsizetype i = 0; i < m_day.ismItems.size() && i < maxOthers; ++i)
+            marker(m_day.ismItems[i].definition.title, CalendarLooks::ismTint(m_day.ismItems[i].daysDue), QString());
+        if (m_day.ismItems.size() > maxOthers)
+            overflow(u"+ %1 ISM"_s.arg(m_day.ismItems.size() - maxOthers),
+                theme.readable(theme.tint(Tint::purple), window));
+        for (qsizetype i = 0; i < m_day.birthdays.size() && i < maxOthers; ++i)
+            marker(m_day.birthdays[i].name, Tint::pink, u"birthday.cake.fill"_s);
+        if (m_day.birthdays.size() > maxOthers)
+            overflow(u"+ %1 🎂"_s.arg(m_day.birthdays.size() - maxOthers), theme.readable(theme.tint(Tint::pink), window));
+        const QColor green = theme.tint(Tint::green);
+        for (qsizetype i = 0; i < m_day.eventChips.size() && i < maxOthers; ++i) {
+            const EventChipInfo &chip = m_day.eventChips[i];
+            const bool opens = chip.isStartOfRun || chip.isStartOfWeek;
+            const bool closes = chip.isEndOfRun || chip.isEndOfWeek;
+            const QRectF r(opens ? 4 : 0, y, width() - (opens ? 4 : 0) - (closes ? 4 : 0), markerHeight);
+            p.fillPath(chipPath(r, opens, closes, 4), ui::withAlpha(green, 0.12));
+            if (opens) {
+                Symbols::paint(p, QRectF(r.left() + 5, r.center().y() - 4, 8, 8), u"calendar.badge.clock"_s, green);
+                ui::paintText(p, QRectF(r.left() + 17, r.top(), r.right() - 5 - r.left() - 17, r.height()),
+                    chip.event.title, Text::caption.medium(), theme.readable(green, window));
+            }
+            y += markerHeight + 2;
+        }
+        if (m_day.eventChips.size() > maxOthers)
+            overflow(u"+ %1 events"_s.arg(m_day.eventChips.size() - maxOthers), theme.readable(green, window));
+        p.setClipping(false);
+    }
+
+    if (isSelected()) {
+        p.setPen(QPen(accent, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(bounds.adjusted(1, 1, -1, -1));
+    }
+}

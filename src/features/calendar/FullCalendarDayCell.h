@@ -1,0 +1,53 @@
+#pragma once
+
+#include "features/calendar/CalendarItems.h"
+
+#include <QWidget>
+
+#include <functional>
+
+// One slot of the month grid: the day number (in a circle today), the task count badge coloured by
+// the most urgent task, markers for tasks, ISM checks and birthdays, and event chips that join
+// into one bar across the days of a run. A click on a day of the shown month asks to select it.
+class FullCalendarDayCell : public QWidget {
+    Q_OBJECT
+public:
+    struct Day {
+        std::optional<QDate> date;
+        QDate displayedMonth;
+        std::optional<QDate> selectedDate;
+        QDate today;
+        QList<MaintenanceTask> tasks;
+        QList<ISMScheduleItem> ismItems;
+        QList<BirthdayEvent> birthdays;
+        QList<EventChipInfo> eventChips;
+    };
+
+    explicit FullCalendarDayCell(QWidget *parent = nullptr);
+
+    // `hours` gives the meter reading a task's status is taken at.
+    void setDay(Day day, std::function<double(HourSource)> hours);
+    const Day &day() const { return m_day; }
+
+    bool isSelected() const;
+    bool isInDisplayedMonth() const;
+    bool isToday() const;
+    QString dayNumberText() const;
+    // The badge's colour name: "red", "orange" or "blue".
+    QString badgeColor() const;
+    // The lines drawn under the header, as text: markers by title, overflow lines as shown.
+    QStringList itemLines() const;
+
+signals:
+    void clicked(const QDate &date);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    TaskDueStatus statusOf(const MaintenanceTask &task) const;
+
+    Day m_day;
+    std::function<double(HourSource)> m_hours;
+};

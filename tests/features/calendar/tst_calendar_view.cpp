@@ -1,0 +1,322 @@
+#include "app/support/Pictures.h"
+#include "app/ui/PillButton.h"
+#include "features/calendar/CalendarCards.h"
+#include "features/calendar/CalendarEventEditor.h"
+#include "features/calendar/CalendarFullView.h"
+#include "features/calendar/FullCalendarDayCell.h"
+#include "model/AccountMember.h"
+#include "model/Clock.h"
+#include "store/AppViewModel.h"
+#include "store/ISMCheckLibrary.h"
+#include "store/support/StoreFixture.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QDateTime fixedNow(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
+
+// A store with "Aurora" selected at noon UTC on 1 June 2026, weeks starting on Sunday.
+struct ViewFixture : StoreFixture {
+    Clock::Override clock {fixedNow, QTimeZone(QByteArrayLiteral("UTC"))};
+    Vessel vessel;
+
+    ViewFixture() : StoreFixture(u"6f1c0a9e-0000-4000-8000-000000000001"_s)
+    {
+        ISMCheckLibrary::setShared(std::make_unique<ISMCheckLibrary>(defaults.get()));
+        vessel = addVessel(u"Aurora"_s);
+        store->setSelectedVesselID(vessel.id);
+    }
+    ~ViewFixture() { ISMCheckLibrary::resetShared(); }
+
+    static CalendarSettings sundayFirst()
+    {
+        CalendarSettings settings;
+        settings.zone = QTimeZone(QByteArrayLiteral("UTC"));
+        settings.firstWeekday = 1;
+        settings.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        return settings;
+    }
+
+    void becomeMember(TeamRole role, bool owner = false, std::optional<ModuleAccess> calendar = std::nullopt)
+    {
+        AccountMember member;
+        member.userId = QUuid::fromString(u"6f1c0a9e-0000-4000-8000-000000000001"_s);
+        member.role = role;
+        member.isOwner = owner;
+        if (calendar)
+            member.moduleOverrides.insert(AppTabPermissionKey::calendar, *calendar);
+        store->setAccountMembers({member});
+    }
+
+    CalendarEvent event(const QString &title, const QDateTime &start, std::optional<QDateTime> end = std::nullopt)
+    {
+        CalendarEvent e(vessel.id, title, start, end, false, {}, {});
+        store->addCalendarEvent(e);
+        return e;
+    }
+
+    MaintenanceTask task(const QString &title, const QDateTime &due)
+    {
+        MaintenanceTask t;
+        t.vesselID = vessel.id;
+        t.title = title;
+        t.dueDate = due;
+        store->addTask(t);
+        return t;
+    }
+};
+
+QDateTime utc(int month, int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(2026, month, day), QTime(hour, minute), Qt::UTC);
+}
+
+} // namespace
+
+class TestCalendarView : public QObject {
+    Q_OBJECT
+private slots:
+    void newEventPrefill_data()
+    {
+        QTest::addColumn<QDateTime>("initial");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::newRow("00:00") << utc(6, 3, 0) << utc(6, 3, 9) << utc(6, 3, 10);
+        QTest::newRow("07:50") << utc(6, 3, 7, 50) << utc(6, 3, 9) << utc(6, 3, 10);
+        QTest::newRow("09:59") << utc(6, 3, 9, 59) << utc(6, 3, 9) << utc(6, 3, 10);
+        QTest::newRow("10:00") << utc(6, 3, 10) << utc(6, 3, 10) << utc(6, 3, 11);
+        QTest::newRow("14:37") << utc(6, 3, 14, 37) << utc(6, 3, 14) << utc(6, 3, 15);
+        QTest::newRow("23:15") << utc(6, 3, 23, 15) << utc(6, 3, 23) << utc(6, 4, 0);
+    }
+    void newEventPrefill()
+    {
+        QFETCH(QDateTime, initial);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        const CalendarEventEditor::Prefill prefill
+            = CalendarEventEditor::newEventPrefill(initial, QTimeZone(QByteArrayLiteral("UTC")));
+        QCOMPARE(prefill.start, start);
+        QCOMPARE(prefill.end, end);
+    }
+
+    void prefillOnClockChangeDays()
+    {
+        // Europe/London moves from 01:00 to 02:00 on 29 March 2026 and back on 25 October.
+        const QTimeZone london(QByteArrayLiteral("Europe/London"));
+        for (const QDate &day : {QDate(2026, 3, 29), QDate(2026, 10, 25)}) {
+            const auto prefill = CalendarEventEditor::newEventPrefill(QDateTime(day, QTime(0, 30), london), london);
+            QCOMPARE(prefill.start.toTimeZone(london).date(), day);
+            QCOMPARE(prefill.start.toTimeZone(london).time(), QTime(9, 0));
+            QCOMPARE(prefill.start.secsTo(prefill.end), 3600);
+        }
+        // A zone whose clocks jump at midnight: a start in the gap moves to the first hour that exists.
+        const QTimeZone santiago(QByteArrayLiteral("America/Santiago"));
+        const QDateTime late(QDate(2026, 9, 5), QTime(23, 30), santiago);
+        const auto prefill = CalendarEventEditor::newEventPrefill(late, santiago);
+        QVERIFY(prefill.start.isValid());
+        QCOMPARE(prefill.start.toTimeZone(santiago).time(), QTime(23, 0));
+    }
+
+    void editorSavesThroughTheStore()
+    {
+        ViewFixture f;
+        CalendarEventEditor editor(*f.store, std::nullopt, utc(6, 3, 0));
+        QVERIFY(!editor.saveButton()->isEnabled());
+        QVERIFY(editor.endRow()->isHidden());
+        editor.titleField()->setText(u"  Drydock  "_s);
+        QVERIFY(editor.saveButton()->isEnabled());
+        f.store->setSelectedVesselID(std::nullopt); // the vessel was taken when the sheet opened
+        editor.save();
+        QCOMPARE(f.store->calendarEvents().size(), 1);
+        const CalendarEvent saved = f.store->calendarEvents()[0];
+        QCOMPARE(saved.title, u"Drydock"_s);
+        QCOMPARE(saved.vesselID, f.vessel.id);
+        QCOMPARE(saved.startDate, utc(6, 3, 9));
+        QVERIFY(!saved.endDate);
+
+        // An edit keeps the event's vessel and writes the changed fields.
+        CalendarEvent allDay = saved;
+        allDay.endDate = utc(6, 5, 9);
+        allDay.isAllDay = true;
+        CalendarEventEditor edit(*f.store, allDay, fixedNow);
+        QVERIFY(edit.endBox()->isChecked());
+        QVERIFY(edit.hasEndRow()->isHidden());
+        edit.locationField()->setText(u"  Yard"_s);
+        edit.save();
+        const CalendarEvent edited = f.store->calendarEvents()[0];
+        QVERIFY(!edited.endDate); // an all-day event has no end
+        QCOMPARE(edited.location, u"  Yard"_s);
+        QCOMPARE(edited.vesselID, f.vessel.id);
+
+        CalendarEventEditor remove(*f.store, edited, fixedNow);
+        remove.deleteEvent();
+        QVERIFY(f.store->calendarEvents().isEmpty());
+    }
+
+    void rightsPerControl_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("owner");
+        QTest::addColumn<int>("override");
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("no member") << -1 << false << -1 << true << true << true;
+        QTest::newRow("editor") << int(TeamRole::editor) << false << -1 << true << true << false;
+        QTest::newRow("admin") << int(TeamRole::admin) << false << -1 << true << true << true;
+        QTest::newRow("admin, read only") << int(TeamRole::admin) << false << int(ModuleAccess::readOnly) << false
+                                          << false << false;
+        QTest::newRow("view only") << int(TeamRole::viewOnly) << false << -1 << false << false << false;
+        QTest::newRow("owner, view only, hidden")
+            << int(TeamRole::viewOnly) << true << int(ModuleAccess::hidden) << true << true << true;
+    }
+    void rightsPerControl()
+    {
+        QFETCH(int, role);
+        QFETCH(bool, owner);
+        QFETCH(int, override);
+        QFETCH(bool, add);
+        QFETCH(bool, edit);
+        QFETCH(bool, remove);
+        ViewFixture f;
+        if (role >= 0)
+            f.becomeMember(TeamRole(role), owner,
+                override >= 0 ? std::optional(ModuleAccess(override)) : std::nullopt);
+        CalendarFullView view(*f.store);
+        QCOMPARE(!view.newEventButton()->isHidden(), add);
+        const CalendarEvent event = f.event(u"Meeting"_s, utc(6, 2, 10));
+        CalendarEventEditor editor(*f.store, event, fixedNow);
+        QCOMPARE(!editor.saveButton()->isHidden(), edit);
+        QCOMPARE(!editor.deleteButton()->isHidden(), remove);
+        // The rights hold when the action runs, not only when it is drawn.
+        editor.titleField()->setText(u"Renamed"_s);
+        editor.save();
+        QCOMPARE(f.store->calendarEvents()[0].title == u"Renamed"_s, edit);
+    }
+
+    void gridPanelAndSelection()
+    {
+        ViewFixture f;
+        f.task(u"Oil change"_s, utc(6, 10, 8));
+        f.event(u"Owner visit"_s, utc(6, 10, 14), utc(6, 12, 10));
+        CalendarFullView view(*f.store);
+        view.setSettings(ViewFixture::sundayFirst());
+        QCOMPARE(view.monthTitle(), u"June 2026"_s);
+        QCOMPARE(view.weekRows(), 5);
+        QCOMPARE(view.weekdayHeader().first(), u"SUN"_s);
+        QCOMPARE(view.pills()[2]->text(), u"1 Scheduled"_s);
+        QVERIFY(view.exportButton()->isEnabled());
+
+        FullCalendarDayCell *cell = view.cellFor(QDate(2026, 6, 10));
+        QVERIFY(cell);
+        QCOMPARE(cell->itemLines(), (QStringList {u"Oil change"_s, u"Owner visit"_s}));
+        QCOMPARE(view.cellFor(QDate(2026, 6, 11))->itemLines(), QStringList {QString()}); // the bar goes on, untitled
+        QVERIFY(view.dayPanel()->isHidden());
+        QTest::mouseClick(cell, Qt::LeftButton);
+        QVERIFY(!view.dayPanel()->isHidden());
+        QCOMPARE(view.panelCountText(), u"2 items"_s);
+        QCOMPARE(view.panelCards().size(), 2);
+        QTest::mouseClick(view.cellFor(QDate(2026, 6, 10)), Qt::LeftButton);
+        QVERIFY(view.dayPanel()->isHidden());
+
+        view.shiftMonth(1);
+        QCOMPARE(view.monthTitle(), u"July 2026"_s);
+        view.goToToday();
+        QCOMPARE(view.monthTitle(), u"June 2026"_s);
+        QCOMPARE(view.selectedDate(), std::optional(fixedNow));
+        QVERIFY(view.panelCountText().isEmpty());
+
+        f.store->setSelectedVesselID(std::nullopt);
+        QTRY_VERIFY(!view.exportButton()->isEnabled());
+        QVERIFY(!view.newEventButton()->isEnabled());
+        QCOMPARE(view.newEventButton()->toolTip(), u"Select a vessel first"_s);
+    }
+
+    void cellBadgeAndOverflow()
+    {
+        FullCalendarDayCell cell;
+        FullCalendarDayCell::Day day;
+        day.date = QDate(2026, 6, 1);
+        day.displayedMonth = QDate(2026, 6, 1);
+        day.today = QDate(2026, 6, 1);
+        Clock::Override clock(fixedNow, QTimeZone(QByteArrayLiteral("UTC")));
+        for (int i = 0; i < 5; ++i) {
+            MaintenanceTask t;
+            t.title = u"t%1"_s.arg(i);
+            t.dueDate = fixedNow.addDays(3); // due soon
+            day.tasks.append(t);
+        }
+        cell.setDay(day, [](HourSource) { return 0.0; });
+        QCOMPARE(cell.badgeColor(), u"orange"_s);
+        QCOMPARE(cell.itemLines().size(), 5);
+        QCOMPARE(cell.itemLines().last(), u"+ 1 more"_s);
+        day.tasks[4].dueDate = fixedNow.addDays(-3);
+        cell.setDay(day, [](HourSource) { return 0.0; });
+        QCOMPARE(cell.badgeColor(), u"red"_s);
+        day.date = QDate(2026, 7, 1); // outside the shown month: nothing listed
+        cell.setDay(day, [](HourSource) { return 0.0; });
+        QVERIFY(cell.itemLines().isEmpty());
+    }
+
+    void cardTexts()
+    {
+        BirthdayEvent crew {QUuid::createUuid(), u"Ann"_s, BirthdayEvent::Kind::crew, QDate(2026, 6, 3), 40};
+        QCOMPARE(BirthdayCalendarCard::subtitle(crew), u"Crew · turns 40"_s);
+        crew.kind = BirthdayEvent::Kind::guest;
+        crew.age = 0;
+        QCOMPARE(BirthdayCalendarCard::subtitle(crew), u"Guest · turns 0"_s);
+        CalendarEvent untitled;
+        QCOMPARE(CalendarEventCard::titleText(untitled), u"(untitled)"_s);
+        int taps = 0;
+        CalendarEventCard card(untitled, [&taps] { ++taps; });
+        card.resize(220, 60);
+        QTest::mouseClick(&card, Qt::LeftButton);
+        QCOMPARE(taps, 1);
+    }
+
+    // Draws a month with badges, overflow lines, a run across two weeks, the day panel and the
+    // editor into CORVANTA_PICTURES_DIR.
+    void pictures()
+    {
+        const QString folder = qEnvironmentVariable("CORVANTA_PICTURES_DIR");
+        if (folder.isEmpty())
+            QSKIP("CORVANTA_PICTURES_DIR is not set");
+        QDir().mkpath(folder);
+        preparePictures();
+        ViewFixture f;
+        f.task(u"Replace raw-water impeller"_s, utc(5, 28, 9));
+        for (const QString &title : {u"Fuel filters"_s, u"Watermaker service"_s, u"Check bilge pumps"_s,
+                 u"Test EPIRB"_s, u"Grease windlass"_s})
+            f.task(title, utc(6, 9, 9));
+        f.task(u"Antifouling inspection"_s, utc(6, 24, 9));
+        f.event(u"Owner's trip to Capri"_s, utc(6, 12, 10), utc(6, 15, 18));
+        f.event(u"Provisioning"_s, utc(6, 9, 8));
+        f.event(u"Crew meeting"_s, utc(6, 9, 17));
+        f.event(u"Survey"_s, utc(6, 9, 15));
+        CrewMember chef(f.vessel.id, u"Maria"_s, u"Costa"_s, CrewRole::chef);
+        chef.dateOfBirth = QDateTime(QDate(1988, 6, 18), QTime(0, 0), Qt::UTC);
+        f.store->addCrewMember(chef);
+        ISMCheckLibrary::shared().load();
+        CalendarFullView view(*f.store);
+        view.setSettings(ViewFixture::sundayFirst());
+        view.resize(1200, 820);
+        view.show();
+        view.selectDay(utc(6, 9, 0));
+        QCoreApplication::processEvents();
+        QVERIFY(view.grab().save(folder + u"/calendar.png"_s));
+
+        CalendarEventEditor *editor = view.editEvent(f.store->calendarEvents()[0]);
+        QCoreApplication::processEvents();
+        QVERIFY(editor->grab().save(folder + u"/calendar-event-editor.png"_s));
+    }
+};
+
+QTEST_MAIN(TestCalendarView)
+#include "tst_calendar_view.moc"
