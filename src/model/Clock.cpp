@@ -1,5 +1,7 @@
 #include "model/Clock.h"
 
+#include <chrono>
+
 namespace {
 std::optional<QDateTime> &fixedNow()
 {
@@ -10,6 +12,22 @@ std::optional<QTimeZone> &fixedZone()
 {
     static std::optional<QTimeZone> value;
     return value;
+}
+
+// Asking Qt for the system zone reads the zone files each time (tens of microseconds), and derived
+// values ask once per record, so a list of 20,000 tasks paid for it 20,000 times per refresh. Each
+// thread keeps the zone for a second: a change of the machine's zone is seen within that second.
+QTimeZone systemZone()
+{
+    using namespace std::chrono;
+    thread_local QTimeZone zone;
+    thread_local std::optional<steady_clock::time_point> readAt;
+    const steady_clock::time_point now = steady_clock::now();
+    if (!readAt || now - *readAt >= seconds(1)) {
+        zone = QTimeZone::systemTimeZone();
+        readAt = now;
+    }
+    return zone;
 }
 } // namespace
 
@@ -24,7 +42,7 @@ QTimeZone Clock::timeZone()
 {
     if (fixedZone())
         return *fixedZone();
-    return QTimeZone::systemTimeZone();
+    return systemZone();
 }
 
 Clock::Override::Override(QDateTime now, std::optional<QTimeZone> zone)
