@@ -3,6 +3,7 @@
 // main layout; then, in a second process over the same data folder, the resumed session and
 // signing out. Run by scripts/e2e-first-run, which starts the server and names everything in the
 // environment; without it the test skips. A picture of every screen goes to CORVANTA_E2E_SHOTS.
+#include "app/support/RealWindow.h"
 #include "app/AboutWindow.h"
 #include "app/AppNotificationNames.h"
 #include "app/ApplicationServices.h"
@@ -40,41 +41,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-QString setting(const char *name)
-{
-    return qEnvironmentVariable(name);
-}
-
-template <typename Predicate>
-bool waitFor(Predicate done, int milliseconds = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds)
-        QTest::qWait(20);
-    return done();
-}
-
-template <typename W>
-W *find(QWidget *root, const QString &name = {})
-{
-    for (W *w : root->findChildren<W *>(name)) {
-        if (w->isVisible())
-            return w;
-    }
-    return nullptr;
-}
-
-void typeInto(QWidget *root, const QString &name, const QString &text)
-{
-    auto *field = find<QLineEdit>(root, name);
-    QVERIFY2(field, qPrintable(name));
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, text);
-}
-} // namespace
+using RealWindow::find;
+using RealWindow::setting;
+using RealWindow::typeInto;
+using RealWindow::waitFor;
 
 class TestFirstRun : public QObject {
     Q_OBJECT
@@ -85,8 +55,7 @@ private slots:
 
 private:
     void shot(const QString &name, QDialog *sheet = nullptr);
-    std::unique_ptr<ApplicationServices> m_services;
-    std::unique_ptr<CorvantaApp> m_app;
+    RealWindow::Application m_application;
     MainWindow *m_window = nullptr;
     QString m_shots;
     int m_count = 0;
@@ -96,24 +65,14 @@ void TestFirstRun::initTestCase()
 {
     if (setting("CORVANTA_E2E_CLOUD_URL").isEmpty())
         QSKIP("run by scripts/e2e-first-run (needs a running corvanta-cloud)");
-    QApplication::setApplicationName(u"Corvanta"_s);
-    QApplication::setOrganizationName(u"Corvanta"_s);
     m_shots = setting("CORVANTA_E2E_SHOTS");
     if (setting("CORVANTA_E2E_PHASE") == u"resume"_s)
         m_count = 20; // the second start's pictures follow the first's
     QDir().mkpath(m_shots);
-    AppPaths::configureDataDir({u"corvanta"_s, u"--data-dir"_s, setting("CORVANTA_E2E_DATA")});
-    QString error;
-    auto defaults = UserDefaults::open(AppPaths::userDefaultsPath(), &error);
-    QVERIFY2(defaults, qPrintable(error));
-    UserDefaults::setStandard(std::move(defaults));
-    CloudConfig::setCurrent({setting("CORVANTA_E2E_CLOUD_URL"), setting("CORVANTA_E2E_ANON_KEY")});
-    m_services = std::make_unique<ApplicationServices>();
-    m_app = std::make_unique<CorvantaApp>();
-    m_app->setFeatures(corvantaFeatures());
-    m_window = &m_app->mainWindow();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_application.start();
+    if (QTest::currentTestFailed())
+        return;
+    m_window = m_application.window;
     QTest::qWait(300);
 }
 
@@ -248,7 +207,7 @@ void TestFirstRun::firstRun()
 
     // A reset link opened while signed in raises the new-password sheet.
     const QString token = SupabaseClient::shared().sessionStore().accessToken().value_or(QString());
-    m_app->openURL(QUrl(u"corvanta://reset-password#access_token="_s + token + u"&type=recovery"_s));
+    m_application.app->openURL(QUrl(u"corvanta://reset-password#access_token="_s + token + u"&type=recovery"_s));
     QDialog *reset = PasswordResetSheet::current();
     QVERIFY(reset);
     QVERIFY(QTest::qWaitForWindowExposed(reset));

@@ -9,6 +9,7 @@
 //   set       set the meters listed in CORVANTA_E2E_METERS ("row=value,..."); with the cloud out of
 //             reach (an offline stretch) the readings stay dirty in the local copy
 //   check     sync, then expect the readings of CORVANTA_E2E_EXPECT on the device and on the server
+#include "app/support/RealWindow.h"
 #include "app/AboutWindow.h"
 #include "app/ApplicationServices.h"
 #include "app/ContentView.h"
@@ -50,41 +51,12 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+using RealWindow::find;
+using RealWindow::setting;
+using RealWindow::typeInto;
+using RealWindow::waitFor;
+
 namespace {
-QString setting(const char *name)
-{
-    return qEnvironmentVariable(name);
-}
-
-template <typename Predicate>
-bool waitFor(Predicate done, int milliseconds = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds)
-        QTest::qWait(20);
-    return done();
-}
-
-template <typename W>
-W *find(QWidget *root, const QString &name = {})
-{
-    for (W *w : root->findChildren<W *>(name)) {
-        if (w->isVisible())
-            return w;
-    }
-    return nullptr;
-}
-
-void typeInto(QWidget *root, const QString &name, const QString &text)
-{
-    auto *field = find<QLineEdit>(root, name);
-    QVERIFY2(field, qPrintable(name));
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, text);
-}
-
 // "0=350,1=1200": hours-editor row (engine 1-3, generator 1-2, hydraulic) to reading.
 QList<std::pair<int, double>> readings(const QString &text)
 {
@@ -123,8 +95,7 @@ private:
     bool syncOnce();
     static std::optional<Vessel> vessel();
 
-    std::unique_ptr<ApplicationServices> m_services;
-    std::unique_ptr<CorvantaApp> m_app;
+    RealWindow::Application m_application;
     MainWindow *m_window = nullptr;
     QString m_phase;
 };
@@ -134,22 +105,11 @@ void TestMetersTwoInstances::initTestCase()
     if (setting("CORVANTA_E2E_CLOUD_URL").isEmpty())
         QSKIP("run by scripts/e2e-two-devices (needs a running corvanta-cloud)");
     m_phase = setting("CORVANTA_E2E_PHASE");
-    QApplication::setApplicationName(u"Corvanta"_s);
-    QApplication::setOrganizationName(u"Corvanta"_s);
-    AppPaths::configureDataDir({u"corvanta"_s, u"--data-dir"_s, setting("CORVANTA_E2E_DATA")});
-    QString error;
-    auto defaults = UserDefaults::open(AppPaths::userDefaultsPath(), &error);
-    QVERIFY2(defaults, qPrintable(error));
-    UserDefaults::setStandard(std::move(defaults));
     // The tour is the first-run test's business.
-    UserDefaults::standard().setBoolean(u"featureTour116Shown"_s, true);
-    CloudConfig::setCurrent({setting("CORVANTA_E2E_CLOUD_URL"), setting("CORVANTA_E2E_ANON_KEY")});
-    m_services = std::make_unique<ApplicationServices>();
-    m_app = std::make_unique<CorvantaApp>();
-    m_app->setFeatures(corvantaFeatures());
-    m_window = &m_app->mainWindow();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_application.start([](UserDefaults &defaults) { defaults.setBoolean(u"featureTour116Shown"_s, true); });
+    if (QTest::currentTestFailed())
+        return;
+    m_window = m_application.window;
 }
 
 // Waits out a run already under way, then runs one more and says whether it succeeded.
