@@ -173,33 +173,32 @@ HttpReply StorageApi::upload(
     find.addBindValue(key);
     if (!CloudDatabase::run(find))
         return storageFailure(u"The object could not be stored"_s, u"upload: "_s + find.lastError().text());
-    QString id;
-    if (find.next()) {
-        if (!upsert)
-            return storageError(409, u"Duplicate"_s, u"The resource already exists"_s);
-        id = find.value(0).toString();
-    }
+    if (find.next() && !upsert)
+        return storageError(409, u"Duplicate"_s, u"The resource already exists"_s);
     find.finish();
-    const bool replacing = !id.isEmpty();
-    if (!replacing)
-        id = Values::newUuid();
 
-    // The bytes are on disk, under the object's id, before the row names them.
+    // The bytes are on disk, under a new id, before the row names them. A replacement never
+    // writes over the file of the object it replaces: a concurrent delete of that object would
+    // remove the new bytes with it, and two concurrent replacements would mix one's row with the
+    // other's bytes. The replaced file goes once the row no longer names it.
+    const QString id = Values::newUuid();
     const QString path = m_folder + u'/' + id;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(request.body) != request.body.size() || !file.commit())
         return storageFailure(u"The object could not be stored"_s, u"upload: "_s + file.errorString());
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!syncFolder(m_folder))
+    if (!syncFolder(m_folder)) {
+        QFile::remove(path);
         return storageFailure(u"The object could not be stored"_s, u"upload: the object folder could not be synced"_s);
+    }
 
     QByteArray contentType = request.header("content-type").trimmed();
     if (contentType.isEmpty())
         contentType = "application/octet-stream";
     const QString now = Values::nowTimestamp();
     WriteTransaction transaction(m_context.db());
-    // Looked up again under the write lock: a first upload of the same path that finished
-    // meanwhile is replaced, and its bytes go once this row names ours.
+    // Looked up again under the write lock: an upload of the same path that finished meanwhile
+    // is replaced (or, without upsert, refused), and its bytes go once this row names ours.
     QSqlQuery previous(m_context.db());
     previous.prepare(u"SELECT id FROM storage_objects WHERE bucket = ? AND path = ?"_s);
     previous.addBindValue(bucket);
@@ -222,13 +221,16 @@ HttpReply StorageApi::upload(
     if (stored && previous.next())
         replaced = previous.value(0).toString();
     previous.finish();
+    if (stored && !replaced.isEmpty() && !upsert) {
+        QFile::remove(path);
+        return storageError(409, u"Duplicate"_s, u"The resource already exists"_s);
+    }
     if (!stored || !CloudDatabase::run(write) || !transaction.commit()) {
-        if (!replacing)
-            QFile::remove(path);
+        QFile::remove(path);
         return storageFailure(u"The object could not be stored"_s,
             u"upload: "_s + previous.lastError().text() + write.lastError().text() + transaction.error());
     }
-    if (!replaced.isEmpty() && replaced != id)
+    if (!replaced.isEmpty())
         QFile::remove(m_folder + u'/' + replaced);
     return HttpReply::json(200, QJsonObject {{"Key"_L1, bucket + u'/' + key}, {"Id"_L1, id}});
 }
@@ -251,6 +253,12 @@ HttpReply StorageApi::download(const QString &bucket, const QString &key, const 
 
 HttpReply StorageApi::remove(const QString &bucket, const QString &key, const Caller &)
 {
+    // The row is looked up and deleted under the write lock: a lookup that ran outside it would
+    // hold a read snapshot that a concurrent write makes stale, and SQLite then refuses this
+    // connection's delete at once instead of waiting for its turn.
+    WriteTransaction transaction(m_context.db());
+    if (!transaction.active())
+        return storageFailure(u"The object could not be deleted"_s, u"delete: "_s + transaction.error());
     QSqlQuery find(m_context.db());
     find.prepare(u"SELECT id FROM storage_objects WHERE bucket = ? AND path = ?"_s);
     find.addBindValue(bucket);
@@ -260,11 +268,14 @@ HttpReply StorageApi::remove(const QString &bucket, const QString &key, const Ca
     if (!find.next())
         return notFound();
     const QString id = find.value(0).toString();
+    find.finish();
     QSqlQuery removal(m_context.db());
     removal.prepare(u"DELETE FROM storage_objects WHERE id = ?"_s);
     removal.addBindValue(id);
-    if (!CloudDatabase::run(removal))
-        return storageFailure(u"The object could not be deleted"_s, u"delete: "_s + removal.lastError().text());
+    if (!CloudDatabase::run(removal) || !transaction.commit())
+        return storageFailure(
+            u"The object could not be deleted"_s, u"delete: "_s + removal.lastError().text() + transaction.error());
+    // The bytes go once no row names them; a failure here leaves only an unnamed file.
     QFile::remove(m_folder + u'/' + id);
     return HttpReply::json(200, QJsonObject {{"message"_L1, "Successfully deleted"_L1}});
 }

@@ -34,19 +34,50 @@ QString quantityText(double quantity)
 }
 
 // The dates of one export, in the locale and time zone taken once: asking the system for its
-// time zone reads its settings each time, which would cost more than the rest of a row.
+// time zone reads its settings each time, which would cost more than the rest of a row. A day's
+// text is formatted once: records share their days, and formatting a date is a large part of a
+// row's cost.
 struct DateTexts {
     QLocale locale;
     QTimeZone zone = Clock::timeZone();
-    QString of(const ServiceLog &log) const { return Formatting::mediumDate(log.completedDate, locale, zone); }
+    QHash<qint64, QString> byDay;
+
+    QString of(const ServiceLog &log)
+    {
+        const qint64 day = log.completedDate.toTimeZone(zone).date().toJulianDay();
+        const auto known = byDay.constFind(day);
+        if (known != byDay.constEnd())
+            return *known;
+        return *byDay.insert(day, Formatting::mediumDate(log.completedDate, locale, zone));
+    }
 };
+
+// Appends the cells as one line of Formatting::csvLine(), quoting straight into the export's
+// text: building each cell and line apart first would copy every character three more times.
+void appendCsvLine(QString &out, const QStringList &cells)
+{
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            out += u',';
+        out += u'"';
+        const QStringView cell = cells[i];
+        qsizetype from = 0;
+        for (qsizetype quote = cell.indexOf(u'"'); quote >= 0; quote = cell.indexOf(u'"', from)) {
+            out += cell.sliced(from, quote + 1 - from);
+            out += u'"';
+            from = quote + 1;
+        }
+        out += cell.sliced(from);
+        out += u'"';
+    }
+}
 
 QString dateText(const ServiceLog &log)
 {
     return DateTexts().of(log);
 }
 
-QStringList cells(const ServiceLog &log, const EquipmentIndex &equipment, const DateTexts &dates)
+QStringList cells(const ServiceLog &log, const EquipmentIndex &equipment, DateTexts &dates)
 {
     const double total = log.totalCost();
     return {dates.of(log), log.taskTitle, equipmentLabel(log.equipmentID, equipment), rawValue(log.category),
@@ -109,29 +140,36 @@ QStringList csvHeader()
 
 QStringList csvCells(const ServiceLog &log, const EquipmentIndex &equipment)
 {
-    return cells(log, equipment, DateTexts());
+    DateTexts dates;
+    return cells(log, equipment, dates);
 }
 
 QString csv(const QList<ServiceLog> &logs, const EquipmentIndex &equipment)
 {
-    QStringList lines;
-    lines.reserve(logs.size() + 1);
-    lines << csvHeader().join(u',');
-    const DateTexts dates;
-    for (const ServiceLog &log : logs)
-        lines << Formatting::csvLine(cells(log, equipment, dates));
-    return lines.join(u'\n');
+    QString out = csvHeader().join(u',');
+    DateTexts dates;
+    for (const ServiceLog &log : logs) {
+        out += u'\n';
+        appendCsvLine(out, cells(log, equipment, dates));
+    }
+    return out;
 }
 
 QString excelCsv(const QList<ServiceLog> &logs, const EquipmentIndex &equipment)
 {
-    QStringList lines;
-    lines.reserve(logs.size() + 1);
-    lines << excelLine(csvHeader());
-    const DateTexts dates;
-    for (const ServiceLog &log : logs)
-        lines << excelLine(cells(log, equipment, dates));
-    return byteOrderMark() + lines.join(u'\n');
+    const auto neutralised = [](QStringList cells) {
+        for (QString &cell : cells)
+            cell = excelCell(cell);
+        return cells;
+    };
+    QString out = byteOrderMark();
+    appendCsvLine(out, neutralised(csvHeader()));
+    DateTexts dates;
+    for (const ServiceLog &log : logs) {
+        out += u'\n';
+        appendCsvLine(out, neutralised(cells(log, equipment, dates)));
+    }
+    return out;
 }
 
 QList<PDFTableExporter::Column> pdfColumns()

@@ -112,6 +112,32 @@ private slots:
         QVERIFY(HistoryExport::pdfSubtitle(1).endsWith(u"  ·  1 records"_s));
     }
 
+    // Records share their days and the export formats each day once: every record still gets the
+    // day it has in the export's time zone, not the day of another record or of UTC.
+    void csvDatesAreLocalDays()
+    {
+        const Clock::Override clock(fixedNow(), QTimeZone(QByteArrayLiteral("America/New_York")));
+        const QTimeZone utc(QByteArrayLiteral("UTC"));
+        const QList<QDateTime> times {QDateTime(QDate(2026, 6, 1), QTime(3, 0), utc),
+            QDateTime(QDate(2026, 6, 1), QTime(15, 0), utc), QDateTime(QDate(2026, 5, 31), QTime(12, 0), utc),
+            QDateTime(QDate(2026, 6, 1), QTime(3, 30), utc), QDateTime(QDate(2026, 6, 2), QTime(3, 59), utc)};
+        QList<ServiceLog> logs;
+        for (const QDateTime &time : times) {
+            ServiceLog log;
+            log.completedDate = time;
+            logs << log;
+        }
+        const QStringList expected {
+            u"May 31, 2026"_s, u"Jun 1, 2026"_s, u"May 31, 2026"_s, u"May 31, 2026"_s, u"Jun 1, 2026"_s};
+        for (const QString &text : {HistoryExport::csv(logs, {}), HistoryExport::excelCsv(logs, {})}) {
+            QStringList dates;
+            const QStringList lines = text.split(u'\n').mid(1);
+            for (const QString &line : lines)
+                dates << line.mid(1, line.indexOf(u"\","_s) - 1);
+            QCOMPARE(dates, expected);
+        }
+    }
+
     void fileNames_data()
     {
         QTest::addColumn<QString>("vessel");
