@@ -273,11 +273,8 @@ void GMDSSComplianceView::confirmDelete(const GMDSSTestLog &log)
 
 void GMDSSComplianceView::deleteLog(const QUuid &id)
 {
-    // Assigning the shortened list records the deletion for the server.
-    QList<GMDSSTestLog> kept = m_vm.gmdssTestLogs();
-    kept.removeIf([&id](const GMDSSTestLog &log) { return log.id == id; });
-    if (kept.size() != m_vm.gmdssTestLogs().size())
-        m_vm.setGmdssTestLogs(std::move(kept));
+    // The collection records the deletion for the server.
+    m_vm.collection<GMDSSTestLog>().remove(id);
 }
 
 void GMDSSComplianceView::exportCSV()

@@ -209,11 +209,8 @@ void MarpolComplianceView::confirmDelete(const MarpolRecord &record)
 
 void MarpolComplianceView::deleteRecord(const QUuid &id)
 {
-    // Assigning the shortened list records the deletion for the server.
-    QList<MarpolRecord> kept = m_vm.marpolRecords();
-    kept.removeIf([&id](const MarpolRecord &record) { return record.id == id; });
-    if (kept.size() != m_vm.marpolRecords().size())
-        m_vm.setMarpolRecords(std::move(kept));
+    // The collection records the deletion for the server.
+    m_vm.collection<MarpolRecord>().remove(id);
 }
 
 void MarpolComplianceView::exportCSV()
