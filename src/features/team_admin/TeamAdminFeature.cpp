@@ -2,8 +2,11 @@
 
 #include "app/SheetNames.h"
 #include "app/Shell.h"
+#include "app/ShellServices.h"
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
+#include "features/team_admin/AdminClient.h"
+#include "features/team_admin/AdminPanelView.h"
 #include "features/team_admin/PreferencesView.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -15,4 +18,9 @@ void TeamAdminFeature::registerWith(Shell &shell)
             return new PreferencesView(
                 shell.store(), request.close, ViewOptionsStore::shared(), SyncStatus::shared(), request.over);
         });
+    // The shell offers the Admin tab only to the administrator; the back end refuses anyone else.
+    shell.registerTab(AppTab::admin, [](Shell &) -> QWidget * {
+        return new AdminPanelView(
+            AdminClient::shared(), administratorEmailSetting(), &AdminPanelView::loadSummaryFromCloud);
+    });
 }
