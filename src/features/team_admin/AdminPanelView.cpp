@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -402,6 +403,7 @@ AdminPanelView::AdminPanelView(
     m_search->setFixedWidth(180);
     connect(m_search, &QLineEdit::textChanged, this, &AdminPanelView::refreshUsers);
     searchRow->addWidget(m_search);
+    searchBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     headerRow->addWidget(searchBox);
     auto *refresh = new ui::PillButton(u"Refresh"_s, ui::ColorRole::text, ui::Fill::bordered, header);
     refresh->setSymbol(u"arrow.clockwise"_s, 12);
@@ -458,8 +460,21 @@ AdminPanelView::AdminPanelView(
     column->addWidget(strip);
     column->addWidget(new ui::Divider(this));
 
+    // The two sections scroll on their own, so the user table keeps its room.
+    auto *sectionsScroll = new QScrollArea(this);
+    sectionsScroll->setObjectName(u"adminSections"_s);
+    sectionsScroll->setFrameShape(QFrame::NoFrame);
+    sectionsScroll->setWidgetResizable(true);
+    sectionsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sectionsScroll = sectionsScroll;
+    auto *sections = new QWidget(sectionsScroll);
+    auto *sectionsColumn = new QVBoxLayout(sections);
+    sectionsColumn->setContentsMargins(0, 0, 0, 0);
+    sectionsColumn->setSpacing(0);
+    sectionsScroll->setWidget(sections);
+
     // Platform statistics.
-    auto *statsSection = new ui::Card(this);
+    auto *statsSection = new ui::Card(sections);
     statsSection->setFill(ui::Ink(ui::ColorRole::control).withAlpha(0.3));
     statsSection->setOutline(std::nullopt);
     statsSection->setRadius(0);
@@ -481,10 +496,10 @@ AdminPanelView::AdminPanelView(
     m_statsGrid->setSpacing(8);
     statsBody->addWidget(m_statsTiles);
     statsColumn->addWidget(m_statsBody);
-    column->addWidget(statsSection);
+    sectionsColumn->addWidget(statsSection);
 
     // Per-account breakdown.
-    auto *breakdownSection = new ui::Card(this);
+    auto *breakdownSection = new ui::Card(sections);
     breakdownSection->setFill(ui::Ink(ui::ColorRole::control).withAlpha(0.3));
     breakdownSection->setOutline(std::nullopt);
     breakdownSection->setRadius(0);
@@ -508,13 +523,14 @@ AdminPanelView::AdminPanelView(
     m_breakdownTable->setShowGrid(false);
     m_breakdownTable->setSelectionMode(QAbstractItemView::NoSelection);
     m_breakdownTable->verticalHeader()->hide();
-    m_breakdownTable->setMaximumHeight(260);
+    m_breakdownTable->verticalHeader()->setDefaultSectionSize(24);
     const int widths[] = {200, 120, 60, 60, 140, 60};
     for (int i = 0; i < 6; ++i)
         m_breakdownTable->setColumnWidth(i, widths[i]);
     breakdownBody->addWidget(m_breakdownTable);
     breakdownColumn->addWidget(m_breakdownBody);
-    column->addWidget(breakdownSection);
+    sectionsColumn->addWidget(breakdownSection);
+    column->addWidget(sectionsScroll);
     column->addWidget(new ui::Divider(this));
 
     // User area.
@@ -558,8 +574,8 @@ AdminPanelView::AdminPanelView(
     column->addWidget(m_userArea, 1);
 
     refreshUsers();
-    refreshStats();
     refreshBreakdown();
+    refreshStats();
 }
 
 AdminPanelView::~AdminPanelView() = default;
@@ -744,6 +760,7 @@ void AdminPanelView::refreshStats()
         m_statsMessage->setText(u"⚠ Couldn't load stats: "_s + *m_statsError);
         m_statsMessage->show();
         m_statsTiles->hide();
+        fitSections();
         return;
     }
     if (m_stats) {
@@ -760,11 +777,22 @@ void AdminPanelView::refreshStats()
             row += int((tiles.size() + perRow - 1) / perRow);
         }
         m_statsTiles->show();
+        fitSections();
         return;
     }
     m_statsTiles->hide();
     m_statsMessage->setText(u"Loading platform stats…"_s);
     m_statsMessage->setVisible(m_statsLoading);
+    fitSections();
+}
+
+void AdminPanelView::fitSections()
+{
+    // As tall as the open sections, up to 380, then they scroll.
+    if (QWidget *inner = m_sectionsScroll->widget()) {
+        inner->adjustSize();
+        m_sectionsScroll->setFixedHeight(qMin(380, inner->layout()->sizeHint().height()));
+    }
 }
 
 void AdminPanelView::refreshBreakdown()
@@ -777,6 +805,11 @@ void AdminPanelView::refreshBreakdown()
     m_breakdownMessage->setVisible(message);
     m_breakdownMessage->setText(m_accountRowsError ? u"Couldn't load: "_s + *m_accountRowsError : u"Loading…"_s);
     m_breakdownTable->setVisible(!m_accountRowsError && !m_accountRows.isEmpty());
+    // As tall as its rows, up to 260, then it scrolls.
+    const int rowsHeight = m_breakdownTable->horizontalHeader()->sizeHint().height()
+        + m_breakdownTable->verticalHeader()->defaultSectionSize() * int(m_accountRows.size()) + 4;
+    m_breakdownTable->setFixedHeight(qMin(260, rowsHeight));
+    fitSections();
 }
 
 QCoro::Task<> AdminPanelView::toggleSuspension(AdminUser user)

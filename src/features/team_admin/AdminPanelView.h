@@ -4,6 +4,7 @@
 #include "features/team_admin/AdminUserList.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -13,6 +14,7 @@ class AdminClient;
 class AdminUsersModel;
 class AccountSummaryModel;
 class QLineEdit;
+class QScrollArea;
 class QStackedWidget;
 class QTableView;
 class QGridLayout;
@@ -81,6 +83,7 @@ private:
     void refreshUsers();
     void refreshStats();
     void refreshBreakdown();
+    void fitSections();
     QWidget *sectionHeader(const QString &title, ui::SymbolButton **chevron, ui::Label **status,
         ui::Spinner **spinner, const QString &refreshHelp, std::function<void()> toggle, std::function<void()> refresh);
 
@@ -121,4 +124,5 @@ private:
     QTableView *m_breakdownTable = nullptr;
     AccountSummaryModel *m_breakdownModel = nullptr;
     QPointer<QWidget> m_usageSheet;
+    QScrollArea *m_sectionsScroll = nullptr;
 };

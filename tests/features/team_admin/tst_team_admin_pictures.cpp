@@ -144,8 +144,9 @@ private slots:
             "activity_last_7d":{"tasks":42,"logs":18,"ships_log":11,"bunkering":2,"new_users":1,"sign_ins":23},
             "money":{"subscriptions_annual_usd":18240.4,"fuel_spend_lifetime_usd":125500,"fuel_gallons_lifetime":41000},
             "storage":{"task_photos":310,"cert_attachments":45,"guest_documents":12,"ship_documents":60,"vessel_photos":7}})");
-        QVERIFY(!run(panel.loadUsers()).error);
-        QVERIFY(!run(panel.loadGlobalStats()).error);
+        panel.show(); // loads the users and the statistics
+        QTRY_VERIFY(panel.stats().has_value());
+        QTRY_COMPARE(panel.users().size(), 5);
         panel.toggleAccountBreakdown();
         QTRY_COMPARE(panel.accountRows().size(), 1);
         QVERIFY(save(panel, folder, u"admin-panel.png"_s));
