@@ -1,5 +1,6 @@
 // The administrator panel's user list at platform size. Reports the time to parse a reply of
-// 10,000 users, and the median time per keystroke of a search to filter, order and count them.
+// 10,000 users, to order and count them once per load, and the median time per keystroke of a
+// search over the ordered list.
 // Targets: 200 ms and 20 ms. It never fails on time.
 
 #include "features/team_admin/AdminRecords.h"
@@ -56,22 +57,38 @@ int main(int argc, char **argv)
     }
     const double parseMs = double(timer.nsecsElapsed()) / 1e6;
 
+    // Ordered and counted once per load, as the panel does.
+    timer.restart();
+    const QList<AdminUser> orderedUsers = AdminUserList::ordered(users);
+    const AdminUserList::Counts counts = AdminUserList::counts(users);
+    const double orderMs = double(timer.nsecsElapsed()) / 1e6;
+
     const QStringList keystrokes {u""_s, u"u"_s, u"us"_s, u"use"_s, u"user1"_s, u"USER12"_s, u"fleet4"_s, u"crew m"_s};
     QList<double> times;
     qsizetype shown = 0;
     for (int round = 0; round < 5; ++round) {
         for (const QString &search : keystrokes) {
             timer.restart();
-            const QList<AdminUser> rows = AdminUserList::filtered(users, search);
-            const AdminUserList::Counts counts = AdminUserList::counts(users);
-            shown += rows.size() + counts.total;
+            const QList<AdminUser> rows = AdminUserList::matching(orderedUsers, search);
+            shown += rows.size();
             times.append(double(timer.nsecsElapsed()) / 1e6);
         }
     }
     std::sort(times.begin(), times.end());
-    std::printf("admin users: parse %lld users %.1f ms (target 200 ms); search+order+count per keystroke median "
-                "%.1f ms, worst %.1f ms (target 20 ms) [%lld]\n",
-        static_cast<long long>(users.size()), parseMs, times.at(times.size() / 2), times.last(),
-        static_cast<long long>(shown));
+    // Everything again on each keystroke: filter, order and count.
+    QList<double> fullTimes;
+    for (int round = 0; round < 5; ++round) {
+        for (const QString &search : keystrokes) {
+            timer.restart();
+            const QList<AdminUser> rows = AdminUserList::filtered(users, search);
+            shown += rows.size() + AdminUserList::counts(users).total;
+            fullTimes.append(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    std::sort(fullTimes.begin(), fullTimes.end());
+    std::printf("admin users: parse %lld users %.1f ms (target 200 ms); order+count once %.1f ms; search per keystroke "
+                "median %.1f ms, worst %.1f ms; filter+order+count per keystroke median %.1f ms (target 20 ms) [%lld, %d]\n",
+        static_cast<long long>(users.size()), parseMs, orderMs, times.at(times.size() / 2), times.last(),
+        fullTimes.at(fullTimes.size() / 2), static_cast<long long>(shown), counts.total);
     return 0;
 }

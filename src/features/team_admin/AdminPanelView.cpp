@@ -638,7 +638,14 @@ void AdminPanelView::showEvent(QShowEvent *event)
 
 QList<AdminUser> AdminPanelView::filteredUsers() const
 {
-    return AdminUserList::filtered(m_users, m_search->text());
+    return AdminUserList::matching(m_ordered, m_search->text());
+}
+
+void AdminPanelView::usersLoaded(QList<AdminUser> users)
+{
+    m_users = AdminUserList::withoutAdministrator(std::move(users), m_administratorEmail);
+    m_ordered = AdminUserList::ordered(m_users);
+    m_counts = AdminUserList::counts(m_users);
 }
 
 bool AdminPanelView::showsEmptyState() const
@@ -649,7 +656,7 @@ bool AdminPanelView::showsEmptyState() const
 void AdminPanelView::refreshUsers()
 {
     m_model->setRows(filteredUsers());
-    const AdminUserList::Counts c = counts();
+    const AdminUserList::Counts c = m_counts;
     const int values[] = {c.total, c.active, c.expiringSoon, c.suspended};
     for (int i = 0; i < 4; ++i)
         m_countLabels.at(i)->setText(QString::number(values[i]));
@@ -684,7 +691,7 @@ QCoro::Task<> AdminPanelView::loadUsers()
     // Overlapping loads: the last to finish leaves its list; the spinner goes with the last one.
     m_isLoading = --m_loadsRunning > 0;
     if (loaded)
-        m_users = AdminUserList::withoutAdministrator(std::move(*loaded), m_administratorEmail);
+        usersLoaded(std::move(*loaded));
     refreshUsers();
     if (!loaded)
         showError(failure);

@@ -43,7 +43,7 @@ public:
 
     const QList<AdminUser> &users() const { return m_users; }
     QList<AdminUser> filteredUsers() const;
-    AdminUserList::Counts counts() const { return AdminUserList::counts(m_users); }
+    AdminUserList::Counts counts() const { return m_counts; }
     bool isLoading() const { return m_isLoading; }
     const std::optional<GlobalStats> &stats() const { return m_stats; }
     const std::optional<QString> &statsError() const { return m_statsError; }
@@ -81,6 +81,7 @@ protected:
 private:
     void showError(const QString &message);
     void refreshUsers();
+    void usersLoaded(QList<AdminUser> users);
     void refreshStats();
     void refreshBreakdown();
     void fitSections();
@@ -91,6 +92,9 @@ private:
     QString m_administratorEmail;
     SummaryLoader m_summaries;
     QList<AdminUser> m_users;
+    // The users in display order and their counts, worked out once per load.
+    QList<AdminUser> m_ordered;
+    AdminUserList::Counts m_counts;
     bool m_isLoading = false;
     int m_loadsRunning = 0;
     std::optional<AdminUser> m_statsUser;

@@ -27,22 +27,12 @@ bool displaysBefore(const AdminUser &a, const AdminUser &b)
     return a.email < b.email;
 }
 
-QList<AdminUser> filtered(const QList<AdminUser> &users, const QString &search)
+QList<AdminUser> ordered(QList<AdminUser> users)
 {
-    QList<AdminUser> rows;
-    if (search.isEmpty()) {
-        rows = users;
-    } else {
-        rows.reserve(users.size());
-        for (const AdminUser &user : users) {
-            if (user.email.contains(search, Qt::CaseInsensitive) || user.displayName.contains(search, Qt::CaseInsensitive))
-                rows.append(user);
-        }
-    }
-    // The expiry test reads the clock once per comparison otherwise; take it once for the sort.
+    // The clock is read once for the whole sort.
     const QDateTime now = Clock::now();
     const auto expired = [&now](const AdminUser &u) { return u.expiresAt && *u.expiresAt < now; };
-    std::stable_sort(rows.begin(), rows.end(), [&](const AdminUser &a, const AdminUser &b) {
+    std::stable_sort(users.begin(), users.end(), [&](const AdminUser &a, const AdminUser &b) {
         if (a.isBanned != b.isBanned)
             return b.isBanned;
         const bool aExpired = expired(a);
@@ -51,7 +41,24 @@ QList<AdminUser> filtered(const QList<AdminUser> &users, const QString &search)
             return bExpired;
         return a.email < b.email;
     });
+    return users;
+}
+
+QList<AdminUser> matching(const QList<AdminUser> &orderedUsers, const QString &search)
+{
+    if (search.isEmpty())
+        return orderedUsers;
+    QList<AdminUser> rows;
+    for (const AdminUser &user : orderedUsers) {
+        if (user.email.contains(search, Qt::CaseInsensitive) || user.displayName.contains(search, Qt::CaseInsensitive))
+            rows.append(user);
+    }
     return rows;
+}
+
+QList<AdminUser> filtered(const QList<AdminUser> &users, const QString &search)
+{
+    return matching(ordered(users), search);
 }
 
 Counts counts(const QList<AdminUser> &users)

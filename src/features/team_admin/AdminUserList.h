@@ -21,8 +21,12 @@ bool isExpired(const AdminUser &user);
 int dayCount(const AdminUser &user);
 // Current accounts first, then expired, then suspended; by e-mail in plain (case-sensitive) order.
 bool displaysBefore(const AdminUser &a, const AdminUser &b);
-// The rows of the table: users whose e-mail or display name holds `search` (case-insensitive),
-// in display order; every user for an empty search.
+// The users in display order (taken once per load: a search keeps that order).
+QList<AdminUser> ordered(QList<AdminUser> users);
+// The users of an ordered list whose e-mail or display name holds `search` (case-insensitive);
+// every user for an empty search.
+QList<AdminUser> matching(const QList<AdminUser> &orderedUsers, const QString &search);
+// The rows of the table: matching(ordered(users), search).
 QList<AdminUser> filtered(const QList<AdminUser> &users, const QString &search);
 Counts counts(const QList<AdminUser> &users);
 // The list as the panel keeps it: the administrator's own account (exact e-mail) left out.

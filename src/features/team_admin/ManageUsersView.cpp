@@ -223,6 +223,10 @@ ManageUsersView::ManageUsersView(AppViewModel &store, QWidget *parent) : QDialog
         m_error->setText(u"Couldn't remove the user: "_s + error);
         m_error->show();
     });
+    connect(&store, &AppViewModel::inviteEmailFailed, this, [this](const QString &email, const QString &error) {
+        m_error->setText(u"The invitation for %1 was recorded, but its e-mail could not be sent: %2"_s.arg(email, error));
+        m_error->show();
+    });
     refresh();
 }
 

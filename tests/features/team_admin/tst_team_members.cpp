@@ -234,6 +234,17 @@ private slots:
         QCOMPARE(sheet.sendButton()->text(), u"Send Invite"_s);
     }
 
+    // The invitation stands, but the sheet says its e-mail did not go out.
+    void inviteEmailFailureShown()
+    {
+        StoreFixture f;
+        ManageUsersView sheet(*f.store);
+        QVERIFY(sheet.errorLabel()->isHidden());
+        QVERIFY(!QCoro::waitFor(f.store->sendInviteEmail(u"kim@example.com"_s, TeamRole::editor)));
+        QVERIFY(!sheet.errorLabel()->isHidden());
+        QVERIFY(sheet.errorLabel()->text().startsWith(u"The invitation for kim@example.com was recorded"_s));
+    }
+
     void editorOverrides()
     {
         StoreFixture f;
