@@ -1,5 +1,10 @@
 #include "features/team_admin/PreferencesView.h"
 
+#include "app/SheetNames.h"
+#include "app/Shell.h"
+#include "features/team_admin/ManageUsersView.h"
+#include "features/team_admin/TeamAdminFeature.h"
+
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
 #include "app/ui/Label.h"
@@ -227,6 +232,25 @@ private slots:
             p.f.store->setAccountMembers({member(userID, owner, role)});
         p.open();
         QCOMPARE(!p.view->usersSection()->isHidden(), shown);
+    }
+
+    // The shell opens the window as its preferences sheet; its team button opens the team sheet.
+    void openedByTheShell()
+    {
+        PreferencesFixture p;
+        ViewOptionsStore::setShared(std::make_unique<ViewOptionsStore>(*p.f.defaults));
+        QWidget window;
+        Shell shell(*p.f.store, &window);
+        TeamAdminFeature().registerWith(shell);
+        QDialog *sheet = shell.openSheet(SheetName::preferences, {}, &window);
+        QVERIFY(sheet);
+        auto *view = sheet->findChild<PreferencesView *>();
+        QVERIFY(view);
+        view->manageUsers();
+        QVERIFY(view->findChild<ManageUsersView *>());
+        QVERIFY(shell.tabScreen(AppTab::admin));
+        sheet->close();
+        ViewOptionsStore::setShared(nullptr);
     }
 
     void syncLines()
