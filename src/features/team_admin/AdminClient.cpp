@@ -56,7 +56,12 @@ AdminClient &AdminClient::shared()
 {
     std::unique_ptr<AdminClient> &client = sharedClient();
     if (!client) {
-        client = std::make_unique<AdminClient>(AdminSettings::backendURL(), AdminSettings::adminKey(),
+        // Without a back end of its own the operator's endpoints are the cloud project's, as for the
+        // invitation e-mails.
+        QString base = AdminSettings::backendURL();
+        if (base.isEmpty())
+            base = SupabaseClient::shared().config().projectURL;
+        client = std::make_unique<AdminClient>(base, AdminSettings::adminKey(),
             SupabaseClient::makeSession(), [] { return SupabaseClient::shared().sessionStore().accessToken(); });
     }
     return *client;

@@ -39,7 +39,8 @@ public:
     AdminClient(QString backendURL, QByteArray appKey, std::shared_ptr<HttpTransport> session,
         std::function<std::optional<QString>()> accessToken);
 
-    // The process's client, made from the administrator settings on first use.
+    // The process's client, made from the administrator settings on first use (the cloud project's
+    // address when no back end is set).
     static AdminClient &shared();
     static void setShared(std::unique_ptr<AdminClient> client);
 
