@@ -110,5 +110,4 @@ private:
     bool m_draftHasHydraulic = true;
     bool m_saved = false;
     int m_savedDuration = 2000;
-    bool m_refreshingMenu = false;
 };
