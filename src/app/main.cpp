@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/ShellServices.h"
 #include "app/ui/Style.h"
+#include "cloud/AdminSettings.h"
 #include "cloud/CloudConfig.h"
 #include "features/Features.h"
 #include "platform/AppPaths.h"
@@ -101,6 +102,13 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("admin-email"),
         QStringLiteral("The application administrator's e-mail (default: CORVANTA_ADMIN_EMAIL; none when unset)."),
         QStringLiteral("email")});
+    parser.addOption({QStringLiteral("backend-url"),
+        QStringLiteral("The operator's back end, for invitation e-mails and the administrator panel (default: "
+                       "CORVANTA_BACKEND_URL)."),
+        QStringLiteral("url")});
+    parser.addOption({QStringLiteral("admin-key-file"),
+        QStringLiteral("A file holding the administrator back end's key (default: CORVANTA_ADMIN_KEY_FILE)."),
+        QStringLiteral("file")});
     // Read by UpdateSettings and Analytics; declared here so the parser accepts them.
     parser.addOption({QStringLiteral("update-feed"),
         QStringLiteral("The update feed's URL (default: CORVANTA_UPDATE_FEED; no update checks when unset)."),
@@ -158,6 +166,13 @@ int main(int argc, char *argv[])
     setAdministratorEmailSetting(parser.isSet(QStringLiteral("admin-email"))
             ? parser.value(QStringLiteral("admin-email"))
             : QProcessEnvironment::systemEnvironment().value(QStringLiteral("CORVANTA_ADMIN_EMAIL")));
+    const auto setting = [&parser](const QString &option, const QString &variable) {
+        return parser.isSet(option) ? parser.value(option) : QProcessEnvironment::systemEnvironment().value(variable);
+    };
+    AdminSettings::setBackendURL(setting(QStringLiteral("backend-url"), QStringLiteral("CORVANTA_BACKEND_URL")));
+    const QString adminKeyFile = setting(QStringLiteral("admin-key-file"), QStringLiteral("CORVANTA_ADMIN_KEY_FILE"));
+    if (!adminKeyFile.isEmpty() && !AdminSettings::loadAdminKeyFile(adminKeyFile))
+        std::fprintf(stderr, "⚠️ could not read the administrator key file %s\n", qPrintable(adminKeyFile));
 
     ApplicationServices services;
     CorvantaApp corvanta;

@@ -15,6 +15,7 @@
 #include "features/ships_log/ShipsLogFeature.h"
 #include "features/task_library/TaskLibraryFeature.h"
 #include "features/tasks/TasksFeature.h"
+#include "features/team_admin/TeamAdminFeature.h"
 #include "features/updater/UpdaterFeature.h"
 #include "features/vessels/VesselsFeature.h"
 
@@ -37,6 +38,8 @@ QList<Feature *> corvantaFeatures()
     static MarpolGmdssFeature marpolGmdss;
     static CrewBoardFeature crewBoard;
     static CalendarFeature calendar;
+    static TeamAdminFeature teamAdmin;
     return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &shipsLog, &bunkering,
-        &equipmentDocuments, &contacts, &crew, &guests, &ism, &marpolGmdss, &crewBoard, &calendar};
+        &equipmentDocuments, &contacts, &crew, &guests, &ism, &marpolGmdss, &crewBoard, &calendar,
+        &teamAdmin};
 }

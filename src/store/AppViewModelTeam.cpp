@@ -6,6 +6,7 @@
 
 #include "store/AppViewModel.h"
 
+#include "cloud/AdminSettings.h"
 #include "cloud/AuthResponse.h"
 #include "cloud/SupabaseClient.h"
 #include "cloud/SyncLog.h"
@@ -283,6 +284,11 @@ QCoro::Task<bool> AppViewModel::sendInviteEmail(QString email, TeamRole role)
     const std::optional<QUrl> url = SupabaseClient::makeURL(base + u"/api/send-invite"_s);
     if (!url) {
         report(u"No address for the invitation e-mail service."_s);
+        co_return false;
+    }
+    // The request carries the user's token: never over plain http to another machine.
+    if (!AdminSettings::isAllowedBackendBase(*url)) {
+        report(u"The invitation e-mail service needs an https address."_s);
         co_return false;
     }
 
