@@ -9,6 +9,7 @@
 #include "features/equipment_documents/EquipmentDocumentsFeature.h"
 #include "features/galley/GalleyFeature.h"
 #include "features/guests/GuestsFeature.h"
+#include "features/home/HomeFeature.h"
 #include "features/ism/ISMFeature.h"
 #include "features/marpol_gmdss/MarpolGmdssFeature.h"
 #include "features/service_history/ServiceHistoryFeature.h"
@@ -37,6 +38,8 @@ QList<Feature *> corvantaFeatures()
     static MarpolGmdssFeature marpolGmdss;
     static CrewBoardFeature crewBoard;
     static CalendarFeature calendar;
+    static HomeFeature home;
     return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &shipsLog, &bunkering,
-        &equipmentDocuments, &contacts, &crew, &guests, &ism, &marpolGmdss, &crewBoard, &calendar};
+        &equipmentDocuments, &contacts, &crew, &guests, &ism, &marpolGmdss, &crewBoard, &calendar,
+        &home};
 }
