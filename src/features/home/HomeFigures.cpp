@@ -339,11 +339,10 @@ FuelFigures fuelTotals(const QList<FuelFigures> &rows)
 
 QString formatCurrency(const CurrencyAmount &amount, const QLocale &locale)
 {
+    // The symbol leads in every locale, so "$" and a currency code read alike beside each other.
     const QString symbol = amount.currency == u"USD"_s ? u"$"_s : amount.currency + u" "_s;
-    const QString text = locale.toCurrencyString(amount.amount, symbol.trimmed(), 2);
-    if (!text.isEmpty())
-        return text;
-    return symbol + QString::asprintf("%.2f", amount.amount);
+    const QString number = formatNumber(2, std::abs(amount.amount), locale);
+    return (amount.amount < 0 ? u"-"_s : QString()) + symbol + number;
 }
 
 QString costText(const QList<CurrencyAmount> &costs, const QLocale &locale)

@@ -145,7 +145,8 @@ struct FuelFigures {
 // One row per vessel in collection order, and the fleet's totals (id null, name empty).
 QList<FuelFigures> fuelFigures(const QList<Vessel> &vessels, const QList<BunkeringRecord> &records);
 FuelFigures fuelTotals(const QList<FuelFigures> &rows);
-// The amount in the locale's currency style: "$" for US dollars, else the currency's code.
+// The amount with two decimals in the locale's grouping, after "$" for US dollars, else after the
+// currency's code ("$1,250.00", "EUR 570.00").
 QString formatCurrency(const CurrencyAmount &amount, const QLocale &locale = QLocale());
 // The costs joined with " + "; the currency text of 0 US dollars when there are none.
 QString costText(const QList<CurrencyAmount> &costs, const QLocale &locale = QLocale());

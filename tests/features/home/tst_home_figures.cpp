@@ -295,7 +295,7 @@ private slots:
         const auto totals = fuelTotals(rows);
         QCOMPARE(totals.gallons, 250.0);
         QCOMPARE(totals.records, 3);
-        QCOMPARE(totals.costs.size(), 2);
+        QCOMPARE(costText(totals.costs, en), u"$700.00 + EUR 100.00"_s); // never added across currencies
         QCOMPARE(averagePriceText(totals, true), u"—"_s); // no average across currencies
         const auto empty = fuelFigures({a, b}, {});
         QCOMPARE(averagePriceText(empty[0], false), u"$0.000"_s);
