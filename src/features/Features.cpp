@@ -14,6 +14,7 @@
 #include "features/marpol_gmdss/MarpolGmdssFeature.h"
 #include "features/service_history/ServiceHistoryFeature.h"
 #include "features/ships_log/ShipsLogFeature.h"
+#include "features/statistics/StatisticsFeature.h"
 #include "features/task_library/TaskLibraryFeature.h"
 #include "features/tasks/TasksFeature.h"
 #include "features/updater/UpdaterFeature.h"
@@ -39,7 +40,8 @@ QList<Feature *> corvantaFeatures()
     static CrewBoardFeature crewBoard;
     static CalendarFeature calendar;
     static HomeFeature home;
+    static StatisticsFeature statistics;
     return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &shipsLog, &bunkering,
         &equipmentDocuments, &contacts, &crew, &guests, &ism, &marpolGmdss, &crewBoard, &calendar,
-        &home};
+        &home, &statistics};
 }
