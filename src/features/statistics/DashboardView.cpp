@@ -4,6 +4,7 @@
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/Theme.h"
+#include "app/ui/Typography.h"
 #include "app/widgets/ChartCard.h"
 #include "app/widgets/KPICard.h"
 #include "features/home/HomeFigures.h"
@@ -17,6 +18,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
@@ -44,6 +46,8 @@ QChartView *chartView(QChart *chart, int height, const ui::Theme &theme)
     chart->setMargins(QMargins(0, 0, 0, 0));
     chart->legend()->setLabelColor(theme.color(ColorRole::secondaryText));
     for (QAbstractAxis *axis : chart->axes()) {
+        axis->setLabelsFont(ui::font(Text::footnote));
+        axis->setTitleFont(ui::font(Text::footnote.medium()));
         axis->setLabelsColor(theme.color(ColorRole::secondaryText));
         axis->setTitleBrush(theme.color(ColorRole::secondaryText));
         axis->setGridLineColor(theme.color(ColorRole::separator));
@@ -295,11 +299,14 @@ void DashboardView::redraw()
             dots->setMarkerSize(7);
             chart->addSeries(area);
             chart->addSeries(dots);
-            auto *x = new QValueAxis;
+            auto *x = new QCategoryAxis;
             x->setRange(-0.5, perMonth.size() - 0.5);
-            x->setTickCount(int(std::min<qsizetype>(perMonth.size(), 12)) + 1);
-            x->setLabelFormat(u" "_s);
-            x->setTitleText(months.size() == 1 ? months.first() : months.first() + u" – "_s + months.last());
+            x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+            // At most about six labels, so they never crowd.
+            const qsizetype step = std::max<qsizetype>(1, (months.size() + 5) / 6);
+            for (qsizetype i = 0; i < months.size(); i += step)
+                x->append(months[i], double(i));
+            x->setTitleText(u"Month"_s);
             chart->addAxis(x, Qt::AlignBottom);
             area->attachAxis(x);
             dots->attachAxis(x);

@@ -218,8 +218,11 @@ QWidget *chipGrid(const QList<std::pair<E, int>> &pairs, const ui::Ink &colour, 
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(5);
         line->addWidget(new ui::SymbolLabel(icon(pairs[i].first), 10, colour.withAlpha(0.7)));
-        line->addWidget(oneLine(new ui::Label(rawValue(pairs[i].first), Text::caption)), 1);
+        auto *name = oneLine(new ui::Label(rawValue(pairs[i].first), Text::caption));
+        name->setMinimumWidth(48);
+        line->addWidget(name, 1);
         auto *count = tile(colour.withAlpha(0.10), std::nullopt, 7);
+        count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto *countLayout = new QHBoxLayout(count);
         countLayout->setContentsMargins(5, 1, 5, 1);
         countLayout->addWidget(new ui::Label(QString::number(pairs[i].second), Text::caption.semibold(), colour));
@@ -478,6 +481,7 @@ DocumentDashboardCard::DocumentDashboardCard(const AppViewModel &vm, QWidget *pa
     line->addStretch(1);
     if (!classes.nextExpiring.isEmpty()) {
         auto *next = new QWidget;
+        next->setMinimumWidth(180);
         next->setMaximumWidth(260);
         auto *list = new QVBoxLayout(next);
         list->setContentsMargins(0, 0, 0, 0);
@@ -558,7 +562,7 @@ ContactsDashboardCard::ContactsDashboardCard(const AppViewModel &vm, QWidget *pa
             list->addLayout(row);
         }
         auto *host = new QWidget;
-        host->setMinimumWidth(160);
+        host->setMinimumWidth(190);
         host->setLayout(list);
         line->addWidget(host);
     }
