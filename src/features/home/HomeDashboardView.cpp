@@ -119,13 +119,16 @@ void HomeDashboardView::rebuildSections()
 {
     setUpdatesEnabled(false);
     while (QLayoutItem *item = m_sections->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        // The weather card lives as long as the page: it keeps its own state and starts the
+        // refresh once, not on every redraw.
+        if (QWidget *widget = item->widget(); widget && widget != m_weatherCard)
             delete widget;
         delete item;
     }
     const HomeSections::Context context {m_vm, m_now, m_crewBoardPosts, this};
-    const std::array<std::pair<QString, QWidget *(*)(const HomeSections::Context &)>, 8> sections {
+    const std::array<std::pair<QString, QWidget *(*)(const HomeSections::Context &)>, 9> sections {
         std::pair {u"staleNotices"_s, &HomeSections::staleNotices},
+        std::pair {u"weatherCard"_s, &HomeSections::weatherCard},
         std::pair {u"fleetTiles"_s, &HomeSections::fleetTiles},
         std::pair {u"summaryCards"_s, &HomeSections::summaryCards},
         std::pair {u"vesselStatistics"_s, &HomeSections::vesselStatistics},
@@ -135,7 +138,14 @@ void HomeDashboardView::rebuildSections()
         std::pair {u"ismStatus"_s, &HomeSections::ismStatus},
     };
     for (const auto &[name, build] : sections) {
-        QWidget *widget = build(context);
+        QWidget *widget = nullptr;
+        if (name == u"weatherCard"_s) {
+            if (!m_weatherCard)
+                m_weatherCard = build(context);
+            widget = m_weatherCard;
+        } else {
+            widget = build(context);
+        }
         if (!widget)
             continue;
         widget->setObjectName(name);

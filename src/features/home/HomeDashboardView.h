@@ -39,7 +39,7 @@ public:
     void presentUpdateHours();
     QWidget *updateHoursSheet() const { return m_updateHoursSheet; }
 
-    // The sections' widgets are named for tests and pictures: "staleNotices", "fleetTiles",
+    // The sections' widgets are named for tests and pictures: "staleNotices", "weatherCard", "fleetTiles",
     // "summaryCards", "vesselStatistics", "openMaintenance", "taskStatus", "expiringDocuments",
     // "fuelBunkering", "ismStatus".
     QWidget *section(const QString &name) const;
@@ -64,5 +64,6 @@ private:
     class QLabel *m_greeting = nullptr;
     class QLabel *m_dateLine = nullptr;
     QPointer<QWidget> m_updateHoursSheet;
+    QWidget *m_weatherCard = nullptr;
     quint64 m_loadGeneration = 0;
 };

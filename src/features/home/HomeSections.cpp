@@ -9,6 +9,7 @@
 #include "app/ui/PillButton.h"
 #include "features/home/HomeFigures.h"
 #include "features/home/TaskDonutRing.h"
+#include "features/weather/WeatherWidget.h"
 #include "model/Clock.h"
 #include "model/RawEnum.h"
 #include "platform/AttachmentStore.h"
@@ -662,6 +663,15 @@ QWidget *staleNotices(const Context &context)
         line->addWidget(update);
         layout->addWidget(notice);
     }
+    return host;
+}
+
+QWidget *weatherCard(const Context &context)
+{
+    auto *host = new QWidget;
+    auto *layout = row(0, host);
+    layout->setContentsMargins(20, 0, 20, 0);
+    layout->addWidget(new WeatherWidget(context.vm.defaults()));
     return host;
 }
 

@@ -20,6 +20,7 @@ struct Context {
 };
 
 QWidget *staleNotices(const Context &context); // null when no vessel is stale
+QWidget *weatherCard(const Context &context);
 QWidget *fleetTiles(const Context &context);
 QWidget *summaryCards(const Context &context);
 QWidget *vesselStatistics(const Context &context);
