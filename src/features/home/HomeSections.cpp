@@ -389,8 +389,9 @@ QWidget *todayOverview(const Context &context)
         marker->setMinimumHeight(last ? 12 : 34);
         lineLayout->addWidget(marker);
         auto *texts = column(1);
-        texts->addWidget(new ui::Label(locale.toString(item.time.toTimeZone(Clock::timeZone()).time(),
-                                           QLocale::ShortFormat),
+        QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+        timeFormat.remove(u":ss"_s); // a time of day, to the minute
+        texts->addWidget(new ui::Label(locale.toString(item.time.toTimeZone(Clock::timeZone()).time(), timeFormat),
             Text::caption.semibold(), ColorRole::secondaryText));
         texts->addWidget(oneLine(plainLabel(item.title, Text::subheadline.medium())));
         texts->addWidget(oneLine(plainLabel(item.subtitle, Text::caption, ColorRole::secondaryText)));

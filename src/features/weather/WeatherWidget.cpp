@@ -1,5 +1,6 @@
 #include "features/weather/WeatherWidget.h"
 
+#include "app/ui/Backdrop.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "features/weather/WeatherService.h"
@@ -49,6 +50,15 @@ ui::PillButton *chip(const QString &symbol, const QString &text, const QString &
     return button;
 }
 
+// A time of day in the locale's short style, without seconds.
+QString shortTime(const QTime &time)
+{
+    const QLocale locale;
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(u":ss"_s);
+    return locale.toString(time, format);
+}
+
 ui::Ink tintOf(const QString &name)
 {
     if (name == u"accent"_s)
@@ -65,8 +75,9 @@ WeatherWidget::WeatherWidget(WeatherService &weather, TideService &tides, QWidge
 {
     setObjectName(u"weatherWidget"_s);
     setMinimumHeight(170);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(18, 14, 18, 14);
+    m_layout->setContentsMargins(0, 0, 0, 0);
     connect(&m_weather, &WeatherService::changed, this, &WeatherWidget::rebuild);
     connect(&m_tides, &TideService::changed, this, &WeatherWidget::rebuild);
     rebuild();
@@ -119,17 +130,12 @@ QString WeatherWidget::stationChipText(const QString &stationID, const QString &
     return stationName.section(u',', 0, 0);
 }
 
-void WeatherWidget::paintEvent(QPaintEvent *)
+void WeatherWidget::resizeEvent(QResizeEvent *event)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const auto [from, to] = cardGradient(m_weather.weather(), Clock::now().toTimeZone(Clock::timeZone()).time().hour());
-    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-    gradient.setColorAt(0, from);
-    gradient.setColorAt(1, to);
+    QWidget::resizeEvent(event);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 14, 14);
-    painter.fillPath(path, gradient);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
 void WeatherWidget::showEvent(QShowEvent *event)
@@ -215,10 +221,12 @@ void WeatherWidget::rebuild()
         delete item->widget();
         delete item;
     }
-    // Everything sits on one row: the summary, the details and the tides.
-    auto *host = new QWidget(this);
+    // Everything sits on one row over the sky: the summary, the details and the tides. The text
+    // is read against the sky, so it stays white in both appearances.
+    const auto [from, to] = cardGradient(m_weather.weather(), Clock::now().toTimeZone(Clock::timeZone()).time().hour());
+    auto *host = new ui::Backdrop(ui::Ink::fixed(from), ui::Ink::fixed(to), Qt::Horizontal, this);
     auto *row = new QHBoxLayout(host);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(18, 14, 18, 14);
     row->setSpacing(20);
     const auto &weather = m_weather.weather();
 
@@ -288,7 +296,6 @@ void WeatherWidget::rebuild()
         auto *details = new QGridLayout;
         details->setHorizontalSpacing(18);
         details->setVerticalSpacing(8);
-        const QLocale locale;
         const QList<std::tuple<QString, QString, QString, QString>> cells {
             {u"Wind"_s, u"wind"_s, u"cyan"_s,
                 QString::number(qint64(std::trunc(weather->windSpeed))) + u" mph "_s + weather->compassPoint()},
@@ -297,9 +304,9 @@ void WeatherWidget::rebuild()
             {u"Humidity"_s, u"humidity.fill"_s, u"teal"_s, QString::number(weather->humidity) + u"%"_s},
             {u"Visibility"_s, u"eye.fill"_s, u"white"_s, QString::asprintf("%.0f mi", weather->visibility)},
             {u"Sunrise"_s, u"sunrise.fill"_s, u"yellow"_s,
-                locale.toString(weather->sunrise.toTimeZone(Clock::timeZone()).time(), QLocale::ShortFormat)},
+                shortTime(weather->sunrise.toTimeZone(Clock::timeZone()).time())},
             {u"Sunset"_s, u"sunset.fill"_s, u"orange"_s,
-                locale.toString(weather->sunset.toTimeZone(Clock::timeZone()).time(), QLocale::ShortFormat)}};
+                shortTime(weather->sunset.toTimeZone(Clock::timeZone()).time())}};
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const auto &[label, symbol, colour, value] = cells[i];
             auto *cell = new QHBoxLayout;
@@ -348,7 +355,7 @@ void WeatherWidget::rebuild()
             line->addWidget(new ui::SymbolLabel(high ? u"arrow.up"_s : u"arrow.down"_s, 10, white(0.8)));
             line->addWidget(whiteLabel(high ? u"High"_s : u"Low"_s, Text::footnote.semibold(), 0.9));
             const QDateTime local = event.time.toTimeZone(Clock::timeZone());
-            line->addWidget(whiteLabel(locale.toString(local, u"ddd "_s) + locale.toString(local.time(), QLocale::ShortFormat),
+            line->addWidget(whiteLabel(locale.toString(local, u"ddd "_s) + shortTime(local.time()),
                 Text::footnote, 0.8));
             line->addStretch(1);
             line->addWidget(whiteLabel(QString::asprintf("%.2f ft", event.height), Text::footnote.semibold(), 0.9));
