@@ -98,6 +98,13 @@ int main(int argc, char *argv[])
         QStringLiteral("The cloud project's URL (default: the local corvanta-cloud)."), QStringLiteral("url")});
     parser.addOption({QStringLiteral("anon-key-file"),
         QStringLiteral("A file holding the cloud project's anonymous key."), QStringLiteral("file")});
+    // Read by ServiceEndpoints: the back end and the weather and tide services.
+    for (const auto &[name, text, value] : {std::tuple {"backend-url", "The back end's URL (default: the cloud URL).", "url"},
+             std::tuple {"weather-url", "The public weather service's URL (default: the cloud's stand-in).", "url"},
+             std::tuple {"weather-key-file", "A file holding the public weather service's key.", "file"},
+             std::tuple {"tide-url", "The tide service's URL (default: the cloud's stand-in).", "url"},
+             std::tuple {"tide-stations-url", "The tide station list's URL.", "url"}})
+        parser.addOption({QString::fromLatin1(name), QString::fromLatin1(text), QString::fromLatin1(value)});
     parser.addOption({QStringLiteral("admin-email"),
         QStringLiteral("The application administrator's e-mail (default: CORVANTA_ADMIN_EMAIL; none when unset)."),
         QStringLiteral("email")});

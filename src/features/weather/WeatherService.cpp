@@ -47,7 +47,7 @@ WeatherService::WeatherService(UserDefaults &defaults, ServiceEndpoints endpoint
 
 WeatherService &WeatherService::shared(UserDefaults &defaults)
 {
-    static WeatherService *instance = new WeatherService(defaults, ServiceEndpoints::fromEnvironment());
+    static WeatherService *instance = new WeatherService(defaults, ServiceEndpoints::current());
     if (instance->m_defaults != &defaults) {
         instance->m_defaults = &defaults;
         instance->m_location = defaults.string(locationKey).value_or(defaultLocation);
@@ -126,7 +126,7 @@ TideService::TideService(UserDefaults &defaults, ServiceEndpoints endpoints, QOb
 TideService &TideService::shared(UserDefaults &defaults)
 {
     static TideService *instance = [&defaults] {
-        auto *service = new TideService(defaults, ServiceEndpoints::fromEnvironment());
+        auto *service = new TideService(defaults, ServiceEndpoints::current());
         if (!service->stationID().isEmpty())
             service->fetchTides();
         return service;

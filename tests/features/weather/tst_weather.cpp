@@ -86,6 +86,19 @@ private slots:
         QVERIFY(tide.contains(u"station=87%2024580&time_zone=gmt&interval=hilo"_s));
     }
 
+    void endpointsFromSettings()
+    {
+        QProcessEnvironment environment;
+        environment.insert(u"CORVANTA_BACKEND_URL"_s, u"https://backend.example/"_s);
+        environment.insert(u"CORVANTA_TIDE_URL"_s, u"https://tides.example"_s);
+        const auto e = ServiceEndpoints::fromSettings(
+            {u"corvanta"_s, u"--tide-url"_s, u"https://flag.example"_s}, environment, u"http://127.0.0.1:54321"_s);
+        QCOMPARE(e.backendURL, u"https://backend.example"_s);
+        QCOMPARE(e.tideURL, u"https://flag.example"_s); // the option before the variable
+        QCOMPARE(e.weatherURL, u"http://127.0.0.1:54321/stub/owm"_s);
+        QVERIFY(e.tideStationsURL.startsWith(u"https://flag.example/mdapi/prod/webapi/stations.json"_s));
+    }
+
     void weatherReplies()
     {
         const auto good = parseWeather(reply(u"Miami"_s), u"Miami, FL"_s, noon);
