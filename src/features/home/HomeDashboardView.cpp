@@ -182,7 +182,7 @@ QCoro::Task<> HomeDashboardView::loadCrewBoardPosts()
     const QString accountID = m_vm.accountID();
     std::optional<QList<CrewBoardPost>> loaded;
     try {
-        CrewBoardCloud &cloud = CrewBoardCloud::shared();
+        CrewBoardCloud &cloud = m_crewBoardCloud ? *m_crewBoardCloud : CrewBoardCloud::shared();
         loaded = co_await loadCrewBoard(cloud, accountID);
     } catch (const std::exception &) {
         // A failed read keeps what the card shows.

@@ -33,6 +33,8 @@ public:
     void setCrewBoardPosts(QList<CrewBoardPost> posts);
     // Reads the notices from the cloud; what the card shows stays on failure.
     QCoro::Task<> loadCrewBoardPosts();
+    // Where the notices are read from (the application's client unless set).
+    void setCrewBoardCloud(CrewBoardCloud *cloud) { m_crewBoardCloud = cloud; }
     // Draws the page again now (instead of on the next turn of the event loop).
     void redraw();
     // The update-hours sheet over the page (a second request while it is up does nothing).
@@ -66,4 +68,5 @@ private:
     QPointer<QWidget> m_updateHoursSheet;
     QWidget *m_weatherCard = nullptr;
     quint64 m_loadGeneration = 0;
+    CrewBoardCloud *m_crewBoardCloud = nullptr;
 };
