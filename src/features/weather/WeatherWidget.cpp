@@ -3,6 +3,7 @@
 #include "app/ui/Backdrop.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "features/weather/TideCurveView.h"
 #include "features/weather/WeatherService.h"
 #include "model/Clock.h"
 
@@ -342,27 +343,11 @@ void WeatherWidget::rebuild()
     } else if (m_tides.tides().isEmpty()) {
         tides->addWidget(whiteLabel(m_tides.isLoading() ? u"Loading tides…"_s : u"No tide data"_s, Text::footnote, 0.65));
     } else {
-        const QLocale locale;
-        const QDateTime now = Clock::now();
-        int shown = 0;
-        for (const TideEvent &event : m_tides.tides()) {
-            if (event.time < now || shown == 4)
-                continue;
-            ++shown;
-            auto *line = new QHBoxLayout;
-            line->setSpacing(8);
-            const bool high = event.type == u"H"_s;
-            line->addWidget(new ui::SymbolLabel(high ? u"arrow.up"_s : u"arrow.down"_s, 10, white(0.8)));
-            line->addWidget(whiteLabel(high ? u"High"_s : u"Low"_s, Text::footnote.semibold(), 0.9));
-            const QDateTime local = event.time.toTimeZone(Clock::timeZone());
-            line->addWidget(whiteLabel(locale.toString(local, u"ddd "_s) + shortTime(local.time()),
-                Text::footnote, 0.8));
-            line->addStretch(1);
-            line->addWidget(whiteLabel(QString::asprintf("%.2f ft", event.height), Text::footnote.semibold(), 0.9));
-            tides->addLayout(line);
-        }
-        if (shown == 0)
-            tides->addWidget(whiteLabel(u"No tide data"_s, Text::footnote, 0.65));
+        auto *curve = new TideCurveView(m_tides.tides());
+        curve->setObjectName(u"tideCurve"_s);
+        tides->addWidget(curve);
+        tides->addSpacing(6);
+        tides->addWidget(new TideTimeAxisView(m_tides.tides()));
     }
     tides->addStretch(1);
     row->addLayout(tides, 4);

@@ -1,5 +1,6 @@
 #include "StubHttpServer.h"
 #include "app/support/Pictures.h"
+#include "features/weather/TideCurveView.h"
 #include "features/weather/WeatherService.h"
 #include "features/weather/WeatherWidget.h"
 #include "model/Clock.h"
@@ -158,6 +159,28 @@ private slots:
         QCOMPARE(parsed.tides->first().time, QDateTime(QDate(2026, 6, 10), QTime(6, 1), QTimeZone::utc()));
         QCOMPARE(parseTides(R"({"error":{}})", noon).error, u"No tide data for this station"_s);
         QCOMPARE(parseTides(R"({"predictions":[]})", noon).tides->size(), 0);
+    }
+
+    void curveGeometry()
+    {
+        const TideEvent high {QUuid::createUuid(), u"H"_s, noon.addSecs(6 * 3600), 4.0};
+        const TideEvent low {QUuid::createUuid(), u"L"_s, noon, 0.0};
+        const QList<TideEvent> given {high, low};
+        const auto sorted = TideCurveView::sorted(given);
+        QCOMPARE(sorted.first().type, u"L"_s);
+        QCOMPARE(given.first().type, u"H"_s); // the given list is kept
+        QVERIFY(TideCurveView::isDrawable(sorted));
+        QVERIFY(!TideCurveView::isDrawable(TideCurveView::sorted({low})));
+        QVERIFY(!TideCurveView::isDrawable(TideCurveView::sorted({low, TideEvent {QUuid(), u"H"_s, noon, 2.0}})));
+        const QSizeF size(268, 52);
+        QCOMPARE(TideCurveView::curvePoints(sorted, size).size(), 403);
+        QVERIFY(qAbs(TideCurveView::eventPoint(sorted, low, size).y() - 48.6) < 0.05);
+        QVERIFY(qAbs(TideCurveView::eventPoint(sorted, high, size).y() - 3.4) < 0.05);
+        const double t0 = noon.toMSecsSinceEpoch() / 1000.0;
+        QVERIFY(qAbs(TideCurveView::heightAt(sorted, t0 + 3 * 3600) - 2.0) < 1e-9);
+        QVERIFY(qAbs(TideCurveView::heightAt(sorted, t0 + 1.5 * 3600) - 0.586) < 0.001);
+        QCOMPARE(TideCurveView::heldInside(0, 268), 14.0);
+        QCOMPARE(TideCurveView::heldInside(300, 268), 254.0);
     }
 
     void stationSearch()
