@@ -63,6 +63,21 @@ private slots:
         QVERIFY(window.findChild<HomeDashboardView *>());
     }
 
+    void failedBoardLoadKeepsTheCard()
+    {
+        ShellFixture f;
+        passGates(f);
+        UnreachableCrewBoard offline;
+        HomeDashboardView view(*f.store);
+        view.setCrewBoardCloud(&offline);
+        CrewBoardPost post;
+        post.title = u"Owner arrives Friday"_s;
+        view.setCrewBoardPosts({post});
+        QCoro::waitFor(view.loadCrewBoardPosts());
+        QCOMPARE(view.crewBoardPosts().size(), 1);
+        QCOMPARE(view.crewBoardPosts().first().title, post.title);
+    }
+
     void updateHoursCommandOpensTheSheetOverHome()
     {
         ShellFixture f;
