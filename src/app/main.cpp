@@ -103,7 +103,8 @@ int main(int argc, char *argv[])
              std::tuple {"weather-url", "The public weather service's URL (default: the cloud's stand-in).", "url"},
              std::tuple {"weather-key-file", "A file holding the public weather service's key.", "file"},
              std::tuple {"tide-url", "The tide service's URL (default: the cloud's stand-in).", "url"},
-             std::tuple {"tide-stations-url", "The tide station list's URL.", "url"}})
+             std::tuple {"tide-stations-url", "The tide station list's URL.", "url"},
+             std::tuple {"tide-stations-page", "The page that lists the tide stations for people.", "url"}})
         parser.addOption({QString::fromLatin1(name), QString::fromLatin1(text), QString::fromLatin1(value)});
     parser.addOption({QStringLiteral("admin-email"),
         QStringLiteral("The application administrator's e-mail (default: CORVANTA_ADMIN_EMAIL; none when unset)."),

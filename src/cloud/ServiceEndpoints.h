@@ -19,6 +19,7 @@ struct ServiceEndpoints {
     QString weatherKey; // read from the key file; never logged
     QString tideURL; // "<base>/api/prod/datagetter"
     QString tideStationsURL; // the station list, in full
+    QString tideStationsPage; // the station list as people read it, named in the picker
 
     // This run's settings: its arguments and environment over the current cloud address.
     static ServiceEndpoints current()
@@ -53,6 +54,8 @@ struct ServiceEndpoints {
         endpoints.tideURL = value("--tide-url", "CORVANTA_TIDE_URL", cloudURL + QStringLiteral("/stub/noaa"));
         endpoints.tideStationsURL = value("--tide-stations-url", "CORVANTA_TIDE_STATIONS_URL",
             endpoints.tideURL + QStringLiteral("/mdapi/prod/webapi/stations.json?type=tidepredictions&units=english"));
+        endpoints.tideStationsPage
+            = value("--tide-stations-page", "CORVANTA_TIDE_STATIONS_PAGE", endpoints.tideStationsURL);
         QString keyFile = option("--weather-key-file");
         if (keyFile.isEmpty())
             keyFile = environment.value(QStringLiteral("CORVANTA_WEATHER_KEY_FILE"));

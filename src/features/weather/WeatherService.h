@@ -85,6 +85,8 @@ public:
     const QString &stationName() const { return m_stationName; }
     bool isLoading() const { return m_isLoading; }
     const std::optional<QString> &error() const { return m_error; }
+    // The public page that lists the stations, for the picker's footer.
+    QString stationsPageURL() const { return m_endpoints.tideStationsPage; }
 
     QCoro::Task<> fetchTides();
     void selectTideStation(const QString &id, const QString &name);
