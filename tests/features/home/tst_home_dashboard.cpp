@@ -6,7 +6,9 @@
 #include "model/Clock.h"
 #include "store/support/StoreFixture.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -188,6 +190,28 @@ private slots:
         view.setCrewBoardPosts({post});
         QTRY_VERIFY(texts(view.section(u"summaryCards"_s)).contains(u"Fire drill <i>14:00</i>"_s));
         QVERIFY(view.section(u"summaryCards"_s)->findChild<QLabel *>(u"newMark"_s));
+    }
+
+    void vesselCardReadsThePhotoFile()
+    {
+        StoreFixture f;
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        const Vessel v = f.addVessel();
+        f.store->setSelectedVesselID(v.id);
+        const QString name = v.id.toString(QUuid::WithoutBraces).toLower() + u".jpg"_s;
+        const QString user = f.store->currentStorageUserKey();
+        QVERIFY(f.files->writeAttachmentFile(name, u"vessel_photos"_s, user, "not an image"));
+        HomeDashboardView view(*f.store);
+        QVERIFY(view.findChild<QWidget *>(u"vesselPhotoPlaceholder"_s)); // undecodable: the placeholder
+        QImage photo(40, 30, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(photo.save(&buffer, "JPG"));
+        QVERIFY(f.files->writeAttachmentFile(name, u"vessel_photos"_s, user, jpeg));
+        f.store->bumpVesselPhotoCacheVersion(); // a downloaded photo was stored
+        QTRY_VERIFY(view.findChild<QWidget *>(u"vesselPhoto"_s));
     }
 
     void pictures()
