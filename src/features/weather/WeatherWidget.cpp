@@ -3,6 +3,7 @@
 #include "app/ui/Backdrop.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/Spinner.h"
 #include "features/weather/TideCurveView.h"
 #include "features/weather/WeatherService.h"
 #include "model/Clock.h"
@@ -272,7 +273,7 @@ void WeatherWidget::rebuild()
         summary->addWidget(whiteLabel(
             u"Feels like "_s + QString::number(qint64(std::trunc(weather->feelsLike))) + u"°F"_s, Text::caption, 0.7));
     } else if (m_weather.isLoading()) {
-        summary->addWidget(whiteLabel(u"Loading weather…"_s, Text::footnote, 0.7));
+        summary->addWidget(new ui::Spinner(22, white(0.8)), 0, Qt::AlignLeft);
     } else {
         summary->addWidget(new ui::SymbolLabel(u"icloud.slash"_s, 28, white(0.6)));
     }
@@ -366,8 +367,10 @@ void WeatherWidget::rebuild()
     tides->addLayout(header);
     if (m_tides.stationID().isEmpty()) {
         tides->addWidget(whiteLabel(u"Select a NOAA station to see tides"_s, Text::footnote, 0.65));
+    } else if (m_tides.isLoading()) {
+        tides->addWidget(new ui::Spinner(18, white(0.8)), 0, Qt::AlignLeft);
     } else if (m_tides.tides().isEmpty()) {
-        tides->addWidget(whiteLabel(m_tides.isLoading() ? u"Loading tides…"_s : u"No tide data"_s, Text::footnote, 0.65));
+        tides->addWidget(whiteLabel(u"No tide data"_s, Text::footnote, 0.65));
     } else {
         auto *curve = new TideCurveView(m_tides.tides());
         curve->setObjectName(u"tideCurve"_s);
