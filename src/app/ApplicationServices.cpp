@@ -1,7 +1,7 @@
 #include "app/ApplicationServices.h"
 
 #include "app/SyncStatus.h"
-#include "cloud/AdminSettings.h"
+#include "cloud/ServiceEndpoints.h"
 #include "cloud/SupabaseClient.h"
 #include "store/SyncDirtyTracker.h"
 #include "cloud/sync/SyncManager.h"
@@ -17,8 +17,7 @@ ApplicationServices::ApplicationServices() : m_alerts(std::make_unique<DesktopNo
     AppViewModel::setShared(std::make_unique<AppViewModel>(services));
     AppViewModel &store = AppViewModel::shared();
     store.setCloudClient(&SupabaseClient::shared());
-    if (!AdminSettings::backendURL().isEmpty())
-        store.setBackendBaseURL(AdminSettings::backendURL());
+    store.setBackendBaseURL(ServiceEndpoints::current().backendURL);
 
     m_syncStore = std::make_unique<AppViewModelSyncStore>(store, SyncDirtyTracker::shared(), ISMCheckLibrary::shared());
     m_sync = std::make_unique<SyncManager>(*m_syncStore, SupabaseClient::shared());

@@ -70,7 +70,6 @@ constexpr std::array navigateCommands {
 // feature's command then takes its place, and its row here can go.
 constexpr std::array commandsToCome {
     TabCommand {"voyage/search", "Search Voyage Plans…", "Shift+Ctrl+V", {ShellMenu::account, 2, 2}, AppTab::voyage},
-    TabCommand {"home/updateHours", "Update Hours…", "Shift+Ctrl+H", {ShellMenu::maintenanceTasks, 1, 0}, AppTab::home},
 };
 
 struct ReportKind {

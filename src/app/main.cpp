@@ -8,6 +8,7 @@
 #include "app/ShellServices.h"
 #include "app/ui/Style.h"
 #include "cloud/AdminSettings.h"
+#include "cloud/ServiceEndpoints.h"
 #include "cloud/CloudConfig.h"
 #include "features/Features.h"
 #include "platform/AppPaths.h"
@@ -99,13 +100,21 @@ int main(int argc, char *argv[])
         QStringLiteral("The cloud project's URL (default: the local corvanta-cloud)."), QStringLiteral("url")});
     parser.addOption({QStringLiteral("anon-key-file"),
         QStringLiteral("A file holding the cloud project's anonymous key."), QStringLiteral("file")});
+    // Read by ServiceEndpoints: the back end and the weather and tide services.
+    for (const auto &[name, text, value] :
+        {std::tuple {"backend-url",
+             "The operator's back end: weather, invitation e-mails, the administrator panel (default: "
+             "CORVANTA_BACKEND_URL, else the cloud URL).",
+             "url"},
+             std::tuple {"weather-url", "The public weather service's URL (default: the cloud's stand-in).", "url"},
+             std::tuple {"weather-key-file", "A file holding the public weather service's key.", "file"},
+             std::tuple {"tide-url", "The tide service's URL (default: the cloud's stand-in).", "url"},
+             std::tuple {"tide-stations-url", "The tide station list's URL.", "url"},
+             std::tuple {"tide-stations-page", "The page that lists the tide stations for people.", "url"}})
+        parser.addOption({QString::fromLatin1(name), QString::fromLatin1(text), QString::fromLatin1(value)});
     parser.addOption({QStringLiteral("admin-email"),
         QStringLiteral("The application administrator's e-mail (default: CORVANTA_ADMIN_EMAIL; none when unset)."),
         QStringLiteral("email")});
-    parser.addOption({QStringLiteral("backend-url"),
-        QStringLiteral("The operator's back end, for invitation e-mails and the administrator panel (default: "
-                       "CORVANTA_BACKEND_URL)."),
-        QStringLiteral("url")});
     parser.addOption({QStringLiteral("admin-key-file"),
         QStringLiteral("A file holding the administrator back end's key (default: CORVANTA_ADMIN_KEY_FILE)."),
         QStringLiteral("file")});
@@ -169,7 +178,7 @@ int main(int argc, char *argv[])
     const auto setting = [&parser](const QString &option, const QString &variable) {
         return parser.isSet(option) ? parser.value(option) : QProcessEnvironment::systemEnvironment().value(variable);
     };
-    AdminSettings::setBackendURL(setting(QStringLiteral("backend-url"), QStringLiteral("CORVANTA_BACKEND_URL")));
+    AdminSettings::setBackendURL(ServiceEndpoints::current().backendURL);
     const QString adminKeyFile = setting(QStringLiteral("admin-key-file"), QStringLiteral("CORVANTA_ADMIN_KEY_FILE"));
     if (!adminKeyFile.isEmpty() && !AdminSettings::loadAdminKeyFile(adminKeyFile))
         std::fprintf(stderr, "⚠️ could not read the administrator key file %s\n", qPrintable(adminKeyFile));

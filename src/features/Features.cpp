@@ -9,10 +9,12 @@
 #include "features/equipment_documents/EquipmentDocumentsFeature.h"
 #include "features/galley/GalleyFeature.h"
 #include "features/guests/GuestsFeature.h"
+#include "features/home/HomeFeature.h"
 #include "features/ism/ISMFeature.h"
 #include "features/marpol_gmdss/MarpolGmdssFeature.h"
 #include "features/service_history/ServiceHistoryFeature.h"
 #include "features/ships_log/ShipsLogFeature.h"
+#include "features/statistics/StatisticsFeature.h"
 #include "features/task_library/TaskLibraryFeature.h"
 #include "features/tasks/TasksFeature.h"
 #include "features/team_admin/TeamAdminFeature.h"
@@ -39,7 +41,9 @@ QList<Feature *> corvantaFeatures()
     static CrewBoardFeature crewBoard;
     static CalendarFeature calendar;
     static TeamAdminFeature teamAdmin;
+    static HomeFeature home;
+    static StatisticsFeature statistics;
     return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &shipsLog, &bunkering,
-        &equipmentDocuments, &contacts, &crew, &guests, &ism, &marpolGmdss, &crewBoard, &calendar,
-        &teamAdmin};
+        &equipmentDocuments, &contacts, &crew, &guests, &ism, &marpolGmdss, &crewBoard, &calendar, &teamAdmin,
+        &home, &statistics};
 }

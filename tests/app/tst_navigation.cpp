@@ -76,7 +76,6 @@ private slots:
         QTest::newRow("Vessel Profile (shown, not bound)")
             << u"Vessel Profile"_s << QString() << u"settings"_s << QString();
         QTest::newRow("Calendar") << u"Calendar"_s << u"Ctrl+K"_s << u"calendar"_s << QString();
-        QTest::newRow("Update Hours goes home") << u"Update Hours…"_s << u"Shift+Ctrl+H"_s << u"home"_s << QString();
         QTest::newRow("Open Reports") << u"Open Reports…"_s << u"Shift+Ctrl+P"_s << QString() << SheetName::reports;
         QTest::newRow("report kind") << u"Service History (Detailed)"_s << QString() << QString() << SheetName::reports;
     }

@@ -1,0 +1,473 @@
+#include "features/home/HomeFigures.h"
+
+#include "model/Clock.h"
+#include "model/Formatting.h"
+#include "model/RawEnum.h"
+#include "store/ISMSchedule.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace HomeFigures {
+
+namespace {
+
+// Each word's first letter upper case, the other letters lower case; white space kept as it is.
+QString capitalisedWords(const QString &text)
+{
+    QString out = text.toLower();
+    bool atWordStart = true;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out.at(i).isSpace()) {
+            atWordStart = true;
+        } else if (atWordStart) {
+            out[i] = out.at(i).toUpper();
+            atWordStart = false;
+        }
+    }
+    return out;
+}
+
+// Leading and trailing spaces and tabs only; line breaks stay.
+QString trimmedSpacesAndTabs(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (begin < end && blank(text.at(begin)))
+        ++begin;
+    while (end > begin && blank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool sameDay(const QDateTime &a, const QDateTime &b, const QTimeZone &zone)
+{
+    return a.toTimeZone(zone).date() == b.toTimeZone(zone).date();
+}
+
+} // namespace
+
+QString greeting(
+    const QDateTime &now, const QTimeZone &zone, const QString &displayName, const std::optional<QString> &storedEmail)
+{
+    const int hour = now.toTimeZone(zone).time().hour();
+    QString name = trimmedSpacesAndTabs(displayName);
+    if (name.isEmpty()) {
+        if (!storedEmail) {
+            name = u"Captain"_s;
+        } else {
+            const qsizetype at = storedEmail->indexOf(u'@');
+            name = capitalisedWords(at < 0 ? *storedEmail : storedEmail->left(at));
+        }
+    }
+    if (hour < 12)
+        return u"Good Morning, "_s + name + u" \u2600\uFE0F"_s;
+    if (hour < 17)
+        return u"Good Afternoon, "_s + name + u" \u26F5\uFE0F"_s;
+    if (hour < 21)
+        return u"Good Evening, "_s + name + u" \U0001F305"_s;
+    return u"Good Night, "_s + name + u" \U0001F319"_s;
+}
+
+QString formatNumber(int digits, double value, const QLocale &locale)
+{
+    if (!std::isfinite(value))
+        return QString::asprintf("%.*f", digits, value);
+    const double scale = std::pow(10.0, digits);
+    // nearbyint rounds half to even in the default rounding mode.
+    const double rounded = std::nearbyint(value * scale) / scale;
+    QLocale grouped = locale;
+    grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
+    const QString text = grouped.toString(rounded, 'f', digits);
+    return text.isEmpty() ? QString::asprintf("%.*f", digits, rounded) : text;
+}
+
+FleetTotals fleetTotals(
+    const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, const QList<ShipsLogEntry> &shipsLog)
+{
+    FleetTotals totals;
+    totals.vessels = int(vessels.size());
+    QHash<QUuid, int> fleet;
+    for (const Vessel &vessel : vessels) {
+        fleet.insert(vessel.id, 0);
+        totals.engineHours += vessel.engineHours;
+    }
+    for (const MaintenanceTask &task : tasks) {
+        if (!task.isCompleted && fleet.contains(task.vesselID))
+            ++totals.openTasks;
+    }
+    for (const VesselLogFigures &row : vesselLogFigures(vessels, shipsLog)) {
+        totals.trips += row.trips;
+        totals.distanceNM += row.distanceNM;
+        totals.underwayHours += row.underwayHours;
+        totals.fuelUsedGallons += row.fuelUsedGallons;
+    }
+    return totals;
+}
+
+QList<VesselLogFigures> vesselLogFigures(const QList<Vessel> &vessels, const QList<ShipsLogEntry> &shipsLog)
+{
+    QList<VesselLogFigures> rows;
+    rows.reserve(vessels.size());
+    QHash<QUuid, qsizetype> rowOf;
+    for (const Vessel &vessel : vessels) {
+        rowOf.insert(vessel.id, rows.size());
+        VesselLogFigures row;
+        row.id = vessel.id;
+        row.name = vessel.name;
+        row.type = vessel.type;
+        row.engineHours = vessel.engineHours;
+        rows.append(row);
+    }
+    // Sums run in collection order within each vessel, as a walk per vessel would add them.
+    for (const ShipsLogEntry &entry : shipsLog) {
+        const auto it = rowOf.constFind(entry.vesselID);
+        if (it == rowOf.constEnd())
+            continue;
+        VesselLogFigures &row = rows[*it];
+        ++row.trips;
+        row.distanceNM += entry.distanceNM.value_or(0);
+        row.underwayHours += entry.hoursUnderway.value_or(0);
+        row.fuelUsedGallons += entry.fuelUsedGallons.value_or(0);
+    }
+    return rows;
+}
+
+QList<Vessel> staleVessels(const QList<Vessel> &vessels, const QDateTime &now)
+{
+    QList<Vessel> stale;
+    for (const Vessel &vessel : vessels) {
+        if (!vessel.engineHoursUpdatedAt || vessel.engineHoursUpdatedAt->secsTo(now) > staleThresholdSeconds)
+            stale.append(vessel);
+    }
+    return stale;
+}
+
+std::optional<qint64> daysSinceHoursUpdate(const Vessel &vessel, const QDateTime &now)
+{
+    if (!vessel.engineHoursUpdatedAt)
+        return std::nullopt;
+    return vessel.engineHoursUpdatedAt->msecsTo(now) / 86'400'000;
+}
+
+QString staleHoursMessage(const Vessel &vessel, const QDateTime &now)
+{
+    const QString name = u"<b>"_s + vessel.name.toHtmlEscaped() + u"</b>"_s;
+    const auto days = daysSinceHoursUpdate(vessel, now);
+    if (!days)
+        return name + u" — engine hours have never been updated"_s;
+    return name + u" — engine hours last updated %1 %2 ago"_s.arg(*days).arg(*days == 1 ? u"day"_s : u"days"_s);
+}
+
+TaskDueStatus dueStatusOn(const MaintenanceTask &task, const Vessel *vessel)
+{
+    return task.dueStatus(vessel ? vessel->hours(task.hourSource) : 0.0);
+}
+
+namespace {
+void count(TaskCounts &counts, TaskDueStatus status)
+{
+    ++counts.total;
+    switch (status) {
+    case TaskDueStatus::overdue: ++counts.overdue; break;
+    case TaskDueStatus::dueSoon: ++counts.dueSoon; break;
+    default: ++counts.onTrack; break;
+    }
+}
+} // namespace
+
+TaskCounts vesselTaskCounts(const Vessel &vessel, const QList<MaintenanceTask> &tasks)
+{
+    TaskCounts counts;
+    for (const MaintenanceTask &task : tasks) {
+        if (task.vesselID == vessel.id && !task.isCompleted)
+            count(counts, dueStatusOn(task, &vessel));
+    }
+    return counts;
+}
+
+TaskCounts fleetTaskCounts(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks)
+{
+    QHash<QUuid, const Vessel *> byID;
+    for (const Vessel &vessel : vessels) {
+        if (!byID.contains(vessel.id))
+            byID.insert(vessel.id, &vessel);
+    }
+    TaskCounts counts;
+    for (const MaintenanceTask &task : tasks) {
+        if (!task.isCompleted)
+            count(counts, dueStatusOn(task, byID.value(task.vesselID, nullptr)));
+    }
+    return counts;
+}
+
+QList<ShipDocument> expiringDocuments(const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone)
+{
+    QList<ShipDocument> kept;
+    for (const ShipDocument &document : documents) {
+        if (!document.expiryDate)
+            continue;
+        const int days = wholeDaysBetween(now, *document.expiryDate, zone);
+        if (days >= 0 && days <= 90)
+            kept.append(document);
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+        [](const ShipDocument &a, const ShipDocument &b) { return *a.expiryDate < *b.expiryDate; });
+    return kept;
+}
+
+QList<ShipDocument> expiredDocuments(const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone)
+{
+    QList<ShipDocument> kept;
+    for (const ShipDocument &document : documents) {
+        if (document.expiryDate && wholeDaysBetween(now, *document.expiryDate, zone) < 0)
+            kept.append(document);
+    }
+    return kept;
+}
+
+QString dayCountText(int days)
+{
+    return days < 0 ? u"%1d expired"_s.arg(-qint64(days)) : u"%1d left"_s.arg(days);
+}
+
+QList<VesselISMStats> ismStats(const QList<Vessel> &vessels, const QList<ISMRecord> &records,
+    const QList<ISMCheckDefinition> &scheduledChecks, const QDateTime &now, const QTimeZone &zone)
+{
+    QHash<QUuid, QList<ISMRecord>> recordsOf;
+    for (const Vessel &vessel : vessels) {
+        if (vessel.useISM)
+            recordsOf.insert(vessel.id, {});
+    }
+    for (const ISMRecord &record : records) {
+        const auto it = recordsOf.find(record.vesselID);
+        if (it != recordsOf.end())
+            it->append(record);
+    }
+    QList<VesselISMStats> stats;
+    for (const Vessel &vessel : vessels) {
+        if (!vessel.useISM)
+            continue;
+        const QList<ISMRecord> &own = recordsOf[vessel.id];
+        VesselISMStats row;
+        row.id = vessel.id;
+        row.name = vessel.name;
+        for (const ISMScheduleItem &item : ISMSchedule::items(scheduledChecks, vessel.id, own, now, zone)) {
+            switch (ISMSchedule::dueStatus(item.daysDue)) {
+            case ISMSchedule::DueStatus::overdue: ++row.overdue; break;
+            case ISMSchedule::DueStatus::dueSoon: ++row.dueSoon; break;
+            case ISMSchedule::DueStatus::onSchedule: break;
+            }
+        }
+        for (const ISMRecord &record : own) {
+            if (!record.passed)
+                ++row.openNCs;
+            if (wholeDaysBetween(record.completedDate, now, zone) <= 30)
+                ++row.last30;
+        }
+        stats.append(row);
+    }
+    std::stable_sort(stats.begin(), stats.end(), [](const VesselISMStats &a, const VesselISMStats &b) {
+        const int urgentA = a.overdue + a.openNCs;
+        const int urgentB = b.overdue + b.openNCs;
+        if (urgentA != urgentB)
+            return urgentA > urgentB;
+        return a.dueSoon > b.dueSoon;
+    });
+    return stats;
+}
+
+namespace {
+void addAmount(QList<CurrencyAmount> &costs, const QString &currency, double amount)
+{
+    for (CurrencyAmount &cost : costs) {
+        if (cost.currency == currency) {
+            cost.amount += amount;
+            return;
+        }
+    }
+    costs.append({currency, amount});
+}
+QString currencyOf(const BunkeringRecord &record)
+{
+    const QString code = record.currency.trimmed().toUpper();
+    return code.isEmpty() ? u"USD"_s : code;
+}
+} // namespace
+
+QList<FuelFigures> fuelFigures(const QList<Vessel> &vessels, const QList<BunkeringRecord> &records)
+{
+    QList<FuelFigures> rows;
+    QHash<QUuid, qsizetype> rowOf;
+    for (const Vessel &vessel : vessels) {
+        rowOf.insert(vessel.id, rows.size());
+        FuelFigures row;
+        row.id = vessel.id;
+        row.name = vessel.name;
+        rows.append(row);
+    }
+    for (const BunkeringRecord &record : records) {
+        const auto it = rowOf.constFind(record.vesselID);
+        if (it == rowOf.constEnd())
+            continue;
+        FuelFigures &row = rows[*it];
+        row.gallons += record.quantityGallons;
+        addAmount(row.costs, currencyOf(record), record.chargedAmount());
+        ++row.records;
+    }
+    return rows;
+}
+
+FuelFigures fuelTotals(const QList<FuelFigures> &rows)
+{
+    FuelFigures totals;
+    for (const FuelFigures &row : rows) {
+        totals.gallons += row.gallons;
+        totals.records += row.records;
+        for (const CurrencyAmount &cost : row.costs)
+            addAmount(totals.costs, cost.currency, cost.amount);
+    }
+    return totals;
+}
+
+QString formatCurrency(const CurrencyAmount &amount, const QLocale &locale)
+{
+    // The symbol leads in every locale, so "$" and a currency code read alike beside each other.
+    const QString symbol = amount.currency == u"USD"_s ? u"$"_s : amount.currency + u" "_s;
+    const QString number = formatNumber(2, std::abs(amount.amount), locale);
+    return (amount.amount < 0 ? u"-"_s : QString()) + symbol + number;
+}
+
+QString costText(const QList<CurrencyAmount> &costs, const QLocale &locale)
+{
+    if (costs.isEmpty())
+        return formatCurrency({u"USD"_s, 0}, locale);
+    QStringList parts;
+    for (const CurrencyAmount &cost : costs)
+        parts.append(formatCurrency(cost, locale));
+    return parts.join(u" + "_s);
+}
+
+QString averagePriceText(const FuelFigures &figures, bool isTotal)
+{
+    if (figures.costs.size() > 1)
+        return u"—"_s;
+    const QString currency = figures.costs.isEmpty() ? u"USD"_s : figures.costs.first().currency;
+    const QString prefix = currency == u"USD"_s ? u"$"_s : currency + u" "_s;
+    if (figures.gallons <= 0) {
+        if (isTotal)
+            return u"—"_s;
+        return prefix + u"0.000"_s;
+    }
+    const double amount = figures.costs.isEmpty() ? 0 : figures.costs.first().amount;
+    return prefix + QString::asprintf("%.3f", amount / figures.gallons);
+}
+
+QString departmentLabel(CrewBoardPost::Department department)
+{
+    if (department == CrewBoardPost::Department::all)
+        return u"All Departments"_s;
+    return rawValue(department);
+}
+
+QList<OverviewItem> todayItems(const QList<CalendarEvent> &events, const QList<CrewBoardPost> &posts,
+    const QList<MaintenanceTask> &tasks, const std::optional<QUuid> &selectedVesselID,
+    const std::optional<Vessel> &selectedVessel, const QDateTime &now, const QTimeZone &zone)
+{
+    QList<OverviewItem> items;
+    for (const CalendarEvent &event : events) {
+        if (sameDay(event.startDate, now, zone))
+            items.append({OverviewItem::Kind::event, event.startDate, event.title, event.location});
+    }
+    for (const CrewBoardPost &post : posts) {
+        if (post.type == CrewBoardPost::PostType::agenda && sameDay(post.createdAt, now, zone)) {
+            items.append({OverviewItem::Kind::agenda, post.createdAt, post.title.isEmpty() ? post.body : post.title,
+                departmentLabel(post.department)});
+        }
+    }
+    if (selectedVesselID) {
+        const Vessel *vessel = selectedVessel ? &*selectedVessel : nullptr;
+        for (const MaintenanceTask &task : tasks) {
+            if (task.vesselID != *selectedVesselID || task.isCompleted)
+                continue;
+            const TaskDueStatus status = dueStatusOn(task, vessel);
+            if (status == TaskDueStatus::overdue)
+                items.append({OverviewItem::Kind::overdueTask, now, task.title, u"Overdue"_s});
+            else if (status == TaskDueStatus::dueSoon)
+                items.append({OverviewItem::Kind::dueSoonTask, now, task.title, u"Due Soon"_s});
+        }
+    }
+    std::stable_sort(items.begin(), items.end(),
+        [](const OverviewItem &a, const OverviewItem &b) { return a.time < b.time; });
+    return items;
+}
+
+QList<CrewBoardPost> crewBoardCardPosts(const QList<CrewBoardPost> &posts, const QDateTime &now)
+{
+    QList<CrewBoardPost> active;
+    for (const CrewBoardPost &post : posts) {
+        if (!post.expiresAt || *post.expiresAt >= now)
+            active.append(post);
+    }
+    std::stable_sort(active.begin(), active.end(), [](const CrewBoardPost &a, const CrewBoardPost &b) {
+        if (a.isPinned != b.isPinned)
+            return a.isPinned;
+        return a.createdAt > b.createdAt;
+    });
+    if (active.size() > 4)
+        active.resize(4);
+    return active;
+}
+
+bool isNewPost(const CrewBoardPost &post, const QDateTime &now)
+{
+    return post.createdAt.msecsTo(now) < newPostSeconds * 1000;
+}
+
+std::optional<double> parseHoursReading(QStringView text)
+{
+    static const QRegularExpression pattern(uR"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"_s);
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toString().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value == 0 ? 0.0 : value; // "-0" is 0
+}
+
+QString formatHours(double value)
+{
+    if (std::isfinite(value) && std::round(value) == value && std::abs(value) < 9.0e15)
+        return QString::number(qint64(value));
+    return Formatting::number(value);
+}
+
+QString hoursRowLabel(HourSource source)
+{
+    return rawValue(source) + u" Hours"_s;
+}
+
+bool hoursRowShown(HourSource source, const std::optional<Vessel> &vessel)
+{
+    if (!vessel)
+        return true;
+    switch (source) {
+    case HourSource::engine: return true;
+    case HourSource::engine2: return vessel->numberOfEngines >= 2;
+    case HourSource::engine3: return vessel->numberOfEngines >= 3;
+    case HourSource::generator1: return vessel->hasGenerator;
+    case HourSource::generator2: return vessel->hasGenerator && vessel->numberOfGenerators >= 2;
+    case HourSource::hydraulic: return vessel->hasHydraulic;
+    }
+    return true;
+}
+
+} // namespace HomeFigures

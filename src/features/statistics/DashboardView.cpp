@@ -1,0 +1,383 @@
+#include "features/statistics/DashboardView.h"
+
+#include "app/ui/Card.h"
+#include "app/ui/Divider.h"
+#include "app/ui/Label.h"
+#include "app/ui/Theme.h"
+#include "app/ui/Typography.h"
+#include "app/widgets/ChartCard.h"
+#include "app/widgets/KPICard.h"
+#include "features/home/HomeFigures.h"
+#include "features/statistics/StatisticsCards.h"
+#include "features/statistics/StatisticsFigures.h"
+#include "model/Clock.h"
+#include "platform/UserDefaults.h"
+#include "store/AppViewModel.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QHorizontalStackedBarSeries>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QScrollArea>
+#include <QTimer>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using ui::ColorRole;
+using ui::Tint;
+namespace Text = ui::Text;
+
+namespace {
+
+// A chart in the kit's colours for the widget's appearance, without its own background.
+QChartView *chartView(QChart *chart, int height, const ui::Theme &theme)
+{
+    chart->setBackgroundVisible(false);
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->legend()->setLabelColor(theme.color(ColorRole::secondaryText));
+    for (QAbstractAxis *axis : chart->axes()) {
+        axis->setLabelsFont(ui::font(Text::footnote));
+        axis->setTitleFont(ui::font(Text::footnote.medium()));
+        axis->setLabelsColor(theme.color(ColorRole::secondaryText));
+        axis->setTitleBrush(theme.color(ColorRole::secondaryText));
+        axis->setGridLineColor(theme.color(ColorRole::separator));
+        axis->setLinePenColor(theme.color(ColorRole::separator));
+    }
+    auto *view = new QChartView(chart);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFixedHeight(height);
+    view->setBackgroundBrush(Qt::NoBrush);
+    view->setStyleSheet(QString());
+    view->setFrameShape(QFrame::NoFrame);
+    return view;
+}
+
+QValueAxis *moneyAxis(double maximum)
+{
+    auto *axis = new QValueAxis;
+    axis->setRange(0, maximum > 0 ? maximum * 1.1 : 1);
+    axis->setLabelFormat(u"$%.0f"_s);
+    axis->setTitleText(u"Cost"_s);
+    return axis;
+}
+
+// The categories' colours, by the category's place among the shown ones.
+QColor categoryColour(int index, const ui::Theme &theme)
+{
+    static constexpr std::array tints {Tint::blue, Tint::orange, Tint::green, Tint::purple, Tint::red, Tint::teal,
+        Tint::pink, Tint::indigo, Tint::brown, Tint::mint, Tint::yellow, Tint::cyan, Tint::gray};
+    return theme.tint(tints[size_t(index) % tints.size()]);
+}
+
+} // namespace
+
+DashboardView::DashboardView(AppViewModel &vm, QWidget *parent) : QWidget(parent), m_vm(vm)
+{
+    setObjectName(u"statisticsDashboard"_s);
+    setWindowTitle(u"Cost dashboard"_s);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *header = new ui::Card(this);
+    header->setFill(ColorRole::window);
+    header->setOutline(std::nullopt);
+    header->setRadius(0);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 14, 20, 14);
+    headerRow->setSpacing(12);
+    headerRow->addWidget(new ui::SymbolLabel(u"chart.bar.xaxis"_s, 18, ColorRole::accentText));
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(new ui::Label(u"Statistics"_s, Text::screenTitle));
+    m_vesselName = new ui::Label(QString(), Text::body, ColorRole::secondaryText);
+    m_vesselName->setTextFormat(Qt::PlainText);
+    titles->addWidget(m_vesselName);
+    headerRow->addLayout(titles);
+    headerRow->addStretch(1);
+    auto *greeting = new QVBoxLayout;
+    greeting->setSpacing(2);
+    m_greeting = new ui::Label(QString(), Text::headline);
+    m_greeting->setTextFormat(Qt::PlainText);
+    m_greeting->setAlignment(Qt::AlignRight);
+    m_email = new ui::Label(QString(), Text::footnote, ColorRole::secondaryText);
+    m_email->setTextFormat(Qt::PlainText);
+    m_email->setAlignment(Qt::AlignRight);
+    greeting->addWidget(m_greeting);
+    greeting->addWidget(m_email);
+    headerRow->addLayout(greeting);
+    outer->addWidget(header);
+    outer->addWidget(new ui::Divider(this));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget(scroll);
+    m_content = new QVBoxLayout(page);
+    m_content->setContentsMargins(20, 20, 20, 20);
+    m_content->setSpacing(20);
+    scroll->setWidget(page);
+    outer->addWidget(scroll, 1);
+
+    for (auto changed : {&AppViewModel::vesselsChanged, &AppViewModel::tasksChanged, &AppViewModel::logsChanged,
+             &AppViewModel::equipmentChanged, &AppViewModel::documentsChanged, &AppViewModel::contactsChanged,
+             &AppViewModel::selectedVesselIDChanged, &AppViewModel::reloadedForUser})
+        connect(&m_vm, changed, this, &DashboardView::scheduleRedraw);
+    redraw();
+}
+
+void DashboardView::scheduleRedraw()
+{
+    if (m_redrawPending)
+        return;
+    m_redrawPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_redrawPending)
+            redraw();
+    });
+}
+
+QStringList DashboardView::chartTitles() const
+{
+    QStringList titles;
+    for (const ChartCard *card : findChildren<ChartCard *>())
+        titles.append(card->objectName());
+    return titles;
+}
+
+void DashboardView::redraw()
+{
+    m_redrawPending = false;
+    setUpdatesEnabled(false);
+    while (QLayoutItem *item = m_content->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            delete widget;
+        else if (QLayout *layout = item->layout())
+            while (QLayoutItem *inner = layout->takeAt(0)) {
+                delete inner->widget();
+                delete inner;
+            }
+        delete item;
+    }
+    const ui::Theme theme = ui::Theme::of(this);
+    const auto selected = m_vm.selectedVessel();
+    m_vesselName->setText(selected ? selected->name : QString());
+    const auto email = m_vm.defaults().string(u"sb_user_email"_s);
+    m_greeting->setText(HomeFigures::greeting(Clock::now(), Clock::timeZone(), QString(), email));
+    m_email->setText(email.value_or(QString()));
+
+    const QList<ServiceLog> logs = m_vm.selectedVesselLogs();
+    const auto monthly = StatisticsFigures::monthlyCostSeries(logs, Clock::timeZone());
+    const auto byCategory = StatisticsFigures::costByCategorySeries(logs);
+    const auto perMonth = StatisticsFigures::servicesPerMonthSeries(logs, Clock::timeZone());
+    const auto points = StatisticsFigures::engineHoursCostPoints(logs);
+
+    auto *kpis = new QWidget;
+    auto *kpiRow = new QHBoxLayout(kpis);
+    kpiRow->setContentsMargins(0, 0, 0, 0);
+    kpiRow->setSpacing(12);
+    const QList<std::tuple<QString, QString, QString>> cards {
+        {u"Total spent"_s, StatisticsFigures::wholeDollars(StatisticsFigures::totalSpent(logs)), u"dollarsign.circle"_s},
+        {u"Avg per service"_s, StatisticsFigures::wholeDollars(StatisticsFigures::averagePerService(logs)),
+            u"chart.bar"_s},
+        {u"Total services"_s, QString::number(logs.size()), u"checkmark.circle"_s},
+        {u"Top cost category"_s, byCategory.isEmpty() ? u"—"_s : byCategory.first().category,
+            u"wrench.and.screwdriver"_s}};
+    for (const auto &[label, value, symbol] : cards) {
+        auto *card = new KPICard(label, value, symbol);
+        card->setObjectName(label);
+        kpiRow->addWidget(card, 1);
+    }
+    m_content->addWidget(kpis);
+    m_content->addWidget(new CategoryCountGrid(m_vm));
+    auto *registers = new QWidget;
+    auto *registerRow = new QHBoxLayout(registers);
+    registerRow->setContentsMargins(0, 0, 0, 0);
+    registerRow->setSpacing(12);
+    registerRow->addWidget(new EquipmentDashboardCard(m_vm), 1, Qt::AlignTop);
+    registerRow->addWidget(new DocumentDashboardCard(m_vm), 1, Qt::AlignTop);
+    registerRow->addWidget(new ContactsDashboardCard(m_vm), 1, Qt::AlignTop);
+    m_content->addWidget(registers);
+    m_content->addWidget(new CategoryHealthView(m_vm));
+
+    auto titled = [](const QString &title, QWidget *content) {
+        auto *card = new ChartCard(title, content);
+        card->setObjectName(title);
+        return card;
+    };
+    if (!monthly.isEmpty()) {
+        auto *chart = new QChart;
+        auto *set = new QBarSet(u"Cost"_s);
+        set->setColor(theme.tint(Tint::blue));
+        set->setBorderColor(theme.tint(Tint::blue));
+        QStringList months;
+        double highest = 0;
+        for (const auto &m : monthly) {
+            set->append(m.value);
+            months.append(m.label);
+            highest = std::max(highest, m.value);
+        }
+        auto *series = new QBarSeries;
+        series->append(set);
+        chart->addSeries(series);
+        auto *x = new QBarCategoryAxis;
+        x->append(months);
+        x->setTitleText(u"Month"_s);
+        chart->addAxis(x, Qt::AlignBottom);
+        series->attachAxis(x);
+        auto *y = moneyAxis(highest);
+        chart->addAxis(y, Qt::AlignLeft);
+        series->attachAxis(y);
+        chart->legend()->hide();
+        m_content->addWidget(titled(u"Monthly maintenance cost"_s, chartView(chart, 200, theme)));
+    }
+    if (!byCategory.isEmpty() || !perMonth.isEmpty()) {
+        auto *row = new QWidget;
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(16);
+        if (!byCategory.isEmpty()) {
+            auto *chart = new QChart;
+            auto *series = new QHorizontalStackedBarSeries;
+            // One set per category, so each bar takes the category's colour; listed highest at
+            // the top.
+            QStringList categories;
+            double highest = 0;
+            for (qsizetype i = 0; i < byCategory.size(); ++i) {
+                auto *set = new QBarSet(byCategory[i].category);
+                for (qsizetype j = 0; j < byCategory.size(); ++j)
+                    set->append(j == byCategory.size() - 1 - i ? byCategory[i].cost : 0);
+                set->setColor(categoryColour(int(i), theme));
+                set->setBorderColor(categoryColour(int(i), theme));
+                series->append(set);
+                categories.prepend(byCategory[i].category);
+                highest = std::max(highest, byCategory[i].cost);
+            }
+            chart->addSeries(series);
+            auto *y = new QBarCategoryAxis;
+            y->append(categories);
+            y->setTitleText(u"Category"_s);
+            chart->addAxis(y, Qt::AlignLeft);
+            series->attachAxis(y);
+            auto *x = moneyAxis(highest);
+            chart->addAxis(x, Qt::AlignBottom);
+            series->attachAxis(x);
+            chart->legend()->hide();
+            rowLayout->addWidget(titled(u"Cost by category"_s, chartView(chart, 180, theme)), 1, Qt::AlignTop);
+        }
+        if (!perMonth.isEmpty()) {
+            auto *chart = new QChart;
+            auto *line = new QLineSeries;
+            auto *base = new QLineSeries;
+            auto *dots = new QScatterSeries;
+            QStringList months;
+            double highest = 0;
+            for (qsizetype i = 0; i < perMonth.size(); ++i) {
+                line->append(double(i), perMonth[i].value);
+                base->append(double(i), 0);
+                dots->append(double(i), perMonth[i].value);
+                months.append(perMonth[i].label);
+                highest = std::max(highest, perMonth[i].value);
+            }
+            const QColor teal = theme.tint(Tint::teal);
+            auto *area = new QAreaSeries(line, base);
+            area->setColor(ui::withAlpha(teal, 0.12));
+            area->setBorderColor(teal);
+            QPen pen(teal, 2);
+            area->setPen(pen);
+            dots->setColor(teal);
+            dots->setBorderColor(teal);
+            dots->setMarkerSize(7);
+            chart->addSeries(area);
+            chart->addSeries(dots);
+            auto *x = new QCategoryAxis;
+            x->setRange(-0.5, perMonth.size() - 0.5);
+            x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+            // At most about six labels, so they never crowd.
+            const qsizetype step = std::max<qsizetype>(1, (months.size() + 5) / 6);
+            for (qsizetype i = 0; i < months.size(); i += step)
+                x->append(months[i], double(i));
+            x->setTitleText(u"Month"_s);
+            chart->addAxis(x, Qt::AlignBottom);
+            area->attachAxis(x);
+            dots->attachAxis(x);
+            auto *y = new QValueAxis;
+            y->setRange(0, std::ceil(highest) + 1);
+            y->setLabelFormat(u"%.0f"_s);
+            y->setTitleText(u"Services"_s);
+            chart->addAxis(y, Qt::AlignLeft);
+            area->attachAxis(y);
+            dots->attachAxis(y);
+            chart->legend()->hide();
+            rowLayout->addWidget(titled(u"Services per month"_s, chartView(chart, 180, theme)), 1, Qt::AlignTop);
+        }
+        m_content->addWidget(row);
+    }
+    if (points.size() >= 2) {
+        auto *chart = new QChart;
+        QMap<QString, QScatterSeries *> byName;
+        QStringList order;
+        double highestHours = 0;
+        double highestCost = 0;
+        for (const auto &point : points) {
+            QScatterSeries *&series = byName[point.category];
+            if (!series) {
+                series = new QScatterSeries;
+                series->setName(point.category);
+                series->setMarkerSize(9);
+                series->setColor(categoryColour(int(order.size()), theme));
+                series->setBorderColor(categoryColour(int(order.size()), theme));
+                order.append(point.category);
+            }
+            series->append(point.hours, point.cost);
+            highestHours = std::max(highestHours, point.hours);
+            highestCost = std::max(highestCost, point.cost);
+        }
+        auto *x = new QValueAxis;
+        x->setRange(0, highestHours > 0 ? highestHours * 1.1 : 1);
+        x->setLabelFormat(u"%.0f"_s);
+        x->setTitleText(u"Engine hours"_s);
+        auto *y = moneyAxis(highestCost);
+        y->setTitleText(u"Cost ($)"_s);
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        for (const QString &name : order) {
+            chart->addSeries(byName[name]);
+            byName[name]->attachAxis(x);
+            byName[name]->attachAxis(y);
+        }
+        chart->legend()->setAlignment(Qt::AlignBottom);
+        m_content->addWidget(titled(u"Cost by engine hours at service"_s, chartView(chart, 200, theme)));
+    }
+    if (logs.isEmpty()) {
+        auto *empty = new ui::Card;
+        empty->setObjectName(u"noCostData"_s);
+        empty->setFill(ui::Ink(ColorRole::secondaryText).withAlpha(0.04));
+        empty->setOutline(std::nullopt);
+        empty->setRadius(10);
+        auto *column = new QVBoxLayout(empty);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->setSpacing(8);
+        auto *symbol = new ui::SymbolLabel(u"chart.bar.xaxis"_s, 32, ColorRole::secondaryText);
+        symbol->setAlignment(Qt::AlignCenter);
+        column->addWidget(symbol);
+        for (const auto &[text, style] : {std::pair {u"No cost data yet"_s, Text::callout.medium()},
+                 std::pair {u"Complete and log tasks to see charts here."_s, Text::subheadline}}) {
+            auto *label = new ui::Label(text, style, ColorRole::secondaryText);
+            label->setAlignment(Qt::AlignCenter);
+            column->addWidget(label);
+        }
+        m_content->addWidget(empty);
+    }
+    m_content->addStretch(1);
+    setUpdatesEnabled(true);
+}

@@ -1,0 +1,222 @@
+#include "features/statistics/StatisticsFigures.h"
+
+#include "model/Clock.h"
+#include "model/RawEnum.h"
+
+#include <QMap>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace StatisticsFigures {
+
+namespace {
+
+QDate monthOf(const QDateTime &date, const QTimeZone &zone)
+{
+    const QDate day = date.toTimeZone(zone).date();
+    return QDate(day.year(), day.month(), 1);
+}
+
+QList<MonthValue> byMonth(const QMap<QDate, double> &months, const QLocale &locale)
+{
+    QList<MonthValue> series;
+    for (auto it = months.constBegin(); it != months.constEnd(); ++it)
+        series.append({it.key(), locale.toString(it.key(), u"MMM yy"_s), it.value()});
+    return series;
+}
+
+template <typename E>
+int caseIndex(E value)
+{
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+double totalSpent(const QList<ServiceLog> &logs)
+{
+    double total = 0;
+    for (const ServiceLog &log : logs)
+        total += log.cost.value_or(0);
+    return total;
+}
+
+double averagePerService(const QList<ServiceLog> &logs)
+{
+    int costed = 0;
+    for (const ServiceLog &log : logs)
+        costed += log.cost ? 1 : 0;
+    return costed == 0 ? 0 : totalSpent(logs) / costed;
+}
+
+QString wholeDollars(double amount)
+{
+    const double whole = std::trunc(amount);
+    if (!std::isfinite(whole) || std::abs(whole) >= 9.0e18)
+        return u"$—"_s;
+    return u"$"_s + QString::number(qint64(whole));
+}
+
+QList<MonthValue> monthlyCostSeries(const QList<ServiceLog> &logs, const QTimeZone &zone, const QLocale &locale)
+{
+    QMap<QDate, double> months;
+    for (const ServiceLog &log : logs) {
+        if (log.cost)
+            months[monthOf(log.completedDate, zone)] += *log.cost;
+    }
+    return byMonth(months, locale);
+}
+
+QList<CategoryCost> costByCategorySeries(const QList<ServiceLog> &logs)
+{
+    QMap<int, double> byCategory;
+    for (const ServiceLog &log : logs) {
+        if (log.cost)
+            byCategory[caseIndex(log.category)] += *log.cost;
+    }
+    QList<CategoryCost> series;
+    for (auto it = byCategory.constBegin(); it != byCategory.constEnd(); ++it)
+        series.append({rawValue(static_cast<TaskCategory>(it.key())), it.value()});
+    std::stable_sort(series.begin(), series.end(), [](const CategoryCost &a, const CategoryCost &b) { return a.cost > b.cost; });
+    return series;
+}
+
+QList<MonthValue> servicesPerMonthSeries(const QList<ServiceLog> &logs, const QTimeZone &zone, const QLocale &locale)
+{
+    QMap<QDate, double> months;
+    for (const ServiceLog &log : logs)
+        months[monthOf(log.completedDate, zone)] += 1;
+    return byMonth(months, locale);
+}
+
+QList<HoursPoint> engineHoursCostPoints(const QList<ServiceLog> &logs)
+{
+    QList<HoursPoint> points;
+    for (const ServiceLog &log : logs) {
+        if (log.cost)
+            points.append({log.engineHoursAtService, *log.cost, rawValue(log.category)});
+    }
+    return points;
+}
+
+namespace {
+
+QList<CategoryTaskCounts> countByCategory(
+    const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID, const QList<MaintenanceTask> &tasks)
+{
+    QList<CategoryTaskCounts> rows;
+    if (!vesselID)
+        return rows;
+    QMap<int, CategoryTaskCounts> byCategory;
+    for (const MaintenanceTask &task : tasks) {
+        if (task.vesselID != *vesselID)
+            continue;
+        CategoryTaskCounts &row = byCategory[caseIndex(task.category)];
+        row.category = task.category;
+        if (task.isCompleted) {
+            ++row.completed;
+            continue;
+        }
+        ++row.open;
+        switch (task.dueStatus(vessel ? vessel->hours(task.hourSource) : 0.0)) {
+        case TaskDueStatus::overdue: ++row.overdue; break;
+        case TaskDueStatus::dueSoon: ++row.dueSoon; break;
+        case TaskDueStatus::onTrack: ++row.onSchedule; break;
+        default: break;
+        }
+    }
+    for (const CategoryTaskCounts &row : byCategory)
+        rows.append(row);
+    return rows;
+}
+
+int healthLevel(const CategoryTaskCounts &c)
+{
+    return c.overdue > 0 ? 0 : c.dueSoon > 0 ? 1 : 2;
+}
+
+} // namespace
+
+QList<CategoryTaskCounts> categoryHealth(
+    const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID, const QList<MaintenanceTask> &tasks)
+{
+    auto rows = countByCategory(vessel, vesselID, tasks);
+    std::stable_sort(rows.begin(), rows.end(), [](const CategoryTaskCounts &a, const CategoryTaskCounts &b) {
+        if (healthLevel(a) != healthLevel(b))
+            return healthLevel(a) < healthLevel(b);
+        return a.overdue + a.dueSoon > b.overdue + b.dueSoon;
+    });
+    return rows;
+}
+
+QList<CategoryTaskCounts> categoryCounts(
+    const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID, const QList<MaintenanceTask> &tasks)
+{
+    auto rows = countByCategory(vessel, vesselID, tasks);
+    rows.removeIf([](const CategoryTaskCounts &c) { return c.open == 0; });
+    std::stable_sort(rows.begin(), rows.end(), [](const CategoryTaskCounts &a, const CategoryTaskCounts &b) {
+        return 100 * qint64(a.overdue) + a.dueSoon > 100 * qint64(b.overdue) + b.dueSoon;
+    });
+    return rows;
+}
+
+int progressPercent(const CategoryTaskCounts &c)
+{
+    const int counted = c.overdue + c.dueSoon + c.onSchedule + c.completed;
+    return counted == 0 ? 0 : int(qint64(c.completed) * 100 / counted);
+}
+
+QString countText(qsizetype count, const QString &word)
+{
+    return QString::number(count) + u" "_s + word + (count == 1 ? QString() : u"s"_s);
+}
+
+DocumentClasses documentClasses(const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone)
+{
+    DocumentClasses classes;
+    for (const ShipDocument &document : documents) {
+        if (!document.expiryDate)
+            continue;
+        const int days = wholeDaysBetween(now, *document.expiryDate, zone);
+        if (days < 0)
+            classes.expired.append(document);
+        else if (days <= ShipDocument::expiringWithinDays)
+            classes.expiringSoon.append(document);
+        classes.nextExpiring.append(document);
+    }
+    std::stable_sort(classes.nextExpiring.begin(), classes.nextExpiring.end(),
+        [](const ShipDocument &a, const ShipDocument &b) { return *a.expiryDate < *b.expiryDate; });
+    return classes;
+}
+
+namespace {
+template <typename E, typename R, typename Key>
+QList<std::pair<E, int>> largestGroups(const QList<R> &records, Key key)
+{
+    QMap<int, int> counts;
+    for (const R &record : records)
+        ++counts[static_cast<int>(key(record))];
+    QList<std::pair<E, int>> pairs;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        pairs.append({static_cast<E>(it.key()), it.value()});
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    if (pairs.size() > 4)
+        pairs.resize(4);
+    return pairs;
+}
+} // namespace
+
+QList<std::pair<EquipmentSystem, int>> systemCounts(const QList<EquipmentItem> &items)
+{
+    return largestGroups<EquipmentSystem>(items, [](const EquipmentItem &i) { return i.system; });
+}
+
+QList<std::pair<ContactRole, int>> roleCounts(const QList<ShipContact> &contacts)
+{
+    return largestGroups<ContactRole>(contacts, [](const ShipContact &c) { return c.role; });
+}
+
+} // namespace StatisticsFigures

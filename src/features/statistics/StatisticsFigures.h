@@ -1,0 +1,106 @@
+#pragma once
+
+#include "model/EquipmentItem.h"
+#include "model/MaintenanceTask.h"
+#include "model/ServiceLog.h"
+#include "model/ShipContact.h"
+#include "model/ShipDocument.h"
+#include "model/TaskCategory.h"
+#include "model/Vessel.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+
+#include <optional>
+
+// The figures of the statistics screen for the selected vessel, worked out afresh on every redraw:
+// the cost series of its service records, its tasks by category and its registers in brief.
+namespace StatisticsFigures {
+
+// --- Service costs --------------------------------------------------------------------------------
+
+struct MonthValue {
+    QDate month; // the first day of the month
+    QString label; // "Mar 25"
+    double value = 0;
+};
+struct CategoryCost {
+    QString category;
+    double cost = 0;
+};
+struct HoursPoint {
+    double hours = 0;
+    double cost = 0;
+    QString category;
+};
+
+// Costed records (a cost of 0 counts; no cost does not) added up, and their average.
+double totalSpent(const QList<ServiceLog> &logs);
+double averagePerService(const QList<ServiceLog> &logs);
+// "$" and the whole-number part, toward zero ("$1234" for 1234.99).
+QString wholeDollars(double amount);
+// Cost per month of the costed records, oldest month first; only months with a cost.
+QList<MonthValue> monthlyCostSeries(const QList<ServiceLog> &logs, const QTimeZone &zone, const QLocale &locale = {});
+// Cost per category of the costed records, highest first; equal totals in category order.
+QList<CategoryCost> costByCategorySeries(const QList<ServiceLog> &logs);
+// Records per month (costed or not), oldest month first.
+QList<MonthValue> servicesPerMonthSeries(const QList<ServiceLog> &logs, const QTimeZone &zone, const QLocale &locale = {});
+// One point per costed record, in the records' order.
+QList<HoursPoint> engineHoursCostPoints(const QList<ServiceLog> &logs);
+
+// --- Tasks by category ----------------------------------------------------------------------------
+
+struct CategoryTaskCounts {
+    TaskCategory category = TaskCategory::other;
+    int overdue = 0;
+    int dueSoon = 0;
+    int onSchedule = 0; // on track only; tasks not yet due are in no column
+    int completed = 0;
+    int open = 0; // every open task, not-yet-due ones included
+};
+
+// Each task is judged at the reading of its own meter on `vessel` (0 without one).
+// The health table: categories with any task of the vessel, completed ones included; those with
+// overdue tasks first, then due soon, then the rest, each by overdue + due soon, larger first.
+QList<CategoryTaskCounts> categoryHealth(
+    const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID, const QList<MaintenanceTask> &tasks);
+// The count grid: categories with open tasks, by 100 × overdue + due soon, larger first.
+QList<CategoryTaskCounts> categoryCounts(
+    const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID, const QList<MaintenanceTask> &tasks);
+// Completed against the counted tasks (overdue, due soon, on track, completed), cut to a whole
+// percentage; 0 with nothing counted.
+int progressPercent(const CategoryTaskCounts &counts);
+
+// --- Registers in brief ---------------------------------------------------------------------------
+
+template <typename T>
+QList<T> ofVessel(const QList<T> &records, const std::optional<QUuid> &vesselID)
+{
+    QList<T> kept;
+    if (!vesselID)
+        return kept;
+    for (const T &record : records) {
+        if (record.vesselID == *vesselID)
+            kept.append(record);
+    }
+    return kept;
+}
+
+// "1 item", "0 items".
+QString countText(qsizetype count, const QString &word);
+
+struct DocumentClasses {
+    QList<ShipDocument> expired; // a whole day or more past
+    QList<ShipDocument> expiringSoon; // 0 to 60 days ahead
+    QList<ShipDocument> nextExpiring; // every dated document, earliest first
+};
+DocumentClasses documentClasses(const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone);
+
+// The four largest groups, larger first; equal counts in the enumeration's order.
+QList<std::pair<EquipmentSystem, int>> systemCounts(const QList<EquipmentItem> &items);
+QList<std::pair<ContactRole, int>> roleCounts(const QList<ShipContact> &contacts);
+
+} // namespace StatisticsFigures

@@ -1,0 +1,261 @@
+#include "app/support/Pictures.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "features/home/HomeDashboardView.h"
+#include "features/home/UpdateHoursView.h"
+#include "model/Clock.h"
+#include "store/support/StoreFixture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime fixedNow(QDate(2026, 6, 10), QTime(10, 30), QTimeZone::utc());
+
+QStringList texts(const QWidget *root)
+{
+    QStringList out;
+    if (!root)
+        return out;
+    for (const QLabel *label : root->findChildren<QLabel *>()) {
+        if (!label->text().isEmpty())
+            out.append(label->text());
+    }
+    return out;
+}
+
+// A fleet as an owner would have it: two yachts with tasks, trips, fuel, documents and checks.
+void seedFleet(StoreFixture &f)
+{
+    AppViewModel &vm = *f.store;
+    Vessel aurora(u"Aurora"_s, u"Motor yacht"_s, 92, 4210.5);
+    aurora.engineHoursUpdatedAt = fixedNow.addDays(-3);
+    Vessel tern(u"Sea <b>Tern</b>"_s, u"Sailing yacht"_s, 64, 1875);
+    tern.numberOfEngines = 1;
+    tern.engineHoursUpdatedAt = fixedNow.addDays(-42);
+    vm.addVessel(aurora);
+    vm.addVessel(tern);
+    vm.setSelectedVesselID(aurora.id);
+    auto addTask = [&vm](const Vessel &v, const QString &title, int dueInDays) {
+        MaintenanceTask t;
+        t.vesselID = v.id;
+        t.title = title;
+        t.dueDate = fixedNow.addDays(dueInDays);
+        vm.addTask(t);
+    };
+    addTask(aurora, u"Replace raw-water impeller"_s, -2);
+    addTask(aurora, u"Service watermaker membranes"_s, 4);
+    addTask(aurora, u"Check anchor windlass"_s, 40);
+    addTask(tern, u"Rig inspection"_s, 3);
+    addTask(tern, u"Antifouling"_s, 120);
+    for (int i = 0; i < 6; ++i) {
+        ShipsLogEntry e;
+        e.vesselID = i % 2 ? tern.id : aurora.id;
+        e.distanceNM = 42.5 + i * 10;
+        e.hoursUnderway = 5.5 + i;
+        if (i % 2 == 0)
+            e.fuelUsedGallons = 120 + i * 15;
+        vm.collection<ShipsLogEntry>().add(e);
+    }
+    BunkeringRecord fuel;
+    fuel.vesselID = aurora.id;
+    fuel.quantityGallons = 1800;
+    fuel.pricePerGallon = 4.25;
+    fuel.currency = u"USD"_s;
+    vm.collection<BunkeringRecord>().add(fuel);
+    BunkeringRecord euro = fuel;
+    euro.id = QUuid::createUuid();
+    euro.vesselID = tern.id;
+    euro.quantityGallons = 300;
+    euro.pricePerGallon = 1.9;
+    euro.currency = u"EUR"_s;
+    vm.collection<BunkeringRecord>().add(euro);
+    auto addDocument = [&vm](const Vessel &v, const QString &title, DocumentCategory category, int days) {
+        ShipDocument d;
+        d.vesselID = v.id;
+        d.title = title;
+        d.category = category;
+        d.expiryDate = fixedNow.addDays(days);
+        vm.collection<ShipDocument>().add(d);
+    };
+    addDocument(aurora, u"Hull & Machinery Insurance"_s, DocumentCategory::insurance, 21);
+    addDocument(tern, u"Radio licence"_s, DocumentCategory::other, -4);
+    addDocument(aurora, u"Certificate of Registry"_s, DocumentCategory::registration, 300);
+    CalendarEvent survey;
+    survey.vesselID = aurora.id;
+    survey.title = u"Flag state survey"_s;
+    survey.location = u"Antibes, quay 3"_s;
+    survey.startDate = fixedNow.addSecs(3 * 3600);
+    vm.collection<CalendarEvent>().add(survey);
+}
+
+} // namespace
+
+class TestHomeDashboard : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyFleetShowsEverySectionsEmptyState()
+    {
+        StoreFixture f;
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        HomeDashboardView view(*f.store);
+        QVERIFY(!view.section(u"staleNotices"_s));
+        for (const QString &name : {u"fleetTiles"_s, u"summaryCards"_s, u"vesselStatistics"_s, u"openMaintenance"_s,
+                 u"taskStatus"_s, u"expiringDocuments"_s, u"fuelBunkering"_s, u"ismStatus"_s})
+            QVERIFY2(view.section(name), qPrintable(name));
+        QVERIFY(texts(view.section(u"openMaintenance"_s)).contains(u"No vessels added yet"_s));
+        QVERIFY(texts(view.section(u"expiringDocuments"_s)).contains(u"All documents are current ✓"_s));
+        QVERIFY(texts(view.section(u"summaryCards"_s)).contains(u"Nothing scheduled today"_s));
+        QVERIFY(texts(view.section(u"summaryCards"_s)).contains(u"No active announcements"_s));
+        QVERIFY(texts(view.section(u"summaryCards"_s)).contains(u"No open tasks"_s));
+        QVERIFY(!view.findChild<QWidget *>(u"vesselCard"_s));
+        QVERIFY(texts(view.section(u"ismStatus"_s)).join(u' ').contains(u"No vessels currently use ISM"_s));
+        QVERIFY(!view.section(u"vesselStatistics"_s)->findChild<QWidget *>(u"totalsRow"_s));
+    }
+
+    void seededFleetFigures()
+    {
+        StoreFixture f;
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        seedFleet(f);
+        HomeDashboardView view(*f.store);
+        const QStringList stale = texts(view.section(u"staleNotices"_s));
+        QCOMPARE(stale.filter(u"engine hours"_s).size(), 1);
+        // The name shows as typed, in bold, not as markup.
+        QVERIFY(stale.contains(u"<b>Sea &lt;b&gt;Tern&lt;/b&gt;</b> — engine hours last updated 42 days ago"_s));
+        QStringList tiles;
+        for (const QLabel *value : view.section(u"fleetTiles"_s)->findChildren<QLabel *>(u"tileValue"_s))
+            tiles.append(value->text());
+        QCOMPARE(tiles, (QStringList {u"2"_s, u"5"_s, u"6"_s, u"405"_s, u"450"_s, u"48.0"_s}));
+        const QStringList stats = texts(view.section(u"vesselStatistics"_s));
+        QVERIFY(stats.contains(u"Sea <b>Tern</b>"_s));
+        QVERIFY(stats.contains(u"6085.5 hrs"_s)); // the meters added up
+        QVERIFY(view.section(u"vesselStatistics"_s)->findChild<QWidget *>(u"totalsRow"_s));
+        const QStringList fuel = texts(view.section(u"fuelBunkering"_s));
+        QVERIFY(fuel.contains(u"$4.250"_s));
+        QVERIFY(fuel.contains(u"EUR 1.900"_s));
+        QVERIFY(fuel.contains(u"—"_s));
+        const QStringList documents = texts(view.section(u"expiringDocuments"_s));
+        QVERIFY(documents.contains(u"4d expired"_s));
+        QVERIFY(documents.contains(u"21d left"_s));
+        QVERIFY(!documents.contains(u"Certificate of Registry"_s));
+        QVERIFY(view.findChild<QWidget *>(u"vesselCard"_s));
+        const QStringList today = texts(view.section(u"summaryCards"_s));
+        QVERIFY(today.contains(u"Flag state survey"_s));
+        QVERIFY(today.contains(u"Replace raw-water impeller"_s));
+        QVERIFY(!today.contains(u"Rig inspection"_s)); // another vessel's task
+    }
+
+    void redrawsAfterAChange()
+    {
+        StoreFixture f;
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        seedFleet(f);
+        HomeDashboardView view(*f.store);
+        Vessel tern = f.store->vessels().at(1);
+        tern.engineHoursUpdatedAt = fixedNow;
+        f.store->updateVessel(tern);
+        QTRY_VERIFY(!view.section(u"staleNotices"_s));
+    }
+
+    void updateButtonSelectsTheVessel()
+    {
+        StoreFixture f;
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        seedFleet(f);
+        HomeDashboardView view(*f.store);
+        const QUuid tern = f.store->vessels().at(1).id;
+        auto *update = view.section(u"staleNotices"_s)->findChild<ui::PillButton *>();
+        QVERIFY(update);
+        update->click();
+        QCOMPARE(f.store->selectedVesselID(), std::optional(tern));
+    }
+
+    void crewBoardNoticesShowOnTheCard()
+    {
+        StoreFixture f;
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        HomeDashboardView view(*f.store);
+        CrewBoardPost post;
+        post.title = u"Fire drill <i>14:00</i>"_s;
+        post.createdAt = fixedNow.addSecs(-600);
+        post.isPinned = true;
+        view.setCrewBoardPosts({post});
+        QTRY_VERIFY(texts(view.section(u"summaryCards"_s)).contains(u"Fire drill <i>14:00</i>"_s));
+        QVERIFY(view.section(u"summaryCards"_s)->findChild<QLabel *>(u"newMark"_s));
+    }
+
+    void vesselCardReadsThePhotoFile()
+    {
+        StoreFixture f;
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        const Vessel v = f.addVessel();
+        f.store->setSelectedVesselID(v.id);
+        const QString name = v.id.toString(QUuid::WithoutBraces).toLower() + u".jpg"_s;
+        const QString user = f.store->currentStorageUserKey();
+        QVERIFY(f.files->writeAttachmentFile(name, u"vessel_photos"_s, user, "not an image"));
+        HomeDashboardView view(*f.store);
+        QVERIFY(view.findChild<QWidget *>(u"vesselPhotoPlaceholder"_s)); // undecodable: the placeholder
+        QImage photo(40, 30, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(photo.save(&buffer, "JPG"));
+        QVERIFY(f.files->writeAttachmentFile(name, u"vessel_photos"_s, user, jpeg));
+        f.store->bumpVesselPhotoCacheVersion(); // a downloaded photo was stored
+        QTRY_VERIFY(view.findChild<QWidget *>(u"vesselPhoto"_s));
+    }
+
+    void pictures()
+    {
+        const QString folder = qEnvironmentVariable("CORVANTA_PICTURES_DIR");
+        if (folder.isEmpty())
+            QSKIP("CORVANTA_PICTURES_DIR is not set");
+        QDir().mkpath(folder);
+        preparePictures();
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        {
+            StoreFixture f;
+            HomeDashboardView empty(*f.store);
+            empty.resize(1280, 1500);
+            empty.show();
+            QCoreApplication::processEvents();
+            QVERIFY(empty.grab().save(folder + u"/home-empty.png"_s));
+        }
+        StoreFixture f;
+        seedFleet(f);
+        f.store->setDisplayName(u"Marguerite"_s);
+        HomeDashboardView view(*f.store);
+        CrewBoardPost drill;
+        drill.title = u"Fire drill after lunch"_s;
+        drill.type = CrewBoardPost::PostType::safetyNotice;
+        drill.createdAt = fixedNow.addSecs(-1800);
+        drill.isPinned = true;
+        CrewBoardPost agenda;
+        agenda.title = u"08:00 crew briefing"_s;
+        agenda.type = CrewBoardPost::PostType::agenda;
+        agenda.createdAt = fixedNow.addSecs(-9000);
+        view.setCrewBoardPosts({drill, agenda});
+        view.resize(1280, 1900);
+        view.show();
+        QCoreApplication::processEvents();
+        QVERIFY(view.grab().save(folder + u"/home.png"_s));
+
+        UpdateHoursView sheet(*f.store, true);
+        sheet.resize(460, 560);
+        sheet.show();
+        QCoreApplication::processEvents();
+        QVERIFY(sheet.grab().save(folder + u"/update-hours.png"_s));
+    }
+};
+
+QTEST_MAIN(TestHomeDashboard)
+#include "tst_home_dashboard.moc"

@@ -1,0 +1,151 @@
+#include "features/statistics/StatisticsFigures.h"
+#include "model/Clock.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace StatisticsFigures;
+
+namespace {
+
+const QTimeZone utc = QTimeZone::utc();
+const QDateTime noon(QDate(2026, 6, 10), QTime(12, 0), utc);
+
+ServiceLog log(TaskCategory category, QDateTime at, std::optional<double> cost, double hours = 0)
+{
+    ServiceLog l;
+    l.category = category;
+    l.completedDate = at;
+    l.cost = cost;
+    l.engineHoursAtService = hours;
+    return l;
+}
+
+MaintenanceTask task(const Vessel &v, TaskCategory category, std::optional<int> dueInDays, bool done = false)
+{
+    MaintenanceTask t;
+    t.vesselID = v.id;
+    t.category = category;
+    if (dueInDays)
+        t.dueDate = noon.addDays(*dueInDays);
+    t.isCompleted = done;
+    return t;
+}
+
+QList<TaskCategory> categories(const QList<CategoryTaskCounts> &rows)
+{
+    QList<TaskCategory> out;
+    for (const auto &r : rows)
+        out.append(r.category);
+    return out;
+}
+
+} // namespace
+
+class TestStatisticsFigures : public QObject {
+    Q_OBJECT
+private slots:
+    void costFigures()
+    {
+        const QList<ServiceLog> logs {log(TaskCategory::engine, noon, 1234.99, 100),
+            log(TaskCategory::hull, noon.addDays(-400), 0.60, 50), log(TaskCategory::hull, noon, std::nullopt)};
+        QCOMPARE(wholeDollars(totalSpent(logs)), u"$1235"_s);
+        QCOMPARE(wholeDollars(averagePerService(logs)), u"$617"_s);
+        QCOMPARE(wholeDollars(averagePerService({})), u"$0"_s);
+        const QLocale en(QLocale::English, QLocale::UnitedStates);
+        const auto monthly = monthlyCostSeries(logs, utc, en);
+        QCOMPARE(monthly.size(), 2);
+        QCOMPARE(monthly[0].label, u"May 25"_s); // oldest first
+        QCOMPARE(monthly[1].label, u"Jun 26"_s);
+        const auto perMonth = servicesPerMonthSeries(logs, utc, en);
+        QCOMPARE(perMonth[1].value, 2.0); // the uncosted record counts here
+        const auto byCategory = costByCategorySeries(logs);
+        QCOMPARE(byCategory.first().category, u"Engine"_s);
+        QCOMPARE(engineHoursCostPoints(logs).size(), 2);
+    }
+
+    void categoryOrdersAndOwnMeters()
+    {
+        Clock::Override clock(noon, utc);
+        Vessel v(u"A"_s, u"Motor yacht"_s, 80, 95);
+        v.generator1Hours = 20;
+        MaintenanceTask byGenerator = task(v, TaskCategory::generator, std::nullopt);
+        byGenerator.hourSource = HourSource::generator1;
+        byGenerator.dueAtEngineHours = 100;
+        const QList<MaintenanceTask> tasks {task(v, TaskCategory::hull, -1), // A: overdue 1
+            task(v, TaskCategory::rigging, 3), task(v, TaskCategory::rigging, 4), // B: due soon 2
+            task(v, TaskCategory::sails, -1), task(v, TaskCategory::sails, -2), task(v, TaskCategory::sails, 2), // C
+            task(v, TaskCategory::bilge, std::nullopt, true), byGenerator};
+        const auto health = categoryHealth(v, v.id, tasks);
+        QCOMPARE(categories(health), (QList {TaskCategory::sails, TaskCategory::hull, TaskCategory::rigging,
+                                         TaskCategory::generator, TaskCategory::bilge}));
+        // The generator task is 80 hours from its target on its own meter: not yet due.
+        QCOMPARE(health[3].dueSoon, 0);
+        QCOMPARE(health[3].open, 1);
+        QCOMPARE(progressPercent(health[4]), 100);
+        const auto counts = categoryCounts(v, v.id, tasks);
+        QVERIFY(!categories(counts).contains(TaskCategory::bilge)); // only completed tasks
+        QCOMPARE(counts.first().category, TaskCategory::sails);
+        QVERIFY(categoryHealth(v, std::nullopt, tasks).isEmpty());
+    }
+
+    void countGridKey()
+    {
+        Clock::Override clock(noon, utc);
+        Vessel v(u"A"_s, u"Motor yacht"_s, 80, 0);
+        QList<MaintenanceTask> tasks {task(v, TaskCategory::hull, -1)};
+        for (int i = 0; i < 101; ++i)
+            tasks.append(task(v, TaskCategory::engine2, 3));
+        QCOMPARE(categoryCounts(v, v.id, tasks).first().category, TaskCategory::engine2); // 101 above 100
+        tasks.resize(100);
+        QCOMPARE(categoryCounts(v, v.id, tasks).first().category, TaskCategory::hull); // 100 against 99
+    }
+
+    void progressTruncates_data()
+    {
+        QTest::addColumn<int>("done");
+        QTest::addColumn<int>("overdue");
+        QTest::addColumn<int>("onTrack");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("1 of 3") << 1 << 0 << 2 << 33;
+        QTest::newRow("2 of 3") << 2 << 0 << 1 << 66;
+        QTest::newRow("3 and 1 overdue") << 3 << 1 << 0 << 75;
+        QTest::newRow("nothing counted") << 0 << 0 << 0 << 0;
+    }
+    void progressTruncates()
+    {
+        QFETCH(int, done);
+        QFETCH(int, overdue);
+        QFETCH(int, onTrack);
+        QFETCH(int, percent);
+        CategoryTaskCounts c;
+        c.completed = done;
+        c.overdue = overdue;
+        c.onSchedule = onTrack;
+        QCOMPARE(progressPercent(c), percent);
+    }
+
+    void documentsAt60And61Days()
+    {
+        auto document = [](const QString &title, QDateTime expiry) {
+            ShipDocument d;
+            d.title = title;
+            d.expiryDate = expiry;
+            return d;
+        };
+        const auto classes = documentClasses({document(u"61"_s, noon.addDays(61)), document(u"60"_s, noon.addDays(60)),
+                                                 document(u"-10h"_s, noon.addSecs(-36000)),
+                                                 document(u"-1d"_s, noon.addDays(-1))},
+            noon, utc);
+        QCOMPARE(classes.expiringSoon.size(), 2);
+        QCOMPARE(classes.expiringSoon[0].title, u"60"_s);
+        QCOMPARE(classes.expiringSoon[1].title, u"-10h"_s);
+        QCOMPARE(classes.expired.size(), 1);
+        QCOMPARE(classes.nextExpiring.first().title, u"-1d"_s);
+        QCOMPARE(countText(1, u"item"_s), u"1 item"_s);
+        QCOMPARE(countText(0, u"item"_s), u"0 items"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatisticsFigures)
+#include "tst_statistics_figures.moc"

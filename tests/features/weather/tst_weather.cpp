@@ -1,0 +1,294 @@
+#include "StubHttpServer.h"
+#include "app/support/Pictures.h"
+#include "features/weather/TideCurveView.h"
+#include "features/weather/WeatherService.h"
+#include "features/weather/WeatherWidget.h"
+#include "model/Clock.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+#include "platform/UserDefaults.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace WeatherParsing;
+
+namespace {
+
+const QDateTime noon(QDate(2026, 6, 10), QTime(12, 0), QTimeZone::utc());
+
+ServiceEndpoints endpoints(const QString &base)
+{
+    ServiceEndpoints e;
+    e.backendURL = base;
+    e.weatherURL = base + u"/stub/owm"_s;
+    e.weatherKey = u"0123456789abcdef0123456789abcdef"_s;
+    e.tideURL = base + u"/stub/noaa"_s;
+    e.tideStationsURL = base + u"/stub/noaa/mdapi/prod/webapi/stations.json"_s;
+    return e;
+}
+
+QByteArray reply(const QString &city, const QString &icon = u"01d"_s)
+{
+    return uR"({"cod":200,"name":"%1","sys":{"country":"US","sunrise":1781085600,"sunset":1781136000},
+        "main":{"temp":82.7,"feels_like":88.4,"humidity":70,"pressure":1014},"wind":{"speed":12.6,"deg":135},
+        "visibility":16093,"clouds":{"all":20},"weather":[{"description":"scattered clouds","icon":"%2"}]})"_s
+        .arg(city, icon)
+        .toUtf8();
+}
+
+int requestsCounting(const QStringList &targets, const QString &fragment)
+{
+    return int(std::count_if(targets.begin(), targets.end(), [&](const QString &t) { return t.contains(fragment); }));
+}
+
+} // namespace
+
+class TestWeather : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { NotificationCenter::resetShared(); }
+
+    void placesAreNormalised_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("US state") << u"Miami, FL"_s << u"Miami,US"_s;
+        QTest::newRow("state in lower case") << u"Key West , fl"_s << u"Key West,US"_s;
+        QTest::newRow("country") << u"Nassau, BS"_s << u"Nassau,BS"_s;
+        QTest::newRow("one part") << u"Paris"_s << u"Paris"_s;
+        QTest::newRow("three parts") << u"Portland, OR, USA"_s << u"Portland, OR, USA"_s;
+        QTest::newRow("empty second part") << u"Miami,"_s << u"Miami,"_s;
+    }
+    void placesAreNormalised()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, sent);
+        QCOMPARE(normalizeWeatherLocation(typed), sent);
+    }
+
+    void requestURLs()
+    {
+        QCOMPARE(weatherURL(u"Fort Lauderdale, FL"_s, u"http://h"_s, u"http://w"_s, u"k"_s).toString(QUrl::FullyEncoded),
+            u"http://h/api/weather?q=Fort%20Lauderdale,US"_s);
+        QCOMPARE(weatherURL(u"Cap d'Antibes & co"_s, u"http://h"_s, u"http://w"_s, u"k"_s).toString(QUrl::FullyEncoded),
+            u"http://h/api/weather?q=Cap%20d%27Antibes%20%26%20co"_s);
+        const QUrl direct = weatherURL(u"Nassau, BS"_s, u"https://your-app.example"_s, u"http://w"_s, u"secretkey"_s);
+        QCOMPARE(direct.toString(QUrl::FullyEncoded), u"http://w/data/2.5/weather?q=Nassau,BS&appid=secretkey&units=imperial"_s);
+        QVERIFY(!redactedURL(direct).contains(u"secretkey"_s)); // the key never reaches a log
+        // Tides in UTC: a day seen from New York starts and ends in the UTC dates it spans.
+        const QTimeZone newYork("America/New_York");
+        const QDateTime lateEvening(QDate(2026, 12, 31), QTime(22, 0), newYork);
+        const QString tide = tideURL(u"http://n"_s, u"87 24580"_s, lateEvening, newYork).toString(QUrl::FullyEncoded);
+        QVERIFY(tide.contains(u"begin_date=20261231&end_date=20270102"_s));
+        QVERIFY(tide.contains(u"station=87%2024580&time_zone=gmt&interval=hilo"_s));
+    }
+
+    void endpointsFromSettings()
+    {
+        QProcessEnvironment environment;
+        environment.insert(u"CORVANTA_BACKEND_URL"_s, u"https://backend.example/"_s);
+        environment.insert(u"CORVANTA_TIDE_URL"_s, u"https://tides.example"_s);
+        const auto e = ServiceEndpoints::fromSettings(
+            {u"corvanta"_s, u"--tide-url"_s, u"https://flag.example"_s}, environment, u"http://127.0.0.1:54321"_s);
+        QCOMPARE(e.backendURL, u"https://backend.example"_s);
+        QCOMPARE(e.tideURL, u"https://flag.example"_s); // the option before the variable
+        QCOMPARE(e.weatherURL, u"http://127.0.0.1:54321/stub/owm"_s);
+        QVERIFY(e.tideStationsURL.startsWith(u"https://flag.example/mdapi/prod/webapi/stations.json"_s));
+    }
+
+    void weatherReplies()
+    {
+        const auto good = parseWeather(reply(u"Miami"_s), u"Miami, FL"_s, noon);
+        QVERIFY(good.weather);
+        QCOMPARE(good.weather->description, u"Scattered Clouds"_s);
+        QCOMPARE(good.weather->pressure, 1014);
+        QVERIFY(qAbs(good.weather->visibility - 10.0) < 0.01);
+        QCOMPARE(parseWeather(R"({"cod":"404","message":"city not found"})", u"x"_s, noon).error, u"city not found"_s);
+        QCOMPARE(parseWeather(R"({"cod":401})", u"x"_s, noon).error, u"Location not found"_s);
+        QCOMPARE(parseWeather("[1,2]", u"x"_s, noon).error, u"Bad response"_s);
+        QVERIFY(!parseWeather("not json", u"x"_s, noon).error.isEmpty());
+        // Odd types count as absent: never a crash, never a made-up figure.
+        const auto odd = parseWeather(
+            R"({"main":{"humidity":80,"pressure":1013.5,"temp":"hot"},"weather":"rain","wind":[],"visibility":10000})",
+            u"Somewhere"_s, noon);
+        QVERIFY(odd.weather);
+        QCOMPARE(odd.weather->city, u"Somewhere"_s);
+        QCOMPARE(odd.weather->humidity, 80);
+        QCOMPARE(odd.weather->pressure, 0);
+        QCOMPARE(odd.weather->temp, 0.0);
+        QCOMPARE(odd.weather->icon, u"01d"_s);
+        QCOMPARE(odd.weather->weatherSymbolName(), u"sun.max.fill"_s);
+    }
+
+    void compassAndBeaufort()
+    {
+        WeatherData w;
+        const QList<std::pair<int, QString>> bearings {{11, u"N"_s}, {12, u"NNE"_s}, {348, u"NNW"_s}, {349, u"N"_s},
+            {360, u"N"_s}, {135, u"SE"_s}};
+        for (const auto &[deg, point] : bearings) {
+            w.windDeg = deg;
+            QCOMPARE(w.compassPoint(), point);
+        }
+        const QList<std::pair<double, int>> forces {{0.99, 0}, {1, 1}, {3.99, 1}, {4, 2}, {72.9, 11}, {73, 12}};
+        for (const auto &[speed, force] : forces) {
+            w.windSpeed = speed;
+            QCOMPARE(w.beaufortForce(), force);
+        }
+        QCOMPARE(WeatherWidget::beaufortWord(7), u"Near"_s);
+        w.fetchedAt = noon;
+        QCOMPARE(WeatherWidget::ageLabel(w, noon.addSecs(59)), u"now"_s);
+        QCOMPARE(WeatherWidget::ageLabel(w, noon.addSecs(7200)), u"120m"_s);
+        QCOMPARE(WeatherWidget::cardGradient(w, 5).first, WeatherWidget::cardGradient(w, 20).first);
+        QVERIFY(WeatherWidget::cardGradient(w, 6).first != WeatherWidget::cardGradient(w, 5).first);
+    }
+
+    void tideReplies()
+    {
+        const QByteArray body = R"({"predictions":[
+            {"t":"2026-06-10 06:00","v":"1.2","type":"H"},{"t":"2026-06-10 06:01","v":"-0.35","type":"L"},
+            {"t":"2026-06-10 09:00","v":" 1.0","type":"H"},{"t":"2026-06-10 10:00","v":"","type":"H"},
+            {"t":"10/06/2026","v":"1","type":"H"},{"t":"2026-06-10 18:00","v":"2.4"}]})";
+        const auto parsed = parseTides(body, noon);
+        QVERIFY(parsed.tides);
+        QCOMPARE(parsed.tides->size(), 1); // exactly six hours old is dropped; bad elements skipped
+        QCOMPARE(parsed.tides->first().height, -0.35);
+        QCOMPARE(parsed.tides->first().time, QDateTime(QDate(2026, 6, 10), QTime(6, 1), QTimeZone::utc()));
+        QCOMPARE(parseTides(R"({"error":{}})", noon).error, u"No tide data for this station"_s);
+        QCOMPARE(parseTides(R"({"predictions":[]})", noon).tides->size(), 0);
+    }
+
+    void curveGeometry()
+    {
+        const TideEvent high {QUuid::createUuid(), u"H"_s, noon.addSecs(6 * 3600), 4.0};
+        const TideEvent low {QUuid::createUuid(), u"L"_s, noon, 0.0};
+        const QList<TideEvent> given {high, low};
+        const auto sorted = TideCurveView::sorted(given);
+        QCOMPARE(sorted.first().type, u"L"_s);
+        QCOMPARE(given.first().type, u"H"_s); // the given list is kept
+        QVERIFY(TideCurveView::isDrawable(sorted));
+        QVERIFY(!TideCurveView::isDrawable(TideCurveView::sorted({low})));
+        QVERIFY(!TideCurveView::isDrawable(TideCurveView::sorted({low, TideEvent {QUuid(), u"H"_s, noon, 2.0}})));
+        const QSizeF size(268, 52);
+        QCOMPARE(TideCurveView::curvePoints(sorted, size).size(), 403);
+        QVERIFY(qAbs(TideCurveView::eventPoint(sorted, low, size).y() - 48.6) < 0.05);
+        QVERIFY(qAbs(TideCurveView::eventPoint(sorted, high, size).y() - 3.4) < 0.05);
+        const double t0 = noon.toMSecsSinceEpoch() / 1000.0;
+        QVERIFY(qAbs(TideCurveView::heightAt(sorted, t0 + 3 * 3600) - 2.0) < 1e-9);
+        QVERIFY(qAbs(TideCurveView::heightAt(sorted, t0 + 1.5 * 3600) - 0.586) < 0.001);
+        QCOMPARE(TideCurveView::heldInside(0, 268), 14.0);
+        QCOMPARE(TideCurveView::heldInside(300, 268), 254.0);
+    }
+
+    void stationSearch()
+    {
+        const QByteArray body = R"({"stations":[{"id":"3","name":"key Largo","state":"FL"},
+            {"id":"1","name":"Key West","state":"FL"},{"id":"2","name":"Miami Beach","state":"FL"},
+            {"id":"4","name":"Keyport","state":"NJ"},{"id":5,"name":"Bad","state":"FL"}]})";
+        QStringList labels;
+        for (const auto &s : parseStations(body, u"  Key "_s))
+            labels.append(s.label);
+        QCOMPARE(labels, (QStringList {u"Key West, FL"_s, u"Keyport, NJ"_s, u"key Largo, FL"_s}));
+        QCOMPARE(parseStations(body, u"fl"_s).size(), 3);
+        QCOMPARE(parseStations("[]", QString()).size(), 0);
+    }
+
+    void staleWeatherRepliesAreDropped()
+    {
+        StubHttpServer server;
+        auto defaults = UserDefaults::inMemory();
+        WeatherService service(*defaults, endpoints(server.base()));
+        server.answer(u"q=Slowtown"_s, {reply(u"Slowtown"_s), 400});
+        server.answer(u"q=Fastville"_s, {reply(u"Fastville"_s), 0});
+        service.setLocation(u"Slowtown"_s);
+        service.fetchWeather();
+        service.setLocation(u"Fastville"_s);
+        service.fetchWeather();
+        QTRY_VERIFY(service.weather() && !service.isLoading());
+        QCOMPARE(service.weather()->city, u"Fastville"_s);
+        QTest::qWait(600); // the slow answer arrives and is ignored
+        QCOMPARE(service.weather()->city, u"Fastville"_s);
+        QCOMPARE(*defaults->string(WeatherService::locationKey), u"Fastville"_s);
+    }
+
+    void pulledPlaceIsAppliedWithoutASync()
+    {
+        auto defaults = UserDefaults::inMemory();
+        WeatherService service(*defaults, endpoints(u"http://127.0.0.1:9"_s));
+        int syncs = 0;
+        QObject observer;
+        NotificationCenter::shared().observe(NotificationName::corvantaRequestSync, &observer,
+            [&syncs](const Notification &) { ++syncs; });
+        NotificationCenter::shared().post(NotificationName::corvantaWeatherLocationChanged, {{u"location"_s, u"Nassau, BS"_s}});
+        QCOMPARE(service.location(), u"Nassau, BS"_s);
+        QCOMPARE(syncs, 0);
+        service.setLocation(u"Antibes, FR"_s);
+        QCOMPARE(syncs, 1);
+    }
+
+    void tidesForTheChosenStation()
+    {
+        StubHttpServer server;
+        Clock::Override clock(noon, QTimeZone::utc());
+        server.answer(u"datagetter"_s,
+            {R"({"predictions":[{"t":"2026-06-10 14:12","v":"2.31","type":"H"},{"t":"2026-06-10 20:30","v":"0.12","type":"L"}]})",
+                0});
+        auto defaults = UserDefaults::inMemory();
+        TideService service(*defaults, endpoints(server.base()));
+        int syncs = 0;
+        QObject observer;
+        NotificationCenter::shared().observe(NotificationName::corvantaRequestSync, &observer,
+            [&syncs](const Notification &) { ++syncs; });
+        service.selectTideStation(u"8724580"_s, u"Key West, FL"_s);
+        QCOMPARE(syncs, 1);
+        QCOMPARE(*defaults->string(TideService::stationIDKey), u"8724580"_s);
+        QTRY_COMPARE(service.tides().size(), 2);
+        QVERIFY(requestsCounting(server.targets, u"station=8724580&time_zone=gmt"_s) == 1);
+    }
+
+    void pictures()
+    {
+        const QString folder = qEnvironmentVariable("CORVANTA_PICTURES_DIR");
+        if (folder.isEmpty())
+            QSKIP("CORVANTA_PICTURES_DIR is not set");
+        QDir().mkpath(folder);
+        preparePictures();
+        StubHttpServer server;
+        server.answer(u"api/weather"_s, {reply(u"Antibes"_s, u"02d"_s), 0});
+        server.answer(u"datagetter"_s,
+            {R"({"predictions":[{"t":"2026-06-10 14:12","v":"2.31","type":"H"},{"t":"2026-06-10 20:30","v":"0.12","type":"L"},
+                {"t":"2026-06-11 02:41","v":"2.05","type":"H"},{"t":"2026-06-11 08:55","v":"-0.20","type":"L"}]})",
+                0});
+        server.answer(u"stations.json"_s,
+            {R"({"stations":[{"id":"8724580","name":"Key West","state":"FL"},{"id":"8723214","name":"Virginia Key","state":"FL"},
+                {"id":"8722670","name":"Lake Worth Pier","state":"FL"}]})",
+                0});
+        for (const auto &[name, time] : {std::pair {u"weather-day"_s, QTime(12, 0)}, std::pair {u"weather-night"_s, QTime(23, 0)}}) {
+            Clock::Override clock(QDateTime(QDate(2026, 6, 10), time, QTimeZone::utc()), QTimeZone::utc());
+            auto defaults = UserDefaults::inMemory();
+            defaults->setString(TideService::stationIDKey, u"8724580"_s);
+            defaults->setString(TideService::stationNameKey, u"Key West, FL"_s);
+            WeatherService weather(*defaults, endpoints(server.base()));
+            server.answer(u"api/weather"_s, {reply(u"Antibes"_s, time.hour() < 20 ? u"02d"_s : u"01n"_s), 0});
+            TideService tides(*defaults, endpoints(server.base()));
+            tides.fetchTides();
+            WeatherWidget widget(weather, tides);
+            widget.resize(1180, 190);
+            widget.show();
+            QTRY_VERIFY(weather.weather() && !tides.tides().isEmpty());
+            QCoreApplication::processEvents();
+            QVERIFY(widget.grab().save(folder + u"/"_s + name + u".png"_s));
+            if (name == u"weather-day"_s) {
+                QWidget *picker = widget.openStationPicker();
+                QTRY_COMPARE(picker->findChild<QListWidget *>()->count(), 3);
+                QVERIFY(picker->grab().save(folder + u"/station-picker.png"_s));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestWeather)
+#include "tst_weather.moc"
