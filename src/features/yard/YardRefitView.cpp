@@ -231,6 +231,7 @@ void YardPeriodDetailView::setActiveTab(DetailTab tab)
     }
     if (m_tabView) {
         m_tabHolder->removeWidget(m_tabView);
+        m_tabView->hide();
         m_tabView->deleteLater();
         m_tabView = nullptr;
     }
@@ -431,6 +432,7 @@ void YardRefitView::refresh()
     const bool showDetail = m_selected && m_store->find(*m_selected);
     if (m_detail && (!showDetail || m_detail->periodID() != *m_selected)) {
         m_stack->removeWidget(m_detail);
+        m_detail->hide();
         m_detail->deleteLater();
         m_detail = nullptr;
     }

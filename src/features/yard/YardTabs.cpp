@@ -121,16 +121,20 @@ void YardTab::update(const YardPeriod &period)
 void YardTab::clear(QVBoxLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            widget->hide(); // gone from the screen now, even before the deferred delete
             widget->deleteLater();
+        }
         if (QLayout *inner = item->layout()) {
             auto *box = qobject_cast<QVBoxLayout *>(inner);
             if (box)
                 clear(box);
             else
                 while (QLayoutItem *child = inner->takeAt(0)) {
-                    if (child->widget())
+                    if (child->widget()) {
+                        child->widget()->hide();
                         child->widget()->deleteLater();
+                    }
                     delete child;
                 }
         }
