@@ -8,6 +8,7 @@
 #include "app/ui/Spinner.h"
 #include "app/ui/Style.h"
 #include "app/ui/Theme.h"
+#include "features/yard/YardReports.h"
 #include "features/yard/YardSheets.h"
 #include "features/yard/YardSupport.h"
 #include "features/yard/YardTabs.h"
@@ -46,6 +47,7 @@ constexpr TabLook tabLooks[] {
     {YardPeriodDetailView::DetailTab::punchList, "Punch List", "checkmark.square"},
     {YardPeriodDetailView::DetailTab::log, "Daily Log", "book.pages"},
     {YardPeriodDetailView::DetailTab::budget, "Budget", "dollarsign.circle"},
+    {YardPeriodDetailView::DetailTab::reports, "Reports", "doc.text.magnifyingglass"},
 };
 } // namespace
 
@@ -253,8 +255,10 @@ void YardPeriodDetailView::setActiveTab(DetailTab tab)
         m_tabView = new YardLogTab(m_vm, *shown, onUpdate);
         break;
     case DetailTab::budget:
-    case DetailTab::reports:
         m_tabView = new YardBudgetTab(m_vm, *shown);
+        break;
+    case DetailTab::reports:
+        m_tabView = new YardReportsTab(m_vm, *shown);
         break;
     }
     m_tabHolder->addWidget(m_tabView);

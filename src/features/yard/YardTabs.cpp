@@ -7,6 +7,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
+#include "features/yard/YardReports.h"
 #include "features/yard/YardSheets.h"
 #include "features/yard/YardSupport.h"
 #include "model/Clock.h"
@@ -415,6 +416,11 @@ YardPunchListTab::YardPunchListTab(AppViewModel &vm, const YardPeriod &period, O
     m_header = new ui::Label(QString(), Text::subheadline, ColorRole::secondaryText, this);
     bar->addWidget(m_header);
     bar->addStretch(1);
+    auto *report = new ui::PillButton(u"Report"_s, ColorRole::text, ui::Fill::bordered, this);
+    report->setSymbol(u"doc.text.magnifyingglass"_s);
+    report->setObjectName(u"punchListReport"_s);
+    connect(report, &QPushButton::clicked, this, [this] { openReport(); });
+    bar->addWidget(report);
     if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
         m_add = makeAddButton(u"Add Item"_s, true);
         m_add->setObjectName(u"addPunchItem"_s);
@@ -427,6 +433,14 @@ YardPunchListTab::YardPunchListTab(AppViewModel &vm, const YardPeriod &period, O
     column->addLayout(m_rows);
     column->addStretch(1);
     refresh();
+}
+
+QDialog *YardPunchListTab::openReport()
+{
+    auto *sheet = new PunchListReportSheet(m_period, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
 }
 
 QStringList YardPunchListTab::crewNames() const

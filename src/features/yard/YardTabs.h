@@ -10,6 +10,7 @@
 class AppViewModel;
 class QLineEdit;
 class QComboBox;
+class QDialog;
 class QVBoxLayout;
 namespace ui {
 class Label;
@@ -91,6 +92,8 @@ public:
     YardPunchListTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUpdate, QWidget *parent = nullptr);
 
     QWidget *openSheet(std::optional<QUuid> id);
+    // "Punch List Report" over a copy of the period as it is now.
+    QDialog *openReport();
     void saveItem(const PunchListItem &item);
     void setResolved(const QUuid &id, bool resolved);
     void deleteItem(const QUuid &id);

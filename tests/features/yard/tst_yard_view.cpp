@@ -4,6 +4,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "features/yard/YardRefitView.h"
+#include "features/yard/YardReports.h"
 #include "features/yard/YardSheets.h"
 #include "features/yard/YardSupport.h"
 #include "features/yard/YardTabs.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -382,10 +384,11 @@ private slots:
             {YardPeriodDetailView::DetailTab::punchList, u"punch-list"_s},
             {YardPeriodDetailView::DetailTab::log, u"log"_s},
             {YardPeriodDetailView::DetailTab::budget, u"budget"_s},
+            {YardPeriodDetailView::DetailTab::reports, u"reports"_s},
         };
         for (const auto &[tab, name] : tabs) {
             view.detailView()->setActiveTab(tab);
-            QCoreApplication::processEvents();
+            QTest::qWait(20); // the scroll page takes its new size over two layout passes
             QVERIFY(view.grab().save(folder + u"/yard-"_s + name + u".png"_s));
         }
         auto *edit = view.detailView()->openEditSheet();
@@ -408,6 +411,19 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(punchSheet->grab().save(folder + u"/yard-punch-item.png"_s));
         punchSheet->close();
+        QDialog *punchReport = punch->openReport();
+        QCoreApplication::processEvents();
+        QVERIFY(punchReport->grab().save(folder + u"/yard-punch-report.png"_s));
+        punchReport->close();
+        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::reports);
+        auto *reports = qobject_cast<YardReportsTab *>(view.detailView()->tabView());
+        auto *full = qobject_cast<YardFullReportSheet *>(reports->openFullReport());
+        QCoreApplication::processEvents();
+        QVERIFY(full->grab().save(folder + u"/yard-full-report.png"_s));
+        QSignalSpy written(full, &YardFullReportSheet::pdfWritten);
+        full->writePDF(folder + u"/yard-work-orders.pdf"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, 20000);
+        full->close();
     }
 };
 
