@@ -413,8 +413,14 @@ void YardPeriodStore::savePeriod(const YardPeriod &period)
 {
     if (!m_vessel)
         m_vessel = m_vm.selectedVesselID();
-    if (!m_vessel)
+    if (!m_vessel) {
+        // No vessel: a new period shows (and opens) but stays in memory, neither cached nor sent.
+        if (!find(period.id)) {
+            m_periods.prepend(period);
+            emit periodsChanged();
+        }
         return;
+    }
     const auto it
         = std::find_if(m_periods.begin(), m_periods.end(), [&](const YardPeriod &p) { return p.id == period.id; });
     if (it != m_periods.end()) {

@@ -1,5 +1,6 @@
 #include "store/support/StoreFixture.h"
 
+#include "features/yard/WorkOrderDetailReport.h"
 #include "features/yard/YardReports.h"
 #include "model/Clock.h"
 
@@ -133,6 +134,43 @@ private slots:
         const QImage first = renderFirstPage(path);
         if (!first.isNull())
             QVERIFY(first.width() > first.height()); // landscape
+    }
+
+    void workOrderDetailTable()
+    {
+        YardPeriod p = periodWith(1);
+        WorkOrder order = p.workOrders.first();
+        order.title.clear();
+        WorkOrderDetailTable table = WorkOrderDetailTable::of(order, p, QString(), QDate(2026, 3, 5));
+        QCOMPARE(table.title, u"Work Order Detail"_s);
+        QCOMPARE(table.subtitle, u"Refit 2026  ·    ·  Exported Mar 5, 2026"_s);
+        QCOMPARE(table.rows.size(), 15);
+        QCOMPARE(table.rows[0], (QStringList {u"Title"_s, QString()}));
+        QCOMPARE(table.rows[5], (QStringList {u"Quoted Cost"_s, u"USD 1,000"_s}));
+        QCOMPARE(table.rows[14], (QStringList {u"Documents"_s, u"0 attached"_s}));
+        QVERIFY(table.columns[0].width + table.columns[1].width <= 612 - 2 * PDFTableExporter::margin + 0.01);
+
+        // A long description continues on further rows, named on the first only.
+        order.description = QString(u"Blast and fair the hull below the waterline, then two coats of primer. "_s).repeated(6);
+        table = WorkOrderDetailTable::of(order, p, u"Aurora"_s, QDate(2026, 3, 5));
+        QVERIFY(table.rows.size() > 16);
+        QCOMPARE(table.rows[11][0], u"Description"_s);
+        QCOMPARE(table.rows[12][0], QString());
+        QString joined;
+        for (qsizetype i = 11; i < table.rows.size() && (i == 11 || table.rows[i][0].isEmpty()); ++i)
+            joined += (joined.isEmpty() ? QString() : u" "_s) + table.rows[i][1];
+        QCOMPARE(joined.simplified(), order.description.simplified());
+
+        StoreFixture f;
+        QTemporaryDir dir;
+        WorkOrderDetailReportSheet sheet(*f.store, order, p, u"Aurora"_s);
+        QSignalSpy written(&sheet, &WorkOrderDetailReportSheet::pdfWritten);
+        sheet.writePDF(dir.filePath(u"order.pdf"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, 20000);
+        QCOMPARE(written.first().at(1).toString(), QString());
+        const QImage first = renderFirstPage(dir.filePath(u"order.pdf"_s));
+        if (!first.isNull())
+            QVERIFY(first.height() > first.width()); // portrait
     }
 };
 

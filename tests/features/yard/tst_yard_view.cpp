@@ -3,6 +3,7 @@
 
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "features/yard/WorkOrderDetailReport.h"
 #include "features/yard/YardRefitView.h"
 #include "features/yard/YardReports.h"
 #include "features/yard/YardSheets.h"
@@ -424,6 +425,17 @@ private slots:
         full->writePDF(folder + u"/yard-work-orders.pdf"_s);
         QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, 20000);
         full->close();
+        WorkOrder detailed = p.workOrders.first();
+        detailed.description = u"Blast to bare gelcoat below the boot stripe, fair and fill, two coats of epoxy primer."_s;
+        detailed.photoPaths = {u"missing.jpg"_s};
+        detailed.documentPaths = {u"quote.pdf"_s};
+        WorkOrderDetailReportSheet detailSheet(*x.f.store, detailed, p, u"Aurora"_s);
+        detailSheet.show();
+        QTest::qWait(20);
+        QVERIFY(detailSheet.grab().save(folder + u"/yard-work-order-detail.png"_s));
+        QSignalSpy detailWritten(&detailSheet, &WorkOrderDetailReportSheet::pdfWritten);
+        detailSheet.writePDF(folder + u"/yard-work-order-detail.pdf"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(detailWritten.size(), 1, 20000);
     }
 };
 
