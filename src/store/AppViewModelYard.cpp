@@ -53,7 +53,7 @@ void writeMarks(UserDefaults &defaults, const QString &userKey, const QStringLis
 
 QCoro::Task<> AppViewModel::pushYardPeriod(YardPeriod period)
 {
-    co_await pushYardPeriodRows(*this, std::move(period));
+    co_await pushYardPeriodRows(*this, period);
 }
 
 QCoro::Task<> AppViewModel::deleteYardPeriodFromCloud(QUuid periodID)

@@ -451,7 +451,12 @@ void YardPeriodStore::deletePeriod(const QUuid &id)
     YardCache::removePendingMark(m_vm.defaults(), m_vm.currentStorageUserKey(), {*m_vessel, id});
     recordRemovedChildren(removed, YardPeriod {});
     writeCache();
-    m_vm.deleteYardPeriodFromCloud(id);
+    m_vm.recordYardDeletion(u"yard_periods"_s, id);
+    // A push still running would write the rows again after the delete: send it when that ends.
+    if (m_pushes.contains(id))
+        m_deleteAfterPush.insert(id);
+    else
+        m_vm.flushYardDeletions();
 }
 
 void YardPeriodStore::schedulePush(const YardPeriod &period)
@@ -462,8 +467,6 @@ void YardPeriodStore::schedulePush(const YardPeriod &period)
     }
     m_pushes.insert(period.id, std::nullopt);
     runPushes(period.id);
-    // The first push starts synchronously; what follows runs when it answers.
-    Q_UNUSED(period);
 }
 
 QCoro::Task<> YardPeriodStore::runPushes(QUuid periodID)
@@ -486,6 +489,9 @@ QCoro::Task<> YardPeriodStore::runPushes(QUuid periodID)
             YardCache::removePendingMark(vm.defaults(), userKey, {vessel, periodID});
         emit self->pushFinished(periodID, ok);
     }
-    if (self)
-        self->m_pushes.remove(periodID);
+    if (!self)
+        co_return;
+    self->m_pushes.remove(periodID);
+    if (self->m_deleteAfterPush.remove(periodID))
+        vm.flushYardDeletions();
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -100,6 +101,8 @@ private:
     quint64 m_loadGeneration = 0;
     // Per period: the state waiting to be sent after the running push (none when nothing waits).
     QHash<QUuid, std::optional<YardPeriod>> m_pushes;
+    // Deleted periods whose delete waits for their running push.
+    QSet<QUuid> m_deleteAfterPush;
 };
 
 // Sends a period and its children to the yard tables (as AppViewModel::pushYardPeriod does) and
