@@ -138,6 +138,32 @@ private slots:
         QCOMPARE(view.cards().size(), 1);
     }
 
+    void aNewSelectedVesselShowsItsOwnPeriods()
+    {
+        Fixture x;
+        const Vessel other = x.f.addVessel(u"Borealis"_s);
+        x.f.store->setSelectedVesselID(x.vessel.id);
+        YardCache::write(*x.f.defaults, x.vessel.id, {fullPeriod(x.vessel.id)});
+        YardPeriod elsewhere;
+        elsewhere.vesselID = other.id;
+        elsewhere.name = u"Borealis refit"_s;
+        YardCache::write(*x.f.defaults, other.id, {elsewhere});
+        YardRefitView view(*x.f.store);
+        view.store().loadCache();
+        view.openPeriod(view.store().periods().first().id);
+        x.f.store->setSelectedVesselID(other.id);
+        QCOMPARE(view.store().vesselID(), std::optional(other.id));
+        QCOMPARE(view.store().periods().size(), 1);
+        QCOMPARE(view.store().periods().first().name, u"Borealis refit"_s);
+        QVERIFY(!view.detailView()); // the other vessel's period is not shown
+        // Writes go under the vessel the store shows.
+        YardPeriod added = elsewhere;
+        added.id = QUuid::createUuid();
+        view.store().savePeriod(added);
+        QCOMPARE(YardCache::read(*x.f.defaults, other.id)->size(), 2);
+        QCOMPARE(YardCache::read(*x.f.defaults, x.vessel.id)->size(), 1);
+    }
+
     void rightsHideWhatAMemberMayNotDo_data()
     {
         QTest::addColumn<TeamRole>("role");
