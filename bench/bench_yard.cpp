@@ -91,12 +91,14 @@ int main(int argc, char **argv)
 
     const QList<YardPeriod> fleet = periods(20, 2000, 1000, 2000);
     QByteArray json;
-    const double encode = medianMilliseconds(5, [&] { json = *YardPeriod::encodeCache(fleet); });
+    const double encode = medianMilliseconds(qEnvironmentVariableIntValue("BENCH_YARD_RUNS") > 0 ? qEnvironmentVariableIntValue("BENCH_YARD_RUNS") : 5, [&] { json = *YardPeriod::encodeCache(fleet); });
     const double decode = medianMilliseconds(5, [&] { (void)YardPeriod::decodeCache(json); });
     report("yard cache encode (20 periods, 2,000 WO, 1,000 PL, 2,000 log)", encode, "< 50 ms with decode");
     report("yard cache decode (same)", decode, "< 50 ms with encode");
     report("yard cache encode + decode", encode + decode, "< 50 ms");
 
+    if (qEnvironmentVariableIsSet("BENCH_YARD_CACHE_ONLY"))
+        return 0;
     YardPeriod big = periods(1, 1000, 0, 0).first();
     QTemporaryDir dir;
     const double pdf = medianMilliseconds(3, [&] {
