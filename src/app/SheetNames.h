@@ -20,4 +20,8 @@ inline const QString serviceLogDetail = QStringLiteral("serviceLogDetail");
 // The service history of one equipment item (the service history feature); subject: the item's id.
 inline const QString equipmentServiceHistory = QStringLiteral("equipmentServiceHistory");
 
+// One work order of the selected vessel's yard periods as a printable detail (the yard feature);
+// subject: the work order's id (QUuid).
+inline const QString workOrderDetailReport = QStringLiteral("workOrderDetailReport");
+
 } // namespace SheetName

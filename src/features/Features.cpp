@@ -20,6 +20,7 @@
 #include "features/team_admin/TeamAdminFeature.h"
 #include "features/updater/UpdaterFeature.h"
 #include "features/vessels/VesselsFeature.h"
+#include "features/yard/YardFeature.h"
 
 QList<Feature *> corvantaFeatures()
 {
@@ -43,7 +44,8 @@ QList<Feature *> corvantaFeatures()
     static TeamAdminFeature teamAdmin;
     static HomeFeature home;
     static StatisticsFeature statistics;
+    static YardFeature yard;
     return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &shipsLog, &bunkering,
         &equipmentDocuments, &contacts, &crew, &guests, &ism, &marpolGmdss, &crewBoard, &calendar, &teamAdmin,
-        &home, &statistics};
+        &home, &statistics, &yard};
 }

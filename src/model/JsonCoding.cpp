@@ -64,8 +64,40 @@ QString iso8601(const QDateTime &date)
     return whole.toString(Qt::ISODate);
 }
 
+namespace {
+// The form every writer of these texts uses, "2025-03-01T09:30:00Z", read without Qt's general
+// ISO reader (which costs most of the time of decoding a large cache). Nothing for any other form.
+std::optional<QDateTime> parseWholeSecondsUtc(QStringView t)
+{
+    if (t.size() != 20 || t[4] != u'-' || t[7] != u'-' || (t[10] != u'T' && t[10] != u' ') || t[13] != u':'
+        || t[16] != u':' || (t[19] != u'Z' && t[19] != u'z'))
+        return std::nullopt;
+    const auto number = [&](qsizetype from, qsizetype count) -> int {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + int(c - u'0');
+        }
+        return value;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt; // left to the general reader (it takes "24:00:00", for one)
+    return QDateTime(date, time, Qt::UTC);
+}
+} // namespace
+
 std::optional<QDateTime> parseIso8601(QStringView text)
 {
+    if (std::optional<QDateTime> quick = parseWholeSecondsUtc(text))
+        return quick;
     // Qt's ISO reader takes "Z", "+hh:mm", fractions of a second and no zone at all; a plain
     // date-time without a zone is taken as UTC, since every writer of these texts writes UTC.
     QString s = text.toString();

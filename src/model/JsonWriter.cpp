@@ -55,8 +55,15 @@ void JsonWriter::writeString(QStringView text)
     separate();
     m_out.append('"');
     const QByteArray utf8 = text.toUtf8();
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
+    // Runs of bytes that need no escape go out in one append.
+    const char *run = utf8.constData();
+    const char *const end = run + utf8.size();
+    for (const char *p = run; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        m_out.append(run, p - run);
+        run = p + 1;
         switch (c) {
         case '"': m_out.append("\\\"", 2); break;
         case '\\': m_out.append("\\\\", 2); break;
@@ -65,16 +72,14 @@ void JsonWriter::writeString(QStringView text)
         case '\t': m_out.append("\\t", 2); break;
         case '\b': m_out.append("\\b", 2); break;
         case '\f': m_out.append("\\f", 2); break;
-        default:
-            if (c < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                const char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
-                m_out.append(esc, 6);
-            } else {
-                m_out.append(ch);
-            }
+        default: {
+            static const char hex[] = "0123456789abcdef";
+            const char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
+            m_out.append(esc, 6);
+        }
         }
     }
+    m_out.append(run, end - run);
     m_out.append('"');
     m_needComma = true;
 }

@@ -6,9 +6,11 @@
 #include "model/JsonWriter.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "platform/UnreadableBlob.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/ISMCheckLibrary.h"
+#include "store/YardPeriodStore.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -146,6 +148,7 @@ QCoro::Task<> AppViewModelSyncStore::retryPendingWork()
 {
     co_await m_store.retryPendingUploads();
     co_await m_store.flushYardDeletions();
+    co_await pushPendingYardPeriods();
 }
 
 QString AppViewModelSyncStore::userKey() const
@@ -226,7 +229,41 @@ void AppViewModelSyncStore::setYardPeriods(QList<YardPeriod> periods)
 
 void AppViewModelSyncStore::writeYardCache(const QUuid &vesselID, const QByteArray &json)
 {
-    m_store.defaults().setData(vesselID.toString(QUuid::WithoutBraces).toUpper() + u"_yard_periods"_s, json);
+    const QString key = YardCache::cacheKey(vesselID);
+    // Bytes that could not be read are kept aside before anything replaces them.
+    if (const std::optional<QByteArray> stored = m_store.defaults().data(key);
+        stored && !YardPeriod::decodeCache(*stored)
+        && !UnreadableBlob::keep(m_store.defaults(), key, *stored, u"unreadable yard cache replaced"_s))
+        return;
+    m_store.defaults().setData(key, json);
+}
+
+QList<YardPeriod> AppViewModelSyncStore::pendingYardPeriods(const QUuid &vesselID)
+{
+    return YardCache::pendingPeriods(m_store.defaults(), m_store.currentStorageUserKey(), vesselID);
+}
+
+QCoro::Task<> AppViewModelSyncStore::pushPendingYardPeriods()
+{
+    // Periods whose push failed (or never ran, offline) go out again, each at its cached state.
+    const QString userKey = m_store.currentStorageUserKey();
+    const QList<YardCache::PendingMark> marks = YardCache::pendingMarks(m_store.defaults(), userKey);
+    for (const YardCache::PendingMark &mark : marks) {
+        const QList<YardPeriod> periods = YardCache::pendingPeriods(m_store.defaults(), userKey, mark.vesselID);
+        const auto it = std::find_if(
+            periods.begin(), periods.end(), [&](const YardPeriod &period) { return period.id == mark.periodID; });
+        if (it == periods.end()) {
+            YardCache::removePendingMark(m_store.defaults(), userKey, mark); // nothing left to send
+            continue;
+        }
+        const YardPeriod period = *it;
+        if (co_await pushYardPeriodRows(m_store, period)) {
+            // Only when the cache still holds what was sent: a later edit keeps its own mark.
+            const QList<YardPeriod> now = YardCache::pendingPeriods(m_store.defaults(), userKey, mark.vesselID);
+            if (std::any_of(now.begin(), now.end(), [&](const YardPeriod &p) { return p == period; }))
+                YardCache::removePendingMark(m_store.defaults(), userKey, mark);
+        }
+    }
 }
 
 SBUserSettingsRow AppViewModelSyncStore::makeUserSettingsRow(const QString &userID) const

@@ -60,6 +60,7 @@ public:
     void applySelectedVessel(std::optional<QUuid> id) override;
     void setYardPeriods(QList<YardPeriod> periods) override;
     void writeYardCache(const QUuid &vesselID, const QByteArray &json) override;
+    QList<YardPeriod> pendingYardPeriods(const QUuid &vesselID) override;
 
     SBUserSettingsRow makeUserSettingsRow(const QString &userID) const override;
     void applyUserSettingsRow(const SBUserSettingsRow &row) override;
@@ -73,6 +74,7 @@ public:
     void saveLocal() override;
 
 private:
+    QCoro::Task<> pushPendingYardPeriods();
     QString settingsKey(const QString &name) const;
 
     AppViewModel &m_store;

@@ -9,13 +9,10 @@
 #include "store/AppViewModel.h"
 
 #include "cloud/SupabaseClient.h"
-#include "cloud/rows/SBPunchListItemRow.h"
-#include "cloud/rows/SBWorkOrderRow.h"
-#include "cloud/rows/SBYardLogEntryRow.h"
-#include "cloud/rows/SBYardPeriodRow.h"
 #include "model/JsonReader.h"
 #include "platform/UserDefaults.h"
 #include "store/CloudErrorText.h"
+#include "store/YardPeriodStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,84 +49,11 @@ void writeMarks(UserDefaults &defaults, const QString &userKey, const QStringLis
         defaults.setData(
             yardDeletionsKey(userKey), QJsonDocument(QJsonArray::fromStringList(marks)).toJson(QJsonDocument::Compact));
 }
-
-void yardFailure(const QString &error)
-{
-    qInfo().noquote() << u"❌ Yard sync: "_s + error;
-}
 } // namespace
 
 QCoro::Task<> AppViewModel::pushYardPeriod(YardPeriod period)
 {
-    const QString user = m_defaults->string(u"sb_user_id"_s).value_or(QString());
-    if (user.isEmpty() || !m_cloud)
-        co_return;
-    QPointer<AppViewModel> self(this);
-    SupabaseClient *cloud = m_cloud;
-    if (m_accountID.isEmpty())
-        co_await resolveAccountAndMembership();
-    if (!self)
-        co_return;
-    const QString account = self->m_accountID;
-    if (account.isEmpty()) {
-        yardFailure(u"account not known yet — period not sent"_s);
-        co_return;
-    }
-    co_await self->flushYardDeletions();
-    if (!self)
-        co_return;
-    // Named here: temporaries inside co_await expressions are not safe with every compiler.
-    const QString periodsTable = u"yard_periods"_s, ordersTable = u"work_orders"_s, punchTable = u"punch_list_items"_s,
-                  logTable = u"yard_log_entries"_s;
-    const QString photosKind = u"yard_photos"_s, docsKind = u"yard_docs"_s;
-
-    try {
-        RowResult<SBYardPeriodRow> periodRow = toRow(period, user, account);
-        if (!periodRow)
-            throw std::runtime_error(periodRow.error().message().toStdString());
-        const SBYardPeriodRow sent = std::move(periodRow).value();
-        co_await cloud->upsert(sent, periodsTable, true);
-
-        for (const WorkOrder &order : std::as_const(period.workOrders)) {
-            RowResult<SBWorkOrderRow> row = toRow(order, user, account);
-            if (!row)
-                throw std::runtime_error(row.error().message().toStdString());
-            const SBWorkOrderRow sent = std::move(row).value();
-            co_await cloud->upsert(sent, ordersTable, true);
-            if (!self)
-                co_return;
-            const QString id = JsonValues::uuidText(order.id);
-            co_await self->uploadYardFiles(order.photoPaths, photosKind, id, user);
-            if (!self)
-                co_return;
-            co_await self->uploadYardFiles(order.documentPaths, docsKind, id, user);
-        }
-        for (const PunchListItem &item : std::as_const(period.punchList)) {
-            RowResult<SBPunchListItemRow> row = toRow(item, user, account);
-            if (!row)
-                throw std::runtime_error(row.error().message().toStdString());
-            const SBPunchListItemRow sent = std::move(row).value();
-            co_await cloud->upsert(sent, punchTable, true);
-            if (!self)
-                co_return;
-            const QString id = JsonValues::uuidText(item.id);
-            co_await self->uploadYardFiles(item.photoPaths, photosKind, id, user);
-            if (!self)
-                co_return;
-            co_await self->uploadYardFiles(item.documentPaths, docsKind, id, user);
-        }
-        for (const YardLogEntry &entry : std::as_const(period.logEntries)) {
-            RowResult<SBYardLogEntryRow> row = toRow(entry, user, account);
-            if (!row)
-                throw std::runtime_error(row.error().message().toStdString());
-            const SBYardLogEntryRow sent = std::move(row).value();
-            co_await cloud->upsert(sent, logTable, true);
-        }
-    } catch (const std::exception &error) {
-        yardFailure(cloudErrorText(error));
-        co_return;
-    }
-    qInfo().noquote() << u"✅ Yard period synced: "_s + period.name;
+    co_await pushYardPeriodRows(*this, period);
 }
 
 QCoro::Task<> AppViewModel::deleteYardPeriodFromCloud(QUuid periodID)

@@ -229,12 +229,15 @@ void TestSyncSteps::yardPeriodsOfTheSelectedVesselArePulled()
     QCOMPARE(cached->at(1).workOrders.size(), 1);
     QCOMPARE(two->files->loadAttachmentFile(u"seal.jpg"_s, u"yard_photos"_s, two->userID()), std::optional(photo));
 
-    // A vessel with no yard period: the list empties and that vessel's cache is not written.
+    // A vessel with no yard period: the list empties and so does that vessel's cache (a period
+    // deleted elsewhere leaves this device too).
     two->store->setSelectedVesselID(empty.id);
     two->syncNow();
     QCOMPARE(two->sync->syncError(), std::nullopt);
     QVERIFY(two->store->yardPeriods().isEmpty());
-    QVERIFY(!two->defaults->data(empty.id.toString(QUuid::WithoutBraces).toUpper() + u"_yard_periods"_s));
+    const auto emptyCache = YardPeriod::decodeCache(
+        two->defaults->data(empty.id.toString(QUuid::WithoutBraces).toUpper() + u"_yard_periods"_s).value_or("{}"));
+    QVERIFY(emptyCache && emptyCache->isEmpty());
     QVERIFY(two->defaults->data(cacheKey));
 }
 

@@ -67,20 +67,6 @@ QCoro::Task<> SyncSteps::ismDefinitions(SyncManager &m, Context ctx, QString use
 }
 
 namespace {
-template <typename Row>
-QCoro::Task<QList<Row>> selectOrEmpty(SupabaseClient &client, SyncSteps::Context ctx, QString table, QString query)
-{
-    QList<Row> rows;
-    try {
-        rows = co_await client.select<Row>(table, query);
-    } catch (...) {
-        qCWarning(syncLog).noquote() << u"❌ "_s + table + u" decode: "_s
-                + syncErrorDescription(std::current_exception());
-    }
-    ctx->check();
-    co_return rows;
-}
-
 template <typename Child, typename Row>
 QList<Child> childrenOf(const QList<Row> &rows, const QString &periodKey)
 {
@@ -102,15 +88,24 @@ QCoro::Task<> SyncSteps::yard(SyncManager &m, Context ctx, QString userID)
         co_return;
     const QString query = u"vessel_id=eq."_s + SyncMerge::idText(*vessel);
 
-    const QList<SBYardPeriodRow> periodRows = co_await client.select<SBYardPeriodRow>(u"yard_periods"_s, query);
+    // Named here: temporaries inside co_await expressions are not safe with every compiler.
+    const QString periodsTable = u"yard_periods"_s, ordersTable = u"work_orders"_s, punchTable = u"punch_list_items"_s,
+                  logTable = u"yard_log_entries"_s;
+    const QList<SBYardPeriodRow> periodRows = co_await client.select<SBYardPeriodRow>(periodsTable, query);
     ctx->check();
-    if (periodRows.isEmpty()) {
-        store.setYardPeriods({});
-        co_return;
+    // A child select that fails ends the step (the run reports it): reading it as empty would show
+    // the periods without their work orders and write that over the cache.
+    QList<SBWorkOrderRow> orders;
+    QList<SBPunchListItemRow> items;
+    QList<SBYardLogEntryRow> entries;
+    if (!periodRows.isEmpty()) {
+        orders = co_await client.select<SBWorkOrderRow>(ordersTable, query);
+        ctx->check();
+        items = co_await client.select<SBPunchListItemRow>(punchTable, query);
+        ctx->check();
+        entries = co_await client.select<SBYardLogEntryRow>(logTable, query);
+        ctx->check();
     }
-    const auto orders = co_await selectOrEmpty<SBWorkOrderRow>(client, ctx, u"work_orders"_s, query);
-    const auto items = co_await selectOrEmpty<SBPunchListItemRow>(client, ctx, u"punch_list_items"_s, query);
-    const auto entries = co_await selectOrEmpty<SBYardLogEntryRow>(client, ctx, u"yard_log_entries"_s, query);
 
     QList<YardPeriod> periods;
     for (const SBYardPeriodRow &row : periodRows) {
@@ -120,6 +115,16 @@ QCoro::Task<> SyncSteps::yard(SyncManager &m, Context ctx, QString userID)
         period.punchList = childrenOf<PunchListItem>(items, key);
         period.logEntries = childrenOf<YardLogEntry>(entries, key);
         periods.append(std::move(period));
+    }
+    // Periods changed here whose push has not succeeded keep their local state (children
+    // included); an empty answer leaves only those.
+    for (const YardPeriod &local : store.pendingYardPeriods(*vessel)) {
+        const auto it = std::find_if(
+            periods.begin(), periods.end(), [&](const YardPeriod &period) { return period.id == local.id; });
+        if (it != periods.end())
+            *it = local;
+        else
+            periods.append(local);
     }
     sortYardPeriodsNewestFirst(periods);
     if (const std::optional<QByteArray> json = YardPeriod::encodeCache(periods))

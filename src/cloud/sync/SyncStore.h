@@ -121,6 +121,8 @@ public:
     virtual void setYardPeriods(QList<YardPeriod> periods) = 0;
     // The per-vessel yard cache shared with the yard screen.
     virtual void writeYardCache(const QUuid &vesselID, const QByteArray &json) = 0;
+    // The vessel's periods changed here whose push has not succeeded yet; a pull keeps them.
+    virtual QList<YardPeriod> pendingYardPeriods(const QUuid &vesselID) { Q_UNUSED(vesselID); return {}; }
 
     // This device's settings row for the user, stamped now.
     virtual SBUserSettingsRow makeUserSettingsRow(const QString &userID) const = 0;

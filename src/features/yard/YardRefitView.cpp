@@ -1,0 +1,473 @@
+#include "features/yard/YardRefitView.h"
+
+#include "app/ui/Badge.h"
+#include "app/ui/Divider.h"
+#include "app/ui/EmptyState.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/Spinner.h"
+#include "app/ui/Style.h"
+#include "app/ui/Theme.h"
+#include "features/yard/YardReports.h"
+#include "features/yard/YardSheets.h"
+#include "features/yard/YardSupport.h"
+#include "features/yard/YardTabs.h"
+#include "model/Formatting.h"
+#include "store/AppViewModel.h"
+#include "store/YardPeriodStore.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+using ui::ColorRole;
+namespace Text = ui::Text;
+
+namespace {
+ui::Label *plainLabel(const QString &text, const ui::TextStyle &style, const ui::Ink &ink = ColorRole::text)
+{
+    auto *label = new ui::Label(text, style, ink);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+struct TabLook {
+    YardPeriodDetailView::DetailTab tab;
+    const char *title;
+    const char *symbol;
+};
+constexpr TabLook tabLooks[] {
+    {YardPeriodDetailView::DetailTab::overview, "Overview", "square.grid.2x2"},
+    {YardPeriodDetailView::DetailTab::workOrders, "Work Orders", "list.bullet.clipboard"},
+    {YardPeriodDetailView::DetailTab::punchList, "Punch List", "checkmark.square"},
+    {YardPeriodDetailView::DetailTab::log, "Daily Log", "book.pages"},
+    {YardPeriodDetailView::DetailTab::budget, "Budget", "dollarsign.circle"},
+    {YardPeriodDetailView::DetailTab::reports, "Reports", "doc.text.magnifyingglass"},
+};
+} // namespace
+
+// --- Card ----------------------------------------------------------------------------------------
+
+YardPeriodCard::YardPeriodCard(const YardPeriod &period, QWidget *parent)
+    : QFrame(parent), m_id(period.id), m_status(period.status)
+{
+    setObjectName(u"yardPeriodCard"_s);
+    setCursor(Qt::PointingHandCursor);
+    const ui::Tint tint = Yard::statusTint(period.status);
+    auto *line = new QHBoxLayout(this);
+    line->setContentsMargins(16, 14, 16, 14);
+    line->setSpacing(14);
+
+    auto *statusColumn = new QWidget(this);
+    statusColumn->setFixedWidth(64);
+    auto *statusBox = new QVBoxLayout(statusColumn);
+    statusBox->setContentsMargins(0, 0, 0, 0);
+    statusBox->setSpacing(4);
+    statusBox->addWidget(new ui::SymbolLabel(Yard::statusIcon(period.status), 24, tint, statusColumn), 0, Qt::AlignHCenter);
+    statusBox->addWidget(plainLabel(rawValue(period.status), Text::caption.semibold(), tint), 0, Qt::AlignHCenter);
+    line->addWidget(statusColumn);
+
+    auto *main = new QVBoxLayout;
+    main->setSpacing(6);
+    auto *nameLine = new QHBoxLayout;
+    nameLine->addWidget(plainLabel(Yard::displayName(period), Text::headline), 1);
+    if (const QString estimate = estimateText(period); !estimate.isEmpty())
+        nameLine->addWidget(plainLabel(estimate, Text::subheadline, ColorRole::secondaryText));
+    main->addLayout(nameLine);
+    auto *place = new QHBoxLayout;
+    place->setSpacing(6);
+    if (!period.yardName.isEmpty()) {
+        place->addWidget(new ui::SymbolLabel(u"mappin.circle"_s, 12, ColorRole::secondaryText, this));
+        place->addWidget(plainLabel(period.yardName, Text::subheadline, ColorRole::secondaryText));
+    }
+    if (period.startDate) {
+        place->addWidget(new ui::SymbolLabel(u"calendar"_s, 12, ColorRole::secondaryText, this));
+        place->addWidget(plainLabel(Formatting::mediumDate(*period.startDate), Text::subheadline, ColorRole::secondaryText));
+    }
+    place->addStretch(1);
+    main->addLayout(place);
+    auto *counts = new QHBoxLayout;
+    counts->setSpacing(6);
+    auto *orders = new ui::Badge(QString::number(period.workOrders.size()) + u" work orders"_s, ui::Tint::blue, this);
+    const int open = period.openPunchItemCount();
+    auto *items = new ui::Badge(
+        QString::number(open) + u" punch items"_s, open > 0 ? ui::Tint::orange : ui::Tint::gray, this);
+    counts->addWidget(orders);
+    counts->addWidget(items);
+    counts->addStretch(1);
+    main->addLayout(counts);
+    line->addLayout(main, 1);
+    line->addWidget(new ui::SymbolLabel(u"chevron.right"_s, 12, ColorRole::secondaryText, this));
+}
+
+QString YardPeriodCard::estimateText(const YardPeriod &period)
+{
+    if (!period.estimatedCost)
+        return QString();
+    return period.currency + u' ' + QString::asprintf("%.0f", *period.estimatedCost) + u" est."_s;
+}
+
+void YardPeriodCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked(m_id);
+    QFrame::mouseReleaseEvent(event);
+}
+
+void YardPeriodCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::Theme &theme = ui::Theme::of(this);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
+    QPainterPath path;
+    path.addRoundedRect(box, 12, 12);
+    painter.fillPath(path.translated(0, 1), QColor(0, 0, 0, 10));
+    painter.fillPath(path, theme.color(ColorRole::window));
+    QColor outline = theme.tint(Yard::statusTint(m_status));
+    outline.setAlphaF(0.2);
+    painter.setPen(QPen(outline, 1));
+    painter.drawPath(path);
+}
+
+// --- Detail view ---------------------------------------------------------------------------------
+
+YardPeriodDetailView::YardPeriodDetailView(
+    AppViewModel &vm, YardPeriodStore &store, const QUuid &periodID, QWidget *parent)
+    : QWidget(parent), m_vm(vm), m_store(store), m_id(periodID)
+{
+    setObjectName(u"yardPeriodDetailView"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QWidget(this);
+    auto *headerLine = new QHBoxLayout(header);
+    headerLine->setContentsMargins(16, 12, 20, 12);
+    headerLine->setSpacing(12);
+    auto *back = new ui::PillButton(u"All Periods"_s, ColorRole::accent, ui::Fill::plain, header);
+    back->setObjectName(u"yardBack"_s);
+    back->setSymbol(u"chevron.left"_s);
+    connect(back, &QPushButton::clicked, this, &YardPeriodDetailView::backRequested);
+    headerLine->addWidget(back);
+    auto *rule = new ui::Divider(header, Qt::Vertical);
+    rule->setFixedHeight(16);
+    headerLine->addWidget(rule);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    m_title = plainLabel(QString(), Text::title3, ColorRole::text);
+    m_subtitle = plainLabel(QString(), Text::subheadline, ColorRole::secondaryText);
+    titles->addWidget(m_title);
+    titles->addWidget(m_subtitle);
+    headerLine->addLayout(titles, 1);
+    m_badgeHolder = new QWidget(header);
+    auto *badgeLine = new QHBoxLayout(m_badgeHolder);
+    badgeLine->setContentsMargins(0, 0, 0, 0);
+    headerLine->addWidget(m_badgeHolder);
+    if (m_vm.canEdit(AppTabPermissionKey::yardRefit)) {
+        m_edit = new ui::PillButton(u"Edit"_s, ColorRole::text, ui::Fill::bordered, header);
+        m_edit->setObjectName(u"yardEditPeriod"_s);
+        m_edit->setSymbol(u"pencil"_s);
+        connect(m_edit, &QPushButton::clicked, this, [this] { openEditSheet(); });
+        headerLine->addWidget(m_edit);
+    }
+    column->addWidget(header);
+
+    auto *bar = new QWidget(this);
+    bar->setAutoFillBackground(true);
+    bar->setBackgroundRole(QPalette::AlternateBase);
+    auto *barLine = new QHBoxLayout(bar);
+    barLine->setContentsMargins(16, 6, 16, 6);
+    barLine->setSpacing(4);
+    for (const TabLook &look : tabLooks) {
+        auto *button = new ui::PillButton(QString::fromUtf8(look.title), ColorRole::secondaryText, ui::Fill::plain, bar);
+        button->setSymbol(QString::fromUtf8(look.symbol));
+        button->setRadius(7);
+        const DetailTab tab = look.tab;
+        connect(button, &QPushButton::clicked, this, [this, tab] { setActiveTab(tab); });
+        barLine->addWidget(button);
+        m_tabButtons.append(button);
+    }
+    barLine->addStretch(1);
+    column->addWidget(bar);
+    column->addWidget(new ui::Divider(this));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *page = new QWidget(scroll);
+    m_tabHolder = new QVBoxLayout(page);
+    m_tabHolder->setContentsMargins(20, 20, 20, 20);
+    scroll->setWidget(page);
+    column->addWidget(scroll, 1);
+
+    setActiveTab(DetailTab::overview);
+    refresh();
+}
+
+const YardPeriod *YardPeriodDetailView::period() const
+{
+    return m_store.find(m_id);
+}
+
+void YardPeriodDetailView::save(const YardPeriod &period)
+{
+    m_store.savePeriod(period);
+}
+
+void YardPeriodDetailView::setActiveTab(DetailTab tab)
+{
+    m_tab = tab;
+    for (int i = 0; i < m_tabButtons.size(); ++i) {
+        const bool selected = tabLooks[i].tab == tab;
+        ui::PillButton *button = m_tabButtons[i];
+        button->setInk(selected ? ui::Ink(ColorRole::accent) : ui::Ink(ColorRole::secondaryText));
+        button->setFill(selected ? ui::Fill::tinted : ui::Fill::plain);
+        button->setTextStyle(selected ? Text::body.semibold() : Text::body);
+    }
+    if (m_tabView) {
+        m_tabHolder->removeWidget(m_tabView);
+        m_tabView->hide();
+        m_tabView->deleteLater();
+        m_tabView = nullptr;
+    }
+    const YardPeriod *shown = period();
+    if (!shown)
+        return;
+    const auto onUpdate = [this](const YardPeriod &changed) { save(changed); };
+    switch (tab) {
+    case DetailTab::overview:
+        m_tabView = new YardOverviewTab(m_vm, *shown);
+        break;
+    case DetailTab::workOrders:
+        m_tabView = new YardWorkOrdersTab(m_vm, *shown, onUpdate);
+        break;
+    case DetailTab::punchList:
+        m_tabView = new YardPunchListTab(m_vm, *shown, onUpdate);
+        break;
+    case DetailTab::log:
+        m_tabView = new YardLogTab(m_vm, *shown, onUpdate);
+        break;
+    case DetailTab::budget:
+        m_tabView = new YardBudgetTab(m_vm, *shown);
+        break;
+    case DetailTab::reports:
+        m_tabView = new YardReportsTab(m_vm, *shown);
+        break;
+    }
+    m_tabHolder->addWidget(m_tabView);
+}
+
+void YardPeriodDetailView::refresh()
+{
+    const YardPeriod *shown = period();
+    if (!shown)
+        return;
+    m_title->setText(Yard::displayName(*shown));
+    QString place = shown->yardName;
+    if (!place.isEmpty() && !shown->location.isEmpty())
+        place += u" · "_s + shown->location;
+    m_subtitle->setText(place);
+    m_subtitle->setVisible(!place.isEmpty());
+    if (QLayoutItem *old = m_badgeHolder->layout()->takeAt(0)) {
+        delete old->widget();
+        delete old;
+    }
+    auto *badge = new ui::Badge(rawValue(shown->status), Yard::statusTint(shown->status), m_badgeHolder);
+    badge->setSymbol(Yard::statusIcon(shown->status), 12);
+    badge->setTextStyle(Text::subheadline.semibold());
+    badge->setObjectName(u"yardStatusBadge"_s);
+    m_badgeHolder->layout()->addWidget(badge);
+    if (m_tabView)
+        m_tabView->setPeriod(*shown);
+}
+
+QWidget *YardPeriodDetailView::openEditSheet()
+{
+    const YardPeriod *shown = period();
+    if (!shown)
+        return nullptr;
+    const QUuid id = m_id;
+    YardPeriodStore *store = &m_store;
+    auto *sheet = new EditYardPeriodSheet(
+        *shown, m_vm.canDelete(AppTabPermissionKey::yardRefit), [this](const YardPeriod &saved) { save(saved); },
+        [store, id] { store->deletePeriod(id); }, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
+}
+
+// --- Centre --------------------------------------------------------------------------------------
+
+YardRefitView::YardRefitView(AppViewModel &vm, QWidget *parent) : QWidget(parent), m_vm(vm)
+{
+    setObjectName(u"yardRefitView"_s);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    m_store = new YardPeriodStore(vm, this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QWidget(this);
+    auto *headerLine = new QHBoxLayout(header);
+    headerLine->setContentsMargins(20, 16, 20, 16);
+    headerLine->setSpacing(12);
+    headerLine->addWidget(new ui::SymbolLabel(u"wrench.and.screwdriver.fill"_s, 24, ColorRole::accent, header));
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(plainLabel(u"Yard & Refit Center"_s, Text::screenTitle.semibold()));
+    m_vesselName = plainLabel(QString(), Text::subheadline, ColorRole::secondaryText);
+    titles->addWidget(m_vesselName);
+    headerLine->addLayout(titles, 1);
+    if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
+        m_new = new ui::PillButton(u"New Yard Period"_s, ColorRole::accent, ui::Fill::solid, header);
+        m_new->setObjectName(u"newYardPeriod"_s);
+        m_new->setSymbol(u"plus.circle.fill"_s);
+        m_new->setTextStyle(Text::body.medium());
+        connect(m_new, &QPushButton::clicked, this, [this] { presentNewPeriod(); });
+        headerLine->addWidget(m_new);
+    }
+    column->addWidget(header);
+    column->addWidget(new ui::Divider(this));
+
+    m_stack = new QStackedWidget(this);
+    m_loading = new QWidget(m_stack);
+    auto *loadingColumn = new QVBoxLayout(m_loading);
+    loadingColumn->addStretch(1);
+    loadingColumn->addWidget(new ui::Spinner(24, ColorRole::secondaryText, m_loading), 0, Qt::AlignCenter);
+    loadingColumn->addWidget(
+        new ui::Label(u"Loading yard periods…"_s, Text::subheadline, ColorRole::secondaryText, m_loading), 0,
+        Qt::AlignCenter);
+    loadingColumn->addStretch(1);
+    m_stack->addWidget(m_loading);
+
+    auto *scroll = new QScrollArea(m_stack);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listPage = new QWidget(scroll);
+    m_list = new QVBoxLayout(m_listPage);
+    m_list->setContentsMargins(24, 20, 24, 20);
+    m_list->setSpacing(12);
+    scroll->setWidget(m_listPage);
+    m_stack->addWidget(scroll);
+
+    m_empty = new ui::EmptyState(u"wrench.and.screwdriver"_s, u"No yard periods yet"_s,
+        u"Create a yard period to track work orders, punch lists,\nbudget and daily logs for a haul-out or refit."_s,
+        m_stack);
+    m_empty->setSymbolStyle(48, ColorRole::secondaryText);
+    m_empty->setTitleStyle(Text::title2.semibold());
+    m_empty->setMessageStyle(Text::subheadline, ColorRole::secondaryText);
+    if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
+        auto *first = new ui::PillButton(u"Create First Yard Period"_s, ColorRole::accent, ui::Fill::solid, m_empty);
+        first->setObjectName(u"createFirstYardPeriod"_s);
+        first->setSymbol(u"plus.circle.fill"_s, 14);
+        first->setTextStyle(Text::callout.semibold());
+        connect(first, &QPushButton::clicked, this, [this] { presentNewPeriod(); });
+        m_empty->layout()->addWidget(first);
+        m_empty->layout()->setAlignment(first, Qt::AlignHCenter);
+    }
+    m_stack->addWidget(m_empty);
+    column->addWidget(m_stack, 1);
+
+    connect(m_store, &YardPeriodStore::periodsChanged, this, [this] { refresh(); });
+    connect(m_store, &YardPeriodStore::loadingChanged, this, [this] { refresh(); });
+    connect(&m_vm, &AppViewModel::selectedVesselIDChanged, this, [this] { refresh(); });
+    connect(&m_vm, &AppViewModel::vesselsChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+void YardRefitView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_loadedOnce) {
+        m_loadedOnce = true;
+        m_store->startLoad();
+    }
+}
+
+QList<YardPeriodCard *> YardRefitView::cards() const
+{
+    return m_listPage->findChildren<YardPeriodCard *>(Qt::FindDirectChildrenOnly);
+}
+
+void YardRefitView::openPeriod(const QUuid &id)
+{
+    m_selected = id;
+    refresh();
+}
+
+void YardRefitView::closePeriod()
+{
+    m_selected.reset();
+    refresh();
+}
+
+QWidget *YardRefitView::presentNewPeriod()
+{
+    const QUuid vessel = m_vm.selectedVesselID().value_or(QUuid::createUuid());
+    auto *sheet = new NewYardPeriodSheet(vessel, [this](const YardPeriod &period) { addNewPeriod(period); }, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
+}
+
+void YardRefitView::addNewPeriod(const YardPeriod &period)
+{
+    m_store->savePeriod(period);
+    if (m_store->find(period.id))
+        m_selected = period.id;
+    refresh();
+}
+
+void YardRefitView::refresh()
+{
+    const std::optional<Vessel> vessel = m_vm.selectedVessel();
+    m_vesselName->setText(vessel ? vessel->name : QString());
+
+    const QList<YardPeriod> &periods = m_store->periods();
+    const bool showDetail = m_selected && m_store->find(*m_selected);
+    if (m_detail && (!showDetail || m_detail->periodID() != *m_selected)) {
+        m_stack->removeWidget(m_detail);
+        m_detail->hide();
+        m_detail->deleteLater();
+        m_detail = nullptr;
+    }
+    if (m_store->isLoading() && periods.isEmpty()) {
+        m_stack->setCurrentWidget(m_loading);
+        return;
+    }
+    if (showDetail) {
+        if (!m_detail) {
+            m_detail = new YardPeriodDetailView(m_vm, *m_store, *m_selected, m_stack);
+            connect(m_detail, &YardPeriodDetailView::backRequested, this, [this] { closePeriod(); });
+            m_stack->addWidget(m_detail);
+        } else {
+            m_detail->refresh();
+        }
+        m_stack->setCurrentWidget(m_detail);
+        return;
+    }
+    if (periods.isEmpty()) {
+        m_stack->setCurrentWidget(m_empty);
+        return;
+    }
+    while (QLayoutItem *item = m_list->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const YardPeriod &period : periods) {
+        auto *card = new YardPeriodCard(period, m_listPage);
+        connect(card, &YardPeriodCard::clicked, this, [this](const QUuid &id) { openPeriod(id); });
+        m_list->addWidget(card);
+    }
+    m_list->addStretch(1);
+    m_stack->setCurrentWidget(m_stack->widget(1));
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "model/YardPeriod.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class AppViewModel;
+class QStackedWidget;
+class QVBoxLayout;
+class YardPeriodDetailView;
+class YardPeriodStore;
+class YardTab;
+namespace ui {
+class EmptyState;
+class Label;
+class PillButton;
+}
+
+// One period in the centre's list: status, name, estimate, yard and start, the two counts.
+class YardPeriodCard : public QFrame {
+    Q_OBJECT
+public:
+    explicit YardPeriodCard(const YardPeriod &period, QWidget *parent = nullptr);
+    const QUuid &periodID() const { return m_id; }
+    // The estimate text ("EUR 125000 est."), empty without an estimate.
+    static QString estimateText(const YardPeriod &period);
+
+signals:
+    void clicked(const QUuid &id);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QUuid m_id;
+    YardPeriodStatus m_status;
+};
+
+// A period in full: back, name, yard and location, status, "Edit", and six tabs.
+class YardPeriodDetailView : public QWidget {
+    Q_OBJECT
+public:
+    enum class DetailTab { overview, workOrders, punchList, log, budget, reports };
+
+    YardPeriodDetailView(AppViewModel &vm, YardPeriodStore &store, const QUuid &periodID, QWidget *parent = nullptr);
+
+    const QUuid &periodID() const { return m_id; }
+    DetailTab activeTab() const { return m_tab; }
+    void setActiveTab(DetailTab tab);
+    YardTab *tabView() const { return m_tabView; }
+    ui::PillButton *editButton() const { return m_edit; }
+    QWidget *openEditSheet();
+    // Shows the stored period again (after a save or a load).
+    void refresh();
+
+signals:
+    void backRequested();
+
+private:
+    const YardPeriod *period() const;
+    void save(const YardPeriod &period);
+
+    AppViewModel &m_vm;
+    YardPeriodStore &m_store;
+    QUuid m_id;
+    DetailTab m_tab = DetailTab::overview;
+    ui::Label *m_title;
+    ui::Label *m_subtitle;
+    QWidget *m_badgeHolder;
+    ui::PillButton *m_edit = nullptr;
+    QList<ui::PillButton *> m_tabButtons;
+    QVBoxLayout *m_tabHolder;
+    YardTab *m_tabView = nullptr;
+};
+
+// The yard and refit centre: the selected vessel's yard periods as cards, one period's detail
+// view, or an invitation to create the first period; "New Yard Period" for members who may add.
+class YardRefitView : public QWidget {
+    Q_OBJECT
+public:
+    explicit YardRefitView(AppViewModel &vm, QWidget *parent = nullptr);
+
+    YardPeriodStore &store() const { return *m_store; }
+    std::optional<QUuid> selectedPeriod() const { return m_selected; }
+    void openPeriod(const QUuid &id);
+    void closePeriod();
+    QWidget *presentNewPeriod();
+    void addNewPeriod(const YardPeriod &period);
+
+    // Parts for tests and pictures.
+    YardPeriodDetailView *detailView() const { return m_detail; }
+    QList<YardPeriodCard *> cards() const;
+    ui::PillButton *newButton() const { return m_new; }
+    ui::EmptyState *emptyState() const { return m_empty; }
+    QStackedWidget *body() const { return m_stack; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void refresh();
+
+    AppViewModel &m_vm;
+    YardPeriodStore *m_store;
+    std::optional<QUuid> m_selected;
+    bool m_loadedOnce = false;
+    ui::Label *m_vesselName;
+    ui::PillButton *m_new = nullptr;
+    QStackedWidget *m_stack;
+    QWidget *m_loading;
+    QWidget *m_listPage;
+    QVBoxLayout *m_list;
+    ui::EmptyState *m_empty;
+    QPointer<YardPeriodDetailView> m_detail;
+};

@@ -1,0 +1,801 @@
+#include "features/yard/YardTabs.h"
+
+#include "app/ui/Badge.h"
+#include "app/ui/Card.h"
+#include "app/ui/Divider.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/Style.h"
+#include "app/ui/SymbolButton.h"
+#include "features/yard/YardReports.h"
+#include "features/yard/YardSheets.h"
+#include "features/yard/YardSupport.h"
+#include "model/Clock.h"
+#include "model/Formatting.h"
+#include "model/YardPeriodOrdering.h"
+#include "store/AppViewModel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+using ui::ColorRole;
+namespace Text = ui::Text;
+
+namespace {
+
+ui::Label *plainLabel(const QString &text, const ui::TextStyle &style, const ui::Ink &ink = ColorRole::text)
+{
+    auto *label = new ui::Label(text, style, ink);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+ui::Card *tintedCard(ui::Tint tint)
+{
+    auto *card = new ui::Card;
+    card->setFill(ui::Ink(tint).withAlpha(0.06));
+    card->setOutline(ui::Ink(tint).withAlpha(0.15), 0.5);
+    card->setRadius(10);
+    return card;
+}
+
+// A figure card: symbol, value, title over subtitle.
+QWidget *statCard(const QString &symbol, const QString &value, const QString &title, const QString &subtitle, ui::Tint tint)
+{
+    ui::Card *card = tintedCard(tint);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(8);
+    column->addWidget(new ui::SymbolLabel(symbol, 16, tint, card));
+    column->addWidget(plainLabel(value, Text::count, tint));
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(1);
+    titles->addWidget(plainLabel(title, Text::subheadline.medium()));
+    titles->addWidget(plainLabel(subtitle, Text::caption, ColorRole::secondaryText));
+    column->addLayout(titles);
+    return card;
+}
+
+QWidget *emptyPanel(const QString &symbol, const QString &title, const QString &message, QWidget *extra = nullptr)
+{
+    auto *panel = new ui::Card;
+    panel->setFill(ui::Ink(ColorRole::secondaryText).withAlpha(0.05));
+    panel->setOutline(std::nullopt);
+    panel->setRadius(10);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(40, 40, 40, 40);
+    column->setSpacing(10);
+    column->addWidget(new ui::SymbolLabel(symbol, 36, ColorRole::secondaryText, panel), 0, Qt::AlignHCenter);
+    column->addWidget(plainLabel(title, Text::callout.medium(), ColorRole::secondaryText), 0, Qt::AlignHCenter);
+    auto *text = plainLabel(message, Text::footnote, ColorRole::secondaryText);
+    text->setAlignment(Qt::AlignHCenter);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    if (extra)
+        column->addWidget(extra, 0, Qt::AlignHCenter);
+    return panel;
+}
+
+ui::PillButton *makeAddButton(const QString &title, bool prominent)
+{
+    auto *button = new ui::PillButton(title, ColorRole::accent, prominent ? ui::Fill::solid : ui::Fill::bordered);
+    button->setSymbol(u"plus.circle.fill"_s);
+    button->setTextStyle(Text::subheadline.medium());
+    return button;
+}
+
+QString amountWithCurrency(const QString &currency, double amount)
+{
+    return (currency.isEmpty() ? u"USD"_s : currency) + u' ' + Yard::formatGroupedAmount(amount);
+}
+
+} // namespace
+
+// --- YardTab ---------------------------------------------------------------------------------------
+
+YardTab::YardTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUpdate, QWidget *parent)
+    : QWidget(parent), m_vm(vm), m_period(period), m_onUpdate(std::move(onUpdate))
+{
+}
+
+void YardTab::setPeriod(const YardPeriod &period)
+{
+    if (period == m_period)
+        return;
+    m_period = period;
+    refresh();
+}
+
+void YardTab::update(const YardPeriod &period)
+{
+    m_period = period;
+    refresh();
+    if (m_onUpdate)
+        m_onUpdate(period);
+}
+
+void YardTab::clear(QVBoxLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide(); // gone from the screen now, even before the deferred delete
+            widget->deleteLater();
+        }
+        if (QLayout *inner = item->layout()) {
+            auto *box = qobject_cast<QVBoxLayout *>(inner);
+            if (box)
+                clear(box);
+            else
+                while (QLayoutItem *child = inner->takeAt(0)) {
+                    if (child->widget()) {
+                        child->widget()->hide();
+                        child->widget()->deleteLater();
+                    }
+                    delete child;
+                }
+        }
+        delete item;
+    }
+}
+
+// --- Overview ------------------------------------------------------------------------------------
+
+YardOverviewTab::YardOverviewTab(AppViewModel &vm, const YardPeriod &period, QWidget *parent)
+    : YardTab(vm, period, {}, parent)
+{
+    setObjectName(u"yardOverviewTab"_s);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(20);
+    refresh();
+}
+
+void YardOverviewTab::refresh()
+{
+    clear(m_column);
+    const YardPeriod &p = m_period;
+    auto *cards = new QHBoxLayout;
+    cards->setSpacing(12);
+    const int openOrders = p.openWorkOrderCount();
+    const int openItems = p.openPunchItemCount();
+    cards->addWidget(statCard(u"list.bullet.clipboard"_s, QString::number(p.workOrders.size()), u"Work Orders"_s,
+                         QString::number(openOrders) + u" open"_s, ui::Tint::blue),
+        1);
+    cards->addWidget(statCard(u"checkmark.square"_s, QString::number(p.punchList.size()), u"Punch Items"_s,
+                         QString::number(openItems) + u" open"_s, openItems > 0 ? ui::Tint::orange : ui::Tint::green),
+        1);
+    cards->addWidget(statCard(u"book.pages"_s, QString::number(p.logEntries.size()), u"Log Entries"_s,
+                         u"total entries"_s, ui::Tint::purple),
+        1);
+    cards->addWidget(
+        statCard(u"chart.pie"_s, Yard::completionText(p), u"Completion"_s, u"work orders done"_s, ui::Tint::green), 1);
+    m_column->addLayout(cards);
+    m_column->addWidget(new ui::Divider);
+
+    auto *details = new QHBoxLayout;
+    details->setSpacing(24);
+    auto *info = new QVBoxLayout;
+    info->setSpacing(8);
+    const auto infoRow = [&](const QString &label, const QString &value) {
+        auto *line = new QHBoxLayout;
+        auto *caption = plainLabel(label, Text::subheadline, ColorRole::secondaryText);
+        caption->setFixedWidth(100);
+        line->addWidget(caption);
+        auto *shown = plainLabel(value.isEmpty() ? u"—"_s : value, Text::body);
+        shown->setWordWrap(true);
+        line->addWidget(shown, 1);
+        info->addLayout(line);
+    };
+    infoRow(u"Yard"_s, p.yardName);
+    infoRow(u"Location"_s, p.location);
+    infoRow(u"Start Date"_s, Formatting::mediumDate(p.startDate));
+    infoRow(u"End Date"_s, Formatting::mediumDate(p.endDate));
+    infoRow(u"Currency"_s, p.currency);
+    info->addStretch(1);
+    details->addLayout(info, 1);
+    if (!p.notes.isEmpty()) {
+        auto *notes = new QVBoxLayout;
+        notes->setSpacing(6);
+        notes->addWidget(plainLabel(u"Notes"_s, Text::subheadline.medium(), ColorRole::secondaryText));
+        auto *block = new ui::Card;
+        block->setFill(ui::Ink(ColorRole::secondaryText).withAlpha(0.06));
+        block->setOutline(std::nullopt);
+        block->setRadius(8);
+        auto *blockColumn = new QVBoxLayout(block);
+        blockColumn->setContentsMargins(12, 12, 12, 12);
+        auto *text = plainLabel(p.notes, Text::body);
+        text->setWordWrap(true);
+        blockColumn->addWidget(text);
+        notes->addWidget(block);
+        notes->addStretch(1);
+        details->addLayout(notes, 1);
+    }
+    m_column->addLayout(details);
+    m_column->addStretch(1);
+}
+
+// --- Work orders ---------------------------------------------------------------------------------
+
+YardWorkOrdersTab::YardWorkOrdersTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUpdate, QWidget *parent)
+    : YardTab(vm, period, std::move(onUpdate), parent)
+{
+    setObjectName(u"yardWorkOrdersTab"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto *bar = new QHBoxLayout;
+    bar->setSpacing(8);
+
+    m_tradeMenu = new ui::PillButton(u"All Trades"_s, ColorRole::text, ui::Fill::tinted, this);
+    m_tradeMenu->setSymbol(u"line.3.horizontal.decrease.circle"_s);
+    auto *trades = new QMenu(m_tradeMenu);
+    trades->addAction(u"All Trades"_s, this, [this] { setTradeFilter(std::nullopt); });
+    trades->addSeparator();
+    for (WorkOrderTrade trade : allCases<WorkOrderTrade>())
+        trades->addAction(rawValue(trade), this, [this, trade] { setTradeFilter(trade); });
+    m_tradeMenu->setMenu(trades);
+    bar->addWidget(m_tradeMenu);
+
+    m_statusMenu = new ui::PillButton(u"All Statuses"_s, ColorRole::text, ui::Fill::tinted, this);
+    auto *statuses = new QMenu(m_statusMenu);
+    statuses->addAction(u"All Statuses"_s, this, [this] { setStatusFilter(std::nullopt); });
+    statuses->addSeparator();
+    for (WorkOrderStatus status : allCases<WorkOrderStatus>())
+        statuses->addAction(rawValue(status), this, [this, status] { setStatusFilter(status); });
+    m_statusMenu->setMenu(statuses);
+    bar->addWidget(m_statusMenu);
+    bar->addStretch(1);
+    m_count = new ui::Label(QString(), Text::subheadline, ColorRole::secondaryText, this);
+    bar->addWidget(m_count);
+    if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
+        m_add = makeAddButton(u"Add Work Order"_s, true);
+        m_add->setObjectName(u"addWorkOrder"_s);
+        connect(m_add, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
+        bar->addWidget(m_add);
+    }
+    column->addLayout(bar);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(8);
+    column->addLayout(m_rows);
+    column->addStretch(1);
+    refresh();
+}
+
+void YardWorkOrdersTab::setTradeFilter(std::optional<WorkOrderTrade> trade)
+{
+    m_trade = trade;
+    m_tradeMenu->setText(trade ? rawValue(*trade) : u"All Trades"_s);
+    refresh();
+}
+
+void YardWorkOrdersTab::setStatusFilter(std::optional<WorkOrderStatus> status)
+{
+    m_status = status;
+    m_statusMenu->setText(status ? rawValue(*status) : u"All Statuses"_s);
+    refresh();
+}
+
+QList<WorkOrder> YardWorkOrdersTab::shownOrders() const
+{
+    return Yard::filteredWorkOrders(m_period.workOrders, m_trade, m_status);
+}
+
+void YardWorkOrdersTab::refresh()
+{
+    clear(m_rows);
+    const QList<WorkOrder> orders = shownOrders();
+    m_count->setText(QString::number(orders.size()) + u" orders"_s);
+    if (orders.isEmpty()) {
+        m_rows->addWidget(emptyPanel(u"list.bullet.clipboard"_s, u"No work orders yet"_s,
+            u"Add work orders to track jobs, contractors and costs."_s));
+        return;
+    }
+    const bool canEdit = m_vm.canEdit(AppTabPermissionKey::yardRefit);
+    for (const WorkOrder &order : orders) {
+        auto *card = new ui::Card;
+        card->setObjectName(u"workOrderRow"_s);
+        card->setRadius(10);
+        auto *line = new QHBoxLayout(card);
+        line->setContentsMargins(12, 10, 12, 10);
+        line->setSpacing(10);
+        line->addWidget(new ui::SymbolLabel(icon(order.trade), 18, Yard::workOrderStatusTint(order.status), card));
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(3);
+        auto *titleLine = new QHBoxLayout;
+        auto *title = plainLabel(order.title.isEmpty() ? u"Untitled"_s : order.title, Text::body.medium(),
+            order.isOpen() ? ColorRole::text : ColorRole::secondaryText);
+        if (order.status == WorkOrderStatus::cancelled) {
+            QFont struck = title->font();
+            struck.setStrikeOut(true);
+            title->setCustomFont(struck);
+        }
+        titleLine->addWidget(title, 1);
+        if (order.quotedCost)
+            titleLine->addWidget(
+                plainLabel(amountWithCurrency(order.currency, *order.quotedCost), Text::subheadline.medium()));
+        texts->addLayout(titleLine);
+        QString tradeLine = rawValue(order.trade);
+        if (!order.contractor.isEmpty())
+            tradeLine += u" · "_s + order.contractor;
+        texts->addWidget(plainLabel(tradeLine, Text::footnote, ColorRole::secondaryText));
+        auto *badges = new QHBoxLayout;
+        badges->setSpacing(6);
+        auto *priority = new ui::Badge(rawValue(order.priority), Yard::priorityTint(order.priority), card);
+        badges->addWidget(priority);
+        if (order.actualCost)
+            badges->addWidget(plainLabel(
+                amountWithCurrency(order.currency, *order.actualCost) + u" actual"_s, Text::footnote, ColorRole::secondaryText));
+        if (!order.photoPaths.isEmpty() || !order.documentPaths.isEmpty())
+            badges->addWidget(plainLabel(u"📎 %1"_s.arg(order.photoPaths.size() + order.documentPaths.size()),
+                Text::footnote, ColorRole::secondaryText));
+        badges->addStretch(1);
+        texts->addLayout(badges);
+        line->addLayout(texts, 1);
+
+        auto *status = new ui::PillButton(rawValue(order.status), Yard::workOrderStatusTint(order.status), ui::Fill::tinted, card);
+        status->setObjectName(u"workOrderStatus"_s);
+        status->setTextStyle(Text::footnote.semibold());
+        if (canEdit) {
+            auto *menu = new QMenu(status);
+            const QUuid id = order.id;
+            for (WorkOrderStatus option : allCases<WorkOrderStatus>())
+                menu->addAction(rawValue(option), this, [this, id, option] { updateStatus(id, option); });
+            status->setMenu(menu);
+        } else {
+            status->setEnabled(false);
+        }
+        line->addWidget(status);
+        if (canEdit) {
+            auto *edit = new ui::SymbolButton(u"pencil.circle"_s, 18, ColorRole::secondaryText, card);
+            edit->setToolTip(u"Edit"_s);
+            const QUuid id = order.id;
+            connect(edit, &QToolButton::clicked, this, [this, id] { openSheet(id); });
+            line->addWidget(edit);
+        }
+        m_rows->addWidget(card);
+    }
+}
+
+QWidget *YardWorkOrdersTab::openSheet(std::optional<QUuid> id)
+{
+    std::optional<WorkOrder> order;
+    if (id) {
+        for (const WorkOrder &candidate : std::as_const(m_period.workOrders)) {
+            if (candidate.id == *id)
+                order = candidate;
+        }
+        if (!order)
+            return nullptr;
+    }
+    auto *sheet = new WorkOrderEditSheet(
+        m_vm, order, m_period.vesselID, m_period.id, [this](const WorkOrder &saved) { saveWorkOrder(saved); }, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
+}
+
+void YardWorkOrdersTab::saveWorkOrder(const WorkOrder &order)
+{
+    YardPeriod period = m_period;
+    auto it = std::find_if(period.workOrders.begin(), period.workOrders.end(),
+        [&](const WorkOrder &candidate) { return candidate.id == order.id; });
+    if (it != period.workOrders.end())
+        *it = order;
+    else
+        period.workOrders.append(order);
+    update(period);
+}
+
+void YardWorkOrdersTab::updateStatus(const QUuid &id, WorkOrderStatus status)
+{
+    YardPeriod period = m_period;
+    for (WorkOrder &order : period.workOrders) {
+        if (order.id == id) {
+            order.status = status;
+            update(period);
+            return;
+        }
+    }
+}
+
+// --- Punch list ----------------------------------------------------------------------------------
+
+YardPunchListTab::YardPunchListTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUpdate, QWidget *parent)
+    : YardTab(vm, period, std::move(onUpdate), parent)
+{
+    setObjectName(u"yardPunchListTab"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    auto *bar = new QHBoxLayout;
+    m_header = new ui::Label(QString(), Text::subheadline, ColorRole::secondaryText, this);
+    bar->addWidget(m_header);
+    bar->addStretch(1);
+    auto *report = new ui::PillButton(u"Report"_s, ColorRole::text, ui::Fill::bordered, this);
+    report->setSymbol(u"doc.text.magnifyingglass"_s);
+    report->setObjectName(u"punchListReport"_s);
+    connect(report, &QPushButton::clicked, this, [this] { openReport(); });
+    bar->addWidget(report);
+    if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
+        m_add = makeAddButton(u"Add Item"_s, true);
+        m_add->setObjectName(u"addPunchItem"_s);
+        connect(m_add, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
+        bar->addWidget(m_add);
+    }
+    column->addLayout(bar);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(6);
+    column->addLayout(m_rows);
+    column->addStretch(1);
+    refresh();
+}
+
+QDialog *YardPunchListTab::openReport()
+{
+    auto *sheet = new PunchListReportSheet(m_period, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
+}
+
+QStringList YardPunchListTab::crewNames() const
+{
+    QStringList names;
+    for (const CrewMember &member : m_vm.crewMembers()) {
+        if (member.isActive)
+            names.append((member.firstName + u' ' + member.lastName).trimmed());
+    }
+    return names;
+}
+
+void YardPunchListTab::refresh()
+{
+    clear(m_rows);
+    const QList<PunchListItem> open = Yard::punchItems(m_period.punchList, false);
+    const QList<PunchListItem> resolved = Yard::punchItems(m_period.punchList, true);
+    m_header->setText(u"%1 items · %2 open"_s.arg(m_period.punchList.size()).arg(open.size()));
+    if (m_period.punchList.isEmpty()) {
+        QWidget *first = nullptr;
+        if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
+            auto *button = makeAddButton(u"Add First Item"_s, true);
+            connect(button, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
+            first = button;
+        }
+        m_rows->addWidget(emptyPanel(u"checkmark.square"_s, u"Punch list is clear"_s,
+            u"Tap Add Item to log issues found during the yard period."_s, first));
+        return;
+    }
+    const bool canEdit = m_vm.canEdit(AppTabPermissionKey::yardRefit);
+    const bool canDelete = m_vm.canDelete(AppTabPermissionKey::yardRefit);
+    const auto addRow = [&](const PunchListItem &item) {
+        auto *card = new ui::Card;
+        card->setObjectName(u"punchListRow"_s);
+        card->setRadius(8);
+        auto *line = new QHBoxLayout(card);
+        line->setContentsMargins(10, 8, 10, 8);
+        line->setSpacing(10);
+        const QUuid id = item.id;
+        auto *tick = new ui::SymbolButton(item.isResolved ? u"checkmark.square.fill"_s : u"square"_s, 18,
+            item.isResolved ? ui::Ink(ui::Tint::green) : ui::Ink(ColorRole::secondaryText), card);
+        tick->setToolTip(item.isResolved ? u"Reopen this item"_s : u"Mark as resolved"_s);
+        tick->setEnabled(canEdit);
+        connect(tick, &QToolButton::clicked, this, [this, id, item] { setResolved(id, !item.isResolved); });
+        line->addWidget(tick);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(3);
+        texts->addWidget(plainLabel(item.title, Text::body.medium(), item.isResolved ? ColorRole::secondaryText : ColorRole::text));
+        QStringList facts {rawValue(item.trade)};
+        if (!item.assignedTo.isEmpty())
+            facts.append(item.assignedTo);
+        if (item.isResolved && item.resolvedDate)
+            facts.append(u"Resolved "_s + Formatting::mediumDate(item.resolvedDate));
+        texts->addWidget(plainLabel(facts.join(u" · "_s), Text::footnote, ColorRole::secondaryText));
+        if (!item.description.isEmpty()) {
+            auto *description = plainLabel(item.description, Text::footnote, ColorRole::secondaryText);
+            description->setWordWrap(true);
+            texts->addWidget(description);
+        }
+        line->addLayout(texts, 1);
+        line->addWidget(new ui::Badge(rawValue(item.priority), Yard::priorityTint(item.priority), card));
+        if (canEdit) {
+            auto *edit = new ui::SymbolButton(u"pencil.circle"_s, 18, ColorRole::secondaryText, card);
+            edit->setToolTip(u"Edit item"_s);
+            connect(edit, &QToolButton::clicked, this, [this, id] { openSheet(id); });
+            line->addWidget(edit);
+        }
+        if (canDelete) {
+            auto *remove = new ui::SymbolButton(u"trash"_s, 16, ui::Tint::red, card);
+            remove->setToolTip(u"Delete item"_s);
+            connect(remove, &QToolButton::clicked, this, [this, id] { deleteItem(id); });
+            line->addWidget(remove);
+        }
+        m_rows->addWidget(card);
+    };
+    if (!open.isEmpty()) {
+        auto *label = plainLabel(u"%1 Open"_s.arg(open.size()), Text::subheadline.semibold(), ColorRole::secondaryText);
+        m_rows->addWidget(label);
+        for (const PunchListItem &item : open)
+            addRow(item);
+    }
+    if (!resolved.isEmpty()) {
+        auto *toggle = new ui::PillButton(u"%1 Resolved"_s.arg(resolved.size()), ui::Tint::green, ui::Fill::plain);
+        toggle->setSymbol(m_showResolved ? u"chevron.down"_s : u"chevron.right"_s);
+        toggle->setObjectName(u"resolvedToggle"_s);
+        connect(toggle, &QPushButton::clicked, this, [this] {
+            m_showResolved = !m_showResolved;
+            refresh();
+        });
+        m_rows->addWidget(toggle, 0, Qt::AlignLeft);
+        if (m_showResolved) {
+            for (const PunchListItem &item : resolved)
+                addRow(item);
+        }
+    }
+}
+
+QWidget *YardPunchListTab::openSheet(std::optional<QUuid> id)
+{
+    PunchListItem item;
+    bool isNew = true;
+    if (id) {
+        const auto it = std::find_if(m_period.punchList.cbegin(), m_period.punchList.cend(),
+            [&](const PunchListItem &candidate) { return candidate.id == *id; });
+        if (it == m_period.punchList.cend())
+            return nullptr;
+        item = *it;
+        isNew = false;
+    } else {
+        item.vesselID = m_period.vesselID;
+        item.yardPeriodID = m_period.id;
+    }
+    auto *sheet = new PunchListEditSheet(
+        m_vm, item, crewNames(), isNew, [this](const PunchListItem &saved) { saveItem(saved); }, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
+}
+
+void YardPunchListTab::saveItem(const PunchListItem &item)
+{
+    YardPeriod period = m_period;
+    auto it = std::find_if(period.punchList.begin(), period.punchList.end(),
+        [&](const PunchListItem &candidate) { return candidate.id == item.id; });
+    if (it != period.punchList.end())
+        *it = item;
+    else
+        period.punchList.append(item);
+    update(period);
+}
+
+void YardPunchListTab::setResolved(const QUuid &id, bool resolved)
+{
+    YardPeriod period = m_period;
+    for (PunchListItem &item : period.punchList) {
+        if (item.id != id)
+            continue;
+        item.isResolved = resolved;
+        if (resolved)
+            item.resolvedDate = Clock::now();
+        else
+            item.resolvedDate.reset();
+        update(period);
+        return;
+    }
+}
+
+void YardPunchListTab::deleteItem(const QUuid &id)
+{
+    YardPeriod period = m_period;
+    if (period.punchList.removeIf([&](const PunchListItem &item) { return item.id == id; }) > 0)
+        update(period);
+}
+
+// --- Daily log -----------------------------------------------------------------------------------
+
+YardLogTab::YardLogTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUpdate, QWidget *parent)
+    : YardTab(vm, period, std::move(onUpdate), parent)
+{
+    setObjectName(u"yardLogTab"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
+        auto *bar = new ui::Card(this);
+        bar->setRadius(10);
+        auto *line = new QHBoxLayout(bar);
+        line->setContentsMargins(10, 8, 10, 8);
+        m_category = new QComboBox(bar);
+        for (YardLogCategory category : allCases<YardLogCategory>())
+            m_category->addItem(ui::symbolIcon(Yard::logCategoryIcon(category), Yard::logCategoryTint(category)),
+                rawValue(category), int(category));
+        line->addWidget(m_category);
+        m_title = new QLineEdit(bar);
+        m_title->setObjectName(u"yardLogTitle"_s);
+        m_title->setPlaceholderText(u"Entry title or short summary…"_s);
+        line->addWidget(m_title, 1);
+        m_author = new QLineEdit(bar);
+        m_author->setPlaceholderText(u"Author"_s);
+        m_author->setFixedWidth(120);
+        line->addWidget(m_author);
+        auto *send = new ui::SymbolButton(u"arrow.up.circle.fill"_s, 22, ColorRole::accent, bar);
+        send->setObjectName(u"yardLogAdd"_s);
+        connect(send, &QToolButton::clicked, this, [this] { addEntry(); });
+        connect(m_title, &QLineEdit::returnPressed, this, [this] { addEntry(); });
+        line->addWidget(send);
+        column->addWidget(bar);
+        m_entryBar = bar;
+    }
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(0);
+    column->addLayout(m_rows);
+    column->addStretch(1);
+    refresh();
+}
+
+void YardLogTab::addEntry()
+{
+    if (!m_title || !isValidYardTitle(m_title->text()))
+        return;
+    YardLogEntry entry;
+    entry.vesselID = m_period.vesselID;
+    entry.yardPeriodID = m_period.id;
+    entry.timestamp = Clock::now();
+    entry.title = m_title->text();
+    entry.author = m_author->text();
+    entry.category = static_cast<YardLogCategory>(m_category->currentData().toInt());
+    YardPeriod period = m_period;
+    period.logEntries.append(entry);
+    m_title->clear();
+    update(period);
+}
+
+void YardLogTab::deleteEntry(const QUuid &id)
+{
+    YardPeriod period = m_period;
+    if (period.logEntries.removeIf([&](const YardLogEntry &entry) { return entry.id == id; }) > 0)
+        update(period);
+}
+
+void YardLogTab::refresh()
+{
+    clear(m_rows);
+    QList<YardLogEntry> entries = m_period.logEntries;
+    sortYardLogEntriesByTimestamp(entries, [](const QDateTime &a, const QDateTime &b) { return a > b; });
+    if (entries.isEmpty()) {
+        m_rows->addWidget(emptyPanel(u"book.pages"_s, u"No log entries yet"_s, QString()));
+        return;
+    }
+    const bool canDelete = m_vm.canDelete(AppTabPermissionKey::yardRefit);
+    for (const YardLogEntry &entry : std::as_const(entries)) {
+        auto *rowWidget = new QWidget;
+        rowWidget->setObjectName(u"yardLogRow"_s);
+        auto *line = new QHBoxLayout(rowWidget);
+        line->setContentsMargins(0, 8, 0, 8);
+        line->setSpacing(10);
+        line->addWidget(new ui::SymbolLabel(
+                            Yard::logCategoryIcon(entry.category), 16, Yard::logCategoryTint(entry.category), rowWidget),
+            0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto *title = plainLabel(entry.title, Text::body.medium());
+        title->setWordWrap(true);
+        texts->addWidget(title);
+        QString meta = QLocale().toString(entry.timestamp.toLocalTime(), QLocale::ShortFormat) + u" · "_s
+            + rawValue(entry.category);
+        if (!entry.author.isEmpty())
+            meta += u" · "_s + entry.author;
+        texts->addWidget(plainLabel(meta, Text::footnote, ColorRole::secondaryText));
+        if (!entry.notes.isEmpty()) {
+            auto *notes = plainLabel(entry.notes, Text::footnote, ColorRole::secondaryText);
+            notes->setWordWrap(true);
+            texts->addWidget(notes);
+        }
+        line->addLayout(texts, 1);
+        if (canDelete) {
+            auto *remove = new ui::SymbolButton(u"trash"_s, 14, ColorRole::secondaryText, rowWidget);
+            remove->setToolTip(u"Delete entry"_s);
+            const QUuid id = entry.id;
+            connect(remove, &QToolButton::clicked, this, [this, id] { deleteEntry(id); });
+            line->addWidget(remove, 0, Qt::AlignTop);
+        }
+        m_rows->addWidget(rowWidget);
+        m_rows->addWidget(new ui::Divider);
+    }
+}
+
+// --- Budget --------------------------------------------------------------------------------------
+
+YardBudgetTab::YardBudgetTab(AppViewModel &vm, const YardPeriod &period, QWidget *parent)
+    : YardTab(vm, period, {}, parent)
+{
+    setObjectName(u"yardBudgetTab"_s);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(16);
+    refresh();
+}
+
+QString YardBudgetTab::varianceText(const YardPeriod &period)
+{
+    const Yard::CurrencyTotals quoted = Yard::quotedTotals(period.workOrders);
+    const Yard::CurrencyTotals actual = Yard::actualTotals(period.workOrders);
+    if (!Yard::singleCurrency(quoted, actual))
+        return u"—"_s;
+    const double q = quoted.isEmpty() ? 0 : quoted.first().amount;
+    const double a = actual.isEmpty() ? 0 : actual.first().amount;
+    if (q == 0)
+        return u"—"_s;
+    const double v = a - q;
+    const QString sign = v < 0 ? u"-"_s : (v > 0 ? u"+"_s : QString());
+    return sign + Yard::formatGroupedAmount(std::abs(v));
+}
+
+void YardBudgetTab::refresh()
+{
+    clear(m_column);
+    const YardPeriod &p = m_period;
+    const Yard::CurrencyTotals quoted = Yard::quotedTotals(p.workOrders);
+    const Yard::CurrencyTotals actual = Yard::actualTotals(p.workOrders);
+    // One currency throughout shows plain figures; several show each figure with its code.
+    const bool mixed = !Yard::singleCurrency(quoted, actual)
+        || (p.estimatedCost && !quoted.isEmpty() && quoted.first().currency != (p.currency.isEmpty() ? u"USD"_s : p.currency));
+    const auto card = [](const QString &label, const QString &value, ui::Tint tint) {
+        ui::Card *box = tintedCard(tint);
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(14, 14, 14, 14);
+        column->setSpacing(4);
+        column->addWidget(plainLabel(label, Text::subheadline.medium(), ColorRole::secondaryText));
+        auto *shown = plainLabel(value, Text::title2.semibold(), tint);
+        shown->setWordWrap(true);
+        column->addWidget(shown);
+        return box;
+    };
+    auto *cards = new QHBoxLayout;
+    cards->setSpacing(12);
+    QString estimated = u"—"_s;
+    if (p.estimatedCost)
+        estimated = mixed ? amountWithCurrency(p.currency, *p.estimatedCost) : Yard::formatGroupedAmount(*p.estimatedCost);
+    cards->addWidget(card(u"Estimated"_s, estimated, ui::Tint::blue), 1);
+    cards->addWidget(card(u"Quoted"_s, Yard::totalsText(quoted, mixed), ui::Tint::orange), 1);
+    cards->addWidget(card(u"Actual"_s, Yard::totalsText(actual, mixed), ui::Tint::purple), 1);
+    const QString variance = varianceText(p);
+    const bool over = !variance.startsWith(u'-') && variance.startsWith(u'+');
+    cards->addWidget(card(u"Variance"_s, variance, over ? ui::Tint::red : ui::Tint::green), 1);
+    m_column->addLayout(cards);
+    m_column->addWidget(new ui::Divider);
+    m_column->addWidget(plainLabel(u"By Trade"_s, Text::headline));
+    const auto groups = Yard::workOrdersByTrade(p.workOrders);
+    if (groups.isEmpty()) {
+        m_column->addWidget(plainLabel(u"Add work orders to track budget by trade."_s, Text::subheadline, ColorRole::secondaryText));
+    }
+    for (const auto &[trade, orders] : groups) {
+        auto *line = new QHBoxLayout;
+        line->setSpacing(10);
+        line->addWidget(new ui::SymbolLabel(icon(trade), 16, ColorRole::accent));
+        auto *names = new QVBoxLayout;
+        names->setSpacing(1);
+        names->addWidget(plainLabel(rawValue(trade), Text::body.medium()));
+        names->addWidget(plainLabel(u"%1 orders"_s.arg(orders.size()), Text::footnote, ColorRole::secondaryText));
+        line->addLayout(names, 1);
+        auto *figures = new QVBoxLayout;
+        figures->setSpacing(1);
+        const Yard::CurrencyTotals q = Yard::quotedTotals(orders);
+        const Yard::CurrencyTotals a = Yard::actualTotals(orders);
+        auto *quotedLabel = plainLabel(Yard::totalsText(q, mixed, false) + u" quoted"_s, Text::subheadline);
+        quotedLabel->setAlignment(Qt::AlignRight);
+        figures->addWidget(quotedLabel);
+        if (!a.isEmpty()) {
+            auto *actualLabel = plainLabel(Yard::totalsText(a, mixed) + u" actual"_s, Text::footnote, ColorRole::secondaryText);
+            actualLabel->setAlignment(Qt::AlignRight);
+            figures->addWidget(actualLabel);
+        }
+        line->addLayout(figures);
+        m_column->addLayout(line);
+    }
+    m_column->addStretch(1);
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "model/YardPeriod.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AppViewModel;
+class QLineEdit;
+class QComboBox;
+class QDialog;
+class QVBoxLayout;
+namespace ui {
+class Label;
+class PillButton;
+}
+
+// A tab of a yard period's detail view. It shows the period it was last given; a tab that
+// changes the period hands the whole changed period to `onUpdate` (the detail view saves it and
+// gives it back through setPeriod).
+class YardTab : public QWidget {
+    Q_OBJECT
+public:
+    using OnUpdate = std::function<void(const YardPeriod &)>;
+    YardTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUpdate, QWidget *parent);
+    const YardPeriod &period() const { return m_period; }
+    void setPeriod(const YardPeriod &period);
+
+protected:
+    // Rebuilds the tab's content from period().
+    virtual void refresh() = 0;
+    void update(const YardPeriod &period);
+    // Empties `layout` (and deletes its widgets and nested layouts).
+    static void clear(QVBoxLayout *layout);
+
+    AppViewModel &m_vm;
+    YardPeriod m_period;
+    OnUpdate m_onUpdate;
+};
+
+// "Overview": four figures (work orders, punch items, log entries, completion) over the details
+// and the notes. Read only.
+class YardOverviewTab : public YardTab {
+    Q_OBJECT
+public:
+    YardOverviewTab(AppViewModel &vm, const YardPeriod &period, QWidget *parent = nullptr);
+
+protected:
+    void refresh() override;
+
+private:
+    QVBoxLayout *m_column;
+};
+
+// "Work Orders": trade and status filters, the orders most severe first, the add and edit sheets
+// and a status menu per row.
+class YardWorkOrdersTab : public YardTab {
+    Q_OBJECT
+public:
+    YardWorkOrdersTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUpdate, QWidget *parent = nullptr);
+
+    void setTradeFilter(std::optional<WorkOrderTrade> trade);
+    void setStatusFilter(std::optional<WorkOrderStatus> status);
+    QList<WorkOrder> shownOrders() const;
+    ui::PillButton *addButton() const { return m_add; }
+    ui::Label *countLabel() const { return m_count; }
+    // Opens the work order sheet for a new order (none) or the order with `id`.
+    QWidget *openSheet(std::optional<QUuid> id);
+    void saveWorkOrder(const WorkOrder &order);
+    void updateStatus(const QUuid &id, WorkOrderStatus status);
+
+protected:
+    void refresh() override;
+
+private:
+    std::optional<WorkOrderTrade> m_trade;
+    std::optional<WorkOrderStatus> m_status;
+    ui::PillButton *m_tradeMenu;
+    ui::PillButton *m_statusMenu;
+    ui::Label *m_count;
+    ui::PillButton *m_add = nullptr;
+    QVBoxLayout *m_rows;
+};
+
+// "Punch List": the open items, then the resolved ones; resolve, reopen, edit and delete per row;
+// "Add Item" and the punch list report.
+class YardPunchListTab : public YardTab {
+    Q_OBJECT
+public:
+    YardPunchListTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUpdate, QWidget *parent = nullptr);
+
+    QWidget *openSheet(std::optional<QUuid> id);
+    // "Punch List Report" over a copy of the period as it is now.
+    QDialog *openReport();
+    void saveItem(const PunchListItem &item);
+    void setResolved(const QUuid &id, bool resolved);
+    void deleteItem(const QUuid &id);
+    // The active crew's names offered as assignees.
+    QStringList crewNames() const;
+    ui::PillButton *addButton() const { return m_add; }
+
+protected:
+    void refresh() override;
+
+private:
+    ui::Label *m_header;
+    ui::PillButton *m_add = nullptr;
+    QVBoxLayout *m_rows;
+    bool m_showResolved = false;
+};
+
+// "Daily Log": a quick entry line (category, title, author) over the entries, latest first.
+class YardLogTab : public YardTab {
+    Q_OBJECT
+public:
+    YardLogTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUpdate, QWidget *parent = nullptr);
+
+    QLineEdit *titleField() const { return m_title; }
+    QLineEdit *authorField() const { return m_author; }
+    QComboBox *categoryPicker() const { return m_category; }
+    void addEntry();
+    void deleteEntry(const QUuid &id);
+
+protected:
+    void refresh() override;
+
+private:
+    QWidget *m_entryBar = nullptr;
+    QLineEdit *m_title = nullptr;
+    QLineEdit *m_author = nullptr;
+    QComboBox *m_category = nullptr;
+    QVBoxLayout *m_rows;
+};
+
+// "Budget": estimated, quoted, actual and variance, then the orders by trade. Amounts in several
+// currencies are shown per currency and never added together.
+class YardBudgetTab : public YardTab {
+    Q_OBJECT
+public:
+    YardBudgetTab(AppViewModel &vm, const YardPeriod &period, QWidget *parent = nullptr);
+
+    // The variance text: actual minus quoted in one currency, "—" across currencies or without
+    // a quote.
+    static QString varianceText(const YardPeriod &period);
+
+protected:
+    void refresh() override;
+
+private:
+    QVBoxLayout *m_column;
+};

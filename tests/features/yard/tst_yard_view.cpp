@@ -1,0 +1,469 @@
+#include "store/support/StoreFixture.h"
+#include "app/support/Pictures.h"
+
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "features/yard/WorkOrderDetailReport.h"
+#include "features/yard/YardRefitView.h"
+#include "features/yard/YardReports.h"
+#include "features/yard/YardSheets.h"
+#include "features/yard/YardSupport.h"
+#include "features/yard/YardTabs.h"
+#include "app/ui/EmptyState.h"
+#include "model/YardPeriodOrdering.h"
+#include "store/YardPeriodStore.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString userID = u"6f1c0a9e-0000-4000-8000-000000000001"_s;
+
+WorkOrder order(const YardPeriod &p, const QString &title, WorkOrderTrade trade, WorkOrderStatus status,
+    WorkOrderPriority priority, std::optional<double> quoted, std::optional<double> actual, const QString &currency = u"USD"_s)
+{
+    WorkOrder o(p.vesselID, p.id);
+    o.title = title;
+    o.trade = trade;
+    o.status = status;
+    o.priority = priority;
+    o.quotedCost = quoted;
+    o.actualCost = actual;
+    o.currency = currency;
+    o.contractor = trade == WorkOrderTrade::paint ? u"Bay Coatings"_s : QString();
+    return o;
+}
+
+YardPeriod fullPeriod(const QUuid &vessel)
+{
+    YardPeriod p;
+    p.vesselID = vessel;
+    p.name = u"2026 Annual Haul-Out"_s;
+    p.yardName = u"Derecktor Shipyards"_s;
+    p.location = u"Fort Lauderdale, FL"_s;
+    p.status = YardPeriodStatus::inYard;
+    p.startDate = QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
+    p.endDate = QDateTime(QDate(2026, 4, 15), QTime(9, 0), Qt::UTC);
+    p.estimatedCost = 185000;
+    p.notes = u"Haul-out on the 300-ton lift. <b>Keep</b> the swim platform clear."_s;
+    p.workOrders = {
+        order(p, u"Hull blasting and fairing"_s, WorkOrderTrade::hull, WorkOrderStatus::inProgress,
+            WorkOrderPriority::high, 42000, std::nullopt),
+        order(p, u"Antifouling, two coats"_s, WorkOrderTrade::paint, WorkOrderStatus::pending, WorkOrderPriority::medium,
+            18500, std::nullopt),
+        order(p, u"Shaft seals"_s, WorkOrderTrade::mechanical, WorkOrderStatus::approved, WorkOrderPriority::critical,
+            9600, 10250),
+        order(p, u"Replace nav lights"_s, WorkOrderTrade::electrical, WorkOrderStatus::cancelled, WorkOrderPriority::low,
+            1200, std::nullopt),
+    };
+    PunchListItem scratch;
+    scratch.vesselID = vessel;
+    scratch.yardPeriodID = p.id;
+    scratch.title = u"Gelcoat scratch, port bow"_s;
+    scratch.assignedTo = u"Sam Reyes"_s;
+    scratch.trade = WorkOrderTrade::hull;
+    scratch.priority = PunchListPriority::high;
+    PunchListItem hatch = scratch;
+    hatch.id = QUuid::createUuid();
+    hatch.title = u"Forward hatch leaks"_s;
+    hatch.isResolved = true;
+    hatch.resolvedDate = QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
+    p.punchList = {scratch, hatch};
+    YardLogEntry hauled;
+    hauled.vesselID = vessel;
+    hauled.yardPeriodID = p.id;
+    hauled.timestamp = QDateTime(QDate(2026, 3, 2), QTime(8, 0), Qt::UTC);
+    hauled.title = u"Hauled out, blocked on the hard"_s;
+    hauled.author = u"Captain"_s;
+    hauled.category = YardLogCategory::milestone;
+    p.logEntries = {hauled};
+    return p;
+}
+
+struct Fixture {
+    StoreFixture f;
+    Vessel vessel;
+    Fixture()
+    {
+        vessel = f.addVessel(u"Aurora"_s);
+        f.store->setSelectedVesselID(vessel.id);
+    }
+    void becomeMember(TeamRole role, std::optional<ModuleAccess> yardOverride = std::nullopt)
+    {
+        f.signIn(userID);
+        AccountMember member;
+        member.userId = QUuid::fromString(userID);
+        member.role = role;
+        if (yardOverride)
+            member.moduleOverrides.insert(AppTabPermissionKey::yardRefit, *yardOverride);
+        f.store->setAccountMembers({member});
+    }
+};
+} // namespace
+
+// The yard and refit centre: list, detail, tabs and sheets over the screen's store.
+class TestYardView : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyStateThenANewPeriodOpensItsDetail()
+    {
+        Fixture x;
+        YardRefitView view(*x.f.store);
+        QCOMPARE(view.body()->currentWidget(), view.emptyState());
+        QVERIFY(view.newButton());
+        auto *sheet = qobject_cast<NewYardPeriodSheet *>(view.presentNewPeriod());
+        QVERIFY(sheet);
+        // A blank or tab-only name keeps the confirm button off.
+        QVERIFY(!sheet->confirmButton()->isEnabled());
+        sheet->nameField()->setText(u" \t"_s);
+        QVERIFY(!sheet->confirmButton()->isEnabled());
+        sheet->nameField()->setText(u"Spring refit"_s);
+        sheet->estimatedField()->setText(u"12,5"_s); // no amount, not 125
+        sheet->confirmButton()->click();
+        QVERIFY(view.detailView());
+        QCOMPARE(view.body()->currentWidget(), view.detailView());
+        const YardPeriod &saved = view.store().periods().first();
+        QCOMPARE(saved.name, u"Spring refit"_s);
+        QCOMPARE(saved.vesselID, x.vessel.id);
+        QCOMPARE(saved.estimatedCost, std::nullopt);
+        QCOMPARE(YardCache::read(*x.f.defaults, x.vessel.id)->size(), 1);
+        emit view.detailView()->backRequested();
+        QCOMPARE(view.cards().size(), 1);
+    }
+
+    void aNewSelectedVesselShowsItsOwnPeriods()
+    {
+        Fixture x;
+        const Vessel other = x.f.addVessel(u"Borealis"_s);
+        x.f.store->setSelectedVesselID(x.vessel.id);
+        YardCache::write(*x.f.defaults, x.vessel.id, {fullPeriod(x.vessel.id)});
+        YardPeriod elsewhere;
+        elsewhere.vesselID = other.id;
+        elsewhere.name = u"Borealis refit"_s;
+        YardCache::write(*x.f.defaults, other.id, {elsewhere});
+        YardRefitView view(*x.f.store);
+        view.store().loadCache();
+        view.openPeriod(view.store().periods().first().id);
+        x.f.store->setSelectedVesselID(other.id);
+        QCOMPARE(view.store().vesselID(), std::optional(other.id));
+        QCOMPARE(view.store().periods().size(), 1);
+        QCOMPARE(view.store().periods().first().name, u"Borealis refit"_s);
+        QVERIFY(!view.detailView()); // the other vessel's period is not shown
+        // Writes go under the vessel the store shows.
+        YardPeriod added = elsewhere;
+        added.id = QUuid::createUuid();
+        view.store().savePeriod(added);
+        QCOMPARE(YardCache::read(*x.f.defaults, other.id)->size(), 2);
+        QCOMPARE(YardCache::read(*x.f.defaults, x.vessel.id)->size(), 1);
+    }
+
+    void rightsHideWhatAMemberMayNotDo_data()
+    {
+        QTest::addColumn<TeamRole>("role");
+        QTest::addColumn<std::optional<ModuleAccess>>("override");
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("view only") << TeamRole::viewOnly << std::optional<ModuleAccess>() << false << false << false;
+        QTest::newRow("editor") << TeamRole::editor << std::optional<ModuleAccess>() << true << true << false;
+        QTest::newRow("admin") << TeamRole::admin << std::optional<ModuleAccess>() << true << true << true;
+        QTest::newRow("admin, read only") << TeamRole::admin << std::optional(ModuleAccess::readOnly) << false << false
+                                          << false;
+    }
+
+    void rightsHideWhatAMemberMayNotDo()
+    {
+        QFETCH(TeamRole, role);
+        QFETCH(std::optional<ModuleAccess>, override);
+        QFETCH(bool, add);
+        QFETCH(bool, edit);
+        QFETCH(bool, remove);
+        Fixture x;
+        x.becomeMember(role, override);
+        YardRefitView view(*x.f.store);
+        view.store().loadCache();
+        // A period exists already (cached by another device).
+        YardCache::write(*x.f.defaults, x.vessel.id, {fullPeriod(x.vessel.id)});
+        view.store().loadCache();
+        QCOMPARE(view.newButton() != nullptr, add);
+        view.openPeriod(view.store().periods().first().id);
+        QVERIFY(view.detailView());
+        QCOMPARE(view.detailView()->editButton() != nullptr, edit);
+        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::workOrders);
+        auto *orders = qobject_cast<YardWorkOrdersTab *>(view.detailView()->tabView());
+        QCOMPARE(orders->addButton() != nullptr, add);
+        if (edit) {
+            auto *sheet = qobject_cast<EditYardPeriodSheet *>(view.detailView()->openEditSheet());
+            QCOMPARE(sheet->deleteButton() != nullptr, remove);
+            sheet->close();
+        }
+    }
+
+    void workOrdersFilterSortAndSave()
+    {
+        Fixture x;
+        YardRefitView view(*x.f.store);
+        view.store().loadCache();
+        const YardPeriod p = fullPeriod(x.vessel.id);
+        view.store().savePeriod(p);
+        view.openPeriod(p.id);
+        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::workOrders);
+        auto *tab = qobject_cast<YardWorkOrdersTab *>(view.detailView()->tabView());
+        // Most severe first.
+        QStringList titles;
+        for (const WorkOrder &o : tab->shownOrders())
+            titles.append(o.title);
+        QCOMPARE(titles, (QStringList {u"Shaft seals"_s, u"Hull blasting and fairing"_s, u"Antifouling, two coats"_s,
+                             u"Replace nav lights"_s}));
+        tab->setTradeFilter(WorkOrderTrade::paint);
+        QCOMPARE(tab->shownOrders().size(), 1);
+        QCOMPARE(tab->countLabel()->text(), u"1 orders"_s);
+        tab->setTradeFilter(std::nullopt);
+        tab->setStatusFilter(WorkOrderStatus::approved);
+        QCOMPARE(tab->shownOrders().size(), 1);
+
+        // A status change reaches the store (and its cache) as the whole period.
+        tab->updateStatus(p.workOrders[1].id, WorkOrderStatus::complete);
+        QCOMPARE(view.store().find(p.id)->workOrders[1].status, WorkOrderStatus::complete);
+        QCOMPARE(YardCache::read(*x.f.defaults, x.vessel.id)->first().workOrders[1].status, WorkOrderStatus::complete);
+
+        // An untouched cost keeps its stored value; an edited one is read as typed.
+        WorkOrder fractional = p.workOrders[0];
+        fractional.quotedCost = 1234.56;
+        tab->saveWorkOrder(fractional);
+        auto *sheet = qobject_cast<WorkOrderEditSheet *>(tab->openSheet(fractional.id));
+        QCOMPARE(sheet->quotedField()->text(), u"1235"_s);
+        QCOMPARE(sheet->built().quotedCost, std::optional(1234.56));
+        sheet->actualField()->setText(u"12,500"_s);
+        QCOMPARE(sheet->built().actualCost, std::optional(12500.0));
+        sheet->confirmButton()->click();
+        QCOMPARE(view.store().find(p.id)->workOrders[0].actualCost, std::optional(12500.0));
+        QCOMPARE(view.store().find(p.id)->workOrders[0].quotedCost, std::optional(1234.56));
+    }
+
+    void punchItemsResolveReopenAndDelete()
+    {
+        Fixture x;
+        YardRefitView view(*x.f.store);
+        view.store().loadCache();
+        const YardPeriod p = fullPeriod(x.vessel.id);
+        view.store().savePeriod(p);
+        view.openPeriod(p.id);
+        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::punchList);
+        auto *tab = qobject_cast<YardPunchListTab *>(view.detailView()->tabView());
+        const QUuid open = p.punchList[0].id;
+        tab->setResolved(open, true);
+        QVERIFY(view.store().find(p.id)->punchList[0].isResolved);
+        QVERIFY(view.store().find(p.id)->punchList[0].resolvedDate);
+        tab->setResolved(open, false);
+        QVERIFY(!view.store().find(p.id)->punchList[0].resolvedDate);
+        tab->deleteItem(open);
+        QCOMPARE(view.store().find(p.id)->punchList.size(), 1);
+        QVERIFY(x.f.store->pendingYardDeletions().contains(u"punch_list_items/"_s + JsonValues::uuidText(open)));
+
+        // The sheet's resolution date: set once when ticked, kept when saved again ticked.
+        PunchListItem item = p.punchList[0];
+        PunchListEditSheet sheet(*x.f.store, item, tab->crewNames(), false, {});
+        sheet.resolvedBox()->setChecked(true);
+        const PunchListItem resolved = sheet.built();
+        QVERIFY(resolved.resolvedDate);
+        PunchListEditSheet again(*x.f.store, p.punchList[1], {}, false, {});
+        QCOMPARE(again.built().resolvedDate, p.punchList[1].resolvedDate);
+        QCOMPARE(again.assigneePicker()->currentText(), u"Sam Reyes"_s); // kept though not crew
+    }
+
+    void logEntriesAddNewestFirst()
+    {
+        Fixture x;
+        YardRefitView view(*x.f.store);
+        view.store().loadCache();
+        const YardPeriod p = fullPeriod(x.vessel.id);
+        view.store().savePeriod(p);
+        view.openPeriod(p.id);
+        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::log);
+        auto *tab = qobject_cast<YardLogTab *>(view.detailView()->tabView());
+        tab->titleField()->setText(u"   "_s);
+        tab->addEntry();
+        QCOMPARE(view.store().find(p.id)->logEntries.size(), 1);
+        tab->titleField()->setText(u"Surveyor on board"_s);
+        tab->categoryPicker()->setCurrentIndex(int(YardLogCategory::inspection));
+        tab->addEntry();
+        QCOMPARE(view.store().find(p.id)->logEntries.size(), 2);
+        QCOMPARE(view.store().find(p.id)->logEntries.last().category, YardLogCategory::inspection);
+        QVERIFY(tab->titleField()->text().isEmpty());
+        tab->deleteEntry(p.logEntries.first().id);
+        QCOMPARE(view.store().find(p.id)->logEntries.size(), 1);
+    }
+
+    void figuresPerCurrency_data()
+    {
+        QTest::addColumn<QString>("secondCurrency");
+        QTest::addColumn<QString>("quoted");
+        QTest::addColumn<QString>("variance");
+        QTest::newRow("one currency") << u"USD"_s << u"3,000"_s << u"+500"_s;
+        QTest::newRow("two currencies") << u"EUR"_s << u"USD 1,000  ·  EUR 2,000"_s << u"—"_s;
+    }
+
+    void figuresPerCurrency()
+    {
+        QFETCH(QString, secondCurrency);
+        QFETCH(QString, quoted);
+        QFETCH(QString, variance);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        YardPeriod p;
+        p.workOrders = {order(p, u"a"_s, WorkOrderTrade::hull, WorkOrderStatus::approved, WorkOrderPriority::low, 1000, 1500),
+            order(p, u"b"_s, WorkOrderTrade::paint, WorkOrderStatus::pending, WorkOrderPriority::low, 2000, 2000,
+                secondCurrency)};
+        const Yard::CurrencyTotals totals = Yard::quotedTotals(p.workOrders);
+        const bool mixed = totals.size() > 1;
+        QCOMPARE(Yard::totalsText(totals, mixed), quoted);
+        QCOMPARE(YardBudgetTab::varianceText(p), variance);
+    }
+
+    void completionAndAmounts()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        YardPeriod p;
+        QCOMPARE(Yard::completionText(p), u"—"_s);
+        for (int i = 0; i < 50; ++i)
+            p.workOrders.append(order(p, u"o"_s, WorkOrderTrade::hull,
+                i < 29 ? WorkOrderStatus::complete : WorkOrderStatus::pending, WorkOrderPriority::low, std::nullopt,
+                std::nullopt));
+        QCOMPARE(Yard::completionText(p), u"58%"_s);
+        QCOMPARE(Yard::formatGroupedAmount(1000000), u"1,000,000"_s);
+        QCOMPARE(Yard::formatGroupedAmount(1234.5), u"1,234.5"_s);
+        QCOMPARE(Yard::costEditText(std::nullopt), QString());
+        QCOMPARE(Yard::costEditText(1234.56), u"1235"_s);
+        QCOMPARE(Yard::costEditText(0), u"0"_s);
+        YardPeriod est;
+        est.currency = u"EUR"_s;
+        est.estimatedCost = 125000.4;
+        QCOMPARE(YardPeriodCard::estimateText(est), u"EUR 125000 est."_s);
+    }
+
+    void groupingsAndOrderings()
+    {
+        YardPeriod p;
+        QList<WorkOrder> orders {order(p, u"1"_s, WorkOrderTrade::paint, WorkOrderStatus::pending, WorkOrderPriority::low, 10, std::nullopt),
+            order(p, u"2"_s, WorkOrderTrade::hull, WorkOrderStatus::pending, WorkOrderPriority::low, std::nullopt, 50),
+            order(p, u"3"_s, WorkOrderTrade::paint, WorkOrderStatus::pending, WorkOrderPriority::low, 5, std::nullopt)};
+        const auto byTrade = Yard::workOrdersByTrade(orders);
+        QCOMPARE(byTrade.size(), 2);
+        QCOMPARE(byTrade[0].first, WorkOrderTrade::hull); // trade order, not appearance
+        QCOMPARE(byTrade[1].second.size(), 2);
+        QCOMPARE(byTrade[1].second[1].title, u"3"_s);
+
+        orders[1].contractor = u" "_s;
+        auto byContractor = Yard::workOrdersByContractor(orders);
+        QCOMPARE(byContractor.size(), 2);
+        QCOMPARE(byContractor[0].first, u"Bay Coatings"_s);
+        sortContractorGroupsBySpend(byContractor);
+        QCOMPARE(byContractor[0].first, u" "_s); // 50 actual beats 15 quoted
+
+        PunchListItem a, b;
+        b.assignedTo = u"Zed"_s;
+        a.assignedTo = u"anna"_s;
+        auto groups = Yard::punchItemsByAssignee({a, b, PunchListItem {}});
+        QCOMPARE(groups.size(), 3);
+        sortPunchListGroupsByName(groups);
+        QCOMPARE(groups[0].first, u"Unassigned"_s);
+        QCOMPARE(groups[1].first, u"Zed"_s);
+        QCOMPARE(groups[2].first, u"anna"_s);
+    }
+
+    void pictures()
+    {
+        const QString folder = qEnvironmentVariable("CORVANTA_PICTURES_DIR");
+        if (folder.isEmpty())
+            QSKIP("CORVANTA_PICTURES_DIR is not set");
+        QDir().mkpath(folder);
+        preparePictures();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Fixture x;
+        YardRefitView view(*x.f.store);
+        view.resize(1150, 760);
+        view.store().loadCache();
+        view.show();
+        QCoreApplication::processEvents();
+        QVERIFY(view.grab().save(folder + u"/yard-empty.png"_s));
+
+        const YardPeriod p = fullPeriod(x.vessel.id);
+        YardPeriod planned;
+        planned.vesselID = x.vessel.id;
+        planned.name = u"Winter paint refresh"_s;
+        planned.estimatedCost = 42000;
+        planned.currency = u"EUR"_s;
+        view.store().replacePeriods({planned, p}, x.vessel.id);
+        QCoreApplication::processEvents();
+        QVERIFY(view.grab().save(folder + u"/yard-periods.png"_s));
+
+        view.openPeriod(p.id);
+        const QList<std::pair<YardPeriodDetailView::DetailTab, QString>> tabs {
+            {YardPeriodDetailView::DetailTab::overview, u"overview"_s},
+            {YardPeriodDetailView::DetailTab::workOrders, u"work-orders"_s},
+            {YardPeriodDetailView::DetailTab::punchList, u"punch-list"_s},
+            {YardPeriodDetailView::DetailTab::log, u"log"_s},
+            {YardPeriodDetailView::DetailTab::budget, u"budget"_s},
+            {YardPeriodDetailView::DetailTab::reports, u"reports"_s},
+        };
+        for (const auto &[tab, name] : tabs) {
+            view.detailView()->setActiveTab(tab);
+            QTest::qWait(20); // the scroll page takes its new size over two layout passes
+            QVERIFY(view.grab().save(folder + u"/yard-"_s + name + u".png"_s));
+        }
+        auto *edit = view.detailView()->openEditSheet();
+        QCoreApplication::processEvents();
+        QVERIFY(edit->grab().save(folder + u"/yard-edit-period.png"_s));
+        edit->close();
+        auto *created = view.presentNewPeriod();
+        QCoreApplication::processEvents();
+        QVERIFY(created->grab().save(folder + u"/yard-new-period.png"_s));
+        created->close();
+        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::workOrders);
+        auto *orders = qobject_cast<YardWorkOrdersTab *>(view.detailView()->tabView());
+        QWidget *orderSheet = orders->openSheet(p.workOrders.first().id);
+        QCoreApplication::processEvents();
+        QVERIFY(orderSheet->grab().save(folder + u"/yard-work-order.png"_s));
+        orderSheet->close();
+        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::punchList);
+        auto *punch = qobject_cast<YardPunchListTab *>(view.detailView()->tabView());
+        QWidget *punchSheet = punch->openSheet(p.punchList.first().id);
+        QCoreApplication::processEvents();
+        QVERIFY(punchSheet->grab().save(folder + u"/yard-punch-item.png"_s));
+        punchSheet->close();
+        QDialog *punchReport = punch->openReport();
+        QCoreApplication::processEvents();
+        QVERIFY(punchReport->grab().save(folder + u"/yard-punch-report.png"_s));
+        punchReport->close();
+        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::reports);
+        auto *reports = qobject_cast<YardReportsTab *>(view.detailView()->tabView());
+        auto *full = qobject_cast<YardFullReportSheet *>(reports->openFullReport());
+        QCoreApplication::processEvents();
+        QVERIFY(full->grab().save(folder + u"/yard-full-report.png"_s));
+        QSignalSpy written(full, &YardFullReportSheet::pdfWritten);
+        full->writePDF(folder + u"/yard-work-orders.pdf"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, 20000);
+        full->close();
+        WorkOrder detailed = p.workOrders.first();
+        detailed.description = u"Blast to bare gelcoat below the boot stripe, fair and fill, two coats of epoxy primer."_s;
+        detailed.photoPaths = {u"missing.jpg"_s};
+        detailed.documentPaths = {u"quote.pdf"_s};
+        WorkOrderDetailReportSheet detailSheet(*x.f.store, detailed, p, u"Aurora"_s);
+        detailSheet.show();
+        QTest::qWait(20);
+        QVERIFY(detailSheet.grab().save(folder + u"/yard-work-order-detail.png"_s));
+        QSignalSpy detailWritten(&detailSheet, &WorkOrderDetailReportSheet::pdfWritten);
+        detailSheet.writePDF(folder + u"/yard-work-order-detail.pdf"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(detailWritten.size(), 1, 20000);
+    }
+};
+
+QTEST_MAIN(TestYardView)
+#include "tst_yard_view.moc"
