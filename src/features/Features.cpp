@@ -17,6 +17,7 @@
 #include "features/tasks/TasksFeature.h"
 #include "features/updater/UpdaterFeature.h"
 #include "features/vessels/VesselsFeature.h"
+#include "features/voyage/VoyageFeature.h"
 
 QList<Feature *> corvantaFeatures()
 {
@@ -37,6 +38,8 @@ QList<Feature *> corvantaFeatures()
     static MarpolGmdssFeature marpolGmdss;
     static CrewBoardFeature crewBoard;
     static CalendarFeature calendar;
+    static VoyageFeature voyage;
     return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &shipsLog, &bunkering,
-        &equipmentDocuments, &contacts, &crew, &guests, &ism, &marpolGmdss, &crewBoard, &calendar};
+        &equipmentDocuments, &contacts, &crew, &guests, &ism, &marpolGmdss, &crewBoard, &calendar,
+        &voyage};
 }

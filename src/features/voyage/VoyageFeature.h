@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/Feature.h"
+
+// The voyage planner: the Voyage tab with its working plan, legs and fuel budget.
+class VoyageFeature : public Feature {
+public:
+    void registerWith(Shell &shell) override;
+};
