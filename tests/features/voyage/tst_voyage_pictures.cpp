@@ -1,0 +1,76 @@
+#include "app/support/Pictures.h"
+#include "features/voyage/VoyagePlannerView.h"
+#include "features/voyage/support/VoyageFixture.h"
+#include "model/Clock.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+// Draws the voyage screens into the folder named by CORVANTA_PICTURES_DIR for a person to look
+// at; skipped when it is not set.
+class TestVoyagePictures : public QObject {
+    Q_OBJECT
+private slots:
+    void pictures()
+    {
+        const QString folder = qEnvironmentVariable("CORVANTA_PICTURES_DIR");
+        if (folder.isEmpty())
+            QSKIP("CORVANTA_PICTURES_DIR is not set");
+        QDir().mkpath(folder);
+        preparePictures();
+        Clock::Override clock {QDateTime(QDate(2026, 6, 1), QTime(8, 0), Qt::UTC), QTimeZone(QByteArrayLiteral("UTC"))};
+
+        VoyageFixture fx;
+        VoyagePlan plan = fx.plan(u"Antibes → Calvi"_s, fx.vessel.id, 20);
+        plan.fuelTankGallons = 400;
+        plan.bladderGallons = 50;
+        plan.unusablePct = 0.05;
+        plan.contingencyPct = 0.15;
+        plan.fuelPricePerGallon = 6.85;
+        plan.defaultEngineBurnGPH = 24;
+        plan.defaultGeneratorGPH = 2.5;
+        plan.notes = u"Mistral forecast to ease by Tuesday; <b>fuel</b> at Calvi if needed."_s;
+        VoyageLeg first;
+        first.fromPort = u"Antibes"_s;
+        first.toPort = u"Saint-Tropez"_s;
+        first.distanceNM = 38;
+        first.speedKnots = 9;
+        first.engineBurnGPH = 24;
+        first.generatorGPH = 2.5;
+        first.departDate = QDateTime(QDate(2026, 6, 2), QTime(7, 30), Qt::UTC);
+        VoyageLeg second = first;
+        second.id = QUuid::createUuid();
+        second.legNumber = 2;
+        second.fromPort = u"Saint-Tropez"_s;
+        second.toPort = u"Calvi, Corsica"_s;
+        second.departDate = first.eta();
+        second.distanceNM = 0;
+        second.speedKnots = 8.5;
+        second.fuelAdded = 60;
+        const auto add = [&](const QString &name, double lat, double lon) {
+            Waypoint p;
+            p.name = name;
+            p.latitude = lat;
+            p.longitude = lon;
+            second.waypoints << p;
+        };
+        add(u"Saint-Tropez"_s, 43.2727, 6.6406);
+        add(u"Cap Camarat"_s, 43.2000, 6.6800);
+        add(u"Revellata"_s, 42.5833, 8.7333);
+        add(u"Calvi"_s, 42.5667, 8.7569);
+        plan.legs = {first, second};
+        fx.store->addVoyagePlan(plan);
+
+        VoyagePlannerView view(*fx.store);
+        view.resize(1400, 1000);
+        view.show();
+        view.loadPlan(plan);
+        QCoreApplication::processEvents();
+        QVERIFY(view.grab().save(folder + u"/voyage-planner.png"_s));
+    }
+};
+
+QTEST_MAIN(TestVoyagePictures)
+#include "tst_voyage_pictures.moc"
