@@ -7,6 +7,7 @@
 #include "features/voyage/FuelPanel.h"
 #include "features/voyage/LegCard.h"
 #include "features/voyage/VoyageFigures.h"
+#include "features/voyage/VoyagePlanSearchView.h"
 #include "model/AppTabPermissionKey.h"
 #include "store/AppViewModel.h"
 
@@ -98,6 +99,10 @@ VoyagePlannerView::VoyagePlannerView(AppViewModel &vm, QWidget *parent)
     m_new = headerButton(u"New"_s, u"plus"_s, u"Start a new voyage plan"_s, content);
     connect(m_new, &QPushButton::clicked, this, &VoyagePlannerView::startNewPlan);
     header->addWidget(m_new);
+    auto *search = headerButton(u"Search"_s, u"magnifyingglass"_s,
+        u"Search past voyage plans and export selected ones"_s, content);
+    connect(search, &QPushButton::clicked, this, &VoyagePlannerView::presentSearch);
+    header->addWidget(search);
     column->addLayout(header);
     column->addWidget(new ui::Divider(content));
 
@@ -218,6 +223,16 @@ void VoyagePlannerView::loadPlan(const VoyagePlan &plan)
     if (loaded.defaultGeneratorGPH != m_plan.defaultGeneratorGPH)
         VoyageFigures::prefillGeneratorBurn(loaded, loaded.defaultGeneratorGPH);
     replacePlan(loaded);
+}
+
+void VoyagePlannerView::presentSearch()
+{
+    if (m_sheet)
+        return;
+    auto *sheet = new VoyagePlanSearchView(m_vm, [this](const VoyagePlan &plan) { loadPlan(plan); }, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet = sheet;
+    sheet->open();
 }
 
 bool VoyagePlannerView::storesPlan(const QUuid &id) const

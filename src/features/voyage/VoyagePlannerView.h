@@ -46,6 +46,10 @@ public:
     // Writes a route into the leg with that id; an unknown id changes nothing.
     void setLegRoute(const QUuid &legID, const QList<Waypoint> &route);
 
+    // Opens the search over every plan; its Load Plan replaces the working plan.
+    void presentSearch();
+    QDialog *shownSheet() const { return m_sheet; }
+
     // The saved plans of the selected vessel, newest first; "Load Plan" offers the first five.
     QList<VoyagePlan> vesselPlans() const;
     QStringList loadMenuTitles() const;
@@ -94,6 +98,7 @@ private:
     QMenu *m_loadMenu;
     ui::PillButton *m_save;
     ui::PillButton *m_new;
+    QPointer<QDialog> m_sheet;
     FuelPanel *m_fuel;
     QVBoxLayout *m_legColumn;
     QList<LegCard *> m_cards;
