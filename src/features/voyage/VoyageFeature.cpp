@@ -1,7 +1,9 @@
 #include "features/voyage/VoyageFeature.h"
 
+#include "app/SheetNames.h"
 #include "app/Shell.h"
 #include "features/voyage/VoyagePlannerView.h"
+#include "features/voyage/WaypointLibraryView.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -19,4 +21,10 @@ void VoyageFeature::registerWith(Shell &shell)
             screen->presentSearch();
     });
     shell.registerAction(u"voyage/search"_s, search, {ShellMenu::account, 2, 2});
+
+    // The library from the menu: browse mode, closed by Done.
+    shell.registerSheet(SheetName::waypointLibrary, u"Waypoint Library"_s,
+        [](Shell &shell, const Shell::SheetRequest &) -> QWidget * {
+            return new WaypointLibraryView(shell.store(), WaypointLibraryView::Mode::browse);
+        });
 }

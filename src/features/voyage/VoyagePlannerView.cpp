@@ -8,6 +8,7 @@
 #include "features/voyage/LegCard.h"
 #include "features/voyage/VoyageFigures.h"
 #include "features/voyage/VoyagePlanSearchView.h"
+#include "features/voyage/WaypointLibraryView.h"
 #include "model/AppTabPermissionKey.h"
 #include "store/AppViewModel.h"
 
@@ -93,6 +94,10 @@ VoyagePlannerView::VoyagePlannerView(AppViewModel &vm, QWidget *parent)
     });
     m_load->setMenu(m_loadMenu);
     header->addWidget(m_load);
+    auto *library = headerButton(u"Waypoint Library"_s, u"mappin.and.ellipse"_s,
+        u"Browse saved waypoints and add to plan"_s, content);
+    connect(library, &QPushButton::clicked, this, &VoyagePlannerView::presentWaypointLibrary);
+    header->addWidget(library);
     m_save = headerButton(u"Save"_s, u"square.and.arrow.down"_s, u"Save this voyage plan"_s, content);
     connect(m_save, &QPushButton::clicked, this, &VoyagePlannerView::savePlan);
     header->addWidget(m_save);
@@ -230,6 +235,17 @@ void VoyagePlannerView::presentSearch()
     if (m_sheet)
         return;
     auto *sheet = new VoyagePlanSearchView(m_vm, [this](const VoyagePlan &plan) { loadPlan(plan); }, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet = sheet;
+    sheet->open();
+}
+
+void VoyagePlannerView::presentWaypointLibrary()
+{
+    if (m_sheet)
+        return;
+    auto *sheet = new WaypointLibraryView(m_vm, WaypointLibraryView::Mode::pick,
+        [this](const SavedWaypoint &w) { addLibraryWaypoint(w.name, w.latitude, w.longitude); }, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet = sheet;
     sheet->open();

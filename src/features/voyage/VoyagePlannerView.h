@@ -48,6 +48,8 @@ public:
 
     // Opens the search over every plan; its Load Plan replaces the working plan.
     void presentSearch();
+    // Opens the library to pick a waypoint for the last leg's route.
+    void presentWaypointLibrary();
     QDialog *shownSheet() const { return m_sheet; }
 
     // The saved plans of the selected vessel, newest first; "Load Plan" offers the first five.
