@@ -1,5 +1,8 @@
 #include "app/support/Pictures.h"
+#include "features/voyage/SavedWaypointEditor.h"
+#include "features/voyage/VoyagePlanSearchView.h"
 #include "features/voyage/VoyagePlannerView.h"
+#include "features/voyage/WaypointLibraryView.h"
 #include "features/voyage/support/VoyageFixture.h"
 #include "model/Clock.h"
 
@@ -69,6 +72,59 @@ private slots:
         view.loadPlan(plan);
         QCoreApplication::processEvents();
         QVERIFY(view.grab().save(folder + u"/voyage-planner.png"_s));
+
+        const auto save = [&](QWidget &widget, const QString &name) {
+            widget.show();
+            QCoreApplication::processEvents();
+            QVERIFY(widget.grab().save(folder + u'/' + name));
+            widget.hide();
+        };
+        for (int i = 0; i < 6; ++i) {
+            VoyagePlan more = plan;
+            more.id = QUuid::createUuid();
+            more.planName = u"Passage %1"_s.arg(i + 1);
+            more.vesselID = i % 2 ? fx.other.id : fx.vessel.id;
+            more.dateCreated = plan.dateCreated.addDays(-3 * i - 1);
+            fx.store->addVoyagePlan(more);
+        }
+        VoyagePlanSearchView search(*fx.store, [](const VoyagePlan &) {});
+        search.results().setTicked(plan.id, true);
+        save(search, u"voyage-search.png"_s);
+
+        SavedWaypoint nassau;
+        nassau.name = u"Nassau Harbour"_s;
+        nassau.latitude = 25.0806;
+        nassau.longitude = -77.3500;
+        nassau.category = u"Port"_s;
+        nassau.notes = u"Call Nassau Harbour Control on VHF 16 before entering"_s;
+        SavedWaypoint rock = nassau;
+        rock.id = QUuid::createUuid();
+        rock.name = u"Flat Rock <b>reef</b>"_s;
+        rock.latitude = 26.99999999;
+        rock.longitude = -77.1;
+        rock.category = u"Hazard"_s;
+        rock.notes.clear();
+        SavedWaypoint bimini = nassau;
+        bimini.id = QUuid::createUuid();
+        bimini.name = u"Bimini Big Game Club"_s;
+        bimini.latitude = 25.7264;
+        bimini.longitude = -79.2972;
+        bimini.category.clear();
+        bimini.notes = u"Customs on the dock"_s;
+        fx.store->setSavedWaypoints({nassau, rock, bimini});
+        WaypointLibraryView library(*fx.store, WaypointLibraryView::Mode::browse);
+        library.resize(620, 420);
+        save(library, u"waypoint-library.png"_s);
+        fx.store->defaults().setString(u"coordinateFormat"_s, u"dms"_s);
+        WaypointLibraryView pick(*fx.store, WaypointLibraryView::Mode::pick);
+        pick.resize(620, 420);
+        save(pick, u"waypoint-library-pick-dms.png"_s);
+        SavedWaypointEditor editor(*fx.store, nassau);
+        save(editor, u"waypoint-editor.png"_s);
+        SavedWaypointEditor bad(*fx.store, std::nullopt);
+        bad.nameField()->setText(u"Somewhere"_s);
+        bad.latitudeField()->setText(u"95"_s);
+        save(bad, u"waypoint-editor-invalid.png"_s);
     }
 };
 
