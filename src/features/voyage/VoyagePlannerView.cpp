@@ -6,6 +6,7 @@
 #include "app/ui/Typography.h"
 #include "features/voyage/FuelPanel.h"
 #include "features/voyage/LegCard.h"
+#include "features/voyage/RoutePlannerSheet.h"
 #include "features/voyage/VoyageFigures.h"
 #include "features/voyage/VoyagePlanSearchView.h"
 #include "features/voyage/WaypointLibraryView.h"
@@ -322,10 +323,20 @@ void VoyagePlannerView::setLegRoute(const QUuid &legID, const QList<Waypoint> &r
     }
 }
 
-void VoyagePlannerView::setRoutePlanner(RoutePlanner planner)
+void VoyagePlannerView::presentRoutePlanner(const QUuid &legID)
 {
-    m_routePlanner = std::move(planner);
-    rebuildLegCards();
+    if (m_sheet)
+        return;
+    for (const VoyageLeg &leg : std::as_const(m_plan.legs)) {
+        if (leg.id != legID)
+            continue;
+        auto *sheet = new RoutePlannerSheet(m_vm, leg.legNumber, leg.waypoints, this);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        connect(sheet, &QDialog::accepted, this, [this, sheet, legID] { setLegRoute(legID, sheet->route()); });
+        m_sheet = sheet;
+        sheet->open();
+        return;
+    }
 }
 
 void VoyagePlannerView::replacePlan(VoyagePlan plan)
@@ -361,14 +372,7 @@ void VoyagePlannerView::rebuildLegCards()
                 return m_detachedLeg;
             },
             this);
-        if (m_routePlanner)
-            card->setRouteRequestHandler([this](const QUuid &legID) {
-                for (const VoyageLeg &l : std::as_const(m_plan.legs))
-                    if (l.id == legID) {
-                        m_routePlanner(*this, l);
-                        return;
-                    }
-            });
+        card->setRouteRequestHandler([this](const QUuid &legID) { presentRoutePlanner(legID); });
         connect(card, &LegCard::changed, this, [this] {
             m_fuel->refresh();
             emit planChanged();

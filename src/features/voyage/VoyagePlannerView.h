@@ -56,9 +56,8 @@ public:
     QList<VoyagePlan> vesselPlans() const;
     QStringList loadMenuTitles() const;
 
-    // Opens the route planner for a leg; set by whoever offers one (the button stays hidden).
-    using RoutePlanner = std::function<void(VoyagePlannerView &, const VoyageLeg &)>;
-    void setRoutePlanner(RoutePlanner planner);
+    // Opens the route planner for the leg; Save route writes the route into that leg.
+    void presentRoutePlanner(const QUuid &legID);
 
     QList<LegCard *> legCards() const { return m_cards; }
     FuelPanel *fuelPanel() const { return m_fuel; }
@@ -92,7 +91,6 @@ private:
     VoyageLeg m_detachedLeg;
     bool m_didLoad = false;
     std::optional<QUuid> m_lastVesselID;
-    RoutePlanner m_routePlanner;
 
     ui::Label *m_vesselName;
     QLineEdit *m_name;
