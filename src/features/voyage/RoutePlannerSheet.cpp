@@ -99,6 +99,7 @@ RoutePlannerSheet::RoutePlannerSheet(AppViewModel &vm, int legNumber, QList<Wayp
     auto *scroll = new QScrollArea(m_listStack);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rows = new QWidget(scroll);
     m_rowLayout = new QVBoxLayout(m_rows);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
@@ -302,9 +303,12 @@ void RoutePlannerSheet::rebuildRows()
         auto *name = new ui::Label(w.name.isEmpty() ? u"Waypoint %1"_s.arg(i + 1) : w.name, Text::footnote.medium(),
             ColorRole::text, row);
         name->setTextFormat(Qt::PlainText);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(name);
-        texts->addWidget(new ui::Label(Coordinates::formatCoordinatePair(w.latitude, w.longitude, format),
-            Text::caption2, ColorRole::secondaryText, row));
+        auto *position = new ui::Label(Coordinates::formatCoordinatePair(w.latitude, w.longitude, format),
+            Text::caption2, ColorRole::secondaryText, row);
+        position->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        texts->addWidget(position);
         line->addLayout(texts, 1);
         const bool hasNotes = !w.notes.isEmpty();
         const bool open = m_expandedNotes.contains(id);

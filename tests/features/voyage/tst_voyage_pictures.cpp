@@ -1,4 +1,7 @@
 #include "app/support/Pictures.h"
+#include "cloud/support/CloudServerProcess.h"
+#include "features/voyage/RoutePlannerSheet.h"
+#include "features/voyage/TileMapView.h"
 #include "features/voyage/SavedWaypointEditor.h"
 #include "features/voyage/VoyagePlanSearchView.h"
 #include "features/voyage/VoyagePlannerView.h"
@@ -7,6 +10,8 @@
 #include "model/Clock.h"
 
 #include <QDir>
+#include <QNetworkDiskCache>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -121,6 +126,22 @@ private slots:
         save(pick, u"waypoint-library-pick-dms.png"_s);
         SavedWaypointEditor editor(*fx.store, nassau);
         save(editor, u"waypoint-editor.png"_s);
+        // The route planner over the stand-in's chart tiles and seamarks.
+        QStandardPaths::setTestModeEnabled(true);
+        CloudServerProcess server;
+        if (server.start(u"pictures@example.com"_s, u"secret-password"_s)) {
+            RoutePlannerSheet route(*fx.store, 2, plan.legs[1].waypoints);
+            route.resize(1200, 720);
+            route.map()->setTileBase(server.url() + u"/stub/tiles"_s);
+            route.show();
+            QTest::qWait(2500);
+            save(route, u"route-planner.png"_s);
+        }
+        RoutePlannerSheet emptyRoute(*fx.store, 1, {});
+        emptyRoute.map()->setTileBase(QString());
+        emptyRoute.resize(1100, 660);
+        save(emptyRoute, u"route-planner-grid.png"_s);
+
         SavedWaypointEditor bad(*fx.store, std::nullopt);
         bad.nameField()->setText(u"Somewhere"_s);
         bad.latitudeField()->setText(u"95"_s);
