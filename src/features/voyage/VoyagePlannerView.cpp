@@ -1,13 +1,16 @@
 #include "features/voyage/VoyagePlannerView.h"
 
+#include "app/export/ExportFile.h"
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
 #include "features/voyage/FuelPanel.h"
 #include "features/voyage/LegCard.h"
 #include "features/voyage/RoutePlannerSheet.h"
 #include "features/voyage/VoyageFigures.h"
+#include "features/voyage/VoyagePlanCSV.h"
 #include "features/voyage/VoyagePlanSearchView.h"
 #include "features/voyage/WaypointLibraryView.h"
 #include "model/AppTabPermissionKey.h"
@@ -109,6 +112,12 @@ VoyagePlannerView::VoyagePlannerView(AppViewModel &vm, QWidget *parent)
         u"Search past voyage plans and export selected ones"_s, content);
     connect(search, &QPushButton::clicked, this, &VoyagePlannerView::presentSearch);
     header->addWidget(search);
+    auto *exportButton = headerButton(u"Export"_s, u"square.and.arrow.up"_s, u"Export voyage plan"_s, content);
+    exportButton->setFill(ui::Fill::plain);
+    auto *exportMenu = new QMenu(exportButton);
+    exportMenu->addAction(ui::symbolIcon(u"doc.text"_s), u"Export CSV"_s, this, &VoyagePlannerView::exportCSV);
+    exportButton->setMenu(exportMenu);
+    header->addWidget(exportButton);
     column->addLayout(header);
     column->addWidget(new ui::Divider(content));
 
@@ -229,6 +238,17 @@ void VoyagePlannerView::loadPlan(const VoyagePlan &plan)
     if (loaded.defaultGeneratorGPH != m_plan.defaultGeneratorGPH)
         VoyageFigures::prefillGeneratorBurn(loaded, loaded.defaultGeneratorGPH);
     replacePlan(loaded);
+}
+
+void VoyagePlannerView::exportCSV()
+{
+    // The text is fixed now: edits made while the panel is open do not reach the file.
+    QString vesselName;
+    for (const Vessel &vessel : m_vm.vessels())
+        if (vessel.id == m_plan.vesselID)
+            vesselName = vessel.name;
+    const QString text = VoyagePlanCSV::text(m_plan, vesselName);
+    ExportFile::saveText(this, m_plan.planName + u".csv"_s, [text] { return text; });
 }
 
 void VoyagePlannerView::presentSearch()

@@ -46,6 +46,9 @@ public:
     // Writes a route into the leg with that id; an unknown id changes nothing.
     void setLegRoute(const QUuid &legID, const QList<Waypoint> &route);
 
+    // Asks where to write the working plan as CSV; the plan's own vessel names it.
+    void exportCSV();
+
     // Opens the search over every plan; its Load Plan replaces the working plan.
     void presentSearch();
     // Opens the library to pick a waypoint for the last leg's route.
