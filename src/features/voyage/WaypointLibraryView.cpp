@@ -9,7 +9,12 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "app/export/ExportFile.h"
 #include "features/voyage/SavedWaypointEditor.h"
+#include "features/voyage/WaypointCSV.h"
+#include "features/voyage/WaypointImportPreview.h"
+#include "model/Clock.h"
+#include "model/Formatting.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Coordinates.h"
 #include "platform/UserDefaults.h"
@@ -17,6 +22,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
@@ -165,6 +172,21 @@ WaypointLibraryView::WaypointLibraryView(AppViewModel &vm, Mode mode, Pick onPic
     m_new->setTextStyle(Text::subheadline);
     connect(m_new, &QPushButton::clicked, this, &WaypointLibraryView::presentNew);
     header->addWidget(m_new);
+    m_transfer = new ui::PillButton(u"Import / Export"_s, ColorRole::text, ui::Fill::tinted, this);
+    m_transfer->setSymbol(u"arrow.up.arrow.down.circle"_s, 12);
+    m_transfer->setTextStyle(Text::subheadline);
+    m_transfer->setPadding(8, 5);
+    m_transfer->setRadius(6);
+    auto *transfer = new QMenu(m_transfer);
+    transfer->addAction(ui::symbolIcon(u"doc.text"_s), u"Export CSV"_s, this, &WaypointLibraryView::exportCSV);
+    transfer->addAction(ui::symbolIcon(u"doc.richtext"_s), u"Export PDF"_s, this, &WaypointLibraryView::exportPDF);
+    transfer->addSeparator();
+    QAction *import = transfer->addAction(
+        ui::symbolIcon(u"square.and.arrow.down"_s), u"Import CSV…"_s, this, &WaypointLibraryView::presentImport);
+    connect(transfer, &QMenu::aboutToShow, this,
+        [this, import] { import->setEnabled(m_vm.canAdd(AppTabPermissionKey::voyage)); });
+    m_transfer->setMenu(transfer);
+    header->addWidget(m_transfer);
     auto *done = new ui::PillButton(u"Done"_s, ColorRole::text, ui::Fill::bordered, this);
     done->setTextStyle(Text::subheadline);
     connect(done, &QPushButton::clicked, this, &QDialog::reject);
@@ -355,4 +377,83 @@ void WaypointLibraryView::pick(const QUuid &id)
     if (m_onPick)
         m_onPick(*w);
     accept();
+}
+
+void WaypointLibraryView::exportCSV()
+{
+    const QList<SavedWaypoint> all = m_vm.savedWaypoints();
+    ExportFile::saveText(this, u"Waypoint Library.csv"_s, [all] { return WaypointCSV::write(all); });
+}
+
+void WaypointLibraryView::exportPDF()
+{
+    QList<QStringList> rows;
+    const QList<SavedWaypoint> ordered = WaypointCSV::exportOrder(m_vm.savedWaypoints());
+    rows.reserve(ordered.size());
+    for (const SavedWaypoint &w : ordered)
+        rows << QStringList {w.name, QString::asprintf("%.6f", w.latitude), QString::asprintf("%.6f", w.longitude),
+            w.category, w.notes};
+    const QString subtitle = u"Exported "_s + QLocale().toString(Clock::now().toLocalTime().date(), QLocale::ShortFormat)
+        + u"  ·  %1 waypoints  ·  Coordinates: decimal degrees (WGS84)"_s.arg(ordered.size());
+    QPointer<WaypointLibraryView> self(this);
+    ExportFile::askForDestination(this, u"Waypoint Library.pdf"_s, ExportFile::pdfFilter(),
+        [self, rows, subtitle](const QString &path) {
+            if (!self)
+                return;
+            ExportFile::writePDFTable(self, path, u"Waypoint Library"_s, subtitle,
+                {{u"Name"_s, 120}, {u"Latitude"_s, 80}, {u"Longitude"_s, 80}, {u"Category"_s, 80}, {u"Notes"_s, 200}},
+                rows);
+        });
+}
+
+void WaypointLibraryView::presentImport()
+{
+    if (!m_vm.canAdd(AppTabPermissionKey::voyage))
+        return;
+    auto *panel = new QFileDialog(this);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setFileMode(QFileDialog::ExistingFile);
+    panel->setNameFilter(ExportFile::csvFilter());
+    panel->setWindowTitle(
+        u"Select a CSV file with columns: Name, Latitude, Longitude, Category (optional), Notes (optional)"_s);
+    panel->setDirectory(ExportFile::startFolder());
+    connect(panel, &QFileDialog::fileSelected, this, &WaypointLibraryView::importFile);
+    panel->open();
+}
+
+void WaypointLibraryView::importFile(const QString &path)
+{
+    const auto fail = [this](const QString &message) {
+        m_importError = message;
+        auto *alert = new QMessageBox(QMessageBox::Warning, u"Import Error"_s, message, QMessageBox::Ok, this);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->open();
+    };
+    QFile file(path);
+    std::optional<QString> text;
+    if (file.open(QIODevice::ReadOnly))
+        text = WaypointCSV::decode(file.readAll());
+    if (!text) {
+        fail(u"Could not read file."_s);
+        return;
+    }
+    const QList<SavedWaypoint> found = WaypointCSV::parse(*text, Clock::now());
+    if (found.isEmpty()) {
+        fail(u"No valid waypoints found. Make sure your CSV has columns: Name, Latitude, Longitude"_s);
+        return;
+    }
+    m_importError.clear();
+    auto *preview = new WaypointImportPreview(found, m_vm.savedWaypoints(), this);
+    connect(preview, &QDialog::accepted, this, [this, preview] { importWaypoints(preview->selectedWaypoints()); });
+    showSheet(preview);
+}
+
+void WaypointLibraryView::importWaypoints(const QList<SavedWaypoint> &waypoints)
+{
+    if (waypoints.isEmpty() || !m_vm.canAdd(AppTabPermissionKey::voyage))
+        return;
+    RecordListModel<SavedWaypoint> &library = m_vm.collection<SavedWaypoint>();
+    QList<SavedWaypoint> next = library.items();
+    next.append(waypoints);
+    library.assign(std::move(next));
 }

@@ -45,6 +45,17 @@ public:
     void copyCoordinates(const QUuid &id);
     void pick(const QUuid &id);
 
+    // The whole library, never the filtered rows: a CSV file and a table PDF.
+    void exportCSV();
+    void exportPDF();
+    // Asks for a CSV file and shows what it holds in the import preview (the add right).
+    void presentImport();
+    // Reads the file: the preview of its waypoints, or the "Import Error" alert.
+    void importFile(const QString &path);
+    // Adds the waypoints to the library in one change.
+    void importWaypoints(const QList<SavedWaypoint> &waypoints);
+    QString lastImportError() const { return m_importError; }
+
     std::optional<QUuid> copiedID() const { return m_copied; }
     QDialog *shownSheet() const { return m_sheet; }
     QListView *list() const { return m_list; }
@@ -69,5 +80,7 @@ private:
     ui::EmptyState *m_empty;
     WaypointRowDelegate *m_delegate;
     std::optional<QUuid> m_copied;
+    QString m_importError;
+    ui::PillButton *m_transfer;
     QPointer<QDialog> m_sheet;
 };
