@@ -147,6 +147,12 @@ bool TileMapView::hasTile(const QString &layer, int zoom, int x, int y) const
     return m_tiles.contains(key(layer, zoom, x, y));
 }
 
+void TileMapView::setTile(const QString &layer, int zoom, int x, int y, const QImage &tile)
+{
+    m_tiles.insert(key(layer, zoom, x, y), new QImage(tile));
+    update();
+}
+
 void TileMapView::requestTile(const QString &layer, int zoom, int x, int y)
 {
     const std::optional<QString> path = TileMath::tilePath(zoom, x, y);
@@ -284,30 +290,57 @@ void TileMapView::drawRoute(QPainter &painter)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_route.size() >= 2) {
+        // Points closer than a pixel to the last one kept change nothing on screen.
         QPolygonF line;
         line.reserve(m_route.size());
-        for (const Waypoint &w : m_route)
-            line << widgetPointOf(w.latitude, w.longitude);
+        for (const Waypoint &w : m_route) {
+            const QPointF at = widgetPointOf(w.latitude, w.longitude);
+            if (line.isEmpty() || (at - line.last()).manhattanLength() >= 1.0)
+                line << at;
+        }
+        const QPointF end = widgetPointOf(m_route.last().latitude, m_route.last().longitude);
+        if (line.last() != end)
+            line << end;
         painter.setPen(QPen(ui::withAlpha(theme.tint(ui::Tint::blue), 0.85), 3, Qt::SolidLine, Qt::RoundCap,
             Qt::RoundJoin));
         painter.drawPolyline(line);
     }
     const QRectF visible = QRectF(rect()).adjusted(-20, -20, 20, 20);
-    const auto pin = [&](QPointF at, const QString &text, const QColor &fill) {
-        if (!visible.contains(at))
-            return;
-        painter.setPen(QPen(Qt::white, 2));
-        painter.setBrush(fill);
-        painter.drawEllipse(at, 10, 10);
-        painter.setFont(ui::font(ui::Text::caption.bold()));
-        painter.setPen(Qt::white);
-        painter.drawText(QRectF(at.x() - 10, at.y() - 10, 20, 20), Qt::AlignCenter, text);
-    };
     const QColor red = theme.solidFill(theme.tint(ui::Tint::red));
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // Pins are drawn once per number and colour, then stamped: a long route has thousands.
+    const QString look = red.name() + u'/' + QString::number(ratio);
+    if (look != m_pinLook) {
+        m_pins.clear();
+        m_pinLook = look;
+    }
+    const auto pinImage = [&](int number) -> const QImage & {
+        auto found = m_pins.constFind(number);
+        if (found != m_pins.constEnd())
+            return *found;
+        QImage image(QSize(24, 24) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::white, 2));
+        p.setBrush(red);
+        p.drawEllipse(QPointF(12, 12), 10, 10);
+        if (number > 0) {
+            p.setFont(ui::font(ui::Text::caption.bold()));
+            p.setPen(Qt::white);
+            p.drawText(QRectF(2, 2, 20, 20), Qt::AlignCenter, QString::number(number));
+        }
+        return *m_pins.insert(number, image);
+    };
+    const auto pin = [&](QPointF at, int number) {
+        if (visible.contains(at))
+            painter.drawImage(at - QPointF(12, 12), pinImage(number));
+    };
     for (qsizetype i = 0; i < m_route.size(); ++i)
-        pin(widgetPointOf(m_route[i].latitude, m_route[i].longitude), QString::number(i + 1), red);
+        pin(widgetPointOf(m_route[i].latitude, m_route[i].longitude), int(i + 1));
     if (m_picked)
-        pin(widgetPointOf(m_picked->first, m_picked->second), QString(), red);
+        pin(widgetPointOf(m_picked->first, m_picked->second), 0);
     painter.restore();
 }
 

@@ -62,6 +62,8 @@ public:
     // Asks for one tile of a layer ("base" or "seamark"); `tileReady` or `tileFailed` follows.
     void requestTile(const QString &layer, int zoom, int x, int y);
     bool hasTile(const QString &layer, int zoom, int x, int y) const;
+    // Puts a picture among the tiles at hand, as a reply would (benchmarks draw without a server).
+    void setTile(const QString &layer, int zoom, int x, int y, const QImage &tile);
     QNetworkDiskCache *diskCache() const { return m_diskCache; }
     // For the benchmark: draws into `painter` as a paint event would.
     void render(QPainter &painter);
@@ -99,6 +101,8 @@ private:
     QCache<QString, QImage> m_tiles;
     QSet<QString> m_inFlight;
     QSet<QString> m_failed;
+    QHash<int, QImage> m_pins; // by number, 0 for the picked point
+    QString m_pinLook;
     std::optional<QPointF> m_pressAt;
     QPointF m_lastDrag;
     bool m_dragged = false;
