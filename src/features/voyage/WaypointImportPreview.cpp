@@ -8,12 +8,78 @@
 #include "features/voyage/WaypointCSV.h"
 
 #include <QHBoxLayout>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 namespace Text = ui::Text;
+
+// The preview's rows over the dialog's lists: a tick box, the name (orange for a duplicate) and
+// the position with the category and notes.
+class ImportRows : public QAbstractListModel {
+public:
+    ImportRows(const QList<SavedWaypoint> &waypoints, const QList<bool> &duplicate, QList<bool> &ticked,
+        std::function<void()> changed, QObject *parent)
+        : QAbstractListModel(parent), m_waypoints(waypoints), m_duplicate(duplicate), m_ticked(ticked),
+          m_changed(std::move(changed))
+    {
+    }
+
+    QColor duplicateInk;
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_waypoints.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const SavedWaypoint &w = m_waypoints[index.row()];
+        switch (role) {
+        case Qt::DisplayRole: {
+            QString text = w.name;
+            if (m_duplicate[index.row()])
+                text += u"  · duplicate"_s;
+            if (!w.category.isEmpty())
+                text += u"  · "_s + w.category;
+            text += QString::asprintf("\n%.6f, %.6f", w.latitude, w.longitude);
+            if (!w.notes.isEmpty())
+                text += u"  "_s + w.notes.simplified();
+            return text;
+        }
+        case Qt::CheckStateRole: return int(m_ticked[index.row()] ? Qt::Checked : Qt::Unchecked);
+        case Qt::ForegroundRole: return m_duplicate[index.row()] ? QVariant(duplicateInk) : QVariant();
+        default: return {};
+        }
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::CheckStateRole)
+            return false;
+        m_ticked[index.row()] = value.toInt() == Qt::Checked;
+        emit dataChanged(index, index, {Qt::CheckStateRole});
+        m_changed();
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &) const override { return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable; }
+
+    void allChanged()
+    {
+        if (!m_waypoints.isEmpty())
+            emit dataChanged(index(0), index(int(m_waypoints.size()) - 1), {Qt::CheckStateRole});
+        m_changed();
+    }
+
+private:
+    const QList<SavedWaypoint> &m_waypoints;
+    const QList<bool> &m_duplicate;
+    QList<bool> &m_ticked;
+    std::function<void()> m_changed;
+};
 
 WaypointImportPreview::WaypointImportPreview(
     QList<SavedWaypoint> waypoints, const QList<SavedWaypoint> &existing, QWidget *parent)
@@ -24,9 +90,11 @@ WaypointImportPreview::WaypointImportPreview(
     resize(540, 500);
     const QSet<QString> names = WaypointCSV::nameKeys(existing);
     m_duplicate.reserve(m_waypoints.size());
+    m_ticked.reserve(m_waypoints.size());
     for (const SavedWaypoint &w : std::as_const(m_waypoints)) {
         const bool duplicate = WaypointCSV::isDuplicate(w, names);
         m_duplicate << duplicate;
+        m_ticked << !duplicate; // new names ticked, duplicates left for the user to choose
         m_duplicateCount += duplicate ? 1 : 0;
     }
 
@@ -64,27 +132,14 @@ WaypointImportPreview::WaypointImportPreview(
     outer->addLayout(info);
     outer->addWidget(new ui::Divider(this));
 
-    m_list = new QListWidget(this);
+    m_rows = new ImportRows(m_waypoints, m_duplicate, m_ticked, [this] { refresh(); }, this);
+    const ui::Theme theme = ui::Theme::of(this);
+    m_rows->duplicateInk = theme.readable(theme.tint(ui::Tint::orange), theme.color(ColorRole::surface));
+    m_list = new QListView(this);
+    m_list->setModel(m_rows);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setUniformItemSizes(true);
-    const ui::Theme theme = ui::Theme::of(this);
-    for (qsizetype i = 0; i < m_waypoints.size(); ++i) {
-        const SavedWaypoint &w = m_waypoints[i];
-        QString text = w.name;
-        if (m_duplicate[i])
-            text += u"  · duplicate"_s;
-        if (!w.category.isEmpty())
-            text += u"  · "_s + w.category;
-        text += QString::asprintf("\n%.6f, %.6f", w.latitude, w.longitude);
-        if (!w.notes.isEmpty())
-            text += u"  "_s + w.notes.simplified();
-        auto *item = new QListWidgetItem(text, m_list);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(m_duplicate[i] ? Qt::Unchecked : Qt::Checked);
-        if (m_duplicate[i])
-            item->setForeground(theme.readable(theme.tint(ui::Tint::orange), theme.color(ColorRole::surface)));
-    }
-    connect(m_list, &QListWidget::itemChanged, this, &WaypointImportPreview::refresh);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
     outer->addWidget(m_list, 1);
     outer->addWidget(new ui::Divider(this));
 
@@ -109,8 +164,8 @@ WaypointImportPreview::WaypointImportPreview(
 QList<SavedWaypoint> WaypointImportPreview::selectedWaypoints() const
 {
     QList<SavedWaypoint> chosen;
-    for (int i = 0; i < m_list->count(); ++i)
-        if (m_list->item(i)->checkState() == Qt::Checked)
+    for (qsizetype i = 0; i < m_waypoints.size(); ++i)
+        if (m_ticked[i])
             chosen << m_waypoints[i];
     return chosen;
 }
@@ -118,46 +173,40 @@ QList<SavedWaypoint> WaypointImportPreview::selectedWaypoints() const
 QString WaypointImportPreview::countsText() const
 {
     return u"%1 found · %2 selected · %3 duplicates"_s.arg(m_waypoints.size())
-        .arg(selectedWaypoints().size())
+        .arg(m_ticked.count(true))
         .arg(m_duplicateCount);
 }
 
 void WaypointImportPreview::setSelected(int row, bool selected)
 {
-    if (QListWidgetItem *item = m_list->item(row))
-        item->setCheckState(selected ? Qt::Checked : Qt::Unchecked);
+    if (row >= 0 && row < m_ticked.size())
+        m_rows->setData(m_rows->index(row), int(selected ? Qt::Checked : Qt::Unchecked), Qt::CheckStateRole);
 }
 
 void WaypointImportPreview::selectAll()
 {
-    const QSignalBlocker block(m_list);
-    for (int i = 0; i < m_list->count(); ++i)
-        m_list->item(i)->setCheckState(Qt::Checked);
-    refresh();
+    std::fill(m_ticked.begin(), m_ticked.end(), true);
+    m_rows->allChanged();
 }
 
 void WaypointImportPreview::selectNew()
 {
-    const QSignalBlocker block(m_list);
-    for (int i = 0; i < m_list->count(); ++i)
-        m_list->item(i)->setCheckState(m_duplicate[i] ? Qt::Unchecked : Qt::Checked);
-    refresh();
+    for (qsizetype i = 0; i < m_ticked.size(); ++i)
+        m_ticked[i] = !m_duplicate[i];
+    m_rows->allChanged();
 }
 
 void WaypointImportPreview::deselectAll()
 {
-    const QSignalBlocker block(m_list);
-    for (int i = 0; i < m_list->count(); ++i)
-        m_list->item(i)->setCheckState(Qt::Unchecked);
-    refresh();
+    std::fill(m_ticked.begin(), m_ticked.end(), false);
+    m_rows->allChanged();
 }
 
 void WaypointImportPreview::refresh()
 {
-    const qsizetype chosen = selectedWaypoints().size();
+    const qsizetype chosen = m_ticked.count(true);
     m_counts->setText(countsText());
     m_footer->setText(u"%1 waypoints will be imported"_s.arg(chosen));
     m_import->setText(u"Import %1 Waypoints"_s.arg(chosen));
     m_import->setEnabled(chosen > 0);
-    m_list->viewport()->update();
 }

@@ -6,7 +6,8 @@
 #include <QList>
 #include <QSet>
 
-class QListWidget;
+class QListView;
+class ImportRows;
 namespace ui {
 class Label;
 class PillButton;
@@ -35,8 +36,10 @@ private:
 
     QList<SavedWaypoint> m_waypoints;
     QList<bool> m_duplicate;
+    QList<bool> m_ticked;
     qsizetype m_duplicateCount = 0;
-    QListWidget *m_list;
+    ImportRows *m_rows;
+    QListView *m_list;
     ui::Label *m_counts;
     ui::Label *m_footer;
     ui::PillButton *m_import;
