@@ -11,12 +11,15 @@
 #include "features/voyage/RoutePlannerSheet.h"
 #include "features/voyage/VoyageFigures.h"
 #include "features/voyage/VoyagePlanCSV.h"
+#include "features/voyage/VoyagePlanPDF.h"
 #include "features/voyage/VoyagePlanSearchView.h"
 #include "features/voyage/WaypointLibraryView.h"
 #include "model/AppTabPermissionKey.h"
+#include "model/Clock.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -116,6 +119,7 @@ VoyagePlannerView::VoyagePlannerView(AppViewModel &vm, QWidget *parent)
     exportButton->setFill(ui::Fill::plain);
     auto *exportMenu = new QMenu(exportButton);
     exportMenu->addAction(ui::symbolIcon(u"doc.text"_s), u"Export CSV"_s, this, &VoyagePlannerView::exportCSV);
+    exportMenu->addAction(ui::symbolIcon(u"doc.richtext"_s), u"Export PDF"_s, this, &VoyagePlannerView::exportPDF);
     exportButton->setMenu(exportMenu);
     header->addWidget(exportButton);
     column->addLayout(header);
@@ -249,6 +253,37 @@ void VoyagePlannerView::exportCSV()
             vesselName = vessel.name;
     const QString text = VoyagePlanCSV::text(m_plan, vesselName);
     ExportFile::saveText(this, m_plan.planName + u".csv"_s, [text] { return text; });
+}
+
+void VoyagePlannerView::exportPDF()
+{
+    if (!m_vm.selectedVesselID())
+        return;
+    // The plan and vessel as they are now: edits made while the panel is open do not reach the file.
+    const VoyagePlan plan = m_plan;
+    QString vesselName;
+    for (const Vessel &vessel : m_vm.vessels())
+        if (vessel.id == plan.vesselID)
+            vesselName = vessel.name;
+    QPointer<VoyagePlannerView> self(this);
+    ExportFile::askForDestination(this, plan.planName + u".pdf"_s, ExportFile::pdfFilter(),
+        [self, plan, vesselName](const QString &path) {
+            if (!self)
+                return;
+            const QDateTime now = Clock::now();
+            ExportFile::runInBackground(
+                self,
+                [plan, vesselName, path, now]() -> std::optional<QString> {
+                    const QByteArray bytes = VoyagePlanPDF::render(plan, vesselName, now);
+                    if (bytes.isEmpty())
+                        return u"The voyage plan PDF could not be drawn; nothing was written."_s;
+                    return ExportFile::writeAtomically(path, bytes);
+                },
+                [self, path](const std::optional<QString> &error) {
+                    if (self && error)
+                        ExportFile::showWriteError(self, path, *error);
+                });
+        });
 }
 
 void VoyagePlannerView::presentSearch()

@@ -48,6 +48,8 @@ public:
 
     // Asks where to write the working plan as CSV; the plan's own vessel names it.
     void exportCSV();
+    // Asks where to write the working plan as PDF (needs a selected vessel).
+    void exportPDF();
 
     // Opens the search over every plan; its Load Plan replaces the working plan.
     void presentSearch();

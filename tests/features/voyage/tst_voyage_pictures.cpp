@@ -3,6 +3,7 @@
 #include "features/voyage/RoutePlannerSheet.h"
 #include "features/voyage/TileMapView.h"
 #include "features/voyage/SavedWaypointEditor.h"
+#include "features/voyage/VoyagePlanPDF.h"
 #include "features/voyage/VoyagePlanSearchView.h"
 #include "features/voyage/VoyagePlannerView.h"
 #include "features/voyage/WaypointLibraryView.h"
@@ -10,6 +11,7 @@
 #include "model/Clock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QNetworkDiskCache>
 #include <QStandardPaths>
 #include <QTest>
@@ -77,6 +79,20 @@ private slots:
         view.loadPlan(plan);
         QCoreApplication::processEvents();
         QVERIFY(view.grab().save(folder + u"/voyage-planner.png"_s));
+        {
+            VoyagePlan long_ = plan;
+            for (int i = 0; i < 56; ++i) {
+                Waypoint w;
+                w.name = i % 7 == 0 ? u"A very long waypoint name off the Corsican coast %1"_s.arg(i) : u"WP %1"_s.arg(i);
+                w.latitude = 42.5 + i * 0.01;
+                w.longitude = 8.7 - i * 0.02;
+                w.notes = i % 5 == 0 ? u"Keep 2 NM off; <b>shoal</b>, \"rocks\""_s : QString();
+                long_.legs[1].waypoints << w;
+            }
+            QFile pdf(folder + u"/voyage-plan.pdf"_s);
+            QVERIFY(pdf.open(QIODevice::WriteOnly));
+            pdf.write(VoyagePlanPDF::render(long_, u"Aurora"_s, Clock::now()));
+        }
 
         const auto save = [&](QWidget &widget, const QString &name) {
             widget.show();
