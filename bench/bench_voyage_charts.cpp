@@ -1,7 +1,8 @@
 // The voyage planner and the charts at size: 20,000 saved waypoints filtered and sorted, a
-// 20,000-line waypoint file previewed and imported, 10,000 voyage plans searched, and a
-// 1600 × 1000 chart with a 2,000-point route painted from tiles at hand. Reports median times
-// beside the targets (50 ms, 300 ms, 1 s, 50 ms, 16 ms); it never fails on time.
+// 20,000-line waypoint file previewed and imported, 10,000 voyage plans searched, 50 full plan
+// PDFs merged, and a 1600 × 1000 chart with a 2,000-point route painted from tiles at hand.
+// Reports median times beside the targets (50 ms, 300 ms, 1 s, 50 ms, 5 s, 16 ms); it never
+// fails on time.
 
 #include "features/voyage/TileMapView.h"
 #include "features/voyage/VoyagePlanSearch.h"
@@ -126,6 +127,14 @@ int main(int argc, char **argv)
         (void)search.rowCount();
     });
     report("10,000 plans searched", searchMs, 50);
+
+    QList<std::pair<VoyagePlan, QString>> fifty;
+    for (int i = 0; i < 50; ++i)
+        fifty.append({plans[i], u"Aurora"_s});
+    const double mergeMs = medianMilliseconds(3, [&](int) {
+        (void)VoyagePlanSearchExport::mergedPlans(fifty, now);
+    });
+    report("50 full plan PDFs drawn and merged", mergeMs, 5000);
 
     TileMapView map;
     map.resize(1600, 1000);

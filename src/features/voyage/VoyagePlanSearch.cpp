@@ -1,8 +1,11 @@
 #include "features/voyage/VoyagePlanSearch.h"
 
+#include "app/export/PdfAppend.h"
 #include "app/widgets/RecordColumns.h"
+#include "features/voyage/VoyagePlanPDF.h"
 #include "model/Formatting.h"
 
+#include <QDebug>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -205,6 +208,28 @@ QString subtitle(qsizetype count, const QDateTime &now)
 {
     return QString::number(count) + u" plan"_s + (count == 1 ? QString() : u"s"_s) + u" · Exported "_s
         + Formatting::mediumDate(now) + u' ' + QLocale().toString(now.toLocalTime().time(), QLocale::ShortFormat);
+}
+
+QByteArray mergedPlans(
+    const QList<std::pair<VoyagePlan, QString>> &plansAndVessels, const QDateTime &now, QStringList *skipped)
+{
+    std::unique_ptr<PdfAppend> merged;
+    for (const auto &[plan, vesselName] : plansAndVessels) {
+        const QByteArray pdf = VoyagePlanPDF::render(plan, vesselName, now);
+        if (!merged) {
+            auto first = std::make_unique<PdfAppend>(pdf);
+            if (first->isOpen()) {
+                merged = std::move(first);
+                continue;
+            }
+        } else if (merged->appendPages(pdf) > 0) {
+            continue;
+        }
+        qWarning().noquote() << u"⚠️ exportPlanPDFs: failed to load PDF for plan "_s + plan.planName;
+        if (skipped)
+            *skipped << plan.planName;
+    }
+    return merged ? merged->save() : QByteArray();
 }
 
 } // namespace VoyagePlanSearchExport

@@ -225,6 +225,12 @@ VoyagePlanSearchView::VoyagePlanSearchView(AppViewModel &vm, LoadPlan onLoadPlan
     m_tableExport->setToolTip(u"One PDF summarising all selected plans as a table"_s);
     connect(m_tableExport, &QPushButton::clicked, this, &VoyagePlanSearchView::exportTable);
     footer->addWidget(m_tableExport);
+    m_fullExport = new ui::PillButton(u"Export Full Plan PDFs"_s, ColorRole::text, ui::Fill::bordered, this);
+    m_fullExport->setSymbol(u"doc.text.below.ecg"_s, 12);
+    m_fullExport->setTextStyle(Text::subheadline);
+    m_fullExport->setToolTip(u"Full detailed PDF per selected plan, merged into a single document"_s);
+    connect(m_fullExport, &QPushButton::clicked, this, &VoyagePlanSearchView::exportFullPlans);
+    footer->addWidget(m_fullExport);
     outer->addLayout(footer);
 
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
@@ -274,6 +280,7 @@ void VoyagePlanSearchView::refresh()
     m_selectAll->setEnabled(m_results->rowCount() > 0);
     m_clear->setEnabled(!m_results->ticked().isEmpty());
     m_tableExport->setEnabled(!m_exporting && !m_results->ticked().isEmpty());
+    m_fullExport->setEnabled(!m_exporting && !m_results->ticked().isEmpty());
     if (m_load) {
         const bool one = m_results->ticked().size() == 1;
         m_load->setEnabled(one);
@@ -314,6 +321,39 @@ void VoyagePlanSearchView::exportTable()
                 return;
             ExportFile::writePDFTable(self, path, u"Voyage Plans — Search Export"_s, subtitle,
                 VoyagePlanSearchExport::columns(), rows);
+        });
+    m_exporting = false;
+    refresh();
+}
+
+void VoyagePlanSearchView::exportFullPlans()
+{
+    const QList<VoyagePlan> plans = m_results->tickedShown();
+    if (plans.isEmpty())
+        return;
+    QList<std::pair<VoyagePlan, QString>> items;
+    for (const VoyagePlan &plan : plans)
+        items.append({plan, vesselName(plan.vesselID)});
+    const QDateTime now = Clock::now();
+    m_exporting = true;
+    refresh();
+    QPointer<VoyagePlanSearchView> self(this);
+    ExportFile::askForDestination(this, u"Voyage Plans "_s + now.toLocalTime().toString(u"yyyy-MM-dd"_s) + u".pdf"_s,
+        ExportFile::pdfFilter(), [self, items, now](const QString &path) {
+            if (!self)
+                return;
+            ExportFile::runInBackground(
+                self,
+                [items, now, path]() -> std::optional<QString> {
+                    const QByteArray bytes = VoyagePlanSearchExport::mergedPlans(items, now);
+                    if (bytes.isEmpty())
+                        return u"The voyage plans could not be drawn; nothing was written."_s;
+                    return ExportFile::writeAtomically(path, bytes);
+                },
+                [self, path](const std::optional<QString> &error) {
+                    if (self && error)
+                        ExportFile::showWriteError(self, path, *error);
+                });
         });
     m_exporting = false;
     refresh();

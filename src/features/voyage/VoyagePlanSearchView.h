@@ -34,9 +34,12 @@ public:
     // Hands the one ticked plan shown to the planner and closes; nothing when none is shown.
     void loadSelectedPlan();
     void exportTable();
+    // The full PDF of each ticked plan shown, merged into one document in memory.
+    void exportFullPlans();
 
     ui::PillButton *loadButton() const { return m_load; }
     ui::PillButton *tableButton() const { return m_tableExport; }
+    ui::PillButton *fullPlansButton() const { return m_fullExport; }
     QLineEdit *minDistanceField() const { return m_minDistance; }
 
 private:
@@ -61,4 +64,5 @@ private:
     QTableView *m_table;
     ui::PillButton *m_load = nullptr;
     ui::PillButton *m_tableExport;
+    ui::PillButton *m_fullExport;
 };

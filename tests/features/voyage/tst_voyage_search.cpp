@@ -1,4 +1,6 @@
 #include "app/export/ExportFile.h"
+#include "app/export/PdfAppend.h"
+#include "features/voyage/VoyagePlanPDF.h"
 #include "app/ui/PillButton.h"
 #include "features/voyage/VoyagePlanSearchView.h"
 #include "features/voyage/VoyagePlannerView.h"
@@ -167,6 +169,29 @@ private slots:
         QTRY_VERIFY(QFileInfo::exists(dir.filePath(u"out.pdf"_s)));
         QCOMPARE(written.size(), 1);
         QVERIFY(written[0].startsWith(u"Voyage Plans Search "_s));
+
+        // The full plans, merged: the pages of each plan one after another.
+        search->results().tickAllShown();
+        search->setQuery(VoyagePlanQuery {});
+        QStringList skipped;
+        QList<std::pair<VoyagePlan, QString>> items;
+        for (const VoyagePlan &p : search->results().tickedShown())
+            items.append({p, search->vesselName(p.vesselID)});
+        int pages = 0;
+        for (const auto &item : items)
+            pages += VoyagePlanPDF::pageCount(item.first);
+        const QByteArray merged = VoyagePlanSearchExport::mergedPlans(items, QDateTime::currentDateTime(), &skipped);
+        QCOMPARE(PdfAppend(merged).pageCount(), pages);
+        QVERIFY(skipped.isEmpty());
+        written.clear();
+        ExportFile::setPresenter([&](QWidget *, const QString &name, const QString &, auto done) {
+            written << name;
+            done(dir.filePath(u"full.pdf"_s));
+        });
+        search->exportFullPlans();
+        ExportFile::setPresenter({});
+        QTRY_VERIFY(QFileInfo(dir.filePath(u"full.pdf"_s)).size() > 0);
+        QVERIFY(written.value(0).startsWith(u"Voyage Plans "_s));
 
         search->results().clearTicks();
         search->results().setTicked(search->results().planAt(0).id, true);
