@@ -6,6 +6,7 @@
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/SearchField.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
 #include "features/voyage/TileMapView.h"
@@ -18,6 +19,7 @@
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -89,9 +91,29 @@ RoutePlannerSheet::RoutePlannerSheet(AppViewModel &vm, int legNumber, QList<Wayp
     auto *sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(0, 0, 0, 0);
     sideColumn->setSpacing(0);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(8, 8, 8, 8);
+    auto *searchField = new ui::SearchField(u"Search place to add"_s, side);
+    m_search = searchField->field();
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { searchPlaces(m_search->text()); });
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text.isEmpty()) {
+            m_results.clear();
+            showResults();
+        }
+    });
+    searchRow->addWidget(searchField);
+    sideColumn->addLayout(searchRow);
+    m_resultsBox = new QWidget(side);
+    m_resultsLayout = new QVBoxLayout(m_resultsBox);
+    m_resultsLayout->setContentsMargins(0, 0, 0, 0);
+    m_resultsLayout->setSpacing(0);
+    m_resultsBox->setVisible(false);
+    sideColumn->addWidget(m_resultsBox);
+    sideColumn->addWidget(new ui::Divider(side));
     m_listStack = new QStackedWidget(side);
     auto *empty = new ui::EmptyState(u"point.topleft.down.curvedto.point.bottomright.up"_s,
-        u"Click anywhere on the map\nto start your route"_s, u"Or pick from library below"_s, m_listStack);
+        u"Click anywhere on the map\nto start your route"_s, u"Or search above\nor pick from library below"_s, m_listStack);
     empty->setSymbolStyle(22, ColorRole::placeholder);
     empty->setTitleStyle(Text::footnote, ColorRole::secondaryText);
     empty->setMessageStyle(Text::caption, ColorRole::placeholder);
@@ -178,6 +200,68 @@ void RoutePlannerSheet::addClickedPoint(double latitude, double longitude)
     w.longitude = longitude;
     m_route.append(w);
     routeChanged();
+    const QUuid id = w.id;
+    PlaceLookup::standard()->reverse(
+        latitude, longitude, this, [this, id](const QString &name) { applyGeocodedName(id, name); });
+}
+
+void RoutePlannerSheet::applyGeocodedName(const QUuid &id, const QString &name)
+{
+    const qsizetype i = indexOf(id);
+    if (i < 0 || name.isEmpty() || !m_route[i].name.startsWith(u"Waypoint "_s))
+        return;
+    m_route[i].name = name;
+    routeChanged();
+}
+
+void RoutePlannerSheet::searchPlaces(const QString &text)
+{
+    const QString query = text.trimmed();
+    if (query.isEmpty()) {
+        m_results.clear();
+        showResults();
+        return;
+    }
+    PlaceLookup::standard()->search(query, this, [this](QList<FoundPlace> places) {
+        m_results = places.mid(0, 10);
+        showResults();
+    });
+}
+
+void RoutePlannerSheet::addSearchResult(const FoundPlace &place)
+{
+    Waypoint w;
+    w.name = place.name.isEmpty() ? u"Waypoint %1"_s.arg(m_route.size() + 1) : place.name;
+    w.latitude = place.latitude;
+    w.longitude = place.longitude;
+    m_route.append(w);
+    {
+        const QSignalBlocker block(m_search);
+        m_search->clear();
+    }
+    m_results.clear();
+    showResults();
+    routeChanged();
+}
+
+void RoutePlannerSheet::showResults()
+{
+    while (QLayoutItem *item = m_resultsLayout->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    m_resultsBox->setVisible(!m_results.isEmpty());
+    for (const FoundPlace &place : m_results.mid(0, 6)) {
+        auto *row = new ui::PillButton(QString(), ColorRole::text, ui::Fill::plain, m_resultsBox);
+        const QString address = place.addressLine();
+        row->setText((place.name.isEmpty() ? u"(unnamed)"_s : place.name)
+            + (address.isEmpty() ? QString() : u" — "_s + address));
+        row->setTextStyle(Text::footnote.medium());
+        row->setSymbol(u"mappin"_s, 10);
+        connect(row, &QPushButton::clicked, this, [this, place] { addSearchResult(place); });
+        m_resultsLayout->addWidget(row, 0, Qt::AlignLeft);
+    }
 }
 
 void RoutePlannerSheet::addSavedWaypoint(const QString &name, double latitude, double longitude, const QString &notes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/voyage/PlaceLookup.h"
 #include "model/Waypoint.h"
 
 #include <QDialog>
@@ -31,7 +32,14 @@ public:
     // "Add 2+ waypoints to compute distance", "3 waypoints · 12.3 NM total".
     QString distanceSummary() const;
 
+    // Appends "Waypoint n" at the point and asks for its place name, which renames that waypoint
+    // (found by id, wherever it moved) while it still has its given name.
     void addClickedPoint(double latitude, double longitude);
+    void applyGeocodedName(const QUuid &id, const QString &name);
+    // Searches places for the typed text; the results list offers up to 6.
+    void searchPlaces(const QString &text);
+    void addSearchResult(const FoundPlace &place);
+    const QList<FoundPlace> &searchResults() const { return m_results; }
     void addSavedWaypoint(const QString &name, double latitude, double longitude, const QString &notes);
     void moveWaypointUp(const QUuid &id);
     void moveWaypointDown(const QUuid &id);
@@ -49,12 +57,17 @@ public:
 
 private:
     void rebuildRows();
+    void showResults();
     void routeChanged();
     qsizetype indexOf(const QUuid &id) const;
 
     AppViewModel &m_vm;
     QList<Waypoint> m_route;
     QSet<QUuid> m_expandedNotes;
+    QList<FoundPlace> m_results;
+    QWidget *m_resultsBox;
+    QVBoxLayout *m_resultsLayout;
+    class QLineEdit *m_search;
     TileMapView *m_map;
     ui::Label *m_summary;
     ui::PillButton *m_seamarks;

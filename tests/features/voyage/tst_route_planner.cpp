@@ -16,6 +16,24 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// Answers at once from a fixed list; reverse look-ups wait until released, as a slow server would.
+class FakeLookup : public PlaceLookup {
+public:
+    void search(const QString &query, QObject *, std::function<void(QList<FoundPlace>)> done) override
+    {
+        QList<FoundPlace> found;
+        if (query.contains(u"nassau"_s, Qt::CaseInsensitive))
+            found << FoundPlace {u"Nassau Harbour"_s, 25.0806, -77.35, u"Nassau"_s, QString(), u"Bahamas"_s};
+        done(found);
+    }
+    void reverse(double, double, QObject *, std::function<void(QString)> done) override { pending << done; }
+    QList<std::function<void(QString)>> pending;
+};
+
+} // namespace
+
 // The chart and the route planner: tile arithmetic, the tiles the map keeps (and the ones it
 // refuses), and drawing a leg's route into the working plan.
 class TestRoutePlanner : public QObject {
@@ -96,6 +114,39 @@ private slots:
         QVERIFY(!fx.store->defaults().boolean(u"overlay.seamarks"_s));
         sheet.clearAll();
         QVERIFY(sheet.route().isEmpty());
+    }
+
+    void placeNamesFollowTheirWaypoint()
+    {
+        auto fake = std::make_shared<FakeLookup>();
+        PlaceLookup::setStandard(fake);
+        VoyageFixture fx;
+        RoutePlannerSheet sheet(*fx.store, 1, {});
+        sheet.addClickedPoint(25.0, -77.0);
+        sheet.addClickedPoint(25.1, -77.1);
+        sheet.addClickedPoint(25.2, -77.2);
+        QCOMPARE(fake->pending.size(), 3);
+        // The first point moves down and the second is renamed by hand before the names arrive.
+        sheet.moveWaypointDown(sheet.route()[0].id);
+        const QUuid second = sheet.route()[0].id;
+        fake->pending[0](u"Rose Island"_s);
+        QCOMPARE(sheet.route()[1].name, u"Rose Island"_s);
+        QCOMPARE(sheet.route()[0].name, u"Waypoint 2"_s);
+        sheet.removeWaypoint(sheet.route()[2].id);
+        fake->pending[2](u"Too late"_s); // its waypoint is gone: nothing changes
+        fake->pending[1](QString()); // no name found
+        QCOMPARE(sheet.route()[0].id, second);
+        QCOMPARE(sheet.route()[0].name, u"Waypoint 2"_s);
+
+        sheet.searchPlaces(u"  nassau "_s);
+        QCOMPARE(sheet.searchResults().size(), 1);
+        QCOMPARE(sheet.searchResults()[0].addressLine(), u"Nassau, Bahamas"_s);
+        sheet.addSearchResult(sheet.searchResults()[0]);
+        QCOMPARE(sheet.route().last().name, u"Nassau Harbour"_s);
+        QVERIFY(sheet.searchResults().isEmpty());
+        sheet.searchPlaces(u"   "_s);
+        QVERIFY(sheet.searchResults().isEmpty());
+        PlaceLookup::setStandard({});
     }
 
     void savedRouteReachesTheLeg()

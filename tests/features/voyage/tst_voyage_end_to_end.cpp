@@ -1,6 +1,7 @@
 #include "SyncPair.h"
 
 #include "app/ui/PillButton.h"
+#include "cloud/ServiceEndpoints.h"
 #include "features/voyage/LegCard.h"
 #include "features/voyage/NumberField.h"
 #include "features/voyage/RoutePlannerSheet.h"
@@ -55,6 +56,8 @@ private slots:
         }
         a = m_pair.a.get();
         b = m_pair.b.get();
+        // Tiles and place names from the same corvanta-cloud.
+        ServiceEndpoints::setCurrent(ServiceEndpoints::fromSettings({}, m_pair.cloud->url(), QProcessEnvironment()));
     }
 
     void planAndLibraryTravel()
@@ -85,9 +88,15 @@ private slots:
         QTest::mouseClick(route->map(), Qt::LeftButton, {}, QPoint(300, 300));
         QTest::mouseClick(route->map(), Qt::LeftButton, {}, QPoint(500, 350));
         QCOMPARE(route->route().size(), 2);
+        // A place found by name, from the server's gazetteer.
+        route->searchPlaces(u"Nassau"_s);
+        QTRY_VERIFY(!route->searchResults().isEmpty());
+        route->addSearchResult(route->searchResults()[0]);
+        QCOMPARE(route->route().size(), 3);
+        QCOMPARE(route->route()[2].name, u"Nassau Harbour"_s);
         route->saveToLibrary(route->route()[0].id);
         route->saveButton()->click();
-        QCOMPARE(planner.plan().legs[0].waypoints.size(), 2);
+        QCOMPARE(planner.plan().legs[0].waypoints.size(), 3);
         QVERIFY(planner.plan().legs[0].legDistanceNM() > 0);
         QTRY_VERIFY(!planner.shownSheet());
         planner.savePlan();
@@ -128,7 +137,7 @@ private slots:
         search->results().setTicked(planID, true);
         search->loadButton()->click();
         QCOMPARE(other.plan().id, planID);
-        QCOMPARE(other.plan().legs[0].waypoints.size(), 2);
+        QCOMPARE(other.plan().legs[0].waypoints.size(), 3);
         QTRY_COMPARE(other.legCards().size(), 2);
         type(other.legCards()[1]->numberField(u"Speed (kts)"_s), u"10"_s);
         other.savePlan();
@@ -139,7 +148,7 @@ private slots:
         const VoyagePlan *seen = a->store->collection<VoyagePlan>().find(planID);
         QVERIFY(seen);
         QCOMPARE(seen->legs[1].speedKnots, 10.0);
-        QCOMPARE(seen->legs[0].waypoints.size(), 2);
+        QCOMPARE(seen->legs[0].waypoints.size(), 3);
 
         // B deletes a library waypoint; A loses it.
         const SavedWaypoint *exuma = byName(*b->store, u"Exuma"_s);
