@@ -4,12 +4,12 @@
 // Reports median times beside the targets (50 ms, 300 ms, 1 s, 50 ms, 5 s, 16 ms); it never
 // fails on time.
 
+#include "app/widgets/RecordColumns.h"
 #include "features/voyage/TileMapView.h"
 #include "features/voyage/VoyagePlanSearch.h"
 #include "features/voyage/WaypointCSV.h"
 #include "features/voyage/WaypointImportPreview.h"
 #include "features/voyage/WaypointLibrary.h"
-#include "app/widgets/RecordColumns.h"
 #include "store/RecordListModel.h"
 
 #include <QApplication>
@@ -131,9 +131,7 @@ int main(int argc, char **argv)
     QList<std::pair<VoyagePlan, QString>> fifty;
     for (int i = 0; i < 50; ++i)
         fifty.append({plans[i], u"Aurora"_s});
-    const double mergeMs = medianMilliseconds(3, [&](int) {
-        (void)VoyagePlanSearchExport::mergedPlans(fifty, now);
-    });
+    const double mergeMs = medianMilliseconds(3, [&](int) { (void)VoyagePlanSearchExport::mergedPlans(fifty, now); });
     report("50 full plan PDFs drawn and merged", mergeMs, 5000);
 
     TileMapView map;

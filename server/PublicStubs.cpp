@@ -186,8 +186,9 @@ HttpReply PublicStubs::geocoderReverse(const HttpRequest &request)
         }
     }
     if (nearest)
-        return HttpReply::json(200, QJsonObject {{"name"_L1, QString::fromUtf8(nearest->name)},
-                                        {"locality"_L1, QString::fromUtf8(nearest->locality)}});
+        return HttpReply::json(200,
+            QJsonObject {
+                {"name"_L1, QString::fromUtf8(nearest->name)}, {"locality"_L1, QString::fromUtf8(nearest->locality)}});
     if (latitude > 30 && latitude < 46 && longitude > -6 && longitude < 37)
         return HttpReply::json(200, QJsonObject {{"inlandWater"_L1, "Mediterranean Sea"_L1}});
     if (longitude < -20 && longitude > -100 && latitude > 0)

@@ -48,8 +48,8 @@ ServiceEndpoints ServiceEndpoints::fromSettings(
     ServiceEndpoints endpoints;
     endpoints.tileBase
         = setting(arguments, environment, u"--tile-url"_s, u"CORVANTA_TILE_URL"_s, cloudURL + u"/stub/tiles"_s);
-    endpoints.imageryTileBase = setting(arguments, environment, u"--imagery-tile-url"_s,
-        u"CORVANTA_IMAGERY_TILE_URL"_s, cloudURL + u"/stub/tiles/imagery"_s);
+    endpoints.imageryTileBase = setting(arguments, environment, u"--imagery-tile-url"_s, u"CORVANTA_IMAGERY_TILE_URL"_s,
+        cloudURL + u"/stub/tiles/imagery"_s);
     endpoints.geocoderBase = setting(
         arguments, environment, u"--geocoder-url"_s, u"CORVANTA_GEOCODER_URL"_s, cloudURL + u"/stub/geocoder"_s);
     return endpoints;

@@ -40,6 +40,5 @@ QList<Feature *> corvantaFeatures()
     static CalendarFeature calendar;
     static VoyageFeature voyage;
     return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &shipsLog, &bunkering,
-        &equipmentDocuments, &contacts, &crew, &guests, &ism, &marpolGmdss, &crewBoard, &calendar,
-        &voyage};
+        &equipmentDocuments, &contacts, &crew, &guests, &ism, &marpolGmdss, &crewBoard, &calendar, &voyage};
 }

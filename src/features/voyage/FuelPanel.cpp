@@ -57,8 +57,8 @@ FuelPanel::FuelPanel(std::function<VoyagePlan &()> plan, QWidget *parent) : ui::
     header->setContentsMargins(16, 10, 16, 10);
     header->setSpacing(8);
     header->addWidget(new ui::SymbolLabel(u"fuelpump.fill"_s, 13, ColorRole::accentText, headerCard));
-    header->addWidget(new ui::Label(u"Fuel Configuration & Voyage Summary"_s, Text::body.semibold(), ColorRole::text,
-        headerCard));
+    header->addWidget(
+        new ui::Label(u"Fuel Configuration & Voyage Summary"_s, Text::body.semibold(), ColorRole::text, headerCard));
     header->addStretch(1);
     outer->addWidget(headerCard);
     outer->addWidget(new ui::Divider(this));
@@ -80,8 +80,8 @@ FuelPanel::FuelPanel(std::function<VoyagePlan &()> plan, QWidget *parent) : ui::
     row->addWidget(new ui::Divider(this, Qt::Vertical));
 
     QVBoxLayout *rates = sectionColumn(row, this, u"DEFAULT BURN RATES"_s);
-    rates->addWidget(new ui::Label(u"Pre-fills each leg — override per leg"_s, Text::subheadline,
-        ColorRole::secondaryText, this));
+    rates->addWidget(
+        new ui::Label(u"Pre-fills each leg — override per leg"_s, Text::subheadline, ColorRole::secondaryText, this));
     rates->addSpacing(8);
     addInput(rates, u"Engine Burn Rate"_s, &VoyagePlan::defaultEngineBurnGPH, u"GPH"_s, false);
     addInput(rates, u"Generator Burn"_s, &VoyagePlan::defaultGeneratorGPH, u"GPH"_s, false);
@@ -165,7 +165,8 @@ ui::Label *FuelPanel::addSummary(QVBoxLayout *column, const QString &label, bool
     auto *name = new ui::Label(label, Text::callout, ColorRole::secondaryText, this);
     name->setFixedWidth(130);
     line->addWidget(name);
-    auto *value = new ui::Label(QString(), emphasised ? Text::callout.semibold() : Text::callout, ColorRole::text, this);
+    auto *value
+        = new ui::Label(QString(), emphasised ? Text::callout.semibold() : Text::callout, ColorRole::text, this);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(value, 1);
     column->addLayout(line);

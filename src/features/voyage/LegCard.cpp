@@ -166,20 +166,20 @@ LegCard::LegCard(std::function<VoyageLeg &()> leg, QWidget *parent)
                     1, frame);
                 break;
             case 1:
-                field = new NumberField([this] { return m_leg().speedKnots; },
-                    [this](double v) { m_leg().speedKnots = v; }, 1, frame);
+                field = new NumberField(
+                    [this] { return m_leg().speedKnots; }, [this](double v) { m_leg().speedKnots = v; }, 1, frame);
                 break;
             case 2:
                 field = new NumberField([this] { return m_leg().engineBurnGPH; },
                     [this](double v) { m_leg().engineBurnGPH = v; }, 1, frame);
                 break;
             case 3:
-                field = new NumberField([this] { return m_leg().generatorGPH; },
-                    [this](double v) { m_leg().generatorGPH = v; }, 1, frame);
+                field = new NumberField(
+                    [this] { return m_leg().generatorGPH; }, [this](double v) { m_leg().generatorGPH = v; }, 1, frame);
                 break;
             default:
-                field = new NumberField([this] { return m_leg().fuelAdded; },
-                    [this](double v) { m_leg().fuelAdded = v; }, 1, frame);
+                field = new NumberField(
+                    [this] { return m_leg().fuelAdded; }, [this](double v) { m_leg().fuelAdded = v; }, 1, frame);
                 break;
             }
             ui::makePlain(field);

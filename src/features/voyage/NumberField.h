@@ -12,8 +12,8 @@ class NumberField : public QLineEdit {
     Q_OBJECT
 public:
     // `scale` multiplies the stored value for display (100 shows a fraction as a percentage).
-    NumberField(std::function<double()> read, std::function<void(double)> write, double scale = 1,
-        QWidget *parent = nullptr);
+    NumberField(
+        std::function<double()> read, std::function<void(double)> write, double scale = 1, QWidget *parent = nullptr);
 
     // Shows the stored value again (after an outside change); keeps the text while it is edited.
     void refresh();

@@ -47,7 +47,8 @@ public:
     void reverse(double latitude, double longitude, QObject *context, std::function<void(QString)> done) override
     {
         QUrl url(ServiceEndpoints::current().geocoderBase + u"/reverse"_s);
-        url.setQuery(QUrlQuery {{u"lat"_s, QString::number(latitude, 'f', 6)}, {u"lon"_s, QString::number(longitude, 'f', 6)}});
+        url.setQuery(
+            QUrlQuery {{u"lat"_s, QString::number(latitude, 'f', 6)}, {u"lon"_s, QString::number(longitude, 'f', 6)}});
         get(url, context, [done](const QJsonObject &answer) {
             for (const char *key : {"name", "locality", "ocean", "inlandWater"}) {
                 const QString text = answer.value(QLatin1StringView(key)).toString();

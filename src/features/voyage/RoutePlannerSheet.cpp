@@ -113,7 +113,8 @@ RoutePlannerSheet::RoutePlannerSheet(AppViewModel &vm, int legNumber, QList<Wayp
     sideColumn->addWidget(new ui::Divider(side));
     m_listStack = new QStackedWidget(side);
     auto *empty = new ui::EmptyState(u"point.topleft.down.curvedto.point.bottomright.up"_s,
-        u"Click anywhere on the map\nto start your route"_s, u"Or search above\nor pick from library below"_s, m_listStack);
+        u"Click anywhere on the map\nto start your route"_s, u"Or search above\nor pick from library below"_s,
+        m_listStack);
     empty->setSymbolStyle(22, ColorRole::placeholder);
     empty->setTitleStyle(Text::footnote, ColorRole::secondaryText);
     empty->setMessageStyle(Text::caption, ColorRole::placeholder);
@@ -161,7 +162,8 @@ RoutePlannerSheet::RoutePlannerSheet(AppViewModel &vm, int legNumber, QList<Wayp
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(14, 6, 14, 6);
     footer->setSpacing(6);
-    footer->addWidget(new ui::SymbolLabel(u"exclamationmark.triangle"_s, 11, ui::Ink(ui::Tint::orange).withAlpha(0.7), this));
+    footer->addWidget(
+        new ui::SymbolLabel(u"exclamationmark.triangle"_s, 11, ui::Ink(ui::Tint::orange).withAlpha(0.7), this));
     footer->addWidget(new ui::Label(u"Distances are great-circle estimates for trip planning only. Not for navigation. "
                                     u"Always consult official marine charts."_s,
         Text::caption, ColorRole::secondaryText, this));
@@ -337,7 +339,8 @@ void RoutePlannerSheet::presentLibrary()
 {
     if (m_sheet)
         return;
-    auto *sheet = new WaypointLibraryView(m_vm, WaypointLibraryView::Mode::pick,
+    auto *sheet = new WaypointLibraryView(
+        m_vm, WaypointLibraryView::Mode::pick,
         [this](const SavedWaypoint &w) { addSavedWaypoint(w.name, w.latitude, w.longitude, w.notes); }, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet = sheet;
@@ -384,8 +387,8 @@ void RoutePlannerSheet::rebuildRows()
         line->addWidget(badge);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
-        auto *name = new ui::Label(w.name.isEmpty() ? u"Waypoint %1"_s.arg(i + 1) : w.name, Text::footnote.medium(),
-            ColorRole::text, row);
+        auto *name = new ui::Label(
+            w.name.isEmpty() ? u"Waypoint %1"_s.arg(i + 1) : w.name, Text::footnote.medium(), ColorRole::text, row);
         name->setTextFormat(Qt::PlainText);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(name);

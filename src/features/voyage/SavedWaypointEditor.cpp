@@ -47,7 +47,8 @@ QString fieldText(double value, bool isLatitude, const QString &format)
 SavedWaypointEditor::SavedWaypointEditor(AppViewModel &vm, std::optional<SavedWaypoint> editing, QWidget *parent)
     : QDialog(parent), m_vm(vm), m_editing(std::move(editing))
 {
-    m_format = WaypointLibrary::formatRaw(vm.defaults().string(QString::fromLatin1(Coordinates::formatKey)).value_or(QString()));
+    m_format = WaypointLibrary::formatRaw(
+        vm.defaults().string(QString::fromLatin1(Coordinates::formatKey)).value_or(QString()));
     setWindowTitle(m_editing ? u"Edit Waypoint"_s : u"Add to Waypoint Library"_s);
     setWindowModality(Qt::WindowModal);
     setFixedSize(480, 460);
@@ -167,7 +168,8 @@ void SavedWaypointEditor::refresh()
         m_status->setText(u"Parsed: "_s + Coordinates::formatCoordinatePair(parsed->first, parsed->second, m_format));
         m_status->setInk(ui::Ink(ui::Tint::green).withAlpha(0.7));
     }
-    const bool allowed = m_editing ? m_vm.canEdit(AppTabPermissionKey::voyage) : m_vm.canAdd(AppTabPermissionKey::voyage);
+    const bool allowed
+        = m_editing ? m_vm.canEdit(AppTabPermissionKey::voyage) : m_vm.canAdd(AppTabPermissionKey::voyage);
     m_save->setEnabled(allowed && canSave());
 }
 

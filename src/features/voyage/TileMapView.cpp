@@ -68,8 +68,7 @@ TileMapView::TileMapView(QWidget *parent) : QWidget(parent), m_tiles(1024)
     m_tileBase = ServiceEndpoints::current().tileBase;
     m_network = new QNetworkAccessManager(this);
     m_diskCache = new QNetworkDiskCache(this);
-    m_diskCache->setCacheDirectory(
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/chart-tiles"_s);
+    m_diskCache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/chart-tiles"_s);
     m_diskCache->setMaximumCacheSize(200 * 1024 * 1024);
     m_network->setCache(m_diskCache);
 }
@@ -301,8 +300,8 @@ void TileMapView::drawRoute(QPainter &painter)
         const QPointF end = widgetPointOf(m_route.last().latitude, m_route.last().longitude);
         if (line.last() != end)
             line << end;
-        painter.setPen(QPen(ui::withAlpha(theme.tint(ui::Tint::blue), 0.85), 3, Qt::SolidLine, Qt::RoundCap,
-            Qt::RoundJoin));
+        painter.setPen(
+            QPen(ui::withAlpha(theme.tint(ui::Tint::blue), 0.85), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPolyline(line);
     }
     const QRectF visible = QRectF(rect()).adjusted(-20, -20, 20, 20);

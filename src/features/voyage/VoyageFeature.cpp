@@ -23,8 +23,8 @@ void VoyageFeature::registerWith(Shell &shell)
     shell.registerAction(u"voyage/search"_s, search, {ShellMenu::account, 2, 2});
 
     // The library from the menu: browse mode, closed by Done.
-    shell.registerSheet(SheetName::waypointLibrary, u"Waypoint Library"_s,
-        [](Shell &shell, const Shell::SheetRequest &) -> QWidget * {
+    shell.registerSheet(
+        SheetName::waypointLibrary, u"Waypoint Library"_s, [](Shell &shell, const Shell::SheetRequest &) -> QWidget * {
             return new WaypointLibraryView(shell.store(), WaypointLibraryView::Mode::browse);
         });
 }

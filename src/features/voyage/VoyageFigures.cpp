@@ -93,8 +93,8 @@ QList<LegSummary> legSummaries(const VoyagePlan &plan)
         const double distance = leg.legDistanceNM();
         if (!(distance > 0))
             continue;
-        rows.append({u"Leg %1"_s.arg(leg.legNumber),
-            QString::asprintf("%.1f NM · %.1f hrs", distance, leg.legHours())});
+        rows.append(
+            {u"Leg %1"_s.arg(leg.legNumber), QString::asprintf("%.1f NM · %.1f hrs", distance, leg.legHours())});
     }
     return rows;
 }

@@ -248,8 +248,8 @@ QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDate
     QPainter painter(&writer);
     painter.setRenderHint(QPainter::Antialiasing);
     const QList<VoyageLeg> legs = activeLegs(plan);
-    Pages page(writer, painter, u"Corvanta Derod Idazava  ·  "_s + plan.planName + u"  ·  "_s + vesselName,
-        pageCount(plan));
+    Pages page(
+        writer, painter, u"Corvanta Derod Idazava  ·  "_s + plan.planName + u"  ·  "_s + vesselName, pageCount(plan));
     const VoyageFigures::FuelBudget b = VoyageFigures::fuelBudget(plan);
     const auto f1 = [](double v, const char *unit) { return QString::asprintf("%.1f", v) + QString::fromUtf8(unit); };
 
@@ -283,9 +283,9 @@ QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDate
         routed += leg.waypoints.size() >= 2 ? 1 : 0;
     page.card(u"FUEL ONBOARD"_s,
         {{u"Fuel Onboard"_s, f1(plan.fuelTankGallons, " gal")}, {u"Bunker Tanks"_s, f1(plan.bladderGallons, " gal")},
-            {u"Contingency %"_s, f1(plan.contingencyPct * 100, "%")}, {u"Unusable %"_s, f1(plan.unusablePct * 100, "%")},
-            divider(), {u"Total Fuel"_s, f1(b.totalFuel, " gal")}, {u"Unusable"_s, f1(b.unusable, " gal")},
-            {u"Available"_s, f1(b.available, " gal"), navy}},
+            {u"Contingency %"_s, f1(plan.contingencyPct * 100, "%")},
+            {u"Unusable %"_s, f1(plan.unusablePct * 100, "%")}, divider(), {u"Total Fuel"_s, f1(b.totalFuel, " gal")},
+            {u"Unusable"_s, f1(b.unusable, " gal")}, {u"Available"_s, f1(b.available, " gal"), navy}},
         36, 311, 174, 145);
     page.card(u"BURN RATES"_s,
         {{u"Engine Burn"_s, f1(plan.defaultEngineBurnGPH, " GPH")},
@@ -318,7 +318,8 @@ QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDate
             return d ? d->toLocalTime().toString(u"MMM d HH:mm"_s) : u"—"_s;
         };
         overview << QStringList {u"Leg %1"_s.arg(leg.legNumber), orDash(leg.fromPort), orDash(leg.toPort),
-            when(leg.departDate), when(leg.departDate ? std::optional(leg.departDate->addSecs(qint64(h * 3600))) : std::nullopt),
+            when(leg.departDate),
+            when(leg.departDate ? std::optional(leg.departDate->addSecs(qint64(h * 3600))) : std::nullopt),
             QString::asprintf("%.1f", leg.legDistanceNM()), QString::asprintf("%.1f", h),
             QString::asprintf("%.1f", leg.fuelConsumed()),
             leg.waypoints.size() < 2 ? u"Direct"_s : u"Waypoints ×%1"_s.arg(leg.waypoints.size())};
@@ -341,13 +342,14 @@ QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDate
         page.text(50, 556, u"LEG %1"_s.arg(leg.legNumber), font(13, true), QColor::fromRgbF(0.85f, 0.85f, 0.85f));
         page.text(50, 536, fitText(orDash(leg.fromPort) + u"  →  "_s + orDash(leg.toPort), font(16, true), 480),
             font(16, true), Qt::white);
-        page.textRight(pageW - margin - 14, 546,
-            QString::asprintf("%.1f NM  ·  %.1f hrs", leg.legDistanceNM(), h), font(13, true), Qt::white);
+        page.textRight(pageW - margin - 14, 546, QString::asprintf("%.1f NM  ·  %.1f hrs", leg.legDistanceNM(), h),
+            font(13, true), Qt::white);
         const QString format = u"ddd MMM d, yyyy 'at' HH:mm"_s;
         QList<Row> timing;
         if (leg.departDate) {
             timing << Row {u"Departure"_s, leg.departDate->toLocalTime().toString(format)}
-                   << Row {u"Arrival (est.)"_s, leg.departDate->addSecs(qint64(h * 3600)).toLocalTime().toString(format)};
+                   << Row {u"Arrival (est.)"_s,
+                          leg.departDate->addSecs(qint64(h * 3600)).toLocalTime().toString(format)};
         } else {
             timing << Row {u"Departure"_s, u"Not scheduled"_s} << Row {u"Arrival"_s, u"—"_s};
         }
@@ -364,8 +366,9 @@ QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDate
             401, 386, 355, 130);
         if (leg.waypoints.size() < 2) {
             page.text(margin, 360, u"ROUTE"_s, font(9, true), navy);
-            page.text(margin, 342, u"Direct route — distance entered manually as %1 NM."_s.arg(
-                QString::asprintf("%.1f", leg.distanceNM)), font(9), textMuted);
+            page.text(margin, 342,
+                u"Direct route — distance entered manually as %1 NM."_s.arg(QString::asprintf("%.1f", leg.distanceNM)),
+                font(9), textMuted);
             continue;
         }
         QList<QStringList> rows;

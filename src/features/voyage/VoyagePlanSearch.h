@@ -73,6 +73,6 @@ QStringList row(const VoyagePlan &plan, const QString &vesselName);
 QString subtitle(qsizetype count, const QDateTime &now);
 // The plans' full PDFs, one after another, merged without temporary files; a plan whose PDF
 // cannot be read adds nothing and is named in `skipped`. Empty when nothing could be merged.
-QByteArray mergedPlans(const QList<std::pair<VoyagePlan, QString>> &plansAndVessels, const QDateTime &now,
-    QStringList *skipped = nullptr);
+QByteArray mergedPlans(
+    const QList<std::pair<VoyagePlan, QString>> &plansAndVessels, const QDateTime &now, QStringList *skipped = nullptr);
 } // namespace VoyagePlanSearchExport

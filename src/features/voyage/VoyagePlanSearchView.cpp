@@ -49,7 +49,8 @@ VoyagePlanSearchView::VoyagePlanSearchView(AppViewModel &vm, LoadPlan onLoadPlan
     setWindowModality(Qt::WindowModal);
     setFixedSize(920, 640);
     RecordListModel<VoyagePlan> &plans = vm.collection<VoyagePlan>();
-    auto *columns = new RecordColumns(plans,
+    auto *columns = new RecordColumns(
+        plans,
         {QString(), u"Created"_s, u"Vessel"_s, u"Plan Name"_s, u"Route"_s, u"Legs"_s, u"Dist (NM)"_s, u"Hours"_s},
         [this, &plans](int row, int column, int role) -> QVariant {
             if (role != Qt::DisplayRole)
@@ -319,8 +320,8 @@ void VoyagePlanSearchView::exportTable()
         [self, rows, subtitle](const QString &path) {
             if (!self)
                 return;
-            ExportFile::writePDFTable(self, path, u"Voyage Plans — Search Export"_s, subtitle,
-                VoyagePlanSearchExport::columns(), rows);
+            ExportFile::writePDFTable(
+                self, path, u"Voyage Plans — Search Export"_s, subtitle, VoyagePlanSearchExport::columns(), rows);
         });
     m_exporting = false;
     refresh();

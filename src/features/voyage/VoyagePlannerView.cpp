@@ -19,10 +19,10 @@
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -101,8 +101,8 @@ VoyagePlannerView::VoyagePlannerView(AppViewModel &vm, QWidget *parent)
     });
     m_load->setMenu(m_loadMenu);
     header->addWidget(m_load);
-    auto *library = headerButton(u"Waypoint Library"_s, u"mappin.and.ellipse"_s,
-        u"Browse saved waypoints and add to plan"_s, content);
+    auto *library = headerButton(
+        u"Waypoint Library"_s, u"mappin.and.ellipse"_s, u"Browse saved waypoints and add to plan"_s, content);
     connect(library, &QPushButton::clicked, this, &VoyagePlannerView::presentWaypointLibrary);
     header->addWidget(library);
     m_save = headerButton(u"Save"_s, u"square.and.arrow.down"_s, u"Save this voyage plan"_s, content);
@@ -111,8 +111,8 @@ VoyagePlannerView::VoyagePlannerView(AppViewModel &vm, QWidget *parent)
     m_new = headerButton(u"New"_s, u"plus"_s, u"Start a new voyage plan"_s, content);
     connect(m_new, &QPushButton::clicked, this, &VoyagePlannerView::startNewPlan);
     header->addWidget(m_new);
-    auto *search = headerButton(u"Search"_s, u"magnifyingglass"_s,
-        u"Search past voyage plans and export selected ones"_s, content);
+    auto *search = headerButton(
+        u"Search"_s, u"magnifyingglass"_s, u"Search past voyage plans and export selected ones"_s, content);
     connect(search, &QPushButton::clicked, this, &VoyagePlannerView::presentSearch);
     header->addWidget(search);
     auto *exportButton = headerButton(u"Export"_s, u"square.and.arrow.up"_s, u"Export voyage plan"_s, content);
@@ -266,8 +266,8 @@ void VoyagePlannerView::exportPDF()
         if (vessel.id == plan.vesselID)
             vesselName = vessel.name;
     QPointer<VoyagePlannerView> self(this);
-    ExportFile::askForDestination(this, plan.planName + u".pdf"_s, ExportFile::pdfFilter(),
-        [self, plan, vesselName](const QString &path) {
+    ExportFile::askForDestination(
+        this, plan.planName + u".pdf"_s, ExportFile::pdfFilter(), [self, plan, vesselName](const QString &path) {
             if (!self)
                 return;
             const QDateTime now = Clock::now();
@@ -290,7 +290,8 @@ void VoyagePlannerView::presentSearch()
 {
     if (m_sheet)
         return;
-    auto *sheet = new VoyagePlanSearchView(m_vm, [this](const VoyagePlan &plan) { loadPlan(plan); }, this);
+    auto *sheet = new VoyagePlanSearchView(
+        m_vm, [this](const VoyagePlan &plan) { loadPlan(plan); }, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet = sheet;
     sheet->open();
@@ -300,7 +301,8 @@ void VoyagePlannerView::presentWaypointLibrary()
 {
     if (m_sheet)
         return;
-    auto *sheet = new WaypointLibraryView(m_vm, WaypointLibraryView::Mode::pick,
+    auto *sheet = new WaypointLibraryView(
+        m_vm, WaypointLibraryView::Mode::pick,
         [this](const SavedWaypoint &w) { addLibraryWaypoint(w.name, w.latitude, w.longitude); }, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet = sheet;

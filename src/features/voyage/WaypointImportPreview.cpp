@@ -7,8 +7,8 @@
 #include "app/ui/Typography.h"
 #include "features/voyage/WaypointCSV.h"
 
-#include <QHBoxLayout>
 #include <QAbstractListModel>
+#include <QHBoxLayout>
 #include <QListView>
 #include <QVBoxLayout>
 
@@ -125,14 +125,15 @@ WaypointImportPreview::WaypointImportPreview(
     info->setContentsMargins(16, 8, 16, 8);
     info->setSpacing(6);
     info->addWidget(new ui::SymbolLabel(u"info.circle"_s, 12, ui::Tint::blue, this));
-    info->addWidget(new ui::Label(
-        u"Coordinates are decimal degrees (WGS84). Duplicate names are highlighted in orange."_s, Text::footnote,
-        ColorRole::secondaryText, this));
+    info->addWidget(
+        new ui::Label(u"Coordinates are decimal degrees (WGS84). Duplicate names are highlighted in orange."_s,
+            Text::footnote, ColorRole::secondaryText, this));
     info->addStretch(1);
     outer->addLayout(info);
     outer->addWidget(new ui::Divider(this));
 
-    m_rows = new ImportRows(m_waypoints, m_duplicate, m_ticked, [this] { refresh(); }, this);
+    m_rows = new ImportRows(
+        m_waypoints, m_duplicate, m_ticked, [this] { refresh(); }, this);
     const ui::Theme theme = ui::Theme::of(this);
     m_rows->duplicateInk = theme.readable(theme.tint(ui::Tint::orange), theme.color(ColorRole::surface));
     m_list = new QListView(this);

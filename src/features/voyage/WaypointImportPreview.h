@@ -18,8 +18,8 @@ class PillButton;
 class WaypointImportPreview : public QDialog {
     Q_OBJECT
 public:
-    WaypointImportPreview(QList<SavedWaypoint> waypoints, const QList<SavedWaypoint> &existing,
-        QWidget *parent = nullptr);
+    WaypointImportPreview(
+        QList<SavedWaypoint> waypoints, const QList<SavedWaypoint> &existing, QWidget *parent = nullptr);
 
     const QList<SavedWaypoint> &waypoints() const { return m_waypoints; }
     QList<SavedWaypoint> selectedWaypoints() const;

@@ -31,7 +31,8 @@ const QCollator &nameOrder()
 
 } // namespace
 
-WaypointLibraryFilter::WaypointLibraryFilter(RecordListModel<SavedWaypoint> &waypoints, bool searchNotes, QObject *parent)
+WaypointLibraryFilter::WaypointLibraryFilter(
+    RecordListModel<SavedWaypoint> &waypoints, bool searchNotes, QObject *parent)
     : QSortFilterProxyModel(parent), m_waypoints(waypoints), m_searchNotes(searchNotes)
 {
     setSourceModel(&waypoints);

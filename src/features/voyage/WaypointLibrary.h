@@ -14,8 +14,8 @@ class WaypointLibraryFilter : public QSortFilterProxyModel {
     Q_OBJECT
 public:
     // `searchNotes` is off for the route planner's short list, which searches names and categories.
-    explicit WaypointLibraryFilter(RecordListModel<SavedWaypoint> &waypoints, bool searchNotes = true,
-        QObject *parent = nullptr);
+    explicit WaypointLibraryFilter(
+        RecordListModel<SavedWaypoint> &waypoints, bool searchNotes = true, QObject *parent = nullptr);
 
     void setSearch(const QString &text);
     void setCategory(const std::optional<QString> &category);

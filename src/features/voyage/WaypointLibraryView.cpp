@@ -1,5 +1,6 @@
 #include "features/voyage/WaypointLibraryView.h"
 
+#include "app/export/ExportFile.h"
 #include "app/ui/Divider.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
@@ -9,14 +10,13 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
-#include "app/export/ExportFile.h"
 #include "features/voyage/SavedWaypointEditor.h"
 #include "features/voyage/WaypointCSV.h"
 #include "features/voyage/WaypointImportPreview.h"
-#include "model/Clock.h"
-#include "model/Formatting.h"
 #include "model/AppTabPermissionKey.h"
+#include "model/Clock.h"
 #include "model/Coordinates.h"
+#include "model/Formatting.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 
@@ -101,8 +101,8 @@ public:
             painter->setPen(Qt::NoPen);
             painter->setBrush(theme.color(ColorRole::accent));
             painter->drawRoundedRect(action, 6, 6);
-            ui::paintText(*painter, action, label, Text::footnote.medium(), theme.color(ColorRole::onAccent),
-                Qt::AlignCenter);
+            ui::paintText(
+                *painter, action, label, Text::footnote.medium(), theme.color(ColorRole::onAccent), Qt::AlignCenter);
         } else {
             painter->setPen(QPen(theme.color(ColorRole::outline), 1));
             painter->setBrush(theme.color(ColorRole::control));
@@ -121,8 +121,8 @@ public:
         return {QStyledItemDelegate::sizeHint(option, index).width(), rowHeight};
     }
 
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-        const QModelIndex &index) override
+    bool editorEvent(
+        QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index) override
     {
         if (event->type() == QEvent::MouseButtonRelease) {
             const QPointF at = static_cast<QMouseEvent *>(event)->position();
@@ -358,7 +358,8 @@ void WaypointLibraryView::copyCoordinates(const QUuid &id)
     const SavedWaypoint *w = m_vm.collection<SavedWaypoint>().find(id);
     if (!w)
         return;
-    QApplication::clipboard()->setText(Coordinates::formatCoordinatePair(w->latitude, w->longitude, coordinateFormat()));
+    QApplication::clipboard()->setText(
+        Coordinates::formatCoordinatePair(w->latitude, w->longitude, coordinateFormat()));
     m_copied = id;
     m_list->viewport()->update();
     QTimer::singleShot(copiedMarkMs, this, [this, id] {
@@ -391,13 +392,14 @@ void WaypointLibraryView::exportPDF()
     const QList<SavedWaypoint> ordered = WaypointCSV::exportOrder(m_vm.savedWaypoints());
     rows.reserve(ordered.size());
     for (const SavedWaypoint &w : ordered)
-        rows << QStringList {w.name, QString::asprintf("%.6f", w.latitude), QString::asprintf("%.6f", w.longitude),
-            w.category, w.notes};
-    const QString subtitle = u"Exported "_s + QLocale().toString(Clock::now().toLocalTime().date(), QLocale::ShortFormat)
+        rows << QStringList {
+            w.name, QString::asprintf("%.6f", w.latitude), QString::asprintf("%.6f", w.longitude), w.category, w.notes};
+    const QString subtitle = u"Exported "_s
+        + QLocale().toString(Clock::now().toLocalTime().date(), QLocale::ShortFormat)
         + u"  ·  %1 waypoints  ·  Coordinates: decimal degrees (WGS84)"_s.arg(ordered.size());
     QPointer<WaypointLibraryView> self(this);
-    ExportFile::askForDestination(this, u"Waypoint Library.pdf"_s, ExportFile::pdfFilter(),
-        [self, rows, subtitle](const QString &path) {
+    ExportFile::askForDestination(
+        this, u"Waypoint Library.pdf"_s, ExportFile::pdfFilter(), [self, rows, subtitle](const QString &path) {
             if (!self)
                 return;
             ExportFile::writePDFTable(self, path, u"Waypoint Library"_s, subtitle,

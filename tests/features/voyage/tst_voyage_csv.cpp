@@ -25,18 +25,18 @@ private slots:
         plan.defaultGeneratorGPH = 2;
         plan.fuelPricePerGallon = 4.5;
         plan.legs.clear();
-        const QString expected = QStringList {u"Voyage Plan: Run"_s, u"Vessel: Aurora"_s, QString(),
-            u"FUEL CONFIGURATION"_s, u"Field,Value"_s, u"Fuel Onboard (gal),500.0"_s,
-            u"Bunker Tanks Onboard (gal),100.0"_s, u"Total Fuel (gal),600.0"_s, u"Unusable Fuel (gal),30.0"_s,
-            u"Fuel Available (gal),570.0"_s, u"Default Engine Burn Rate (GPH),12.0"_s,
-            u"Default Generator Burn (GPH),2.0"_s, u"Contingency %,10.0"_s, u"Fuel Price/gal,$4.5"_s, QString(),
-            u"LEGS"_s,
-            u"Leg,From,To,Distance (NM),Speed (kts),Eng Burn (GPH),Gen Burn (GPH),Hours,Fuel Added (gal),"
-            u"Eng Fuel (gal),Gen Fuel (gal),Total Fuel (gal)"_s,
-            QString(), u"SUMMARY"_s, u"Total Distance (NM),0.0"_s, u"Total Hours,0.0"_s,
-            u"Total Fuel Needed (gal),0.0"_s, u"Reserve Fuel (gal),57.0"_s, u"Fuel Surplus/Deficit (gal),513.0"_s,
-            u"Est. Fuel Cost,$0.00"_s, u"Go/No-Go,GO"_s}
-                                     .join(u'\n');
+        const QString expected
+            = QStringList {u"Voyage Plan: Run"_s, u"Vessel: Aurora"_s, QString(), u"FUEL CONFIGURATION"_s,
+                u"Field,Value"_s, u"Fuel Onboard (gal),500.0"_s, u"Bunker Tanks Onboard (gal),100.0"_s,
+                u"Total Fuel (gal),600.0"_s, u"Unusable Fuel (gal),30.0"_s, u"Fuel Available (gal),570.0"_s,
+                u"Default Engine Burn Rate (GPH),12.0"_s, u"Default Generator Burn (GPH),2.0"_s,
+                u"Contingency %,10.0"_s, u"Fuel Price/gal,$4.5"_s, QString(), u"LEGS"_s,
+                u"Leg,From,To,Distance (NM),Speed (kts),Eng Burn (GPH),Gen Burn (GPH),Hours,Fuel Added (gal),"
+                u"Eng Fuel (gal),Gen Fuel (gal),Total Fuel (gal)"_s,
+                QString(), u"SUMMARY"_s, u"Total Distance (NM),0.0"_s, u"Total Hours,0.0"_s,
+                u"Total Fuel Needed (gal),0.0"_s, u"Reserve Fuel (gal),57.0"_s, u"Fuel Surplus/Deficit (gal),513.0"_s,
+                u"Est. Fuel Cost,$0.00"_s, u"Go/No-Go,GO"_s}
+                  .join(u'\n');
         QCOMPARE(VoyagePlanCSV::text(plan, u"Aurora"_s, QLocale(QLocale::English, QLocale::UnitedStates)), expected);
     }
 

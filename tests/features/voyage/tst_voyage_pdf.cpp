@@ -94,9 +94,8 @@ private slots:
         VoyagePlannerView planner(*fx.store);
         planner.show();
         QTemporaryDir dir;
-        ExportFile::setPresenter([&](QWidget *, const QString &, const QString &, auto done) {
-            done(dir.filePath(u"plan.pdf"_s));
-        });
+        ExportFile::setPresenter(
+            [&](QWidget *, const QString &, const QString &, auto done) { done(dir.filePath(u"plan.pdf"_s)); });
         planner.exportPDF();
         ExportFile::setPresenter({});
         QFile file(dir.filePath(u"plan.pdf"_s));

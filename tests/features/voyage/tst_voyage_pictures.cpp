@@ -1,8 +1,8 @@
 #include "app/support/Pictures.h"
 #include "cloud/support/CloudServerProcess.h"
 #include "features/voyage/RoutePlannerSheet.h"
-#include "features/voyage/TileMapView.h"
 #include "features/voyage/SavedWaypointEditor.h"
+#include "features/voyage/TileMapView.h"
 #include "features/voyage/VoyagePlanPDF.h"
 #include "features/voyage/VoyagePlanSearchView.h"
 #include "features/voyage/VoyagePlannerView.h"
@@ -83,7 +83,8 @@ private slots:
             VoyagePlan long_ = plan;
             for (int i = 0; i < 56; ++i) {
                 Waypoint w;
-                w.name = i % 7 == 0 ? u"A very long waypoint name off the Corsican coast %1"_s.arg(i) : u"WP %1"_s.arg(i);
+                w.name
+                    = i % 7 == 0 ? u"A very long waypoint name off the Corsican coast %1"_s.arg(i) : u"WP %1"_s.arg(i);
                 w.latitude = 42.5 + i * 0.01;
                 w.longitude = 8.7 - i * 0.02;
                 w.notes = i % 5 == 0 ? u"Keep 2 NM off; <b>shoal</b>, \"rocks\""_s : QString();

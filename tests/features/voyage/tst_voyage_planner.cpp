@@ -128,8 +128,8 @@ private slots:
             fx.store->addVoyagePlan(fx.plan(u"Plan %1"_s.arg(day), fx.vessel.id, day));
         fx.store->addVoyagePlan(fx.plan(u"Other"_s, fx.other.id, 20));
         QVERIFY(!view.loadButton()->isHidden());
-        QCOMPARE(view.loadMenuTitles(),
-            (QStringList {u"Plan 7"_s, u"Plan 6"_s, u"Plan 5"_s, u"Plan 4"_s, u"Plan 3"_s}));
+        QCOMPARE(
+            view.loadMenuTitles(), (QStringList {u"Plan 7"_s, u"Plan 6"_s, u"Plan 5"_s, u"Plan 4"_s, u"Plan 3"_s}));
     }
 
     void legsAddAndRemove()

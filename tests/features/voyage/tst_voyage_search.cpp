@@ -1,7 +1,7 @@
 #include "app/export/ExportFile.h"
 #include "app/export/PdfAppend.h"
-#include "features/voyage/VoyagePlanPDF.h"
 #include "app/ui/PillButton.h"
+#include "features/voyage/VoyagePlanPDF.h"
 #include "features/voyage/VoyagePlanSearchView.h"
 #include "features/voyage/VoyagePlannerView.h"
 #include "features/voyage/support/VoyageFixture.h"
@@ -110,8 +110,8 @@ private slots:
         QTest::addColumn<QStringList>("ports");
         QTest::addColumn<QString>("route");
         QTest::newRow("no ports") << QStringList {QString(), QString()} << u"—"_s;
-        QTest::newRow("round trip")
-            << QStringList {u"A"_s, u"B"_s, u"B"_s, u"C"_s, u"C"_s, u"A"_s} << u"A → B → C → A"_s;
+        QTest::newRow("round trip") << QStringList {u"A"_s, u"B"_s, u"B"_s, u"C"_s, u"C"_s, u"A"_s}
+                                    << u"A → B → C → A"_s;
         QTest::newRow("one leg to itself") << QStringList {u"A"_s, u"A"_s} << u"A"_s;
         QTest::newRow("empty from-port") << QStringList {QString(), u"B"_s} << u"B"_s;
     }

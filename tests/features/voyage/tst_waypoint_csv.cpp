@@ -14,8 +14,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-SavedWaypoint waypoint(const QString &name, double lat, double lon, const QString &category = {},
-    const QString &notes = {})
+SavedWaypoint waypoint(
+    const QString &name, double lat, double lon, const QString &category = {}, const QString &notes = {})
 {
     SavedWaypoint w;
     w.name = name;
@@ -64,14 +64,16 @@ private slots:
         QTest::addColumn<QStringList>("found");
         QTest::newRow("byte-order mark and header")
             << QByteArray("\xEF\xBB\xBFName,Lat,Lon\r\nNassau,25.08,-77.35\r\n") << QStringList {u"Nassau"_s};
-        QTest::newRow("first waypoint is no header")
-            << QByteArray("Flat Rock,26.5,-77.1\nPlatypus Bay,26.6,-77.2") << QStringList {u"Flat Rock"_s, u"Platypus Bay"_s};
+        QTest::newRow("first waypoint is no header") << QByteArray("Flat Rock,26.5,-77.1\nPlatypus Bay,26.6,-77.2")
+                                                     << QStringList {u"Flat Rock"_s, u"Platypus Bay"_s};
         QTest::newRow("header only") << QByteArray(" name , latitude, longitude\n") << QStringList {};
         QTest::newRow("just beyond the pole") << QByteArray("A,90.000001,0\nB,90,180") << QStringList {u"B"_s};
         QTest::newRow("exponent out of range") << QByteArray("A,1e2,0\nB,1e1,0") << QStringList {u"B"_s};
-        QTest::newRow("no words for numbers") << QByteArray("A,inf,0\nB,0x10,0\nC,26°N,0\nD,26.5,-77") << QStringList {u"D"_s};
+        QTest::newRow("no words for numbers")
+            << QByteArray("A,inf,0\nB,0x10,0\nC,26°N,0\nD,26.5,-77") << QStringList {u"D"_s};
         QTest::newRow("too few fields, no name") << QByteArray("A,1\n ,1,1\nB,1,1") << QStringList {u"B"_s};
-        QTest::newRow("quoted line break") << QByteArray("\"Two\nlines\",1,1,Cat,\"a, b\"") << QStringList {u"Two\nlines"_s};
+        QTest::newRow("quoted line break")
+            << QByteArray("\"Two\nlines\",1,1,Cat,\"a, b\"") << QStringList {u"Two\nlines"_s};
     }
     void reads()
     {
@@ -82,10 +84,7 @@ private slots:
         QCOMPARE(names(WaypointCSV::parse(*text, QDateTime())), found);
     }
 
-    void refusesWhatIsNotUtf8()
-    {
-        QVERIFY(!WaypointCSV::decode(QByteArray("Caf\xE9,1,1")));
-    }
+    void refusesWhatIsNotUtf8() { QVERIFY(!WaypointCSV::decode(QByteArray("Caf\xE9,1,1"))); }
 
     void duplicatesByNameIgnoringCase()
     {
@@ -101,8 +100,9 @@ private slots:
         QTemporaryDir dir;
         QFile file(dir.filePath(u"in.csv"_s));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("Name,Latitude,Longitude,Category,Notes\nnassau,25.1,-77.3\nExuma,23.5,-75.8,Anchorage,\"calm, clear\"\n"
-                   "Bad,95,0\n");
+        file.write(
+            "Name,Latitude,Longitude,Category,Notes\nnassau,25.1,-77.3\nExuma,23.5,-75.8,Anchorage,\"calm, clear\"\n"
+            "Bad,95,0\n");
         file.close();
         WaypointLibraryView library(*fx.store, WaypointLibraryView::Mode::browse);
         QSignalSpy changes(&fx.store->collection<SavedWaypoint>(), &RecordListModelBase::recordsChanged);

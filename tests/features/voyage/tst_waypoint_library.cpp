@@ -17,8 +17,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-SavedWaypoint waypoint(const QString &name, double lat, double lon, const QString &category = {},
-    const QString &notes = {})
+SavedWaypoint waypoint(
+    const QString &name, double lat, double lon, const QString &category = {}, const QString &notes = {})
 {
     SavedWaypoint w;
     w.name = name;
