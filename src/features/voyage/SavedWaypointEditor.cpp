@@ -4,6 +4,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Typography.h"
+#include "features/voyage/SingleWaypointMapPicker.h"
 #include "features/voyage/WaypointLibrary.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
@@ -82,6 +83,12 @@ SavedWaypointEditor::SavedWaypointEditor(AppViewModel &vm, std::optional<SavedWa
     form->addWidget(caption(u"Name"_s));
     m_name = field(u"e.g. Bimini Big Game Club"_s);
     form->addWidget(m_name);
+    auto *pickOnMap = new ui::PillButton(u"Pick coordinates on map"_s, ColorRole::text, ui::Fill::bordered, this);
+    pickOnMap->setSymbol(u"map"_s, 11);
+    pickOnMap->setTextStyle(Text::subheadline.medium());
+    pickOnMap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(pickOnMap, &QPushButton::clicked, this, &SavedWaypointEditor::presentMapPicker);
+    form->addWidget(pickOnMap);
     auto *coordinates = new QHBoxLayout;
     coordinates->setSpacing(8);
     const bool dms = m_format == u"dms"_s;
@@ -207,4 +214,26 @@ void SavedWaypointEditor::save()
     library.add(record, library.count());
     m_saved = record;
     accept();
+}
+
+void SavedWaypointEditor::presentMapPicker()
+{
+    if (m_sheet)
+        return;
+    auto *picker = new SingleWaypointMapPicker(m_name->text(), parsedCoordinates(), m_format, this);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    connect(picker, &QDialog::accepted, this, [this, picker] {
+        if (picker->picked())
+            applyPickedLocation(*picker->picked());
+    });
+    m_sheet = picker;
+    picker->open();
+}
+
+void SavedWaypointEditor::applyPickedLocation(const Waypoint &waypoint)
+{
+    if (m_name->text().isEmpty())
+        m_name->setText(waypoint.name);
+    m_latitude->setText(fieldText(waypoint.latitude, true, m_format));
+    m_longitude->setText(fieldText(waypoint.longitude, false, m_format));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "model/SavedWaypoint.h"
+#include "model/Waypoint.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <optional>
 #include <utility>
@@ -29,6 +31,10 @@ public:
     // Stores the waypoint (an edit of the stored record, else a new one at the end).
     void save();
     const std::optional<SavedWaypoint> &saved() const { return m_saved; }
+    // "Pick coordinates on map": the chart picker, whose point fills the coordinate fields.
+    void presentMapPicker();
+    void applyPickedLocation(const Waypoint &waypoint);
+    QDialog *shownSheet() const { return m_sheet; }
 
     QLineEdit *nameField() const { return m_name; }
     QLineEdit *latitudeField() const { return m_latitude; }
@@ -54,4 +60,5 @@ private:
     QLineEdit *m_notes;
     ui::Label *m_status;
     ui::PillButton *m_save;
+    QPointer<QDialog> m_sheet;
 };

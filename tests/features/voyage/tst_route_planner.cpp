@@ -2,6 +2,8 @@
 #include "cloud/support/CloudServerProcess.h"
 #include "features/voyage/LegCard.h"
 #include "features/voyage/RoutePlannerSheet.h"
+#include "features/voyage/SavedWaypointEditor.h"
+#include "features/voyage/SingleWaypointMapPicker.h"
 #include "features/voyage/TileMapView.h"
 #include "features/voyage/VoyagePlannerView.h"
 #include "features/voyage/support/VoyageFixture.h"
@@ -143,6 +145,43 @@ private slots:
         QVERIFY(sheet.searchResults().isEmpty());
         sheet.searchPlaces(u"   "_s);
         QVERIFY(sheet.searchResults().isEmpty());
+        PlaceLookup::setStandard({});
+    }
+
+    void editorPicksOnTheMap()
+    {
+        auto fake = std::make_shared<FakeLookup>();
+        PlaceLookup::setStandard(fake);
+        VoyageFixture fx;
+        SavedWaypointEditor editor(*fx.store, std::nullopt);
+        editor.presentMapPicker();
+        auto *picker = qobject_cast<SingleWaypointMapPicker *>(editor.shownSheet());
+        QVERIFY(picker);
+        QVERIFY(!picker->useButton()->isEnabled());
+        picker->pickPoint(26.5, -77.25);
+        QVERIFY(picker->useButton()->isEnabled());
+        picker->pickPoint(26.6, -77.3);
+        fake->pending[0](u"Stale name"_s); // the first click's answer: another point is picked now
+        QVERIFY(picker->pickedName().isEmpty());
+        fake->pending[1](u"Rose Island"_s);
+        QCOMPARE(picker->pickedName(), u"Rose Island"_s);
+        picker->useButton()->click();
+        QCOMPARE(editor.nameField()->text(), u"Rose Island"_s);
+        QCOMPARE(editor.latitudeField()->text(), u"26.600000"_s);
+        QCOMPARE(editor.longitudeField()->text(), u"-77.300000"_s);
+        QVERIFY(editor.saveButton()->isEnabled());
+
+        // A typed name stays; a place found by name moves the pin without a look-up.
+        QTRY_VERIFY(!editor.shownSheet());
+        editor.presentMapPicker();
+        picker = qobject_cast<SingleWaypointMapPicker *>(editor.shownSheet());
+        QVERIFY(picker->hasPicked()); // starts on the typed position
+        picker->runSearch(u"nassau"_s);
+        picker->selectResult(picker->searchResults()[0]);
+        QCOMPARE(fake->pending.size(), 2);
+        picker->useLocation();
+        QCOMPARE(editor.nameField()->text(), u"Rose Island"_s);
+        QCOMPARE(editor.latitudeField()->text(), u"25.080600"_s);
         PlaceLookup::setStandard({});
     }
 
