@@ -137,6 +137,8 @@ int main(int argc, char **argv)
     TileMapView map;
     map.resize(1600, 1000);
     map.setTileBase(QString());
+    map.setImageryBase(QString());
+    map.setMapType(TileMapView::MapType::standard);
     map.showRegion(25.0, -78.0, 4.0);
     map.setZoom(8);
     QImage tile(256, 256, QImage::Format_ARGB32_Premultiplied);

@@ -30,6 +30,8 @@ HttpReply PublicStubs::handle(const HttpRequest &request, const QString &path)
         return tile(u"seamark"_s, path.mid(14));
     if (path.startsWith("tiles/base/"_L1))
         return tile(u"base"_s, path.mid(11));
+    if (path.startsWith("tiles/imagery/"_L1))
+        return tile(u"imagery"_s, path.mid(14));
     if (path == "geocoder/search"_L1)
         return geocoderSearch(request);
     if (path == "geocoder/reverse"_L1)

@@ -7,6 +7,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SearchField.h"
+#include "app/ui/SegmentedControl.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
 #include "features/voyage/TileMapView.h"
@@ -18,6 +19,7 @@
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -62,6 +64,14 @@ RoutePlannerSheet::RoutePlannerSheet(AppViewModel &vm, int legNumber, QList<Wayp
     titles->addWidget(m_summary);
     header->addLayout(titles);
     header->addStretch(1);
+    auto *mapType = new ui::SegmentedControl(this, ui::SegmentedControl::Look::track);
+    mapType->addSegment(u"Standard"_s, 0);
+    mapType->addSegment(u"Satellite"_s, 1);
+    mapType->addSegment(u"Hybrid"_s, 2);
+    mapType->setStretched(true);
+    mapType->setFixedWidth(240);
+    mapType->group()->button(2)->setChecked(true);
+    header->addWidget(mapType);
     m_seamarks = new ui::PillButton(u"Seamarks"_s, ColorRole::accent, ui::Fill::tinted, this);
     m_seamarks->setSymbol(u"sailboat"_s, 11);
     m_seamarks->setTextStyle(Text::footnote.medium());
@@ -155,6 +165,8 @@ RoutePlannerSheet::RoutePlannerSheet(AppViewModel &vm, int legNumber, QList<Wayp
     else
         m_map->showRegion(25.7617, -80.1918, 4.0);
     connect(m_map, &TileMapView::clicked, this, &RoutePlannerSheet::addClickedPoint);
+    connect(mapType->group(), &QButtonGroup::idClicked, m_map,
+        [this](int id) { m_map->setMapType(TileMapView::MapType(id)); });
     main->addWidget(m_map, 1);
     outer->addLayout(main, 1);
     outer->addWidget(new ui::Divider(this));

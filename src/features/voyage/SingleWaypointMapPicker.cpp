@@ -4,10 +4,12 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SearchField.h"
+#include "app/ui/SegmentedControl.h"
 #include "app/ui/Typography.h"
 #include "features/voyage/TileMapView.h"
 #include "model/Coordinates.h"
 
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -35,6 +37,14 @@ SingleWaypointMapPicker::SingleWaypointMapPicker(const QString &initialName,
     titles->addWidget(m_status);
     header->addLayout(titles);
     header->addStretch(1);
+    auto *mapType = new ui::SegmentedControl(this, ui::SegmentedControl::Look::track);
+    mapType->addSegment(u"Standard"_s, 0);
+    mapType->addSegment(u"Satellite"_s, 1);
+    mapType->addSegment(u"Hybrid"_s, 2);
+    mapType->setStretched(true);
+    mapType->setFixedWidth(220);
+    mapType->group()->button(2)->setChecked(true);
+    header->addWidget(mapType);
     auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, this);
     cancel->setTextStyle(Text::body);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -70,6 +80,8 @@ SingleWaypointMapPicker::SingleWaypointMapPicker(const QString &initialName,
     // The chart opens on its usual region; an adopted point only moves the pin.
     m_map->showRegion(m_latitude, m_longitude, 4.0);
     connect(m_map, &TileMapView::clicked, this, &SingleWaypointMapPicker::pickPoint);
+    connect(mapType->group(), &QButtonGroup::idClicked, m_map,
+        [this](int id) { m_map->setMapType(TileMapView::MapType(id)); });
     outer->addWidget(m_map, 1);
     if (initial) {
         m_latitude = initial->first;

@@ -66,6 +66,7 @@ TileMapView::TileMapView(QWidget *parent) : QWidget(parent), m_tiles(1024)
     setMouseTracking(false);
     setCursor(Qt::OpenHandCursor);
     m_tileBase = ServiceEndpoints::current().tileBase;
+    m_imageryBase = ServiceEndpoints::current().imageryTileBase;
     m_network = new QNetworkAccessManager(this);
     m_diskCache = new QNetworkDiskCache(this);
     m_diskCache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/chart-tiles"_s);
@@ -80,6 +81,20 @@ void TileMapView::setTileBase(const QString &base)
         m_tileBase.chop(1);
     m_tiles.clear();
     m_failed.clear();
+    update();
+}
+
+void TileMapView::setMapType(MapType type)
+{
+    m_mapType = type;
+    update();
+}
+
+void TileMapView::setImageryBase(const QString &base)
+{
+    m_imageryBase = base;
+    while (m_imageryBase.endsWith(u'/'))
+        m_imageryBase.chop(1);
     update();
 }
 
@@ -155,13 +170,15 @@ void TileMapView::setTile(const QString &layer, int zoom, int x, int y, const QI
 void TileMapView::requestTile(const QString &layer, int zoom, int x, int y)
 {
     const std::optional<QString> path = TileMath::tilePath(zoom, x, y);
-    if (!path || m_tileBase.isEmpty())
+    const QString base = layer == u"imagery"_s ? m_imageryBase : m_tileBase;
+    if (!path || base.isEmpty())
         return;
     const QString k = layer + u'/' + *path;
     if (m_tiles.contains(k) || m_inFlight.contains(k) || m_failed.contains(k))
         return;
     m_inFlight.insert(k);
-    QNetworkRequest request(QUrl(m_tileBase + u'/' + k));
+    // Imagery has a server of its own, with the tiles at its root.
+    QNetworkRequest request(QUrl(layer == u"imagery"_s ? m_imageryBase + u'/' + *path : m_tileBase + u'/' + k));
     request.setRawHeader("User-Agent", "Corvanta/1.0 (Linux; tile-fetch)");
     request.setTransferTimeout(12000);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
@@ -219,7 +236,17 @@ void TileMapView::render(QPainter &painter)
     const ui::Theme theme = ui::Theme::of(this);
     painter.fillRect(rect(), theme.color(ui::ColorRole::surface));
     drawGrid(painter, topLeft);
-    drawLayer(painter, u"base"_s, topLeft);
+    if (m_mapType == MapType::standard) {
+        drawLayer(painter, u"base"_s, topLeft);
+    } else {
+        drawLayer(painter, u"imagery"_s, topLeft);
+        if (m_mapType == MapType::hybrid) {
+            painter.save();
+            painter.setOpacity(0.35);
+            drawLayer(painter, u"base"_s, topLeft);
+            painter.restore();
+        }
+    }
     if (m_seamarks)
         drawLayer(painter, u"seamark"_s, topLeft);
     drawRoute(painter);

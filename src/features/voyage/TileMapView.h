@@ -39,7 +39,15 @@ std::optional<QString> tilePath(int zoom, int x, int y);
 class TileMapView : public QWidget {
     Q_OBJECT
 public:
+    // Standard draws the chart tiles; Satellite the imagery; Hybrid the imagery with the chart
+    // faintly over it.
+    enum class MapType { standard, satellite, hybrid };
+
     explicit TileMapView(QWidget *parent = nullptr);
+
+    void setMapType(MapType type);
+    MapType mapType() const { return m_mapType; }
+    void setImageryBase(const QString &base);
 
     void setTileBase(const QString &base);
     void setCenter(double latitude, double longitude);
@@ -89,6 +97,8 @@ private:
     void tileArrived(QNetworkReply *reply, const QString &layer, int zoom, int x, int y);
 
     QString m_tileBase;
+    QString m_imageryBase;
+    MapType m_mapType = MapType::hybrid;
     double m_latitude = 25.7617;
     double m_longitude = -80.1918;
     int m_zoom = 7;

@@ -226,6 +226,12 @@ private slots:
         QVERIFY(map.hasTile(u"base"_s, 3, 2, 3));
         QVERIFY(map.diskCache()->metaData(QUrl(server.url() + u"/stub/tiles/base/3/2/3.png"_s)).isValid());
 
+        // Satellite and Hybrid draw the imagery server's tiles.
+        map.setImageryBase(server.url() + u"/stub/tiles/imagery"_s);
+        map.requestTile(u"imagery"_s, 3, 2, 3);
+        QTRY_COMPARE(ready.size(), 2);
+        QVERIFY(map.hasTile(u"imagery"_s, 3, 2, 3));
+
         // Outside the served zoom range the stand-in answers 404: not drawn, not kept.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Tile HTTP 404"_s));
         map.requestTile(u"seamark"_s, 2, 1, 1);

@@ -150,12 +150,14 @@ private slots:
             RoutePlannerSheet route(*fx.store, 2, plan.legs[1].waypoints);
             route.resize(1200, 720);
             route.map()->setTileBase(server.url() + u"/stub/tiles"_s);
+            route.map()->setImageryBase(server.url() + u"/stub/tiles/imagery"_s);
             route.show();
             QTest::qWait(2500);
             save(route, u"route-planner.png"_s);
         }
         RoutePlannerSheet emptyRoute(*fx.store, 1, {});
         emptyRoute.map()->setTileBase(QString());
+        emptyRoute.map()->setImageryBase(QString());
         emptyRoute.resize(1100, 660);
         save(emptyRoute, u"route-planner-grid.png"_s);
 
