@@ -60,6 +60,8 @@ std::optional<QByteArray> tile(const QString &layer, int z, int x, int y)
 
 QByteArray emptyTile(const QString &layer)
 {
+    if (layer == "imagery"_L1)
+        return read(u"tiles/imagery-empty.png"_s);
     return read(layer == "base"_L1 ? u"tiles/base-empty.png"_s : u"tiles/transparent.png"_s);
 }
 

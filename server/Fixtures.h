@@ -16,7 +16,7 @@ std::optional<QJsonObject> weather(const QString &place);
 // The high/low pattern of one station's day, or nothing when the station has no data.
 std::optional<QJsonArray> tidePattern(const QString &station);
 QByteArray stations();
-// A recorded tile, or nothing; `layer` is "seamark" or "base".
+// A recorded tile, or nothing; `layer` is "seamark", "base" or "imagery".
 std::optional<QByteArray> tile(const QString &layer, int z, int x, int y);
 QByteArray emptyTile(const QString &layer);
 

@@ -69,7 +69,7 @@ constexpr std::array navigateCommands {
 // registers the id (with its own text, shortcut and place), the item shows the screen's tab; the
 // feature's command then takes its place, and its row here can go.
 constexpr std::array commandsToCome {
-    TabCommand {"voyage/search", "Search Voyage Plans…", "Shift+Ctrl+V", {ShellMenu::account, 2, 2}, AppTab::voyage},
+    TabCommand {"home/updateHours", "Update Hours…", "Shift+Ctrl+H", {ShellMenu::maintenanceTasks, 1, 0}, AppTab::home},
 };
 
 struct ReportKind {

@@ -100,7 +100,8 @@ int main(int argc, char *argv[])
         QStringLiteral("The cloud project's URL (default: the local corvanta-cloud)."), QStringLiteral("url")});
     parser.addOption({QStringLiteral("anon-key-file"),
         QStringLiteral("A file holding the cloud project's anonymous key."), QStringLiteral("file")});
-    // Read by ServiceEndpoints: the back end and the weather and tide services.
+    // Read by ServiceEndpoints: the back end, the weather and tide services, the chart tiles and the
+    // gazetteer.
     for (const auto &[name, text, value] :
         {std::tuple {"backend-url",
              "The operator's back end: weather, invitation e-mails, the administrator panel (default: "
@@ -110,7 +111,11 @@ int main(int argc, char *argv[])
              std::tuple {"weather-key-file", "A file holding the public weather service's key.", "file"},
              std::tuple {"tide-url", "The tide service's URL (default: the cloud's stand-in).", "url"},
              std::tuple {"tide-stations-url", "The tide station list's URL.", "url"},
-             std::tuple {"tide-stations-page", "The page that lists the tide stations for people.", "url"}})
+             std::tuple {"tide-stations-page", "The page that lists the tide stations for people.", "url"},
+             std::tuple {"tile-url", "The chart tile server's URL (default: the cloud's stand-in).", "url"},
+             std::tuple {"imagery-tile-url", "The satellite imagery tile server's URL (default: the cloud's stand-in).",
+                 "url"},
+             std::tuple {"geocoder-url", "The place gazetteer's URL (default: the cloud's stand-in).", "url"}})
         parser.addOption({QString::fromLatin1(name), QString::fromLatin1(text), QString::fromLatin1(value)});
     parser.addOption({QStringLiteral("admin-email"),
         QStringLiteral("The application administrator's e-mail (default: CORVANTA_ADMIN_EMAIL; none when unset)."),

@@ -1,18 +1,23 @@
 #pragma once
 
-#include "cloud/CloudConfig.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QStringList>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
-// The addresses of the services beside the cloud: the back end (weather proxy, invitations), the
-// public weather service and the tide service. Each comes from its option (--backend-url,
-// --weather-url, --weather-key-file, --tide-url, --tide-stations-url), else its CORVANTA_*
-// variable, else from the cloud's address, where corvanta-cloud serves stand-ins for the public
-// services. The weather key is read from its file and never logged.
+// Where the outside services other than the cloud database are. Each is a setting, like
+// CloudConfig: a command-line option, else an environment variable, else corvanta-cloud's own
+// stand-in under the project URL. URLs are kept without a trailing "/".
+//
+//   back end:        --backend-url, CORVANTA_BACKEND_URL; default the cloud URL (weather proxy,
+//                    invitation e-mails, administrator panel)
+//   public weather:  --weather-url, CORVANTA_WEATHER_URL; default <cloud>/stub/owm; its key from the
+//                    file named by --weather-key-file, CORVANTA_WEATHER_KEY_FILE (never logged)
+//   tides:           --tide-url, CORVANTA_TIDE_URL; default <cloud>/stub/noaa; the station list
+//                    --tide-stations-url, and the page that lists it for people --tide-stations-page
+//   chart tiles:     --tile-url, CORVANTA_TILE_URL; default <cloud>/stub/tiles
+//                    (layers "base/" and "seamark/", each {z}/{x}/{y}.png)
+//   imagery tiles:   --imagery-tile-url, CORVANTA_IMAGERY_TILE_URL; default <cloud>/stub/tiles/imagery
+//   gazetteer:       --geocoder-url, CORVANTA_GEOCODER_URL; default <cloud>/stub/geocoder
 struct ServiceEndpoints {
     QString backendURL; // "<base>/api/weather?q=…"
     QString weatherURL; // the public weather service, asked directly only without a back end
@@ -20,50 +25,15 @@ struct ServiceEndpoints {
     QString tideURL; // "<base>/api/prod/datagetter"
     QString tideStationsURL; // the station list, in full
     QString tideStationsPage; // the station list as people read it, named in the picker
-
-    // This run's settings: its arguments and environment over the current cloud address.
-    static ServiceEndpoints current()
-    {
-        return fromSettings(QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList(),
-            QProcessEnvironment::systemEnvironment(), CloudConfig::current().projectURL);
-    }
+    QString tileBase;
+    QString imageryTileBase;
+    QString geocoderBase;
 
     static ServiceEndpoints fromSettings(
-        const QStringList &arguments, const QProcessEnvironment &environment, const QString &cloudURL)
-    {
-        auto option = [&arguments](const char *name) {
-            QString found;
-            const QString flag = QString::fromLatin1(name);
-            for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
-                if (arguments.at(i) == flag)
-                    found = arguments.at(i + 1);
-            }
-            return found.trimmed();
-        };
-        auto value = [&](const char *flag, const char *name, const QString &fallback) {
-            QString text = option(flag);
-            if (text.isEmpty())
-                text = environment.value(QString::fromLatin1(name)).trimmed();
-            while (text.endsWith(QLatin1Char('/')))
-                text.chop(1);
-            return text.isEmpty() ? fallback : text;
-        };
-        ServiceEndpoints endpoints;
-        endpoints.backendURL = value("--backend-url", "CORVANTA_BACKEND_URL", cloudURL);
-        endpoints.weatherURL = value("--weather-url", "CORVANTA_WEATHER_URL", cloudURL + QStringLiteral("/stub/owm"));
-        endpoints.tideURL = value("--tide-url", "CORVANTA_TIDE_URL", cloudURL + QStringLiteral("/stub/noaa"));
-        endpoints.tideStationsURL = value("--tide-stations-url", "CORVANTA_TIDE_STATIONS_URL",
-            endpoints.tideURL + QStringLiteral("/mdapi/prod/webapi/stations.json?type=tidepredictions&units=english"));
-        endpoints.tideStationsPage
-            = value("--tide-stations-page", "CORVANTA_TIDE_STATIONS_PAGE", endpoints.tideStationsURL);
-        QString keyFile = option("--weather-key-file");
-        if (keyFile.isEmpty())
-            keyFile = environment.value(QStringLiteral("CORVANTA_WEATHER_KEY_FILE"));
-        if (!keyFile.isEmpty()) {
-            QFile file(keyFile);
-            if (file.open(QIODevice::ReadOnly))
-                endpoints.weatherKey = QString::fromUtf8(file.readAll()).trimmed();
-        }
-        return endpoints;
-    }
+        const QStringList &arguments, const QProcessEnvironment &environment, const QString &cloudURL);
+
+    // This process's endpoints, read from its arguments, environment and the current cloud
+    // address (read again when that address changes), unless set (by a test).
+    static ServiceEndpoints current();
+    static void setCurrent(ServiceEndpoints endpoints);
 };

@@ -20,6 +20,7 @@
 #include "features/team_admin/TeamAdminFeature.h"
 #include "features/updater/UpdaterFeature.h"
 #include "features/vessels/VesselsFeature.h"
+#include "features/voyage/VoyageFeature.h"
 #include "features/yard/YardFeature.h"
 
 QList<Feature *> corvantaFeatures()
@@ -45,7 +46,8 @@ QList<Feature *> corvantaFeatures()
     static HomeFeature home;
     static StatisticsFeature statistics;
     static YardFeature yard;
+    static VoyageFeature voyage;
     return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &shipsLog, &bunkering,
         &equipmentDocuments, &contacts, &crew, &guests, &ism, &marpolGmdss, &crewBoard, &calendar, &teamAdmin,
-        &home, &statistics, &yard};
+        &home, &statistics, &yard, &voyage};
 }

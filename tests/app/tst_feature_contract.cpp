@@ -221,13 +221,13 @@ private slots:
         ShellFixture f;
         ProbeFeature feature([](Shell &shell) {
             QVERIFY(shell.registerAction(
-                u"voyage/search"_s, command(u"Find Voyage Plans…"_s), {ShellMenu::account, 2, 2}));
+                u"home/updateHours"_s, command(u"Enter Meter Readings…"_s), {ShellMenu::maintenanceTasks, 1, 0}));
         });
         MainWindow::Parts parts = f.windowParts();
         parts.features = {&feature};
         MainWindow window(std::move(parts));
-        QCOMPARE(items(window.menuBar(), u"Account"_s).last(), u"Find Voyage Plans…"_s);
-        QVERIFY(!window.commands()->action(u"Search Voyage Plans…"_s));
+        QVERIFY(items(window.menuBar(), u"Maintenance Tasks"_s).contains(u"Enter Meter Readings…"_s));
+        QVERIFY(!window.commands()->action(u"Update Hours…"_s));
     }
 
     void aSharedShortcutBindsInTheFirstItemOnly()

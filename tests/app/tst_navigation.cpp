@@ -71,8 +71,6 @@ private slots:
         QTest::newRow("Add Crew Member") << u"Add Crew Member…"_s << QString() << u"crew"_s << QString();
         QTest::newRow("Waypoint Library")
             << u"Waypoint Library…"_s << u"Shift+Ctrl+W"_s << QString() << SheetName::waypointLibrary;
-        QTest::newRow("Search Voyage Plans (shown, not bound)")
-            << u"Search Voyage Plans…"_s << QString() << u"voyage"_s << QString();
         QTest::newRow("Vessel Profile (shown, not bound)")
             << u"Vessel Profile"_s << QString() << u"settings"_s << QString();
         QTest::newRow("Calendar") << u"Calendar"_s << u"Ctrl+K"_s << u"calendar"_s << QString();
@@ -121,7 +119,7 @@ private slots:
         QCOMPARE(texts(u"File"_s), QStringList());
         QCOMPARE(texts(u"Account"_s),
             (QStringList {QString(), u"-"_s, u"Manage Vessels…"_s, u"Preferences…"_s, u"-"_s, u"Add Crew Member…"_s,
-                u"-"_s, u"Waypoint Library…"_s, u"Search Voyage Plans…"_s}));
+                u"-"_s, u"Waypoint Library…"_s}));
         QCOMPARE(texts(u"Navigate"_s).count(u"-"_s), 3);
         // Without the update feature the item is there, disabled.
         QVERIFY(!window.commands()->action(u"Check for Updates…"_s)->isEnabled());

@@ -1,0 +1,239 @@
+#include "features/voyage/SavedWaypointEditor.h"
+
+#include "app/ui/Divider.h"
+#include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/Typography.h"
+#include "features/voyage/SingleWaypointMapPicker.h"
+#include "features/voyage/WaypointLibrary.h"
+#include "model/AppTabPermissionKey.h"
+#include "model/Clock.h"
+#include "model/Coordinates.h"
+#include "platform/UserDefaults.h"
+#include "store/AppViewModel.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+using ui::ColorRole;
+namespace Text = ui::Text;
+
+namespace {
+
+QString trimmedBlanks(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && (text[from] == u' ' || text[from] == u'\t'))
+        ++from;
+    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t'))
+        --to;
+    return text.mid(from, to - from);
+}
+
+QString fieldText(double value, bool isLatitude, const QString &format)
+{
+    if (format == u"dms"_s)
+        return Coordinates::formatCoordinateDMS(value, isLatitude);
+    return QString::asprintf("%.6f", value);
+}
+
+} // namespace
+
+SavedWaypointEditor::SavedWaypointEditor(AppViewModel &vm, std::optional<SavedWaypoint> editing, QWidget *parent)
+    : QDialog(parent), m_vm(vm), m_editing(std::move(editing))
+{
+    m_format = WaypointLibrary::formatRaw(
+        vm.defaults().string(QString::fromLatin1(Coordinates::formatKey)).value_or(QString()));
+    setWindowTitle(m_editing ? u"Edit Waypoint"_s : u"Add to Waypoint Library"_s);
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(480, 460);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(16, 10, 16, 10);
+    header->addWidget(new ui::Label(windowTitle(), Text::callout.semibold(), ColorRole::text, this));
+    header->addStretch(1);
+    auto *cancelTop = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, this);
+    cancelTop->setTextStyle(Text::body);
+    connect(cancelTop, &QPushButton::clicked, this, &QDialog::reject);
+    header->addWidget(cancelTop);
+    outer->addLayout(header);
+    outer->addWidget(new ui::Divider(this));
+
+    auto *form = new QVBoxLayout;
+    form->setContentsMargins(16, 16, 16, 16);
+    form->setSpacing(10);
+    const auto caption = [this](const QString &text) {
+        return new ui::Label(text, Text::footnote.semibold(), ColorRole::secondaryText, this);
+    };
+    const auto field = [this](const QString &placeholder) {
+        auto *line = new QLineEdit(this);
+        line->setPlaceholderText(placeholder);
+        connect(line, &QLineEdit::textChanged, this, &SavedWaypointEditor::refresh);
+        return line;
+    };
+    form->addWidget(caption(u"Name"_s));
+    m_name = field(u"e.g. Bimini Big Game Club"_s);
+    form->addWidget(m_name);
+    auto *pickOnMap = new ui::PillButton(u"Pick coordinates on map"_s, ColorRole::text, ui::Fill::bordered, this);
+    pickOnMap->setSymbol(u"map"_s, 11);
+    pickOnMap->setTextStyle(Text::subheadline.medium());
+    pickOnMap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(pickOnMap, &QPushButton::clicked, this, &SavedWaypointEditor::presentMapPicker);
+    form->addWidget(pickOnMap);
+    auto *coordinates = new QHBoxLayout;
+    coordinates->setSpacing(8);
+    const bool dms = m_format == u"dms"_s;
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const auto coordinateColumn = [&](const QString &label, const QString &placeholder) {
+        auto *column = new QVBoxLayout;
+        column->setSpacing(4);
+        column->addWidget(caption(label));
+        QLineEdit *line = field(placeholder);
+        line->setFont(mono);
+        column->addWidget(line);
+        coordinates->addLayout(column, 1);
+        return line;
+    };
+    m_latitude = coordinateColumn(u"Latitude"_s, dms ? u"25°45'43\"N"_s : u"25.762000"_s);
+    m_longitude = coordinateColumn(u"Longitude"_s, dms ? u"80°11'30\"W"_s : u"-80.191800"_s);
+    form->addLayout(coordinates);
+    m_status = new ui::Label(QString(), Text::caption, ColorRole::secondaryText, this);
+    m_status->setTextFormat(Qt::PlainText);
+    form->addWidget(m_status);
+    form->addWidget(caption(u"Category (optional)"_s));
+    m_category = field(u"e.g. Port, Anchorage, Fuel Stop"_s);
+    form->addWidget(m_category);
+    form->addWidget(caption(u"Notes (optional)"_s));
+    m_notes = field(u"e.g. Visa-on-arrival; call Harbour Master VHF 16"_s);
+    form->addWidget(m_notes);
+    outer->addLayout(form);
+    outer->addStretch(1);
+    outer->addWidget(new ui::Divider(this));
+
+    auto *footer = new QHBoxLayout;
+    footer->setContentsMargins(16, 10, 16, 10);
+    footer->addStretch(1);
+    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, this);
+    cancel->setTextStyle(Text::body);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    footer->addWidget(cancel);
+    m_save = new ui::PillButton(u"Save"_s, ColorRole::accent, ui::Fill::solid, this);
+    m_save->setTextStyle(Text::body);
+    connect(m_save, &QPushButton::clicked, this, &SavedWaypointEditor::save);
+    footer->addWidget(m_save);
+    outer->addLayout(footer);
+
+    if (m_editing) {
+        m_name->setText(m_editing->name);
+        m_seededLatitude = fieldText(m_editing->latitude, true, m_format);
+        m_seededLongitude = fieldText(m_editing->longitude, false, m_format);
+        m_latitude->setText(m_seededLatitude);
+        m_longitude->setText(m_seededLongitude);
+        m_notes->setText(m_editing->notes);
+        m_category->setText(m_editing->category);
+    }
+    refresh();
+}
+
+std::optional<std::pair<double, double>> SavedWaypointEditor::parsedCoordinates() const
+{
+    // A field still showing the text it was filled with keeps the stored, unrounded value.
+    const bool keepLatitude = m_editing && m_latitude->text() == m_seededLatitude;
+    const bool keepLongitude = m_editing && m_longitude->text() == m_seededLongitude;
+    const std::optional<double> latitude
+        = keepLatitude ? std::optional<double>(m_editing->latitude) : Coordinates::parseCoordinate(m_latitude->text());
+    const std::optional<double> longitude = keepLongitude ? std::optional<double>(m_editing->longitude)
+                                                          : Coordinates::parseCoordinate(m_longitude->text());
+    if (!latitude || !longitude || !(std::abs(*latitude) <= 90) || !(std::abs(*longitude) <= 180))
+        return std::nullopt;
+    return std::pair {*latitude, *longitude};
+}
+
+bool SavedWaypointEditor::canSave() const
+{
+    return !trimmedBlanks(m_name->text()).isEmpty() && parsedCoordinates().has_value();
+}
+
+void SavedWaypointEditor::refresh()
+{
+    const auto parsed = parsedCoordinates();
+    const bool typed = !m_latitude->text().isEmpty() || !m_longitude->text().isEmpty();
+    m_status->setVisible(typed);
+    if (!parsed) {
+        m_status->setText(u"⚠ Coordinates not recognized — accepts decimal (26.0089) or DMS (26°00'32\"N)"_s);
+        m_status->setInk(ui::Ink(ui::Tint::orange).withAlpha(0.8));
+    } else {
+        m_status->setText(u"Parsed: "_s + Coordinates::formatCoordinatePair(parsed->first, parsed->second, m_format));
+        m_status->setInk(ui::Ink(ui::Tint::green).withAlpha(0.7));
+    }
+    const bool allowed
+        = m_editing ? m_vm.canEdit(AppTabPermissionKey::voyage) : m_vm.canAdd(AppTabPermissionKey::voyage);
+    m_save->setEnabled(allowed && canSave());
+}
+
+void SavedWaypointEditor::save()
+{
+    const auto parsed = parsedCoordinates();
+    if (!parsed || !canSave())
+        return;
+    RecordListModel<SavedWaypoint> &library = m_vm.collection<SavedWaypoint>();
+    if (m_editing) {
+        if (!m_vm.canEdit(AppTabPermissionKey::voyage))
+            return;
+        if (const SavedWaypoint *stored = library.find(m_editing->id)) {
+            SavedWaypoint record = *stored;
+            record.name = trimmedBlanks(m_name->text());
+            record.latitude = parsed->first;
+            record.longitude = parsed->second;
+            record.notes = m_notes->text();
+            record.category = trimmedBlanks(m_category->text());
+            library.update(record);
+            m_saved = record;
+            accept();
+            return;
+        }
+    }
+    if (!m_vm.canAdd(AppTabPermissionKey::voyage))
+        return;
+    SavedWaypoint record;
+    record.name = trimmedBlanks(m_name->text());
+    record.latitude = parsed->first;
+    record.longitude = parsed->second;
+    record.notes = m_notes->text();
+    record.category = trimmedBlanks(m_category->text());
+    record.createdAt = Clock::now();
+    library.add(record, library.count());
+    m_saved = record;
+    accept();
+}
+
+void SavedWaypointEditor::presentMapPicker()
+{
+    if (m_sheet)
+        return;
+    auto *picker = new SingleWaypointMapPicker(m_name->text(), parsedCoordinates(), m_format, this);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    connect(picker, &QDialog::accepted, this, [this, picker] {
+        if (picker->picked())
+            applyPickedLocation(*picker->picked());
+    });
+    m_sheet = picker;
+    picker->open();
+}
+
+void SavedWaypointEditor::applyPickedLocation(const Waypoint &waypoint)
+{
+    if (m_name->text().isEmpty())
+        m_name->setText(waypoint.name);
+    m_latitude->setText(fieldText(waypoint.latitude, true, m_format));
+    m_longitude->setText(fieldText(waypoint.longitude, false, m_format));
+}

@@ -1,0 +1,30 @@
+#include "features/voyage/VoyageFeature.h"
+
+#include "app/SheetNames.h"
+#include "app/Shell.h"
+#include "features/voyage/VoyagePlannerView.h"
+#include "features/voyage/WaypointLibraryView.h"
+
+#include <QAction>
+#include <QKeySequence>
+
+using namespace Qt::Literals::StringLiterals;
+
+void VoyageFeature::registerWith(Shell &shell)
+{
+    shell.registerTab(AppTab::voyage, [](Shell &shell) -> QWidget * { return new VoyagePlannerView(shell.store()); });
+
+    auto *search = new QAction(u"Search Voyage Plans…"_s);
+    search->setShortcut(QKeySequence(u"Shift+Ctrl+V"_s));
+    QObject::connect(search, &QAction::triggered, search, [&shell] {
+        if (auto *screen = qobject_cast<VoyagePlannerView *>(shell.showTab(AppTab::voyage)))
+            screen->presentSearch();
+    });
+    shell.registerAction(u"voyage/search"_s, search, {ShellMenu::account, 2, 2});
+
+    // The library from the menu: browse mode, closed by Done.
+    shell.registerSheet(
+        SheetName::waypointLibrary, u"Waypoint Library"_s, [](Shell &shell, const Shell::SheetRequest &) -> QWidget * {
+            return new WaypointLibraryView(shell.store(), WaypointLibraryView::Mode::browse);
+        });
+}

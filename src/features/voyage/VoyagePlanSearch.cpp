@@ -1,0 +1,235 @@
+#include "features/voyage/VoyagePlanSearch.h"
+
+#include "app/export/PdfAppend.h"
+#include "app/widgets/RecordColumns.h"
+#include "features/voyage/VoyagePlanPDF.h"
+#include "model/Formatting.h"
+
+#include <QDebug>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Blanks and tabs off both ends; line breaks stay.
+QString trimmedBlanks(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    while (from < to && blank(text[from]))
+        ++from;
+    while (to > from && blank(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
+} // namespace
+
+std::optional<double> VoyagePlanQuery::minimum() const
+{
+    static const QRegularExpression number(u"^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?$"_s);
+    const QString trimmed = trimmedBlanks(minDistance);
+    if (!number.match(trimmed).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+bool VoyagePlanQuery::matches(const VoyagePlan &plan) const
+{
+    const QString needle = trimmedBlanks(text).toLower();
+    if (!needle.isEmpty()) {
+        QString haystack = plan.planName + u' ' + plan.notes;
+        for (const VoyageLeg &leg : plan.legs)
+            haystack += u' ' + leg.fromPort + u' ' + leg.toPort;
+        if (!haystack.toLower().contains(needle))
+            return false;
+    }
+    if (useDateRange) {
+        const QDate first = std::min(start, end);
+        const QDate last = std::max(start, end);
+        const QDateTime local = plan.dateCreated.toLocalTime();
+        if (local < first.startOfDay() || local > last.endOfDay())
+            return false;
+    }
+    if (vessel && plan.vesselID != *vessel)
+        return false;
+    if (const std::optional<double> least = minimum(); least && !(plan.totalDistanceNM() >= *least))
+        return false;
+    return true;
+}
+
+QString routeSummary(const VoyagePlan &plan)
+{
+    QStringList ports;
+    for (const VoyageLeg &leg : plan.legs) {
+        for (const QString &port : {leg.fromPort, leg.toPort}) {
+            if (port.isEmpty() || (!ports.isEmpty() && ports.last() == port))
+                continue;
+            ports << port;
+        }
+    }
+    return ports.isEmpty() ? u"—"_s : ports.join(u" → "_s);
+}
+
+VoyagePlanSearchFilter::VoyagePlanSearchFilter(
+    RecordListModel<VoyagePlan> &plans, RecordColumns &columns, QObject *parent)
+    : QSortFilterProxyModel(parent), m_plans(plans)
+{
+    setSourceModel(&columns);
+    setDynamicSortFilter(true);
+    sort(0, Qt::AscendingOrder);
+}
+
+void VoyagePlanSearchFilter::setQuery(const VoyagePlanQuery &query)
+{
+    m_query = query;
+    m_minimum = query.minimum();
+    invalidateRowsFilter();
+    emit ticksChanged();
+}
+
+const VoyagePlan &VoyagePlanSearchFilter::planAt(int row) const
+{
+    return m_plans.at(mapToSource(index(row, 0)).row());
+}
+
+void VoyagePlanSearchFilter::setTicked(const QUuid &id, bool ticked)
+{
+    if (ticked == m_ticked.contains(id))
+        return;
+    if (ticked)
+        m_ticked.insert(id);
+    else
+        m_ticked.remove(id);
+    for (int row = 0; row < rowCount(); ++row)
+        if (planAt(row).id == id)
+            emit dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
+    emit ticksChanged();
+}
+
+void VoyagePlanSearchFilter::tickAllShown()
+{
+    for (int row = 0; row < rowCount(); ++row)
+        m_ticked.insert(planAt(row).id);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
+    emit ticksChanged();
+}
+
+void VoyagePlanSearchFilter::clearTicks()
+{
+    m_ticked.clear();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
+    emit ticksChanged();
+}
+
+QList<VoyagePlan> VoyagePlanSearchFilter::tickedShown() const
+{
+    QList<VoyagePlan> plans;
+    for (int row = 0; row < rowCount(); ++row)
+        if (m_ticked.contains(planAt(row).id))
+            plans.append(planAt(row));
+    return plans;
+}
+
+QVariant VoyagePlanSearchFilter::data(const QModelIndex &index, int role) const
+{
+    if (index.isValid() && index.column() == 0) {
+        if (role == Qt::CheckStateRole)
+            return int(m_ticked.contains(planAt(index.row()).id) ? Qt::Checked : Qt::Unchecked);
+        if (role == Qt::DisplayRole)
+            return QString();
+    }
+    return QSortFilterProxyModel::data(index, role);
+}
+
+bool VoyagePlanSearchFilter::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole)
+        return false;
+    setTicked(planAt(index.row()).id, value.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags VoyagePlanSearchFilter::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QSortFilterProxyModel::flags(index);
+    if (index.column() == 0)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+bool VoyagePlanSearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    if (m_query.text.isEmpty() && !m_query.useDateRange && !m_query.vessel && !m_minimum)
+        return true;
+    return m_query.matches(m_plans.at(sourceRow));
+}
+
+bool VoyagePlanSearchFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    // Later first; equal times keep the store's order (the proxy's sort is stable).
+    return m_plans.at(left.row()).dateCreated > m_plans.at(right.row()).dateCreated;
+}
+
+namespace VoyagePlanSearchExport {
+
+QList<PDFTableExporter::Column> columns()
+{
+    const QList<PDFTableExporter::Column> given {{u"Created"_s, 70}, {u"Vessel"_s, 90}, {u"Plan"_s, 130},
+        {u"Route"_s, 175}, {u"Legs"_s, 34}, {u"Dist NM"_s, 54}, {u"Hours"_s, 48}, {u"Fuel gal"_s, 52},
+        {u"Notes"_s, 90}};
+    constexpr double room = 792 - 2 * PDFTableExporter::margin;
+    QList<PDFTableExporter::Column> scaled = given;
+    for (PDFTableExporter::Column &column : scaled)
+        column.width = column.width * room / 743;
+    return scaled;
+}
+
+QStringList row(const VoyagePlan &plan, const QString &vesselName)
+{
+    return {QLocale().toString(plan.dateCreated.toLocalTime().date(), u"MMM d, yyyy"_s), vesselName, plan.planName,
+        routeSummary(plan), QString::number(plan.legs.size()), QString::asprintf("%.0f", plan.totalDistanceNM()),
+        QString::asprintf("%.1f", plan.totalHours()),
+        QString::asprintf("%.1f", plan.totalEngineFuel() + plan.totalGeneratorFuel()), plan.notes};
+}
+
+QString subtitle(qsizetype count, const QDateTime &now)
+{
+    return QString::number(count) + u" plan"_s + (count == 1 ? QString() : u"s"_s) + u" · Exported "_s
+        + Formatting::mediumDate(now) + u' ' + QLocale().toString(now.toLocalTime().time(), QLocale::ShortFormat);
+}
+
+QByteArray mergedPlans(
+    const QList<std::pair<VoyagePlan, QString>> &plansAndVessels, const QDateTime &now, QStringList *skipped)
+{
+    std::unique_ptr<PdfAppend> merged;
+    for (const auto &[plan, vesselName] : plansAndVessels) {
+        const QByteArray pdf = VoyagePlanPDF::render(plan, vesselName, now);
+        if (!merged) {
+            auto first = std::make_unique<PdfAppend>(pdf);
+            if (first->isOpen()) {
+                merged = std::move(first);
+                continue;
+            }
+        } else if (merged->appendPages(pdf) > 0) {
+            continue;
+        }
+        qWarning().noquote() << u"⚠️ exportPlanPDFs: failed to load PDF for plan "_s + plan.planName;
+        if (skipped)
+            *skipped << plan.planName;
+    }
+    return merged ? merged->save() : QByteArray();
+}
+
+} // namespace VoyagePlanSearchExport

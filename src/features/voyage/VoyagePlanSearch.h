@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/export/PDFTableExporter.h"
+#include "model/VoyagePlan.h"
+#include "store/RecordListModel.h"
+
+#include <QDate>
+#include <QSet>
+#include <QSortFilterProxyModel>
+
+#include <optional>
+
+class RecordColumns;
+
+// What the plan search asks of a plan.
+struct VoyagePlanQuery {
+    QString text; // found, ignoring case, in the name, notes and ports joined by blanks
+    bool useDateRange = false;
+    QDate start;
+    QDate end; // whole local days; a range given backwards is read forwards
+    std::optional<QUuid> vessel;
+    QString minDistance; // a number with a point, else no minimum
+
+    // The minimum total distance the text gives; none for empty or other text ("100 nm", "1,5").
+    std::optional<double> minimum() const;
+    bool matches(const VoyagePlan &plan) const;
+};
+
+// The ports of the legs in order, each once when repeated back to back, joined by " → "; "—"
+// when no leg names a port.
+QString routeSummary(const VoyagePlan &plan);
+
+// The search's rows: every plan the query accepts, newest first, with a tick box in the first
+// column. Ticks are kept by id and survive the filters; the actions take the ticked rows shown.
+class VoyagePlanSearchFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    VoyagePlanSearchFilter(RecordListModel<VoyagePlan> &plans, RecordColumns &columns, QObject *parent = nullptr);
+
+    const VoyagePlanQuery &query() const { return m_query; }
+    void setQuery(const VoyagePlanQuery &query);
+
+    const VoyagePlan &planAt(int row) const;
+    const QSet<QUuid> &ticked() const { return m_ticked; }
+    void setTicked(const QUuid &id, bool ticked);
+    void tickAllShown();
+    void clearTicks();
+    QList<VoyagePlan> tickedShown() const;
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+signals:
+    void ticksChanged();
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    RecordListModel<VoyagePlan> &m_plans;
+    VoyagePlanQuery m_query;
+    std::optional<double> m_minimum;
+    QSet<QUuid> m_ticked;
+};
+
+// The table PDF of the ticked plans.
+namespace VoyagePlanSearchExport {
+// The nine columns, scaled from their 743 points to the 720 between the landscape margins.
+QList<PDFTableExporter::Column> columns();
+QStringList row(const VoyagePlan &plan, const QString &vesselName);
+QString subtitle(qsizetype count, const QDateTime &now);
+// The plans' full PDFs, one after another, merged without temporary files; a plan whose PDF
+// cannot be read adds nothing and is named in `skipped`. Empty when nothing could be merged.
+QByteArray mergedPlans(
+    const QList<std::pair<VoyagePlan, QString>> &plansAndVessels, const QDateTime &now, QStringList *skipped = nullptr);
+} // namespace VoyagePlanSearchExport

@@ -1,0 +1,138 @@
+#include "app/ui/PillButton.h"
+#include "features/voyage/WaypointCSV.h"
+#include "features/voyage/WaypointImportPreview.h"
+#include "features/voyage/WaypointLibraryView.h"
+#include "features/voyage/support/VoyageFixture.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+SavedWaypoint waypoint(
+    const QString &name, double lat, double lon, const QString &category = {}, const QString &notes = {})
+{
+    SavedWaypoint w;
+    w.name = name;
+    w.latitude = lat;
+    w.longitude = lon;
+    w.category = category;
+    w.notes = notes;
+    return w;
+}
+
+QStringList names(const QList<SavedWaypoint> &waypoints)
+{
+    QStringList list;
+    for (const SavedWaypoint &w : waypoints)
+        list << w.name;
+    return list;
+}
+
+} // namespace
+
+// The waypoint file: what is written, what is read back and what is refused, duplicates, and the
+// library's import through its preview.
+class TestWaypointCsv : public QObject {
+    Q_OBJECT
+private slots:
+    void writesTheWholeLibraryInCodePointOrder()
+    {
+        const QString text = WaypointCSV::write({waypoint(u"bimini"_s, 25.7, -79.3),
+            waypoint(u"Abaco \"North\", Bahamas"_s, 43.5, -5.25, QString(), u"line one\nline two"_s),
+            waypoint(u"Zed"_s, -0.5, 0)});
+        QCOMPARE(text,
+            u"Name,Latitude,Longitude,Category,Notes\n"
+            u"\"Abaco \"\"North\"\", Bahamas\",43.500000,-5.250000,\"\",\"line one\nline two\"\n"
+            u"\"Zed\",-0.500000,0.000000,\"\",\"\"\n"
+            u"\"bimini\",25.700000,-79.300000,\"\",\"\""_s);
+        // And it reads back as it was.
+        const QList<SavedWaypoint> back = WaypointCSV::parse(text, QDateTime());
+        QCOMPARE(names(back), (QStringList {u"Abaco \"North\", Bahamas"_s, u"Zed"_s, u"bimini"_s}));
+        QCOMPARE(back[0].notes, u"line one\nline two"_s);
+        QCOMPARE(back[0].longitude, -5.25);
+    }
+
+    void reads_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("byte-order mark and header")
+            << QByteArray("\xEF\xBB\xBFName,Lat,Lon\r\nNassau,25.08,-77.35\r\n") << QStringList {u"Nassau"_s};
+        QTest::newRow("first waypoint is no header") << QByteArray("Flat Rock,26.5,-77.1\nPlatypus Bay,26.6,-77.2")
+                                                     << QStringList {u"Flat Rock"_s, u"Platypus Bay"_s};
+        QTest::newRow("header only") << QByteArray(" name , latitude, longitude\n") << QStringList {};
+        QTest::newRow("just beyond the pole") << QByteArray("A,90.000001,0\nB,90,180") << QStringList {u"B"_s};
+        QTest::newRow("exponent out of range") << QByteArray("A,1e2,0\nB,1e1,0") << QStringList {u"B"_s};
+        QTest::newRow("no words for numbers")
+            << QByteArray("A,inf,0\nB,0x10,0\nC,26°N,0\nD,26.5,-77") << QStringList {u"D"_s};
+        QTest::newRow("too few fields, no name") << QByteArray("A,1\n ,1,1\nB,1,1") << QStringList {u"B"_s};
+        QTest::newRow("quoted line break")
+            << QByteArray("\"Two\nlines\",1,1,Cat,\"a, b\"") << QStringList {u"Two\nlines"_s};
+    }
+    void reads()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, found);
+        const std::optional<QString> text = WaypointCSV::decode(file);
+        QVERIFY(text);
+        QCOMPARE(names(WaypointCSV::parse(*text, QDateTime())), found);
+    }
+
+    void refusesWhatIsNotUtf8() { QVERIFY(!WaypointCSV::decode(QByteArray("Caf\xE9,1,1"))); }
+
+    void duplicatesByNameIgnoringCase()
+    {
+        const QSet<QString> names = WaypointCSV::nameKeys({waypoint(u"Nassau"_s, 0, 0)});
+        QVERIFY(WaypointCSV::isDuplicate(waypoint(u"NASSAU"_s, 1, 1), names));
+        QVERIFY(!WaypointCSV::isDuplicate(waypoint(u"Nassau "_s, 1, 1), names));
+    }
+
+    void importThroughThePreview()
+    {
+        VoyageFixture fx;
+        fx.store->setSavedWaypoints({waypoint(u"Nassau"_s, 25.08, -77.35)});
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"in.csv"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "Name,Latitude,Longitude,Category,Notes\nnassau,25.1,-77.3\nExuma,23.5,-75.8,Anchorage,\"calm, clear\"\n"
+            "Bad,95,0\n");
+        file.close();
+        WaypointLibraryView library(*fx.store, WaypointLibraryView::Mode::browse);
+        QSignalSpy changes(&fx.store->collection<SavedWaypoint>(), &RecordListModelBase::recordsChanged);
+        library.importFile(file.fileName());
+        auto *preview = qobject_cast<WaypointImportPreview *>(library.shownSheet());
+        QVERIFY(preview);
+        QCOMPARE(preview->countsText(), u"2 found · 1 selected · 1 duplicates"_s);
+        QCOMPARE(names(preview->selectedWaypoints()), QStringList {u"Exuma"_s});
+        preview->selectAll();
+        QCOMPARE(preview->importButton()->text(), u"Import 2 Waypoints"_s);
+        preview->importButton()->click();
+        QCOMPARE(fx.store->savedWaypoints().size(), 3);
+        QCOMPARE(changes.size(), 1); // one change for the whole import
+        QCOMPARE(fx.store->savedWaypoints()[2].notes, u"calm, clear"_s);
+        QCOMPARE(fx.store->savedWaypoints()[2].category, u"Anchorage"_s);
+        for (const SavedWaypoint &w : fx.store->savedWaypoints())
+            QVERIFY(fx.tracker->isDirty(u"saved_waypoints"_s, w.id) || w.name == u"Nassau"_s);
+
+        // A header-only file and an unreadable one say why.
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("Name,Latitude,Longitude\n");
+        file.close();
+        QTRY_VERIFY(!library.shownSheet());
+        library.importFile(file.fileName());
+        QCOMPARE(library.lastImportError(),
+            u"No valid waypoints found. Make sure your CSV has columns: Name, Latitude, Longitude"_s);
+        library.importFile(dir.filePath(u"missing.csv"_s));
+        QCOMPARE(library.lastImportError(), u"Could not read file."_s);
+    }
+};
+
+QTEST_MAIN(TestWaypointCsv)
+#include "tst_waypoint_csv.moc"
