@@ -36,7 +36,7 @@ QString sourceRoot()
     return qEnvironmentVariable("CORVANTA_SOURCE_DIR") + u"/src"_s;
 }
 
-// Dotted texts that are not symbol names: keys, categories, file names and numbers.
+// Dotted texts that are not symbol names: keys, settings, categories, file names and numbers.
 bool isSymbolLikeLiteral(const QString &text)
 {
     static const QRegularExpression dotted(u"^[a-z][a-z0-9]*(\\.[a-z0-9]+)+$"_s);
@@ -44,7 +44,8 @@ bool isSymbolLikeLiteral(const QString &text)
     if (!dotted.match(text).hasMatch() || fileName.match(text).hasMatch())
         return false;
     return !text.contains(u"corvanta"_s) && !text.startsWith(u"public."_s) && text != u"app.launched"_s
-        && !text.startsWith(u"org."_s) && !text.startsWith(u"com."_s);
+        && !text.startsWith(u"org."_s) && !text.startsWith(u"com."_s)
+        && !text.startsWith(u"overlay."_s); // the chart's layer settings
 }
 
 // Symbol names written in the sources of the layers that name symbols: dotted literals anywhere,

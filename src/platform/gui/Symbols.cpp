@@ -104,6 +104,7 @@ constexpr SymbolGlyph glyphs[] = {
     {"chevron.up", 0xF143}, // chevron-up
     {"chevron.up.chevron.down", 0xF54F}, // unfold-more
     {"circle", 0xF130}, // checkbox-blank-circle-outline
+    {"circle.fill", 0xF12F}, // checkbox-blank-circle
     {"clock", 0xF150}, // clock
     {"clock.arrow.2.circlepath", 0xF2DA}, // history
     {"clock.arrow.circlepath", 0xF2DA}, // history
