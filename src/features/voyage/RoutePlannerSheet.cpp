@@ -406,8 +406,8 @@ void RoutePlannerSheet::rebuildRows()
         texts->addWidget(name);
         auto *position = new ui::Label(Coordinates::formatCoordinatePair(w.latitude, w.longitude, format),
             Text::caption2, ColorRole::secondaryText, row);
-        position->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        texts->addWidget(position);
+        // Under the whole row, lined up with the name: beside the buttons a DMS pair was cut.
+        position->setContentsMargins(28, 0, 0, 0);
         line->addLayout(texts, 1);
         const bool hasNotes = !w.notes.isEmpty();
         const bool open = m_expandedNotes.contains(id);
@@ -435,6 +435,7 @@ void RoutePlannerSheet::rebuildRows()
         connect(trash, &QToolButton::clicked, this, [this, id] { removeWaypoint(id); });
         line->addWidget(trash);
         column->addLayout(line);
+        column->addWidget(position);
         if (open) {
             auto *editor = new QPlainTextEdit(w.notes, row);
             editor->setPlaceholderText(u"Waypoint notes (visible on PDF route detail)…"_s);
