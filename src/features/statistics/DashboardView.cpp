@@ -57,7 +57,6 @@ QChartView *chartView(QChart *chart, int height, const ui::Theme &theme)
     view->setRenderHint(QPainter::Antialiasing);
     view->setFixedHeight(height);
     view->setBackgroundBrush(Qt::NoBrush);
-    view->setStyleSheet(QString());
     view->setFrameShape(QFrame::NoFrame);
     return view;
 }

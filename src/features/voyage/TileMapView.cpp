@@ -65,8 +65,9 @@ TileMapView::TileMapView(QWidget *parent) : QWidget(parent), m_tiles(1024)
     setMinimumSize(320, 240);
     setMouseTracking(false);
     setCursor(Qt::OpenHandCursor);
-    m_tileBase = ServiceEndpoints::current().tileBase;
-    m_imageryBase = ServiceEndpoints::current().imageryTileBase;
+    const ServiceEndpoints endpoints = ServiceEndpoints::current();
+    m_tileBase = endpoints.tileBase;
+    m_imageryBase = endpoints.imageryTileBase;
     m_network = new QNetworkAccessManager(this);
     m_diskCache = new QNetworkDiskCache(this);
     m_diskCache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/chart-tiles"_s);
