@@ -1,0 +1,10 @@
+#include "features/reports/ReportOutput.h"
+
+namespace reports {
+
+ReportWriter crewFamilyReport(const ReportRequest &request)
+{
+    return failingWriter(QStringLiteral("%1 cannot be exported yet.").arg(title(request.report)));
+}
+
+} // namespace reports
