@@ -410,6 +410,416 @@ private slots:
         QVERIFY(fleet.names(ReportType::maintenanceTasks, ExportFormat::csv, std::nullopt).isEmpty());
         QVERIFY(filteredYardPeriods(fleet.state, fleet.vm, std::nullopt).isEmpty());
     }
+
+    // The range covers whole local days of the chosen dates, in either order; the bounds are
+    // inclusive.
+    void dateRangeCoversWholeDays_data()
+    {
+        QTest::addColumn<QDateTime>("completed");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("start of the first day") << at(3, 1, 0) << true;
+        QTest::newRow("just before it") << at(3, 1, 0).addMSecs(-1) << false;
+        QTest::newRow("before the chosen time of the first day") << at(3, 1, 14, 59) << true;
+        QTest::newRow("after the chosen time of the last day") << at(5, 31, 18) << true;
+        QTest::newRow("last moment of the last day") << at(6, 1, 0).addMSecs(-1) << true;
+        QTest::newRow("next day") << at(6, 1, 0) << false;
+    }
+    void dateRangeCoversWholeDays()
+    {
+        QFETCH(QDateTime, completed);
+        QFETCH(bool, taken);
+        Fleet fleet;
+        ServiceLog log;
+        log.vesselID = fleet.aurora.id;
+        log.completedDate = completed;
+        QCOMPARE(serviceLogMatchesFilters(log, fleet.aurora.id, fleet.state), taken);
+        std::swap(fleet.state.dateFrom, fleet.state.dateTo);
+        QCOMPARE(serviceLogMatchesFilters(log, fleet.aurora.id, fleet.state), taken);
+        // Off, the range imposes nothing; without a vessel nothing passes.
+        fleet.state.useDateFilter = false;
+        QVERIFY(serviceLogMatchesFilters(log, fleet.aurora.id, fleet.state));
+        QVERIFY(!serviceLogMatchesFilters(log, std::nullopt, fleet.state));
+    }
+
+    void daysAreTheCalendarsDays()
+    {
+        const QTimeZone tokyo("Asia/Tokyo");
+        Clock::Override clock(at(6, 15), tokyo);
+        ReportsState state(at(6, 15));
+        state.useDateFilter = true;
+        state.dateFrom = at(3, 1, 16); // 2 March 01:00 in Tokyo
+        state.dateTo = at(3, 1, 16);
+        const std::optional<DateWindow> window = dateWindow(state);
+        QVERIFY(window);
+        QCOMPARE(window->from(), QDateTime(QDate(2026, 3, 2), QTime(0, 0), tokyo));
+        QCOMPARE(window->to(), QDateTime(QDate(2026, 3, 2), QTime(23, 59, 59, 999), tokyo));
+    }
+
+    void taskTriggerAndStatus()
+    {
+        Fleet fleet;
+        fleet.state.useDateFilter = false;
+        fleet.state.taskTrigger = u"engineHours"_s;
+        QCOMPARE(fleet.names(ReportType::maintenanceTasks, ExportFormat::csv, fleet.aurora.id), QStringList {u"T2"_s});
+        fleet.state.taskTrigger = u"both"_s;
+        QCOMPARE(fleet.names(ReportType::maintenanceTasks, ExportFormat::csv, fleet.aurora.id), QStringList {u"T3"_s});
+        fleet.state.taskTrigger = u"all"_s; // only "All" means every trigger
+        QVERIFY(fleet.names(ReportType::maintenanceTasks, ExportFormat::csv, fleet.aurora.id).isEmpty());
+        fleet.state.taskTrigger = u"All"_s;
+        fleet.state.taskShowOpen = false;
+        QCOMPARE(fleet.names(ReportType::maintenanceTasks, ExportFormat::csv, fleet.aurora.id),
+            (QStringList {u"T2"_s, u"SQ3"_s}));
+    }
+
+    void documentExpiry_data()
+    {
+        QTest::addColumn<std::optional<QDateTime>>("expiry");
+        QTest::addColumn<bool>("expired");
+        QTest::addColumn<bool>("expiringSoon");
+        const QDateTime now = at(6, 15);
+        QTest::newRow("yesterday") << std::optional(now.addDays(-1)) << true << true;
+        QTest::newRow("an hour ago") << std::optional(now.addSecs(-3600)) << true << true;
+        QTest::newRow("in 30 days") << std::optional(now.addDays(30)) << false << true;
+        QTest::newRow("in 31 days") << std::optional(now.addDays(31)) << false << false;
+        QTest::newRow("no expiry") << std::optional<QDateTime>() << false << false;
+    }
+    void documentExpiry()
+    {
+        QFETCH(std::optional<QDateTime>, expiry);
+        QFETCH(bool, expired);
+        QFETCH(bool, expiringSoon);
+        Fleet fleet;
+        ShipDocument document;
+        document.vesselID = fleet.aurora.id;
+        document.expiryDate = expiry;
+        QVERIFY(documentMatchesFilters(document, fleet.aurora.id, fleet.state));
+        fleet.state.docExpiredOnly = true;
+        QCOMPARE(documentMatchesFilters(document, fleet.aurora.id, fleet.state), expired);
+        fleet.state.docExpiringSoon = true;
+        QCOMPARE(documentMatchesFilters(document, fleet.aurora.id, fleet.state), expired && expiringSoon);
+        fleet.state.docExpiredOnly = false;
+        QCOMPARE(documentMatchesFilters(document, fleet.aurora.id, fleet.state), expiringSoon);
+    }
+
+    void captain_data()
+    {
+        QTest::addColumn<std::optional<QString>>("captain");
+        QTest::addColumn<QStringList>("passages");
+        QTest::newRow("none") << std::optional<QString>() << QStringList {u"S1"_s, u"S2"_s};
+        QTest::newRow("blank") << std::optional(u" \t"_s) << QStringList {u"S1"_s, u"S2"_s};
+        QTest::newRow("case and blanks") << std::optional(u"ana "_s) << QStringList {u"S1"_s};
+        QTest::newRow("other name") << std::optional(u"Anna"_s) << QStringList();
+    }
+    void captain()
+    {
+        QFETCH(std::optional<QString>, captain);
+        QFETCH(QStringList, passages);
+        Fleet fleet;
+        fleet.state.selectedCaptain = captain;
+        QCOMPARE(fleet.names(ReportType::shipsLog, ExportFormat::csv, fleet.aurora.id), passages);
+        QCOMPARE(recordCount(ReportType::tripReport, fleet.state, fleet.vm), qint64(passages.size()));
+    }
+
+    void crewAndContactSwitches()
+    {
+        Fleet fleet;
+        ReportsState &state = fleet.state;
+        CrewMember member(fleet.aurora.id, u"A"_s, u"B"_s, CrewRole::chiefEngineer);
+        CrewCertification lapsed;
+        lapsed.expiryDate = at(6, 1);
+        member.certifications = {lapsed};
+        QVERIFY(includesCrewMember(member, fleet.aurora.id, state));
+        state.certsExpiredOnly = true;
+        QVERIFY(includesCrewMember(member, fleet.aurora.id, state));
+        state.certsExpiringSoon = true; // both lists must hold one
+        QVERIFY(!includesCrewMember(member, fleet.aurora.id, state));
+        state.certsExpiredOnly = state.certsExpiringSoon = false;
+        state.selectedRoles = {CrewRole::captain};
+        QVERIFY(!includesCrewMember(member, fleet.aurora.id, state));
+        member.isActive = false;
+        state.selectedRoles.clear();
+        QVERIFY(!includesCrewMember(member, fleet.aurora.id, state));
+        state.activeOnly = false;
+        QVERIFY(includesCrewMember(member, fleet.aurora.id, state));
+
+        ShipContact contact = ShipContact::newForVessel(fleet.aurora.id);
+        contact.role = ContactRole::emergency;
+        QVERIFY(contactMatchesFilters(contact, fleet.aurora.id, state));
+        state.emergencyOnly = true;
+        QVERIFY(contactMatchesFilters(contact, fleet.aurora.id, state));
+        state.authorizedDealersOnly = true;
+        QVERIFY(!contactMatchesFilters(contact, fleet.aurora.id, state));
+        contact.isAuthorizedDealer = true;
+        QVERIFY(contactMatchesFilters(contact, fleet.aurora.id, state));
+        state.selectedContactRoles = {ContactRole::marina};
+        QVERIFY(!contactMatchesFilters(contact, fleet.aurora.id, state));
+    }
+
+    void voyageFilterTexts_data()
+    {
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<QString>("legs");
+        QTest::addColumn<std::optional<double>>("minDistance");
+        QTest::addColumn<std::optional<qint64>>("minLegs");
+        using D = std::optional<double>;
+        using L = std::optional<qint64>;
+        QTest::newRow("empty") << u""_s << u""_s << D() << L();
+        QTest::newRow("plain") << u" 12.5 "_s << u" 3 "_s << D(12.5) << L(3);
+        QTest::newRow("comma decimal") << u"5,0"_s << u"+3"_s << D() << L(3);
+        QTest::newRow("trailing text") << u"5nm"_s << u"3 legs"_s << D() << L();
+        QTest::newRow("not finite") << u"inf"_s << u"-2"_s << D() << L(-2);
+        QTest::newRow("huge leg count") << u"1e3"_s << u"99999999999999999999"_s << D(1000) << L();
+        QTest::newRow("sign alone") << u"."_s << u"+"_s << D() << L();
+    }
+    void voyageFilterTexts()
+    {
+        QFETCH(QString, distance);
+        QFETCH(QString, legs);
+        QFETCH(std::optional<double>, minDistance);
+        QFETCH(std::optional<qint64>, minLegs);
+        ReportsState state(at(6, 15));
+        state.voyageMinDistanceText = distance;
+        state.voyageMinLegsText = legs;
+        const VoyagePlanFilter filter = voyagePlanFilter(state);
+        QCOMPARE(filter.minDistanceNM, minDistance);
+        QCOMPARE(filter.minLegs, minLegs);
+    }
+
+    void voyagePlanFilters()
+    {
+        Fleet fleet;
+        ReportsState &state = fleet.state;
+        state.useDateFilter = false;
+        VoyagePlan plan;
+        plan.vesselID = fleet.aurora.id;
+        plan.planName = u"Summer"_s;
+        plan.legs = {VoyageLeg {}, VoyageLeg {}, VoyageLeg {}};
+        plan.legs[1].toPort = u"Porto Cervo"_s;
+        plan.legs[2].distanceNM = 40;
+        fleet.vm.setVoyagePlans({plan});
+        auto count = [&] { return recordCount(ReportType::voyagePlans, state, fleet.vm); };
+        state.voyageMinLegsText = u" 3 "_s;
+        QCOMPARE(count(), qint64(1));
+        state.voyageMinLegsText = u"4"_s;
+        QCOMPARE(count(), qint64(0));
+        state.voyageMinLegsText.clear();
+        state.voyageMinDistanceText = u"40"_s;
+        QCOMPARE(count(), qint64(1));
+        state.voyageMinDistanceText = u"40.5"_s;
+        QCOMPARE(count(), qint64(0));
+        state.voyageMinDistanceText = u"40,5"_s; // no minimum
+        QCOMPARE(count(), qint64(1));
+        state.voyageNotesContains = u"  CERVO "_s;
+        QCOMPARE(count(), qint64(1));
+        state.voyageNotesContains = u"olbia"_s;
+        QCOMPARE(count(), qint64(0));
+    }
+
+    void yardPeriodsNarrowed()
+    {
+        Fleet fleet;
+        ReportsState &state = fleet.state;
+        YardPeriod period;
+        period.vesselID = fleet.aurora.id;
+        auto order = [](WorkOrderStatus status, WorkOrderTrade trade, QString title) {
+            WorkOrder o;
+            o.status = status;
+            o.trade = trade;
+            o.title = title;
+            return o;
+        };
+        period.workOrders = {order(WorkOrderStatus::complete, WorkOrderTrade::paint, u"a"_s),
+            order(WorkOrderStatus::pending, WorkOrderTrade::paint, u"b"_s),
+            order(WorkOrderStatus::complete, WorkOrderTrade::hull, u"c"_s),
+            order(WorkOrderStatus::complete, WorkOrderTrade::paint, u"d"_s)};
+        PunchListItem resolved;
+        resolved.isResolved = true;
+        period.punchList = {resolved, resolved};
+        YardPeriod empty;
+        empty.vesselID = fleet.aurora.id;
+        fleet.vm.setYardPeriods({period, empty});
+
+        QCOMPARE(filteredYardPeriods(state, fleet.vm, fleet.aurora.id), fleet.vm.yardPeriods());
+
+        state.yardStatuses = {WorkOrderStatus::complete};
+        state.yardTrades = {WorkOrderTrade::paint};
+        state.yardShowResolved = false;
+        const QList<YardPeriod> narrowed = filteredYardPeriods(state, fleet.vm, fleet.aurora.id);
+        QCOMPARE(narrowed.size(), 2);
+        QStringList titles;
+        for (const WorkOrder &o : narrowed.first().workOrders)
+            titles << o.title;
+        QCOMPARE(titles, (QStringList {u"a"_s, u"d"_s}));
+        QVERIFY(narrowed.first().punchList.isEmpty());
+        state.yardPriorities = {WorkOrderPriority::high};
+        QVERIFY(narrowYardPeriod(period, state).workOrders.isEmpty());
+        // The counts are not narrowed by the work-order choices.
+        QCOMPARE(recordCount(ReportType::yardWorkOrders, state, fleet.vm), qint64(4));
+        QCOMPARE(recordCount(ReportType::yardPunchList, state, fleet.vm), qint64(2));
+        // Another vessel's periods are not taken.
+        QVERIFY(filteredYardPeriods(state, fleet.vm, fleet.borealis.id).isEmpty());
+    }
+
+    // A yard report for a vessel other than the one whose periods the store holds reads that
+    // vessel's yard cache, and counts what it will write.
+    void yardReportOfAnotherVessel()
+    {
+        Fleet fleet;
+        YardPeriod refit;
+        refit.vesselID = fleet.borealis.id;
+        refit.name = u"Refit"_s;
+        refit.workOrders = {WorkOrder {}, WorkOrder {}};
+        QVERIFY(YardCache::write(fleet.vm.defaults(), fleet.borealis.id, {refit}));
+        const QList<YardPeriod> periods = filteredYardPeriods(fleet.state, fleet.vm, fleet.borealis.id);
+        QCOMPARE(periods.size(), 1);
+        QCOMPARE(periods.first().name, u"Refit"_s);
+        fleet.state.selectedVesselID = fleet.borealis.id;
+        QCOMPARE(recordCount(ReportType::yardWorkOrders, fleet.state, fleet.vm), qint64(2));
+        QCOMPARE(recordCount(ReportType::yardRefit, fleet.state, fleet.vm), qint64(1));
+    }
+
+    // ---- Orders ----
+
+    void serviceLogOrders_data()
+    {
+        QTest::addColumn<QString>("sortBy");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("dateAsc") << u"dateAsc"_s << QStringList {u"b"_s, u"c"_s, u"a"_s, u"d"_s};
+        QTest::newRow("dateDesc") << u"dateDesc"_s << QStringList {u"d"_s, u"a"_s, u"b"_s, u"c"_s};
+        QTest::newRow("other case") << u"DateAsc"_s << QStringList {u"d"_s, u"a"_s, u"b"_s, u"c"_s};
+        QTest::newRow("empty") << u""_s << QStringList {u"d"_s, u"a"_s, u"b"_s, u"c"_s};
+        QTest::newRow("costDesc") << u"costDesc"_s << QStringList {u"a"_s, u"c"_s, u"b"_s, u"d"_s};
+        QTest::newRow("category") << u"category"_s << QStringList {u"c"_s, u"d"_s, u"a"_s, u"b"_s};
+    }
+    void serviceLogOrders()
+    {
+        QFETCH(QString, sortBy);
+        QFETCH(QStringList, order);
+        // b and c completed at the same moment; a costs 120 and c 120; b has no cost and parts
+        // worth 500; d costs -5.
+        auto log = [](QString name, QDateTime done, std::optional<double> cost, TaskCategory category) {
+            ServiceLog l;
+            l.taskTitle = name;
+            l.completedDate = done;
+            l.cost = cost;
+            l.category = category;
+            return l;
+        };
+        ServiceLog b = log(u"b"_s, at(1, 1), std::nullopt, TaskCategory::hull);
+        PartUsage part;
+        part.quantity = 1;
+        part.cost = 500;
+        b.partsUsed = {part};
+        QList<ServiceLog> logs {log(u"a"_s, at(2, 1), 120, TaskCategory::generator), b,
+            log(u"c"_s, at(1, 1), 120, TaskCategory::avIt), log(u"d"_s, at(3, 1), -5, TaskCategory::appliance)};
+        sortServiceLogs(logs, sortBy);
+        QStringList names;
+        for (const ServiceLog &l : logs)
+            names << l.taskTitle;
+        QCOMPARE(names, order);
+    }
+
+    void categoriesInPlainTextOrder()
+    {
+        QList<ServiceLog> logs;
+        for (TaskCategory category : allCases<TaskCategory>()) {
+            ServiceLog l;
+            l.category = category;
+            logs.prepend(l);
+        }
+        sortServiceLogsByCategory(logs);
+        QStringList texts;
+        for (const ServiceLog &l : logs)
+            texts << rawValue(l.category);
+        const QStringList expected {u"AV & IT"_s, u"Appliance"_s, u"Bilge Systems"_s, u"Brightwork"_s, u"Carpentry"_s,
+            u"Cosmetic"_s, u"Dock Lines & Ground Tackle"_s, u"Electrical"_s, u"Electronics & Navigation"_s, u"Engine"_s,
+            u"Engine 2"_s, u"Engine 3"_s, u"Fuel System"_s, u"General Mechanical"_s, u"Generator"_s, u"HVAC"_s,
+            u"Hull"_s, u"Hull & Machinery"_s, u"Hydraulic"_s, u"Medical"_s, u"Other"_s, u"Plumbing"_s, u"Rigging"_s,
+            u"Safety"_s, u"Sails"_s, u"Tenders & Inflatables"_s, u"Upholstery & Canvas"_s, u"Water Maker"_s};
+        QCOMPARE(texts, expected);
+    }
+
+    void caselessOrders()
+    {
+        GuestProfile zoe;
+        zoe.firstName = u"Zoe"_s;
+        zoe.lastName = u"Lee"_s;
+        GuestProfile al;
+        al.firstName = u"Al"_s;
+        al.lastName = u"Leeds"_s;
+        GuestProfile zoeLower = zoe;
+        zoeLower.lastName = u"lee"_s;
+        QList<GuestProfile> guests {zoe, zoeLower, al};
+        sortGuestsByName(guests);
+        QCOMPARE(guests.at(0).lastName, u"Leeds"_s);
+        QCOMPARE(guests.at(1).lastName, u"Lee"_s); // names that differ only in case keep their order
+        QCOMPARE(guests.at(2).lastName, u"lee"_s);
+
+        auto contact = [](QString first, QString company) {
+            ShipContact c;
+            c.firstName = first;
+            c.company = company;
+            return c;
+        };
+        QList<ShipContact> contacts {contact(u"Carl"_s, {}), contact({}, {}), contact(u"ben"_s, {}),
+            contact({}, u"Yachting Ltd"_s), contact(u"Tom"_s, {})};
+        sortContactsByDisplayName(contacts);
+        QStringList names;
+        for (const ShipContact &c : contacts)
+            names << c.displayName();
+        QCOMPARE(names, (QStringList {u"ben"_s, u"Carl"_s, u"Tom"_s, u"Unnamed Contact"_s, u"Yachting Ltd"_s}));
+
+        QStringList captains {u"Captain 2"_s, u"Bob"_s, u"Captain 10"_s, u"alice"_s};
+        sortStringsCaseInsensitive(captains);
+        QCOMPARE(captains, (QStringList {u"alice"_s, u"Bob"_s, u"Captain 10"_s, u"Captain 2"_s}));
+        QStringList none;
+        sortStringsCaseInsensitive(none);
+        QVERIFY(none.isEmpty());
+    }
+
+    void subscriptionsByRenewal()
+    {
+        auto account = [](QString name, std::optional<QDateTime> renews) {
+            SubscriptionAccount s;
+            s.serviceName = name;
+            s.renewalDate = renews;
+            return s;
+        };
+        QList<SubscriptionAccount> accounts {account(u"March"_s, at(3, 1)), account(u"Zeta"_s, std::nullopt),
+            account(u"February"_s, at(2, 1)), account(u"alpha"_s, std::nullopt), account(u"Also March"_s, at(3, 1))};
+        sortSubscriptionsByRenewal(accounts);
+        QStringList names;
+        for (const SubscriptionAccount &s : accounts)
+            names << s.serviceName;
+        QCOMPARE(names, (QStringList {u"February"_s, u"March"_s, u"Also March"_s, u"alpha"_s, u"Zeta"_s}));
+    }
+
+    void datedRowsKeepOpenBeforeClosed()
+    {
+        QList<DatedRow> rows {{at(3, 1), {u"open same"_s}}, {std::nullopt, {u"open undated"_s}},
+            {at(1, 1), {u"open old"_s}}, {at(3, 1), {u"closed same"_s}}, {at(4, 1), {u"closed new"_s}}};
+        sortDatedRowsNewestFirst(rows);
+        QList<QStringList> expected {
+            {u"closed new"_s}, {u"open same"_s}, {u"closed same"_s}, {u"open old"_s}, {u"open undated"_s}};
+        QCOMPARE(rowsOfDatedRows(rows), expected);
+    }
+
+    void newestFirstKeepsTies()
+    {
+        auto record = [](QString name, QDateTime date) {
+            MarpolRecord r;
+            r.notes = name;
+            r.date = date;
+            return r;
+        };
+        const QList<MarpolRecord> input {record(u"a"_s, at(1, 1)), record(u"b"_s, at(2, 1)), record(u"c"_s, at(1, 1))};
+        const QList<MarpolRecord> sorted = sortedByDateNewestFirst(input);
+        QCOMPARE(input.first().notes, u"a"_s); // the copy is sorted, not the input
+        QStringList names;
+        for (const MarpolRecord &r : sorted)
+            names << r.notes;
+        QCOMPARE(names, (QStringList {u"b"_s, u"a"_s, u"c"_s}));
+    }
 };
 
 QTEST_MAIN(TestReportSelection)
