@@ -105,7 +105,7 @@ private:
 class ShipsLogFilter : VesselDateFilter {
 public:
     ShipsLogFilter(const ReportsState &state, const std::optional<QUuid> &vessel)
-        : VesselDateFilter(state, vessel), m_captain(state.selectedCaptain.value_or(QString()).trimmed())
+        : VesselDateFilter(state, vessel), m_captain(trimmedHorizontally(state.selectedCaptain.value_or(QString())))
     {
         if (!m_captain.isEmpty())
             m_collator = GuestNameOrder::collator();
@@ -113,7 +113,7 @@ public:
 
     bool matchesCaptain(const ShipsLogEntry &entry) const
     {
-        return m_captain.isEmpty() || m_collator->compare(entry.skipper.trimmed(), m_captain) == 0;
+        return m_captain.isEmpty() || m_collator->compare(trimmedHorizontally(entry.skipper), m_captain) == 0;
     }
 
     bool operator()(const ShipsLogEntry &entry) const

@@ -310,6 +310,38 @@ QList<GuestProfile> selectGuests(const AppViewModel &vm, const std::optional<QUu
     return guests;
 }
 
+QStringList captainNames(const AppViewModel &vm, const std::optional<QUuid> &vessel)
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const ShipsLogEntry &entry : vm.shipsLog()) {
+        if (vessel && entry.vesselID != *vessel)
+            continue;
+        const QString name = trimmedHorizontally(entry.skipper);
+        if (name.isEmpty())
+            continue;
+        const QString key = name.toLower();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        names.append(name);
+    }
+    sortStringsCaseInsensitive(names);
+    return names;
+}
+
+QString trimmedHorizontally(const QString &text)
+{
+    const auto blank = [](QChar ch) { return ch == u'\t' || ch.category() == QChar::Separator_Space; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && blank(text.at(begin)))
+        ++begin;
+    while (end > begin && blank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 std::optional<VesselSummary> vesselSummary(const ReportsState &state, const AppViewModel &vm)
 {
     const std::optional<Vessel> vessel = state.selectedVessel(vm);

@@ -180,6 +180,12 @@ QList<VoyagePlan> filteredVoyagePlans(
 QList<SubscriptionAccount> selectSubscriptions(const AppViewModel &vm, ExportFormat format);
 // The guests of `vessel`, by name (the guest picker).
 QList<GuestProfile> selectGuests(const AppViewModel &vm, const std::optional<QUuid> &vessel);
+// The captains the Captain filter offers: the skippers of `vessel`'s passages (of every passage
+// when none is given), blanks trimmed, empty ones skipped, one name per spelling that differs only
+// in letter case (the first one met), in caseless order.
+QStringList captainNames(const AppViewModel &vm, const std::optional<QUuid> &vessel);
+// `text` without the spaces and tabs (and other horizontal blanks) at either end; line breaks stay.
+QString trimmedHorizontally(const QString &text);
 
 // The vessel summary describes the centre's vessel record (`ReportsState::selectedVessel`) with
 // four figures no filter narrows.

@@ -520,6 +520,24 @@ private slots:
         QCOMPARE(recordCount(ReportType::tripReport, fleet.state, fleet.vm), qint64(passages.size()));
     }
 
+    void captainNamesOfTheLog()
+    {
+        Fleet fleet;
+        auto passage = [&](QString skipper, QUuid vessel) {
+            ShipsLogEntry e;
+            e.vesselID = vessel;
+            e.skipper = skipper;
+            return e;
+        };
+        fleet.vm.setShipsLog({passage(u"\tBob "_s, fleet.aurora.id), passage(u"alice"_s, fleet.aurora.id),
+            passage(u"BOB"_s, fleet.aurora.id), passage(u"  "_s, fleet.aurora.id), passage(u"Zoe"_s, fleet.borealis.id),
+            passage(u"Captain 2"_s, fleet.aurora.id), passage(u"Captain 10"_s, fleet.aurora.id)});
+        QCOMPARE(captainNames(fleet.vm, fleet.aurora.id),
+            (QStringList {u"alice"_s, u"Bob"_s, u"Captain 10"_s, u"Captain 2"_s}));
+        QCOMPARE(captainNames(fleet.vm, std::nullopt).size(), 5);
+        QCOMPARE(trimmedHorizontally(u" \t x \n"_s), u"x \n"_s);
+    }
+
     void crewAndContactSwitches()
     {
         Fleet fleet;
