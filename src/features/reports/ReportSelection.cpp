@@ -6,7 +6,11 @@
 #include "store/AppViewModel.h"
 #include "store/YardPeriodStore.h"
 
+#include <QLocale>
+#include <QSet>
+
 #include <algorithm>
+#include <cmath>
 
 namespace reports {
 
