@@ -26,9 +26,9 @@ QString money(double amount)
     return u'$' + Formatting::number(amount, 2);
 }
 
-QString pdfDate(const ReportRequest &request, const std::optional<QDateTime> &date)
+QString pdfDate(DateTexts &dates, const std::optional<QDateTime> &date)
 {
-    return date ? request.formatDate(*date) : dash;
+    return date ? dates(*date) : dash;
 }
 
 QString titled(const QString &report, const ReportRequest &request)
@@ -67,11 +67,12 @@ QStringList openResolvedCSV(const QString &header, const QList<MaintenanceTask> 
     const QString &resolvedStatus, bool closedCostColumn, const MaintenanceLookups &lookups,
     const ReportRequest &request)
 {
+    DateTexts dates(request);
     QStringList lines;
     lines.reserve(1 + open.size() + resolved.size());
     lines.append(header);
     for (const MaintenanceTask &task : open) {
-        lines.append(csvLine({request.formatDate(task.dueDate), task.title, rawValue(task.category), QString(),
+        lines.append(csvLine({dates(task.dueDate), task.title, rawValue(task.category), QString(),
             u"Open"_s, closedCostColumn ? QString() : displayName(task.priority), task.notes}));
     }
     for (const ServiceLog &log : resolved) {
@@ -81,13 +82,62 @@ QStringList openResolvedCSV(const QString &header, const QList<MaintenanceTask> 
             if (total > 0)
                 fifth = Formatting::number(total, 2);
         }
-        lines.append(csvLine({request.formatDate(log.completedDate), log.taskTitle, rawValue(log.category),
+        lines.append(csvLine({dates(log.completedDate), log.taskTitle, rawValue(log.category),
             lookups.equipmentLabel(log), resolvedStatus, fifth, log.technicianNotes}));
     }
     return lines;
 }
 
 } // namespace
+
+// --- Dates ---------------------------------------------------------------------------------------
+
+DateTexts::DateTexts(const ReportRequest &request) : m_request(request) { }
+
+std::optional<DateTexts::Span> DateTexts::spanOf(const QDateTime &date, qint64 msecs)
+{
+    for (const Span &span : std::as_const(m_spans)) {
+        if (span.from <= msecs && msecs < span.until)
+            return span;
+    }
+    const QTimeZone &zone = m_request.timeZone;
+    Span span {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
+        qint64(zone.offsetFromUtc(date)) * 1000};
+    if (zone.hasTransitions()) {
+        const QTimeZone::OffsetData before = zone.previousTransition(date.addMSecs(1));
+        if (before.atUtc.isValid())
+            span.from = before.atUtc.toMSecsSinceEpoch();
+        const QTimeZone::OffsetData after = zone.nextTransition(date);
+        if (after.atUtc.isValid())
+            span.until = after.atUtc.toMSecsSinceEpoch();
+    }
+    if (!(span.from <= msecs && msecs < span.until))
+        return std::nullopt; // transitions that do not frame the date: nothing to reuse
+    m_spans.append(span);
+    return span;
+}
+
+QString DateTexts::operator()(const QDateTime &date)
+{
+    if (!date.isValid() || !m_request.timeZone.isValid())
+        return m_request.formatDate(date);
+    const qint64 msecs = date.toMSecsSinceEpoch();
+    const std::optional<Span> span = spanOf(date, msecs);
+    if (!span)
+        return m_request.formatDate(date);
+    const qint64 local = msecs + span->offset;
+    constexpr qint64 dayLength = 86'400'000;
+    const qint64 day = local / dayLength - (local % dayLength < 0 ? 1 : 0);
+    auto found = m_days.constFind(day);
+    if (found == m_days.constEnd())
+        found = m_days.insert(day, m_request.formatDate(date));
+    return *found;
+}
+
+QString DateTexts::operator()(const std::optional<QDateTime> &date)
+{
+    return date ? (*this)(*date) : QString();
+}
 
 // --- Look-ups ------------------------------------------------------------------------------------
 
@@ -182,11 +232,12 @@ QList<QByteArray> readPhotoFiles(const QString &folder, const QStringList &names
 
 QStringList maintenanceTasksCSV(const QList<MaintenanceTask> &tasks, const ReportRequest &request)
 {
+    DateTexts dates(request);
     QStringList lines;
     lines.reserve(1 + tasks.size());
     lines.append(u"Title,Category,Due Date,Recurring Days,Trigger,Status,Notes"_s);
     for (const MaintenanceTask &task : tasks) {
-        lines.append(csvLine({task.title, rawValue(task.category), request.formatDate(task.dueDate),
+        lines.append(csvLine({task.title, rawValue(task.category), dates(task.dueDate),
             task.recurringDays ? QString::number(*task.recurringDays) : QString(), rawValue(task.triggerType),
             task.isCompleted ? u"Completed"_s : u"Open"_s, task.notes}));
     }
@@ -195,11 +246,12 @@ QStringList maintenanceTasksCSV(const QList<MaintenanceTask> &tasks, const Repor
 
 QStringList serviceHistoryCSV(const QList<ServiceLog> &logs, const ReportRequest &request)
 {
+    DateTexts dates(request);
     QStringList lines;
     lines.reserve(1 + logs.size());
     lines.append(u"Date,Task,Category,Cost,Technician Notes"_s);
     for (const ServiceLog &log : logs) {
-        lines.append(csvLine({request.formatDate(log.completedDate), log.taskTitle, rawValue(log.category),
+        lines.append(csvLine({dates(log.completedDate), log.taskTitle, rawValue(log.category),
             log.cost ? Formatting::number(*log.cost, 2) : QString(), log.technicianNotes}));
     }
     return lines;
@@ -208,13 +260,14 @@ QStringList serviceHistoryCSV(const QList<ServiceLog> &logs, const ReportRequest
 QStringList serviceHistoryDetailedCSV(
     const QList<ServiceLog> &logs, const MaintenanceLookups &lookups, const ReportRequest &request)
 {
+    DateTexts dates(request);
     QStringList lines;
     lines.reserve(1 + logs.size());
     lines.append(u"Date,Task,Equipment,Category,Engine Hours,Cost,Photos,Technician Notes"_s);
     for (const ServiceLog &log : logs) {
         const QString equipment = lookups.equipmentLabel(log);
         const int photos = lookups.taskPhotoCount(log);
-        lines.append(csvLine({request.formatDate(log.completedDate), log.taskTitle, equipment, rawValue(log.category),
+        lines.append(csvLine({dates(log.completedDate), log.taskTitle, equipment, rawValue(log.category),
             Formatting::number(log.engineHoursAtService, 1), log.cost ? Formatting::number(*log.cost, 2) : QString(),
             QString::number(photos), log.technicianNotes}));
     }
@@ -249,12 +302,13 @@ QStringList equipmentCSV(const QList<EquipmentItem> &items, const ReportRequest 
 
 QStringList documentsCSV(const QList<ShipDocument> &documents, const ReportRequest &request)
 {
+    DateTexts dates(request);
     QStringList lines;
     lines.reserve(1 + documents.size());
     lines.append(u"Title,Category,Number,Issued,Expires,Issuer,Notes"_s);
     for (const ShipDocument &document : documents) {
         lines.append(csvLine({document.title, rawValue(document.category), document.documentNumber,
-            request.formatDate(document.issueDate), request.formatDate(document.expiryDate), document.issuingAuthority,
+            dates(document.issueDate), dates(document.expiryDate), document.issuingAuthority,
             document.notes}));
     }
     return lines;
@@ -269,13 +323,14 @@ QString exportedSubtitle(const ReportRequest &request, qsizetype count, const QS
 
 PdfTable maintenanceTasksPDF(const QList<MaintenanceTask> &tasks, const ReportRequest &request)
 {
+    DateTexts dates(request);
     PdfTable table;
     table.title = titled(u"Maintenance Tasks"_s, request);
     table.columns = {{u"Title"_s, 180}, {u"Category"_s, 110}, {u"Due Date"_s, 85}, {u"Recurs"_s, 60},
         {u"Status"_s, 75}, {u"Notes"_s, 200}};
     table.rows.reserve(tasks.size());
     for (const MaintenanceTask &task : tasks) {
-        table.rows.append({task.title, rawValue(task.category), pdfDate(request, task.dueDate),
+        table.rows.append({task.title, rawValue(task.category), pdfDate(dates, task.dueDate),
             task.recurringDays ? u"Every %1d"_s.arg(*task.recurringDays) : dash,
             task.isCompleted ? u"✅ Done"_s : u"🔔 Open"_s, task.notes});
     }
@@ -285,13 +340,14 @@ PdfTable maintenanceTasksPDF(const QList<MaintenanceTask> &tasks, const ReportRe
 
 PdfTable serviceHistoryPDF(const QList<ServiceLog> &logs, const ReportRequest &request)
 {
+    DateTexts dates(request);
     PdfTable table;
     table.title = titled(u"Service History"_s, request);
     table.columns = {{u"Date"_s, 85}, {u"Task"_s, 180}, {u"Category"_s, 110}, {u"Cost"_s, 70},
         {u"Technician Notes"_s, 270}};
     table.rows.reserve(logs.size());
     for (const ServiceLog &log : logs) {
-        table.rows.append({request.formatDate(log.completedDate), log.taskTitle, rawValue(log.category),
+        table.rows.append({dates(log.completedDate), log.taskTitle, rawValue(log.category),
             log.cost ? money(*log.cost) : dash, log.technicianNotes});
     }
     table.subtitle = exportedSubtitle(request, table.rows.size(), u"records"_s);
@@ -300,14 +356,15 @@ PdfTable serviceHistoryPDF(const QList<ServiceLog> &logs, const ReportRequest &r
 
 PdfTable squawkPDF(const QList<MaintenanceTask> &open, const QList<ServiceLog> &resolved, const ReportRequest &request)
 {
+    DateTexts dates(request);
     QList<DatedRow> dated;
     dated.reserve(open.size() + resolved.size());
     for (const MaintenanceTask &task : open) {
-        dated.append({openSortKey(task), {pdfDate(request, task.dueDate), task.title, rawValue(task.category),
+        dated.append({openSortKey(task), {pdfDate(dates, task.dueDate), task.title, rawValue(task.category),
                                              u"🔔 Open"_s, displayName(task.priority), task.notes}});
     }
     for (const ServiceLog &log : resolved) {
-        dated.append({log.completedDate.toMSecsSinceEpoch(), {request.formatDate(log.completedDate), log.taskTitle,
+        dated.append({log.completedDate.toMSecsSinceEpoch(), {dates(log.completedDate), log.taskTitle,
                                                                  rawValue(log.category), u"✅ Resolved"_s, dash,
                                                                  log.technicianNotes}});
     }
@@ -321,16 +378,17 @@ PdfTable squawkPDF(const QList<MaintenanceTask> &open, const QList<ServiceLog> &
 
 PdfTable warrantyPDF(const QList<MaintenanceTask> &open, const QList<ServiceLog> &closed, const ReportRequest &request)
 {
+    DateTexts dates(request);
     QList<DatedRow> dated;
     dated.reserve(open.size() + closed.size());
     for (const MaintenanceTask &task : open) {
-        dated.append({openSortKey(task), {pdfDate(request, task.dueDate), task.title, rawValue(task.category),
+        dated.append({openSortKey(task), {pdfDate(dates, task.dueDate), task.title, rawValue(task.category),
                                              u"🔔 Open"_s, dash, task.notes}});
     }
     for (const ServiceLog &log : closed) {
         const double total = log.totalCost();
         dated.append({log.completedDate.toMSecsSinceEpoch(),
-            {request.formatDate(log.completedDate), log.taskTitle, rawValue(log.category), u"✅ Closed"_s,
+            {dates(log.completedDate), log.taskTitle, rawValue(log.category), u"✅ Closed"_s,
                 total > 0 ? money(total) : dash, log.technicianNotes}});
     }
     PdfTable table;

@@ -32,6 +32,31 @@ struct PdfTable {
     QList<QStringList> rows;
 };
 
+// The request's date texts, each worked out once per day of the request's time zone: a report
+// writes thousands of dates on a few hundred days, and the zone's offset and the locale's format
+// are what cost. Gives exactly the request's formatDate().
+class DateTexts {
+public:
+    explicit DateTexts(const ReportRequest &request);
+
+    QString operator()(const QDateTime &date);
+    // Empty text for an absent date.
+    QString operator()(const std::optional<QDateTime> &date);
+
+private:
+    // A stretch of time over which the zone keeps one offset from UTC.
+    struct Span {
+        qint64 from;
+        qint64 until; // exclusive
+        qint64 offset; // milliseconds
+    };
+    std::optional<Span> spanOf(const QDateTime &date, qint64 msecs);
+
+    const ReportRequest &m_request;
+    QList<Span> m_spans;
+    QHash<qint64, QString> m_days; // by day number of the zone's calendar
+};
+
 // The equipment and task look-ups that service records need, made once per export.
 //
 // It points into the lists it was built from, which must stay unchanged while it is used.

@@ -137,6 +137,34 @@ class TestMaintenanceOutputs : public QObject {
     Q_OBJECT
 
 private slots:
+    void dateTextsMatchTheRequestsFormatting_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        for (const char *zone : {"UTC", "Europe/Berlin", "America/New_York", "Asia/Kolkata", "Australia/Lord_Howe",
+                 "Pacific/Chatham", "America/St_Johns"})
+            QTest::newRow(zone) << QByteArray(zone);
+    }
+    void dateTextsMatchTheRequestsFormatting()
+    {
+        QFETCH(QByteArray, zone);
+        ReportRequest request = plainRequest();
+        request.timeZone = QTimeZone(zone);
+        QVERIFY(request.timeZone.isValid());
+        DateTexts dates(request);
+        // Instants around every local midnight and daylight-saving change of two years, in a
+        // scrambled order, and a few far from today.
+        QList<QDateTime> instants;
+        const QDateTime start = at(2025, 1, 1, 0);
+        for (qint64 quarter = 0; quarter < 2 * 366 * 96; quarter += 7)
+            instants << start.addSecs(quarter * 900 - 1) << start.addSecs(quarter * 900);
+        for (qsizetype n = 0; n < instants.size(); n += 3)
+            instants.swapItemsAt(n, instants.size() - 1 - n);
+        instants << at(1890, 3, 1) << at(1969, 12, 31, 23) << at(2099, 10, 30, 1) << QDateTime();
+        for (const QDateTime &instant : std::as_const(instants))
+            QCOMPARE(dates(instant), request.formatDate(instant));
+        QCOMPARE(dates(std::optional<QDateTime>()), QString());
+    }
+
     // --- CSV layouts ---------------------------------------------------------------------------
 
     void tasksCSV()
