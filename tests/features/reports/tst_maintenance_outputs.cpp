@@ -8,6 +8,7 @@
 #include "store/support/StoreFixture.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -633,6 +634,79 @@ line two"
         const QString csv = dir.filePath(u"summary.csv"_s);
         QCOMPARE(maintenanceFamilyReport(fx.request(ReportType::vesselSummary))(csv), std::nullopt);
         QCOMPARE(readAll(csv), "Report not available in CSV format for this type.");
+    }
+
+    // One file of each kind into the folder named by CORVANTA_PICTURES_DIR, for a person to look
+    // at; skipped when it is not set.
+    void pictures()
+    {
+        const QString folder = qEnvironmentVariable("CORVANTA_PICTURES_DIR");
+        if (folder.isEmpty())
+            QSKIP("CORVANTA_PICTURES_DIR is not set");
+        Fleet fx;
+        fx.state.selectedVesselID = fx.aurora.id;
+        EquipmentItem engine;
+        engine.vesselID = fx.aurora.id;
+        engine.component = u"Main engine"_s;
+        engine.make = u"Devovu"_s;
+        engine.model = u"D-13"_s;
+        fx.store->addEquipment(engine);
+        const struct {
+            const char *title;
+            TaskCategory category;
+            TaskKind kind;
+            int dueInDays; // 0: no due date
+            bool done;
+            const char *notes;
+        } rows[] = {
+            {"Change engine oil and filters", TaskCategory::engine, TaskKind::plannedMaintenance, 12, false,
+                "Synthetic 15W-40, 18 l"},
+            {"Bilge pump float switch sticks", TaskCategory::bilge, TaskKind::deficiencySquawk, 3, false,
+                "Aft bilge; <b>not</b> markup"},
+            {"Replace raw-water impeller", TaskCategory::engine, TaskKind::warranty, 0, false, "Claim 7781"},
+            {"Antifouling", TaskCategory::hull, TaskKind::plannedMaintenance, -20, true, ""},
+            {"Navigation light port side", TaskCategory::electrical, TaskKind::deficiencySquawk, 0, false,
+                "Very long note that runs past the width of its column so the table writer has to cut it"},
+        };
+        QList<MaintenanceTask> added;
+        for (const auto &row : rows) {
+            MaintenanceTask task = fx.task(QString::fromUtf8(row.title), row.category, fx.aurora.id);
+            task.kind = row.kind;
+            if (row.dueInDays)
+                task.dueDate = exportMoment.addDays(row.dueInDays);
+            task.recurringDays = row.kind == TaskKind::plannedMaintenance ? std::optional(90) : std::nullopt;
+            task.isCompleted = row.done;
+            task.notes = QString::fromUtf8(row.notes);
+            if (added.isEmpty())
+                task.photoData = {jpeg(QColor(40, 110, 160)), jpeg(QColor(200, 120, 40))};
+            fx.store->addTask(task);
+            added << task;
+        }
+        for (int n = 0; n < 6; ++n) {
+            const MaintenanceTask &task = added.at(n % added.size());
+            ServiceLog log = serviceLog(task.title, task.kind, exportMoment.addDays(-10 * n - 1), 120.0 + 35 * n);
+            log.vesselID = fx.aurora.id;
+            log.taskID = task.id;
+            log.category = task.category;
+            log.engineHoursAtService = 1480 - 25 * n;
+            log.equipmentID = n % 2 ? std::nullopt : std::optional(engine.id);
+            log.technicianNotes = u"Done by the crew; checked for leaks after a 10 minute run."_s;
+            fx.store->addServiceLog(log);
+        }
+        QDir().mkpath(folder);
+        const struct {
+            ReportType report;
+            const char *file;
+        } outputs[] = {{ReportType::maintenanceTasks, "report-tasks.pdf"},
+            {ReportType::serviceHistory, "report-service-history.pdf"},
+            {ReportType::serviceHistoryDetailed, "report-service-history-detailed.pdf"},
+            {ReportType::squawkReport, "report-squawks.pdf"}, {ReportType::warrantyReport, "report-warranty.pdf"},
+            {ReportType::vesselSummary, "report-vessel-summary.pdf"},
+            {ReportType::equipment, "report-equipment-placeholder.pdf"}};
+        for (const auto &output : outputs) {
+            const QString path = QDir(folder).filePath(QString::fromUtf8(output.file));
+            QCOMPARE(maintenanceFamilyReport(fx.request(output.report, ExportFormat::pdf))(path), std::nullopt);
+        }
     }
 
     void failedWritesAreReported_data()
