@@ -1,16 +1,13 @@
 #include "features/reports/MaintenanceLayouts.h"
 
-#include "model/CrewMember.h"
 #include "model/Formatting.h"
 #include "model/TaskCategory.h"
 #include "model/TaskEnums.h"
 #include "platform/AttachmentStore.h"
-#include "store/AppViewModel.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <algorithm>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,46 +33,24 @@ QString titled(const QString &report, const ReportRequest &request)
     return report + u" — "_s + request.vesselName;
 }
 
-// One row of the squawk and warranty tables with the date it is ordered by.
-struct DatedRow {
-    qint64 sortKey; // milliseconds since the epoch; the lowest value for an open item without a date
-    QStringList row;
-};
-
-QList<QStringList> rowsNewestFirst(QList<DatedRow> dated)
-{
-    std::stable_sort(dated.begin(), dated.end(), [](const DatedRow &a, const DatedRow &b) { return a.sortKey > b.sortKey; });
-    QList<QStringList> rows;
-    rows.reserve(dated.size());
-    for (DatedRow &entry : dated)
-        rows.append(std::move(entry.row));
-    return rows;
-}
-
-qint64 openSortKey(const MaintenanceTask &task)
-{
-    return task.dueDate ? task.dueDate->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
-}
-
 QList<PDFTableExporter::Column> openResolvedColumns(const QString &fifth, double fifthWidth, double notesWidth)
 {
     return {{u"Date"_s, 80}, {u"Title"_s, 180}, {u"Category"_s, 100}, {u"Status"_s, 70}, {fifth, fifthWidth},
         {u"Notes"_s, notesWidth}};
 }
 
-QStringList openResolvedCSV(const QString &header, const QList<MaintenanceTask> &open, const QList<ServiceLog> &resolved,
-    const QString &resolvedStatus, bool closedCostColumn, const MaintenanceLookups &lookups,
-    const ReportRequest &request)
+QStringList openResolvedCSV(const QString &header, const OpenAndClosed &items, const QString &resolvedStatus,
+    bool closedCostColumn, const MaintenanceLookups &lookups, const ReportRequest &request)
 {
     DateTexts dates(request);
     QStringList lines;
-    lines.reserve(1 + open.size() + resolved.size());
+    lines.reserve(1 + items.open.size() + items.closed.size());
     lines.append(header);
-    for (const MaintenanceTask &task : open) {
+    for (const MaintenanceTask &task : items.open) {
         lines.append(csvLine({dates(task.dueDate), task.title, rawValue(task.category), QString(),
             u"Open"_s, closedCostColumn ? QString() : displayName(task.priority), task.notes}));
     }
-    for (const ServiceLog &log : resolved) {
+    for (const ServiceLog &log : items.closed) {
         QString fifth;
         if (closedCostColumn) {
             const double total = log.totalCost();
@@ -274,18 +249,16 @@ QStringList serviceHistoryDetailedCSV(
     return lines;
 }
 
-QStringList squawkCSV(const QList<MaintenanceTask> &open, const QList<ServiceLog> &resolved,
-    const MaintenanceLookups &lookups, const ReportRequest &request)
+QStringList squawkCSV(const OpenAndClosed &squawks, const MaintenanceLookups &lookups, const ReportRequest &request)
 {
-    return openResolvedCSV(u"Date,Title,Category,Equipment,Status,Priority,Resolution Notes"_s, open, resolved,
+    return openResolvedCSV(u"Date,Title,Category,Equipment,Status,Priority,Resolution Notes"_s, squawks,
         u"Resolved"_s, false, lookups, request);
 }
 
-QStringList warrantyCSV(const QList<MaintenanceTask> &open, const QList<ServiceLog> &closed,
-    const MaintenanceLookups &lookups, const ReportRequest &request)
+QStringList warrantyCSV(const OpenAndClosed &claims, const MaintenanceLookups &lookups, const ReportRequest &request)
 {
-    return openResolvedCSV(u"Date,Title,Category,Equipment,Status,Cost,Resolution Notes"_s, open, closed, u"Closed"_s,
-        true, lookups, request);
+    return openResolvedCSV(
+        u"Date,Title,Category,Equipment,Status,Cost,Resolution Notes"_s, claims, u"Closed"_s, true, lookups, request);
 }
 
 QStringList equipmentCSV(const QList<EquipmentItem> &items, const ReportRequest &)
@@ -354,75 +327,58 @@ PdfTable serviceHistoryPDF(const QList<ServiceLog> &logs, const ReportRequest &r
     return table;
 }
 
-PdfTable squawkPDF(const QList<MaintenanceTask> &open, const QList<ServiceLog> &resolved, const ReportRequest &request)
+PdfTable squawkPDF(const OpenAndClosed &squawks, const ReportRequest &request)
 {
     DateTexts dates(request);
-    QList<DatedRow> dated;
-    dated.reserve(open.size() + resolved.size());
-    for (const MaintenanceTask &task : open) {
-        dated.append({openSortKey(task), {pdfDate(dates, task.dueDate), task.title, rawValue(task.category),
-                                             u"🔔 Open"_s, displayName(task.priority), task.notes}});
-    }
-    for (const ServiceLog &log : resolved) {
-        dated.append({log.completedDate.toMSecsSinceEpoch(), {dates(log.completedDate), log.taskTitle,
-                                                                 rawValue(log.category), u"✅ Resolved"_s, dash,
-                                                                 log.technicianNotes}});
-    }
     PdfTable table;
     table.title = titled(u"Squawks & Deficiencies"_s, request);
     table.columns = openResolvedColumns(u"Priority"_s, 60, 220);
-    table.rows = rowsNewestFirst(std::move(dated));
+    table.rows = datedRowsNewestFirst(
+        squawks,
+        [&](const MaintenanceTask &task) {
+            return QStringList {pdfDate(dates, task.dueDate), task.title, rawValue(task.category), u"🔔 Open"_s,
+                displayName(task.priority), task.notes};
+        },
+        [&](const ServiceLog &log) {
+            return QStringList {dates(log.completedDate), log.taskTitle, rawValue(log.category), u"✅ Resolved"_s, dash,
+                log.technicianNotes};
+        });
     table.subtitle = exportedSubtitle(request, table.rows.size(), u"items"_s);
     return table;
 }
 
-PdfTable warrantyPDF(const QList<MaintenanceTask> &open, const QList<ServiceLog> &closed, const ReportRequest &request)
+PdfTable warrantyPDF(const OpenAndClosed &claims, const ReportRequest &request)
 {
     DateTexts dates(request);
-    QList<DatedRow> dated;
-    dated.reserve(open.size() + closed.size());
-    for (const MaintenanceTask &task : open) {
-        dated.append({openSortKey(task), {pdfDate(dates, task.dueDate), task.title, rawValue(task.category),
-                                             u"🔔 Open"_s, dash, task.notes}});
-    }
-    for (const ServiceLog &log : closed) {
-        const double total = log.totalCost();
-        dated.append({log.completedDate.toMSecsSinceEpoch(),
-            {dates(log.completedDate), log.taskTitle, rawValue(log.category), u"✅ Closed"_s,
-                total > 0 ? money(total) : dash, log.technicianNotes}});
-    }
     PdfTable table;
     table.title = titled(u"Warranty Claims"_s, request);
     table.columns = openResolvedColumns(u"Cost"_s, 70, 210);
-    table.rows = rowsNewestFirst(std::move(dated));
+    table.rows = datedRowsNewestFirst(
+        claims,
+        [&](const MaintenanceTask &task) {
+            return QStringList {pdfDate(dates, task.dueDate), task.title, rawValue(task.category), u"🔔 Open"_s, dash,
+                task.notes};
+        },
+        [&](const ServiceLog &log) {
+            const double total = log.totalCost();
+            return QStringList {dates(log.completedDate), log.taskTitle, rawValue(log.category), u"✅ Closed"_s,
+                total > 0 ? money(total) : dash, log.technicianNotes};
+        });
     table.subtitle = exportedSubtitle(request, table.rows.size(), u"items"_s);
     return table;
 }
 
-VesselCounts vesselCounts(const Vessel &vessel, const AppViewModel &vm)
-{
-    VesselCounts counts;
-    for (const MaintenanceTask &task : vm.tasks())
-        counts.openTasks += task.vesselID == vessel.id && !task.isCompleted;
-    for (const ServiceLog &log : vm.logs())
-        counts.serviceRecords += log.vesselID == vessel.id;
-    for (const EquipmentItem &item : vm.equipment())
-        counts.equipmentItems += item.vesselID == vessel.id;
-    for (const CrewMember &member : vm.crewMembers())
-        counts.activeCrew += member.vesselID == vessel.id && member.isActive;
-    return counts;
-}
-
-PdfTable vesselSummaryPDF(const std::optional<Vessel> &vessel, const VesselCounts &counts, const ReportRequest &request)
+PdfTable vesselSummaryPDF(const std::optional<VesselSummary> &summary, const ReportRequest &request)
 {
     PdfTable table;
-    if (!vessel) {
+    if (!summary) {
         table.title = u"Vessel Summary"_s;
         table.subtitle = u"No vessel selected"_s;
         table.columns = {{u"Item"_s, 400}, {u"Detail"_s, 315}};
         table.rows = {{dash, dash}};
         return table;
     }
+    const Vessel *vessel = &summary->vessel;
     table.title = u"Vessel Summary — "_s + vessel->name;
     table.subtitle = u"Exported "_s + request.formatDate(request.exportDate);
     table.columns = {{u"Specification"_s, 220}, {u"Value"_s, 500}};
@@ -440,10 +396,10 @@ PdfTable vesselSummaryPDF(const std::optional<Vessel> &vessel, const VesselCount
     if (!vessel->notes.isEmpty())
         table.rows.append({u"Notes"_s, vessel->notes});
     table.rows.append({QString(), QString()});
-    table.rows.append({u"Open Maintenance Tasks"_s, QString::number(counts.openTasks)});
-    table.rows.append({u"Service Records"_s, QString::number(counts.serviceRecords)});
-    table.rows.append({u"Equipment Items"_s, QString::number(counts.equipmentItems)});
-    table.rows.append({u"Active Crew"_s, QString::number(counts.activeCrew)});
+    table.rows.append({u"Open Maintenance Tasks"_s, QString::number(summary->openTasks)});
+    table.rows.append({u"Service Records"_s, QString::number(summary->serviceLogs)});
+    table.rows.append({u"Equipment Items"_s, QString::number(summary->equipmentItems)});
+    table.rows.append({u"Active Crew"_s, QString::number(summary->activeCrew)});
     return table;
 }
 

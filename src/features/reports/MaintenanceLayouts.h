@@ -3,6 +3,7 @@
 #include "app/export/PDFTableExporter.h"
 #include "app/export/ServiceHistoryDetailedPDFExporter.h"
 #include "features/reports/ReportOutput.h"
+#include "features/reports/ReportSelection.h"
 #include "model/EquipmentItem.h"
 #include "model/MaintenanceTask.h"
 #include "model/ServiceLog.h"
@@ -106,11 +107,9 @@ QStringList maintenanceTasksCSV(const QList<MaintenanceTask> &tasks, const Repor
 QStringList serviceHistoryCSV(const QList<ServiceLog> &logs, const ReportRequest &request);
 QStringList serviceHistoryDetailedCSV(
     const QList<ServiceLog> &logs, const MaintenanceLookups &lookups, const ReportRequest &request);
-// The open items (tasks) first, then the resolved ones (service records).
-QStringList squawkCSV(const QList<MaintenanceTask> &open, const QList<ServiceLog> &resolved,
-    const MaintenanceLookups &lookups, const ReportRequest &request);
-QStringList warrantyCSV(const QList<MaintenanceTask> &open, const QList<ServiceLog> &closed,
-    const MaintenanceLookups &lookups, const ReportRequest &request);
+// The open items (tasks) first, then the resolved or closed ones (service records).
+QStringList squawkCSV(const OpenAndClosed &squawks, const MaintenanceLookups &lookups, const ReportRequest &request);
+QStringList warrantyCSV(const OpenAndClosed &claims, const MaintenanceLookups &lookups, const ReportRequest &request);
 QStringList equipmentCSV(const QList<EquipmentItem> &items, const ReportRequest &request);
 QStringList documentsCSV(const QList<ShipDocument> &documents, const ReportRequest &request);
 
@@ -121,21 +120,13 @@ QString exportedSubtitle(const ReportRequest &request, qsizetype count, const QS
 
 PdfTable maintenanceTasksPDF(const QList<MaintenanceTask> &tasks, const ReportRequest &request);
 PdfTable serviceHistoryPDF(const QList<ServiceLog> &logs, const ReportRequest &request);
-// Open and resolved items together, latest date first; an open item without a due date goes
-// last, and on equal dates open items stay before resolved ones.
-PdfTable squawkPDF(const QList<MaintenanceTask> &open, const QList<ServiceLog> &resolved, const ReportRequest &request);
-PdfTable warrantyPDF(const QList<MaintenanceTask> &open, const QList<ServiceLog> &closed, const ReportRequest &request);
+// Open and resolved (or closed) items together, latest date first; an open item without a due
+// date goes last, and on equal dates open items stay before the others.
+PdfTable squawkPDF(const OpenAndClosed &squawks, const ReportRequest &request);
+PdfTable warrantyPDF(const OpenAndClosed &claims, const ReportRequest &request);
 
-// The four figures of the vessel summary, over every record of the vessel whatever the filters.
-struct VesselCounts {
-    qsizetype openTasks = 0;
-    qsizetype serviceRecords = 0;
-    qsizetype equipmentItems = 0;
-    qsizetype activeCrew = 0;
-};
-VesselCounts vesselCounts(const Vessel &vessel, const AppViewModel &vm);
-// The specification sheet of the vessel, or the "No vessel selected" page without one.
-PdfTable vesselSummaryPDF(const std::optional<Vessel> &vessel, const VesselCounts &counts, const ReportRequest &request);
+// The specification sheet of the vessel with its figures, or the "No vessel selected" page.
+PdfTable vesselSummaryPDF(const std::optional<VesselSummary> &summary, const ReportRequest &request);
 
 // The one-row document of a report that has no table of its own.
 PdfTable placeholderPDF(const ReportRequest &request);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -252,7 +253,7 @@ line two"
         ServiceLog fixed = serviceLog(u"Pump"_s, TaskKind::deficiencySquawk, at(2026, 5, 31));
         fixed.equipmentID = pump.id;
         fixed.technicianNotes = u"new switch"_s;
-        QCOMPARE(squawkCSV({first, second}, {fixed}, lookups, plainRequest()).join(u'\n'),
+        QCOMPARE(squawkCSV({{first, second}, {fixed}}, lookups, plainRequest()).join(u'\n'),
             uR"(Date,Title,Category,Equipment,Status,Priority,Resolution Notes
 "Jul 1, 2026","Leak","Other","","Open","High","aft"
 "","Light","Electrical","","Open","Medium",""
@@ -262,7 +263,7 @@ line two"
         ServiceLog paid = serviceLog(u"Paid"_s, TaskKind::warranty, at(2026, 5, 2), 250);
         ServiceLog parts = serviceLog(u"Parts"_s, TaskKind::warranty, at(2026, 5, 3));
         parts.partsUsed = {PartUsage {QUuid::createUuid(), u"Seal"_s, 4, {}, 10.0}};
-        QCOMPARE(warrantyCSV({first}, {free, paid, parts}, lookups, plainRequest()).join(u'\n'),
+        QCOMPARE(warrantyCSV({{first}, {free, paid, parts}}, lookups, plainRequest()).join(u'\n'),
             uR"(Date,Title,Category,Equipment,Status,Cost,Resolution Notes
 "Jul 1, 2026","Leak","Other","","Open","","aft"
 "May 1, 2026","Free","Engine","","Closed","",""
@@ -343,7 +344,7 @@ line two"
         sameDay.dueDate = at(2026, 5, 20);
         const ServiceLog yesterday = serviceLog(u"resolved yesterday"_s, TaskKind::deficiencySquawk, at(2026, 5, 31));
         const ServiceLog resolvedSameDay = serviceLog(u"resolved same day"_s, TaskKind::deficiencySquawk, at(2026, 5, 20));
-        const PdfTable table = squawkPDF({undated, sameDay, nextMonth}, {resolvedSameDay, yesterday}, plainRequest());
+        const PdfTable table = squawkPDF({{undated, sameDay, nextMonth}, {resolvedSameDay, yesterday}}, plainRequest());
         QCOMPARE(table.title, u"Squawks & Deficiencies — Aurora"_s);
         QCOMPARE(table.subtitle, u"Exported Jun 1, 2026  ·  5 items"_s);
         QStringList order;
@@ -361,7 +362,7 @@ line two"
         ServiceLog paid = serviceLog(u"paid"_s, TaskKind::warranty, at(2026, 5, 2), 250);
         ServiceLog parts = serviceLog(u"parts"_s, TaskKind::warranty, at(2026, 5, 3));
         parts.partsUsed = {PartUsage {QUuid::createUuid(), u"Seal"_s, 4, {}, 10.0}};
-        const PdfTable table = warrantyPDF({}, {free, paid, parts}, plainRequest());
+        const PdfTable table = warrantyPDF({{}, {free, paid, parts}}, plainRequest());
         QCOMPARE(table.title, u"Warranty Claims — Aurora"_s);
         QCOMPARE(table.columns.at(4).header, u"Cost"_s);
         QStringList costs;
@@ -370,11 +371,10 @@ line two"
         QCOMPARE(costs, QStringList({u"parts ✅ Closed $40.00"_s, u"paid ✅ Closed $250.00"_s, u"free ✅ Closed —"_s}));
     }
 
-    void vesselSummary()
+    void vesselSummarySheet()
     {
-        Vessel vessel(u"Aurora"_s, u"Motor yacht"_s, 82.25, 1500);
-        VesselCounts counts {3, 4, 5, 6};
-        const PdfTable plain = vesselSummaryPDF(vessel, counts, plainRequest(ReportType::vesselSummary));
+        VesselSummary summary {Vessel(u"Aurora"_s, u"Motor yacht"_s, 82.25, 1500), 3, 4, 5, 6};
+        const PdfTable plain = vesselSummaryPDF(summary, plainRequest(ReportType::vesselSummary));
         QCOMPARE(plain.title, u"Vessel Summary — Aurora"_s);
         QCOMPARE(plain.subtitle, u"Exported Jun 1, 2026"_s);
         QCOMPARE(plain.rows,
@@ -383,16 +383,16 @@ line two"
                 {u"Open Maintenance Tasks"_s, u"3"_s}, {u"Service Records"_s, u"4"_s},
                 {u"Equipment Items"_s, u"5"_s}, {u"Active Crew"_s, u"6"_s}}));
 
-        vessel.generator2Hours = 12.34;
-        vessel.hydraulicHours = 0.01;
-        vessel.notes = u"Refit 2025"_s;
-        const PdfTable full = vesselSummaryPDF(vessel, counts, plainRequest(ReportType::vesselSummary));
+        summary.vessel.generator2Hours = 12.34;
+        summary.vessel.hydraulicHours = 0.01;
+        summary.vessel.notes = u"Refit 2025"_s;
+        const PdfTable full = vesselSummaryPDF(summary, plainRequest(ReportType::vesselSummary));
         QCOMPARE(full.rows.size(), 12);
         QCOMPARE(full.rows.at(4), QStringList({u"Generator 2 Hours"_s, u"12.3 hrs"_s}));
         QCOMPARE(full.rows.at(5), QStringList({u"Hydraulic Hours"_s, u"0.0 hrs"_s}));
         QCOMPARE(full.rows.at(6), QStringList({u"Notes"_s, u"Refit 2025"_s}));
 
-        const PdfTable none = vesselSummaryPDF(std::nullopt, {}, plainRequest(ReportType::vesselSummary));
+        const PdfTable none = vesselSummaryPDF(std::nullopt, plainRequest(ReportType::vesselSummary));
         QCOMPARE(none.title, u"Vessel Summary"_s);
         QCOMPARE(none.subtitle, u"No vessel selected"_s);
         QCOMPARE(none.rows, QList<QStringList>({{u"—"_s, u"—"_s}}));
@@ -624,11 +624,8 @@ line two"
         if (const std::optional<QString> text = firstPageText(path)) {
             QVERIFY(text->contains(u"Vessel Summary"_s));
             QVERIFY(text->contains(u"Aurora"_s));
-            QVERIFY(text->contains(u"Active Crew"_s));
+            QVERIFY2(text->contains(QRegularExpression(u"Active Crew\\s+1\\s"_s)), qPrintable(*text)); // not the inactive one
         }
-        const VesselCounts counts = vesselCounts(fx.aurora, *fx.store);
-        QCOMPARE(counts.openTasks, 1);
-        QCOMPARE(counts.activeCrew, 1);
 
         // A report without a CSV form writes its one line, never a PDF into a CSV file.
         const QString csv = dir.filePath(u"summary.csv"_s);
