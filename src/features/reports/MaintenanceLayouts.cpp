@@ -47,8 +47,8 @@ QStringList openResolvedCSV(const QString &header, const OpenAndClosed &items, c
     lines.reserve(1 + items.open.size() + items.closed.size());
     lines.append(header);
     for (const MaintenanceTask &task : items.open) {
-        lines.append(csvLine({dates(task.dueDate), task.title, rawValue(task.category), QString(),
-            u"Open"_s, closedCostColumn ? QString() : displayName(task.priority), task.notes}));
+        lines.append(csvLine({dates(task.dueDate), task.title, rawValue(task.category), QString(), u"Open"_s,
+            closedCostColumn ? QString() : displayName(task.priority), task.notes}));
     }
     for (const ServiceLog &log : items.closed) {
         QString fifth;
@@ -67,7 +67,9 @@ QStringList openResolvedCSV(const QString &header, const OpenAndClosed &items, c
 
 // --- Dates ---------------------------------------------------------------------------------------
 
-DateTexts::DateTexts(const ReportRequest &request) : m_request(request) { }
+DateTexts::DateTexts(const ReportRequest &request) : m_request(request)
+{
+}
 
 std::optional<DateTexts::Span> DateTexts::spanOf(const QDateTime &date, qint64 msecs)
 {
@@ -251,8 +253,8 @@ QStringList serviceHistoryDetailedCSV(
 
 QStringList squawkCSV(const OpenAndClosed &squawks, const MaintenanceLookups &lookups, const ReportRequest &request)
 {
-    return openResolvedCSV(u"Date,Title,Category,Equipment,Status,Priority,Resolution Notes"_s, squawks,
-        u"Resolved"_s, false, lookups, request);
+    return openResolvedCSV(u"Date,Title,Category,Equipment,Status,Priority,Resolution Notes"_s, squawks, u"Resolved"_s,
+        false, lookups, request);
 }
 
 QStringList warrantyCSV(const OpenAndClosed &claims, const MaintenanceLookups &lookups, const ReportRequest &request)
@@ -281,8 +283,7 @@ QStringList documentsCSV(const QList<ShipDocument> &documents, const ReportReque
     lines.append(u"Title,Category,Number,Issued,Expires,Issuer,Notes"_s);
     for (const ShipDocument &document : documents) {
         lines.append(csvLine({document.title, rawValue(document.category), document.documentNumber,
-            dates(document.issueDate), dates(document.expiryDate), document.issuingAuthority,
-            document.notes}));
+            dates(document.issueDate), dates(document.expiryDate), document.issuingAuthority, document.notes}));
     }
     return lines;
 }
@@ -299,8 +300,8 @@ PdfTable maintenanceTasksPDF(const QList<MaintenanceTask> &tasks, const ReportRe
     DateTexts dates(request);
     PdfTable table;
     table.title = titled(u"Maintenance Tasks"_s, request);
-    table.columns = {{u"Title"_s, 180}, {u"Category"_s, 110}, {u"Due Date"_s, 85}, {u"Recurs"_s, 60},
-        {u"Status"_s, 75}, {u"Notes"_s, 200}};
+    table.columns = {{u"Title"_s, 180}, {u"Category"_s, 110}, {u"Due Date"_s, 85}, {u"Recurs"_s, 60}, {u"Status"_s, 75},
+        {u"Notes"_s, 200}};
     table.rows.reserve(tasks.size());
     for (const MaintenanceTask &task : tasks) {
         table.rows.append({task.title, rawValue(task.category), pdfDate(dates, task.dueDate),
@@ -316,8 +317,8 @@ PdfTable serviceHistoryPDF(const QList<ServiceLog> &logs, const ReportRequest &r
     DateTexts dates(request);
     PdfTable table;
     table.title = titled(u"Service History"_s, request);
-    table.columns = {{u"Date"_s, 85}, {u"Task"_s, 180}, {u"Category"_s, 110}, {u"Cost"_s, 70},
-        {u"Technician Notes"_s, 270}};
+    table.columns
+        = {{u"Date"_s, 85}, {u"Task"_s, 180}, {u"Category"_s, 110}, {u"Cost"_s, 70}, {u"Technician Notes"_s, 270}};
     table.rows.reserve(logs.size());
     for (const ServiceLog &log : logs) {
         table.rows.append({dates(log.completedDate), log.taskTitle, rawValue(log.category),
@@ -356,8 +357,8 @@ PdfTable warrantyPDF(const OpenAndClosed &claims, const ReportRequest &request)
     table.rows = datedRowsNewestFirst(
         claims,
         [&](const MaintenanceTask &task) {
-            return QStringList {pdfDate(dates, task.dueDate), task.title, rawValue(task.category), u"🔔 Open"_s, dash,
-                task.notes};
+            return QStringList {
+                pdfDate(dates, task.dueDate), task.title, rawValue(task.category), u"🔔 Open"_s, dash, task.notes};
         },
         [&](const ServiceLog &log) {
             const double total = log.totalCost();

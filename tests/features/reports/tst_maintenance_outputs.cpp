@@ -1,8 +1,9 @@
 #include "app/export/PdfAppend.h"
 #include "features/reports/MaintenanceLayouts.h"
+#include "features/reports/ReportCounts.h"
 #include "features/reports/ReportOutput.h"
-#include "features/reports/ReportsState.h"
 #include "features/reports/ReportWriter.h"
+#include "features/reports/ReportsState.h"
 #include "model/Clock.h"
 #include "model/CrewMember.h"
 #include "store/support/StoreFixture.h"
@@ -183,8 +184,7 @@ private slots:
         hull.triggerType = TriggerType::engineHours;
         hull.isCompleted = true;
         const QStringList lines = maintenanceTasksCSV({oil, hull}, plainRequest());
-        QCOMPARE(lines.join(u'\n'),
-            uR"(Title,Category,Due Date,Recurring Days,Trigger,Status,Notes
+        QCOMPARE(lines.join(u'\n'), uR"(Title,Category,Due Date,Recurring Days,Trigger,Status,Notes
 "Oil ""synthetic"", 5W","Engine","Mar 5, 2026","90","date","Open","line one
 line two"
 "Hull","Hull","","","engineHours","Completed","")"_s);
@@ -218,8 +218,8 @@ line two"
         empty.equipmentID = blank.id;
         empty.taskID = embedded.id;
 
-        QCOMPARE(serviceHistoryCSV({oil, gone}, plainRequest()).join(u'\n'),
-            uR"(Date,Task,Category,Cost,Technician Notes
+        QCOMPARE(
+            serviceHistoryCSV({oil, gone}, plainRequest()).join(u'\n'), uR"(Date,Task,Category,Cost,Technician Notes
 "May 2, 2026","Oil","Engine","12.50","Said ""done"""
 "Apr 1, 2026","Impeller","Engine","","")"_s);
         QCOMPARE(serviceHistoryDetailedCSV({oil, gone, empty}, lookups, plainRequest()).join(u'\n'),
@@ -281,8 +281,7 @@ line two"
         item.serialNumber = u"S-1"_s;
         item.location = u"Bow, locker"_s;
         item.notes = u"<b>check</b>"_s;
-        QCOMPARE(equipmentCSV({item}, plainRequest()).join(u'\n'),
-            uR"(Component,System,Make,Model,Serial,Location,Notes
+        QCOMPARE(equipmentCSV({item}, plainRequest()).join(u'\n'), uR"(Component,System,Make,Model,Serial,Location,Notes
 "Windlass","Anchoring / Mooring","Lofrans","X2","S-1","Bow, locker","<b>check</b>")"_s);
 
         ShipDocument registration;
@@ -343,15 +342,17 @@ line two"
         sameDay.title = u"open same day"_s;
         sameDay.dueDate = at(2026, 5, 20);
         const ServiceLog yesterday = serviceLog(u"resolved yesterday"_s, TaskKind::deficiencySquawk, at(2026, 5, 31));
-        const ServiceLog resolvedSameDay = serviceLog(u"resolved same day"_s, TaskKind::deficiencySquawk, at(2026, 5, 20));
+        const ServiceLog resolvedSameDay
+            = serviceLog(u"resolved same day"_s, TaskKind::deficiencySquawk, at(2026, 5, 20));
         const PdfTable table = squawkPDF({{undated, sameDay, nextMonth}, {resolvedSameDay, yesterday}}, plainRequest());
         QCOMPARE(table.title, u"Squawks & Deficiencies — Aurora"_s);
         QCOMPARE(table.subtitle, u"Exported Jun 1, 2026  ·  5 items"_s);
         QStringList order;
         for (const QStringList &row : table.rows)
             order << row.at(1);
-        QCOMPARE(order, QStringList({u"next month"_s, u"resolved yesterday"_s, u"open same day"_s,
-                            u"resolved same day"_s, u"undated"_s}));
+        QCOMPARE(order,
+            QStringList(
+                {u"next month"_s, u"resolved yesterday"_s, u"open same day"_s, u"resolved same day"_s, u"undated"_s}));
         QCOMPARE(table.rows.at(4), QStringList({u"—"_s, u"undated"_s, u"Other"_s, u"🔔 Open"_s, u"Medium"_s, {}}));
         QCOMPARE(table.rows.at(1).mid(3, 2), QStringList({u"✅ Resolved"_s, u"—"_s}));
     }
@@ -380,8 +381,8 @@ line two"
         QCOMPARE(plain.rows,
             QList<QStringList>({{u"Vessel Name"_s, u"Aurora"_s}, {u"Type"_s, u"Motor yacht"_s},
                 {u"Length"_s, u"82.3 ft"_s}, {u"Primary Engine Hours"_s, u"1500.0 hrs"_s}, {QString(), QString()},
-                {u"Open Maintenance Tasks"_s, u"3"_s}, {u"Service Records"_s, u"4"_s},
-                {u"Equipment Items"_s, u"5"_s}, {u"Active Crew"_s, u"6"_s}}));
+                {u"Open Maintenance Tasks"_s, u"3"_s}, {u"Service Records"_s, u"4"_s}, {u"Equipment Items"_s, u"5"_s},
+                {u"Active Crew"_s, u"6"_s}}));
 
         summary.vessel.generator2Hours = 12.34;
         summary.vessel.hydraulicHours = 0.01;
@@ -432,7 +433,8 @@ line two"
         hull.triggerType = TriggerType::both;
         MaintenanceTask late = fx.task(u"due later"_s, TaskCategory::engine, fx.aurora.id);
         late.dueDate = at(2027, 1, 1);
-        for (const MaintenanceTask &t : {open, done, hull, late, fx.task(u"other vessel"_s, TaskCategory::engine, fx.other.id)})
+        for (const MaintenanceTask &t :
+            {open, done, hull, late, fx.task(u"other vessel"_s, TaskCategory::engine, fx.other.id)})
             fx.store->addTask(t);
 
         const auto titles = [&](ExportFormat format) {
@@ -450,17 +452,25 @@ line two"
                 first << lines.at(n).section(u"\",\""_s, 0, 0).mid(1);
             return first;
         };
-        QCOMPARE(titles(ExportFormat::csv), QStringList({u"open engine"_s, u"done engine"_s, u"open hull"_s, u"due later"_s}));
+        const auto counted = [&] { return recordCount(ReportType::maintenanceTasks, fx.state, *fx.store); };
+        fx.state.selectedVesselID = fx.aurora.id;
+        QCOMPARE(titles(ExportFormat::csv),
+            QStringList({u"open engine"_s, u"done engine"_s, u"open hull"_s, u"due later"_s}));
+        QCOMPARE(counted(), 4);
         fx.state.selectedCategories = {TaskCategory::engine};
         fx.state.taskShowCompleted = false;
         QCOMPARE(titles(ExportFormat::csv), QStringList({u"open engine"_s, u"due later"_s}));
+        QCOMPARE(counted(), 2);
         fx.state.useDateFilter = true; // a year back to now: the task due next year goes
         QCOMPARE(titles(ExportFormat::csv), QStringList({u"open engine"_s}));
+        QCOMPARE(counted(), 1);
         fx.state = ReportsState(exportMoment);
+        fx.state.selectedVesselID = fx.aurora.id;
         fx.state.taskTrigger = u"both"_s;
         QCOMPARE(titles(ExportFormat::csv), QStringList({u"open hull"_s}));
         fx.state.taskShowOpen = false;
         QCOMPARE(titles(ExportFormat::csv), QStringList());
+        QCOMPARE(counted(), 0);
         QCOMPARE(titles(ExportFormat::pdf), QStringList({u"1"_s}));
 
         // Equipment and documents narrow by their system, critical and category choices.
@@ -553,7 +563,8 @@ line two"
         QVERIFY(fx.store->tasks().constFirst().photoData.isEmpty());
         QCOMPARE(fx.store->tasks().constFirst().photoPaths.size(), 2);
         for (int n = 0; n < 12; ++n) {
-            ServiceLog log = serviceLog(u"Service %1"_s.arg(n), TaskKind::plannedMaintenance, at(2026, 5, 1 + n), 10 + n);
+            ServiceLog log
+                = serviceLog(u"Service %1"_s.arg(n), TaskKind::plannedMaintenance, at(2026, 5, 1 + n), 10 + n);
             log.vesselID = fx.aurora.id;
             log.taskID = task.id;
             log.technicianNotes = u"<i>not markup</i> %1"_s.arg(n);
@@ -624,7 +635,8 @@ line two"
         if (const std::optional<QString> text = firstPageText(path)) {
             QVERIFY(text->contains(u"Vessel Summary"_s));
             QVERIFY(text->contains(u"Aurora"_s));
-            QVERIFY2(text->contains(QRegularExpression(u"Active Crew\\s+1\\s"_s)), qPrintable(*text)); // not the inactive one
+            QVERIFY2(text->contains(QRegularExpression(u"Active Crew\\s+1\\s"_s)),
+                qPrintable(*text)); // not the inactive one
         }
 
         // A report without a CSV form writes its one line, never a PDF into a CSV file.
