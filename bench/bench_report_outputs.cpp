@@ -1,7 +1,8 @@
 // The reports centre's maintenance outputs on a large vessel, each measured from the request to the
 // file on disk (selection, lines or rows, the write): the maintenance task CSV of 100,000 tasks
 // (target under 1 s), the service history PDF of 10,000 records (target under 3 s), and for
-// reference the detailed service history CSV of the same records and the task PDF of 10,000 tasks.
+// reference the detailed service history CSV and PDF of the same records (no photos) and the task
+// PDF of 10,000 tasks.
 // Reports only; it never fails on time.
 
 #include "features/reports/ReportOutput.h"
@@ -138,6 +139,9 @@ int main(int argc, char **argv)
     const auto [detailedBuild, detailedTotal, detailedBytes, detailedFailed]
         = run(reports::ReportType::serviceHistoryDetailed, reports::ExportFormat::csv, u"detailed.csv"_s);
 
+    const auto [detailedPDFBuild, detailedPDFTotal, detailedPDFBytes, detailedPDFFailed]
+        = run(reports::ReportType::serviceHistoryDetailed, reports::ExportFormat::pdf, u"detailed.pdf"_s);
+
     store.applyRemote([&] { store.setTasks(tasks.mid(0, taskPDFCount)); });
     const auto [taskPDFBuild, taskPDFTotal, taskPDFBytes, taskPDFFailed]
         = run(reports::ReportType::maintenanceTasks, reports::ExportFormat::pdf, u"tasks.pdf"_s);
@@ -151,6 +155,8 @@ int main(int argc, char **argv)
     line("service history PDF, 10,000 records:", pdfBuild, pdfTotal, pdfBytes, pdfFailed, "target 3000 ms");
     line("detailed service history CSV, 10,000 records:", detailedBuild, detailedTotal, detailedBytes, detailedFailed,
         "");
+    line("detailed service history PDF, 10,000 records:", detailedPDFBuild, detailedPDFTotal, detailedPDFBytes,
+        detailedPDFFailed, "");
     line("task PDF, 10,000 tasks:", taskPDFBuild, taskPDFTotal, taskPDFBytes, taskPDFFailed, "");
     return 0;
 }
