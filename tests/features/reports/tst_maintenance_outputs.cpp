@@ -511,26 +511,33 @@ line two"
         QCOMPARE(QString::fromUtf8(readAll(path)), documentsCSV({insurance}, plainRequest()).join(u'\n'));
     }
 
-    void withoutVesselEveryDocumentIsItsHeader_data()
+    void withoutVesselEveryDocumentIsEmpty_data()
     {
         QTest::addColumn<ReportType>("report");
         QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("pdfText"); // on the one page of the PDF
         QTest::newRow("tasks") << ReportType::maintenanceTasks
-                               << u"Title,Category,Due Date,Recurring Days,Trigger,Status,Notes"_s;
-        QTest::newRow("history") << ReportType::serviceHistory << u"Date,Task,Category,Cost,Technician Notes"_s;
+                               << u"Title,Category,Due Date,Recurring Days,Trigger,Status,Notes"_s << u"0 tasks"_s;
+        QTest::newRow("history") << ReportType::serviceHistory << u"Date,Task,Category,Cost,Technician Notes"_s
+                                 << u"0 records"_s;
         QTest::newRow("detailed") << ReportType::serviceHistoryDetailed
-                                  << u"Date,Task,Equipment,Category,Engine Hours,Cost,Photos,Technician Notes"_s;
+                                  << u"Date,Task,Equipment,Category,Engine Hours,Cost,Photos,Technician Notes"_s
+                                  << u"No service records to display."_s;
         QTest::newRow("squawks") << ReportType::squawkReport
-                                 << u"Date,Title,Category,Equipment,Status,Priority,Resolution Notes"_s;
+                                 << u"Date,Title,Category,Equipment,Status,Priority,Resolution Notes"_s << u"0 items"_s;
         QTest::newRow("warranty") << ReportType::warrantyReport
-                                  << u"Date,Title,Category,Equipment,Status,Cost,Resolution Notes"_s;
-        QTest::newRow("equipment") << ReportType::equipment << u"Component,System,Make,Model,Serial,Location,Notes"_s;
-        QTest::newRow("documents") << ReportType::documents << u"Title,Category,Number,Issued,Expires,Issuer,Notes"_s;
+                                  << u"Date,Title,Category,Equipment,Status,Cost,Resolution Notes"_s << u"0 items"_s;
+        QTest::newRow("equipment") << ReportType::equipment << u"Component,System,Make,Model,Serial,Location,Notes"_s
+                                   << u"See CSV export for full data"_s;
+        QTest::newRow("documents") << ReportType::documents << u"Title,Category,Number,Issued,Expires,Issuer,Notes"_s
+                                   << u"See CSV export for full data"_s;
     }
-    void withoutVesselEveryDocumentIsItsHeader()
+    // Without an export vessel a CSV is its header alone and a PDF one page without rows.
+    void withoutVesselEveryDocumentIsEmpty()
     {
         QFETCH(ReportType, report);
         QFETCH(QString, header);
+        QFETCH(QString, pdfText);
         Fleet fx;
         MaintenanceTask squawk = fx.task(u"squawk"_s, TaskCategory::engine, fx.aurora.id);
         squawk.kind = TaskKind::deficiencySquawk;
@@ -552,6 +559,12 @@ line two"
         // With the vessel the same export has records.
         QCOMPARE(maintenanceFamilyReport(fx.request(report))(path), std::nullopt);
         QVERIFY(readAll(path).size() > header.toUtf8().size());
+
+        const QString pdf = dir.filePath(u"report.pdf"_s);
+        QCOMPARE(maintenanceFamilyReport(fx.request(report, ExportFormat::pdf, std::nullopt))(pdf), std::nullopt);
+        QCOMPARE(pageCount(pdf), 1);
+        if (const std::optional<QString> text = firstPageText(pdf))
+            QVERIFY2(text->contains(pdfText), qPrintable(*text));
     }
 
     void detailedHistoryReadsThePhotoFiles()
@@ -605,6 +618,7 @@ line two"
         MaintenanceTask squawk = fx.task(u"Bilge alarm"_s, TaskCategory::bilge, fx.aurora.id);
         squawk.kind = TaskKind::deficiencySquawk;
         squawk.dueDate = at(2026, 6, 10);
+        squawk.notes = u"<b>aft</b> & <i>port</i>"_s;
         fx.store->addTask(squawk);
         CrewMember active;
         active.vesselID = fx.aurora.id;
@@ -621,6 +635,7 @@ line two"
         if (const std::optional<QString> text = firstPageText(path)) {
             QVERIFY2(text->contains(u"Squawks & Deficiencies"_s), qPrintable(*text));
             QVERIFY(text->contains(u"Bilge alarm"_s));
+            QVERIFY(text->contains(u"<b>aft</b> & <i>port</i>"_s)); // drawn as typed, never as markup
         }
 
         // The summary describes the centre's vessel, not the export's: with none chosen or selected
