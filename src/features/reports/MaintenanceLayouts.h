@@ -125,7 +125,8 @@ PdfTable serviceHistoryPDF(const QList<ServiceLog> &logs, const ReportRequest &r
 PdfTable squawkPDF(const OpenAndClosed &squawks, const ReportRequest &request);
 PdfTable warrantyPDF(const OpenAndClosed &claims, const ReportRequest &request);
 
-// The specification sheet of the vessel with its figures, or the "No vessel selected" page.
+// The vessel's particulars (name, type, length, meters, notes) with its four figures, or the "No
+// vessel selected" page.
 PdfTable vesselSummaryPDF(const std::optional<VesselSummary> &summary, const ReportRequest &request);
 
 // The one-row document of a report that has no table of its own.
