@@ -267,6 +267,326 @@ private slots:
                 u"\"Old\",\"\",\"Other\",\"All vessels\",\"\",\"\",\"\",\"\",\"\",\"\",\"Monthly\",\"\",\"\",\"\","
                 u"\"\""_s}));
     }
+
+    // ---- Money
+
+    void currencyTotals_data()
+    {
+        QTest::addColumn<QStringList>("currencies");
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing") << QStringList {} << QList<double> {} << u"$0.00"_s;
+        QTest::newRow("USD alone") << QStringList {u"USD"_s, u"USD"_s} << QList<double> {1.5, 2} << u"$3.50"_s;
+        QTest::newRow("empty is USD") << QStringList {QString(), u"USD"_s} << QList<double> {1, 2} << u"$3.00"_s;
+        QTest::newRow("another alone") << QStringList {u"EUR"_s} << QList<double> {425} << u"EUR 425.00"_s;
+        QTest::newRow("several, first seen first")
+            << QStringList {u"EUR"_s, QString(), u"EUR"_s, u"GBP"_s} << QList<double> {1, 2, 3, 4}
+            << u"EUR 4.00  ·  USD 2.00  ·  GBP 4.00"_s;
+    }
+    void currencyTotals()
+    {
+        QFETCH(QStringList, currencies);
+        QFETCH(QList<double>, amounts);
+        QFETCH(QString, text);
+        CurrencyTotals totals;
+        for (qsizetype i = 0; i < currencies.size(); ++i)
+            totals.add(currencies.at(i), amounts.at(i));
+        QCOMPARE(totals.text(2), text);
+    }
+
+    // ---- PDF tables
+
+    void fuelPDFNewestFirstWithLineTotalsInTheirCurrency()
+    {
+        BunkeringRecord worked; // no total entered: quantity times price
+        worked.date = at(2026, 1, 1);
+        worked.fuelType = FuelType::mgo;
+        worked.quantityGallons = 100;
+        worked.pricePerGallon = 4.25;
+        worked.currency = u"USD"_s;
+        BunkeringRecord entered; // the entered total wins, whatever quantity and price
+        entered.date = at(2026, 2, 1);
+        entered.port = u"Palma"_s;
+        entered.quantityGallons = 50;
+        entered.pricePerGallon = 4.125;
+        entered.totalCharge = 380;
+        entered.invoiceNumber = u"INV-7"_s;
+        entered.currency.clear();
+
+        const PdfTable table = fuelBunkeringPDF({worked, entered}, requestFor(ReportType::fuelBunkering, ExportFormat::pdf));
+        QCOMPARE(table.title, u"Fuel Bunkering — Aurora"_s);
+        QCOMPARE(table.columns.size(), 8);
+        QCOMPARE(table.columns.at(6).header, u"Total"_s);
+        QCOMPARE(table.columns.at(6).width, 85.0);
+        QCOMPARE(table.rows,
+            (QList<QStringList> {{u"Feb 1, 2026"_s, u"Palma"_s, u"—"_s, u"Diesel"_s, u"50.0 gal"_s, u"$4.125"_s,
+                                     u"$380.00"_s, u"INV-7"_s},
+                {u"Jan 1, 2026"_s, u"—"_s, u"—"_s, u"MGO"_s, u"100.0 gal"_s, u"$4.250"_s, u"$425.00"_s, u"—"_s}}));
+        QCOMPARE(table.subtitle, u"Exported Dec 17, 2026  ·  2 fuel-ups  ·  150.0 gal total  ·  $805.00 total spend"_s);
+
+        // Another currency is named, never added to dollars.
+        BunkeringRecord euros = worked;
+        euros.currency = u"EUR"_s;
+        QCOMPARE(fuelBunkeringPDF({euros}, request).rows.first().mid(5, 2),
+            (QStringList {u"EUR 4.250"_s, u"EUR 425.00"_s}));
+        QCOMPARE(fuelBunkeringSubtitle({euros, entered}, request),
+            u"Exported Dec 17, 2026  ·  2 fuel-ups  ·  150.0 gal total  ·  EUR 425.00  ·  USD 380.00 total spend"_s);
+        QCOMPARE(fuelBunkeringSubtitle({}, request),
+            u"Exported Dec 17, 2026  ·  0 fuel-ups  ·  0.0 gal total  ·  $0.00 total spend"_s);
+    }
+
+    void shipsLogSubtitles_data()
+    {
+        QTest::addColumn<QString>("captain"); // "-" for none
+        QTest::addColumn<bool>("useDates");
+        QTest::addColumn<bool>("reversed");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("plain") << u"-"_s << false << false << u"Exported Dec 17, 2026  ·  4 voyages"_s;
+        QTest::newRow("captain then dates")
+            << u"Ann Lee"_s << true << false
+            << u"Exported Dec 17, 2026  ·  4 voyages  ·  Captain: Ann Lee  ·  Mar 1, 2026 → Apr 30, 2026"_s;
+        QTest::newRow("blank captain narrows nothing") << u"  "_s << false << false
+                                                       << u"Exported Dec 17, 2026  ·  4 voyages"_s;
+        QTest::newRow("reversed range reads in order")
+            << u"-"_s << true << true << u"Exported Dec 17, 2026  ·  4 voyages  ·  Mar 1, 2026 → Apr 30, 2026"_s;
+    }
+    void shipsLogSubtitles()
+    {
+        QFETCH(QString, captain);
+        QFETCH(bool, useDates);
+        QFETCH(bool, reversed);
+        QFETCH(QString, subtitle);
+        if (captain != u"-"_s)
+            state.selectedCaptain = captain;
+        state.useDateFilter = useDates;
+        state.dateFrom = at(2026, 3, 1);
+        state.dateTo = at(2026, 4, 30);
+        if (reversed)
+            std::swap(state.dateFrom, state.dateTo);
+        QCOMPARE(shipsLogSubtitle(4, request), subtitle);
+    }
+
+    void shipsLogPDFRows()
+    {
+        const ShipsLogEntry bare {.date = at(2026, 3, 1), .crewCount = 0};
+        const ShipsLogEntry full {.date = at(2026, 3, 2), .hoursUnderway = 5.24, .departurePort = u"Nice"_s,
+            .arrivalPort = u"Monaco"_s, .distanceNM = 12.34, .fuelUsedGallons = 30, .seaState = SeaState::slight,
+            .weather = WeatherCondition::fog, .crewCount = 4, .notes = u"<b>calm</b>"_s, .skipper = u"Ann"_s};
+        const PdfTable table = shipsLogPDF({bare, full}, request);
+        QCOMPARE(table.title, u"Ship's Log — Aurora"_s);
+        QCOMPARE(table.columns.size(), 11);
+        QCOMPARE(table.rows,
+            (QList<QStringList> {{u"Mar 2, 2026"_s, u"Ann"_s, u"Nice"_s, u"Monaco"_s, u"12.3"_s, u"5.2"_s, u"30.0"_s,
+                                     u"4"_s, u"Fog"_s, u"Slight"_s, u"<b>calm</b>"_s},
+                {u"Mar 1, 2026"_s, u"—"_s, u"—"_s, u"—"_s, u"—"_s, u"—"_s, u"—"_s, u"0"_s, u"Sunny"_s, u"Calm"_s,
+                    QString()}}));
+    }
+
+    void compliancePDFRows()
+    {
+        ISMRecord failed;
+        failed.completedDate = at(2026, 5, 2);
+        failed.checkTitle = u"Fire drill"_s;
+        failed.passed = false;
+        const PdfTable ism = ismSafetyLogPDF({failed}, request);
+        QCOMPARE(ism.title, u"ISM Safety Log — Aurora"_s);
+        QCOMPARE(ism.subtitle, u"Exported Dec 17, 2026  ·  1 checks"_s);
+        QCOMPARE(ism.rows.first(),
+            (QStringList {u"May 2, 2026"_s, u"Fire drill"_s, u"Other"_s, u"❌ NC"_s, QString(), u"—"_s, QString()}));
+        failed.passed = true;
+        failed.nextDueDate = at(2026, 6, 2);
+        QCOMPARE(ismSafetyLogPDF({failed}, request).rows.first().mid(3, 3),
+            (QStringList {u"✅ Passed"_s, QString(), u"Jun 2, 2026"_s}));
+
+        MarpolRecord oil;
+        oil.date = at(2026, 1, 1);
+        oil.quantity = u"20 L"_s;
+        MarpolRecord garbage;
+        garbage.date = at(2026, 1, 2);
+        garbage.recordType = MarpolRecordType::garbageRecordBook;
+        garbage.operationCategory = u"Food waste"_s;
+        garbage.signedBy = u"Cy"_s;
+        const PdfTable marpol = marpolLogPDF({oil, garbage}, request);
+        QCOMPARE(marpol.title, u"MARPOL Compliance Log — Aurora"_s);
+        QCOMPARE(marpol.subtitle, u"Exported Dec 17, 2026  ·  2 entries"_s);
+        QCOMPARE(marpol.rows,
+            (QList<QStringList> {{u"Jan 2, 2026"_s, u"Garbage Record Book"_s, u"Food waste"_s, QString(),
+                                     u"Discharged to sea (per Annex limits)"_s, QString(), QString(), u"Cy"_s},
+                {u"Jan 1, 2026"_s, u"Oil Record Book"_s, u"Oil Record Book"_s, u"20 L"_s,
+                    u"Discharged to sea (per Annex limits)"_s, QString(), QString(), u"—"_s}}));
+
+        GMDSSTestLog first;
+        first.date = at(2026, 7, 1);
+        first.notes = u"first"_s;
+        GMDSSTestLog second = first;
+        second.notes.clear();
+        second.performedBy = u"Di"_s;
+        second.testType = GMDSSTestType::annualRadioSurvey;
+        const PdfTable gmdss = gmdssLogPDF({first, second}, request);
+        QCOMPARE(gmdss.title, u"GMDSS Compliance Log — Aurora"_s);
+        QCOMPARE(gmdss.rows,
+            (QList<QStringList> {{u"Jul 1, 2026"_s, u"Daily Battery/DSC Check"_s, u"Pass"_s, u"—"_s, u"first"_s},
+                {u"Jul 1, 2026"_s, u"Annual Radio Survey"_s, u"Pass"_s, u"Di"_s, u"—"_s}}));
+    }
+
+    void contactsPDFSortsByNameWithoutTheStar()
+    {
+        ShipContact zoe;
+        zoe.firstName = u"zoe"_s;
+        zoe.phone = u"123"_s;
+        ShipContact ann;
+        ann.firstName = u"Ann"_s;
+        ann.lastName = u"Lee"_s;
+        ann.isFavorite = true;
+        ann.isAuthorizedDealer = true;
+        ann.company = u"Lee Marine"_s;
+        ann.role = ContactRole::mechanic;
+        ann.port = u"Antibes"_s;
+        ShipContact nobody;
+        ShipContact bob;
+        bob.company = u"bob's boats"_s;
+        const PdfTable table = contactsPDF({zoe, nobody, ann, bob}, request);
+        QCOMPARE(table.title, u"Contacts — Aurora"_s);
+        QCOMPARE(table.subtitle, u"Exported Dec 17, 2026  ·  4 contacts"_s);
+        QStringList names;
+        for (const QStringList &row : table.rows)
+            names.append(row.first());
+        QCOMPARE(names, (QStringList {u"★ Ann Lee"_s, u"bob's boats"_s, u"Unnamed Contact"_s, u"zoe"_s}));
+        QCOMPARE(table.rows.first(),
+            (QStringList {u"★ Ann Lee"_s, u"Mechanic / Technician"_s, u"Lee Marine"_s, QString(), QString(), QString(), u"Antibes"_s,
+                u"Yes"_s}));
+        QCOMPARE(table.rows.last(),
+            (QStringList {u"zoe"_s, u"Other"_s, u"—"_s, u"123"_s, QString(), QString(), QString(), u"—"_s}));
+        QCOMPARE(contactsPDF({zoe}, request).subtitle, u"Exported Dec 17, 2026  ·  1 contact"_s);
+    }
+
+    void voyageSubtitles_data()
+    {
+        QTest::addColumn<QString>("minDistance");
+        QTest::addColumn<QString>("minLegs");
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<bool>("useDates");
+        QTest::addColumn<qsizetype>("count");
+        QTest::addColumn<QString>("subtitle");
+        const QString head = u"Exported Dec 17, 2026  ·  "_s;
+        QTest::newRow("count only") << QString() << QString() << QString() << false << qsizetype(1) << head + u"1 plan"_s;
+        QTest::newRow("min distance") << u"50"_s << QString() << QString() << false << qsizetype(2)
+                                      << head + u"2 plans  ·  min 50 NM"_s;
+        QTest::newRow("blank notes add nothing") << QString() << QString() << u"  "_s << false << qsizetype(0)
+                                                 << head + u"0 plans"_s;
+        QTest::newRow("notes as typed") << QString() << QString() << u" cay "_s << false << qsizetype(3)
+                                        << head + u"3 plans  ·  matches \" cay \""_s;
+        QTest::newRow("everything, in order")
+            << u"5,0"_s << u" 3"_s << u"reef"_s << true << qsizetype(2)
+            << head + u"2 plans  ·  Mar 1, 2026 → Apr 30, 2026  ·  min 5,0 NM  ·  min  3 legs  ·  matches \"reef\""_s;
+    }
+    void voyageSubtitles()
+    {
+        QFETCH(QString, minDistance);
+        QFETCH(QString, minLegs);
+        QFETCH(QString, notes);
+        QFETCH(bool, useDates);
+        QFETCH(qsizetype, count);
+        QFETCH(QString, subtitle);
+        state.voyageMinDistanceText = minDistance;
+        state.voyageMinLegsText = minLegs;
+        state.voyageNotesContains = notes;
+        state.useDateFilter = useDates;
+        state.dateFrom = at(2026, 3, 1);
+        state.dateTo = at(2026, 4, 30);
+        QCOMPARE(voyagePlansSubtitle(count, request), subtitle);
+    }
+
+    void voyagePDFTotalDistanceFollowsTheRoute()
+    {
+        VoyagePlan plan;
+        plan.vesselID = vessels.first().id;
+        plan.planName = u"Crossing"_s;
+        plan.dateCreated = at(2026, 10, 1);
+        VoyageLeg drawn = leg(u"A"_s, u"B"_s, 5, 10, 6, 1); // typed 5 NM, drawn over one degree of latitude
+        Waypoint start;
+        Waypoint end;
+        end.latitude = 1;
+        drawn.waypoints = {start, end};
+        plan.legs = {drawn, leg(u"B"_s, u"B"_s, 10, 10)};
+        VoyagePlan elsewhere;
+        elsewhere.planName = u"Lost"_s;
+        elsewhere.dateCreated = at(2026, 9, 1);
+        elsewhere.notes = u"n"_s;
+        const PdfTable table = voyagePlansPDF({plan, elsewhere}, vessels, request);
+        QCOMPARE(table.title, u"Voyage Plans — Aurora"_s);
+        QCOMPARE(table.columns.at(5).header, u"Total NM"_s);
+        // 60.04 NM of route plus 10 typed: the same distance the hours and fuel are worked from.
+        QCOMPARE(table.rows.first(),
+            (QStringList {u"Crossing"_s, u"Oct 1, 2026"_s, u"Aurora"_s, u"2"_s, u"A → B"_s, u"70.0 NM"_s,
+                u"7.0 hrs"_s, u"42 gal"_s, u"—"_s}));
+        QCOMPARE(table.rows.last(),
+            (QStringList {u"Lost"_s, u"Sep 1, 2026"_s, u"—"_s, u"1"_s, u"—"_s, u"0.0 NM"_s, u"0.0 hrs"_s, u"0 gal"_s,
+                u"n"_s}));
+    }
+
+    void annualisedTotals_data()
+    {
+        QTest::addColumn<QList<int>>("cycles");
+        QTest::addColumn<QStringList>("currencies");
+        QTest::addColumn<QString>("total");
+        const int monthly = int(BillingCycle::monthly);
+        const int annual = int(BillingCycle::annual);
+        const int oneTime = int(BillingCycle::oneTime);
+        QTest::newRow("annual adds the amount") << QList<int> {annual} << QStringList {u"USD"_s} << u"$10"_s;
+        QTest::newRow("monthly adds twelve") << QList<int> {monthly} << QStringList {u"USD"_s} << u"$120"_s;
+        QTest::newRow("one-time adds nothing") << QList<int> {oneTime, annual} << QStringList {u"USD"_s, u"USD"_s}
+                                               << u"$10"_s;
+        QTest::newRow("euros alone") << QList<int> {monthly} << QStringList {u"EUR"_s} << u"EUR 120"_s;
+        QTest::newRow("per currency") << QList<int> {monthly, annual, annual}
+                                      << QStringList {u"EUR"_s, QString(), u"EUR"_s} << u"EUR 130  ·  USD 10"_s;
+    }
+    void annualisedTotals()
+    {
+        QFETCH(QList<int>, cycles);
+        QFETCH(QStringList, currencies);
+        QFETCH(QString, total);
+        QList<SubscriptionAccount> accounts;
+        for (qsizetype i = 0; i < cycles.size(); ++i) {
+            SubscriptionAccount account;
+            account.monthlyCost = 10;
+            account.billingCycle = BillingCycle(cycles.at(i));
+            account.currency = currencies.at(i);
+            accounts.append(account);
+        }
+        SubscriptionAccount untracked; // no cost: no amount and no currency of its own in the total
+        untracked.currency = u"GBP"_s;
+        accounts.append(untracked);
+        QCOMPARE(annualisedTotalText(accounts), total);
+    }
+
+    void subscriptionsPDF()
+    {
+        SubscriptionAccount undatedLater;
+        undatedLater.serviceName = u"zeta"_s;
+        SubscriptionAccount undatedFirst;
+        undatedFirst.serviceName = u"Alpha"_s;
+        undatedFirst.monthlyCost = 10;
+        undatedFirst.currency = u"EUR"_s;
+        undatedFirst.billingCycle = BillingCycle::annual;
+        SubscriptionAccount renewing;
+        renewing.renewalDate = at(2026, 12, 24);
+        renewing.vesselID = vessels.first().id;
+        renewing.username = u"crew"_s;
+        renewing.accountNumber = u"42"_s;
+        renewing.monthlyCost = 20;
+        renewing.category = SubscriptionCategory::tv;
+        const PdfTable table = logs::subscriptionsPDF({undatedLater, undatedFirst, renewing}, vessels, request);
+        QCOMPARE(table.title, u"Subscriptions & Accounts"_s);
+        QCOMPARE(table.subtitle, u"Exported Dec 17, 2026  ·  3 accounts  ·  Annualised total USD 240  ·  EUR 10"_s);
+        QCOMPARE(table.rows,
+            (QList<QStringList> {{u"Unnamed Subscription"_s, u"TV"_s, u"Aurora"_s, u"crew"_s, u"42"_s, u"$20"_s,
+                                     u"Monthly"_s, u"Dec 24, 2026"_s},
+                {u"Alpha"_s, u"Other"_s, u"All vessels"_s, u"—"_s, u"—"_s, u"EUR 10"_s, u"Annual"_s, u"—"_s},
+                {u"zeta"_s, u"Other"_s, u"All vessels"_s, u"—"_s, u"—"_s, u"—"_s, u"Monthly"_s, u"—"_s}}));
+        QCOMPARE(logs::subscriptionsPDF({renewing}, vessels, request).subtitle,
+            u"Exported Dec 17, 2026  ·  1 account  ·  Annualised total $240"_s);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLogsOutputs)
