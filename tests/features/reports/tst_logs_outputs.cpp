@@ -2,6 +2,8 @@
 #include "features/reports/ReportOutput.h"
 #include "features/reports/ReportsState.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace reports;
@@ -587,7 +589,88 @@ private slots:
         QCOMPARE(logs::subscriptionsPDF({renewing}, vessels, request).subtitle,
             u"Exported Dec 17, 2026  ·  1 account  ·  Annualised total $240"_s);
     }
+
+    // Every table is written as a landscape PDF that fits the page; set CORVANTA_REPORT_SAMPLES to
+    // a folder to keep the files and look at them.
+    void everyTableWritesAPdfThatFitsThePage()
+    {
+        QTemporaryDir scratch;
+        const QString folder = qEnvironmentVariableIsSet("CORVANTA_REPORT_SAMPLES")
+            ? qEnvironmentVariable("CORVANTA_REPORT_SAMPLES")
+            : scratch.path();
+        const QString longText = u"<b>Not bold</b> & a note long enough to run past the edge of its column, twice over"_s;
+
+        ShipsLogEntry passage {.date = at(2026, 3, 2), .hoursUnderway = 5.24, .departurePort = u"Antibes"_s,
+            .arrivalPort = u"Portofino"_s, .distanceNM = 92.4, .fuelUsedGallons = 130, .crewCount = 6,
+            .notes = longText, .skipper = u"Ann Lee"_s};
+        BunkeringRecord usd;
+        usd.date = at(2026, 3, 1);
+        usd.port = u"Monaco"_s;
+        usd.supplierName = u"Riviera Fuels"_s;
+        usd.quantityGallons = 1200;
+        usd.pricePerGallon = 4.125;
+        usd.invoiceNumber = u"INV-2291"_s;
+        BunkeringRecord eur = usd;
+        eur.currency = u"EUR"_s;
+        eur.totalCharge = 4800;
+        ISMRecord drill;
+        drill.checkTitle = u"Abandon ship drill"_s;
+        drill.checkCategory = u"Drills"_s;
+        drill.completedBy = u"Bo"_s;
+        drill.passed = false;
+        drill.notes = longText;
+        MarpolRecord marpol;
+        marpol.quantity = u"40 L"_s;
+        marpol.port = u"Genoa"_s;
+        GMDSSTestLog gmdss;
+        gmdss.performedBy = u"Di"_s;
+        ShipContact contact;
+        contact.firstName = u"Ann"_s;
+        contact.lastName = u"Lee"_s;
+        contact.isFavorite = true;
+        contact.email = u"ann@example.org"_s;
+        VoyagePlan plan;
+        plan.vesselID = vessels.first().id;
+        plan.planName = u"Riviera loop"_s;
+        plan.legs = {leg(u"Antibes"_s, u"Monaco"_s, 12, 10, 20, 2), leg(u"Monaco"_s, u"Sanremo"_s, 14, 10, 20, 2)};
+        plan.notes = longText;
+        SubscriptionAccount starlink;
+        starlink.serviceName = u"Starlink Maritime"_s;
+        starlink.category = SubscriptionCategory::internetSat;
+        starlink.monthlyCost = 250;
+        SubscriptionAccount marina = starlink;
+        marina.serviceName = u"Port Vauban"_s;
+        marina.category = SubscriptionCategory::marina;
+        marina.currency = u"EUR"_s;
+        marina.billingCycle = BillingCycle::annual;
+
+        const QList<std::pair<QString, PdfTable>> tables {
+            {u"fuel"_s, fuelBunkeringPDF({usd, eur}, request)},
+            {u"ships-log"_s, shipsLogPDF({passage, passage}, request)},
+            {u"ism"_s, ismSafetyLogPDF({drill}, request)},
+            {u"marpol"_s, marpolLogPDF({marpol}, request)},
+            {u"gmdss"_s, gmdssLogPDF({gmdss}, request)},
+            {u"contacts"_s, contactsPDF({contact}, request)},
+            {u"voyage-plans"_s, voyagePlansPDF({plan}, vessels, request)},
+            {u"subscriptions"_s, logs::subscriptionsPDF({starlink, marina}, vessels, request)},
+        };
+        for (const auto &[name, table] : tables) {
+            double width = 0;
+            for (const PDFTableExporter::Column &column : table.columns)
+                width += column.width;
+            QVERIFY2(width <= 792 - 36 - 21, qPrintable(name));
+            for (const QStringList &row : table.rows)
+                QCOMPARE(row.size(), table.columns.size());
+            const QString path = folder + u'/' + name + u".pdf"_s;
+            const std::optional<QString> error
+                = pdfTableWriter(table.title, table.subtitle, table.columns, table.rows)(path);
+            QVERIFY2(!error, qPrintable(error.value_or(QString())));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.read(5) == "%PDF-");
+        }
+    }
 };
 
-QTEST_GUILESS_MAIN(TestLogsOutputs)
+QTEST_MAIN(TestLogsOutputs)
 #include "tst_logs_outputs.moc"
