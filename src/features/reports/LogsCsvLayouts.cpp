@@ -56,9 +56,8 @@ QStringList ismSafetyLogCSV(const QList<ISMRecord> &records, const ReportRequest
     });
 }
 
-QStringList marpolLogCSV(QList<MarpolRecord> records, const ReportRequest &request)
+QStringList marpolLogCSV(const QList<MarpolRecord> &records, const ReportRequest &request)
 {
-    sortNewestFirst(records);
     return document(u"Date,Type,Category,Quantity,Disposal Method,Port,Receipt #,Signed By,Notes"_s, records,
         [&](const MarpolRecord &r) {
             // The category as entered, also when empty: the book's name is a screen fallback only.
@@ -67,9 +66,8 @@ QStringList marpolLogCSV(QList<MarpolRecord> records, const ReportRequest &reque
         });
 }
 
-QStringList gmdssLogCSV(QList<GMDSSTestLog> logs, const ReportRequest &request)
+QStringList gmdssLogCSV(const QList<GMDSSTestLog> &logs, const ReportRequest &request)
 {
-    sortNewestFirst(logs);
     return document(u"Date,Test Type,Result,Performed By,Notes"_s, logs, [&](const GMDSSTestLog &l) {
         return QStringList {request.formatDate(l.date), rawValue(l.testType), rawValue(l.result), l.performedBy, l.notes};
     });

@@ -23,11 +23,10 @@ namespace reports {
 struct ReportRequest;
 
 // The files of the logs family (ship's log, ISM, MARPOL, GMDSS, fuel, contacts, voyage plans and
-// subscriptions) as plain functions over records already selected for the export. Each CSV layout
-// returns the document's lines, header first; each PDF layout returns the table handed to the
-// shared table writer. Where a layout has an order of its own (newest first, by name, by renewal)
-// it applies it here with a stable sort, so records that compare equal keep the order they came in.
-// Dates go through the request's one formatting; nothing here reads the view model.
+// subscriptions) as plain functions over the records the selection chose for the export, in the
+// order it gave them. Each CSV layout returns the document's lines, header first; each PDF layout
+// returns the table handed to the shared table writer. Dates go through the request's one
+// formatting; nothing here reads the view model.
 namespace logs {
 
 // A table ready for the table writer: landscape, no logo.
@@ -72,23 +71,13 @@ QString routeText(const QList<VoyageLeg> &legs);
 // First and last name joined by a space, with spaces and tabs (not line breaks) cut from both ends.
 QString contactCSVName(const ShipContact &contact);
 
-// Newest first by date; equal dates keep their order.
-void sortNewestFirst(QList<ShipsLogEntry> &entries);
-void sortNewestFirst(QList<BunkeringRecord> &records);
-void sortNewestFirst(QList<MarpolRecord> &records);
-void sortNewestFirst(QList<GMDSSTestLog> &logs);
-// By display name, case-insensitively in the request's locale; equal names keep their order.
-void sortByDisplayName(QList<ShipContact> &contacts, const ReportRequest &request);
-// Dated renewals first, earlier first; the undated after them by service name, case-insensitively
-// in the request's locale; ties keep their order.
-void sortByRenewal(QList<SubscriptionAccount> &accounts, const ReportRequest &request);
 
 // ---- CSV documents: the header line, then one quoted line per record.
 
 QStringList shipsLogCSV(const QList<ShipsLogEntry> &entries, const ReportRequest &request);
 QStringList ismSafetyLogCSV(const QList<ISMRecord> &records, const ReportRequest &request);
-QStringList marpolLogCSV(QList<MarpolRecord> records, const ReportRequest &request);
-QStringList gmdssLogCSV(QList<GMDSSTestLog> logs, const ReportRequest &request);
+QStringList marpolLogCSV(const QList<MarpolRecord> &records, const ReportRequest &request);
+QStringList gmdssLogCSV(const QList<GMDSSTestLog> &logs, const ReportRequest &request);
 QStringList fuelBunkeringCSV(const QList<BunkeringRecord> &records, const ReportRequest &request);
 QStringList contactsCSV(const QList<ShipContact> &contacts, const ReportRequest &request);
 QStringList voyagePlansCSV(const QList<VoyagePlan> &plans, const QList<Vessel> &vessels, const ReportRequest &request);
@@ -101,19 +90,19 @@ QStringList subscriptionsCSV(
 double bunkeringLineTotal(const BunkeringRecord &record);
 // "Exported <date>  ·  <n> fuel-ups  ·  <g> gal total  ·  <spend> total spend", the spend per currency.
 QString fuelBunkeringSubtitle(const QList<BunkeringRecord> &records, const ReportRequest &request);
-PdfTable fuelBunkeringPDF(QList<BunkeringRecord> records, const ReportRequest &request);
+PdfTable fuelBunkeringPDF(const QList<BunkeringRecord> &records, const ReportRequest &request);
 
 // "Exported <date>  ·  <n> voyages", then the chosen captain and the date range when they narrow the log.
 QString shipsLogSubtitle(qsizetype count, const ReportRequest &request);
-PdfTable shipsLogPDF(QList<ShipsLogEntry> entries, const ReportRequest &request);
+PdfTable shipsLogPDF(const QList<ShipsLogEntry> &entries, const ReportRequest &request);
 
 PdfTable ismSafetyLogPDF(const QList<ISMRecord> &records, const ReportRequest &request);
-PdfTable marpolLogPDF(QList<MarpolRecord> records, const ReportRequest &request);
-PdfTable gmdssLogPDF(QList<GMDSSTestLog> logs, const ReportRequest &request);
+PdfTable marpolLogPDF(const QList<MarpolRecord> &records, const ReportRequest &request);
+PdfTable gmdssLogPDF(const QList<GMDSSTestLog> &logs, const ReportRequest &request);
 
 QStringList contactReportRow(const ShipContact &contact);
 QList<QStringList> contactReportRows(const QList<ShipContact> &contacts);
-PdfTable contactsPDF(QList<ShipContact> contacts, const ReportRequest &request);
+PdfTable contactsPDF(const QList<ShipContact> &contacts, const ReportRequest &request);
 
 // "Exported <date>  ·  <n> plan(s)", then the date range and the voyage filters as typed.
 QString voyagePlansSubtitle(qsizetype count, const ReportRequest &request);
@@ -122,7 +111,7 @@ PdfTable voyagePlansPDF(const QList<VoyagePlan> &plans, const QList<Vessel> &ves
 // The annualised cost of the accounts, per currency ("$1200", "EUR 300", "USD 1200  ·  EUR 300").
 QString annualisedTotalText(const QList<SubscriptionAccount> &accounts);
 PdfTable subscriptionsPDF(
-    QList<SubscriptionAccount> accounts, const QList<Vessel> &vessels, const ReportRequest &request);
+    const QList<SubscriptionAccount> &accounts, const QList<Vessel> &vessels, const ReportRequest &request);
 
 } // namespace logs
 } // namespace reports

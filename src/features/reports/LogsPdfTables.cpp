@@ -5,8 +5,6 @@
 #include "model/Formatting.h"
 #include "model/RawEnum.h"
 
-#include <QCollator>
-
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -55,19 +53,6 @@ QString dateRangeText(const ReportsState &state, const ReportRequest &request)
     return request.formatDate(from) + u" → "_s + request.formatDate(to);
 }
 
-QCollator caseInsensitiveCollator(const QLocale &locale)
-{
-    // The bare "C" locale compares code points whatever the case setting.
-    QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English) : locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
-template <typename Record>
-void sortByDateNewestFirst(QList<Record> &records)
-{
-    std::stable_sort(records.begin(), records.end(), [](const Record &a, const Record &b) { return a.date > b.date; });
-}
 
 template <typename Record, typename Row>
 QList<QStringList> rowsOf(const QList<Record> &records, Row row)
@@ -118,7 +103,7 @@ QString CurrencyTotals::text(int decimals) const
     return parts.join(separator);
 }
 
-// ---- Shared texts and orders
+// ---- Shared texts
 
 std::optional<QString> vesselName(const QList<Vessel> &vessels, const QUuid &id)
 {
@@ -143,50 +128,6 @@ QString routeText(const QList<VoyageLeg> &legs)
     return stops.isEmpty() ? dash : stops.join(u" → "_s);
 }
 
-void sortNewestFirst(QList<ShipsLogEntry> &entries)
-{
-    sortByDateNewestFirst(entries);
-}
-
-void sortNewestFirst(QList<BunkeringRecord> &records)
-{
-    sortByDateNewestFirst(records);
-}
-
-void sortNewestFirst(QList<MarpolRecord> &records)
-{
-    sortByDateNewestFirst(records);
-}
-
-void sortNewestFirst(QList<GMDSSTestLog> &logs)
-{
-    sortByDateNewestFirst(logs);
-}
-
-void sortByDisplayName(QList<ShipContact> &contacts, const ReportRequest &request)
-{
-    const QCollator collator = caseInsensitiveCollator(request.locale);
-    QList<std::pair<QCollatorSortKey, ShipContact>> keyed;
-    keyed.reserve(contacts.size());
-    for (const ShipContact &contact : contacts)
-        keyed.append({collator.sortKey(contact.displayName()), contact});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (qsizetype i = 0; i < keyed.size(); ++i)
-        contacts[i] = keyed.at(i).second;
-}
-
-void sortByRenewal(QList<SubscriptionAccount> &accounts, const ReportRequest &request)
-{
-    const QCollator collator = caseInsensitiveCollator(request.locale);
-    std::stable_sort(accounts.begin(), accounts.end(), [&](const SubscriptionAccount &a, const SubscriptionAccount &b) {
-        if (a.renewalDate && b.renewalDate)
-            return *a.renewalDate < *b.renewalDate;
-        if (a.renewalDate || b.renewalDate)
-            return a.renewalDate.has_value();
-        return collator.compare(a.serviceName, b.serviceName) < 0;
-    });
-}
-
 // ---- Fuel bunkering
 
 double bunkeringLineTotal(const BunkeringRecord &record)
@@ -206,9 +147,8 @@ QString fuelBunkeringSubtitle(const QList<BunkeringRecord> &records, const Repor
         + fixed(gallons, 1) + u" gal total"_s + separator + spend.text(2) + u" total spend"_s;
 }
 
-PdfTable fuelBunkeringPDF(QList<BunkeringRecord> records, const ReportRequest &request)
+PdfTable fuelBunkeringPDF(const QList<BunkeringRecord> &records, const ReportRequest &request)
 {
-    sortNewestFirst(records);
     return {titled(u"Fuel Bunkering"_s, request), fuelBunkeringSubtitle(records, request),
         {{u"Date"_s, 75}, {u"Port"_s, 110}, {u"Supplier"_s, 130}, {u"Fuel Type"_s, 70}, {u"Quantity"_s, 70},
             {u"Price/gal"_s, 70}, {u"Total"_s, 85}, {u"Invoice #"_s, 110}},
@@ -236,9 +176,8 @@ QString shipsLogSubtitle(qsizetype count, const ReportRequest &request)
     return parts.join(separator);
 }
 
-PdfTable shipsLogPDF(QList<ShipsLogEntry> entries, const ReportRequest &request)
+PdfTable shipsLogPDF(const QList<ShipsLogEntry> &entries, const ReportRequest &request)
 {
-    sortNewestFirst(entries);
     return {titled(u"Ship's Log"_s, request), shipsLogSubtitle(entries.size(), request),
         {{u"Date"_s, 64}, {u"Captain"_s, 78}, {u"From"_s, 86}, {u"To"_s, 86}, {u"Dist (nm)"_s, 52}, {u"Hours"_s, 46},
             {u"Fuel (gal)"_s, 52}, {u"Crew"_s, 34}, {u"Weather"_s, 60}, {u"Sea"_s, 50}, {u"Notes"_s, 110}},
@@ -265,9 +204,8 @@ PdfTable ismSafetyLogPDF(const QList<ISMRecord> &records, const ReportRequest &r
         })};
 }
 
-PdfTable marpolLogPDF(QList<MarpolRecord> records, const ReportRequest &request)
+PdfTable marpolLogPDF(const QList<MarpolRecord> &records, const ReportRequest &request)
 {
-    sortNewestFirst(records);
     return {titled(u"MARPOL Compliance Log"_s, request),
         exported(request) + separator + QString::number(records.size()) + u" entries"_s,
         {{u"Date"_s, 75}, {u"Type"_s, 100}, {u"Category"_s, 110}, {u"Qty"_s, 55}, {u"Disposal Method"_s, 130},
@@ -278,9 +216,8 @@ PdfTable marpolLogPDF(QList<MarpolRecord> records, const ReportRequest &request)
         })};
 }
 
-PdfTable gmdssLogPDF(QList<GMDSSTestLog> logs, const ReportRequest &request)
+PdfTable gmdssLogPDF(const QList<GMDSSTestLog> &logs, const ReportRequest &request)
 {
-    sortNewestFirst(logs);
     return {titled(u"GMDSS Compliance Log"_s, request),
         exported(request) + separator + QString::number(logs.size()) + u" entries"_s,
         {{u"Date"_s, 90}, {u"Test Type"_s, 200}, {u"Result"_s, 110}, {u"Performed By"_s, 130}, {u"Notes"_s, 130}},
@@ -304,9 +241,8 @@ QList<QStringList> contactReportRows(const QList<ShipContact> &contacts)
     return rowsOf(contacts, contactReportRow);
 }
 
-PdfTable contactsPDF(QList<ShipContact> contacts, const ReportRequest &request)
+PdfTable contactsPDF(const QList<ShipContact> &contacts, const ReportRequest &request)
 {
-    sortByDisplayName(contacts, request);
     return {titled(u"Contacts"_s, request), exported(request) + separator + counted(contacts.size(), u"contact"_s),
         {{u"Name"_s, 110}, {u"Role"_s, 80}, {u"Company"_s, 100}, {u"Phone"_s, 85}, {u"Mobile"_s, 85},
             {u"Email"_s, 120}, {u"Port / Location"_s, 80}, {u"Auth. Dealer"_s, 60}},
@@ -362,9 +298,8 @@ QString annualisedTotalText(const QList<SubscriptionAccount> &accounts)
 }
 
 PdfTable subscriptionsPDF(
-    QList<SubscriptionAccount> accounts, const QList<Vessel> &vessels, const ReportRequest &request)
+    const QList<SubscriptionAccount> &accounts, const QList<Vessel> &vessels, const ReportRequest &request)
 {
-    sortByRenewal(accounts, request);
     return {u"Subscriptions & Accounts"_s,
         exported(request) + separator + counted(accounts.size(), u"account"_s) + separator
             + u"Annualised total "_s + annualisedTotalText(accounts),

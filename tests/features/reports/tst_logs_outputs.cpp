@@ -101,7 +101,7 @@ private slots:
                 u"\"May 2, 2026\",\"Fire drill\",\"Drills\",\"Passed\",\"Bo\",\"Jun 2, 2026\",\"\""_s}));
     }
 
-    void marpolCSVNewestFirstWithCategoryAsEntered()
+    void marpolCSVWritesTheCategoryAsEntered()
     {
         MarpolRecord first;
         first.date = at(2026, 1, 5);
@@ -115,7 +115,7 @@ private slots:
         MarpolRecord second;
         second.date = at(2026, 2, 5);
         second.operationCategory = u"Sludge"_s;
-        QCOMPARE(marpolLogCSV({first, second}, request),
+        QCOMPARE(marpolLogCSV({second, first}, request),
             (QStringList {u"Date,Type,Category,Quantity,Disposal Method,Port,Receipt #,Signed By,Notes"_s,
                 u"\"Feb 5, 2026\",\"Oil Record Book\",\"Sludge\",\"\",\"Discharged to sea (per Annex limits)\","
                 u"\"\",\"\",\"\",\"\""_s,
@@ -124,7 +124,7 @@ private slots:
                     + trickyCell}));
     }
 
-    void gmdssCSVNewestFirstTiesInStoredOrder()
+    void gmdssCSV()
     {
         GMDSSTestLog a;
         a.date = at(2026, 7, 1);
@@ -138,7 +138,7 @@ private slots:
         GMDSSTestLog c = a;
         c.date = at(2026, 8, 1);
         c.notes = u"later"_s;
-        QCOMPARE(gmdssLogCSV({a, b, c}, request),
+        QCOMPARE(gmdssLogCSV({c, a, b}, request),
             (QStringList {u"Date,Test Type,Result,Performed By,Notes"_s,
                 u"\"Aug 1, 2026\",\"Other\",\"Pass with notes\",\"Di\",\"later\""_s,
                 u"\"Jul 1, 2026\",\"Other\",\"Pass with notes\",\"Di\","_s + trickyCell,
@@ -298,7 +298,7 @@ private slots:
 
     // ---- PDF tables
 
-    void fuelPDFNewestFirstWithLineTotalsInTheirCurrency()
+    void fuelPDFLineTotalsInTheirCurrency()
     {
         BunkeringRecord worked; // no total entered: quantity times price
         worked.date = at(2026, 1, 1);
@@ -315,7 +315,7 @@ private slots:
         entered.invoiceNumber = u"INV-7"_s;
         entered.currency.clear();
 
-        const PdfTable table = fuelBunkeringPDF({worked, entered}, requestFor(ReportType::fuelBunkering, ExportFormat::pdf));
+        const PdfTable table = fuelBunkeringPDF({entered, worked}, request);
         QCOMPARE(table.title, u"Fuel Bunkering — Aurora"_s);
         QCOMPARE(table.columns.size(), 8);
         QCOMPARE(table.columns.at(6).header, u"Total"_s);
@@ -374,7 +374,7 @@ private slots:
         const ShipsLogEntry full {.date = at(2026, 3, 2), .hoursUnderway = 5.24, .departurePort = u"Nice"_s,
             .arrivalPort = u"Monaco"_s, .distanceNM = 12.34, .fuelUsedGallons = 30, .seaState = SeaState::slight,
             .weather = WeatherCondition::fog, .crewCount = 4, .notes = u"<b>calm</b>"_s, .skipper = u"Ann"_s};
-        const PdfTable table = shipsLogPDF({bare, full}, request);
+        const PdfTable table = shipsLogPDF({full, bare}, request);
         QCOMPARE(table.title, u"Ship's Log — Aurora"_s);
         QCOMPARE(table.columns.size(), 11);
         QCOMPARE(table.rows,
@@ -408,7 +408,7 @@ private slots:
         garbage.recordType = MarpolRecordType::garbageRecordBook;
         garbage.operationCategory = u"Food waste"_s;
         garbage.signedBy = u"Cy"_s;
-        const PdfTable marpol = marpolLogPDF({oil, garbage}, request);
+        const PdfTable marpol = marpolLogPDF({garbage, oil}, request);
         QCOMPARE(marpol.title, u"MARPOL Compliance Log — Aurora"_s);
         QCOMPARE(marpol.subtitle, u"Exported Dec 17, 2026  ·  2 entries"_s);
         QCOMPARE(marpol.rows,
@@ -431,7 +431,7 @@ private slots:
                 {u"Jul 1, 2026"_s, u"Annual Radio Survey"_s, u"Pass"_s, u"Di"_s, u"—"_s}}));
     }
 
-    void contactsPDFSortsByNameWithoutTheStar()
+    void contactsPDFRows()
     {
         ShipContact zoe;
         zoe.firstName = u"zoe"_s;
@@ -447,7 +447,7 @@ private slots:
         ShipContact nobody;
         ShipContact bob;
         bob.company = u"bob's boats"_s;
-        const PdfTable table = contactsPDF({zoe, nobody, ann, bob}, request);
+        const PdfTable table = contactsPDF({ann, bob, nobody, zoe}, request);
         QCOMPARE(table.title, u"Contacts — Aurora"_s);
         QCOMPARE(table.subtitle, u"Exported Dec 17, 2026  ·  4 contacts"_s);
         QStringList names;
@@ -578,7 +578,7 @@ private slots:
         renewing.accountNumber = u"42"_s;
         renewing.monthlyCost = 20;
         renewing.category = SubscriptionCategory::tv;
-        const PdfTable table = logs::subscriptionsPDF({undatedLater, undatedFirst, renewing}, vessels, request);
+        const PdfTable table = logs::subscriptionsPDF({renewing, undatedFirst, undatedLater}, vessels, request);
         QCOMPARE(table.title, u"Subscriptions & Accounts"_s);
         QCOMPARE(table.subtitle, u"Exported Dec 17, 2026  ·  3 accounts  ·  Annualised total USD 240  ·  EUR 10"_s);
         QCOMPARE(table.rows,
