@@ -113,5 +113,11 @@ QString annualisedTotalText(const QList<SubscriptionAccount> &accounts);
 PdfTable subscriptionsPDF(
     const QList<SubscriptionAccount> &accounts, const QList<Vessel> &vessels, const ReportRequest &request);
 
+// ---- The family's files for an export: the records the centre counts, selected with the
+// request's vessel and filters, in the layouts above. None for a report of another family.
+
+std::optional<QStringList> familyCSV(const ReportRequest &request);
+std::optional<PdfTable> familyPDF(const ReportRequest &request);
+
 } // namespace logs
 } // namespace reports

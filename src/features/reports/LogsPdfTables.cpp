@@ -1,6 +1,7 @@
 #include "features/reports/LogsLayouts.h"
 
 #include "features/reports/ReportOutput.h"
+#include "features/reports/ReportSelection.h"
 #include "features/reports/ReportsState.h"
 #include "model/Formatting.h"
 #include "model/RawEnum.h"
@@ -46,11 +47,13 @@ QString counted(qsizetype count, const QString &noun)
     return QString::number(count) + u' ' + noun + (count == 1 ? QString() : u"s"_s);
 }
 
-// The range the date filter selects, earlier day first: a reversed range is read swapped.
-QString dateRangeText(const ReportsState &state, const ReportRequest &request)
+// The whole days the date filter selects, earlier day first; none while the filter is off.
+std::optional<QString> dateRangeText(const ReportsState &state, const ReportRequest &request)
 {
-    const auto [from, to] = std::minmax(state.dateFrom, state.dateTo);
-    return request.formatDate(from) + u" → "_s + request.formatDate(to);
+    const std::optional<DateWindow> window = dateWindow(state);
+    if (!window)
+        return std::nullopt;
+    return request.formatDate(window->from()) + u" → "_s + request.formatDate(window->to());
 }
 
 
@@ -170,8 +173,8 @@ QString shipsLogSubtitle(qsizetype count, const ReportRequest &request)
         // A captain of blanks narrows nothing, so it is not named either.
         if (state.selectedCaptain && !state.selectedCaptain->trimmed().isEmpty())
             parts.append(u"Captain: "_s + *state.selectedCaptain);
-        if (state.useDateFilter)
-            parts.append(dateRangeText(state, request));
+        if (const std::optional<QString> range = dateRangeText(state, request))
+            parts.append(*range);
     }
     return parts.join(separator);
 }
@@ -256,8 +259,8 @@ QString voyagePlansSubtitle(qsizetype count, const ReportRequest &request)
     QStringList parts {exported(request), counted(count, u"plan"_s)};
     if (request.state) {
         const ReportsState &state = *request.state;
-        if (state.useDateFilter)
-            parts.append(dateRangeText(state, request));
+        if (const std::optional<QString> range = dateRangeText(state, request))
+            parts.append(*range);
         if (!state.voyageMinDistanceText.isEmpty())
             parts.append(u"min "_s + state.voyageMinDistanceText + u" NM"_s);
         if (!state.voyageMinLegsText.isEmpty())

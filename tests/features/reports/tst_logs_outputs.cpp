@@ -1,6 +1,9 @@
 #include "features/reports/LogsLayouts.h"
+#include "features/reports/ReportCounts.h"
 #include "features/reports/ReportOutput.h"
+#include "features/reports/ReportWriter.h"
 #include "features/reports/ReportsState.h"
+#include "store/support/StoreFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -668,6 +671,160 @@ private slots:
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY(file.read(5) == "%PDF-");
+        }
+    }
+
+    // ---- The family through the writer: the selection of the export vessel, then the layout
+
+    void exportsApplyEveryFilterTheCountApplies()
+    {
+        StoreFixture fx;
+        AppViewModel &vm = *fx.store;
+        const Vessel aurora = fx.addVessel(u"Aurora"_s);
+        const Vessel borealis = fx.addVessel(u"Borealis"_s);
+        vm.setSelectedVesselID(aurora.id);
+        const auto fuel = [&](const QString &port, FuelType type, const QDateTime &date, const QUuid &vessel) {
+            BunkeringRecord record;
+            record.vesselID = vessel;
+            record.port = port;
+            record.fuelType = type;
+            record.date = date;
+            return record;
+        };
+        vm.setBunkeringRecords({fuel(u"In range"_s, FuelType::diesel, at(2026, 3, 1), aurora.id),
+            fuel(u"Other fuel"_s, FuelType::mgo, at(2026, 3, 5), aurora.id),
+            fuel(u"Too early"_s, FuelType::diesel, at(2025, 1, 1), aurora.id),
+            fuel(u"Later, in range"_s, FuelType::diesel, at(2026, 6, 1), aurora.id),
+            fuel(u"Other vessel"_s, FuelType::diesel, at(2026, 3, 1), borealis.id)});
+        const auto ism = [&](const QString &title, const QString &category, bool passed) {
+            ISMRecord record;
+            record.vesselID = aurora.id;
+            record.completedDate = at(2026, 4, 1);
+            record.checkTitle = title;
+            record.checkCategory = category;
+            record.passed = passed;
+            return record;
+        };
+        vm.setIsmRecords({ism(u"Drill passed"_s, u"Drills"_s, true), ism(u"Drill failed"_s, u"Drills"_s, false),
+            ism(u"Survey failed"_s, u"Surveys"_s, false)});
+
+        state.selectedFuelTypes = {FuelType::diesel};
+        state.useDateFilter = true;
+        state.dateFrom = at(2026, 1, 1);
+        state.dateTo = at(2026, 12, 31);
+        state.ismFailedOnly = true;
+        state.selectedISMCategories = {u"Drills"_s};
+        request.vm = &vm;
+        request.vesselID = aurora.id;
+
+        const auto firstCells = [](const QStringList &lines) {
+            QStringList cells;
+            for (qsizetype i = 1; i < lines.size(); ++i)
+                cells.append(lines.at(i).section(u"\",\""_s, 1, 1));
+            return cells;
+        };
+        const auto column = [](const PdfTable &table, int index) {
+            QStringList cells;
+            for (const QStringList &row : table.rows)
+                cells.append(row.at(index));
+            return cells;
+        };
+
+        // The CSV keeps the store's order, the PDF lists newest first; both leave out the other
+        // fuel, the early record and the other vessel's, as the count does.
+        QCOMPARE(firstCells(*familyCSV(requestFor(ReportType::fuelBunkering, ExportFormat::csv))),
+            (QStringList {u"In range"_s, u"Later, in range"_s}));
+        QCOMPARE(column(*familyPDF(requestFor(ReportType::fuelBunkering, ExportFormat::pdf)), 1),
+            (QStringList {u"Later, in range"_s, u"In range"_s}));
+        QCOMPARE(recordCount(ReportType::fuelBunkering, state, vm), qint64(2));
+
+        QCOMPARE(firstCells(*familyCSV(requestFor(ReportType::ismSafetyLog, ExportFormat::csv))),
+            QStringList {u"Drill failed"_s});
+        QCOMPARE(column(*familyPDF(requestFor(ReportType::ismSafetyLog, ExportFormat::pdf)), 1),
+            QStringList {u"Drill failed"_s});
+        QCOMPARE(recordCount(ReportType::ismSafetyLog, state, vm), qint64(1));
+    }
+
+    void pdfOrdersDifferFromTheCSVs()
+    {
+        StoreFixture fx;
+        AppViewModel &vm = *fx.store;
+        const Vessel aurora = fx.addVessel(u"Aurora"_s);
+        ShipContact zoe;
+        zoe.vesselID = aurora.id;
+        zoe.firstName = u"zoe"_s;
+        ShipContact ann = zoe;
+        ann.id = QUuid::createUuid();
+        ann.firstName = u"Ann"_s;
+        ann.isFavorite = true;
+        vm.setContacts({zoe, ann});
+        SubscriptionAccount undated;
+        undated.serviceName = u"Undated"_s;
+        SubscriptionAccount renewing;
+        renewing.serviceName = u"Renewing"_s;
+        renewing.renewalDate = at(2027, 1, 1);
+        SubscriptionAccount archived;
+        archived.serviceName = u"Archived"_s;
+        archived.isArchived = true;
+        vm.setSubscriptions({undated, archived, renewing});
+        request.vm = &vm;
+        request.vesselID = aurora.id;
+
+        const QStringList contactsCSV = *familyCSV(requestFor(ReportType::contacts, ExportFormat::csv));
+        QVERIFY(contactsCSV.at(1).startsWith(u"\"zoe\""_s));
+        const PdfTable contacts = *familyPDF(requestFor(ReportType::contacts, ExportFormat::pdf));
+        QCOMPARE(contacts.rows.first().first(), u"★ Ann"_s);
+
+        const QStringList accountsCSV = *familyCSV(requestFor(ReportType::subscriptions, ExportFormat::csv));
+        QCOMPARE(accountsCSV.size(), 3);
+        QVERIFY(accountsCSV.at(1).startsWith(u"\"Undated\""_s));
+        const PdfTable accounts = *familyPDF(requestFor(ReportType::subscriptions, ExportFormat::pdf));
+        QCOMPARE(accounts.rows.size(), 2);
+        QCOMPARE(accounts.rows.first().first(), u"Renewing"_s);
+
+        // Subscriptions belong to no export vessel: listed also when there is none.
+        request.vesselID.reset();
+        QCOMPARE(familyCSV(requestFor(ReportType::subscriptions, ExportFormat::csv))->size(), 3);
+        QCOMPARE(familyCSV(requestFor(ReportType::contacts, ExportFormat::csv))->size(), 1);
+        QVERIFY(!familyCSV(requestFor(ReportType::maintenanceTasks, ExportFormat::csv)));
+    }
+
+    void writerWritesTheFileOrSaysWhyNot()
+    {
+        StoreFixture fx;
+        AppViewModel &vm = *fx.store;
+        const Vessel aurora = fx.addVessel(u"Aurora"_s);
+        GMDSSTestLog test;
+        test.vesselID = aurora.id;
+        test.date = at(2026, 7, 1);
+        test.notes = tricky;
+        vm.setGmdssTestLogs({test});
+        request.vm = &vm;
+        request.vesselID.reset(); // resolved by the writer to the application's vessel
+        vm.setSelectedVesselID(aurora.id);
+
+        QTemporaryDir dir;
+        const QString csvPath = dir.filePath(u"gmdss.csv"_s);
+        QVERIFY(!writeReport(requestFor(ReportType::gmdssLog, ExportFormat::csv))(csvPath));
+        QFile csv(csvPath);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(csv.readAll(),
+            (u"Date,Test Type,Result,Performed By,Notes\n\"Jul 1, 2026\",\"Daily Battery/DSC Check\",\"Pass\",\"\","_s
+                + trickyCell)
+                .toUtf8());
+
+        const QString pdfPath = dir.filePath(u"gmdss.pdf"_s);
+        QVERIFY(!writeReport(requestFor(ReportType::gmdssLog, ExportFormat::pdf))(pdfPath));
+        QFile pdf(pdfPath);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+
+        // A folder that cannot be made (its parent is a file): the reason, never "Exported".
+        for (ExportFormat format : {ExportFormat::csv, ExportFormat::pdf}) {
+            const QString blocked = csvPath + u"/inside.out"_s;
+            const std::optional<QString> error = writeReport(requestFor(ReportType::gmdssLog, format))(blocked);
+            QVERIFY(error);
+            QVERIFY(exportStatusMessage(blocked, error).startsWith(u"⚠️ "_s));
         }
     }
 };
