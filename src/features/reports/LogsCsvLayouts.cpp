@@ -69,7 +69,8 @@ QStringList marpolLogCSV(const QList<MarpolRecord> &records, const ReportRequest
 QStringList gmdssLogCSV(const QList<GMDSSTestLog> &logs, const ReportRequest &request)
 {
     return document(u"Date,Test Type,Result,Performed By,Notes"_s, logs, [&](const GMDSSTestLog &l) {
-        return QStringList {request.formatDate(l.date), rawValue(l.testType), rawValue(l.result), l.performedBy, l.notes};
+        return QStringList {
+            request.formatDate(l.date), rawValue(l.testType), rawValue(l.result), l.performedBy, l.notes};
     });
 }
 
@@ -96,8 +97,8 @@ QString contactCSVName(const ShipContact &contact)
 
 QStringList contactsCSV(const QList<ShipContact> &contacts, const ReportRequest &)
 {
-    return document(u"Name,Role,Company,Phone,Mobile,Email,VHF,Authorized Dealer"_s, contacts,
-        [](const ShipContact &c) {
+    return document(
+        u"Name,Role,Company,Phone,Mobile,Email,VHF,Authorized Dealer"_s, contacts, [](const ShipContact &c) {
             return QStringList {contactCSVName(c), rawValue(c.role), c.company, c.phone, c.mobile, c.email,
                 c.vhfChannel, c.isAuthorizedDealer ? u"Yes"_s : u"No"_s};
         });

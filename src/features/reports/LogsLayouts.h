@@ -48,7 +48,6 @@ QString moneyText(double amount, const QString &currency, int decimals);
 class CurrencyTotals {
 public:
     void add(const QString &currency, double amount);
-    bool isEmpty() const { return m_totals.isEmpty(); }
     // "$0.00" when nothing was added, one money text for one currency, and "EUR 1.00  ·  USD 2.00"
     // (codes, in order of first appearance) for several.
     QString text(int decimals) const;
@@ -70,7 +69,6 @@ std::optional<QString> vesselName(const QList<Vessel> &vessels, const QUuid &id)
 QString routeText(const QList<VoyageLeg> &legs);
 // First and last name joined by a space, with spaces and tabs (not line breaks) cut from both ends.
 QString contactCSVName(const ShipContact &contact);
-
 
 // ---- CSV documents: the header line, then one quoted line per record.
 

@@ -56,7 +56,6 @@ std::optional<QString> dateRangeText(const ReportsState &state, const ReportRequ
     return request.formatDate(window->from()) + u" → "_s + request.formatDate(window->to());
 }
 
-
 template <typename Record, typename Row>
 QList<QStringList> rowsOf(const QList<Record> &records, Row row)
 {
@@ -247,8 +246,8 @@ QList<QStringList> contactReportRows(const QList<ShipContact> &contacts)
 PdfTable contactsPDF(const QList<ShipContact> &contacts, const ReportRequest &request)
 {
     return {titled(u"Contacts"_s, request), exported(request) + separator + counted(contacts.size(), u"contact"_s),
-        {{u"Name"_s, 110}, {u"Role"_s, 80}, {u"Company"_s, 100}, {u"Phone"_s, 85}, {u"Mobile"_s, 85},
-            {u"Email"_s, 120}, {u"Port / Location"_s, 80}, {u"Auth. Dealer"_s, 60}},
+        {{u"Name"_s, 110}, {u"Role"_s, 80}, {u"Company"_s, 100}, {u"Phone"_s, 85}, {u"Mobile"_s, 85}, {u"Email"_s, 120},
+            {u"Port / Location"_s, 80}, {u"Auth. Dealer"_s, 60}},
         contactReportRows(contacts)};
 }
 
@@ -304,8 +303,8 @@ PdfTable subscriptionsPDF(
     const QList<SubscriptionAccount> &accounts, const QList<Vessel> &vessels, const ReportRequest &request)
 {
     return {u"Subscriptions & Accounts"_s,
-        exported(request) + separator + counted(accounts.size(), u"account"_s) + separator
-            + u"Annualised total "_s + annualisedTotalText(accounts),
+        exported(request) + separator + counted(accounts.size(), u"account"_s) + separator + u"Annualised total "_s
+            + annualisedTotalText(accounts),
         {{u"Service"_s, 140}, {u"Category"_s, 95}, {u"Vessel"_s, 90}, {u"Username"_s, 130}, {u"Acct #"_s, 90},
             {u"Cost"_s, 55}, {u"Cycle"_s, 60}, {u"Renewal"_s, 75}},
         rowsOf(accounts, [&](const SubscriptionAccount &a) {

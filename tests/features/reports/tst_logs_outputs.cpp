@@ -73,9 +73,14 @@ private slots:
 
     void shipsLogCSVKeepsOrderAndQuotesEveryCell()
     {
-        const ShipsLogEntry older {.date = at(2026, 3, 1), .departurePort = u"Nice"_s, .arrivalPort = tricky,
-            .distanceNM = 12.34, .seaState = SeaState::veryRough, .weather = WeatherCondition::partCloud,
-            .crewCount = 0, .skipper = u"Ann"_s};
+        const ShipsLogEntry older {.date = at(2026, 3, 1),
+            .departurePort = u"Nice"_s,
+            .arrivalPort = tricky,
+            .distanceNM = 12.34,
+            .seaState = SeaState::veryRough,
+            .weather = WeatherCondition::partCloud,
+            .crewCount = 0,
+            .skipper = u"Ann"_s};
         const ShipsLogEntry newer {.date = at(2026, 4, 1), .crewCount = 3};
         QCOMPARE(shipsLogCSV({older, newer}, request),
             (QStringList {u"Date,Captain,Departure,Arrival,Crew Count,Weather,Sea State,Distance (NM)"_s,
@@ -210,8 +215,7 @@ private slots:
         QTest::newRow("joined") << QStringList {u"A"_s, u"B"_s, u"B"_s, u"C"_s} << u"A → B → C"_s;
         QTest::newRow("gap") << QStringList {u"A"_s, u"B"_s, u"C"_s, u"D"_s} << u"A → B → C → D"_s;
         QTest::newRow("round trip") << QStringList {u"A"_s, u"A"_s} << u"A"_s;
-        QTest::newRow("stay in port") << QStringList {u"A"_s, u"B"_s, u"B"_s, u"B"_s, u"B"_s, u"C"_s}
-                                      << u"A → B → C"_s;
+        QTest::newRow("stay in port") << QStringList {u"A"_s, u"B"_s, u"B"_s, u"B"_s, u"B"_s, u"C"_s} << u"A → B → C"_s;
         QTest::newRow("returns later") << QStringList {u"A"_s, u"B"_s, u"B"_s, u"A"_s} << u"A → B → A"_s;
         QTest::newRow("no legs") << QStringList {} << u"—"_s;
         QTest::newRow("empty ports") << QStringList {QString(), QString()} << u"—"_s;
@@ -284,9 +288,8 @@ private slots:
         QTest::newRow("USD alone") << QStringList {u"USD"_s, u"USD"_s} << QList<double> {1.5, 2} << u"$3.50"_s;
         QTest::newRow("empty is USD") << QStringList {QString(), u"USD"_s} << QList<double> {1, 2} << u"$3.00"_s;
         QTest::newRow("another alone") << QStringList {u"EUR"_s} << QList<double> {425} << u"EUR 425.00"_s;
-        QTest::newRow("several, first seen first")
-            << QStringList {u"EUR"_s, QString(), u"EUR"_s, u"GBP"_s} << QList<double> {1, 2, 3, 4}
-            << u"EUR 4.00  ·  USD 2.00  ·  GBP 4.00"_s;
+        QTest::newRow("several, first seen first") << QStringList {u"EUR"_s, QString(), u"EUR"_s,
+            u"GBP"_s} << QList<double> {1, 2, 3, 4} << u"EUR 4.00  ·  USD 2.00  ·  GBP 4.00"_s;
     }
     void currencyTotals()
     {
@@ -332,8 +335,8 @@ private slots:
         // Another currency is named, never added to dollars.
         BunkeringRecord euros = worked;
         euros.currency = u"EUR"_s;
-        QCOMPARE(fuelBunkeringPDF({euros}, request).rows.first().mid(5, 2),
-            (QStringList {u"EUR 4.250"_s, u"EUR 425.00"_s}));
+        QCOMPARE(
+            fuelBunkeringPDF({euros}, request).rows.first().mid(5, 2), (QStringList {u"EUR 4.250"_s, u"EUR 425.00"_s}));
         QCOMPARE(fuelBunkeringSubtitle({euros, entered}, request),
             u"Exported Dec 17, 2026  ·  2 fuel-ups  ·  150.0 gal total  ·  EUR 425.00  ·  USD 380.00 total spend"_s);
         QCOMPARE(fuelBunkeringSubtitle({}, request),
@@ -350,8 +353,8 @@ private slots:
         QTest::newRow("captain then dates")
             << u"Ann Lee"_s << true << false
             << u"Exported Dec 17, 2026  ·  4 voyages  ·  Captain: Ann Lee  ·  Mar 1, 2026 → Apr 30, 2026"_s;
-        QTest::newRow("blank captain narrows nothing") << u"  "_s << false << false
-                                                       << u"Exported Dec 17, 2026  ·  4 voyages"_s;
+        QTest::newRow("blank captain narrows nothing")
+            << u"  "_s << false << false << u"Exported Dec 17, 2026  ·  4 voyages"_s;
         QTest::newRow("reversed range reads in order")
             << u"-"_s << true << true << u"Exported Dec 17, 2026  ·  4 voyages  ·  Mar 1, 2026 → Apr 30, 2026"_s;
     }
@@ -374,9 +377,17 @@ private slots:
     void shipsLogPDFRows()
     {
         const ShipsLogEntry bare {.date = at(2026, 3, 1), .crewCount = 0};
-        const ShipsLogEntry full {.date = at(2026, 3, 2), .hoursUnderway = 5.24, .departurePort = u"Nice"_s,
-            .arrivalPort = u"Monaco"_s, .distanceNM = 12.34, .fuelUsedGallons = 30, .seaState = SeaState::slight,
-            .weather = WeatherCondition::fog, .crewCount = 4, .notes = u"<b>calm</b>"_s, .skipper = u"Ann"_s};
+        const ShipsLogEntry full {.date = at(2026, 3, 2),
+            .hoursUnderway = 5.24,
+            .departurePort = u"Nice"_s,
+            .arrivalPort = u"Monaco"_s,
+            .distanceNM = 12.34,
+            .fuelUsedGallons = 30,
+            .seaState = SeaState::slight,
+            .weather = WeatherCondition::fog,
+            .crewCount = 4,
+            .notes = u"<b>calm</b>"_s,
+            .skipper = u"Ann"_s};
         const PdfTable table = shipsLogPDF({full, bare}, request);
         QCOMPARE(table.title, u"Ship's Log — Aurora"_s);
         QCOMPARE(table.columns.size(), 11);
@@ -458,8 +469,8 @@ private slots:
             names.append(row.first());
         QCOMPARE(names, (QStringList {u"★ Ann Lee"_s, u"bob's boats"_s, u"Unnamed Contact"_s, u"zoe"_s}));
         QCOMPARE(table.rows.first(),
-            (QStringList {u"★ Ann Lee"_s, u"Mechanic / Technician"_s, u"Lee Marine"_s, QString(), QString(), QString(), u"Antibes"_s,
-                u"Yes"_s}));
+            (QStringList {u"★ Ann Lee"_s, u"Mechanic / Technician"_s, u"Lee Marine"_s, QString(), QString(), QString(),
+                u"Antibes"_s, u"Yes"_s}));
         QCOMPARE(table.rows.last(),
             (QStringList {u"zoe"_s, u"Other"_s, u"—"_s, u"123"_s, QString(), QString(), QString(), u"—"_s}));
         QCOMPARE(contactsPDF({zoe}, request).subtitle, u"Exported Dec 17, 2026  ·  1 contact"_s);
@@ -474,11 +485,12 @@ private slots:
         QTest::addColumn<qsizetype>("count");
         QTest::addColumn<QString>("subtitle");
         const QString head = u"Exported Dec 17, 2026  ·  "_s;
-        QTest::newRow("count only") << QString() << QString() << QString() << false << qsizetype(1) << head + u"1 plan"_s;
+        QTest::newRow("count only") << QString() << QString() << QString() << false << qsizetype(1)
+                                    << head + u"1 plan"_s;
         QTest::newRow("min distance") << u"50"_s << QString() << QString() << false << qsizetype(2)
                                       << head + u"2 plans  ·  min 50 NM"_s;
-        QTest::newRow("blank notes add nothing") << QString() << QString() << u"  "_s << false << qsizetype(0)
-                                                 << head + u"0 plans"_s;
+        QTest::newRow("blank notes add nothing")
+            << QString() << QString() << u"  "_s << false << qsizetype(0) << head + u"0 plans"_s;
         QTest::newRow("notes as typed") << QString() << QString() << u" cay "_s << false << qsizetype(3)
                                         << head + u"3 plans  ·  matches \" cay \""_s;
         QTest::newRow("everything, in order")
@@ -523,11 +535,11 @@ private slots:
         QCOMPARE(table.columns.at(5).header, u"Total NM"_s);
         // 60.04 NM of route plus 10 typed: the same distance the hours and fuel are worked from.
         QCOMPARE(table.rows.first(),
-            (QStringList {u"Crossing"_s, u"Oct 1, 2026"_s, u"Aurora"_s, u"2"_s, u"A → B"_s, u"70.0 NM"_s,
-                u"7.0 hrs"_s, u"42 gal"_s, u"—"_s}));
+            (QStringList {u"Crossing"_s, u"Oct 1, 2026"_s, u"Aurora"_s, u"2"_s, u"A → B"_s, u"70.0 NM"_s, u"7.0 hrs"_s,
+                u"42 gal"_s, u"—"_s}));
         QCOMPARE(table.rows.last(),
-            (QStringList {u"Lost"_s, u"Sep 1, 2026"_s, u"—"_s, u"1"_s, u"—"_s, u"0.0 NM"_s, u"0.0 hrs"_s, u"0 gal"_s,
-                u"n"_s}));
+            (QStringList {
+                u"Lost"_s, u"Sep 1, 2026"_s, u"—"_s, u"1"_s, u"—"_s, u"0.0 NM"_s, u"0.0 hrs"_s, u"0 gal"_s, u"n"_s}));
     }
 
     void annualisedTotals_data()
@@ -540,8 +552,8 @@ private slots:
         const int oneTime = int(BillingCycle::oneTime);
         QTest::newRow("annual adds the amount") << QList<int> {annual} << QStringList {u"USD"_s} << u"$10"_s;
         QTest::newRow("monthly adds twelve") << QList<int> {monthly} << QStringList {u"USD"_s} << u"$120"_s;
-        QTest::newRow("one-time adds nothing") << QList<int> {oneTime, annual} << QStringList {u"USD"_s, u"USD"_s}
-                                               << u"$10"_s;
+        QTest::newRow("one-time adds nothing")
+            << QList<int> {oneTime, annual} << QStringList {u"USD"_s, u"USD"_s} << u"$10"_s;
         QTest::newRow("euros alone") << QList<int> {monthly} << QStringList {u"EUR"_s} << u"EUR 120"_s;
         QTest::newRow("per currency") << QList<int> {monthly, annual, annual}
                                       << QStringList {u"EUR"_s, QString(), u"EUR"_s} << u"EUR 130  ·  USD 10"_s;
@@ -601,11 +613,18 @@ private slots:
         const QString folder = qEnvironmentVariableIsSet("CORVANTA_REPORT_SAMPLES")
             ? qEnvironmentVariable("CORVANTA_REPORT_SAMPLES")
             : scratch.path();
-        const QString longText = u"<b>Not bold</b> & a note long enough to run past the edge of its column, twice over"_s;
+        const QString longText
+            = u"<b>Not bold</b> & a note long enough to run past the edge of its column, twice over"_s;
 
-        ShipsLogEntry passage {.date = at(2026, 3, 2), .hoursUnderway = 5.24, .departurePort = u"Antibes"_s,
-            .arrivalPort = u"Portofino"_s, .distanceNM = 92.4, .fuelUsedGallons = 130, .crewCount = 6,
-            .notes = longText, .skipper = u"Ann Lee"_s};
+        ShipsLogEntry passage {.date = at(2026, 3, 2),
+            .hoursUnderway = 5.24,
+            .departurePort = u"Antibes"_s,
+            .arrivalPort = u"Portofino"_s,
+            .distanceNM = 92.4,
+            .fuelUsedGallons = 130,
+            .crewCount = 6,
+            .notes = longText,
+            .skipper = u"Ann Lee"_s};
         BunkeringRecord usd;
         usd.date = at(2026, 3, 1);
         usd.port = u"Monaco"_s;
