@@ -27,9 +27,9 @@ QString fixed(double value, int decimals)
     return Formatting::number(value, decimals);
 }
 
-QString fixedOrDash(const std::optional<double> &value, int decimals, const QString &suffix = QString())
+QString fixedOrDash(const std::optional<double> &value, int decimals)
 {
-    return value ? fixed(*value, decimals) + suffix : dash;
+    return value ? fixed(*value, decimals) : dash;
 }
 
 QString exported(const ReportRequest &request)
