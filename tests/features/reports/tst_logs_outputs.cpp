@@ -764,6 +764,122 @@ private slots:
         QCOMPARE(recordCount(ReportType::ismSafetyLog, state, vm), qint64(1));
     }
 
+    // One fleet with every filter of the family narrowing something: for each report, the count,
+    // the CSV's record lines and the PDF's rows agree.
+    void countsAndFilesAgree_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("ship's log") << int(ReportType::shipsLog) << qint64(1);
+        QTest::newRow("ISM") << int(ReportType::ismSafetyLog) << qint64(1);
+        QTest::newRow("MARPOL") << int(ReportType::marpolLog) << qint64(1);
+        QTest::newRow("GMDSS") << int(ReportType::gmdssLog) << qint64(1);
+        QTest::newRow("fuel") << int(ReportType::fuelBunkering) << qint64(1);
+        QTest::newRow("contacts") << int(ReportType::contacts) << qint64(1);
+        QTest::newRow("voyage plans") << int(ReportType::voyagePlans) << qint64(1);
+        QTest::newRow("subscriptions") << int(ReportType::subscriptions) << qint64(2);
+    }
+    void countsAndFilesAgree()
+    {
+        QFETCH(int, type);
+        QFETCH(qint64, expected);
+        StoreFixture fx;
+        AppViewModel &vm = *fx.store;
+        const Vessel aurora = fx.addVessel(u"Aurora"_s);
+        const Vessel borealis = fx.addVessel(u"Borealis"_s);
+        vm.setSelectedVesselID(aurora.id);
+        const QDateTime inside = at(2026, 5, 1);
+        const QDateTime outside = at(2025, 5, 1);
+
+        // Per list: the one record every filter keeps, then one record each filter drops.
+        const auto entry = [&](const QUuid &vessel, const QDateTime &date, const QString &skipper) {
+            ShipsLogEntry e;
+            e.vesselID = vessel;
+            e.date = date;
+            e.skipper = skipper;
+            return e;
+        };
+        vm.setShipsLog({entry(aurora.id, inside, u" ann "_s), entry(aurora.id, inside, u"Bo"_s),
+            entry(aurora.id, outside, u"Ann"_s), entry(borealis.id, inside, u"Ann"_s)});
+        const auto check = [&](const QUuid &vessel, const QDateTime &date, bool passed, const QString &category) {
+            ISMRecord r;
+            r.vesselID = vessel;
+            r.completedDate = date;
+            r.passed = passed;
+            r.checkCategory = category;
+            return r;
+        };
+        vm.setIsmRecords({check(aurora.id, inside, true, u"Drills"_s), check(aurora.id, inside, false, u"Drills"_s),
+            check(aurora.id, inside, true, u"Surveys"_s), check(aurora.id, outside, true, u"Drills"_s),
+            check(borealis.id, inside, true, u"Drills"_s)});
+        MarpolRecord marpol;
+        marpol.vesselID = aurora.id;
+        marpol.date = inside;
+        MarpolRecord marpolEarly = marpol;
+        marpolEarly.date = outside;
+        vm.setMarpolRecords({marpol, marpolEarly});
+        GMDSSTestLog gmdss;
+        gmdss.vesselID = aurora.id;
+        gmdss.date = inside;
+        GMDSSTestLog gmdssElsewhere = gmdss;
+        gmdssElsewhere.vesselID = borealis.id;
+        vm.setGmdssTestLogs({gmdss, gmdssElsewhere});
+        const auto fuel = [&](const QUuid &vessel, const QDateTime &date, FuelType type) {
+            BunkeringRecord r;
+            r.vesselID = vessel;
+            r.date = date;
+            r.fuelType = type;
+            return r;
+        };
+        vm.setBunkeringRecords({fuel(aurora.id, inside, FuelType::mgo), fuel(aurora.id, inside, FuelType::diesel),
+            fuel(aurora.id, outside, FuelType::mgo), fuel(borealis.id, inside, FuelType::mgo)});
+        const auto contact = [&](const QUuid &vessel, ContactRole role, bool dealer) {
+            ShipContact c;
+            c.vesselID = vessel;
+            c.role = role;
+            c.isAuthorizedDealer = dealer;
+            return c;
+        };
+        vm.setContacts(
+            {contact(aurora.id, ContactRole::mechanic, true), contact(aurora.id, ContactRole::mechanic, false),
+                contact(aurora.id, ContactRole::rigger, true), contact(borealis.id, ContactRole::mechanic, true)});
+        VoyagePlan plan;
+        plan.vesselID = aurora.id;
+        plan.dateCreated = inside;
+        plan.legs = {leg(u"A"_s, u"B"_s), leg(u"B"_s, u"C"_s)};
+        VoyagePlan shortPlan = plan;
+        shortPlan.id = QUuid::createUuid();
+        shortPlan.legs = {leg(u"A"_s, u"B"_s)};
+        VoyagePlan oldPlan = plan;
+        oldPlan.id = QUuid::createUuid();
+        oldPlan.dateCreated = outside;
+        vm.setVoyagePlans({plan, shortPlan, oldPlan});
+        SubscriptionAccount fleetWide;
+        SubscriptionAccount ofBorealis;
+        ofBorealis.vesselID = borealis.id;
+        SubscriptionAccount archived;
+        archived.isArchived = true;
+        vm.setSubscriptions({fleetWide, ofBorealis, archived});
+
+        state.useDateFilter = true;
+        state.dateFrom = at(2026, 1, 1);
+        state.dateTo = at(2026, 12, 31);
+        state.selectedCaptain = u"ANN"_s;
+        state.ismPassedOnly = true;
+        state.selectedISMCategories = {u"Drills"_s};
+        state.selectedFuelTypes = {FuelType::mgo};
+        state.selectedContactRoles = {ContactRole::mechanic};
+        state.authorizedDealersOnly = true;
+        state.voyageMinLegsText = u"2"_s;
+        request.vm = &vm;
+        request.vesselID = aurora.id;
+
+        const ReportType report = ReportType(type);
+        QCOMPARE(recordCount(report, state, vm), expected);
+        QCOMPARE(familyCSV(requestFor(report, ExportFormat::csv))->size() - 1, expected);
+        QCOMPARE(familyPDF(requestFor(report, ExportFormat::pdf))->rows.size(), expected);
+    }
+
     void pdfOrdersDifferFromTheCSVs()
     {
         StoreFixture fx;
