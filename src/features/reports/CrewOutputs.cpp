@@ -1,6 +1,7 @@
 #include "features/reports/CrewOutputs.h"
 
 #include "features/reports/CrewProfileDocument.h"
+#include "features/reports/ReportSelection.h"
 #include "features/reports/ReportsState.h"
 #include "store/AppViewModel.h"
 
@@ -287,35 +288,6 @@ QList<std::pair<QString, QString>> profileFields(
     return {};
 }
 
-namespace {
-
-bool includesCrewMember(const CrewMember &member, const std::optional<QUuid> &vesselID, const ReportsState &state)
-{
-    if (!vesselID || member.vesselID != *vesselID)
-        return false;
-    if (!member.isActive && state.activeOnly)
-        return false;
-    if (!state.selectedRoles.isEmpty() && !state.selectedRoles.contains(member.role))
-        return false;
-    if (state.certsExpiredOnly && member.expiredCertifications().isEmpty())
-        return false;
-    if (state.certsExpiringSoon && member.expiringCertifications().isEmpty())
-        return false;
-    return true;
-}
-
-} // namespace
-
-QList<CrewMember> selectedCrew(const ReportRequest &request)
-{
-    QList<CrewMember> out;
-    for (const CrewMember &member : request.vm->crewMembers()) {
-        if (includesCrewMember(member, request.vesselID, *request.state))
-            out.append(member);
-    }
-    return out;
-}
-
 } // namespace reports::crew
 
 namespace reports {
@@ -324,7 +296,7 @@ ReportWriter crewFamilyReport(const ReportRequest &request)
 {
     using namespace crew;
     const ReportsState &state = *request.state;
-    const QList<CrewMember> members = selectedCrew(request);
+    const QList<CrewMember> members = selectCrewMembers(state, *request.vm, request.vesselID);
     const CrewReportKind kind
         = request.report == ReportType::crewRoster ? CrewReportKind::roster : state.crewReportKind;
     const bool csv = request.format == ExportFormat::csv;

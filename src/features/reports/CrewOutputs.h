@@ -63,8 +63,4 @@ QList<CrewProfileSection> sectionsInOrder(const QSet<CrewProfileSection> &chosen
 QList<std::pair<QString, QString>> profileFields(
     const CrewMember &member, CrewProfileSection section, const ReportRequest &request);
 
-// The members the crew reports cover for the request's export vessel and the centre's crew
-// filters, in stored order.
-QList<CrewMember> selectedCrew(const ReportRequest &request);
-
 } // namespace reports::crew

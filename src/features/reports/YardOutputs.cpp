@@ -1,8 +1,6 @@
 #include "features/reports/YardOutputs.h"
 
-#include "features/reports/ReportsState.h"
-#include "store/AppViewModel.h"
-#include "store/YardPeriodStore.h"
+#include "features/reports/ReportSelection.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,29 +35,6 @@ QString resolvedText(const PunchListItem &item)
     return item.isResolved ? u"Resolved"_s : u"Open"_s;
 }
 
-YardPeriod narrowed(const YardPeriod &period, const ReportsState &state)
-{
-    YardPeriod copy = period;
-    copy.workOrders.clear();
-    for (const WorkOrder &order : period.workOrders) {
-        if (!state.yardStatuses.isEmpty() && !state.yardStatuses.contains(order.status))
-            continue;
-        if (!state.yardTrades.isEmpty() && !state.yardTrades.contains(order.trade))
-            continue;
-        if (!state.yardPriorities.isEmpty() && !state.yardPriorities.contains(order.priority))
-            continue;
-        copy.workOrders.append(order);
-    }
-    if (!state.yardShowResolved) {
-        copy.punchList.clear();
-        for (const PunchListItem &item : period.punchList) {
-            if (!item.isResolved)
-                copy.punchList.append(item);
-        }
-    }
-    return copy;
-}
-
 } // namespace
 
 Layout layoutFor(ReportType type)
@@ -70,29 +45,6 @@ Layout layoutFor(ReportType type)
     case ReportType::yardWorkOrders: return Layout::workOrders;
     default: return Layout::overview;
     }
-}
-
-QList<YardPeriod> periodsOfVessel(const AppViewModel &vm, const std::optional<QUuid> &vesselID)
-{
-    if (!vesselID)
-        return vm.yardPeriods();
-    if (vm.selectedVesselID() == vesselID) {
-        QList<YardPeriod> out;
-        for (const YardPeriod &period : vm.yardPeriods()) {
-            if (period.vesselID == *vesselID)
-                out.append(period);
-        }
-        return out;
-    }
-    return YardCache::read(vm.defaults(), *vesselID).value_or(QList<YardPeriod>());
-}
-
-QList<YardPeriod> exportedPeriods(const ReportRequest &request)
-{
-    QList<YardPeriod> periods = periodsOfVessel(*request.vm, request.vesselID);
-    for (YardPeriod &period : periods)
-        period = narrowed(period, *request.state);
-    return periods;
 }
 
 QString currencyOf(const WorkOrder &order)
@@ -237,7 +189,7 @@ namespace reports {
 ReportWriter yardFamilyReport(const ReportRequest &request)
 {
     using namespace yard;
-    const QList<YardPeriod> periods = exportedPeriods(request);
+    const QList<YardPeriod> periods = filteredYardPeriods(*request.state, *request.vm, request.vesselID);
     const bool csv = request.format == ExportFormat::csv;
     switch (layoutFor(request.report)) {
     case Layout::budget: return csv ? csvWriter(budgetCSV(periods)) : budgetPDF(periods, request).writer();

@@ -11,23 +11,14 @@
 
 #include <optional>
 
-class AppViewModel;
-
 // The yard outputs of the reports centre: four layouts (period overview, work orders, punch list,
-// budget) over a vessel's yard periods, each period narrowed by the centre's work-order and
-// punch-list filters. Periods, work orders and punch items keep their stored order.
+// budget) over the export vessel's yard periods (filteredYardPeriods: each period narrowed by the
+// centre's work-order and punch-list filters). Periods, work orders and punch items keep their
+// stored order.
 namespace reports::yard {
 
 enum class Layout { overview, workOrders, punchList, budget };
 Layout layoutFor(ReportType type);
-
-// The yard periods of one vessel as this device knows them: those the view model holds for the
-// selected vessel, else the vessel's own yard cache. With no vessel, whatever the view model holds.
-QList<YardPeriod> periodsOfVessel(const AppViewModel &vm, const std::optional<QUuid> &vesselID);
-
-// The periods a yard export writes: the export vessel's periods, each narrowed by the centre's
-// work-order status, trade and priority choices and its resolved-items switch.
-QList<YardPeriod> exportedPeriods(const ReportRequest &request);
 
 // The currency an amount is in: an empty one counts as "USD".
 QString currencyOf(const WorkOrder &order);

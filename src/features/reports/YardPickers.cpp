@@ -7,6 +7,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/Painting.h"
 #include "app/ui/Theme.h"
+#include "features/reports/ReportSelection.h"
 #include "features/reports/ReportWriter.h"
 #include "features/reports/ReportsState.h"
 #include "features/reports/YardOutputs.h"
@@ -257,7 +258,7 @@ YardReportPicker::YardReportPicker(ReportsState &state, AppViewModel &vm, QWidge
 QList<YardPeriod> YardReportPicker::periods() const
 {
     // The same vessel and the same periods as a yard export would take.
-    return yard::periodsOfVessel(m_vm, resolveExportVessel(m_state.effectiveVesselID(m_vm), m_vm));
+    return yardPeriodsOfVessel(m_vm, resolveExportVessel(m_state.effectiveVesselID(m_vm), m_vm));
 }
 
 QStringList YardReportPicker::tileValues() const

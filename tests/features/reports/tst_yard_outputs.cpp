@@ -1,3 +1,4 @@
+#include "features/reports/ReportSelection.h"
 #include "features/reports/ReportWriter.h"
 #include "features/reports/ReportsState.h"
 #include "features/reports/YardOutputs.h"
@@ -184,12 +185,12 @@ private slots:
         r.state = &state;
         r.vesselID = a.id;
 
-        QCOMPARE(exportedPeriods(r), stored);
+        QCOMPARE(filteredYardPeriods(state, vm, a.id), stored);
 
         state.yardStatuses = {WorkOrderStatus::complete};
         state.yardTrades = {WorkOrderTrade::paint};
         state.yardShowResolved = false;
-        QList<YardPeriod> narrowed = exportedPeriods(r);
+        QList<YardPeriod> narrowed = filteredYardPeriods(state, vm, a.id);
         QCOMPARE(narrowed.size(), 2);
         QCOMPARE(narrowed[0].workOrders.size(), 1);
         QCOMPARE(narrowed[0].workOrders[0].title, u"Hull \"paint\""_s);
@@ -201,7 +202,7 @@ private slots:
         state.yardStatuses = {WorkOrderStatus::cancelled};
         state.yardTrades.clear();
         state.yardPriorities = {WorkOrderPriority::medium};
-        QCOMPARE(overviewCSV(exportedPeriods(r), r)[1].right(4), u",1,1"_s);
+        QCOMPARE(overviewCSV(filteredYardPeriods(state, vm, a.id), r)[1].right(4), u",1,1"_s);
     }
 
     // The export vessel's periods only: the view model's for the selected vessel, the vessel's own
@@ -225,10 +226,10 @@ private slots:
         cached.name = u"Borealis refit"_s;
         QVERIFY(YardCache::write(vm.defaults(), b.id, {cached}));
 
-        QCOMPARE(periodsOfVessel(vm, a.id).size(), 2);
-        QCOMPARE(periodsOfVessel(vm, b.id).size(), 1);
-        QCOMPARE(periodsOfVessel(vm, b.id)[0].name, u"Borealis refit"_s);
-        QVERIFY(periodsOfVessel(vm, QUuid::createUuid()).isEmpty());
+        QCOMPARE(yardPeriodsOfVessel(vm, a.id).size(), 2);
+        QCOMPARE(yardPeriodsOfVessel(vm, b.id).size(), 1);
+        QCOMPARE(yardPeriodsOfVessel(vm, b.id)[0].name, u"Borealis refit"_s);
+        QVERIFY(yardPeriodsOfVessel(vm, QUuid::createUuid()).isEmpty());
 
         ReportsState state(day(2026, 12, 16));
         ReportRequest r = englishRequest(ReportType::yardWorkOrderDetail, ExportFormat::csv);
