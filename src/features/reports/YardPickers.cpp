@@ -131,6 +131,7 @@ public:
         setText(title);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setAccessibleName(title);
     }
@@ -150,7 +151,10 @@ protected:
         painter.fillPath(shape, theme.color(ui::ColorRole::window));
         if (underMouse())
             painter.fillPath(shape, theme.color(ui::ColorRole::hover));
-        painter.setPen(QPen(ui::withAlpha(theme.color(ui::ColorRole::secondaryText), 0.12), 0.5));
+        if (hasFocus())
+            painter.setPen(QPen(theme.color(ui::ColorRole::accent), 1.5));
+        else
+            painter.setPen(QPen(ui::withAlpha(theme.color(ui::ColorRole::secondaryText), 0.12), 0.5));
         painter.drawPath(shape);
 
         const QColor accent = color(m_type).resolve(theme);
