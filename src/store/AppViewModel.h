@@ -47,6 +47,7 @@ class SyncDirtyTracker;
 class SupabaseClient;
 class SyncRunner;
 class TeamService;
+class UploadService;
 class UserDefaults;
 
 template <>
@@ -113,9 +114,9 @@ QString csvColumnValue(const QString &column, const QStringList &cells, const QS
 // Split by concern over several files: AppViewModelState.cpp (collections, hooks, selection),
 // AppViewModelCache.cpp (local copy), AppViewModelSync.cpp (lifecycle, reload, sync triggers),
 // AppViewModelTasks.cpp, AppViewModelTaskImport.cpp, AppViewModelRecords.cpp,
-// AppViewModelPeople.cpp, AppViewModelFiles.cpp; the rights in AppViewModelTeam.cpp and the
-// storage uploads in AppViewModelUploads.cpp. The team's member operations are a service of their
-// own (team(), TeamService.h).
+// AppViewModelPeople.cpp, AppViewModelFiles.cpp; the account and the rights in
+// AppViewModelTeam.cpp. The team's member operations and the storage uploads are services of their
+// own (team(), TeamService.h; uploads(), UploadService.h).
 //
 // Never touched off the main thread.
 class AppViewModel : public QObject {
@@ -408,30 +409,10 @@ public:
     bool canEdit(AppTabPermissionKey module) const;
     bool canDelete(AppTabPermissionKey module) const;
 
-    // --- Storage uploads (AppViewModelUploads.cpp) -----------------------------------------------
-    // One file to send to storage, kept in the pending list until the storage took it.
-    struct PendingUpload {
-        QString folder; // local attachment folder
-        QString bucket;
-        QString recordSegment; // the object path's middle segment
-        QString fileName; // local file name
-        QString objectName; // the object path's last segment
-        QString contentType;
-        friend bool operator==(const PendingUpload &, const PendingUpload &) = default;
-    };
+    // --- Storage uploads (UploadService.cpp) ----------------------------------------------------
+    UploadService &uploads() const { return *m_uploads; }
     // The first segment of object paths: the account id, or the user key while no account is known.
     QString storageObjectPrefix(const QString &userKey) const;
-    QCoro::Task<> uploadTaskPhotos(MaintenanceTask task, QString userKey);
-    QCoro::Task<> uploadVesselPhoto(VesselProfile profile, QString userKey);
-    QCoro::Task<> uploadCertAttachment(CrewCertification certification, QString userKey);
-    QCoro::Task<> uploadGuestDocument(GuestDocument document, QString userKey);
-    QCoro::Task<> uploadVendorComplianceDocument(VendorComplianceDocument document, QString userKey);
-    QCoro::Task<> uploadShipDocumentFile(ShipDocument document, QString userKey);
-    QCoro::Task<> uploadYardFiles(QStringList fileNames, QString kind, QString recordID, QString userKey);
-    // The uploads of a user that failed and wait for the next sync run.
-    QList<PendingUpload> pendingUploads(const QString &userKey) const;
-    // Sends the signed-in user's pending uploads again; the sync engine calls it at each full run.
-    QCoro::Task<> retryPendingUploads();
 
     // --- Yard period push (AppViewModelYard.cpp) -------------------------------------------------
     // Stores a period and its children in the yard tables and uploads the children's files; sends
@@ -476,7 +457,6 @@ signals:
     void isAuthenticatedChanged();
     // The collections now hold the signed-in user's local copy (after reloadForUser).
     void reloadedForUser();
-    void pendingUploadsChanged();
     void vesselPhotoCacheVersionChanged();
 
 private:
@@ -569,20 +549,9 @@ private:
     std::function<void()> m_accountResolver;
     std::function<void(const UploadRequest &, std::function<void()>)> m_uploader;
 
-    // Team, uploads and yard (AppViewModelTeam.cpp, AppViewModelUploads.cpp, AppViewModelYard.cpp).
-    struct UploadOutcome {
-        enum Kind { sent, missing, unreadable, failed } kind = failed;
-        QString error;
-        QString objectPath;
-        QString localPath;
-    };
-    // Sends one local file; a refused or failed send goes to the pending list, a sent one leaves it.
-    QCoro::Task<UploadOutcome> uploadOne(
-        PendingUpload upload, QString userKey, std::function<void(qsizetype bytes, const QString &path)> before = {});
-    QCoro::Task<> runUploadRequest(UploadRequest request, std::function<void()> then);
-    void setPendingUploads(const QString &userKey, const QList<PendingUpload> &uploads);
     SupabaseClient *m_cloud = nullptr;
     TeamService *m_team = nullptr;
+    UploadService *m_uploads = nullptr;
 };
 
 #define CORVANTA_STORE_COLLECTION(Type, member)                                                                        \

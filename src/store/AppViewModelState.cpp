@@ -2,6 +2,7 @@
 
 #include "store/SyncDirtyTracker.h"
 #include "store/TeamService.h"
+#include "store/UploadService.h"
 #include "cloud/sync/SyncRunner.h"
 #include "platform/AttachmentStore.h"
 #include "platform/LocalNotifications.h"
@@ -96,6 +97,7 @@ AppViewModel::AppViewModel(Services services, QObject *parent)
     if (!m_notifications)
         m_notifications = &noAlerts;
     m_team = new TeamService(*this);
+    m_uploads = new UploadService(*this);
 
     // Marks and records must share one copy, so that one save writes both.
     if (&m_tracker->cache() != m_cache)

@@ -9,6 +9,7 @@
 #include "platform/UnreadableBlob.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
+#include "store/UploadService.h"
 #include "store/TeamService.h"
 #include "store/ISMCheckLibrary.h"
 #include "store/YardPeriodStore.h"
@@ -147,7 +148,7 @@ QCoro::Task<> AppViewModelSyncStore::resolveAccount()
 
 QCoro::Task<> AppViewModelSyncStore::retryPendingWork()
 {
-    co_await m_store.retryPendingUploads();
+    co_await m_store.uploads().retryPendingUploads();
     co_await m_store.flushYardDeletions();
     co_await pushPendingYardPeriods();
 }

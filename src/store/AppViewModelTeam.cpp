@@ -1,5 +1,7 @@
 // The signed-in user's place in the account as every screen asks about it: the cloud client the
-// account, upload and yard operations use, the current member and the rights the screens offer.
+// account, upload and yard operations use, the current member, the rights the screens offer and
+// the account's prefix of storage paths (so every member reads what another uploaded; the user's
+// key only while no account is known).
 // The member operations themselves live in TeamService.
 //
 // Rights answered here only decide what the client offers; the server refuses whatever a member
@@ -10,6 +12,7 @@
 #include "cloud/SupabaseClient.h"
 #include "platform/UserDefaults.h"
 #include "store/TeamService.h"
+#include "store/UploadService.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,7 +33,7 @@ void AppViewModel::setCloudClient(SupabaseClient *client)
     }
     m_accountResolver = [this] { m_team->resolveAccountAndMembership(); };
     m_uploader = [this](const UploadRequest &request, std::function<void()> then) {
-        runUploadRequest(request, std::move(then));
+        m_uploads->runUploadRequest(request.kind, request.parentID, request.recordID, request.fileName, std::move(then));
     };
 }
 
@@ -80,3 +83,7 @@ bool AppViewModel::canDelete(AppTabPermissionKey module) const
     return !member || member->canDelete(module);
 }
 
+QString AppViewModel::storageObjectPrefix(const QString &userKey) const
+{
+    return m_accountID.isEmpty() ? userKey : m_accountID;
+}

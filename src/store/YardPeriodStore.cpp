@@ -9,6 +9,7 @@
 #include "platform/UnreadableBlob.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
+#include "store/UploadService.h"
 #include "store/TeamService.h"
 #include "store/CloudErrorText.h"
 
@@ -218,10 +219,10 @@ QCoro::Task<bool> pushYardPeriodRows(AppViewModel &vm, YardPeriod period)
             if (!self)
                 co_return false;
             const QString id = JsonValues::uuidText(order.id);
-            co_await self->uploadYardFiles(order.photoPaths, photosKind, id, user);
+            co_await self->uploads().uploadYardFiles(order.photoPaths, photosKind, id, user);
             if (!self)
                 co_return false;
-            co_await self->uploadYardFiles(order.documentPaths, docsKind, id, user);
+            co_await self->uploads().uploadYardFiles(order.documentPaths, docsKind, id, user);
         }
         for (const PunchListItem &item : std::as_const(period.punchList)) {
             RowResult<SBPunchListItemRow> row = toRow(item, user, account);
@@ -232,10 +233,10 @@ QCoro::Task<bool> pushYardPeriodRows(AppViewModel &vm, YardPeriod period)
             if (!self)
                 co_return false;
             const QString id = JsonValues::uuidText(item.id);
-            co_await self->uploadYardFiles(item.photoPaths, photosKind, id, user);
+            co_await self->uploads().uploadYardFiles(item.photoPaths, photosKind, id, user);
             if (!self)
                 co_return false;
-            co_await self->uploadYardFiles(item.documentPaths, docsKind, id, user);
+            co_await self->uploads().uploadYardFiles(item.documentPaths, docsKind, id, user);
         }
         for (const YardLogEntry &entry : std::as_const(period.logEntries)) {
             RowResult<SBYardLogEntryRow> row = toRow(entry, user, account);

@@ -1,3 +1,4 @@
+#include "store/UploadService.h"
 #include "store/TeamService.h"
 #include "CloudServerProcess.h"
 #include "CloudTestSupport.h"
@@ -70,17 +71,17 @@ private slots:
         const ShipDocument stored = c.f.store->documents().first();
         const QString name = JsonValues::uuidText(stored.id) + u".PDF"_s;
         QCOMPARE(stored.filePath, name);
-        QTRY_COMPARE(c.f.store->pendingUploads(userID).size(), 1);
+        QTRY_COMPARE(c.f.store->uploads().pendingUploads(userID).size(), 1);
         QCOMPARE(c.f.store->documents().first().filePath, name); // the reference stays
 
         // A restart keeps the list; the next run sends it, under the account.
         c.f.makeStore();
         c.connect();
         c.f.store->setAccountID(accountID);
-        QCOMPARE(c.f.store->pendingUploads(userID).size(), 1);
+        QCOMPARE(c.f.store->uploads().pendingUploads(userID).size(), 1);
         c.transport->reply(200, R"({"Key":"k","Id":"i"})");
-        run(c.f.store->retryPendingUploads());
-        QVERIFY(c.f.store->pendingUploads(userID).isEmpty());
+        run(c.f.store->uploads().retryPendingUploads());
+        QVERIFY(c.f.store->uploads().pendingUploads(userID).isEmpty());
         QCOMPARE(c.uploadedPaths().last(),
             u"ship_documents/%1/%2/%3"_s.arg(accountID, JsonValues::uuidText(stored.id), name));
     }
@@ -92,12 +93,12 @@ private slots:
         GuestDocument document;
         document.documentPath = u"gone.pdf"_s;
         QVERIFY(c.f.files->writeAttachmentFile(u"gone.pdf"_s, u"guest_documents"_s, userID, "pdf"));
-        run(c.f.store->uploadGuestDocument(document, userID));
-        QCOMPARE(c.f.store->pendingUploads(userID).size(), 1);
+        run(c.f.store->uploads().uploadGuestDocument(document, userID));
+        QCOMPARE(c.f.store->uploads().pendingUploads(userID).size(), 1);
         c.f.files->deleteAttachmentFile(u"gone.pdf"_s, u"guest_documents"_s, userID);
         const qsizetype sent = c.transport->requests.size();
-        run(c.f.store->retryPendingUploads());
-        QVERIFY(c.f.store->pendingUploads(userID).isEmpty());
+        run(c.f.store->uploads().retryPendingUploads());
+        QVERIFY(c.f.store->uploads().pendingUploads(userID).isEmpty());
         QCOMPARE(c.transport->requests.size(), sent);
     }
 
@@ -119,9 +120,9 @@ private slots:
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"no disk URL for filePath"_s));
         if (filePath.contains(u'/'))
             QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"refused file name"_s));
-        run(c.f.store->uploadShipDocumentFile(document, userID));
+        run(c.f.store->uploads().uploadShipDocumentFile(document, userID));
         QVERIFY(c.transport->requests.isEmpty());
-        QVERIFY(c.f.store->pendingUploads(userID).isEmpty());
+        QVERIFY(c.f.store->uploads().pendingUploads(userID).isEmpty());
     }
 
     void objectsGoUnderTheAccountOnceItIsKnown()
@@ -143,7 +144,7 @@ private slots:
         const QString taskID = JsonValues::uuidText(task.id);
         task.photoPaths = {taskID + u"_0.jpg"_s, taskID + u"_1.jpg"_s};
         QVERIFY(f.files->writeAttachmentFile(task.photoPaths[1], u"task_photos"_s, user, "jpeg-1"));
-        run(f.store->uploadTaskPhotos(task, user));
+        run(f.store->uploads().uploadTaskPhotos(task, user));
         QCOMPARE(run(client.downloadFile(u"task_photos"_s, u"%1/%2/%3"_s.arg(user, taskID, task.photoPaths[1]))).value,
             std::optional(QByteArray("jpeg-1")));
 
@@ -151,20 +152,20 @@ private slots:
         const QString account = f.store->accountID();
         QVERIFY(!account.isEmpty());
         QVERIFY(f.files->writeAttachmentFile(task.photoPaths[1], u"task_photos"_s, user, "jpeg-2"));
-        run(f.store->uploadTaskPhotos(task, user));
+        run(f.store->uploads().uploadTaskPhotos(task, user));
         QCOMPARE(
             run(client.downloadFile(u"task_photos"_s, u"%1/%2/%3"_s.arg(account, taskID, task.photoPaths[1]))).value,
             std::optional(QByteArray("jpeg-2")));
         // The missing first photo was skipped, not sent and not remembered.
         QVERIFY(
             run(client.downloadFile(u"task_photos"_s, u"%1/%2/%3"_s.arg(account, taskID, task.photoPaths[0]))).error);
-        QVERIFY(f.store->pendingUploads(user).isEmpty());
+        QVERIFY(f.store->uploads().pendingUploads(user).isEmpty());
 
         // The vessel photo's object is always photo.jpg under the vessel id in lower case.
         VesselProfile profile(QUuid::createUuid());
         profile.photoPath = profile.vesselID.toString(QUuid::WithoutBraces).toLower() + u".jpg"_s;
         QVERIFY(f.files->writeAttachmentFile(*profile.photoPath, u"vessel_photos"_s, user, "vessel"));
-        run(f.store->uploadVesselPhoto(profile, user));
+        run(f.store->uploads().uploadVesselPhoto(profile, user));
         QCOMPARE(run(client.downloadFile(u"vessel_photos"_s,
                          u"%1/%2/photo.jpg"_s.arg(account, profile.vesselID.toString(QUuid::WithoutBraces).toLower())))
                      .value,

@@ -1,3 +1,4 @@
+#include "store/UploadService.h"
 #include "SyncDevices.h"
 
 #include "app/export/ExportFile.h"
@@ -168,7 +169,7 @@ void TestCrewEndToEnd::memberCertificatesExportsAndSync()
     QCOMPARE(PdfAppend(readAll(profile)).pageCount(), 1 + 1 + 3);
 
     // --- Device B -----------------------------------------------------------------------------
-    QVERIFY(QTest::qWaitFor([&] { return storeA.pendingUploads(storeA.currentStorageUserKey()).isEmpty(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return storeA.uploads().pendingUploads(storeA.currentStorageUserKey()).isEmpty(); }, 10000));
     a->syncNow();
     QCOMPARE(a->sync->syncError(), std::nullopt);
     b->syncNow();

@@ -1,3 +1,4 @@
+#include "store/UploadService.h"
 #include "SyncPair.h"
 
 #include "app/ui/PillButton.h"
@@ -175,7 +176,7 @@ private slots:
 
         // --- Device B: both records, and the PDF in the document's preview ----------------------
         // Saving started the upload; awaiting one more makes sure the object is there.
-        run(storeA.uploadShipDocumentFile(document, storeA.currentStorageUserKey()));
+        run(storeA.uploads().uploadShipDocumentFile(document, storeA.currentStorageUserKey()));
         QCOMPARE(m_pair.syncAThenB(), QString());
         AppViewModel &storeB = *m_pair.b->store;
         const std::optional<ShipDocument> documentOnB = SyncPair::findByID(storeB.documents(), document.id);

@@ -1,3 +1,4 @@
+#include "store/UploadService.h"
 #include "SyncDevices.h"
 
 #include "app/export/ExportFile.h"
@@ -132,7 +133,7 @@ private slots:
         documentForm.save();
         const GuestDocument passport = guestOn(storeA, guestID)->documents.constFirst();
         QVERIFY(!passport.documentPath.isEmpty());
-        run(storeA.uploadGuestDocument(passport, storeA.currentStorageUserKey()));
+        run(storeA.uploads().uploadGuestDocument(passport, storeA.currentStorageUserKey()));
 
         // --- A exports the preferences PDF with the passport appended --------------------------
         const QString exported = m_files.filePath(u"preferences.pdf"_s);

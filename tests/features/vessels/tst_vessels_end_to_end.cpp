@@ -1,3 +1,4 @@
+#include "store/UploadService.h"
 #include "SyncDevices.h"
 
 #include "app/AddVesselView.h"
@@ -176,7 +177,7 @@ void TestVesselsEndToEnd::vesselAndProfileReachTheOtherDevice()
 
     // --- Both devices synchronise ------------------------------------------------------------
     // Saving started the photo's upload; awaiting one more makes sure it is there.
-    run(storeA.uploadVesselPhoto(savedA, storeA.currentStorageUserKey()));
+    run(storeA.uploads().uploadVesselPhoto(savedA, storeA.currentStorageUserKey()));
     a->syncNow();
     QCOMPARE(a->sync->syncError(), std::nullopt);
     b->syncNow();

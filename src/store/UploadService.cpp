@@ -1,10 +1,6 @@
 // Copies attached files from the local attachment folders to cloud storage.
-//
-// Object paths begin with the account id, so that every member of the account can read what
-// another uploaded (the signed-in user's key only while no account is known). A send that fails
-// is remembered in a per-user pending list, kept in the defaults, and tried again at the next sync
-// run; the record keeps its file name all along. A file that is not on the disk is no failure of
-// the record: there is simply nothing to send.
+
+#include "store/UploadService.h"
 
 #include "store/AppViewModel.h"
 
@@ -34,15 +30,14 @@ QString pendingKey(const QString &userKey)
 }
 } // namespace
 
-QString AppViewModel::storageObjectPrefix(const QString &userKey) const
+UploadService::UploadService(AppViewModel &store) : QObject(&store), m_store(store)
 {
-    return m_accountID.isEmpty() ? userKey : m_accountID;
 }
 
-QList<AppViewModel::PendingUpload> AppViewModel::pendingUploads(const QString &userKey) const
+QList<UploadService::PendingUpload> UploadService::pendingUploads(const QString &userKey) const
 {
     QList<PendingUpload> uploads;
-    const std::optional<QByteArray> stored = m_defaults->data(pendingKey(userKey));
+    const std::optional<QByteArray> stored = m_store.defaults().data(pendingKey(userKey));
     if (!stored)
         return uploads;
     const QJsonArray array = QJsonDocument::fromJson(*stored).array();
@@ -57,10 +52,10 @@ QList<AppViewModel::PendingUpload> AppViewModel::pendingUploads(const QString &u
     return uploads;
 }
 
-void AppViewModel::setPendingUploads(const QString &userKey, const QList<PendingUpload> &uploads)
+void UploadService::setPendingUploads(const QString &userKey, const QList<PendingUpload> &uploads)
 {
     if (uploads.isEmpty()) {
-        m_defaults->remove(pendingKey(userKey));
+        m_store.defaults().remove(pendingKey(userKey));
     } else {
         JsonWriter w(JsonCoding::cache());
         w.beginArray();
@@ -75,16 +70,16 @@ void AppViewModel::setPendingUploads(const QString &userKey, const QList<Pending
             w.endObject();
         }
         w.endArray();
-        m_defaults->setData(pendingKey(userKey), w.data());
+        m_store.defaults().setData(pendingKey(userKey), w.data());
     }
     emit pendingUploadsChanged();
 }
 
-QCoro::Task<AppViewModel::UploadOutcome> AppViewModel::uploadOne(
+QCoro::Task<UploadService::UploadOutcome> UploadService::uploadOne(
     PendingUpload upload, QString userKey, std::function<void(qsizetype, const QString &)> before)
 {
     UploadOutcome outcome;
-    outcome.objectPath = storageObjectPrefix(userKey) + u'/' + upload.recordSegment + u'/' + upload.objectName;
+    outcome.objectPath = m_store.storageObjectPrefix(userKey) + u'/' + upload.recordSegment + u'/' + upload.objectName;
     // A name that is not plain never reaches a local path nor an object path.
     const QStringList names {upload.fileName, upload.objectName, upload.recordSegment};
     for (const QString &name : names) {
@@ -94,7 +89,7 @@ QCoro::Task<AppViewModel::UploadOutcome> AppViewModel::uploadOne(
             co_return outcome;
         }
     }
-    const std::optional<QString> folder = m_attachments->attachmentDirectory(upload.folder, userKey);
+    const std::optional<QString> folder = m_store.attachments().attachmentDirectory(upload.folder, userKey);
     if (!folder) {
         outcome.kind = UploadOutcome::missing;
         co_return outcome;
@@ -104,7 +99,7 @@ QCoro::Task<AppViewModel::UploadOutcome> AppViewModel::uploadOne(
         outcome.kind = UploadOutcome::missing;
         co_return outcome;
     }
-    const std::optional<QByteArray> bytes = m_attachments->loadAttachmentFile(upload.fileName, upload.folder, userKey);
+    const std::optional<QByteArray> bytes = m_store.attachments().loadAttachmentFile(upload.fileName, upload.folder, userKey);
     if (!bytes) {
         outcome.kind = UploadOutcome::unreadable;
         co_return outcome;
@@ -112,12 +107,13 @@ QCoro::Task<AppViewModel::UploadOutcome> AppViewModel::uploadOne(
     if (before)
         before(bytes->size(), outcome.objectPath);
 
-    QPointer<AppViewModel> self(this);
-    if (!m_cloud) {
+    QPointer<UploadService> self(this);
+    SupabaseClient *cloud = m_store.cloudClient();
+    if (!cloud) {
         outcome.error = u"Not signed in."_s;
     } else {
         try {
-            co_await m_cloud->uploadFile(upload.bucket, outcome.objectPath, *bytes, upload.contentType);
+            co_await cloud->uploadFile(upload.bucket, outcome.objectPath, *bytes, upload.contentType);
             outcome.kind = UploadOutcome::sent;
         } catch (const std::exception &error) {
             outcome.error = cloudErrorText(error);
@@ -137,15 +133,15 @@ QCoro::Task<AppViewModel::UploadOutcome> AppViewModel::uploadOne(
     co_return outcome;
 }
 
-QCoro::Task<> AppViewModel::retryPendingUploads()
+QCoro::Task<> UploadService::retryPendingUploads()
 {
-    const QString userKey = currentStorageUserKey();
-    if (!m_cloud || userKey == u"local"_s)
+    const QString userKey = m_store.currentStorageUserKey();
+    if (!m_store.cloudClient() || userKey == u"local"_s)
         co_return;
     const QList<PendingUpload> pending = pendingUploads(userKey);
     if (pending.isEmpty())
         co_return;
-    QPointer<AppViewModel> self(this);
+    QPointer<UploadService> self(this);
     int sent = 0;
     for (const PendingUpload &upload : pending) {
         if (!self)
@@ -170,9 +166,9 @@ QCoro::Task<> AppViewModel::retryPendingUploads()
     qInfo().noquote() << u"📤 pending uploads: %1 of %2 sent"_s.arg(sent).arg(pending.size());
 }
 
-QCoro::Task<> AppViewModel::uploadTaskPhotos(MaintenanceTask task, QString userKey)
+QCoro::Task<> UploadService::uploadTaskPhotos(MaintenanceTask task, QString userKey)
 {
-    QPointer<AppViewModel> self(this);
+    QPointer<UploadService> self(this);
     const QString record = JsonValues::uuidText(task.id);
     for (const QString &name : std::as_const(task.photoPaths)) {
         if (name.isEmpty() || !self)
@@ -184,7 +180,7 @@ QCoro::Task<> AppViewModel::uploadTaskPhotos(MaintenanceTask task, QString userK
     }
 }
 
-QCoro::Task<> AppViewModel::uploadVesselPhoto(VesselProfile profile, QString userKey)
+QCoro::Task<> UploadService::uploadVesselPhoto(VesselProfile profile, QString userKey)
 {
     if (!profile.photoPath || profile.photoPath->isEmpty())
         co_return;
@@ -203,7 +199,7 @@ QCoro::Task<> AppViewModel::uploadVesselPhoto(VesselProfile profile, QString use
     }
 }
 
-QCoro::Task<> AppViewModel::uploadCertAttachment(CrewCertification certification, QString userKey)
+QCoro::Task<> UploadService::uploadCertAttachment(CrewCertification certification, QString userKey)
 {
     const QString name = certification.documentPath;
     if (name.isEmpty())
@@ -217,7 +213,7 @@ QCoro::Task<> AppViewModel::uploadCertAttachment(CrewCertification certification
         qInfo().noquote() << u"⚠️ cert upload failed: "_s + outcome.error;
 }
 
-QCoro::Task<> AppViewModel::uploadGuestDocument(GuestDocument document, QString userKey)
+QCoro::Task<> UploadService::uploadGuestDocument(GuestDocument document, QString userKey)
 {
     const QString name = document.documentPath;
     if (name.isEmpty())
@@ -231,7 +227,7 @@ QCoro::Task<> AppViewModel::uploadGuestDocument(GuestDocument document, QString 
         qInfo().noquote() << u"⚠️ guest doc upload failed: "_s + outcome.error;
 }
 
-QCoro::Task<> AppViewModel::uploadVendorComplianceDocument(VendorComplianceDocument document, QString userKey)
+QCoro::Task<> UploadService::uploadVendorComplianceDocument(VendorComplianceDocument document, QString userKey)
 {
     const QString name = document.documentPath;
     if (name.isEmpty())
@@ -245,7 +241,7 @@ QCoro::Task<> AppViewModel::uploadVendorComplianceDocument(VendorComplianceDocum
         qInfo().noquote() << u"⚠️ vendor compliance upload failed: "_s + outcome.error;
 }
 
-QCoro::Task<> AppViewModel::uploadShipDocumentFile(ShipDocument document, QString userKey)
+QCoro::Task<> UploadService::uploadShipDocumentFile(ShipDocument document, QString userKey)
 {
     const QString name = document.filePath;
     if (name.isEmpty()) {
@@ -273,11 +269,11 @@ QCoro::Task<> AppViewModel::uploadShipDocumentFile(ShipDocument document, QStrin
     }
 }
 
-QCoro::Task<> AppViewModel::uploadYardFiles(QStringList fileNames, QString kind, QString recordID, QString userKey)
+QCoro::Task<> UploadService::uploadYardFiles(QStringList fileNames, QString kind, QString recordID, QString userKey)
 {
     const bool photos = kind == u"yard_photos"_s;
     const QString folder = photos ? u"yard_photos"_s : u"yard_docs"_s;
-    QPointer<AppViewModel> self(this);
+    QPointer<UploadService> self(this);
     for (const QString &name : std::as_const(fileNames)) {
         if (name.isEmpty() || !self)
             continue;
@@ -290,39 +286,40 @@ QCoro::Task<> AppViewModel::uploadYardFiles(QStringList fileNames, QString kind,
 
 // The uploads the record operations ask for, run as a task of their own; `then` follows the
 // upload's end (the operations that wait for it start their sync run there).
-QCoro::Task<> AppViewModel::runUploadRequest(UploadRequest request, std::function<void()> then)
+QCoro::Task<> UploadService::runUploadRequest(
+    QString kind, QUuid parentID, QUuid recordID, QString fileName, std::function<void()> then)
 {
-    const QString userKey = currentStorageUserKey();
-    QPointer<AppViewModel> self(this);
-    if (request.kind == u"task_photos"_s) {
+    const QString userKey = m_store.currentStorageUserKey();
+    QPointer<UploadService> self(this);
+    if (kind == u"task_photos"_s) {
         const auto task = std::find_if(
-            tasks().cbegin(), tasks().cend(), [&](const MaintenanceTask &t) { return t.id == request.recordID; });
-        if (task != tasks().cend())
+            m_store.tasks().cbegin(), m_store.tasks().cend(), [&](const MaintenanceTask &t) { return t.id == recordID; });
+        if (task != m_store.tasks().cend())
             co_await uploadTaskPhotos(*task, userKey);
-    } else if (request.kind == u"vessel_photos"_s) {
-        VesselProfile profile(request.parentID);
-        profile.id = request.recordID;
-        profile.photoPath = request.fileName;
+    } else if (kind == u"vessel_photos"_s) {
+        VesselProfile profile(parentID);
+        profile.id = recordID;
+        profile.photoPath = fileName;
         co_await uploadVesselPhoto(profile, userKey);
-    } else if (request.kind == u"cert_attachments"_s) {
+    } else if (kind == u"cert_attachments"_s) {
         CrewCertification certification;
-        certification.id = request.recordID;
-        certification.documentPath = request.fileName;
+        certification.id = recordID;
+        certification.documentPath = fileName;
         co_await uploadCertAttachment(certification, userKey);
-    } else if (request.kind == u"guest_documents"_s) {
+    } else if (kind == u"guest_documents"_s) {
         GuestDocument document;
-        document.id = request.recordID;
-        document.documentPath = request.fileName;
+        document.id = recordID;
+        document.documentPath = fileName;
         co_await uploadGuestDocument(document, userKey);
-    } else if (request.kind == u"vendor_compliance"_s) {
+    } else if (kind == u"vendor_compliance"_s) {
         VendorComplianceDocument document;
-        document.id = request.recordID;
-        document.documentPath = request.fileName;
+        document.id = recordID;
+        document.documentPath = fileName;
         co_await uploadVendorComplianceDocument(document, userKey);
-    } else if (request.kind == u"ship_documents"_s) {
+    } else if (kind == u"ship_documents"_s) {
         ShipDocument document;
-        document.id = request.recordID;
-        document.filePath = request.fileName;
+        document.id = recordID;
+        document.filePath = fileName;
         co_await uploadShipDocumentFile(document, userKey);
     }
     if (self && then)

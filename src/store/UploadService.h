@@ -1,0 +1,75 @@
+#pragma once
+
+#include "model/CrewMember.h"
+#include "model/GuestProfile.h"
+#include "model/MaintenanceTask.h"
+#include "model/ShipContact.h"
+#include "model/ShipDocument.h"
+#include "model/VesselProfile.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <functional>
+
+class AppViewModel;
+
+// Copies attached files from the local attachment folders to cloud storage, through the store's
+// cloud client, under the account's object prefix (AppViewModel::storageObjectPrefix).
+//
+// A send that fails is remembered in a per-user pending list, kept in the defaults, and tried
+// again at the next sync run; the record keeps its file name all along. A file that is not on the
+// disk is no failure of the record: there is simply nothing to send.
+class UploadService : public QObject {
+    Q_OBJECT
+public:
+    explicit UploadService(AppViewModel &store);
+
+    // One file to send to storage, kept in the pending list until the storage took it.
+    struct PendingUpload {
+        QString folder; // local attachment folder
+        QString bucket;
+        QString recordSegment; // the object path's middle segment
+        QString fileName; // local file name
+        QString objectName; // the object path's last segment
+        QString contentType;
+        friend bool operator==(const PendingUpload &, const PendingUpload &) = default;
+    };
+
+    QCoro::Task<> uploadTaskPhotos(MaintenanceTask task, QString userKey);
+    QCoro::Task<> uploadVesselPhoto(VesselProfile profile, QString userKey);
+    QCoro::Task<> uploadCertAttachment(CrewCertification certification, QString userKey);
+    QCoro::Task<> uploadGuestDocument(GuestDocument document, QString userKey);
+    QCoro::Task<> uploadVendorComplianceDocument(VendorComplianceDocument document, QString userKey);
+    QCoro::Task<> uploadShipDocumentFile(ShipDocument document, QString userKey);
+    QCoro::Task<> uploadYardFiles(QStringList fileNames, QString kind, QString recordID, QString userKey);
+    // The uploads of a user that failed and wait for the next sync run.
+    QList<PendingUpload> pendingUploads(const QString &userKey) const;
+    // Sends the signed-in user's pending uploads again; the sync engine calls it at each full run.
+    QCoro::Task<> retryPendingUploads();
+
+    // The upload a record operation asked for (AppViewModel::UploadRequest), then `then`.
+    QCoro::Task<> runUploadRequest(QString kind, QUuid parentID, QUuid recordID, QString fileName,
+        std::function<void()> then);
+
+signals:
+    void pendingUploadsChanged();
+
+private:
+    struct UploadOutcome {
+        enum Kind { sent, missing, unreadable, failed } kind = failed;
+        QString error;
+        QString objectPath;
+        QString localPath;
+    };
+    // Sends one local file; a refused or failed send goes to the pending list, a sent one leaves it.
+    QCoro::Task<UploadOutcome> uploadOne(
+        PendingUpload upload, QString userKey, std::function<void(qsizetype bytes, const QString &path)> before = {});
+    void setPendingUploads(const QString &userKey, const QList<PendingUpload> &uploads);
+
+    AppViewModel &m_store;
+};
