@@ -1,5 +1,6 @@
 #include "model/YardPeriod.h"
 
+#include "model/BlankRecord.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
 
@@ -63,7 +64,7 @@ Result<YardPeriod> YardPeriod::fromJSON(const QJsonValue &value, JsonCoding codi
     if (!value.isObject())
         return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
-    YardPeriod p;
+    YardPeriod p = blankRecord<YardPeriod>();
     p.id = r.uuidOrNew("id"_L1);
     p.vesselID = r.uuidOrNew("vesselID"_L1);
     p.name = r.text("name"_L1);
