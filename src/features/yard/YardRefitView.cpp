@@ -8,6 +8,7 @@
 #include "app/ui/Spinner.h"
 #include "app/ui/Style.h"
 #include "app/ui/Theme.h"
+#include "app/widgets/RecordFormParts.h"
 #include "features/yard/YardReports.h"
 #include "features/yard/YardSheets.h"
 #include "features/yard/YardSupport.h"
@@ -327,10 +328,8 @@ YardRefitView::YardRefitView(AppViewModel &vm, QWidget *parent) : QWidget(parent
     titles->addWidget(m_vesselName);
     headerLine->addLayout(titles, 1);
     if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
-        m_new = new ui::PillButton(u"New Yard Period"_s, ColorRole::accent, ui::Fill::solid, header);
+        m_new = RecordFormParts::addButton(u"New Yard Period"_s, 13, header);
         m_new->setObjectName(u"newYardPeriod"_s);
-        m_new->setSymbol(u"plus.circle.fill"_s);
-        m_new->setTextStyle(Text::body.medium());
         connect(m_new, &QPushButton::clicked, this, [this] { presentNewPeriod(); });
         headerLine->addWidget(m_new);
     }

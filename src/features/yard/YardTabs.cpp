@@ -7,6 +7,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/FormControls.h"
 #include "features/yard/YardReports.h"
 #include "features/yard/YardSheets.h"
 #include "features/yard/YardSupport.h"
@@ -81,11 +82,15 @@ QWidget *emptyPanel(const QString &symbol, const QString &title, const QString &
     return panel;
 }
 
-ui::PillButton *makeAddButton(const QString &title, bool prominent)
+// A filled button that adds a record, labelled in the medium or the regular weight.
+enum class AddLabel { medium, plain };
+ui::PillButton *makeAddButton(const QString &title, AddLabel label, int size)
 {
-    auto *button = new ui::PillButton(title, ColorRole::accent, prominent ? ui::Fill::solid : ui::Fill::bordered);
-    button->setSymbol(u"plus.circle.fill"_s);
-    button->setTextStyle(Text::subheadline.medium());
+    auto *button = new ui::PillButton(title, ColorRole::accent, ui::Fill::solid);
+    if (label == AddLabel::medium)
+        FormControls::addButtonLabel(button, title, size);
+    else
+        FormControls::plainAddButtonLabel(button, title, size);
     return button;
 }
 
@@ -253,7 +258,7 @@ YardWorkOrdersTab::YardWorkOrdersTab(AppViewModel &vm, const YardPeriod &period,
     m_count = new ui::Label(QString(), Text::subheadline, ColorRole::secondaryText, this);
     bar->addWidget(m_count);
     if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
-        m_add = makeAddButton(u"Add Work Order"_s, true);
+        m_add = makeAddButton(u"Add Work Order"_s, AddLabel::plain, 12);
         m_add->setObjectName(u"addWorkOrder"_s);
         connect(m_add, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
         bar->addWidget(m_add);
@@ -422,7 +427,7 @@ YardPunchListTab::YardPunchListTab(AppViewModel &vm, const YardPeriod &period, O
     connect(report, &QPushButton::clicked, this, [this] { openReport(); });
     bar->addWidget(report);
     if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
-        m_add = makeAddButton(u"Add Item"_s, true);
+        m_add = makeAddButton(u"Add Item"_s, AddLabel::medium, 12);
         m_add->setObjectName(u"addPunchItem"_s);
         connect(m_add, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
         bar->addWidget(m_add);
@@ -462,7 +467,7 @@ void YardPunchListTab::refresh()
     if (m_period.punchList.isEmpty()) {
         QWidget *first = nullptr;
         if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
-            auto *button = makeAddButton(u"Add First Item"_s, true);
+            auto *button = makeAddButton(u"Add First Item"_s, AddLabel::plain, 13);
             connect(button, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
             first = button;
         }
