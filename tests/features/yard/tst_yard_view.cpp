@@ -4,6 +4,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "features/yard/WorkOrderDetailReport.h"
+#include "features/yard/YardPeriodList.h"
 #include "features/yard/YardRefitView.h"
 #include "features/yard/YardReports.h"
 #include "features/yard/YardSheets.h"
@@ -13,6 +14,7 @@
 #include "model/YardPeriodOrdering.h"
 #include "store/YardPeriodStore.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -135,7 +137,7 @@ private slots:
         QCOMPARE(saved.estimatedCost, std::nullopt);
         QCOMPARE(YardCache::read(*x.f.defaults, x.vessel.id)->size(), 1);
         emit view.detailView()->backRequested();
-        QCOMPARE(view.cards().size(), 1);
+        QCOMPARE(view.periodModel()->rowCount(), 1);
     }
 
     void aNewSelectedVesselShowsItsOwnPeriods()
@@ -345,7 +347,47 @@ private slots:
         YardPeriod est;
         est.currency = u"EUR"_s;
         est.estimatedCost = 125000.4;
-        QCOMPARE(YardPeriodCard::estimateText(est), u"EUR 125000 est."_s);
+        QCOMPARE(YardPeriodCardDelegate::estimateText(est), u"EUR 125000 est."_s);
+    }
+
+    // The cards' model tells the view exactly which rows an edit, a delete, an insert or a reorder
+    // touched, never a reset.
+    void periodCardsChangeOneRowAtATime()
+    {
+        YardPeriodListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QList<YardPeriod> periods(4);
+        for (int i = 0; i < periods.size(); ++i)
+            periods[i].name = u"Period %1"_s.arg(i);
+        model.setPeriods(periods);
+        QCOMPARE(model.rowCount(), 4);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+        model.setPeriods(periods); // nothing changed
+        QCOMPARE(changed.size() + inserted.size() + removed.size() + moved.size(), 0);
+
+        periods[2].workOrders.append(WorkOrder(periods[2].vesselID, periods[2].id));
+        model.setPeriods(periods);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 2);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), 2);
+
+        YardPeriod added;
+        added.name = u"New"_s;
+        periods.insert(0, added);
+        periods.removeAt(3); // "Period 2"
+        model.setPeriods(periods);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(removed.size(), 1);
+        periods.move(3, 1); // "Period 3" up
+        model.setPeriods(periods);
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(model.periods(), periods);
     }
 
     void groupingsAndOrderings()
