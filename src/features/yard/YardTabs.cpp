@@ -264,9 +264,12 @@ YardWorkOrdersTab::YardWorkOrdersTab(AppViewModel &vm, const YardPeriod &period,
         bar->addWidget(m_add);
     }
     column->addLayout(bar);
-    m_rows = new QVBoxLayout;
-    m_rows->setSpacing(8);
-    column->addLayout(m_rows);
+    m_empty = emptyPanel(u"list.bullet.clipboard"_s, u"No work orders yet"_s,
+        u"Add work orders to track jobs, contractors and costs."_s);
+    m_empty->setParent(this);
+    column->addWidget(m_empty);
+    m_rows = std::make_unique<YardRowList<WorkOrder>>(this, 8);
+    column->addWidget(m_rows->widget());
     column->addStretch(1);
     refresh();
 }
@@ -292,78 +295,76 @@ QList<WorkOrder> YardWorkOrdersTab::shownOrders() const
 
 void YardWorkOrdersTab::refresh()
 {
-    clear(m_rows);
     const QList<WorkOrder> orders = shownOrders();
     m_count->setText(QString::number(orders.size()) + u" orders"_s);
-    if (orders.isEmpty()) {
-        m_rows->addWidget(emptyPanel(u"list.bullet.clipboard"_s, u"No work orders yet"_s,
-            u"Add work orders to track jobs, contractors and costs."_s));
-        return;
-    }
+    m_empty->setVisible(orders.isEmpty());
     const bool canEdit = m_vm.canEdit(AppTabPermissionKey::yardRefit);
-    for (const WorkOrder &order : orders) {
-        auto *card = new ui::Card;
-        card->setObjectName(u"workOrderRow"_s);
-        card->setRadius(10);
-        auto *line = new QHBoxLayout(card);
-        line->setContentsMargins(12, 10, 12, 10);
-        line->setSpacing(10);
-        line->addWidget(new ui::SymbolLabel(icon(order.trade), 18, Yard::workOrderStatusTint(order.status), card));
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(3);
-        auto *titleLine = new QHBoxLayout;
-        auto *title = plainLabel(order.title.isEmpty() ? u"Untitled"_s : order.title, Text::body.medium(),
-            order.isOpen() ? ColorRole::text : ColorRole::secondaryText);
-        if (order.status == WorkOrderStatus::cancelled) {
-            QFont struck = title->font();
-            struck.setStrikeOut(true);
-            title->setCustomFont(struck);
-        }
-        titleLine->addWidget(title, 1);
-        if (order.quotedCost)
-            titleLine->addWidget(
-                plainLabel(amountWithCurrency(order.currency, *order.quotedCost), Text::subheadline.medium()));
-        texts->addLayout(titleLine);
-        QString tradeLine = rawValue(order.trade);
-        if (!order.contractor.isEmpty())
-            tradeLine += u" · "_s + order.contractor;
-        texts->addWidget(plainLabel(tradeLine, Text::footnote, ColorRole::secondaryText));
-        auto *badges = new QHBoxLayout;
-        badges->setSpacing(6);
-        auto *priority = new ui::Badge(rawValue(order.priority), Yard::priorityTint(order.priority), card);
-        badges->addWidget(priority);
-        if (order.actualCost)
-            badges->addWidget(plainLabel(
-                amountWithCurrency(order.currency, *order.actualCost) + u" actual"_s, Text::footnote, ColorRole::secondaryText));
-        if (!order.photoPaths.isEmpty() || !order.documentPaths.isEmpty())
-            badges->addWidget(plainLabel(u"📎 %1"_s.arg(order.photoPaths.size() + order.documentPaths.size()),
-                Text::footnote, ColorRole::secondaryText));
-        badges->addStretch(1);
-        texts->addLayout(badges);
-        line->addLayout(texts, 1);
+    m_rows->show(orders, canEdit ? 1 : 0, [this, canEdit](const WorkOrder &order) { return orderRow(order, canEdit); });
+}
 
-        auto *status = new ui::PillButton(rawValue(order.status), Yard::workOrderStatusTint(order.status), ui::Fill::tinted, card);
-        status->setObjectName(u"workOrderStatus"_s);
-        status->setTextStyle(Text::footnote.semibold());
-        if (canEdit) {
-            auto *menu = new QMenu(status);
-            const QUuid id = order.id;
-            for (WorkOrderStatus option : allCases<WorkOrderStatus>())
-                menu->addAction(rawValue(option), this, [this, id, option] { updateStatus(id, option); });
-            status->setMenu(menu);
-        } else {
-            status->setEnabled(false);
-        }
-        line->addWidget(status);
-        if (canEdit) {
-            auto *edit = new ui::SymbolButton(u"pencil.circle"_s, 18, ColorRole::secondaryText, card);
-            edit->setToolTip(u"Edit"_s);
-            const QUuid id = order.id;
-            connect(edit, &QToolButton::clicked, this, [this, id] { openSheet(id); });
-            line->addWidget(edit);
-        }
-        m_rows->addWidget(card);
+QWidget *YardWorkOrdersTab::orderRow(const WorkOrder &order, bool canEdit)
+{
+    auto *card = new ui::Card;
+    card->setObjectName(u"workOrderRow"_s);
+    card->setRadius(10);
+    auto *line = new QHBoxLayout(card);
+    line->setContentsMargins(12, 10, 12, 10);
+    line->setSpacing(10);
+    line->addWidget(new ui::SymbolLabel(icon(order.trade), 18, Yard::workOrderStatusTint(order.status), card));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    auto *titleLine = new QHBoxLayout;
+    auto *title = plainLabel(order.title.isEmpty() ? u"Untitled"_s : order.title, Text::body.medium(),
+        order.isOpen() ? ColorRole::text : ColorRole::secondaryText);
+    if (order.status == WorkOrderStatus::cancelled) {
+        QFont struck = title->font();
+        struck.setStrikeOut(true);
+        title->setCustomFont(struck);
     }
+    titleLine->addWidget(title, 1);
+    if (order.quotedCost)
+        titleLine->addWidget(
+            plainLabel(amountWithCurrency(order.currency, *order.quotedCost), Text::subheadline.medium()));
+    texts->addLayout(titleLine);
+    QString tradeLine = rawValue(order.trade);
+    if (!order.contractor.isEmpty())
+        tradeLine += u" · "_s + order.contractor;
+    texts->addWidget(plainLabel(tradeLine, Text::footnote, ColorRole::secondaryText));
+    auto *badges = new QHBoxLayout;
+    badges->setSpacing(6);
+    auto *priority = new ui::Badge(rawValue(order.priority), Yard::priorityTint(order.priority), card);
+    badges->addWidget(priority);
+    if (order.actualCost)
+        badges->addWidget(plainLabel(
+            amountWithCurrency(order.currency, *order.actualCost) + u" actual"_s, Text::footnote, ColorRole::secondaryText));
+    if (!order.photoPaths.isEmpty() || !order.documentPaths.isEmpty())
+        badges->addWidget(plainLabel(u"📎 %1"_s.arg(order.photoPaths.size() + order.documentPaths.size()),
+            Text::footnote, ColorRole::secondaryText));
+    badges->addStretch(1);
+    texts->addLayout(badges);
+    line->addLayout(texts, 1);
+
+    auto *status = new ui::PillButton(rawValue(order.status), Yard::workOrderStatusTint(order.status), ui::Fill::tinted, card);
+    status->setObjectName(u"workOrderStatus"_s);
+    status->setTextStyle(Text::footnote.semibold());
+    if (canEdit) {
+        auto *menu = new QMenu(status);
+        const QUuid id = order.id;
+        for (WorkOrderStatus option : allCases<WorkOrderStatus>())
+            menu->addAction(rawValue(option), this, [this, id, option] { updateStatus(id, option); });
+        status->setMenu(menu);
+    } else {
+        status->setEnabled(false);
+    }
+    line->addWidget(status);
+    if (canEdit) {
+        auto *edit = new ui::SymbolButton(u"pencil.circle"_s, 18, ColorRole::secondaryText, card);
+        edit->setToolTip(u"Edit"_s);
+        const QUuid id = order.id;
+        connect(edit, &QToolButton::clicked, this, [this, id] { openSheet(id); });
+        line->addWidget(edit);
+    }
+    return card;
 }
 
 QWidget *YardWorkOrdersTab::openSheet(std::optional<QUuid> id)
@@ -433,9 +434,34 @@ YardPunchListTab::YardPunchListTab(AppViewModel &vm, const YardPeriod &period, O
         bar->addWidget(m_add);
     }
     column->addLayout(bar);
-    m_rows = new QVBoxLayout;
-    m_rows->setSpacing(6);
-    column->addLayout(m_rows);
+
+    QWidget *first = nullptr;
+    if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
+        auto *button = makeAddButton(u"Add First Item"_s, AddLabel::plain, 13);
+        connect(button, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
+        first = button;
+    }
+    m_empty = emptyPanel(u"checkmark.square"_s, u"Punch list is clear"_s,
+        u"Tap Add Item to log issues found during the yard period."_s, first);
+    m_empty->setParent(this);
+    column->addWidget(m_empty);
+
+    auto *lists = new QVBoxLayout;
+    lists->setSpacing(6);
+    m_openLabel = plainLabel(QString(), Text::subheadline.semibold(), ColorRole::secondaryText);
+    lists->addWidget(m_openLabel);
+    m_openRows = std::make_unique<YardRowList<PunchListItem>>(this, 6);
+    lists->addWidget(m_openRows->widget());
+    m_resolvedToggle = new ui::PillButton(QString(), ui::Tint::green, ui::Fill::plain, this);
+    m_resolvedToggle->setObjectName(u"resolvedToggle"_s);
+    connect(m_resolvedToggle, &QPushButton::clicked, this, [this] {
+        m_showResolved = !m_showResolved;
+        refresh();
+    });
+    lists->addWidget(m_resolvedToggle, 0, Qt::AlignLeft);
+    m_resolvedRows = std::make_unique<YardRowList<PunchListItem>>(this, 6);
+    lists->addWidget(m_resolvedRows->widget());
+    column->addLayout(lists);
     column->addStretch(1);
     refresh();
 }
@@ -460,87 +486,67 @@ QStringList YardPunchListTab::crewNames() const
 
 void YardPunchListTab::refresh()
 {
-    clear(m_rows);
     const QList<PunchListItem> open = Yard::punchItems(m_period.punchList, false);
     const QList<PunchListItem> resolved = Yard::punchItems(m_period.punchList, true);
     m_header->setText(u"%1 items · %2 open"_s.arg(m_period.punchList.size()).arg(open.size()));
-    if (m_period.punchList.isEmpty()) {
-        QWidget *first = nullptr;
-        if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
-            auto *button = makeAddButton(u"Add First Item"_s, AddLabel::plain, 13);
-            connect(button, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
-            first = button;
-        }
-        m_rows->addWidget(emptyPanel(u"checkmark.square"_s, u"Punch list is clear"_s,
-            u"Tap Add Item to log issues found during the yard period."_s, first));
-        return;
-    }
+    m_empty->setVisible(m_period.punchList.isEmpty());
+    m_openLabel->setText(u"%1 Open"_s.arg(open.size()));
+    m_openLabel->setVisible(!open.isEmpty());
+    m_resolvedToggle->setText(u"%1 Resolved"_s.arg(resolved.size()));
+    m_resolvedToggle->setSymbol(m_showResolved ? u"chevron.down"_s : u"chevron.right"_s);
+    m_resolvedToggle->setVisible(!resolved.isEmpty());
     const bool canEdit = m_vm.canEdit(AppTabPermissionKey::yardRefit);
     const bool canDelete = m_vm.canDelete(AppTabPermissionKey::yardRefit);
-    const auto addRow = [&](const PunchListItem &item) {
-        auto *card = new ui::Card;
-        card->setObjectName(u"punchListRow"_s);
-        card->setRadius(8);
-        auto *line = new QHBoxLayout(card);
-        line->setContentsMargins(10, 8, 10, 8);
-        line->setSpacing(10);
-        const QUuid id = item.id;
-        auto *tick = new ui::SymbolButton(item.isResolved ? u"checkmark.square.fill"_s : u"square"_s, 18,
-            item.isResolved ? ui::Ink(ui::Tint::green) : ui::Ink(ColorRole::secondaryText), card);
-        tick->setToolTip(item.isResolved ? u"Reopen this item"_s : u"Mark as resolved"_s);
-        tick->setEnabled(canEdit);
-        connect(tick, &QToolButton::clicked, this, [this, id, item] { setResolved(id, !item.isResolved); });
-        line->addWidget(tick);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(3);
-        texts->addWidget(plainLabel(item.title, Text::body.medium(), item.isResolved ? ColorRole::secondaryText : ColorRole::text));
-        QStringList facts {rawValue(item.trade)};
-        if (!item.assignedTo.isEmpty())
-            facts.append(item.assignedTo);
-        if (item.isResolved && item.resolvedDate)
-            facts.append(u"Resolved "_s + Formatting::mediumDate(item.resolvedDate));
-        texts->addWidget(plainLabel(facts.join(u" · "_s), Text::footnote, ColorRole::secondaryText));
-        if (!item.description.isEmpty()) {
-            auto *description = plainLabel(item.description, Text::footnote, ColorRole::secondaryText);
-            description->setWordWrap(true);
-            texts->addWidget(description);
-        }
-        line->addLayout(texts, 1);
-        line->addWidget(new ui::Badge(rawValue(item.priority), Yard::priorityTint(item.priority), card));
-        if (canEdit) {
-            auto *edit = new ui::SymbolButton(u"pencil.circle"_s, 18, ColorRole::secondaryText, card);
-            edit->setToolTip(u"Edit item"_s);
-            connect(edit, &QToolButton::clicked, this, [this, id] { openSheet(id); });
-            line->addWidget(edit);
-        }
-        if (canDelete) {
-            auto *remove = new ui::SymbolButton(u"trash"_s, 16, ui::Tint::red, card);
-            remove->setToolTip(u"Delete item"_s);
-            connect(remove, &QToolButton::clicked, this, [this, id] { deleteItem(id); });
-            line->addWidget(remove);
-        }
-        m_rows->addWidget(card);
-    };
-    if (!open.isEmpty()) {
-        auto *label = plainLabel(u"%1 Open"_s.arg(open.size()), Text::subheadline.semibold(), ColorRole::secondaryText);
-        m_rows->addWidget(label);
-        for (const PunchListItem &item : open)
-            addRow(item);
+    const int rights = (canEdit ? 1 : 0) | (canDelete ? 2 : 0);
+    const auto build = [this, canEdit, canDelete](const PunchListItem &item) { return itemRow(item, canEdit, canDelete); };
+    m_openRows->show(open, rights, build);
+    m_resolvedRows->show(m_showResolved ? resolved : QList<PunchListItem>(), rights, build);
+}
+
+QWidget *YardPunchListTab::itemRow(const PunchListItem &item, bool canEdit, bool canDelete)
+{
+    auto *card = new ui::Card;
+    card->setObjectName(u"punchListRow"_s);
+    card->setRadius(8);
+    auto *line = new QHBoxLayout(card);
+    line->setContentsMargins(10, 8, 10, 8);
+    line->setSpacing(10);
+    const QUuid id = item.id;
+    auto *tick = new ui::SymbolButton(item.isResolved ? u"checkmark.square.fill"_s : u"square"_s, 18,
+        item.isResolved ? ui::Ink(ui::Tint::green) : ui::Ink(ColorRole::secondaryText), card);
+    tick->setToolTip(item.isResolved ? u"Reopen this item"_s : u"Mark as resolved"_s);
+    tick->setEnabled(canEdit);
+    connect(tick, &QToolButton::clicked, this, [this, id, item] { setResolved(id, !item.isResolved); });
+    line->addWidget(tick);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(plainLabel(item.title, Text::body.medium(), item.isResolved ? ColorRole::secondaryText : ColorRole::text));
+    QStringList facts {rawValue(item.trade)};
+    if (!item.assignedTo.isEmpty())
+        facts.append(item.assignedTo);
+    if (item.isResolved && item.resolvedDate)
+        facts.append(u"Resolved "_s + Formatting::mediumDate(item.resolvedDate));
+    texts->addWidget(plainLabel(facts.join(u" · "_s), Text::footnote, ColorRole::secondaryText));
+    if (!item.description.isEmpty()) {
+        auto *description = plainLabel(item.description, Text::footnote, ColorRole::secondaryText);
+        description->setWordWrap(true);
+        texts->addWidget(description);
     }
-    if (!resolved.isEmpty()) {
-        auto *toggle = new ui::PillButton(u"%1 Resolved"_s.arg(resolved.size()), ui::Tint::green, ui::Fill::plain);
-        toggle->setSymbol(m_showResolved ? u"chevron.down"_s : u"chevron.right"_s);
-        toggle->setObjectName(u"resolvedToggle"_s);
-        connect(toggle, &QPushButton::clicked, this, [this] {
-            m_showResolved = !m_showResolved;
-            refresh();
-        });
-        m_rows->addWidget(toggle, 0, Qt::AlignLeft);
-        if (m_showResolved) {
-            for (const PunchListItem &item : resolved)
-                addRow(item);
-        }
+    line->addLayout(texts, 1);
+    line->addWidget(new ui::Badge(rawValue(item.priority), Yard::priorityTint(item.priority), card));
+    if (canEdit) {
+        auto *edit = new ui::SymbolButton(u"pencil.circle"_s, 18, ColorRole::secondaryText, card);
+        edit->setToolTip(u"Edit item"_s);
+        connect(edit, &QToolButton::clicked, this, [this, id] { openSheet(id); });
+        line->addWidget(edit);
     }
+    if (canDelete) {
+        auto *remove = new ui::SymbolButton(u"trash"_s, 16, ui::Tint::red, card);
+        remove->setToolTip(u"Delete item"_s);
+        connect(remove, &QToolButton::clicked, this, [this, id] { deleteItem(id); });
+        line->addWidget(remove);
+    }
+    return card;
 }
 
 QWidget *YardPunchListTab::openSheet(std::optional<QUuid> id)
@@ -635,9 +641,11 @@ YardLogTab::YardLogTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUp
         column->addWidget(bar);
         m_entryBar = bar;
     }
-    m_rows = new QVBoxLayout;
-    m_rows->setSpacing(0);
-    column->addLayout(m_rows);
+    m_empty = emptyPanel(u"book.pages"_s, u"No log entries yet"_s, QString());
+    m_empty->setParent(this);
+    column->addWidget(m_empty);
+    m_rows = std::make_unique<YardRowList<YardLogEntry>>(this, 0);
+    column->addWidget(m_rows->widget());
     column->addStretch(1);
     refresh();
 }
@@ -668,49 +676,52 @@ void YardLogTab::deleteEntry(const QUuid &id)
 
 void YardLogTab::refresh()
 {
-    clear(m_rows);
     QList<YardLogEntry> entries = m_period.logEntries;
     sortYardLogEntriesByTimestamp(entries, [](const QDateTime &a, const QDateTime &b) { return a > b; });
-    if (entries.isEmpty()) {
-        m_rows->addWidget(emptyPanel(u"book.pages"_s, u"No log entries yet"_s, QString()));
-        return;
-    }
+    m_empty->setVisible(entries.isEmpty());
     const bool canDelete = m_vm.canDelete(AppTabPermissionKey::yardRefit);
-    for (const YardLogEntry &entry : std::as_const(entries)) {
-        auto *rowWidget = new QWidget;
-        rowWidget->setObjectName(u"yardLogRow"_s);
-        auto *line = new QHBoxLayout(rowWidget);
-        line->setContentsMargins(0, 8, 0, 8);
-        line->setSpacing(10);
-        line->addWidget(new ui::SymbolLabel(
-                            Yard::logCategoryIcon(entry.category), 16, Yard::logCategoryTint(entry.category), rowWidget),
-            0, Qt::AlignTop);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto *title = plainLabel(entry.title, Text::body.medium());
-        title->setWordWrap(true);
-        texts->addWidget(title);
-        QString meta = QLocale().toString(entry.timestamp.toLocalTime(), QLocale::ShortFormat) + u" · "_s
-            + rawValue(entry.category);
-        if (!entry.author.isEmpty())
-            meta += u" · "_s + entry.author;
-        texts->addWidget(plainLabel(meta, Text::footnote, ColorRole::secondaryText));
-        if (!entry.notes.isEmpty()) {
-            auto *notes = plainLabel(entry.notes, Text::footnote, ColorRole::secondaryText);
-            notes->setWordWrap(true);
-            texts->addWidget(notes);
-        }
-        line->addLayout(texts, 1);
-        if (canDelete) {
-            auto *remove = new ui::SymbolButton(u"trash"_s, 14, ColorRole::secondaryText, rowWidget);
-            remove->setToolTip(u"Delete entry"_s);
-            const QUuid id = entry.id;
-            connect(remove, &QToolButton::clicked, this, [this, id] { deleteEntry(id); });
-            line->addWidget(remove, 0, Qt::AlignTop);
-        }
-        m_rows->addWidget(rowWidget);
-        m_rows->addWidget(new ui::Divider);
+    m_rows->show(entries, canDelete ? 1 : 0, [this, canDelete](const YardLogEntry &entry) { return entryRow(entry, canDelete); });
+}
+
+QWidget *YardLogTab::entryRow(const YardLogEntry &entry, bool canDelete)
+{
+    auto *rowWidget = new QWidget;
+    rowWidget->setObjectName(u"yardLogRow"_s);
+    auto *rowColumn = new QVBoxLayout(rowWidget);
+    rowColumn->setContentsMargins(0, 0, 0, 0);
+    rowColumn->setSpacing(0);
+    auto *line = new QHBoxLayout;
+    rowColumn->addLayout(line);
+    line->setContentsMargins(0, 8, 0, 8);
+    line->setSpacing(10);
+    line->addWidget(new ui::SymbolLabel(
+                        Yard::logCategoryIcon(entry.category), 16, Yard::logCategoryTint(entry.category), rowWidget),
+        0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = plainLabel(entry.title, Text::body.medium());
+    title->setWordWrap(true);
+    texts->addWidget(title);
+    QString meta = QLocale().toString(entry.timestamp.toLocalTime(), QLocale::ShortFormat) + u" · "_s
+        + rawValue(entry.category);
+    if (!entry.author.isEmpty())
+        meta += u" · "_s + entry.author;
+    texts->addWidget(plainLabel(meta, Text::footnote, ColorRole::secondaryText));
+    if (!entry.notes.isEmpty()) {
+        auto *notes = plainLabel(entry.notes, Text::footnote, ColorRole::secondaryText);
+        notes->setWordWrap(true);
+        texts->addWidget(notes);
     }
+    line->addLayout(texts, 1);
+    if (canDelete) {
+        auto *remove = new ui::SymbolButton(u"trash"_s, 14, ColorRole::secondaryText, rowWidget);
+        remove->setToolTip(u"Delete entry"_s);
+        const QUuid id = entry.id;
+        connect(remove, &QToolButton::clicked, this, [this, id] { deleteEntry(id); });
+        line->addWidget(remove, 0, Qt::AlignTop);
+    }
+    rowColumn->addWidget(new ui::Divider(rowWidget));
+    return rowWidget;
 }
 
 // --- Budget --------------------------------------------------------------------------------------

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "features/yard/YardRowList.h"
 #include "model/YardPeriod.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppViewModel;
@@ -79,9 +81,12 @@ private:
     std::optional<WorkOrderStatus> m_status;
     ui::PillButton *m_tradeMenu;
     ui::PillButton *m_statusMenu;
+    QWidget *orderRow(const WorkOrder &order, bool canEdit);
+
     ui::Label *m_count;
     ui::PillButton *m_add = nullptr;
-    QVBoxLayout *m_rows;
+    QWidget *m_empty;
+    std::unique_ptr<YardRowList<WorkOrder>> m_rows;
 };
 
 // "Punch List": the open items, then the resolved ones; resolve, reopen, edit and delete per row;
@@ -105,9 +110,15 @@ protected:
     void refresh() override;
 
 private:
+    QWidget *itemRow(const PunchListItem &item, bool canEdit, bool canDelete);
+
     ui::Label *m_header;
     ui::PillButton *m_add = nullptr;
-    QVBoxLayout *m_rows;
+    QWidget *m_empty;
+    ui::Label *m_openLabel;
+    std::unique_ptr<YardRowList<PunchListItem>> m_openRows;
+    ui::PillButton *m_resolvedToggle;
+    std::unique_ptr<YardRowList<PunchListItem>> m_resolvedRows;
     bool m_showResolved = false;
 };
 
@@ -131,7 +142,10 @@ private:
     QLineEdit *m_title = nullptr;
     QLineEdit *m_author = nullptr;
     QComboBox *m_category = nullptr;
-    QVBoxLayout *m_rows;
+    QWidget *entryRow(const YardLogEntry &entry, bool canDelete);
+
+    QWidget *m_empty;
+    std::unique_ptr<YardRowList<YardLogEntry>> m_rows;
 };
 
 // "Budget": estimated, quoted, actual and variance, then the orders by trade. Amounts in several

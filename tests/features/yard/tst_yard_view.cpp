@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QSignalSpy>
 #include <QtTest>
@@ -248,6 +249,32 @@ private slots:
         sheet->confirmButton()->click();
         QCOMPARE(view.store().find(p.id)->workOrders[0].actualCost, std::optional(12500.0));
         QCOMPARE(view.store().find(p.id)->workOrders[0].quotedCost, std::optional(1234.56));
+    }
+
+    // A change of one work order rebuilds its row only; the other rows stay as they are.
+    void aChangedWorkOrderRebuildsOneRow()
+    {
+        Fixture x;
+        YardRefitView view(*x.f.store);
+        view.store().loadCache();
+        const YardPeriod p = fullPeriod(x.vessel.id);
+        view.store().savePeriod(p);
+        view.openPeriod(p.id);
+        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::workOrders);
+        auto *tab = qobject_cast<YardWorkOrdersTab *>(view.detailView()->tabView());
+        const auto rows = [tab] {
+            QList<QPointer<QWidget>> shown;
+            for (QWidget *row : tab->findChildren<QWidget *>(u"workOrderRow"_s))
+                shown.append(row);
+            return shown;
+        };
+        const QList<QPointer<QWidget>> before = rows();
+        QCOMPARE(before.size(), p.workOrders.size());
+        tab->updateStatus(p.workOrders[1].id, WorkOrderStatus::inProgress);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto gone = std::count_if(before.cbegin(), before.cend(), [](const QPointer<QWidget> &row) { return row.isNull(); });
+        QCOMPARE(gone, 1);
+        QCOMPARE(rows().size(), p.workOrders.size());
     }
 
     void punchItemsResolveReopenAndDelete()
