@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QSignalSpy>
 #include <QtTest>
@@ -516,6 +518,10 @@ private slots:
         auto *full = qobject_cast<YardFullReportSheet *>(reports->openFullReport());
         QCoreApplication::processEvents();
         QVERIFY(full->grab().save(folder + u"/yard-full-report.png"_s));
+        QScrollBar *reportScroll = full->findChild<QScrollArea *>()->verticalScrollBar();
+        reportScroll->setValue(reportScroll->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(full->grab().save(folder + u"/yard-full-report-end.png"_s));
         QSignalSpy written(full, &YardFullReportSheet::pdfWritten);
         full->writePDF(folder + u"/yard-work-orders.pdf"_s);
         QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, 20000);
