@@ -3,6 +3,7 @@
 #include "model/BlankRecord.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
+#include "model/YardCacheReader.h"
 
 #include <algorithm>
 
@@ -91,5 +92,9 @@ std::optional<QByteArray> YardPeriod::encodeCache(const QList<YardPeriod> &perio
 
 Result<QList<YardPeriod>> YardPeriod::decodeCache(const QByteArray &json)
 {
+    // Text in the writer's own form is read straight from its bytes; anything else by the
+    // general reader, which gives the same records for that form.
+    if (std::optional<QList<YardPeriod>> quick = YardCacheReader::read(json))
+        return *std::move(quick);
     return decodeJSONArray<YardPeriod>(json, JsonCoding::isoDates());
 }
