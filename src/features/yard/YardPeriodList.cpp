@@ -6,9 +6,13 @@
 #include "model/Formatting.h"
 #include "platform/gui/Symbols.h"
 
+#include <QFontMetricsF>
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;

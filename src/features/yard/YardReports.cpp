@@ -14,6 +14,7 @@
 #include "model/YardPeriodOrdering.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QScrollArea>
