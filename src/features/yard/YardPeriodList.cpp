@@ -18,82 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 namespace Text = ui::Text;
 
-// --- Model ---------------------------------------------------------------------------------------
-
-YardPeriodListModel::YardPeriodListModel(QObject *parent) : QAbstractListModel(parent)
-{
-}
-
-int YardPeriodListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_periods.size());
-}
-
-QVariant YardPeriodListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_periods.size())
-        return {};
-    const YardPeriod &period = m_periods.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return Yard::displayName(period);
-    case IdRole:
-        return period.id;
-    default:
-        return {};
-    }
-}
-
-int YardPeriodListModel::rowOf(const QUuid &id, int from) const
-{
-    for (int row = from; row < m_periods.size(); ++row) {
-        if (m_periods.at(row).id == id)
-            return row;
-    }
-    return -1;
-}
-
-void YardPeriodListModel::setPeriods(const QList<YardPeriod> &periods)
-{
-    // Rows whose period is gone, from the bottom so that the rows above keep their numbers.
-    QSet<QUuid> kept;
-    for (const YardPeriod &period : periods)
-        kept.insert(period.id);
-    for (int row = int(m_periods.size()) - 1; row >= 0; --row) {
-        if (kept.contains(m_periods.at(row).id))
-            continue;
-        beginRemoveRows({}, row, row);
-        m_periods.removeAt(row);
-        endRemoveRows();
-    }
-    // Then walk the new order: each row is in place (changed or not), moved up from below, or new.
-    for (int row = 0; row < periods.size(); ++row) {
-        const YardPeriod &period = periods.at(row);
-        const int found = rowOf(period.id, row);
-        if (found == row) {
-            if (!(m_periods.at(row) == period)) {
-                m_periods[row] = period;
-                emit dataChanged(index(row), index(row));
-            }
-            continue;
-        }
-        if (found > row) {
-            beginMoveRows({}, found, found, {}, row);
-            m_periods.move(found, row);
-            endMoveRows();
-            if (!(m_periods.at(row) == period)) {
-                m_periods[row] = period;
-                emit dataChanged(index(row), index(row));
-            }
-            continue;
-        }
-        beginInsertRows({}, row, row);
-        m_periods.insert(row, period);
-        endInsertRows();
-    }
-}
-
 // --- Delegate ------------------------------------------------------------------------------------
 
 YardPeriodCardDelegate::YardPeriodCardDelegate(QListView *view) : QStyledItemDelegate(view), m_view(view)
@@ -116,7 +40,7 @@ QSize YardPeriodCardDelegate::sizeHint(const QStyleOptionViewItem &option, const
 
 void YardPeriodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto *model = qobject_cast<const YardPeriodListModel *>(index.model());
+    const auto *model = dynamic_cast<const YardPeriodListModel *>(index.model());
     if (!model || index.row() >= model->rowCount())
         return;
     const YardPeriod &period = model->at(index.row());

@@ -356,7 +356,7 @@ void YardRefitView::refresh()
     m_vesselName->setText(vessel ? vessel->name : QString());
 
     const QList<YardPeriod> &periods = m_store->periods();
-    m_periodModel->setPeriods(periods);
+    m_periodModel->setRecords(periods);
     const bool showDetail = m_selected && m_store->find(*m_selected);
     if (m_detail && (!showDetail || m_detail->periodID() != *m_selected)) {
         m_stack->removeWidget(m_detail);

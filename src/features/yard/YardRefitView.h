@@ -12,7 +12,9 @@ class QListView;
 class QStackedWidget;
 class QVBoxLayout;
 class YardPeriodDetailView;
-class YardPeriodListModel;
+template <typename Record>
+class YardRecordListModel;
+using YardPeriodListModel = YardRecordListModel<YardPeriod>;
 class YardPeriodStore;
 class YardTab;
 namespace ui {

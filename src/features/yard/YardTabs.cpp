@@ -8,6 +8,7 @@
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/FormControls.h"
+#include "features/yard/WorkOrderRows.h"
 #include "features/yard/YardReports.h"
 #include "features/yard/YardSheets.h"
 #include "features/yard/YardSupport.h"
@@ -20,6 +21,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -268,10 +270,34 @@ YardWorkOrdersTab::YardWorkOrdersTab(AppViewModel &vm, const YardPeriod &period,
         u"Add work orders to track jobs, contractors and costs."_s);
     m_empty->setParent(this);
     column->addWidget(m_empty);
-    m_rows = std::make_unique<YardRowList<WorkOrder>>(this, 8);
-    column->addWidget(m_rows->widget());
+    m_model = new YardRecordListModel<WorkOrder>(this);
+    m_list = new QListView(this);
+    m_list->setObjectName(u"workOrderList"_s);
+    m_list->setModel(m_model);
+    m_delegate = new WorkOrderRowDelegate(
+        m_list, [this](const QUuid &id, WorkOrderStatus status) { updateStatus(id, status); },
+        [this](const QUuid &id) { openSheet(id); });
+    m_list->setItemDelegate(m_delegate);
+    m_list->setUniformItemSizes(true);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setMouseTracking(true);
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, signal, this, [this] { fitListToRows(); });
+    column->addWidget(m_list);
     column->addStretch(1);
     refresh();
+}
+
+void YardWorkOrdersTab::fitListToRows()
+{
+    m_list->setFixedHeight(m_model->rowCount() * WorkOrderRowDelegate::rowHeight);
+    m_list->setVisible(m_model->rowCount() > 0);
 }
 
 void YardWorkOrdersTab::setTradeFilter(std::optional<WorkOrderTrade> trade)
@@ -298,73 +324,12 @@ void YardWorkOrdersTab::refresh()
     const QList<WorkOrder> orders = shownOrders();
     m_count->setText(QString::number(orders.size()) + u" orders"_s);
     m_empty->setVisible(orders.isEmpty());
-    const bool canEdit = m_vm.canEdit(AppTabPermissionKey::yardRefit);
-    m_rows->show(orders, canEdit ? 1 : 0, [this, canEdit](const WorkOrder &order) { return orderRow(order, canEdit); });
-}
-
-QWidget *YardWorkOrdersTab::orderRow(const WorkOrder &order, bool canEdit)
-{
-    auto *card = new ui::Card;
-    card->setObjectName(u"workOrderRow"_s);
-    card->setRadius(10);
-    auto *line = new QHBoxLayout(card);
-    line->setContentsMargins(12, 10, 12, 10);
-    line->setSpacing(10);
-    line->addWidget(new ui::SymbolLabel(icon(order.trade), 18, Yard::workOrderStatusTint(order.status), card));
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(3);
-    auto *titleLine = new QHBoxLayout;
-    auto *title = plainLabel(order.title.isEmpty() ? u"Untitled"_s : order.title, Text::body.medium(),
-        order.isOpen() ? ColorRole::text : ColorRole::secondaryText);
-    if (order.status == WorkOrderStatus::cancelled) {
-        QFont struck = title->font();
-        struck.setStrikeOut(true);
-        title->setCustomFont(struck);
+    if (const bool canEdit = m_vm.canEdit(AppTabPermissionKey::yardRefit); canEdit != m_delegate->canEdit()) {
+        m_delegate->setCanEdit(canEdit);
+        m_list->viewport()->update();
     }
-    titleLine->addWidget(title, 1);
-    if (order.quotedCost)
-        titleLine->addWidget(
-            plainLabel(amountWithCurrency(order.currency, *order.quotedCost), Text::subheadline.medium()));
-    texts->addLayout(titleLine);
-    QString tradeLine = rawValue(order.trade);
-    if (!order.contractor.isEmpty())
-        tradeLine += u" · "_s + order.contractor;
-    texts->addWidget(plainLabel(tradeLine, Text::footnote, ColorRole::secondaryText));
-    auto *badges = new QHBoxLayout;
-    badges->setSpacing(6);
-    auto *priority = new ui::Badge(rawValue(order.priority), Yard::priorityTint(order.priority), card);
-    badges->addWidget(priority);
-    if (order.actualCost)
-        badges->addWidget(plainLabel(
-            amountWithCurrency(order.currency, *order.actualCost) + u" actual"_s, Text::footnote, ColorRole::secondaryText));
-    if (!order.photoPaths.isEmpty() || !order.documentPaths.isEmpty())
-        badges->addWidget(plainLabel(u"📎 %1"_s.arg(order.photoPaths.size() + order.documentPaths.size()),
-            Text::footnote, ColorRole::secondaryText));
-    badges->addStretch(1);
-    texts->addLayout(badges);
-    line->addLayout(texts, 1);
-
-    auto *status = new ui::PillButton(rawValue(order.status), Yard::workOrderStatusTint(order.status), ui::Fill::tinted, card);
-    status->setObjectName(u"workOrderStatus"_s);
-    status->setTextStyle(Text::footnote.semibold());
-    if (canEdit) {
-        auto *menu = new QMenu(status);
-        const QUuid id = order.id;
-        for (WorkOrderStatus option : allCases<WorkOrderStatus>())
-            menu->addAction(rawValue(option), this, [this, id, option] { updateStatus(id, option); });
-        status->setMenu(menu);
-    } else {
-        status->setEnabled(false);
-    }
-    line->addWidget(status);
-    if (canEdit) {
-        auto *edit = new ui::SymbolButton(u"pencil.circle"_s, 18, ColorRole::secondaryText, card);
-        edit->setToolTip(u"Edit"_s);
-        const QUuid id = order.id;
-        connect(edit, &QToolButton::clicked, this, [this, id] { openSheet(id); });
-        line->addWidget(edit);
-    }
-    return card;
+    m_model->setRecords(orders);
+    fitListToRows();
 }
 
 QWidget *YardWorkOrdersTab::openSheet(std::optional<QUuid> id)

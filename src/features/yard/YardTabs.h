@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/yard/YardPeriodList.h"
 #include "features/yard/YardRowList.h"
 #include "model/YardPeriod.h"
 
@@ -11,6 +12,8 @@
 
 class AppViewModel;
 class QLineEdit;
+class QListView;
+class WorkOrderRowDelegate;
 class QComboBox;
 class QDialog;
 class QVBoxLayout;
@@ -68,6 +71,7 @@ public:
     QList<WorkOrder> shownOrders() const;
     ui::PillButton *addButton() const { return m_add; }
     ui::Label *countLabel() const { return m_count; }
+    QListView *orderList() const { return m_list; }
     // Opens the work order sheet for a new order (none) or the order with `id`.
     QWidget *openSheet(std::optional<QUuid> id);
     void saveWorkOrder(const WorkOrder &order);
@@ -81,12 +85,16 @@ private:
     std::optional<WorkOrderStatus> m_status;
     ui::PillButton *m_tradeMenu;
     ui::PillButton *m_statusMenu;
-    QWidget *orderRow(const WorkOrder &order, bool canEdit);
+    void fitListToRows();
 
     ui::Label *m_count;
     ui::PillButton *m_add = nullptr;
     QWidget *m_empty;
-    std::unique_ptr<YardRowList<WorkOrder>> m_rows;
+    // The shown orders, painted by a WorkOrderRowDelegate; the list is as tall as its rows and
+    // scrolls with the tab.
+    QListView *m_list;
+    YardRecordListModel<WorkOrder> *m_model;
+    WorkOrderRowDelegate *m_delegate;
 };
 
 // "Punch List": the open items, then the resolved ones; resolve, reopen, edit and delete per row;

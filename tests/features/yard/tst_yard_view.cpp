@@ -4,6 +4,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "features/yard/WorkOrderDetailReport.h"
+#include "features/yard/WorkOrderRows.h"
 #include "features/yard/YardPeriodList.h"
 #include "features/yard/YardRefitView.h"
 #include "features/yard/YardReports.h"
@@ -18,6 +19,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -253,8 +256,8 @@ private slots:
         QCOMPARE(view.store().find(p.id)->workOrders[0].quotedCost, std::optional(1234.56));
     }
 
-    // A change of one work order rebuilds its row only; the other rows stay as they are.
-    void aChangedWorkOrderRebuildsOneRow()
+    // A change of one work order reaches the list as that one row; the rows follow the filters.
+    void aChangedWorkOrderChangesOneRow()
     {
         Fixture x;
         YardRefitView view(*x.f.store);
@@ -264,19 +267,42 @@ private slots:
         view.openPeriod(p.id);
         view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::workOrders);
         auto *tab = qobject_cast<YardWorkOrdersTab *>(view.detailView()->tabView());
-        const auto rows = [tab] {
-            QList<QPointer<QWidget>> shown;
-            for (QWidget *row : tab->findChildren<QWidget *>(u"workOrderRow"_s))
-                shown.append(row);
-            return shown;
-        };
-        const QList<QPointer<QWidget>> before = rows();
-        QCOMPARE(before.size(), p.workOrders.size());
+        QAbstractItemModel *rows = tab->orderList()->model();
+        QCOMPARE(rows->rowCount(), p.workOrders.size());
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
         tab->updateStatus(p.workOrders[1].id, WorkOrderStatus::inProgress);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const auto gone = std::count_if(before.cbegin(), before.cend(), [](const QPointer<QWidget> &row) { return row.isNull(); });
-        QCOMPARE(gone, 1);
-        QCOMPARE(rows().size(), p.workOrders.size());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(inserted.size() + removed.size() + reset.size(), 0);
+        const QModelIndex row = changed.first().at(0).toModelIndex();
+        QCOMPARE(row.data(YardRecordListModel<WorkOrder>::IdRole).toUuid(), p.workOrders[1].id);
+
+        tab->setTradeFilter(WorkOrderTrade::paint);
+        QCOMPARE(rows->rowCount(), 1);
+        QCOMPARE(tab->orderList()->height(), WorkOrderRowDelegate::rowHeight);
+        QCOMPARE(reset.size(), 0);
+
+        // The row's status opens the menu of statuses, its edit button the sheet.
+        view.resize(1000, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QListView *list = tab->orderList();
+        auto *delegate = qobject_cast<WorkOrderRowDelegate *>(list->itemDelegate());
+        const QRect rowRect = list->visualRect(rows->index(0, 0));
+        const WorkOrder paint = tab->shownOrders().first();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, delegate->statusRect(rowRect, paint).center());
+        QMenu *menu = list->findChild<QMenu *>();
+        QVERIFY(menu);
+        const QList<QAction *> actions = menu->actions();
+        const auto complete = std::find_if(
+            actions.cbegin(), actions.cend(), [](const QAction *a) { return a->text() == u"Complete"_s; });
+        QVERIFY(complete != actions.cend());
+        (*complete)->trigger();
+        QCOMPARE(tab->shownOrders().first().status, WorkOrderStatus::complete);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, delegate->editRect(rowRect).center());
+        QVERIFY(tab->findChild<WorkOrderEditSheet *>());
     }
 
     void punchItemsResolveReopenAndDelete()
@@ -388,7 +414,7 @@ private slots:
         QList<YardPeriod> periods(4);
         for (int i = 0; i < periods.size(); ++i)
             periods[i].name = u"Period %1"_s.arg(i);
-        model.setPeriods(periods);
+        model.setRecords(periods);
         QCOMPARE(model.rowCount(), 4);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
@@ -396,11 +422,11 @@ private slots:
         QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
 
-        model.setPeriods(periods); // nothing changed
+        model.setRecords(periods); // nothing changed
         QCOMPARE(changed.size() + inserted.size() + removed.size() + moved.size(), 0);
 
         periods[2].workOrders.append(WorkOrder(periods[2].vesselID, periods[2].id));
-        model.setPeriods(periods);
+        model.setRecords(periods);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().at(0).toModelIndex().row(), 2);
         QCOMPARE(changed.first().at(1).toModelIndex().row(), 2);
@@ -409,14 +435,14 @@ private slots:
         added.name = u"New"_s;
         periods.insert(0, added);
         periods.removeAt(3); // "Period 2"
-        model.setPeriods(periods);
+        model.setRecords(periods);
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(removed.size(), 1);
         periods.move(3, 1); // "Period 3" up
-        model.setPeriods(periods);
+        model.setRecords(periods);
         QCOMPARE(moved.size(), 1);
         QCOMPARE(reset.size(), 0);
-        QCOMPARE(model.periods(), periods);
+        QCOMPARE(model.records(), periods);
     }
 
     void groupingsAndOrderings()
