@@ -10,6 +10,7 @@
 #include "app/widgets/FormControls.h"
 #include "features/yard/WorkOrderRows.h"
 #include "features/yard/YardReports.h"
+#include "features/yard/YardRowDelegates.h"
 #include "features/yard/YardSheets.h"
 #include "features/yard/YardSupport.h"
 #include "model/Clock.h"
@@ -94,6 +95,23 @@ ui::PillButton *makeAddButton(const QString &title, AddLabel label, int size)
     else
         FormControls::plainAddButtonLabel(button, title, size);
     return button;
+}
+
+// A list of rows that a delegate paints, as tall as its rows, scrolling with the tab around it.
+QListView *rowList(QWidget *parent, QAbstractItemModel *model, const QString &name)
+{
+    auto *list = new QListView(parent);
+    list->setObjectName(name);
+    list->setModel(model);
+    list->setResizeMode(QListView::Adjust);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->viewport()->setAutoFillBackground(false);
+    list->setMouseTracking(true);
+    return list;
 }
 
 QString amountWithCurrency(const QString &currency, double amount)
@@ -271,33 +289,16 @@ YardWorkOrdersTab::YardWorkOrdersTab(AppViewModel &vm, const YardPeriod &period,
     m_empty->setParent(this);
     column->addWidget(m_empty);
     m_model = new YardRecordListModel<WorkOrder>(this);
-    m_list = new QListView(this);
-    m_list->setObjectName(u"workOrderList"_s);
-    m_list->setModel(m_model);
+    m_list = rowList(this, m_model, u"workOrderList"_s);
     m_delegate = new WorkOrderRowDelegate(
         m_list, [this](const QUuid &id, WorkOrderStatus status) { updateStatus(id, status); },
         [this](const QUuid &id) { openSheet(id); });
     m_list->setItemDelegate(m_delegate);
     m_list->setUniformItemSizes(true);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setMouseTracking(true);
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_model, signal, this, [this] { fitListToRows(); });
+    new ListHeightFitter(m_list);
     column->addWidget(m_list);
     column->addStretch(1);
     refresh();
-}
-
-void YardWorkOrdersTab::fitListToRows()
-{
-    m_list->setFixedHeight(m_model->rowCount() * WorkOrderRowDelegate::rowHeight);
-    m_list->setVisible(m_model->rowCount() > 0);
 }
 
 void YardWorkOrdersTab::setTradeFilter(std::optional<WorkOrderTrade> trade)
@@ -329,7 +330,6 @@ void YardWorkOrdersTab::refresh()
         m_list->viewport()->update();
     }
     m_model->setRecords(orders);
-    fitListToRows();
 }
 
 QWidget *YardWorkOrdersTab::openSheet(std::optional<QUuid> id)
@@ -411,12 +411,34 @@ YardPunchListTab::YardPunchListTab(AppViewModel &vm, const YardPeriod &period, O
     m_empty->setParent(this);
     column->addWidget(m_empty);
 
+    const auto onAction = [this](const QUuid &id, PunchItemRowDelegate::Action action) {
+        switch (action) {
+        case PunchItemRowDelegate::Action::toggleResolved:
+            for (const PunchListItem &item : std::as_const(m_period.punchList)) {
+                if (item.id == id) {
+                    setResolved(id, !item.isResolved);
+                    return;
+                }
+            }
+            return;
+        case PunchItemRowDelegate::Action::edit:
+            openSheet(id);
+            return;
+        case PunchItemRowDelegate::Action::remove:
+            deleteItem(id);
+            return;
+        }
+    };
     auto *lists = new QVBoxLayout;
     lists->setSpacing(6);
     m_openLabel = plainLabel(QString(), Text::subheadline.semibold(), ColorRole::secondaryText);
     lists->addWidget(m_openLabel);
-    m_openRows = std::make_unique<YardRowList<PunchListItem>>(this, 6);
-    lists->addWidget(m_openRows->widget());
+    m_openModel = new YardRecordListModel<PunchListItem>(this);
+    m_openList = rowList(this, m_openModel, u"openPunchItems"_s);
+    m_openDelegate = new PunchItemRowDelegate(m_openList, onAction);
+    m_openList->setItemDelegate(m_openDelegate);
+    new ListHeightFitter(m_openList);
+    lists->addWidget(m_openList);
     m_resolvedToggle = new ui::PillButton(QString(), ui::Tint::green, ui::Fill::plain, this);
     m_resolvedToggle->setObjectName(u"resolvedToggle"_s);
     connect(m_resolvedToggle, &QPushButton::clicked, this, [this] {
@@ -424,8 +446,12 @@ YardPunchListTab::YardPunchListTab(AppViewModel &vm, const YardPeriod &period, O
         refresh();
     });
     lists->addWidget(m_resolvedToggle, 0, Qt::AlignLeft);
-    m_resolvedRows = std::make_unique<YardRowList<PunchListItem>>(this, 6);
-    lists->addWidget(m_resolvedRows->widget());
+    m_resolvedModel = new YardRecordListModel<PunchListItem>(this);
+    m_resolvedList = rowList(this, m_resolvedModel, u"resolvedPunchItems"_s);
+    m_resolvedDelegate = new PunchItemRowDelegate(m_resolvedList, onAction);
+    m_resolvedList->setItemDelegate(m_resolvedDelegate);
+    new ListHeightFitter(m_resolvedList);
+    lists->addWidget(m_resolvedList);
     column->addLayout(lists);
     column->addStretch(1);
     refresh();
@@ -462,56 +488,14 @@ void YardPunchListTab::refresh()
     m_resolvedToggle->setVisible(!resolved.isEmpty());
     const bool canEdit = m_vm.canEdit(AppTabPermissionKey::yardRefit);
     const bool canDelete = m_vm.canDelete(AppTabPermissionKey::yardRefit);
-    const int rights = (canEdit ? 1 : 0) | (canDelete ? 2 : 0);
-    const auto build = [this, canEdit, canDelete](const PunchListItem &item) { return itemRow(item, canEdit, canDelete); };
-    m_openRows->show(open, rights, build);
-    m_resolvedRows->show(m_showResolved ? resolved : QList<PunchListItem>(), rights, build);
-}
-
-QWidget *YardPunchListTab::itemRow(const PunchListItem &item, bool canEdit, bool canDelete)
-{
-    auto *card = new ui::Card;
-    card->setObjectName(u"punchListRow"_s);
-    card->setRadius(8);
-    auto *line = new QHBoxLayout(card);
-    line->setContentsMargins(10, 8, 10, 8);
-    line->setSpacing(10);
-    const QUuid id = item.id;
-    auto *tick = new ui::SymbolButton(item.isResolved ? u"checkmark.square.fill"_s : u"square"_s, 18,
-        item.isResolved ? ui::Ink(ui::Tint::green) : ui::Ink(ColorRole::secondaryText), card);
-    tick->setToolTip(item.isResolved ? u"Reopen this item"_s : u"Mark as resolved"_s);
-    tick->setEnabled(canEdit);
-    connect(tick, &QToolButton::clicked, this, [this, id, item] { setResolved(id, !item.isResolved); });
-    line->addWidget(tick);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(3);
-    texts->addWidget(plainLabel(item.title, Text::body.medium(), item.isResolved ? ColorRole::secondaryText : ColorRole::text));
-    QStringList facts {rawValue(item.trade)};
-    if (!item.assignedTo.isEmpty())
-        facts.append(item.assignedTo);
-    if (item.isResolved && item.resolvedDate)
-        facts.append(u"Resolved "_s + Formatting::mediumDate(item.resolvedDate));
-    texts->addWidget(plainLabel(facts.join(u" · "_s), Text::footnote, ColorRole::secondaryText));
-    if (!item.description.isEmpty()) {
-        auto *description = plainLabel(item.description, Text::footnote, ColorRole::secondaryText);
-        description->setWordWrap(true);
-        texts->addWidget(description);
+    for (const auto &[list, delegate] : {std::pair {m_openList, m_openDelegate}, std::pair {m_resolvedList, m_resolvedDelegate}}) {
+        if (delegate->canEdit() != canEdit || delegate->canDelete() != canDelete) {
+            delegate->setRights(canEdit, canDelete);
+            list->doItemsLayout(); // the buttons take width from the texts
+        }
     }
-    line->addLayout(texts, 1);
-    line->addWidget(new ui::Badge(rawValue(item.priority), Yard::priorityTint(item.priority), card));
-    if (canEdit) {
-        auto *edit = new ui::SymbolButton(u"pencil.circle"_s, 18, ColorRole::secondaryText, card);
-        edit->setToolTip(u"Edit item"_s);
-        connect(edit, &QToolButton::clicked, this, [this, id] { openSheet(id); });
-        line->addWidget(edit);
-    }
-    if (canDelete) {
-        auto *remove = new ui::SymbolButton(u"trash"_s, 16, ui::Tint::red, card);
-        remove->setToolTip(u"Delete item"_s);
-        connect(remove, &QToolButton::clicked, this, [this, id] { deleteItem(id); });
-        line->addWidget(remove);
-    }
-    return card;
+    m_openModel->setRecords(open);
+    m_resolvedModel->setRecords(m_showResolved ? resolved : QList<PunchListItem>());
 }
 
 QWidget *YardPunchListTab::openSheet(std::optional<QUuid> id)
@@ -609,8 +593,12 @@ YardLogTab::YardLogTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUp
     m_empty = emptyPanel(u"book.pages"_s, u"No log entries yet"_s, QString());
     m_empty->setParent(this);
     column->addWidget(m_empty);
-    m_rows = std::make_unique<YardRowList<YardLogEntry>>(this, 0);
-    column->addWidget(m_rows->widget());
+    m_model = new YardRecordListModel<YardLogEntry>(this);
+    m_list = rowList(this, m_model, u"yardLogEntries"_s);
+    m_delegate = new LogEntryRowDelegate(m_list, [this](const QUuid &id) { deleteEntry(id); });
+    m_list->setItemDelegate(m_delegate);
+    new ListHeightFitter(m_list);
+    column->addWidget(m_list);
     column->addStretch(1);
     refresh();
 }
@@ -644,49 +632,11 @@ void YardLogTab::refresh()
     QList<YardLogEntry> entries = m_period.logEntries;
     sortYardLogEntriesByTimestamp(entries, [](const QDateTime &a, const QDateTime &b) { return a > b; });
     m_empty->setVisible(entries.isEmpty());
-    const bool canDelete = m_vm.canDelete(AppTabPermissionKey::yardRefit);
-    m_rows->show(entries, canDelete ? 1 : 0, [this, canDelete](const YardLogEntry &entry) { return entryRow(entry, canDelete); });
-}
-
-QWidget *YardLogTab::entryRow(const YardLogEntry &entry, bool canDelete)
-{
-    auto *rowWidget = new QWidget;
-    rowWidget->setObjectName(u"yardLogRow"_s);
-    auto *rowColumn = new QVBoxLayout(rowWidget);
-    rowColumn->setContentsMargins(0, 0, 0, 0);
-    rowColumn->setSpacing(0);
-    auto *line = new QHBoxLayout;
-    rowColumn->addLayout(line);
-    line->setContentsMargins(0, 8, 0, 8);
-    line->setSpacing(10);
-    line->addWidget(new ui::SymbolLabel(
-                        Yard::logCategoryIcon(entry.category), 16, Yard::logCategoryTint(entry.category), rowWidget),
-        0, Qt::AlignTop);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *title = plainLabel(entry.title, Text::body.medium());
-    title->setWordWrap(true);
-    texts->addWidget(title);
-    QString meta = QLocale().toString(entry.timestamp.toLocalTime(), QLocale::ShortFormat) + u" · "_s
-        + rawValue(entry.category);
-    if (!entry.author.isEmpty())
-        meta += u" · "_s + entry.author;
-    texts->addWidget(plainLabel(meta, Text::footnote, ColorRole::secondaryText));
-    if (!entry.notes.isEmpty()) {
-        auto *notes = plainLabel(entry.notes, Text::footnote, ColorRole::secondaryText);
-        notes->setWordWrap(true);
-        texts->addWidget(notes);
+    if (const bool canDelete = m_vm.canDelete(AppTabPermissionKey::yardRefit); canDelete != m_delegate->canDelete()) {
+        m_delegate->setCanDelete(canDelete);
+        m_list->doItemsLayout();
     }
-    line->addLayout(texts, 1);
-    if (canDelete) {
-        auto *remove = new ui::SymbolButton(u"trash"_s, 14, ColorRole::secondaryText, rowWidget);
-        remove->setToolTip(u"Delete entry"_s);
-        const QUuid id = entry.id;
-        connect(remove, &QToolButton::clicked, this, [this, id] { deleteEntry(id); });
-        line->addWidget(remove, 0, Qt::AlignTop);
-    }
-    rowColumn->addWidget(new ui::Divider(rowWidget));
-    return rowWidget;
+    m_model->setRecords(entries);
 }
 
 // --- Budget --------------------------------------------------------------------------------------

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "features/yard/YardPeriodList.h"
-#include "features/yard/YardRowList.h"
 #include "model/YardPeriod.h"
 
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class AppViewModel;
 class QLineEdit;
 class QListView;
+class LogEntryRowDelegate;
+class PunchItemRowDelegate;
 class WorkOrderRowDelegate;
 class QComboBox;
 class QDialog;
@@ -85,8 +85,6 @@ private:
     std::optional<WorkOrderStatus> m_status;
     ui::PillButton *m_tradeMenu;
     ui::PillButton *m_statusMenu;
-    void fitListToRows();
-
     ui::Label *m_count;
     ui::PillButton *m_add = nullptr;
     QWidget *m_empty;
@@ -113,20 +111,26 @@ public:
     // The active crew's names offered as assignees.
     QStringList crewNames() const;
     ui::PillButton *addButton() const { return m_add; }
+    QListView *openList() const { return m_openList; }
+    QListView *resolvedList() const { return m_resolvedList; }
 
 protected:
     void refresh() override;
 
 private:
-    QWidget *itemRow(const PunchListItem &item, bool canEdit, bool canDelete);
-
     ui::Label *m_header;
     ui::PillButton *m_add = nullptr;
     QWidget *m_empty;
+    // The open items, then (when unfolded) the resolved ones, each a list model painted by a
+    // PunchItemRowDelegate.
     ui::Label *m_openLabel;
-    std::unique_ptr<YardRowList<PunchListItem>> m_openRows;
+    YardRecordListModel<PunchListItem> *m_openModel;
+    QListView *m_openList;
+    PunchItemRowDelegate *m_openDelegate;
     ui::PillButton *m_resolvedToggle;
-    std::unique_ptr<YardRowList<PunchListItem>> m_resolvedRows;
+    YardRecordListModel<PunchListItem> *m_resolvedModel;
+    QListView *m_resolvedList;
+    PunchItemRowDelegate *m_resolvedDelegate;
     bool m_showResolved = false;
 };
 
@@ -139,6 +143,7 @@ public:
     QLineEdit *titleField() const { return m_title; }
     QLineEdit *authorField() const { return m_author; }
     QComboBox *categoryPicker() const { return m_category; }
+    QListView *entryList() const { return m_list; }
     void addEntry();
     void deleteEntry(const QUuid &id);
 
@@ -150,10 +155,12 @@ private:
     QLineEdit *m_title = nullptr;
     QLineEdit *m_author = nullptr;
     QComboBox *m_category = nullptr;
-    QWidget *entryRow(const YardLogEntry &entry, bool canDelete);
 
     QWidget *m_empty;
-    std::unique_ptr<YardRowList<YardLogEntry>> m_rows;
+    // The entries, latest first, painted by a LogEntryRowDelegate.
+    YardRecordListModel<YardLogEntry> *m_model;
+    QListView *m_list;
+    LogEntryRowDelegate *m_delegate;
 };
 
 // "Budget": estimated, quoted, actual and variance, then the orders by trade. Amounts in several

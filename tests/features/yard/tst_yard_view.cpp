@@ -8,6 +8,7 @@
 #include "features/yard/YardPeriodList.h"
 #include "features/yard/YardRefitView.h"
 #include "features/yard/YardReports.h"
+#include "features/yard/YardRowDelegates.h"
 #include "features/yard/YardSheets.h"
 #include "features/yard/YardSupport.h"
 #include "features/yard/YardTabs.h"
@@ -334,6 +335,60 @@ private slots:
         PunchListEditSheet again(*x.f.store, p.punchList[1], {}, false, {});
         QCOMPARE(again.built().resolvedDate, p.punchList[1].resolvedDate);
         QCOMPARE(again.assigneePicker()->currentText(), u"Sam Reyes"_s); // kept though not crew
+    }
+
+    // The painted punch and log rows answer clicks on their controls; a long description makes
+    // its row taller.
+    void punchAndLogRowsAnswerClicks()
+    {
+        Fixture x;
+        YardRefitView view(*x.f.store);
+        view.store().loadCache();
+        YardPeriod p = fullPeriod(x.vessel.id);
+        view.store().savePeriod(p);
+        view.openPeriod(p.id);
+        view.resize(1000, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::punchList);
+        auto *punch = qobject_cast<YardPunchListTab *>(view.detailView()->tabView());
+        QCoreApplication::processEvents();
+        QListView *open = punch->openList();
+        QCOMPARE(open->model()->rowCount(), 1);
+        const int plainHeight = open->sizeHintForRow(0);
+        PunchListItem described = p.punchList[0];
+        described.description = QString(u"Fair and fill the gouge, then match the gelcoat colour. "_s).repeated(8);
+        punch->saveItem(described);
+        QVERIFY(open->sizeHintForRow(0) > plainHeight + 20);
+        QCOMPARE(open->height(), open->sizeHintForRow(0));
+
+        QCoreApplication::processEvents();
+        auto *openRows = qobject_cast<PunchItemRowDelegate *>(open->itemDelegate());
+        QRect row = open->visualRect(open->model()->index(0, 0));
+        QTest::mouseClick(open->viewport(), Qt::LeftButton, {},
+            openRows->actionRect(row, PunchItemRowDelegate::Action::toggleResolved).center());
+        QVERIFY(view.store().find(p.id)->punchList[0].isResolved);
+        QCOMPARE(open->model()->rowCount(), 0);
+
+        punch->findChild<ui::PillButton *>(u"resolvedToggle"_s)->click();
+        QListView *resolved = punch->resolvedList();
+        QCOMPARE(resolved->model()->rowCount(), 2);
+        QCoreApplication::processEvents();
+        auto *resolvedRows = qobject_cast<PunchItemRowDelegate *>(resolved->itemDelegate());
+        row = resolved->visualRect(resolved->model()->index(0, 0));
+        QTest::mouseClick(resolved->viewport(), Qt::LeftButton, {},
+            resolvedRows->actionRect(row, PunchItemRowDelegate::Action::remove).center());
+        QCOMPARE(view.store().find(p.id)->punchList.size(), 1);
+
+        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::log);
+        auto *log = qobject_cast<YardLogTab *>(view.detailView()->tabView());
+        QCoreApplication::processEvents();
+        QListView *entries = log->entryList();
+        QCOMPARE(entries->model()->rowCount(), p.logEntries.size());
+        auto *logRows = qobject_cast<LogEntryRowDelegate *>(entries->itemDelegate());
+        row = entries->visualRect(entries->model()->index(0, 0));
+        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, logRows->deleteRect(row).center());
+        QCOMPARE(view.store().find(p.id)->logEntries.size(), p.logEntries.size() - 1);
     }
 
     void logEntriesAddNewestFirst()
