@@ -29,8 +29,16 @@ public:
     {
         if (!index.isValid() || index.row() >= m_records.size())
             return {};
+        const Record &record = m_records.at(index.row());
         if (role == IdRole)
-            return m_records.at(index.row()).id;
+            return record.id;
+        // What screen readers and type-ahead read: a period's name, a record's title.
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+            if constexpr (requires { record.title; })
+                return record.title;
+            else
+                return record.name;
+        }
         return {};
     }
 
