@@ -1,5 +1,7 @@
 #include "model/JsonCoding.h"
 
+#include "model/JsonScalarText.h"
+
 #include <QTimeZone>
 
 #include <cmath>
@@ -9,11 +11,6 @@ const QDateTime &referenceDate()
 {
     static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
     return date;
-}
-
-bool isHex(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 } // namespace
 
@@ -59,6 +56,9 @@ QDateTime fromReferenceSeconds(double seconds)
 
 QString iso8601(const QDateTime &date)
 {
+    char text[JsonScalarText::iso8601Length];
+    if (JsonScalarText::writeIso8601(date, text))
+        return QString::fromLatin1(text, JsonScalarText::iso8601Length);
     const QDateTime utc = date.toUTC();
     const QDateTime whole = QDateTime::fromSecsSinceEpoch(utc.toSecsSinceEpoch(), Qt::UTC);
     return whole.toString(Qt::ISODate);
@@ -130,19 +130,112 @@ std::optional<QDateTime> parseIso8601(QStringView text)
 
 QString uuidText(const QUuid &id)
 {
-    return id.toString(QUuid::WithoutBraces).toUpper();
+    char text[JsonScalarText::uuidLength];
+    JsonScalarText::writeUuid(id, text);
+    return QString::fromLatin1(text, JsonScalarText::uuidLength);
 }
 
 std::optional<QUuid> parseUuid(QStringView text)
 {
+    // Read in one pass: checking the form and then asking QUuid to read it again cost a large
+    // cache a tenth of its decoding time.
     if (text.size() != 36)
         return std::nullopt;
+    quint64 high = 0, low = 0;
+    int digits = 0;
     for (qsizetype i = 0; i < 36; ++i) {
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? text[i] != u'-' : !isHex(text[i]))
+        const char16_t c = text[i].unicode();
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != u'-')
+                return std::nullopt;
+            continue;
+        }
+        unsigned value;
+        if (c >= u'0' && c <= u'9')
+            value = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            value = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            value = c - u'A' + 10;
+        else
             return std::nullopt;
+        quint64 &half = digits < 16 ? high : low;
+        half = (half << 4) | value;
+        ++digits;
     }
-    return QUuid::fromString(text);
+    return QUuid(uint(high >> 32), ushort(high >> 16), ushort(high), uchar(low >> 56), uchar(low >> 48),
+        uchar(low >> 40), uchar(low >> 32), uchar(low >> 24), uchar(low >> 16), uchar(low >> 8), uchar(low));
 }
 
 } // namespace JsonValues
+
+namespace JsonScalarText {
+
+namespace {
+char *hexDigits(quint64 value, int digits, char *out)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (int i = digits - 1; i >= 0; --i, value >>= 4)
+        out[i] = hex[value & 0xf];
+    return out + digits;
+}
+
+char *decimalDigits(int value, int digits, char *out)
+{
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+        out[i] = char('0' + value % 10);
+    return out + digits;
+}
+} // namespace
+
+void writeUuid(const QUuid &id, char *out)
+{
+    out = hexDigits(id.data1, 8, out);
+    *out++ = '-';
+    out = hexDigits(id.data2, 4, out);
+    *out++ = '-';
+    out = hexDigits(id.data3, 4, out);
+    *out++ = '-';
+    out = hexDigits((quint64(id.data4[0]) << 8) | id.data4[1], 4, out);
+    *out++ = '-';
+    quint64 node = 0;
+    for (int i = 2; i < 8; ++i)
+        node = (node << 8) | id.data4[i];
+    hexDigits(node, 12, out);
+}
+
+bool writeIso8601(const QDateTime &date, char *out)
+{
+    if (!date.isValid())
+        return false;
+    // The same whole second as QDateTime::toSecsSinceEpoch, which cuts toward zero.
+    const qint64 seconds = date.toMSecsSinceEpoch() / 1000;
+    constexpr qint64 secondsPerDay = 86400;
+    qint64 days = seconds / secondsPerDay;
+    qint64 secondOfDay = seconds % secondsPerDay;
+    if (secondOfDay < 0) {
+        secondOfDay += secondsPerDay;
+        --days;
+    }
+    constexpr qint64 julianDayOfEpoch = 2440588;
+    int year = 0, month = 0, day = 0;
+    QDate::fromJulianDay(julianDayOfEpoch + days).getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return false;
+    const int time = int(secondOfDay);
+    out = decimalDigits(year, 4, out);
+    *out++ = '-';
+    out = decimalDigits(month, 2, out);
+    *out++ = '-';
+    out = decimalDigits(day, 2, out);
+    *out++ = 'T';
+    out = decimalDigits(time / 3600, 2, out);
+    *out++ = ':';
+    out = decimalDigits(time / 60 % 60, 2, out);
+    *out++ = ':';
+    out = decimalDigits(time % 60, 2, out);
+    *out = 'Z';
+    return true;
+}
+
+} // namespace JsonScalarText

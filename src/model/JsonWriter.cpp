@@ -1,6 +1,11 @@
 #include "model/JsonWriter.h"
 
+#include "model/JsonScalarText.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 JsonWriter::JsonWriter(JsonCoding coding) : m_coding(coding)
 {
@@ -50,37 +55,82 @@ JsonWriter &JsonWriter::key(QLatin1StringView fieldName)
     return *this;
 }
 
+namespace {
+// Makes room for count more bytes at the end of out (growing it geometrically, like append) and
+// gives where they go; the caller fills every one of them.
+char *appendRoom(QByteArray &out, qsizetype count)
+{
+    const qsizetype at = out.size();
+    out.resize(at + count);
+    return out.data() + at;
+}
+
+template <typename Unit>
+constexpr bool needsEscape(Unit c)
+{
+    return c < 0x20 || c == '"' || c == '\\';
+}
+
+// The text between the quotes of a JSON string: a control character, quote or backslash becomes
+// its escape, every other unit is copied as it is. Units are UTF-8 bytes, or UTF-16 units that are
+// all ASCII.
+template <typename Unit>
+void appendQuoted(QByteArray &out, const Unit *text, qsizetype size)
+{
+    qsizetype extra = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = static_cast<std::make_unsigned_t<Unit>>(text[i]);
+        if (needsEscape(c))
+            extra += (c == '"' || c == '\\' || c == '\n' || c == '\r' || c == '\t' || c == '\b' || c == '\f') ? 1 : 5;
+    }
+    char *p = appendRoom(out, size + extra + 2);
+    *p++ = '"';
+    if (extra == 0) {
+        for (qsizetype i = 0; i < size; ++i)
+            *p++ = char(text[i]);
+    } else {
+        for (qsizetype i = 0; i < size; ++i) {
+            const auto c = static_cast<std::make_unsigned_t<Unit>>(text[i]);
+            if (!needsEscape(c)) {
+                *p++ = char(c);
+                continue;
+            }
+            *p++ = '\\';
+            switch (c) {
+            case '"': *p++ = '"'; break;
+            case '\\': *p++ = '\\'; break;
+            case '\n': *p++ = 'n'; break;
+            case '\r': *p++ = 'r'; break;
+            case '\t': *p++ = 't'; break;
+            case '\b': *p++ = 'b'; break;
+            case '\f': *p++ = 'f'; break;
+            default: {
+                static constexpr char hex[] = "0123456789abcdef";
+                *p++ = 'u';
+                *p++ = '0';
+                *p++ = '0';
+                *p++ = hex[c >> 4];
+                *p++ = hex[c & 0xf];
+            }
+            }
+        }
+    }
+    *p = '"';
+}
+} // namespace
+
 void JsonWriter::writeString(QStringView text)
 {
     separate();
-    m_out.append('"');
-    const QByteArray utf8 = text.toUtf8();
-    // Runs of bytes that need no escape go out in one append.
-    const char *run = utf8.constData();
-    const char *const end = run + utf8.size();
-    for (const char *p = run; p != end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
-        m_out.append(run, p - run);
-        run = p + 1;
-        switch (c) {
-        case '"': m_out.append("\\\"", 2); break;
-        case '\\': m_out.append("\\\\", 2); break;
-        case '\n': m_out.append("\\n", 2); break;
-        case '\r': m_out.append("\\r", 2); break;
-        case '\t': m_out.append("\\t", 2); break;
-        case '\b': m_out.append("\\b", 2); break;
-        case '\f': m_out.append("\\f", 2); break;
-        default: {
-            static const char hex[] = "0123456789abcdef";
-            const char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
-            m_out.append(esc, 6);
-        }
-        }
+    // Most texts are ASCII: their UTF-16 units are their bytes, so they go out without a UTF-8 copy.
+    const char16_t *units = text.utf16();
+    const bool ascii = std::all_of(units, units + text.size(), [](char16_t c) { return c < 0x80; });
+    if (ascii) {
+        appendQuoted(m_out, units, text.size());
+    } else {
+        const QByteArray utf8 = text.toUtf8();
+        appendQuoted(m_out, utf8.constData(), utf8.size());
     }
-    m_out.append(run, end - run);
-    m_out.append('"');
     m_needComma = true;
 }
 
@@ -96,7 +146,9 @@ void JsonWriter::value(QStringView text)
 
 void JsonWriter::valueUtf8(const char *utf8)
 {
-    writeString(QString::fromUtf8(utf8));
+    separate();
+    appendQuoted(m_out, utf8, qsizetype(std::strlen(utf8)));
+    m_needComma = true;
 }
 
 void JsonWriter::value(double number)
@@ -129,14 +181,29 @@ void JsonWriter::value(bool flag)
 
 void JsonWriter::value(const QUuid &id)
 {
-    writeString(JsonValues::uuidText(id));
+    separate();
+    char *p = appendRoom(m_out, JsonScalarText::uuidLength + 2);
+    *p++ = '"';
+    JsonScalarText::writeUuid(id, p);
+    p[JsonScalarText::uuidLength] = '"';
+    m_needComma = true;
 }
 
 void JsonWriter::value(const QDateTime &date)
 {
-    if (m_coding.dates == JsonCoding::Dates::iso8601)
-        writeString(JsonValues::iso8601(date));
-    else
+    if (m_coding.dates == JsonCoding::Dates::iso8601) {
+        char text[JsonScalarText::iso8601Length];
+        if (JsonScalarText::writeIso8601(date, text)) {
+            separate();
+            char *p = appendRoom(m_out, JsonScalarText::iso8601Length + 2);
+            *p++ = '"';
+            std::memcpy(p, text, JsonScalarText::iso8601Length);
+            p[JsonScalarText::iso8601Length] = '"';
+            m_needComma = true;
+        } else {
+            writeString(JsonValues::iso8601(date));
+        }
+    } else
         value(JsonValues::referenceSeconds(date));
 }
 

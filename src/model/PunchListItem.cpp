@@ -1,5 +1,6 @@
 #include "model/PunchListItem.h"
 
+#include "model/BlankRecord.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
 
@@ -32,7 +33,7 @@ Result<PunchListItem> PunchListItem::fromJSON(const QJsonValue &value, JsonCodin
     if (!value.isObject())
         return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
-    PunchListItem p;
+    PunchListItem p = blankRecord<PunchListItem>();
     p.id = r.uuidOrNew("id"_L1);
     p.vesselID = r.uuidOrNew("vesselID"_L1);
     p.yardPeriodID = r.uuidOrNew("yardPeriodID"_L1);

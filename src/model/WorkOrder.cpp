@@ -1,5 +1,6 @@
 #include "model/WorkOrder.h"
 
+#include "model/BlankRecord.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
 
@@ -38,7 +39,7 @@ Result<WorkOrder> WorkOrder::fromJSON(const QJsonValue &value, JsonCoding coding
     if (!value.isObject())
         return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
-    WorkOrder o;
+    WorkOrder o = blankRecord<WorkOrder>();
     o.id = r.uuidOrNew("id"_L1);
     o.vesselID = r.uuidOrNew("vesselID"_L1);
     o.yardPeriodID = r.uuidOrNew("yardPeriodID"_L1);

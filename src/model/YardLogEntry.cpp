@@ -1,5 +1,6 @@
 #include "model/YardLogEntry.h"
 
+#include "model/BlankRecord.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
 
@@ -26,7 +27,7 @@ Result<YardLogEntry> YardLogEntry::fromJSON(const QJsonValue &value, JsonCoding 
         return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
     const QDateTime now = Clock::now();
-    YardLogEntry e;
+    YardLogEntry e = blankRecord<YardLogEntry>();
     e.id = r.uuidOrNew("id"_L1);
     e.vesselID = r.uuidOrNew("vesselID"_L1);
     e.yardPeriodID = r.uuidOrNew("yardPeriodID"_L1);

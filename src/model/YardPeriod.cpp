@@ -1,7 +1,9 @@
 #include "model/YardPeriod.h"
 
+#include "model/BlankRecord.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
+#include "model/YardCacheReader.h"
 
 #include <algorithm>
 
@@ -63,7 +65,7 @@ Result<YardPeriod> YardPeriod::fromJSON(const QJsonValue &value, JsonCoding codi
     if (!value.isObject())
         return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
-    YardPeriod p;
+    YardPeriod p = blankRecord<YardPeriod>();
     p.id = r.uuidOrNew("id"_L1);
     p.vesselID = r.uuidOrNew("vesselID"_L1);
     p.name = r.text("name"_L1);
@@ -90,5 +92,9 @@ std::optional<QByteArray> YardPeriod::encodeCache(const QList<YardPeriod> &perio
 
 Result<QList<YardPeriod>> YardPeriod::decodeCache(const QByteArray &json)
 {
+    // Text in the writer's own form is read straight from its bytes; anything else by the
+    // general reader, which gives the same records for that form.
+    if (std::optional<QList<YardPeriod>> quick = YardCacheReader::read(json))
+        return *std::move(quick);
     return decodeJSONArray<YardPeriod>(json, JsonCoding::isoDates());
 }

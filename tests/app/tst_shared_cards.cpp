@@ -1,7 +1,10 @@
+#include "app/ui/PillButton.h"
+#include "app/widgets/FormControls.h"
 #include "app/widgets/ParticipantsEditor.h"
 #include "app/widgets/StatusColors.h"
 #include "app/widgets/SummaryCard.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -80,6 +83,32 @@ private slots:
         editor.removeAt(0);
         QVERIFY(editor.participants().isEmpty());
         QCOMPARE(changed.size(), 3);
+    }
+
+    void addButtonLabelsDifferOnlyInWeight()
+    {
+        ui::PillButton medium {QString()}, plain {QString()};
+        FormControls::addButtonLabel(&medium, u"Add Item"_s, 12);
+        FormControls::plainAddButtonLabel(&plain, u"Add Item"_s, 12);
+        for (ui::PillButton *button : {&medium, &plain}) {
+            QCOMPARE(button->text(), u"Add Item"_s);
+            QCOMPARE(button->symbol(), u"plus.circle.fill"_s);
+            QCOMPARE(ui::textStyle(button).pixels, 12);
+        }
+        QCOMPARE(ui::textStyle(&medium).weight, QFont::Medium);
+        QCOMPARE(ui::textStyle(&plain).weight, QFont::Normal);
+    }
+
+    void currencyPickerOffersTheFiveCodesAsTextRows()
+    {
+        QComboBox picker;
+        FormControls::currencyPickerRows(&picker, FormControls::currencyCodes());
+        const QStringList expected {u"USD"_s, u"EUR"_s, u"GBP"_s, u"AUD"_s, u"CAD"_s};
+        QCOMPARE(picker.count(), expected.size());
+        for (int i = 0; i < picker.count(); ++i) {
+            QCOMPARE(picker.itemText(i), expected[i]);
+            QCOMPARE(picker.itemData(i).toString(), expected[i]); // choosing a row picks its text
+        }
     }
 };
 

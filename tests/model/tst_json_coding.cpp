@@ -134,6 +134,76 @@ private slots:
             QCOMPARE(JsonValues::uuidText(*id), text.toUpper());
     }
 
+    // The writer formats dates and UUIDs itself; its text must be the one Qt's formatting gives.
+    void writerDatesMatchQtFormatting_data()
+    {
+        QTest::addColumn<QDateTime>("date");
+        const QDate day(2026, 12, 16);
+        QTest::newRow("utc") << QDateTime(day, QTime(20, 11, 40), Qt::UTC);
+        QTest::newRow("fraction cut") << QDateTime(day, QTime(23, 59, 59, 999), Qt::UTC);
+        QTest::newRow("offset") << QDateTime(day, QTime(0, 30), Qt::OffsetFromUTC, 3600);
+        QTest::newRow("local") << QDateTime(day, QTime(12, 0), Qt::LocalTime);
+        QTest::newRow("epoch") << QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+        QTest::newRow("before epoch") << QDateTime(QDate(1969, 12, 31), QTime(23, 59, 58, 500), Qt::UTC);
+        QTest::newRow("just before epoch") << QDateTime::fromMSecsSinceEpoch(-500, Qt::UTC);
+        QTest::newRow("leap day") << QDateTime(QDate(2024, 2, 29), QTime(6, 7, 8), Qt::UTC);
+        QTest::newRow("year 1") << QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("year 9999") << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC);
+        QTest::newRow("year 10000") << QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("before year 1") << QDateTime(QDate(-5, 6, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("invalid") << QDateTime();
+    }
+    void writerDatesMatchQtFormatting()
+    {
+        QFETCH(QDateTime, date);
+        const QString qt
+            = QDateTime::fromSecsSinceEpoch(date.toUTC().toSecsSinceEpoch(), Qt::UTC).toString(Qt::ISODate);
+        QCOMPARE(JsonValues::iso8601(date), qt);
+        JsonWriter w(JsonCoding::isoDates());
+        w.value(date);
+        QCOMPARE(w.data(), '"' + qt.toUtf8() + '"');
+    }
+
+    void writerUuidsMatchQtFormatting()
+    {
+        QList<QUuid> ids {QUuid(), QUuid(u"{ffffffff-ffff-ffff-ffff-ffffffffffff}"_s),
+            QUuid(u"{0a0b0c0d-0e0f-1011-1213-141516171819}"_s)};
+        for (int i = 0; i < 20; ++i)
+            ids.append(QUuid::createUuid());
+        for (const QUuid &id : ids) {
+            const QString qt = id.toString(QUuid::WithoutBraces).toUpper();
+            QCOMPARE(JsonValues::uuidText(id), qt);
+            QCOMPARE(JsonValues::parseUuid(qt), id);
+            QCOMPARE(JsonValues::parseUuid(qt.toLower()), id);
+            JsonWriter w;
+            w.value(id);
+            QCOMPARE(w.data(), '"' + qt.toLatin1() + '"');
+        }
+    }
+
+    void writerTextsAreUtf8WithEscapes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("empty") << QString() << QByteArray(R"("")");
+        QTest::newRow("ascii") << u"Hull, deck & rig"_s << QByteArray(R"("Hull, deck & rig")");
+        QTest::newRow("escapes") << u"a\"b\\c\n\r\t\b\f\u0001\u001f\u007f"_s
+                                 << QByteArray("\"a\\\"b\\\\c\\n\\r\\t\\b\\f\\u0001\\u001f\x7f\"");
+        QTest::newRow("accents") << u"Cr\u00e8me \"br\u00fbl\u00e9e\""_s
+                                 << QByteArray("\"Cr\xc3\xa8" "me \\\"br\xc3\xbbl\xc3\xa9" "e\\\"\"");
+        QTest::newRow("outside the basic plane") << u"\U0001F6A2 ship"_s << QByteArray("\"\xf0\x9f\x9a\xa2 ship\"");
+        QTest::newRow("lone surrogate") << QString(QChar(0xd800)) + u"x"_s
+                                        << '"' + (QString(QChar(0xd800)) + u"x"_s).toUtf8() + '"';
+    }
+    void writerTextsAreUtf8WithEscapes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, json);
+        JsonWriter w;
+        w.value(text);
+        QCOMPARE(w.data(), json);
+    }
+
     void writerEscapesAndKeepsOrder()
     {
         Sample s {u"Quote \" back\\slash\nline\ttab \u0001 — é"_s, std::nullopt, {u"b"_s, u"a"_s}};

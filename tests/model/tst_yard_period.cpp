@@ -1,5 +1,8 @@
 #include "model/YardPeriod.h"
 
+#include "model/JsonReader.h"
+#include "model/YardCacheReader.h"
+
 #include "JsonTestSupport.h"
 
 #include <QTest>
@@ -253,6 +256,71 @@ private slots:
         YardPeriod p = fullPeriod();
         p.workOrders[0].quotedCost = qInf();
         QVERIFY(!YardPeriod::encodeCache({p}));
+    }
+
+    // The cache's own form is read straight from its bytes; the records must be those the general
+    // reader gives.
+    void quickReadingGivesTheGeneralReadersRecords()
+    {
+        YardPeriod p = fullPeriod();
+        p.name = u"Caf\u00e9 \"Nord\" \\ \U0001F6A2\ttab\u0001"_s;
+        p.workOrders[0].description = u"line\nbreak"_s;
+        p.workOrders[0].actualCost = -0.5;
+        p.workOrders[0].documentPaths = {u"a.pdf"_s, QString()};
+        YardPeriod sparse; // no optional values, empty lists
+        sparse.updatedAt = at(1'767'000'000);
+        const QByteArray json = *YardPeriod::encodeCache({p, sparse});
+        const std::optional<QList<YardPeriod>> quick = YardCacheReader::read(json);
+        QVERIFY(quick);
+        const Result<QList<YardPeriod>> general = decodeJSONArray<YardPeriod>(json, JsonCoding::isoDates());
+        QVERIFY(general.ok());
+        QCOMPARE(*quick, general.value());
+        QCOMPARE(quick->first(), p);
+        // Spaces between the tokens are JSON too.
+        const QByteArray spaced = QByteArray(json).replace(",\"", " ,\n \"").replace("\":", "\" : ");
+        QCOMPARE(YardCacheReader::read(spaced), quick);
+    }
+
+    // Any other text is left to the general reader, whose records decodeCache gives. (A date with
+    // an offset is read by both alike.)
+    void textOutsideTheCacheFormIsLeftToTheGeneralReader_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::newRow("null value") << QByteArray(R"("location":"Palma")") << QByteArray(R"("location":null)");
+        QTest::newRow("number as text") << QByteArray(R"("estimatedCost":85000)") << QByteArray(R"("estimatedCost":"85000")");
+        QTest::newRow("unknown key") << QByteArray(R"("location":"Palma")") << QByteArray(R"("location":"Palma","extra":1)");
+        QTest::newRow("repeated key") << QByteArray(R"("location":"Palma")") << QByteArray(R"("location":"Palma","location":"Ibiza")");
+        QTest::newRow("missing key") << QByteArray(R"("location":"Palma",)") << QByteArray();
+        QTest::newRow("unknown case") << QByteArray(R"("status":"In Yard")") << QByteArray(R"("status":"Afloat")");
+        QTest::newRow("lower-case id") << QByteArray(R"("id":")") << QByteArray(R"("id":"x)");
+        QTest::newRow("surrogate pair escape") << QByteArray("Palma") << QByteArray(R"(\ud83d\udea2)");
+        QTest::newRow("element not an object") << QByteArray(R"("logEntries":[)") << QByteArray(R"("logEntries":[1,)");
+        QTest::newRow("trailing text") << QByteArray() << QByteArray();
+        QTest::newRow("huge number") << QByteArray(R"("estimatedCost":85000)") << QByteArray(R"("estimatedCost":1e999)");
+    }
+    void textOutsideTheCacheFormIsLeftToTheGeneralReader()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QByteArray json = *YardPeriod::encodeCache({fullPeriod()});
+        if (from.isEmpty())
+            json.append(" x");
+        else
+            json.replace(json.indexOf(from), from.size(), to); // the first place only: the period's own
+        QVERIFY(!YardCacheReader::read(json));
+        const Result<QList<YardPeriod>> general = decodeJSONArray<YardPeriod>(json, JsonCoding::isoDates());
+        const Result<QList<YardPeriod>> decoded = YardPeriod::decodeCache(json);
+        QCOMPARE(decoded.ok(), general.ok());
+        if (general.ok()) {
+            QCOMPARE(decoded->size(), general->size());
+            // Defaults drawn at reading (new ids, the moment of reading) differ between two reads.
+            QCOMPARE(decoded->first().name, general->first().name);
+            QCOMPARE(decoded->first().location, general->first().location);
+            QCOMPARE(decoded->first().estimatedCost, general->first().estimatedCost);
+            QCOMPARE(decoded->first().workOrders, general->first().workOrders);
+            QCOMPARE(decoded->first().logEntries.size(), general->first().logEntries.size());
+        }
     }
 
     void equalityComparesListsElementByElement()

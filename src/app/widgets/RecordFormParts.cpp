@@ -3,6 +3,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/FormControls.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -15,8 +16,7 @@ namespace RecordFormParts {
 ui::PillButton *addButton(const QString &title, int size, QWidget *parent)
 {
     auto *button = new ui::PillButton(title, ui::ColorRole::accent, ui::Fill::solid, parent);
-    button->setSymbol(u"plus.circle.fill"_s, size);
-    button->setTextStyle(ui::TextStyle {size, QFont::Medium});
+    FormControls::addButtonLabel(button, title, size);
     return button;
 }
 
@@ -28,8 +28,7 @@ ui::SymbolButton *secondarySymbolButton(const QString &symbol, int size, QWidget
 void fillCurrencyPicker(QComboBox *picker, const QStringList &codes)
 {
     picker->clear();
-    for (const QString &code : codes)
-        picker->addItem(code, code);
+    FormControls::currencyPickerRows(picker, codes);
 }
 
 void selectCurrency(QComboBox *picker, const QString &code)

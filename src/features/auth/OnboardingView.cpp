@@ -4,6 +4,7 @@
 #include "app/ui/FormRow.h"
 #include "app/ui/Label.h"
 #include "app/ui/Style.h"
+#include "app/widgets/FormControls.h"
 #include "cloud/UserProfileService.h"
 #include "features/auth/AuthControls.h"
 #include "platform/NotificationCenter.h"
@@ -303,7 +304,8 @@ QComboBox *OnboardingView::picker(const QStringList &items, const QString &chose
 {
     auto *box = new QComboBox;
     box->setObjectName(name);
-    box->addItems(items);
+    for (const QString &item : items)
+        FormControls::textPickerRow(box, item);
     box->setCurrentText(chosen);
     ui::setTextStyle(box, Text::body);
     // Drawn as its text and arrow only, in white on the navy; its list opens in the dark look.

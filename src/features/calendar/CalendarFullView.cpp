@@ -6,6 +6,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
+#include "app/widgets/FormControls.h"
 #include "features/calendar/CalendarCards.h"
 #include "features/calendar/CalendarEventEditor.h"
 #include "features/calendar/FullCalendarDayCell.h"
@@ -237,8 +238,7 @@ QWidget *CalendarFullView::buildHeader()
     row->addWidget(today);
     m_newEvent = new ui::PillButton(u"New Event"_s, ColorRole::accent, ui::Fill::solid, header);
     m_newEvent->setObjectName(u"calendarNewEvent"_s);
-    m_newEvent->setSymbol(u"plus.circle.fill"_s, 12);
-    m_newEvent->setTextStyle(Text::subheadline.medium());
+    FormControls::addButtonLabel(m_newEvent, u"New Event"_s, 12);
     connect(m_newEvent, &QPushButton::clicked, this, [this] { startNewEvent(); });
     row->addWidget(m_newEvent);
     row->addStretch(1);

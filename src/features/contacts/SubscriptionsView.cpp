@@ -7,6 +7,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/FormControls.h"
 #include "features/contacts/AddSubscriptionView.h"
 #include "model/Clock.h"
 #include "platform/gui/Symbols.h"
@@ -374,7 +375,7 @@ QWidget *SubscriptionsView::buildHeader()
     row->addStretch();
     m_add = new ui::PillButton(u"Add Subscription"_s, ColorRole::accent, ui::Fill::solid, header);
     m_add->setObjectName(u"subscriptionAdd"_s);
-    m_add->setSymbol(u"plus.circle.fill"_s, 12);
+    FormControls::addButtonLabel(m_add, u"Add Subscription"_s, 12);
     connect(m_add, &QPushButton::clicked, this, [this] { presentAdd(); });
     row->addWidget(m_add);
     return header;

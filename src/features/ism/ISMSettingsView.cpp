@@ -8,6 +8,7 @@
 #include "app/ui/SearchField.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/FormControls.h"
 #include "features/ism/ISMCheckEditSheet.h"
 #include "features/ism/ISMCheckValues.h"
 #include "model/AppTabPermissionKey.h"
@@ -63,8 +64,7 @@ ISMSettingsView::ISMSettingsView(AppViewModel &vm, ISMCheckLibrary &library, QWi
     header->addWidget(m_showDisabledBox);
     m_add = new ui::PillButton(u"Add Check"_s, ColorRole::accent, ui::Fill::solid, this);
     m_add->setObjectName(u"addCheckButton"_s);
-    m_add->setSymbol(u"plus.circle.fill"_s, 12);
-    m_add->setTextStyle(Text::subheadline.medium());
+    FormControls::addButtonLabel(m_add, u"Add Check"_s, 12);
     m_add->setRadius(6);
     m_add->setPadding(10, 5);
     connect(m_add, &QPushButton::clicked, this, [this] { openEditor(std::nullopt); });

@@ -6,6 +6,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/FormControls.h"
 #include "features/marpol_gmdss/AddGMDSSTestLogView.h"
 #include "features/marpol_gmdss/GMDSSLog.h"
 #include "features/marpol_gmdss/LogRowDelegate.h"
@@ -116,8 +117,7 @@ GMDSSComplianceView::GMDSSComplianceView(AppViewModel &vm, QWidget *parent) : QW
     header->addWidget(m_export);
     m_add = new ui::PillButton(u"Log Test"_s, ColorRole::accent, ui::Fill::solid, this);
     m_add->setObjectName(u"addButton"_s);
-    m_add->setSymbol(u"plus.circle.fill"_s, 12);
-    m_add->setTextStyle(Text::subheadline.medium());
+    FormControls::addButtonLabel(m_add, u"Log Test"_s, 12);
     m_add->setRadius(6);
     m_add->setPadding(10, 5);
     connect(m_add, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });

@@ -6,6 +6,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/FormControls.h"
 #include "features/marpol_gmdss/AddMarpolRecordView.h"
 #include "features/marpol_gmdss/LogRowDelegate.h"
 #include "features/marpol_gmdss/MarpolLog.h"
@@ -56,8 +57,7 @@ MarpolComplianceView::MarpolComplianceView(AppViewModel &vm, QWidget *parent) : 
     header->addWidget(m_export);
     m_add = new ui::PillButton(u"Log Entry"_s, ColorRole::accent, ui::Fill::solid, this);
     m_add->setObjectName(u"addButton"_s);
-    m_add->setSymbol(u"plus.circle.fill"_s, 12);
-    m_add->setTextStyle(Text::subheadline.medium());
+    FormControls::addButtonLabel(m_add, u"Log Entry"_s, 12);
     m_add->setRadius(6);
     m_add->setPadding(10, 5);
     connect(m_add, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });

@@ -4,6 +4,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/FormControls.h"
 #include "app/widgets/RecordFormParts.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
@@ -49,7 +50,7 @@ bool blank(QChar c)
 
 QStringList HistoryEventEditSheet::currencies()
 {
-    return {u"USD"_s, u"EUR"_s, u"GBP"_s, u"AUD"_s, u"CAD"_s};
+    return FormControls::currencyCodes();
 }
 
 HistoryEventEditSheet::HistoryEventEditSheet(std::optional<VesselHistoryEvent> event, QWidget *parent)

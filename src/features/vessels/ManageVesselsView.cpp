@@ -8,6 +8,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
+#include "app/widgets/FormControls.h"
 #include "features/vessels/EditVesselView.h"
 #include "features/vessels/VesselRights.h"
 #include "store/AppViewModel.h"
@@ -171,8 +172,7 @@ ManageVesselsView::ManageVesselsView(AppViewModel &store, std::function<void()> 
     row->addLayout(titles);
     row->addStretch();
     m_add = new ui::PillButton(u"Add Vessel"_s, ui::ColorRole::accent, ui::Fill::solid, header);
-    m_add->setSymbol(u"plus.circle.fill"_s, 13);
-    m_add->setTextStyle(ui::Text::body.medium());
+    FormControls::addButtonLabel(m_add, u"Add Vessel"_s, 13);
     connect(m_add, &QPushButton::clicked, this, &ManageVesselsView::addVessel);
     row->addWidget(m_add);
     auto *done = new ui::PillButton(u"Done"_s, ui::ColorRole::text, ui::Fill::bordered, header);

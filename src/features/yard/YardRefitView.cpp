@@ -8,6 +8,8 @@
 #include "app/ui/Spinner.h"
 #include "app/ui/Style.h"
 #include "app/ui/Theme.h"
+#include "app/widgets/RecordFormParts.h"
+#include "features/yard/YardPeriodList.h"
 #include "features/yard/YardReports.h"
 #include "features/yard/YardSheets.h"
 #include "features/yard/YardSupport.h"
@@ -17,9 +19,7 @@
 #include "store/YardPeriodStore.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
+#include <QListView>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -50,90 +50,6 @@ constexpr TabLook tabLooks[] {
     {YardPeriodDetailView::DetailTab::reports, "Reports", "doc.text.magnifyingglass"},
 };
 } // namespace
-
-// --- Card ----------------------------------------------------------------------------------------
-
-YardPeriodCard::YardPeriodCard(const YardPeriod &period, QWidget *parent)
-    : QFrame(parent), m_id(period.id), m_status(period.status)
-{
-    setObjectName(u"yardPeriodCard"_s);
-    setCursor(Qt::PointingHandCursor);
-    const ui::Tint tint = Yard::statusTint(period.status);
-    auto *line = new QHBoxLayout(this);
-    line->setContentsMargins(16, 14, 16, 14);
-    line->setSpacing(14);
-
-    auto *statusColumn = new QWidget(this);
-    statusColumn->setFixedWidth(64);
-    auto *statusBox = new QVBoxLayout(statusColumn);
-    statusBox->setContentsMargins(0, 0, 0, 0);
-    statusBox->setSpacing(4);
-    statusBox->addWidget(new ui::SymbolLabel(Yard::statusIcon(period.status), 24, tint, statusColumn), 0, Qt::AlignHCenter);
-    statusBox->addWidget(plainLabel(rawValue(period.status), Text::caption.semibold(), tint), 0, Qt::AlignHCenter);
-    line->addWidget(statusColumn);
-
-    auto *main = new QVBoxLayout;
-    main->setSpacing(6);
-    auto *nameLine = new QHBoxLayout;
-    nameLine->addWidget(plainLabel(Yard::displayName(period), Text::headline), 1);
-    if (const QString estimate = estimateText(period); !estimate.isEmpty())
-        nameLine->addWidget(plainLabel(estimate, Text::subheadline, ColorRole::secondaryText));
-    main->addLayout(nameLine);
-    auto *place = new QHBoxLayout;
-    place->setSpacing(6);
-    if (!period.yardName.isEmpty()) {
-        place->addWidget(new ui::SymbolLabel(u"mappin.circle"_s, 12, ColorRole::secondaryText, this));
-        place->addWidget(plainLabel(period.yardName, Text::subheadline, ColorRole::secondaryText));
-    }
-    if (period.startDate) {
-        place->addWidget(new ui::SymbolLabel(u"calendar"_s, 12, ColorRole::secondaryText, this));
-        place->addWidget(plainLabel(Formatting::mediumDate(*period.startDate), Text::subheadline, ColorRole::secondaryText));
-    }
-    place->addStretch(1);
-    main->addLayout(place);
-    auto *counts = new QHBoxLayout;
-    counts->setSpacing(6);
-    auto *orders = new ui::Badge(QString::number(period.workOrders.size()) + u" work orders"_s, ui::Tint::blue, this);
-    const int open = period.openPunchItemCount();
-    auto *items = new ui::Badge(
-        QString::number(open) + u" punch items"_s, open > 0 ? ui::Tint::orange : ui::Tint::gray, this);
-    counts->addWidget(orders);
-    counts->addWidget(items);
-    counts->addStretch(1);
-    main->addLayout(counts);
-    line->addLayout(main, 1);
-    line->addWidget(new ui::SymbolLabel(u"chevron.right"_s, 12, ColorRole::secondaryText, this));
-}
-
-QString YardPeriodCard::estimateText(const YardPeriod &period)
-{
-    if (!period.estimatedCost)
-        return QString();
-    return period.currency + u' ' + QString::asprintf("%.0f", *period.estimatedCost) + u" est."_s;
-}
-
-void YardPeriodCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked(m_id);
-    QFrame::mouseReleaseEvent(event);
-}
-
-void YardPeriodCard::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ui::Theme &theme = ui::Theme::of(this);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
-    QPainterPath path;
-    path.addRoundedRect(box, 12, 12);
-    painter.fillPath(path.translated(0, 1), QColor(0, 0, 0, 10));
-    painter.fillPath(path, theme.color(ColorRole::window));
-    QColor outline = theme.tint(Yard::statusTint(m_status));
-    outline.setAlphaF(0.2);
-    painter.setPen(QPen(outline, 1));
-    painter.drawPath(path);
-}
 
 // --- Detail view ---------------------------------------------------------------------------------
 
@@ -327,10 +243,8 @@ YardRefitView::YardRefitView(AppViewModel &vm, QWidget *parent) : QWidget(parent
     titles->addWidget(m_vesselName);
     headerLine->addLayout(titles, 1);
     if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
-        m_new = new ui::PillButton(u"New Yard Period"_s, ColorRole::accent, ui::Fill::solid, header);
+        m_new = RecordFormParts::addButton(u"New Yard Period"_s, 13, header);
         m_new->setObjectName(u"newYardPeriod"_s);
-        m_new->setSymbol(u"plus.circle.fill"_s);
-        m_new->setTextStyle(Text::body.medium());
         connect(m_new, &QPushButton::clicked, this, [this] { presentNewPeriod(); });
         headerLine->addWidget(m_new);
     }
@@ -348,16 +262,30 @@ YardRefitView::YardRefitView(AppViewModel &vm, QWidget *parent) : QWidget(parent
     loadingColumn->addStretch(1);
     m_stack->addWidget(m_loading);
 
-    auto *scroll = new QScrollArea(m_stack);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_listPage = new QWidget(scroll);
-    m_list = new QVBoxLayout(m_listPage);
-    m_list->setContentsMargins(24, 20, 24, 20);
-    m_list->setSpacing(12);
-    scroll->setWidget(m_listPage);
-    m_stack->addWidget(scroll);
+    // The cards: a list view over the periods, painted by the card delegate; 24 and 20 points
+    // around the list and 12 between cards (6 on each side of a card).
+    auto *listPage = new QWidget(m_stack);
+    auto *listColumn = new QVBoxLayout(listPage);
+    listColumn->setContentsMargins(18, 14, 18, 14);
+    m_periodModel = new YardPeriodListModel(this);
+    m_periodList = new QListView(listPage);
+    m_periodList->setObjectName(u"yardPeriodList"_s);
+    m_periodList->setModel(m_periodModel);
+    m_periodList->setItemDelegate(new YardPeriodCardDelegate(m_periodList));
+    m_periodList->setSpacing(6);
+    m_periodList->setUniformItemSizes(true);
+    m_periodList->setResizeMode(QListView::Adjust);
+    m_periodList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_periodList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_periodList->setSelectionMode(QAbstractItemView::NoSelection);
+    m_periodList->setFrameShape(QFrame::NoFrame);
+    m_periodList->setMouseTracking(true);
+    m_periodList->viewport()->setCursor(Qt::PointingHandCursor);
+    m_periodList->viewport()->setBackgroundRole(QPalette::Base);
+    connect(m_periodList, &QListView::clicked, this,
+        [this](const QModelIndex &index) { openPeriod(index.data(YardPeriodListModel::IdRole).toUuid()); });
+    listColumn->addWidget(m_periodList);
+    m_stack->addWidget(listPage);
 
     m_empty = new ui::EmptyState(u"wrench.and.screwdriver"_s, u"No yard periods yet"_s,
         u"Create a yard period to track work orders, punch lists,\nbudget and daily logs for a haul-out or refit."_s,
@@ -391,11 +319,6 @@ void YardRefitView::showEvent(QShowEvent *event)
         m_loadedOnce = true;
         m_store->startLoad();
     }
-}
-
-QList<YardPeriodCard *> YardRefitView::cards() const
-{
-    return m_listPage->findChildren<YardPeriodCard *>(Qt::FindDirectChildrenOnly);
 }
 
 void YardRefitView::openPeriod(const QUuid &id)
@@ -433,6 +356,7 @@ void YardRefitView::refresh()
     m_vesselName->setText(vessel ? vessel->name : QString());
 
     const QList<YardPeriod> &periods = m_store->periods();
+    m_periodModel->setRecords(periods);
     const bool showDetail = m_selected && m_store->find(*m_selected);
     if (m_detail && (!showDetail || m_detail->periodID() != *m_selected)) {
         m_stack->removeWidget(m_detail);
@@ -459,15 +383,5 @@ void YardRefitView::refresh()
         m_stack->setCurrentWidget(m_empty);
         return;
     }
-    while (QLayoutItem *item = m_list->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const YardPeriod &period : periods) {
-        auto *card = new YardPeriodCard(period, m_listPage);
-        connect(card, &YardPeriodCard::clicked, this, [this](const QUuid &id) { openPeriod(id); });
-        m_list->addWidget(card);
-    }
-    m_list->addStretch(1);
-    m_stack->setCurrentWidget(m_stack->widget(1));
+    m_stack->setCurrentWidget(m_periodList->parentWidget());
 }

@@ -2,16 +2,19 @@
 
 #include "model/YardPeriod.h"
 
-#include <QFrame>
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
 class AppViewModel;
+class QListView;
 class QStackedWidget;
 class QVBoxLayout;
 class YardPeriodDetailView;
+template <typename Record>
+class YardRecordListModel;
+using YardPeriodListModel = YardRecordListModel<YardPeriod>;
 class YardPeriodStore;
 class YardTab;
 namespace ui {
@@ -19,27 +22,6 @@ class EmptyState;
 class Label;
 class PillButton;
 }
-
-// One period in the centre's list: status, name, estimate, yard and start, the two counts.
-class YardPeriodCard : public QFrame {
-    Q_OBJECT
-public:
-    explicit YardPeriodCard(const YardPeriod &period, QWidget *parent = nullptr);
-    const QUuid &periodID() const { return m_id; }
-    // The estimate text ("EUR 125000 est."), empty without an estimate.
-    static QString estimateText(const YardPeriod &period);
-
-signals:
-    void clicked(const QUuid &id);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QUuid m_id;
-    YardPeriodStatus m_status;
-};
 
 // A period in full: back, name, yard and location, status, "Edit", and six tabs.
 class YardPeriodDetailView : public QWidget {
@@ -94,7 +76,9 @@ public:
 
     // Parts for tests and pictures.
     YardPeriodDetailView *detailView() const { return m_detail; }
-    QList<YardPeriodCard *> cards() const;
+    // The period cards: one row of periodModel() per period, in the store's order.
+    QListView *periodList() const { return m_periodList; }
+    YardPeriodListModel *periodModel() const { return m_periodModel; }
     ui::PillButton *newButton() const { return m_new; }
     ui::EmptyState *emptyState() const { return m_empty; }
     QStackedWidget *body() const { return m_stack; }
@@ -113,8 +97,8 @@ private:
     ui::PillButton *m_new = nullptr;
     QStackedWidget *m_stack;
     QWidget *m_loading;
-    QWidget *m_listPage;
-    QVBoxLayout *m_list;
+    QListView *m_periodList;
+    YardPeriodListModel *m_periodModel;
     ui::EmptyState *m_empty;
     QPointer<YardPeriodDetailView> m_detail;
 };

@@ -4,6 +4,7 @@
 #include "app/ui/Badge.h"
 #include "app/ui/Card.h"
 #include "app/ui/Divider.h"
+#include "app/ui/ElidedLabel.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
@@ -12,6 +13,8 @@
 #include "model/Formatting.h"
 #include "model/YardPeriodOrdering.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QScrollArea>
@@ -79,6 +82,50 @@ QString placeText(const YardPeriod &p)
 QString cellAmount(std::optional<double> amount)
 {
     return amount ? Yard::formatGroupedAmount(*amount) : u"—"_s;
+}
+
+// A section's heading in the report sheets: the spaced capitals, then a faint rule across the
+// rest of the row.
+QWidget *sectionTitle(const QString &text)
+{
+    auto *row = new QWidget;
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *title = caption(text);
+    title->setParent(row);
+    line->addWidget(title);
+    auto *rule = new ui::Divider(row);
+    rule->setInk(ui::Ink(ColorRole::secondaryText).withAlpha(0.2));
+    line->addWidget(rule, 1, Qt::AlignVCenter);
+    return row;
+}
+
+// A title that reads as done: struck through, in the secondary colour.
+ui::Label *struckLabel(const QString &text, const ui::TextStyle &style)
+{
+    ui::Label *label = plainLabel(text, style, ColorRole::secondaryText);
+    QFont font = ui::font(style);
+    font.setStrikeOut(true);
+    label->setCustomFont(font);
+    return label;
+}
+
+// The line of a row panel of the report sheets: 12 points across and 8 down inside the panel.
+QHBoxLayout *rowLine(QWidget *panel, int spacing, Qt::Alignment alignment = Qt::AlignVCenter)
+{
+    auto *line = new QHBoxLayout(panel);
+    line->setContentsMargins(12, 8, 12, 8);
+    line->setSpacing(spacing);
+    line->setAlignment(alignment);
+    return line;
+}
+
+// "Mar 2, 2026, 8:00 AM": the abbreviated date with the short time.
+QString abbreviatedDateTime(const QDateTime &when)
+{
+    const QDateTime local = when.toLocalTime();
+    return QLocale().toString(local.date(), u"MMM d, yyyy"_s) + u", "_s
+        + QLocale().toString(local.time(), QLocale::ShortFormat);
 }
 } // namespace
 
@@ -369,9 +416,11 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
     auto *body = new QWidget(scroll);
     auto *items = new QVBoxLayout(body);
     items->setContentsMargins(24, 24, 24, 24);
-    items->setSpacing(20);
+    items->setSpacing(28);
     const YardPeriod &p = m_period;
 
+    auto *periodHeader = new QVBoxLayout;
+    periodHeader->setSpacing(6);
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
     top->addWidget(new ui::SymbolLabel(Yard::statusIcon(p.status), 22, Yard::statusTint(p.status), body));
@@ -380,18 +429,28 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
     names->addWidget(plainLabel(periodTitle(p), Text::title2.withWeight(QFont::Bold)));
     names->addWidget(plainLabel(placeText(p), Text::subheadline, ColorRole::secondaryText));
     top->addLayout(names, 1);
-    top->addWidget(new ui::Badge(rawValue(p.status), Yard::statusTint(p.status), body));
-    items->addLayout(top);
+    auto *statusBadge = new ui::Badge(rawValue(p.status), Yard::statusTint(p.status), body);
+    statusBadge->setTextStyle(Text::footnote.semibold());
+    statusBadge->setPadding(10, 4);
+    statusBadge->setWash(0.1);
+    top->addWidget(statusBadge);
+    periodHeader->addLayout(top);
     if (p.startDate && p.endDate)
-        items->addWidget(plainLabel(Formatting::mediumDate(*p.startDate) + u" — "_s + Formatting::mediumDate(*p.endDate),
+        periodHeader->addWidget(plainLabel(Formatting::mediumDate(*p.startDate) + u" — "_s
+                + Formatting::mediumDate(*p.endDate),
             Text::subheadline, ColorRole::secondaryText));
     if (!p.notes.isEmpty()) {
+        ui::Card *notesPanel = panel(ui::Ink(ColorRole::secondaryText).withAlpha(0.05));
+        auto *notesBox = new QVBoxLayout(notesPanel);
+        notesBox->setContentsMargins(10, 10, 10, 10);
         auto *notes = plainLabel(p.notes, Text::subheadline, ColorRole::secondaryText);
         notes->setWordWrap(true);
-        items->addWidget(notes);
+        notesBox->addWidget(notes);
+        periodHeader->addWidget(notesPanel);
     }
+    items->addLayout(periodHeader);
 
-    const auto section = [&](const QString &title) { items->addWidget(caption(title)); };
+    const auto section = [&](const QString &title) { items->addWidget(sectionTitle(title)); };
     section(u"FINANCIAL SUMMARY"_s);
     const Yard::CurrencyTotals quoted = Yard::quotedTotals(p.workOrders);
     const Yard::CurrencyTotals actual = Yard::actualTotals(p.workOrders);
@@ -431,23 +490,47 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
             box->setContentsMargins(12, 12, 12, 12);
             box->setSpacing(6);
             auto *line = new QHBoxLayout;
-            line->addWidget(new ui::SymbolLabel(icon(order.trade), 11, ColorRole::accent, card));
-            line->addWidget(plainLabel(order.title, Text::body.semibold()), 1);
-            line->addWidget(new ui::Badge(rawValue(order.status), Yard::workOrderStatusTint(order.status), card));
+            auto *symbol = new ui::SymbolLabel(icon(order.trade), 11, ColorRole::accent, card);
+            symbol->setFixedWidth(18);
+            symbol->setAlignment(Qt::AlignCenter);
+            line->addWidget(symbol);
+            auto *title = new ui::ElidedLabel(order.title, Text::body.semibold(), ColorRole::text, card);
+            line->addWidget(title, 1);
+            auto *status = new ui::Badge(rawValue(order.status), Yard::workOrderStatusTint(order.status), card);
+            status->setTextStyle(Text::caption.semibold());
+            status->setPadding(6, 2);
+            status->setWash(0.1);
+            line->addWidget(status);
             box->addLayout(line);
-            QStringList facts;
+            auto *facts = new QHBoxLayout;
+            facts->setSpacing(12);
             if (!order.contractor.isEmpty())
-                facts.append(order.contractor);
+                facts->addWidget(plainLabel(order.contractor, Text::footnote, ColorRole::secondaryText));
             if (order.quotedCost)
-                facts.append(u"Quoted: "_s + QString::asprintf("%.0f", *order.quotedCost));
+                facts->addWidget(plainLabel(u"Quoted: "_s + QString::asprintf("%.0f", *order.quotedCost), Text::footnote,
+                    ColorRole::secondaryText));
             if (order.actualCost)
-                facts.append(u"Actual: "_s + QString::asprintf("%.0f", *order.actualCost));
-            if (!facts.isEmpty())
-                box->addWidget(plainLabel(facts.join(u"    "_s), Text::footnote, ColorRole::secondaryText));
+                facts->addWidget(
+                    plainLabel(u"Actual: "_s + QString::asprintf("%.0f", *order.actualCost), Text::footnote.medium()));
+            if (facts->count() > 0) {
+                facts->addStretch(1);
+                box->addLayout(facts);
+            } else {
+                delete facts;
+            }
             if (!order.description.isEmpty()) {
+                // Two lines at most; the whole text is in the tooltip and the PDF.
                 auto *description = plainLabel(order.description, Text::footnote, ColorRole::secondaryText);
                 description->setWordWrap(true);
+                description->setMaximumHeight(2 * QFontMetrics(ui::font(Text::footnote)).lineSpacing());
+                description->setToolTip(order.description);
                 box->addWidget(description);
+            }
+            if (!order.notes.isEmpty()) {
+                QString firstLine = order.notes.section(u'\n', 0, 0);
+                if (firstLine.size() < order.notes.size())
+                    firstLine += u'…';
+                box->addWidget(new ui::ElidedLabel(firstLine, Text::caption, ColorRole::secondaryText, card));
             }
             items->addWidget(card);
         }
@@ -455,13 +538,28 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
     if (!p.punchList.isEmpty()) {
         section(u"PUNCH LIST (%1 items · %2 open)"_s.arg(p.punchList.size()).arg(p.openPunchItemCount()));
         for (const PunchListItem &item : p.punchList) {
-            auto *line = new QHBoxLayout;
-            line->setSpacing(10);
+            ui::Card *row = panel(ColorRole::window);
+            QHBoxLayout *line = rowLine(row, 10);
             line->addWidget(new ui::SymbolLabel(item.isResolved ? u"checkmark.circle.fill"_s : u"circle"_s, 14,
-                item.isResolved ? ui::Tint::green : ui::Tint::orange, body));
-            line->addWidget(plainLabel(item.title, Text::subheadline, item.isResolved ? ColorRole::secondaryText : ColorRole::text), 1);
+                item.isResolved ? ui::Tint::green : ui::Tint::orange, row));
+            auto *texts = new QVBoxLayout;
+            texts->setSpacing(2);
+            ui::Label *title = item.isResolved ? struckLabel(item.title, Text::subheadline)
+                                               : plainLabel(item.title, Text::subheadline);
+            title->setWordWrap(true);
+            texts->addWidget(title);
+            auto *facts = new QHBoxLayout;
+            facts->setSpacing(8);
+            if (!item.assignedTo.isEmpty())
+                facts->addWidget(plainLabel(item.assignedTo, Text::caption, ColorRole::secondaryText));
+            if (item.isResolved && item.resolvedDate)
+                facts->addWidget(
+                    plainLabel(u"Resolved "_s + Formatting::mediumDate(item.resolvedDate), Text::caption, ui::Tint::green));
+            facts->addStretch(1);
+            texts->addLayout(facts);
+            line->addLayout(texts, 1);
             line->addWidget(plainLabel(rawValue(item.priority), Text::caption2, ColorRole::secondaryText));
-            items->addLayout(line);
+            items->addWidget(row);
         }
     }
     if (!p.logEntries.isEmpty()) {
@@ -469,18 +567,43 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
         QList<YardLogEntry> entries = p.logEntries;
         sortYardLogEntriesByTimestamp(entries, [](const QDateTime &a, const QDateTime &b) { return a < b; });
         for (const YardLogEntry &entry : std::as_const(entries)) {
-            auto *line = new QHBoxLayout;
-            line->setSpacing(10);
-            line->addWidget(new ui::SymbolLabel(Yard::logCategoryIcon(entry.category), 12, Yard::logCategoryTint(entry.category), body));
-            line->addWidget(plainLabel(entry.title, Text::subheadline.medium()), 1);
-            line->addWidget(plainLabel(QLocale().toString(entry.timestamp.toLocalTime(), QLocale::ShortFormat),
-                Text::caption, ColorRole::secondaryText));
-            items->addLayout(line);
+            const ui::Tint tint = Yard::logCategoryTint(entry.category);
+            ui::Card *row = panel(ColorRole::window);
+            QHBoxLayout *line = rowLine(row, 10, Qt::AlignTop);
+            auto *symbol = new ui::SymbolLabel(Yard::logCategoryIcon(entry.category), 12, tint, row);
+            symbol->setFixedWidth(18);
+            symbol->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            line->addWidget(symbol, 0, Qt::AlignTop);
+            auto *texts = new QVBoxLayout;
+            texts->setSpacing(2);
+            auto *heading = new QHBoxLayout;
+            auto *title = plainLabel(entry.title, Text::subheadline.medium());
+            title->setWordWrap(true);
+            heading->addWidget(title, 1);
+            auto *when = plainLabel(abbreviatedDateTime(entry.timestamp), Text::caption.medium(), ColorRole::secondaryText);
+            QFont mono = ui::font(Text::caption.medium());
+            mono.setStyleHint(QFont::Monospace);
+            mono.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+            when->setCustomFont(mono);
+            heading->addWidget(when, 0, Qt::AlignTop);
+            texts->addLayout(heading);
+            if (!entry.notes.isEmpty()) {
+                auto *notes = plainLabel(entry.notes, Text::footnote, ColorRole::secondaryText);
+                notes->setWordWrap(true);
+                texts->addWidget(notes);
+            }
+            if (!entry.author.isEmpty())
+                texts->addWidget(plainLabel(entry.author, Text::caption, ui::Ink(tint).withAlpha(0.8)));
+            line->addLayout(texts, 1);
+            items->addWidget(row);
         }
     }
-    auto *footer = plainLabel(u"Report generated "_s + QLocale().toString(Clock::now().toLocalTime(), QLocale::LongFormat),
+    const QDateTime generated = Clock::now().toLocalTime();
+    auto *footer = plainLabel(u"Report generated "_s + QLocale().toString(generated.date(), u"MMMM d, yyyy"_s) + u" at "_s
+            + QLocale().toString(generated.time(), QLocale::ShortFormat),
         Text::caption, ColorRole::secondaryText);
     footer->setAlignment(Qt::AlignHCenter);
+    footer->setContentsMargins(0, 8, 0, 0);
     items->addWidget(footer);
     items->addStretch(1);
     scroll->setWidget(body);
@@ -507,15 +630,17 @@ PunchListReportSheet::PunchListReportSheet(const YardPeriod &period, QWidget *pa
 {
     setObjectName(u"punchListReportSheet"_s);
     setWindowTitle(u"Punch List Report"_s);
-    setFixedSize(600, 640);
+    setFixedSize(560, 620);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 16, 20, 16);
+    header->setContentsMargins(20, 20, 20, 20);
     auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
     titles->addWidget(plainLabel(u"Punch List Report"_s, Text::title3));
-    titles->addWidget(plainLabel(Yard::displayName(period), Text::footnote, ColorRole::secondaryText));
+    titles->addWidget(plainLabel(period.name.isEmpty() ? period.yardName : period.name, Text::footnote,
+        ColorRole::secondaryText));
     header->addLayout(titles, 1);
     auto *done = new ui::PillButton(u"Done"_s, ColorRole::accent, ui::Fill::plain, this);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
@@ -525,10 +650,11 @@ PunchListReportSheet::PunchListReportSheet(const YardPeriod &period, QWidget *pa
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *body = new QWidget(scroll);
     auto *items = new QVBoxLayout(body);
-    items->setContentsMargins(24, 20, 24, 20);
-    items->setSpacing(12);
+    items->setContentsMargins(20, 20, 20, 20);
+    items->setSpacing(24);
 
     const QList<PunchListItem> open = Yard::punchItems(period.punchList, false);
     QList<PunchListItem> resolved;
@@ -537,71 +663,114 @@ PunchListReportSheet::PunchListReportSheet(const YardPeriod &period, QWidget *pa
             resolved.append(item);
     }
     const qsizetype total = period.punchList.size();
+
+    // The four totals, each a card in its colour sharing the row's width.
     auto *totals = new QHBoxLayout;
-    const auto figure = [&](const QString &value, const QString &label) {
-        auto *box = new QVBoxLayout;
-        box->addWidget(plainLabel(value, Text::title2.withWeight(QFont::Bold)));
-        box->addWidget(plainLabel(label, Text::caption, ColorRole::secondaryText));
-        totals->addLayout(box, 1);
+    totals->setSpacing(12);
+    const auto figure = [&](const QString &value, const QString &label, ui::Tint tint) {
+        ui::Card *card = panel(ui::Ink(tint).withAlpha(0.06));
+        auto *box = new QVBoxLayout(card);
+        box->setContentsMargins(12, 12, 12, 12);
+        box->setSpacing(4);
+        box->addWidget(plainLabel(value, Text::heroSmall.withWeight(QFont::Bold), tint));
+        box->addWidget(plainLabel(label, Text::footnote, ColorRole::secondaryText));
+        totals->addWidget(card, 1);
     };
-    figure(QString::number(total), u"Total Items"_s);
-    figure(QString::number(open.size()), u"Open"_s);
-    figure(QString::number(resolved.size()), u"Resolved"_s);
+    figure(QString::number(total), u"Total Items"_s, ui::Tint::blue);
+    figure(QString::number(open.size()), u"Open"_s, open.isEmpty() ? ui::Tint::gray : ui::Tint::orange);
+    figure(QString::number(resolved.size()), u"Resolved"_s, ui::Tint::green);
     figure(total == 0 ? u"—"_s : QString::number(int(double(resolved.size()) / double(total) * 100)) + u'%',
-        u"Completion"_s);
+        u"Completion"_s, ui::Tint::indigo);
     items->addLayout(totals);
 
+    // A section: its heading over its rows, 8 points apart; left out when it has no rows.
+    const auto section = [&](const QString &title) {
+        auto *rows = new QVBoxLayout;
+        rows->setSpacing(8);
+        rows->addWidget(caption(title));
+        items->addLayout(rows);
+        return rows;
+    };
     const auto countsText = [](const QList<PunchListItem> &group) {
-        const auto openCount = std::count_if(group.cbegin(), group.cend(), [](const PunchListItem &i) { return !i.isResolved; });
+        const auto openCount
+            = std::count_if(group.cbegin(), group.cend(), [](const PunchListItem &i) { return !i.isResolved; });
         return u"%1 open / %2 total"_s.arg(openCount).arg(group.size());
     };
-    items->addWidget(caption(u"BY TRADE"_s));
-    for (WorkOrderTrade trade : allCases<WorkOrderTrade>()) {
-        QList<PunchListItem> ofTrade;
-        for (const PunchListItem &item : period.punchList) {
-            if (item.trade == trade)
-                ofTrade.append(item);
-        }
-        if (ofTrade.isEmpty())
-            continue;
-        auto *line = new QHBoxLayout;
-        line->addWidget(new ui::SymbolLabel(icon(trade), 12, ColorRole::accent, body));
-        line->addWidget(plainLabel(rawValue(trade), Text::body), 1);
-        line->addWidget(plainLabel(countsText(ofTrade), Text::footnote, ColorRole::secondaryText));
-        items->addLayout(line);
-    }
-    items->addWidget(caption(u"BY ASSIGNEE"_s));
-    auto groups = Yard::punchItemsByAssignee(period.punchList);
-    sortPunchListGroupsByName(groups);
-    for (const auto &[name, group] : std::as_const(groups)) {
-        auto *line = new QHBoxLayout;
-        line->addWidget(new ui::SymbolLabel(u"person.fill"_s, 12, ColorRole::secondaryText, body));
-        line->addWidget(plainLabel(name, Text::body), 1);
+    const auto groupRow = [&](QVBoxLayout *rows, const QString &symbol, const ui::Ink &symbolInk, const QString &name,
+                              const QList<PunchListItem> &group) {
+        ui::Card *row = panel(ColorRole::window);
+        QHBoxLayout *line = rowLine(row, 8);
+        auto *mark = new ui::SymbolLabel(symbol, 12, symbolInk, row);
+        mark->setFixedWidth(20);
+        mark->setAlignment(Qt::AlignCenter);
+        line->addWidget(mark);
+        line->addWidget(new ui::ElidedLabel(name, Text::body, ColorRole::text, row), 1);
         line->addWidget(plainLabel(countsText(group), Text::footnote, ColorRole::secondaryText));
-        items->addLayout(line);
+        rows->addWidget(row);
+    };
+
+    if (!open.isEmpty()) {
+        QVBoxLayout *rows = section(u"OPEN ITEMS"_s);
+        for (const PunchListItem &item : open) {
+            const ui::Tint tint = Yard::priorityTint(item.priority);
+            ui::Card *row = panel(ColorRole::window, ui::Ink(tint).withAlpha(0.2));
+            QHBoxLayout *line = rowLine(row, 10);
+            line->addWidget(new ui::SymbolLabel(u"circle.fill"_s, 8, tint, row));
+            line->addWidget(new ui::ElidedLabel(item.title, Text::body, ColorRole::text, row), 1);
+            if (!item.assignedTo.isEmpty())
+                line->addWidget(plainLabel(item.assignedTo, Text::footnote, ColorRole::secondaryText));
+            auto *badge = new ui::Badge(rawValue(item.priority), tint, row);
+            badge->setTextStyle(Text::caption2.semibold());
+            badge->setPadding(6, 2);
+            badge->setWash(0.1);
+            line->addWidget(badge);
+            rows->addWidget(row);
+        }
     }
-    const auto itemRows = [&](const QString &title, const QList<PunchListItem> &list) {
-        if (list.isEmpty())
-            return;
-        items->addWidget(caption(title));
-        for (const PunchListItem &item : list) {
-            auto *box = new QVBoxLayout;
-            box->setSpacing(2);
-            auto *line = new QHBoxLayout;
-            line->addWidget(plainLabel(item.title, Text::body.medium()), 1);
-            line->addWidget(new ui::Badge(rawValue(item.priority), Yard::priorityTint(item.priority), body));
-            box->addLayout(line);
-            if (item.isResolved && item.resolvedDate) {
+    if (total > 0) {
+        QVBoxLayout *rows = section(u"BY TRADE"_s);
+        for (WorkOrderTrade trade : allCases<WorkOrderTrade>()) {
+            QList<PunchListItem> ofTrade;
+            for (const PunchListItem &item : period.punchList) {
+                if (item.trade == trade)
+                    ofTrade.append(item);
+            }
+            if (!ofTrade.isEmpty())
+                groupRow(rows, icon(trade), ColorRole::accent, rawValue(trade), ofTrade);
+        }
+        rows = section(u"BY ASSIGNEE"_s);
+        auto groups = Yard::punchItemsByAssignee(period.punchList);
+        sortPunchListGroupsByName(groups);
+        for (const auto &[name, group] : std::as_const(groups))
+            groupRow(rows, u"person.fill"_s, ColorRole::secondaryText, name, group);
+    }
+    if (!resolved.isEmpty()) {
+        QVBoxLayout *rows = section(u"RESOLVED ITEMS"_s);
+        for (const PunchListItem &item : std::as_const(resolved)) {
+            ui::Card *row = panel(ui::Ink(ui::Tint::green).withAlpha(0.04));
+            QHBoxLayout *line = rowLine(row, 10);
+            line->addWidget(new ui::SymbolLabel(u"checkmark.circle.fill"_s, 14, ui::Tint::green, row));
+            auto *texts = new QVBoxLayout;
+            texts->setSpacing(2);
+            ui::Label *title = struckLabel(item.title, Text::body);
+            title->setWordWrap(true);
+            texts->addWidget(title);
+            if (item.resolvedDate) {
                 QString resolution = u"Resolved "_s + Formatting::mediumDate(item.resolvedDate);
                 if (!item.assignedTo.isEmpty())
                     resolution += u" by "_s + item.assignedTo;
-                box->addWidget(plainLabel(resolution, Text::footnote, ui::Tint::green));
+                texts->addWidget(plainLabel(resolution, Text::caption, ui::Ink(ui::Tint::green).withAlpha(0.8)));
             }
-            items->addLayout(box);
+            if (!item.resolvedNotes.isEmpty()) {
+                auto *notes = plainLabel(item.resolvedNotes, Text::caption, ColorRole::secondaryText);
+                notes->setWordWrap(true);
+                texts->addWidget(notes);
+            }
+            line->addLayout(texts);
+            // As wide as its content, not the column.
+            rows->addWidget(row, 0, Qt::AlignLeft);
         }
-    };
-    itemRows(u"OPEN ITEMS"_s, open);
-    itemRows(u"RESOLVED ITEMS"_s, resolved);
+    }
     items->addStretch(1);
     scroll->setWidget(body);
     column->addWidget(scroll, 1);

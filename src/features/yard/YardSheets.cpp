@@ -4,6 +4,8 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
+#include "app/widgets/FormControls.h"
+#include "app/widgets/RecordFormParts.h"
 #include "app/widgets/YardAttachmentsSection.h"
 #include "features/yard/YardSupport.h"
 #include "model/Clock.h"
@@ -76,10 +78,10 @@ E chosen(const QComboBox *picker)
 QComboBox *makeCurrencyPicker(const QString &current)
 {
     auto *picker = new QComboBox;
-    picker->addItems(Yard::currencyCodes());
+    FormControls::currencyPickerRows(picker, FormControls::currencyCodes());
     // A currency stored elsewhere that the menu does not offer stays chosen.
     if (picker->findText(current) < 0 && !current.isEmpty())
-        picker->addItem(current);
+        FormControls::textPickerRow(picker, current);
     picker->setCurrentText(current.isEmpty() ? u"USD"_s : current);
     picker->setFixedWidth(90);
     return picker;
@@ -346,7 +348,7 @@ WorkOrderEditSheet::WorkOrderEditSheet(AppViewModel &vm, std::optional<WorkOrder
     m_end->setValue(m_base.completionDate);
     form()->addLayout(row({captioned(u"Start Date"_s, m_start), captioned(u"Completion"_s, m_end)}));
     m_description = textEditor(QString(), m_base.description, 70);
-    form()->addWidget(captioned(u"Description"_s, m_description));
+    form()->addWidget(RecordFormParts::descriptionEditorField(m_description));
     m_notes = textEditor(QString(), m_base.notes, 60);
     form()->addWidget(captioned(u"Notes"_s, m_notes));
     m_attachments = new YardAttachmentsSection(u"Photos & Documents"_s, vm.currentStorageUserKey(),
@@ -399,16 +401,16 @@ PunchListEditSheet::PunchListEditSheet(AppViewModel &vm, const PunchListItem &it
     m_title->setObjectName(u"punchItemTitle"_s);
     form()->addWidget(captioned(u"Title *"_s, m_title));
     m_description = textEditor(u"Additional details…"_s, m_base.description, 70);
-    form()->addWidget(captioned(u"Description"_s, m_description));
+    form()->addWidget(RecordFormParts::descriptionEditorField(m_description));
 
     m_assignee = new QComboBox;
     m_assignee->addItem(u"Unassigned"_s, QString());
     if (!crewNames.isEmpty())
         m_assignee->insertSeparator(1);
     for (const QString &name : std::as_const(crewNames))
-        m_assignee->addItem(name, name);
+        FormControls::textPickerRow(m_assignee, name);
     if (!m_base.assignedTo.isEmpty() && m_assignee->findData(m_base.assignedTo) < 0)
-        m_assignee->addItem(m_base.assignedTo, m_base.assignedTo);
+        FormControls::textPickerRow(m_assignee, m_base.assignedTo);
     m_assignee->setCurrentIndex(m_assignee->findData(m_base.assignedTo));
     m_trade = enumPicker(m_base.trade);
     m_priority = enumPicker(m_base.priority);

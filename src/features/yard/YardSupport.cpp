@@ -11,12 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace Yard {
 
-const QStringList &currencyCodes()
-{
-    static const QStringList codes {u"USD"_s, u"EUR"_s, u"GBP"_s, u"AUD"_s, u"CAD"_s};
-    return codes;
-}
-
 QString statusIcon(YardPeriodStatus status)
 {
     switch (status) {

@@ -14,9 +14,6 @@
 // groupings of work orders and punch-list items.
 namespace Yard {
 
-// The currencies the yard sheets offer, in menu order.
-const QStringList &currencyCodes();
-
 QString statusIcon(YardPeriodStatus status);
 ui::Tint statusTint(YardPeriodStatus status);
 ui::Tint workOrderStatusTint(WorkOrderStatus status);

@@ -7,7 +7,10 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/FormControls.h"
+#include "features/yard/WorkOrderRows.h"
 #include "features/yard/YardReports.h"
+#include "features/yard/YardRowDelegates.h"
 #include "features/yard/YardSheets.h"
 #include "features/yard/YardSupport.h"
 #include "model/Clock.h"
@@ -19,6 +22,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -81,12 +85,33 @@ QWidget *emptyPanel(const QString &symbol, const QString &title, const QString &
     return panel;
 }
 
-ui::PillButton *makeAddButton(const QString &title, bool prominent)
+// A filled button that adds a record, labelled in the medium or the regular weight.
+enum class AddLabel { medium, plain };
+ui::PillButton *makeAddButton(const QString &title, AddLabel label, int size)
 {
-    auto *button = new ui::PillButton(title, ColorRole::accent, prominent ? ui::Fill::solid : ui::Fill::bordered);
-    button->setSymbol(u"plus.circle.fill"_s);
-    button->setTextStyle(Text::subheadline.medium());
+    auto *button = new ui::PillButton(title, ColorRole::accent, ui::Fill::solid);
+    if (label == AddLabel::medium)
+        FormControls::addButtonLabel(button, title, size);
+    else
+        FormControls::plainAddButtonLabel(button, title, size);
     return button;
+}
+
+// A list of rows that a delegate paints, as tall as its rows, scrolling with the tab around it.
+QListView *rowList(QWidget *parent, QAbstractItemModel *model, const QString &name)
+{
+    auto *list = new QListView(parent);
+    list->setObjectName(name);
+    list->setModel(model);
+    list->setResizeMode(QListView::Adjust);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->viewport()->setAutoFillBackground(false);
+    list->setMouseTracking(true);
+    return list;
 }
 
 QString amountWithCurrency(const QString &currency, double amount)
@@ -253,15 +278,25 @@ YardWorkOrdersTab::YardWorkOrdersTab(AppViewModel &vm, const YardPeriod &period,
     m_count = new ui::Label(QString(), Text::subheadline, ColorRole::secondaryText, this);
     bar->addWidget(m_count);
     if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
-        m_add = makeAddButton(u"Add Work Order"_s, true);
+        m_add = makeAddButton(u"Add Work Order"_s, AddLabel::plain, 12);
         m_add->setObjectName(u"addWorkOrder"_s);
         connect(m_add, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
         bar->addWidget(m_add);
     }
     column->addLayout(bar);
-    m_rows = new QVBoxLayout;
-    m_rows->setSpacing(8);
-    column->addLayout(m_rows);
+    m_empty = emptyPanel(u"list.bullet.clipboard"_s, u"No work orders yet"_s,
+        u"Add work orders to track jobs, contractors and costs."_s);
+    m_empty->setParent(this);
+    column->addWidget(m_empty);
+    m_model = new YardRecordListModel<WorkOrder>(this);
+    m_list = rowList(this, m_model, u"workOrderList"_s);
+    m_delegate = new WorkOrderRowDelegate(
+        m_list, [this](const QUuid &id, WorkOrderStatus status) { updateStatus(id, status); },
+        [this](const QUuid &id) { openSheet(id); });
+    m_list->setItemDelegate(m_delegate);
+    m_list->setUniformItemSizes(true);
+    new ListHeightFitter(m_list);
+    column->addWidget(m_list);
     column->addStretch(1);
     refresh();
 }
@@ -287,78 +322,14 @@ QList<WorkOrder> YardWorkOrdersTab::shownOrders() const
 
 void YardWorkOrdersTab::refresh()
 {
-    clear(m_rows);
     const QList<WorkOrder> orders = shownOrders();
     m_count->setText(QString::number(orders.size()) + u" orders"_s);
-    if (orders.isEmpty()) {
-        m_rows->addWidget(emptyPanel(u"list.bullet.clipboard"_s, u"No work orders yet"_s,
-            u"Add work orders to track jobs, contractors and costs."_s));
-        return;
+    m_empty->setVisible(orders.isEmpty());
+    if (const bool canEdit = m_vm.canEdit(AppTabPermissionKey::yardRefit); canEdit != m_delegate->canEdit()) {
+        m_delegate->setCanEdit(canEdit);
+        m_list->viewport()->update();
     }
-    const bool canEdit = m_vm.canEdit(AppTabPermissionKey::yardRefit);
-    for (const WorkOrder &order : orders) {
-        auto *card = new ui::Card;
-        card->setObjectName(u"workOrderRow"_s);
-        card->setRadius(10);
-        auto *line = new QHBoxLayout(card);
-        line->setContentsMargins(12, 10, 12, 10);
-        line->setSpacing(10);
-        line->addWidget(new ui::SymbolLabel(icon(order.trade), 18, Yard::workOrderStatusTint(order.status), card));
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(3);
-        auto *titleLine = new QHBoxLayout;
-        auto *title = plainLabel(order.title.isEmpty() ? u"Untitled"_s : order.title, Text::body.medium(),
-            order.isOpen() ? ColorRole::text : ColorRole::secondaryText);
-        if (order.status == WorkOrderStatus::cancelled) {
-            QFont struck = title->font();
-            struck.setStrikeOut(true);
-            title->setCustomFont(struck);
-        }
-        titleLine->addWidget(title, 1);
-        if (order.quotedCost)
-            titleLine->addWidget(
-                plainLabel(amountWithCurrency(order.currency, *order.quotedCost), Text::subheadline.medium()));
-        texts->addLayout(titleLine);
-        QString tradeLine = rawValue(order.trade);
-        if (!order.contractor.isEmpty())
-            tradeLine += u" · "_s + order.contractor;
-        texts->addWidget(plainLabel(tradeLine, Text::footnote, ColorRole::secondaryText));
-        auto *badges = new QHBoxLayout;
-        badges->setSpacing(6);
-        auto *priority = new ui::Badge(rawValue(order.priority), Yard::priorityTint(order.priority), card);
-        badges->addWidget(priority);
-        if (order.actualCost)
-            badges->addWidget(plainLabel(
-                amountWithCurrency(order.currency, *order.actualCost) + u" actual"_s, Text::footnote, ColorRole::secondaryText));
-        if (!order.photoPaths.isEmpty() || !order.documentPaths.isEmpty())
-            badges->addWidget(plainLabel(u"📎 %1"_s.arg(order.photoPaths.size() + order.documentPaths.size()),
-                Text::footnote, ColorRole::secondaryText));
-        badges->addStretch(1);
-        texts->addLayout(badges);
-        line->addLayout(texts, 1);
-
-        auto *status = new ui::PillButton(rawValue(order.status), Yard::workOrderStatusTint(order.status), ui::Fill::tinted, card);
-        status->setObjectName(u"workOrderStatus"_s);
-        status->setTextStyle(Text::footnote.semibold());
-        if (canEdit) {
-            auto *menu = new QMenu(status);
-            const QUuid id = order.id;
-            for (WorkOrderStatus option : allCases<WorkOrderStatus>())
-                menu->addAction(rawValue(option), this, [this, id, option] { updateStatus(id, option); });
-            status->setMenu(menu);
-        } else {
-            status->setEnabled(false);
-        }
-        line->addWidget(status);
-        if (canEdit) {
-            auto *edit = new ui::SymbolButton(u"pencil.circle"_s, 18, ColorRole::secondaryText, card);
-            edit->setToolTip(u"Edit"_s);
-            const QUuid id = order.id;
-            connect(edit, &QToolButton::clicked, this, [this, id] { openSheet(id); });
-            line->addWidget(edit);
-        }
-        m_rows->addWidget(card);
-    }
+    m_model->setRecords(orders);
 }
 
 QWidget *YardWorkOrdersTab::openSheet(std::optional<QUuid> id)
@@ -422,15 +393,66 @@ YardPunchListTab::YardPunchListTab(AppViewModel &vm, const YardPeriod &period, O
     connect(report, &QPushButton::clicked, this, [this] { openReport(); });
     bar->addWidget(report);
     if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
-        m_add = makeAddButton(u"Add Item"_s, true);
+        m_add = makeAddButton(u"Add Item"_s, AddLabel::medium, 12);
         m_add->setObjectName(u"addPunchItem"_s);
         connect(m_add, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
         bar->addWidget(m_add);
     }
     column->addLayout(bar);
-    m_rows = new QVBoxLayout;
-    m_rows->setSpacing(6);
-    column->addLayout(m_rows);
+
+    QWidget *first = nullptr;
+    if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
+        auto *button = makeAddButton(u"Add First Item"_s, AddLabel::plain, 13);
+        connect(button, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
+        first = button;
+    }
+    m_empty = emptyPanel(u"checkmark.square"_s, u"Punch list is clear"_s,
+        u"Tap Add Item to log issues found during the yard period."_s, first);
+    m_empty->setParent(this);
+    column->addWidget(m_empty);
+
+    const auto onAction = [this](const QUuid &id, PunchItemRowDelegate::Action action) {
+        switch (action) {
+        case PunchItemRowDelegate::Action::toggleResolved:
+            for (const PunchListItem &item : std::as_const(m_period.punchList)) {
+                if (item.id == id) {
+                    setResolved(id, !item.isResolved);
+                    return;
+                }
+            }
+            return;
+        case PunchItemRowDelegate::Action::edit:
+            openSheet(id);
+            return;
+        case PunchItemRowDelegate::Action::remove:
+            deleteItem(id);
+            return;
+        }
+    };
+    auto *lists = new QVBoxLayout;
+    lists->setSpacing(6);
+    m_openLabel = plainLabel(QString(), Text::subheadline.semibold(), ColorRole::secondaryText);
+    lists->addWidget(m_openLabel);
+    m_openModel = new YardRecordListModel<PunchListItem>(this);
+    m_openList = rowList(this, m_openModel, u"openPunchItems"_s);
+    m_openDelegate = new PunchItemRowDelegate(m_openList, onAction);
+    m_openList->setItemDelegate(m_openDelegate);
+    new ListHeightFitter(m_openList);
+    lists->addWidget(m_openList);
+    m_resolvedToggle = new ui::PillButton(QString(), ui::Tint::green, ui::Fill::plain, this);
+    m_resolvedToggle->setObjectName(u"resolvedToggle"_s);
+    connect(m_resolvedToggle, &QPushButton::clicked, this, [this] {
+        m_showResolved = !m_showResolved;
+        refresh();
+    });
+    lists->addWidget(m_resolvedToggle, 0, Qt::AlignLeft);
+    m_resolvedModel = new YardRecordListModel<PunchListItem>(this);
+    m_resolvedList = rowList(this, m_resolvedModel, u"resolvedPunchItems"_s);
+    m_resolvedDelegate = new PunchItemRowDelegate(m_resolvedList, onAction);
+    m_resolvedList->setItemDelegate(m_resolvedDelegate);
+    new ListHeightFitter(m_resolvedList);
+    lists->addWidget(m_resolvedList);
+    column->addLayout(lists);
     column->addStretch(1);
     refresh();
 }
@@ -455,87 +477,25 @@ QStringList YardPunchListTab::crewNames() const
 
 void YardPunchListTab::refresh()
 {
-    clear(m_rows);
     const QList<PunchListItem> open = Yard::punchItems(m_period.punchList, false);
     const QList<PunchListItem> resolved = Yard::punchItems(m_period.punchList, true);
     m_header->setText(u"%1 items · %2 open"_s.arg(m_period.punchList.size()).arg(open.size()));
-    if (m_period.punchList.isEmpty()) {
-        QWidget *first = nullptr;
-        if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
-            auto *button = makeAddButton(u"Add First Item"_s, true);
-            connect(button, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
-            first = button;
-        }
-        m_rows->addWidget(emptyPanel(u"checkmark.square"_s, u"Punch list is clear"_s,
-            u"Tap Add Item to log issues found during the yard period."_s, first));
-        return;
-    }
+    m_empty->setVisible(m_period.punchList.isEmpty());
+    m_openLabel->setText(u"%1 Open"_s.arg(open.size()));
+    m_openLabel->setVisible(!open.isEmpty());
+    m_resolvedToggle->setText(u"%1 Resolved"_s.arg(resolved.size()));
+    m_resolvedToggle->setSymbol(m_showResolved ? u"chevron.down"_s : u"chevron.right"_s);
+    m_resolvedToggle->setVisible(!resolved.isEmpty());
     const bool canEdit = m_vm.canEdit(AppTabPermissionKey::yardRefit);
     const bool canDelete = m_vm.canDelete(AppTabPermissionKey::yardRefit);
-    const auto addRow = [&](const PunchListItem &item) {
-        auto *card = new ui::Card;
-        card->setObjectName(u"punchListRow"_s);
-        card->setRadius(8);
-        auto *line = new QHBoxLayout(card);
-        line->setContentsMargins(10, 8, 10, 8);
-        line->setSpacing(10);
-        const QUuid id = item.id;
-        auto *tick = new ui::SymbolButton(item.isResolved ? u"checkmark.square.fill"_s : u"square"_s, 18,
-            item.isResolved ? ui::Ink(ui::Tint::green) : ui::Ink(ColorRole::secondaryText), card);
-        tick->setToolTip(item.isResolved ? u"Reopen this item"_s : u"Mark as resolved"_s);
-        tick->setEnabled(canEdit);
-        connect(tick, &QToolButton::clicked, this, [this, id, item] { setResolved(id, !item.isResolved); });
-        line->addWidget(tick);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(3);
-        texts->addWidget(plainLabel(item.title, Text::body.medium(), item.isResolved ? ColorRole::secondaryText : ColorRole::text));
-        QStringList facts {rawValue(item.trade)};
-        if (!item.assignedTo.isEmpty())
-            facts.append(item.assignedTo);
-        if (item.isResolved && item.resolvedDate)
-            facts.append(u"Resolved "_s + Formatting::mediumDate(item.resolvedDate));
-        texts->addWidget(plainLabel(facts.join(u" · "_s), Text::footnote, ColorRole::secondaryText));
-        if (!item.description.isEmpty()) {
-            auto *description = plainLabel(item.description, Text::footnote, ColorRole::secondaryText);
-            description->setWordWrap(true);
-            texts->addWidget(description);
-        }
-        line->addLayout(texts, 1);
-        line->addWidget(new ui::Badge(rawValue(item.priority), Yard::priorityTint(item.priority), card));
-        if (canEdit) {
-            auto *edit = new ui::SymbolButton(u"pencil.circle"_s, 18, ColorRole::secondaryText, card);
-            edit->setToolTip(u"Edit item"_s);
-            connect(edit, &QToolButton::clicked, this, [this, id] { openSheet(id); });
-            line->addWidget(edit);
-        }
-        if (canDelete) {
-            auto *remove = new ui::SymbolButton(u"trash"_s, 16, ui::Tint::red, card);
-            remove->setToolTip(u"Delete item"_s);
-            connect(remove, &QToolButton::clicked, this, [this, id] { deleteItem(id); });
-            line->addWidget(remove);
-        }
-        m_rows->addWidget(card);
-    };
-    if (!open.isEmpty()) {
-        auto *label = plainLabel(u"%1 Open"_s.arg(open.size()), Text::subheadline.semibold(), ColorRole::secondaryText);
-        m_rows->addWidget(label);
-        for (const PunchListItem &item : open)
-            addRow(item);
-    }
-    if (!resolved.isEmpty()) {
-        auto *toggle = new ui::PillButton(u"%1 Resolved"_s.arg(resolved.size()), ui::Tint::green, ui::Fill::plain);
-        toggle->setSymbol(m_showResolved ? u"chevron.down"_s : u"chevron.right"_s);
-        toggle->setObjectName(u"resolvedToggle"_s);
-        connect(toggle, &QPushButton::clicked, this, [this] {
-            m_showResolved = !m_showResolved;
-            refresh();
-        });
-        m_rows->addWidget(toggle, 0, Qt::AlignLeft);
-        if (m_showResolved) {
-            for (const PunchListItem &item : resolved)
-                addRow(item);
+    for (const auto &[list, delegate] : {std::pair {m_openList, m_openDelegate}, std::pair {m_resolvedList, m_resolvedDelegate}}) {
+        if (delegate->canEdit() != canEdit || delegate->canDelete() != canDelete) {
+            delegate->setRights(canEdit, canDelete);
+            list->doItemsLayout(); // the buttons take width from the texts
         }
     }
+    m_openModel->setRecords(open);
+    m_resolvedModel->setRecords(m_showResolved ? resolved : QList<PunchListItem>());
 }
 
 QWidget *YardPunchListTab::openSheet(std::optional<QUuid> id)
@@ -630,9 +590,15 @@ YardLogTab::YardLogTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUp
         column->addWidget(bar);
         m_entryBar = bar;
     }
-    m_rows = new QVBoxLayout;
-    m_rows->setSpacing(0);
-    column->addLayout(m_rows);
+    m_empty = emptyPanel(u"book.pages"_s, u"No log entries yet"_s, QString());
+    m_empty->setParent(this);
+    column->addWidget(m_empty);
+    m_model = new YardRecordListModel<YardLogEntry>(this);
+    m_list = rowList(this, m_model, u"yardLogEntries"_s);
+    m_delegate = new LogEntryRowDelegate(m_list, [this](const QUuid &id) { deleteEntry(id); });
+    m_list->setItemDelegate(m_delegate);
+    new ListHeightFitter(m_list);
+    column->addWidget(m_list);
     column->addStretch(1);
     refresh();
 }
@@ -663,49 +629,14 @@ void YardLogTab::deleteEntry(const QUuid &id)
 
 void YardLogTab::refresh()
 {
-    clear(m_rows);
     QList<YardLogEntry> entries = m_period.logEntries;
     sortYardLogEntriesByTimestamp(entries, [](const QDateTime &a, const QDateTime &b) { return a > b; });
-    if (entries.isEmpty()) {
-        m_rows->addWidget(emptyPanel(u"book.pages"_s, u"No log entries yet"_s, QString()));
-        return;
+    m_empty->setVisible(entries.isEmpty());
+    if (const bool canDelete = m_vm.canDelete(AppTabPermissionKey::yardRefit); canDelete != m_delegate->canDelete()) {
+        m_delegate->setCanDelete(canDelete);
+        m_list->doItemsLayout();
     }
-    const bool canDelete = m_vm.canDelete(AppTabPermissionKey::yardRefit);
-    for (const YardLogEntry &entry : std::as_const(entries)) {
-        auto *rowWidget = new QWidget;
-        rowWidget->setObjectName(u"yardLogRow"_s);
-        auto *line = new QHBoxLayout(rowWidget);
-        line->setContentsMargins(0, 8, 0, 8);
-        line->setSpacing(10);
-        line->addWidget(new ui::SymbolLabel(
-                            Yard::logCategoryIcon(entry.category), 16, Yard::logCategoryTint(entry.category), rowWidget),
-            0, Qt::AlignTop);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto *title = plainLabel(entry.title, Text::body.medium());
-        title->setWordWrap(true);
-        texts->addWidget(title);
-        QString meta = QLocale().toString(entry.timestamp.toLocalTime(), QLocale::ShortFormat) + u" · "_s
-            + rawValue(entry.category);
-        if (!entry.author.isEmpty())
-            meta += u" · "_s + entry.author;
-        texts->addWidget(plainLabel(meta, Text::footnote, ColorRole::secondaryText));
-        if (!entry.notes.isEmpty()) {
-            auto *notes = plainLabel(entry.notes, Text::footnote, ColorRole::secondaryText);
-            notes->setWordWrap(true);
-            texts->addWidget(notes);
-        }
-        line->addLayout(texts, 1);
-        if (canDelete) {
-            auto *remove = new ui::SymbolButton(u"trash"_s, 14, ColorRole::secondaryText, rowWidget);
-            remove->setToolTip(u"Delete entry"_s);
-            const QUuid id = entry.id;
-            connect(remove, &QToolButton::clicked, this, [this, id] { deleteEntry(id); });
-            line->addWidget(remove, 0, Qt::AlignTop);
-        }
-        m_rows->addWidget(rowWidget);
-        m_rows->addWidget(new ui::Divider);
-    }
+    m_model->setRecords(entries);
 }
 
 // --- Budget --------------------------------------------------------------------------------------

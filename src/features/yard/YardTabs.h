@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/yard/YardPeriodList.h"
 #include "model/YardPeriod.h"
 
 #include <QWidget>
@@ -9,6 +10,10 @@
 
 class AppViewModel;
 class QLineEdit;
+class QListView;
+class LogEntryRowDelegate;
+class PunchItemRowDelegate;
+class WorkOrderRowDelegate;
 class QComboBox;
 class QDialog;
 class QVBoxLayout;
@@ -66,6 +71,7 @@ public:
     QList<WorkOrder> shownOrders() const;
     ui::PillButton *addButton() const { return m_add; }
     ui::Label *countLabel() const { return m_count; }
+    QListView *orderList() const { return m_list; }
     // Opens the work order sheet for a new order (none) or the order with `id`.
     QWidget *openSheet(std::optional<QUuid> id);
     void saveWorkOrder(const WorkOrder &order);
@@ -81,7 +87,12 @@ private:
     ui::PillButton *m_statusMenu;
     ui::Label *m_count;
     ui::PillButton *m_add = nullptr;
-    QVBoxLayout *m_rows;
+    QWidget *m_empty;
+    // The shown orders, painted by a WorkOrderRowDelegate; the list is as tall as its rows and
+    // scrolls with the tab.
+    QListView *m_list;
+    YardRecordListModel<WorkOrder> *m_model;
+    WorkOrderRowDelegate *m_delegate;
 };
 
 // "Punch List": the open items, then the resolved ones; resolve, reopen, edit and delete per row;
@@ -100,6 +111,8 @@ public:
     // The active crew's names offered as assignees.
     QStringList crewNames() const;
     ui::PillButton *addButton() const { return m_add; }
+    QListView *openList() const { return m_openList; }
+    QListView *resolvedList() const { return m_resolvedList; }
 
 protected:
     void refresh() override;
@@ -107,7 +120,17 @@ protected:
 private:
     ui::Label *m_header;
     ui::PillButton *m_add = nullptr;
-    QVBoxLayout *m_rows;
+    QWidget *m_empty;
+    // The open items, then (when unfolded) the resolved ones, each a list model painted by a
+    // PunchItemRowDelegate.
+    ui::Label *m_openLabel;
+    YardRecordListModel<PunchListItem> *m_openModel;
+    QListView *m_openList;
+    PunchItemRowDelegate *m_openDelegate;
+    ui::PillButton *m_resolvedToggle;
+    YardRecordListModel<PunchListItem> *m_resolvedModel;
+    QListView *m_resolvedList;
+    PunchItemRowDelegate *m_resolvedDelegate;
     bool m_showResolved = false;
 };
 
@@ -120,6 +143,7 @@ public:
     QLineEdit *titleField() const { return m_title; }
     QLineEdit *authorField() const { return m_author; }
     QComboBox *categoryPicker() const { return m_category; }
+    QListView *entryList() const { return m_list; }
     void addEntry();
     void deleteEntry(const QUuid &id);
 
@@ -131,7 +155,12 @@ private:
     QLineEdit *m_title = nullptr;
     QLineEdit *m_author = nullptr;
     QComboBox *m_category = nullptr;
-    QVBoxLayout *m_rows;
+
+    QWidget *m_empty;
+    // The entries, latest first, painted by a LogEntryRowDelegate.
+    YardRecordListModel<YardLogEntry> *m_model;
+    QListView *m_list;
+    LogEntryRowDelegate *m_delegate;
 };
 
 // "Budget": estimated, quoted, actual and variance, then the orders by trade. Amounts in several

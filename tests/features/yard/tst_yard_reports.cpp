@@ -5,6 +5,7 @@
 #include "model/Clock.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -134,6 +135,67 @@ private slots:
         const QImage first = renderFirstPage(path);
         if (!first.isNull())
             QVERIFY(first.width() > first.height()); // landscape
+    }
+
+    // The texts a report sheet shows, in layout order.
+    static QStringList shownTexts(const QWidget &sheet)
+    {
+        QStringList texts;
+        for (const QLabel *label : sheet.findChildren<QLabel *>())
+            if (!label->text().isEmpty())
+                texts.append(label->text());
+        return texts;
+    }
+
+    void punchReportShowsEachItemsDetails()
+    {
+        YardPeriod p;
+        p.yardName = u"Derecktor"_s; // no name: the yard stands in
+        PunchListItem open;
+        open.title = u"Gelcoat scratch"_s;
+        open.assignedTo = u"Sam Reyes"_s;
+        open.priority = PunchListPriority::high;
+        PunchListItem done;
+        done.title = u"Hatch leaks"_s;
+        done.isResolved = true;
+        done.resolvedDate = QDateTime(QDate(2026, 3, 10), QTime(12, 0));
+        done.resolvedNotes = u"Resealed the gasket"_s;
+        p.punchList = {open, done};
+        const QStringList texts = shownTexts(PunchListReportSheet(p));
+        for (const QString &expected : {u"Derecktor"_s, u"OPEN ITEMS"_s, u"Sam Reyes"_s, u"BY TRADE"_s,
+                 u"BY ASSIGNEE"_s, u"Unassigned"_s, u"RESOLVED ITEMS"_s, u"Resolved Mar 10, 2026"_s,
+                 u"Resealed the gasket"_s, u"50%"_s})
+            QVERIFY2(texts.contains(expected), qPrintable(expected));
+
+        // An empty punch list leaves every section out.
+        const QStringList empty = shownTexts(PunchListReportSheet(YardPeriod()));
+        QVERIFY(empty.contains(u"—"_s));
+        for (const QString &heading : {u"OPEN ITEMS"_s, u"BY TRADE"_s, u"BY ASSIGNEE"_s, u"RESOLVED ITEMS"_s})
+            QVERIFY(!empty.contains(heading));
+    }
+
+    void fullReportShowsEachRowsDetails()
+    {
+        YardPeriod p = periodWith(1);
+        p.workOrders[0].contractor = u"Bay Marine"_s;
+        p.workOrders[0].notes = u"Second coat Friday\nthen cure"_s;
+        PunchListItem item;
+        item.title = u"Hatch leaks"_s;
+        item.assignedTo = u"Sam Reyes"_s;
+        item.isResolved = true;
+        item.resolvedDate = QDateTime(QDate(2026, 3, 10), QTime(12, 0));
+        p.punchList = {item};
+        YardLogEntry entry;
+        entry.title = u"Surveyor on board"_s;
+        entry.notes = u"Hull thickness readings taken"_s;
+        entry.author = u"Captain"_s;
+        entry.timestamp = QDateTime(QDate(2026, 3, 2), QTime(8, 0)); // local time
+        p.logEntries = {entry};
+        const QStringList texts = shownTexts(YardFullReportSheet(p));
+        for (const QString &expected : {u"Bay Marine"_s, u"Quoted: 1000"_s, u"Actual: 1251"_s, u"Second coat Friday…"_s,
+                 u"Sam Reyes"_s, u"Resolved Mar 10, 2026"_s, u"Hull thickness readings taken"_s, u"Captain"_s,
+                 u"Mar 2, 2026, 8:00 AM"_s})
+            QVERIFY2(texts.contains(expected), qPrintable(expected));
     }
 
     void workOrderDetailTable()

@@ -4,8 +4,11 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "features/yard/WorkOrderDetailReport.h"
+#include "features/yard/WorkOrderRows.h"
+#include "features/yard/YardPeriodList.h"
 #include "features/yard/YardRefitView.h"
 #include "features/yard/YardReports.h"
+#include "features/yard/YardRowDelegates.h"
 #include "features/yard/YardSheets.h"
 #include "features/yard/YardSupport.h"
 #include "features/yard/YardTabs.h"
@@ -13,10 +16,16 @@
 #include "model/YardPeriodOrdering.h"
 #include "store/YardPeriodStore.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QSignalSpy>
 #include <QtTest>
@@ -135,7 +144,7 @@ private slots:
         QCOMPARE(saved.estimatedCost, std::nullopt);
         QCOMPARE(YardCache::read(*x.f.defaults, x.vessel.id)->size(), 1);
         emit view.detailView()->backRequested();
-        QCOMPARE(view.cards().size(), 1);
+        QCOMPARE(view.periodModel()->rowCount(), 1);
     }
 
     void aNewSelectedVesselShowsItsOwnPeriods()
@@ -248,6 +257,55 @@ private slots:
         QCOMPARE(view.store().find(p.id)->workOrders[0].quotedCost, std::optional(1234.56));
     }
 
+    // A change of one work order reaches the list as that one row; the rows follow the filters.
+    void aChangedWorkOrderChangesOneRow()
+    {
+        Fixture x;
+        YardRefitView view(*x.f.store);
+        view.store().loadCache();
+        const YardPeriod p = fullPeriod(x.vessel.id);
+        view.store().savePeriod(p);
+        view.openPeriod(p.id);
+        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::workOrders);
+        auto *tab = qobject_cast<YardWorkOrdersTab *>(view.detailView()->tabView());
+        QAbstractItemModel *rows = tab->orderList()->model();
+        QCOMPARE(rows->rowCount(), p.workOrders.size());
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+        tab->updateStatus(p.workOrders[1].id, WorkOrderStatus::inProgress);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(inserted.size() + removed.size() + reset.size(), 0);
+        const QModelIndex row = changed.first().at(0).toModelIndex();
+        QCOMPARE(row.data(YardRecordListModel<WorkOrder>::IdRole).toUuid(), p.workOrders[1].id);
+
+        tab->setTradeFilter(WorkOrderTrade::paint);
+        QCOMPARE(rows->rowCount(), 1);
+        QCOMPARE(tab->orderList()->height(), WorkOrderRowDelegate::rowHeight);
+        QCOMPARE(reset.size(), 0);
+
+        // The row's status opens the menu of statuses, its edit button the sheet.
+        view.resize(1000, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QListView *list = tab->orderList();
+        auto *delegate = qobject_cast<WorkOrderRowDelegate *>(list->itemDelegate());
+        const QRect rowRect = list->visualRect(rows->index(0, 0));
+        const WorkOrder paint = tab->shownOrders().first();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, delegate->statusRect(rowRect, paint).center());
+        QMenu *menu = list->findChild<QMenu *>();
+        QVERIFY(menu);
+        const QList<QAction *> actions = menu->actions();
+        const auto complete = std::find_if(
+            actions.cbegin(), actions.cend(), [](const QAction *a) { return a->text() == u"Complete"_s; });
+        QVERIFY(complete != actions.cend());
+        (*complete)->trigger();
+        QCOMPARE(tab->shownOrders().first().status, WorkOrderStatus::complete);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, delegate->editRect(rowRect).center());
+        QVERIFY(tab->findChild<WorkOrderEditSheet *>());
+    }
+
     void punchItemsResolveReopenAndDelete()
     {
         Fixture x;
@@ -277,6 +335,60 @@ private slots:
         PunchListEditSheet again(*x.f.store, p.punchList[1], {}, false, {});
         QCOMPARE(again.built().resolvedDate, p.punchList[1].resolvedDate);
         QCOMPARE(again.assigneePicker()->currentText(), u"Sam Reyes"_s); // kept though not crew
+    }
+
+    // The painted punch and log rows answer clicks on their controls; a long description makes
+    // its row taller.
+    void punchAndLogRowsAnswerClicks()
+    {
+        Fixture x;
+        YardRefitView view(*x.f.store);
+        view.store().loadCache();
+        YardPeriod p = fullPeriod(x.vessel.id);
+        view.store().savePeriod(p);
+        view.openPeriod(p.id);
+        view.resize(1000, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::punchList);
+        auto *punch = qobject_cast<YardPunchListTab *>(view.detailView()->tabView());
+        QCoreApplication::processEvents();
+        QListView *open = punch->openList();
+        QCOMPARE(open->model()->rowCount(), 1);
+        const int plainHeight = open->sizeHintForRow(0);
+        PunchListItem described = p.punchList[0];
+        described.description = QString(u"Fair and fill the gouge, then match the gelcoat colour. "_s).repeated(8);
+        punch->saveItem(described);
+        QVERIFY(open->sizeHintForRow(0) > plainHeight + 20);
+        QCOMPARE(open->height(), open->sizeHintForRow(0));
+
+        QCoreApplication::processEvents();
+        auto *openRows = qobject_cast<PunchItemRowDelegate *>(open->itemDelegate());
+        QRect row = open->visualRect(open->model()->index(0, 0));
+        QTest::mouseClick(open->viewport(), Qt::LeftButton, {},
+            openRows->actionRect(row, PunchItemRowDelegate::Action::toggleResolved).center());
+        QVERIFY(view.store().find(p.id)->punchList[0].isResolved);
+        QCOMPARE(open->model()->rowCount(), 0);
+
+        punch->findChild<ui::PillButton *>(u"resolvedToggle"_s)->click();
+        QListView *resolved = punch->resolvedList();
+        QCOMPARE(resolved->model()->rowCount(), 2);
+        QCoreApplication::processEvents();
+        auto *resolvedRows = qobject_cast<PunchItemRowDelegate *>(resolved->itemDelegate());
+        row = resolved->visualRect(resolved->model()->index(0, 0));
+        QTest::mouseClick(resolved->viewport(), Qt::LeftButton, {},
+            resolvedRows->actionRect(row, PunchItemRowDelegate::Action::remove).center());
+        QCOMPARE(view.store().find(p.id)->punchList.size(), 1);
+
+        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::log);
+        auto *log = qobject_cast<YardLogTab *>(view.detailView()->tabView());
+        QCoreApplication::processEvents();
+        QListView *entries = log->entryList();
+        QCOMPARE(entries->model()->rowCount(), p.logEntries.size());
+        auto *logRows = qobject_cast<LogEntryRowDelegate *>(entries->itemDelegate());
+        row = entries->visualRect(entries->model()->index(0, 0));
+        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, logRows->deleteRect(row).center());
+        QCOMPARE(view.store().find(p.id)->logEntries.size(), p.logEntries.size() - 1);
     }
 
     void logEntriesAddNewestFirst()
@@ -345,7 +457,47 @@ private slots:
         YardPeriod est;
         est.currency = u"EUR"_s;
         est.estimatedCost = 125000.4;
-        QCOMPARE(YardPeriodCard::estimateText(est), u"EUR 125000 est."_s);
+        QCOMPARE(YardPeriodCardDelegate::estimateText(est), u"EUR 125000 est."_s);
+    }
+
+    // The cards' model tells the view exactly which rows an edit, a delete, an insert or a reorder
+    // touched, never a reset.
+    void periodCardsChangeOneRowAtATime()
+    {
+        YardPeriodListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QList<YardPeriod> periods(4);
+        for (int i = 0; i < periods.size(); ++i)
+            periods[i].name = u"Period %1"_s.arg(i);
+        model.setRecords(periods);
+        QCOMPARE(model.rowCount(), 4);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+        model.setRecords(periods); // nothing changed
+        QCOMPARE(changed.size() + inserted.size() + removed.size() + moved.size(), 0);
+
+        periods[2].workOrders.append(WorkOrder(periods[2].vesselID, periods[2].id));
+        model.setRecords(periods);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 2);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), 2);
+
+        YardPeriod added;
+        added.name = u"New"_s;
+        periods.insert(0, added);
+        periods.removeAt(3); // "Period 2"
+        model.setRecords(periods);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(removed.size(), 1);
+        periods.move(3, 1); // "Period 3" up
+        model.setRecords(periods);
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(model.records(), periods);
     }
 
     void groupingsAndOrderings()
@@ -447,6 +599,10 @@ private slots:
         auto *full = qobject_cast<YardFullReportSheet *>(reports->openFullReport());
         QCoreApplication::processEvents();
         QVERIFY(full->grab().save(folder + u"/yard-full-report.png"_s));
+        QScrollBar *reportScroll = full->findChild<QScrollArea *>()->verticalScrollBar();
+        reportScroll->setValue(reportScroll->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(full->grab().save(folder + u"/yard-full-report-end.png"_s));
         QSignalSpy written(full, &YardFullReportSheet::pdfWritten);
         full->writePDF(folder + u"/yard-work-orders.pdf"_s);
         QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, 20000);

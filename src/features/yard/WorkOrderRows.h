@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/WorkOrder.h"
+
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+class QListView;
+
+// Paints a work order of the work-orders tab as its card: the trade symbol in the status colour,
+// the title (struck through when cancelled) and quoted amount, trade and contractor, the priority
+// badge, the actual amount and the number of attached files; at the trailing edge the status and,
+// for members who may edit, the edit button. With the edit right the status opens a menu of the
+// statuses. The view's model is a YardRecordListModel<WorkOrder>.
+class WorkOrderRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int rowHeight = 88; // the card and the 8 points below it
+
+    using OnStatus = std::function<void(const QUuid &, WorkOrderStatus)>;
+    using OnEdit = std::function<void(const QUuid &)>;
+
+    WorkOrderRowDelegate(QListView *view, OnStatus onStatus, OnEdit onEdit);
+
+    void setCanEdit(bool canEdit) { m_canEdit = canEdit; }
+    bool canEdit() const { return m_canEdit; }
+
+    // The card of a row, and its status and edit areas.
+    static QRect cardRect(const QRect &row);
+    QRect statusRect(const QRect &row, const WorkOrder &order) const;
+    QRect editRect(const QRect &row) const;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(
+        QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index) override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override;
+
+private:
+    const WorkOrder *orderAt(const QModelIndex &index) const;
+    void openStatusMenu(const QUuid &id, const QPoint &globalAt) const;
+
+    QListView *m_view;
+    OnStatus m_onStatus;
+    OnEdit m_onEdit;
+    bool m_canEdit = false;
+};
