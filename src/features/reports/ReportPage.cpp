@@ -1,0 +1,574 @@
+#include "features/reports/ReportPage.h"
+
+#include "app/export/GuestPreferencesPDF.h"
+#include "app/export/TripReportPDF.h"
+#include "app/ui/Card.h"
+#include "app/ui/Label.h"
+#include "app/ui/Painting.h"
+#include "app/ui/PillButton.h"
+#include "app/ui/Spinner.h"
+#include "app/ui/Theme.h"
+#include "features/reports/ReportsView.h"
+#include "model/Clock.h"
+#include "model/GuestNameOrder.h"
+#include "platform/gui/Symbols.h"
+#include "store/AppViewModel.h"
+
+#include <QCollator>
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+using ui::ColorRole;
+using ui::Tint;
+namespace Text = ui::Text;
+
+namespace reports {
+
+ui::Ink reportInk(ReportType type)
+{
+    const ReportColor color = reports::color(type);
+    switch (color.kind) {
+    case ReportColor::Kind::tint: return color.tint;
+    case ReportColor::Kind::accent: return ColorRole::accent;
+    case ReportColor::Kind::rgb: return color.rgb;
+    }
+    return ColorRole::accent;
+}
+
+// --- Catalogue row ------------------------------------------------------------------------------
+
+CatalogueRow::CatalogueRow(ReportType type, QWidget *parent) : QAbstractButton(parent), m_type(type)
+{
+    setText(title(type));
+    setObjectName(u"catalogueRow:"_s + title(type));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void CatalogueRow::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+QSize CatalogueRow::sizeHint() const
+{
+    const QFontMetrics metrics(ui::font(Text::subheadline.medium()));
+    return {190, std::max(metrics.height(), 16) + 14};
+}
+
+void CatalogueRow::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void CatalogueRow::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void CatalogueRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::Theme theme = ui::Theme::of(this);
+    const QColor accent = reportInk(m_type).in(theme);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 7, 7);
+    QColor symbolColor;
+    QColor textColor;
+    if (m_selected) {
+        // White reads on the fill: the report's colour darkened just enough.
+        painter.fillPath(shape, theme.solidFill(accent));
+        symbolColor = textColor = theme.color(ColorRole::onAccent);
+    } else {
+        if (m_hovered)
+            painter.fillPath(shape, theme.color(ColorRole::hover));
+        const QColor under = ui::composite(theme.color(m_hovered ? ColorRole::hover : ColorRole::surface),
+            theme.color(ColorRole::surface));
+        symbolColor = theme.readable(accent, under);
+        textColor = theme.color(ColorRole::text);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(theme.color(ColorRole::accent), 1.5));
+        painter.drawPath(shape);
+    }
+    const QRectF symbolRect(12, (height() - 13) / 2.0, 20, 13);
+    Symbols::paint(painter, symbolRect, reports::icon(m_type), symbolColor);
+    ui::paintText(painter, QRectF(12 + 20 + 10, 0, width() - 42 - 12, height()), text(),
+        Text::subheadline.medium(), textColor);
+}
+
+namespace {
+
+// --- Cards --------------------------------------------------------------------------------------
+
+ui::Card *card(QWidget *parent, const ui::Ink &fill, double radius, int inset)
+{
+    auto *box = new ui::Card(parent);
+    box->setFill(fill);
+    box->setOutline(std::nullopt);
+    box->setRadius(radius);
+    box->setContentsMargins(inset, inset, inset, inset);
+    return box;
+}
+
+QWidget *headerCard(ReportType type, const ui::TextStyle &titleStyle, QWidget *parent)
+{
+    auto *box = card(parent, ColorRole::surface, 12, 20);
+    box->setObjectName(u"reportHeader"_s);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(20, 20, 20, 20);
+    row->setSpacing(16);
+
+    auto *badge = card(box, reportInk(type).withAlpha(0.12), 12, 0);
+    badge->setFixedSize(56, 56);
+    auto *badgeLayout = new QHBoxLayout(badge);
+    badgeLayout->setContentsMargins(0, 0, 0, 0);
+    auto *symbol = new ui::SymbolLabel(icon(type), 26, reportInk(type), badge);
+    symbol->setAlignment(Qt::AlignCenter);
+    badgeLayout->addWidget(symbol);
+    row->addWidget(badge);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(new ui::Label(title(type), titleStyle, ColorRole::text, box));
+    auto *description = new ui::Label(summary(type), Text::body, ColorRole::secondaryText, box);
+    description->setWordWrap(true);
+    texts->addWidget(description);
+    row->addLayout(texts, 1);
+    return box;
+}
+
+// --- Record count ------------------------------------------------------------------------------
+
+QWidget *countCard(ReportsView &view, ReportType type, QWidget *parent)
+{
+    auto *box = new ui::Card(parent);
+    box->setObjectName(u"recordCountCard"_s);
+    box->setFill(reportInk(type).withAlpha(0.06));
+    box->setOutline(reportInk(type).withAlpha(0.2), 1);
+    box->setRadius(10);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(16);
+    row->addWidget(new ui::SymbolLabel(u"number.circle.fill"_s, 20, reportInk(type), box));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *count = new ui::Label(QString(), Text::headline, ColorRole::text, box);
+    count->setObjectName(u"recordCount"_s);
+    texts->addWidget(count);
+    texts->addWidget(new ui::Label(u"available for export"_s, Text::subheadline, ColorRole::secondaryText, box));
+    row->addLayout(texts);
+    row->addStretch(1);
+    auto *none = new ui::Label(u"No data yet"_s, Text::subheadline, Tint::orange, box);
+    none->setObjectName(u"noDataYet"_s);
+    row->addWidget(none);
+
+    const auto refresh = [&view, type, count, none] {
+        const qint64 records = view.recordCount(type);
+        count->setText(u"%1 records"_s.arg(records));
+        none->setVisible(records == 0);
+    };
+    refresh();
+    QObject::connect(&view, &ReportsView::changed, box, refresh);
+    return box;
+}
+
+// --- Status line and export bar --------------------------------------------------------------------
+
+QWidget *statusLine(ReportsView &view, QWidget *parent)
+{
+    auto *box = card(parent, ColorRole::surface, 8, 12);
+    box->setObjectName(u"statusLine"_s);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(8);
+    auto *symbol = new ui::SymbolLabel(QString(), 14, Tint::green, box);
+    row->addWidget(symbol);
+    auto *message = new ui::Label(QString(), Text::body, ColorRole::text, box);
+    message->setObjectName(u"statusMessage"_s);
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(message, 1);
+
+    const auto refresh = [&view, box, symbol, message] {
+        const QString &text = view.state().statusMessage;
+        box->setVisible(!text.isEmpty());
+        const bool success = text.contains(u"✅"_s);
+        symbol->setSymbol(success ? u"checkmark.circle.fill"_s : u"exclamationmark.circle.fill"_s);
+        symbol->setInk(success ? Tint::green : Tint::orange);
+        message->setText(text);
+    };
+    refresh();
+    QObject::connect(&view, &ReportsView::changed, box, refresh);
+    return box;
+}
+
+QWidget *exportBar(ReportsView &view, ReportType type, QWidget *parent)
+{
+    auto *bar = new QWidget(parent);
+    bar->setObjectName(u"exportBar"_s);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addStretch(1);
+    if (isExportedFromPicker(type))
+        return bar;
+
+    auto *busy = new QWidget(bar);
+    auto *busyRow = new QHBoxLayout(busy);
+    busyRow->setContentsMargins(0, 0, 0, 0);
+    busyRow->setSpacing(8);
+    busyRow->addWidget(new ui::Spinner(14, ColorRole::secondaryText, busy));
+    busyRow->addWidget(new ui::Label(u"Generating…"_s, Text::body, ColorRole::secondaryText, busy));
+    row->addWidget(busy);
+
+    auto *csv = new ui::PillButton(u"Export CSV"_s, ColorRole::accent, ui::Fill::bordered, bar);
+    csv->setObjectName(u"exportCSV"_s);
+    csv->setSymbol(u"doc.text"_s);
+    auto *pdf = new ui::PillButton(u"Export PDF"_s, ColorRole::accent, ui::Fill::solid, bar);
+    pdf->setObjectName(u"exportPDF"_s);
+    pdf->setSymbol(u"doc.richtext"_s);
+    row->addWidget(csv);
+    row->addWidget(pdf);
+    QObject::connect(csv, &QAbstractButton::clicked, &view, [&view, type] { view.startExport(type, ExportFormat::csv); });
+    QObject::connect(pdf, &QAbstractButton::clicked, &view, [&view, type] { view.startExport(type, ExportFormat::pdf); });
+
+    const auto refresh = [&view, type, busy, csv, pdf] {
+        const bool generating = view.state().isGenerating;
+        busy->setVisible(generating);
+        csv->setVisible(!generating);
+        pdf->setVisible(!generating);
+        const bool enabled = !exportNeedsVessel(type) || view.state().selectedVessel(view.viewModel()).has_value();
+        csv->setEnabled(enabled);
+        pdf->setEnabled(enabled);
+    };
+    refresh();
+    QObject::connect(&view, &ReportsView::changed, bar, refresh);
+    return bar;
+}
+
+// --- Passage and guest pickers -----------------------------------------------------------------------
+
+QString vesselNameForPickers(const ReportsView &view)
+{
+    const std::optional<Vessel> vessel = view.state().selectedVessel(view.viewModel());
+    return vessel ? vessel->name : u"Vessel"_s;
+}
+
+QString trimmedHorizontally(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    while (start < end && blank(text.at(start)))
+        ++start;
+    while (end > start && blank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// The passages the trip report page offers: the centre's vessel, the date range while it is on
+// and the chosen captain, newest first.
+QList<ShipsLogEntry> pickerPassages(const ReportsView &view)
+{
+    const ReportsState &state = view.state();
+    const std::optional<QUuid> vessel = state.effectiveVesselID(view.viewModel());
+    QList<ShipsLogEntry> passages;
+    if (!vessel)
+        return passages;
+    const QString captain = state.selectedCaptain ? trimmedHorizontally(*state.selectedCaptain) : QString();
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    for (const ShipsLogEntry &entry : view.viewModel().shipsLog()) {
+        if (entry.vesselID != *vessel)
+            continue;
+        if (state.useDateFilter && (entry.date < state.dateFrom || entry.date > state.dateTo))
+            continue;
+        if (!captain.isEmpty() && collator.compare(trimmedHorizontally(entry.skipper), captain) != 0)
+            continue;
+        passages.append(entry);
+    }
+    std::stable_sort(passages.begin(), passages.end(),
+        [](const ShipsLogEntry &a, const ShipsLogEntry &b) { return a.date > b.date; });
+    return passages;
+}
+
+QList<GuestProfile> pickerGuests(const ReportsView &view)
+{
+    const std::optional<QUuid> vessel = view.state().effectiveVesselID(view.viewModel());
+    QList<GuestProfile> guests;
+    if (!vessel)
+        return guests;
+    for (const GuestProfile &guest : view.viewModel().guestProfiles())
+        if (guest.vesselID == *vessel)
+            guests.append(guest);
+    const QCollator collator = GuestNameOrder::collator();
+    std::stable_sort(guests.begin(), guests.end(),
+        [&collator](const GuestProfile &a, const GuestProfile &b) { return nameSortsBefore(a, b, collator); });
+    return guests;
+}
+
+ui::PillButton *rowExportButton(QWidget *parent)
+{
+    auto *button = new ui::PillButton(u"Export"_s, ColorRole::accent, ui::Fill::bordered, parent);
+    button->setSymbol(u"square.and.arrow.up"_s, 11);
+    button->setTextStyle(Text::footnote.medium());
+    return button;
+}
+
+ui::Card *pickerRowFrame(QWidget *parent)
+{
+    auto *frame = new ui::Card(parent);
+    frame->setFill(ColorRole::surface);
+    frame->setOutline(std::nullopt);
+    frame->setRadius(8);
+    return frame;
+}
+
+QWidget *passageRow(ReportsView &view, const ShipsLogEntry &entry, QWidget *parent)
+{
+    auto *frame = pickerRowFrame(parent);
+    frame->setObjectName(u"passageRow"_s);
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(10);
+    auto *symbol =
+        new ui::SymbolLabel(u"point.topleft.down.curvedto.point.bottomright.up"_s, 12, Tint::purple, frame);
+    symbol->setFixedWidth(18);
+    row->addWidget(symbol);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    const auto port = [](const QString &name) { return name.isEmpty() ? u"—"_s : name; };
+    auto *route = new ui::Label(
+        port(entry.departurePort) + u" → "_s + port(entry.arrivalPort), Text::body.medium(), ColorRole::text, frame);
+    route->setTextFormat(Qt::PlainText);
+    texts->addWidget(route);
+    const QLocale locale;
+    const QDateTime local = entry.date.toTimeZone(Clock::timeZone());
+    texts->addWidget(new ui::Label(locale.toString(local.date(), QLocale::ShortFormat) + u", "_s
+            + locale.toString(local.time(), QLocale::ShortFormat),
+        Text::footnote, ColorRole::secondaryText, frame));
+    row->addLayout(texts, 1);
+
+    const auto count = [frame](qsizetype n, const QString &symbolName) {
+        auto *pair = new QWidget(frame);
+        auto *line = new QHBoxLayout(pair);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(2);
+        line->addWidget(new ui::Label(QString::number(n), Text::caption, ColorRole::secondaryText, pair));
+        line->addWidget(new ui::SymbolLabel(symbolName, 10, ColorRole::secondaryText, pair));
+        return pair;
+    };
+    auto *counts = new QHBoxLayout;
+    counts->setSpacing(6);
+    if (!entry.crewRoster.isEmpty())
+        counts->addWidget(count(entry.crewRoster.size(), u"person.3.fill"_s));
+    if (!entry.guests.isEmpty())
+        counts->addWidget(count(entry.guests.size(), u"person.crop.circle"_s));
+    row->addLayout(counts);
+
+    auto *exportButton = rowExportButton(frame);
+    QObject::connect(exportButton, &QAbstractButton::clicked, frame, [&view, entry] {
+        TripReportPDF::saveWithPanel(entry, vesselNameForPickers(view), &view);
+    });
+    row->addWidget(exportButton);
+    return frame;
+}
+
+QWidget *guestRow(ReportsView &view, const GuestProfile &guest, QWidget *parent)
+{
+    auto *frame = pickerRowFrame(parent);
+    frame->setObjectName(u"guestRow"_s);
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(10);
+
+    const bool vip = guest.isVIP;
+    auto *avatar = new ui::Card(frame);
+    avatar->setFill(vip ? ui::Ink(Tint::yellow).withAlpha(0.25) : ui::Ink(Tint::pink).withAlpha(0.15));
+    avatar->setOutline(std::nullopt);
+    avatar->setRadius(14);
+    avatar->setFixedSize(28, 28);
+    auto *avatarLayout = new QHBoxLayout(avatar);
+    avatarLayout->setContentsMargins(0, 0, 0, 0);
+    const QString initials = guest.initials();
+    auto *letters = new ui::Label(
+        initials.isEmpty() ? u"G"_s : initials, Text::caption.semibold(), vip ? Tint::orange : Tint::pink, avatar);
+    letters->setTextFormat(Qt::PlainText);
+    letters->setAlignment(Qt::AlignCenter);
+    avatarLayout->addWidget(letters);
+    row->addWidget(avatar);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    auto *nameLine = new QHBoxLayout;
+    nameLine->setSpacing(5);
+    auto *name = new ui::Label(guest.displayName(), Text::body.medium(), ColorRole::text, frame);
+    name->setTextFormat(Qt::PlainText);
+    nameLine->addWidget(name);
+    if (vip)
+        nameLine->addWidget(new ui::SymbolLabel(u"star.fill"_s, 9, Tint::yellow, frame));
+    if (guest.allergies.severity == GuestAllergySeverity::severe)
+        nameLine->addWidget(new ui::SymbolLabel(u"exclamationmark.triangle.fill"_s, 9, Tint::red, frame));
+    nameLine->addStretch(1);
+    texts->addLayout(nameLine);
+    if (!guest.partyGroup.isEmpty()) {
+        auto *group = new ui::Label(guest.partyGroup, Text::caption, ColorRole::secondaryText, frame);
+        group->setTextFormat(Qt::PlainText);
+        texts->addWidget(group);
+    }
+    row->addLayout(texts, 1);
+
+    auto *exportButton = rowExportButton(frame);
+    QObject::connect(exportButton, &QAbstractButton::clicked, frame, [&view, guest] {
+        GuestPreferencesPDF::exportPDF(&view, guest, vesselNameForPickers(view));
+    });
+    row->addWidget(exportButton);
+    return frame;
+}
+
+// A picker card: its title and note, then one row per record, or the text for none. The rows are
+// made again only when the records they show change.
+template <typename Record>
+QWidget *pickerCard(ReportsView &view, QWidget *parent, const QString &objectName, const QString &heading,
+    const QString &note, std::function<QList<Record>(const ReportsView &)> records,
+    std::function<QWidget *(ReportsView &, const Record &, QWidget *)> makeRow,
+    std::function<QString(const ReportsView &)> emptyText)
+{
+    auto *box = card(parent, ui::Ink(ColorRole::surface).withAlpha(0.5), 12, 20);
+    box->setObjectName(objectName);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(8);
+    column->addWidget(new ui::Label(heading, Text::body.semibold(), ColorRole::text, box));
+    auto *noteLabel = new ui::Label(note, Text::footnote, ColorRole::secondaryText, box);
+    noteLabel->setWordWrap(true);
+    column->addWidget(noteLabel);
+    auto *rows = new QWidget(box);
+    auto *rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(8);
+    column->addWidget(rows);
+
+    auto shown = std::make_shared<QList<Record>>();
+    auto first = std::make_shared<bool>(true);
+    const auto refresh = [&view, rows, rowsLayout, records, makeRow, emptyText, shown, first] {
+        QList<Record> now = records(view);
+        const QString empty = now.isEmpty() ? emptyText(view) : QString();
+        if (!*first && now == *shown && rows->property("emptyText").toString() == empty)
+            return;
+        *first = false;
+        *shown = now;
+        while (QLayoutItem *item = rowsLayout->takeAt(0)) {
+            if (QWidget *widget = item->widget()) {
+                widget->hide();
+                widget->deleteLater();
+            }
+            delete item;
+        }
+        rows->setProperty("emptyText", empty);
+        if (now.isEmpty()) {
+            auto *none = new ui::Label(empty, Text::subheadline, ColorRole::secondaryText, rows);
+            none->setObjectName(u"pickerEmpty"_s);
+            none->setContentsMargins(0, 6, 0, 0);
+            rowsLayout->addWidget(none);
+            return;
+        }
+        for (const Record &record : std::as_const(now))
+            rowsLayout->addWidget(makeRow(view, record, rows));
+    };
+    refresh();
+    QObject::connect(&view, &ReportsView::changed, box, refresh);
+    return box;
+}
+
+QWidget *passagePicker(ReportsView &view, QWidget *parent)
+{
+    return pickerCard<ShipsLogEntry>(view, parent, u"passagePicker"_s, u"Select a passage to export"_s,
+        u"Each trip report includes the voyage summary, crew duty roster, and guest passenger manifest."_s,
+        pickerPassages, passageRow, [](const ReportsView &view) {
+            return u"No ship's-log passages for this vessel"_s
+                + (view.state().useDateFilter ? u" in the selected date range"_s : QString()) + u"."_s;
+        });
+}
+
+QWidget *guestPicker(ReportsView &view, QWidget *parent)
+{
+    return pickerCard<GuestProfile>(view, parent, u"guestPicker"_s, u"Select a guest to export"_s,
+        u"Each guest report includes basic info, allergy alerts, food, watersports, beverages, sundries, and notes."_s,
+        pickerGuests, guestRow, [](const ReportsView &) {
+            return u"No guest profiles for this vessel yet. Go to the Guests tab to add one."_s;
+        });
+}
+
+// --- Pages --------------------------------------------------------------------------------------
+
+QWidget *yardPage(ReportType type, QWidget *page)
+{
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(24);
+    column->addWidget(headerCard(type, Text::screenTitle.semibold(), page));
+    // The yard report cards and the work-order list are drawn by their own widgets; until this
+    // build has them the page says so rather than showing an empty card.
+    auto *pending = new ui::Label(type == ReportType::yardRefit
+            ? u"The yard report cards are not available in this version yet."_s
+            : u"The work-order list is not available in this version yet."_s,
+        Text::body, ColorRole::secondaryText, page);
+    pending->setObjectName(u"yardPickerSlot"_s);
+    column->addWidget(pending);
+    column->addStretch(1);
+    return page;
+}
+
+} // namespace
+
+QWidget *makeReportPage(ReportsView &view, ReportType type)
+{
+    auto *page = new QWidget;
+    page->setObjectName(u"reportPage:"_s + title(type));
+    if (!hasFilterCardAndExportBar(type))
+        return yardPage(type, page);
+
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(24);
+    column->addWidget(headerCard(type, Text::largeTitle.semibold(), page));
+
+    auto *filters = card(page, ColorRole::surface, 12, 20);
+    filters->setObjectName(u"filterCard"_s);
+    auto *filtersLayout = new QVBoxLayout(filters);
+    filtersLayout->setContentsMargins(20, 20, 20, 20);
+    filtersLayout->addWidget(makeFiltersPanel(view, type));
+    column->addWidget(filters);
+
+    column->addWidget(countCard(view, type, page));
+    if (type == ReportType::tripReport)
+        column->addWidget(passagePicker(view, page));
+    if (type == ReportType::guestPreferences)
+        column->addWidget(guestPicker(view, page));
+    column->addWidget(statusLine(view, page));
+    column->addWidget(exportBar(view, type, page));
+    column->addStretch(1);
+    return page;
+}
+
+} // namespace reports
