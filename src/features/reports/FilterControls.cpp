@@ -135,12 +135,15 @@ int AdaptiveGridLayout::rowHeight() const
 
 QSize AdaptiveGridLayout::sizeHint() const
 {
-    return {m_minimumColumn, heightForWidth(m_minimumColumn)};
+    // Four columns when there is room; the height then follows the width actually given.
+    const int width = 4 * m_minimumColumn + 3 * m_gap;
+    return {width, heightForWidth(width)};
 }
 
 QSize AdaptiveGridLayout::minimumSize() const
 {
-    return {m_minimumColumn, heightForWidth(m_minimumColumn)};
+    // A height taken from the narrowest width would make every page as tall as a single column.
+    return {m_minimumColumn, m_items.isEmpty() ? 0 : rowHeight()};
 }
 
 int AdaptiveGridLayout::heightForWidth(int width) const

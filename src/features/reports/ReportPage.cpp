@@ -47,6 +47,7 @@ ui::Ink reportInk(ReportType type)
 CatalogueRow::CatalogueRow(ReportType type, QWidget *parent) : QAbstractButton(parent), m_type(type)
 {
     setText(title(type));
+    setToolTip(title(type));
     setObjectName(u"catalogueRow:"_s + title(type));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
