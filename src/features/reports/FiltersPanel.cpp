@@ -578,7 +578,7 @@ QWidget *captainFilter(ReportsView &view)
     auto shown = std::make_shared<QStringList>();
     auto built = std::make_shared<bool>(false);
     const auto refresh = [&view, button, none, choose, shown, built] {
-        const QStringList names = captainNames(view.viewModel(), view.state().effectiveVesselID(view.viewModel()));
+        const QStringList names = offeredCaptains(view.viewModel(), view.state().effectiveVesselID(view.viewModel()));
         button->setText(view.state().selectedCaptain.value_or(u"Any captain"_s));
         button->update();
         none->setVisible(names.isEmpty());

@@ -108,7 +108,7 @@ void setDateFields(ReportsState &state, QDate from, QDate to, const QTimeZone &z
     state.dateTo = to.endOfDay(zone);
 }
 
-QStringList captainNames(const AppViewModel &vm, const std::optional<QUuid> &vesselID)
+QStringList offeredCaptains(const AppViewModel &vm, const std::optional<QUuid> &vesselID)
 {
     QStringList names;
     QSet<QString> seen;

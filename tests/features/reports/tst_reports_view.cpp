@@ -533,8 +533,8 @@ private slots:
         };
         fx.store->setShipsLog({entry(u"Smith"_s), entry(u"smith"_s), entry(u"  Smith"_s), entry(u"bob"_s),
             entry(u"Alice"_s), entry(u"\t "_s), entry(u"Émile"_s)});
-        QCOMPARE(captainNames(*fx.store, vessel.id), (QStringList {u"Alice"_s, u"bob"_s, u"Émile"_s, u"Smith"_s}));
-        QVERIFY(captainNames(*fx.store, QUuid::createUuid()).isEmpty());
+        QCOMPARE(offeredCaptains(*fx.store, vessel.id), (QStringList {u"Alice"_s, u"bob"_s, u"Émile"_s, u"Smith"_s}));
+        QVERIFY(offeredCaptains(*fx.store, QUuid::createUuid()).isEmpty());
 
         ReportsView view(*fx.store);
         view.selectReport(ReportType::shipsLog);
