@@ -229,6 +229,9 @@ FlowRow::FlowRow(int spacing, QWidget *parent) : QScrollArea(parent)
     m_row->setSpacing(spacing);
     m_row->addStretch(1);
     setWidget(m_strip);
+    // The row sits on its card: no background of its own (setWidget turns the strip's on).
+    m_strip->setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
 }
 
 void FlowRow::addWidget(QWidget *widget)
