@@ -8,6 +8,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/Spinner.h"
 #include "app/ui/Theme.h"
+#include "features/reports/PickerList.h"
 #include "features/reports/ReportsView.h"
 #include "model/Clock.h"
 #include "model/GuestNameOrder.h"
@@ -326,136 +327,51 @@ QList<GuestProfile> pickerGuests(const ReportsView &view)
     return guests;
 }
 
-ui::PillButton *rowExportButton(QWidget *parent)
+PickerRow passageRow(const ShipsLogEntry &entry)
 {
-    auto *button = new ui::PillButton(u"Export"_s, ColorRole::accent, ui::Fill::bordered, parent);
-    button->setSymbol(u"square.and.arrow.up"_s, 11);
-    button->setTextStyle(Text::footnote.medium());
-    return button;
-}
-
-ui::Card *pickerRowFrame(QWidget *parent)
-{
-    auto *frame = new ui::Card(parent);
-    frame->setFill(ColorRole::surface);
-    frame->setOutline(std::nullopt);
-    frame->setRadius(8);
-    return frame;
-}
-
-QWidget *passageRow(ReportsView &view, const ShipsLogEntry &entry, QWidget *parent)
-{
-    auto *frame = pickerRowFrame(parent);
-    frame->setObjectName(u"passageRow"_s);
-    auto *row = new QHBoxLayout(frame);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(10);
-    auto *symbol =
-        new ui::SymbolLabel(u"point.topleft.down.curvedto.point.bottomright.up"_s, 12, Tint::purple, frame);
-    symbol->setFixedWidth(18);
-    row->addWidget(symbol);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(1);
+    PickerRow row;
+    row.symbol = u"point.topleft.down.curvedto.point.bottomright.up"_s;
+    row.symbolInk = Tint::purple;
     const auto port = [](const QString &name) { return name.isEmpty() ? u"—"_s : name; };
-    auto *route = new ui::Label(
-        port(entry.departurePort) + u" → "_s + port(entry.arrivalPort), Text::body.medium(), ColorRole::text, frame);
-    route->setTextFormat(Qt::PlainText);
-    texts->addWidget(route);
+    row.title = port(entry.departurePort) + u" → "_s + port(entry.arrivalPort);
     const QLocale locale;
     const QDateTime local = entry.date.toTimeZone(Clock::timeZone());
-    texts->addWidget(new ui::Label(locale.toString(local.date(), QLocale::ShortFormat) + u", "_s
-            + locale.toString(local.time(), QLocale::ShortFormat),
-        Text::footnote, ColorRole::secondaryText, frame));
-    row->addLayout(texts, 1);
-
-    const auto count = [frame](qsizetype n, const QString &symbolName) {
-        auto *pair = new QWidget(frame);
-        auto *line = new QHBoxLayout(pair);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(2);
-        line->addWidget(new ui::Label(QString::number(n), Text::caption, ColorRole::secondaryText, pair));
-        line->addWidget(new ui::SymbolLabel(symbolName, 10, ColorRole::secondaryText, pair));
-        return pair;
-    };
-    auto *counts = new QHBoxLayout;
-    counts->setSpacing(6);
+    row.subtitle = locale.toString(local.date(), QLocale::ShortFormat) + u", "_s
+        + locale.toString(local.time(), QLocale::ShortFormat);
     if (!entry.crewRoster.isEmpty())
-        counts->addWidget(count(entry.crewRoster.size(), u"person.3.fill"_s));
+        row.counts.append({entry.crewRoster.size(), u"person.3.fill"_s});
     if (!entry.guests.isEmpty())
-        counts->addWidget(count(entry.guests.size(), u"person.crop.circle"_s));
-    row->addLayout(counts);
-
-    auto *exportButton = rowExportButton(frame);
-    QObject::connect(exportButton, &QAbstractButton::clicked, frame, [&view, entry] {
-        TripReportPDF::saveWithPanel(entry, vesselNameForPickers(view), &view);
-    });
-    row->addWidget(exportButton);
-    return frame;
+        row.counts.append({entry.guests.size(), u"person.crop.circle"_s});
+    return row;
 }
 
-QWidget *guestRow(ReportsView &view, const GuestProfile &guest, QWidget *parent)
+PickerRow guestRow(const GuestProfile &guest)
 {
-    auto *frame = pickerRowFrame(parent);
-    frame->setObjectName(u"guestRow"_s);
-    auto *row = new QHBoxLayout(frame);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(10);
-
-    const bool vip = guest.isVIP;
-    auto *avatar = new ui::Card(frame);
-    avatar->setFill(vip ? ui::Ink(Tint::yellow).withAlpha(0.25) : ui::Ink(Tint::pink).withAlpha(0.15));
-    avatar->setOutline(std::nullopt);
-    avatar->setRadius(14);
-    avatar->setFixedSize(28, 28);
-    auto *avatarLayout = new QHBoxLayout(avatar);
-    avatarLayout->setContentsMargins(0, 0, 0, 0);
+    PickerRow row;
+    row.avatar = true;
     const QString initials = guest.initials();
-    auto *letters = new ui::Label(
-        initials.isEmpty() ? u"G"_s : initials, Text::caption.semibold(), vip ? Tint::orange : Tint::pink, avatar);
-    letters->setTextFormat(Qt::PlainText);
-    letters->setAlignment(Qt::AlignCenter);
-    avatarLayout->addWidget(letters);
-    row->addWidget(avatar);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    auto *nameLine = new QHBoxLayout;
-    nameLine->setSpacing(5);
-    auto *name = new ui::Label(guest.displayName(), Text::body.medium(), ColorRole::text, frame);
-    name->setTextFormat(Qt::PlainText);
-    nameLine->addWidget(name);
-    if (vip)
-        nameLine->addWidget(new ui::SymbolLabel(u"star.fill"_s, 9, Tint::yellow, frame));
+    row.initials = initials.isEmpty() ? u"G"_s : initials;
+    row.avatarFill = guest.isVIP ? ui::Ink(Tint::yellow).withAlpha(0.25) : ui::Ink(Tint::pink).withAlpha(0.15);
+    row.avatarInk = guest.isVIP ? Tint::orange : Tint::pink;
+    row.title = guest.displayName();
+    if (guest.isVIP)
+        row.marks.append({u"star.fill"_s, Tint::yellow});
     if (guest.allergies.severity == GuestAllergySeverity::severe)
-        nameLine->addWidget(new ui::SymbolLabel(u"exclamationmark.triangle.fill"_s, 9, Tint::red, frame));
-    nameLine->addStretch(1);
-    texts->addLayout(nameLine);
-    if (!guest.partyGroup.isEmpty()) {
-        auto *group = new ui::Label(guest.partyGroup, Text::caption, ColorRole::secondaryText, frame);
-        group->setTextFormat(Qt::PlainText);
-        texts->addWidget(group);
-    }
-    row->addLayout(texts, 1);
-
-    auto *exportButton = rowExportButton(frame);
-    QObject::connect(exportButton, &QAbstractButton::clicked, frame, [&view, guest] {
-        GuestPreferencesPDF::exportPDF(&view, guest, vesselNameForPickers(view));
-    });
-    row->addWidget(exportButton);
-    return frame;
+        row.marks.append({u"exclamationmark.triangle.fill"_s, Tint::red});
+    row.subtitle = guest.partyGroup;
+    return row;
 }
 
-// A picker card: its title and note, then one row per record, or the text for none. The rows are
-// made again only when the records they show change.
+// A picker card: its title and note, then one row per record with its Export button, or the text
+// for none.
 template <typename Record>
-QWidget *pickerCard(ReportsView &view, QWidget *parent, const QString &objectName, const QString &heading,
+QWidget *pickerCard(ReportsView &view, QWidget *parent, const QString &name, const QString &heading,
     const QString &note, std::function<QList<Record>(const ReportsView &)> records,
-    std::function<QWidget *(ReportsView &, const Record &, QWidget *)> makeRow,
+    std::function<PickerRow(const Record &)> makeRow, std::function<void(ReportsView &, const Record &)> exportOne,
     std::function<QString(const ReportsView &)> emptyText)
 {
     auto *box = card(parent, ui::Ink(ColorRole::surface).withAlpha(0.5), 12, 20);
-    box->setObjectName(objectName);
+    box->setObjectName(name + u"Picker"_s);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(8);
@@ -463,38 +379,31 @@ QWidget *pickerCard(ReportsView &view, QWidget *parent, const QString &objectNam
     auto *noteLabel = new ui::Label(note, Text::footnote, ColorRole::secondaryText, box);
     noteLabel->setWordWrap(true);
     column->addWidget(noteLabel);
-    auto *rows = new QWidget(box);
-    auto *rowsLayout = new QVBoxLayout(rows);
-    rowsLayout->setContentsMargins(0, 0, 0, 0);
-    rowsLayout->setSpacing(8);
-    column->addWidget(rows);
+    auto *list = new PickerList(box);
+    list->setObjectName(name + u"List"_s);
+    column->addWidget(list);
+    auto *none = new ui::Label(QString(), Text::subheadline, ColorRole::secondaryText, box);
+    none->setObjectName(u"pickerEmpty"_s);
+    none->setContentsMargins(0, 6, 0, 0);
+    none->setWordWrap(true);
+    column->addWidget(none);
 
+    // The records the rows show now, for their Export buttons.
     auto shown = std::make_shared<QList<Record>>();
-    auto first = std::make_shared<bool>(true);
-    const auto refresh = [&view, rows, rowsLayout, records, makeRow, emptyText, shown, first] {
-        QList<Record> now = records(view);
-        const QString empty = now.isEmpty() ? emptyText(view) : QString();
-        if (!*first && now == *shown && rows->property("emptyText").toString() == empty)
-            return;
-        *first = false;
-        *shown = now;
-        while (QLayoutItem *item = rowsLayout->takeAt(0)) {
-            if (QWidget *widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
-            }
-            delete item;
-        }
-        rows->setProperty("emptyText", empty);
-        if (now.isEmpty()) {
-            auto *none = new ui::Label(empty, Text::subheadline, ColorRole::secondaryText, rows);
-            none->setObjectName(u"pickerEmpty"_s);
-            none->setContentsMargins(0, 6, 0, 0);
-            rowsLayout->addWidget(none);
-            return;
-        }
-        for (const Record &record : std::as_const(now))
-            rowsLayout->addWidget(makeRow(view, record, rows));
+    QObject::connect(list, &PickerList::exportRequested, box, [&view, shown, exportOne](int row) {
+        if (row >= 0 && row < shown->size())
+            exportOne(view, shown->at(row));
+    });
+    const auto refresh = [&view, list, none, records, makeRow, emptyText, shown] {
+        *shown = records(view);
+        QList<PickerRow> rows;
+        rows.reserve(shown->size());
+        for (const Record &record : std::as_const(*shown))
+            rows.append(makeRow(record));
+        list->rows()->setRows(std::move(rows));
+        list->setVisible(!shown->isEmpty());
+        none->setVisible(shown->isEmpty());
+        none->setText(shown->isEmpty() ? emptyText(view) : QString());
     };
     refresh();
     QObject::connect(&view, &ReportsView::changed, box, refresh);
@@ -503,9 +412,13 @@ QWidget *pickerCard(ReportsView &view, QWidget *parent, const QString &objectNam
 
 QWidget *passagePicker(ReportsView &view, QWidget *parent)
 {
-    return pickerCard<ShipsLogEntry>(view, parent, u"passagePicker"_s, u"Select a passage to export"_s,
+    return pickerCard<ShipsLogEntry>(view, parent, u"passage"_s, u"Select a passage to export"_s,
         u"Each trip report includes the voyage summary, crew duty roster, and guest passenger manifest."_s,
-        pickerPassages, passageRow, [](const ReportsView &view) {
+        pickerPassages, passageRow,
+        [](ReportsView &view, const ShipsLogEntry &entry) {
+            TripReportPDF::saveWithPanel(entry, vesselNameForPickers(view), &view);
+        },
+        [](const ReportsView &view) {
             return u"No ship's-log passages for this vessel"_s
                 + (view.state().useDateFilter ? u" in the selected date range"_s : QString()) + u"."_s;
         });
@@ -513,11 +426,13 @@ QWidget *passagePicker(ReportsView &view, QWidget *parent)
 
 QWidget *guestPicker(ReportsView &view, QWidget *parent)
 {
-    return pickerCard<GuestProfile>(view, parent, u"guestPicker"_s, u"Select a guest to export"_s,
+    return pickerCard<GuestProfile>(view, parent, u"guest"_s, u"Select a guest to export"_s,
         u"Each guest report includes basic info, allergy alerts, food, watersports, beverages, sundries, and notes."_s,
-        pickerGuests, guestRow, [](const ReportsView &) {
-            return u"No guest profiles for this vessel yet. Go to the Guests tab to add one."_s;
-        });
+        pickerGuests, guestRow,
+        [](ReportsView &view, const GuestProfile &guest) {
+            GuestPreferencesPDF::exportPDF(&view, guest, vesselNameForPickers(view));
+        },
+        [](const ReportsView &) { return u"No guest profiles for this vessel yet. Go to the Guests tab to add one."_s; });
 }
 
 // --- Pages --------------------------------------------------------------------------------------

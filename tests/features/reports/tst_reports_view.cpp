@@ -5,6 +5,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SegmentedControl.h"
 #include "features/reports/FilterControls.h"
+#include "features/reports/PickerList.h"
 #include "features/reports/ReportPage.h"
 #include "features/reports/ReportsActions.h"
 #include "features/reports/ReportsFeature.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -82,6 +84,14 @@ OptionGrid *gridOf(const QWidget &root, const QString &heading)
 {
     auto *group = root.findChild<QWidget *>(u"group:"_s + heading);
     return group ? group->findChild<OptionGrid *>() : nullptr;
+}
+
+QStringList rowTitles(const PickerList *list)
+{
+    QStringList titles;
+    for (int i = 0; i < list->rows()->rowCount(); ++i)
+        titles.append(list->rows()->row(i).title);
+    return titles;
 }
 
 OptionChip *chip(OptionGrid *grid, const QString &text)
@@ -571,17 +581,33 @@ private slots:
 
         ReportsView view(*fx.store);
         view.selectReport(ReportType::guestPreferences);
-        QStringList names;
-        for (QWidget *row : find(view, u"guestPicker"_s)->findChildren<QWidget *>(u"guestRow"_s))
-            names.append(row->findChildren<ui::Label *>().at(1)->text());
-        QCOMPARE(names, (QStringList {u"Unnamed Guest"_s, u"Zoe Adams"_s, u"Anna Zeller"_s}));
+        QCOMPARE(rowTitles(find<PickerList>(view, u"guestList"_s)),
+            (QStringList {u"Unnamed Guest"_s, u"Zoe Adams"_s, u"Anna Zeller"_s}));
+        QCOMPARE(find<PickerList>(view, u"guestList"_s)->rows()->row(0).initials, u"G"_s);
 
         view.selectReport(ReportType::tripReport);
         auto *picker = find(view, u"passagePicker"_s);
-        QTRY_COMPARE(picker->findChildren<QWidget *>(u"passageRow"_s).size(), 1);
-        auto *route = picker->findChild<QWidget *>(u"passageRow"_s)->findChildren<ui::Label *>().at(0);
-        QCOMPARE(route->text(), u"<b>Nassau</b> → —"_s);
-        QCOMPARE(route->textFormat(), Qt::PlainText);
+        auto *passages = find<PickerList>(view, u"passageList"_s);
+        // Record text is drawn as text, never as markup.
+        QCOMPARE(rowTitles(passages), QStringList {u"<b>Nassau</b> → —"_s});
+        QVERIFY(!find(view, u"pickerEmpty"_s)->isVisibleTo(&view));
+        // The row's Export button hands that passage on.
+        view.resize(1000, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy exports(passages, &PickerList::exportRequested);
+        PanelAnswers panel;
+        QTest::mouseClick(passages->viewport(), Qt::LeftButton, {}, passages->exportButtonRect(0).center());
+        QCOMPARE(exports.size(), 1);
+        QCOMPARE(exports.at(0).at(0).toInt(), 0);
+        QCOMPARE(panel.asked, 1);
+        QVERIFY2(panel.proposed.startsWith(u"Trip "_s), qPrintable(panel.proposed));
+        // The single-record writers report nothing back to the centre.
+        QVERIFY(!view.state().isGenerating);
+        QVERIFY(view.state().statusMessage.isEmpty());
+        QTest::mouseClick(passages->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(exports.size(), 1);
+        view.hide();
 
         // The date range narrows the list and names itself in the empty text.
         view.edit([&](ReportsState &state) {
@@ -589,7 +615,8 @@ private slots:
             state.dateFrom = now.addDays(-2);
             state.dateTo = now;
         });
-        QTRY_VERIFY(picker->findChildren<QWidget *>(u"passageRow"_s).isEmpty());
+        QVERIFY(rowTitles(passages).isEmpty());
+        QVERIFY(!passages->isVisibleTo(&view));
         QCOMPARE(picker->findChild<ui::Label *>(u"pickerEmpty"_s)->text(),
             u"No ship's-log passages for this vessel in the selected date range."_s);
     }
