@@ -35,10 +35,13 @@ OptionChip::OptionChip(const QString &text, QWidget *parent) : QAbstractButton(p
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
+    // Checkable so that assistive tools tell a chosen option; the filter's set decides the state.
+    setCheckable(true);
 }
 
 void OptionChip::setChosen(bool chosen)
 {
+    setChecked(chosen);
     if (chosen == m_chosen)
         return;
     m_chosen = chosen;
