@@ -1,6 +1,7 @@
 #include "app/AppearanceScheme.h"
 #include "app/ui/Badge.h"
 #include "app/ui/Card.h"
+#include "app/ui/ElidedLabel.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMetaEnum>
 #include <QTest>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -279,6 +281,25 @@ private slots:
         QVERIFY2(message->height() >= message->heightForWidth(message->width()),
             qPrintable(u"%1 px high, the text needs %2"_s.arg(message->height()).arg(message->heightForWidth(message->width()))));
         QVERIFY(message->height() > 1.5 * QFontMetrics(message->font()).height()); // more than one line
+    }
+
+    void elidedLabelMarksACutText()
+    {
+        QWidget row;
+        auto *layout = new QHBoxLayout(&row);
+        auto *name = new ui::ElidedLabel(u"MRCC Falmouth Coastguard"_s, ui::Text::body);
+        layout->addWidget(name, 1);
+        layout->addWidget(new ui::Label(u"+44 1326 317575"_s, ui::Text::body));
+        row.resize(200, 40);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QVERIFY2(name->shownText().endsWith(u'…'), qPrintable(name->shownText()));
+        QVERIFY(u"MRCC Falmouth Coastguard"_s.startsWith(name->shownText().chopped(1)));
+        QCOMPARE(name->toolTip(), u"MRCC Falmouth Coastguard"_s);
+
+        row.resize(800, 40);
+        QTRY_COMPARE(name->shownText(), u"MRCC Falmouth Coastguard"_s);
+        QCOMPARE(name->toolTip(), QString());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "features/statistics/StatisticsCards.h"
 
 #include "app/ui/Divider.h"
+#include "app/ui/ElidedLabel.h"
 #include "app/ui/Label.h"
 #include "features/statistics/StatisticsFigures.h"
 #include "model/Clock.h"
@@ -24,13 +25,6 @@ ui::Label *plainLabel(const QString &text, const ui::TextStyle &style, const ui:
 {
     auto *label = new ui::Label(text, style, ink);
     label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-ui::Label *oneLine(ui::Label *label)
-{
-    label->setMinimumWidth(0);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
 
@@ -218,7 +212,7 @@ QWidget *chipGrid(const QList<std::pair<E, int>> &pairs, const ui::Ink &colour, 
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(5);
         line->addWidget(new ui::SymbolLabel(icon(pairs[i].first), 10, colour.withAlpha(0.7)));
-        auto *name = oneLine(new ui::Label(rawValue(pairs[i].first), Text::caption));
+        auto *name = new ui::ElidedLabel(rawValue(pairs[i].first), Text::caption);
         name->setMinimumWidth(48);
         line->addWidget(name, 1);
         auto *count = tile(colour.withAlpha(0.10), std::nullopt, 7);
@@ -262,7 +256,7 @@ CategoryCountGrid::CategoryCountGrid(const AppViewModel &vm, QWidget *parent) : 
         auto *head = new QHBoxLayout;
         head->setSpacing(6);
         head->addWidget(iconTile(icon(c.category), tint, 28, 6, 13));
-        head->addWidget(oneLine(new ui::Label(rawValue(c.category), Text::subheadline.semibold())), 1);
+        head->addWidget(new ui::ElidedLabel(rawValue(c.category), Text::subheadline.semibold()), 1);
         lines->addLayout(head);
         auto *total = new QHBoxLayout;
         total->setSpacing(4);
@@ -341,7 +335,7 @@ CategoryHealthView::CategoryHealthView(const AppViewModel &vm, QWidget *parent) 
         categoryLine->setContentsMargins(0, 0, 0, 0);
         categoryLine->setSpacing(7);
         categoryLine->addWidget(iconTile(icon(s.category), tint, 26, 5, 12));
-        categoryLine->addWidget(oneLine(new ui::Label(rawValue(s.category), Text::body.medium())), 1);
+        categoryLine->addWidget(new ui::ElidedLabel(rawValue(s.category), Text::body.medium()), 1);
         line->addWidget(category);
         line->addStretch(1);
         line->addWidget(centred(countCell(s.overdue, Tint::red), 72));
@@ -429,7 +423,7 @@ EquipmentDashboardCard::EquipmentDashboardCard(const AppViewModel &vm, QWidget *
         }
         if (!makeModel.isEmpty())
             line->addWidget(
-                oneLine(plainLabel(u"·  "_s + makeModel.join(u' '), Text::caption, ColorRole::secondaryText)), 1);
+                new ui::ElidedLabel(u"·  "_s + makeModel.join(u' '), Text::caption, ColorRole::secondaryText), 1);
         else
             line->addStretch(1);
         layout->addLayout(line);
@@ -499,8 +493,8 @@ DocumentDashboardCard::DocumentDashboardCard(const AppViewModel &vm, QWidget *pa
                 state == DocumentExpiryStatus::expired ? Tint::red
                     : state == DocumentExpiryStatus::expiring ? Tint::orange
                                                               : Tint::green));
-            row->addWidget(oneLine(plainLabel(document.title.isEmpty() ? u"Untitled Document"_s : document.title,
-                               Text::footnote.medium())),
+            row->addWidget(new ui::ElidedLabel(document.title.isEmpty() ? u"Untitled Document"_s : document.title,
+                               Text::footnote.medium()),
                 1);
             row->addWidget(new ui::Label(document.expiryDateText(), Text::caption, ColorRole::secondaryText));
             list->addLayout(row);
@@ -556,7 +550,7 @@ ContactsDashboardCard::ContactsDashboardCard(const AppViewModel &vm, QWidget *pa
             auto *row = new QHBoxLayout;
             row->setSpacing(5);
             row->addWidget(new ui::SymbolLabel(u"sos.circle.fill"_s, 9, Tint::red));
-            row->addWidget(oneLine(plainLabel(emergency[i].displayName(), Text::footnote.medium())), 1);
+            row->addWidget(new ui::ElidedLabel(emergency[i].displayName(), Text::footnote.medium()), 1);
             if (!emergency[i].phone.isEmpty())
                 row->addWidget(plainLabel(emergency[i].phone, Text::caption, ColorRole::secondaryText));
             list->addLayout(row);

@@ -12,7 +12,7 @@
 #include "app/ui/Typography.h"
 #include "features/voyage/TileMapView.h"
 #include "features/voyage/WaypointLibrary.h"
-#include "features/voyage/WaypointLibraryView.h"
+#include "features/voyage/LibraryPickerForRoute.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
 #include "model/Coordinates.h"
@@ -351,9 +351,18 @@ void RoutePlannerSheet::presentLibrary()
 {
     if (m_sheet)
         return;
-    auto *sheet = new WaypointLibraryView(
-        m_vm, WaypointLibraryView::Mode::pick,
-        [this](const SavedWaypoint &w) { addSavedWaypoint(w.name, w.latitude, w.longitude, w.notes); }, this);
+    auto *sheet = new LibraryPickerForRoute(
+        m_vm,
+        [this](const SavedWaypoint &w) {
+            addSavedWaypoint(w.name, w.latitude, w.longitude, w.notes);
+            if (m_sheet)
+                m_sheet->done(QDialog::Accepted);
+        },
+        [this] {
+            if (m_sheet)
+                m_sheet->done(QDialog::Rejected);
+        },
+        this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet = sheet;
     sheet->open();

@@ -329,7 +329,7 @@ void TileMapView::drawRoute(QPainter &painter)
         if (line.last() != end)
             line << end;
         painter.setPen(
-            QPen(ui::withAlpha(theme.tint(ui::Tint::blue), 0.85), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            QPen(ui::withAlpha(theme.tint(ui::Tint::blue), 0.85), 3, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
         painter.drawPolyline(line);
     }
     const QRectF visible = QRectF(rect()).adjusted(-20, -20, 20, 20);
@@ -360,9 +360,12 @@ void TileMapView::drawRoute(QPainter &painter)
         }
         return *m_pins.insert(number, image);
     };
+    // Stamped on whole pixels without smoothing: the copy is then a plain blend, not a resampling.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const auto pin = [&](QPointF at, int number) {
         if (visible.contains(at))
-            painter.drawImage(at - QPointF(12, 12), pinImage(number));
+            painter.drawImage(QPoint(qRound(at.x()) - 12, qRound(at.y()) - 12), pinImage(number));
     };
     for (qsizetype i = 0; i < m_route.size(); ++i)
         pin(widgetPointOf(m_route[i].latitude, m_route[i].longitude), int(i + 1));

@@ -1,6 +1,9 @@
 #include "app/ui/PillButton.h"
 #include "cloud/support/CloudServerProcess.h"
+#include "app/ui/EmptyState.h"
+#include "app/ui/Label.h"
 #include "features/voyage/LegCard.h"
+#include "features/voyage/LibraryPickerForRoute.h"
 #include "features/voyage/RoutePlannerSheet.h"
 #include "features/voyage/SavedWaypointEditor.h"
 #include "features/voyage/SingleWaypointMapPicker.h"
@@ -113,6 +116,52 @@ private slots:
         QVERIFY(!fx.store->defaults().boolean(u"overlay.seamarks"_s));
         sheet.clearAll();
         QVERIFY(sheet.route().isEmpty());
+    }
+
+    void libraryPickerAddsToTheRoute()
+    {
+        VoyageFixture fx;
+        RoutePlannerSheet sheet(*fx.store, 1, {});
+        sheet.presentLibrary();
+        auto *picker = qobject_cast<LibraryPickerForRoute *>(sheet.shownSheet());
+        QVERIFY(picker);
+        QCOMPARE(picker->size(), QSize(420, 460));
+        QCOMPARE(picker->emptyState()->titleLabel()->text(), u"No saved waypoints yet"_s);
+        picker->reject(); // Cancel (and Escape)
+        QTRY_VERIFY(!sheet.shownSheet());
+
+        auto saved = [](const QString &name, const QString &category, const QString &notes) {
+            SavedWaypoint w;
+            w.name = name;
+            w.category = category;
+            w.notes = notes;
+            w.latitude = 25.05;
+            w.longitude = -77.35;
+            return w;
+        };
+        fx.store->setSavedWaypoints({saved(u"nassau"_s, u"Port"_s, u"fuel dock"_s),
+            saved(u"Bimini"_s, u"Anchorage"_s, QString()), saved(u"Exuma"_s, QString(), u"Port of call"_s)});
+        sheet.presentLibrary();
+        picker = qobject_cast<LibraryPickerForRoute *>(sheet.shownSheet());
+        QVERIFY(picker);
+        QCOMPARE(picker->shown().rowCount(), 3);
+        QCOMPARE(picker->shown().waypointAt(0).name, u"Bimini"_s); // by name, ignoring case
+        QCOMPARE(picker->shown().waypointAt(2).name, u"nassau"_s);
+        // Names and categories are searched, notes are not.
+        picker->setSearchText(u"  PORT "_s);
+        QCOMPARE(picker->shown().rowCount(), 1);
+        QCOMPARE(picker->shown().waypointAt(0).name, u"nassau"_s);
+        picker->setSearchText(u"fuel"_s);
+        QCOMPARE(picker->shown().rowCount(), 0);
+        QCOMPARE(picker->emptyState()->titleLabel()->text(), u"No matches"_s);
+
+        picker->setSearchText(QString());
+        picker->pick(1);
+        QCOMPARE(sheet.route().size(), 1);
+        QCOMPARE(sheet.route()[0].name, u"Exuma"_s);
+        QCOMPARE(sheet.route()[0].notes, u"Port of call"_s);
+        QTRY_VERIFY(!sheet.shownSheet());
+        QCOMPARE(fx.store->savedWaypoints().size(), 3);
     }
 
     void placeNamesFollowTheirWaypoint()

@@ -1,5 +1,6 @@
 #include "app/support/Pictures.h"
 #include "cloud/support/CloudServerProcess.h"
+#include "features/voyage/LibraryPickerForRoute.h"
 #include "features/voyage/RoutePlannerSheet.h"
 #include "features/voyage/SavedWaypointEditor.h"
 #include "features/voyage/TileMapView.h"
@@ -143,6 +144,8 @@ private slots:
         save(pick, u"waypoint-library-pick-dms.png"_s);
         SavedWaypointEditor editor(*fx.store, nassau);
         save(editor, u"waypoint-editor.png"_s);
+        LibraryPickerForRoute routePicker(*fx.store, {}, {});
+        save(routePicker, u"route-library-picker.png"_s);
         // The route planner over the stand-in's chart tiles and seamarks.
         QStandardPaths::setTestModeEnabled(true);
         CloudServerProcess server;
