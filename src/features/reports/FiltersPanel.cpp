@@ -1,5 +1,6 @@
 #include "features/reports/FilterControls.h"
 #include "features/reports/ReportPage.h"
+#include "features/reports/ReportSelection.h"
 #include "features/reports/ReportsActions.h"
 #include "features/reports/ReportsView.h"
 
@@ -578,7 +579,7 @@ QWidget *captainFilter(ReportsView &view)
     auto shown = std::make_shared<QStringList>();
     auto built = std::make_shared<bool>(false);
     const auto refresh = [&view, button, none, choose, shown, built] {
-        const QStringList names = offeredCaptains(view.viewModel(), view.state().effectiveVesselID(view.viewModel()));
+        const QStringList names = captainNames(view.viewModel(), view.state().effectiveVesselID(view.viewModel()));
         button->setText(view.state().selectedCaptain.value_or(u"Any captain"_s));
         button->update();
         none->setVisible(names.isEmpty());

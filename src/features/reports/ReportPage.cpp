@@ -9,13 +9,12 @@
 #include "app/ui/Spinner.h"
 #include "app/ui/Theme.h"
 #include "features/reports/PickerList.h"
+#include "features/reports/ReportSelection.h"
 #include "features/reports/ReportsView.h"
 #include "model/Clock.h"
-#include "model/GuestNameOrder.h"
 #include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 
-#include <QCollator>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLocale>
@@ -274,57 +273,22 @@ QString vesselNameForPickers(const ReportsView &view)
     return vessel ? vessel->name : u"Vessel"_s;
 }
 
-QString trimmedHorizontally(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
-// The passages the trip report page offers: the centre's vessel, the date range while it is on
-// and the chosen captain, newest first.
+// The passages the trip report page offers: what its count and the ship's log report select for
+// the centre's vessel (the date range and the captain included), newest first.
 QList<ShipsLogEntry> pickerPassages(const ReportsView &view)
 {
-    const ReportsState &state = view.state();
-    const std::optional<QUuid> vessel = state.effectiveVesselID(view.viewModel());
-    QList<ShipsLogEntry> passages;
+    const std::optional<QUuid> vessel = view.state().effectiveVesselID(view.viewModel());
     if (!vessel)
-        return passages;
-    const QString captain = state.selectedCaptain ? trimmedHorizontally(*state.selectedCaptain) : QString();
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    for (const ShipsLogEntry &entry : view.viewModel().shipsLog()) {
-        if (entry.vesselID != *vessel)
-            continue;
-        if (state.useDateFilter && (entry.date < state.dateFrom || entry.date > state.dateTo))
-            continue;
-        if (!captain.isEmpty() && collator.compare(trimmedHorizontally(entry.skipper), captain) != 0)
-            continue;
-        passages.append(entry);
-    }
-    std::stable_sort(passages.begin(), passages.end(),
-        [](const ShipsLogEntry &a, const ShipsLogEntry &b) { return a.date > b.date; });
-    return passages;
+        return {};
+    return selectShipsLog(view.state(), view.viewModel(), vessel, ExportFormat::pdf);
 }
 
 QList<GuestProfile> pickerGuests(const ReportsView &view)
 {
     const std::optional<QUuid> vessel = view.state().effectiveVesselID(view.viewModel());
-    QList<GuestProfile> guests;
     if (!vessel)
-        return guests;
-    for (const GuestProfile &guest : view.viewModel().guestProfiles())
-        if (guest.vesselID == *vessel)
-            guests.append(guest);
-    const QCollator collator = GuestNameOrder::collator();
-    std::stable_sort(guests.begin(), guests.end(),
-        [&collator](const GuestProfile &a, const GuestProfile &b) { return nameSortsBefore(a, b, collator); });
-    return guests;
+        return {};
+    return selectGuests(view.viewModel(), vessel);
 }
 
 PickerRow passageRow(const ShipsLogEntry &entry)

@@ -3,8 +3,6 @@
 #include "app/export/ExportFile.h"
 #include "store/AppViewModel.h"
 
-#include <QCollator>
-#include <QSet>
 
 #include <algorithm>
 
@@ -106,38 +104,6 @@ void setDateFields(ReportsState &state, QDate from, QDate to, const QTimeZone &z
         std::swap(from, to);
     state.dateFrom = from.startOfDay(zone);
     state.dateTo = to.endOfDay(zone);
-}
-
-QStringList offeredCaptains(const AppViewModel &vm, const std::optional<QUuid> &vesselID)
-{
-    QStringList names;
-    QSet<QString> seen;
-    for (const ShipsLogEntry &entry : vm.shipsLog()) {
-        if (vesselID && entry.vesselID != *vesselID)
-            continue;
-        // Spaces and tabs only: a line break is part of the name as written.
-        qsizetype start = 0;
-        qsizetype end = entry.skipper.size();
-        const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-        while (start < end && blank(entry.skipper.at(start)))
-            ++start;
-        while (end > start && blank(entry.skipper.at(end - 1)))
-            --end;
-        const QString name = entry.skipper.mid(start, end - start);
-        if (name.isEmpty())
-            continue;
-        const QString key = name.toLower();
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        names.append(name);
-    }
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    std::stable_sort(names.begin(), names.end(),
-        [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
-    return names;
 }
 
 QString selectionStatus(qsizetype chosen, qsizetype total, const QString &none)

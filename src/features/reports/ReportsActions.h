@@ -43,10 +43,6 @@ void applyDatePreset(ReportsState &state, DatePreset preset, const QDateTime &no
 // ends at the last instant of the later one, in `zone`, so a reversed pick is swapped.
 void setDateFields(ReportsState &state, QDate from, QDate to, const QTimeZone &zone);
 
-// The distinct captains of the ship's log of `vesselID` (every vessel's when none), trimmed of
-// spaces and tabs, the first spelling of each met in the log, in the locale's order ignoring case.
-QStringList offeredCaptains(const AppViewModel &vm, const std::optional<QUuid> &vesselID);
-
 // "3 of 8 selected", or `none` when nothing is chosen.
 QString selectionStatus(qsizetype chosen, qsizetype total, const QString &none);
 

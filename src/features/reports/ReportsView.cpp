@@ -5,6 +5,7 @@
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/SymbolButton.h"
+#include "features/reports/ReportCounts.h"
 #include "features/reports/ReportOutput.h"
 #include "features/reports/ReportPage.h"
 #include "features/reports/ReportWriter.h"
@@ -45,21 +46,6 @@ private:
     std::function<void()> m_dropped;
     bool m_answered = false;
 };
-
-template <typename Record>
-bool belongsTo(const Record &record, const std::optional<QUuid> &vessel)
-{
-    return vessel && record.vesselID == *vessel;
-}
-
-template <typename Record>
-qint64 countOf(const QList<Record> &records, const std::optional<QUuid> &vessel)
-{
-    qint64 count = 0;
-    for (const Record &record : records)
-        count += belongsTo(record, vessel) ? 1 : 0;
-    return count;
-}
 
 } // namespace
 
@@ -225,55 +211,7 @@ void ReportsView::rebuildPage()
 
 qint64 ReportsView::recordCount(ReportType report) const
 {
-    const std::optional<QUuid> vessel = m_state.effectiveVesselID(m_vm);
-    switch (report) {
-    case ReportType::vesselSummary: return m_state.selectedVessel(m_vm) ? 1 : 0;
-    case ReportType::maintenanceTasks:
-    case ReportType::squawkReport:
-    case ReportType::warrantyReport: return countOf(m_vm.tasks(), vessel);
-    case ReportType::serviceHistory:
-    case ReportType::serviceHistoryDetailed: return countOf(m_vm.logs(), vessel);
-    case ReportType::fuelBunkering: return countOf(m_vm.bunkeringRecords(), vessel);
-    case ReportType::shipsLog:
-    case ReportType::tripReport: return countOf(m_vm.shipsLog(), vessel);
-    case ReportType::guestPreferences: return countOf(m_vm.guestProfiles(), vessel);
-    case ReportType::ismSafetyLog: return countOf(m_vm.ismRecords(), vessel);
-    case ReportType::marpolLog: return countOf(m_vm.marpolRecords(), vessel);
-    case ReportType::gmdssLog: return countOf(m_vm.gmdssTestLogs(), vessel);
-    case ReportType::crewRoster:
-    case ReportType::crewReport: return countOf(m_vm.crewMembers(), vessel);
-    case ReportType::equipment: return countOf(m_vm.equipment(), vessel);
-    case ReportType::documents: return countOf(m_vm.documents(), vessel);
-    case ReportType::contacts: return countOf(m_vm.contacts(), vessel);
-    case ReportType::voyagePlans:
-        return vessel ? countOf(m_vm.voyagePlans(), vessel) : qint64(m_vm.voyagePlans().size());
-    case ReportType::subscriptions: {
-        qint64 count = 0;
-        for (const SubscriptionAccount &account : m_vm.subscriptions())
-            count += account.isArchived ? 0 : 1;
-        return count;
-    }
-    case ReportType::fullFleet: return m_vm.vessels().size();
-    case ReportType::yardRefit:
-    case ReportType::yardOverview:
-    case ReportType::yardFullReport: return m_vm.yardPeriods().size();
-    case ReportType::yardWorkOrderDetail:
-    case ReportType::yardWorkOrders:
-    case ReportType::yardPunchList:
-    case ReportType::yardBudget: {
-        qint64 count = 0;
-        for (const YardPeriod &period : m_vm.yardPeriods()) {
-            if (report == ReportType::yardPunchList) {
-                count += period.punchList.size();
-                continue;
-            }
-            for (const WorkOrder &order : period.workOrders)
-                count += report != ReportType::yardBudget || order.quotedCost ? 1 : 0;
-        }
-        return count;
-    }
-    }
-    return 0;
+    return reports::recordCount(report, m_state, m_vm);
 }
 
 void ReportsView::startExport(ReportType report, ExportFormat format)

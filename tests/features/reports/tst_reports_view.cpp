@@ -543,8 +543,6 @@ private slots:
         };
         fx.store->setShipsLog({entry(u"Smith"_s), entry(u"smith"_s), entry(u"  Smith"_s), entry(u"bob"_s),
             entry(u"Alice"_s), entry(u"\t "_s), entry(u"Émile"_s)});
-        QCOMPARE(offeredCaptains(*fx.store, vessel.id), (QStringList {u"Alice"_s, u"bob"_s, u"Émile"_s, u"Smith"_s}));
-        QVERIFY(offeredCaptains(*fx.store, QUuid::createUuid()).isEmpty());
 
         ReportsView view(*fx.store);
         view.selectReport(ReportType::shipsLog);
@@ -552,7 +550,10 @@ private slots:
         QCOMPARE(button->text(), u"Any captain"_s);
         QVERIFY(!find(view, u"noCaptains"_s)->isVisibleTo(&view));
         QMenu *menu = button->findChild<QMenu *>();
-        QCOMPARE(menu->actions().size(), 6); // "Any captain", a divider and four names
+        QStringList items;
+        for (QAction *action : menu->actions())
+            items.append(action->text());
+        QCOMPARE(items, (QStringList {u"Any captain"_s, QString(), u"Alice"_s, u"bob"_s, u"Émile"_s, u"Smith"_s}));
         menu->actions().at(2)->trigger();
         QCOMPARE(view.state().selectedCaptain, std::optional(u"Alice"_s));
         QCOMPARE(button->text(), u"Alice"_s);
@@ -628,9 +629,26 @@ private slots:
         view.selectReport(ReportType::vesselSummary);
         QCOMPARE(find<ui::Label>(view, u"recordCount"_s)->text(), u"0 records"_s);
         QVERIFY(find(view, u"noDataYet"_s)->isVisibleTo(&view));
-        fx.addVessel();
+        const Vessel vessel = fx.addVessel();
         QTRY_COMPARE(find<ui::Label>(view, u"recordCount"_s)->text(), u"1 records"_s);
         QVERIFY(!find(view, u"noDataYet"_s)->isVisibleTo(&view));
+
+        // The count follows each filter at once.
+        QList<MaintenanceTask> tasks;
+        for (TaskCategory category : {TaskCategory::hull, TaskCategory::hull, TaskCategory::engine}) {
+            MaintenanceTask task;
+            task.vesselID = vessel.id;
+            task.category = category;
+            tasks.append(task);
+        }
+        fx.store->setTasks(tasks);
+        view.selectReport(ReportType::maintenanceTasks);
+        QTRY_COMPARE(find<ui::Label>(view, u"recordCount"_s)->text(), u"3 records"_s);
+        chip(gridOf(view, u"Task Category"_s), u"Hull"_s)->click();
+        QCOMPARE(find<ui::Label>(view, u"recordCount"_s)->text(), u"2 records"_s);
+        checkBox(view, u"Open tasks"_s)->click();
+        QCOMPARE(find<ui::Label>(view, u"recordCount"_s)->text(), u"0 records"_s);
+        QVERIFY(find(view, u"noDataYet"_s)->isVisibleTo(&view));
     }
 
     void gridColumns_data()
