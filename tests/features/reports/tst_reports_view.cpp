@@ -258,6 +258,9 @@ private slots:
         // A yard card keeps the message; the catalogue list clears it.
         view.chooseYardReport(ReportType::yardBudget);
         QVERIFY(!view.state().statusMessage.isEmpty());
+        // A report of the yard cards has no row of its own, and highlights none.
+        for (CatalogueRow *row : view.findChildren<CatalogueRow *>())
+            QVERIFY(!row->isSelected());
         view.selectReport(ReportType::contacts);
         QVERIFY(view.state().statusMessage.isEmpty());
         QVERIFY(!find(view, u"statusLine"_s)->isVisibleTo(&view));
