@@ -88,8 +88,8 @@ void OptionChip::paintEvent(QPaintEvent *)
         painter.drawPath(shape);
     }
     const QColor ink = theme.color(m_chosen ? ColorRole::onAccent : ColorRole::text);
-    ui::paintText(painter, QRectF(rect()).adjusted(chipPaddingX, 0, -chipPaddingX, 0), text(), chipText, ink,
-        Qt::AlignCenter);
+    ui::paintText(
+        painter, QRectF(rect()).adjusted(chipPaddingX, 0, -chipPaddingX, 0), text(), chipText, ink, Qt::AlignCenter);
 }
 
 // --- AdaptiveGridLayout -------------------------------------------------------------------------

@@ -65,8 +65,8 @@ ui::Label *note(const QString &text, const ui::TextStyle &style = Text::caption)
 }
 
 // A check box bound to one switch of the state.
-QCheckBox *check(ReportsView &view, const QString &text, bool ReportsState::*field,
-    const ui::TextStyle &style = Text::body)
+QCheckBox *check(
+    ReportsView &view, const QString &text, bool ReportsState::*field, const ui::TextStyle &style = Text::body)
 {
     auto *box = new QCheckBox(text);
     ui::setTextStyle(box, style);
@@ -95,8 +95,8 @@ QWidget *checkRow(const QList<QWidget *> &boxes)
 
 // The multi-select grid of one set of the state.
 template <typename T>
-OptionGrid *optionGrid(ReportsView &view, const QList<T> &options, const QStringList &labels,
-    QSet<T> ReportsState::*field)
+OptionGrid *optionGrid(
+    ReportsView &view, const QList<T> &options, const QStringList &labels, QSet<T> ReportsState::*field)
 {
     auto *grid = new OptionGrid(
         labels, [&view, field, options](int i) { return (view.state().*field).contains(options.at(i)); },
@@ -217,8 +217,8 @@ QWidget *vesselControl(ReportsView &view, ReportType type)
         all->setChecked(true);
         all->setEnabled(false);
         column->addWidget(all);
-        column->addWidget(new ui::Label(
-            u"Full fleet report includes all vessels"_s, Text::footnote, ColorRole::secondaryText, box));
+        column->addWidget(
+            new ui::Label(u"Full fleet report includes all vessels"_s, Text::footnote, ColorRole::secondaryText, box));
         return box;
     }
 
@@ -314,7 +314,8 @@ QWidget *dateRangeControl(ReportsView &view)
 
     auto *presets = new QHBoxLayout;
     presets->setSpacing(8);
-    for (DatePreset preset : {DatePreset::last30Days, DatePreset::last90Days, DatePreset::thisYear, DatePreset::allTime}) {
+    for (DatePreset preset :
+        {DatePreset::last30Days, DatePreset::last90Days, DatePreset::thisYear, DatePreset::allTime}) {
         auto *button = presetButton(title(preset));
         button->setParent(range);
         QObject::connect(button, &QAbstractButton::clicked, &view, [&view, preset] {
@@ -328,7 +329,8 @@ QWidget *dateRangeControl(ReportsView &view)
 
     // The fields pick whole days, the later one ending its day; a reversed pick is swapped.
     const auto picked = [&view, from, to] {
-        view.edit([from, to](ReportsState &state) { setDateFields(state, from->date(), to->date(), Clock::timeZone()); });
+        view.edit(
+            [from, to](ReportsState &state) { setDateFields(state, from->date(), to->date(), Clock::timeZone()); });
     };
     QObject::connect(from, &QDateEdit::dateChanged, &view, picked);
     QObject::connect(to, &QDateEdit::dateChanged, &view, picked);
@@ -354,8 +356,8 @@ QWidget *dateRangeControl(ReportsView &view)
 
 QWidget *scheduleTypePicker(ReportsView &view)
 {
-    static const QList<QPair<QString, QString>> options {
-        {u"All"_s, u"All"_s}, {u"date"_s, u"Date-based"_s}, {u"engineHours"_s, u"Engine hours"_s}, {u"both"_s, u"Both"_s}};
+    static const QList<QPair<QString, QString>> options {{u"All"_s, u"All"_s}, {u"date"_s, u"Date-based"_s},
+        {u"engineHours"_s, u"Engine hours"_s}, {u"both"_s, u"Both"_s}};
     auto *control = new ui::SegmentedControl;
     control->setObjectName(u"scheduleType"_s);
     control->setMaximumWidth(340);
@@ -493,8 +495,8 @@ QWidget *sectionsFilter(ReportsView &view)
         });
     });
     const auto refresh = [&view, status] {
-        status->setText(selectionStatus(view.state().crewProfileSections.size(), allCrewProfileSections().size(),
-            u"All sections included"_s));
+        status->setText(selectionStatus(
+            view.state().crewProfileSections.size(), allCrewProfileSections().size(), u"All sections included"_s));
     };
     refresh();
     QObject::connect(&view, &ReportsView::changed, status, refresh);
@@ -529,8 +531,7 @@ public:
         setObjectName(u"captainMenu"_s);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(this, &QAbstractButton::clicked, this,
-            [this] { m_menu->popup(mapToGlobal(QPoint(0, height() + 2))); });
+        connect(this, &QAbstractButton::clicked, this, [this] { m_menu->popup(mapToGlobal(QPoint(0, height() + 2))); });
     }
     QMenu *menu() const { return m_menu; }
     QSize sizeHint() const override
@@ -552,8 +553,8 @@ protected:
         painter.setPen(QPen(ui::withAlpha(theme.color(ColorRole::secondaryText), hasFocus() ? 0.6 : 0.2), 1));
         painter.drawPath(shape);
         ui::paintText(painter, box.adjusted(8, 0, -24, 0), text(), Text::subheadline, theme.color(ColorRole::text));
-        Symbols::paint(painter, QRectF(box.right() - 8 - 9, box.center().y() - 5, 9, 10),
-            u"chevron.up.chevron.down", theme.color(ColorRole::secondaryText));
+        Symbols::paint(painter, QRectF(box.right() - 8 - 9, box.center().y() - 5, 9, 10), u"chevron.up.chevron.down",
+            theme.color(ColorRole::secondaryText));
     }
 
 private:
@@ -647,8 +648,8 @@ QWidget *contactTypeFilter(ReportsView &view)
         const bool none = view.state().selectedContactRoles.isEmpty();
         allTypes->setInk(none ? ui::Ink(ColorRole::accent) : ui::Ink(ColorRole::text));
         allTypes->setWash(none ? 0.18 : 0.08);
-        status->setText(selectionStatus(view.state().selectedContactRoles.size(),
-            qsizetype(caseCount<ContactRole>()), u"Matching all roles"_s));
+        status->setText(selectionStatus(
+            view.state().selectedContactRoles.size(), qsizetype(caseCount<ContactRole>()), u"Matching all roles"_s));
     };
     refresh();
     QObject::connect(&view, &ReportsView::changed, box, refresh);
@@ -670,8 +671,9 @@ QWidget *textField(ReportsView &view, const QString &caption, const QString &pla
     edit->setText(view.state().*field);
     column->addWidget(edit);
     // Stored as typed: what does not read as a number simply sets no minimum.
-    QObject::connect(edit, &QLineEdit::textEdited, &view,
-        [&view, field](const QString &text) { view.edit([field, text](ReportsState &state) { state.*field = text; }); });
+    QObject::connect(edit, &QLineEdit::textEdited, &view, [&view, field](const QString &text) {
+        view.edit([field, text](ReportsState &state) { state.*field = text; });
+    });
     QObject::connect(&view, &ReportsView::changed, edit, [&view, edit, field] {
         if (edit->text() != view.state().*field) {
             const QSignalBlocker blocker(edit);
@@ -774,22 +776,23 @@ private:
         add(new ui::Label(u"FILTERS"_s, Text::caption.semibold().spaced(2), ColorRole::secondaryText));
 
         if (oneOf(t, {R::yardOverview, R::yardWorkOrders, R::yardBudget, R::yardFullReport})) {
-            add(group(this, u"Work Order Status"_s,
-                {chipRow<WorkOrderStatus>(view, &S::yardStatuses, statusInk, {}, 0.12)}));
+            add(group(
+                this, u"Work Order Status"_s, {chipRow<WorkOrderStatus>(view, &S::yardStatuses, statusInk, {}, 0.12)}));
             add(group(this, u"Trade"_s,
                 {chipRow<WorkOrderTrade>(
                     view, &S::yardTrades, [](WorkOrderTrade) { return ui::Ink(ColorRole::accent); },
                     [](WorkOrderTrade trade) { return icon(trade); }, 0.1)}));
-            add(group(this, u"Priority"_s,
-                {chipRow<WorkOrderPriority>(view, &S::yardPriorities, priorityInk, {}, 0.12)}));
+            add(group(
+                this, u"Priority"_s, {chipRow<WorkOrderPriority>(view, &S::yardPriorities, priorityInk, {}, 0.12)}));
         }
         if (oneOf(t, {R::yardPunchList, R::yardFullReport}))
             add(group(this, u"Punch List"_s, {check(view, u"Include resolved items"_s, &S::yardShowResolved)}));
 
         add(group(this, u"Vessel"_s, {vesselControl(view, t)}));
 
-        if (oneOf(t, {R::maintenanceTasks, R::serviceHistory, R::serviceHistoryDetailed, R::fuelBunkering, R::shipsLog,
-                R::ismSafetyLog, R::marpolLog, R::gmdssLog, R::voyagePlans, R::fullFleet}))
+        if (oneOf(t,
+                {R::maintenanceTasks, R::serviceHistory, R::serviceHistoryDetailed, R::fuelBunkering, R::shipsLog,
+                    R::ismSafetyLog, R::marpolLog, R::gmdssLog, R::voyagePlans, R::fullFleet}))
             add(group(this, u"Date Range"_s, {dateRangeControl(view)}));
 
         if (oneOf(t, {R::maintenanceTasks, R::fullFleet})) {
@@ -841,8 +844,8 @@ private:
             add(group(this, u"ISM Result"_s,
                 {checkRow({check(view, u"Passed only"_s, &S::ismPassedOnly),
                     check(view, u"Non-conformities only"_s, &S::ismFailedOnly)})}));
-            const QStringList categories {u"Drills"_s, u"Safety Equipment"_s, u"Navigation"_s,
-                u"Audit & Compliance"_s, u"Personnel"_s, u"Environmental"_s, u"Other"_s};
+            const QStringList categories {u"Drills"_s, u"Safety Equipment"_s, u"Navigation"_s, u"Audit & Compliance"_s,
+                u"Personnel"_s, u"Environmental"_s, u"Other"_s};
             add(group(this, u"ISM Category"_s, {optionGrid(view, categories, categories, &S::selectedISMCategories)}));
         }
         if (oneOf(t, {R::documents, R::fullFleet})) {

@@ -110,8 +110,8 @@ public:
             const double width = QFontMetricsF(ui::font(Text::caption)).horizontalAdvance(text);
             const QColor ink = theme.color(ColorRole::secondaryText);
             Symbols::paint(*painter, QRectF(right - 10, middle - 5, 10, 10), symbol, ink);
-            ui::paintText(*painter, QRectF(right - 12 - width, frame.top(), width, frame.height()), text,
-                Text::caption, ink);
+            ui::paintText(
+                *painter, QRectF(right - 12 - width, frame.top(), width, frame.height()), text, Text::caption, ink);
             right -= 12 + width + 6;
         }
 
@@ -165,7 +165,8 @@ QRect PickerList::exportButtonRect(int index) const
     const QRect row = visualRect(m_model->index(index, 0)).adjusted(0, 0, 0, -rowGap);
     const ui::KitOption kit = exportButtonOption(this, false);
     const QSize size = ui::Style::of(this)->sizeFromContents(QStyle::ContentsType(ui::CT_KitButton), &kit, {}, this);
-    return QRect(row.right() - 12 - size.width() + 1, row.center().y() - size.height() / 2, size.width(), size.height());
+    return QRect(
+        row.right() - 12 - size.width() + 1, row.center().y() - size.height() / 2, size.width(), size.height());
 }
 
 QSize PickerList::sizeHint() const
@@ -183,9 +184,8 @@ void PickerList::fitHeight()
 void PickerList::mouseMoveEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    const int hovered = index.isValid() && exportButtonRect(index.row()).contains(event->position().toPoint())
-        ? index.row()
-        : -1;
+    const int hovered
+        = index.isValid() && exportButtonRect(index.row()).contains(event->position().toPoint()) ? index.row() : -1;
     if (hovered != m_hoveredButton) {
         m_hoveredButton = hovered;
         setCursor(hovered >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);

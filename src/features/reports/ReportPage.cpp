@@ -99,8 +99,8 @@ void CatalogueRow::paintEvent(QPaintEvent *)
     } else {
         if (m_hovered)
             painter.fillPath(shape, theme.color(ColorRole::hover));
-        const QColor under = ui::composite(theme.color(m_hovered ? ColorRole::hover : ColorRole::surface),
-            theme.color(ColorRole::surface));
+        const QColor under = ui::composite(
+            theme.color(m_hovered ? ColorRole::hover : ColorRole::surface), theme.color(ColorRole::surface));
         symbolColor = theme.readable(accent, under);
         textColor = theme.color(ColorRole::text);
     }
@@ -110,8 +110,8 @@ void CatalogueRow::paintEvent(QPaintEvent *)
     }
     const QRectF symbolRect(12, (height() - 13) / 2.0, 20, 13);
     Symbols::paint(painter, symbolRect, reports::icon(m_type), symbolColor);
-    ui::paintText(painter, QRectF(12 + 20 + 10, 0, width() - 42 - 12, height()), text(),
-        Text::subheadline.medium(), textColor);
+    ui::paintText(
+        painter, QRectF(12 + 20 + 10, 0, width() - 42 - 12, height()), text(), Text::subheadline.medium(), textColor);
 }
 
 namespace {
@@ -248,8 +248,10 @@ QWidget *exportBar(ReportsView &view, ReportType type, QWidget *parent)
     pdf->setSymbol(u"doc.richtext"_s);
     row->addWidget(csv);
     row->addWidget(pdf);
-    QObject::connect(csv, &QAbstractButton::clicked, &view, [&view, type] { view.startExport(type, ExportFormat::csv); });
-    QObject::connect(pdf, &QAbstractButton::clicked, &view, [&view, type] { view.startExport(type, ExportFormat::pdf); });
+    QObject::connect(
+        csv, &QAbstractButton::clicked, &view, [&view, type] { view.startExport(type, ExportFormat::csv); });
+    QObject::connect(
+        pdf, &QAbstractButton::clicked, &view, [&view, type] { view.startExport(type, ExportFormat::pdf); });
 
     const auto refresh = [&view, type, busy, csv, pdf] {
         const bool generating = view.state().isGenerating;
@@ -376,7 +378,8 @@ QWidget *pickerCard(ReportsView &view, QWidget *parent, const QString &name, con
 
 QWidget *passagePicker(ReportsView &view, QWidget *parent)
 {
-    return pickerCard<ShipsLogEntry>(view, parent, u"passage"_s, u"Select a passage to export"_s,
+    return pickerCard<ShipsLogEntry>(
+        view, parent, u"passage"_s, u"Select a passage to export"_s,
         u"Each trip report includes the voyage summary, crew duty roster, and guest passenger manifest."_s,
         pickerPassages, passageRow,
         [](ReportsView &view, const ShipsLogEntry &entry) {
@@ -390,13 +393,16 @@ QWidget *passagePicker(ReportsView &view, QWidget *parent)
 
 QWidget *guestPicker(ReportsView &view, QWidget *parent)
 {
-    return pickerCard<GuestProfile>(view, parent, u"guest"_s, u"Select a guest to export"_s,
+    return pickerCard<GuestProfile>(
+        view, parent, u"guest"_s, u"Select a guest to export"_s,
         u"Each guest report includes basic info, allergy alerts, food, watersports, beverages, sundries, and notes."_s,
         pickerGuests, guestRow,
         [](ReportsView &view, const GuestProfile &guest) {
             GuestPreferencesPDF::exportPDF(&view, guest, vesselNameForPickers(view));
         },
-        [](const ReportsView &) { return u"No guest profiles for this vessel yet. Go to the Guests tab to add one."_s; });
+        [](const ReportsView &) {
+            return u"No guest profiles for this vessel yet. Go to the Guests tab to add one."_s;
+        });
 }
 
 // --- Pages --------------------------------------------------------------------------------------

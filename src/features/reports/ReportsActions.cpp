@@ -3,7 +3,6 @@
 #include "app/export/ExportFile.h"
 #include "store/AppViewModel.h"
 
-
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,8 +29,8 @@ ExportPlan planExport(const ReportsState &state, const AppViewModel &vm, ReportT
     }
     const bool csv = format == ExportFormat::csv;
     // A vessel named "M/Y Aurora" must not send the file into a folder "M".
-    plan.proposedFileName = ExportFile::safeFileName(
-        plan.vesselName + u" — "_s + title(report) + (csv ? u".csv"_s : u".pdf"_s));
+    plan.proposedFileName
+        = ExportFile::safeFileName(plan.vesselName + u" — "_s + title(report) + (csv ? u".csv"_s : u".pdf"_s));
     plan.nameFilter = csv ? ExportFile::csvFilter() : ExportFile::pdfFilter();
     return plan;
 }

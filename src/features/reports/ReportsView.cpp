@@ -132,14 +132,14 @@ ReportsView::ReportsView(AppViewModel &vm, std::function<void()> dismiss, QWidge
 
     // Every list the pages read, and the vessel selection, redraw the centre.
     const auto data = [this] { scheduleDataRefresh(); };
-    for (auto signal : {&AppViewModel::vesselsChanged, &AppViewModel::tasksChanged, &AppViewModel::logsChanged,
-             &AppViewModel::shipsLogChanged, &AppViewModel::vesselProfilesChanged,
-             &AppViewModel::bunkeringRecordsChanged, &AppViewModel::equipmentChanged,
-             &AppViewModel::subscriptionsChanged, &AppViewModel::documentsChanged, &AppViewModel::contactsChanged,
-             &AppViewModel::voyagePlansChanged, &AppViewModel::ismRecordsChanged, &AppViewModel::marpolRecordsChanged,
-             &AppViewModel::gmdssTestLogsChanged, &AppViewModel::crewMembersChanged,
-             &AppViewModel::guestProfilesChanged, &AppViewModel::yardPeriodsChanged,
-             &AppViewModel::selectedVesselIDChanged})
+    for (auto signal :
+        {&AppViewModel::vesselsChanged, &AppViewModel::tasksChanged, &AppViewModel::logsChanged,
+            &AppViewModel::shipsLogChanged, &AppViewModel::vesselProfilesChanged,
+            &AppViewModel::bunkeringRecordsChanged, &AppViewModel::equipmentChanged,
+            &AppViewModel::subscriptionsChanged, &AppViewModel::documentsChanged, &AppViewModel::contactsChanged,
+            &AppViewModel::voyagePlansChanged, &AppViewModel::ismRecordsChanged, &AppViewModel::marpolRecordsChanged,
+            &AppViewModel::gmdssTestLogsChanged, &AppViewModel::crewMembersChanged, &AppViewModel::guestProfilesChanged,
+            &AppViewModel::yardPeriodsChanged, &AppViewModel::selectedVesselIDChanged})
         connect(&m_vm, signal, this, data);
 
     connect(this, &ReportsView::changed, this, [this] {
@@ -231,8 +231,8 @@ void ReportsView::startExport(ReportType report, ExportFormat format)
             QMetaObject::invokeMethod(
                 self, [self] { self->exportEnded(std::nullopt); }, Qt::QueuedConnection);
     });
-    ExportFile::askForDestination(this, plan.proposedFileName, plan.nameFilter,
-        [self, answer, plan, report, format](const QString &destination) {
+    ExportFile::askForDestination(
+        this, plan.proposedFileName, plan.nameFilter, [self, answer, plan, report, format](const QString &destination) {
             answer->answered();
             if (self)
                 self->completeExport(destination, report, format, plan.vesselID, plan.vesselName);
@@ -256,9 +256,8 @@ void ReportsView::completeExport(const QString &destination, ReportType report, 
     ReportWriter writer = writeReport(request);
     ExportFile::runInBackground(
         this, [writer, destination] { return writer(destination); },
-        [this, destination](const std::optional<QString> &error) {
-            exportEnded(exportStatusMessage(destination, error));
-        });
+        [this, destination](
+            const std::optional<QString> &error) { exportEnded(exportStatusMessage(destination, error)); });
 }
 
 void ReportsView::exportEnded(const std::optional<QString> &message)

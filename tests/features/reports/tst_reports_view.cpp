@@ -21,8 +21,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -162,12 +162,11 @@ private slots:
         QTest::newRow("application's vessel")
             << QStringList {u"Aurora"_s, u"Borealis"_s} << 1 << -1 << int(ReportType::maintenanceTasks) << false
             << u"Borealis — Maintenance Tasks.csv"_s << 1;
-        QTest::newRow("centre's vessel wins")
-            << QStringList {u"Aurora"_s, u"Borealis"_s} << 1 << 0 << int(ReportType::shipsLog) << true
-            << u"Aurora — Ship's Log.pdf"_s << 0;
-        QTest::newRow("unsafe vessel name") << QStringList {u"M/Y Sea:Breeze"_s} << 0 << -1
-                                            << int(ReportType::crewRoster) << false
-                                            << u"M-Y Sea-Breeze — Crew Roster.csv"_s << 0;
+        QTest::newRow("centre's vessel wins") << QStringList {u"Aurora"_s, u"Borealis"_s} << 1 << 0
+                                              << int(ReportType::shipsLog) << true << u"Aurora — Ship's Log.pdf"_s << 0;
+        QTest::newRow("unsafe vessel name")
+            << QStringList {u"M/Y Sea:Breeze"_s} << 0 << -1 << int(ReportType::crewRoster) << false
+            << u"M-Y Sea-Breeze — Crew Roster.csv"_s << 0;
     }
     void exportStart()
     {
@@ -356,10 +355,9 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("detailed");
         QTest::addColumn<QStringList>("groups");
-        const auto row = [](const char *name, ReportType type, QStringList groups,
-                             CrewReportKind kind = CrewReportKind::roster, bool detailed = false) {
-            QTest::newRow(name) << int(type) << int(kind) << detailed << groups;
-        };
+        const auto row
+            = [](const char *name, ReportType type, QStringList groups, CrewReportKind kind = CrewReportKind::roster,
+                  bool detailed = false) { QTest::newRow(name) << int(type) << int(kind) << detailed << groups; };
         row("summary", ReportType::vesselSummary, {u"Vessel"_s});
         row("tasks", ReportType::maintenanceTasks,
             {u"Vessel"_s, u"Date Range"_s, u"Task Status"_s, u"Task Category"_s, u"Schedule Type"_s});
@@ -378,9 +376,9 @@ private slots:
         row("full fleet", ReportType::fullFleet,
             {u"Vessel"_s, u"Date Range"_s, u"Task Status"_s, u"Task Category"_s, u"Schedule Type"_s,
                 u"Service Category"_s, u"Sort By"_s, u"Crew Status"_s, u"Crew Role"_s, u"Captain"_s,
-                u"Equipment System"_s, u"Equipment Options"_s, u"ISM Result"_s, u"ISM Category"_s,
-                u"Document Status"_s, u"Document Category"_s, u"Fuel Type"_s, u"Contact Type"_s,
-                u"Contact Options"_s, u"Voyage Plan Filters"_s});
+                u"Equipment System"_s, u"Equipment Options"_s, u"ISM Result"_s, u"ISM Category"_s, u"Document Status"_s,
+                u"Document Category"_s, u"Fuel Type"_s, u"Contact Type"_s, u"Contact Options"_s,
+                u"Voyage Plan Filters"_s});
     }
     void groupsByReport()
     {

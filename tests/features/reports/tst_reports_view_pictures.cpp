@@ -23,7 +23,8 @@ private slots:
             QSKIP("CORVANTA_PICTURES_DIR is not set");
         QDir().mkpath(folder);
         preparePictures();
-        Clock::Override clock {QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC), QTimeZone(QByteArrayLiteral("UTC"))};
+        Clock::Override clock {
+            QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC), QTimeZone(QByteArrayLiteral("UTC"))};
 
         StoreFixture fx;
         const Vessel aurora = fx.addVessel(u"Aurora"_s);
@@ -115,7 +116,8 @@ private slots:
 
         ReportsView success(*fx.store);
         success.selectReport(ReportType::equipment);
-        success.edit([](ReportsState &state) { state.statusMessage = u"✅ Exported to Aurora — Equipment Register.csv"_s; });
+        success.edit(
+            [](ReportsState &state) { state.statusMessage = u"✅ Exported to Aurora — Equipment Register.csv"_s; });
         save(success, u"reports-status-success.png"_s);
 
         ReportsView failure(*fx.store);
