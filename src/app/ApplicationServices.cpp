@@ -7,6 +7,7 @@
 #include "cloud/sync/SyncManager.h"
 #include "platform/DesktopNotifications.h"
 #include "store/AppViewModel.h"
+#include "store/TeamService.h"
 #include "store/AppViewModelSyncStore.h"
 #include "store/ISMCheckLibrary.h"
 
@@ -17,7 +18,7 @@ ApplicationServices::ApplicationServices() : m_alerts(std::make_unique<DesktopNo
     AppViewModel::setShared(std::make_unique<AppViewModel>(services));
     AppViewModel &store = AppViewModel::shared();
     store.setCloudClient(&SupabaseClient::shared());
-    store.setBackendBaseURL(ServiceEndpoints::current().backendURL);
+    store.team().setBackendBaseURL(ServiceEndpoints::current().backendURL);
 
     m_syncStore = std::make_unique<AppViewModelSyncStore>(store, SyncDirtyTracker::shared(), ISMCheckLibrary::shared());
     m_sync = std::make_unique<SyncManager>(*m_syncStore, SupabaseClient::shared());

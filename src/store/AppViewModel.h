@@ -46,6 +46,7 @@ class LocalNotifications;
 class SyncDirtyTracker;
 class SupabaseClient;
 class SyncRunner;
+class TeamService;
 class UserDefaults;
 
 template <>
@@ -112,8 +113,9 @@ QString csvColumnValue(const QString &column, const QStringList &cells, const QS
 // Split by concern over several files: AppViewModelState.cpp (collections, hooks, selection),
 // AppViewModelCache.cpp (local copy), AppViewModelSync.cpp (lifecycle, reload, sync triggers),
 // AppViewModelTasks.cpp, AppViewModelTaskImport.cpp, AppViewModelRecords.cpp,
-// AppViewModelPeople.cpp, AppViewModelFiles.cpp; the account and team operations and the
-// storage uploads live in AppViewModelTeam.cpp and AppViewModelUploads.cpp.
+// AppViewModelPeople.cpp, AppViewModelFiles.cpp; the rights in AppViewModelTeam.cpp and the
+// storage uploads in AppViewModelUploads.cpp. The team's member operations are a service of their
+// own (team(), TeamService.h).
 //
 // Never touched off the main thread.
 class AppViewModel : public QObject {
@@ -394,13 +396,9 @@ public:
     // without one these operations do nothing.
     void setCloudClient(SupabaseClient *client);
     SupabaseClient *cloudClient() const { return m_cloud; }
-    // The maker's back end ("<base>/api/send-invite"); the cloud project's address when unset.
-    void setBackendBaseURL(const QString &url) { m_backendBaseURL = url; }
-    // The session the invitation e-mail is sent through; a fresh network session when unset.
-    void setPlainSession(std::shared_ptr<HttpTransport> session);
+    // The account's membership and member operations (TeamService.cpp).
+    TeamService &team() const { return *m_team; }
 
-    // Finds (claims, or creates) the signed-in user's account and loads its active members.
-    QCoro::Task<> resolveAccountAndMembership();
     std::optional<AccountMember> currentMember() const;
     std::optional<AccountMember> accountOwner() const;
     bool isModuleVisible(AppTabPermissionKey module) const;
@@ -409,15 +407,6 @@ public:
     bool canAdd(AppTabPermissionKey module) const;
     bool canEdit(AppTabPermissionKey module) const;
     bool canDelete(AppTabPermissionKey module) const;
-
-    // True when the invitation was recorded; an e-mail that could not be sent is reported through
-    // inviteEmailFailed() and does not undo the invitation.
-    QCoro::Task<bool> inviteTeamMember(QString email, QString name, TeamRole role);
-    QCoro::Task<bool> sendInviteEmail(QString email, TeamRole role);
-    // True when the server took the row; failures are reported through accountMemberUpdateFailed().
-    QCoro::Task<bool> updateAccountMember(AccountMember member);
-    // Deactivates a member (never the owner); the member leaves the list once the server confirmed.
-    QCoro::Task<bool> removeTeamMember(QUuid memberID);
 
     // --- Storage uploads (AppViewModelUploads.cpp) -----------------------------------------------
     // One file to send to storage, kept in the pending list until the storage took it.
@@ -487,9 +476,6 @@ signals:
     void isAuthenticatedChanged();
     // The collections now hold the signed-in user's local copy (after reloadForUser).
     void reloadedForUser();
-    void inviteEmailFailed(const QString &email, const QString &error);
-    void accountMemberUpdateFailed(const QString &error);
-    void teamMemberRemovalFailed(const QUuid &memberID, const QString &error);
     void pendingUploadsChanged();
     void vesselPhotoCacheVersionChanged();
 
@@ -596,8 +582,7 @@ private:
     QCoro::Task<> runUploadRequest(UploadRequest request, std::function<void()> then);
     void setPendingUploads(const QString &userKey, const QList<PendingUpload> &uploads);
     SupabaseClient *m_cloud = nullptr;
-    QString m_backendBaseURL;
-    std::shared_ptr<HttpTransport> m_plainSession;
+    TeamService *m_team = nullptr;
 };
 
 #define CORVANTA_STORE_COLLECTION(Type, member)                                                                        \

@@ -1,6 +1,7 @@
 #include "store/AppViewModel.h"
 
 #include "store/SyncDirtyTracker.h"
+#include "store/TeamService.h"
 #include "cloud/sync/SyncRunner.h"
 #include "platform/AttachmentStore.h"
 #include "platform/LocalNotifications.h"
@@ -94,6 +95,7 @@ AppViewModel::AppViewModel(Services services, QObject *parent)
     static NullLocalNotifications noAlerts;
     if (!m_notifications)
         m_notifications = &noAlerts;
+    m_team = new TeamService(*this);
 
     // Marks and records must share one copy, so that one save writes both.
     if (&m_tracker->cache() != m_cache)

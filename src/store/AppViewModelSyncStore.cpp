@@ -9,6 +9,7 @@
 #include "platform/UnreadableBlob.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
+#include "store/TeamService.h"
 #include "store/ISMCheckLibrary.h"
 #include "store/YardPeriodStore.h"
 
@@ -141,7 +142,7 @@ QCoro::Task<> AppViewModelSyncStore::resolveAccount()
     if (m_resolver)
         co_await m_resolver();
     else
-        co_await m_store.resolveAccountAndMembership();
+        co_await m_store.team().resolveAccountAndMembership();
 }
 
 QCoro::Task<> AppViewModelSyncStore::retryPendingWork()

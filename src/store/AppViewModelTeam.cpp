@@ -1,93 +1,19 @@
-// The signed-in user's account: resolving (claiming or creating) the membership, the rights the
-// screens ask about, and the member operations of the team screen.
+// The signed-in user's place in the account as every screen asks about it: the cloud client the
+// account, upload and yard operations use, the current member and the rights the screens offer.
+// The member operations themselves live in TeamService.
 //
 // Rights answered here only decide what the client offers; the server refuses whatever a member
 // may not do, whatever this side sends.
 
 #include "store/AppViewModel.h"
 
-#include "cloud/AdminSettings.h"
-#include "cloud/AuthResponse.h"
 #include "cloud/SupabaseClient.h"
-#include "cloud/SyncLog.h"
-#include "cloud/rows/SBAccountMemberRow.h"
-#include "cloud/rows/UpdateRow.h"
-#include "model/JsonReader.h"
-#include "model/JsonWriter.h"
 #include "platform/UserDefaults.h"
-#include "store/CloudErrorText.h"
-
-#include <QPointer>
+#include "store/TeamService.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const QString membersTable = u"account_members"_s;
-
-// One element of the answer of "claim_pending_invite".
-struct ClaimResult {
-    std::optional<QString> accountId;
-    bool claimed = false;
-
-    static Result<ClaimResult> fromJSON(const QJsonValue &value, JsonCoding coding)
-    {
-        StrictReader r = StrictReader::of(value, coding);
-        ClaimResult result;
-        result.accountId = r.optionalText("accountId"_L1);
-        result.claimed = r.boolean("claimed"_L1);
-        if (r.failed())
-            return r.error();
-        return result;
-    }
-};
-
-// One element of the answer of "bootstrap_own_account"; read only to check its shape.
-struct BootstrapResult {
-    QString accountId;
-
-    static Result<BootstrapResult> fromJSON(const QJsonValue &value, JsonCoding coding)
-    {
-        StrictReader r = StrictReader::of(value, coding);
-        BootstrapResult result {r.text("accountId"_L1)};
-        if (r.failed())
-            return r.error();
-        return result;
-    }
-};
-
-// The parameters and answer element of "invite_team_member"; the answer must be an array.
-namespace InviteTeamMember {
-struct Params {
-    QString p_email;
-    QString p_name;
-    QString p_role;
-
-    void toJSON(JsonWriter &w) const
-    {
-        w.beginObject();
-        w.field("p_email"_L1, p_email);
-        w.field("p_name"_L1, p_name);
-        w.field("p_role"_L1, p_role);
-        w.endObject();
-    }
-};
-
-struct Result {
-    // Empty when the reply has none. A plain text rather than an optional one: GCC 12 at -O3 takes
-    // moving a disengaged optional QString through QList::append for a read of uninitialised memory.
-    QString invitedId;
-
-    static ::Result<Result> fromJSON(const QJsonValue &value, JsonCoding coding)
-    {
-        StrictReader r = StrictReader::of(value, coding);
-        Result result {r.optionalText("invitedId"_L1).value_or(QString())};
-        if (r.failed())
-            return r.error();
-        return result;
-    }
-};
-} // namespace InviteTeamMember
-
 QString lowerUuid(const QUuid &id)
 {
     return id.toString(QUuid::WithoutBraces).toLower();
@@ -102,106 +28,10 @@ void AppViewModel::setCloudClient(SupabaseClient *client)
         m_uploader = nullptr;
         return;
     }
-    m_accountResolver = [this] { resolveAccountAndMembership(); };
+    m_accountResolver = [this] { m_team->resolveAccountAndMembership(); };
     m_uploader = [this](const UploadRequest &request, std::function<void()> then) {
         runUploadRequest(request, std::move(then));
     };
-}
-
-void AppViewModel::setPlainSession(std::shared_ptr<HttpTransport> session)
-{
-    m_plainSession = std::move(session);
-}
-
-QCoro::Task<> AppViewModel::resolveAccountAndMembership()
-{
-    if (!m_cloud || !m_cloud->isAuthenticated())
-        co_return;
-    const QString user = m_defaults->string(u"sb_user_id"_s).value_or(QString());
-    if (user.isEmpty())
-        co_return;
-
-    QPointer<AppViewModel> self(this);
-    // A resolution that outlives its user (sign-out, another sign-in) must not set that user's
-    // account on the next one.
-    auto stillCurrent
-        = [self, user] { return self && self->m_defaults->string(u"sb_user_id"_s).value_or(QString()) == user; };
-    auto failed = [](const std::exception &error) {
-        const QString text = cloudErrorText(error);
-        qInfo().noquote() << u"❌ resolveAccountAndMembership failed: "_s + text;
-        qCCritical(syncLog).noquote() << u"resolveAccountAndMembership failed: "_s + text;
-    };
-
-    const QString ownQuery = u"user_id=eq.%1&is_active=eq.true"_s.arg(user);
-    QList<SBAccountMemberRow> rows;
-    try {
-        rows = co_await m_cloud->select<SBAccountMemberRow>(membersTable, ownQuery);
-    } catch (const std::exception &error) {
-        failed(error);
-        co_return;
-    }
-    if (!stillCurrent())
-        co_return;
-
-    if (rows.isEmpty()) {
-        bool claimed = false;
-        try {
-            const QString procedure = u"claim_pending_invite"_s;
-            const RPCEmptyParams none;
-            const std::optional<QList<ClaimResult>> claim = co_await m_cloud->rpcOptional<ClaimResult>(procedure, none);
-            claimed = claim && !claim->isEmpty() && claim->first().claimed;
-        } catch (const std::exception &) {
-            // A refused claim leads to an account of the user's own.
-        }
-        if (!stillCurrent())
-            co_return;
-        if (!claimed) {
-            try {
-                const QString procedure = u"bootstrap_own_account"_s;
-                const RPCEmptyParams none;
-                co_await m_cloud->rpcOptional<BootstrapResult>(procedure, none);
-            } catch (const std::exception &) {
-                // The second select decides.
-            }
-            if (!stillCurrent())
-                co_return;
-        }
-        try {
-            rows = co_await m_cloud->select<SBAccountMemberRow>(membersTable, ownQuery);
-        } catch (const std::exception &error) {
-            failed(error);
-            co_return;
-        }
-        if (!stillCurrent())
-            co_return;
-    }
-
-    const std::optional<QUuid> account = rows.isEmpty() ? std::nullopt : JsonRead::uuid(rows.first().accountId);
-    if (!account) {
-        qInfo().noquote() << "❌ resolveAccountAndMembership: no membership row after bootstrap/claim";
-        qCCritical(syncLog).noquote() << "resolveAccountAndMembership: no membership row after bootstrap/claim";
-        co_return;
-    }
-    setAccountID(rows.first().accountId);
-
-    QList<SBAccountMemberRow> memberRows;
-    const QString accountQuery = u"account_id=eq.%1&is_active=eq.true"_s.arg(JsonValues::uuidText(*account));
-    try {
-        memberRows = co_await m_cloud->select<SBAccountMemberRow>(membersTable, accountQuery);
-    } catch (const std::exception &error) {
-        failed(error);
-        co_return;
-    }
-    if (!stillCurrent())
-        co_return;
-    QList<AccountMember> members;
-    for (const SBAccountMemberRow &row : std::as_const(memberRows)) {
-        if (std::optional<AccountMember> member = fromRow(row))
-            members.append(std::move(*member));
-    }
-    setAccountMembers(members);
-    qInfo().noquote()
-        << u"👥 account resolved: %1… — %2 member(s)"_s.arg(JsonValues::uuidText(*account).left(8)).arg(members.size());
 }
 
 std::optional<AccountMember> AppViewModel::currentMember() const
@@ -250,129 +80,3 @@ bool AppViewModel::canDelete(AppTabPermissionKey module) const
     return !member || member->canDelete(module);
 }
 
-QCoro::Task<bool> AppViewModel::inviteTeamMember(QString email, QString name, TeamRole role)
-{
-    if (!m_cloud)
-        co_return false;
-    const QString procedure = u"invite_team_member"_s;
-    const InviteTeamMember::Params params {email, name, ::rawValue(role)};
-    try {
-        co_await m_cloud->rpc<InviteTeamMember::Result>(procedure, params);
-    } catch (const std::exception &error) {
-        qInfo().noquote() << u"❌ inviteTeamMember failed: "_s + cloudErrorText(error);
-        co_return false;
-    }
-    co_await resolveAccountAndMembership();
-    co_await sendInviteEmail(email, role);
-    co_return true;
-}
-
-QCoro::Task<bool> AppViewModel::sendInviteEmail(QString email, TeamRole role)
-{
-    QPointer<AppViewModel> self(this);
-    auto report = [self, email](const QString &error) {
-        qInfo().noquote() << u"⚠️ invite email notify failed (invite itself still succeeded): "_s + error;
-        if (self)
-            emit self->inviteEmailFailed(email, error);
-    };
-    const std::optional<QString> token = m_cloud ? m_cloud->sessionStore().accessToken() : std::nullopt;
-    if (!token || token->isEmpty()) {
-        report(u"Not signed in: the invitation e-mail was not sent."_s);
-        co_return false;
-    }
-    const QString base = m_backendBaseURL.isEmpty() ? m_cloud->config().projectURL : m_backendBaseURL;
-    const std::optional<QUrl> url = SupabaseClient::makeURL(base + u"/api/send-invite"_s);
-    if (!url) {
-        report(u"No address for the invitation e-mail service."_s);
-        co_return false;
-    }
-    // The request carries the user's token: never over plain http to another machine.
-    if (!AdminSettings::isAllowedBackendBase(*url)) {
-        report(u"The invitation e-mail service needs an https address."_s);
-        co_return false;
-    }
-
-    HttpRequest request;
-    request.method = "POST";
-    request.url = *url;
-    request.timeout = std::chrono::seconds(60);
-    request.setHeader("Content-Type", "application/json");
-    request.setHeader("Authorization", "Bearer " + token->toUtf8());
-    JsonWriter body(JsonCoding::cache());
-    body.beginObject();
-    body.field("email"_L1, email);
-    body.field("name"_L1, m_displayName);
-    body.field("role"_L1, ::rawValue(role));
-    body.field("accountName"_L1, m_displayName);
-    body.endObject();
-    request.body = body.data();
-
-    if (!m_plainSession)
-        m_plainSession = SupabaseClient::makeSession();
-    std::shared_ptr<HttpTransport> session = m_plainSession;
-    try {
-        const HttpReply reply = co_await session->send(std::move(request));
-        if (!reply.isHttp || reply.status >= 300) {
-            report(u"Server error %1: %2"_s.arg(reply.status).arg(QString::fromUtf8(reply.body.left(200))));
-            co_return false;
-        }
-    } catch (const std::exception &error) {
-        report(cloudErrorText(error));
-        co_return false;
-    }
-    co_return true;
-}
-
-QCoro::Task<bool> AppViewModel::updateAccountMember(AccountMember member)
-{
-    QPointer<AppViewModel> self(this);
-    auto report = [self](const QString &error) {
-        qInfo().noquote() << u"❌ updateAccountMember failed: "_s + error;
-        if (self)
-            emit self->accountMemberUpdateFailed(error);
-    };
-    if (!m_cloud) {
-        report(u"Not signed in."_s);
-        co_return false;
-    }
-    RowResult<UpdateRow> row = toUpdateRow(member);
-    if (!row) {
-        report(row.error().message());
-        co_return false;
-    }
-    try {
-        const UpdateRow update = std::move(row).value();
-        co_await m_cloud->upsert(update, membersTable, true);
-    } catch (const std::exception &error) {
-        report(cloudErrorText(error));
-        co_return false;
-    }
-    if (self)
-        co_await self->resolveAccountAndMembership();
-    co_return true;
-}
-
-QCoro::Task<bool> AppViewModel::removeTeamMember(QUuid memberID)
-{
-    const auto found = std::find_if(
-        m_accountMembers.cbegin(), m_accountMembers.cend(), [&](const AccountMember &m) { return m.id == memberID; });
-    if (found == m_accountMembers.cend() || found->isOwner)
-        co_return false;
-    AccountMember copy = *found;
-    copy.isActive = false;
-    QPointer<AppViewModel> self(this);
-    const bool confirmed = co_await updateAccountMember(copy);
-    if (!self)
-        co_return confirmed;
-    if (!confirmed) {
-        // The member stays listed: the server still counts them in.
-        emit self->teamMemberRemovalFailed(memberID, u"The member could not be removed."_s);
-        co_return false;
-    }
-    // The reload after the update normally dropped the member already; should it have failed,
-    // the confirmed removal still shows.
-    QList<AccountMember> members = self->m_accountMembers;
-    if (members.removeIf([&](const AccountMember &m) { return m.id == memberID; }) > 0)
-        self->setAccountMembers(std::move(members));
-    co_return true;
-}

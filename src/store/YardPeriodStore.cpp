@@ -9,6 +9,7 @@
 #include "platform/UnreadableBlob.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
+#include "store/TeamService.h"
 #include "store/CloudErrorText.h"
 
 #include <QJsonArray>
@@ -185,7 +186,7 @@ QCoro::Task<bool> pushYardPeriodRows(AppViewModel &vm, YardPeriod period)
     QPointer<AppViewModel> self(&vm);
     SupabaseClient *cloud = vm.cloudClient();
     if (vm.accountID().isEmpty())
-        co_await vm.resolveAccountAndMembership();
+        co_await vm.team().resolveAccountAndMembership();
     if (!self)
         co_return false;
     const QString account = self->accountID();

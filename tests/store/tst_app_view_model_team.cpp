@@ -1,3 +1,4 @@
+#include "store/TeamService.h"
 #include "CloudServerProcess.h"
 #include "CloudTestSupport.h"
 #include "StoreFixture.h"
@@ -34,7 +35,7 @@ struct SignedInStore {
     }
     AppViewModel &store() { return *f.store; }
     QString userID() const { return session->userID().value_or(QString()); }
-    void resolve() { run(f.store->resolveAccountAndMembership()); }
+    void resolve() { run(f.store->team().resolveAccountAndMembership()); }
     std::optional<AccountMember> member(const QString &email) const
     {
         for (const AccountMember &m : f.store->accountMembers()) {
@@ -90,8 +91,8 @@ private slots:
         SignedInStore mate(m_server, u"mate@example.com"_s, true);
         SignedInStore owner(m_server, ownerEmail);
         owner.resolve();
-        QSignalSpy mailFailures(&owner.store(), &AppViewModel::inviteEmailFailed);
-        QVERIFY(*runValue(owner.store().inviteTeamMember(u"mate@example.com"_s, u"First Mate"_s, TeamRole::editor)));
+        QSignalSpy mailFailures(&owner.store().team(), &TeamService::inviteEmailFailed);
+        QVERIFY(*runValue(owner.store().team().inviteTeamMember(u"mate@example.com"_s, u"First Mate"_s, TeamRole::editor)));
         QCOMPARE(mailFailures.count(), 0);
         const std::optional<AccountMember> pending = owner.member(u"mate@example.com"_s);
         QVERIFY(pending && pending->isInvitePending());
@@ -109,7 +110,7 @@ private slots:
         AccountMember changed = *owner.member(u"mate@example.com"_s);
         changed.role = TeamRole::viewOnly;
         changed.moduleOverrides.insert(AppTabPermissionKey::crew, ModuleAccess::hidden);
-        QVERIFY(*runValue(owner.store().updateAccountMember(changed)));
+        QVERIFY(*runValue(owner.store().team().updateAccountMember(changed)));
         mate.resolve();
         me = mate.store().currentMember();
         QCOMPARE(me->role, TeamRole::viewOnly);
@@ -118,19 +119,19 @@ private slots:
         QVERIFY(!mate.store().canAdd(AppTabPermissionKey::tasks));
 
         // A view-only member's change is refused by the server, reported, and changes nothing.
-        QSignalSpy updateFailures(&mate.store(), &AppViewModel::accountMemberUpdateFailed);
-        QSignalSpy removalFailures(&mate.store(), &AppViewModel::teamMemberRemovalFailed);
+        QSignalSpy updateFailures(&mate.store().team(), &TeamService::accountMemberUpdateFailed);
+        QSignalSpy removalFailures(&mate.store().team(), &TeamService::teamMemberRemovalFailed);
         const QList<AccountMember> before = mate.store().accountMembers();
         AccountMember raised = *me;
         raised.role = TeamRole::admin;
-        QVERIFY(!*runValue(mate.store().updateAccountMember(raised)));
+        QVERIFY(!*runValue(mate.store().team().updateAccountMember(raised)));
         QCOMPARE(updateFailures.count(), 1);
-        QVERIFY(!*runValue(mate.store().removeTeamMember(me->id))); // refused: the mate stays listed
+        QVERIFY(!*runValue(mate.store().team().removeTeamMember(me->id))); // refused: the mate stays listed
         QCOMPARE(removalFailures.count(), 1);
         QCOMPARE(mate.store().accountMembers(), before);
 
         // The owner removes the mate: gone from the list once the server confirmed.
-        QVERIFY(*runValue(owner.store().removeTeamMember(changed.id)));
+        QVERIFY(*runValue(owner.store().team().removeTeamMember(changed.id)));
         QVERIFY(!owner.member(u"mate@example.com"_s));
         owner.resolve();
         QVERIFY(!owner.member(u"mate@example.com"_s));
@@ -143,11 +144,11 @@ private slots:
         const QList<AccountMember> before = owner.store().accountMembers();
         const AccountMember me = *owner.store().currentMember();
         // The owner is never removed, and an unknown id sends nothing.
-        QVERIFY(!*runValue(owner.store().removeTeamMember(me.id)));
-        QVERIFY(!*runValue(owner.store().removeTeamMember(QUuid::createUuid())));
+        QVERIFY(!*runValue(owner.store().team().removeTeamMember(me.id)));
+        QVERIFY(!*runValue(owner.store().team().removeTeamMember(QUuid::createUuid())));
         // Inviting one's own e-mail is refused by the server: false, no reload, no mail.
-        QSignalSpy mailFailures(&owner.store(), &AppViewModel::inviteEmailFailed);
-        QVERIFY(!*runValue(owner.store().inviteTeamMember(ownerEmail, u"Me again"_s, TeamRole::admin)));
+        QSignalSpy mailFailures(&owner.store().team(), &TeamService::inviteEmailFailed);
+        QVERIFY(!*runValue(owner.store().team().inviteTeamMember(ownerEmail, u"Me again"_s, TeamRole::admin)));
         QCOMPARE(mailFailures.count(), 0);
         QCOMPARE(owner.store().accountMembers(), before);
     }
@@ -156,9 +157,9 @@ private slots:
     {
         SignedInStore owner(m_server, ownerEmail);
         owner.resolve();
-        owner.store().setBackendBaseURL(u"http://127.0.0.1:1"_s); // nothing listens there
-        QSignalSpy mailFailures(&owner.store(), &AppViewModel::inviteEmailFailed);
-        QVERIFY(*runValue(owner.store().inviteTeamMember(u"bosun@example.com"_s, u"Bosun"_s, TeamRole::viewOnly)));
+        owner.store().team().setBackendBaseURL(u"http://127.0.0.1:1"_s); // nothing listens there
+        QSignalSpy mailFailures(&owner.store().team(), &TeamService::inviteEmailFailed);
+        QVERIFY(*runValue(owner.store().team().inviteTeamMember(u"bosun@example.com"_s, u"Bosun"_s, TeamRole::viewOnly)));
         QCOMPARE(mailFailures.count(), 1);
         QCOMPARE(mailFailures.first().first().toString(), u"bosun@example.com"_s);
         QVERIFY(owner.member(u"bosun@example.com"_s)); // the invitation stands

@@ -1,3 +1,4 @@
+#include "store/TeamService.h"
 #include "CloudServerProcess.h"
 #include "CloudTestSupport.h"
 #include "StoreFixture.h"
@@ -146,7 +147,7 @@ private slots:
         QCOMPARE(run(client.downloadFile(u"task_photos"_s, u"%1/%2/%3"_s.arg(user, taskID, task.photoPaths[1]))).value,
             std::optional(QByteArray("jpeg-1")));
 
-        run(f.store->resolveAccountAndMembership());
+        run(f.store->team().resolveAccountAndMembership());
         const QString account = f.store->accountID();
         QVERIFY(!account.isEmpty());
         QVERIFY(f.files->writeAttachmentFile(task.photoPaths[1], u"task_photos"_s, user, "jpeg-2"));

@@ -1,10 +1,204 @@
-#include "features/reports/ReportOutput.h"
+#include "features/reports/YardOutputs.h"
+
+#include "features/reports/ReportSelection.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace reports::yard {
+
+namespace {
+
+const QString dash = u"—"_s;
+
+QString money(double value)
+{
+    return QString::asprintf("%.0f", value);
+}
+
+QString variance(double quoted, double actual)
+{
+    return QString::asprintf("%+.0f", actual - quoted);
+}
+
+QString optionalMoney(const std::optional<double> &value, const QString &absent)
+{
+    return value ? money(*value) : absent;
+}
+
+QString pdfDate(const std::optional<QDateTime> &date, const ReportRequest &request)
+{
+    return date ? request.formatDate(*date) : dash;
+}
+
+QString resolvedText(const PunchListItem &item)
+{
+    return item.isResolved ? u"Resolved"_s : u"Open"_s;
+}
+
+} // namespace
+
+Layout layoutFor(ReportType type)
+{
+    switch (type) {
+    case ReportType::yardBudget: return Layout::budget;
+    case ReportType::yardPunchList: return Layout::punchList;
+    case ReportType::yardWorkOrders: return Layout::workOrders;
+    default: return Layout::overview;
+    }
+}
+
+QString currencyOf(const WorkOrder &order)
+{
+    const QString code = order.currency.trimmed();
+    return code.isEmpty() ? u"USD"_s : code;
+}
+
+QList<std::pair<QString, double>> quotedTotals(const QList<YardPeriod> &periods)
+{
+    QList<std::pair<QString, double>> totals;
+    for (const YardPeriod &period : periods) {
+        for (const WorkOrder &order : period.workOrders) {
+            const QString code = currencyOf(order);
+            auto it = std::find_if(totals.begin(), totals.end(), [&](const auto &t) { return t.first == code; });
+            if (it == totals.end())
+                it = totals.insert(totals.end(), {code, 0.0});
+            it->second += order.quotedCost.value_or(0);
+        }
+    }
+    return totals;
+}
+
+QStringList overviewCSV(const QList<YardPeriod> &periods, const ReportRequest &request)
+{
+    QStringList lines {u"Period Name,Yard,Location,Status,Start,End,Estimated,Work Orders,Punch Items"_s};
+    for (const YardPeriod &p : periods)
+        lines.append(csvLine({p.name, p.yardName, p.location, rawValue(p.status), request.formatDate(p.startDate),
+                         request.formatDate(p.endDate), optionalMoney(p.estimatedCost, QString())})
+            + u',' + QString::number(p.workOrders.size()) + u',' + QString::number(p.punchList.size()));
+    return lines;
+}
+
+QStringList workOrdersCSV(const QList<YardPeriod> &periods)
+{
+    QStringList lines {u"Period,Title,Trade,Contractor,Status,Priority,Quoted,Actual,Currency,Notes"_s};
+    for (const YardPeriod &p : periods) {
+        for (const WorkOrder &o : p.workOrders)
+            lines.append(csvLine({p.name, o.title, rawValue(o.trade), o.contractor, rawValue(o.status),
+                rawValue(o.priority), optionalMoney(o.quotedCost, QString()), optionalMoney(o.actualCost, QString()),
+                o.currency, o.notes}));
+    }
+    return lines;
+}
+
+QStringList punchListCSV(const QList<YardPeriod> &periods, const ReportRequest &request)
+{
+    QStringList lines {u"Period,Title,Assigned To,Trade,Priority,Status,Resolved Date"_s};
+    for (const YardPeriod &p : periods) {
+        for (const PunchListItem &i : p.punchList)
+            lines.append(csvLine({p.name, i.title, i.assignedTo, rawValue(i.trade), rawValue(i.priority),
+                resolvedText(i), request.formatDate(i.resolvedDate)}));
+    }
+    return lines;
+}
+
+QStringList budgetCSV(const QList<YardPeriod> &periods)
+{
+    QStringList lines {u"Period,Trade,Work Order,Quoted,Actual,Variance,Currency"_s};
+    for (const YardPeriod &p : periods) {
+        for (const WorkOrder &o : p.workOrders) {
+            const double quoted = o.quotedCost.value_or(0);
+            const double actual = o.actualCost.value_or(0);
+            lines.append(csvLine({p.name, rawValue(o.trade), o.title, money(quoted), money(actual),
+                variance(quoted, actual), o.currency}));
+        }
+    }
+    return lines;
+}
+
+QString subtitle(const QList<YardPeriod> &periods, const ReportRequest &request)
+{
+    return u"Exported "_s + request.formatDate(request.exportDate) + u"  ·  "_s + QString::number(periods.size())
+        + u" period"_s + (periods.size() == 1 ? QString() : u"s"_s);
+}
+
+OutputTable overviewPDF(const QList<YardPeriod> &periods, const ReportRequest &request)
+{
+    OutputTable table {u"Yard & Refit Overview — "_s + request.vesselName, subtitle(periods, request),
+        {{u"Period Name"_s, 110}, {u"Yard"_s, 100}, {u"Status"_s, 65}, {u"Start"_s, 70}, {u"End"_s, 70},
+            {u"WOs"_s, 35}, {u"Punch"_s, 40}, {u"Budget Est."_s, 70}},
+        {}};
+    for (const YardPeriod &p : periods)
+        table.rows.append({p.name, p.yardName, rawValue(p.status), pdfDate(p.startDate, request),
+            pdfDate(p.endDate, request), QString::number(p.workOrders.size()), QString::number(p.punchList.size()),
+            optionalMoney(p.estimatedCost, dash)});
+    return table;
+}
+
+OutputTable workOrdersPDF(const QList<YardPeriod> &periods, const ReportRequest &request)
+{
+    OutputTable table {u"Work Orders — "_s + request.vesselName, subtitle(periods, request),
+        {{u"Period"_s, 100}, {u"Work Order"_s, 130}, {u"Trade"_s, 70}, {u"Contractor"_s, 100}, {u"Status"_s, 65},
+            {u"Priority"_s, 55}, {u"Quoted"_s, 55}, {u"Actual"_s, 55}},
+        {}};
+    for (const YardPeriod &p : periods) {
+        for (const WorkOrder &o : p.workOrders)
+            table.rows.append({p.name, o.title, rawValue(o.trade), o.contractor, rawValue(o.status),
+                rawValue(o.priority), optionalMoney(o.quotedCost, dash), optionalMoney(o.actualCost, dash)});
+    }
+    return table;
+}
+
+OutputTable punchListPDF(const QList<YardPeriod> &periods, const ReportRequest &request)
+{
+    OutputTable table {u"Punch List — "_s + request.vesselName, subtitle(periods, request),
+        {{u"Period"_s, 100}, {u"Item"_s, 160}, {u"Assigned To"_s, 90}, {u"Trade"_s, 70}, {u"Priority"_s, 55},
+            {u"Status"_s, 60}, {u"Resolved"_s, 80}},
+        {}};
+    for (const YardPeriod &p : periods) {
+        for (const PunchListItem &i : p.punchList)
+            table.rows.append({p.name, i.title, i.assignedTo, rawValue(i.trade), rawValue(i.priority),
+                resolvedText(i), pdfDate(i.resolvedDate, request)});
+    }
+    return table;
+}
+
+OutputTable budgetPDF(const QList<YardPeriod> &periods, const ReportRequest &request)
+{
+    OutputTable table {u"Yard Budget — "_s + request.vesselName, subtitle(periods, request),
+        {{u"Period"_s, 100}, {u"Trade"_s, 80}, {u"Work Order"_s, 140}, {u"Quoted"_s, 65}, {u"Actual"_s, 65},
+            {u"Variance"_s, 65}},
+        {}};
+    // Amounts of different currencies in one table are told apart by their codes.
+    const bool severalCurrencies = quotedTotals(periods).size() > 1;
+    for (const YardPeriod &p : periods) {
+        for (const WorkOrder &o : p.workOrders) {
+            const QString code = severalCurrencies ? currencyOf(o) + u' ' : QString();
+            const double quoted = o.quotedCost.value_or(0);
+            const double actual = o.actualCost.value_or(0);
+            table.rows.append({p.name, rawValue(o.trade), o.title, code + money(quoted), code + money(actual),
+                code + variance(quoted, actual)});
+        }
+    }
+    return table;
+}
+
+} // namespace reports::yard
 
 namespace reports {
 
 ReportWriter yardFamilyReport(const ReportRequest &request)
 {
-    return failingWriter(QStringLiteral("%1 cannot be exported yet.").arg(title(request.report)));
+    using namespace yard;
+    const QList<YardPeriod> periods = filteredYardPeriods(*request.state, *request.vm, request.vesselID);
+    const bool csv = request.format == ExportFormat::csv;
+    switch (layoutFor(request.report)) {
+    case Layout::budget: return csv ? csvWriter(budgetCSV(periods)) : budgetPDF(periods, request).writer();
+    case Layout::punchList:
+        return csv ? csvWriter(punchListCSV(periods, request)) : punchListPDF(periods, request).writer();
+    case Layout::workOrders: return csv ? csvWriter(workOrdersCSV(periods)) : workOrdersPDF(periods, request).writer();
+    case Layout::overview: return csv ? csvWriter(overviewCSV(periods, request)) : overviewPDF(periods, request).writer();
+    }
+    return csvWriter({});
 }
 
 } // namespace reports

@@ -7,6 +7,7 @@
 #include "app/ui/Typography.h"
 #include "features/team_admin/TeamRules.h"
 #include "store/AppViewModel.h"
+#include "store/TeamService.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -205,10 +206,10 @@ void EditAccountMemberView::save()
     m_error->hide();
     // The store reports a refusal's reason through its signal before the update answers.
     auto reason = std::make_shared<QString>();
-    const QMetaObject::Connection listening = connect(&m_store, &AppViewModel::accountMemberUpdateFailed, this,
+    const QMetaObject::Connection listening = connect(&m_store.team(), &TeamService::accountMemberUpdateFailed, this,
         [reason](const QString &error) { *reason = error; });
     const AccountMember member = edited();
-    QCoro::connect(m_store.updateAccountMember(member), this, [this, reason, listening](bool saved) {
+    QCoro::connect(m_store.team().updateAccountMember(member), this, [this, reason, listening](bool saved) {
         disconnect(listening);
         finish(saved, *reason);
     });

@@ -6,6 +6,7 @@
 #include "app/ui/SegmentedControl.h"
 #include "features/team_admin/TeamRules.h"
 #include "store/AppViewModel.h"
+#include "store/TeamService.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -131,7 +132,7 @@ void InviteUserView::send()
     const QString name = TeamRules::trimSpacesAndTabs(m_name->text());
     const TeamRole chosen = role();
     // The invitation runs to its end even when the sheet is cancelled meanwhile.
-    QCoro::connect(m_store.inviteTeamMember(email, name, chosen), this, [this](bool invited) { finish(invited); });
+    QCoro::connect(m_store.team().inviteTeamMember(email, name, chosen), this, [this](bool invited) { finish(invited); });
 }
 
 void InviteUserView::finish(bool invited)

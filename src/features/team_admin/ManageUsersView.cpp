@@ -11,6 +11,7 @@
 #include "features/team_admin/TeamMembersModel.h"
 #include "features/team_admin/TeamRules.h"
 #include "store/AppViewModel.h"
+#include "store/TeamService.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -219,11 +220,11 @@ ManageUsersView::ManageUsersView(AppViewModel &store, QWidget *parent) : QDialog
     column->addLayout(body, 1);
 
     connect(&store, &AppViewModel::accountMembersChanged, this, &ManageUsersView::refresh);
-    connect(&store, &AppViewModel::teamMemberRemovalFailed, this, [this](const QUuid &, const QString &error) {
+    connect(&store.team(), &TeamService::teamMemberRemovalFailed, this, [this](const QUuid &, const QString &error) {
         m_error->setText(u"Couldn't remove the user: "_s + error);
         m_error->show();
     });
-    connect(&store, &AppViewModel::inviteEmailFailed, this, [this](const QString &email, const QString &error) {
+    connect(&store.team(), &TeamService::inviteEmailFailed, this, [this](const QString &email, const QString &error) {
         m_error->setText(u"The invitation for %1 was recorded, but its e-mail could not be sent: %2"_s.arg(email, error));
         m_error->show();
     });
@@ -234,7 +235,7 @@ void ManageUsersView::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        m_store.resolveAccountAndMembership();
+        m_store.team().resolveAccountAndMembership();
 }
 
 void ManageUsersView::refresh()
@@ -295,7 +296,7 @@ void ManageUsersView::remove(const QUuid &memberID)
         return;
     m_error->hide();
     // The card goes once the server confirmed; a refusal is shown above the list.
-    m_store.removeTeamMember(memberID);
+    m_store.team().removeTeamMember(memberID);
 }
 
 void ManageUsersView::invite()

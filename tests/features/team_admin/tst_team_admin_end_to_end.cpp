@@ -1,3 +1,4 @@
+#include "store/TeamService.h"
 #include "features/team_admin/AdminClient.h"
 #include "features/team_admin/AdminPanelView.h"
 #include "features/team_admin/EditAccountMemberView.h"
@@ -35,9 +36,9 @@ struct Installation {
         if (run(client->signIn(email, password)).error)
             qWarning() << "sign-in failed for" << email;
         f.store->setCloudClient(client.get());
-        f.store->setBackendBaseURL(server.baseUrl());
+        f.store->team().setBackendBaseURL(server.baseUrl());
         f.store->setAuthenticated(true);
-        run(f.store->resolveAccountAndMembership());
+        run(f.store->team().resolveAccountAndMembership());
     }
     AppViewModel &store() { return *f.store; }
     std::optional<AccountMember> member(const QString &email) const
@@ -110,7 +111,7 @@ private slots:
         QCOMPARE(server->get(u"vessels"_s, deckToken).array().size(), 1);
 
         // A view-only override on the yard: the client stops offering it and the server refuses.
-        run(owner.store().resolveAccountAndMembership());
+        run(owner.store().team().resolveAccountAndMembership());
         const std::optional<AccountMember> member = owner.member(u"deck@example.com"_s);
         QVERIFY(member && !member->isInvitePending());
         EditAccountMemberView editor(owner.store(), *member, true);
@@ -119,7 +120,7 @@ private slots:
         editor.save();
         QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 20000);
         QCOMPARE(saved.first().first().toBool(), true);
-        run(deck.store().resolveAccountAndMembership());
+        run(deck.store().team().resolveAccountAndMembership());
         QVERIFY(!deck.store().canAdd(AppTabPermissionKey::yardRefit));
         const QJsonObject period {{"id"_L1, newId()}, {"user_id"_L1, deck.session->userID().value_or(QString())},
             {"account_id"_L1, account}, {"vessel_id"_L1, vessel}, {"name"_L1, "Refit"_L1},
@@ -131,12 +132,12 @@ private slots:
         // The editor cannot manage the team, whatever it sends; the owner removes the invitee.
         AccountMember raised = *deck.store().currentMember();
         raised.role = TeamRole::admin;
-        QVERIFY(!run(deck.store().updateAccountMember(raised)).value.value_or(true));
+        QVERIFY(!run(deck.store().team().updateAccountMember(raised)).value.value_or(true));
         ManageUsersView team(owner.store());
         QVERIFY(!team.askToRemove(owner.store().accountOwner()->id));
         team.remove(member->id);
         QTRY_VERIFY_WITH_TIMEOUT(!owner.member(u"deck@example.com"_s), 20000);
-        run(owner.store().resolveAccountAndMembership());
+        run(owner.store().team().resolveAccountAndMembership());
         QVERIFY(!owner.member(u"deck@example.com"_s));
     }
 

@@ -1,3 +1,4 @@
+#include "store/TeamService.h"
 #include "features/team_admin/EditAccountMemberView.h"
 #include "features/team_admin/InviteUserView.h"
 #include "features/team_admin/ManageUsersView.h"
@@ -240,7 +241,7 @@ private slots:
         StoreFixture f;
         ManageUsersView sheet(*f.store);
         QVERIFY(sheet.errorLabel()->isHidden());
-        QVERIFY(!QCoro::waitFor(f.store->sendInviteEmail(u"kim@example.com"_s, TeamRole::editor)));
+        QVERIFY(!QCoro::waitFor(f.store->team().sendInviteEmail(u"kim@example.com"_s, TeamRole::editor)));
         QVERIFY(!sheet.errorLabel()->isHidden());
         QVERIFY(sheet.errorLabel()->text().startsWith(u"The invitation for kim@example.com was recorded"_s));
     }

@@ -1,3 +1,4 @@
+#include "store/TeamService.h"
 #include "SyncDevices.h"
 
 #include "app/ui/PillButton.h"
@@ -144,7 +145,7 @@ private slots:
         SyncDevice viewer;
         QVERIFY(viewer.signIn(cloud, crewEmail, password));
         viewer.store->setCloudClient(viewer.client.get());
-        run(viewer.store->resolveAccountAndMembership());
+        run(viewer.store->team().resolveAccountAndMembership());
         QCOMPARE(viewer.account, a.account);
         viewer.syncNow();
         viewer.store->setSelectedVesselID(vessel);
