@@ -11,6 +11,7 @@
 #include "features/reports/PickerList.h"
 #include "features/reports/ReportSelection.h"
 #include "features/reports/ReportsView.h"
+#include "features/reports/YardPickers.h"
 #include "model/Clock.h"
 #include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
@@ -407,32 +408,34 @@ QWidget *guestPicker(ReportsView &view, QWidget *parent)
 
 // --- Pages --------------------------------------------------------------------------------------
 
-QWidget *yardPage(ReportType type, QWidget *page)
-{
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(24);
-    column->addWidget(headerCard(type, Text::screenTitle.semibold(), page));
-    // The yard report cards and the work-order list are drawn by their own widgets; until this
-    // build has them the page says so rather than showing an empty card.
-    auto *pending = new ui::Label(type == ReportType::yardRefit
-            ? u"The yard report cards are not available in this version yet."_s
-            : u"The work-order list is not available in this version yet."_s,
-        Text::body, ColorRole::secondaryText, page);
-    pending->setObjectName(u"yardPickerSlot"_s);
-    column->addWidget(pending);
-    column->addStretch(1);
-    return page;
-}
-
 } // namespace
 
 QWidget *makeReportPage(ReportsView &view, ReportType type)
 {
     auto *page = new QWidget;
     page->setObjectName(u"reportPage:"_s + title(type));
-    if (!hasFilterCardAndExportBar(type))
-        return yardPage(type, page);
+    if (!hasFilterCardAndExportBar(type)) {
+        // "Yard & Refit" shows its totals and report cards, the work-order report its list.
+        auto *column = new QVBoxLayout(page);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->setSpacing(24);
+        column->addWidget(headerCard(type, Text::screenTitle.semibold(), page));
+        const auto redraw = [&view] { view.edit([](ReportsState &) {}); };
+        if (type == ReportType::yardRefit) {
+            auto *picker = new YardReportPicker(view.m_state, view.viewModel(), page);
+            QObject::connect(picker, &YardReportPicker::reportChosen, &view,
+                [&view](ReportType chosen) { view.chooseYardReport(chosen); });
+            QObject::connect(picker, &YardReportPicker::stateChanged, &view, redraw);
+            QObject::connect(&view, &ReportsView::changed, picker, &YardReportPicker::refresh);
+            column->addWidget(picker, 1);
+        } else {
+            auto *picker = new WorkOrderPicker(view.m_state, view.viewModel(), page);
+            QObject::connect(picker, &WorkOrderPicker::stateChanged, &view, redraw);
+            QObject::connect(&view, &ReportsView::changed, picker, &WorkOrderPicker::refresh);
+            column->addWidget(picker, 1);
+        }
+        return page;
+    }
 
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(20, 20, 20, 20);

@@ -20,6 +20,8 @@ class SymbolButton;
 namespace reports {
 
 class CatalogueRow;
+class ReportsView;
+QWidget *makeReportPage(ReportsView &view, ReportType type);
 
 // The reports centre: the catalogue of report types on the left and, for the chosen one, its
 // page with the filters, the number of records they select and the export buttons. It owns its
@@ -56,6 +58,10 @@ signals:
     void changed();
 
 private:
+    // The page embeds the yard pickers, which write their choices into the state themselves and
+    // then signal that they did.
+    friend QWidget *makeReportPage(ReportsView &view, ReportType type);
+
     void rebuildPage();
     void refreshHeader();
     void scheduleDataRefresh();

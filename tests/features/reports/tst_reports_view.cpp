@@ -10,6 +10,7 @@
 #include "features/reports/ReportsActions.h"
 #include "features/reports/ReportsFeature.h"
 #include "features/reports/ReportsView.h"
+#include "features/reports/YardPickers.h"
 #include "model/Clock.h"
 #include "store/support/StoreFixture.h"
 
@@ -621,6 +622,29 @@ private slots:
         QVERIFY(!passages->isVisibleTo(&view));
         QCOMPARE(picker->findChild<ui::Label *>(u"pickerEmpty"_s)->text(),
             u"No ship's-log passages for this vessel in the selected date range."_s);
+    }
+
+    void yardPagesEmbedTheirPickers()
+    {
+        StoreFixture fx;
+        fx.addVessel();
+        ReportsView view(*fx.store);
+        view.edit([](ReportsState &state) { state.statusMessage = u"✅ Exported to a.csv"_s; });
+        view.selectReport(ReportType::yardRefit);
+        QVERIFY(!find(view, u"filtersPanel"_s));
+        auto *picker = view.findChild<YardReportPicker *>();
+        QVERIFY(picker);
+        // A card opens its report's page and keeps the last export's message.
+        view.edit([](ReportsState &state) { state.statusMessage = u"✅ Exported to a.csv"_s; });
+        qobject_cast<QAbstractButton *>(picker->cardFor(ReportType::yardBudget))->click();
+        QCOMPARE(view.state().selectedReport, std::optional(ReportType::yardBudget));
+        QCOMPARE(view.state().statusMessage, u"✅ Exported to a.csv"_s);
+        QTRY_VERIFY(find(view, u"reportPage:Yard Budget"_s));
+        QVERIFY(find(view, u"exportCSV"_s));
+
+        view.selectReport(ReportType::yardWorkOrderDetail);
+        QVERIFY(view.findChild<WorkOrderPicker *>());
+        QVERIFY(!find(view, u"exportCSV"_s) || !find(view, u"exportCSV"_s)->isVisibleTo(&view));
     }
 
     void countLine()
