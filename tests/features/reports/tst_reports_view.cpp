@@ -266,6 +266,36 @@ private slots:
         QVERIFY(!find(view, u"statusLine"_s)->isVisibleTo(&view));
     }
 
+    void exportWritesWhatTheCountShows()
+    {
+        StoreFixture fx;
+        const Vessel vessel = fx.addVessel();
+        QList<MaintenanceTask> tasks;
+        for (TaskCategory category : {TaskCategory::hull, TaskCategory::engine, TaskCategory::hull}) {
+            MaintenanceTask task;
+            task.vesselID = vessel.id;
+            task.title = u"Task, \"quoted\""_s;
+            task.category = category;
+            tasks.append(task);
+        }
+        fx.store->setTasks(tasks);
+        ReportsView view(*fx.store);
+        view.selectReport(ReportType::maintenanceTasks);
+        chip(gridOf(view, u"Task Category"_s), u"Hull"_s)->click();
+        QCOMPARE(find<ui::Label>(view, u"recordCount"_s)->text(), u"2 records"_s);
+
+        QTemporaryDir dir;
+        PanelAnswers panel;
+        panel.path = dir.filePath(u"tasks.csv"_s);
+        find<QAbstractButton>(view, u"exportCSV"_s)->click();
+        QTRY_VERIFY(!view.state().isGenerating);
+        QCOMPARE(view.state().statusMessage, u"✅ Exported to tasks.csv"_s);
+        QFile file(panel.path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.size(), 1 + 2); // the header and the two counted tasks
+    }
+
     void resetAllFiltersKeepsReportExportAndYardChoices()
     {
         const QDateTime now(QDate(2026, 3, 10), QTime(12, 0), QTimeZone::utc());
