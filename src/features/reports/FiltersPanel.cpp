@@ -287,7 +287,17 @@ QWidget *dateRangeControl(ReportsView &view)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(check(view, u"Filter by date range"_s, &ReportsState::useDateFilter));
+    QCheckBox *useRange = check(view, u"Filter by date range"_s, &ReportsState::useDateFilter);
+    column->addWidget(useRange);
+    // The range the fields show is whole days, from the start of the first to the end of the last.
+    QObject::connect(useRange, &QCheckBox::toggled, &view, [&view](bool on) {
+        if (!on)
+            return;
+        view.edit([](ReportsState &state) {
+            const QTimeZone zone = Clock::timeZone();
+            setDateFields(state, state.dateFrom.toTimeZone(zone).date(), state.dateTo.toTimeZone(zone).date(), zone);
+        });
+    });
 
     auto *range = new QWidget(box);
     auto *rangeColumn = new QVBoxLayout(range);

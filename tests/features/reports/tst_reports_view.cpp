@@ -369,9 +369,14 @@ private slots:
         ReportsView view(*fx.store);
         view.selectReport(ReportType::shipsLog);
         QVERIFY(!find(view, u"dateFrom"_s)->isVisibleTo(&view));
+        const QDate first = view.state().dateFrom.toTimeZone(Clock::timeZone()).date();
+        const QDate last = view.state().dateTo.toTimeZone(Clock::timeZone()).date();
         checkBox(view, u"Filter by date range"_s)->click();
         QVERIFY(view.state().useDateFilter);
         QVERIFY(find(view, u"dateFrom"_s)->isVisibleTo(&view));
+        // The days the fields show are covered whole.
+        QCOMPARE(view.state().dateFrom, first.startOfDay(Clock::timeZone()));
+        QCOMPARE(view.state().dateTo, last.endOfDay(Clock::timeZone()));
         auto *to = find<QDateEdit>(view, u"dateTo"_s);
         to->setDate(QDate(2020, 1, 2));
         // The end is now before the start: swapped, each a whole day.
