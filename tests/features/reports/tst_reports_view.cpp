@@ -531,7 +531,10 @@ private slots:
         ReportsView view(*fx.store);
         view.selectReport(ReportType::fullFleet);
         auto *vesselGroup = find(view, u"group:Vessel"_s);
-        QVERIFY(vesselGroup->findChild<QLabel *>(QString(), Qt::FindChildrenRecursively));
+        QStringList texts;
+        for (QLabel *label : vesselGroup->findChildren<QLabel *>())
+            texts.append(label->text());
+        QCOMPARE(texts, (QStringList {u"Vessel"_s, u"No vessels yet"_s}));
         QVERIFY(!find<QComboBox>(view, u"vesselMenu"_s));
 
         const Vessel aurora = fx.addVessel(u"Aurora"_s);
