@@ -7,6 +7,7 @@
 #include "app/ui/Painting.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Spinner.h"
+#include "app/ui/Style.h"
 #include "app/ui/Theme.h"
 #include "features/reports/PickerList.h"
 #include "features/reports/ReportSelection.h"
@@ -117,6 +118,32 @@ void CatalogueRow::paintEvent(QPaintEvent *)
 
 namespace {
 
+// A report's symbol in its colour, lightened or darkened just enough to stand out from what it
+// sits on (the dark purples of some reports would vanish on a dark card).
+class ReportSymbol : public QWidget {
+public:
+    ReportSymbol(const QString &symbol, int size, ReportType type, QWidget *parent)
+        : QWidget(parent), m_symbol(symbol), m_size(size), m_type(type)
+    {
+        setFixedSize(size + 4, size + 4);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ui::Theme theme = ui::Theme::of(this);
+        const QColor color = theme.readable(reportInk(m_type).in(theme), ui::Style::backdrop(this));
+        Symbols::paint(painter, QRectF(rect()).adjusted(2, 2, -2, -2), m_symbol, color);
+    }
+
+private:
+    QString m_symbol;
+    int m_size;
+    ReportType m_type;
+};
+
 // --- Cards --------------------------------------------------------------------------------------
 
 ui::Card *card(QWidget *parent, const ui::Ink &fill, double radius, int inset)
@@ -141,9 +168,7 @@ QWidget *headerCard(ReportType type, const ui::TextStyle &titleStyle, QWidget *p
     badge->setFixedSize(56, 56);
     auto *badgeLayout = new QHBoxLayout(badge);
     badgeLayout->setContentsMargins(0, 0, 0, 0);
-    auto *symbol = new ui::SymbolLabel(icon(type), 26, reportInk(type), badge);
-    symbol->setAlignment(Qt::AlignCenter);
-    badgeLayout->addWidget(symbol);
+    badgeLayout->addWidget(new ReportSymbol(icon(type), 26, type, badge), 0, Qt::AlignCenter);
     row->addWidget(badge);
 
     auto *texts = new QVBoxLayout;
@@ -168,7 +193,7 @@ QWidget *countCard(ReportsView &view, ReportType type, QWidget *parent)
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(16);
-    row->addWidget(new ui::SymbolLabel(u"number.circle.fill"_s, 20, reportInk(type), box));
+    row->addWidget(new ReportSymbol(u"number.circle.fill"_s, 20, type, box));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto *count = new ui::Label(QString(), Text::headline, ColorRole::text, box);
