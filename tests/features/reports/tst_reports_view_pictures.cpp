@@ -76,8 +76,10 @@ private slots:
             QCoreApplication::processEvents();
             auto *scroll = view.findChild<QScrollArea *>(u"reportPageScroll"_s);
             QWidget *page = scroll->widget();
-            const int height = std::max(page->sizeHint().height(), page->heightForWidth(scroll->viewport()->width()));
-            save(view, name, std::max(860, height + 120));
+            const int width = scroll->viewport()->width();
+            const int height = page->layout()->hasHeightForWidth() ? page->layout()->totalHeightForWidth(width)
+                                                                   : page->sizeHint().height();
+            save(view, name, std::max(860, height + 60));
         };
 
         ReportsView empty(*fx.store);
