@@ -12,6 +12,7 @@
 #include "features/home/HomeFeature.h"
 #include "features/ism/ISMFeature.h"
 #include "features/marpol_gmdss/MarpolGmdssFeature.h"
+#include "features/reports/ReportsFeature.h"
 #include "features/service_history/ServiceHistoryFeature.h"
 #include "features/ships_log/ShipsLogFeature.h"
 #include "features/statistics/StatisticsFeature.h"
@@ -47,7 +48,8 @@ QList<Feature *> corvantaFeatures()
     static StatisticsFeature statistics;
     static YardFeature yard;
     static VoyageFeature voyage;
+    static ReportsFeature reports;
     return {&auth, &updater, &tasks, &taskLibrary, &galley, &serviceHistory, &vessels, &shipsLog, &bunkering,
         &equipmentDocuments, &contacts, &crew, &guests, &ism, &marpolGmdss, &crewBoard, &calendar, &teamAdmin,
-        &home, &statistics, &yard, &voyage};
+        &home, &statistics, &yard, &voyage, &reports};
 }
