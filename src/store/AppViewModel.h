@@ -89,17 +89,6 @@ inline std::optional<QByteArray> storedJSON(const GuestProfile &guest)
     return encodeJSON(copy);
 }
 
-// The outcome of a CSV task import: how many tasks were added and one line per row that was
-// skipped or had a value that could not be used.
-struct CSVImportReport {
-    int imported = 0;
-    QStringList problems;
-};
-
-// The cell under the first header name equal to `column`, trimmed of spaces and tabs; "" when no
-// header has that name or the row is shorter.
-QString csvColumnValue(const QString &column, const QStringList &cells, const QStringList &headers);
-
 // The one observable store of the application's records.
 //
 // Every screen reads its collections and calls its operations; the sync engine hands pulled
@@ -113,7 +102,7 @@ QString csvColumnValue(const QString &column, const QStringList &cells, const QS
 //
 // Split by concern over several files: AppViewModelState.cpp (collections, hooks, selection),
 // AppViewModelCache.cpp (local copy), AppViewModelSync.cpp (lifecycle, reload, sync triggers),
-// AppViewModelTasks.cpp, AppViewModelTaskImport.cpp, AppViewModelRecords.cpp,
+// AppViewModelTasks.cpp, AppViewModelRecords.cpp,
 // AppViewModelPeople.cpp, AppViewModelFiles.cpp; the account and the rights in
 // AppViewModelTeam.cpp. The team's member operations and the storage uploads are services of their
 // own (team(), TeamService.h; uploads(), UploadService.h).
@@ -303,7 +292,6 @@ public:
     void deleteTask(const QUuid &taskID);
     void migrateLegacyTaskPhotos();
     void updateServiceLog(const ServiceLog &log);
-    CSVImportReport importTasksFromCSV(const QString &text);
 
     // --- Vessel profile, ship's log, bunkering ------------------------------------------------
     VesselProfile vesselProfile(const QUuid &vesselID) const;

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "store/TaskCSVImport.h"
 
 #include "model/Clock.h"
 
@@ -24,7 +25,7 @@ private slots:
               u",Hull,date,30,,,,no title\r\n"
               u"\r\n"
               u"Never,Hull,date,0,,-5,,zero\r\n"_s;
-        const CSVImportReport report = f.store->importTasksFromCSV(csv);
+        const CSVImportReport report = importTasksFromCSV(*f.store, csv);
         QCOMPARE(report.imported, 4);
         QCOMPARE(report.problems.size(), 3); // no title, zero days, negative hours
         QVERIFY(report.problems.first().startsWith(u"Line 6:"_s));
@@ -62,16 +63,16 @@ private slots:
     void minimalAndEmptyInputs()
     {
         StoreFixture f;
-        QVERIFY(!f.store->importTasksFromCSV(u"title\nA\n"_s).problems.isEmpty()); // no vessel
+        QVERIFY(!importTasksFromCSV(*f.store, u"title\nA\n"_s).problems.isEmpty()); // no vessel
         QVERIFY(f.store->tasks().isEmpty());
         f.addVessel();
-        QCOMPARE(f.store->importTasksFromCSV(u"title,category\n"_s).imported, 0);
-        QCOMPARE(f.store->importTasksFromCSV(u"title,category\nBilge pump test,Safety"_s).imported, 1);
+        QCOMPARE(importTasksFromCSV(*f.store, u"title,category\n"_s).imported, 0);
+        QCOMPARE(importTasksFromCSV(*f.store, u"title,category\nBilge pump test,Safety"_s).imported, 1);
         const MaintenanceTask task = f.store->tasks().first();
         QCOMPARE(task.category, TaskCategory::safety);
         QCOMPARE(task.triggerType, TriggerType::date);
         QVERIFY(!task.dueDate && !task.dueAtEngineHours && task.notes.isEmpty());
-        QCOMPARE(f.store->importTasksFromCSV(u"title\n\"open"_s).problems.size(), 1);
+        QCOMPARE(importTasksFromCSV(*f.store, u"title\n\"open"_s).problems.size(), 1);
     }
 
     void columnLookup()

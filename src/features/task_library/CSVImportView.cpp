@@ -7,6 +7,7 @@
 #include "app/ui/PillButton.h"
 #include "features/task_library/PreviewRowView.h"
 #include "store/AppViewModel.h"
+#include "store/TaskCSVImport.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -322,7 +323,7 @@ void CSVImportView::parseCSVPreview()
 
 void CSVImportView::runImport()
 {
-    const CSVImportReport report = m_vm.importTasksFromCSV(csvText());
+    const CSVImportReport report = importTasksFromCSV(m_vm, csvText());
     if (!report.problems.isEmpty()) {
         // Shown over the task screen, since this sheet closes now.
         auto *alert = new QMessageBox(QMessageBox::Information, u"Import tasks from CSV"_s,

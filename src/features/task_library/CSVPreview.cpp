@@ -2,6 +2,7 @@
 
 #include "model/TaskCategory.h"
 #include "store/AppViewModel.h"
+#include "store/TaskCSVImport.h"
 #include "store/CsvReader.h"
 
 #include <algorithm>

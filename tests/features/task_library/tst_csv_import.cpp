@@ -1,4 +1,5 @@
 #include "store/support/StoreFixture.h"
+#include "store/TaskCSVImport.h"
 
 #include "features/task_library/CSVImportView.h"
 #include "features/task_library/PreviewRowView.h"
@@ -88,7 +89,7 @@ private slots:
         QCOMPARE(view.skippedLabel()->isHidden(), skipped == 0);
         QCOMPARE(!view.problemsLabel()->isHidden(), readProblem);
 
-        const CSVImportReport report = f.store->importTasksFromCSV(view.csvText());
+        const CSVImportReport report = importTasksFromCSV(*f.store, view.csvText());
         QCOMPARE(report.imported, valid);
         QCOMPARE(f.store->tasks().size(), valid);
     }

@@ -1,4 +1,4 @@
-// The CSV task import: rows of a CSV file with a header become open tasks of the selected vessel.
+#include "store/TaskCSVImport.h"
 
 #include "store/AppViewModel.h"
 
@@ -55,10 +55,11 @@ HourSource readHourSource(const QString &text)
 }
 } // namespace
 
-CSVImportReport AppViewModel::importTasksFromCSV(const QString &text)
+CSVImportReport importTasksFromCSV(AppViewModel &store, const QString &text)
 {
     CSVImportReport report;
-    if (!m_selectedVesselID) {
+    const std::optional<QUuid> vessel = store.selectedVesselID();
+    if (!vessel) {
         report.problems.append(u"No vessel is selected; nothing was imported."_s);
         return report;
     }
@@ -71,7 +72,7 @@ CSVImportReport AppViewModel::importTasksFromCSV(const QString &text)
     for (const QString &cell : document.rows.first().cells)
         headers.append(CsvReader::trimSpacesAndTabs(cell).toLower());
 
-    QList<MaintenanceTask> list = tasks();
+    QList<MaintenanceTask> list = store.tasks();
     const qsizetype before = list.size();
     for (qsizetype r = 1; r < document.rows.size(); ++r) {
         const CsvReader::Row &row = document.rows[r];
@@ -86,7 +87,7 @@ CSVImportReport AppViewModel::importTasksFromCSV(const QString &text)
             continue;
         }
         MaintenanceTask task;
-        task.vesselID = *m_selectedVesselID;
+        task.vesselID = *vessel;
         task.title = title;
         task.notes = value(u"notes"_s);
         task.category = fromRawValue<TaskCategory>(value(u"category"_s)).value_or(TaskCategory::other);
@@ -115,12 +116,12 @@ CSVImportReport AppViewModel::importTasksFromCSV(const QString &text)
             if (target)
                 task.dueAtEngineHours = target;
             else if (task.recurringEngineHours)
-                task.dueAtEngineHours = currentHours(task.hourSource) + *task.recurringEngineHours;
+                task.dueAtEngineHours = store.currentHours(task.hourSource) + *task.recurringEngineHours;
         }
         list.append(task);
     }
     report.imported = int(list.size() - before);
     if (report.imported > 0)
-        setTasks(std::move(list)); // one hook run marks every imported task and saves once
+        store.setTasks(std::move(list)); // one hook run marks every imported task and saves once
     return report;
 }
