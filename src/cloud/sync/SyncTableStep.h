@@ -83,6 +83,7 @@ struct State {
     QHash<QString, QJsonObject> returned; // rows the server answered pushes with, by id
     QSet<QString> pushed; // ids the server took during this step
     QSet<QString> goneOnServer; // dirty records whose row was deleted elsewhere
+    QList<QString> localOrder; // the ids of the local records in their order, as phase 4 saw them
     Leftovers left;
 };
 
@@ -242,12 +243,18 @@ QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Con
 // by id. Rows just returned by a push need no fetch; neither do rows deleted here.
 template <typename Record>
 QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, SupabaseClient &client,
-    SyncSteps::Context ctx, QString table, QString account, QString order, const State *state)
+    SyncSteps::Context ctx, QString table, QString account, QString order, State *state)
 {
     const QSet<QString> deleted = store.deletedIDs(table);
+    const QList<Record> &records = store.read<Record>(table);
     QSet<QString> local;
-    for (const Record &record : store.read<Record>(table))
-        local.insert(SyncMerge::idText(record.id));
+    local.reserve(records.size());
+    state->localOrder.clear();
+    state->localOrder.reserve(records.size());
+    for (const Record &record : records) {
+        state->localOrder.append(SyncMerge::idText(record.id));
+        local.insert(state->localOrder.last());
+    }
     QStringList wanted;
     for (const auto &[id, stamp] : state->listing) {
         if (deleted.contains(id) || state->returned.contains(id))
@@ -286,6 +293,28 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
         take(reply);
     }
     co_return rows;
+}
+
+// Whether the pull leaves the collection as it is: nothing fetched or answered by a push, no record
+// marked here, and the server lists exactly the local records, in their order, each with the stamp
+// this device kept. Merging would then rebuild the same list and keep the same stamps, at a cost
+// that grows with the collection, on every run.
+inline bool pullChangesNothing(
+    SyncStore &store, const QString &table, const State &state, const QHash<QString, QJsonObject> &fetched)
+{
+    if (!fetched.isEmpty() || !state.returned.isEmpty() || !state.goneOnServer.isEmpty()
+        || state.listing.size() != state.localOrder.size() || state.known.size() != state.listing.size()
+        || !store.dirtyIDs(table).isEmpty() || !store.deletedIDs(table).isEmpty())
+        return false;
+    for (qsizetype i = 0; i < state.listing.size(); ++i) {
+        const auto &[id, stamp] = state.listing[i];
+        if (stamp.isEmpty() || id != state.localOrder[i])
+            return false;
+        const auto known = state.known.constFind(id);
+        if (known == state.known.cend() || *known != stamp)
+            return false;
+    }
+    return true;
 }
 
 // Phase 5: the collection as it stands now with the pulled rows merged in, in the server's order
@@ -423,6 +452,15 @@ QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Con
         = co_await fetchChanged<Record>(store, client, ctx, table, account, spec.order, &state);
 
     // From here to the apply nothing awaits: no edit can fall between the merge and the apply.
+    if (pullChangesNothing(store, table, state, fetched)) {
+        const QList<Record> unchanged = store.read<Record>(table);
+        if (!spec.resultLine.isEmpty())
+            qCInfo(syncLog).noquote() << spec.resultLine + QString::number(unchanged.size());
+        if (afterApply)
+            afterApply(unchanged);
+        state.left.throwIfAny();
+        co_return;
+    }
     QList<Record> merged = merge<Record, Row>(store, table, state, fetched, userID, account);
     store.records<Record>(table).applyPulled(merged);
     if (!spec.resultLine.isEmpty())
