@@ -83,7 +83,8 @@ struct State {
     QHash<QString, QJsonObject> returned; // rows the server answered pushes with, by id
     QSet<QString> pushed; // ids the server took during this step
     QSet<QString> goneOnServer; // dirty records whose row was deleted elsewhere
-    QList<QString> localOrder; // the ids of the local records in their order, as phase 4 saw them
+    // Phase 4 found the listing to be the local records in their order, with the stamps kept here.
+    bool listingMatchesLocal = false;
     Leftovers left;
 };
 
@@ -246,22 +247,27 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
     SyncSteps::Context ctx, QString table, QString account, QString order, State *state)
 {
     const QSet<QString> deleted = store.deletedIDs(table);
-    const QList<Record> &records = store.read<Record>(table);
+    const QList<Record> records = store.read<Record>(table);
+    QList<QString> localOrder;
+    localOrder.reserve(records.size());
+    for (const Record &record : records)
+        localOrder.append(SyncMerge::idText(record.id));
+    // As a rule the server lists the local records in their order, and no set of them is needed.
+    bool sameIds = state->listing.size() == localOrder.size();
+    for (qsizetype i = 0; sameIds && i < state->listing.size(); ++i)
+        sameIds = state->listing[i].first == localOrder[i];
     QSet<QString> local;
-    local.reserve(records.size());
-    state->localOrder.clear();
-    state->localOrder.reserve(records.size());
-    for (const Record &record : records) {
-        state->localOrder.append(SyncMerge::idText(record.id));
-        local.insert(state->localOrder.last());
-    }
+    if (!sameIds)
+        local = QSet<QString>(localOrder.cbegin(), localOrder.cend());
     QStringList wanted;
     for (const auto &[id, stamp] : state->listing) {
-        if (deleted.contains(id) || state->returned.contains(id))
+        if ((!deleted.isEmpty() && deleted.contains(id)) || (!state->returned.isEmpty() && state->returned.contains(id)))
             continue;
-        if (stamp.isEmpty() || !local.contains(id) || state->known.value(id) != stamp)
+        const auto known = state->known.constFind(id);
+        if (stamp.isEmpty() || known == state->known.cend() || *known != stamp || (!sameIds && !local.contains(id)))
             wanted.append(id);
     }
+    state->listingMatchesLocal = sameIds && wanted.isEmpty() && deleted.isEmpty() && state->returned.isEmpty();
     QHash<QString, QJsonObject> rows;
     if (wanted.isEmpty())
         co_return rows;
@@ -302,19 +308,9 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
 inline bool pullChangesNothing(
     SyncStore &store, const QString &table, const State &state, const QHash<QString, QJsonObject> &fetched)
 {
-    if (!fetched.isEmpty() || !state.returned.isEmpty() || !state.goneOnServer.isEmpty()
-        || state.listing.size() != state.localOrder.size() || state.known.size() != state.listing.size()
-        || !store.dirtyIDs(table).isEmpty() || !store.deletedIDs(table).isEmpty())
-        return false;
-    for (qsizetype i = 0; i < state.listing.size(); ++i) {
-        const auto &[id, stamp] = state.listing[i];
-        if (stamp.isEmpty() || id != state.localOrder[i])
-            return false;
-        const auto known = state.known.constFind(id);
-        if (known == state.known.cend() || *known != stamp)
-            return false;
-    }
-    return true;
+    return state.listingMatchesLocal && fetched.isEmpty() && state.returned.isEmpty() && state.goneOnServer.isEmpty()
+        && state.known.size() == state.listing.size() && store.dirtyIDs(table).isEmpty()
+        && store.deletedIDs(table).isEmpty();
 }
 
 // Phase 5: the collection as it stands now with the pulled rows merged in, in the server's order
