@@ -182,13 +182,15 @@ QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Con
             continue;
         }
         auto row = toRow(record, userID, account);
-        std::optional<QJsonObject> object;
+        // The row's text as the writer gives it; parsed into an object only to compare it with
+        // its base.
+        std::optional<QByteArray> json;
         QString why;
         if (!row)
             why = row.error().message();
-        else if (!(object = SyncMerge::rowObject(*row)))
+        else if (!(json = encodeJSON(*row, JsonCoding::cloud())))
             why = u"the row cannot be written as JSON"_s;
-        if (!object) {
+        if (!json) {
             const QString line = recordName(record) + u" not sent: "_s + why;
             qCWarning(syncLog).noquote() << u"❌ "_s + table + u' ' + line;
             state->left.add(line);
@@ -196,20 +198,20 @@ QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Con
         }
         QStringList columns;
         if (base && onServer) {
+            const QJsonDocument document = QJsonDocument::fromJson(*json);
             const std::optional<Record> baseRecord = SyncMerge::decodeStored<Record>(*base);
             const std::optional<QJsonObject> baseObject
                 = baseRecord ? SyncMerge::recordObject(*baseRecord, userID, account) : std::nullopt;
-            if (baseObject) {
-                columns = SyncMerge::changedColumns(*object, *baseObject);
+            if (baseObject && document.isObject()) {
+                columns = SyncMerge::changedColumns(document.object(), *baseObject);
                 if (SyncMerge::onlyKeyColumns(columns)) {
                     unchanged.append(record);
                     continue;
                 }
-                *object = SyncMerge::restrictTo(*object, columns);
+                json = QJsonDocument(SyncMerge::restrictTo(document.object(), columns)).toJson(QJsonDocument::Compact);
             }
         }
-        groups[columns.join(u',')].append(
-            {record.id, recordName(record), QJsonDocument(*object).toJson(QJsonDocument::Compact)});
+        groups[columns.join(u',')].append({record.id, recordName(record), std::move(*json)});
         sentVersion.insert(record.id, record);
     }
     if (!spec.uploadLine.isEmpty() && count > 0)
