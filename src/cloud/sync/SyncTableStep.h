@@ -34,6 +34,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace SyncTable {
 
@@ -78,7 +79,6 @@ struct Leftovers {
 // What the phases of one step hand on to each other.
 struct State {
     QList<std::pair<QString, QString>> listing; // the server's (id, stamp) in its order
-    QHash<QString, QString> listed; // id -> stamp
     QHash<QString, QString> known; // id -> stamp as this device last pulled the row
     QHash<QString, QJsonObject> returned; // rows the server answered pushes with, by id
     QSet<QString> pushed; // ids the server took during this step
@@ -86,6 +86,22 @@ struct State {
     // Phase 4 found the listing to be the local records in their order, with the stamps kept here.
     bool listingMatchesLocal = false;
     Leftovers left;
+
+    // Whether the server listed `id`. The set is made at the first question: a run that pushes
+    // nothing and pulls no change asks none.
+    bool isListed(const QString &id) const
+    {
+        if (!m_listed) {
+            m_listed.emplace();
+            m_listed->reserve(listing.size());
+            for (const auto &entry : listing)
+                m_listed->insert(entry.first);
+        }
+        return m_listed->contains(id);
+    }
+
+private:
+    mutable std::optional<QSet<QString>> m_listed;
 };
 
 QString stampOf(const QJsonObject &row);
@@ -173,7 +189,7 @@ QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Con
             continue;
         ++count;
         const std::optional<QByteArray> base = store.base(table, record.id);
-        const bool onServer = state->listed.contains(id);
+        const bool onServer = state->isListed(id);
         if (base && !onServer && state->known.contains(id)) {
             state->goneOnServer.insert(id);
             const QString line = recordName(record) + u": deleted on the server, so the changes made here were dropped"_s;
@@ -418,7 +434,7 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
     }
     // Stamps of rows that left.
     for (auto it = state.known.cbegin(); it != state.known.cend(); ++it) {
-        if (!state.listed.contains(it.key()) && !state.returned.contains(it.key()))
+        if (!state.isListed(it.key()) && !state.returned.contains(it.key()))
             stamps.append({it.key(), QString()});
     }
     for (const auto &[id, base] : std::as_const(newBases))
