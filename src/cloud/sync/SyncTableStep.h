@@ -14,7 +14,9 @@
 //     (all rows at once when most are needed, as on a first run);
 //  5. merge: unchanged rows keep the local record, fetched or returned rows replace clean records
 //     and are merged field by field into dirty ones, rows gone from the server leave (unless the
-//     record is new here or was just pushed), and the stamps of what was merged are kept.
+//     record is new here or was just pushed), and the stamps of what was merged are kept. When the
+//     server lists exactly the local records, in their order and with the stamps kept here, and
+//     nothing was fetched, pushed or marked, the collection is left as it is.
 
 #include "cloud/SupabaseClient.h"
 #include "cloud/SyncLog.h"
