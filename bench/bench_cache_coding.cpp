@@ -1,13 +1,18 @@
 // Encoding and decoding of the two largest cached collections, maintenance tasks and service
-// records, in the local cache form. Reports records per second and megabytes per second; it never
-// fails on time.
+// records, in the local cache form: one JSON text per record, as the store keeps its rows, and for
+// comparison the same rows as CBOR and one JSON array of them all. Decoding a row parses its text and reads the record, as a
+// load does; parsing alone is shown beside it. Reports records per second and megabytes per
+// second; it never fails on time.
 
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
 #include "model/MaintenanceTask.h"
 #include "model/ServiceLog.h"
 
+#include <QCborValue>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 
 #include <cstdio>
@@ -111,41 +116,172 @@ QList<ServiceLog> makeServiceLogs(
     return logs;
 }
 
-template <typename T>
-bool measure(const char *what, const QList<T> &records)
-{
-    double bestEncode = 1e300;
-    double bestDecode = 1e300;
+struct Figures {
+    double encode = 1e300;
+    double decode = 1e300;
+    double parse = 1e300;
     qsizetype bytes = 0;
+};
+
+void print(const char *form, qsizetype records, const Figures &f)
+{
+    const double megabytes = double(f.bytes) / (1024.0 * 1024.0);
+    std::printf("  %-9s %7.2f MB\n", form, megabytes);
+    std::printf("    encode  %10.0f records/s  %8.1f MB/s  (%.3f s, best of %d)\n", double(records) / f.encode,
+        megabytes / f.encode, f.encode, rounds);
+    std::printf("    decode  %10.0f records/s  %8.1f MB/s  (%.3f s, best of %d)\n", double(records) / f.decode,
+        megabytes / f.decode, f.decode, rounds);
+    if (f.parse < 1e300)
+        std::printf("    parse   %10.0f records/s  %8.1f MB/s  (%.3f s, best of %d; the parser alone)\n",
+            double(records) / f.parse, megabytes / f.parse, f.parse, rounds);
+}
+
+// One JSON text per record, each decoded on its own: the form of the local copy's rows.
+template <typename T>
+std::optional<Figures> measureRows(const char *what, const QList<T> &records)
+{
+    Figures f;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        QList<QByteArray> rows;
+        rows.reserve(records.size());
+        for (const T &record : records) {
+            std::optional<QByteArray> row = encodeJSON(record);
+            if (!row) {
+                std::printf("%s: encoding failed\n", what);
+                return std::nullopt;
+            }
+            rows.append(std::move(*row));
+        }
+        f.encode = std::min(f.encode, double(timer.nsecsElapsed()) / 1e9);
+        f.bytes = 0;
+        for (const QByteArray &row : std::as_const(rows))
+            f.bytes += row.size();
+
+        timer.restart();
+        QList<T> decoded;
+        decoded.reserve(rows.size());
+        for (const QByteArray &row : std::as_const(rows)) {
+            Result<T> record = T::fromJSON(QJsonValue(QJsonDocument::fromJson(row).object()));
+            if (!record) {
+                std::printf("%s: decoding failed: %s\n", what, qPrintable(record.error().message()));
+                return std::nullopt;
+            }
+            decoded.append(std::move(record).value());
+        }
+        f.decode = std::min(f.decode, double(timer.nsecsElapsed()) / 1e9);
+        if (round == 0 && decoded != records) {
+            std::printf("%s: decoded records differ from the originals\n", what);
+            return std::nullopt;
+        }
+
+        timer.restart();
+        qsizetype objects = 0;
+        for (const QByteArray &row : std::as_const(rows))
+            objects += QJsonDocument::fromJson(row).isObject();
+        f.parse = std::min(f.parse, double(timer.nsecsElapsed()) / 1e9);
+        if (objects != rows.size())
+            return std::nullopt;
+    }
+    return f;
+}
+
+// One CBOR value per record (its JSON form converted), decoded through the same readers: the
+// binary form a row could take instead.
+template <typename T>
+std::optional<Figures> measureCborRows(const char *what, const QList<T> &records)
+{
+    Figures f;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        QList<QByteArray> rows;
+        rows.reserve(records.size());
+        for (const T &record : records) {
+            const std::optional<QByteArray> json = encodeJSON(record);
+            if (!json) {
+                std::printf("%s: encoding failed\n", what);
+                return std::nullopt;
+            }
+            rows.append(QCborValue::fromJsonValue(QJsonDocument::fromJson(*json).object()).toCbor());
+        }
+        f.encode = std::min(f.encode, double(timer.nsecsElapsed()) / 1e9);
+        f.bytes = 0;
+        for (const QByteArray &row : std::as_const(rows))
+            f.bytes += row.size();
+
+        timer.restart();
+        QList<T> decoded;
+        decoded.reserve(rows.size());
+        for (const QByteArray &row : std::as_const(rows)) {
+            Result<T> record = T::fromJSON(QCborValue::fromCbor(row).toJsonValue());
+            if (!record) {
+                std::printf("%s: CBOR decoding failed: %s\n", what, qPrintable(record.error().message()));
+                return std::nullopt;
+            }
+            decoded.append(std::move(record).value());
+        }
+        f.decode = std::min(f.decode, double(timer.nsecsElapsed()) / 1e9);
+        if (round == 0 && decoded != records) {
+            std::printf("%s: records decoded from CBOR differ from the originals\n", what);
+            return std::nullopt;
+        }
+
+        timer.restart();
+        qsizetype maps = 0;
+        for (const QByteArray &row : std::as_const(rows))
+            maps += QCborValue::fromCbor(row).isMap();
+        f.parse = std::min(f.parse, double(timer.nsecsElapsed()) / 1e9);
+        if (maps != rows.size())
+            return std::nullopt;
+    }
+    return f;
+}
+
+// One JSON array of every record.
+template <typename T>
+std::optional<Figures> measureArray(const char *what, const QList<T> &records)
+{
+    Figures f;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
         const std::optional<QByteArray> encoded = encodeJSONArray(records);
-        bestEncode = std::min(bestEncode, double(timer.nsecsElapsed()) / 1e9);
+        f.encode = std::min(f.encode, double(timer.nsecsElapsed()) / 1e9);
         if (!encoded) {
             std::printf("%s: encoding failed\n", what);
-            return false;
+            return std::nullopt;
         }
-        bytes = encoded->size();
+        f.bytes = encoded->size();
 
         timer.restart();
         const Result<QList<T>> decoded = decodeJSONArray<T>(*encoded);
-        bestDecode = std::min(bestDecode, double(timer.nsecsElapsed()) / 1e9);
+        f.decode = std::min(f.decode, double(timer.nsecsElapsed()) / 1e9);
         if (!decoded) {
             std::printf("%s: decoding failed: %s\n", what, qPrintable(decoded.error().message()));
-            return false;
+            return std::nullopt;
         }
         if (round == 0 && decoded.value() != records) {
             std::printf("%s: decoded records differ from the originals\n", what);
-            return false;
+            return std::nullopt;
         }
     }
-    const double megabytes = double(bytes) / (1024.0 * 1024.0);
-    std::printf("%-16s %7lld records  %7.2f MB\n", what, static_cast<long long>(records.size()), megabytes);
-    std::printf("  encode  %10.0f records/s  %8.1f MB/s  (%.3f s, best of %d)\n", double(records.size()) / bestEncode,
-        megabytes / bestEncode, bestEncode, rounds);
-    std::printf("  decode  %10.0f records/s  %8.1f MB/s  (%.3f s, best of %d)\n", double(records.size()) / bestDecode,
-        megabytes / bestDecode, bestDecode, rounds);
+    return f;
+}
+
+template <typename T>
+bool measure(const char *what, const QList<T> &records)
+{
+    const std::optional<Figures> rows = measureRows(what, records);
+    const std::optional<Figures> cbor = measureCborRows(what, records);
+    const std::optional<Figures> array = measureArray(what, records);
+    if (!rows || !cbor || !array)
+        return false;
+    std::printf("%-16s %7lld records\n", what, static_cast<long long>(records.size()));
+    print("rows", records.size(), *rows);
+    print("CBOR rows", records.size(), *cbor);
+    print("array", records.size(), *array);
     return true;
 }
 
@@ -158,7 +294,7 @@ int main()
     const QList<MaintenanceTask> tasks = makeTasks(rng, vessels);
     const QList<ServiceLog> logs = makeServiceLogs(rng, vessels, tasks);
 
-    std::printf("Cache form coding (encodeJSONArray / decodeJSONArray)\n");
+    std::printf("Cache form coding: one text per record (the stored rows) and one array\n");
     const bool ok = measure("tasks", tasks) && measure("service records", logs);
     // Only a coding fault is an error; the figures are for reading.
     return ok ? 0 : 1;

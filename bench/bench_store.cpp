@@ -1,7 +1,11 @@
 // The store's local copy at realistic size: 5 vessels, 20,000 tasks, 100,000 service records and
-// 5,000 ship's log entries. Reports the cold load (a new store reading the copy from disk), its
-// ratio to merely parsing the same records as JSON, and the median of 200 single-task edits
-// (change detection, dirty marks and the durable save). It never fails on time.
+// 5,000 ship's log entries, times `--scale N` (default 1). Reports, each beside its baseline:
+//  - the cold load (a new store reading the copy from disk) in a fresh process, against reading
+//    and parsing the same stored rows one by one as JSON in another fresh process, with the
+//    resident memory of each;
+//  - the median of 200 single-task edits (change detection, dirty marks and the durable save),
+//    with no marks pending and then with every task marked dirty (a long offline stretch).
+// It never fails on time.
 
 #include "store/SyncDirtyTracker.h"
 #include "model/JsonWriter.h"
@@ -11,8 +15,11 @@
 #include "store/LocalCacheDatabase.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -34,7 +41,7 @@ struct Data {
     QList<ShipsLogEntry> shipsLog;
 };
 
-Data makeData()
+Data makeData(int scale)
 {
     QRandomGenerator rng(7);
     Data d;
@@ -42,7 +49,7 @@ Data makeData()
         d.vessels.append(Vessel(u"Vessel %1"_s.arg(v), u"Motor yacht"_s, 90, 1000 + v));
     const QDateTime base(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC);
     const auto categories = allCases<TaskCategory>();
-    for (int i = 0; i < 20'000; ++i) {
+    for (int i = 0; i < 20'000 * scale; ++i) {
         MaintenanceTask t;
         t.vesselID = d.vessels[rng.bounded(5)].id;
         t.title = titles[rng.bounded(5)];
@@ -59,7 +66,7 @@ Data makeData()
         }
         d.tasks.append(std::move(t));
     }
-    for (int i = 0; i < 100'000; ++i) {
+    for (int i = 0; i < 100'000 * scale; ++i) {
         const MaintenanceTask &task = d.tasks[rng.bounded(int(d.tasks.size()))];
         ServiceLog log;
         log.taskID = task.id;
@@ -79,7 +86,7 @@ Data makeData()
         }
         d.logs.append(std::move(log));
     }
-    for (int i = 0; i < 5'000; ++i) {
+    for (int i = 0; i < 5'000 * scale; ++i) {
         ShipsLogEntry entry;
         entry.vesselID = d.vessels[rng.bounded(5)].id;
         entry.date = base.addSecs(-rng.bounded(1000 * 86400));
@@ -99,7 +106,7 @@ struct Services {
     }
 };
 
-Services open(const QTemporaryDir &dir)
+Services open(const QDir &dir)
 {
     Services s;
     s.defaults = UserDefaults::open(dir.filePath(u"defaults.sqlite"_s));
@@ -109,16 +116,115 @@ Services open(const QTemporaryDir &dir)
     s.files = std::make_unique<FolderAttachmentStore>(dir.filePath(u"attachments"_s));
     return s;
 }
+// The largest resident set of this process so far, in MB (Linux).
+double peakResidentMB()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// The stored rows of the four collections read and parsed as JSON one by one: what any load must
+// do at the least.
+int parseChild(const QString &folder)
+{
+    Services s = open(QDir(folder));
+    const QString user = s.defaults->string(u"sb_user_id"_s).value_or(QString());
+    QElapsedTimer t;
+    t.start();
+    qint64 rows = 0;
+    for (const char *suffix : {"_vessels", "_tasks", "_logs", "_shipslog"}) {
+        s.cache->forEachRow(user + QLatin1StringView(suffix), [&](qint64, const QByteArray &json) {
+            if (QJsonDocument::fromJson(json).isObject())
+                ++rows;
+        });
+    }
+    std::printf("%.1f %lld %.0f\n", t.nsecsElapsed() / 1e6, static_cast<long long>(rows), peakResidentMB());
+    return 0;
+}
+
+// A new store over the copy, as the application makes it at start.
+int loadChild(const QString &folder)
+{
+    Services s = open(QDir(folder));
+    QElapsedTimer t;
+    t.start();
+    AppViewModel store(s.forStore());
+    const double ms = t.nsecsElapsed() / 1e6;
+    const qsizetype records = store.vessels().size() + store.tasks().size() + store.logs().size() + store.shipsLog().size();
+    std::printf("%.1f %lld %.0f\n", ms, static_cast<long long>(records), peakResidentMB());
+    return 0;
+}
+
+struct ChildFigures {
+    double ms = 0;
+    qint64 records = 0;
+    double residentMB = 0;
+};
+
+// Runs this program again as `mode` over the copy in `folder`: a fresh process, as at start.
+std::optional<ChildFigures> runChild(const char *mode, const QString &folder)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), folder});
+    if (!child.waitForFinished(600'000) || child.exitCode() != 0)
+        return std::nullopt;
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    if (figures.size() != 3)
+        return std::nullopt;
+    return ChildFigures {figures[0].toDouble(), figures[1].toLongLong(), figures[2].toDouble()};
+}
+
+// The median, 90th percentile and largest of 200 edits of random tasks.
+void timeEdits(AppViewModel &store, const char *what)
+{
+    QRandomGenerator rng(11);
+    QList<double> edits;
+    for (int i = 0; i < 200; ++i) {
+        MaintenanceTask task = store.tasks()[rng.bounded(int(store.tasks().size()))];
+        task.notes = u"%1 edit %2"_s.arg(QLatin1StringView(what)).arg(i);
+        QElapsedTimer t;
+        t.start();
+        store.updateTask(task);
+        edits.append(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(edits.begin(), edits.end());
+    std::printf("single task edit, %s: median %.2f ms, p90 %.2f ms, max %.2f ms\n", what, edits[100], edits[180],
+        edits.last());
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const Data data = makeData();
-
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments[1] == u"--parse-child"_s)
+        return parseChild(arguments[2]);
+    if (arguments.size() == 3 && arguments[1] == u"--load-child"_s)
+        return loadChild(arguments[2]);
+    const qsizetype scaleAt = arguments.indexOf(u"--scale"_s);
+    const int scale = scaleAt > 0 && scaleAt + 1 < arguments.size() ? std::max(1, arguments[scaleAt + 1].toInt()) : 1;
+    // The copy is written to a temporary folder beside the build, not to a RAM disk.
+    QTemporaryDir dir(QDir::currentPath() + u"/bench-store-XXXXXX"_s);
+    // "--keep": the copy stays after the run, to profile a child on it.
+    if (arguments.contains(u"--keep"_s)) {
+        dir.setAutoRemove(false);
+        std::printf("copy kept in %s\n", qPrintable(dir.path()));
+    }
+    std::printf("scale %dx\n", scale);
+    qint64 bytes = 0;
     {
-        Services s = open(dir);
+        const Data data = makeData(scale);
+        for (const QByteArray &array : {*encodeJSONArray(data.vessels), *encodeJSONArray(data.tasks),
+                 *encodeJSONArray(data.logs), *encodeJSONArray(data.shipsLog)})
+            bytes += array.size();
+        Services s = open(QDir(dir.path()));
         AppViewModel store(s.forStore());
         QElapsedTimer t;
         t.start();
@@ -130,47 +236,29 @@ int main(int argc, char **argv)
             store.setShipsLog(data.shipsLog);
         });
         store.saveLocal();
-        std::printf("first save of the whole data set: %lld ms\n", static_cast<long long>(t.elapsed()));
+        std::printf("first save of the whole data set: %lld ms (%.1f MB of JSON)\n", static_cast<long long>(t.elapsed()),
+            bytes / 1e6);
     }
 
-    // Parsing alone: the same records as JSON arrays, decoded by the JSON parser only.
-    const QByteArray arrays[] = {*encodeJSONArray(data.vessels), *encodeJSONArray(data.tasks),
-        *encodeJSONArray(data.logs), *encodeJSONArray(data.shipsLog)};
-    qint64 bytes = 0;
-    QElapsedTimer parse;
-    parse.start();
-    for (const QByteArray &array : arrays) {
-        bytes += array.size();
-        if (QJsonDocument::fromJson(array).array().isEmpty())
-            return 1;
-    }
-    const double parseMs = parse.nsecsElapsed() / 1e6;
-
-    Services s = open(dir);
-    QElapsedTimer load;
-    load.start();
-    AppViewModel store(s.forStore());
-    const double loadMs = load.nsecsElapsed() / 1e6;
-    if (store.tasks().size() != data.tasks.size() || store.logs().size() != data.logs.size())
+    const std::optional<ChildFigures> parse = runChild("--parse-child", dir.path());
+    const std::optional<ChildFigures> load = runChild("--load-child", dir.path());
+    if (!parse || !load) {
+        std::printf("a child process failed\n");
         return 1;
-    std::printf("cold load: %.1f ms (%lld records, %.1f MB of JSON)\n", loadMs,
-        static_cast<long long>(
-            store.vessels().size() + store.tasks().size() + store.logs().size() + store.shipsLog().size()),
-        bytes / 1e6);
-    std::printf("parsing the same JSON only: %.1f ms; load / parse = %.2f\n", parseMs, loadMs / parseMs);
-
-    QRandomGenerator rng(11);
-    QList<double> edits;
-    for (int i = 0; i < 200; ++i) {
-        MaintenanceTask task = store.tasks()[rng.bounded(int(store.tasks().size()))];
-        task.notes = u"Edit %1"_s.arg(i);
-        QElapsedTimer t;
-        t.start();
-        store.updateTask(task);
-        edits.append(t.nsecsElapsed() / 1e6);
     }
-    std::sort(edits.begin(), edits.end());
-    std::printf("single task edit (detect, mark, save): median %.2f ms, p90 %.2f ms, max %.2f ms\n", edits[100],
-        edits[180], edits.last());
+    std::printf("fresh process, reading and parsing the stored rows one by one: %.1f ms (%lld rows), %.0f MB resident\n",
+        parse->ms, static_cast<long long>(parse->records), parse->residentMB);
+    std::printf("fresh process, cold load of the store: %.1f ms (%lld records), %.0f MB resident\n", load->ms,
+        static_cast<long long>(load->records), load->residentMB);
+    std::printf("load / parse = %.2f (target within 1.5)\n", load->ms / parse->ms);
+
+    Services s = open(QDir(dir.path()));
+    AppViewModel store(s.forStore());
+    timeEdits(store, "no marks pending");
+    QList<QUuid> ids;
+    for (const MaintenanceTask &task : store.tasks())
+        ids.append(task.id);
+    s.tracker->markDirty(u"maintenance_tasks"_s, ids);
+    timeEdits(store, qPrintable(u"%1 tasks marked dirty"_s.arg(ids.size())));
     return 0;
 }

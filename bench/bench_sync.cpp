@@ -1,6 +1,7 @@
 // A full sync run against corvanta-cloud on loopback: with 10,000 dirty tasks, and with nothing
-// dirty over 20,000 tasks and 100,000 service records. Prints the time of each run and the number
-// of HTTP requests it made. Never fails on time.
+// dirty over 20,000 tasks and 100,000 service records (times `--scale N`, default 1). The device
+// keeps its local copy in a file, as the application does. Prints the time of each run and the
+// number of HTTP requests it made. Never fails on time.
 
 #include "SyncDevices.h"
 
@@ -10,7 +11,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QLoggingCategory>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +76,11 @@ void report(const char *what, qint64 ms, qint64 requests, const SyncManager &syn
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype scaleAt = arguments.indexOf(u"--scale"_s);
+    const int scale = scaleAt > 0 && scaleAt + 1 < arguments.size() ? std::max(1, arguments[scaleAt + 1].toInt()) : 1;
+    std::printf("scale %dx\n", scale);
+    QTemporaryDir copies(QDir::currentPath() + u"/bench-sync-XXXXXX"_s);
     QLoggingCategory::setFilterRules(u"sync.info=false\nsync.warning=false"_s);
     const QString email = u"bench@example.com"_s;
     const QString password = u"bench password 1"_s;
@@ -86,6 +94,7 @@ int main(int argc, char **argv)
     {
         auto transport = std::make_shared<CountingTransport>(SupabaseClient::makeSession());
         SyncDevice device;
+        device.cache = LocalCacheDatabase::open(copies.filePath(u"first.sqlite"_s));
         if (!device.signIn(cloud.url(), cloud.anonKey(), email, password, transport)) {
             std::printf("sign-in failed\n");
             return 0;
@@ -133,13 +142,14 @@ int main(int argc, char **argv)
     {
         auto transport = std::make_shared<CountingTransport>(SupabaseClient::makeSession());
         SyncDevice device;
+        device.cache = LocalCacheDatabase::open(copies.filePath(u"second.sqlite"_s));
         if (!device.signIn(cloud.url(), cloud.anonKey(), email, password, transport)) {
             std::printf("sign-in failed\n");
             return 0;
         }
         const QUuid vessel = QUuid::createUuid();
         QList<MaintenanceTask> tasks;
-        for (int i = 0; i < 20000; ++i) {
+        for (int i = 0; i < 20000 * scale; ++i) {
             MaintenanceTask task;
             task.vesselID = vessel;
             task.title = u"Task %1"_s.arg(i);
@@ -147,10 +157,10 @@ int main(int argc, char **argv)
             tasks.append(task);
         }
         QList<ServiceLog> logs;
-        for (int i = 0; i < 100000; ++i) {
+        for (int i = 0; i < 100000 * scale; ++i) {
             ServiceLog log;
             log.vesselID = vessel;
-            log.taskTitle = u"Task %1"_s.arg(i % 20000);
+            log.taskTitle = u"Task %1"_s.arg(i % (20000 * scale));
             log.completedDate = QDateTime(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC).addSecs(i * 60);
             logs.append(log);
         }
@@ -161,13 +171,13 @@ int main(int argc, char **argv)
             std::printf("seeding failed\n");
             return 0;
         }
-        std::printf("(seeded 120,000 rows in %.1f s)\n", double(seeding.elapsed()) / 1000.0);
+        std::printf("(seeded %d rows in %.1f s)\n", 120000 * scale, double(seeding.elapsed()) / 1000.0);
 
         device.sync->setStepTimeout(std::chrono::minutes(30));
         QElapsedTimer first;
         first.start();
         device.syncNow(); // the first run brings everything down
-        report("first run on an empty device, pulls 120,000 rows", first.elapsed(), transport->count, *device.sync);
+        report("first run on an empty device, pulls every row", first.elapsed(), transport->count, *device.sync);
         transport->count = 0;
         // The time of each step, to compare with the step time-out.
         QList<std::pair<qint64, QString>> steps;
@@ -179,7 +189,7 @@ int main(int argc, char **argv)
         clock.start();
         step.start();
         device.syncNow();
-        report("run with nothing dirty, 20,000 tasks + 100,000 logs", clock.elapsed(), transport->count, *device.sync);
+        report("run with nothing dirty (target 1.5 s at 1x, 5 s at 4x)", clock.elapsed(), transport->count, *device.sync);
         std::sort(steps.begin(), steps.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
         for (qsizetype i = 0; i < std::min<qsizetype>(3, steps.size()); ++i)
             std::printf("    step %-14s %6.2f s\n", qPrintable(steps[i].second), double(steps[i].first) / 1000.0);

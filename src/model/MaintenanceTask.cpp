@@ -1,5 +1,6 @@
 #include "model/MaintenanceTask.h"
 
+#include "model/BlankRecord.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
 
@@ -35,7 +36,7 @@ Result<MaintenanceTask> MaintenanceTask::fromJSON(const QJsonValue &value, JsonC
     if (!value.isObject())
         return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
-    MaintenanceTask t;
+    MaintenanceTask t = blankRecord<MaintenanceTask>();
     t.id = r.uuidOrNew("id"_L1);
     // A task whose vessel cannot be read belongs to no existing vessel rather than to a guessed one.
     t.vesselID = r.uuidOrNew("vesselID"_L1);

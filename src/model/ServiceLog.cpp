@@ -1,5 +1,6 @@
 #include "model/ServiceLog.h"
 
+#include "model/BlankRecord.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
 
@@ -21,7 +22,7 @@ void PartUsage::toJSON(JsonWriter &w) const
 Result<PartUsage> PartUsage::fromJSON(const QJsonValue &value, JsonCoding coding)
 {
     StrictReader r = StrictReader::of(value, coding);
-    PartUsage p;
+    PartUsage p = blankRecord<PartUsage>();
     p.id = r.uuid("id"_L1);
     p.name = r.text("name"_L1);
     p.quantity = r.number("quantity"_L1);
@@ -74,7 +75,7 @@ void ServiceLog::toJSON(JsonWriter &w) const
 Result<ServiceLog> ServiceLog::fromJSON(const QJsonValue &value, JsonCoding coding)
 {
     StrictReader r = StrictReader::of(value, coding);
-    ServiceLog s;
+    ServiceLog s = blankRecord<ServiceLog>();
     s.id = r.uuid("id"_L1);
     s.taskID = r.uuid("taskID"_L1);
     s.vesselID = r.uuid("vesselID"_L1);

@@ -1,5 +1,6 @@
 #include "model/ShipsLogEntry.h"
 
+#include "model/BlankRecord.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
 
@@ -55,7 +56,7 @@ Result<ShipsLogEntry> ShipsLogEntry::fromJSON(const QJsonValue &value, JsonCodin
     if (!value.isObject())
         return notAnObjectError();
     const LenientReader r(value.toObject(), coding);
-    ShipsLogEntry e;
+    ShipsLogEntry e = blankRecord<ShipsLogEntry>();
     e.id = r.uuidOrNew("id"_L1);
     // Without a readable vessel the entry belongs to none: a fresh id matches no vessel.
     e.vesselID = r.uuidOrNew("vesselID"_L1);

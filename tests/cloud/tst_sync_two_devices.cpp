@@ -53,6 +53,26 @@ private:
     std::shared_ptr<HttpTransport> m_inner;
 };
 
+// The server's transport, keeping the query of every task select that asks for whole rows (a
+// listing asks for ids and stamps only).
+class RecordingTransport final : public HttpTransport {
+public:
+    explicit RecordingTransport(std::shared_ptr<HttpTransport> inner) : m_inner(std::move(inner)) { }
+    QCoro::Task<HttpReply> send(HttpRequest request) override
+    {
+        if (request.method == "GET" && request.url.path().endsWith(u"/rest/v1/maintenance_tasks"_s)) {
+            const QString query = request.url.query(QUrl::FullyDecoded);
+            if (!query.startsWith(u"select=id,updated_at"_s))
+                taskFetches.append(query);
+        }
+        co_return co_await m_inner->send(std::move(request));
+    }
+    QStringList taskFetches;
+
+private:
+    std::shared_ptr<HttpTransport> m_inner;
+};
+
 std::optional<MaintenanceTask> findTask(const AppViewModel &store, const QUuid &id)
 {
     for (const MaintenanceTask &task : store.tasks()) {
@@ -89,6 +109,7 @@ private slots:
     void editsOfDifferentRecordsBothSurvive_data() { pairs(); }
     void editsOfDifferentRecordsBothSurvive();
     void editDuringRunSurvives();
+    void onlyRowsChangedElsewhereAreFetched();
     void alertsFollowTheOtherDevicesChanges();
     void clearedDueDateStaysCleared();
     void generatorTaskKeepsItsMeter();
@@ -118,6 +139,7 @@ private:
     std::unique_ptr<SyncDevice> a;
     std::unique_ptr<SyncDevice> b;
     std::unique_ptr<SyncDevice> mate; // the member the owner (user of a and b) invited
+    std::shared_ptr<RecordingTransport> m_bRequests; // what b asks of the server
     QUuid m_vessel;
 };
 
@@ -131,7 +153,8 @@ void TestSyncTwoDevices::initTestCase()
     a = std::make_unique<SyncDevice>();
     b = std::make_unique<SyncDevice>();
     QVERIFY(a->signIn(*m_cloud, email, password));
-    QVERIFY(b->signIn(*m_cloud, email, password));
+    m_bRequests = std::make_shared<RecordingTransport>(SupabaseClient::makeSession());
+    QVERIFY(b->signIn(m_cloud->url(), m_cloud->anonKey(), email, password, m_bRequests));
 
     // The owner invites the second user as an administrator (who may delete), who then signs in
     // and takes the invitation up.
@@ -252,6 +275,53 @@ void TestSyncTwoDevices::editsOfDifferentRecordsBothSurvive()
         QCOMPARE(findTask(*device->store, one.id)->notes, u"edited on A"_s);
         QCOMPARE(findTask(*device->store, two.id)->notes, u"edited on B"_s);
     }
+}
+
+// A run fetches whole rows only for what changed on the server since this device last pulled:
+// nothing when nothing changed, the one row edited elsewhere, and a row whose stamp differs from
+// the one kept here even when the server's is older. A row deleted elsewhere leaves.
+void TestSyncTwoDevices::onlyRowsChangedElsewhereAreFetched()
+{
+    MaintenanceTask kept = makeTask(m_vessel, u"kept"_s);
+    MaintenanceTask edited = makeTask(m_vessel, u"edited"_s);
+    const MaintenanceTask removed = makeTask(m_vessel, u"removed"_s);
+    for (const MaintenanceTask &task : {kept, edited, removed})
+        a->store->addTask(task);
+    a->syncNow();
+    b->syncNow();
+    QCOMPARE(b->store->tasks().size(), 3);
+
+    m_bRequests->taskFetches.clear();
+    b->syncNow();
+    QCOMPARE(b->sync->syncError(), std::nullopt);
+    QCOMPARE(m_bRequests->taskFetches, QStringList());
+    QCOMPARE(b->store->tasks().size(), 3);
+
+    edited.notes = u"changed on A"_s;
+    a->store->updateTask(edited);
+    a->store->deleteTask(removed.id);
+    a->syncNow();
+    m_bRequests->taskFetches.clear();
+    b->syncNow();
+    QCOMPARE(b->sync->syncError(), std::nullopt);
+    QCOMPARE(m_bRequests->taskFetches.size(), 1);
+    QVERIFY(m_bRequests->taskFetches.first().contains(SyncDirtyTracker::idText(edited.id), Qt::CaseInsensitive));
+    QVERIFY(!m_bRequests->taskFetches.first().contains(SyncDirtyTracker::idText(kept.id), Qt::CaseInsensitive));
+    QCOMPARE(findTask(*b->store, edited.id)->notes, u"changed on A"_s);
+    QVERIFY(!findTask(*b->store, removed.id));
+    QCOMPARE(b->store->tasks().size(), 2);
+
+    // The stamp kept here is later than the server's: still a change.
+    QVERIFY(b->cache->writeStamps(
+        b->tracker->userPart(), tasksTable, {{SyncDirtyTracker::idText(kept.id), u"2099-01-01T00:00:00Z"_s}}));
+    m_bRequests->taskFetches.clear();
+    b->syncNow();
+    QCOMPARE(m_bRequests->taskFetches.size(), 1);
+    QVERIFY(m_bRequests->taskFetches.first().contains(SyncDirtyTracker::idText(kept.id), Qt::CaseInsensitive));
+    QCOMPARE(findTask(*b->store, kept.id)->title, u"kept"_s);
+    m_bRequests->taskFetches.clear();
+    b->syncNow();
+    QCOMPARE(m_bRequests->taskFetches, QStringList());
 }
 
 void TestSyncTwoDevices::editDuringRunSurvives()

@@ -45,9 +45,6 @@ QCoro::Task<> list(SyncStore &store, SupabaseClient &client, SyncSteps::Context 
         query += u"&order="_s + order;
     const QJsonValue reply = co_await selectRows(client, ctx, table, query);
     state->listing = readListing(reply);
-    state->listed.reserve(state->listing.size());
-    for (const auto &[id, stamp] : std::as_const(state->listing))
-        state->listed.insert(id, stamp);
     state->known = store.pulledStamps(table);
 }
 

@@ -14,7 +14,9 @@
 //     (all rows at once when most are needed, as on a first run);
 //  5. merge: unchanged rows keep the local record, fetched or returned rows replace clean records
 //     and are merged field by field into dirty ones, rows gone from the server leave (unless the
-//     record is new here or was just pushed), and the stamps of what was merged are kept.
+//     record is new here or was just pushed), and the stamps of what was merged are kept. When the
+//     server lists exactly the local records, in their order and with the stamps kept here, and
+//     nothing was fetched, pushed or marked, the collection is left as it is.
 
 #include "cloud/SupabaseClient.h"
 #include "cloud/SyncLog.h"
@@ -34,6 +36,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace SyncTable {
 
@@ -78,12 +81,29 @@ struct Leftovers {
 // What the phases of one step hand on to each other.
 struct State {
     QList<std::pair<QString, QString>> listing; // the server's (id, stamp) in its order
-    QHash<QString, QString> listed; // id -> stamp
     QHash<QString, QString> known; // id -> stamp as this device last pulled the row
     QHash<QString, QJsonObject> returned; // rows the server answered pushes with, by id
     QSet<QString> pushed; // ids the server took during this step
     QSet<QString> goneOnServer; // dirty records whose row was deleted elsewhere
+    // Phase 4 found the listing to be the local records in their order, with the stamps kept here.
+    bool listingMatchesLocal = false;
     Leftovers left;
+
+    // Whether the server listed `id`. The set is made at the first question: a run that pushes
+    // nothing and pulls no change asks none.
+    bool isListed(const QString &id) const
+    {
+        if (!m_listed) {
+            m_listed.emplace();
+            m_listed->reserve(listing.size());
+            for (const auto &entry : listing)
+                m_listed->insert(entry.first);
+        }
+        return m_listed->contains(id);
+    }
+
+private:
+    mutable std::optional<QSet<QString>> m_listed;
 };
 
 QString stampOf(const QJsonObject &row);
@@ -171,7 +191,7 @@ QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Con
             continue;
         ++count;
         const std::optional<QByteArray> base = store.base(table, record.id);
-        const bool onServer = state->listed.contains(id);
+        const bool onServer = state->isListed(id);
         if (base && !onServer && state->known.contains(id)) {
             state->goneOnServer.insert(id);
             const QString line = recordName(record) + u": deleted on the server, so the changes made here were dropped"_s;
@@ -180,13 +200,15 @@ QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Con
             continue;
         }
         auto row = toRow(record, userID, account);
-        std::optional<QJsonObject> object;
+        // The row's text as the writer gives it; parsed into an object only to compare it with
+        // its base.
+        std::optional<QByteArray> json;
         QString why;
         if (!row)
             why = row.error().message();
-        else if (!(object = SyncMerge::rowObject(*row)))
+        else if (!(json = encodeJSON(*row, JsonCoding::cloud())))
             why = u"the row cannot be written as JSON"_s;
-        if (!object) {
+        if (!json) {
             const QString line = recordName(record) + u" not sent: "_s + why;
             qCWarning(syncLog).noquote() << u"❌ "_s + table + u' ' + line;
             state->left.add(line);
@@ -194,20 +216,20 @@ QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Con
         }
         QStringList columns;
         if (base && onServer) {
+            const QJsonDocument document = QJsonDocument::fromJson(*json);
             const std::optional<Record> baseRecord = SyncMerge::decodeStored<Record>(*base);
             const std::optional<QJsonObject> baseObject
                 = baseRecord ? SyncMerge::recordObject(*baseRecord, userID, account) : std::nullopt;
-            if (baseObject) {
-                columns = SyncMerge::changedColumns(*object, *baseObject);
+            if (baseObject && document.isObject()) {
+                columns = SyncMerge::changedColumns(document.object(), *baseObject);
                 if (SyncMerge::onlyKeyColumns(columns)) {
                     unchanged.append(record);
                     continue;
                 }
-                *object = SyncMerge::restrictTo(*object, columns);
+                json = QJsonDocument(SyncMerge::restrictTo(document.object(), columns)).toJson(QJsonDocument::Compact);
             }
         }
-        groups[columns.join(u',')].append(
-            {record.id, recordName(record), QJsonDocument(*object).toJson(QJsonDocument::Compact)});
+        groups[columns.join(u',')].append({record.id, recordName(record), std::move(*json)});
         sentVersion.insert(record.id, record);
     }
     if (!spec.uploadLine.isEmpty() && count > 0)
@@ -242,19 +264,30 @@ QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Con
 // by id. Rows just returned by a push need no fetch; neither do rows deleted here.
 template <typename Record>
 QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, SupabaseClient &client,
-    SyncSteps::Context ctx, QString table, QString account, QString order, const State *state)
+    SyncSteps::Context ctx, QString table, QString account, QString order, State *state)
 {
     const QSet<QString> deleted = store.deletedIDs(table);
+    const QList<Record> records = store.read<Record>(table);
+    QList<QString> localOrder;
+    localOrder.reserve(records.size());
+    for (const Record &record : records)
+        localOrder.append(SyncMerge::idText(record.id));
+    // As a rule the server lists the local records in their order, and no set of them is needed.
+    bool sameIds = state->listing.size() == localOrder.size();
+    for (qsizetype i = 0; sameIds && i < state->listing.size(); ++i)
+        sameIds = state->listing[i].first == localOrder[i];
     QSet<QString> local;
-    for (const Record &record : store.read<Record>(table))
-        local.insert(SyncMerge::idText(record.id));
+    if (!sameIds)
+        local = QSet<QString>(localOrder.cbegin(), localOrder.cend());
     QStringList wanted;
     for (const auto &[id, stamp] : state->listing) {
-        if (deleted.contains(id) || state->returned.contains(id))
+        if ((!deleted.isEmpty() && deleted.contains(id)) || (!state->returned.isEmpty() && state->returned.contains(id)))
             continue;
-        if (stamp.isEmpty() || !local.contains(id) || state->known.value(id) != stamp)
+        const auto known = state->known.constFind(id);
+        if (stamp.isEmpty() || known == state->known.cend() || *known != stamp || (!sameIds && !local.contains(id)))
             wanted.append(id);
     }
+    state->listingMatchesLocal = sameIds && wanted.isEmpty() && deleted.isEmpty() && state->returned.isEmpty();
     QHash<QString, QJsonObject> rows;
     if (wanted.isEmpty())
         co_return rows;
@@ -286,6 +319,18 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
         take(reply);
     }
     co_return rows;
+}
+
+// Whether the pull leaves the collection as it is: nothing fetched or answered by a push, no record
+// marked here, and the server lists exactly the local records, in their order, each with the stamp
+// this device kept. Merging would then rebuild the same list and keep the same stamps, at a cost
+// that grows with the collection, on every run.
+inline bool pullChangesNothing(
+    SyncStore &store, const QString &table, const State &state, const QHash<QString, QJsonObject> &fetched)
+{
+    return state.listingMatchesLocal && fetched.isEmpty() && state.returned.isEmpty() && state.goneOnServer.isEmpty()
+        && state.known.size() == state.listing.size() && store.dirtyIDs(table).isEmpty()
+        && store.deletedIDs(table).isEmpty();
 }
 
 // Phase 5: the collection as it stands now with the pulled rows merged in, in the server's order
@@ -391,7 +436,7 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
     }
     // Stamps of rows that left.
     for (auto it = state.known.cbegin(); it != state.known.cend(); ++it) {
-        if (!state.listed.contains(it.key()) && !state.returned.contains(it.key()))
+        if (!state.isListed(it.key()) && !state.returned.contains(it.key()))
             stamps.append({it.key(), QString()});
     }
     for (const auto &[id, base] : std::as_const(newBases))
@@ -423,6 +468,15 @@ QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Con
         = co_await fetchChanged<Record>(store, client, ctx, table, account, spec.order, &state);
 
     // From here to the apply nothing awaits: no edit can fall between the merge and the apply.
+    if (pullChangesNothing(store, table, state, fetched)) {
+        const QList<Record> unchanged = store.read<Record>(table);
+        if (!spec.resultLine.isEmpty())
+            qCInfo(syncLog).noquote() << spec.resultLine + QString::number(unchanged.size());
+        if (afterApply)
+            afterApply(unchanged);
+        state.left.throwIfAny();
+        co_return;
+    }
     QList<Record> merged = merge<Record, Row>(store, table, state, fetched, userID, account);
     store.records<Record>(table).applyPulled(merged);
     if (!spec.resultLine.isEmpty())
