@@ -47,12 +47,11 @@ bool anyColourRun(const QList<QGlyphRun> &runs)
 
 } // namespace
 
-PdfGlyphs::PdfGlyphs(QPainter &painter)
-    : m_painter(painter),
-      m_scale(double(pictureDpi) / (painter.device() && painter.device()->logicalDpiY() > 0
-                                           ? painter.device()->logicalDpiY()
-                                           : 72))
+PdfGlyphs::PdfGlyphs(QPainter &painter) : m_painter(painter)
 {
+    // Never coarser than the device itself.
+    const int dpi = painter.device() && painter.device()->logicalDpiY() > 0 ? painter.device()->logicalDpiY() : 72;
+    m_scale = std::max(1.0, double(pictureDpi) / dpi);
 }
 
 bool PdfGlyphs::hasColourBitmaps(const QRawFont &font)
