@@ -71,6 +71,26 @@ private slots:
             layout.endLayout();
             g.drawLayout(layout, QPointF(100, 100));
         }) << QRect(100, 100, 14, 16);
+        // The second line of a layout: its own place in the layout counts, as QTextLine::draw's does.
+        const auto twoLines = [](QTextLayout &layout) {
+            layout.setText(u"Failed check\u2028\u274C"_s);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+                line.setLineWidth(400);
+            layout.endLayout();
+        };
+        QTest::newRow("second line drawn at its own top") << Draw([twoLines](PdfGlyphs &g, QPainter &p) {
+            QTextLayout layout(QString(), p.font(), p.device());
+            twoLines(layout);
+            const QTextLine second = layout.lineAt(1);
+            g.drawLine(layout.lineAt(0), QPointF(100, 80));
+            g.drawLine(second, QPointF(100, 100 - second.y()));
+        }) << QRect(100, 100, 14, 16);
+        QTest::newRow("laid-out text on two lines") << Draw([twoLines](PdfGlyphs &g, QPainter &p) {
+            QTextLayout layout(QString(), p.font(), p.device());
+            twoLines(layout);
+            g.drawLayout(layout, QPointF(100, 100 - layout.lineAt(1).y()));
+        }) << QRect(100, 100, 14, 16);
     }
 
     void emojiShowWhereverDrawn()
