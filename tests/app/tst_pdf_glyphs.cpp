@@ -59,7 +59,7 @@ private slots:
             g.drawText(QPointF(100, 100 + QFontMetricsF(p.font(), p.device()).ascent()), text);
         }) << QRect(100, 100, 14, 16);
         QTest::newRow("text wrapped in a box") << Draw([text](PdfGlyphs &g, QPainter &) {
-            g.drawText(QRectF(100, 100, 60, 200), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, u"\u274C Failed check"_s);
+            g.drawText(QRectF(100, 100, 60, 200), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
         }) << QRect(100, 100, 14, 16);
         QTest::newRow("text right-aligned, centred in height") << Draw([](PdfGlyphs &g, QPainter &) {
             g.drawText(QRectF(0, 80, 114, 56), Qt::AlignRight | Qt::AlignVCenter, u"Failed \u274C"_s);

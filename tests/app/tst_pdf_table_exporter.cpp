@@ -219,7 +219,8 @@ private slots:
         const QList<PDFTableExporter::Column> columns {{u"Status"_s, 100}, {u"Alarm"_s, 100}};
         QList<QStringList> rows;
         for (int i = 0; i < 20; ++i)
-            rows << QStringList {u"\u2705 Done"_s, u"\U0001F514 Open"_s} << QStringList {u"\u274C NC"_s, u"\u26A0\uFE0F"_s};
+            rows << QStringList {u"\u2705 Done"_s, u"\U0001F514 Open"_s}
+                 << QStringList {u"\u274C NC"_s, u"\u26A0\uFE0F"_s};
         const auto pictures = [](const QString &file) {
             QFile pdf(file);
             return pdf.open(QIODevice::ReadOnly) ? pdf.readAll().count("/Subtype /Image") : -1;

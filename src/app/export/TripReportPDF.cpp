@@ -250,8 +250,8 @@ void draw(QPdfWriter &writer, QPainter &painter, const ShipsLogEntry &entry, con
                 const QTextLine line = layout.lineAt(i);
                 const double lineHeight = std::max(line.height(), metrics.height());
                 y = page.ensure(y, lineHeight);
-                page.glyphs().drawText(QPointF(56, pageHeight - y + line.ascent()),
-                    paragraph.mid(line.textStart(), line.textLength()));
+                page.glyphs().drawText(
+                    QPointF(56, pageHeight - y + line.ascent()), paragraph.mid(line.textStart(), line.textLength()));
                 y -= lineHeight;
             }
         }

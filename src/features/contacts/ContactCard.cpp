@@ -60,7 +60,7 @@ QFont cardFont(double points, QFont::Weight weight = QFont::Normal)
 // Draws top to bottom and starts a new page when the next piece would pass the bottom margin.
 class Writer {
 public:
-    Writer(QPdfWriter &writer, QPainter &painter) : m_writer(writer), m_painter(painter), m_glyphs(painter) {}
+    Writer(QPdfWriter &writer, QPainter &painter) : m_writer(writer), m_painter(painter), m_glyphs(painter) { }
 
     double y = margin;
 

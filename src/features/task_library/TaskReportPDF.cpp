@@ -244,7 +244,8 @@ TaskReportDocument drawTaskReportPDF(
                 p.fillRect(QRectF(40, d, 532, 16), k % 2 == 0 ? grey(0.975) : grey(1));
                 const auto [word, colour] = taskReportStatusStyle(task.dueStatus(hours ? hours(task.hourSource) : 0));
                 drawLine(glyphs, p, prefix(task.title, 34), cellFont, labelColor(), columns[0].x, d + 4);
-                drawLine(glyphs, p, triggerWord(task.triggerType), cellFont, secondaryLabelColor(), columns[1].x, d + 4);
+                drawLine(
+                    glyphs, p, triggerWord(task.triggerType), cellFont, secondaryLabelColor(), columns[1].x, d + 4);
                 drawLine(glyphs, p, duePoint(task), cellFont, labelColor(), columns[2].x, d + 4);
                 drawLine(glyphs, p, rawValue(task.hourSource), cellFont, secondaryLabelColor(), columns[3].x, d + 4);
                 drawLine(glyphs, p, word, statusFont, colour, columns[4].x, d + 4);

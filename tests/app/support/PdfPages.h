@@ -23,7 +23,8 @@ inline QImage renderedFirstPage(const QString &pdfPath, int dpi = 72)
     QProcess proc;
     proc.start(pdftoppm,
         {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QStringLiteral("1"),
-            QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdfPath, dir.filePath(QStringLiteral("page"))});
+            QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdfPath,
+            dir.filePath(QStringLiteral("page"))});
     if (!proc.waitForFinished(60000) || proc.exitCode() != 0)
         return {};
     return QImage(dir.filePath(QStringLiteral("page.png")));
@@ -50,8 +51,9 @@ inline double wordLeft(const QString &pdfPath, const QString &word)
     if (pdftotext.isEmpty())
         return -1;
     QProcess proc;
-    proc.start(pdftotext, {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                              QStringLiteral("1"), pdfPath, QStringLiteral("-")});
+    proc.start(pdftotext,
+        {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+            pdfPath, QStringLiteral("-")});
     if (!proc.waitForFinished(60000) || proc.exitCode() != 0)
         return -1;
     const QRegularExpression pattern(
