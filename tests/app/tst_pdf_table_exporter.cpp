@@ -1,5 +1,7 @@
 #include "app/export/PDFTableExporter.h"
 
+#include "PdfPages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -206,6 +208,52 @@ private slots:
         // The navy header band sits under the title block: 36 + 50 points down, 36 in.
         const QColor band = first.pixelColor(int((36 + 20) / 2), int((86 + 9) / 2));
         QVERIFY2(band.blue() > band.red() + 40 && band.red() < 60, qPrintable(band.name()));
+    }
+
+    // Emoji come from a colour bitmap font the PDF engine cannot draw: they must still show, in
+    // colour, beside words that stay text, in every export of the process (the font's glyph cache
+    // outlives a document). A repeated emoji is stored once.
+    void emojiCellsShowInColour()
+    {
+        QTemporaryDir dir;
+        const QList<PDFTableExporter::Column> columns {{u"Status"_s, 100}, {u"Alarm"_s, 100}};
+        QList<QStringList> rows;
+        for (int i = 0; i < 20; ++i)
+            rows << QStringList {u"\u2705 Done"_s, u"\U0001F514 Open"_s}
+                 << QStringList {u"\u274C NC"_s, u"\u26A0\uFE0F"_s};
+        const auto pictures = [](const QString &file) {
+            QFile pdf(file);
+            return pdf.open(QIODevice::ReadOnly) ? pdf.readAll().count("/Subtype /Image") : -1;
+        };
+
+        int firstPictures = -1;
+        for (const int rowCount : {2, 40, 2}) {
+            const QString path = dir.filePath(u"emoji-%1.pdf"_s.arg(firstPictures < 0 ? 0 : rowCount));
+            QVERIFY(PDFTableExporter::exportTable(u"Checks"_s, QString(), columns, rows.mid(0, rowCount), path, false));
+            const QImage page = renderedFirstPage(path, 144);
+            if (page.isNull())
+                QSKIP("pdftoppm is not installed");
+            // At two pixels a point: the first body row ends 120 points down, the second 136; each
+            // cell's text starts 3 points into its column (36 and 136 points in).
+            const auto emojiBox = [](double left, double rowBottom) {
+                return QRect(int(left * 2), int((rowBottom - 16) * 2), 10 * 2, 16 * 2);
+            };
+            QVERIFY2(colouredPixels(page, emojiBox(39, 120)) > 20, "no tick shown");
+            QVERIFY2(colouredPixels(page, emojiBox(139, 120)) > 20, "no bell shown");
+            QVERIFY2(colouredPixels(page, emojiBox(39, 136)) > 20, "no cross shown");
+            // The word beside it is drawn as text, in black, clear of the emoji.
+            QCOMPARE(colouredPixels(page, QRect(50 * 2, 104 * 2, 30 * 2, 16 * 2)), 0);
+            const QString text = extractedText(path);
+            if (text.isNull())
+                QSKIP("pdftotext is not installed");
+            QVERIFY2(text.contains(u"Done"_s) && text.contains(u"Open"_s) && text.contains(u"NC"_s), qPrintable(text));
+            QVERIFY2(wordLeft(path, u"Done"_s) > 48, qPrintable(QString::number(wordLeft(path, u"Done"_s))));
+
+            if (firstPictures < 0)
+                firstPictures = pictures(path);
+            QVERIFY(firstPictures > 0);
+            QCOMPARE(pictures(path), firstPictures); // twenty times the rows, no more pictures
+        }
     }
 
     void failedWriteIsReportedAndLeavesOldFile()

@@ -2,6 +2,7 @@
 
 #include "app/export/ExportFile.h"
 #include "app/export/PdfAppend.h"
+#include "app/export/PdfGlyphs.h"
 #include "model/Clock.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
@@ -425,6 +426,7 @@ QByteArray draw(const QList<Page> &pages)
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
     writer.setCreator(QString());
     QPainter painter(&writer);
+    PdfGlyphs glyphs(painter); // emoji in the guests' texts as pictures
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // The one place the lower-left origin of the layout becomes the painter's top-left one.
@@ -441,7 +443,7 @@ QByteArray draw(const QList<Page> &pages)
             case Item::Kind::text:
                 painter.setFont(pdfFont(item.size, item.weight));
                 painter.setPen(item.color);
-                painter.drawText(QRectF(rect.x(), rect.y(), rect.width() + 4, rect.height()),
+                glyphs.drawText(QRectF(rect.x(), rect.y(), rect.width() + 4, rect.height()),
                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, item.text);
                 break;
             case Item::Kind::wrapped: {
@@ -458,7 +460,7 @@ QByteArray draw(const QList<Page> &pages)
                 }
                 text.endLayout();
                 painter.setPen(item.color);
-                text.draw(&painter, rect.topLeft());
+                glyphs.drawLayout(text, rect.topLeft());
                 break;
             }
             case Item::Kind::fill: painter.fillRect(rect, item.color); break;

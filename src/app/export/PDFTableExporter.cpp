@@ -1,5 +1,7 @@
 #include "app/export/PDFTableExporter.h"
 
+#include "app/export/PdfGlyphs.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QFont>
@@ -179,16 +181,16 @@ private:
 };
 
 // Draws a shaped text whose line box has its lower-left corner at (x, bottom), in page
-// coordinates from the top-left corner.
-void drawShaped(
-    QPainter &p, const TextShaper &shaper, const QColor &color, double x, double bottom, const ShapedText &shaped)
+// coordinates from the top-left corner. Emoji glyphs are drawn as pictures (see PdfGlyphs).
+void drawShaped(QPainter &p, PdfGlyphs &glyphs, const TextShaper &shaper, const QColor &color, double x, double bottom,
+    const ShapedText &shaped)
 {
     if (shaped.runs.isEmpty())
         return;
     p.setPen(color);
     const QPointF origin(x, bottom - shaper.descent() - shaped.ascent);
     for (const QGlyphRun &run : shaped.runs)
-        p.drawGlyphRun(origin, run);
+        glyphs.drawGlyphRun(origin, run);
 }
 
 } // namespace
@@ -330,6 +332,7 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
         p.setRenderHint(QPainter::TextAntialiasing);
 
         const Style style;
+        PdfGlyphs glyphs(p);
         TextShaper titleS(style.title, &writer), subtitleS(style.subtitle, &writer), headerS(style.header, &writer),
             cellS(style.cell, &writer), footerS(style.footer, &writer);
 
@@ -348,8 +351,8 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
                 writer.newPage();
             const double y0 = geometry.tableTop(i); // top of the header band, from the page top
             if (i == 0) {
-                drawShaped(p, titleS, Qt::black, margin, 52, titleS.fit(title, W - 160));
-                drawShaped(p, subtitleS, style.grey, margin, 64, subtitleS.fit(subtitle, W - 160));
+                drawShaped(p, glyphs, titleS, Qt::black, margin, 52, titleS.fit(title, W - 160));
+                drawShaped(p, glyphs, subtitleS, style.grey, margin, 64, subtitleS.fit(subtitle, W - 160));
                 if (hasPicture)
                     drawPicture(*picture, p, QRectF(W - 116, 36, 80, 60));
             }
@@ -357,7 +360,7 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
             p.fillRect(QRectF(margin, y0, tableWidth, headerRowHeight), style.headerFill);
             double x = margin;
             for (qsizetype n = 0; n < columns.size(); ++n) {
-                drawShaped(p, headerS, Qt::white, x + cellInset, y0 + 13, headers[n]);
+                drawShaped(p, glyphs, headerS, Qt::white, x + cellInset, y0 + 13, headers[n]);
                 x += columns[n].width;
             }
             const double headerBottom = y0 + headerRowHeight;
@@ -373,14 +376,14 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
                 x = margin;
                 for (qsizetype n = 0; n < columns.size(); ++n) {
                     const QString text = n < row.size() ? row[n] : QString();
-                    drawShaped(p, cellS, Qt::black, x + cellInset, rowBottom - 4,
+                    drawShaped(p, glyphs, cellS, Qt::black, x + cellInset, rowBottom - 4,
                         cellS.cell(n, text, columns[n].width - 2 * cellInset));
                     x += columns[n].width;
                 }
                 p.setPen(rulePen);
                 p.drawLine(QPointF(margin, rowBottom), QPointF(margin + tableWidth, rowBottom));
             }
-            drawShaped(p, footerS, style.grey, margin, H - 32,
+            drawShaped(p, glyphs, footerS, style.grey, margin, H - 32,
                 footerS.fit(footerText(i + 1, pageCount), std::numeric_limits<double>::infinity()));
         }
         if (!p.end()) {

@@ -20,8 +20,9 @@ class QPainter;
 // Measures are points on US-Letter pages. The pagination and cutting maths are plain functions
 // (layout, truncate, pictureCropRect) so they can be checked without painting. Each text is shaped
 // once per export (a cell once per column and text, however often it repeats) and drawn from its
-// shaped glyphs. The file is replaced atomically or not at all; a failed write is returned to the
-// caller, never reported as success, and never leaves a half-written file at the destination.
+// shaped glyphs; emoji glyphs, which the PDF engine cannot draw, as pictures (PdfGlyphs). The
+// file is replaced atomically or not at all; a failed write is returned to the caller, never
+// reported as success, and never leaves a half-written file at the destination.
 class PDFTableExporter {
 public:
     struct Column {

@@ -1,6 +1,7 @@
 #include "app/export/ServiceHistoryDetailedPDFExporter.h"
 
 #include "app/export/ExportFile.h"
+#include "app/export/PdfGlyphs.h"
 #include "app/ui/Typography.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
@@ -317,7 +318,7 @@ namespace {
 // Draws on a PDF page through QPainter, turning the report's y-up points into the page's y-down.
 class PdfCanvas : public Exporter::Canvas {
 public:
-    PdfCanvas(QPdfWriter &writer, QPainter &painter) : m_writer(writer), m_painter(painter) { }
+    PdfCanvas(QPdfWriter &writer, QPainter &painter) : m_writer(writer), m_painter(painter), m_glyphs(painter) { }
 
     static QFont fontFor(Font font)
     {
@@ -374,7 +375,7 @@ public:
         m_painter.setPen(color);
         const QFontMetricsF metrics(m_painter.font(), &m_writer);
         const double w = width > 0 ? width : metrics.horizontalAdvance(text) + 2;
-        m_painter.drawText(
+        m_glyphs.drawText(
             QRectF(x, flip(top), w, metrics.height() + 2), int(alignment | Qt::AlignTop) | Qt::TextSingleLine, text);
     }
 
@@ -454,6 +455,7 @@ private:
 
     QPdfWriter &m_writer;
     QPainter &m_painter;
+    PdfGlyphs m_glyphs; // emoji in the records' texts as pictures
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/export/TripReportPDF.h"
 
 #include "app/export/ExportFile.h"
+#include "app/export/PdfGlyphs.h"
 #include "model/Formatting.h"
 #include "model/RawEnum.h"
 
@@ -53,11 +54,12 @@ QString fixed(std::optional<double> value, int decimals, const QString &unit)
 class Page {
 public:
     Page(QPdfWriter &writer, QPainter &painter, QString footer)
-        : m_writer(writer), m_painter(painter), m_footer(std::move(footer))
+        : m_writer(writer), m_painter(painter), m_glyphs(painter), m_footer(std::move(footer))
     {
     }
 
     QPainter &painter() { return m_painter; }
+    PdfGlyphs &glyphs() { return m_glyphs; }
 
     double height(const QString &text, const QFont &font, double width) const
     {
@@ -72,11 +74,11 @@ public:
         m_painter.setFont(font);
         m_painter.setPen(color);
         if (width <= 0) {
-            m_painter.drawText(QPointF(x, pageHeight - y - metrics.descent()), value);
+            m_glyphs.drawText(QPointF(x, pageHeight - y - metrics.descent()), value);
             return metrics.height();
         }
         const double h = height(value, font, width);
-        m_painter.drawText(QRectF(x, pageHeight - y - metrics.height(), width, h), wrapFlags, value);
+        m_glyphs.drawText(QRectF(x, pageHeight - y - metrics.height(), width, h), wrapFlags, value);
         return h;
     }
 
@@ -106,6 +108,7 @@ public:
 private:
     QPdfWriter &m_writer;
     QPainter &m_painter;
+    PdfGlyphs m_glyphs;
     QString m_footer;
 };
 
@@ -247,8 +250,8 @@ void draw(QPdfWriter &writer, QPainter &painter, const ShipsLogEntry &entry, con
                 const QTextLine line = layout.lineAt(i);
                 const double lineHeight = std::max(line.height(), metrics.height());
                 y = page.ensure(y, lineHeight);
-                painter.drawText(QPointF(56, pageHeight - y + line.ascent()),
-                    paragraph.mid(line.textStart(), line.textLength()));
+                page.glyphs().drawText(
+                    QPointF(56, pageHeight - y + line.ascent()), paragraph.mid(line.textStart(), line.textLength()));
                 y -= lineHeight;
             }
         }

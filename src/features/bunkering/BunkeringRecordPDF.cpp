@@ -1,6 +1,7 @@
 #include "features/bunkering/BunkeringRecordPDF.h"
 
 #include "app/export/ExportFile.h"
+#include "app/export/PdfGlyphs.h"
 #include "features/bunkering/BunkeringDetail.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
@@ -42,7 +43,7 @@ QFont font(double points, QFont::Weight weight = QFont::Normal)
 // the same size when the bottom margin is reached.
 class Pages {
 public:
-    Pages(QPdfWriter &writer, QPainter &painter) : m_writer(writer), m_painter(painter) { }
+    Pages(QPdfWriter &writer, QPainter &painter) : m_writer(writer), m_painter(painter), m_glyphs(painter) { }
 
     double y = margin;
 
@@ -51,7 +52,7 @@ public:
     {
         m_painter.setFont(f);
         m_painter.setPen(color);
-        m_painter.drawText(QPointF(x, top + QFontMetricsF(f, &m_writer).ascent()), value);
+        m_glyphs.drawText(QPointF(x, top + QFontMetricsF(f, &m_writer).ascent()), value);
     }
 
     // A text wrapped to `width` from x at the current y, line by line over pages, `spacing`
@@ -96,6 +97,7 @@ public:
 private:
     QPdfWriter &m_writer;
     QPainter &m_painter;
+    PdfGlyphs m_glyphs; // emoji as pictures
 };
 
 } // namespace

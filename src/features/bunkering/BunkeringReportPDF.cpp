@@ -1,5 +1,6 @@
 #include "features/bunkering/BunkeringReportPDF.h"
 
+#include "app/export/PdfGlyphs.h"
 #include "model/Formatting.h"
 #include "model/RawEnum.h"
 
@@ -69,11 +70,12 @@ QString dash(const QString &text)
 }
 
 // Draws one line of text whose line box starts at `top` (top-down page coordinates).
-void text(QPainter &painter, const QString &value, const QFont &f, const QColor &color, double x, double top)
+void text(PdfGlyphs &glyphs, QPainter &painter, const QString &value, const QFont &f, const QColor &color, double x,
+    double top)
 {
     painter.setFont(f);
     painter.setPen(color);
-    painter.drawText(QPointF(x, top + QFontMetricsF(f, painter.device()).ascent()), value);
+    glyphs.drawText(QPointF(x, top + QFontMetricsF(f, painter.device()).ascent()), value);
 }
 
 // The fuel pump in colour: drawn from the emoji font into an image, which every PDF viewer shows.
@@ -156,6 +158,7 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
     QPainter painter;
     if (!painter.begin(&writer))
         return {};
+    PdfGlyphs glyphs(painter); // emoji in the records' texts as pictures
 
     const QLocale locale;
     const QString gallons = BunkeringValues::localeNumber(totals.gallons, 1);
@@ -165,8 +168,8 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
     auto header = [&](int page) {
         painter.fillRect(QRectF(0, 0, pageWidth, 52), navy);
         pump(painter, left, 28, 15);
-        text(painter, u"Fuel Bunkering Report"_s, font(15, QFont::Bold), Qt::white, left + 24, 28);
-        text(painter,
+        text(glyphs, painter, u"Fuel Bunkering Report"_s, font(15, QFont::Bold), Qt::white, left + 24, 28);
+        text(glyphs, painter,
             u"Generated: %1   |   Records: %2   |   Total: %3 Gal   |   Cost: %4   |   Page %5"_s.arg(generated)
                 .arg(totals.records)
                 .arg(gallons, cost)
@@ -174,7 +177,7 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
             font(7.5), subtitleGrey, left, 44);
         painter.fillRect(QRectF(left, 52, tableWidth, 20), blue);
         for (const Column &column : columns())
-            text(painter, column.title, font(7.5, QFont::Bold), Qt::white, column.x + 3, 57);
+            text(glyphs, painter, column.title, font(7.5, QFont::Bold), Qt::white, column.x + 3, 57);
     };
 
     // The cells' two fonts, measured once.
@@ -212,7 +215,7 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
                 x = column.x + column.width - 4 - metrics.horizontalAdvance(cell);
             painter.setFont(total ? boldCell : cell75);
             painter.setPen(total ? green : QColor(Qt::black));
-            painter.drawText(QPointF(x, top + 5 + metrics.ascent()), cell);
+            glyphs.drawText(QPointF(x, top + 5 + metrics.ascent()), cell);
         }
     }
 
@@ -220,11 +223,11 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
         writer.newPage();
     const double b = plan.summaryTop;
     painter.fillRect(QRectF(left, b, 320, 46), blue);
-    text(painter, u"SUMMARY"_s, font(9, QFont::Bold), Qt::white, 44, b + 8);
-    text(painter, u"Total Records: %1     Total Quantity: %2 Gallons"_s.arg(totals.records).arg(gallons), font(8),
-        Qt::white, 44, b + 22);
-    text(painter, u"Total Fuel Cost: "_s + cost, font(8), Qt::white, 44, b + 34);
-    text(painter, u"Confidential — Fuel Bunkering Report"_s, font(8, QFont::Normal, true), footerGrey, left,
+    text(glyphs, painter, u"SUMMARY"_s, font(9, QFont::Bold), Qt::white, 44, b + 8);
+    text(glyphs, painter, u"Total Records: %1     Total Quantity: %2 Gallons"_s.arg(totals.records).arg(gallons),
+        font(8), Qt::white, 44, b + 22);
+    text(glyphs, painter, u"Total Fuel Cost: "_s + cost, font(8), Qt::white, 44, b + 34);
+    text(glyphs, painter, u"Confidential — Fuel Bunkering Report"_s, font(8, QFont::Normal, true), footerGrey, left,
         pageHeight - 48);
     painter.end();
     return bytes;

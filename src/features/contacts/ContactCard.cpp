@@ -1,6 +1,7 @@
 #include "features/contacts/ContactCard.h"
 
 #include "app/export/ExportFile.h"
+#include "app/export/PdfGlyphs.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
 
@@ -59,7 +60,7 @@ QFont cardFont(double points, QFont::Weight weight = QFont::Normal)
 // Draws top to bottom and starts a new page when the next piece would pass the bottom margin.
 class Writer {
 public:
-    Writer(QPdfWriter &writer, QPainter &painter) : m_writer(writer), m_painter(painter) {}
+    Writer(QPdfWriter &writer, QPainter &painter) : m_writer(writer), m_painter(painter), m_glyphs(painter) { }
 
     double y = margin;
 
@@ -95,7 +96,7 @@ public:
                 top = margin;
                 offset = 0;
             }
-            line.draw(&m_painter, QPointF(x, top + offset - line.y()));
+            m_glyphs.drawLine(line, QPointF(x, top + offset - line.y()));
             offset += height;
         }
         y = top;
@@ -105,6 +106,7 @@ public:
 private:
     QPdfWriter &m_writer;
     QPainter &m_painter;
+    PdfGlyphs m_glyphs; // emoji as pictures
 };
 
 } // namespace

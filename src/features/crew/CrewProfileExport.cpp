@@ -2,6 +2,7 @@
 
 #include "app/export/ExportFile.h"
 #include "app/export/PdfAppend.h"
+#include "app/export/PdfGlyphs.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
 #include "platform/AttachmentStore.h"
@@ -164,6 +165,7 @@ QList<Attachment> attachments(const CrewMember &member, const std::optional<QStr
 QByteArray separatorPage(const QString &title, const QString &detail, const std::optional<QString> &expiry)
 {
     return letterPage([&](QPainter &painter) {
+        PdfGlyphs glyphs(painter); // emoji in the certificate's texts as pictures
         // Texts sit on baselines measured from the page's foot, as the page was laid out.
         const auto draw = [&](double fromBottom, const QString &text, int size, QFont::Weight weight, QColor color) {
             QFont font(u"Inter"_s);
@@ -172,7 +174,7 @@ QByteArray separatorPage(const QString &title, const QString &detail, const std:
             painter.setFont(font);
             painter.setPen(color);
             const double top = 792 - fromBottom - QFontMetricsF(font).height();
-            painter.drawText(QRectF(60, top, 492, QFontMetricsF(font).height() + 2), Qt::AlignLeft | Qt::AlignTop, text);
+            glyphs.drawText(QRectF(60, top, 492, QFontMetricsF(font).height() + 2), Qt::AlignLeft | Qt::AlignTop, text);
         };
         const QColor grey(0x55, 0x55, 0x55);
         draw(672, title, 24, QFont::DemiBold, Qt::black);

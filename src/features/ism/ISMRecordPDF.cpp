@@ -1,6 +1,7 @@
 #include "features/ism/ISMRecordPDF.h"
 
 #include "app/export/ExportFile.h"
+#include "app/export/PdfGlyphs.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
 
@@ -42,13 +43,13 @@ QFont font(double points, QFont::Weight weight = QFont::Normal)
 // margin.
 class Page {
 public:
-    Page(QPdfWriter &writer, QPainter &painter) : m_writer(writer), m_painter(painter) { }
+    Page(QPdfWriter &writer, QPainter &painter) : m_writer(writer), m_painter(painter), m_glyphs(painter) { }
 
     void line(const QString &text, const QFont &f, const QColor &color, double top)
     {
         m_painter.setFont(f);
         m_painter.setPen(color);
-        m_painter.drawText(QPointF(margin, top + QFontMetricsF(f, &m_writer).ascent()), text);
+        m_glyphs.drawText(QPointF(margin, top + QFontMetricsF(f, &m_writer).ascent()), text);
     }
 
     // Wraps from `top`; returns the y below the last line (on the page it ended on).
@@ -97,6 +98,7 @@ public:
 private:
     QPdfWriter &m_writer;
     QPainter &m_painter;
+    PdfGlyphs m_glyphs; // emoji as pictures
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "features/reports/CrewProfileDocument.h"
 
 #include "app/export/ExportFile.h"
+#include "app/export/PdfGlyphs.h"
 #include "app/ui/Typography.h"
 #include "features/reports/CrewOutputs.h"
 
@@ -182,7 +183,7 @@ namespace {
 // Draws on PDF pages through QPainter, turning the document's y-up points into the page's y-down.
 class PdfCanvas : public Document::Canvas {
 public:
-    PdfCanvas(QPdfWriter &writer, QPainter &painter) : m_writer(writer), m_painter(painter)
+    PdfCanvas(QPdfWriter &writer, QPainter &painter) : m_writer(writer), m_painter(painter), m_glyphs(painter)
     {
         const auto make = [](double size, QFont::Weight weight) {
             QFont font = ui::font(ui::TextStyle {10, weight});
@@ -204,7 +205,7 @@ public:
             m_current = int(font);
         }
         m_painter.setPen(color);
-        m_painter.drawText(QPointF(at.x(), Document::pageHeight - at.y() - m_metrics[int(font)].descent()), text);
+        m_glyphs.drawText(QPointF(at.x(), Document::pageHeight - at.y() - m_metrics[int(font)].descent()), text);
     }
 
     void rule(QPointF from, QPointF to, double width, const QColor &color) override
@@ -224,6 +225,7 @@ public:
 private:
     QPdfWriter &m_writer;
     QPainter &m_painter;
+    PdfGlyphs m_glyphs; // emoji in the crew's texts as pictures
     std::array<QFont, 6> m_fonts;
     QList<QFontMetricsF> m_metrics;
     int m_current = -1;

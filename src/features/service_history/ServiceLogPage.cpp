@@ -1,6 +1,7 @@
 #include "features/service_history/ServiceLogPage.h"
 
 #include "app/export/ExportFile.h"
+#include "app/export/PdfGlyphs.h"
 #include "app/ui/Typography.h"
 #include "features/service_history/ServiceLogTexts.h"
 #include "model/Clock.h"
@@ -29,7 +30,7 @@ QFont pageFont(int pixels, QFont::Weight weight = QFont::Normal)
 // that would reach into the bottom margin starts the next page at the top margin.
 class Flow {
 public:
-    Flow(QPainter &painter, QPagedPaintDevice &device) : m_painter(painter), m_device(device) { }
+    Flow(QPainter &painter, QPagedPaintDevice &device) : m_painter(painter), m_device(device), m_glyphs(painter) { }
 
     double y = 0;
     int pages() const { return m_pages; }
@@ -62,7 +63,7 @@ public:
                 newPage();
                 top = ServiceLogPage::margin;
             }
-            lines[i].draw(&m_painter, QPointF(x, top - lines[i].y()));
+            m_glyphs.drawLine(lines[i], QPointF(x, top - lines[i].y()));
             if (i + 1 < lines.size())
                 top += lineHeight;
         }
@@ -78,6 +79,7 @@ public:
 private:
     QPainter &m_painter;
     QPagedPaintDevice &m_device;
+    PdfGlyphs m_glyphs; // emoji as pictures
     int m_pages = 1;
 };
 

@@ -1,6 +1,7 @@
 #include "features/task_library/TaskReportPDF.h"
 
 #include "app/export/ExportFile.h"
+#include "app/export/PdfGlyphs.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
 
@@ -65,11 +66,12 @@ QColor secondaryLabelColor()
 
 // A text whose nominal top is `top` points below the page top: its baseline sits one point size
 // lower.
-void drawLine(QPainter &p, const QString &text, const QFont &font, const QColor &color, double x, double top)
+void drawLine(
+    PdfGlyphs &glyphs, QPainter &p, const QString &text, const QFont &font, const QColor &color, double x, double top)
 {
     p.setFont(font);
     p.setPen(color);
-    p.drawText(QPointF(x, top + font.pointSizeF()), text);
+    glyphs.drawText(QPointF(x, top + font.pointSizeF()), text);
 }
 
 // The first `count` user-perceived characters of a text, on one line (line breaks become spaces).
@@ -163,7 +165,7 @@ void drawTaskReportFooter(QPainter &painter, const Vessel &vessel, const QString
     const QFont font = systemFont(8);
     painter.setFont(font);
     painter.setPen(secondaryLabelColor());
-    painter.drawText(QPointF(40, pageHeight - 18),
+    PdfGlyphs(painter).drawText(QPointF(40, pageHeight - 18),
         vessel.name + u" · "_s + title + u" · Page "_s + QString::number(pageCounter + 1));
     ++pageCounter;
 }
@@ -192,6 +194,7 @@ TaskReportDocument drawTaskReportPDF(
             return document;
         }
         p.setRenderHint(QPainter::TextAntialiasing);
+        PdfGlyphs glyphs(p); // emoji in the tasks' texts as pictures
 
         auto nextPage = [&] {
             drawTaskReportFooter(p, vessel, title, pageCounter);
@@ -200,11 +203,11 @@ TaskReportDocument drawTaskReportPDF(
 
         // Header band of the first page.
         p.fillRect(QRectF(0, 0, pageWidth, 88), headerBlue());
-        drawLine(p, title.toUpper(), systemFont(20, QFont::Bold), Qt::white, 40, 26);
-        drawLine(p, u"Maintenance task report  ·  "_s + vessel.name, systemFont(12), grey(1, 0.72), 40, 54);
-        drawLine(p, u"Generated "_s + generatedStamp(Clock::now()), systemFont(9), grey(1, 0.5), 40, 72);
+        drawLine(glyphs, p, title.toUpper(), systemFont(20, QFont::Bold), Qt::white, 40, 26);
+        drawLine(glyphs, p, u"Maintenance task report  ·  "_s + vessel.name, systemFont(12), grey(1, 0.72), 40, 54);
+        drawLine(glyphs, p, u"Generated "_s + generatedStamp(Clock::now()), systemFont(9), grey(1, 0.5), 40, 72);
         const qsizetype count = tasks.size();
-        drawLine(p, QString::number(count) + u" task"_s + (count == 1 ? QString() : u"s"_s),
+        drawLine(glyphs, p, QString::number(count) + u" task"_s + (count == 1 ? QString() : u"s"_s),
             systemFont(14, QFont::Bold), Qt::white, 490, 46);
 
         const QFont bandFont = systemFont(9, QFont::Bold);
@@ -221,12 +224,12 @@ TaskReportDocument drawTaskReportPDF(
                 d = 48;
             }
             p.fillRect(QRectF(40, d, 532, 18), grey(0.92));
-            drawLine(p,
+            drawLine(glyphs, p,
                 u"▸  "_s + rawValue(group.key()).toUpper() + u"  ("_s + QString::number(group.value().size()) + u")"_s,
                 bandFont, headerBlue(), 48, d + 4);
             d += 22;
             for (const Column &column : columns)
-                drawLine(p, QString::fromUtf8(column.heading), headingFont, grey(0.45), column.x, d);
+                drawLine(glyphs, p, QString::fromUtf8(column.heading), headingFont, grey(0.45), column.x, d);
             d += 14;
             p.setPen(QPen(grey(0.8), 0.5));
             p.drawLine(QPointF(40, d), QPointF(572, d));
@@ -240,18 +243,19 @@ TaskReportDocument drawTaskReportPDF(
                 }
                 p.fillRect(QRectF(40, d, 532, 16), k % 2 == 0 ? grey(0.975) : grey(1));
                 const auto [word, colour] = taskReportStatusStyle(task.dueStatus(hours ? hours(task.hourSource) : 0));
-                drawLine(p, prefix(task.title, 34), cellFont, labelColor(), columns[0].x, d + 4);
-                drawLine(p, triggerWord(task.triggerType), cellFont, secondaryLabelColor(), columns[1].x, d + 4);
-                drawLine(p, duePoint(task), cellFont, labelColor(), columns[2].x, d + 4);
-                drawLine(p, rawValue(task.hourSource), cellFont, secondaryLabelColor(), columns[3].x, d + 4);
-                drawLine(p, word, statusFont, colour, columns[4].x, d + 4);
+                drawLine(glyphs, p, prefix(task.title, 34), cellFont, labelColor(), columns[0].x, d + 4);
+                drawLine(
+                    glyphs, p, triggerWord(task.triggerType), cellFont, secondaryLabelColor(), columns[1].x, d + 4);
+                drawLine(glyphs, p, duePoint(task), cellFont, labelColor(), columns[2].x, d + 4);
+                drawLine(glyphs, p, rawValue(task.hourSource), cellFont, secondaryLabelColor(), columns[3].x, d + 4);
+                drawLine(glyphs, p, word, statusFont, colour, columns[4].x, d + 4);
                 d += 16;
                 if (!task.notes.isEmpty()) {
                     if (pageHeight - d < 93) {
                         nextPage();
                         d = 48;
                     }
-                    drawLine(p, u"  ↳ "_s + prefix(task.notes, 85), notesFont, grey(0.55), 48, d + 2);
+                    drawLine(glyphs, p, u"  ↳ "_s + prefix(task.notes, 85), notesFont, grey(0.55), 48, d + 2);
                     d += 13;
                 }
                 ++k;
@@ -259,7 +263,7 @@ TaskReportDocument drawTaskReportPDF(
             d += 8;
         }
         if (tasks.isEmpty())
-            drawLine(p, u"No tasks in this category."_s, obliqueFont(11), secondaryLabelColor(), 40, 126);
+            drawLine(glyphs, p, u"No tasks in this category."_s, obliqueFont(11), secondaryLabelColor(), 40, 126);
 
         drawTaskReportFooter(p, vessel, title, pageCounter);
         if (!p.end()) {

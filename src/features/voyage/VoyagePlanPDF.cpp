@@ -1,5 +1,6 @@
 #include "features/voyage/VoyagePlanPDF.h"
 
+#include "app/export/PdfGlyphs.h"
 #include "features/voyage/VoyageFigures.h"
 
 #include <QBuffer>
@@ -73,7 +74,7 @@ Row divider()
 class Pages {
 public:
     Pages(QPdfWriter &writer, QPainter &painter, QString footer, int total)
-        : m_writer(writer), m_painter(painter), m_footer(std::move(footer)), m_total(total)
+        : m_writer(writer), m_painter(painter), m_glyphs(painter), m_footer(std::move(footer)), m_total(total)
     {
     }
 
@@ -81,7 +82,7 @@ public:
     {
         m_painter.setFont(f);
         m_painter.setPen(c);
-        m_painter.drawText(QPointF(x, pageH - y), t);
+        m_glyphs.drawText(QPointF(x, pageH - y), t);
     }
     void textRight(double right, double y, const QString &t, const QFont &f, const QColor &c)
     {
@@ -169,6 +170,7 @@ public:
 private:
     QPdfWriter &m_writer;
     QPainter &m_painter;
+    PdfGlyphs m_glyphs; // emoji as pictures
     QString m_footer;
     int m_total;
     int m_number = 1;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QRawFont>
+#include <QRectF>
+
+#include <utility>
+
+class QGlyphRun;
+class QPainter;
+class QPointF;
+class QString;
+class QTextLayout;
+class QTextLine;
+
+// Draws shaped text on a PDF page so that glyphs of colour bitmap fonts show. Emoji such as "✅"
+// come from such a font (Noto Color Emoji): the PDF engine embeds their glyphs, but the font has no
+// outlines to draw them with, so every viewer shows a blank where they stand. Here each such glyph
+// is drawn as a picture, rendered by the raster engine (which draws colour glyphs) at print
+// resolution and placed where the glyph stands. Runs in other fonts are drawn as text, unchanged,
+// so the words beside an emoji stay selectable and searchable.
+//
+// One instance serves one document through one painter: each glyph is rendered once per font and
+// size, and its one picture is reused, so the PDF holds it once however often it is drawn.
+class PdfGlyphs {
+public:
+    explicit PdfGlyphs(QPainter &painter);
+
+    // As QPainter::drawGlyphRun.
+    void drawGlyphRun(const QPointF &origin, const QGlyphRun &run);
+    // As QTextLine::draw and QTextLayout::draw (plain text, no formats or selections).
+    void drawLine(const QTextLine &line, const QPointF &position);
+    void drawLayout(const QTextLayout &layout, const QPointF &position);
+    // As QPainter::drawText, in the painter's font and pen. Texts that cannot hold an emoji are
+    // handed to the painter as they are.
+    void drawText(const QPointF &baseline, const QString &text);
+    void drawText(const QRectF &rect, int flags, const QString &text);
+
+    // Whether glyphs of `font` have no outlines but colour bitmaps (what the PDF engine cannot draw).
+    static bool hasColourBitmaps(const QRawFont &font);
+
+    // Dots per inch of the glyph pictures: fine enough for print.
+    static constexpr int pictureDpi = 300;
+
+private:
+    struct Picture {
+        QImage image; // null for a glyph without ink
+        QRectF box; // where it goes, from the glyph's origin, in device units
+    };
+
+    bool isColour(const QRawFont &font);
+    const Picture &picture(const QRawFont &font, quint32 glyph);
+
+    QPainter &m_painter;
+    double m_scale; // picture pixels per device unit
+    QHash<QRawFont, bool> m_colourFonts;
+    QHash<std::pair<QRawFont, quint32>, Picture> m_pictures;
+};
