@@ -1,8 +1,8 @@
 #include "features/contacts/AddComplianceDocumentView.h"
 
-#include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/SheetHeader.h"
 #include "app/widgets/PickedFile.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
@@ -52,25 +52,15 @@ AddComplianceDocumentView::AddComplianceDocumentView(AppViewModel &vm, const Shi
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *header = new QWidget(this);
+    auto *header = new ui::SheetHeader(u"Add Compliance Document"_s, u"Add"_s, this);
     header->setAutoFillBackground(true);
     header->setBackgroundRole(QPalette::Window);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 16, 20, 16);
-    headerRow->addWidget(new ui::Label(u"Add Compliance Document"_s, Text::title3.semibold(), ColorRole::text, header));
-    headerRow->addStretch();
-    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, header);
-    cancel->setObjectName(u"complianceCancel"_s);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    headerRow->addWidget(cancel);
-    m_save = new ui::PillButton(u"Add"_s, ColorRole::accent, ui::Fill::solid, header);
+    header->row()->setContentsMargins(20, 16, 20, 16);
+    header->cancelButton()->setObjectName(u"complianceCancel"_s);
+    m_save = header->confirmButton();
     m_save->setObjectName(u"complianceAdd"_s);
-    m_save->setDefault(true);
-    m_save->setAutoDefault(true);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    headerRow->addWidget(m_save);
     column->addWidget(header);
-    column->addWidget(new ui::Divider(this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

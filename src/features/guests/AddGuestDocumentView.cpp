@@ -1,9 +1,9 @@
 #include "features/guests/AddGuestDocumentView.h"
 
 #include "app/export/ExportFile.h"
-#include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/PickedFile.h"
 #include "model/Clock.h"
@@ -63,24 +63,11 @@ AddGuestDocumentView::AddGuestDocumentView(
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *header = new QWidget(this);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 20, 20, 20);
-    headerRow->addWidget(new ui::Label(title, Text::title3.semibold(), ColorRole::text, header));
-    headerRow->addStretch();
-    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, header);
-    cancel->setObjectName(u"guestDocumentCancel"_s);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    headerRow->addWidget(cancel);
-    auto *confirm = new ui::PillButton(editing ? u"Save"_s : u"Add"_s, ColorRole::accent, ui::Fill::solid, header);
-    confirm->setObjectName(u"guestDocumentConfirm"_s);
-    confirm->setDefault(true);
-    confirm->setAutoDefault(true);
-    connect(confirm, &QPushButton::clicked, this, [this] { save(); });
-    headerRow->addWidget(confirm);
+    auto *header = new ui::SheetHeader(title, editing ? u"Save"_s : u"Add"_s, this);
+    header->cancelButton()->setObjectName(u"guestDocumentCancel"_s);
+    header->confirmButton()->setObjectName(u"guestDocumentConfirm"_s);
+    connect(header->confirmButton(), &QPushButton::clicked, this, [this] { save(); });
     column->addWidget(header);
-    column->addWidget(new ui::Divider(this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

@@ -1,10 +1,9 @@
 #include "features/marpol_gmdss/AddGMDSSTestLogView.h"
 
-#include "app/ui/Divider.h"
 #include "app/ui/Label.h"
-#include "app/ui/Metrics.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SegmentedControl.h"
+#include "app/ui/SheetHeader.h"
 #include "app/ui/Typography.h"
 #include "model/Clock.h"
 #include "model/RawEnum.h"
@@ -13,7 +12,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -34,27 +32,13 @@ AddGMDSSTestLogView::AddGMDSSTestLogView(AppViewModel &vm, std::optional<GMDSSTe
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 20, 20, 20);
-    header->setSpacing(8);
-    header->addWidget(new ui::Label(title, Text::title3, ColorRole::text, this));
-    header->addStretch(1);
-    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, this);
-    cancel->setTextStyle(Text::body);
-    cancel->setRadius(ui::Metrics::radiusBadge);
-    cancel->setPadding(8, 4);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    header->addWidget(cancel);
-    m_save = new ui::PillButton(m_editing ? u"Save"_s : u"Log Test"_s, ColorRole::accent, ui::Fill::solid, this);
+    auto *header = new ui::SheetHeader(title, m_editing ? u"Save"_s : u"Log Test"_s, this);
+    header->row()->setSpacing(8);
+    header->setCompactButtons();
+    m_save = header->confirmButton();
     m_save->setObjectName(u"saveButton"_s);
-    m_save->setTextStyle(Text::body);
-    m_save->setRadius(ui::Metrics::radiusBadge);
-    m_save->setPadding(9, 4);
-    m_save->setDefault(true);
     connect(m_save, &QPushButton::clicked, this, &AddGMDSSTestLogView::save);
-    header->addWidget(m_save);
-    outer->addLayout(header);
-    outer->addWidget(new ui::Divider(this));
+    outer->addWidget(header);
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
