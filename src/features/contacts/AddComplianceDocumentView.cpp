@@ -11,17 +11,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
-using ui::Tint;
 namespace Text = ui::Text;
 
 namespace {
@@ -109,26 +106,12 @@ AddComplianceDocumentView::AddComplianceDocumentView(AppViewModel &vm, const Shi
     ui::setTextStyle(m_notes, Text::body);
     blocks->addWidget(labeled(u"Notes"_s, m_notes));
 
-    auto *attachment = new QWidget;
-    auto *attachmentRow = new QHBoxLayout(attachment);
-    attachmentRow->setContentsMargins(0, 0, 0, 0);
-    m_fileButton = new ui::PillButton(u"Choose file…"_s, ColorRole::text, ui::Fill::bordered, attachment);
-    m_fileButton->setObjectName(u"complianceChooseFile"_s);
-    m_fileButton->setSymbol(u"paperclip"_s, 12);
-    m_fileButton->setAutoDefault(false);
-    connect(m_fileButton, &QPushButton::clicked, this, [this] { chooseFile(); });
-    attachmentRow->addWidget(m_fileButton);
-    m_fileLabel = new ui::Label(QString(), Text::subheadline, ColorRole::secondaryText, attachment);
-    m_fileLabel->setObjectName(u"complianceFileName"_s);
-    m_fileLabel->setTextFormat(Qt::PlainText);
-    attachmentRow->addWidget(m_fileLabel, 1);
-    blocks->addWidget(labeled(u"Attachment"_s, attachment));
-    m_error = new ui::Label(QString(), Text::footnote, Tint::red, body);
-    m_error->setObjectName(u"complianceFileError"_s);
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->hide();
-    blocks->addWidget(m_error);
+    m_file = new PickedFileRow;
+    m_file->button()->setObjectName(u"complianceChooseFile"_s);
+    m_file->nameLabel()->setObjectName(u"complianceFileName"_s);
+    m_file->errorLabel()->setObjectName(u"complianceFileError"_s);
+    blocks->addWidget(labeled(u"Attachment"_s, m_file));
+    blocks->addWidget(m_file->errorLabel());
     blocks->addStretch();
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
@@ -172,39 +155,6 @@ QLineEdit *AddComplianceDocumentView::field(const QString &label) const
     return nullptr;
 }
 
-QString AddComplianceDocumentView::fileError() const
-{
-    return m_error->isHidden() ? QString() : m_error->text();
-}
-
-void AddComplianceDocumentView::chooseFile()
-{
-    auto *panel = new QFileDialog(this);
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setNameFilter(u"Documents and images (*.pdf *.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff *.gif *.bmp)"_s);
-    panel->setWindowModality(Qt::NonModal);
-    QPointer<AddComplianceDocumentView> self(this);
-    connect(panel, &QFileDialog::fileSelected, this, [self](const QString &path) {
-        if (self && !path.isEmpty())
-            self->acceptChosenFile(path);
-    });
-    panel->show();
-}
-
-void AddComplianceDocumentView::acceptChosenFile(const QString &path)
-{
-    const PickedFile picked = PickedFile::read(path);
-    m_error->setText(picked.error);
-    m_error->setVisible(!picked.isRead());
-    if (!picked.isRead())
-        return;
-    m_fileData = picked.bytes;
-    m_fileName = picked.fileName;
-    m_fileLabel->setText(m_fileName);
-    m_fileButton->setText(u"Replace file"_s);
-}
-
 VendorComplianceDocument AddComplianceDocumentView::builtDocument() const
 {
     VendorComplianceDocument document;
@@ -218,9 +168,9 @@ VendorComplianceDocument AddComplianceDocumentView::builtDocument() const
     document.expiryDate = m_hasExpiry->isChecked() ? std::optional(m_expiryValue) : std::nullopt;
     document.notes = m_notes->toPlainText();
     // An empty file attaches nothing: no name without content.
-    if (m_fileData && !m_fileData->isEmpty()) {
-        document.documentData = m_fileData;
-        document.documentName = m_fileName;
+    if (m_file->bytes() && !m_file->bytes()->isEmpty()) {
+        document.documentData = m_file->bytes();
+        document.documentName = m_file->fileName();
     }
     return document;
 }
@@ -238,8 +188,7 @@ void AddComplianceDocumentView::save()
         // document rather than adding another.
         m_storedID = document.id;
         m_save->setText(u"Save"_s);
-        m_error->setText(u"Could not save file: "_s + *failure);
-        m_error->show();
+        m_file->showError(u"Could not save file: "_s + *failure);
         return;
     }
     accept();

@@ -8,6 +8,7 @@
 #include <optional>
 
 class AppViewModel;
+class PickedFileRow;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -28,19 +29,15 @@ class AddComplianceDocumentView : public QDialog {
 public:
     AddComplianceDocumentView(AppViewModel &vm, const ShipContact &contact, QWidget *parent = nullptr);
 
-    void chooseFile();
-    void acceptChosenFile(const QString &path);
     VendorComplianceDocument builtDocument() const;
     void save();
 
-    const QString &pickedFileName() const { return m_fileName; }
-    QString fileError() const;
+    PickedFileRow *fileRow() const { return m_file; }
     QComboBox *typePicker() const { return m_type; }
     QLineEdit *field(const QString &label) const;
     QCheckBox *issueDateSwitch() const { return m_hasIssue; }
     QCheckBox *expiryDateSwitch() const { return m_hasExpiry; }
     QDateEdit *expiryDatePicker() const { return m_expiry; }
-    ui::PillButton *fileButton() const { return m_fileButton; }
 
 private:
     QWidget *dateColumn(const QString &label, QCheckBox **toggle, QDateEdit **picker, QDateTime *value);
@@ -51,8 +48,6 @@ private:
     std::optional<QUuid> m_storedID;
     QDateTime m_issueValue;
     QDateTime m_expiryValue;
-    std::optional<QByteArray> m_fileData;
-    QString m_fileName;
     QList<QLineEdit *> m_fields;
     QComboBox *m_type = nullptr;
     QCheckBox *m_hasIssue = nullptr;
@@ -61,7 +56,5 @@ private:
     QDateEdit *m_expiry = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     ui::PillButton *m_save = nullptr;
-    ui::PillButton *m_fileButton = nullptr;
-    ui::Label *m_fileLabel = nullptr;
-    ui::Label *m_error = nullptr;
+    PickedFileRow *m_file = nullptr;
 };

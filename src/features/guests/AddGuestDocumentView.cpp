@@ -1,6 +1,5 @@
 #include "features/guests/AddGuestDocumentView.h"
 
-#include "app/export/ExportFile.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SheetHeader.h"
@@ -13,18 +12,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
-using ui::Tint;
 namespace Text = ui::Text;
 
 namespace {
@@ -129,29 +125,14 @@ AddGuestDocumentView::AddGuestDocumentView(
     ui::setTextStyle(m_notes, Text::body);
     blocks->addWidget(labeled(caption(u"Notes"_s), m_notes));
 
-    auto *attachment = new QWidget;
-    auto *attachmentRow = new QHBoxLayout(attachment);
-    attachmentRow->setContentsMargins(0, 0, 0, 0);
-    attachmentRow->setSpacing(8);
-    m_fileButton = new ui::PillButton(u"Choose file…"_s, ColorRole::text, ui::Fill::bordered, attachment);
-    m_fileButton->setObjectName(u"guestDocumentChooseFile"_s);
-    m_fileButton->setSymbol(u"paperclip"_s, 12);
-    m_fileButton->setAutoDefault(false);
-    connect(m_fileButton, &QPushButton::clicked, this, [this] { chooseFile(); });
-    attachmentRow->addWidget(m_fileButton);
-    m_fileLabel = new ui::Label(QString(), Text::subheadline, ColorRole::secondaryText, attachment);
-    m_fileLabel->setObjectName(u"guestDocumentFileName"_s);
-    m_fileLabel->setTextFormat(Qt::PlainText);
-    attachmentRow->addWidget(m_fileLabel, 1);
-    auto *attachmentBox = labeled(caption(u"Attachment"_s), attachment);
+    m_file = new PickedFileRow;
+    m_file->button()->setObjectName(u"guestDocumentChooseFile"_s);
+    m_file->nameLabel()->setObjectName(u"guestDocumentFileName"_s);
+    m_file->errorLabel()->setObjectName(u"guestDocumentFileError"_s);
+    auto *attachmentBox = labeled(caption(u"Attachment"_s), m_file);
     static_cast<QVBoxLayout *>(attachmentBox->layout())->setSpacing(8);
     blocks->addWidget(attachmentBox);
-    m_error = new ui::Label(QString(), Text::footnote, Tint::red, body);
-    m_error->setObjectName(u"guestDocumentFileError"_s);
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->hide();
-    blocks->addWidget(m_error);
+    blocks->addWidget(m_file->errorLabel());
     blocks->addStretch();
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
@@ -165,14 +146,13 @@ AddGuestDocumentView::AddGuestDocumentView(
         m_notes->setPlainText(editing->notes);
         m_hasIssue->setChecked(editing->issueDate.has_value());
         m_hasExpiry->setChecked(editing->expiryDate.has_value());
-        m_existingPath = editing->documentPath;
+        m_file->setCurrent(editing->documentPath);
     } else {
         m_category->setCurrentIndex(m_category->findData(int(GuestDocumentCategory::passport)));
         m_hasExpiry->setChecked(expiresByDefault(GuestDocumentCategory::passport));
     }
     connect(m_category, &QComboBox::currentIndexChanged, this, [this] { categoryChanged(); });
     categoryChanged();
-    refreshFile();
 }
 
 QWidget *AddGuestDocumentView::dateColumn(const QString &label, QCheckBox **toggle, QDateEdit **picker, QDateTime *value)
@@ -237,53 +217,6 @@ QLineEdit *AddGuestDocumentView::field(const QString &label) const
     return nullptr;
 }
 
-QString AddGuestDocumentView::fileError() const
-{
-    return m_error->isHidden() ? QString() : m_error->text();
-}
-
-QString AddGuestDocumentView::fileLine() const
-{
-    return m_fileLabel->text();
-}
-
-void AddGuestDocumentView::chooseFile()
-{
-    auto *panel = new QFileDialog(this, u"Choose a File"_s, ExportFile::startFolder());
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setNameFilter(u"Documents and images (*.pdf *.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff *.gif *.bmp)"_s);
-    QPointer<AddGuestDocumentView> self(this);
-    connect(panel, &QFileDialog::fileSelected, this, [self](const QString &path) {
-        if (self && !path.isEmpty())
-            self->acceptChosenFile(path);
-    });
-    panel->open();
-}
-
-void AddGuestDocumentView::acceptChosenFile(const QString &path)
-{
-    const PickedFile picked = PickedFile::read(path);
-    m_error->setText(picked.error);
-    m_error->setVisible(!picked.isRead());
-    if (!picked.isRead())
-        return;
-    m_fileData = picked.bytes;
-    m_fileName = picked.fileName;
-    refreshFile();
-}
-
-void AddGuestDocumentView::refreshFile()
-{
-    if (!m_fileName.isEmpty())
-        m_fileLabel->setText(m_fileName);
-    else if (!m_existingPath.isEmpty())
-        m_fileLabel->setText(u"Current: "_s + m_existingPath);
-    else
-        m_fileLabel->setText(QString());
-    m_fileButton->setText(m_fileName.isEmpty() && m_existingPath.isEmpty() ? u"Choose file…"_s : u"Replace file"_s);
-}
-
 GuestDocument AddGuestDocumentView::builtDocument() const
 {
     GuestDocument document;
@@ -301,9 +234,9 @@ GuestDocument AddGuestDocumentView::builtDocument() const
     document.issueDate = m_hasIssue->isChecked() ? std::optional(m_issueValue) : std::nullopt;
     document.expiryDate = m_hasExpiry->isChecked() ? std::optional(m_expiryValue) : std::nullopt;
     // An empty file attaches nothing: no name without content.
-    if (m_fileData && !m_fileData->isEmpty()) {
-        document.documentData = m_fileData;
-        document.documentName = m_fileName;
+    if (m_file->bytes() && !m_file->bytes()->isEmpty()) {
+        document.documentData = m_file->bytes();
+        document.documentName = m_file->fileName();
     }
     return document;
 }

@@ -1,5 +1,6 @@
 #include "GuestsFixture.h"
 #include "app/ui/PillButton.h"
+#include "app/widgets/PickedFile.h"
 #include "features/guests/AddGuestDocumentView.h"
 #include "model/GuestDocumentDefaults.h"
 
@@ -63,7 +64,7 @@ private slots:
         GuestsFixture f;
         const GuestProfile guest = f.add(f.guest(u"Ann"_s));
         AddGuestDocumentView form(*f.store, guest, std::nullopt);
-        QCOMPARE(form.fileButton()->text(), u"Choose file…"_s);
+        QCOMPARE(form.fileRow()->button()->text(), u"Choose file…"_s);
         form.save();
         const GuestDocument saved = f.store->guestProfiles().constFirst().documents.constFirst();
         QCOMPARE(saved.category, GuestDocumentCategory::passport);
@@ -84,8 +85,8 @@ private slots:
         f.store->addGuestDocument(stored, guest.id);
         const GuestDocument onDisk = f.store->guestProfiles().constFirst().documents.constFirst();
         AddGuestDocumentView form(*f.store, guest, onDisk);
-        QCOMPARE(form.fileButton()->text(), u"Replace file"_s);
-        QCOMPARE(form.fileLine(), u"Current: "_s + onDisk.documentPath);
+        QCOMPARE(form.fileRow()->button()->text(), u"Replace file"_s);
+        QCOMPARE(form.fileRow()->line(), u"Current: "_s + onDisk.documentPath);
         form.expiryDateSwitch()->setChecked(false);
         form.field(u"Issuing body"_s)->setText(u" Home Office "_s);
         f.store->setGuestDocumentArchived(onDisk.id, true, guest.id); // meanwhile, elsewhere
@@ -110,20 +111,20 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("%PDF-1.4 scan");
         file.close();
-        form.acceptChosenFile(good);
-        QCOMPARE(form.fileLine(), u"scan.pdf"_s);
+        form.fileRow()->pick(good);
+        QCOMPARE(form.fileRow()->line(), u"scan.pdf"_s);
         // Too large: refused by size before reading; the earlier choice stays.
         const QString large = dir.filePath(u"large.pdf"_s);
         QFile big(large);
         QVERIFY(big.open(QIODevice::WriteOnly));
         QVERIFY(big.resize(20'000'001));
         big.close();
-        form.acceptChosenFile(large);
-        QCOMPARE(form.fileError(), u"File is too large (max 20 MB)."_s);
-        QCOMPARE(form.pickedFileName(), u"scan.pdf"_s);
+        form.fileRow()->pick(large);
+        QCOMPARE(form.fileRow()->error(), u"File is too large (max 20 MB)."_s);
+        QCOMPARE(form.fileRow()->fileName(), u"scan.pdf"_s);
         // Unreadable: the reason is shown.
-        form.acceptChosenFile(dir.filePath(u"missing.pdf"_s));
-        QVERIFY(form.fileError().startsWith(u"Could not read file: "_s));
+        form.fileRow()->pick(dir.filePath(u"missing.pdf"_s));
+        QVERIFY(form.fileRow()->error().startsWith(u"Could not read file: "_s));
         form.save();
         const GuestDocument saved = f.store->guestProfiles().constFirst().documents.constFirst();
         QCOMPARE(saved.documentName, u"scan.pdf"_s);
