@@ -3,6 +3,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SheetHeader.h"
+#include "app/widgets/OptionalDateField.h"
 #include "app/widgets/PickedFile.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
@@ -43,8 +44,6 @@ AddComplianceDocumentView::AddComplianceDocumentView(AppViewModel &vm, const Shi
     setObjectName(u"addComplianceDocumentView"_s);
     setWindowTitle(u"Add Compliance Document"_s);
     setFixedSize(520, 620);
-    m_issueValue = Clock::now();
-    m_expiryValue = m_issueValue.addYears(1).isValid() ? m_issueValue.addYears(1) : m_issueValue;
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -95,9 +94,13 @@ AddComplianceDocumentView::AddComplianceDocumentView(AppViewModel &vm, const Shi
     blocks->addLayout(pair);
     auto *dates = new QHBoxLayout;
     dates->setSpacing(12);
-    dates->addWidget(dateColumn(u"Has issue date"_s, &m_hasIssue, &m_issue, &m_issueValue), 1, Qt::AlignTop);
-    dates->addWidget(dateColumn(u"Has expiry date"_s, &m_hasExpiry, &m_expiry, &m_expiryValue), 1, Qt::AlignTop);
-    m_hasExpiry->setChecked(true);
+    const QDateTime issue = Clock::now();
+    const QDateTime expiry = issue.addYears(1).isValid() ? issue.addYears(1) : issue;
+    m_issueDate = new OptionalDateField(u"Has issue date"_s, issue, Text::footnote);
+    m_expiryDate = new OptionalDateField(u"Has expiry date"_s, expiry, Text::footnote);
+    dates->addWidget(m_issueDate, 1, Qt::AlignTop);
+    dates->addWidget(m_expiryDate, 1, Qt::AlignTop);
+    m_expiryDate->setOn(true);
     blocks->addLayout(dates);
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(u"complianceNotes"_s);
@@ -115,35 +118,6 @@ AddComplianceDocumentView::AddComplianceDocumentView(AppViewModel &vm, const Shi
     blocks->addStretch();
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
-}
-
-QWidget *AddComplianceDocumentView::dateColumn(
-    const QString &label, QCheckBox **toggle, QDateEdit **picker, QDateTime *value)
-{
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    *toggle = new QCheckBox(label, box);
-    ui::setTextStyle(*toggle, Text::footnote);
-    column->addWidget(*toggle);
-    *picker = new QDateEdit(box);
-    (*picker)->setCalendarPopup(true);
-    (*picker)->setAccessibleName(label);
-    column->addWidget(*picker);
-    QCheckBox *flag = *toggle;
-    QDateEdit *edit = *picker;
-    const auto show = [flag, edit, value] {
-        edit->setVisible(flag->isChecked());
-        const QSignalBlocker blocker(edit);
-        edit->setDate(value->toTimeZone(Clock::timeZone()).date());
-    };
-    connect(flag, &QCheckBox::toggled, box, show);
-    connect(edit, &QDateEdit::userDateChanged, box, [value](const QDate &picked) {
-        *value = QDateTime(picked, value->toTimeZone(Clock::timeZone()).time(), Clock::timeZone());
-    });
-    show();
-    return box;
 }
 
 QLineEdit *AddComplianceDocumentView::field(const QString &label) const
@@ -164,8 +138,8 @@ VendorComplianceDocument AddComplianceDocumentView::builtDocument() const
     document.customName = m_fields.at(0)->text();
     document.issuingBody = m_fields.at(1)->text();
     document.documentNumber = m_fields.at(2)->text();
-    document.issueDate = m_hasIssue->isChecked() ? std::optional(m_issueValue) : std::nullopt;
-    document.expiryDate = m_hasExpiry->isChecked() ? std::optional(m_expiryValue) : std::nullopt;
+    document.issueDate = m_issueDate->date();
+    document.expiryDate = m_expiryDate->date();
     document.notes = m_notes->toPlainText();
     // An empty file attaches nothing: no name without content.
     if (m_file->bytes() && !m_file->bytes()->isEmpty()) {

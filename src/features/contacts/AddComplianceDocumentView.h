@@ -8,6 +8,7 @@
 #include <optional>
 
 class AppViewModel;
+class OptionalDateField;
 class PickedFileRow;
 class QCheckBox;
 class QComboBox;
@@ -35,25 +36,18 @@ public:
     PickedFileRow *fileRow() const { return m_file; }
     QComboBox *typePicker() const { return m_type; }
     QLineEdit *field(const QString &label) const;
-    QCheckBox *issueDateSwitch() const { return m_hasIssue; }
-    QCheckBox *expiryDateSwitch() const { return m_hasExpiry; }
-    QDateEdit *expiryDatePicker() const { return m_expiry; }
+    OptionalDateField *issueDate() const { return m_issueDate; }
+    OptionalDateField *expiryDate() const { return m_expiryDate; }
 
 private:
-    QWidget *dateColumn(const QString &label, QCheckBox **toggle, QDateEdit **picker, QDateTime *value);
-
     AppViewModel &m_vm;
     QUuid m_contactID;
     // The document a save stored without writing its file: later saves update it.
     std::optional<QUuid> m_storedID;
-    QDateTime m_issueValue;
-    QDateTime m_expiryValue;
     QList<QLineEdit *> m_fields;
     QComboBox *m_type = nullptr;
-    QCheckBox *m_hasIssue = nullptr;
-    QCheckBox *m_hasExpiry = nullptr;
-    QDateEdit *m_issue = nullptr;
-    QDateEdit *m_expiry = nullptr;
+    OptionalDateField *m_issueDate = nullptr;
+    OptionalDateField *m_expiryDate = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     ui::PillButton *m_save = nullptr;
     PickedFileRow *m_file = nullptr;

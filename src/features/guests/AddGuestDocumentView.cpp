@@ -4,6 +4,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/OptionalDateField.h"
 #include "app/widgets/PickedFile.h"
 #include "model/Clock.h"
 #include "model/GuestDocumentDefaults.h"
@@ -53,8 +54,6 @@ AddGuestDocumentView::AddGuestDocumentView(
     const QString title = editing ? u"Edit Document"_s : u"Add Document"_s;
     setWindowTitle(title);
     setFixedSize(520, 620);
-    m_issueValue = Clock::now();
-    m_expiryValue = m_issueValue.addYears(5).isValid() ? m_issueValue.addYears(5) : m_issueValue;
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -106,16 +105,21 @@ AddGuestDocumentView::AddGuestDocumentView(
     blocks->addLayout(pair);
 
     // The stored values go in before the date switches are made, so the pickers start on them.
+    const QDateTime now = Clock::now();
+    QDateTime issue = now;
+    QDateTime expiry = now.addYears(5).isValid() ? now.addYears(5) : now;
     if (editing) {
         if (editing->issueDate)
-            m_issueValue = *editing->issueDate;
+            issue = *editing->issueDate;
         if (editing->expiryDate)
-            m_expiryValue = *editing->expiryDate;
+            expiry = *editing->expiryDate;
     }
     auto *dates = new QHBoxLayout;
     dates->setSpacing(16);
-    dates->addWidget(dateColumn(u"Has issue date"_s, &m_hasIssue, &m_issue, &m_issueValue), 1, Qt::AlignTop);
-    dates->addWidget(dateColumn(u"Has expiry date"_s, &m_hasExpiry, &m_expiry, &m_expiryValue), 1, Qt::AlignTop);
+    m_issueDate = new OptionalDateField(u"Has issue date"_s, issue, Text::caption);
+    m_expiryDate = new OptionalDateField(u"Has expiry date"_s, expiry, Text::caption);
+    dates->addWidget(m_issueDate, 1, Qt::AlignTop);
+    dates->addWidget(m_expiryDate, 1, Qt::AlignTop);
     blocks->addLayout(dates);
 
     m_notes = new QPlainTextEdit;
@@ -144,43 +148,15 @@ AddGuestDocumentView::AddGuestDocumentView(
         m_fields.at(1)->setText(editing->issuingBody);
         m_fields.at(2)->setText(editing->documentNumber);
         m_notes->setPlainText(editing->notes);
-        m_hasIssue->setChecked(editing->issueDate.has_value());
-        m_hasExpiry->setChecked(editing->expiryDate.has_value());
+        m_issueDate->setOn(editing->issueDate.has_value());
+        m_expiryDate->setOn(editing->expiryDate.has_value());
         m_file->setCurrent(editing->documentPath);
     } else {
         m_category->setCurrentIndex(m_category->findData(int(GuestDocumentCategory::passport)));
-        m_hasExpiry->setChecked(expiresByDefault(GuestDocumentCategory::passport));
+        m_expiryDate->setOn(expiresByDefault(GuestDocumentCategory::passport));
     }
     connect(m_category, &QComboBox::currentIndexChanged, this, [this] { categoryChanged(); });
     categoryChanged();
-}
-
-QWidget *AddGuestDocumentView::dateColumn(const QString &label, QCheckBox **toggle, QDateEdit **picker, QDateTime *value)
-{
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    *toggle = new QCheckBox(label, box);
-    ui::setTextStyle(*toggle, Text::caption);
-    column->addWidget(*toggle);
-    *picker = new QDateEdit(box);
-    (*picker)->setCalendarPopup(true);
-    (*picker)->setAccessibleName(label);
-    column->addWidget(*picker);
-    QCheckBox *flag = *toggle;
-    QDateEdit *edit = *picker;
-    const auto show = [flag, edit, value] {
-        edit->setVisible(flag->isChecked());
-        const QSignalBlocker blocker(edit);
-        edit->setDate(value->toTimeZone(Clock::timeZone()).date());
-    };
-    connect(flag, &QCheckBox::toggled, box, show);
-    connect(edit, &QDateEdit::userDateChanged, box, [value](const QDate &picked) {
-        *value = QDateTime(picked, value->toTimeZone(Clock::timeZone()).time(), Clock::timeZone());
-    });
-    show();
-    return box;
 }
 
 GuestDocumentCategory AddGuestDocumentView::category() const
@@ -205,7 +181,7 @@ void AddGuestDocumentView::categoryChanged()
     m_fields.at(0)->setPlaceholderText(other ? u"Document name"_s : u"e.g. EU Passport, NY State License"_s);
     // Only a new document follows the category's rule; an edit keeps what it has.
     if (!m_editing)
-        m_hasExpiry->setChecked(expiresByDefault(category()));
+        m_expiryDate->setOn(expiresByDefault(category()));
 }
 
 QLineEdit *AddGuestDocumentView::field(const QString &label) const
@@ -231,8 +207,8 @@ GuestDocument AddGuestDocumentView::builtDocument() const
     document.issuingBody = m_fields.at(1)->text();
     document.documentNumber = m_fields.at(2)->text();
     document.notes = m_notes->toPlainText();
-    document.issueDate = m_hasIssue->isChecked() ? std::optional(m_issueValue) : std::nullopt;
-    document.expiryDate = m_hasExpiry->isChecked() ? std::optional(m_expiryValue) : std::nullopt;
+    document.issueDate = m_issueDate->date();
+    document.expiryDate = m_expiryDate->date();
     // An empty file attaches nothing: no name without content.
     if (m_file->bytes() && !m_file->bytes()->isEmpty()) {
         document.documentData = m_file->bytes();

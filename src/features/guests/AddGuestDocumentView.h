@@ -8,6 +8,7 @@
 #include <optional>
 
 class AppViewModel;
+class OptionalDateField;
 class PickedFileRow;
 class QCheckBox;
 class QComboBox;
@@ -39,26 +40,20 @@ public:
     QString nameCaption() const;
     QLineEdit *field(const QString &label) const;
     QPlainTextEdit *notes() const { return m_notes; }
-    QCheckBox *issueDateSwitch() const { return m_hasIssue; }
-    QCheckBox *expiryDateSwitch() const { return m_hasExpiry; }
-    QDateEdit *expiryDatePicker() const { return m_expiry; }
+    OptionalDateField *issueDate() const { return m_issueDate; }
+    OptionalDateField *expiryDate() const { return m_expiryDate; }
 
 private:
-    QWidget *dateColumn(const QString &label, QCheckBox **toggle, QDateEdit **picker, QDateTime *value);
     void categoryChanged();
 
     AppViewModel &m_vm;
     QUuid m_guestID;
     std::optional<GuestDocument> m_editing;
-    QDateTime m_issueValue;
-    QDateTime m_expiryValue;
     QList<QLineEdit *> m_fields;
     QComboBox *m_category = nullptr;
     ui::Label *m_nameCaption = nullptr;
-    QCheckBox *m_hasIssue = nullptr;
-    QCheckBox *m_hasExpiry = nullptr;
-    QDateEdit *m_issue = nullptr;
-    QDateEdit *m_expiry = nullptr;
+    OptionalDateField *m_issueDate = nullptr;
+    OptionalDateField *m_expiryDate = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     PickedFileRow *m_file = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "ContactsFixture.h"
 #include "app/ui/PillButton.h"
+#include "app/widgets/OptionalDateField.h"
 #include "app/widgets/PickedFile.h"
 #include "features/contacts/AddComplianceDocumentView.h"
 #include "features/contacts/ContactDetailPanel.h"
@@ -35,9 +36,9 @@ private slots:
         const ShipContact vendor = f.add(f.contact(u"Vendor"_s));
         AddComplianceDocumentView form(*f.store, vendor);
         QCOMPARE(form.typePicker()->currentText(), u"Insurance Certificate"_s);
-        QVERIFY(!form.issueDateSwitch()->isChecked());
-        QVERIFY(form.expiryDateSwitch()->isChecked());
-        QCOMPARE(form.expiryDatePicker()->date(), QDate(2027, 6, 1));
+        QVERIFY(!form.issueDate()->toggle()->isChecked());
+        QVERIFY(form.expiryDate()->toggle()->isChecked());
+        QCOMPARE(form.expiryDate()->picker()->date(), QDate(2027, 6, 1));
         QCOMPARE(form.fileRow()->button()->text(), u"Choose file…"_s);
         form.field(u"Issuing body"_s)->setText(u" Progressive "_s);
         form.save();

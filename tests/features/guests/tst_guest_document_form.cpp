@@ -1,5 +1,6 @@
 #include "GuestsFixture.h"
 #include "app/ui/PillButton.h"
+#include "app/widgets/OptionalDateField.h"
 #include "app/widgets/PickedFile.h"
 #include "features/guests/AddGuestDocumentView.h"
 #include "model/GuestDocumentDefaults.h"
@@ -44,19 +45,19 @@ private slots:
         GuestsFixture f;
         const GuestProfile guest = f.add(f.guest(u"Ann"_s));
         AddGuestDocumentView form(*f.store, guest, std::nullopt);
-        form.expiryDateSwitch()->setChecked(!expires); // the user's choice gives way to the category's
+        form.expiryDate()->toggle()->setChecked(!expires); // the user's choice gives way to the category's
         form.setCategory(GuestDocumentCategory::other);
         form.setCategory(GuestDocumentCategory::passport);
         form.setCategory(category);
-        QCOMPARE(form.expiryDateSwitch()->isChecked(), expires);
+        QCOMPARE(form.expiryDate()->toggle()->isChecked(), expires);
         QCOMPARE(form.nameCaption(), category == GuestDocumentCategory::other ? u"Name"_s : u"Custom name (optional)"_s);
         // Edit mode: the category never moves the switch.
         GuestDocument stored;
         stored.category = category;
         AddGuestDocumentView edit(*f.store, guest, stored);
-        QVERIFY(!edit.expiryDateSwitch()->isChecked());
+        QVERIFY(!edit.expiryDate()->toggle()->isChecked());
         edit.setCategory(GuestDocumentCategory::passport);
-        QVERIFY(!edit.expiryDateSwitch()->isChecked());
+        QVERIFY(!edit.expiryDate()->toggle()->isChecked());
     }
 
     void newDocument()
@@ -87,7 +88,7 @@ private slots:
         AddGuestDocumentView form(*f.store, guest, onDisk);
         QCOMPARE(form.fileRow()->button()->text(), u"Replace file"_s);
         QCOMPARE(form.fileRow()->line(), u"Current: "_s + onDisk.documentPath);
-        form.expiryDateSwitch()->setChecked(false);
+        form.expiryDate()->toggle()->setChecked(false);
         form.field(u"Issuing body"_s)->setText(u" Home Office "_s);
         f.store->setGuestDocumentArchived(onDisk.id, true, guest.id); // meanwhile, elsewhere
         form.save();
