@@ -1,9 +1,11 @@
 #include "app/ui/Painting.h"
 
 #include "app/ui/Style.h"
+#include "app/ui/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStyleOptionViewItem>
 
 namespace ui {
 
@@ -14,6 +16,18 @@ void paintText(QPainter &painter, const QRectF &rect, const QString &text, const
     painter.setFont(f);
     painter.setPen(color);
     painter.drawText(rect, int(alignment), QFontMetricsF(f).elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+bool paintRowWash(QPainter &painter, const QStyleOptionViewItem &option)
+{
+    const Theme theme = Theme::of(option.widget);
+    if (option.state & QStyle::State_Selected)
+        painter.fillRect(option.rect, withAlpha(theme.color(ColorRole::accent), 0.18));
+    else if (option.state & QStyle::State_MouseOver)
+        painter.fillRect(option.rect, theme.color(ColorRole::hover));
+    else
+        return false;
+    return true;
 }
 
 QSizeF badgeSize(const QString &text, const TextStyle &style, QSizeF padding)

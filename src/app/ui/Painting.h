@@ -7,6 +7,7 @@
 #include <QSizeF>
 
 class QPainter;
+class QStyleOptionViewItem;
 class QWidget;
 
 // The kit's looks for rows that a delegate paints instead of building widgets: the same text
@@ -23,6 +24,10 @@ QSizeF badgeSize(const QString &text, const TextStyle &style, QSizeF padding);
 // `widget` shows behind it. A negative radius draws a capsule.
 void paintBadge(QPainter &painter, const QRectF &rect, const QString &text, const TextStyle &style, const Ink &ink,
     const QWidget *widget, double radius = -1, double washAlpha = 0.1);
+
+// The wash behind a row's cell: the accent's when the row is selected, the hover fill under the
+// pointer. False when the row has neither.
+bool paintRowWash(QPainter &painter, const QStyleOptionViewItem &option);
 
 // A rounded check box, 20 points square: the accent with a white tick when ticked, an outline
 // otherwise.

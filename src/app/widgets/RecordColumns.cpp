@@ -1,5 +1,8 @@
 #include "app/widgets/RecordColumns.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 RecordColumns::RecordColumns(QAbstractItemModel &records, QStringList titles, Cell cell, QObject *parent)
     : QIdentityProxyModel(parent), m_records(records), m_titles(std::move(titles)), m_cell(std::move(cell))
 {
@@ -56,4 +59,18 @@ QVariant RecordColumns::headerData(int section, Qt::Orientation orientation, int
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         return m_titles.value(section);
     return {};
+}
+
+void setUpRecordTable(QTableView *table, int rowHeight)
+{
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setShowGrid(false);
+    table->setMouseTracking(true);
+    table->setFrameShape(QFrame::NoFrame);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->horizontalHeader()->setSectionsClickable(false);
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QTableView;
+
 // A one-column collection model shown as a table: the same rows, one column per title, each cell
 // answered by `cell(sourceRow, column, role)` (roles it does not answer fall through to the
 // collection). A changed record repaints its whole row.
@@ -28,3 +30,8 @@ private:
     QStringList m_titles;
     Cell m_cell;
 };
+
+// Readies a table of records: whole rows picked one at a time, nothing edited in place, no grid or
+// frame, rows `rowHeight` high, the pointer followed (for hover), and a column header that reads
+// left-aligned and does not sort.
+void setUpRecordTable(QTableView *table, int rowHeight);

@@ -1,11 +1,10 @@
 #include "features/bunkering/BunkeringFormView.h"
 
 #include "app/ui/Card.h"
-#include "app/ui/Divider.h"
 #include "app/ui/FormRow.h"
 #include "app/ui/Label.h"
-#include "app/ui/Metrics.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
 #include "store/AppViewModel.h"
@@ -76,26 +75,15 @@ BunkeringFormView::BunkeringFormView(AppViewModel &vm, std::optional<BunkeringRe
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 20, 20, 20);
-    header->setSpacing(8);
-    header->addWidget(new ui::Label(title, Text::title2.semibold(), ColorRole::text, this));
-    header->addStretch(1);
-    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, this);
-    cancel->setTextStyle(Text::body);
-    cancel->setRadius(ui::Metrics::radiusBadge);
-    cancel->setPadding(8, 4);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    header->addWidget(cancel);
-    m_save = new ui::PillButton(editing ? u"Update"_s : u"Add"_s, ColorRole::accent, ui::Fill::solid, this);
+    auto *header
+        = new ui::SheetHeader(title, editing ? u"Update"_s : u"Add"_s, this, ui::SheetHeader::ReturnKey::ignored);
+    header->row()->setSpacing(8);
+    header->setTitleStyle(Text::title2.semibold());
+    header->setCompactButtons();
+    m_save = header->confirmButton();
     m_save->setObjectName(u"saveButton"_s);
-    m_save->setTextStyle(Text::body);
-    m_save->setRadius(ui::Metrics::radiusBadge);
-    m_save->setPadding(9, 4);
     connect(m_save, &QPushButton::clicked, this, &BunkeringFormView::save);
-    header->addWidget(m_save);
-    outer->addLayout(header);
-    outer->addWidget(new ui::Divider(this));
+    outer->addWidget(header);
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

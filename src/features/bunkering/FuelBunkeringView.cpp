@@ -11,6 +11,7 @@
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
 #include "app/widgets/ExportFilterSheet.h"
+#include "app/widgets/RecordColumns.h"
 #include "features/bunkering/BunkeringDetailView.h"
 #include "features/bunkering/BunkeringFormView.h"
 #include "model/AppTabPermissionKey.h"
@@ -82,11 +83,7 @@ public:
         const ui::Theme theme = ui::Theme::of(option.widget);
         const BunkeringRecord &record = m_filter.recordAt(index.row());
         painter->save();
-        if (option.state & QStyle::State_Selected)
-            painter->fillRect(option.rect, ui::withAlpha(theme.color(ColorRole::accent), 0.18));
-        else if (option.state & QStyle::State_MouseOver)
-            painter->fillRect(option.rect, theme.color(ColorRole::hover));
-        else if (index.row() % 2 == 1)
+        if (!ui::paintRowWash(*painter, option) && index.row() % 2 == 1)
             painter->fillRect(option.rect, theme.color(ColorRole::fill));
         const QRectF cell = QRectF(option.rect).adjusted(8, 0, -8, 0);
         const QColor text = theme.color(ColorRole::text);
@@ -293,16 +290,7 @@ FuelBunkeringView::FuelBunkeringView(AppViewModel &vm, QWidget *parent) : QWidge
     m_delegate->onEdit = [this](const QUuid &id) { presentEdit(id); };
     m_delegate->onDelete = [this](const QUuid &id) { deleteRecord(id); };
     m_table->setItemDelegate(m_delegate);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
-    m_table->setMouseTracking(true);
-    m_table->setFrameShape(QFrame::NoFrame);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(rowHeight);
-    m_table->horizontalHeader()->setSectionsClickable(false);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setUpRecordTable(m_table, rowHeight);
     for (int c = 0; c < int(std::size(columnWidths)); ++c)
         m_table->setColumnWidth(c, columnWidths[c]);
     // The invoice column takes the room left; the row's buttons stay together at the end.

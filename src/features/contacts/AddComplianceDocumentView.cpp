@@ -1,8 +1,9 @@
 #include "features/contacts/AddComplianceDocumentView.h"
 
-#include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/SheetHeader.h"
+#include "app/widgets/OptionalDateField.h"
 #include "app/widgets/PickedFile.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
@@ -11,17 +12,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
-using ui::Tint;
 namespace Text = ui::Text;
 
 namespace {
@@ -46,31 +44,19 @@ AddComplianceDocumentView::AddComplianceDocumentView(AppViewModel &vm, const Shi
     setObjectName(u"addComplianceDocumentView"_s);
     setWindowTitle(u"Add Compliance Document"_s);
     setFixedSize(520, 620);
-    m_issueValue = Clock::now();
-    m_expiryValue = m_issueValue.addYears(1).isValid() ? m_issueValue.addYears(1) : m_issueValue;
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *header = new QWidget(this);
+    auto *header = new ui::SheetHeader(u"Add Compliance Document"_s, u"Add"_s, this);
     header->setAutoFillBackground(true);
     header->setBackgroundRole(QPalette::Window);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 16, 20, 16);
-    headerRow->addWidget(new ui::Label(u"Add Compliance Document"_s, Text::title3.semibold(), ColorRole::text, header));
-    headerRow->addStretch();
-    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, header);
-    cancel->setObjectName(u"complianceCancel"_s);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    headerRow->addWidget(cancel);
-    m_save = new ui::PillButton(u"Add"_s, ColorRole::accent, ui::Fill::solid, header);
+    header->row()->setContentsMargins(20, 16, 20, 16);
+    header->cancelButton()->setObjectName(u"complianceCancel"_s);
+    m_save = header->confirmButton();
     m_save->setObjectName(u"complianceAdd"_s);
-    m_save->setDefault(true);
-    m_save->setAutoDefault(true);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    headerRow->addWidget(m_save);
     column->addWidget(header);
-    column->addWidget(new ui::Divider(this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -108,9 +94,13 @@ AddComplianceDocumentView::AddComplianceDocumentView(AppViewModel &vm, const Shi
     blocks->addLayout(pair);
     auto *dates = new QHBoxLayout;
     dates->setSpacing(12);
-    dates->addWidget(dateColumn(u"Has issue date"_s, &m_hasIssue, &m_issue, &m_issueValue), 1, Qt::AlignTop);
-    dates->addWidget(dateColumn(u"Has expiry date"_s, &m_hasExpiry, &m_expiry, &m_expiryValue), 1, Qt::AlignTop);
-    m_hasExpiry->setChecked(true);
+    const QDateTime issue = Clock::now();
+    const QDateTime expiry = issue.addYears(1).isValid() ? issue.addYears(1) : issue;
+    m_issueDate = new OptionalDateField(u"Has issue date"_s, issue, Text::footnote);
+    m_expiryDate = new OptionalDateField(u"Has expiry date"_s, expiry, Text::footnote);
+    dates->addWidget(m_issueDate, 1, Qt::AlignTop);
+    dates->addWidget(m_expiryDate, 1, Qt::AlignTop);
+    m_expiryDate->setOn(true);
     blocks->addLayout(dates);
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(u"complianceNotes"_s);
@@ -119,58 +109,15 @@ AddComplianceDocumentView::AddComplianceDocumentView(AppViewModel &vm, const Shi
     ui::setTextStyle(m_notes, Text::body);
     blocks->addWidget(labeled(u"Notes"_s, m_notes));
 
-    auto *attachment = new QWidget;
-    auto *attachmentRow = new QHBoxLayout(attachment);
-    attachmentRow->setContentsMargins(0, 0, 0, 0);
-    m_fileButton = new ui::PillButton(u"Choose file…"_s, ColorRole::text, ui::Fill::bordered, attachment);
-    m_fileButton->setObjectName(u"complianceChooseFile"_s);
-    m_fileButton->setSymbol(u"paperclip"_s, 12);
-    m_fileButton->setAutoDefault(false);
-    connect(m_fileButton, &QPushButton::clicked, this, [this] { chooseFile(); });
-    attachmentRow->addWidget(m_fileButton);
-    m_fileLabel = new ui::Label(QString(), Text::subheadline, ColorRole::secondaryText, attachment);
-    m_fileLabel->setObjectName(u"complianceFileName"_s);
-    m_fileLabel->setTextFormat(Qt::PlainText);
-    attachmentRow->addWidget(m_fileLabel, 1);
-    blocks->addWidget(labeled(u"Attachment"_s, attachment));
-    m_error = new ui::Label(QString(), Text::footnote, Tint::red, body);
-    m_error->setObjectName(u"complianceFileError"_s);
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->hide();
-    blocks->addWidget(m_error);
+    m_file = new PickedFileRow;
+    m_file->button()->setObjectName(u"complianceChooseFile"_s);
+    m_file->nameLabel()->setObjectName(u"complianceFileName"_s);
+    m_file->errorLabel()->setObjectName(u"complianceFileError"_s);
+    blocks->addWidget(labeled(u"Attachment"_s, m_file));
+    blocks->addWidget(m_file->errorLabel());
     blocks->addStretch();
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
-}
-
-QWidget *AddComplianceDocumentView::dateColumn(
-    const QString &label, QCheckBox **toggle, QDateEdit **picker, QDateTime *value)
-{
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    *toggle = new QCheckBox(label, box);
-    ui::setTextStyle(*toggle, Text::footnote);
-    column->addWidget(*toggle);
-    *picker = new QDateEdit(box);
-    (*picker)->setCalendarPopup(true);
-    (*picker)->setAccessibleName(label);
-    column->addWidget(*picker);
-    QCheckBox *flag = *toggle;
-    QDateEdit *edit = *picker;
-    const auto show = [flag, edit, value] {
-        edit->setVisible(flag->isChecked());
-        const QSignalBlocker blocker(edit);
-        edit->setDate(value->toTimeZone(Clock::timeZone()).date());
-    };
-    connect(flag, &QCheckBox::toggled, box, show);
-    connect(edit, &QDateEdit::userDateChanged, box, [value](const QDate &picked) {
-        *value = QDateTime(picked, value->toTimeZone(Clock::timeZone()).time(), Clock::timeZone());
-    });
-    show();
-    return box;
 }
 
 QLineEdit *AddComplianceDocumentView::field(const QString &label) const
@@ -182,39 +129,6 @@ QLineEdit *AddComplianceDocumentView::field(const QString &label) const
     return nullptr;
 }
 
-QString AddComplianceDocumentView::fileError() const
-{
-    return m_error->isHidden() ? QString() : m_error->text();
-}
-
-void AddComplianceDocumentView::chooseFile()
-{
-    auto *panel = new QFileDialog(this);
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setNameFilter(u"Documents and images (*.pdf *.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff *.gif *.bmp)"_s);
-    panel->setWindowModality(Qt::NonModal);
-    QPointer<AddComplianceDocumentView> self(this);
-    connect(panel, &QFileDialog::fileSelected, this, [self](const QString &path) {
-        if (self && !path.isEmpty())
-            self->acceptChosenFile(path);
-    });
-    panel->show();
-}
-
-void AddComplianceDocumentView::acceptChosenFile(const QString &path)
-{
-    const PickedFile picked = PickedFile::read(path);
-    m_error->setText(picked.error);
-    m_error->setVisible(!picked.isRead());
-    if (!picked.isRead())
-        return;
-    m_fileData = picked.bytes;
-    m_fileName = picked.fileName;
-    m_fileLabel->setText(m_fileName);
-    m_fileButton->setText(u"Replace file"_s);
-}
-
 VendorComplianceDocument AddComplianceDocumentView::builtDocument() const
 {
     VendorComplianceDocument document;
@@ -224,13 +138,13 @@ VendorComplianceDocument AddComplianceDocumentView::builtDocument() const
     document.customName = m_fields.at(0)->text();
     document.issuingBody = m_fields.at(1)->text();
     document.documentNumber = m_fields.at(2)->text();
-    document.issueDate = m_hasIssue->isChecked() ? std::optional(m_issueValue) : std::nullopt;
-    document.expiryDate = m_hasExpiry->isChecked() ? std::optional(m_expiryValue) : std::nullopt;
+    document.issueDate = m_issueDate->date();
+    document.expiryDate = m_expiryDate->date();
     document.notes = m_notes->toPlainText();
     // An empty file attaches nothing: no name without content.
-    if (m_fileData && !m_fileData->isEmpty()) {
-        document.documentData = m_fileData;
-        document.documentName = m_fileName;
+    if (m_file->bytes() && !m_file->bytes()->isEmpty()) {
+        document.documentData = m_file->bytes();
+        document.documentName = m_file->fileName();
     }
     return document;
 }
@@ -248,8 +162,7 @@ void AddComplianceDocumentView::save()
         // document rather than adding another.
         m_storedID = document.id;
         m_save->setText(u"Save"_s);
-        m_error->setText(u"Could not save file: "_s + *failure);
-        m_error->show();
+        m_file->showError(u"Could not save file: "_s + *failure);
         return;
     }
     accept();

@@ -8,6 +8,8 @@
 #include <optional>
 
 class AppViewModel;
+class OptionalDateField;
+class PickedFileRow;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -28,40 +30,25 @@ class AddComplianceDocumentView : public QDialog {
 public:
     AddComplianceDocumentView(AppViewModel &vm, const ShipContact &contact, QWidget *parent = nullptr);
 
-    void chooseFile();
-    void acceptChosenFile(const QString &path);
     VendorComplianceDocument builtDocument() const;
     void save();
 
-    const QString &pickedFileName() const { return m_fileName; }
-    QString fileError() const;
+    PickedFileRow *fileRow() const { return m_file; }
     QComboBox *typePicker() const { return m_type; }
     QLineEdit *field(const QString &label) const;
-    QCheckBox *issueDateSwitch() const { return m_hasIssue; }
-    QCheckBox *expiryDateSwitch() const { return m_hasExpiry; }
-    QDateEdit *expiryDatePicker() const { return m_expiry; }
-    ui::PillButton *fileButton() const { return m_fileButton; }
+    OptionalDateField *issueDate() const { return m_issueDate; }
+    OptionalDateField *expiryDate() const { return m_expiryDate; }
 
 private:
-    QWidget *dateColumn(const QString &label, QCheckBox **toggle, QDateEdit **picker, QDateTime *value);
-
     AppViewModel &m_vm;
     QUuid m_contactID;
     // The document a save stored without writing its file: later saves update it.
     std::optional<QUuid> m_storedID;
-    QDateTime m_issueValue;
-    QDateTime m_expiryValue;
-    std::optional<QByteArray> m_fileData;
-    QString m_fileName;
     QList<QLineEdit *> m_fields;
     QComboBox *m_type = nullptr;
-    QCheckBox *m_hasIssue = nullptr;
-    QCheckBox *m_hasExpiry = nullptr;
-    QDateEdit *m_issue = nullptr;
-    QDateEdit *m_expiry = nullptr;
+    OptionalDateField *m_issueDate = nullptr;
+    OptionalDateField *m_expiryDate = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     ui::PillButton *m_save = nullptr;
-    ui::PillButton *m_fileButton = nullptr;
-    ui::Label *m_fileLabel = nullptr;
-    ui::Label *m_error = nullptr;
+    PickedFileRow *m_file = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "features/contacts/AddContactView.h"
 
-#include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
 #include "features/contacts/AddComplianceDocumentView.h"
 #include "store/AppViewModel.h"
@@ -74,7 +74,6 @@ AddContactView::AddContactView(AppViewModel &vm, std::optional<ShipContact> edit
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
-    column->addWidget(new ui::Divider(this));
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -91,41 +90,25 @@ AddContactView::AddContactView(AppViewModel &vm, std::optional<ShipContact> edit
 
 QWidget *AddContactView::buildHeader()
 {
-    auto *header = new QWidget(this);
+    auto *header = new ui::SheetHeader(
+        isEditing() ? u"Edit Contact"_s : u"Add Contact"_s, isEditing() ? u"Save"_s : u"Add"_s, this);
     header->setAutoFillBackground(true);
     header->setBackgroundRole(QPalette::Window);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(24, 16, 24, 16);
-    row->setSpacing(10);
-    row->addWidget(new ui::SymbolLabel(isEditing() ? u"person.crop.circle.badge.pencil"_s : u"person.badge.plus"_s,
-        18, ColorRole::accentText, header));
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(1);
-    titles->addWidget(new ui::Label(
-        isEditing() ? u"Edit Contact"_s : u"Add Contact"_s, Text::sheetTitle.semibold(), ColorRole::text, header));
+    header->row()->setContentsMargins(24, 16, 24, 16);
+    header->row()->setSpacing(10);
+    header->setSymbol(isEditing() ? u"person.crop.circle.badge.pencil"_s : u"person.badge.plus"_s);
+    header->setTitleStyle(Text::sheetTitle.semibold());
     const std::optional<Vessel> vessel = m_vm.selectedVessel();
-    auto *vesselName
-        = new ui::Label(vessel ? vessel->name : QString(), Text::subheadline, ColorRole::secondaryText, header);
-    vesselName->setTextFormat(Qt::PlainText);
-    titles->addWidget(vesselName);
-    row->addLayout(titles);
-    row->addStretch();
+    header->setSubtitle(vessel ? vessel->name : QString());
     m_favorite = new QCheckBox(u"Favourite"_s, header);
     m_favorite->setObjectName(u"contactFavorite"_s);
     ui::setTextStyle(m_favorite, Text::subheadline.medium());
     connect(m_favorite, &QCheckBox::toggled, this, [this] { refreshFavorite(); });
-    row->addWidget(m_favorite);
-    row->addSpacing(8);
-    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, header);
-    cancel->setObjectName(u"contactCancel"_s);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    row->addWidget(cancel);
-    m_save = new ui::PillButton(isEditing() ? u"Save"_s : u"Add"_s, ColorRole::accent, ui::Fill::solid, header);
+    header->addAccessory(m_favorite, 8);
+    header->cancelButton()->setObjectName(u"contactCancel"_s);
+    m_save = header->confirmButton();
     m_save->setObjectName(u"contactSave"_s);
-    m_save->setDefault(true);
-    m_save->setAutoDefault(true);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    row->addWidget(m_save);
     refreshFavorite();
     return header;
 }

@@ -1,8 +1,8 @@
 #include "features/contacts/AddSubscriptionView.h"
 
-#include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
 #include "features/contacts/AddContactView.h"
 #include "model/Clock.h"
@@ -85,7 +85,6 @@ AddSubscriptionView::AddSubscriptionView(AppViewModel &vm, std::optional<Subscri
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
-    column->addWidget(new ui::Divider(this));
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -100,30 +99,17 @@ AddSubscriptionView::AddSubscriptionView(AppViewModel &vm, std::optional<Subscri
 
 QWidget *AddSubscriptionView::buildHeader()
 {
-    auto *header = new QWidget(this);
+    // Return does not save this form.
+    auto *header = new ui::SheetHeader(isEditing() ? u"Edit Subscription"_s : u"New Subscription"_s,
+        isEditing() ? u"Save"_s : u"Add"_s, this, ui::SheetHeader::ReturnKey::ignored);
     header->setAutoFillBackground(true);
     header->setBackgroundRole(QPalette::Window);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(20, 20, 20, 20);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(new ui::Label(isEditing() ? u"Edit Subscription"_s : u"New Subscription"_s,
-        Text::title2.semibold(), ColorRole::text, header));
-    titles->addWidget(new ui::Label(u"No passwords are stored — keep those in your password manager"_s,
-        Text::footnote, ColorRole::secondaryText, header));
-    row->addLayout(titles);
-    row->addStretch();
-    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, header);
-    cancel->setObjectName(u"subscriptionCancel"_s);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    row->addWidget(cancel);
-    m_save = new ui::PillButton(isEditing() ? u"Save"_s : u"Add"_s, ColorRole::accent, ui::Fill::solid, header);
+    header->setTitleStyle(Text::title2.semibold());
+    header->setSubtitle(u"No passwords are stored — keep those in your password manager"_s, Text::footnote);
+    header->cancelButton()->setObjectName(u"subscriptionCancel"_s);
+    m_save = header->confirmButton();
     m_save->setObjectName(u"subscriptionSave"_s);
-    // Return does not save this form.
-    m_save->setAutoDefault(false);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    row->addWidget(m_save);
     return header;
 }
 

@@ -1,5 +1,6 @@
 #include "features/contacts/ContactsView.h"
 
+#include "app/ui/Band.h"
 #include "app/ui/Divider.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
@@ -31,14 +32,6 @@ namespace {
 const QString allChip = u"All"_s;
 const QString favoritesChip = u"★ Favourites"_s;
 const QString emergencyChip = u"🆘 Emergency"_s;
-
-QWidget *band(QWidget *parent, QPalette::ColorRole background)
-{
-    auto *widget = new QWidget(parent);
-    widget->setAutoFillBackground(true);
-    widget->setBackgroundRole(background);
-    return widget;
-}
 
 } // namespace
 
@@ -84,7 +77,7 @@ ContactsView::ContactsView(AppViewModel &vm, QWidget *parent)
 
 QWidget *ContactsView::buildListColumn()
 {
-    auto *column = band(this, QPalette::Window);
+    auto *column = ui::band(this, QPalette::Window);
     column->setObjectName(u"contactListColumn"_s);
     column->setMinimumWidth(280);
     column->setMaximumWidth(340);
@@ -92,7 +85,7 @@ QWidget *ContactsView::buildListColumn()
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
-    auto *header = band(column, QPalette::Window);
+    auto *header = ui::band(column, QPalette::Window);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 14, 16, 14);
     headerRow->setSpacing(10);
@@ -114,7 +107,7 @@ QWidget *ContactsView::buildListColumn()
     stack->addWidget(header);
     stack->addWidget(new ui::Divider(column));
 
-    auto *searchBar = band(column, QPalette::Base);
+    auto *searchBar = ui::band(column, QPalette::Base);
     auto *searchRow = new QHBoxLayout(searchBar);
     searchRow->setContentsMargins(14, 8, 14, 8);
     searchRow->setSpacing(8);
@@ -165,7 +158,7 @@ QWidget *ContactsView::buildListColumn()
     stack->addWidget(m_body, 1);
     stack->addWidget(new ui::Divider(column));
 
-    auto *footer = band(column, QPalette::Base);
+    auto *footer = ui::band(column, QPalette::Base);
     auto *footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(16, 7, 16, 7);
     m_count = new ui::Label(QString(), Text::footnote, ColorRole::secondaryText, footer);
@@ -184,7 +177,7 @@ QWidget *ContactsView::buildChips(QWidget *parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    auto *strip = band(nullptr, QPalette::Base);
+    auto *strip = ui::band(nullptr, QPalette::Base);
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(12, 6, 12, 8);
     row->setSpacing(6);

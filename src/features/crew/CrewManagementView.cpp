@@ -1,6 +1,7 @@
 #include "features/crew/CrewManagementView.h"
 
 #include "app/ui/Badge.h"
+#include "app/ui/Band.h"
 #include "app/ui/Card.h"
 #include "app/ui/Divider.h"
 #include "app/ui/EmptyState.h"
@@ -35,14 +36,6 @@ using ui::Tint;
 namespace Text = ui::Text;
 
 namespace {
-
-QWidget *band(QWidget *parent, QPalette::ColorRole background)
-{
-    auto *widget = new QWidget(parent);
-    widget->setAutoFillBackground(true);
-    widget->setBackgroundRole(background);
-    return widget;
-}
 
 class CrewRowDelegate : public QStyledItemDelegate {
 public:
@@ -101,7 +94,7 @@ CrewManagementView::CrewManagementView(AppViewModel &vm, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *header = band(this, QPalette::Window);
+    auto *header = ui::band(this, QPalette::Window);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 14, 20, 14);
     headerRow->setSpacing(10);
@@ -131,7 +124,7 @@ CrewManagementView::CrewManagementView(AppViewModel &vm, QWidget *parent)
     column->addWidget(header);
     column->addWidget(new ui::Divider(this));
 
-    auto *toolbar = band(this, QPalette::Base);
+    auto *toolbar = ui::band(this, QPalette::Base);
     auto *toolRow = new QHBoxLayout(toolbar);
     toolRow->setContentsMargins(16, 8, 16, 8);
     toolRow->setSpacing(8);

@@ -1,8 +1,8 @@
 #include "features/crew_board/CrewBoardNewPostSheet.h"
 
-#include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/SheetHeader.h"
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/YardAttachmentsSection.h"
@@ -57,22 +57,12 @@ CrewBoardNewPostSheet::CrewBoardNewPostSheet(AppViewModel &vm, OnCreate onCreate
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *header = new QWidget(this);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 20, 20, 20);
-    headerRow->addWidget(new ui::Label(u"New Post"_s, Text::sheetTitle.semibold(), ColorRole::text, header));
-    headerRow->addStretch(1);
-    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, header);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    headerRow->addWidget(cancel);
-    m_post = new ui::PillButton(u"Post"_s, ColorRole::accent, ui::Fill::solid, header);
+    auto *header = new ui::SheetHeader(u"New Post"_s, u"Post"_s, this);
+    header->setTitleStyle(Text::sheetTitle.semibold());
+    m_post = header->confirmButton();
     m_post->setObjectName(u"crewBoardPost"_s);
-    m_post->setDefault(true);
     connect(m_post, &QPushButton::clicked, this, [this] { createPost(); });
-    headerRow->addWidget(m_post);
     column->addWidget(header);
-    column->addWidget(new ui::Divider(this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

@@ -1,9 +1,9 @@
 #include "features/equipment_documents/AddDocumentView.h"
 
 #include "app/ui/Card.h"
-#include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/SheetHeader.h"
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/PickedFile.h"
@@ -116,7 +116,6 @@ AddDocumentView::AddDocumentView(AppViewModel &vm, std::optional<ShipDocument> e
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
-    column->addWidget(new ui::Divider(this));
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -132,36 +131,20 @@ AddDocumentView::AddDocumentView(AppViewModel &vm, std::optional<ShipDocument> e
 
 QWidget *AddDocumentView::buildHeader()
 {
-    auto *header = new QWidget(this);
+    auto *header = new ui::SheetHeader(
+        isEditing() ? u"Edit Document"_s : u"Add Document"_s, isEditing() ? u"Save"_s : u"Add"_s, this);
     header->setAutoFillBackground(true);
     header->setBackgroundRole(QPalette::Window);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(24, 16, 24, 16);
-    row->setSpacing(10);
-    row->addWidget(new ui::SymbolLabel(
-        isEditing() ? u"pencil.circle.fill"_s : u"plus.circle.fill"_s, 18, ColorRole::accentText, header));
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(1);
-    titles->addWidget(new ui::Label(
-        isEditing() ? u"Edit Document"_s : u"Add Document"_s, Text::sheetTitle.semibold(), ColorRole::text, header));
+    header->row()->setContentsMargins(24, 16, 24, 16);
+    header->row()->setSpacing(10);
+    header->setSymbol(isEditing() ? u"pencil.circle.fill"_s : u"plus.circle.fill"_s);
+    header->setTitleStyle(Text::sheetTitle.semibold());
     const std::optional<Vessel> vessel = m_vm.selectedVessel();
-    auto *vesselName
-        = new ui::Label(vessel ? vessel->name : QString(), Text::subheadline, ColorRole::secondaryText, header);
-    vesselName->setTextFormat(Qt::PlainText);
-    titles->addWidget(vesselName);
-    row->addLayout(titles);
-    row->addStretch();
-
-    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, header);
-    cancel->setObjectName(u"documentCancel"_s);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    row->addWidget(cancel);
-    m_save = new ui::PillButton(isEditing() ? u"Save"_s : u"Add"_s, ColorRole::accent, ui::Fill::solid, header);
+    header->setSubtitle(vessel ? vessel->name : QString());
+    header->cancelButton()->setObjectName(u"documentCancel"_s);
+    m_save = header->confirmButton();
     m_save->setObjectName(u"documentSave"_s);
-    m_save->setDefault(true);
-    m_save->setAutoDefault(true);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    row->addWidget(m_save);
     return header;
 }
 

@@ -1,6 +1,7 @@
 #include "features/equipment_documents/DocumentDatabaseView.h"
 
 #include "app/export/ExportFile.h"
+#include "app/ui/Band.h"
 #include "app/ui/Divider.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
@@ -29,19 +30,6 @@ using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 using ui::Tint;
 namespace Text = ui::Text;
-
-namespace {
-
-QWidget *band(QWidget *parent, QPalette::ColorRole background, const QString &name)
-{
-    auto *widget = new QWidget(parent);
-    widget->setObjectName(name);
-    widget->setAutoFillBackground(true);
-    widget->setBackgroundRole(background);
-    return widget;
-}
-
-} // namespace
 
 DocumentDatabaseView::DocumentDatabaseView(AppViewModel &vm, QWidget *parent)
     : QWidget(parent), m_vm(vm), m_model(new DocumentRegisterModel(vm.collection<ShipDocument>(), this))
@@ -105,7 +93,7 @@ DocumentDatabaseView::~DocumentDatabaseView() = default;
 
 QWidget *DocumentDatabaseView::buildHeader()
 {
-    QWidget *header = band(this, QPalette::Window, u"documentHeader"_s);
+    QWidget *header = ui::band(this, QPalette::Window, u"documentHeader"_s);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(20, 14, 20, 14);
     row->setSpacing(12);
@@ -157,7 +145,7 @@ QWidget *DocumentDatabaseView::buildHeader()
 
 QWidget *DocumentDatabaseView::buildFilterBar()
 {
-    QWidget *bar = band(this, QPalette::Base, u"documentFilterBar"_s);
+    QWidget *bar = ui::band(this, QPalette::Base, u"documentFilterBar"_s);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(14, 9, 14, 9);
     row->setSpacing(10);
@@ -210,7 +198,7 @@ QWidget *DocumentDatabaseView::buildFilterBar()
 
 QWidget *DocumentDatabaseView::buildFooter()
 {
-    QWidget *footer = band(this, QPalette::Base, u"documentFooter"_s);
+    QWidget *footer = ui::band(this, QPalette::Base, u"documentFooter"_s);
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(20, 8, 20, 8);
     m_count = new ui::Label(QString(), Text::footnote, ColorRole::secondaryText, footer);

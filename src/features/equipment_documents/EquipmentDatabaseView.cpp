@@ -3,6 +3,7 @@
 #include "app/SheetNames.h"
 #include "app/Shell.h"
 #include "app/export/ExportFile.h"
+#include "app/ui/Band.h"
 #include "app/ui/Divider.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
@@ -32,19 +33,6 @@ using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 using ui::Tint;
 namespace Text = ui::Text;
-
-namespace {
-
-QWidget *band(QWidget *parent, QPalette::ColorRole background, const QString &name)
-{
-    auto *widget = new QWidget(parent);
-    widget->setObjectName(name);
-    widget->setAutoFillBackground(true);
-    widget->setBackgroundRole(background);
-    return widget;
-}
-
-} // namespace
 
 EquipmentDatabaseView::EquipmentDatabaseView(AppViewModel &vm, QWidget *parent)
     : QWidget(parent), m_vm(vm), m_model(new EquipmentRegisterModel(vm.collection<EquipmentItem>(), this))
@@ -109,7 +97,7 @@ EquipmentDatabaseView::~EquipmentDatabaseView() = default;
 
 QWidget *EquipmentDatabaseView::buildHeader()
 {
-    QWidget *header = band(this, QPalette::Window, u"equipmentHeader"_s);
+    QWidget *header = ui::band(this, QPalette::Window, u"equipmentHeader"_s);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(20, 14, 20, 14);
     row->setSpacing(12);
@@ -159,7 +147,7 @@ QWidget *EquipmentDatabaseView::buildHeader()
 
 QWidget *EquipmentDatabaseView::buildFilterBar()
 {
-    QWidget *bar = band(this, QPalette::Base, u"equipmentFilterBar"_s);
+    QWidget *bar = ui::band(this, QPalette::Base, u"equipmentFilterBar"_s);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(14, 9, 14, 9);
     row->setSpacing(10);
@@ -213,7 +201,7 @@ QWidget *EquipmentDatabaseView::buildFilterBar()
 
 QWidget *EquipmentDatabaseView::buildFooter()
 {
-    QWidget *footer = band(this, QPalette::Base, u"equipmentFooter"_s);
+    QWidget *footer = ui::band(this, QPalette::Base, u"equipmentFooter"_s);
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(20, 8, 20, 8);
     row->setSpacing(6);

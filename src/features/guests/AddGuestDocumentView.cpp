@@ -1,10 +1,10 @@
 #include "features/guests/AddGuestDocumentView.h"
 
-#include "app/export/ExportFile.h"
-#include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/OptionalDateField.h"
 #include "app/widgets/PickedFile.h"
 #include "model/Clock.h"
 #include "model/GuestDocumentDefaults.h"
@@ -13,18 +13,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
-using ui::Tint;
 namespace Text = ui::Text;
 
 namespace {
@@ -57,30 +54,15 @@ AddGuestDocumentView::AddGuestDocumentView(
     const QString title = editing ? u"Edit Document"_s : u"Add Document"_s;
     setWindowTitle(title);
     setFixedSize(520, 620);
-    m_issueValue = Clock::now();
-    m_expiryValue = m_issueValue.addYears(5).isValid() ? m_issueValue.addYears(5) : m_issueValue;
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *header = new QWidget(this);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 20, 20, 20);
-    headerRow->addWidget(new ui::Label(title, Text::title3.semibold(), ColorRole::text, header));
-    headerRow->addStretch();
-    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, header);
-    cancel->setObjectName(u"guestDocumentCancel"_s);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    headerRow->addWidget(cancel);
-    auto *confirm = new ui::PillButton(editing ? u"Save"_s : u"Add"_s, ColorRole::accent, ui::Fill::solid, header);
-    confirm->setObjectName(u"guestDocumentConfirm"_s);
-    confirm->setDefault(true);
-    confirm->setAutoDefault(true);
-    connect(confirm, &QPushButton::clicked, this, [this] { save(); });
-    headerRow->addWidget(confirm);
+    auto *header = new ui::SheetHeader(title, editing ? u"Save"_s : u"Add"_s, this);
+    header->cancelButton()->setObjectName(u"guestDocumentCancel"_s);
+    header->confirmButton()->setObjectName(u"guestDocumentConfirm"_s);
+    connect(header->confirmButton(), &QPushButton::clicked, this, [this] { save(); });
     column->addWidget(header);
-    column->addWidget(new ui::Divider(this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -123,16 +105,21 @@ AddGuestDocumentView::AddGuestDocumentView(
     blocks->addLayout(pair);
 
     // The stored values go in before the date switches are made, so the pickers start on them.
+    const QDateTime now = Clock::now();
+    QDateTime issue = now;
+    QDateTime expiry = now.addYears(5).isValid() ? now.addYears(5) : now;
     if (editing) {
         if (editing->issueDate)
-            m_issueValue = *editing->issueDate;
+            issue = *editing->issueDate;
         if (editing->expiryDate)
-            m_expiryValue = *editing->expiryDate;
+            expiry = *editing->expiryDate;
     }
     auto *dates = new QHBoxLayout;
     dates->setSpacing(16);
-    dates->addWidget(dateColumn(u"Has issue date"_s, &m_hasIssue, &m_issue, &m_issueValue), 1, Qt::AlignTop);
-    dates->addWidget(dateColumn(u"Has expiry date"_s, &m_hasExpiry, &m_expiry, &m_expiryValue), 1, Qt::AlignTop);
+    m_issueDate = new OptionalDateField(u"Has issue date"_s, issue, Text::caption);
+    m_expiryDate = new OptionalDateField(u"Has expiry date"_s, expiry, Text::caption);
+    dates->addWidget(m_issueDate, 1, Qt::AlignTop);
+    dates->addWidget(m_expiryDate, 1, Qt::AlignTop);
     blocks->addLayout(dates);
 
     m_notes = new QPlainTextEdit;
@@ -142,29 +129,14 @@ AddGuestDocumentView::AddGuestDocumentView(
     ui::setTextStyle(m_notes, Text::body);
     blocks->addWidget(labeled(caption(u"Notes"_s), m_notes));
 
-    auto *attachment = new QWidget;
-    auto *attachmentRow = new QHBoxLayout(attachment);
-    attachmentRow->setContentsMargins(0, 0, 0, 0);
-    attachmentRow->setSpacing(8);
-    m_fileButton = new ui::PillButton(u"Choose file…"_s, ColorRole::text, ui::Fill::bordered, attachment);
-    m_fileButton->setObjectName(u"guestDocumentChooseFile"_s);
-    m_fileButton->setSymbol(u"paperclip"_s, 12);
-    m_fileButton->setAutoDefault(false);
-    connect(m_fileButton, &QPushButton::clicked, this, [this] { chooseFile(); });
-    attachmentRow->addWidget(m_fileButton);
-    m_fileLabel = new ui::Label(QString(), Text::subheadline, ColorRole::secondaryText, attachment);
-    m_fileLabel->setObjectName(u"guestDocumentFileName"_s);
-    m_fileLabel->setTextFormat(Qt::PlainText);
-    attachmentRow->addWidget(m_fileLabel, 1);
-    auto *attachmentBox = labeled(caption(u"Attachment"_s), attachment);
+    m_file = new PickedFileRow;
+    m_file->button()->setObjectName(u"guestDocumentChooseFile"_s);
+    m_file->nameLabel()->setObjectName(u"guestDocumentFileName"_s);
+    m_file->errorLabel()->setObjectName(u"guestDocumentFileError"_s);
+    auto *attachmentBox = labeled(caption(u"Attachment"_s), m_file);
     static_cast<QVBoxLayout *>(attachmentBox->layout())->setSpacing(8);
     blocks->addWidget(attachmentBox);
-    m_error = new ui::Label(QString(), Text::footnote, Tint::red, body);
-    m_error->setObjectName(u"guestDocumentFileError"_s);
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->hide();
-    blocks->addWidget(m_error);
+    blocks->addWidget(m_file->errorLabel());
     blocks->addStretch();
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
@@ -176,44 +148,15 @@ AddGuestDocumentView::AddGuestDocumentView(
         m_fields.at(1)->setText(editing->issuingBody);
         m_fields.at(2)->setText(editing->documentNumber);
         m_notes->setPlainText(editing->notes);
-        m_hasIssue->setChecked(editing->issueDate.has_value());
-        m_hasExpiry->setChecked(editing->expiryDate.has_value());
-        m_existingPath = editing->documentPath;
+        m_issueDate->setOn(editing->issueDate.has_value());
+        m_expiryDate->setOn(editing->expiryDate.has_value());
+        m_file->setCurrent(editing->documentPath);
     } else {
         m_category->setCurrentIndex(m_category->findData(int(GuestDocumentCategory::passport)));
-        m_hasExpiry->setChecked(expiresByDefault(GuestDocumentCategory::passport));
+        m_expiryDate->setOn(expiresByDefault(GuestDocumentCategory::passport));
     }
     connect(m_category, &QComboBox::currentIndexChanged, this, [this] { categoryChanged(); });
     categoryChanged();
-    refreshFile();
-}
-
-QWidget *AddGuestDocumentView::dateColumn(const QString &label, QCheckBox **toggle, QDateEdit **picker, QDateTime *value)
-{
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    *toggle = new QCheckBox(label, box);
-    ui::setTextStyle(*toggle, Text::caption);
-    column->addWidget(*toggle);
-    *picker = new QDateEdit(box);
-    (*picker)->setCalendarPopup(true);
-    (*picker)->setAccessibleName(label);
-    column->addWidget(*picker);
-    QCheckBox *flag = *toggle;
-    QDateEdit *edit = *picker;
-    const auto show = [flag, edit, value] {
-        edit->setVisible(flag->isChecked());
-        const QSignalBlocker blocker(edit);
-        edit->setDate(value->toTimeZone(Clock::timeZone()).date());
-    };
-    connect(flag, &QCheckBox::toggled, box, show);
-    connect(edit, &QDateEdit::userDateChanged, box, [value](const QDate &picked) {
-        *value = QDateTime(picked, value->toTimeZone(Clock::timeZone()).time(), Clock::timeZone());
-    });
-    show();
-    return box;
 }
 
 GuestDocumentCategory AddGuestDocumentView::category() const
@@ -238,7 +181,7 @@ void AddGuestDocumentView::categoryChanged()
     m_fields.at(0)->setPlaceholderText(other ? u"Document name"_s : u"e.g. EU Passport, NY State License"_s);
     // Only a new document follows the category's rule; an edit keeps what it has.
     if (!m_editing)
-        m_hasExpiry->setChecked(expiresByDefault(category()));
+        m_expiryDate->setOn(expiresByDefault(category()));
 }
 
 QLineEdit *AddGuestDocumentView::field(const QString &label) const
@@ -248,53 +191,6 @@ QLineEdit *AddGuestDocumentView::field(const QString &label) const
             return field;
     }
     return nullptr;
-}
-
-QString AddGuestDocumentView::fileError() const
-{
-    return m_error->isHidden() ? QString() : m_error->text();
-}
-
-QString AddGuestDocumentView::fileLine() const
-{
-    return m_fileLabel->text();
-}
-
-void AddGuestDocumentView::chooseFile()
-{
-    auto *panel = new QFileDialog(this, u"Choose a File"_s, ExportFile::startFolder());
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setNameFilter(u"Documents and images (*.pdf *.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff *.gif *.bmp)"_s);
-    QPointer<AddGuestDocumentView> self(this);
-    connect(panel, &QFileDialog::fileSelected, this, [self](const QString &path) {
-        if (self && !path.isEmpty())
-            self->acceptChosenFile(path);
-    });
-    panel->open();
-}
-
-void AddGuestDocumentView::acceptChosenFile(const QString &path)
-{
-    const PickedFile picked = PickedFile::read(path);
-    m_error->setText(picked.error);
-    m_error->setVisible(!picked.isRead());
-    if (!picked.isRead())
-        return;
-    m_fileData = picked.bytes;
-    m_fileName = picked.fileName;
-    refreshFile();
-}
-
-void AddGuestDocumentView::refreshFile()
-{
-    if (!m_fileName.isEmpty())
-        m_fileLabel->setText(m_fileName);
-    else if (!m_existingPath.isEmpty())
-        m_fileLabel->setText(u"Current: "_s + m_existingPath);
-    else
-        m_fileLabel->setText(QString());
-    m_fileButton->setText(m_fileName.isEmpty() && m_existingPath.isEmpty() ? u"Choose file…"_s : u"Replace file"_s);
 }
 
 GuestDocument AddGuestDocumentView::builtDocument() const
@@ -311,12 +207,12 @@ GuestDocument AddGuestDocumentView::builtDocument() const
     document.issuingBody = m_fields.at(1)->text();
     document.documentNumber = m_fields.at(2)->text();
     document.notes = m_notes->toPlainText();
-    document.issueDate = m_hasIssue->isChecked() ? std::optional(m_issueValue) : std::nullopt;
-    document.expiryDate = m_hasExpiry->isChecked() ? std::optional(m_expiryValue) : std::nullopt;
+    document.issueDate = m_issueDate->date();
+    document.expiryDate = m_expiryDate->date();
     // An empty file attaches nothing: no name without content.
-    if (m_fileData && !m_fileData->isEmpty()) {
-        document.documentData = m_fileData;
-        document.documentName = m_fileName;
+    if (m_file->bytes() && !m_file->bytes()->isEmpty()) {
+        document.documentData = m_file->bytes();
+        document.documentName = m_file->fileName();
     }
     return document;
 }

@@ -8,6 +8,8 @@
 #include <optional>
 
 class AppViewModel;
+class OptionalDateField;
+class PickedFileRow;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -31,44 +33,27 @@ public:
     bool isEditing() const { return m_editing.has_value(); }
     void setCategory(GuestDocumentCategory category);
     GuestDocumentCategory category() const;
-    void chooseFile();
-    void acceptChosenFile(const QString &path);
     GuestDocument builtDocument() const;
     void save();
 
-    const QString &pickedFileName() const { return m_fileName; }
-    QString fileError() const;
-    QString fileLine() const;
+    PickedFileRow *fileRow() const { return m_file; }
     QString nameCaption() const;
     QLineEdit *field(const QString &label) const;
     QPlainTextEdit *notes() const { return m_notes; }
-    QCheckBox *issueDateSwitch() const { return m_hasIssue; }
-    QCheckBox *expiryDateSwitch() const { return m_hasExpiry; }
-    QDateEdit *expiryDatePicker() const { return m_expiry; }
-    ui::PillButton *fileButton() const { return m_fileButton; }
+    OptionalDateField *issueDate() const { return m_issueDate; }
+    OptionalDateField *expiryDate() const { return m_expiryDate; }
 
 private:
-    QWidget *dateColumn(const QString &label, QCheckBox **toggle, QDateEdit **picker, QDateTime *value);
     void categoryChanged();
-    void refreshFile();
 
     AppViewModel &m_vm;
     QUuid m_guestID;
     std::optional<GuestDocument> m_editing;
-    QDateTime m_issueValue;
-    QDateTime m_expiryValue;
-    std::optional<QByteArray> m_fileData;
-    QString m_fileName;
-    QString m_existingPath;
     QList<QLineEdit *> m_fields;
     QComboBox *m_category = nullptr;
     ui::Label *m_nameCaption = nullptr;
-    QCheckBox *m_hasIssue = nullptr;
-    QCheckBox *m_hasExpiry = nullptr;
-    QDateEdit *m_issue = nullptr;
-    QDateEdit *m_expiry = nullptr;
+    OptionalDateField *m_issueDate = nullptr;
+    OptionalDateField *m_expiryDate = nullptr;
     QPlainTextEdit *m_notes = nullptr;
-    ui::PillButton *m_fileButton = nullptr;
-    ui::Label *m_fileLabel = nullptr;
-    ui::Label *m_error = nullptr;
+    PickedFileRow *m_file = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "features/guests/GuestsView.h"
 
+#include "app/ui/Band.h"
 #include "app/ui/Divider.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
@@ -23,14 +24,6 @@ using ui::ColorRole;
 namespace Text = ui::Text;
 
 namespace {
-
-QWidget *band(QWidget *parent, QPalette::ColorRole background)
-{
-    auto *widget = new QWidget(parent);
-    widget->setAutoFillBackground(true);
-    widget->setBackgroundRole(background);
-    return widget;
-}
 
 QString countText(int count)
 {
@@ -65,7 +58,7 @@ GuestsView::GuestsView(AppViewModel &vm, QWidget *parent)
     });
     columns->addWidget(m_list, 1);
     columns->addWidget(new ui::Divider(m_columns, Qt::Vertical));
-    m_detailColumn = band(m_columns, QPalette::Base);
+    m_detailColumn = ui::band(m_columns, QPalette::Base);
     auto *detail = new QVBoxLayout(m_detailColumn);
     detail->setContentsMargins(0, 0, 0, 0);
     columns->addWidget(m_detailColumn, 3);
@@ -115,7 +108,7 @@ GuestsView::GuestsView(AppViewModel &vm, QWidget *parent)
 
 QWidget *GuestsView::buildHeader()
 {
-    auto *header = band(this, QPalette::Window);
+    auto *header = ui::band(this, QPalette::Window);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(10);
@@ -139,7 +132,7 @@ QWidget *GuestsView::buildHeader()
 
 QWidget *GuestsView::buildSearchBar()
 {
-    auto *bar = band(this, QPalette::Base);
+    auto *bar = ui::band(this, QPalette::Base);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(10);

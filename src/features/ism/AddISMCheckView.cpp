@@ -71,10 +71,7 @@ AddISMCheckView::AddISMCheckView(AppViewModel &vm, ISMCheckLibrary &library, QWi
     header->addWidget(new ui::SymbolLabel(u"checkmark.shield.fill"_s, 15, ColorRole::accentText, this));
     header->addWidget(new ui::Label(u"Log ISM Check"_s, Text::headline, ColorRole::text, this));
     header->addStretch(1);
-    auto *close = new ui::SymbolButton(u"xmark.circle.fill"_s, 16, ColorRole::placeholder, this);
-    close->setObjectName(u"closeButton"_s);
-    connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
-    header->addWidget(close);
+    header->addWidget(ISMSheetParts::closeButton(this, 16));
     outer->addLayout(header);
     outer->addWidget(new ui::Divider(this));
 
@@ -154,16 +151,9 @@ AddISMCheckView::AddISMCheckView(AppViewModel &vm, ISMCheckLibrary &library, QWi
     outer->addWidget(scroll, 1);
     outer->addWidget(new ui::Divider(this));
 
-    auto *footer = new QHBoxLayout;
-    footer->setContentsMargins(18, 18, 18, 18);
-    auto *cancel = ISMSheetParts::cancelButton(this);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    footer->addWidget(cancel);
-    footer->addStretch(1);
     m_save = ISMSheetParts::confirmButton(u"Log Check"_s, u"checkmark.shield"_s, this);
     connect(m_save, &QPushButton::clicked, this, &AddISMCheckView::save);
-    footer->addWidget(m_save);
-    outer->addLayout(footer);
+    outer->addLayout(ISMSheetParts::footer(this, m_save, 18));
 
     m_completedBy->setText(ISMValues::defaultCompleterName(m_vm.defaults().string(u"sb_user_email"_s)));
     applyDefinitionInterval();

@@ -43,9 +43,7 @@ ISMCheckEditSheet::ISMCheckEditSheet(
         header->addWidget(was);
     }
     header->addStretch(1);
-    auto *close = new ui::SymbolButton(u"xmark.circle.fill"_s, 16, ColorRole::placeholder, this);
-    connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
-    header->addWidget(close);
+    header->addWidget(ISMSheetParts::closeButton(this, 16));
     outer->addLayout(header);
     outer->addWidget(new ui::Divider(this));
 
@@ -148,16 +146,9 @@ ISMCheckEditSheet::ISMCheckEditSheet(
     outer->addWidget(scroll, 1);
     outer->addWidget(new ui::Divider(this));
 
-    auto *footer = new QHBoxLayout;
-    footer->setContentsMargins(18, 18, 18, 18);
-    auto *cancel = ISMSheetParts::cancelButton(this);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    footer->addWidget(cancel);
-    footer->addStretch(1);
     m_save = ISMSheetParts::confirmButton(m_editing ? u"Save Changes"_s : u"Add Check"_s, QString(), this);
     connect(m_save, &QPushButton::clicked, this, &ISMCheckEditSheet::save);
-    footer->addWidget(m_save);
-    outer->addLayout(footer);
+    outer->addLayout(ISMSheetParts::footer(this, m_save, 18));
 
     if (m_editing) {
         const ISMCheckDefinition &d = *m_editing;

@@ -52,10 +52,7 @@ ISMCompletionView::ISMCompletionView(AppViewModel &vm, ISMRecord prepared, QWidg
     }
     header->addLayout(titles);
     header->addStretch(1);
-    auto *close = new ui::SymbolButton(u"xmark.circle.fill"_s, 18, ColorRole::placeholder, this);
-    close->setObjectName(u"closeButton"_s);
-    connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
-    header->addWidget(close);
+    header->addWidget(ISMSheetParts::closeButton(this, 18));
     outer->addLayout(header);
     outer->addWidget(new ui::Divider(this));
 
@@ -140,16 +137,9 @@ ISMCompletionView::ISMCompletionView(AppViewModel &vm, ISMRecord prepared, QWidg
     outer->addWidget(scroll, 1);
     outer->addWidget(new ui::Divider(this));
 
-    auto *footer = new QHBoxLayout;
-    footer->setContentsMargins(20, 20, 20, 20);
-    auto *cancel = ISMSheetParts::cancelButton(this);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    footer->addWidget(cancel);
-    footer->addStretch(1);
     m_save = ISMSheetParts::confirmButton(u"Save Completion"_s, QString(), this);
     connect(m_save, &QPushButton::clicked, this, &ISMCompletionView::save);
-    footer->addWidget(m_save);
-    outer->addLayout(footer);
+    outer->addLayout(ISMSheetParts::footer(this, m_save, 20));
 
     setPassed(m_passed);
 }

@@ -7,6 +7,8 @@
 #include "features/ism/ISMValues.h"
 #include "store/AppViewModel.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -56,13 +58,27 @@ ui::PillButton *confirmButton(const QString &title, const QString &symbol, QWidg
     return button;
 }
 
-ui::PillButton *cancelButton(QWidget *parent)
+QHBoxLayout *footer(QDialog *sheet, ui::PillButton *confirm, int margin)
 {
-    auto *button = new ui::PillButton(u"Cancel"_s, ui::ColorRole::text, ui::Fill::bordered, parent);
-    button->setObjectName(u"cancelButton"_s);
-    button->setTextStyle(ui::Text::body);
-    button->setRadius(ui::Metrics::radiusBadge);
-    button->setPadding(10, 5);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(margin, margin, margin, margin);
+    auto *cancel = new ui::PillButton(u"Cancel"_s, ui::ColorRole::text, ui::Fill::bordered, sheet);
+    cancel->setObjectName(u"cancelButton"_s);
+    cancel->setTextStyle(ui::Text::body);
+    cancel->setRadius(ui::Metrics::radiusBadge);
+    cancel->setPadding(10, 5);
+    QObject::connect(cancel, &QPushButton::clicked, sheet, &QDialog::reject);
+    row->addWidget(cancel);
+    row->addStretch(1);
+    row->addWidget(confirm);
+    return row;
+}
+
+ui::SymbolButton *closeButton(QDialog *sheet, int size)
+{
+    auto *button = new ui::SymbolButton(u"xmark.circle.fill"_s, size, ui::ColorRole::placeholder, sheet);
+    button->setObjectName(u"closeButton"_s);
+    QObject::connect(button, &QAbstractButton::clicked, sheet, &QDialog::reject);
     return button;
 }
 

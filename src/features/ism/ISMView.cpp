@@ -11,6 +11,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/RecordColumns.h"
 #include "features/ism/AddISMCheckView.h"
 #include "features/ism/ISMCompletionView.h"
 #include "features/ism/ISMHistory.h"
@@ -20,8 +21,8 @@
 #include "features/ism/ISMValues.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Formatting.h"
-#include "platform/gui/Symbols.h"
 #include "platform/UserDefaults.h"
+#include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 #include "store/ISMCheckLibrary.h"
 #include "store/ISMSchedule.h"
@@ -156,10 +157,7 @@ public:
     {
         const ui::Theme theme = ui::Theme::of(option.widget);
         painter->save();
-        if (option.state & QStyle::State_Selected)
-            painter->fillRect(option.rect, ui::withAlpha(theme.color(ColorRole::accent), 0.18));
-        else if (option.state & QStyle::State_MouseOver)
-            painter->fillRect(option.rect, theme.color(ColorRole::hover));
+        ui::paintRowWash(*painter, option);
         const bool passed = index.data(ISMRecordColumns::PassedRole).toBool();
         const QColor background = theme.color(ColorRole::window);
         QRectF rect = QRectF(option.rect).adjusted(6, 0, -6, 0);
@@ -351,17 +349,8 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     m_table = new QTableView(m_logStack);
     m_table->setModel(m_filter);
     m_table->setItemDelegate(new LogCellDelegate(m_table));
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
-    m_table->setMouseTracking(true);
-    m_table->setFrameShape(QFrame::NoFrame);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(28);
+    setUpRecordTable(m_table, 28);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->horizontalHeader()->setSectionsClickable(false);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int c = 0; c < int(std::size(columnWidths)); ++c)
         m_table->setColumnWidth(c, columnWidths[c]);
     connect(m_table, &QAbstractItemView::clicked, this,

@@ -1,9 +1,6 @@
 #include "features/marpol_gmdss/AddMarpolRecordView.h"
 
-#include "app/ui/Divider.h"
 #include "app/ui/Label.h"
-#include "app/ui/Metrics.h"
-#include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
 #include "features/marpol_gmdss/MarpolLog.h"
@@ -16,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -62,67 +58,16 @@ QStringList AddMarpolRecordView::operationPresets(MarpolRecordType type)
 }
 
 AddMarpolRecordView::AddMarpolRecordView(AppViewModel &vm, std::optional<MarpolRecord> editing, QWidget *parent)
-    : QDialog(parent), m_vm(vm), m_editing(std::move(editing)), m_date(Clock::now())
+    : LogEntrySheet(vm, editing ? u"Edit MARPOL Entry"_s : u"Log MARPOL Entry"_s, editing ? u"Save"_s : u"Log Entry"_s,
+        QSize(540, 680), parent),
+      m_editing(std::move(editing))
 {
-    const QString title = m_editing ? u"Edit MARPOL Entry"_s : u"Log MARPOL Entry"_s;
-    setWindowTitle(title);
-    setWindowModality(Qt::WindowModal);
-    setFixedSize(540, 680);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 20, 20, 20);
-    header->setSpacing(8);
-    header->addWidget(new ui::Label(title, Text::title3, ColorRole::text, this));
-    header->addStretch(1);
-    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, this);
-    cancel->setTextStyle(Text::body);
-    cancel->setRadius(ui::Metrics::radiusBadge);
-    cancel->setPadding(8, 4);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    header->addWidget(cancel);
-    m_save = new ui::PillButton(m_editing ? u"Save"_s : u"Log Entry"_s, ColorRole::accent, ui::Fill::solid, this);
-    m_save->setObjectName(u"saveButton"_s);
-    m_save->setTextStyle(Text::body);
-    m_save->setRadius(ui::Metrics::radiusBadge);
-    m_save->setPadding(9, 4);
-    m_save->setDefault(true);
-    connect(m_save, &QPushButton::clicked, this, &AddMarpolRecordView::save);
-    header->addWidget(m_save);
-    outer->addLayout(header);
-    outer->addWidget(new ui::Divider(this));
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget(scroll);
-    auto *form = new QVBoxLayout(content);
-    form->setContentsMargins(20, 20, 20, 20);
-    form->setSpacing(16);
-    const auto section = [content](const QString &caption, QList<QWidget *> controls, ui::Label **label = nullptr) {
-        auto *box = new QWidget(content);
-        auto *column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(6);
-        auto *title = new ui::Label(caption, Text::caption, ColorRole::secondaryText, box);
-        if (label)
-            *label = title;
-        column->addWidget(title);
-        for (QWidget *control : controls) {
-            control->setParent(box);
-            column->addWidget(control);
-        }
-        return box;
-    };
-    const auto sideBySide = [form](QWidget *left, QWidget *right) {
+    const auto sideBySide = [this](QWidget *left, QWidget *right) {
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
         row->addWidget(left, 1);
         row->addWidget(right, 1);
-        form->addLayout(row);
+        form()->addLayout(row);
     };
 
     m_recordType = new QComboBox;
@@ -131,17 +76,8 @@ AddMarpolRecordView::AddMarpolRecordView(AppViewModel &vm, std::optional<MarpolR
         m_recordType->addItem(ui::symbolIcon(MarpolLog::typeSymbol(type), ColorRole::text), rawValue(type));
     connect(m_recordType, &QComboBox::activated, this,
         [this](int index) { setRecordType(allCases<MarpolRecordType>().value(index)); });
-    form->addWidget(section(u"Record Type"_s, {m_recordType}));
-
-    m_dateEdit = new QDateEdit(m_date.toTimeZone(Clock::timeZone()).date());
-    m_dateEdit->setObjectName(u"date"_s);
-    m_dateEdit->setCalendarPopup(true);
-    m_dateEdit->setDisplayFormat(u"MMM d, yyyy"_s);
-    connect(m_dateEdit, &QDateEdit::dateChanged, this, [this](const QDate &day) {
-        const QDateTime local = m_date.toTimeZone(Clock::timeZone());
-        m_date = QDateTime(day, local.time(), Clock::timeZone());
-    });
-    form->addWidget(section(u"Date"_s, {m_dateEdit}));
+    form()->addWidget(section(u"Record Type"_s, {m_recordType}));
+    form()->addWidget(section(u"Date"_s, {datePicker()}));
 
     m_presets = new QComboBox;
     m_presets->setObjectName(u"presets"_s);
@@ -153,9 +89,9 @@ AddMarpolRecordView::AddMarpolRecordView(AppViewModel &vm, std::optional<MarpolR
         // The picker shows the preset the text names, or nothing.
         const int found = text.isEmpty() ? 0 : m_presets->findText(text, Qt::MatchExactly);
         m_presets->setCurrentIndex(found);
-        refresh();
+        refreshSave();
     });
-    form->addWidget(section(u"Operation"_s, {m_presets, m_operation}, &m_operationCaption));
+    form()->addWidget(section(u"Operation"_s, {m_presets, m_operation}, {}, &m_operationCaption));
 
     m_quantity = field(u"e.g. 50 L, 2 bags, 1.2 m³"_s, u"quantity"_s);
     m_disposal = new QComboBox;
@@ -171,19 +107,16 @@ AddMarpolRecordView::AddMarpolRecordView(AppViewModel &vm, std::optional<MarpolR
     m_longitude = field(u"e.g. 80.1918 W"_s, u"longitude"_s);
     sideBySide(section(u"Latitude (if at sea)"_s, {m_latitude}), section(u"Longitude (if at sea)"_s, {m_longitude}));
     m_signedBy = field(u"Officer name/rank"_s, u"signedBy"_s);
-    form->addWidget(section(u"Signed By"_s, {m_signedBy}));
+    form()->addWidget(section(u"Signed By"_s, {m_signedBy}));
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(u"notes"_s);
     m_notes->setMinimumHeight(60);
-    form->addWidget(section(u"Notes"_s, {m_notes}));
-    form->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    form()->addWidget(section(u"Notes"_s, {m_notes}));
+    form()->addStretch(1);
 
     if (m_editing) {
         const MarpolRecord &r = *m_editing;
-        m_date = r.date;
-        m_dateEdit->setDate(r.date.toTimeZone(Clock::timeZone()).date());
+        setDate(r.date);
         setRecordType(r.recordType);
         m_operation->setText(r.operationCategory);
         m_quantity->setText(r.quantity);
@@ -197,8 +130,7 @@ AddMarpolRecordView::AddMarpolRecordView(AppViewModel &vm, std::optional<MarpolR
     } else {
         setRecordType(MarpolRecordType::oilRecordBook);
     }
-    connect(&vm, &AppViewModel::selectedVesselIDChanged, this, &AddMarpolRecordView::refresh);
-    refresh();
+    refreshSave();
 }
 
 void AddMarpolRecordView::setRecordType(MarpolRecordType type)
@@ -225,12 +157,7 @@ void AddMarpolRecordView::fillPresets()
 
 bool AddMarpolRecordView::canSave() const
 {
-    return m_vm.selectedVesselID() && !trimSpaces(m_operation->text()).isEmpty();
-}
-
-void AddMarpolRecordView::refresh()
-{
-    m_save->setEnabled(canSave());
+    return LogEntrySheet::canSave() && !trimSpaces(m_operation->text()).isEmpty();
 }
 
 MarpolRecord AddMarpolRecordView::record() const
@@ -243,7 +170,7 @@ MarpolRecord AddMarpolRecordView::record() const
         r.createdAt = Clock::now();
     }
     r.recordType = m_type;
-    r.date = m_date;
+    r.date = date();
     r.disposalMethod = allCases<MarpolDisposalMethod>().value(m_disposal->currentIndex());
     r.operationCategory = trimSpaces(m_operation->text());
     r.quantity = m_quantity->text();
@@ -256,13 +183,10 @@ MarpolRecord AddMarpolRecordView::record() const
     return r;
 }
 
-void AddMarpolRecordView::save()
+void AddMarpolRecordView::store()
 {
-    if (!m_vm.selectedVesselID() || !canSave())
-        return;
     if (m_editing)
         m_vm.updateMarpolRecord(record());
     else
         m_vm.addMarpolRecord(record());
-    accept();
 }

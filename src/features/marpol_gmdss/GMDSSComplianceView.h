@@ -1,59 +1,47 @@
 #pragma once
 
+#include "features/marpol_gmdss/ComplianceLogView.h"
+#include "features/marpol_gmdss/GMDSSLog.h"
+#include "model/AppTabPermissionKey.h"
 #include "model/GMDSSTestLog.h"
 
-#include <QPointer>
-#include <QWidget>
+class AddGMDSSTestLogView;
+struct LogRowLook;
+template <typename Record>
+class VesselLogFilter;
 
-class AppViewModel;
-class GMDSSFilter;
-class LogRowDelegate;
-class QDialog;
-class QListView;
-class QVBoxLayout;
-namespace ui {
-class Label;
-class PillButton;
-} // namespace ui
+template <>
+struct ComplianceLog<GMDSSTestLog> {
+    using Filter = VesselLogFilter<GMDSSTestLog>;
+    using Form = AddGMDSSTestLogView;
+    static constexpr AppTabPermissionKey permission = AppTabPermissionKey::gmdss;
+    static QString name() { return QStringLiteral("GMDSS"); }
+    static QString deleteQuestion() { return QStringLiteral("Delete this log entry?"); }
+    static LogRowLook look(const GMDSSTestLog &log);
+    static QString kind(const GMDSSTestLog &log);
+    static constexpr auto csv = &GMDSSLog::csv;
+    static constexpr auto pdfRow = &GMDSSLog::pdfRow;
+    static constexpr auto pdfColumns = &GMDSSLog::pdfColumns;
+};
 
 // The GMDSS screen of the selected vessel: a summary of where its radio licences, radio equipment
 // and operator certificates are on file, and the radio equipment test log with its form, deletion
 // after a confirmation, and the CSV and PDF exports.
-class GMDSSComplianceView : public QWidget {
+class GMDSSComplianceView : public ComplianceLogView<GMDSSTestLog> {
     Q_OBJECT
 public:
     explicit GMDSSComplianceView(AppViewModel &vm, QWidget *parent = nullptr);
 
-    QList<GMDSSTestLog> vesselTestLogs() const;
-    void openForm(std::optional<GMDSSTestLog> editing);
-    void confirmDelete(const GMDSSTestLog &log);
-    void deleteLog(const QUuid &id);
-    void exportCSV();
-    void exportPDF();
-    void exportEntryPDF(const GMDSSTestLog &log);
-
-    QDialog *shownSheet() const { return m_sheet; }
-    QListView *list() const { return m_list; }
-    LogRowDelegate *delegate() const { return m_delegate; }
-    ui::PillButton *addButton() const { return m_add; }
-    ui::PillButton *exportButton() const { return m_export; }
-    ui::Label *countLabel() const { return m_count; }
     ui::Label *emptyLabel() const { return m_emptyText; }
     QWidget *summary() const { return m_summary; }
 
-private:
-    void refresh();
-    void refreshSummary();
-    void refreshRights();
-    void showSheet(QDialog *sheet);
+protected:
+    void showEmpty(bool empty) override;
 
-    AppViewModel &m_vm;
-    GMDSSFilter *m_filter;
-    LogRowDelegate *m_delegate;
-    ui::PillButton *m_export, *m_add;
+private:
+    void refreshSummary();
+
     QWidget *m_summary;
     QVBoxLayout *m_summaryColumn;
-    ui::Label *m_count, *m_emptyText;
-    QListView *m_list;
-    QPointer<QDialog> m_sheet;
+    ui::Label *m_emptyText;
 };

@@ -6,49 +6,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-GMDSSFilter::GMDSSFilter(RecordListModel<GMDSSTestLog> &logs, QObject *parent)
-    : QSortFilterProxyModel(parent), m_logs(logs),
-      m_dates(logs, [&logs](int row) { return logs.at(row).date.toMSecsSinceEpoch(); }, this)
-{
-    setSourceModel(&logs);
-    setDynamicSortFilter(true);
-    sort(0, Qt::AscendingOrder);
-}
-
-void GMDSSFilter::setVessel(std::optional<QUuid> vesselID)
-{
-    if (vesselID == m_vessel)
-        return;
-    m_vessel = vesselID;
-    // Re-mapped whole: a filter change moves rows all over a long list, and announcing each
-    // range one by one costs far more than laying the list out again.
-    invalidate();
-}
-
-const GMDSSTestLog &GMDSSFilter::logAt(int row) const
-{
-    return m_logs.at(mapToSource(index(row, 0)).row());
-}
-
-QList<GMDSSTestLog> GMDSSFilter::logs() const
-{
-    QList<GMDSSTestLog> shown;
-    shown.reserve(rowCount());
-    for (int row = 0; row < rowCount(); ++row)
-        shown.append(logAt(row));
-    return shown;
-}
-
-bool GMDSSFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
-{
-    return m_vessel && m_logs.at(sourceRow).vesselID == *m_vessel;
-}
-
-bool GMDSSFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
-{
-    return m_dates.key(left.row()) > m_dates.key(right.row());
-}
-
 namespace GMDSSLog {
 
 namespace {

@@ -1,39 +1,15 @@
 #pragma once
 
 #include "app/export/PDFTableExporter.h"
-#include "app/widgets/SortKeyCache.h"
 #include "model/CrewMember.h"
 #include "model/EquipmentItem.h"
 #include "model/GMDSSTestLog.h"
 #include "model/ShipDocument.h"
-#include "store/RecordListModel.h"
 
 #include <QDateTime>
-#include <QSortFilterProxyModel>
 #include <QUuid>
 
 #include <optional>
-
-// The selected vessel's radio tests, newest first (tests of one moment keep their stored order).
-// No vessel shows nothing.
-class GMDSSFilter : public QSortFilterProxyModel {
-    Q_OBJECT
-public:
-    explicit GMDSSFilter(RecordListModel<GMDSSTestLog> &logs, QObject *parent = nullptr);
-
-    void setVessel(std::optional<QUuid> vesselID);
-    const GMDSSTestLog &logAt(int row) const;
-    QList<GMDSSTestLog> logs() const;
-
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
-
-private:
-    RecordListModel<GMDSSTestLog> &m_logs;
-    SortKeyCache m_dates;
-    std::optional<QUuid> m_vessel;
-};
 
 namespace GMDSSLog {
 

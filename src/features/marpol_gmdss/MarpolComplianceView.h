@@ -1,67 +1,54 @@
 #pragma once
 
+#include "features/marpol_gmdss/ComplianceLogView.h"
+#include "features/marpol_gmdss/MarpolLog.h"
+#include "model/AppTabPermissionKey.h"
 #include "model/MarpolRecord.h"
-
-#include <QPointer>
-#include <QWidget>
 
 #include <optional>
 
-class AppViewModel;
-class LogRowDelegate;
-class MarpolFilter;
-class QDialog;
-class QListView;
+class AddMarpolRecordView;
 class QStackedWidget;
+struct LogRowLook;
 namespace ui {
 class Chip;
 class EmptyState;
-class Label;
-class PillButton;
 } // namespace ui
+
+template <>
+struct ComplianceLog<MarpolRecord> {
+    using Filter = MarpolFilter;
+    using Form = AddMarpolRecordView;
+    static constexpr AppTabPermissionKey permission = AppTabPermissionKey::marpol;
+    static QString name() { return QStringLiteral("MARPOL"); }
+    static QString deleteQuestion() { return QStringLiteral("Delete this record?"); }
+    static LogRowLook look(const MarpolRecord &record);
+    static QString kind(const MarpolRecord &record);
+    static constexpr auto csv = &MarpolLog::csv;
+    static constexpr auto pdfRow = &MarpolLog::pdfRow;
+    static constexpr auto pdfColumns = &MarpolLog::pdfColumns;
+};
 
 // The MARPOL record book of the selected vessel: oil and garbage record book entries and port
 // reception receipts newest first, filtered by type, with the entry form, deletion after a
 // confirmation, and the CSV and PDF exports of what is shown.
-class MarpolComplianceView : public QWidget {
+class MarpolComplianceView : public ComplianceLogView<MarpolRecord> {
     Q_OBJECT
 public:
     explicit MarpolComplianceView(AppViewModel &vm, QWidget *parent = nullptr);
 
     void setType(std::optional<MarpolRecordType> type);
-    QList<MarpolRecord> filteredRecords() const;
 
-    // The entry form, new (none) or for an entry; needs the add or edit right.
-    void openForm(std::optional<MarpolRecord> editing);
-    // Asks "Delete this record?"; on "Delete" removes every entry with that id.
-    void confirmDelete(const MarpolRecord &record);
-    void deleteRecord(const QUuid &id);
-    void exportCSV();
-    void exportPDF();
-    void exportEntryPDF(const MarpolRecord &record);
-
-    QDialog *shownSheet() const { return m_sheet; }
-    QListView *list() const { return m_list; }
-    LogRowDelegate *delegate() const { return m_delegate; }
-    ui::PillButton *addButton() const { return m_add; }
-    ui::PillButton *exportButton() const { return m_export; }
     ui::PillButton *firstEntryButton() const { return m_firstEntry; }
-    ui::Label *countLabel() const { return m_count; }
     ui::EmptyState *emptyState() const { return m_empty; }
 
-private:
-    void refresh();
-    void refreshRights();
-    void showSheet(QDialog *sheet);
+protected:
+    void showEmpty(bool empty) override;
+    void refreshRights() override;
 
-    AppViewModel &m_vm;
-    MarpolFilter *m_filter;
-    LogRowDelegate *m_delegate;
+private:
     QList<ui::Chip *> m_chips;
-    ui::PillButton *m_export, *m_add, *m_firstEntry;
-    ui::Label *m_count;
     QStackedWidget *m_stack;
-    QListView *m_list;
     ui::EmptyState *m_empty;
-    QPointer<QDialog> m_sheet;
+    ui::PillButton *m_firstEntry;
 };

@@ -5,60 +5,18 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-MarpolFilter::MarpolFilter(RecordListModel<MarpolRecord> &records, QObject *parent)
-    : QSortFilterProxyModel(parent), m_records(records),
-      m_dates(records, [&records](int row) { return records.at(row).date.toMSecsSinceEpoch(); }, this)
-{
-    setSourceModel(&records);
-    setDynamicSortFilter(true);
-    sort(0, Qt::AscendingOrder);
-}
-
-void MarpolFilter::setVessel(std::optional<QUuid> vesselID)
-{
-    if (vesselID == m_vessel)
-        return;
-    m_vessel = vesselID;
-    // Re-mapped whole: a filter change moves rows all over a long list, and announcing each
-    // range one by one costs far more than laying the list out again.
-    invalidate();
-}
-
 void MarpolFilter::setType(std::optional<MarpolRecordType> type)
 {
     if (type == m_type)
         return;
     m_type = type;
-    // Re-mapped whole: a filter change moves rows all over a long list, and announcing each
-    // range one by one costs far more than laying the list out again.
-    invalidate();
+    refilter();
 }
 
-const MarpolRecord &MarpolFilter::recordAt(int row) const
+bool MarpolFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    return m_records.at(mapToSource(index(row, 0)).row());
-}
-
-QList<MarpolRecord> MarpolFilter::records() const
-{
-    QList<MarpolRecord> shown;
-    shown.reserve(rowCount());
-    for (int row = 0; row < rowCount(); ++row)
-        shown.append(recordAt(row));
-    return shown;
-}
-
-bool MarpolFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
-{
-    if (!m_vessel)
-        return false;
-    const MarpolRecord &record = m_records.at(sourceRow);
-    return record.vesselID == *m_vessel && (!m_type || record.recordType == *m_type);
-}
-
-bool MarpolFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
-{
-    return m_dates.key(left.row()) > m_dates.key(right.row());
+    return VesselLogFilter::filterAcceptsRow(sourceRow, sourceParent)
+        && (!m_type || m_records.at(sourceRow).recordType == *m_type);
 }
 
 namespace MarpolLog {

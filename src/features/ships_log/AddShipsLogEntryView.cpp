@@ -2,8 +2,8 @@
 
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
-#include "app/ui/Metrics.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/SheetHeader.h"
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
@@ -105,26 +105,13 @@ AddShipsLogEntryView::AddShipsLogEntryView(AppViewModel &vm, std::optional<Ships
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 20, 20, 20);
-    header->addWidget(new ui::Label(title, Text::title2, ColorRole::text, this));
-    header->addStretch(1);
-    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, this);
-    cancel->setTextStyle(Text::body);
-    cancel->setRadius(ui::Metrics::radiusBadge);
-    cancel->setPadding(8, 4);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    header->addWidget(cancel);
-    m_save = new ui::PillButton(u"Save"_s, ColorRole::accent, ui::Fill::solid, this);
+    auto *header = new ui::SheetHeader(title, u"Save"_s, this);
+    header->setTitleStyle(Text::title2);
+    header->setCompactButtons();
+    m_save = header->confirmButton();
     m_save->setObjectName(u"saveButton"_s);
-    m_save->setTextStyle(Text::body);
-    m_save->setRadius(ui::Metrics::radiusBadge);
-    m_save->setPadding(9, 4);
-    m_save->setDefault(true);
     connect(m_save, &QPushButton::clicked, this, &AddShipsLogEntryView::save);
-    header->addWidget(m_save);
-    outer->addLayout(header);
-    outer->addWidget(new ui::Divider(this));
+    outer->addWidget(header);
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

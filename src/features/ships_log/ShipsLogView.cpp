@@ -10,6 +10,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/RecordColumns.h"
 #include "features/ships_log/AddShipsLogEntryView.h"
 #include "features/ships_log/ShipsLogDetailView.h"
 #include "features/ships_log/ShipsLogSearchView.h"
@@ -47,10 +48,7 @@ public:
     {
         const ui::Theme theme = ui::Theme::of(option.widget);
         painter->save();
-        if (option.state & QStyle::State_Selected)
-            painter->fillRect(option.rect, ui::withAlpha(theme.color(ColorRole::accent), 0.18));
-        else if (option.state & QStyle::State_MouseOver)
-            painter->fillRect(option.rect, theme.color(ColorRole::hover));
+        ui::paintRowWash(*painter, option);
         const QColor ink
             = theme.color(index.column() == notesColumn ? ColorRole::secondaryText : ColorRole::text);
         ui::paintText(*painter, QRectF(option.rect).adjusted(6, 0, -6, 0), index.data().toString(), Text::body, ink);
@@ -153,17 +151,8 @@ ShipsLogView::ShipsLogView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
     m_table = new QTableView(m_stack);
     m_table->setModel(m_filter);
     m_table->setItemDelegate(new LogCellDelegate(m_table));
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
-    m_table->setMouseTracking(true);
-    m_table->setFrameShape(QFrame::NoFrame);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(26);
+    setUpRecordTable(m_table, 26);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->horizontalHeader()->setSectionsClickable(false);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->horizontalHeader()->setMinimumSectionSize(65);
     for (int c = 0; c < int(std::size(columnWidths)); ++c)
         m_table->setColumnWidth(c, columnWidths[c].ideal);

@@ -4,6 +4,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SearchField.h"
+#include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
 #include "features/tasks/PhotoStrip.h"
 #include "features/tasks/TaskFormParts.h"
@@ -173,14 +174,11 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     outer->setSpacing(0);
 
     // Header.
-    auto *header = new QWidget(this);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 20, 20, 20);
-    headerRow->setSpacing(6);
-    auto *heading = new ui::Label(u"New maintenance task"_s, Text::sheetTitle, ColorRole::text, header);
-    heading->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred); // never cut short
-    headerRow->addWidget(heading);
-    headerRow->addStretch(1);
+    auto *header = new ui::SheetHeader(u"New maintenance task"_s, u"Add task"_s, this);
+    header->row()->setSpacing(6);
+    header->setTitleStyle(Text::sheetTitle);
+    header->titleLabel()->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred); // never cut short
+    header->setCompactButtons();
     auto *immediateClose
         = new ui::PillButton(u"Mark complete immediately"_s, ColorRole::secondaryText, ui::Fill::plain, header);
     immediateClose->setCheckable(true);
@@ -188,29 +186,17 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     immediateClose->setSymbol(u"checkmark.circle"_s, 14);
     m_immediateClose = immediateClose;
     m_immediateClose->setToolTip(u"Log this as a completed entry now — no due date or recurring schedule needed"_s);
-    headerRow->addWidget(m_immediateClose);
+    header->addAccessory(m_immediateClose);
     m_immediateClose->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, header);
-    cancel->setTextStyle(Text::body);
-    cancel->setRadius(ui::Metrics::radiusBadge);
-    cancel->setPadding(8, 4);
-    m_cancel = cancel;
-    headerRow->addWidget(m_cancel);
-    auto *save = new ui::PillButton(u"Add task"_s, ColorRole::accent, ui::Fill::solid, header);
-    save->setTextStyle(Text::body);
-    save->setRadius(ui::Metrics::radiusBadge);
-    save->setPadding(9, 4);
-    m_save = save;
-    m_save->setDefault(true);
-    headerRow->addWidget(m_save);
-    outer->addWidget(header);
+    m_cancel = header->cancelButton();
+    m_save = header->confirmButton();
     m_message = new ui::Label(QString(), Text::subheadline, Tint::statusRed, this);
     m_message->setObjectName(u"formMessage"_s);
     m_message->setWordWrap(true);
     m_message->setContentsMargins(20, 0, 20, 10);
     m_message->hide();
-    outer->addWidget(m_message);
-    outer->addWidget(new ui::Divider(this));
+    header->addBelow(m_message);
+    outer->addWidget(header);
 
     // Scrolling area.
     auto *scroll = TaskFormParts::verticalScrollArea(this);
@@ -328,7 +314,6 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     // Behaviour.
     connect(m_title, &QLineEdit::textChanged, this, &AddTaskView::refreshHeader);
     connect(m_immediateClose, &QAbstractButton::toggled, this, &AddTaskView::refreshHeader);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject); // Escape rejects as well
     connect(m_save, &QPushButton::clicked, this, &AddTaskView::save);
     connect(m_kind, &QComboBox::currentIndexChanged, this, [this] {
         if (m_kind->currentIndex() != int(TaskKind::plannedMaintenance))

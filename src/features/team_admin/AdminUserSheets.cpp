@@ -216,6 +216,22 @@ void AdminUserSheetBase::succeed()
         m_onDone();
 }
 
+void AdminUserSheetBase::settle(AdminUserSheetBase *sheet, const QString &failure, const std::function<void()> &onDone)
+{
+    // A request outlives its sheet: a success still reloads the panel's list.
+    if (!sheet) {
+        if (failure.isEmpty() && onDone)
+            onDone();
+        return;
+    }
+    sheet->setLoading(false);
+    emit sheet->finished(failure.isEmpty());
+    if (failure.isEmpty())
+        sheet->succeed();
+    else
+        sheet->showFailure(failure);
+}
+
 // --- AddUserSheet ----------------------------------------------------------------------------------
 
 AddUserSheet::AddUserSheet(AdminClient &admin, std::function<void()> onDone, QWidget *parent)
@@ -266,18 +282,7 @@ void AddUserSheet::createUser()
         } catch (const std::exception &error) {
             failure = describe(error);
         }
-        // A request outlives its sheet: a success still reloads the panel's list.
-        if (!self) {
-            if (failure.isEmpty() && onDone)
-                onDone();
-            co_return;
-        }
-        self->setLoading(false);
-        emit self->finished(failure.isEmpty());
-        if (failure.isEmpty())
-            self->succeed();
-        else
-            self->showFailure(failure);
+        settle(self, failure, onDone);
     };
     run(self, m_admin, email, password, expiry, name, m_onDone);
 }
@@ -348,17 +353,7 @@ void EditUserSheet::saveChanges()
         } catch (const std::exception &error) {
             failure = describe(error);
         }
-        if (!self) {
-            if (failure.isEmpty() && onDone)
-                onDone();
-            co_return;
-        }
-        self->setLoading(false);
-        emit self->finished(failure.isEmpty());
-        if (failure.isEmpty())
-            self->succeed();
-        else
-            self->showFailure(failure);
+        settle(self, failure, onDone);
     };
     run(QPointer<EditUserSheet>(this), m_admin, m_user.id, update, m_onDone);
 }
@@ -392,16 +387,7 @@ void EditUserSheet::deleteUser()
         } catch (const std::exception &error) {
             failure = describe(error);
         }
-        if (!self) {
-            if (failure.isEmpty() && onDone)
-                onDone();
-            co_return;
-        }
-        emit self->finished(failure.isEmpty());
-        if (failure.isEmpty())
-            self->succeed();
-        else
-            self->showFailure(failure);
+        settle(self, failure, onDone);
     };
     run(QPointer<EditUserSheet>(this), m_admin, m_user.id, m_onDone);
 }

@@ -42,6 +42,10 @@ protected:
     void showFailure(const QString &message);
     void setLoading(bool loading);
     void succeed();
+    // Ends a request the sheet sent (`sheet` is null once it has closed): tells how it went, then
+    // closes the sheet on success or shows the failure. A success reloads the panel's list even
+    // when the sheet is gone.
+    static void settle(AdminUserSheetBase *sheet, const QString &failure, const std::function<void()> &onDone);
     virtual void refresh();
     virtual void primaryAction() = 0;
     virtual QString dayCountText(int days, bool *red) const;

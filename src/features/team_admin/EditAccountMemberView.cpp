@@ -1,9 +1,9 @@
 #include "features/team_admin/EditAccountMemberView.h"
 
-#include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SegmentedControl.h"
+#include "app/ui/SheetHeader.h"
 #include "app/ui/Typography.h"
 #include "features/team_admin/TeamRules.h"
 #include "store/AppViewModel.h"
@@ -78,21 +78,12 @@ EditAccountMemberView::EditAccountMemberView(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *header = new QWidget(this);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->addWidget(new ui::Label(u"Edit User"_s, ui::Text::title3, ui::ColorRole::text, header));
-    row->addStretch();
-    auto *cancel = new ui::PillButton(u"Cancel"_s, ui::ColorRole::text, ui::Fill::bordered, header);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    row->addWidget(cancel);
-    m_save = new ui::PillButton(u"Save"_s, ui::ColorRole::accent, ui::Fill::solid, header);
+    auto *header = new ui::SheetHeader(u"Edit User"_s, u"Save"_s, this);
+    header->row()->setContentsMargins(16, 12, 16, 12);
+    m_save = header->confirmButton();
     m_save->setObjectName(u"saveMemberButton"_s);
-    m_save->setDefault(true);
     connect(m_save, &QPushButton::clicked, this, &EditAccountMemberView::save);
-    row->addWidget(m_save);
     column->addWidget(header);
-    column->addWidget(new ui::Divider(this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);

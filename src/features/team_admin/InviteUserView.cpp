@@ -1,9 +1,9 @@
 #include "features/team_admin/InviteUserView.h"
 
-#include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SegmentedControl.h"
+#include "app/ui/SheetHeader.h"
 #include "features/team_admin/TeamRules.h"
 #include "store/AppViewModel.h"
 #include "store/TeamService.h"
@@ -48,21 +48,12 @@ InviteUserView::InviteUserView(AppViewModel &store, QWidget *parent) : QDialog(p
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *header = new QWidget(this);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->addWidget(new ui::Label(u"Invite User"_s, ui::Text::title3, ui::ColorRole::text, header));
-    row->addStretch();
-    auto *cancel = new ui::PillButton(u"Cancel"_s, ui::ColorRole::text, ui::Fill::bordered, header);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    row->addWidget(cancel);
-    m_send = new ui::PillButton(u"Send Invite"_s, ui::ColorRole::accent, ui::Fill::solid, header);
+    auto *header = new ui::SheetHeader(u"Invite User"_s, u"Send Invite"_s, this);
+    header->row()->setContentsMargins(16, 12, 16, 12);
+    m_send = header->confirmButton();
     m_send->setObjectName(u"sendInviteButton"_s);
-    m_send->setDefault(true);
     connect(m_send, &QPushButton::clicked, this, &InviteUserView::send);
-    row->addWidget(m_send);
     column->addWidget(header);
-    column->addWidget(new ui::Divider(this));
 
     auto *form = new QVBoxLayout;
     form->setContentsMargins(16, 16, 16, 16);

@@ -1,5 +1,7 @@
 #include "ContactsFixture.h"
 #include "app/ui/PillButton.h"
+#include "app/widgets/OptionalDateField.h"
+#include "app/widgets/PickedFile.h"
 #include "features/contacts/AddComplianceDocumentView.h"
 #include "features/contacts/ContactDetailPanel.h"
 
@@ -34,10 +36,10 @@ private slots:
         const ShipContact vendor = f.add(f.contact(u"Vendor"_s));
         AddComplianceDocumentView form(*f.store, vendor);
         QCOMPARE(form.typePicker()->currentText(), u"Insurance Certificate"_s);
-        QVERIFY(!form.issueDateSwitch()->isChecked());
-        QVERIFY(form.expiryDateSwitch()->isChecked());
-        QCOMPARE(form.expiryDatePicker()->date(), QDate(2027, 6, 1));
-        QCOMPARE(form.fileButton()->text(), u"Choose file…"_s);
+        QVERIFY(!form.issueDate()->toggle()->isChecked());
+        QVERIFY(form.expiryDate()->toggle()->isChecked());
+        QCOMPARE(form.expiryDate()->picker()->date(), QDate(2027, 6, 1));
+        QCOMPARE(form.fileRow()->button()->text(), u"Choose file…"_s);
         form.field(u"Issuing body"_s)->setText(u" Progressive "_s);
         form.save();
         const VendorComplianceDocument saved = f.store->contacts().constFirst().complianceDocuments.constFirst();
@@ -53,18 +55,18 @@ private slots:
         ContactsFixture f;
         const ShipContact vendor = f.add(f.contact(u"Vendor"_s));
         AddComplianceDocumentView form(*f.store, vendor);
-        form.acceptChosenFile(file(u"w9.pdf"_s, 20'000'000));
-        QCOMPARE(form.pickedFileName(), u"w9.pdf"_s);
-        QCOMPARE(form.fileButton()->text(), u"Replace file"_s);
-        form.acceptChosenFile(file(u"huge.pdf"_s, 20'000'001));
-        QCOMPARE(form.fileError(), u"File is too large (max 20 MB)."_s);
-        QCOMPARE(form.pickedFileName(), u"w9.pdf"_s); // the earlier choice stays
-        form.acceptChosenFile(m_dir.filePath(u"missing.pdf"_s));
-        QVERIFY(form.fileError().startsWith(u"Could not read file: "_s));
+        form.fileRow()->pick(file(u"w9.pdf"_s, 20'000'000));
+        QCOMPARE(form.fileRow()->fileName(), u"w9.pdf"_s);
+        QCOMPARE(form.fileRow()->button()->text(), u"Replace file"_s);
+        form.fileRow()->pick(file(u"huge.pdf"_s, 20'000'001));
+        QCOMPARE(form.fileRow()->error(), u"File is too large (max 20 MB)."_s);
+        QCOMPARE(form.fileRow()->fileName(), u"w9.pdf"_s); // the earlier choice stays
+        form.fileRow()->pick(m_dir.filePath(u"missing.pdf"_s));
+        QVERIFY(form.fileRow()->error().startsWith(u"Could not read file: "_s));
 
         AddComplianceDocumentView empty(*f.store, vendor);
-        empty.acceptChosenFile(file(u"empty.pdf"_s, 0));
-        QCOMPARE(empty.pickedFileName(), u"empty.pdf"_s);
+        empty.fileRow()->pick(file(u"empty.pdf"_s, 0));
+        QCOMPARE(empty.fileRow()->fileName(), u"empty.pdf"_s);
         QVERIFY(empty.builtDocument().documentName.isEmpty()); // no name without content
         QVERIFY(!empty.builtDocument().documentData);
     }
@@ -78,7 +80,7 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("%PDF-1.4 coi");
         out.close();
-        form.acceptChosenFile(out.fileName());
+        form.fileRow()->pick(out.fileName());
         form.save();
         const VendorComplianceDocument saved = f.store->contacts().constFirst().complianceDocuments.constFirst();
         QCOMPARE(saved.documentName, u"coi.pdf"_s);
@@ -98,10 +100,11 @@ private slots:
         blocker.close();
 
         AddComplianceDocumentView form(*f.store, vendor);
-        form.acceptChosenFile(file(u"coi.pdf"_s, 64));
+        form.fileRow()->pick(file(u"coi.pdf"_s, 64));
         form.save();
         QVERIFY2(form.result() != QDialog::Accepted, "the sheet closed over a file that was not written");
-        QCOMPARE(form.fileError(), u"Could not save file: cannot create the folder "_s + f.folder.filePath(user + u"/vendor_compliance"_s));
+        QCOMPARE(form.fileRow()->error(),
+            u"Could not save file: cannot create the folder "_s + f.folder.filePath(user + u"/vendor_compliance"_s));
         const VendorComplianceDocument kept = f.store->contacts().constFirst().complianceDocuments.constFirst();
         QVERIFY(kept.documentPath.isEmpty());
         QCOMPARE(kept.documentData, std::optional(QByteArray(64, '\0')));

@@ -1,6 +1,7 @@
 #include "SyncPair.h"
 
 #include "app/ui/PillButton.h"
+#include "app/widgets/PickedFile.h"
 #include "features/contacts/AddComplianceDocumentView.h"
 #include "features/contacts/AddContactView.h"
 #include "features/contacts/AddSubscriptionView.h"
@@ -114,8 +115,8 @@ private slots:
             QFile out(paperPath);
             QVERIFY(out.open(QIODevice::WriteOnly) && out.write(paper) == paper.size());
         }
-        documentForm->acceptChosenFile(paperPath);
-        QCOMPARE(documentForm->fileError(), QString());
+        documentForm->fileRow()->pick(paperPath);
+        QCOMPARE(documentForm->fileRow()->error(), QString());
         click(documentForm, u"complianceAdd"_s);
         QTRY_VERIFY(!documentForm || !documentForm->isVisible());
         const ShipContact withDocument = storeA.contacts().constFirst();

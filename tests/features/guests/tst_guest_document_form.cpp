@@ -1,5 +1,7 @@
 #include "GuestsFixture.h"
 #include "app/ui/PillButton.h"
+#include "app/widgets/OptionalDateField.h"
+#include "app/widgets/PickedFile.h"
 #include "features/guests/AddGuestDocumentView.h"
 #include "model/GuestDocumentDefaults.h"
 
@@ -43,19 +45,19 @@ private slots:
         GuestsFixture f;
         const GuestProfile guest = f.add(f.guest(u"Ann"_s));
         AddGuestDocumentView form(*f.store, guest, std::nullopt);
-        form.expiryDateSwitch()->setChecked(!expires); // the user's choice gives way to the category's
+        form.expiryDate()->toggle()->setChecked(!expires); // the user's choice gives way to the category's
         form.setCategory(GuestDocumentCategory::other);
         form.setCategory(GuestDocumentCategory::passport);
         form.setCategory(category);
-        QCOMPARE(form.expiryDateSwitch()->isChecked(), expires);
+        QCOMPARE(form.expiryDate()->toggle()->isChecked(), expires);
         QCOMPARE(form.nameCaption(), category == GuestDocumentCategory::other ? u"Name"_s : u"Custom name (optional)"_s);
         // Edit mode: the category never moves the switch.
         GuestDocument stored;
         stored.category = category;
         AddGuestDocumentView edit(*f.store, guest, stored);
-        QVERIFY(!edit.expiryDateSwitch()->isChecked());
+        QVERIFY(!edit.expiryDate()->toggle()->isChecked());
         edit.setCategory(GuestDocumentCategory::passport);
-        QVERIFY(!edit.expiryDateSwitch()->isChecked());
+        QVERIFY(!edit.expiryDate()->toggle()->isChecked());
     }
 
     void newDocument()
@@ -63,7 +65,7 @@ private slots:
         GuestsFixture f;
         const GuestProfile guest = f.add(f.guest(u"Ann"_s));
         AddGuestDocumentView form(*f.store, guest, std::nullopt);
-        QCOMPARE(form.fileButton()->text(), u"Choose file…"_s);
+        QCOMPARE(form.fileRow()->button()->text(), u"Choose file…"_s);
         form.save();
         const GuestDocument saved = f.store->guestProfiles().constFirst().documents.constFirst();
         QCOMPARE(saved.category, GuestDocumentCategory::passport);
@@ -84,9 +86,9 @@ private slots:
         f.store->addGuestDocument(stored, guest.id);
         const GuestDocument onDisk = f.store->guestProfiles().constFirst().documents.constFirst();
         AddGuestDocumentView form(*f.store, guest, onDisk);
-        QCOMPARE(form.fileButton()->text(), u"Replace file"_s);
-        QCOMPARE(form.fileLine(), u"Current: "_s + onDisk.documentPath);
-        form.expiryDateSwitch()->setChecked(false);
+        QCOMPARE(form.fileRow()->button()->text(), u"Replace file"_s);
+        QCOMPARE(form.fileRow()->line(), u"Current: "_s + onDisk.documentPath);
+        form.expiryDate()->toggle()->setChecked(false);
         form.field(u"Issuing body"_s)->setText(u" Home Office "_s);
         f.store->setGuestDocumentArchived(onDisk.id, true, guest.id); // meanwhile, elsewhere
         form.save();
@@ -110,20 +112,20 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("%PDF-1.4 scan");
         file.close();
-        form.acceptChosenFile(good);
-        QCOMPARE(form.fileLine(), u"scan.pdf"_s);
+        form.fileRow()->pick(good);
+        QCOMPARE(form.fileRow()->line(), u"scan.pdf"_s);
         // Too large: refused by size before reading; the earlier choice stays.
         const QString large = dir.filePath(u"large.pdf"_s);
         QFile big(large);
         QVERIFY(big.open(QIODevice::WriteOnly));
         QVERIFY(big.resize(20'000'001));
         big.close();
-        form.acceptChosenFile(large);
-        QCOMPARE(form.fileError(), u"File is too large (max 20 MB)."_s);
-        QCOMPARE(form.pickedFileName(), u"scan.pdf"_s);
+        form.fileRow()->pick(large);
+        QCOMPARE(form.fileRow()->error(), u"File is too large (max 20 MB)."_s);
+        QCOMPARE(form.fileRow()->fileName(), u"scan.pdf"_s);
         // Unreadable: the reason is shown.
-        form.acceptChosenFile(dir.filePath(u"missing.pdf"_s));
-        QVERIFY(form.fileError().startsWith(u"Could not read file: "_s));
+        form.fileRow()->pick(dir.filePath(u"missing.pdf"_s));
+        QVERIFY(form.fileRow()->error().startsWith(u"Could not read file: "_s));
         form.save();
         const GuestDocument saved = f.store->guestProfiles().constFirst().documents.constFirst();
         QCOMPARE(saved.documentName, u"scan.pdf"_s);

@@ -3,6 +3,7 @@
 
 #include "app/export/ExportFile.h"
 #include "app/export/PdfAppend.h"
+#include "app/widgets/PickedFile.h"
 #include "features/guests/AddGuestDocumentView.h"
 #include "features/guests/AddGuestView.h"
 #include "features/guests/GuestDetailView.h"
@@ -129,7 +130,7 @@ private slots:
             file.write(twoPagePDF());
         }
         AddGuestDocumentView documentForm(storeA, savedA, std::nullopt);
-        documentForm.acceptChosenFile(scan);
+        documentForm.fileRow()->pick(scan);
         documentForm.save();
         const GuestDocument passport = guestOn(storeA, guestID)->documents.constFirst();
         QVERIFY(!passport.documentPath.isEmpty());

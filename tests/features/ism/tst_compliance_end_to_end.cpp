@@ -198,8 +198,8 @@ private slots:
         QCOMPARE(marpolThere.filteredRecords().size(), 1);
         QCOMPARE(marpolThere.filteredRecords().first().quantity, u"50 L"_s);
         GMDSSComplianceView gmdssThere(*b->store);
-        QCOMPARE(gmdssThere.vesselTestLogs().size(), 1);
-        QCOMPARE(gmdssThere.vesselTestLogs().first().performedBy, u"Second Officer"_s);
+        QCOMPARE(gmdssThere.filteredRecords().size(), 1);
+        QCOMPARE(gmdssThere.filteredRecords().first().performedBy, u"Second Officer"_s);
 
         // B deletes the MARPOL entry; A loses it after its sync.
         marpolThere.deleteRecord(marpolThere.filteredRecords().first().id);
@@ -208,7 +208,7 @@ private slots:
         a->syncNow();
         QCOMPARE(a->sync->syncError(), std::nullopt);
         QVERIFY2(marpol.filteredRecords().isEmpty(), "the delete did not reach device A");
-        QCOMPARE(gmdss.vesselTestLogs().size(), 1);
+        QCOMPARE(gmdss.filteredRecords().size(), 1);
     }
 
 private:

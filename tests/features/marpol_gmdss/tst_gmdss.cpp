@@ -84,8 +84,8 @@ private slots:
         fx.store->setGmdssTestLogs({test(fx.vessel.id, GMDSSTestType::dailyBatteryCheck, 1), weekly,
             test(fx.other.id, GMDSSTestType::other, 9)});
         GMDSSComplianceView view(*fx.store);
-        QCOMPARE(view.vesselTestLogs().size(), 2);
-        QCOMPARE(view.vesselTestLogs().first().id, weekly.id);
+        QCOMPARE(view.filteredRecords().size(), 2);
+        QCOMPARE(view.filteredRecords().first().id, weekly.id);
         QCOMPARE(view.countLabel()->text(), u"2 entries"_s);
         QVERIFY(view.emptyLabel()->isHidden());
         view.exportCSV();
@@ -96,7 +96,7 @@ private slots:
             "\"May 1, 2026\",\"Daily Battery/DSC Check\",\"Pass\",\"\",\"\""_s);
         QCOMPARE(GMDSSLog::pdfRow(weekly).value(3), u"—"_s);
 
-        view.deleteLog(weekly.id);
+        view.deleteRecord(weekly.id);
         QCOMPARE(view.countLabel()->text(), u"1 entry"_s);
         fx.store->setSelectedVesselID(fx.other.id);
         fx.store->setGmdssTestLogs({});
