@@ -58,7 +58,8 @@ private slots:
         const QUuid vessel = m_pair.vessel.id;
         QList<MaintenanceTask> tasks;
         for (const auto &[title, category] : {std::pair {u"Antifouling, \"hull\" side"_s, TaskCategory::hull},
-                 std::pair {u"Impeller swap"_s, TaskCategory::engine}, std::pair {u"Keel survey"_s, TaskCategory::hull}}) {
+                 std::pair {u"Impeller swap"_s, TaskCategory::engine},
+                 std::pair {u"Keel survey"_s, TaskCategory::hull}}) {
             MaintenanceTask task;
             task.vesselID = vessel;
             task.title = title;
@@ -125,10 +126,11 @@ private slots:
 
         QTemporaryDir dir;
         QString destination;
-        ExportFile::setPresenter([&](QWidget *, const QString &name, const QString &, auto done) {
+        const auto intoFolder = [&](QWidget *, const QString &name, const QString &, auto done) {
             destination = dir.filePath(name);
             done(destination);
-        });
+        };
+        ExportFile::setPresenter(intoFolder);
         const auto exportAs = [&](ReportType report, ExportFormat format) -> QByteArray {
             centre->startExport(report, format);
             if (!QTest::qWaitFor([&] { return !centre->state().isGenerating; }, 20000))
@@ -217,6 +219,27 @@ private slots:
         QCOMPARE(tabCentre->findChild<ui::Label *>(u"recordCount"_s)->text(), u"2 records"_s);
         tabCentre->selectReport(ReportType::yardWorkOrders);
         QCOMPARE(tabCentre->findChild<ui::Label *>(u"recordCount"_s)->text(), u"2 records"_s);
+
+        // A work order A adds later reaches the open centre with B's next sync.
+        YardPeriod changed = *yardA.find(period.id);
+        WorkOrder rigging(vessel, period.id);
+        rigging.title = u"Standing rigging"_s;
+        rigging.trade = WorkOrderTrade::rigging;
+        rigging.quotedCost = 0; // a quote of nothing is still a quote
+        changed.workOrders.append(rigging);
+        yardA.savePeriod(changed);
+        QTRY_VERIFY_WITH_TIMEOUT(!yardA.isPushing(period.id) && !yardA.isPending(period.id), 30000);
+        QCOMPARE(m_pair.syncAThenB(), QString());
+        QTRY_COMPARE(tabCentre->findChild<ui::Label *>(u"recordCount"_s)->text(), u"3 records"_s);
+        tabCentre->chooseYardReport(ReportType::yardBudget);
+        QTRY_COMPARE(tabCentre->findChild<ui::Label *>(u"recordCount"_s)->text(), u"3 records"_s);
+        ExportFile::setPresenter(intoFolder);
+        tabCentre->startExport(ReportType::yardBudget, ExportFormat::csv);
+        QTRY_VERIFY(!tabCentre->state().isGenerating);
+        QCOMPARE(QFileInfo(destination).fileName(), u"Sea Breeze — Yard Budget.csv"_s);
+        const QByteArray grown = readFileBytes(destination);
+        QCOMPARE(grown.split('\n').size(), 1 + 3);
+        QVERIFY(grown.endsWith("\"Standing rigging\",\"0\",\"0\",\"+0\",\"USD\""));
     }
 
 private:
