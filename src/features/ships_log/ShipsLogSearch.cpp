@@ -23,31 +23,50 @@ QString trimmedBlanks(const QString &text)
 
 bool ShipsLogQuery::matches(const ShipsLogEntry &entry) const
 {
-    const QString needle = trimmedBlanks(text).toLower();
-    if (!needle.isEmpty()) {
-        const QString haystack = QStringList {entry.departurePort, entry.arrivalPort, entry.skipper, entry.notes,
-            rawValue(entry.weather), rawValue(entry.seaState)}
-                                     .join(u' ')
-                                     .toLower();
-        if (!haystack.contains(needle))
-            return false;
+    return Prepared(*this).matches(entry);
+}
+
+ShipsLogQuery::Prepared::Prepared(const ShipsLogQuery &query)
+    : m_query(&query), m_needle(trimmedBlanks(query.text).toLower())
+{
+    m_needleHasBlank = m_needle.contains(u' ');
+    if (query.useDateRange) {
+        m_from = std::min(query.start, query.end).startOfDay();
+        m_to = std::max(query.start, query.end).endOfDay();
     }
-    if (useDateRange) {
-        const QDate first = std::min(start, end);
-        const QDate last = std::max(start, end);
-        const QDateTime local = entry.date.toLocalTime();
-        if (local < first.startOfDay() || local > last.endOfDay())
-            return false;
+}
+
+bool ShipsLogQuery::Prepared::matches(const ShipsLogEntry &entry) const
+{
+    const ShipsLogQuery &q = *m_query;
+    // The cheap tests first: most passages of a fleet fail one of them.
+    if (q.vessel && entry.vesselID != *q.vessel)
+        return false;
+    if (!q.weather.isEmpty() && !q.weather.contains(entry.weather))
+        return false;
+    if (!q.sea.isEmpty() && !q.sea.contains(entry.seaState))
+        return false;
+    if (!q.captain.isEmpty() && entry.skipper != q.captain)
+        return false;
+    // Instants compare across time zones: no conversion of the passage's date is needed.
+    if (q.useDateRange && (entry.date < m_from || entry.date > m_to))
+        return false;
+    if (m_needle.isEmpty())
+        return true;
+    const QString weather = rawValue(entry.weather);
+    const QString sea = rawValue(entry.seaState);
+    if (m_needleHasBlank) {
+        // A text with a blank may run from one field into the next, as in the joined line.
+        const QString haystack
+            = QStringList {entry.departurePort, entry.arrivalPort, entry.skipper, entry.notes, weather, sea}
+                  .join(u' ')
+                  .toLower();
+        return haystack.contains(m_needle);
     }
-    if (!captain.isEmpty() && entry.skipper != captain)
-        return false;
-    if (vessel && entry.vesselID != *vessel)
-        return false;
-    if (!weather.isEmpty() && !weather.contains(entry.weather))
-        return false;
-    if (!sea.isEmpty() && !sea.contains(entry.seaState))
-        return false;
-    return true;
+    for (const QString *field : {&entry.departurePort, &entry.arrivalPort, &entry.skipper, &entry.notes, &weather, &sea})
+        if (field->contains(m_needle, Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 void sortShipsLogNewestFirst(QList<ShipsLogEntry> &entries)
@@ -78,6 +97,7 @@ ShipsLogSearchFilter::ShipsLogSearchFilter(ShipsLogColumns &columns, QObject *pa
 void ShipsLogSearchFilter::setQuery(const ShipsLogQuery &query)
 {
     m_query = query;
+    m_prepared = ShipsLogQuery::Prepared(m_query);
     invalidateRowsFilter();
     emit ticksChanged(); // the ticked rows shown may have changed
 }
@@ -159,7 +179,7 @@ Qt::ItemFlags ShipsLogSearchFilter::flags(const QModelIndex &index) const
 
 bool ShipsLogSearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    return m_query.matches(m_columns.entryAt(sourceRow));
+    return m_prepared.matches(m_columns.entryAt(sourceRow));
 }
 
 bool ShipsLogSearchFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const

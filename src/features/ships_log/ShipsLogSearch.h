@@ -30,6 +30,21 @@ struct ShipsLogQuery {
     QSet<SeaState> sea; // empty: any
 
     bool matches(const ShipsLogEntry &entry) const;
+
+    // The query made ready for many entries: the text and the day range worked out once.
+    class Prepared {
+    public:
+        Prepared() = default;
+        explicit Prepared(const ShipsLogQuery &query);
+        bool matches(const ShipsLogEntry &entry) const;
+
+    private:
+        const ShipsLogQuery *m_query = nullptr;
+        QString m_needle;
+        bool m_needleHasBlank = false;
+        QDateTime m_from;
+        QDateTime m_to;
+    };
 };
 
 // Stable, newest first.
@@ -69,5 +84,6 @@ protected:
 private:
     ShipsLogColumns &m_columns;
     ShipsLogQuery m_query;
+    ShipsLogQuery::Prepared m_prepared {m_query};
     QSet<QUuid> m_ticked;
 };
