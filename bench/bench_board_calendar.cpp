@@ -2,6 +2,7 @@
 // by-day indexes over 20,000 tasks, 5,000 events and 2,000 people, the iCalendar file of 20,000
 // due tasks and the board PDF of 5,000 posts. Reports the medians of a few runs; it never fails on
 // time.
+#include "BenchTiming.h"
 #include "app/export/PDFTableExporter.h"
 #include "features/calendar/CalendarItems.h"
 #include "features/calendar/ICalendarExport.h"
@@ -22,20 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
-
-template <typename Work>
-double medianMilliseconds(int runs, Work work)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.append(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void report(const char *what, double ms, const char *target)
 {

@@ -1,6 +1,7 @@
 // The compliance screens at fleet size: the ISM schedule of 40 checks over 50,000 logged checks
 // with the filtered log of one redraw, 50,000 MARPOL entries filtered and sorted, and the ISM log
 // table PDF of 10,000 checks. Reports the medians of a few runs; it never fails on time.
+#include "BenchTiming.h"
 #include "app/export/PDFTableExporter.h"
 #include "features/ism/ISMHistory.h"
 #include "features/ism/ISMRecordModels.h"
@@ -22,20 +23,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-template <typename Work>
-double medianMilliseconds(int runs, Work work)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.append(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 QList<ISMCheckDefinition> definitions(int count)
 {

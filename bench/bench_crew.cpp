@@ -2,6 +2,7 @@
 // members with 20 certificates each; a profile PDF followed by 20 attached 10-page PDFs; the
 // crew list PDF of 2,000 members with their certificate rows.
 // Reports the medians of a few runs; it never fails on time.
+#include "BenchTiming.h"
 #include "app/export/PDFTableExporter.h"
 #include "features/crew/CrewExportSheet.h"
 #include "features/crew/CrewProfileExport.h"
@@ -22,20 +23,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-template <typename Work>
-double medianMilliseconds(int runs, Work work)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.append(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 QList<CrewMember> crew(int count, const QUuid &vessel)
 {

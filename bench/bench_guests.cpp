@@ -3,6 +3,7 @@
 // name order), and the time to write one guest's preferences PDF with ten documents appended, one
 // of them a PDF of 300 pages. Targets: 30 ms and 2 s. It never fails on time.
 
+#include "BenchTiming.h"
 #include "app/export/GuestPreferencesPDF.h"
 #include "features/guests/GuestListModel.h"
 #include "store/RecordListModel.h"
@@ -24,25 +25,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-template <typename Run>
-double medianMilliseconds(int rounds, Run run)
-{
-    QList<double> times;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        run(round);
-        times.append(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return median(times);
-}
 
 QByteArray pdfOfPages(int count)
 {

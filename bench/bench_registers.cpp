@@ -4,6 +4,7 @@
 // is worked out against the clock for every comparison. Then the contacts list's sections over
 // 5,000 contacts of one vessel. Targets: 20 ms, 50 ms and 20 ms. It never fails on time.
 
+#include "BenchTiming.h"
 #include "features/contacts/ContactSections.h"
 #include "features/equipment_documents/DocumentRegisterModel.h"
 #include "features/equipment_documents/EquipmentRegisterModel.h"
@@ -19,25 +20,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-template <typename Run>
-double medianMilliseconds(int rounds, Run run)
-{
-    QList<double> times;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        run(round);
-        times.append(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return median(times);
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // long values that must be cut and 20 certificates each, drawn page by page into one PDF; and the
 // yard budget PDF of 50 periods with 40 work orders each.
 // Reports the medians of a few runs; it never fails on time.
+#include "BenchTiming.h"
 #include "features/reports/CrewOutputs.h"
 #include "features/reports/CrewProfileDocument.h"
 #include "features/reports/YardOutputs.h"
@@ -17,20 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 using namespace reports;
 
 namespace {
-
-template <typename Work>
-double medianMilliseconds(int runs, Work work)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.append(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 QList<CrewMember> makeCrew(int count, const QUuid &vessel)
 {

@@ -2,6 +2,7 @@
 // 20,000 passages of one vessel, the search over 100,000 passages of every vessel, 500 trip
 // reports drawn into one PDF, and the bunkering PDF and CSV reports of 10,000 records.
 // Reports the medians of a few runs; it never fails on time.
+#include "BenchTiming.h"
 #include "app/export/TripReportPDF.h"
 #include "features/bunkering/BunkeringExport.h"
 #include "features/bunkering/BunkeringReportPDF.h"
@@ -49,20 +50,6 @@ QList<ShipsLogEntry> passages(int count, const QList<QUuid> &vessels)
         log.append(std::move(entry));
     }
     return log;
-}
-
-template <typename Work>
-double medianMilliseconds(int runs, Work work)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.append(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // Reports median times beside the targets (50 ms, 300 ms, 1 s, 50 ms, 5 s, 16 ms); it never
 // fails on time.
 
+#include "BenchTiming.h"
 #include "app/widgets/RecordColumns.h"
 #include "features/voyage/TileMapView.h"
 #include "features/voyage/VoyagePlanSearch.h"
@@ -24,25 +25,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-template <typename Run>
-double medianMilliseconds(int rounds, Run run)
-{
-    QList<double> times;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        run(round);
-        times.append(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return median(times);
-}
 
 void report(const char *what, double ms, double target)
 {

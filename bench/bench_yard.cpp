@@ -1,6 +1,7 @@
 // The yard at fleet size: the per-vessel cache of 20 periods holding 2,000 work orders, 1,000
 // punch-list items and 2,000 log entries, encoded and decoded; the full report's work-order PDF of
 // 1,000 orders. Reports the medians of a few runs; it never fails on time.
+#include "BenchTiming.h"
 #include "app/export/PDFTableExporter.h"
 #include "features/yard/YardReports.h"
 #include "model/YardPeriod.h"
@@ -15,20 +16,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-template <typename Work>
-double medianMilliseconds(int runs, Work work)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.append(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void report(const char *what, double ms, const char *target)
 {

@@ -199,46 +199,45 @@ QCoro::Task<> UploadService::uploadVesselPhoto(VesselProfile profile, QString us
     }
 }
 
+QCoro::Task<> UploadService::uploadAttachment(PendingUpload upload, QString userKey, QString sentLine, QString failedLine)
+{
+    if (upload.fileName.isEmpty())
+        co_return;
+    const UploadOutcome outcome = co_await uploadOne(upload, userKey);
+    if (outcome.kind == UploadOutcome::sent)
+        qInfo().noquote() << sentLine + upload.fileName;
+    else if (outcome.kind == UploadOutcome::failed)
+        qInfo().noquote() << failedLine + outcome.error;
+}
+
 QCoro::Task<> UploadService::uploadCertAttachment(CrewCertification certification, QString userKey)
 {
     const QString name = certification.documentPath;
-    if (name.isEmpty())
-        co_return;
     const PendingUpload upload {
         u"cert_attachments"_s, u"cert_attachments"_s, JsonValues::uuidText(certification.id), name, name, octetStream};
-    const UploadOutcome outcome = co_await uploadOne(upload, userKey);
-    if (outcome.kind == UploadOutcome::sent)
-        qInfo().noquote() << u"📎 uploaded cert attachment: "_s + name;
-    else if (outcome.kind == UploadOutcome::failed)
-        qInfo().noquote() << u"⚠️ cert upload failed: "_s + outcome.error;
+    const QString sent = u"📎 uploaded cert attachment: "_s;
+    const QString failed = u"⚠️ cert upload failed: "_s;
+    co_await uploadAttachment(upload, userKey, sent, failed);
 }
 
 QCoro::Task<> UploadService::uploadGuestDocument(GuestDocument document, QString userKey)
 {
     const QString name = document.documentPath;
-    if (name.isEmpty())
-        co_return;
     const PendingUpload upload {
         u"guest_documents"_s, u"guest_documents"_s, JsonValues::uuidText(document.id), name, name, octetStream};
-    const UploadOutcome outcome = co_await uploadOne(upload, userKey);
-    if (outcome.kind == UploadOutcome::sent)
-        qInfo().noquote() << u"📎 uploaded guest document: "_s + name;
-    else if (outcome.kind == UploadOutcome::failed)
-        qInfo().noquote() << u"⚠️ guest doc upload failed: "_s + outcome.error;
+    const QString sent = u"📎 uploaded guest document: "_s;
+    const QString failed = u"⚠️ guest doc upload failed: "_s;
+    co_await uploadAttachment(upload, userKey, sent, failed);
 }
 
 QCoro::Task<> UploadService::uploadVendorComplianceDocument(VendorComplianceDocument document, QString userKey)
 {
     const QString name = document.documentPath;
-    if (name.isEmpty())
-        co_return;
     const PendingUpload upload {u"vendor_compliance"_s, u"vendor_compliance_documents"_s,
         JsonValues::uuidText(document.id), name, name, octetStream};
-    const UploadOutcome outcome = co_await uploadOne(upload, userKey);
-    if (outcome.kind == UploadOutcome::sent)
-        qInfo().noquote() << u"📎 uploaded vendor compliance document: "_s + name;
-    else if (outcome.kind == UploadOutcome::failed)
-        qInfo().noquote() << u"⚠️ vendor compliance upload failed: "_s + outcome.error;
+    const QString sent = u"📎 uploaded vendor compliance document: "_s;
+    const QString failed = u"⚠️ vendor compliance upload failed: "_s;
+    co_await uploadAttachment(upload, userKey, sent, failed);
 }
 
 QCoro::Task<> UploadService::uploadShipDocumentFile(ShipDocument document, QString userKey)

@@ -70,6 +70,8 @@ private:
     QCoro::Task<UploadOutcome> uploadOne(
         PendingUpload upload, QString userKey, std::function<void(qsizetype bytes, const QString &path)> before = {});
     void setPendingUploads(const QString &userKey, const QList<PendingUpload> &uploads);
+    // Sends one attached document (nothing when it names no file) and logs the outcome.
+    QCoro::Task<> uploadAttachment(PendingUpload upload, QString userKey, QString sentLine, QString failedLine);
 
     AppViewModel &m_store;
 };

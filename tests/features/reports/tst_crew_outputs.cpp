@@ -3,6 +3,7 @@
 #include "features/reports/CrewProfileDocument.h"
 #include "features/reports/ReportWriter.h"
 #include "features/reports/ReportsState.h"
+#include "features/reports/support/EnglishRequest.h"
 #include "store/support/StoreFixture.h"
 
 #include <QDir>
@@ -20,23 +21,6 @@ using namespace reports;
 using namespace reports::crew;
 
 namespace {
-
-QDateTime day(int y, int m, int d)
-{
-    return QDateTime(QDate(y, m, d), QTime(12, 0), QTimeZone::utc());
-}
-
-ReportRequest englishRequest(ReportType type = ReportType::crewRoster, ExportFormat format = ExportFormat::csv)
-{
-    ReportRequest r;
-    r.report = type;
-    r.format = format;
-    r.vesselName = u"Aurora"_s;
-    r.exportDate = day(2026, 12, 16);
-    r.locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    r.timeZone = QTimeZone::utc();
-    return r;
-}
 
 CrewCertification certificate(std::optional<int> daysFromNow, bool archived = false, const QString &custom = {})
 {
@@ -124,7 +108,7 @@ private slots:
     void rosterCSVGolden()
     {
         const QList<CrewMember> crew = fixtureCrew(QUuid::createUuid());
-        const QStringList lines = rosterCSV(crew, englishRequest());
+        const QStringList lines = rosterCSV(crew, englishRequest(ReportType::crewRoster));
         QCOMPARE(lines,
             QStringList({u"Name,Role,Nationality,Phone,Email,Status,Embarked,Certs Expiring"_s,
                 u"\"Ana Reyes, \"\"Jr\"\"\",\"Captain\",\"Spain\",\"+34 600\",\"ana@example.com\",\"Active\","
@@ -135,7 +119,7 @@ private slots:
     void demographicsCSVGolden()
     {
         const QList<CrewMember> crew = fixtureCrew(QUuid::createUuid());
-        const QStringList lines = demographicsCSV(crew, englishRequest());
+        const QStringList lines = demographicsCSV(crew, englishRequest(ReportType::crewRoster));
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0].split(u',').size(), 24);
         QCOMPARE(lines[1],
@@ -150,11 +134,11 @@ private slots:
     void profileCSVGoldens()
     {
         const QList<CrewMember> crew = fixtureCrew(QUuid::createUuid());
-        QCOMPARE(compactProfilesCSV(crew, englishRequest()),
+        QCOMPARE(compactProfilesCSV(crew, englishRequest(ReportType::crewRoster)),
             QStringList({u"Name,Role,Nationality,Phone,Email"_s,
                 u"\"Ana Reyes, \"\"Jr\"\"\",\"Captain\",\"Spain\",\"+34 600\",\"ana@example.com\""_s,
                 u"\"Unknown\",\"Deckhand\",\"\",\"\",\"\""_s}));
-        const QStringList detailed = detailedProfilesCSV(crew, englishRequest());
+        const QStringList detailed = detailedProfilesCSV(crew, englishRequest(ReportType::crewRoster));
         QCOMPARE(detailed[0],
             u"Name,Role,Nationality,DOB,Phone,Email,Emergency Name,Emergency Phone,Passport #,Passport Expiry,"
             u"Date of Hire,Employment Type,Notes"_s);
@@ -162,7 +146,7 @@ private slots:
             u"\"Ana Reyes, \"\"Jr\"\"\",\"Captain\",\"Spain\",\"May 4, 1980\",\"+34 600\",\"ana@example.com\","
             u"\"Luis\",\"+34 611\",\"P123\",\"Jan 2, 2030\",\"Jun 1, 2020\",\"Seasonal\",\"line one\nline two\""_s);
         QCOMPARE(detailed[2], u"\"Unknown\",\"Deckhand\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"Full-time\",\"\""_s);
-        QCOMPARE(rosterCSV({}, englishRequest()).size(), 1);
+        QCOMPARE(rosterCSV({}, englishRequest(ReportType::crewRoster)).size(), 1);
     }
 
     void immigrationCSVGolden_data()
@@ -192,7 +176,7 @@ private slots:
             v.profile->homePort = u"Palma"_s;
             v.profile->mmsi = u"2240"_s;
         }
-        const QStringList lines = immigrationCSV(fixtureCrew(QUuid::createUuid()), v, englishRequest());
+        const QStringList lines = immigrationCSV(fixtureCrew(QUuid::createUuid()), v, englishRequest(ReportType::crewRoster));
         QCOMPARE(lines[0], vesselLine);
         QCOMPARE(lines[1], u"Last,First,Role,Nationality,DOB,Sex,Passport Country,Passport #,Passport Expiry"_s);
         QCOMPARE(lines[2],
@@ -261,7 +245,7 @@ private slots:
             v.profile->registrationNumber = u"REG-1"_s;
             v.profile->mmsi = u"2240"_s; // an empty home port is left out
         }
-        const OutputTable table = immigrationPDF(fixtureCrew(QUuid::createUuid()), v, englishRequest());
+        const OutputTable table = immigrationPDF(fixtureCrew(QUuid::createUuid()), v, englishRequest(ReportType::crewRoster));
         QCOMPARE(table.title, u"Crew Immigration List"_s);
         QCOMPARE(table.subtitle, subtitle);
         QCOMPARE(table.rows[1].first(), u"—"_s);
@@ -274,7 +258,7 @@ private slots:
         QCOMPARE(sectionsInOrder({CrewProfileSection::notes, CrewProfileSection::contact}),
             QList<CrewProfileSection>({CrewProfileSection::contact, CrewProfileSection::notes}));
 
-        const ReportRequest r = englishRequest();
+        const ReportRequest r = englishRequest(ReportType::crewRoster);
         CrewMember m = fixtureCrew(QUuid::createUuid()).first();
         m.certifications = {certificate(std::nullopt, false, u"Tender licence"_s), certificate(10, true)};
         const auto certs = profileFields(m, CrewProfileSection::certifications, r);

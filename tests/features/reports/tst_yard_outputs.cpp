@@ -2,6 +2,7 @@
 #include "features/reports/ReportWriter.h"
 #include "features/reports/ReportsState.h"
 #include "features/reports/YardOutputs.h"
+#include "features/reports/support/EnglishRequest.h"
 #include "store/YardPeriodStore.h"
 #include "store/support/StoreFixture.h"
 
@@ -14,23 +15,6 @@ using namespace reports;
 using namespace reports::yard;
 
 namespace {
-
-QDateTime day(int y, int m, int d)
-{
-    return QDateTime(QDate(y, m, d), QTime(12, 0), QTimeZone::utc());
-}
-
-ReportRequest englishRequest(ReportType type = ReportType::yardBudget, ExportFormat format = ExportFormat::csv)
-{
-    ReportRequest r;
-    r.report = type;
-    r.format = format;
-    r.vesselName = u"Aurora"_s;
-    r.exportDate = day(2026, 12, 16);
-    r.locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    r.timeZone = QTimeZone::utc();
-    return r;
-}
 
 WorkOrder order(const QString &title, WorkOrderStatus status, WorkOrderTrade trade, std::optional<double> quoted,
     std::optional<double> actual, const QString &currency = u"USD"_s)
@@ -93,7 +77,7 @@ private slots:
     void csvGoldens()
     {
         const QList<YardPeriod> periods = fixturePeriods(QUuid::createUuid());
-        const ReportRequest r = englishRequest();
+        const ReportRequest r = englishRequest(ReportType::yardBudget);
         QCOMPARE(budgetCSV(periods),
             QStringList({u"Period,Trade,Work Order,Quoted,Actual,Variance,Currency"_s,
                 u"\"Spring, 2026\",\"Paint\",\"Hull \"\"paint\"\"\",\"1200\",\"0\",\"-1200\",\"USD\""_s,
@@ -180,7 +164,7 @@ private slots:
         const QList<YardPeriod> stored = fixturePeriods(a.id);
         vm.setYardPeriods(stored);
         ReportsState state(day(2026, 12, 16));
-        ReportRequest r = englishRequest();
+        ReportRequest r = englishRequest(ReportType::yardBudget);
         r.vm = &vm;
         r.state = &state;
         r.vesselID = a.id;
