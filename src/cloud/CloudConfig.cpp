@@ -13,20 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// "--name value" or "--name=value"; the last one given wins.
-std::optional<QString> optionValue(const QStringList &arguments, const QString &name)
-{
-    std::optional<QString> found;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &arg = arguments.at(i);
-        if (arg == name && i + 1 < arguments.size())
-            found = arguments.at(++i);
-        else if (arg.startsWith(name + u'='))
-            found = arg.mid(name.size() + 1);
-    }
-    return found;
-}
-
 std::optional<QString> readKeyFile(const QString &path, QStringList *problems)
 {
     QFile file(path);
@@ -60,14 +46,14 @@ CloudConfig CloudConfig::fromSettings(
     const QStringList &arguments, const QProcessEnvironment &environment, QStringList *problems)
 {
     CloudConfig config;
-    QString url = optionValue(arguments, u"--cloud-url"_s).value_or(environment.value(u"CORVANTA_CLOUD_URL"_s));
+    QString url = commandLineOption(arguments, u"--cloud-url"_s).value_or(environment.value(u"CORVANTA_CLOUD_URL"_s));
     if (url.isEmpty())
         url = defaultProjectURL;
     while (url.endsWith(u'/'))
         url.chop(1);
     config.projectURL = url;
 
-    if (auto file = optionValue(arguments, u"--anon-key-file"_s))
+    if (auto file = commandLineOption(arguments, u"--anon-key-file"_s))
         config.anonKey = readKeyFile(*file, problems).value_or(QString());
     else if (environment.contains(u"CORVANTA_ANON_KEY"_s))
         config.anonKey = environment.value(u"CORVANTA_ANON_KEY"_s).trimmed();
@@ -94,4 +80,17 @@ const CloudConfig &CloudConfig::current()
 void CloudConfig::setCurrent(CloudConfig config)
 {
     currentSlot() = std::move(config);
+}
+
+std::optional<QString> commandLineOption(const QStringList &arguments, const QString &name)
+{
+    std::optional<QString> found;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg == name && i + 1 < arguments.size())
+            found = arguments.at(++i);
+        else if (arg.startsWith(name + u'='))
+            found = arg.mid(name.size() + 1);
+    }
+    return found;
 }

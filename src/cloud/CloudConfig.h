@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -38,3 +40,7 @@ struct CloudConfig {
     static const CloudConfig &current();
     static void setCurrent(CloudConfig config);
 };
+
+// The value of a command-line option given as "--name value" or "--name=value"; the last one
+// given wins. None when the option is absent.
+std::optional<QString> commandLineOption(const QStringList &arguments, const QString &name);

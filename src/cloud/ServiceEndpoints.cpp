@@ -12,24 +12,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// "--name value" or "--name=value"; the last one given counts.
-std::optional<QString> optionValue(const QStringList &arguments, const QString &name)
-{
-    std::optional<QString> found;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &arg = arguments.at(i);
-        if (arg == name && i + 1 < arguments.size())
-            found = arguments.at(++i);
-        else if (arg.startsWith(name + u'='))
-            found = arg.mid(name.size() + 1);
-    }
-    return found;
-}
-
 QString setting(const QStringList &arguments, const QProcessEnvironment &environment, const QString &option,
     const QString &variable, const QString &fallback)
 {
-    QString url = optionValue(arguments, option).value_or(QString()).trimmed();
+    QString url = commandLineOption(arguments, option).value_or(QString()).trimmed();
     if (url.isEmpty())
         url = environment.value(variable).trimmed();
     while (url.endsWith(u'/'))
@@ -76,7 +62,7 @@ ServiceEndpoints ServiceEndpoints::fromSettings(
         = value(u"--imagery-tile-url"_s, u"CORVANTA_IMAGERY_TILE_URL"_s, cloudURL + u"/stub/tiles/imagery"_s);
     endpoints.geocoderBase = value(u"--geocoder-url"_s, u"CORVANTA_GEOCODER_URL"_s, cloudURL + u"/stub/geocoder"_s);
 
-    QString keyFile = optionValue(arguments, u"--weather-key-file"_s).value_or(QString());
+    QString keyFile = commandLineOption(arguments, u"--weather-key-file"_s).value_or(QString());
     if (keyFile.isEmpty())
         keyFile = environment.value(u"CORVANTA_WEATHER_KEY_FILE"_s);
     if (!keyFile.isEmpty()) {
