@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/export/PDFTableExporter.h"
+#include "features/reports/OutputTable.h"
 #include "model/BunkeringRecord.h"
 #include "model/GMDSSTestLog.h"
 #include "model/ISMRecord.h"
@@ -28,14 +29,6 @@ struct ReportRequest;
 // returns the table handed to the shared table writer. Dates go through the request's one
 // formatting; nothing here reads the view model.
 namespace logs {
-
-// A table ready for the table writer: landscape, no logo.
-struct PdfTable {
-    QString title;
-    QString subtitle;
-    QList<PDFTableExporter::Column> columns;
-    QList<QStringList> rows;
-};
 
 // ---- Money. An amount is only ever labelled with its own currency: "$" stands for USD alone, any
 // other currency shows its code ("EUR 425.00"). An empty stored currency counts as USD.
@@ -88,34 +81,34 @@ QStringList subscriptionsCSV(
 double bunkeringLineTotal(const BunkeringRecord &record);
 // "Exported <date>  ·  <n> fuel-ups  ·  <g> gal total  ·  <spend> total spend", the spend per currency.
 QString fuelBunkeringSubtitle(const QList<BunkeringRecord> &records, const ReportRequest &request);
-PdfTable fuelBunkeringPDF(const QList<BunkeringRecord> &records, const ReportRequest &request);
+OutputTable fuelBunkeringPDF(const QList<BunkeringRecord> &records, const ReportRequest &request);
 
 // "Exported <date>  ·  <n> voyages", then the chosen captain and the date range when they narrow the log.
 QString shipsLogSubtitle(qsizetype count, const ReportRequest &request);
-PdfTable shipsLogPDF(const QList<ShipsLogEntry> &entries, const ReportRequest &request);
+OutputTable shipsLogPDF(const QList<ShipsLogEntry> &entries, const ReportRequest &request);
 
-PdfTable ismSafetyLogPDF(const QList<ISMRecord> &records, const ReportRequest &request);
-PdfTable marpolLogPDF(const QList<MarpolRecord> &records, const ReportRequest &request);
-PdfTable gmdssLogPDF(const QList<GMDSSTestLog> &logs, const ReportRequest &request);
+OutputTable ismSafetyLogPDF(const QList<ISMRecord> &records, const ReportRequest &request);
+OutputTable marpolLogPDF(const QList<MarpolRecord> &records, const ReportRequest &request);
+OutputTable gmdssLogPDF(const QList<GMDSSTestLog> &logs, const ReportRequest &request);
 
 QStringList contactReportRow(const ShipContact &contact);
 QList<QStringList> contactReportRows(const QList<ShipContact> &contacts);
-PdfTable contactsPDF(const QList<ShipContact> &contacts, const ReportRequest &request);
+OutputTable contactsPDF(const QList<ShipContact> &contacts, const ReportRequest &request);
 
 // "Exported <date>  ·  <n> plan(s)", then the date range and the voyage filters as typed.
 QString voyagePlansSubtitle(qsizetype count, const ReportRequest &request);
-PdfTable voyagePlansPDF(const QList<VoyagePlan> &plans, const QList<Vessel> &vessels, const ReportRequest &request);
+OutputTable voyagePlansPDF(const QList<VoyagePlan> &plans, const QList<Vessel> &vessels, const ReportRequest &request);
 
 // The annualised cost of the accounts, per currency ("$1200", "EUR 300", "USD 1200  ·  EUR 300").
 QString annualisedTotalText(const QList<SubscriptionAccount> &accounts);
-PdfTable subscriptionsPDF(
+OutputTable subscriptionsPDF(
     const QList<SubscriptionAccount> &accounts, const QList<Vessel> &vessels, const ReportRequest &request);
 
 // ---- The family's files for an export: the records the centre counts, selected with the
 // request's vessel and filters, in the layouts above. None for a report of another family.
 
 std::optional<QStringList> familyCSV(const ReportRequest &request);
-std::optional<PdfTable> familyPDF(const ReportRequest &request);
+std::optional<OutputTable> familyPDF(const ReportRequest &request);
 
 } // namespace logs
 } // namespace reports

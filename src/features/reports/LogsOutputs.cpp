@@ -30,7 +30,7 @@ std::optional<QStringList> familyCSV(const ReportRequest &request)
     }
 }
 
-std::optional<PdfTable> familyPDF(const ReportRequest &request)
+std::optional<OutputTable> familyPDF(const ReportRequest &request)
 {
     const ReportsState &state = *request.state;
     const AppViewModel &vm = *request.vm;
@@ -57,9 +57,8 @@ ReportWriter logsFamilyReport(const ReportRequest &request)
     if (request.format == ExportFormat::csv) {
         if (std::optional<QStringList> lines = logs::familyCSV(request))
             return csvWriter(std::move(*lines));
-    } else if (std::optional<logs::PdfTable> table = logs::familyPDF(request)) {
-        return pdfTableWriter(
-            std::move(table->title), std::move(table->subtitle), std::move(table->columns), std::move(table->rows));
+    } else if (std::optional<OutputTable> table = logs::familyPDF(request)) {
+        return std::move(*table).writer();
     }
     return failingWriter(QStringLiteral("%1 is not a report of the logs family.").arg(title(request.report)));
 }

@@ -149,7 +149,7 @@ QString fuelBunkeringSubtitle(const QList<BunkeringRecord> &records, const Repor
         + fixed(gallons, 1) + u" gal total"_s + separator + spend.text(2) + u" total spend"_s;
 }
 
-PdfTable fuelBunkeringPDF(const QList<BunkeringRecord> &records, const ReportRequest &request)
+OutputTable fuelBunkeringPDF(const QList<BunkeringRecord> &records, const ReportRequest &request)
 {
     return {titled(u"Fuel Bunkering"_s, request), fuelBunkeringSubtitle(records, request),
         {{u"Date"_s, 75}, {u"Port"_s, 110}, {u"Supplier"_s, 130}, {u"Fuel Type"_s, 70}, {u"Quantity"_s, 70},
@@ -178,7 +178,7 @@ QString shipsLogSubtitle(qsizetype count, const ReportRequest &request)
     return parts.join(separator);
 }
 
-PdfTable shipsLogPDF(const QList<ShipsLogEntry> &entries, const ReportRequest &request)
+OutputTable shipsLogPDF(const QList<ShipsLogEntry> &entries, const ReportRequest &request)
 {
     return {titled(u"Ship's Log"_s, request), shipsLogSubtitle(entries.size(), request),
         {{u"Date"_s, 64}, {u"Captain"_s, 78}, {u"From"_s, 86}, {u"To"_s, 86}, {u"Dist (nm)"_s, 52}, {u"Hours"_s, 46},
@@ -193,7 +193,7 @@ PdfTable shipsLogPDF(const QList<ShipsLogEntry> &entries, const ReportRequest &r
 
 // ---- Compliance logs
 
-PdfTable ismSafetyLogPDF(const QList<ISMRecord> &records, const ReportRequest &request)
+OutputTable ismSafetyLogPDF(const QList<ISMRecord> &records, const ReportRequest &request)
 {
     return {titled(u"ISM Safety Log"_s, request),
         exported(request) + separator + QString::number(records.size()) + u" checks"_s,
@@ -206,7 +206,7 @@ PdfTable ismSafetyLogPDF(const QList<ISMRecord> &records, const ReportRequest &r
         })};
 }
 
-PdfTable marpolLogPDF(const QList<MarpolRecord> &records, const ReportRequest &request)
+OutputTable marpolLogPDF(const QList<MarpolRecord> &records, const ReportRequest &request)
 {
     return {titled(u"MARPOL Compliance Log"_s, request),
         exported(request) + separator + QString::number(records.size()) + u" entries"_s,
@@ -218,7 +218,7 @@ PdfTable marpolLogPDF(const QList<MarpolRecord> &records, const ReportRequest &r
         })};
 }
 
-PdfTable gmdssLogPDF(const QList<GMDSSTestLog> &logs, const ReportRequest &request)
+OutputTable gmdssLogPDF(const QList<GMDSSTestLog> &logs, const ReportRequest &request)
 {
     return {titled(u"GMDSS Compliance Log"_s, request),
         exported(request) + separator + QString::number(logs.size()) + u" entries"_s,
@@ -243,7 +243,7 @@ QList<QStringList> contactReportRows(const QList<ShipContact> &contacts)
     return rowsOf(contacts, contactReportRow);
 }
 
-PdfTable contactsPDF(const QList<ShipContact> &contacts, const ReportRequest &request)
+OutputTable contactsPDF(const QList<ShipContact> &contacts, const ReportRequest &request)
 {
     return {titled(u"Contacts"_s, request), exported(request) + separator + counted(contacts.size(), u"contact"_s),
         {{u"Name"_s, 110}, {u"Role"_s, 80}, {u"Company"_s, 100}, {u"Phone"_s, 85}, {u"Mobile"_s, 85}, {u"Email"_s, 120},
@@ -272,7 +272,7 @@ QString voyagePlansSubtitle(qsizetype count, const ReportRequest &request)
     return parts.join(separator);
 }
 
-PdfTable voyagePlansPDF(const QList<VoyagePlan> &plans, const QList<Vessel> &vessels, const ReportRequest &request)
+OutputTable voyagePlansPDF(const QList<VoyagePlan> &plans, const QList<Vessel> &vessels, const ReportRequest &request)
 {
     return {titled(u"Voyage Plans"_s, request), voyagePlansSubtitle(plans.size(), request),
         {{u"Plan Name"_s, 115}, {u"Date Created"_s, 75}, {u"Vessel"_s, 80}, {u"Legs"_s, 35}, {u"Route"_s, 160},
@@ -299,7 +299,7 @@ QString annualisedTotalText(const QList<SubscriptionAccount> &accounts)
     return totals.text(0);
 }
 
-PdfTable subscriptionsPDF(
+OutputTable subscriptionsPDF(
     const QList<SubscriptionAccount> &accounts, const QList<Vessel> &vessels, const ReportRequest &request)
 {
     return {u"Subscriptions & Accounts"_s,

@@ -295,10 +295,10 @@ QString exportedSubtitle(const ReportRequest &request, qsizetype count, const QS
     return u"Exported "_s + request.formatDate(request.exportDate) + u"  ·  "_s + QString::number(count) + u' ' + noun;
 }
 
-PdfTable maintenanceTasksPDF(const QList<MaintenanceTask> &tasks, const ReportRequest &request)
+OutputTable maintenanceTasksPDF(const QList<MaintenanceTask> &tasks, const ReportRequest &request)
 {
     DateTexts dates(request);
-    PdfTable table;
+    OutputTable table;
     table.title = titled(u"Maintenance Tasks"_s, request);
     table.columns = {{u"Title"_s, 180}, {u"Category"_s, 110}, {u"Due Date"_s, 85}, {u"Recurs"_s, 60}, {u"Status"_s, 75},
         {u"Notes"_s, 200}};
@@ -312,10 +312,10 @@ PdfTable maintenanceTasksPDF(const QList<MaintenanceTask> &tasks, const ReportRe
     return table;
 }
 
-PdfTable serviceHistoryPDF(const QList<ServiceLog> &logs, const ReportRequest &request)
+OutputTable serviceHistoryPDF(const QList<ServiceLog> &logs, const ReportRequest &request)
 {
     DateTexts dates(request);
-    PdfTable table;
+    OutputTable table;
     table.title = titled(u"Service History"_s, request);
     table.columns
         = {{u"Date"_s, 85}, {u"Task"_s, 180}, {u"Category"_s, 110}, {u"Cost"_s, 70}, {u"Technician Notes"_s, 270}};
@@ -328,10 +328,10 @@ PdfTable serviceHistoryPDF(const QList<ServiceLog> &logs, const ReportRequest &r
     return table;
 }
 
-PdfTable squawkPDF(const OpenAndClosed &squawks, const ReportRequest &request)
+OutputTable squawkPDF(const OpenAndClosed &squawks, const ReportRequest &request)
 {
     DateTexts dates(request);
-    PdfTable table;
+    OutputTable table;
     table.title = titled(u"Squawks & Deficiencies"_s, request);
     table.columns = openResolvedColumns(u"Priority"_s, 60, 220);
     table.rows = datedRowsNewestFirst(
@@ -348,10 +348,10 @@ PdfTable squawkPDF(const OpenAndClosed &squawks, const ReportRequest &request)
     return table;
 }
 
-PdfTable warrantyPDF(const OpenAndClosed &claims, const ReportRequest &request)
+OutputTable warrantyPDF(const OpenAndClosed &claims, const ReportRequest &request)
 {
     DateTexts dates(request);
-    PdfTable table;
+    OutputTable table;
     table.title = titled(u"Warranty Claims"_s, request);
     table.columns = openResolvedColumns(u"Cost"_s, 70, 210);
     table.rows = datedRowsNewestFirst(
@@ -369,9 +369,9 @@ PdfTable warrantyPDF(const OpenAndClosed &claims, const ReportRequest &request)
     return table;
 }
 
-PdfTable vesselSummaryPDF(const std::optional<VesselSummary> &summary, const ReportRequest &request)
+OutputTable vesselSummaryPDF(const std::optional<VesselSummary> &summary, const ReportRequest &request)
 {
-    PdfTable table;
+    OutputTable table;
     if (!summary) {
         table.title = u"Vessel Summary"_s;
         table.subtitle = u"No vessel selected"_s;
@@ -404,20 +404,14 @@ PdfTable vesselSummaryPDF(const std::optional<VesselSummary> &summary, const Rep
     return table;
 }
 
-PdfTable placeholderPDF(const ReportRequest &request)
+OutputTable placeholderPDF(const ReportRequest &request)
 {
-    PdfTable table;
+    OutputTable table;
     table.title = titled(title(request.report), request);
     table.subtitle = table.title + u"  ·  Exported: "_s + request.formatDate(request.exportDate);
     table.columns = {{u"Item"_s, 400}, {u"Detail"_s, 315}};
     table.rows = {{u"See CSV export for full data"_s, QString()}};
     return table;
-}
-
-ReportWriter tableWriter(PdfTable table)
-{
-    return pdfTableWriter(
-        std::move(table.title), std::move(table.subtitle), std::move(table.columns), std::move(table.rows));
 }
 
 } // namespace reports

@@ -2,6 +2,7 @@
 
 #include "app/export/PDFTableExporter.h"
 #include "app/export/ServiceHistoryDetailedPDFExporter.h"
+#include "features/reports/OutputTable.h"
 #include "features/reports/ReportOutput.h"
 #include "features/reports/ReportSelection.h"
 #include "model/EquipmentItem.h"
@@ -24,14 +25,6 @@
 // the records, these decide the lines, rows and texts. Dates go through the request's one date
 // formatting; the request's vessel name goes into PDF titles only.
 namespace reports {
-
-// A one-table PDF as the table writer takes it.
-struct PdfTable {
-    QString title;
-    QString subtitle;
-    QList<PDFTableExporter::Column> columns;
-    QList<QStringList> rows;
-};
 
 // The request's date texts, each worked out once per day of the request's time zone: a report
 // writes thousands of dates on a few hundred days, and the zone's offset and the locale's format
@@ -118,20 +111,18 @@ QStringList documentsCSV(const QList<ShipDocument> &documents, const ReportReque
 // "Exported <date>  ·  <count> <noun>", the noun as given whatever the count.
 QString exportedSubtitle(const ReportRequest &request, qsizetype count, const QString &noun);
 
-PdfTable maintenanceTasksPDF(const QList<MaintenanceTask> &tasks, const ReportRequest &request);
-PdfTable serviceHistoryPDF(const QList<ServiceLog> &logs, const ReportRequest &request);
+OutputTable maintenanceTasksPDF(const QList<MaintenanceTask> &tasks, const ReportRequest &request);
+OutputTable serviceHistoryPDF(const QList<ServiceLog> &logs, const ReportRequest &request);
 // Open and resolved (or closed) items together, latest date first; an open item without a due
 // date goes last, and on equal dates open items stay before the others.
-PdfTable squawkPDF(const OpenAndClosed &squawks, const ReportRequest &request);
-PdfTable warrantyPDF(const OpenAndClosed &claims, const ReportRequest &request);
+OutputTable squawkPDF(const OpenAndClosed &squawks, const ReportRequest &request);
+OutputTable warrantyPDF(const OpenAndClosed &claims, const ReportRequest &request);
 
 // The vessel's particulars (name, type, length, meters, notes) with its four figures, or the "No
 // vessel selected" page.
-PdfTable vesselSummaryPDF(const std::optional<VesselSummary> &summary, const ReportRequest &request);
+OutputTable vesselSummaryPDF(const std::optional<VesselSummary> &summary, const ReportRequest &request);
 
 // The one-row document of a report that has no table of its own.
-PdfTable placeholderPDF(const ReportRequest &request);
-
-ReportWriter tableWriter(PdfTable table);
+OutputTable placeholderPDF(const ReportRequest &request);
 
 } // namespace reports

@@ -52,14 +52,14 @@ ReportWriter maintenanceFamilyReport(const ReportRequest &request)
         return csvWriter({u"Report not available in CSV format for this type."_s});
 
     switch (request.report) {
-    case ReportType::vesselSummary: return tableWriter(vesselSummaryPDF(vesselSummary(state, vm), request));
+    case ReportType::vesselSummary: return vesselSummaryPDF(vesselSummary(state, vm), request).writer();
     case ReportType::maintenanceTasks: {
         const QList<MaintenanceTask> tasks = selectMaintenanceTasks(state, vm, vessel);
-        return csv ? csvWriter(maintenanceTasksCSV(tasks, request)) : tableWriter(maintenanceTasksPDF(tasks, request));
+        return csv ? csvWriter(maintenanceTasksCSV(tasks, request)) : maintenanceTasksPDF(tasks, request).writer();
     }
     case ReportType::serviceHistory: {
         const QList<ServiceLog> logs = selectServiceLogs(state, vm, vessel);
-        return csv ? csvWriter(serviceHistoryCSV(logs, request)) : tableWriter(serviceHistoryPDF(logs, request));
+        return csv ? csvWriter(serviceHistoryCSV(logs, request)) : serviceHistoryPDF(logs, request).writer();
     }
     case ReportType::serviceHistoryDetailed: {
         const QList<ServiceLog> logs = selectServiceLogs(state, vm, vessel);
@@ -70,27 +70,27 @@ ReportWriter maintenanceFamilyReport(const ReportRequest &request)
     case ReportType::squawkReport: {
         const OpenAndClosed squawks = selectSquawks(vm, vessel);
         if (!csv)
-            return tableWriter(squawkPDF(squawks, request));
+            return squawkPDF(squawks, request).writer();
         return csvWriter(squawkCSV(squawks, MaintenanceLookups(vm.equipment(), vm.tasks()), request));
     }
     case ReportType::warrantyReport: {
         const OpenAndClosed claims = selectWarrantyClaims(vm, vessel);
         if (!csv)
-            return tableWriter(warrantyPDF(claims, request));
+            return warrantyPDF(claims, request).writer();
         return csvWriter(warrantyCSV(claims, MaintenanceLookups(vm.equipment(), vm.tasks()), request));
     }
     // The registers' PDFs are one-row documents that point to the CSV.
     case ReportType::equipment:
         if (!csv)
-            return tableWriter(placeholderPDF(request));
+            return placeholderPDF(request).writer();
         return csvWriter(equipmentCSV(selectEquipment(state, vm, vessel), request));
     case ReportType::documents:
         if (!csv)
-            return tableWriter(placeholderPDF(request));
+            return placeholderPDF(request).writer();
         return csvWriter(documentsCSV(selectDocuments(state, vm, vessel), request));
     case ReportType::tripReport:
     case ReportType::guestPreferences:
-    case ReportType::fullFleet: return tableWriter(placeholderPDF(request));
+    case ReportType::fullFleet: return placeholderPDF(request).writer();
     default: return failingWriter(u"%1 is not a maintenance report."_s.arg(title(request.report)));
     }
 }

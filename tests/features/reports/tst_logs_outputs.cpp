@@ -321,7 +321,7 @@ private slots:
         entered.invoiceNumber = u"INV-7"_s;
         entered.currency.clear();
 
-        const PdfTable table = fuelBunkeringPDF({entered, worked}, request);
+        const OutputTable table = fuelBunkeringPDF({entered, worked}, request);
         QCOMPARE(table.title, u"Fuel Bunkering — Aurora"_s);
         QCOMPARE(table.columns.size(), 8);
         QCOMPARE(table.columns.at(6).header, u"Total"_s);
@@ -388,7 +388,7 @@ private slots:
             .crewCount = 4,
             .notes = u"<b>calm</b>"_s,
             .skipper = u"Ann"_s};
-        const PdfTable table = shipsLogPDF({full, bare}, request);
+        const OutputTable table = shipsLogPDF({full, bare}, request);
         QCOMPARE(table.title, u"Ship's Log — Aurora"_s);
         QCOMPARE(table.columns.size(), 11);
         QCOMPARE(table.rows,
@@ -404,7 +404,7 @@ private slots:
         failed.completedDate = at(2026, 5, 2);
         failed.checkTitle = u"Fire drill"_s;
         failed.passed = false;
-        const PdfTable ism = ismSafetyLogPDF({failed}, request);
+        const OutputTable ism = ismSafetyLogPDF({failed}, request);
         QCOMPARE(ism.title, u"ISM Safety Log — Aurora"_s);
         QCOMPARE(ism.subtitle, u"Exported Dec 17, 2026  ·  1 checks"_s);
         QCOMPARE(ism.rows.first(),
@@ -422,7 +422,7 @@ private slots:
         garbage.recordType = MarpolRecordType::garbageRecordBook;
         garbage.operationCategory = u"Food waste"_s;
         garbage.signedBy = u"Cy"_s;
-        const PdfTable marpol = marpolLogPDF({garbage, oil}, request);
+        const OutputTable marpol = marpolLogPDF({garbage, oil}, request);
         QCOMPARE(marpol.title, u"MARPOL Compliance Log — Aurora"_s);
         QCOMPARE(marpol.subtitle, u"Exported Dec 17, 2026  ·  2 entries"_s);
         QCOMPARE(marpol.rows,
@@ -438,7 +438,7 @@ private slots:
         second.notes.clear();
         second.performedBy = u"Di"_s;
         second.testType = GMDSSTestType::annualRadioSurvey;
-        const PdfTable gmdss = gmdssLogPDF({first, second}, request);
+        const OutputTable gmdss = gmdssLogPDF({first, second}, request);
         QCOMPARE(gmdss.title, u"GMDSS Compliance Log — Aurora"_s);
         QCOMPARE(gmdss.rows,
             (QList<QStringList> {{u"Jul 1, 2026"_s, u"Daily Battery/DSC Check"_s, u"Pass"_s, u"—"_s, u"first"_s},
@@ -461,7 +461,7 @@ private slots:
         ShipContact nobody;
         ShipContact bob;
         bob.company = u"bob's boats"_s;
-        const PdfTable table = contactsPDF({ann, bob, nobody, zoe}, request);
+        const OutputTable table = contactsPDF({ann, bob, nobody, zoe}, request);
         QCOMPARE(table.title, u"Contacts — Aurora"_s);
         QCOMPARE(table.subtitle, u"Exported Dec 17, 2026  ·  4 contacts"_s);
         QStringList names;
@@ -530,7 +530,7 @@ private slots:
         elsewhere.planName = u"Lost"_s;
         elsewhere.dateCreated = at(2026, 9, 1);
         elsewhere.notes = u"n"_s;
-        const PdfTable table = voyagePlansPDF({plan, elsewhere}, vessels, request);
+        const OutputTable table = voyagePlansPDF({plan, elsewhere}, vessels, request);
         QCOMPARE(table.title, u"Voyage Plans — Aurora"_s);
         QCOMPARE(table.columns.at(5).header, u"Total NM"_s);
         // 60.04 NM of route plus 10 typed: the same distance the hours and fuel are worked from.
@@ -593,7 +593,7 @@ private slots:
         renewing.accountNumber = u"42"_s;
         renewing.monthlyCost = 20;
         renewing.category = SubscriptionCategory::tv;
-        const PdfTable table = logs::subscriptionsPDF({renewing, undatedFirst, undatedLater}, vessels, request);
+        const OutputTable table = logs::subscriptionsPDF({renewing, undatedFirst, undatedLater}, vessels, request);
         QCOMPARE(table.title, u"Subscriptions & Accounts"_s);
         QCOMPARE(table.subtitle, u"Exported Dec 17, 2026  ·  3 accounts  ·  Annualised total USD 240  ·  EUR 10"_s);
         QCOMPARE(table.rows,
@@ -666,7 +666,7 @@ private slots:
         marina.currency = u"EUR"_s;
         marina.billingCycle = BillingCycle::annual;
 
-        const QList<std::pair<QString, PdfTable>> tables {
+        const QList<std::pair<QString, OutputTable>> tables {
             {u"fuel"_s, fuelBunkeringPDF({usd, eur}, request)},
             {u"ships-log"_s, shipsLogPDF({passage, passage}, request)},
             {u"ism"_s, ismSafetyLogPDF({drill}, request)},
@@ -742,7 +742,7 @@ private slots:
                 cells.append(lines.at(i).section(u"\",\""_s, 1, 1));
             return cells;
         };
-        const auto column = [](const PdfTable &table, int index) {
+        const auto column = [](const OutputTable &table, int index) {
             QStringList cells;
             for (const QStringList &row : table.rows)
                 cells.append(row.at(index));
@@ -907,13 +907,13 @@ private slots:
 
         const QStringList contactsCSV = *familyCSV(requestFor(ReportType::contacts, ExportFormat::csv));
         QVERIFY(contactsCSV.at(1).startsWith(u"\"zoe\""_s));
-        const PdfTable contacts = *familyPDF(requestFor(ReportType::contacts, ExportFormat::pdf));
+        const OutputTable contacts = *familyPDF(requestFor(ReportType::contacts, ExportFormat::pdf));
         QCOMPARE(contacts.rows.first().first(), u"★ Ann"_s);
 
         const QStringList accountsCSV = *familyCSV(requestFor(ReportType::subscriptions, ExportFormat::csv));
         QCOMPARE(accountsCSV.size(), 3);
         QVERIFY(accountsCSV.at(1).startsWith(u"\"Undated\""_s));
-        const PdfTable accounts = *familyPDF(requestFor(ReportType::subscriptions, ExportFormat::pdf));
+        const OutputTable accounts = *familyPDF(requestFor(ReportType::subscriptions, ExportFormat::pdf));
         QCOMPARE(accounts.rows.size(), 2);
         QCOMPARE(accounts.rows.first().first(), u"Renewing"_s);
 

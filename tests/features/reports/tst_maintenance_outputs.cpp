@@ -311,7 +311,7 @@ line two"
         task.isCompleted = true;
         MaintenanceTask bare;
         bare.title = u"Bare"_s;
-        const PdfTable tasks = maintenanceTasksPDF({task, bare}, plainRequest());
+        const OutputTable tasks = maintenanceTasksPDF({task, bare}, plainRequest());
         QCOMPARE(tasks.title, u"Maintenance Tasks — Aurora"_s);
         QCOMPARE(tasks.subtitle, u"Exported Jun 1, 2026  ·  2 tasks"_s);
         QCOMPARE(tasks.columns.size(), 6);
@@ -323,7 +323,7 @@ line two"
         ServiceLog cost = serviceLog(u"Oil"_s, TaskKind::plannedMaintenance, at(2026, 5, 2), 12.5);
         ServiceLog partsOnly = serviceLog(u"Filter"_s, TaskKind::plannedMaintenance, at(2026, 5, 1));
         partsOnly.partsUsed = {PartUsage {QUuid::createUuid(), u"Filter"_s, 1, {}, 30.0}};
-        const PdfTable history = serviceHistoryPDF({cost}, plainRequest());
+        const OutputTable history = serviceHistoryPDF({cost}, plainRequest());
         QCOMPARE(history.title, u"Service History — Aurora"_s);
         QCOMPARE(history.subtitle, u"Exported Jun 1, 2026  ·  1 records"_s); // no singular
         QCOMPARE(history.rows.at(0).at(3), u"$12.50"_s);
@@ -344,7 +344,7 @@ line two"
         const ServiceLog yesterday = serviceLog(u"resolved yesterday"_s, TaskKind::deficiencySquawk, at(2026, 5, 31));
         const ServiceLog resolvedSameDay
             = serviceLog(u"resolved same day"_s, TaskKind::deficiencySquawk, at(2026, 5, 20));
-        const PdfTable table = squawkPDF({{undated, sameDay, nextMonth}, {resolvedSameDay, yesterday}}, plainRequest());
+        const OutputTable table = squawkPDF({{undated, sameDay, nextMonth}, {resolvedSameDay, yesterday}}, plainRequest());
         QCOMPARE(table.title, u"Squawks & Deficiencies — Aurora"_s);
         QCOMPARE(table.subtitle, u"Exported Jun 1, 2026  ·  5 items"_s);
         QStringList order;
@@ -363,7 +363,7 @@ line two"
         ServiceLog paid = serviceLog(u"paid"_s, TaskKind::warranty, at(2026, 5, 2), 250);
         ServiceLog parts = serviceLog(u"parts"_s, TaskKind::warranty, at(2026, 5, 3));
         parts.partsUsed = {PartUsage {QUuid::createUuid(), u"Seal"_s, 4, {}, 10.0}};
-        const PdfTable table = warrantyPDF({{}, {free, paid, parts}}, plainRequest());
+        const OutputTable table = warrantyPDF({{}, {free, paid, parts}}, plainRequest());
         QCOMPARE(table.title, u"Warranty Claims — Aurora"_s);
         QCOMPARE(table.columns.at(4).header, u"Cost"_s);
         QStringList costs;
@@ -375,7 +375,7 @@ line two"
     void vesselSummarySheet()
     {
         VesselSummary summary {Vessel(u"Aurora"_s, u"Motor yacht"_s, 82.25, 1500), 3, 4, 5, 6};
-        const PdfTable plain = vesselSummaryPDF(summary, plainRequest(ReportType::vesselSummary));
+        const OutputTable plain = vesselSummaryPDF(summary, plainRequest(ReportType::vesselSummary));
         QCOMPARE(plain.title, u"Vessel Summary — Aurora"_s);
         QCOMPARE(plain.subtitle, u"Exported Jun 1, 2026"_s);
         QCOMPARE(plain.rows,
@@ -387,13 +387,13 @@ line two"
         summary.vessel.generator2Hours = 12.34;
         summary.vessel.hydraulicHours = 0.01;
         summary.vessel.notes = u"Refit 2025"_s;
-        const PdfTable full = vesselSummaryPDF(summary, plainRequest(ReportType::vesselSummary));
+        const OutputTable full = vesselSummaryPDF(summary, plainRequest(ReportType::vesselSummary));
         QCOMPARE(full.rows.size(), 12);
         QCOMPARE(full.rows.at(4), QStringList({u"Generator 2 Hours"_s, u"12.3 hrs"_s}));
         QCOMPARE(full.rows.at(5), QStringList({u"Hydraulic Hours"_s, u"0.0 hrs"_s}));
         QCOMPARE(full.rows.at(6), QStringList({u"Notes"_s, u"Refit 2025"_s}));
 
-        const PdfTable none = vesselSummaryPDF(std::nullopt, plainRequest(ReportType::vesselSummary));
+        const OutputTable none = vesselSummaryPDF(std::nullopt, plainRequest(ReportType::vesselSummary));
         QCOMPARE(none.title, u"Vessel Summary"_s);
         QCOMPARE(none.subtitle, u"No vessel selected"_s);
         QCOMPARE(none.rows, QList<QStringList>({{u"—"_s, u"—"_s}}));
@@ -414,7 +414,7 @@ line two"
     {
         QFETCH(ReportType, report);
         QFETCH(QString, heading);
-        const PdfTable table = placeholderPDF(plainRequest(report));
+        const OutputTable table = placeholderPDF(plainRequest(report));
         QCOMPARE(table.title, heading);
         QCOMPARE(table.subtitle, heading + u"  ·  Exported: Jun 1, 2026"_s);
         QCOMPARE(table.rows, QList<QStringList>({{u"See CSV export for full data"_s, QString()}}));
