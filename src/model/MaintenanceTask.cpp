@@ -1,7 +1,9 @@
 #include "model/MaintenanceTask.h"
 
 #include "model/BlankRecord.h"
+#include "model/CachedRowReading.h"
 #include "model/JsonReader.h"
+#include "model/JsonRowReader.h"
 #include "model/JsonWriter.h"
 
 #include <limits>
@@ -31,11 +33,11 @@ void MaintenanceTask::toJSON(JsonWriter &w) const
     w.endObject();
 }
 
-Result<MaintenanceTask> MaintenanceTask::fromJSON(const QJsonValue &value, JsonCoding coding)
+namespace {
+// One reading for both readers: LenientReader over a parsed object, JsonRowLenientReader over a row's text.
+template <typename Reader>
+MaintenanceTask readMaintenanceTask(const Reader &r)
 {
-    if (!value.isObject())
-        return notAnObjectError();
-    const LenientReader r(value.toObject(), coding);
     MaintenanceTask t = blankRecord<MaintenanceTask>();
     t.id = r.uuidOrNew("id"_L1);
     // A task whose vessel cannot be read belongs to no existing vessel rather than to a guessed one.
@@ -58,5 +60,25 @@ Result<MaintenanceTask> MaintenanceTask::fromJSON(const QJsonValue &value, JsonC
     // An unreadable photo is dropped on its own; the others stay with the task.
     t.photoData = r.bytesList("photoData"_L1);
     t.photoPaths = r.textList("photoPaths"_L1);
+    return t;
+}
+} // namespace
+
+Result<MaintenanceTask> MaintenanceTask::fromJSON(const QJsonValue &value, JsonCoding coding)
+{
+    if (!value.isObject())
+        return notAnObjectError();
+    return readMaintenanceTask(LenientReader(value.toObject(), coding));
+}
+
+std::optional<MaintenanceTask> readCachedRow(QByteArrayView json, std::type_identity<MaintenanceTask>)
+{
+    JsonRow row;
+    if (!row.parse(json))
+        return std::nullopt;
+    const JsonRowLenientReader r(row);
+    MaintenanceTask t = readMaintenanceTask(r);
+    if (r.declined())
+        return std::nullopt;
     return t;
 }

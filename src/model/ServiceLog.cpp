@@ -1,7 +1,9 @@
 #include "model/ServiceLog.h"
 
 #include "model/BlankRecord.h"
+#include "model/CachedRowReading.h"
 #include "model/JsonReader.h"
+#include "model/JsonRowReader.h"
 #include "model/JsonWriter.h"
 
 #include <QHashFunctions>
@@ -72,24 +74,46 @@ void ServiceLog::toJSON(JsonWriter &w) const
     w.endObject();
 }
 
-Result<ServiceLog> ServiceLog::fromJSON(const QJsonValue &value, JsonCoding coding)
+namespace {
+// One reading for both readers: StrictReader over a parsed object, JsonRowStrictReader over a row's text.
+template <typename Reader>
+ServiceLog readServiceLog(Reader &r)
 {
-    StrictReader r = StrictReader::of(value, coding);
     ServiceLog s = blankRecord<ServiceLog>();
     s.id = r.uuid("id"_L1);
     s.taskID = r.uuid("taskID"_L1);
     s.vesselID = r.uuid("vesselID"_L1);
     s.equipmentID = r.optionalUuid("equipmentID"_L1);
     s.taskTitle = r.text("taskTitle"_L1);
-    s.category = r.enumeration<TaskCategory>("category"_L1);
-    s.kind = r.enumeration<TaskKind>("kind"_L1);
+    s.category = r.template enumeration<TaskCategory>("category"_L1);
+    s.kind = r.template enumeration<TaskKind>("kind"_L1);
     s.completedDate = r.date("completedDate"_L1);
     s.engineHoursAtService = r.number("engineHoursAtService"_L1);
     s.technicianNotes = r.text("technicianNotes"_L1);
     s.cost = r.optionalNumber("cost"_L1);
     s.completedBy = r.text("completedBy"_L1);
-    s.partsUsed = r.records<PartUsage>("partsUsed"_L1);
+    s.partsUsed = r.template records<PartUsage>("partsUsed"_L1);
+    return s;
+}
+} // namespace
+
+Result<ServiceLog> ServiceLog::fromJSON(const QJsonValue &value, JsonCoding coding)
+{
+    StrictReader r = StrictReader::of(value, coding);
+    ServiceLog s = readServiceLog(r);
     if (r.failed())
         return r.error();
+    return s;
+}
+
+std::optional<ServiceLog> readCachedRow(QByteArrayView json, std::type_identity<ServiceLog>)
+{
+    JsonRow row;
+    if (!row.parse(json))
+        return std::nullopt;
+    JsonRowStrictReader r(row);
+    ServiceLog s = readServiceLog(r);
+    if (r.declined())
+        return std::nullopt;
     return s;
 }

@@ -1,7 +1,9 @@
 #include "model/ShipsLogEntry.h"
 
 #include "model/BlankRecord.h"
+#include "model/CachedRowReading.h"
 #include "model/JsonReader.h"
+#include "model/JsonRowReader.h"
 #include "model/JsonWriter.h"
 
 #include <limits>
@@ -51,11 +53,11 @@ void ShipsLogEntry::toJSON(JsonWriter &w) const
     w.endObject();
 }
 
-Result<ShipsLogEntry> ShipsLogEntry::fromJSON(const QJsonValue &value, JsonCoding coding)
+namespace {
+// One reading for both readers: LenientReader over a parsed object, JsonRowLenientReader over a row's text.
+template <typename Reader>
+ShipsLogEntry readShipsLogEntry(const Reader &r)
 {
-    if (!value.isObject())
-        return notAnObjectError();
-    const LenientReader r(value.toObject(), coding);
     ShipsLogEntry e = blankRecord<ShipsLogEntry>();
     e.id = r.uuidOrNew("id"_L1);
     // Without a readable vessel the entry belongs to none: a fresh id matches no vessel.
@@ -78,9 +80,29 @@ Result<ShipsLogEntry> ShipsLogEntry::fromJSON(const QJsonValue &value, JsonCodin
     e.crewCount = crew >= std::numeric_limits<int>::min() && crew <= std::numeric_limits<int>::max() ? int(crew) : 1;
     e.notes = r.text("notes"_L1);
     e.skipper = r.text("skipper"_L1);
-    e.guests = r.records<GuestManifestEntry>("guests"_L1);
-    e.crewRoster = r.records<CrewDutyEntry>("crewRoster"_L1);
-    e.tripLog = r.records<TripLogEntry>("tripLog"_L1);
+    e.guests = r.template records<GuestManifestEntry>("guests"_L1);
+    e.crewRoster = r.template records<CrewDutyEntry>("crewRoster"_L1);
+    e.tripLog = r.template records<TripLogEntry>("tripLog"_L1);
+    return e;
+}
+} // namespace
+
+Result<ShipsLogEntry> ShipsLogEntry::fromJSON(const QJsonValue &value, JsonCoding coding)
+{
+    if (!value.isObject())
+        return notAnObjectError();
+    return readShipsLogEntry(LenientReader(value.toObject(), coding));
+}
+
+std::optional<ShipsLogEntry> readCachedRow(QByteArrayView json, std::type_identity<ShipsLogEntry>)
+{
+    JsonRow row;
+    if (!row.parse(json))
+        return std::nullopt;
+    const JsonRowLenientReader r(row);
+    ShipsLogEntry e = readShipsLogEntry(r);
+    if (r.declined())
+        return std::nullopt;
     return e;
 }
 

@@ -13,6 +13,7 @@
 
 #include "store/AppViewModel.h"
 
+#include "model/CachedRowReading.h"
 #include "platform/UnreadableBlob.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserKeyPrefix.h"
@@ -37,6 +38,12 @@ QSet<QString> &convertedKeys()
 template <typename T>
 std::optional<T> decodeRecord(const QByteArray &json, QString *reason)
 {
+    // The records kept by the thousand are read straight from their text; a row that path
+    // declines, and every other record, is read the general way.
+    if constexpr (requires { readCachedRow(QByteArrayView(), std::type_identity<T>()); }) {
+        if (std::optional<T> record = readCachedRow(json, std::type_identity<T>()))
+            return record;
+    }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {

@@ -1,0 +1,447 @@
+#include "model/JsonRowReader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Deeper nesting than any record writes is left to the general parser.
+constexpr int maximumDepth = 64;
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// One pass over JSON text that checks it strictly (RFC 8259, well-formed UTF-8) and gives where
+// the values lie. Anything it does not take is left to the general parser, never guessed at.
+class Scanner {
+public:
+    explicit Scanner(QByteArrayView text) : m_p(text.data()), m_end(text.data() + text.size()) { }
+
+    void skipSpace()
+    {
+        while (m_p < m_end && isSpace(*m_p))
+            ++m_p;
+    }
+    bool atEnd() const { return m_p == m_end; }
+    bool take(char c)
+    {
+        if (m_p == m_end || *m_p != c)
+            return false;
+        ++m_p;
+        return true;
+    }
+    char peek() const { return m_p < m_end ? *m_p : '\0'; }
+
+    // A string, the scanner at its opening quote.
+    bool string(QByteArrayView *content, bool *escaped)
+    {
+        if (!take('"'))
+            return false;
+        const char *start = m_p;
+        *escaped = false;
+        while (m_p < m_end) {
+            const auto c = static_cast<unsigned char>(*m_p);
+            if (c == '"') {
+                *content = QByteArrayView(start, m_p - start);
+                ++m_p;
+                return true;
+            }
+            if (c == '\\') {
+                *escaped = true;
+                if (!escape())
+                    return false;
+            } else if (c < 0x20) {
+                return false;
+            } else if (c < 0x80) {
+                ++m_p;
+            } else if (!utf8Sequence()) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // A number, read as Qt's parser reads it: a whole number that fits 64 bits is converted from
+    // that integer, anything else as the nearest double.
+    bool number(double *value)
+    {
+        const char *start = m_p;
+        take('-');
+        if (take('0')) {
+            // no leading zeros
+        } else if (isDigit(peek())) {
+            while (isDigit(peek()))
+                ++m_p;
+        } else {
+            return false;
+        }
+        bool whole = true;
+        if (take('.')) {
+            whole = false;
+            if (!isDigit(peek()))
+                return false;
+            while (isDigit(peek()))
+                ++m_p;
+        }
+        if (peek() == 'e' || peek() == 'E') {
+            whole = false;
+            ++m_p;
+            if (!take('+'))
+                take('-');
+            if (!isDigit(peek()))
+                return false;
+            while (isDigit(peek()))
+                ++m_p;
+        }
+        if (whole) {
+            qint64 integer = 0;
+            const auto [end, error] = std::from_chars(start, m_p, integer);
+            if (error == std::errc() && end == m_p) {
+                *value = double(integer);
+                return true;
+            }
+        }
+        const auto [end, error] = std::from_chars(start, m_p, *value);
+        return error == std::errc() && end == m_p && std::isfinite(*value);
+    }
+
+    // Any value; arrays and objects are checked through and given as their whole text.
+    bool value(JsonRow::Value *out, int depth)
+    {
+        const char *start = m_p;
+        switch (peek()) {
+        case '"': out->kind = JsonRow::Kind::string; return string(&out->text, &out->escaped);
+        case '{':
+        case '[': {
+            const bool object = peek() == '{';
+            out->kind = object ? JsonRow::Kind::object : JsonRow::Kind::array;
+            if (!container(object, depth + 1, &out->empty))
+                return false;
+            out->text = QByteArrayView(start, m_p - start);
+            return true;
+        }
+        case 't':
+            out->kind = JsonRow::Kind::boolean;
+            out->boolean = true;
+            return literal("true");
+        case 'f':
+            out->kind = JsonRow::Kind::boolean;
+            out->boolean = false;
+            return literal("false");
+        case 'n': out->kind = JsonRow::Kind::null; return literal("null");
+        default: out->kind = JsonRow::Kind::number; return number(&out->number);
+        }
+    }
+
+private:
+    bool literal(const char *word)
+    {
+        const auto length = qsizetype(std::strlen(word));
+        if (m_end - m_p < length || std::memcmp(m_p, word, size_t(length)) != 0)
+            return false;
+        m_p += length;
+        return true;
+    }
+
+    bool container(bool object, int depth, bool *empty)
+    {
+        if (depth > maximumDepth)
+            return false;
+        ++m_p; // the opening bracket
+        skipSpace();
+        const char close = object ? '}' : ']';
+        *empty = take(close);
+        if (*empty)
+            return true;
+        for (;;) {
+            if (object) {
+                QByteArrayView key;
+                bool escaped = false;
+                if (!string(&key, &escaped))
+                    return false;
+                skipSpace();
+                if (!take(':'))
+                    return false;
+                skipSpace();
+            }
+            JsonRow::Value element;
+            if (!value(&element, depth))
+                return false;
+            skipSpace();
+            if (take(close))
+                return true;
+            if (!take(','))
+                return false;
+            skipSpace();
+        }
+    }
+
+    // An escape, the scanner at its backslash. Escaped surrogates are left to the general parser.
+    bool escape()
+    {
+        ++m_p;
+        if (m_p == m_end)
+            return false;
+        switch (*m_p++) {
+        case '"':
+        case '\\':
+        case '/':
+        case 'b':
+        case 'f':
+        case 'n':
+        case 'r':
+        case 't': return true;
+        case 'u': {
+            if (m_end - m_p < 4)
+                return false;
+            int code = 0;
+            for (int i = 0; i < 4; ++i) {
+                const int digit = hexValue(*m_p++);
+                if (digit < 0)
+                    return false;
+                code = code * 16 + digit;
+            }
+            return code < 0xd800 || code > 0xdfff;
+        }
+        default: return false;
+        }
+    }
+
+    // One well-formed UTF-8 sequence of two to four bytes: no overlong forms, no surrogates,
+    // nothing past U+10FFFF.
+    bool utf8Sequence()
+    {
+        const auto lead = static_cast<unsigned char>(*m_p);
+        int continuation = 0;
+        unsigned char low = 0x80, high = 0xbf; // the range of the first continuation byte
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            continuation = 1;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            continuation = 2;
+            if (lead == 0xe0)
+                low = 0xa0;
+            else if (lead == 0xed)
+                high = 0x9f;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            continuation = 3;
+            if (lead == 0xf0)
+                low = 0x90;
+            else if (lead == 0xf4)
+                high = 0x8f;
+        } else {
+            return false;
+        }
+        if (m_end - m_p <= continuation)
+            return false;
+        for (int i = 1; i <= continuation; ++i) {
+            const auto c = static_cast<unsigned char>(m_p[i]);
+            if (i == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xbf))
+                return false;
+        }
+        m_p += continuation + 1;
+        return true;
+    }
+
+    const char *m_p;
+    const char *m_end;
+};
+
+} // namespace
+
+bool JsonRow::parse(QByteArrayView json)
+{
+    m_members.clear();
+    m_next = 0;
+    Scanner s(json);
+    s.skipSpace();
+    if (!s.take('{'))
+        return false;
+    s.skipSpace();
+    if (!s.take('}')) {
+        for (;;) {
+            Member member;
+            bool escaped = false;
+            if (!s.string(&member.key, &escaped) || escaped)
+                return false;
+            s.skipSpace();
+            if (!s.take(':'))
+                return false;
+            s.skipSpace();
+            if (!s.value(&member.value, 1))
+                return false;
+            m_members.append(member);
+            s.skipSpace();
+            if (s.take('}'))
+                break;
+            if (!s.take(','))
+                return false;
+            s.skipSpace();
+        }
+    }
+    s.skipSpace();
+    if (!s.atEnd())
+        return false;
+    // A key given twice is read by the general parser, whose rule picks the value.
+    for (qsizetype i = 1; i < m_members.size(); ++i) {
+        for (qsizetype j = 0; j < i; ++j) {
+            if (m_members[i].key == m_members[j].key)
+                return false;
+        }
+    }
+    return true;
+}
+
+const JsonRow::Value *JsonRow::find(QLatin1StringView key) const
+{
+    const qsizetype count = m_members.size();
+    const QByteArrayView wanted(key.data(), key.size());
+    for (qsizetype n = 0; n < count; ++n) {
+        const qsizetype i = (m_next + n) % count;
+        if (m_members[i].key == wanted) {
+            m_next = i + 1;
+            return &m_members[i].value;
+        }
+    }
+    return nullptr;
+}
+
+QString JsonRow::string(const Value &value)
+{
+    if (!value.escaped)
+        return QString::fromUtf8(value.text);
+    // The scanner has checked every escape: only the decoding is left.
+    QString out;
+    out.reserve(value.text.size());
+    const char *p = value.text.data();
+    const char *end = p + value.text.size();
+    while (p < end) {
+        const char *run = p;
+        while (p < end && *p != '\\')
+            ++p;
+        if (p > run)
+            out.append(QString::fromUtf8(run, p - run));
+        if (p == end)
+            break;
+        ++p; // the backslash
+        switch (*p++) {
+        case 'b': out.append(u'\b'); break;
+        case 'f': out.append(u'\f'); break;
+        case 'n': out.append(u'\n'); break;
+        case 'r': out.append(u'\r'); break;
+        case 't': out.append(u'\t'); break;
+        case 'u': {
+            char16_t code = 0;
+            for (int i = 0; i < 4; ++i)
+                code = char16_t(code * 16 + hexValue(*p++));
+            out.append(QChar(code));
+            break;
+        }
+        default: out.append(QLatin1Char(p[-1])); break; // " \ /
+        }
+    }
+    return out;
+}
+
+std::optional<QString> JsonRowReaderBase::text(const JsonRow::Value &v)
+{
+    if (v.kind != JsonRow::Kind::string)
+        return std::nullopt;
+    return JsonRow::string(v);
+}
+
+std::optional<double> JsonRowReaderBase::number(const JsonRow::Value &v)
+{
+    if (v.kind != JsonRow::Kind::number)
+        return std::nullopt;
+    return v.number;
+}
+
+std::optional<qint64> JsonRowReaderBase::integer(const JsonRow::Value &v)
+{
+    if (v.kind != JsonRow::Kind::number)
+        return std::nullopt;
+    return JsonRead::integer(QJsonValue(v.number));
+}
+
+std::optional<bool> JsonRowReaderBase::boolean(const JsonRow::Value &v)
+{
+    if (v.kind != JsonRow::Kind::boolean)
+        return std::nullopt;
+    return v.boolean;
+}
+
+std::optional<QUuid> JsonRowReaderBase::uuid(const JsonRow::Value &v)
+{
+    if (v.kind != JsonRow::Kind::string)
+        return std::nullopt;
+    if (v.escaped)
+        return JsonValues::parseUuid(JsonRow::string(v));
+    // The canonical form is 36 ASCII characters: widened in place, with no text allocated.
+    // Longer UTF-8 is not a UUID either way (any byte past ASCII fails the digit test).
+    constexpr qsizetype length = 36;
+    if (v.text.size() != length)
+        return std::nullopt;
+    char16_t wide[length];
+    for (qsizetype i = 0; i < length; ++i)
+        wide[i] = static_cast<unsigned char>(v.text[i]);
+    return JsonValues::parseUuid(QStringView(wide, length));
+}
+
+std::optional<QDateTime> JsonRowReaderBase::date(const JsonRow::Value &v)
+{
+    // The cache form writes dates as numbers; JsonRead decides what a number may be.
+    if (v.kind != JsonRow::Kind::number)
+        return std::nullopt;
+    return JsonRead::date(QJsonValue(v.number), m_coding);
+}
+
+std::optional<QByteArray> JsonRowReaderBase::bytes(const JsonRow::Value &v)
+{
+    if (v.kind != JsonRow::Kind::string)
+        return std::nullopt;
+    return JsonRead::bytes(QJsonValue(JsonRow::string(v)));
+}
+
+QJsonValue JsonRowReaderBase::general(const JsonRow::Value *v) const
+{
+    if (!v)
+        return QJsonValue(QJsonValue::Undefined);
+    switch (v->kind) {
+    case JsonRow::Kind::null: return QJsonValue(QJsonValue::Null);
+    case JsonRow::Kind::boolean: return QJsonValue(v->boolean);
+    case JsonRow::Kind::number: return QJsonValue(v->number);
+    case JsonRow::Kind::string: return QJsonValue(JsonRow::string(*v));
+    case JsonRow::Kind::array:
+    case JsonRow::Kind::object: break;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(v->text.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        m_declined = true;
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
