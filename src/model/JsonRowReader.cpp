@@ -365,11 +365,25 @@ QString JsonRow::string(const Value &value)
     return out;
 }
 
-std::optional<QString> JsonRowReaderBase::text(const JsonRow::Value &v)
+std::optional<QString> JsonRowReaderBase::sharedText(const JsonRow::Value &v) const
 {
     if (v.kind != JsonRow::Kind::string)
         return std::nullopt;
-    return JsonRow::string(v);
+    return m_texts ? m_texts->text(v) : JsonRow::string(v);
+}
+
+QString JsonRowTexts::text(const JsonRow::Value &string)
+{
+    if (string.text.isEmpty() || string.text.size() > longest)
+        return JsonRow::string(string);
+    // The stored bytes are the key: equal bytes decode to equal texts, escapes or not.
+    const auto found = m_texts.constFind(QByteArray::fromRawData(string.text.data(), string.text.size()));
+    if (found != m_texts.constEnd())
+        return *found;
+    QString text = JsonRow::string(string);
+    if (m_texts.size() < most)
+        m_texts.insert(string.text.toByteArray(), text);
+    return text;
 }
 
 std::optional<double> JsonRowReaderBase::number(const JsonRow::Value &v)

@@ -6,6 +6,7 @@
 
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -59,16 +60,33 @@ private:
     mutable qsizetype m_next = 0;
 };
 
+// Texts already read in one load, handed out again rather than copied anew. The rows of one
+// collection repeat the same titles and names by the thousand (each service record carries its
+// task's title and who did it); a shared QString costs its memory once, and a repeated text is
+// not converted again.
+class JsonRowTexts {
+public:
+    QString text(const JsonRow::Value &string);
+
+private:
+    // Long texts are rarely repeated, and the set stops growing past a bound: a collection of
+    // distinct notes costs a bounded look-up per text and nothing more.
+    static constexpr qsizetype longest = 128; // bytes as stored
+    static constexpr qsizetype most = 8192; // distinct texts kept
+    QHash<QByteArray, QString> m_texts;
+};
+
 // What the two readers share: typed conversions of one value, each giving nothing where the
 // general reader's conversion (JsonRead) gives nothing.
 class JsonRowReaderBase {
 public:
-    explicit JsonRowReaderBase(const JsonRow &row) : m_row(row) { }
+    // Texts go through `texts` when given, shared with the records read before.
+    explicit JsonRowReaderBase(const JsonRow &row, JsonRowTexts *texts = nullptr) : m_row(row), m_texts(texts) { }
     // True once a value could not be read as the general reader reads it: the record read is
     // then to be thrown away and the row read the general way.
     bool declined() const { return m_declined; }
 
-    static std::optional<QString> text(const JsonRow::Value &v);
+    std::optional<QString> sharedText(const JsonRow::Value &v) const;
     static std::optional<double> number(const JsonRow::Value &v);
     static std::optional<qint64> integer(const JsonRow::Value &v);
     static std::optional<bool> boolean(const JsonRow::Value &v);
@@ -90,9 +108,14 @@ protected:
     // The value as the general reader sees it, for the rare values read through it (nested
     // records and lists); an undefined value when missing. Declines when Qt does not take it.
     QJsonValue general(const JsonRow::Value *v) const;
+    auto sharedTextOf() const
+    {
+        return [this](const JsonRow::Value &v) { return sharedText(v); };
+    }
 
     static constexpr JsonCoding m_coding = JsonCoding::cache();
     const JsonRow &m_row;
+    JsonRowTexts *m_texts = nullptr;
     mutable bool m_declined = false;
 };
 
@@ -102,7 +125,7 @@ class JsonRowStrictReader : public JsonRowReaderBase {
 public:
     using JsonRowReaderBase::JsonRowReaderBase;
 
-    QString text(QLatin1StringView key) { return required<QString>(key, &JsonRowReaderBase::text); }
+    QString text(QLatin1StringView key) { return required<QString>(key, sharedTextOf()); }
     double number(QLatin1StringView key) { return required<double>(key, &JsonRowReaderBase::number); }
     qint64 integer(QLatin1StringView key) { return required<qint64>(key, &JsonRowReaderBase::integer); }
     bool boolean(QLatin1StringView key) { return required<bool>(key, &JsonRowReaderBase::boolean); }
@@ -110,7 +133,7 @@ public:
     QDateTime date(QLatin1StringView key) { return required<QDateTime>(key, &JsonRowReaderBase::date); }
     QByteArray bytes(QLatin1StringView key) { return required<QByteArray>(key, &JsonRowReaderBase::bytes); }
 
-    std::optional<QString> optionalText(QLatin1StringView key) { return optional(key, &JsonRowReaderBase::text); }
+    std::optional<QString> optionalText(QLatin1StringView key) { return optional(key, sharedTextOf()); }
     std::optional<double> optionalNumber(QLatin1StringView key) { return optional(key, &JsonRowReaderBase::number); }
     std::optional<qint64> optionalInteger(QLatin1StringView key) { return optional(key, &JsonRowReaderBase::integer); }
     std::optional<bool> optionalBoolean(QLatin1StringView key) { return optional(key, &JsonRowReaderBase::boolean); }
@@ -201,7 +224,7 @@ public:
 
     QString text(QLatin1StringView key, const QString &fallback = {}) const
     {
-        return read(key, &JsonRowReaderBase::text).value_or(fallback);
+        return read(key, sharedTextOf()).value_or(fallback);
     }
     double number(QLatin1StringView key, double fallback = 0) const
     {
@@ -234,7 +257,7 @@ public:
         return read(key, &JsonRowReaderBase::bytes).value_or(fallback);
     }
 
-    std::optional<QString> optionalText(QLatin1StringView key) const { return read(key, &JsonRowReaderBase::text); }
+    std::optional<QString> optionalText(QLatin1StringView key) const { return read(key, sharedTextOf()); }
     std::optional<double> optionalNumber(QLatin1StringView key) const { return read(key, &JsonRowReaderBase::number); }
     std::optional<qint64> optionalInteger(QLatin1StringView key) const
     {

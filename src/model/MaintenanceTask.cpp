@@ -71,12 +71,13 @@ Result<MaintenanceTask> MaintenanceTask::fromJSON(const QJsonValue &value, JsonC
     return readMaintenanceTask(LenientReader(value.toObject(), coding));
 }
 
-std::optional<MaintenanceTask> readCachedRow(QByteArrayView json, std::type_identity<MaintenanceTask>)
+std::optional<MaintenanceTask> readCachedRow(
+    QByteArrayView json, JsonRowTexts &texts, std::type_identity<MaintenanceTask>)
 {
     JsonRow row;
     if (!row.parse(json))
         return std::nullopt;
-    const JsonRowLenientReader r(row);
+    const JsonRowLenientReader r(row, &texts);
     MaintenanceTask t = readMaintenanceTask(r);
     if (r.declined())
         return std::nullopt;

@@ -106,12 +106,12 @@ Result<ServiceLog> ServiceLog::fromJSON(const QJsonValue &value, JsonCoding codi
     return s;
 }
 
-std::optional<ServiceLog> readCachedRow(QByteArrayView json, std::type_identity<ServiceLog>)
+std::optional<ServiceLog> readCachedRow(QByteArrayView json, JsonRowTexts &texts, std::type_identity<ServiceLog>)
 {
     JsonRow row;
     if (!row.parse(json))
         return std::nullopt;
-    JsonRowStrictReader r(row);
+    JsonRowStrictReader r(row, &texts);
     ServiceLog s = readServiceLog(r);
     if (r.declined())
         return std::nullopt;

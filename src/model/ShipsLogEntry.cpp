@@ -94,12 +94,12 @@ Result<ShipsLogEntry> ShipsLogEntry::fromJSON(const QJsonValue &value, JsonCodin
     return readShipsLogEntry(LenientReader(value.toObject(), coding));
 }
 
-std::optional<ShipsLogEntry> readCachedRow(QByteArrayView json, std::type_identity<ShipsLogEntry>)
+std::optional<ShipsLogEntry> readCachedRow(QByteArrayView json, JsonRowTexts &texts, std::type_identity<ShipsLogEntry>)
 {
     JsonRow row;
     if (!row.parse(json))
         return std::nullopt;
-    const JsonRowLenientReader r(row);
+    const JsonRowLenientReader r(row, &texts);
     ShipsLogEntry e = readShipsLogEntry(r);
     if (r.declined())
         return std::nullopt;

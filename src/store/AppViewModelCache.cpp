@@ -14,6 +14,7 @@
 #include "store/AppViewModel.h"
 
 #include "model/CachedRowReading.h"
+#include "model/JsonRowReader.h"
 #include "platform/UnreadableBlob.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserKeyPrefix.h"
@@ -36,12 +37,12 @@ QSet<QString> &convertedKeys()
 }
 
 template <typename T>
-std::optional<T> decodeRecord(const QByteArray &json, QString *reason)
+std::optional<T> decodeRecord(const QByteArray &json, JsonRowTexts &texts, QString *reason)
 {
     // The records kept by the thousand are read straight from their text; a row that path
     // declines, and every other record, is read the general way.
-    if constexpr (requires { readCachedRow(QByteArrayView(), std::type_identity<T>()); }) {
-        if (std::optional<T> record = readCachedRow(json, std::type_identity<T>()))
+    if constexpr (requires { readCachedRow(QByteArrayView(), texts, std::type_identity<T>()); }) {
+        if (std::optional<T> record = readCachedRow(json, texts, std::type_identity<T>()))
             return record;
     }
     QJsonParseError error;
@@ -87,9 +88,10 @@ void AppViewModel::loadCollection(RecordListModel<T> &collection)
     QList<qint64> badSlots;
     QByteArray badBytes;
     QString firstReason;
+    JsonRowTexts texts;
     const bool stored = m_cache->forEachRow(key, [&](qint64 slot, const QByteArray &json) {
         QString reason;
-        if (std::optional<T> record = decodeRecord<T>(json, &reason)) {
+        if (std::optional<T> record = decodeRecord<T>(json, texts, &reason)) {
             items.append(std::move(*record));
             slotOrder.append(slot);
         } else {

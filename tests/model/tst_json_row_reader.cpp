@@ -96,22 +96,23 @@ ShipsLogEntry sampleEntry()
 QList<QJsonValue> replacementValues()
 {
     return {QJsonValue(QJsonValue::Undefined), QJsonValue(QJsonValue::Null), true, false, 0, -0.0, 1.5, -3, 1e300,
-        2147483648.0, 9007199254740993.0, u""_s, u"x"_s, u"é\n\"quoted\"\\"_s, u"00000000-0000-0000-0000-00000000000G"_s,
-        u"6F9619FF-8B86-D011-B42D-00C04FC964FF"_s, u"6f9619ff-8b86-d011-b42d-00c04fc964ff"_s, u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"_s,
-        u"engine"_s, u"high"_s, u"calm"_s, u"cloudy"_s, u"AQI="_s, u"not base64!"_s, QJsonArray(),
-        QJsonArray {u"a"_s, 1}, QJsonArray {QJsonObject {{u"name"_s, u"Ana"_s}}}, QJsonObject(),
-        QJsonObject {{u"id"_s, 1}}};
+        2147483648.0, 9007199254740993.0, u""_s, u"x"_s, u"é\n\"quoted\"\\"_s,
+        u"00000000-0000-0000-0000-00000000000G"_s, u"6F9619FF-8B86-D011-B42D-00C04FC964FF"_s,
+        u"6f9619ff-8b86-d011-b42d-00c04fc964ff"_s, u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"_s, u"engine"_s, u"high"_s,
+        u"calm"_s, u"cloudy"_s, u"AQI="_s, u"not base64!"_s, QJsonArray(), QJsonArray {u"a"_s, 1},
+        QJsonArray {QJsonObject {{u"name"_s, u"Ana"_s}}}, QJsonObject(), QJsonObject {{u"id"_s, 1}}};
 }
 
 enum class Outcome { read, declined };
 
 // Reads `text` both ways. The row reader's record, when it gives one, must be the general one.
 // The general path draws a fresh id or takes the current time where a row has none: such rows
-// are compared only where the general path itself gives the same record twice.
+// are compared only where the general path itself gives the same record twice. One set of shared
+// texts serves every row, as in a load.
 template <typename T>
-Outcome compare(const QByteArray &text, bool *ok)
+Outcome compare(const QByteArray &text, JsonRowTexts &texts, bool *ok)
 {
-    const std::optional<T> fast = readCachedRow(text, std::type_identity<T>());
+    const std::optional<T> fast = readCachedRow(text, texts, std::type_identity<T>());
     if (!fast)
         return Outcome::declined;
     *ok = false;
@@ -139,10 +140,11 @@ void checkRecord(const T &record)
 {
     // The rows the store writes are all read the fast way.
     const QByteArray written = JsonTest::encode(record);
+    JsonRowTexts shared;
     bool ok = true;
-    QCOMPARE(compare<T>(written, &ok), Outcome::read);
+    QCOMPARE(compare<T>(written, shared, &ok), Outcome::read);
     QVERIFY(ok);
-    QCOMPARE(readCachedRow(written, std::type_identity<T>()).value(), record);
+    QCOMPARE(readCachedRow(written, shared, std::type_identity<T>()).value(), record);
 
     // Each member replaced by each kind of value, or left out; plus laid-out text, an unknown
     // member and a member given twice.
@@ -177,7 +179,7 @@ void checkRecord(const T &record)
     int read = 0;
     for (const QByteArray &text : std::as_const(texts)) {
         bool same = true;
-        if (compare<T>(text, &same) == Outcome::read)
+        if (compare<T>(text, shared, &same) == Outcome::read)
             ++read;
         QVERIFY2(same, text.constData());
     }
@@ -202,10 +204,29 @@ private slots:
         checkRecord(ShipsLogEntry());
     }
 
+    void sharesRepeatedTexts()
+    {
+        MaintenanceTask first = sampleTask();
+        MaintenanceTask second = sampleTask();
+        second.notes = u"Other notes"_s;
+        JsonRowTexts texts;
+        const std::optional<MaintenanceTask> a
+            = readCachedRow(JsonTest::encode(first), texts, std::type_identity<MaintenanceTask>());
+        const std::optional<MaintenanceTask> b
+            = readCachedRow(JsonTest::encode(second), texts, std::type_identity<MaintenanceTask>());
+        QVERIFY(a && b);
+        QCOMPARE(*a, first);
+        QCOMPARE(*b, second);
+        // One text in memory for the title both rows hold, with its escapes decoded once.
+        QCOMPARE(a->title.constData(), b->title.constData());
+        QCOMPARE_NE(a->notes.constData(), b->notes.constData());
+    }
+
     void decodesEscapes_data()
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QByteArray("{\"a\":\"\"}") << QString();
         QTest::newRow("plain") << QByteArray("{\"a\":\"abc\"}") << u"abc"_s;
         QTest::newRow("UTF-8") << QByteArray("{\"a\":\"\xc3\xa5\xe2\x80\x94\xf0\x9f\x9b\xa0\"}") << u"å—🛠"_s;
         QTest::newRow("escapes") << QByteArray("{\"a\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"}") << u"\"\\/\b\f\n\r\t"_s;
@@ -220,7 +241,10 @@ private slots:
         QVERIFY(row.parse(json));
         const JsonRow::Value *value = row.find("a"_L1);
         QVERIFY(value);
-        QCOMPARE(JsonRow::string(*value), text);
+        const QString read = JsonRow::string(*value);
+        QCOMPARE(read, text);
+        // Null or only empty, as the general parser gives it.
+        QCOMPARE(read.isNull(), QJsonDocument::fromJson(json).object().value("a"_L1).toString().isNull());
         QCOMPARE(row.find("b"_L1), nullptr);
     }
 };
