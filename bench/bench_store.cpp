@@ -3,6 +3,8 @@
 //  - the cold load (a new store reading the copy from disk) in a fresh process, against reading
 //    and parsing the same stored rows one by one as JSON in another fresh process, with the
 //    resident memory of each;
+//  - the task screen's first paint after a cold start over the copy, with the process's peak
+//    resident memory (bench_task_screen --first-paint, when that benchmark is built beside this one);
 //  - the median of 200 single-task edits (change detection, dirty marks and the durable save),
 //    with no marks pending and then with every task marked dirty (a long offline stretch).
 // It never fails on time.
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -251,6 +254,25 @@ int main(int argc, char **argv)
     std::printf("fresh process, cold load of the store: %.1f ms (%lld records), %.0f MB resident\n", load->ms,
         static_cast<long long>(load->records), load->residentMB);
     std::printf("load / parse = %.2f (target within 1.5)\n", load->ms / parse->ms);
+
+    const QString screenBench
+        = QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(u"bench_task_screen"_s);
+    if (QFileInfo::exists(screenBench)) {
+        QProcess screen;
+        screen.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        screen.start(screenBench, {u"--first-paint"_s, dir.path()});
+        const QList<QByteArray> figures = screen.waitForFinished(600'000) && screen.exitCode() == 0
+            ? screen.readAllStandardOutput().trimmed().split('\n').last().split(' ')
+            : QList<QByteArray>();
+        if (figures.size() == 4)
+            std::printf("fresh process, the task screen's first paint after a cold start: %.1f ms (the store loaded at "
+                        "%.1f ms, %lld tasks), %.0f MB resident (target at 4x: under 2500 ms and 300 MB)\n",
+                figures[0].toDouble(), figures[1].toDouble(), figures[2].toLongLong(), figures[3].toDouble());
+        else
+            std::printf("the task screen's first paint could not be measured\n");
+    } else {
+        std::printf("(build bench_task_screen beside this benchmark to measure the task screen's first paint)\n");
+    }
 
     Services s = open(QDir(dir.path()));
     AppViewModel store(s.forStore());

@@ -7,6 +7,11 @@
 // screen build and one edit with 1,000 and 3,000 overdue tasks only. Each figure is split into the
 // change itself (with every slot it reaches), the events it leaves queued and the paint. It never
 // fails on time.
+//
+// `--first-paint <folder>`: the first paint of the screen after a cold start over the local copy in
+// <folder> (bench_store writes one and runs this mode at its scale): from the start of main, the
+// application and the store made, the copy loaded, the screen built, shown and painted; with the
+// largest resident set of the process.
 
 #include "features/tasks/MainTaskView.h"
 #include "model/Clock.h"
@@ -17,7 +22,9 @@
 #include "store/SyncDirtyTracker.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -217,13 +224,58 @@ QByteArray parts(const Split &split)
         .toUtf8();
 }
 
+// The largest resident set of this process so far, in MB (Linux).
+double peakResidentMB()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// A cold start over the copy in `folder`, as the application makes its store, up to the screen's
+// first paint. Prints the milliseconds since `start`, the tasks loaded and the peak resident MB.
+int firstPaint(const QElapsedTimer &start, const QString &folder)
+{
+    const QDir dir(folder);
+    std::unique_ptr<UserDefaults> defaults = UserDefaults::open(dir.filePath(u"defaults.sqlite"_s));
+    std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::open(dir.filePath(u"cache.sqlite"_s));
+    if (!defaults || !cache)
+        return 1;
+    SyncDirtyTracker tracker(defaults.get(), cache.get());
+    FolderAttachmentStore files(dir.filePath(u"attachments"_s));
+    AppViewModel vm(AppViewModel::Services {defaults.get(), cache.get(), &tracker, nullptr, nullptr, &files});
+    const double loaded = ms(start);
+    MainTaskView view(vm);
+    view.resize(1200, 900);
+    PaintCounter counter;
+    view.taskList()->viewport()->installEventFilter(&counter);
+    view.show();
+    // Offscreen, the first expose paints at once; the loop bound only guards a platform that does not.
+    for (int round = 0; round < 100 && counter.paints == 0; ++round)
+        QApplication::processEvents();
+    if (counter.paints == 0)
+        view.repaint();
+    std::printf(
+        "%.1f %.1f %lld %.0f\n", ms(start), loaded, static_cast<long long>(vm.tasks().size()), peakResidentMB());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    QElapsedTimer start;
+    start.start();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 3 && app.arguments()[1] == u"--first-paint"_s)
+        return firstPaint(start, app.arguments()[2]);
     Clock::Override clock {now, QTimeZone(QByteArrayLiteral("UTC"))};
     const bool quick = app.arguments().contains(u"--quick"_s);
 

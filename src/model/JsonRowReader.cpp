@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -18,20 +19,41 @@ bool isSpace(char c)
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+// What a byte can be within a string: most are plain and need nothing but a step forward, and
+// one look-up says so (the scan of strings is most of the work of reading a row).
+enum class ByteClass : quint8 { plain, quote, backslash, control, multibyte };
+constexpr std::array<ByteClass, 256> byteClasses = [] {
+    std::array<ByteClass, 256> classes {};
+    for (int c = 0; c < 256; ++c) {
+        classes[size_t(c)] = c < 0x20 ? ByteClass::control
+            : c == '"'                ? ByteClass::quote
+            : c == '\\'               ? ByteClass::backslash
+            : c >= 0x80               ? ByteClass::multibyte
+                                      : ByteClass::plain;
+    }
+    return classes;
+}();
+
+// A hexadecimal digit's value, or -1.
+constexpr std::array<qint8, 256> hexDigits = [] {
+    std::array<qint8, 256> digits {};
+    for (int c = 0; c < 256; ++c) {
+        digits[size_t(c)] = c >= '0' && c <= '9' ? qint8(c - '0')
+            : c >= 'a' && c <= 'f'               ? qint8(c - 'a' + 10)
+            : c >= 'A' && c <= 'F'               ? qint8(c - 'A' + 10)
+                                                 : qint8(-1);
+    }
+    return digits;
+}();
 
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return hexDigits[static_cast<unsigned char>(c)];
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
 }
 
 // One pass over JSON text that checks it strictly (RFC 8259, well-formed UTF-8) and gives where
@@ -63,22 +85,22 @@ public:
         const char *start = m_p;
         *escaped = false;
         while (m_p < m_end) {
-            const auto c = static_cast<unsigned char>(*m_p);
-            if (c == '"') {
+            switch (byteClasses[static_cast<unsigned char>(*m_p)]) {
+            case ByteClass::plain: ++m_p; break;
+            case ByteClass::quote:
                 *content = QByteArrayView(start, m_p - start);
                 ++m_p;
                 return true;
-            }
-            if (c == '\\') {
+            case ByteClass::backslash:
                 *escaped = true;
                 if (!escape())
                     return false;
-            } else if (c < 0x20) {
-                return false;
-            } else if (c < 0x80) {
-                ++m_p;
-            } else if (!utf8Sequence()) {
-                return false;
+                break;
+            case ByteClass::control: return false;
+            case ByteClass::multibyte:
+                if (!utf8Sequence())
+                    return false;
+                break;
             }
         }
         return false;
@@ -328,6 +350,26 @@ const JsonRow::Value *JsonRow::find(QLatin1StringView key) const
     return nullptr;
 }
 
+QVarLengthArray<JsonRow::Value, 8> JsonRow::elements(const Value &array)
+{
+    // The array was checked whole when its object was read: this pass only finds the elements.
+    QVarLengthArray<Value, 8> out;
+    if (array.kind != Kind::array || array.empty)
+        return out;
+    Scanner s(array.text);
+    s.take('[');
+    for (;;) {
+        s.skipSpace();
+        Value element;
+        if (!s.value(&element, 1))
+            return {};
+        out.append(element);
+        s.skipSpace();
+        if (!s.take(','))
+            return out;
+    }
+}
+
 QString JsonRow::string(const Value &value)
 {
     if (!value.escaped)
@@ -413,15 +455,30 @@ std::optional<QUuid> JsonRowReaderBase::uuid(const JsonRow::Value &v)
         return std::nullopt;
     if (v.escaped)
         return JsonValues::parseUuid(JsonRow::string(v));
-    // The canonical form is 36 ASCII characters: widened in place, with no text allocated.
-    // Longer UTF-8 is not a UUID either way (any byte past ASCII fails the digit test).
+    // The form JsonValues::parseUuid reads, read from the bytes: 36 characters, dashes after the
+    // 8th, 12th, 16th and 20th digit, digits in either case. Text that is not ASCII is not a UUID.
     constexpr qsizetype length = 36;
     if (v.text.size() != length)
         return std::nullopt;
-    char16_t wide[length];
-    for (qsizetype i = 0; i < length; ++i)
-        wide[i] = static_cast<unsigned char>(v.text[i]);
-    return JsonValues::parseUuid(QStringView(wide, length));
+    const auto *text = reinterpret_cast<const unsigned char *>(v.text.data());
+    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+        return std::nullopt;
+    quint64 halves[2] = {0, 0};
+    int digits = 0;
+    int invalid = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (i == 8 || i == 13 || i == 18 || i == 23)
+            continue;
+        const qint8 digit = hexDigits[text[i]];
+        invalid |= digit;
+        halves[digits / 16] = (halves[digits / 16] << 4) | quint64(quint8(digit));
+        ++digits;
+    }
+    if (invalid < 0)
+        return std::nullopt;
+    const quint64 high = halves[0], low = halves[1];
+    return QUuid(uint(high >> 32), ushort(high >> 16), ushort(high), uchar(low >> 56), uchar(low >> 48),
+        uchar(low >> 40), uchar(low >> 32), uchar(low >> 24), uchar(low >> 16), uchar(low >> 8), uchar(low));
 }
 
 std::optional<QDateTime> JsonRowReaderBase::date(const JsonRow::Value &v)

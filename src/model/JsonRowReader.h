@@ -49,6 +49,8 @@ public:
 
     // The text of a string value, decoded.
     static QString string(const Value &value);
+    // The elements of an array value.
+    static QVarLengthArray<Value, 8> elements(const Value &array);
 
 private:
     struct Member {
@@ -152,7 +154,10 @@ public:
         return optional(key, &JsonRowReaderBase::enumeration<E>);
     }
 
-    // A list of records: read by the records' own general reader, as StrictReader does.
+    // A list of records. Elements of a type that has a row reader
+    //     std::optional<T> readRowElement(const JsonRow &, JsonRowTexts *, std::type_identity<T>)
+    // (found by argument-dependent lookup, nothing when it declines) are read by it; others by the
+    // records' own general reader, as StrictReader does.
     template <typename T>
     QList<T> records(QLatin1StringView key)
     {
@@ -161,6 +166,27 @@ public:
             return {};
         if (v->kind == JsonRow::Kind::array && v->empty)
             return {};
+        if constexpr (requires(const JsonRow &row) { readRowElement(row, m_texts, std::type_identity<T>()); }) {
+            if (v->kind != JsonRow::Kind::array) {
+                m_declined = true;
+                return {};
+            }
+            const QVarLengthArray<JsonRow::Value, 8> elements = JsonRow::elements(*v);
+            QList<T> out;
+            out.reserve(elements.size());
+            JsonRow element;
+            for (const JsonRow::Value &value : elements) {
+                std::optional<T> read;
+                if (value.kind == JsonRow::Kind::object && element.parse(value.text))
+                    read = readRowElement(element, m_texts, std::type_identity<T>());
+                if (!read) {
+                    m_declined = true;
+                    return {};
+                }
+                out.append(std::move(*read));
+            }
+            return out;
+        }
         StrictReader reader(QJsonObject {{key, general(v)}}, m_coding);
         QList<T> out = reader.records<T>(key);
         m_declined = m_declined || reader.failed();

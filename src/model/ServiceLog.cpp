@@ -21,17 +21,36 @@ void PartUsage::toJSON(JsonWriter &w) const
     w.endObject();
 }
 
-Result<PartUsage> PartUsage::fromJSON(const QJsonValue &value, JsonCoding coding)
+namespace {
+template <typename Reader>
+PartUsage readPartUsage(Reader &r)
 {
-    StrictReader r = StrictReader::of(value, coding);
     PartUsage p = blankRecord<PartUsage>();
     p.id = r.uuid("id"_L1);
     p.name = r.text("name"_L1);
     p.quantity = r.number("quantity"_L1);
     p.partNumber = r.text("partNumber"_L1);
     p.cost = r.optionalNumber("cost"_L1);
+    return p;
+}
+} // namespace
+
+Result<PartUsage> PartUsage::fromJSON(const QJsonValue &value, JsonCoding coding)
+{
+    StrictReader r = StrictReader::of(value, coding);
+    PartUsage p = readPartUsage(r);
     if (r.failed())
         return r.error();
+    return p;
+}
+
+// A part within a service record's row (JsonRowStrictReader::records).
+static std::optional<PartUsage> readRowElement(const JsonRow &row, JsonRowTexts *texts, std::type_identity<PartUsage>)
+{
+    JsonRowStrictReader r(row, texts);
+    PartUsage p = readPartUsage(r);
+    if (r.declined())
+        return std::nullopt;
     return p;
 }
 

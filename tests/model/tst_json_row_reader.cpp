@@ -98,8 +98,9 @@ QList<QJsonValue> replacementValues()
     return {QJsonValue(QJsonValue::Undefined), QJsonValue(QJsonValue::Null), true, false, 0, -0.0, 1.5, -3, 1e300,
         2147483648.0, 9007199254740993.0, u""_s, u"x"_s, u"é\n\"quoted\"\\"_s,
         u"00000000-0000-0000-0000-00000000000G"_s, u"6F9619FF-8B86-D011-B42D-00C04FC964FF"_s,
-        u"6f9619ff-8b86-d011-b42d-00c04fc964ff"_s, u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"_s, u"engine"_s, u"high"_s,
-        u"calm"_s, u"cloudy"_s, u"AQI="_s, u"not base64!"_s, QJsonArray(), QJsonArray {u"a"_s, 1},
+        u"6f9619ff-8b86-d011-b42d-00c04fc964ff"_s, u"6F9619FF8-B86-D011-B42D-00C04FC964FF"_s,
+        u"6F9619FF-8B86-D011-B42D-00C04FC964F\u00e9"_s, u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"_s, u"engine"_s,
+        u"high"_s, u"calm"_s, u"cloudy"_s, u"AQI="_s, u"not base64!"_s, QJsonArray(), QJsonArray {u"a"_s, 1},
         QJsonArray {QJsonObject {{u"name"_s, u"Ana"_s}}}, QJsonObject(), QJsonObject {{u"id"_s, 1}}};
 }
 
