@@ -34,6 +34,21 @@ constexpr std::array<ByteClass, 256> byteClasses = [] {
     return classes;
 }();
 
+// Whether eight bytes are all plain, tested at once (the bit tricks are the classic ones for a
+// zero byte and for a byte below a bound; each is exact as a yes or no for the whole word).
+bool plainWord(const char *p)
+{
+    quint64 x;
+    std::memcpy(&x, p, sizeof x);
+    constexpr quint64 ones = 0x0101010101010101, highs = 0x8080808080808080;
+    const auto hasZero = [](quint64 v) { return (v - ones) & ~v & highs; };
+    const quint64 quote = hasZero(x ^ (ones * '"'));
+    const quint64 backslash = hasZero(x ^ (ones * '\\'));
+    const quint64 control = (x - ones * 0x20) & ~x & highs;
+    const quint64 multibyte = x & highs;
+    return (quote | backslash | control | multibyte) == 0;
+}
+
 // A hexadecimal digit's value, or -1.
 constexpr std::array<qint8, 256> hexDigits = [] {
     std::array<qint8, 256> digits {};
@@ -85,6 +100,10 @@ public:
         const char *start = m_p;
         *escaped = false;
         while (m_p < m_end) {
+            if (m_end - m_p >= 8 && plainWord(m_p)) {
+                m_p += 8;
+                continue;
+            }
             switch (byteClasses[static_cast<unsigned char>(*m_p)]) {
             case ByteClass::plain: ++m_p; break;
             case ByteClass::quote:

@@ -88,6 +88,7 @@ public:
     // then to be thrown away and the row read the general way.
     bool declined() const { return m_declined; }
 
+    // A string's text, through the shared texts when there are some.
     std::optional<QString> sharedText(const JsonRow::Value &v) const;
     static std::optional<double> number(const JsonRow::Value &v);
     static std::optional<qint64> integer(const JsonRow::Value &v);
@@ -156,8 +157,9 @@ public:
 
     // A list of records. Elements of a type that has a row reader
     //     std::optional<T> readRowElement(const JsonRow &, JsonRowTexts *, std::type_identity<T>)
-    // (found by argument-dependent lookup, nothing when it declines) are read by it; others by the
-    // records' own general reader, as StrictReader does.
+    // (found by argument-dependent lookup, nothing when it declines; declared beside the reading
+    // code of the record that holds the list, before it) are read by it; others by the records'
+    // own general reader, as StrictReader does.
     template <typename T>
     QList<T> records(QLatin1StringView key)
     {

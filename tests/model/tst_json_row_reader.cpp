@@ -223,6 +223,34 @@ private slots:
         QCOMPARE_NE(a->notes.constData(), b->notes.constData());
     }
 
+    // Long strings are scanned several bytes at a time: what ends or interrupts a plain run is
+    // found wherever it lies.
+    void findsSpecialBytesAnywhere()
+    {
+        for (const QByteArray &special : {QByteArray("\\n"), QByteArray("\\\""), QByteArray("\xc3\xa9"),
+                 QByteArray("\x01"), QByteArray("\xff"), QByteArray("\"")}) {
+            for (int at = 0; at < 24; ++at) {
+                const QByteArray content = QByteArray(at, 'a') + special + QByteArray(20, 'b');
+                const QByteArray json = "{\"a\":\"" + content + "\"}";
+                JsonRow row;
+                const bool read = row.parse(json);
+                QJsonParseError error;
+                const QJsonDocument general = QJsonDocument::fromJson(json, &error);
+                if (!read)
+                    continue; // left to the general path
+                QVERIFY2(error.error == QJsonParseError::NoError, json.constData());
+                QCOMPARE(JsonRow::string(*row.find("a"_L1)), general.object().value("a"_L1).toString());
+            }
+        }
+        // Bytes the scanner must refuse, wherever they are.
+        for (const QByteArray &bad : {QByteArray("\x01"), QByteArray("\xff"), QByteArray("\"")}) {
+            for (int at = 0; at < 24; ++at) {
+                JsonRow row;
+                QVERIFY(!row.parse("{\"a\":\"" + QByteArray(at, 'a') + bad + QByteArray(20, 'b') + "\"}"));
+            }
+        }
+    }
+
     void decodesEscapes_data()
     {
         QTest::addColumn<QByteArray>("json");
