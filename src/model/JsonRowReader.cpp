@@ -198,9 +198,10 @@ public:
     }
 
 private:
-    bool literal(const char *word)
+    template <size_t N>
+    bool literal(const char (&word)[N])
     {
-        const auto length = qsizetype(std::strlen(word));
+        constexpr auto length = qsizetype(N - 1);
         if (m_end - m_p < length || std::memcmp(m_p, word, size_t(length)) != 0)
             return false;
         m_p += length;
@@ -345,10 +346,14 @@ bool JsonRow::parse(QByteArrayView json)
     s.skipSpace();
     if (!s.atEnd())
         return false;
-    // A key given twice is read by the general parser, whose rule picks the value.
+    // A key given twice is read by the general parser, whose rule picks the value. (Keys differ
+    // mostly in length or first letter, looked at before the bytes are compared.)
+    const auto same = [](QByteArrayView a, QByteArrayView b) {
+        return a.size() == b.size() && (a.isEmpty() || (a.front() == b.front() && a == b));
+    };
     for (qsizetype i = 1; i < m_members.size(); ++i) {
         for (qsizetype j = 0; j < i; ++j) {
-            if (m_members[i].key == m_members[j].key)
+            if (same(m_members[i].key, m_members[j].key))
                 return false;
         }
     }
