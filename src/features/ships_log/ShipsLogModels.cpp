@@ -20,8 +20,15 @@ ShipsLogColumns::ShipsLogColumns(RecordListModel<ShipsLogEntry> &log, QStringLis
               return cells(log.at(row)).value(column);
           },
           parent),
-      m_log(log)
+      m_log(log), m_columnCount(RecordColumns::columnCount({}))
 {
+}
+
+QModelIndex ShipsLogColumns::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || row >= m_log.count() || column < 0 || column >= m_columnCount)
+        return {};
+    return createIndex(row, column);
 }
 
 ShipsLogNewestFirst::ShipsLogNewestFirst(ShipsLogColumns &columns, QObject *parent)

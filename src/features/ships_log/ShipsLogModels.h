@@ -24,8 +24,13 @@ public:
 
     const ShipsLogEntry &entryAt(int sourceRow) const { return m_log.at(sourceRow); }
 
+    // The sorts above ask for two indexes at every comparison: checked against the log itself
+    // rather than through the model's virtual row and column counts.
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+
 private:
     RecordListModel<ShipsLogEntry> &m_log;
+    int m_columnCount;
 };
 
 // The whole log newest first; passages of the same moment keep their stored order. Kept apart from
