@@ -1,6 +1,7 @@
 // The ship's log and the bunkering register at fleet size: the log tab's list and totals over
-// 20,000 passages of one vessel, the search over 100,000 passages of every vessel, 500 trip
-// reports drawn into one PDF, and the bunkering PDF and CSV reports of 10,000 records.
+// 20,000 passages of one vessel (the models alone, then the tab itself, offscreen), the search over
+// 100,000 passages of every vessel (the filter, then the search sheet), 500 trip reports drawn into
+// one PDF, and the bunkering PDF and CSV reports of 10,000 records.
 // Reports the medians of a few runs; it never fails on time.
 #include "BenchTiming.h"
 #include "app/export/TripReportPDF.h"
@@ -8,6 +9,8 @@
 #include "features/bunkering/BunkeringReportPDF.h"
 #include "features/ships_log/ShipsLogModels.h"
 #include "features/ships_log/ShipsLogSearch.h"
+#include "features/ships_log/ShipsLogSearchView.h"
+#include "features/ships_log/ShipsLogView.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/LocalCacheDatabase.h"
@@ -56,6 +59,8 @@ QList<ShipsLogEntry> passages(int count, const QList<QUuid> &vessels)
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     auto defaults = UserDefaults::inMemory();
     auto cache = LocalCacheDatabase::inMemory();
@@ -63,30 +68,67 @@ int main(int argc, char **argv)
     AppViewModel store({defaults.get(), cache.get(), &tracker, nullptr, nullptr, nullptr});
     const QList<QUuid> one {QUuid::createUuid()};
 
-    // The log tab: one vessel's 20,000 passages, filtered, sorted and totalled.
+    // The log tab: one vessel's 20,000 passages sorted, filtered and totalled, then a search typed
+    // and cleared, the totals following each change as the tab's bar does.
+    Vessel vessel;
+    vessel.id = one.first();
+    vessel.name = u"Aurora"_s;
+    store.addVessel(vessel);
+    store.setSelectedVesselID(vessel.id);
     store.setShipsLog(passages(20'000, one));
     ShipsLogColumns columns(store.collection<ShipsLogEntry>());
+    int shown = 0;
     const double list = medianMilliseconds(5, [&] {
         ShipsLogFilter filter(columns);
+        ShipsLogTotals totals;
+        // After each change the table counts the rows and the bar sums the shown passages.
+        const auto show = [&] {
+            (void)filter.rowCount();
+            totals = ShipsLogTotals::of(filter);
+        };
         filter.setVessel(one.first());
+        show();
         filter.setSearchText(u"nassau"_s);
+        show();
+        shown = totals.passages;
         filter.setSearchText(QString());
-        const ShipsLogTotals totals = ShipsLogTotals::of(filter);
-        (void)totals;
+        show();
     });
-    std::printf("log list with totals, 20,000 passages: %.1f ms (target under 20 ms)\n", list);
+    std::printf("log list with totals, 20,000 passages: %.1f ms, %d found (target under 20 ms)\n", list, shown);
+    {
+        // The same search typed and cleared in the tab itself: its table and totals bar follow the list.
+        ShipsLogView view(store);
+        const double typed = medianMilliseconds(5, [&] {
+            view.setSearchText(u"nassau"_s);
+            view.setSearchText(QString());
+        });
+        std::printf("log tab, search typed and cleared, 20,000 passages: %.1f ms\n", typed);
+    }
 
     // The search over every vessel's log.
     const QList<QUuid> fleet {QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid()};
     store.setShipsLog(passages(100'000, fleet));
     ShipsLogSearchFilter search(columns);
     ShipsLogQuery query;
+    int found = 0;
     const double searched = medianMilliseconds(5, [&] {
         query.text = query.text.isEmpty() ? u"squall"_s : QString();
         query.weather = {WeatherCondition::rain, WeatherCondition::storm};
         search.setQuery(query);
+        found = search.rowCount(); // the sheet counts the rows at once
     });
-    std::printf("search over 100,000 passages: %.1f ms (target under 100 ms)\n", searched);
+    std::printf("search over 100,000 passages: %.1f ms, %d found (target under 100 ms)\n", searched, found);
+    {
+        // The same change of query in the search sheet: its table, count and export buttons follow.
+        ShipsLogSearchView sheet(store);
+        ShipsLogQuery asked;
+        const double onScreen = medianMilliseconds(5, [&] {
+            asked.text = asked.text.isEmpty() ? u"squall"_s : QString();
+            asked.weather = {WeatherCondition::rain, WeatherCondition::storm};
+            sheet.setQuery(asked);
+        });
+        std::printf("search sheet, query changed, 100,000 passages: %.1f ms\n", onScreen);
+    }
 
     // 500 trip reports in one PDF.
     QList<TripReportPDF::Report> reports;

@@ -5,6 +5,7 @@
 #include "store/RecordListModel.h"
 
 #include <QSortFilterProxyModel>
+#include <QStringMatcher>
 #include <QUuid>
 
 #include <functional>
@@ -23,8 +24,13 @@ public:
 
     const ShipsLogEntry &entryAt(int sourceRow) const { return m_log.at(sourceRow); }
 
+    // The sorts above ask for two indexes at every comparison: checked against the log itself
+    // rather than through the model's virtual row and column counts.
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+
 private:
     RecordListModel<ShipsLogEntry> &m_log;
+    int m_columnCount;
 };
 
 // The whole log newest first; passages of the same moment keep their stored order. Kept apart from
@@ -34,13 +40,30 @@ class ShipsLogNewestFirst : public QSortFilterProxyModel {
 public:
     explicit ShipsLogNewestFirst(ShipsLogColumns &columns, QObject *parent = nullptr);
 
-    int columnsRow(int row) const { return mapToSource(index(row, 0)).row(); }
+    // The columns row shown at `row`. The filters above ask for every row on each pass, so the
+    // whole order is read from the proxy's mapping once after it changes and kept as a list.
+    int columnsRow(int row) const
+    {
+        if (m_orderStale)
+            readOrder();
+        return m_order.at(row);
+    }
 
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
+    static qint64 sortKey(const ShipsLogEntry &entry);
+    void readKeys(int first, int last);
+    void readAllKeys();
+    void readOrder() const;
+
     ShipsLogColumns &m_columns;
+    // Each passage's instant as a number, by row of the columns: the sort compares these rather
+    // than the dates themselves. Kept row for row with the columns.
+    QList<qint64> m_keys;
+    mutable QList<int> m_order;
+    mutable bool m_orderStale = true;
 };
 
 // The passages the log shows: those of one vessel, newest first (passages of the same moment keep
@@ -62,10 +85,13 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
+    bool accepts(const ShipsLogEntry &entry) const;
+
     ShipsLogColumns &m_columns;
     ShipsLogNewestFirst m_newestFirst;
     std::optional<QUuid> m_vessel;
     QString m_search;
+    QStringMatcher m_searchMatcher; // m_search, ignoring case, prepared once for every row
 };
 
 // The figures of the totals bar over the shown passages.

@@ -29,6 +29,7 @@ bool ShipsLogQuery::matches(const ShipsLogEntry &entry) const
 ShipsLogQuery::Prepared::Prepared(const ShipsLogQuery &query)
     : m_query(&query), m_needle(trimmedBlanks(query.text).toLower())
 {
+    m_matcher = QStringMatcher(m_needle, Qt::CaseInsensitive);
     m_needleHasBlank = m_needle.contains(u' ');
     if (query.useDateRange) {
         m_from = std::min(query.start, query.end).startOfDay();
@@ -64,7 +65,7 @@ bool ShipsLogQuery::Prepared::matches(const ShipsLogEntry &entry) const
         return haystack.contains(m_needle);
     }
     for (const QString *field : {&entry.departurePort, &entry.arrivalPort, &entry.skipper, &entry.notes, &weather, &sea})
-        if (field->contains(m_needle, Qt::CaseInsensitive))
+        if (m_matcher.indexIn(*field) >= 0)
             return true;
     return false;
 }
@@ -87,24 +88,26 @@ QStringList captainOptions(const QList<ShipsLogEntry> &log)
 }
 
 ShipsLogSearchFilter::ShipsLogSearchFilter(ShipsLogColumns &columns, QObject *parent)
-    : QSortFilterProxyModel(parent), m_columns(columns)
+    : QSortFilterProxyModel(parent), m_columns(columns), m_newestFirst(columns)
 {
-    setSourceModel(&columns);
+    setSourceModel(&m_newestFirst);
     setDynamicSortFilter(true);
-    sort(0, Qt::AscendingOrder);
 }
 
 void ShipsLogSearchFilter::setQuery(const ShipsLogQuery &query)
 {
+    // As in the log's filter: a new query is one reset and one pass over the sorted log, not a
+    // removal or insertion announced for every run of rows it changes.
+    beginResetModel();
     m_query = query;
     m_prepared = ShipsLogQuery::Prepared(m_query);
-    invalidateRowsFilter();
+    endResetModel();
     emit ticksChanged(); // the ticked rows shown may have changed
 }
 
 const ShipsLogEntry &ShipsLogSearchFilter::entryAt(int row) const
 {
-    return m_columns.entryAt(mapToSource(index(row, 0)).row());
+    return m_columns.entryAt(m_newestFirst.columnsRow(mapToSource(index(row, 0)).row()));
 }
 
 void ShipsLogSearchFilter::setTicked(const QUuid &id, bool ticked)
@@ -150,6 +153,17 @@ QList<ShipsLogEntry> ShipsLogSearchFilter::tickedShown() const
     return entries;
 }
 
+bool ShipsLogSearchFilter::anyTickedShown() const
+{
+    if (m_ticked.isEmpty())
+        return false;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (m_ticked.contains(entryAt(row).id))
+            return true;
+    }
+    return false;
+}
+
 QVariant ShipsLogSearchFilter::data(const QModelIndex &index, int role) const
 {
     if (index.isValid() && index.column() == 0) {
@@ -179,10 +193,5 @@ Qt::ItemFlags ShipsLogSearchFilter::flags(const QModelIndex &index) const
 
 bool ShipsLogSearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    return m_prepared.matches(m_columns.entryAt(sourceRow));
-}
-
-bool ShipsLogSearchFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
-{
-    return m_columns.entryAt(left.row()).date > m_columns.entryAt(right.row()).date;
+    return m_prepared.matches(m_columns.entryAt(m_newestFirst.columnsRow(sourceRow)));
 }

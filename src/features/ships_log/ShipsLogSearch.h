@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QSet>
 #include <QSortFilterProxyModel>
+#include <QStringMatcher>
 
 #include <optional>
 
@@ -41,6 +42,7 @@ struct ShipsLogQuery {
     private:
         const ShipsLogQuery *m_query = nullptr;
         QString m_needle;
+        QStringMatcher m_matcher; // the needle, ignoring case, prepared once for every field
         bool m_needleHasBlank = false;
         QDateTime m_from;
         QDateTime m_to;
@@ -52,8 +54,9 @@ void sortShipsLogNewestFirst(QList<ShipsLogEntry> &entries);
 // Every captain named in the log, once each, in code-point order.
 QStringList captainOptions(const QList<ShipsLogEntry> &log);
 
-// The search's rows: every passage the query accepts, newest first, with a tick box in the first
-// column. Ticks are kept by id and survive the filters; the exports take the ticked rows shown.
+// The search's rows: every passage the query accepts, newest first (sorted once, below the filter),
+// with a tick box in the first column. Ticks are kept by id and survive the filters; the exports
+// take the ticked rows shown.
 class ShipsLogSearchFilter : public QSortFilterProxyModel {
     Q_OBJECT
 public:
@@ -69,6 +72,8 @@ public:
     void clearTicks();
     // The ticked passages the filters show, in their shown order.
     QList<ShipsLogEntry> tickedShown() const;
+    // Whether the filters show any ticked passage (without copying them).
+    bool anyTickedShown() const;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
@@ -79,10 +84,10 @@ signals:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
     ShipsLogColumns &m_columns;
+    ShipsLogNewestFirst m_newestFirst;
     ShipsLogQuery m_query;
     ShipsLogQuery::Prepared m_prepared {m_query};
     QSet<QUuid> m_ticked;

@@ -360,7 +360,7 @@ void ShipsLogSearchView::refresh()
     m_selectAll->setEnabled(m_results->rowCount() > 0);
     m_clear->setEnabled(!m_results->ticked().isEmpty());
     // An export of nothing is not offered: the ticks must include a shown passage.
-    const bool any = !m_exporting && !m_results->tickedShown().isEmpty();
+    const bool any = !m_exporting && m_results->anyTickedShown();
     m_tableExport->setEnabled(any);
     m_reportsExport->setEnabled(any);
     m_captain->setText(m_query.captain.isEmpty() ? u"Any captain"_s : m_query.captain);

@@ -5,6 +5,7 @@
 #include "features/ships_log/AddShipsLogEntryView.h"
 #include "features/ships_log/ShipsLogDetailView.h"
 #include "features/ships_log/ShipsLogFeature.h"
+#include "features/ships_log/ShipsLogSearch.h"
 #include "features/ships_log/ShipsLogView.h"
 #include "store/support/StoreFixture.h"
 
@@ -141,6 +142,91 @@ private slots:
         fx.store->addShipsLogEntry(fx.passage(u"C"_s, u"D"_s, 9, 5));
         QCOMPARE(shownRoutes(view).first(), u"C>D"_s);
         QCOMPARE(resets.count(), 0);
+    }
+
+    // The log and the search follow every kind of edit (added, moved by a new date, moved to another
+    // vessel, removed, the whole list replaced in another order) and every change of their filters
+    // in between: after each, the rows are the accepted passages newest first in stored order, and
+    // the totals are theirs.
+    void followEveryKindOfEdit()
+    {
+        LogFixture fx;
+        QList<ShipsLogEntry> log;
+        for (int i = 0; i < 8; ++i) {
+            ShipsLogEntry entry = fx.passage(i % 2 ? u"Nassau"_s : u"Bimini"_s, u"Exuma"_s, 1 + i % 4, 10 + i);
+            entry.date = entry.date.addSecs(60 * i); // no two of the same moment
+            if (i == 5)
+                entry.vesselID = fx.other.id;
+            log.append(entry);
+        }
+        fx.store->setShipsLog(log);
+        ShipsLogView view(*fx.store);
+        QAbstractItemModelTester logTester(const_cast<ShipsLogFilter *>(&view.shown()));
+        ShipsLogColumns columns(fx.store->collection<ShipsLogEntry>());
+        ShipsLogSearchFilter search(columns);
+        QAbstractItemModelTester searchTester(&search);
+        ShipsLogQuery query;
+        query.text = u"nassau"_s;
+        search.setQuery(query);
+
+        const auto check = [&](const char *step) {
+            QList<ShipsLogEntry> sorted = fx.store->shipsLog();
+            sortShipsLogNewestFirst(sorted);
+            QList<QUuid> inLog;
+            QList<QUuid> inSearch;
+            double distance = 0;
+            for (const ShipsLogEntry &entry : sorted) {
+                if (entry.vesselID == fx.store->selectedVesselID()
+                    && ShipsLogFilter::matches(entry, view.shown().searchText())) {
+                    inLog.append(entry.id);
+                    distance += entry.distanceNM.value_or(0);
+                }
+                if (query.matches(entry))
+                    inSearch.append(entry.id);
+            }
+            QList<QUuid> shownLog;
+            for (int row = 0; row < view.shown().rowCount(); ++row)
+                shownLog.append(view.shown().entryAt(row).id);
+            QList<QUuid> shownSearch;
+            for (int row = 0; row < search.rowCount(); ++row)
+                shownSearch.append(search.entryAt(row).id);
+            QVERIFY2(shownLog == inLog, step);
+            QVERIFY2(shownSearch == inSearch, step);
+            QVERIFY2(view.totalText(u"Passages"_s) == QString::number(inLog.size()), step);
+            const ShipsLogTotals expected {int(inLog.size()), distance, 0};
+            QVERIFY2(view.totalText(u"Total distance"_s) == expected.distanceText(), step);
+        };
+        check("at first");
+
+        RecordListModel<ShipsLogEntry> &collection = fx.store->collection<ShipsLogEntry>();
+        fx.store->addShipsLogEntry(fx.passage(u"Nassau"_s, u"Cat Cay"_s, 9, 7));
+        fx.store->addShipsLogEntry(fx.passage(u"Key West"_s, u"Nassau"_s, 2, 3));
+        check("added");
+        ShipsLogEntry moved = fx.store->shipsLog()[6];
+        moved.date = moved.date.addDays(10);
+        collection.update(moved);
+        check("a date changed");
+        view.setSearchText(u"nassau"_s);
+        check("searched");
+        ShipsLogEntry elsewhere = fx.store->shipsLog()[1];
+        elsewhere.vesselID = fx.other.id;
+        collection.update(elsewhere);
+        check("moved to another vessel while searching");
+        collection.remove(fx.store->shipsLog()[3].id);
+        check("removed");
+        view.setSearchText(QString());
+        query.text.clear();
+        query.vessel = fx.vessel.id;
+        search.setQuery(query);
+        check("filters changed");
+        QList<ShipsLogEntry> next = fx.store->shipsLog();
+        std::reverse(next.begin(), next.end());
+        next.removeAt(2);
+        next.insert(4, fx.passage(u"Havana"_s, u"Nassau"_s, 3, 1));
+        fx.store->setShipsLog(next);
+        check("replaced in another order");
+        fx.store->setSelectedVesselID(fx.other.id);
+        check("another vessel");
     }
 
     // Deleting removes only shown passages; the last one can go and its deletion is recorded.
