@@ -694,7 +694,7 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
             // Many keys to a statement: the driver sets up the columns of a result at every
             // execution, which costs more than reading one row by its key.
             const QString keyColumn = Schema::quoted(table.primaryKey[0]);
-            QHash<QString, QByteArray> rowsByKey; // by the key's text, lower case (uuids)
+            QHash<QString, QByteArray> rowsByKey; // by the key as stored (as bound: keys compare exactly)
             constexpr qsizetype keysPerRead = 500;
             for (qsizetype begin = 0; begin < keys.size(); begin += keysPerRead) {
                 const qsizetype count = std::min(keysPerRead, keys.size() - begin);
@@ -708,12 +708,12 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
                 if (!CloudDatabase::run(read))
                     return sqlFailure(table, "upsert", read.lastError().text());
                 while (read.next())
-                    rowsByKey.insert(read.value(0).toString().toLower(), writer.object(read, 1));
+                    rowsByKey.insert(read.value(0).toString(), writer.object(read, 1));
                 if (read.lastError().isValid())
                     return sqlFailure(table, "upsert", read.lastError().text());
             }
             for (const QVariantList &key : std::as_const(keys)) {
-                if (const auto found = rowsByKey.constFind(key.first().toString().toLower()); found != rowsByKey.cend())
+                if (const auto found = rowsByKey.constFind(key.first().toString()); found != rowsByKey.cend())
                     writer.addObject(*found);
             }
         } else {
