@@ -79,6 +79,8 @@ int main(int argc, char **argv)
     const QStringList arguments = QCoreApplication::arguments();
     const qsizetype scaleAt = arguments.indexOf(u"--scale"_s);
     const int scale = scaleAt > 0 && scaleAt + 1 < arguments.size() ? std::max(1, arguments[scaleAt + 1].toInt()) : 1;
+    // `--push-only` runs the first scenario alone (for profiling the push).
+    const bool pushOnly = arguments.contains(u"--push-only"_s);
     std::printf("scale %dx\n", scale);
     QTemporaryDir copies(QDir::currentPath() + u"/bench-sync-XXXXXX"_s);
     QLoggingCategory::setFilterRules(u"sync.info=false\nsync.warning=false"_s);
@@ -132,6 +134,8 @@ int main(int argc, char **argv)
             double(tasksMs) / 1000.0, static_cast<long long>(transport->upserts),
             static_cast<long long>(device.tracker->dirtyIDs(u"maintenance_tasks"_s).size()));
 
+        if (pushOnly)
+            return 0;
         // Clear the server for the second scenario.
         device.store->setTasks({});
         device.sync->setStepTimeout(std::chrono::minutes(30));

@@ -89,25 +89,44 @@ public:
         for (int i = 0; i < columns.size(); ++i)
             m_names << (i ? QByteArray(",\"") : QByteArray("\"")) + columns[i]->name + "\":";
         m_out.reserve(64 * 1024);
-        m_out.append('[');
     }
     void add(QSqlQuery &query)
     {
-        m_out.append(m_first ? "{" : ",{");
+        m_out.append(m_first ? "[" : ",");
         m_first = false;
-        for (int i = 0; i < m_columns.size(); ++i) {
-            m_out.append(m_names[i]);
-            ColumnValues::appendJson(m_out, *m_columns[i], query.value(i));
-        }
-        m_out.append('}');
+        appendObject(m_out, query, 0);
+    }
+    // The row `query` stands on as one JSON object, read from its column `first` on; add it
+    // with addObject().
+    QByteArray object(QSqlQuery &query, int first) const
+    {
+        QByteArray out;
+        appendObject(out, query, first);
+        return out;
+    }
+    void addObject(QByteArrayView object)
+    {
+        m_out.append(m_first ? "[" : ",");
+        m_first = false;
+        m_out.append(object);
     }
     HttpReply reply(int status)
     {
-        m_out.append(']');
+        m_out.append(m_first ? "[]" : "]");
         return HttpReply::raw(status, "application/json", m_out);
     }
 
 private:
+    void appendObject(QByteArray &out, QSqlQuery &query, int first) const
+    {
+        out.append('{');
+        for (int i = 0; i < m_columns.size(); ++i) {
+            out.append(m_names[i]);
+            ColumnValues::appendJson(out, *m_columns[i], query.value(first + i));
+        }
+        out.append('}');
+    }
+
     QList<const Column *> m_columns;
     QList<QByteArray> m_names;
     QByteArray m_out;
@@ -656,31 +675,64 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
 
     HttpReply reply = HttpReply::empty(201);
     if (wantsRepresentation(request)) {
-        // The rows as stored, with what the server filled in, read in the same transaction.
+        // The rows as stored, with what the server filled in, read in the same transaction, each
+        // once, in the order they were written.
         const QList<const Column *> columns = columnsOrAll(table, query.selected);
-        QStringList keyConditions;
-        for (const char *name : table.primaryKey)
-            keyConditions << Schema::quoted(name) + u" = ?"_s;
-        QSqlQuery read(db);
-        read.setForwardOnly(true);
-        read.prepare(u"SELECT "_s + columnList(columns) + u" FROM "_s + table.quotedName() + u" WHERE "_s
-            + keyConditions.join(u" AND "_s));
-        RowsWriter writer(columns);
+        QList<QVariantList> keys;
         QSet<QString> seen;
         for (const QVariantList &key : std::as_const(written)) {
             QStringList keyText;
             for (const QVariant &value : key)
                 keyText << value.toString();
-            if (seen.contains(keyText.join(u'\n')))
-                continue;
-            seen.insert(keyText.join(u'\n'));
-            for (int i = 0; i < key.size(); ++i)
-                read.bindValue(i, key.at(i));
-            if (!CloudDatabase::run(read))
-                return sqlFailure(table, "upsert", read.lastError().text());
-            while (read.next())
-                writer.add(read);
-            read.finish();
+            if (!seen.contains(keyText.join(u'\n'))) {
+                seen.insert(keyText.join(u'\n'));
+                keys << key;
+            }
+        }
+        RowsWriter writer(columns);
+        if (table.primaryKey.size() == 1) {
+            // Many keys to a statement: the driver sets up the columns of a result at every
+            // execution, which costs more than reading one row by its key.
+            const QString keyColumn = Schema::quoted(table.primaryKey[0]);
+            QHash<QString, QByteArray> rowsByKey; // by the key as stored (as bound: keys compare exactly)
+            constexpr qsizetype keysPerRead = 500;
+            for (qsizetype begin = 0; begin < keys.size(); begin += keysPerRead) {
+                const qsizetype count = std::min(keysPerRead, keys.size() - begin);
+                QStringList marks(count, u"?"_s);
+                QSqlQuery read(db);
+                read.setForwardOnly(true);
+                read.prepare(u"SELECT "_s + keyColumn + u", "_s + columnList(columns) + u" FROM "_s
+                    + table.quotedName() + u" WHERE "_s + keyColumn + u" IN ("_s + marks.join(u", "_s) + u')');
+                for (qsizetype i = 0; i < count; ++i)
+                    read.bindValue(int(i), keys[begin + i].first());
+                if (!CloudDatabase::run(read))
+                    return sqlFailure(table, "upsert", read.lastError().text());
+                while (read.next())
+                    rowsByKey.insert(read.value(0).toString(), writer.object(read, 1));
+                if (read.lastError().isValid())
+                    return sqlFailure(table, "upsert", read.lastError().text());
+            }
+            for (const QVariantList &key : std::as_const(keys)) {
+                if (const auto found = rowsByKey.constFind(key.first().toString()); found != rowsByKey.cend())
+                    writer.addObject(*found);
+            }
+        } else {
+            QStringList keyConditions;
+            for (const char *name : table.primaryKey)
+                keyConditions << Schema::quoted(name) + u" = ?"_s;
+            QSqlQuery read(db);
+            read.setForwardOnly(true);
+            read.prepare(u"SELECT "_s + columnList(columns) + u" FROM "_s + table.quotedName() + u" WHERE "_s
+                + keyConditions.join(u" AND "_s));
+            for (const QVariantList &key : std::as_const(keys)) {
+                for (int i = 0; i < key.size(); ++i)
+                    read.bindValue(i, key.at(i));
+                if (!CloudDatabase::run(read))
+                    return sqlFailure(table, "upsert", read.lastError().text());
+                while (read.next())
+                    writer.add(read);
+                read.finish();
+            }
         }
         reply = writer.reply(201);
     }

@@ -46,7 +46,9 @@ JsonWriter &JsonWriter::key(QLatin1StringView fieldName)
 {
     separate();
     m_out.append('"');
-    if (m_coding.keys == JsonCoding::Keys::asIs)
+    // A name without capitals (a cloud column name) is its own snake case.
+    const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (m_coding.keys == JsonCoding::Keys::asIs || std::none_of(fieldName.begin(), fieldName.end(), capital))
         m_out.append(fieldName.data(), fieldName.size());
     else
         m_out.append(m_coding.keyName(fieldName).toLatin1());

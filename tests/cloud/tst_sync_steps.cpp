@@ -68,7 +68,7 @@ const ISMCheckDefinition *byTitle(const QList<ISMCheckDefinition> &list, const Q
 
 // The steps of a run that are not plain record tables, against corvanta-cloud: the ISM check
 // definitions (the account's shared list, kept in a library of its own), the yard (pulled for the
-// selected vessel only) and the user's settings row.
+// selected vessel only) and the user's settings row; and where a push puts the records it adds.
 class TestSyncSteps : public QObject {
     Q_OBJECT
 private slots:
@@ -78,6 +78,7 @@ private slots:
     void checkDefinitionsAreSharedWithoutLossOrDuplicates();
     void yardPeriodsOfTheSelectedVesselArePulled();
     void settingsOfAFreshInstallNeverOverwriteTheAccounts();
+    void pushedRecordsKeepTheirOrder();
 
 private:
     QList<SBISMCheckDefinitionRow> serverDefinitions();
@@ -275,5 +276,35 @@ void TestSyncSteps::settingsOfAFreshInstallNeverOverwriteTheAccounts()
 }
 
 #include "tst_sync_steps.moc"
+
+void TestSyncSteps::pushedRecordsKeepTheirOrder()
+{
+    // New records go up many to a request; the rows the server answers with must not reorder the
+    // list, on this device or on the next one to pull them.
+    const QUuid vessel = QUuid::createUuid();
+    QList<MaintenanceTask> tasks;
+    QStringList titles;
+    for (int i = 0; i < 40; ++i) {
+        MaintenanceTask task;
+        task.vesselID = vessel;
+        task.title = u"Task %1"_s.arg(i);
+        tasks.append(task);
+        titles.append(task.title);
+    }
+    one->store->setTasks(tasks);
+    one->syncNow();
+    QCOMPARE(one->sync->syncError(), std::nullopt);
+    const auto titlesOf = [](const QList<MaintenanceTask> &list) {
+        QStringList out;
+        for (const MaintenanceTask &task : list)
+            out.append(task.title);
+        return out;
+    };
+    QCOMPARE(titlesOf(one->store->tasks()), titles);
+    QVERIFY(one->tracker->dirtyIDs(u"maintenance_tasks"_s).isEmpty());
+    two->syncNow();
+    QCOMPARE(two->sync->syncError(), std::nullopt);
+    QCOMPARE(titlesOf(two->store->tasks()), titles);
+}
 
 QTEST_GUILESS_MAIN(TestSyncSteps)

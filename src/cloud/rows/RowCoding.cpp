@@ -21,7 +21,9 @@ std::optional<QString> uuidText(const std::optional<QUuid> &id)
 
 QUuid uuidOrNew(QStringView text)
 {
-    return JsonValues::parseUuid(text).value_or(QUuid::createUuid());
+    if (const std::optional<QUuid> id = JsonValues::parseUuid(text))
+        return *id;
+    return QUuid::createUuid();
 }
 
 std::optional<QUuid> optionalUuid(const std::optional<QString> &text)

@@ -127,7 +127,11 @@ private:
 template <RawEnum C>
 class RowReader {
 public:
-    RowReader(const QJsonValue &value, JsonCoding coding) : m_reader(StrictReader::of(value, coding)) { }
+    // The column names are spelled as sent already: they are looked up as they stand.
+    RowReader(const QJsonValue &value, JsonCoding coding)
+        : m_reader(StrictReader::of(value, JsonCoding {coding.dates, JsonCoding::Keys::asIs}))
+    {
+    }
 
     QString text(C c) { return m_reader.text(required(c)); }
     double number(C c) { return m_reader.number(required(c)); }

@@ -1,5 +1,6 @@
 #include "cloud/rows/SBServiceLogRow.h"
 
+#include "model/BlankRecord.h"
 #include "model/Clock.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,7 +82,7 @@ RowResult<SBServiceLogRow> toRow(const ServiceLog &log, const QString &userId, c
 
 ServiceLog fromRow(const SBServiceLogRow &row, const ServiceLog * /*existing*/)
 {
-    ServiceLog log;
+    ServiceLog log = blankRecord<ServiceLog>(); // every field is set below
     log.id = RowCoding::uuidOrNew(row.id);
     log.taskID = RowCoding::uuidOrNew(row.taskId);
     log.vesselID = RowCoding::uuidOrNew(row.vesselId);

@@ -1,6 +1,7 @@
 #include "cloud/rows/SBTaskRow.h"
 
 #include "cloud/rows/TextListColumn.h"
+#include "model/BlankRecord.h"
 #include "model/Clock.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -87,7 +88,7 @@ RowResult<SBTaskRow> toRow(const MaintenanceTask &task, const QString &userId, c
 
 MaintenanceTask fromRow(const SBTaskRow &row, const MaintenanceTask *existing)
 {
-    MaintenanceTask t;
+    MaintenanceTask t = blankRecord<MaintenanceTask>(); // every field is set below
     t.id = RowCoding::uuidOrNew(row.id);
     t.vesselID = RowCoding::uuidOrNew(row.vesselId);
     t.title = row.title;

@@ -153,14 +153,23 @@ QCoro::Task<> sendGroup(SupabaseClient &client, SyncSteps::Context ctx, QString 
 
 // Clears the dirty marks of the records whose push the server took and that the store still holds
 // exactly as they were pushed. A record edited while its push was on the way keeps its mark (and
-// its base) and goes again next run.
+// its base) and goes again next run. `snapshot` is the collection as the push read it.
 template <typename Record>
-void clearPushed(SyncStore &store, const QString &table, const QList<Record> &pushed)
+void clearPushed(SyncStore &store, const QString &table, const QList<Record> &pushed, const QList<Record> &snapshot)
 {
     if (pushed.isEmpty())
         return;
     SyncCollection<Record> &collection = store.records<Record>(table);
     QList<QUuid> clear;
+    clear.reserve(pushed.size());
+    // Any edit of the collection detaches its list from the snapshot (implicit sharing), so a
+    // list still shared holds every pushed record exactly as it was sent: nothing to compare.
+    if (collection.records().isSharedWith(snapshot)) {
+        for (const Record &record : pushed)
+            clear.append(record.id);
+        store.clearDirty(table, clear);
+        return;
+    }
     for (const Record &record : pushed) {
         const Record *now = collection.find(record.id);
         if (!now)
@@ -254,7 +263,7 @@ QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Con
             pushed.append(*sent);
         state->pushed.insert(SyncMerge::idText(id));
     }
-    clearPushed(store, table, pushed);
+    clearPushed(store, table, pushed, snapshot);
     ctx->check();
     if (failure)
         std::rethrow_exception(failure);
@@ -413,9 +422,18 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
 
     for (const auto &[id, stamp] : state.listing)
         place(id, stamp);
-    // Rows pushed during this step that the listing (taken before the push) did not hold yet.
-    for (auto it = state.returned.cbegin(); it != state.returned.cend(); ++it)
-        place(it.key(), QString());
+    // Rows pushed during this step that the listing (taken before the push) did not hold yet, in
+    // the local order (which they were pushed in, and so the server lists them in from now on):
+    // a new record keeps its place, and the next run finds the order unchanged.
+    if (!state.returned.isEmpty()) {
+        for (const Record &record : current) {
+            const QString id = SyncMerge::idText(record.id);
+            if (state.returned.contains(id))
+                place(id, QString());
+        }
+        for (auto it = state.returned.cbegin(); it != state.returned.cend(); ++it)
+            place(it.key(), QString());
+    }
     for (const Record &record : current) {
         const QString id = SyncMerge::idText(record.id);
         if (placed.contains(id) || deleted.contains(id))
