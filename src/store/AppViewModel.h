@@ -105,7 +105,8 @@ inline std::optional<QByteArray> storedJSON(const GuestProfile &guest)
 // AppViewModelTasks.cpp, AppViewModelRecords.cpp,
 // AppViewModelPeople.cpp, AppViewModelFiles.cpp; the account and the rights in
 // AppViewModelTeam.cpp. The team's member operations and the storage uploads are services of their
-// own (team(), TeamService.h; uploads(), UploadService.h).
+// own (team(), TeamService.h; uploads(), UploadService.h), and so is completing a task
+// (completeTask(store, ...), TaskCompletion.h).
 //
 // Never touched off the main thread.
 class AppViewModel : public QObject {
@@ -260,7 +261,6 @@ public:
 
     // --- Meters, snooze, alerts (AppViewModelTasks.cpp) ---------------------------------------
     double currentHours(HourSource source) const;
-    void applyMeterReadings(const QHash<QString, double> &readings, qsizetype vesselIndex);
     void snoozeTask(const QUuid &taskID, int days);
     void unsnoozeTask(const QUuid &taskID);
     void scheduleDueNotification(const MaintenanceTask &task);
@@ -285,9 +285,6 @@ public:
     void addTask(const MaintenanceTask &task);
     void addTasksFromTemplates(const QList<TaskTemplate> &templates, const QDateTime &startDate);
     void addServiceLog(const ServiceLog &log);
-    void completeTask(const MaintenanceTask &task, const QString &notes, std::optional<double> cost,
-        std::optional<QUuid> equipmentID, const QString &completedBy, const QList<PartUsage> &parts,
-        const QHash<QString, double> &readings);
     void updateTask(const MaintenanceTask &task);
     void deleteTask(const QUuid &taskID);
     void migrateLegacyTaskPhotos();
