@@ -105,8 +105,9 @@ inline std::optional<QByteArray> storedJSON(const GuestProfile &guest)
 // AppViewModelTasks.cpp, AppViewModelRecords.cpp,
 // AppViewModelPeople.cpp, AppViewModelFiles.cpp; the account and the rights in
 // AppViewModelTeam.cpp. The team's member operations and the storage uploads are services of their
-// own (team(), TeamService.h; uploads(), UploadService.h), and so is completing a task
-// (completeTask(store, ...), TaskCompletion.h).
+// own (team(), TeamService.h; uploads(), UploadService.h), and so are completing a task
+// (completeTask(store, ...), TaskCompletion.h) and the documents attached to crew, guests and
+// contacts (AttachedDocuments.h).
 //
 // Never touched off the main thread.
 class AppViewModel : public QObject {
@@ -299,26 +300,17 @@ public:
     void updateBunkeringRecord(const BunkeringRecord &record);
 
     // --- Crew, guests, contacts, documents (AppViewModelPeople.cpp) ------------------------------
+    // The documents attached to crew, guests and contacts: AttachedDocuments.h.
     void addCrewMember(const CrewMember &member);
     void updateCrewMember(const CrewMember &member);
-    void addCertification(const CrewCertification &certification, const QUuid &crewMemberID);
-    void deleteCertification(const CrewCertification &certification, const QUuid &crewMemberID);
-    void setCertificationArchived(const QUuid &certificationID, bool archived, const QUuid &crewMemberID);
     void migrateLegacyCertAttachments();
     void addGuestProfile(const GuestProfile &guest);
     void updateGuestProfile(const GuestProfile &guest);
     void deleteGuestProfile(const QUuid &guestID);
     void migrateLegacyGuestPhotos();
     void setGuestPhotoData(const QUuid &guestID, const QByteArray &bytes);
-    void addGuestDocument(const GuestDocument &document, const QUuid &guestID);
-    void updateGuestDocument(const GuestDocument &document, const QUuid &guestID);
-    void deleteGuestDocument(const GuestDocument &document, const QUuid &guestID);
-    void setGuestDocumentArchived(const QUuid &documentID, bool archived, const QUuid &guestID);
     void addContact(const ShipContact &contact);
     void updateContact(const ShipContact &contact);
-    void addVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID);
-    void updateVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID);
-    void deleteVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID);
     void addDocument(const ShipDocument &document);
     void updateDocument(const ShipDocument &document);
     void deleteDocument(const ShipDocument &document);
@@ -362,6 +354,10 @@ public:
     void persistShipDocumentFile(ShipDocument &document);
     void persistGuestPhoto(GuestProfile &guest);
     void persistVesselPhoto(VesselProfile &profile);
+    // Moves an attached document's bytes (a certificate, a guest or compliance document) to
+    // "<id>.<extension of its name>" in `folder`; false when there were none or the write failed.
+    template <typename Doc>
+    bool moveDocumentBytes(Doc &document, const QString &folder);
 
     // What an attached-document operation asks the upload step to send before the sync run.
     struct UploadRequest {
@@ -375,6 +371,9 @@ public:
     {
         m_uploader = std::move(uploader);
     }
+    // Saves the local copy and, when signed in, starts a full sync run at once: after `upload`,
+    // when one is given. The operations of crew, guests and attached documents end with it.
+    void saveAndSyncNow(std::optional<UploadRequest> upload = std::nullopt);
 
     // --- Account, team and rights (AppViewModelTeam.cpp) -----------------------------------------
     // The cloud client of the account, team, upload and yard operations. Installing one also
@@ -457,26 +456,6 @@ private:
     void runLegacyMigrations();
     void updateAlertsAfterTaskChange(const RecordListModel<MaintenanceTask>::Change &change);
     void setMeter(HourSource source, double hours);
-    // Saves and, when signed in, starts a full run (after the upload, when one is given).
-    void tail(std::optional<UploadRequest> upload = std::nullopt);
-    template <typename Doc>
-    bool moveDocumentBytes(Doc &document, const QString &folder);
-    // The attachment list nested in a parent record: a crew member's certificates, a guest's
-    // documents, a contact's compliance documents. One set of operations serves all three.
-    template <typename Parent, typename Doc>
-    struct NestedDocuments;
-    static const NestedDocuments<CrewMember, CrewCertification> &certificationNest();
-    static const NestedDocuments<GuestProfile, GuestDocument> &guestDocumentNest();
-    static const NestedDocuments<ShipContact, VendorComplianceDocument> &complianceNest();
-    template <typename Parent, typename Doc>
-    void addNestedDocument(const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID);
-    template <typename Parent, typename Doc>
-    void updateNestedDocument(const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID);
-    template <typename Parent, typename Doc>
-    void deleteNestedDocument(const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID);
-    template <typename Parent, typename Doc>
-    void setNestedDocumentArchived(
-        const NestedDocuments<Parent, Doc> &nest, const QUuid &documentID, bool archived, const QUuid &parentID);
     void launchPoll(int phase, int polls);
     void periodicTick();
 

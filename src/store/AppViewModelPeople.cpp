@@ -1,8 +1,8 @@
-// Crew members with their certificates, guests with their photos and documents, contacts with
-// their vendor compliance documents, and ship documents.
+// Crew members, guests with their photos, contacts, and ship documents. The documents attached to
+// crew, guests and contacts are handled in AttachedDocuments.cpp.
 //
-// Crew, guest and attached-document operations end with the tail: save the local copy and, when
-// signed in, run a full sync at once (after uploading a new attachment, when there is one).
+// Crew and guest operations end with saveAndSyncNow(): save the local copy and, when signed in,
+// run a full sync at once (after uploading a new attachment, when there is one).
 
 #include "store/AppViewModel.h"
 
@@ -12,7 +12,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-void AppViewModel::tail(std::optional<UploadRequest> upload)
+void AppViewModel::saveAndSyncNow(std::optional<UploadRequest> upload)
 {
     saveLocal();
     if (!m_isAuthenticated)
@@ -40,105 +40,6 @@ qsizetype indexOfId(const QList<T> &list, const QUuid &id)
 }
 } // namespace
 
-template <typename Parent, typename Doc>
-struct AppViewModel::NestedDocuments {
-    const QList<Parent> &(AppViewModel::*parents)() const;
-    void (AppViewModel::*setParents)(QList<Parent>);
-    QList<Doc> Parent::*documents;
-    QString folder;
-};
-
-const AppViewModel::NestedDocuments<CrewMember, CrewCertification> &AppViewModel::certificationNest()
-{
-    static const NestedDocuments<CrewMember, CrewCertification> nest {
-        &AppViewModel::crewMembers, &AppViewModel::setCrewMembers, &CrewMember::certifications, u"cert_attachments"_s};
-    return nest;
-}
-
-const AppViewModel::NestedDocuments<GuestProfile, GuestDocument> &AppViewModel::guestDocumentNest()
-{
-    static const NestedDocuments<GuestProfile, GuestDocument> nest {
-        &AppViewModel::guestProfiles, &AppViewModel::setGuestProfiles, &GuestProfile::documents, u"guest_documents"_s};
-    return nest;
-}
-
-const AppViewModel::NestedDocuments<ShipContact, VendorComplianceDocument> &AppViewModel::complianceNest()
-{
-    static const NestedDocuments<ShipContact, VendorComplianceDocument> nest {
-        &AppViewModel::contacts, &AppViewModel::setContacts, &ShipContact::complianceDocuments, u"vendor_compliance"_s};
-    return nest;
-}
-
-// A new entry's bytes move into the attachment folder; its file is uploaded before the run.
-template <typename Parent, typename Doc>
-void AppViewModel::addNestedDocument(
-    const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID)
-{
-    QList<Parent> list = (this->*nest.parents)();
-    const qsizetype parent = indexOfId(list, parentID);
-    if (parent < 0)
-        return;
-    Doc copy = document;
-    moveDocumentBytes(copy, nest.folder);
-    (list[parent].*nest.documents).append(copy);
-    (this->*nest.setParents)(std::move(list));
-    tail(copy.documentPath.isEmpty()
-            ? std::nullopt
-            : std::optional(UploadRequest {nest.folder, parentID, copy.id, copy.documentPath}));
-}
-
-// Uploads again only when the edit brought new bytes.
-template <typename Parent, typename Doc>
-void AppViewModel::updateNestedDocument(
-    const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID)
-{
-    QList<Parent> list = (this->*nest.parents)();
-    const qsizetype parent = indexOfId(list, parentID);
-    if (parent < 0)
-        return;
-    const qsizetype index = indexOfId(list[parent].*nest.documents, document.id);
-    if (index < 0)
-        return;
-    Doc copy = document;
-    moveDocumentBytes(copy, nest.folder);
-    (list[parent].*nest.documents)[index] = copy;
-    (this->*nest.setParents)(std::move(list));
-    tail(copy.documentPath.isEmpty() || !document.documentData
-            ? std::nullopt
-            : std::optional(UploadRequest {nest.folder, parentID, copy.id, copy.documentPath}));
-}
-
-template <typename Parent, typename Doc>
-void AppViewModel::deleteNestedDocument(
-    const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID)
-{
-    QList<Parent> list = (this->*nest.parents)();
-    const qsizetype parent = indexOfId(list, parentID);
-    if (parent < 0)
-        return;
-    (list[parent].*nest.documents).removeIf([&](const Doc &d) { return d.id == document.id; });
-    (this->*nest.setParents)(std::move(list));
-    if (!document.documentPath.isEmpty())
-        m_attachments->deleteAttachmentFile(document.documentPath, nest.folder, currentStorageUserKey());
-    tail();
-}
-
-template <typename Parent, typename Doc>
-void AppViewModel::setNestedDocumentArchived(
-    const NestedDocuments<Parent, Doc> &nest, const QUuid &documentID, bool archived, const QUuid &parentID)
-{
-    QList<Parent> list = (this->*nest.parents)();
-    const qsizetype parent = indexOfId(list, parentID);
-    if (parent < 0)
-        return;
-    const qsizetype index = indexOfId(list[parent].*nest.documents, documentID);
-    if (index < 0)
-        return;
-    (list[parent].*nest.documents)[index].isArchived = archived;
-    (this->*nest.setParents)(std::move(list));
-    tail();
-}
-
 // --- Crew -------------------------------------------------------------------------------------
 
 void AppViewModel::addCrewMember(const CrewMember &member)
@@ -151,7 +52,7 @@ void AppViewModel::addCrewMember(const CrewMember &member)
     if (name.isEmpty())
         name = u"Unknown"_s;
     qInfo().noquote() << u"✅ Saved crew: %1 — total: %2"_s.arg(name).arg(crewMembers().size());
-    tail();
+    saveAndSyncNow();
 }
 
 void AppViewModel::updateCrewMember(const CrewMember &member)
@@ -162,22 +63,7 @@ void AppViewModel::updateCrewMember(const CrewMember &member)
         return;
     list[index] = member;
     setCrewMembers(std::move(list));
-    tail();
-}
-
-void AppViewModel::addCertification(const CrewCertification &certification, const QUuid &crewMemberID)
-{
-    addNestedDocument(certificationNest(), certification, crewMemberID);
-}
-
-void AppViewModel::deleteCertification(const CrewCertification &certification, const QUuid &crewMemberID)
-{
-    deleteNestedDocument(certificationNest(), certification, crewMemberID);
-}
-
-void AppViewModel::setCertificationArchived(const QUuid &certificationID, bool archived, const QUuid &crewMemberID)
-{
-    setNestedDocumentArchived(certificationNest(), certificationID, archived, crewMemberID);
+    saveAndSyncNow();
 }
 
 void AppViewModel::migrateLegacyCertAttachments()
@@ -207,7 +93,7 @@ void AppViewModel::addGuestProfile(const GuestProfile &guest)
     setGuestProfiles(std::move(list));
     saveLocal();
     qInfo().noquote() << u"✅ Saved guest: %1 — total: %2"_s.arg(copy.displayName()).arg(guestProfiles().size());
-    tail();
+    saveAndSyncNow();
 }
 
 void AppViewModel::updateGuestProfile(const GuestProfile &guest)
@@ -221,7 +107,7 @@ void AppViewModel::updateGuestProfile(const GuestProfile &guest)
     persistGuestPhoto(copy);
     list[index] = copy;
     setGuestProfiles(std::move(list));
-    tail();
+    saveAndSyncNow();
 }
 
 void AppViewModel::deleteGuestProfile(const QUuid &guestID)
@@ -229,7 +115,7 @@ void AppViewModel::deleteGuestProfile(const QUuid &guestID)
     QList<GuestProfile> list = guestProfiles();
     list.removeIf([&](const GuestProfile &g) { return g.id == guestID; });
     setGuestProfiles(std::move(list));
-    tail();
+    saveAndSyncNow();
 }
 
 void AppViewModel::migrateLegacyGuestPhotos()
@@ -260,26 +146,6 @@ void AppViewModel::setGuestPhotoData(const QUuid &guestID, const QByteArray &byt
     saveLocal();
 }
 
-void AppViewModel::addGuestDocument(const GuestDocument &document, const QUuid &guestID)
-{
-    addNestedDocument(guestDocumentNest(), document, guestID);
-}
-
-void AppViewModel::updateGuestDocument(const GuestDocument &document, const QUuid &guestID)
-{
-    updateNestedDocument(guestDocumentNest(), document, guestID);
-}
-
-void AppViewModel::deleteGuestDocument(const GuestDocument &document, const QUuid &guestID)
-{
-    deleteNestedDocument(guestDocumentNest(), document, guestID);
-}
-
-void AppViewModel::setGuestDocumentArchived(const QUuid &documentID, bool archived, const QUuid &guestID)
-{
-    setNestedDocumentArchived(guestDocumentNest(), documentID, archived, guestID);
-}
-
 // --- Contacts and vendor compliance documents -----------------------------------------------
 
 void AppViewModel::addContact(const ShipContact &contact)
@@ -297,21 +163,6 @@ void AppViewModel::updateContact(const ShipContact &contact)
         return;
     list[index] = contact;
     setContacts(std::move(list));
-}
-
-void AppViewModel::addVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID)
-{
-    addNestedDocument(complianceNest(), document, contactID);
-}
-
-void AppViewModel::updateVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID)
-{
-    updateNestedDocument(complianceNest(), document, contactID);
-}
-
-void AppViewModel::deleteVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID)
-{
-    deleteNestedDocument(complianceNest(), document, contactID);
 }
 
 // --- Ship documents ----------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include "store/AttachedDocuments.h"
+
 #include <QFile>
 #include <QTest>
 
@@ -79,9 +81,9 @@ private slots:
         exercise(Nest<CrewMember, CrewCertification> {u"cert_attachments"_s,
             [](AppViewModel &s, const CrewMember &m) { s.addCrewMember(m); },
             [](const AppViewModel &s) { return s.crewMembers().first().certifications; },
-            [](AppViewModel &s, const CrewCertification &d, const QUuid &p) { s.addCertification(d, p); }, {},
-            [](AppViewModel &s, const CrewCertification &d, const QUuid &p) { s.deleteCertification(d, p); },
-            [](AppViewModel &s, const QUuid &d, bool a, const QUuid &p) { s.setCertificationArchived(d, a, p); }});
+            [](AppViewModel &s, const CrewCertification &d, const QUuid &p) { addCertification(s, d, p); }, {},
+            [](AppViewModel &s, const CrewCertification &d, const QUuid &p) { deleteCertification(s, d, p); },
+            [](AppViewModel &s, const QUuid &d, bool a, const QUuid &p) { setCertificationArchived(s, d, a, p); }});
     }
 
     void guestDocuments()
@@ -89,10 +91,10 @@ private slots:
         exercise(Nest<GuestProfile, GuestDocument> {u"guest_documents"_s,
             [](AppViewModel &s, const GuestProfile &g) { s.addGuestProfile(g); },
             [](const AppViewModel &s) { return s.guestProfiles().first().documents; },
-            [](AppViewModel &s, const GuestDocument &d, const QUuid &p) { s.addGuestDocument(d, p); },
-            [](AppViewModel &s, const GuestDocument &d, const QUuid &p) { s.updateGuestDocument(d, p); },
-            [](AppViewModel &s, const GuestDocument &d, const QUuid &p) { s.deleteGuestDocument(d, p); },
-            [](AppViewModel &s, const QUuid &d, bool a, const QUuid &p) { s.setGuestDocumentArchived(d, a, p); }});
+            [](AppViewModel &s, const GuestDocument &d, const QUuid &p) { addGuestDocument(s, d, p); },
+            [](AppViewModel &s, const GuestDocument &d, const QUuid &p) { updateGuestDocument(s, d, p); },
+            [](AppViewModel &s, const GuestDocument &d, const QUuid &p) { deleteGuestDocument(s, d, p); },
+            [](AppViewModel &s, const QUuid &d, bool a, const QUuid &p) { setGuestDocumentArchived(s, d, a, p); }});
     }
 
     void vendorComplianceDocuments()
@@ -101,13 +103,13 @@ private slots:
             [](AppViewModel &s, const ShipContact &c) { s.addContact(c); },
             [](const AppViewModel &s) { return s.contacts().first().complianceDocuments; },
             [](AppViewModel &s, const VendorComplianceDocument &d, const QUuid &p) {
-                s.addVendorComplianceDocument(d, p);
+                addVendorComplianceDocument(s, d, p);
             },
             [](AppViewModel &s, const VendorComplianceDocument &d, const QUuid &p) {
-                s.updateVendorComplianceDocument(d, p);
+                updateVendorComplianceDocument(s, d, p);
             },
             [](AppViewModel &s, const VendorComplianceDocument &d, const QUuid &p) {
-                s.deleteVendorComplianceDocument(d, p);
+                deleteVendorComplianceDocument(s, d, p);
             },
             {}});
     }
