@@ -106,8 +106,8 @@ inline std::optional<QByteArray> storedJSON(const GuestProfile &guest)
 // AppViewModelPeople.cpp, AppViewModelFiles.cpp; the account and the rights in
 // AppViewModelTeam.cpp. The team's member operations and the storage uploads are services of their
 // own (team(), TeamService.h; uploads(), UploadService.h), and so are completing a task
-// (completeTask(store, ...), TaskCompletion.h) and the documents attached to crew, guests and
-// contacts (AttachedDocuments.h).
+// (completeTask(store, ...), TaskCompletion.h), the documents attached to crew, guests and
+// contacts (AttachedDocuments.h) and the ship's documents with their files (ShipDocuments.h).
 //
 // Never touched off the main thread.
 class AppViewModel : public QObject {
@@ -300,7 +300,8 @@ public:
     void updateBunkeringRecord(const BunkeringRecord &record);
 
     // --- Crew, guests, contacts, documents (AppViewModelPeople.cpp) ------------------------------
-    // The documents attached to crew, guests and contacts: AttachedDocuments.h.
+    // The documents attached to crew, guests and contacts: AttachedDocuments.h; the ship's
+    // documents with their files: ShipDocuments.h.
     void addCrewMember(const CrewMember &member);
     void updateCrewMember(const CrewMember &member);
     void migrateLegacyCertAttachments();
@@ -311,15 +312,6 @@ public:
     void setGuestPhotoData(const QUuid &guestID, const QByteArray &bytes);
     void addContact(const ShipContact &contact);
     void updateContact(const ShipContact &contact);
-    void addDocument(const ShipDocument &document);
-    void updateDocument(const ShipDocument &document);
-    void deleteDocument(const ShipDocument &document);
-    // Stores `document`, which no longer names a file, in place of the stored one, then deletes
-    // the file the stored one named and, when signed in, its uploaded object
-    // (AppViewModelDocumentFiles.cpp).
-    void updateDocumentDetachingFile(const ShipDocument &document);
-    // Deletes the uploaded object of a ship document's file; a failure is logged, nothing more.
-    QCoro::Task<> removeShipDocumentObject(QUuid documentID, QString fileName, QString userKey);
     void migrateLegacyShipDocuments();
 
     // --- Calendar, voyage, ISM, MARPOL, GMDSS, equipment, subscriptions ------------------------
@@ -371,6 +363,8 @@ public:
     {
         m_uploader = std::move(uploader);
     }
+    // Hands `request` to the uploader, which runs `then` when done; without one, `then` runs at once.
+    void requestUpload(const UploadRequest &request, std::function<void()> then = [] {});
     // Saves the local copy and, when signed in, starts a full sync run at once: after `upload`,
     // when one is given. The operations of crew, guests and attached documents end with it.
     void saveAndSyncNow(std::optional<UploadRequest> upload = std::nullopt);

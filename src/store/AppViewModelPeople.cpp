@@ -1,5 +1,6 @@
-// Crew members, guests with their photos, contacts, and ship documents. The documents attached to
-// crew, guests and contacts are handled in AttachedDocuments.cpp.
+// Crew members, guests with their photos, contacts, and the move of legacy ship document bytes.
+// The documents attached to crew, guests and contacts are handled in AttachedDocuments.cpp, the
+// ship's documents in ShipDocuments.cpp.
 //
 // Crew and guest operations end with saveAndSyncNow(): save the local copy and, when signed in,
 // run a full sync at once (after uploading a new attachment, when there is one).
@@ -7,7 +8,6 @@
 #include "store/AppViewModel.h"
 
 #include "cloud/sync/SyncRunner.h"
-#include "platform/AttachmentStore.h"
 #include "store/CsvReader.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,6 +26,14 @@ void AppViewModel::saveAndSyncNow(std::optional<UploadRequest> upload)
         m_uploader(*upload, run);
     else
         run();
+}
+
+void AppViewModel::requestUpload(const UploadRequest &request, std::function<void()> then)
+{
+    if (m_uploader)
+        m_uploader(request, std::move(then));
+    else if (then)
+        then();
 }
 
 namespace {
@@ -166,54 +174,6 @@ void AppViewModel::updateContact(const ShipContact &contact)
 }
 
 // --- Ship documents ----------------------------------------------------------------------------
-
-void AppViewModel::addDocument(const ShipDocument &document)
-{
-    ShipDocument copy = document;
-    persistShipDocumentFile(copy);
-    QList<ShipDocument> list = documents();
-    list.append(copy);
-    setDocuments(std::move(list));
-    qInfo().noquote() << u"📄 addDocument: filePath='%1', authenticated=%2"_s.arg(
-        copy.filePath, m_isAuthenticated ? u"true"_s : u"false"_s);
-    if (m_isAuthenticated && !copy.filePath.isEmpty()) {
-        qInfo().noquote() << u"📤 addDocument: queuing Storage upload for doc "_s + JsonValues::uuidText(copy.id);
-        if (m_uploader)
-            m_uploader(UploadRequest {u"ship_documents"_s, copy.id, copy.id, copy.filePath}, [] {});
-    } else if (copy.filePath.isEmpty()) {
-        qWarning().noquote()
-            << "⚠️ addDocument: no filePath — file may not have been picked or persistShipDocumentFile failed";
-    }
-}
-
-void AppViewModel::updateDocument(const ShipDocument &document)
-{
-    QList<ShipDocument> list = documents();
-    const qsizetype index = indexOfId(list, document.id);
-    if (index < 0)
-        return;
-    ShipDocument copy = document;
-    persistShipDocumentFile(copy);
-    list[index] = copy;
-    setDocuments(std::move(list));
-    if (m_isAuthenticated && !copy.filePath.isEmpty() && document.fileData) {
-        qInfo().noquote() << u"📤 updateDocument: queuing Storage upload for doc "_s + JsonValues::uuidText(copy.id);
-        if (m_uploader)
-            m_uploader(UploadRequest {u"ship_documents"_s, copy.id, copy.id, copy.filePath}, [] {});
-    }
-}
-
-void AppViewModel::deleteDocument(const ShipDocument &document)
-{
-    QList<ShipDocument> list = documents();
-    list.removeIf([&](const ShipDocument &d) { return d.id == document.id; });
-    setDocuments(std::move(list));
-    if (document.filePath.isEmpty())
-        return;
-    m_attachments->deleteAttachmentFile(document.filePath, u"ship_documents"_s, currentStorageUserKey());
-    if (m_isAuthenticated && m_cloud)
-        removeShipDocumentObject(document.id, document.filePath, currentStorageUserKey());
-}
 
 void AppViewModel::migrateLegacyShipDocuments()
 {
