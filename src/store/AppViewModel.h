@@ -107,7 +107,8 @@ inline std::optional<QByteArray> storedJSON(const GuestProfile &guest)
 // AppViewModelTeam.cpp. The team's member operations and the storage uploads are services of their
 // own (team(), TeamService.h; uploads(), UploadService.h), and so are completing a task
 // (completeTask(store, ...), TaskCompletion.h), the documents attached to crew, guests and
-// contacts (AttachedDocuments.h) and the ship's documents with their files (ShipDocuments.h).
+// contacts (AttachedDocuments.h), the ship's documents with their files (ShipDocuments.h) and the
+// yard rows written to the cloud (YardCloud.h).
 //
 // Never touched off the main thread.
 class AppViewModel : public QObject {
@@ -391,20 +392,6 @@ public:
     UploadService &uploads() const { return *m_uploads; }
     // The first segment of object paths: the account id, or the user key while no account is known.
     QString storageObjectPrefix(const QString &userKey) const;
-
-    // --- Yard period push (AppViewModelYard.cpp) -------------------------------------------------
-    // Stores a period and its children in the yard tables and uploads the children's files; sends
-    // nothing until the account is known.
-    QCoro::Task<> pushYardPeriod(YardPeriod period);
-    // Deletes a period row (its children go with it on the server).
-    QCoro::Task<> deleteYardPeriodFromCloud(QUuid periodID);
-    // Records a yard row removed locally ("yard_periods", "work_orders", "punch_list_items",
-    // "yard_log_entries"); the mark stays until the server confirmed the delete.
-    void recordYardDeletion(const QString &table, const QUuid &id);
-    // The recorded yard deletions of the signed-in user, as "table/ID" texts.
-    QStringList pendingYardDeletions() const;
-    // Sends the recorded yard deletions; each confirmed one is cleared.
-    QCoro::Task<> flushYardDeletions();
 
 signals:
     void vesselsChanged();
