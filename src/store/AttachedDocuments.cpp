@@ -3,6 +3,7 @@
 #include "store/AppViewModel.h"
 
 #include "platform/AttachmentStore.h"
+#include "store/CollectionEdits.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,6 +45,13 @@ qsizetype indexOfDocument(const QList<Doc> &documents, const QUuid &id)
     return -1;
 }
 
+// Edits the one parent record; the screens hear of it even when the record reads the same.
+template <typename Parent, typename Edit>
+void editParent(RecordListModel<Parent> &parents, const QUuid &parentID, Edit &&edit)
+{
+    editAndAnnounce(parents, [&] { parents.modify(parentID, edit); });
+}
+
 // A new entry's bytes move into the attachment folder; its file is uploaded before the run.
 template <typename Parent, typename Doc>
 void addDocument(AppViewModel &store, const Nest<Parent, Doc> &nest, const Doc &document, const QUuid &parentID)
@@ -71,7 +79,7 @@ void updateDocument(AppViewModel &store, const Nest<Parent, Doc> &nest, const Do
         return;
     Doc copy = document;
     store.moveDocumentBytes(copy, nest.folder);
-    parents.modify(parentID, [&](Parent &edited) { (edited.*nest.documents)[index] = copy; });
+    editParent(parents, parentID, [&](Parent &edited) { (edited.*nest.documents)[index] = copy; });
     store.saveAndSyncNow(copy.documentPath.isEmpty() || !document.documentData
             ? std::nullopt
             : std::optional(AppViewModel::UploadRequest {nest.folder, parentID, copy.id, copy.documentPath}));
@@ -83,7 +91,7 @@ void deleteDocument(AppViewModel &store, const Nest<Parent, Doc> &nest, const Do
     RecordListModel<Parent> &parents = store.collection<Parent>();
     if (!parents.find(parentID))
         return;
-    parents.modify(parentID,
+    editParent(parents, parentID,
         [&](Parent &parent) { (parent.*nest.documents).removeIf([&](const Doc &d) { return d.id == document.id; }); });
     if (!document.documentPath.isEmpty())
         store.attachments().deleteAttachmentFile(document.documentPath, nest.folder, store.currentStorageUserKey());
@@ -101,7 +109,7 @@ void setDocumentArchived(
     const qsizetype index = indexOfDocument(parent->*nest.documents, documentID);
     if (index < 0)
         return;
-    parents.modify(parentID, [&](Parent &edited) { (edited.*nest.documents)[index].isArchived = archived; });
+    editParent(parents, parentID, [&](Parent &edited) { (edited.*nest.documents)[index].isArchived = archived; });
     store.saveAndSyncNow();
 }
 

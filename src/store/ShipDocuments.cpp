@@ -6,6 +6,7 @@
 #include "cloud/SupabaseClient.h"
 #include "model/JsonCoding.h"
 #include "platform/AttachmentStore.h"
+#include "store/CollectionEdits.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,7 +37,7 @@ void updateShipDocument(AppViewModel &store, const ShipDocument &document)
         return;
     ShipDocument copy = document;
     store.persistShipDocumentFile(copy);
-    documents.update(copy);
+    editAndAnnounce(documents, [&] { documents.update(copy); });
     if (store.isAuthenticated() && !copy.filePath.isEmpty() && document.fileData) {
         qInfo().noquote() << u"📤 updateDocument: queuing Storage upload for doc "_s + JsonValues::uuidText(copy.id);
         store.requestUpload({documentsFolder, copy.id, copy.id, copy.filePath});
@@ -45,7 +46,8 @@ void updateShipDocument(AppViewModel &store, const ShipDocument &document)
 
 void deleteShipDocument(AppViewModel &store, const ShipDocument &document)
 {
-    store.collection<ShipDocument>().remove(document.id);
+    RecordListModel<ShipDocument> &documents = store.collection<ShipDocument>();
+    editAndAnnounce(documents, [&] { documents.remove(document.id); });
     if (document.filePath.isEmpty())
         return;
     store.attachments().deleteAttachmentFile(document.filePath, documentsFolder, store.currentStorageUserKey());

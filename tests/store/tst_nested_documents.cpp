@@ -1,8 +1,10 @@
 #include "StoreFixture.h"
 
 #include "store/AttachedDocuments.h"
+#include "store/ShipDocuments.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -112,6 +114,33 @@ private slots:
                 deleteVendorComplianceDocument(s, d, p);
             },
             {}});
+    }
+
+    // A file written anew under the same name leaves the record as it was; the screens that show
+    // the file still hear that the operation ran.
+    void editsThatLeaveTheRecordAsItWasStillAnnounceIt()
+    {
+        StoreFixture f;
+        CrewMember member;
+        f.store->addCrewMember(member);
+        CrewCertification certification;
+        addCertification(*f.store, certification, member.id);
+        QSignalSpy crew(f.store.get(), &AppViewModel::crewMembersChanged);
+        setCertificationArchived(*f.store, certification.id, false, member.id);
+        QCOMPARE(crew.size(), 1);
+
+        ShipDocument document;
+        document.fileName = u"survey.pdf"_s;
+        document.fileData = QByteArray("%PDF-1.4 first");
+        addShipDocument(*f.store, document);
+        ShipDocument replaced = f.store->documents().first();
+        replaced.fileData = QByteArray("%PDF-1.4 second");
+        QSignalSpy documents(f.store.get(), &AppViewModel::documentsChanged);
+        updateShipDocument(*f.store, replaced);
+        QCOMPARE(f.store->documents().first().filePath, replaced.filePath);
+        QCOMPARE(documents.size(), 1);
+        QCOMPARE(f.files->loadAttachmentFile(replaced.filePath, u"ship_documents"_s, u"local"_s),
+            std::optional(QByteArray("%PDF-1.4 second")));
     }
 };
 
