@@ -105,7 +105,10 @@ inline std::optional<QByteArray> storedJSON(const GuestProfile &guest)
 // AppViewModelTasks.cpp, AppViewModelRecords.cpp,
 // AppViewModelPeople.cpp, AppViewModelFiles.cpp; the account and the rights in
 // AppViewModelTeam.cpp. The team's member operations and the storage uploads are services of their
-// own (team(), TeamService.h; uploads(), UploadService.h).
+// own (team(), TeamService.h; uploads(), UploadService.h), and so are completing a task
+// (completeTask(store, ...), TaskCompletion.h), the documents attached to crew, guests and
+// contacts (AttachedDocuments.h), the ship's documents with their files (ShipDocuments.h) and the
+// yard rows written to the cloud (YardCloud.h).
 //
 // Never touched off the main thread.
 class AppViewModel : public QObject {
@@ -260,7 +263,6 @@ public:
 
     // --- Meters, snooze, alerts (AppViewModelTasks.cpp) ---------------------------------------
     double currentHours(HourSource source) const;
-    void applyMeterReadings(const QHash<QString, double> &readings, qsizetype vesselIndex);
     void snoozeTask(const QUuid &taskID, int days);
     void unsnoozeTask(const QUuid &taskID);
     void scheduleDueNotification(const MaintenanceTask &task);
@@ -285,9 +287,6 @@ public:
     void addTask(const MaintenanceTask &task);
     void addTasksFromTemplates(const QList<TaskTemplate> &templates, const QDateTime &startDate);
     void addServiceLog(const ServiceLog &log);
-    void completeTask(const MaintenanceTask &task, const QString &notes, std::optional<double> cost,
-        std::optional<QUuid> equipmentID, const QString &completedBy, const QList<PartUsage> &parts,
-        const QHash<QString, double> &readings);
     void updateTask(const MaintenanceTask &task);
     void deleteTask(const QUuid &taskID);
     void migrateLegacyTaskPhotos();
@@ -302,35 +301,18 @@ public:
     void updateBunkeringRecord(const BunkeringRecord &record);
 
     // --- Crew, guests, contacts, documents (AppViewModelPeople.cpp) ------------------------------
+    // The documents attached to crew, guests and contacts: AttachedDocuments.h; the ship's
+    // documents with their files: ShipDocuments.h.
     void addCrewMember(const CrewMember &member);
     void updateCrewMember(const CrewMember &member);
-    void addCertification(const CrewCertification &certification, const QUuid &crewMemberID);
-    void deleteCertification(const CrewCertification &certification, const QUuid &crewMemberID);
-    void setCertificationArchived(const QUuid &certificationID, bool archived, const QUuid &crewMemberID);
     void migrateLegacyCertAttachments();
     void addGuestProfile(const GuestProfile &guest);
     void updateGuestProfile(const GuestProfile &guest);
     void deleteGuestProfile(const QUuid &guestID);
     void migrateLegacyGuestPhotos();
     void setGuestPhotoData(const QUuid &guestID, const QByteArray &bytes);
-    void addGuestDocument(const GuestDocument &document, const QUuid &guestID);
-    void updateGuestDocument(const GuestDocument &document, const QUuid &guestID);
-    void deleteGuestDocument(const GuestDocument &document, const QUuid &guestID);
-    void setGuestDocumentArchived(const QUuid &documentID, bool archived, const QUuid &guestID);
     void addContact(const ShipContact &contact);
     void updateContact(const ShipContact &contact);
-    void addVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID);
-    void updateVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID);
-    void deleteVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID);
-    void addDocument(const ShipDocument &document);
-    void updateDocument(const ShipDocument &document);
-    void deleteDocument(const ShipDocument &document);
-    // Stores `document`, which no longer names a file, in place of the stored one, then deletes
-    // the file the stored one named and, when signed in, its uploaded object
-    // (AppViewModelDocumentFiles.cpp).
-    void updateDocumentDetachingFile(const ShipDocument &document);
-    // Deletes the uploaded object of a ship document's file; a failure is logged, nothing more.
-    QCoro::Task<> removeShipDocumentObject(QUuid documentID, QString fileName, QString userKey);
     void migrateLegacyShipDocuments();
 
     // --- Calendar, voyage, ISM, MARPOL, GMDSS, equipment, subscriptions ------------------------
@@ -365,6 +347,10 @@ public:
     void persistShipDocumentFile(ShipDocument &document);
     void persistGuestPhoto(GuestProfile &guest);
     void persistVesselPhoto(VesselProfile &profile);
+    // Moves an attached document's bytes (a certificate, a guest or compliance document) to
+    // "<id>.<extension of its name>" in `folder`; false when there were none or the write failed.
+    template <typename Doc>
+    bool moveDocumentBytes(Doc &document, const QString &folder);
 
     // What an attached-document operation asks the upload step to send before the sync run.
     struct UploadRequest {
@@ -378,6 +364,11 @@ public:
     {
         m_uploader = std::move(uploader);
     }
+    // Hands `request` to the uploader, which runs `then` when done; without one, `then` runs at once.
+    void requestUpload(const UploadRequest &request, std::function<void()> then = [] {});
+    // Saves the local copy and, when signed in, starts a full sync run at once: after `upload`,
+    // when one is given. The operations of crew, guests and attached documents end with it.
+    void saveAndSyncNow(std::optional<UploadRequest> upload = std::nullopt);
 
     // --- Account, team and rights (AppViewModelTeam.cpp) -----------------------------------------
     // The cloud client of the account, team, upload and yard operations. Installing one also
@@ -401,20 +392,6 @@ public:
     UploadService &uploads() const { return *m_uploads; }
     // The first segment of object paths: the account id, or the user key while no account is known.
     QString storageObjectPrefix(const QString &userKey) const;
-
-    // --- Yard period push (AppViewModelYard.cpp) -------------------------------------------------
-    // Stores a period and its children in the yard tables and uploads the children's files; sends
-    // nothing until the account is known.
-    QCoro::Task<> pushYardPeriod(YardPeriod period);
-    // Deletes a period row (its children go with it on the server).
-    QCoro::Task<> deleteYardPeriodFromCloud(QUuid periodID);
-    // Records a yard row removed locally ("yard_periods", "work_orders", "punch_list_items",
-    // "yard_log_entries"); the mark stays until the server confirmed the delete.
-    void recordYardDeletion(const QString &table, const QUuid &id);
-    // The recorded yard deletions of the signed-in user, as "table/ID" texts.
-    QStringList pendingYardDeletions() const;
-    // Sends the recorded yard deletions; each confirmed one is cleared.
-    QCoro::Task<> flushYardDeletions();
 
 signals:
     void vesselsChanged();
@@ -460,26 +437,6 @@ private:
     void runLegacyMigrations();
     void updateAlertsAfterTaskChange(const RecordListModel<MaintenanceTask>::Change &change);
     void setMeter(HourSource source, double hours);
-    // Saves and, when signed in, starts a full run (after the upload, when one is given).
-    void tail(std::optional<UploadRequest> upload = std::nullopt);
-    template <typename Doc>
-    bool moveDocumentBytes(Doc &document, const QString &folder);
-    // The attachment list nested in a parent record: a crew member's certificates, a guest's
-    // documents, a contact's compliance documents. One set of operations serves all three.
-    template <typename Parent, typename Doc>
-    struct NestedDocuments;
-    static const NestedDocuments<CrewMember, CrewCertification> &certificationNest();
-    static const NestedDocuments<GuestProfile, GuestDocument> &guestDocumentNest();
-    static const NestedDocuments<ShipContact, VendorComplianceDocument> &complianceNest();
-    template <typename Parent, typename Doc>
-    void addNestedDocument(const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID);
-    template <typename Parent, typename Doc>
-    void updateNestedDocument(const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID);
-    template <typename Parent, typename Doc>
-    void deleteNestedDocument(const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID);
-    template <typename Parent, typename Doc>
-    void setNestedDocumentArchived(
-        const NestedDocuments<Parent, Doc> &nest, const QUuid &documentID, bool archived, const QUuid &parentID);
     void launchPoll(int phase, int polls);
     void periodicTick();
 

@@ -1,18 +1,18 @@
-// Crew members with their certificates, guests with their photos and documents, contacts with
-// their vendor compliance documents, and ship documents.
+// Crew members, guests with their photos, contacts, and the move of legacy ship document bytes.
+// The documents attached to crew, guests and contacts are handled in AttachedDocuments.cpp, the
+// ship's documents in ShipDocuments.cpp.
 //
-// Crew, guest and attached-document operations end with the tail: save the local copy and, when
-// signed in, run a full sync at once (after uploading a new attachment, when there is one).
+// Crew and guest operations end with saveAndSyncNow(): save the local copy and, when signed in,
+// run a full sync at once (after uploading a new attachment, when there is one).
 
 #include "store/AppViewModel.h"
 
 #include "cloud/sync/SyncRunner.h"
-#include "platform/AttachmentStore.h"
 #include "store/CsvReader.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-void AppViewModel::tail(std::optional<UploadRequest> upload)
+void AppViewModel::saveAndSyncNow(std::optional<UploadRequest> upload)
 {
     saveLocal();
     if (!m_isAuthenticated)
@@ -28,6 +28,14 @@ void AppViewModel::tail(std::optional<UploadRequest> upload)
         run();
 }
 
+void AppViewModel::requestUpload(const UploadRequest &request, std::function<void()> then)
+{
+    if (m_uploader)
+        m_uploader(request, std::move(then));
+    else if (then)
+        then();
+}
+
 namespace {
 template <typename T>
 qsizetype indexOfId(const QList<T> &list, const QUuid &id)
@@ -39,105 +47,6 @@ qsizetype indexOfId(const QList<T> &list, const QUuid &id)
     return -1;
 }
 } // namespace
-
-template <typename Parent, typename Doc>
-struct AppViewModel::NestedDocuments {
-    const QList<Parent> &(AppViewModel::*parents)() const;
-    void (AppViewModel::*setParents)(QList<Parent>);
-    QList<Doc> Parent::*documents;
-    QString folder;
-};
-
-const AppViewModel::NestedDocuments<CrewMember, CrewCertification> &AppViewModel::certificationNest()
-{
-    static const NestedDocuments<CrewMember, CrewCertification> nest {
-        &AppViewModel::crewMembers, &AppViewModel::setCrewMembers, &CrewMember::certifications, u"cert_attachments"_s};
-    return nest;
-}
-
-const AppViewModel::NestedDocuments<GuestProfile, GuestDocument> &AppViewModel::guestDocumentNest()
-{
-    static const NestedDocuments<GuestProfile, GuestDocument> nest {
-        &AppViewModel::guestProfiles, &AppViewModel::setGuestProfiles, &GuestProfile::documents, u"guest_documents"_s};
-    return nest;
-}
-
-const AppViewModel::NestedDocuments<ShipContact, VendorComplianceDocument> &AppViewModel::complianceNest()
-{
-    static const NestedDocuments<ShipContact, VendorComplianceDocument> nest {
-        &AppViewModel::contacts, &AppViewModel::setContacts, &ShipContact::complianceDocuments, u"vendor_compliance"_s};
-    return nest;
-}
-
-// A new entry's bytes move into the attachment folder; its file is uploaded before the run.
-template <typename Parent, typename Doc>
-void AppViewModel::addNestedDocument(
-    const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID)
-{
-    QList<Parent> list = (this->*nest.parents)();
-    const qsizetype parent = indexOfId(list, parentID);
-    if (parent < 0)
-        return;
-    Doc copy = document;
-    moveDocumentBytes(copy, nest.folder);
-    (list[parent].*nest.documents).append(copy);
-    (this->*nest.setParents)(std::move(list));
-    tail(copy.documentPath.isEmpty()
-            ? std::nullopt
-            : std::optional(UploadRequest {nest.folder, parentID, copy.id, copy.documentPath}));
-}
-
-// Uploads again only when the edit brought new bytes.
-template <typename Parent, typename Doc>
-void AppViewModel::updateNestedDocument(
-    const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID)
-{
-    QList<Parent> list = (this->*nest.parents)();
-    const qsizetype parent = indexOfId(list, parentID);
-    if (parent < 0)
-        return;
-    const qsizetype index = indexOfId(list[parent].*nest.documents, document.id);
-    if (index < 0)
-        return;
-    Doc copy = document;
-    moveDocumentBytes(copy, nest.folder);
-    (list[parent].*nest.documents)[index] = copy;
-    (this->*nest.setParents)(std::move(list));
-    tail(copy.documentPath.isEmpty() || !document.documentData
-            ? std::nullopt
-            : std::optional(UploadRequest {nest.folder, parentID, copy.id, copy.documentPath}));
-}
-
-template <typename Parent, typename Doc>
-void AppViewModel::deleteNestedDocument(
-    const NestedDocuments<Parent, Doc> &nest, const Doc &document, const QUuid &parentID)
-{
-    QList<Parent> list = (this->*nest.parents)();
-    const qsizetype parent = indexOfId(list, parentID);
-    if (parent < 0)
-        return;
-    (list[parent].*nest.documents).removeIf([&](const Doc &d) { return d.id == document.id; });
-    (this->*nest.setParents)(std::move(list));
-    if (!document.documentPath.isEmpty())
-        m_attachments->deleteAttachmentFile(document.documentPath, nest.folder, currentStorageUserKey());
-    tail();
-}
-
-template <typename Parent, typename Doc>
-void AppViewModel::setNestedDocumentArchived(
-    const NestedDocuments<Parent, Doc> &nest, const QUuid &documentID, bool archived, const QUuid &parentID)
-{
-    QList<Parent> list = (this->*nest.parents)();
-    const qsizetype parent = indexOfId(list, parentID);
-    if (parent < 0)
-        return;
-    const qsizetype index = indexOfId(list[parent].*nest.documents, documentID);
-    if (index < 0)
-        return;
-    (list[parent].*nest.documents)[index].isArchived = archived;
-    (this->*nest.setParents)(std::move(list));
-    tail();
-}
 
 // --- Crew -------------------------------------------------------------------------------------
 
@@ -151,7 +60,7 @@ void AppViewModel::addCrewMember(const CrewMember &member)
     if (name.isEmpty())
         name = u"Unknown"_s;
     qInfo().noquote() << u"✅ Saved crew: %1 — total: %2"_s.arg(name).arg(crewMembers().size());
-    tail();
+    saveAndSyncNow();
 }
 
 void AppViewModel::updateCrewMember(const CrewMember &member)
@@ -162,22 +71,7 @@ void AppViewModel::updateCrewMember(const CrewMember &member)
         return;
     list[index] = member;
     setCrewMembers(std::move(list));
-    tail();
-}
-
-void AppViewModel::addCertification(const CrewCertification &certification, const QUuid &crewMemberID)
-{
-    addNestedDocument(certificationNest(), certification, crewMemberID);
-}
-
-void AppViewModel::deleteCertification(const CrewCertification &certification, const QUuid &crewMemberID)
-{
-    deleteNestedDocument(certificationNest(), certification, crewMemberID);
-}
-
-void AppViewModel::setCertificationArchived(const QUuid &certificationID, bool archived, const QUuid &crewMemberID)
-{
-    setNestedDocumentArchived(certificationNest(), certificationID, archived, crewMemberID);
+    saveAndSyncNow();
 }
 
 void AppViewModel::migrateLegacyCertAttachments()
@@ -207,7 +101,7 @@ void AppViewModel::addGuestProfile(const GuestProfile &guest)
     setGuestProfiles(std::move(list));
     saveLocal();
     qInfo().noquote() << u"✅ Saved guest: %1 — total: %2"_s.arg(copy.displayName()).arg(guestProfiles().size());
-    tail();
+    saveAndSyncNow();
 }
 
 void AppViewModel::updateGuestProfile(const GuestProfile &guest)
@@ -221,7 +115,7 @@ void AppViewModel::updateGuestProfile(const GuestProfile &guest)
     persistGuestPhoto(copy);
     list[index] = copy;
     setGuestProfiles(std::move(list));
-    tail();
+    saveAndSyncNow();
 }
 
 void AppViewModel::deleteGuestProfile(const QUuid &guestID)
@@ -229,7 +123,7 @@ void AppViewModel::deleteGuestProfile(const QUuid &guestID)
     QList<GuestProfile> list = guestProfiles();
     list.removeIf([&](const GuestProfile &g) { return g.id == guestID; });
     setGuestProfiles(std::move(list));
-    tail();
+    saveAndSyncNow();
 }
 
 void AppViewModel::migrateLegacyGuestPhotos()
@@ -260,26 +154,6 @@ void AppViewModel::setGuestPhotoData(const QUuid &guestID, const QByteArray &byt
     saveLocal();
 }
 
-void AppViewModel::addGuestDocument(const GuestDocument &document, const QUuid &guestID)
-{
-    addNestedDocument(guestDocumentNest(), document, guestID);
-}
-
-void AppViewModel::updateGuestDocument(const GuestDocument &document, const QUuid &guestID)
-{
-    updateNestedDocument(guestDocumentNest(), document, guestID);
-}
-
-void AppViewModel::deleteGuestDocument(const GuestDocument &document, const QUuid &guestID)
-{
-    deleteNestedDocument(guestDocumentNest(), document, guestID);
-}
-
-void AppViewModel::setGuestDocumentArchived(const QUuid &documentID, bool archived, const QUuid &guestID)
-{
-    setNestedDocumentArchived(guestDocumentNest(), documentID, archived, guestID);
-}
-
 // --- Contacts and vendor compliance documents -----------------------------------------------
 
 void AppViewModel::addContact(const ShipContact &contact)
@@ -299,70 +173,7 @@ void AppViewModel::updateContact(const ShipContact &contact)
     setContacts(std::move(list));
 }
 
-void AppViewModel::addVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID)
-{
-    addNestedDocument(complianceNest(), document, contactID);
-}
-
-void AppViewModel::updateVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID)
-{
-    updateNestedDocument(complianceNest(), document, contactID);
-}
-
-void AppViewModel::deleteVendorComplianceDocument(const VendorComplianceDocument &document, const QUuid &contactID)
-{
-    deleteNestedDocument(complianceNest(), document, contactID);
-}
-
 // --- Ship documents ----------------------------------------------------------------------------
-
-void AppViewModel::addDocument(const ShipDocument &document)
-{
-    ShipDocument copy = document;
-    persistShipDocumentFile(copy);
-    QList<ShipDocument> list = documents();
-    list.append(copy);
-    setDocuments(std::move(list));
-    qInfo().noquote() << u"📄 addDocument: filePath='%1', authenticated=%2"_s.arg(
-        copy.filePath, m_isAuthenticated ? u"true"_s : u"false"_s);
-    if (m_isAuthenticated && !copy.filePath.isEmpty()) {
-        qInfo().noquote() << u"📤 addDocument: queuing Storage upload for doc "_s + JsonValues::uuidText(copy.id);
-        if (m_uploader)
-            m_uploader(UploadRequest {u"ship_documents"_s, copy.id, copy.id, copy.filePath}, [] {});
-    } else if (copy.filePath.isEmpty()) {
-        qWarning().noquote()
-            << "⚠️ addDocument: no filePath — file may not have been picked or persistShipDocumentFile failed";
-    }
-}
-
-void AppViewModel::updateDocument(const ShipDocument &document)
-{
-    QList<ShipDocument> list = documents();
-    const qsizetype index = indexOfId(list, document.id);
-    if (index < 0)
-        return;
-    ShipDocument copy = document;
-    persistShipDocumentFile(copy);
-    list[index] = copy;
-    setDocuments(std::move(list));
-    if (m_isAuthenticated && !copy.filePath.isEmpty() && document.fileData) {
-        qInfo().noquote() << u"📤 updateDocument: queuing Storage upload for doc "_s + JsonValues::uuidText(copy.id);
-        if (m_uploader)
-            m_uploader(UploadRequest {u"ship_documents"_s, copy.id, copy.id, copy.filePath}, [] {});
-    }
-}
-
-void AppViewModel::deleteDocument(const ShipDocument &document)
-{
-    QList<ShipDocument> list = documents();
-    list.removeIf([&](const ShipDocument &d) { return d.id == document.id; });
-    setDocuments(std::move(list));
-    if (document.filePath.isEmpty())
-        return;
-    m_attachments->deleteAttachmentFile(document.filePath, u"ship_documents"_s, currentStorageUserKey());
-    if (m_isAuthenticated && m_cloud)
-        removeShipDocumentObject(document.id, document.filePath, currentStorageUserKey());
-}
 
 void AppViewModel::migrateLegacyShipDocuments()
 {

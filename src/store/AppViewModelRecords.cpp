@@ -81,7 +81,7 @@ void AppViewModel::addCalendarEvent(const CalendarEvent &event)
     QList<CalendarEvent> list = calendarEvents();
     list.append(event);
     setCalendarEvents(std::move(list));
-    tail();
+    saveAndSyncNow();
 }
 
 void AppViewModel::updateCalendarEvent(const CalendarEvent &event)
@@ -90,7 +90,7 @@ void AppViewModel::updateCalendarEvent(const CalendarEvent &event)
     if (!replaceFirst(list, event))
         return;
     setCalendarEvents(std::move(list));
-    tail();
+    saveAndSyncNow();
 }
 
 void AppViewModel::deleteCalendarEvent(const QUuid &eventID)
@@ -98,7 +98,7 @@ void AppViewModel::deleteCalendarEvent(const QUuid &eventID)
     QList<CalendarEvent> list = calendarEvents();
     list.removeIf([&](const CalendarEvent &e) { return e.id == eventID; });
     setCalendarEvents(std::move(list));
-    tail();
+    saveAndSyncNow();
 }
 
 void AppViewModel::addVoyagePlan(const VoyagePlan &plan)

@@ -11,6 +11,7 @@
 #include "store/AppViewModel.h"
 #include "store/UploadService.h"
 #include "store/TeamService.h"
+#include "store/YardCloud.h"
 #include "store/ISMCheckLibrary.h"
 #include "store/YardPeriodStore.h"
 
@@ -149,7 +150,7 @@ QCoro::Task<> AppViewModelSyncStore::resolveAccount()
 QCoro::Task<> AppViewModelSyncStore::retryPendingWork()
 {
     co_await m_store.uploads().retryPendingUploads();
-    co_await m_store.flushYardDeletions();
+    co_await flushYardDeletions(m_store);
     co_await pushPendingYardPeriods();
 }
 

@@ -11,6 +11,7 @@
 #include "store/AppViewModel.h"
 #include "store/UploadService.h"
 #include "store/TeamService.h"
+#include "store/YardCloud.h"
 #include "store/CloudErrorText.h"
 
 #include <QJsonArray>
@@ -195,7 +196,7 @@ QCoro::Task<bool> pushYardPeriodRows(AppViewModel &vm, YardPeriod period)
         yardFailure(u"account not known yet — period not sent"_s);
         co_return false;
     }
-    co_await self->flushYardDeletions();
+    co_await flushYardDeletions(*self);
     if (!self)
         co_return false;
     // Named here: temporaries inside co_await expressions are not safe with every compiler.
@@ -403,7 +404,7 @@ void YardPeriodStore::recordRemovedChildren(const YardPeriod &before, const Yard
     const auto record = [this](const QString &table, const QSet<QUuid> &was, const QSet<QUuid> &is) {
         for (const QUuid &id : was) {
             if (!is.contains(id))
-                m_vm.recordYardDeletion(table, id);
+                recordYardDeletion(m_vm, table, id);
         }
     };
     record(u"work_orders"_s, idsOf(before.workOrders), idsOf(after.workOrders));
@@ -453,12 +454,12 @@ void YardPeriodStore::deletePeriod(const QUuid &id)
     YardCache::removePendingMark(m_vm.defaults(), m_vm.currentStorageUserKey(), {*m_vessel, id});
     recordRemovedChildren(removed, YardPeriod {});
     writeCache();
-    m_vm.recordYardDeletion(u"yard_periods"_s, id);
+    recordYardDeletion(m_vm, u"yard_periods"_s, id);
     // A push still running would write the rows again after the delete: send it when that ends.
     if (m_pushes.contains(id))
         m_deleteAfterPush.insert(id);
     else
-        m_vm.flushYardDeletions();
+        flushYardDeletions(m_vm);
 }
 
 void YardPeriodStore::schedulePush(const YardPeriod &period)
@@ -495,5 +496,5 @@ QCoro::Task<> YardPeriodStore::runPushes(QUuid periodID)
         co_return;
     self->m_pushes.remove(periodID);
     if (self->m_deleteAfterPush.remove(periodID))
-        vm.flushYardDeletions();
+        flushYardDeletions(vm);
 }

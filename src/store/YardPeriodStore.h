@@ -105,7 +105,7 @@ private:
     QSet<QUuid> m_deleteAfterPush;
 };
 
-// Sends a period and its children to the yard tables (as AppViewModel::pushYardPeriod does) and
+// Sends a period and its children to the yard tables (as pushYardPeriod in YardCloud.h does) and
 // says whether every row went out. Nothing is sent, and false returned, without a signed-in user,
 // a cloud client or a known account.
 QCoro::Task<bool> pushYardPeriodRows(AppViewModel &vm, YardPeriod period);

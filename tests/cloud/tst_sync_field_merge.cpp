@@ -6,6 +6,7 @@
 
 #include "cloud/rows/SBTaskRow.h"
 #include "cloud/rows/SBVesselRow.h"
+#include "store/TaskCompletion.h"
 
 #include <QtTest>
 
@@ -83,7 +84,7 @@ const QMap<QString, MergeCase> &cases()
         {u"completion and a note"_s,
             {seedTask,
                 [](SyncDevice &d, const QUuid &id) {
-                    d.store->completeTask(*findTask(*d.store, id), QString(), std::nullopt, std::nullopt,
+                    completeTask(*d.store, *findTask(*d.store, id), QString(), std::nullopt, std::nullopt,
                         u"Engineer"_s, {}, {});
                 },
                 [](SyncDevice &d, const QUuid &id) {

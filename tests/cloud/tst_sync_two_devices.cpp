@@ -2,6 +2,7 @@
 
 #include "cloud/rows/SBTaskRow.h"
 #include "cloud/sync/SyncErrors.h"
+#include "store/TaskCompletion.h"
 
 #include <QCoroTimer>
 #include <QtTest>
@@ -372,7 +373,7 @@ void TestSyncTwoDevices::alertsFollowTheOtherDevicesChanges()
     for (const MaintenanceTask &task : {done, gone, moved, kept})
         QVERIFY(a->alerts.pending.contains(id(task)));
 
-    b->store->completeTask(*findTask(*b->store, done.id), QString(), std::nullopt, std::nullopt, u"B"_s, {}, {});
+    completeTask(*b->store, *findTask(*b->store, done.id), QString(), std::nullopt, std::nullopt, u"B"_s, {}, {});
     b->store->deleteTask(gone.id);
     MaintenanceTask later = *findTask(*b->store, moved.id);
     later.dueDate = QDateTime(QDate(2031, 2, 3), QTime(12, 0), Qt::UTC);

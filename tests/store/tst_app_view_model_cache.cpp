@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "platform/UnreadableBlob.h"
+#include "store/ShipDocuments.h"
 
 #include <QFile>
 #include <QTest>
@@ -326,14 +327,14 @@ private slots:
         QFile blocker(f.folder.path() + u"/local"_s);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        f.store->addDocument(document);
+        addShipDocument(*f.store, document);
         QCOMPARE(f.store->documents().first().filePath, u"old.pdf"_s);
         QCOMPARE(f.store->documents().first().fileData, std::optional(QByteArray("pdf")));
         f.makeStore();
         QCOMPARE(f.store->documents().first().fileData, std::optional(QByteArray("pdf"))); // still in the copy
 
         QVERIFY(QFile::remove(blocker.fileName()));
-        f.store->updateDocument(f.store->documents().first());
+        updateShipDocument(*f.store, f.store->documents().first());
         const QString expected = JsonValues::uuidText(document.id) + u".PDF"_s;
         QCOMPARE(f.store->documents().first().filePath, expected);
         QVERIFY(!f.store->documents().first().fileData);

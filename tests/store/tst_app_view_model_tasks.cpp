@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "model/Clock.h"
+#include "store/TaskCompletion.h"
 
 #include <QTest>
 
@@ -68,7 +69,7 @@ private slots:
         task.recurringEngineHours = recurringHours;
         f.store->addTask(task);
 
-        f.store->completeTask(task, u"  replaced\n"_s, 42.5, std::nullopt, u" Sam "_s, {}, {});
+        completeTask(*f.store, task, u"  replaced\n"_s, 42.5, std::nullopt, u" Sam "_s, {}, {});
 
         QCOMPARE(f.store->tasks().size(), expectNext ? 2 : 1);
         QVERIFY(f.store->tasks().first().isCompleted);
@@ -101,7 +102,7 @@ private slots:
         PartUsage blank, spaces, filter;
         spaces.name = u" \t "_s;
         filter.name = u"Oil filter"_s;
-        f.store->completeTask(task, {}, std::nullopt, std::nullopt, {}, {blank, spaces, filter},
+        completeTask(*f.store, task, {}, std::nullopt, std::nullopt, {}, {blank, spaces, filter},
             {{u"engine1"_s, 1200}, {u"generator1"_s, 300}, {u"engine"_s, 5000}});
         QCOMPARE(f.store->vessels().first().engineHours, 1250.0); // a meter is never lowered
         QCOMPARE(f.store->vessels().first().generator1Hours, 300.0); // but raised
@@ -111,7 +112,7 @@ private slots:
 
         // Completing a task that is not in the store changes nothing.
         MaintenanceTask stranger;
-        f.store->completeTask(stranger, {}, std::nullopt, std::nullopt, {}, {}, {});
+        completeTask(*f.store, stranger, {}, std::nullopt, std::nullopt, {}, {}, {});
         QCOMPARE(f.store->logs().size(), 1);
     }
 
@@ -130,7 +131,7 @@ private slots:
         QCOMPARE(stored.photoPaths, (QList<QString> {id + u"_0.jpg"_s, id + u"_2.jpg"_s}));
         QVERIFY(stored.photoData.isEmpty());
 
-        f.store->completeTask(stored, {}, std::nullopt, std::nullopt, {}, {}, {});
+        completeTask(*f.store, stored, {}, std::nullopt, std::nullopt, {}, {}, {});
         const MaintenanceTask next = f.store->tasks().last();
         QCOMPARE(next.photoPaths.size(), 2);
         for (const QString &name : next.photoPaths) {
@@ -144,12 +145,12 @@ private slots:
         StoreFixture f(u"user-1"_s);
         const Vessel vessel = f.addVessel(u"Aurora"_s, 1250);
         f.tracker->clearDirty(u"vessels"_s, {vessel.id});
-        f.store->applyMeterReadings({{u"engine1"_s, 1200}}, 0);
+        applyMeterReadings(*f.store, {{u"engine1"_s, 1200}}, 0);
         QVERIFY(f.tracker->dirtyIDs(u"vessels"_s).isEmpty());
-        f.store->applyMeterReadings({{u"engine1"_s, qQNaN()}}, 0);
-        f.store->applyMeterReadings({{u"engine1"_s, 1300}}, 5); // out of range
+        applyMeterReadings(*f.store, {{u"engine1"_s, qQNaN()}}, 0);
+        applyMeterReadings(*f.store, {{u"engine1"_s, 1300}}, 5); // out of range
         QCOMPARE(f.store->vessels().first().engineHours, 1250.0);
-        f.store->applyMeterReadings({{u"engine1"_s, 1300}}, 0);
+        applyMeterReadings(*f.store, {{u"engine1"_s, 1300}}, 0);
         QCOMPARE(f.store->vessels().first().engineHours, 1300.0);
         QVERIFY(f.tracker->dirtyIDs(u"vessels"_s).contains(SyncDirtyTracker::idText(vessel.id)));
 
@@ -228,7 +229,7 @@ private slots:
         f.store->addTask(undated);
         QVERIFY(!f.alerts.pending.contains(JsonValues::uuidText(undated.id)));
 
-        f.store->completeTask(moved, {}, std::nullopt, std::nullopt, {}, {}, {});
+        completeTask(*f.store, moved, {}, std::nullopt, std::nullopt, {}, {}, {});
         QVERIFY(!f.alerts.pending.contains(id));
         const QString nextId = JsonValues::uuidText(f.store->tasks().last().id);
         QCOMPARE(f.alerts.pending[nextId].fireDate, QDate(2031, 6, 19));

@@ -1,6 +1,10 @@
 #include "StoreFixture.h"
 
+#include "store/AttachedDocuments.h"
+#include "store/ShipDocuments.h"
+
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -79,9 +83,9 @@ private slots:
         exercise(Nest<CrewMember, CrewCertification> {u"cert_attachments"_s,
             [](AppViewModel &s, const CrewMember &m) { s.addCrewMember(m); },
             [](const AppViewModel &s) { return s.crewMembers().first().certifications; },
-            [](AppViewModel &s, const CrewCertification &d, const QUuid &p) { s.addCertification(d, p); }, {},
-            [](AppViewModel &s, const CrewCertification &d, const QUuid &p) { s.deleteCertification(d, p); },
-            [](AppViewModel &s, const QUuid &d, bool a, const QUuid &p) { s.setCertificationArchived(d, a, p); }});
+            [](AppViewModel &s, const CrewCertification &d, const QUuid &p) { addCertification(s, d, p); }, {},
+            [](AppViewModel &s, const CrewCertification &d, const QUuid &p) { deleteCertification(s, d, p); },
+            [](AppViewModel &s, const QUuid &d, bool a, const QUuid &p) { setCertificationArchived(s, d, a, p); }});
     }
 
     void guestDocuments()
@@ -89,10 +93,10 @@ private slots:
         exercise(Nest<GuestProfile, GuestDocument> {u"guest_documents"_s,
             [](AppViewModel &s, const GuestProfile &g) { s.addGuestProfile(g); },
             [](const AppViewModel &s) { return s.guestProfiles().first().documents; },
-            [](AppViewModel &s, const GuestDocument &d, const QUuid &p) { s.addGuestDocument(d, p); },
-            [](AppViewModel &s, const GuestDocument &d, const QUuid &p) { s.updateGuestDocument(d, p); },
-            [](AppViewModel &s, const GuestDocument &d, const QUuid &p) { s.deleteGuestDocument(d, p); },
-            [](AppViewModel &s, const QUuid &d, bool a, const QUuid &p) { s.setGuestDocumentArchived(d, a, p); }});
+            [](AppViewModel &s, const GuestDocument &d, const QUuid &p) { addGuestDocument(s, d, p); },
+            [](AppViewModel &s, const GuestDocument &d, const QUuid &p) { updateGuestDocument(s, d, p); },
+            [](AppViewModel &s, const GuestDocument &d, const QUuid &p) { deleteGuestDocument(s, d, p); },
+            [](AppViewModel &s, const QUuid &d, bool a, const QUuid &p) { setGuestDocumentArchived(s, d, a, p); }});
     }
 
     void vendorComplianceDocuments()
@@ -101,15 +105,42 @@ private slots:
             [](AppViewModel &s, const ShipContact &c) { s.addContact(c); },
             [](const AppViewModel &s) { return s.contacts().first().complianceDocuments; },
             [](AppViewModel &s, const VendorComplianceDocument &d, const QUuid &p) {
-                s.addVendorComplianceDocument(d, p);
+                addVendorComplianceDocument(s, d, p);
             },
             [](AppViewModel &s, const VendorComplianceDocument &d, const QUuid &p) {
-                s.updateVendorComplianceDocument(d, p);
+                updateVendorComplianceDocument(s, d, p);
             },
             [](AppViewModel &s, const VendorComplianceDocument &d, const QUuid &p) {
-                s.deleteVendorComplianceDocument(d, p);
+                deleteVendorComplianceDocument(s, d, p);
             },
             {}});
+    }
+
+    // A file written anew under the same name leaves the record as it was; the screens that show
+    // the file still hear that the operation ran.
+    void editsThatLeaveTheRecordAsItWasStillAnnounceIt()
+    {
+        StoreFixture f;
+        CrewMember member;
+        f.store->addCrewMember(member);
+        CrewCertification certification;
+        addCertification(*f.store, certification, member.id);
+        QSignalSpy crew(f.store.get(), &AppViewModel::crewMembersChanged);
+        setCertificationArchived(*f.store, certification.id, false, member.id);
+        QCOMPARE(crew.size(), 1);
+
+        ShipDocument document;
+        document.fileName = u"survey.pdf"_s;
+        document.fileData = QByteArray("%PDF-1.4 first");
+        addShipDocument(*f.store, document);
+        ShipDocument replaced = f.store->documents().first();
+        replaced.fileData = QByteArray("%PDF-1.4 second");
+        QSignalSpy documents(f.store.get(), &AppViewModel::documentsChanged);
+        updateShipDocument(*f.store, replaced);
+        QCOMPARE(f.store->documents().first().filePath, replaced.filePath);
+        QCOMPARE(documents.size(), 1);
+        QCOMPARE(f.files->loadAttachmentFile(replaced.filePath, u"ship_documents"_s, u"local"_s),
+            std::optional(QByteArray("%PDF-1.4 second")));
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "cloud/SupabaseClient.h"
 #include "model/JsonCoding.h"
+#include "store/ShipDocuments.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -67,7 +68,7 @@ private slots:
         FakeCloudStore c;
         c.f.store->setAccountID(accountID);
         c.transport->fail(TransportError::Kind::other, u"offline"_s);
-        c.f.store->addDocument(documentWithBytes());
+        addShipDocument(*c.f.store, documentWithBytes());
         const ShipDocument stored = c.f.store->documents().first();
         const QString name = JsonValues::uuidText(stored.id) + u".PDF"_s;
         QCOMPARE(stored.filePath, name);

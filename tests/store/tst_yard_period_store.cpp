@@ -11,6 +11,7 @@
 #include "model/JsonWriter.h"
 #include "platform/UnreadableBlob.h"
 #include "store/YardPeriodStore.h"
+#include "store/YardCloud.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -136,9 +137,9 @@ private slots:
         store.savePeriod(withChild);
         withChild.workOrders.clear();
         store.savePeriod(withChild);
-        QVERIFY(f.store->pendingYardDeletions().contains(u"work_orders/"_s + JsonValues::uuidText(order.id)));
+        QVERIFY(pendingYardDeletions(*f.store).contains(u"work_orders/"_s + JsonValues::uuidText(order.id)));
         store.deletePeriod(a.id);
-        QVERIFY(f.store->pendingYardDeletions().contains(u"yard_periods/"_s + JsonValues::uuidText(a.id)));
+        QVERIFY(pendingYardDeletions(*f.store).contains(u"yard_periods/"_s + JsonValues::uuidText(a.id)));
         QVERIFY(!store.isPending(a.id));
         store.deletePeriod(b.id);
         QVERIFY(store.periods().isEmpty());

@@ -4,6 +4,7 @@
 
 #include "cloud/SupabaseClient.h"
 #include "model/JsonCoding.h"
+#include "store/YardCloud.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -65,7 +66,7 @@ private slots:
         QVERIFY(f.files->writeAttachmentFile(u"hull.jpg"_s, u"yard_photos"_s, user, "hull"));
         // The account is not known yet: the push learns it before it sends anything.
         QVERIFY(f.store->accountID().isEmpty());
-        run(f.store->pushYardPeriod(period));
+        run(pushYardPeriod(*f.store, period));
         const QString account = f.store->accountID();
         QVERIFY(!account.isEmpty());
 
@@ -84,19 +85,19 @@ private slots:
             std::optional(QByteArray("hull")));
 
         // A child removed locally is deleted on the server with the next push.
-        f.store->recordYardDeletion(u"work_orders"_s, period.workOrders.first().id);
+        recordYardDeletion(*f.store, u"work_orders"_s, period.workOrders.first().id);
         period.workOrders.clear();
-        run(f.store->pushYardPeriod(period));
+        run(pushYardPeriod(*f.store, period));
         QCOMPARE(rows(u"work_orders"_s).size(), 0);
         QCOMPARE(rows(u"punch_list_items"_s).size(), 1);
-        QVERIFY(f.store->pendingYardDeletions().isEmpty());
+        QVERIFY(pendingYardDeletions(*f.store).isEmpty());
 
         // Deleting the period takes the remaining children with it.
-        run(f.store->deleteYardPeriodFromCloud(period.id));
+        run(deleteYardPeriodFromCloud(*f.store, period.id));
         QCOMPARE(rows(u"yard_periods"_s).size(), 0);
         QCOMPARE(rows(u"punch_list_items"_s).size(), 0);
         QCOMPARE(rows(u"yard_log_entries"_s).size(), 0);
-        QVERIFY(f.store->pendingYardDeletions().isEmpty());
+        QVERIFY(pendingYardDeletions(*f.store).isEmpty());
     }
 
     void nothingIsSentWithoutAnAccountAndFailedDeletesAreKept()
@@ -113,20 +114,20 @@ private slots:
 
         // The membership lookup fails: the push ends before any yard row.
         transport->reply(500, R"({"message":"down"})");
-        run(f.store->pushYardPeriod(periodWithChildren(QUuid::createUuid())));
+        run(pushYardPeriod(*f.store, periodWithChildren(QUuid::createUuid())));
         for (const HttpRequest &request : std::as_const(transport->requests))
             QVERIFY(!request.url.path().contains(u"yard"_s) && !request.url.path().contains(u"work_orders"_s));
 
         // A delete that fails stays recorded, also across a restart, until the server confirms it.
         const QUuid period = QUuid::createUuid();
         transport->reply(503, R"({"message":"busy"})");
-        run(f.store->deleteYardPeriodFromCloud(period));
-        QCOMPARE(f.store->pendingYardDeletions(), QStringList {u"yard_periods/"_s + JsonValues::uuidText(period)});
+        run(deleteYardPeriodFromCloud(*f.store, period));
+        QCOMPARE(pendingYardDeletions(*f.store), QStringList {u"yard_periods/"_s + JsonValues::uuidText(period)});
         f.makeStore();
         f.store->setCloudClient(&client);
         transport->reply(204);
-        run(f.store->flushYardDeletions());
-        QVERIFY(f.store->pendingYardDeletions().isEmpty());
+        run(flushYardDeletions(*f.store));
+        QVERIFY(pendingYardDeletions(*f.store).isEmpty());
         QCOMPARE(transport->requests.last().method, QByteArray("DELETE"));
     }
 

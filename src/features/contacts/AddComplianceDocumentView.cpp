@@ -7,6 +7,7 @@
 #include "app/widgets/PickedFile.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
+#include "store/AttachedDocuments.h"
 #include "store/AttachmentWriteFailure.h"
 
 #include <QCheckBox>
@@ -154,9 +155,9 @@ void AddComplianceDocumentView::save()
     const VendorComplianceDocument document = builtDocument();
     const AttachmentWriteWatch watch;
     if (m_storedID)
-        m_vm.updateVendorComplianceDocument(document, m_contactID);
+        updateVendorComplianceDocument(m_vm, document, m_contactID);
     else
-        m_vm.addVendorComplianceDocument(document, m_contactID);
+        addVendorComplianceDocument(m_vm, document, m_contactID);
     if (const std::optional<QString> failure = watch.failureFor(document.id)) {
         // The store kept the document with the file's bytes; Save now writes them again into that
         // document rather than adding another.

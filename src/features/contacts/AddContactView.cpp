@@ -6,6 +6,7 @@
 #include "app/ui/SymbolButton.h"
 #include "features/contacts/AddComplianceDocumentView.h"
 #include "store/AppViewModel.h"
+#include "store/AttachedDocuments.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -325,7 +326,7 @@ void AddContactView::refreshDocuments()
                 self.data(),
                 [self, target, contactID] {
                     if (self)
-                        self->m_vm.deleteVendorComplianceDocument(target, contactID);
+                        deleteVendorComplianceDocument(self->m_vm, target, contactID);
                 },
                 Qt::QueuedConnection);
         });

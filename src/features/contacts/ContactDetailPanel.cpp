@@ -7,6 +7,7 @@
 #include "features/contacts/AddComplianceDocumentView.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
+#include "store/AttachedDocuments.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -310,7 +311,7 @@ void ContactDetailPanel::requestDocumentDelete(const VendorComplianceDocument &d
     confirm->setDefaultButton(QMessageBox::Cancel);
     const VendorComplianceDocument target = document;
     connect(remove, &QPushButton::clicked, this,
-        [this, target] { m_vm.deleteVendorComplianceDocument(target, m_contact.id); });
+        [this, target] { deleteVendorComplianceDocument(m_vm, target, m_contact.id); });
     m_confirm = confirm;
     confirm->open();
 }

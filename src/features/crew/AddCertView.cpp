@@ -8,6 +8,7 @@
 #include "app/widgets/PickedFile.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
+#include "store/AttachedDocuments.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -271,7 +272,7 @@ CrewCertification AddCertView::builtCertification() const
 void AddCertView::addCertificate()
 {
     const CrewCertification certification = builtCertification();
-    m_vm.addCertification(certification, m_member.id);
+    addCertification(m_vm, certification, m_member.id);
     // The store keeps the bytes in the record when it could not write them to a file.
     if (certification.documentData && !certification.documentData->isEmpty()) {
         if (const CrewMember *stored = m_vm.collection<CrewMember>().find(m_member.id)) {

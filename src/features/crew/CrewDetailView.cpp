@@ -17,6 +17,7 @@
 #include "platform/AttachmentStore.h"
 #include "platform/gui/AttachmentOpener.h"
 #include "store/AppViewModel.h"
+#include "store/AttachedDocuments.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -529,9 +530,9 @@ void CrewDetailView::triggerCertificateMenu(const QUuid &certID, const QString &
         if (entry == "View Document"_L1)
             openDocument(cert);
         else if (entry == "Archive"_L1 && m_vm.canDelete(AppTabPermissionKey::crew))
-            m_vm.setCertificationArchived(cert.id, true, member.id);
+            setCertificationArchived(m_vm, cert.id, true, member.id);
         else if (entry == "Unarchive"_L1 && m_vm.canDelete(AppTabPermissionKey::crew))
-            m_vm.setCertificationArchived(cert.id, false, member.id);
+            setCertificationArchived(m_vm, cert.id, false, member.id);
         else if (entry == "Delete Permanently"_L1)
             requestDelete(cert);
         return;
@@ -617,7 +618,7 @@ void CrewDetailView::requestDelete(const CrewCertification &cert)
     confirm->addButton(QMessageBox::Cancel);
     confirm->setDefaultButton(QMessageBox::Cancel);
     const QUuid memberID = member.id;
-    connect(remove, &QPushButton::clicked, this, [this, cert, memberID] { m_vm.deleteCertification(cert, memberID); });
+    connect(remove, &QPushButton::clicked, this, [this, cert, memberID] { deleteCertification(m_vm, cert, memberID); });
     m_confirm = confirm;
     confirm->open();
 }

@@ -12,6 +12,7 @@
 #include "platform/AttachmentStore.h"
 #include "store/AppViewModel.h"
 #include "store/AttachmentWriteFailure.h"
+#include "store/ShipDocuments.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -458,11 +459,11 @@ void AddDocumentView::save()
     const ShipDocument document = builtDocument();
     const AttachmentWriteWatch watch;
     if (!m_editing) {
-        m_vm.addDocument(document);
+        addShipDocument(m_vm, document);
     } else if (!m_editing->filePath.isEmpty() && document.filePath.isEmpty()) {
-        m_vm.updateDocumentDetachingFile(document);
+        updateShipDocumentDetachingFile(m_vm, document);
     } else {
-        m_vm.updateDocument(document);
+        updateShipDocument(m_vm, document);
     }
     if (const std::optional<QString> failure = watch.failureFor(document.id)) {
         // The store kept the record with the file's bytes and its earlier file. The sheet stays

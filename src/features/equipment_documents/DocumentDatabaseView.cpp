@@ -15,6 +15,7 @@
 #include "features/equipment_documents/RegisterCounter.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
+#include "store/ShipDocuments.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -299,7 +300,7 @@ void DocumentDatabaseView::requestDelete(const ShipDocument &document)
     confirm->addButton(QMessageBox::Cancel);
     confirm->setDefaultButton(QMessageBox::Cancel);
     const ShipDocument target = document;
-    connect(remove, &QPushButton::clicked, this, [this, target] { m_vm.deleteDocument(target); });
+    connect(remove, &QPushButton::clicked, this, [this, target] { deleteShipDocument(m_vm, target); });
     m_confirm = confirm;
     confirm->open();
 }

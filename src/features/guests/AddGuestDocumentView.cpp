@@ -9,6 +9,7 @@
 #include "model/Clock.h"
 #include "model/GuestDocumentDefaults.h"
 #include "store/AppViewModel.h"
+#include "store/AttachedDocuments.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -254,9 +255,9 @@ void AddGuestDocumentView::save()
         }
     }
     if (m_editing)
-        m_vm.updateGuestDocument(document, m_guestID);
+        updateGuestDocument(m_vm, document, m_guestID);
     else
-        m_vm.addGuestDocument(document, m_guestID);
+        addGuestDocument(m_vm, document, m_guestID);
     QWidget *owner = parentWidget();
     accept();
     if (!document.documentData || !owner)

@@ -16,6 +16,7 @@
 #include "model/Clock.h"
 #include "platform/AttachmentStore.h"
 #include "store/AppViewModel.h"
+#include "store/AttachedDocuments.h"
 
 #include <QCheckBox>
 #include <QGraphicsDropShadowEffect>
@@ -396,10 +397,10 @@ QMenu *GuestDetailView::documentMenu(const GuestDocument &document, QWidget *par
         menu->addSeparator();
         if (document.isArchived) {
             menu->addAction(ui::symbolIcon(u"tray.and.arrow.up"_s), u"Unarchive"_s, this,
-                [this, document, guestID] { m_vm.setGuestDocumentArchived(document.id, false, guestID); });
+                [this, document, guestID] { setGuestDocumentArchived(m_vm, document.id, false, guestID); });
         } else {
             menu->addAction(ui::symbolIcon(u"archivebox"_s), u"Archive"_s, this,
-                [this, document, guestID] { m_vm.setGuestDocumentArchived(document.id, true, guestID); });
+                [this, document, guestID] { setGuestDocumentArchived(m_vm, document.id, true, guestID); });
         }
     }
     if (mayDelete) {

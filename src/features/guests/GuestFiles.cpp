@@ -7,6 +7,7 @@
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
+#include "store/AttachedDocuments.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,7 +111,7 @@ void GuestFiles::deleteDocument(AppViewModel &vm, const GuestDocument &document,
 {
     if (!vm.collection<GuestProfile>().find(guestID))
         return;
-    vm.deleteGuestDocument(document, guestID);
+    deleteGuestDocument(vm, document, guestID);
     removeDocumentObject(vm, document);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
+#include "store/TaskCompletion.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -785,7 +786,7 @@ void CompleteTaskView::save()
 {
     if (!m_vm.canEdit(AppTabPermissionKey::tasks))
         return;
-    m_vm.completeTask(
-        m_task, m_notes->toPlainText(), cost(), m_selectedEquipmentID, m_completedBy->text(), m_parts, meterReadings());
+    completeTask(m_vm, m_task, m_notes->toPlainText(), cost(), m_selectedEquipmentID, m_completedBy->text(), m_parts,
+        meterReadings());
     accept();
 }

@@ -9,6 +9,7 @@
 #include "features/contacts/ContactDetailPanel.h"
 #include "features/contacts/ContactList.h"
 #include "features/contacts/ContactsView.h"
+#include "store/AttachedDocuments.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -217,7 +218,7 @@ private slots:
         AddContactView form(*f.store, contact);
         QVERIFY(form.findChild<QWidget *>(u"contactDocumentRow"_s));
         // A document deleted while the form is open stays deleted after Save.
-        f.store->deleteVendorComplianceDocument(insurance, contact.id);
+        deleteVendorComplianceDocument(*f.store, insurance, contact.id);
         QVERIFY(form.findChild<QLabel *>(u"contactNoDocuments"_s));
         f.store->setSelectedVesselID(other.id);
         form.field(u"First Name"_s)->setText(u"Anna"_s);

@@ -11,6 +11,7 @@
 #include "features/crew/CrewManagementView.h"
 #include "features/crew/CrewProfileExport.h"
 #include "features/crew/SensitiveFields.h"
+#include "store/AttachedDocuments.h"
 #include "app/ui/Badge.h"
 #include "app/ui/Label.h"
 #include "model/Clock.h"
@@ -145,7 +146,7 @@ void TestCrewEndToEnd::memberCertificatesExportsAndSync()
     QCOMPARE(member.certifications.size(), 2);
     const CrewCertification stcw = member.certifications.first();
     QVERIFY(!stcw.documentPath.isEmpty());
-    storeA.setCertificationArchived(member.certifications.last().id, true, id);
+    setCertificationArchived(storeA, member.certifications.last().id, true, id);
     QCOMPARE(screen.expiredBadge()->text(), u"1 Expired"_s); // archived, still counted
     QCOMPARE(screen.expiringBadge()->text(), u"1 Expiring Soon"_s);
     QVERIFY(screen.alertChips().first().endsWith(u"Expired 3d ago"_s));

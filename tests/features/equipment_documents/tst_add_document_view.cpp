@@ -3,6 +3,7 @@
 #include "features/equipment_documents/AddDocumentView.h"
 #include "model/JsonCoding.h"
 #include "platform/AttachmentStore.h"
+#include "store/ShipDocuments.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,7 +38,7 @@ class TestAddDocumentView : public QObject {
         document.fileName = name;
         document.fileType = DocFileType::pdf;
         document.fileData = bytes;
-        f.store->addDocument(document);
+        addShipDocument(*f.store, document);
         return f.store->documents().constLast();
     }
 
@@ -105,7 +106,7 @@ private slots:
     {
         EquipmentFixture f;
         ShipDocument stored = f.document(u"Insurance"_s, f.vessel.id);
-        f.store->addDocument(stored);
+        addShipDocument(*f.store, stored);
         f.store->setSelectedVesselID(std::nullopt);
 
         AddDocumentView add(*f.store);
@@ -228,7 +229,7 @@ private slots:
         document.fileName = u"licence.pdf"_s;
         document.fileType = DocFileType::pdf;
         document.filePath = u"elsewhere.pdf"_s;
-        f.store->addDocument(document);
+        addShipDocument(*f.store, document);
         AddDocumentView form(*f.store, document);
         QVERIFY(!form.hasFile());
         QVERIFY(!form.attachArea()->isHidden());

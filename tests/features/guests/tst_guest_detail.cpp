@@ -9,6 +9,7 @@
 #include "features/guests/GuestLooks.h"
 #include "features/guests/GuestPhotoSweeper.h"
 #include "platform/AttachmentStore.h"
+#include "store/AttachedDocuments.h"
 #include "app/ui/Theme.h"
 
 #include <QCheckBox>
@@ -193,9 +194,9 @@ private slots:
         visa.category = GuestDocumentCategory::visa;
         GuestDocument waiver;
         waiver.category = GuestDocumentCategory::waiver;
-        f.store->addGuestDocument(visa, guest.id);
-        f.store->addGuestDocument(waiver, guest.id);
-        f.store->setGuestDocumentArchived(waiver.id, true, guest.id);
+        addGuestDocument(*f.store, visa, guest.id);
+        addGuestDocument(*f.store, waiver, guest.id);
+        setGuestDocumentArchived(*f.store, waiver.id, true, guest.id);
         pane.setGuest(*f.store->collection<GuestProfile>().find(guest.id));
         QCOMPARE(pane.shownDocuments().size(), 1);
         QCOMPARE(pane.archivedSwitch()->text(), u"Show archived (1)"_s);
@@ -203,7 +204,7 @@ private slots:
         QTRY_COMPARE(pane.findChildren<GuestDocumentRow *>().size(), 2);
         QCOMPARE(pane.shownDocuments().at(1).displayName(), u"Liability Waiver"_s);
         pane.setShowArchivedDocuments(false);
-        f.store->setGuestDocumentArchived(visa.id, true, guest.id);
+        setGuestDocumentArchived(*f.store, visa.id, true, guest.id);
         pane.setGuest(*f.store->collection<GuestProfile>().find(guest.id));
         QTRY_COMPARE(pane.findChild<QLabel *>(u"guestDocumentsEmpty"_s)->text(), u"All documents are archived"_s);
 
@@ -262,7 +263,7 @@ private slots:
         passport.category = GuestDocumentCategory::passport;
         passport.documentData = QByteArray("%PDF-1.4");
         passport.documentName = u"scan.PDF"_s;
-        f.store->addGuestDocument(passport, guest.id);
+        addGuestDocument(*f.store, passport, guest.id);
         const GuestDocument stored = f.store->guestProfiles().constFirst().documents.constFirst();
         GuestDocumentDetailView sheet(*f.store, guest, stored);
         QCOMPARE(sheet.findChild<QLabel *>(u"guestDocumentSubtitle"_s)->text(), u"Ann · Passport"_s);

@@ -4,6 +4,7 @@
 #include "app/widgets/PickedFile.h"
 #include "features/guests/AddGuestDocumentView.h"
 #include "model/GuestDocumentDefaults.h"
+#include "store/AttachedDocuments.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -83,14 +84,14 @@ private slots:
         stored.documentData = QByteArray("%PDF-1.4");
         stored.documentName = u"visa.pdf"_s;
         stored.expiryDate = GuestsFixture::fixedNow().addDays(90);
-        f.store->addGuestDocument(stored, guest.id);
+        addGuestDocument(*f.store, stored, guest.id);
         const GuestDocument onDisk = f.store->guestProfiles().constFirst().documents.constFirst();
         AddGuestDocumentView form(*f.store, guest, onDisk);
         QCOMPARE(form.fileRow()->button()->text(), u"Replace file"_s);
         QCOMPARE(form.fileRow()->line(), u"Current: "_s + onDisk.documentPath);
         form.expiryDate()->toggle()->setChecked(false);
         form.field(u"Issuing body"_s)->setText(u" Home Office "_s);
-        f.store->setGuestDocumentArchived(onDisk.id, true, guest.id); // meanwhile, elsewhere
+        setGuestDocumentArchived(*f.store, onDisk.id, true, guest.id); // meanwhile, elsewhere
         form.save();
         const GuestDocument saved = f.store->guestProfiles().constFirst().documents.constFirst();
         QCOMPARE(saved.id, onDisk.id);

@@ -3,6 +3,7 @@
 #include "cloud/StorageError.h"
 #include "features/guests/AddGuestView.h"
 #include "features/guests/GuestFiles.h"
+#include "store/AttachedDocuments.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -238,7 +239,7 @@ private slots:
         // Meanwhile a sync brings a document and another device's change of another field.
         GuestDocument visa;
         visa.category = GuestDocumentCategory::visa;
-        f.store->addGuestDocument(visa, guest.id);
+        addGuestDocument(*f.store, visa, guest.id);
         GuestProfile elsewhere = *f.store->collection<GuestProfile>().find(guest.id);
         elsewhere.food.favoriteFoods = u"Sushi, oysters"_s;
         f.store->updateGuestProfile(elsewhere);

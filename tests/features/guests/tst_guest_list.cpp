@@ -9,6 +9,7 @@
 #include "features/guests/GuestsView.h"
 #include "model/GuestNameOrder.h"
 #include "platform/AttachmentStore.h"
+#include "store/AttachedDocuments.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -194,7 +195,7 @@ private slots:
         passport.documentData = QByteArray("%PDF");
         passport.documentName = u"scan.pdf"_s;
         f.add(guest);
-        f.store->addGuestDocument(passport, guest.id);
+        addGuestDocument(*f.store, passport, guest.id);
         const QString key = f.store->currentStorageUserKey();
         const QString docName = f.store->guestProfiles().constFirst().documents.constFirst().documentPath;
         QVERIFY(f.files->loadAttachmentFile(GuestFiles::photoFileName(guest.id), u"guest_photos"_s, key));

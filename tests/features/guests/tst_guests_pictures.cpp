@@ -6,6 +6,7 @@
 #include "features/guests/GuestDetailView.h"
 #include "features/guests/GuestDocumentDetailView.h"
 #include "features/guests/GuestsView.h"
+#include "store/AttachedDocuments.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -99,11 +100,11 @@ private slots:
             painter.end();
             passport.documentData = pdf;
         }
-        f.store->addGuestDocument(passport, vip.id);
+        addGuestDocument(*f.store, passport, vip.id);
         GuestDocument waiver;
         waiver.category = GuestDocumentCategory::waiver;
         waiver.issuingBody = u"Aurora Watersports"_s;
-        f.store->addGuestDocument(waiver, vip.id);
+        addGuestDocument(*f.store, waiver, vip.id);
         GuestDocument visa;
         visa.category = GuestDocumentCategory::visa;
         visa.expiryDate = GuestsFixture::fixedNow().addDays(200);
@@ -115,8 +116,8 @@ private slots:
             visa.documentData = png;
             visa.documentName = u"visa.png"_s;
         }
-        f.store->addGuestDocument(visa, vip.id);
-        f.store->setGuestDocumentArchived(waiver.id, true, vip.id);
+        addGuestDocument(*f.store, visa, vip.id);
+        setGuestDocumentArchived(*f.store, waiver.id, true, vip.id);
 
         GuestProfile kid = f.guest(u"Oliver"_s, u"Ashford"_s);
         kid.partyGroup = u"Owner's family"_s;

@@ -6,6 +6,7 @@
 #include "features/reports/ReportsState.h"
 #include "model/Clock.h"
 #include "model/CrewMember.h"
+#include "store/ShipDocuments.h"
 #include "store/support/StoreFixture.h"
 
 #include <QBuffer>
@@ -504,8 +505,8 @@ line two"
         survey.title = u"Survey"_s;
         survey.category = DocumentCategory::survey;
         survey.expiryDate = at(2026, 8, 1);
-        fx.store->addDocument(insurance);
-        fx.store->addDocument(survey);
+        addShipDocument(*fx.store, insurance);
+        addShipDocument(*fx.store, survey);
         fx.state.docExpiringSoon = true; // an expired document counts as expiring soon
         QCOMPARE(maintenanceFamilyReport(fx.request(ReportType::documents))(path), std::nullopt);
         QCOMPARE(QString::fromUtf8(readAll(path)), documentsCSV({insurance}, plainRequest()).join(u'\n'));
@@ -550,7 +551,7 @@ line two"
         fx.store->addEquipment(item);
         ShipDocument document;
         document.vesselID = fx.aurora.id;
-        fx.store->addDocument(document);
+        addShipDocument(*fx.store, document);
 
         QTemporaryDir dir;
         const QString path = dir.filePath(u"report.csv"_s);

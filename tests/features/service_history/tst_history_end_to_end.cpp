@@ -7,6 +7,7 @@
 #include "features/service_history/HistoryView.h"
 #include "features/service_history/ServiceLogDetailView.h"
 #include "model/Clock.h"
+#include "store/TaskCompletion.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -93,8 +94,8 @@ void TestHistoryEndToEnd::completedWorkFilteredExportedLinkedAndSynced()
     filter.name = u"Oil filter"_s;
     filter.quantity = 2;
     filter.cost = 12.5;
-    storeA.completeTask(oil, u"Drained 18 l"_s, 150.0, std::nullopt, u"Ana"_s, {filter}, {});
-    storeA.completeTask(hull, u"=1+1 stays text"_s, std::nullopt, std::nullopt, u"Ana"_s, {}, {});
+    completeTask(storeA, oil, u"Drained 18 l"_s, 150.0, std::nullopt, u"Ana"_s, {filter}, {});
+    completeTask(storeA, hull, u"=1+1 stays text"_s, std::nullopt, std::nullopt, u"Ana"_s, {}, {});
     const std::optional<ServiceLog> oilLog = logOf(storeA, oil.id);
     QVERIFY2(oilLog && logOf(storeA, hull.id), "completing did not write both service records");
 

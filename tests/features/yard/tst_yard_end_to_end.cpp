@@ -8,6 +8,7 @@
 #include "features/yard/YardSheets.h"
 #include "features/yard/YardTabs.h"
 #include "store/YardPeriodStore.h"
+#include "store/YardCloud.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -133,7 +134,7 @@ private slots:
         viewB.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::log);
         qobject_cast<YardLogTab *>(viewB.detailView()->tabView())->deleteEntry(seen->logEntries.first().id);
         QTRY_VERIFY_WITH_TIMEOUT(settled(viewB.store(), period.id), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(b.store->pendingYardDeletions().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(pendingYardDeletions(*b.store).isEmpty(), 10000);
         run(viewA.store().loadFromCloud());
         QVERIFY(viewA.store().find(period.id));
         QVERIFY(viewA.store().find(period.id)->logEntries.isEmpty());

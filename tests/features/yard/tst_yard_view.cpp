@@ -11,6 +11,7 @@
 #include "features/yard/YardRowDelegates.h"
 #include "features/yard/YardSheets.h"
 #include "features/yard/YardSupport.h"
+#include "store/YardCloud.h"
 #include "features/yard/YardTabs.h"
 #include "app/ui/EmptyState.h"
 #include "model/YardPeriodOrdering.h"
@@ -324,7 +325,7 @@ private slots:
         QVERIFY(!view.store().find(p.id)->punchList[0].resolvedDate);
         tab->deleteItem(open);
         QCOMPARE(view.store().find(p.id)->punchList.size(), 1);
-        QVERIFY(x.f.store->pendingYardDeletions().contains(u"punch_list_items/"_s + JsonValues::uuidText(open)));
+        QVERIFY(pendingYardDeletions(*x.f.store).contains(u"punch_list_items/"_s + JsonValues::uuidText(open)));
 
         // The sheet's resolution date: set once when ticked, kept when saved again ticked.
         PunchListItem item = p.punchList[0];

@@ -6,6 +6,8 @@
 // user, in the defaults) and deleted on the server; each mark is cleared when the server
 // confirmed the delete, so a delete that could not be sent is tried again at the next push or run.
 
+#include "store/YardCloud.h"
+
 #include "store/AppViewModel.h"
 
 #include "cloud/SupabaseClient.h"
@@ -51,48 +53,49 @@ void writeMarks(UserDefaults &defaults, const QString &userKey, const QStringLis
 }
 } // namespace
 
-QCoro::Task<> AppViewModel::pushYardPeriod(YardPeriod period)
+QCoro::Task<> pushYardPeriod(AppViewModel &store, YardPeriod period)
 {
-    co_await pushYardPeriodRows(*this, period);
+    co_await pushYardPeriodRows(store, period);
 }
 
-QCoro::Task<> AppViewModel::deleteYardPeriodFromCloud(QUuid periodID)
+QCoro::Task<> deleteYardPeriodFromCloud(AppViewModel &store, QUuid periodID)
 {
     const QString table = u"yard_periods"_s;
-    recordYardDeletion(table, periodID);
-    co_await flushYardDeletions();
+    recordYardDeletion(store, table, periodID);
+    co_await flushYardDeletions(store);
 }
 
-void AppViewModel::recordYardDeletion(const QString &table, const QUuid &id)
+void recordYardDeletion(AppViewModel &store, const QString &table, const QUuid &id)
 {
     if (!yardTables.contains(table) || id.isNull())
         return;
-    const QString userKey = currentStorageUserKey();
-    QStringList marks = readMarks(*m_defaults, userKey);
+    const QString userKey = store.currentStorageUserKey();
+    QStringList marks = readMarks(store.defaults(), userKey);
     const QString mark = table + u'/' + JsonValues::uuidText(id);
     if (marks.contains(mark))
         return;
     marks.append(mark);
-    writeMarks(*m_defaults, userKey, marks);
+    writeMarks(store.defaults(), userKey, marks);
 }
 
-QStringList AppViewModel::pendingYardDeletions() const
+QStringList pendingYardDeletions(const AppViewModel &store)
 {
-    return readMarks(*m_defaults, currentStorageUserKey());
+    return readMarks(store.defaults(), store.currentStorageUserKey());
 }
 
-QCoro::Task<> AppViewModel::flushYardDeletions()
+// The store is read through a guard after each request: it may be gone when the answer comes.
+QCoro::Task<> flushYardDeletions(AppViewModel &store)
 {
-    const QString user = m_defaults->string(u"sb_user_id"_s).value_or(QString());
-    if (user.isEmpty() || !m_cloud)
+    const QString user = store.defaults().string(u"sb_user_id"_s).value_or(QString());
+    if (user.isEmpty() || !store.cloudClient())
         co_return;
-    QStringList marks = readMarks(*m_defaults, user);
+    QStringList marks = readMarks(store.defaults(), user);
     // Children first, periods last: nothing depends on the server's cascade.
     std::stable_sort(marks.begin(), marks.end(), [](const QString &a, const QString &b) {
         return yardTables.indexOf(a.section(u'/', 0, 0)) < yardTables.indexOf(b.section(u'/', 0, 0));
     });
-    QPointer<AppViewModel> self(this);
-    SupabaseClient *cloud = m_cloud;
+    QPointer<AppViewModel> self(&store);
+    SupabaseClient *cloud = store.cloudClient();
     for (const QString &mark : std::as_const(marks)) {
         const QString table = mark.section(u'/', 0, 0);
         const std::optional<QUuid> id = JsonRead::uuid(QJsonValue(mark.section(u'/', 1)));
@@ -108,9 +111,9 @@ QCoro::Task<> AppViewModel::flushYardDeletions()
         if (!self)
             co_return;
         if (confirmed) {
-            QStringList current = readMarks(*self->m_defaults, user);
+            QStringList current = readMarks(self->defaults(), user);
             current.removeAll(mark);
-            writeMarks(*self->m_defaults, user, current);
+            writeMarks(self->defaults(), user, current);
         }
     }
 }
