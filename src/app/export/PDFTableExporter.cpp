@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QSaveFile>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -254,6 +255,62 @@ void drawShaped(QPainter &p, PdfGlyphs &glyphs, const TextShaper &shaper, const 
         glyphs.drawGlyphRun(origin, run);
 }
 
+// The texts of one table row, all in one colour, gathered into one glyph run per font and drawn
+// together: the PDF engine's cost is largely per run drawn (a text object, its font and colour
+// each time), and a row drawn cell by cell pays it once for every cell. The glyphs and their
+// places are the cells' own, and cells never overlap, so the page shows the same.
+class RowGlyphs {
+public:
+    void add(const TextShaper &shaper, double x, double bottom, const ShapedText &shaped)
+    {
+        const QPointF origin(x, bottom - shaper.descent() - shaped.ascent);
+        for (const QGlyphRun &run : shaped.runs) {
+            const QRawFont font = run.rawFont();
+            auto batch = std::find_if(m_batches.begin(), m_batches.begin() + m_used,
+                [&](const Batch &b) { return b.flags == run.flags() && b.font == font; });
+            if (batch == m_batches.begin() + m_used) {
+                if (m_used == m_batches.size())
+                    m_batches.append(Batch {});
+                batch = m_batches.begin() + m_used++;
+                batch->font = font;
+                batch->flags = run.flags();
+            }
+            batch->glyphs.append(run.glyphIndexes());
+            for (const QPointF &position : run.positions())
+                batch->positions.append(origin + position);
+        }
+    }
+
+    void draw(QPainter &p, PdfGlyphs &glyphs, const QColor &color)
+    {
+        if (m_used == 0)
+            return;
+        p.setPen(color);
+        for (qsizetype i = 0; i < m_used; ++i) {
+            Batch &batch = m_batches[i];
+            QGlyphRun run;
+            run.setRawFont(batch.font);
+            run.setFlags(batch.flags);
+            run.setGlyphIndexes(batch.glyphs);
+            run.setPositions(batch.positions);
+            glyphs.drawGlyphRun(QPointF(), run);
+            batch.glyphs.clear();
+            batch.positions.clear();
+        }
+        m_used = 0;
+    }
+
+private:
+    struct Batch {
+        QRawFont font;
+        QGlyphRun::GlyphRunFlags flags;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    QList<Batch> m_batches; // kept between rows, so their lists keep their room
+    qsizetype m_used = 0;
+};
+
 } // namespace
 
 double PDFTableExporter::Layout::tableTop(qsizetype index) const
@@ -401,6 +458,7 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
         for (const Column &c : columns)
             tableWidth += c.width;
         const QPen rulePen(style.rule, 0.5);
+        RowGlyphs rowGlyphs;
 
         // Headers are cut once; cells once per column and text, however often they repeat.
         QList<ShapedText> headers;
@@ -437,10 +495,10 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
                 x = margin;
                 for (qsizetype n = 0; n < columns.size(); ++n) {
                     const QString text = n < row.size() ? row[n] : QString();
-                    drawShaped(p, glyphs, cellS, Qt::black, x + cellInset, rowBottom - 4,
-                        cellS.cell(n, text, columns[n].width - 2 * cellInset));
+                    rowGlyphs.add(cellS, x + cellInset, rowBottom - 4, cellS.cell(n, text, columns[n].width - 2 * cellInset));
                     x += columns[n].width;
                 }
+                rowGlyphs.draw(p, glyphs, Qt::black);
                 p.setPen(rulePen);
                 p.drawLine(QPointF(margin, rowBottom), QPointF(margin + tableWidth, rowBottom));
             }
