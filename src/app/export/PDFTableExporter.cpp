@@ -117,20 +117,39 @@ public:
             return {};
         const QList<qsizetype> bounds = graphemeBoundaries(text);
         const qsizetype count = bounds.size() - 1; // user-perceived characters
+        const auto width = [&](qsizetype k) { return k == count ? measured(text) : measured(text.left(bounds[k])); };
+        const double reduced = limit - m_ellipsis;
+        const auto fits = [&](qsizetype k) { return reduced >= width(k); };
+
+        if (!growsCharacterByCharacter(text)) {
+            // Letters that change shape with their neighbours: a longer part may be narrower, so
+            // the cut is searched exactly as truncate() searches it, and measured as it measures.
+            if (limit >= width(count))
+                return shaped(text);
+            qsizetype low = 0;
+            qsizetype high = count;
+            while (low < high) {
+                const qsizetype middle = (low + high + 1) / 2;
+                if (fits(middle))
+                    low = middle;
+                else
+                    high = middle - 1;
+            }
+            return low > 0 ? shaped(text.left(bounds[low]) + ellipsis) : ShapedText {};
+        }
+
         QVarLengthArray<double, 128> guess(count + 1); // guessed widths of the first k characters
         guess[0] = 0;
         for (qsizetype k = 1; k <= count; ++k)
             guess[k] = guess[k - 1] + characterWidth(QStringView(text).sliced(bounds[k - 1], bounds[k] - bounds[k - 1]));
-        const auto width = [&](qsizetype k) { return k == count ? measured(text) : measured(text.left(bounds[k])); };
-
         if (!tooWide(guess, limit, width)) {
             const ShapedText &whole = shaped(text);
             if (limit >= whole.width)
                 return whole;
         }
-        const double reduced = limit - m_ellipsis;
-        const auto fits = [&](qsizetype k) { return reduced >= width(k); };
-        // The kept part is the longest that fits (0: none); the whole text is known not to.
+        // The kept part is the longest that fits (0: none); the whole text is known not to. The
+        // search starts at the guess and widens its steps until it has the cut between two
+        // measured parts, as a rule the two beside the guess.
         const qsizetype start = std::upper_bound(guess.cbegin(), guess.cbegin() + count, reduced) - guess.cbegin() - 1;
         qsizetype low = 0;
         qsizetype high = count;
@@ -171,6 +190,32 @@ public:
     }
 
 private:
+    // Whether each character added to a part of the text makes it wider: true of the scripts whose
+    // letters keep their shape whatever follows (kerning and ligatures shift a part's width by less
+    // than a character's), not of joining scripts such as Arabic, whose letters take narrower forms
+    // when another is joined to them.
+    static bool growsCharacterByCharacter(const QString &text)
+    {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            if (c.unicode() < 0x0590)
+                return true; // Latin, Greek, Cyrillic, Armenian and the common signs
+            switch (c.script()) {
+            case QChar::Script_Common:
+            case QChar::Script_Inherited:
+            case QChar::Script_Latin:
+            case QChar::Script_Greek:
+            case QChar::Script_Cyrillic:
+            case QChar::Script_Hebrew:
+            case QChar::Script_Han:
+            case QChar::Script_Hiragana:
+            case QChar::Script_Katakana:
+                return true;
+            default:
+                return false;
+            }
+        });
+    }
+
     // Whether a part of the text is known to be wider than `limit` (and so is the whole text). The
     // part measured is the first whose guessed width is clearly over it; a text that may fit is
     // shaped whole instead.
@@ -227,7 +272,7 @@ private:
         layout.endLayout();
         ShapedText made;
         if (line.isValid())
-            made = ShapedText {text, layout.glyphRuns(), line.ascent(), line.naturalTextWidth()};
+            made = ShapedText {text, layout.glyphRuns(), line.ascent(), line.horizontalAdvance()};
         return *m_shaped.insert(text, made);
     }
 

@@ -141,7 +141,7 @@ private:
         if (text.isValid()) {
             made.runs = layout.glyphRuns();
             made.ascent = text.ascent();
-            made.width = text.naturalTextWidth();
+            made.width = text.horizontalAdvance();
         }
         return *m_lines.insert(value, made);
     }
