@@ -196,11 +196,16 @@ private:
     // when another is joined to them.
     static bool growsCharacterByCharacter(const QString &text)
     {
-        return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-            if (c.unicode() < 0x0590)
-                return true; // Latin, Greek, Cyrillic, Armenian and the common signs
-            switch (c.script()) {
-            case QChar::Script_Common:
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            if (c < 0x0590)
+                continue; // Latin, Greek, Cyrillic, Armenian and the common signs
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                ++i;
+            }
+            switch (QChar::script(c)) {
+            case QChar::Script_Common: // emoji among them
             case QChar::Script_Inherited:
             case QChar::Script_Latin:
             case QChar::Script_Greek:
@@ -209,11 +214,12 @@ private:
             case QChar::Script_Han:
             case QChar::Script_Hiragana:
             case QChar::Script_Katakana:
-                return true;
+                continue;
             default:
                 return false;
             }
-        });
+        }
+        return true;
     }
 
     // Whether a part of the text is known to be wider than `limit` (and so is the whole text). The
