@@ -102,7 +102,8 @@ struct ShapedText {
 // - a text too wide for its space is never shaped whole once a part of it is known to be too wide;
 // - every text drawn (a whole text, or a kept part with its "…") is shaped once and drawn from its
 //   glyphs, whichever rows and columns show it.
-// Like truncate(), this takes a longer kept part never to be narrower than a shorter one.
+// The guess and the search from it rest on a longer kept part never being narrower than a shorter
+// one; texts in joining scripts, where it can be, are searched exactly as truncate() searches.
 class TextShaper {
 public:
     TextShaper(const QFont &font, QPaintDevice *device)
