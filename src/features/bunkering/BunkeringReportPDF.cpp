@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QTimeZone>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -236,6 +237,7 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
     PdfGlyphs glyphs(painter); // emoji in the records' texts as pictures
 
     const QLocale locale;
+    const QTimeZone zone = QTimeZone::systemTimeZone(); // looked up once, not once a row
     const QString gallons = BunkeringValues::localeNumber(totals.gallons, 1);
     const QString cost = totals.cost.text([](double amount) { return BunkeringValues::localeNumber(amount, 2); });
     const QString generated = locale.toString(renderedAt.toLocalTime().date(), QLocale::LongFormat);
@@ -283,7 +285,7 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
         painter.setPen(QPen(outline, 0.4));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box);
-        const QStringList cells {Formatting::mediumDate(record.date), dash(record.vesselName),
+        const QStringList cells {Formatting::mediumDate(record.date, locale, zone), dash(record.vesselName),
             dash(record.supplierName), dash(record.port), dash(record.location), rawValue(record.fuelType),
             Formatting::number(record.quantityGallons, 1), Formatting::number(record.pricePerGallon, 3),
             Formatting::number(record.chargedAmount(), 2), dash(record.invoiceNumber)};
