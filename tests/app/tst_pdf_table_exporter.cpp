@@ -138,7 +138,11 @@ private slots:
             u"AVATAR WAVE Tea To Ty Yo, VAT"_s, u"office affix fjord"_s,
             u"e\u0301\U0001F1EB\U0001F1F7 family \U0001F468\u200D\U0001F469\u200D\U0001F467 end"_s,
             u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD and English"_s, u"two\nlines\tand a tab   "_s,
-            u"   leading spaces"_s, u"Zincs at 60 % — replace"_s, u"x"_s, QString()};
+            u"   leading spaces"_s, u"Zincs at 60 % — replace"_s, u"x"_s, QString(),
+            // Texts whose characters measured one by one are far from the text's width: joined
+            // Arabic letters, tab stops, a ligature and long kerned capitals.
+            u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 \u0645\u0631\u062D\u0628\u0627"_s,
+            u"a\tb\tc\td\te\tf\tg"_s, u"ffi office affluent ffl"_s, u"AVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAV"_s};
         const QFontMetricsF metrics(font);
         for (const QString &text : texts) {
             for (double limit = -1; limit <= metrics.horizontalAdvance(text) + 1; limit += 0.25) {

@@ -13,9 +13,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QSaveFile>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -85,12 +87,23 @@ struct ShapedText {
     QString text;
     QList<QGlyphRun> runs;
     double ascent = 0;
+    double width = 0;
 };
 
-// Cuts and shapes texts in one font on one device. A text is shaped once: the cut is found from the
-// positions within that one shaping, confirmed by measuring the kept part alone at the cut (so it
-// is exactly the cut of PDFTableExporter::truncate), and only a cut text is shaped again, with its
-// "…". The glyphs are then drawn as they are, without shaping them once more.
+// Cuts and shapes texts in one font on one device, for one export.
+//
+// The cut must be exactly the one PDFTableExporter::truncate finds, which measures each kept part
+// on its own (without the kerning or shaping towards the character after it). Shaping is by far the
+// dearest step, so it is spent only where it decides something:
+// - each character's own width, measured once per export, gives a close guess of where the cut
+//   falls and whether the whole text can fit at all;
+// - only the kept parts next to that guess are measured, and their widths are remembered by text,
+//   so rows whose texts begin alike (a task title with a job number after it) share them;
+// - a text too wide for its space is never shaped whole once a part of it is known to be too wide;
+// - every text drawn (a whole text, or a kept part with its "…") is shaped once and drawn from its
+//   glyphs, whichever rows and columns show it.
+// The guess and the search from it rest on a longer kept part never being narrower than a shorter
+// one; texts in joining scripts, where it can be, are searched exactly as truncate() searches.
 class TextShaper {
 public:
     TextShaper(const QFont &font, QPaintDevice *device)
@@ -99,18 +112,72 @@ public:
     }
     double descent() const { return m_metrics.descent(); }
 
-    ShapedText fit(const QString &text, double limit) const
+    ShapedText fit(const QString &text, double limit)
     {
-        QTextLayout layout(text, m_font, m_device);
-        const QTextLine line = lay(layout);
-        if (limit >= line.naturalTextWidth())
-            return shapedFrom(text, layout, line);
-        const QString cut = cutAt(text, line, limit - m_ellipsis);
-        if (cut.isEmpty())
+        if (text.isEmpty())
             return {};
-        QTextLayout cutLayout(cut, m_font, m_device);
-        const QTextLine cutLine = lay(cutLayout);
-        return shapedFrom(cut, cutLayout, cutLine);
+        const QList<qsizetype> bounds = graphemeBoundaries(text);
+        const qsizetype count = bounds.size() - 1; // user-perceived characters
+        const auto width = [&](qsizetype k) { return k == count ? measured(text) : measured(text.left(bounds[k])); };
+        const double reduced = limit - m_ellipsis;
+        const auto fits = [&](qsizetype k) { return reduced >= width(k); };
+
+        if (!growsCharacterByCharacter(text)) {
+            // Letters that change shape with their neighbours: a longer part may be narrower, so
+            // the cut is searched exactly as truncate() searches it, and measured as it measures.
+            if (limit >= width(count))
+                return shaped(text);
+            qsizetype low = 0;
+            qsizetype high = count;
+            while (low < high) {
+                const qsizetype middle = (low + high + 1) / 2;
+                if (fits(middle))
+                    low = middle;
+                else
+                    high = middle - 1;
+            }
+            return low > 0 ? shaped(text.left(bounds[low]) + ellipsis) : ShapedText {};
+        }
+
+        QVarLengthArray<double, 128> guess(count + 1); // guessed widths of the first k characters
+        guess[0] = 0;
+        for (qsizetype k = 1; k <= count; ++k)
+            guess[k] = guess[k - 1] + characterWidth(QStringView(text).sliced(bounds[k - 1], bounds[k] - bounds[k - 1]));
+        if (!tooWide(guess, limit, width)) {
+            const ShapedText &whole = shaped(text);
+            if (limit >= whole.width)
+                return whole;
+        }
+        // The kept part is the longest that fits (0: none); the whole text is known not to. The
+        // search starts at the guess and widens its steps until it has the cut between two
+        // measured parts, as a rule the two beside the guess.
+        const qsizetype start = std::upper_bound(guess.cbegin(), guess.cbegin() + count, reduced) - guess.cbegin() - 1;
+        qsizetype low = 0;
+        qsizetype high = count;
+        if (start <= 0 || fits(start)) {
+            low = std::max<qsizetype>(start, 0);
+            for (qsizetype step = 1; low + step < high; step *= 2) {
+                if (!fits(low + step)) {
+                    high = low + step;
+                    break;
+                }
+                low += step;
+            }
+        } else {
+            high = start;
+            for (qsizetype step = 1; high - step > low; step *= 2) {
+                if (fits(high - step)) {
+                    low = high - step;
+                    break;
+                }
+                high -= step;
+            }
+        }
+        while (high - low > 1) {
+            const qsizetype middle = (low + high) / 2;
+            (fits(middle) ? low : high) = middle;
+        }
+        return low > 0 ? shaped(text.left(bounds[low]) + ellipsis) : ShapedText {};
     }
 
     // The cut text of a table cell, shaped once per column and text in one export.
@@ -124,59 +191,106 @@ public:
     }
 
 private:
-    // One unbroken line of the whole text, trailing spaces counted as the metrics count them.
-    static QTextLine lay(QTextLayout &layout)
+    // Whether each character added to a part of the text makes it wider: true of the scripts whose
+    // letters keep their shape whatever follows (kerning and ligatures shift a part's width by less
+    // than a character's), not of joining scripts such as Arabic, whose letters take narrower forms
+    // when another is joined to them.
+    static bool growsCharacterByCharacter(const QString &text)
     {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            if (c < 0x0590)
+                continue; // Latin, Greek, Cyrillic, Armenian and the common signs
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                ++i;
+            }
+            switch (QChar::script(c)) {
+            case QChar::Script_Common: // emoji among them
+            case QChar::Script_Inherited:
+            case QChar::Script_Latin:
+            case QChar::Script_Greek:
+            case QChar::Script_Cyrillic:
+            case QChar::Script_Hebrew:
+            case QChar::Script_Han:
+            case QChar::Script_Hiragana:
+            case QChar::Script_Katakana:
+                continue;
+            default:
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Whether a part of the text is known to be wider than `limit` (and so is the whole text). The
+    // part measured is the first whose guessed width is clearly over it; a text that may fit is
+    // shaped whole instead.
+    template<typename Width>
+    static bool tooWide(const QVarLengthArray<double, 128> &guess, double limit, const Width &width)
+    {
+        const qsizetype count = guess.size() - 1;
+        const double clearly = limit + 1 + limit / 50; // beyond what kerning over a cell's text adds up to
+        const auto over = std::upper_bound(guess.cbegin(), guess.cend(), clearly);
+        return over < guess.cbegin() + count && width(over - guess.cbegin()) > limit;
+    }
+
+    // A character's width on its own.
+    double characterWidth(QStringView character)
+    {
+        if (character.size() == 1) {
+            auto found = m_characterWidths.constFind(character.front().unicode());
+            if (found == m_characterWidths.constEnd())
+                found = m_characterWidths.insert(character.front().unicode(), m_metrics.horizontalAdvance(character.front()));
+            return *found;
+        }
+        const QString key = character.toString();
+        auto found = m_clusterWidths.constFind(key);
+        if (found == m_clusterWidths.constEnd())
+            found = m_clusterWidths.insert(key, m_metrics.horizontalAdvance(key));
+        return *found;
+    }
+
+    // A text's width as truncate() measures it.
+    double measured(const QString &text)
+    {
+        auto found = m_widths.constFind(text);
+        if (found == m_widths.constEnd())
+            found = m_widths.insert(text, m_metrics.horizontalAdvance(text));
+        return *found;
+    }
+
+    // One unbroken line of the whole text, trailing spaces counted as the metrics count them.
+    const ShapedText &shaped(const QString &text)
+    {
+        auto found = m_shaped.constFind(text);
+        if (found != m_shaped.constEnd())
+            return *found;
+        QTextLayout layout(text, m_font, m_device);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         option.setFlags(QTextOption::IncludeTrailingSpaces);
         layout.setTextOption(option);
-        layout.setCacheEnabled(true); // the positions and glyphs are read after the layout
+        layout.setCacheEnabled(true); // the glyphs are read after the layout
         layout.beginLayout();
         QTextLine line = layout.createLine();
         if (line.isValid())
-            line.setNumColumns(int(layout.text().size()));
+            line.setNumColumns(int(text.size()));
         layout.endLayout();
-        return line;
-    }
-
-    ShapedText shapedFrom(const QString &text, const QTextLayout &layout, const QTextLine &line) const
-    {
-        if (text.isEmpty() || !line.isValid())
-            return {};
-        return ShapedText {text, layout.glyphRuns(), line.ascent()};
-    }
-
-    // The kept part followed by "…", or nothing when not one character fits in `reduced`.
-    QString cutAt(const QString &text, const QTextLine &line, double reduced) const
-    {
-        if (text.isEmpty())
-            return QString();
-        const QList<qsizetype> bounds = graphemeBoundaries(text);
-        // The last boundary whose place in the whole line fits...
-        qsizetype low = 0;
-        qsizetype high = bounds.size() - 1;
-        while (low < high) {
-            const qsizetype mid = (low + high + 1) / 2;
-            if (reduced >= line.cursorToX(int(bounds[mid])))
-                low = mid;
-            else
-                high = mid - 1;
-        }
-        // ...confirmed with the kept part alone, which ends without the kerning towards its
-        // neighbour: a step either way at most, as a rule none.
-        const auto fits = [&](qsizetype k) { return reduced >= m_metrics.horizontalAdvance(text.left(bounds[k])); };
-        while (low > 0 && !fits(low))
-            --low;
-        while (low + 1 < bounds.size() - 1 && fits(low + 1))
-            ++low;
-        return low > 0 ? text.left(bounds[low]) + ellipsis : QString();
+        ShapedText made;
+        if (line.isValid())
+            made = ShapedText {text, layout.glyphRuns(), line.ascent(), line.horizontalAdvance()};
+        return *m_shaped.insert(text, made);
     }
 
     QFont m_font;
     QPaintDevice *m_device;
     QFontMetricsF m_metrics;
     double m_ellipsis;
+    QHash<char16_t, double> m_characterWidths;
+    QHash<QString, double> m_clusterWidths;
+    QHash<QString, double> m_widths;
+    QHash<QString, ShapedText> m_shaped;
     QHash<std::pair<qsizetype, QString>, ShapedText> m_cells;
 };
 
@@ -192,6 +306,62 @@ void drawShaped(QPainter &p, PdfGlyphs &glyphs, const TextShaper &shaper, const 
     for (const QGlyphRun &run : shaped.runs)
         glyphs.drawGlyphRun(origin, run);
 }
+
+// The texts of one table row, all in one colour, gathered into one glyph run per font and drawn
+// together: the PDF engine's cost is largely per run drawn (a text object, its font and colour
+// each time), and a row drawn cell by cell pays it once for every cell. The glyphs and their
+// places are the cells' own, and cells never overlap, so the page shows the same.
+class RowGlyphs {
+public:
+    void add(const TextShaper &shaper, double x, double bottom, const ShapedText &shaped)
+    {
+        const QPointF origin(x, bottom - shaper.descent() - shaped.ascent);
+        for (const QGlyphRun &run : shaped.runs) {
+            const QRawFont font = run.rawFont();
+            auto batch = std::find_if(m_batches.begin(), m_batches.begin() + m_used,
+                [&](const Batch &b) { return b.flags == run.flags() && b.font == font; });
+            if (batch == m_batches.begin() + m_used) {
+                if (m_used == m_batches.size())
+                    m_batches.append(Batch {});
+                batch = m_batches.begin() + m_used++;
+                batch->font = font;
+                batch->flags = run.flags();
+            }
+            batch->glyphs.append(run.glyphIndexes());
+            for (const QPointF &position : run.positions())
+                batch->positions.append(origin + position);
+        }
+    }
+
+    void draw(QPainter &p, PdfGlyphs &glyphs, const QColor &color)
+    {
+        if (m_used == 0)
+            return;
+        p.setPen(color);
+        for (qsizetype i = 0; i < m_used; ++i) {
+            Batch &batch = m_batches[i];
+            QGlyphRun run;
+            run.setRawFont(batch.font);
+            run.setFlags(batch.flags);
+            run.setGlyphIndexes(batch.glyphs);
+            run.setPositions(batch.positions);
+            glyphs.drawGlyphRun(QPointF(), run);
+            batch.glyphs.clear();
+            batch.positions.clear();
+        }
+        m_used = 0;
+    }
+
+private:
+    struct Batch {
+        QRawFont font;
+        QGlyphRun::GlyphRunFlags flags;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    QList<Batch> m_batches; // kept between rows, so their lists keep their room
+    qsizetype m_used = 0;
+};
 
 } // namespace
 
@@ -340,6 +510,7 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
         for (const Column &c : columns)
             tableWidth += c.width;
         const QPen rulePen(style.rule, 0.5);
+        RowGlyphs rowGlyphs;
 
         // Headers are cut once; cells once per column and text, however often they repeat.
         QList<ShapedText> headers;
@@ -376,10 +547,10 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
                 x = margin;
                 for (qsizetype n = 0; n < columns.size(); ++n) {
                     const QString text = n < row.size() ? row[n] : QString();
-                    drawShaped(p, glyphs, cellS, Qt::black, x + cellInset, rowBottom - 4,
-                        cellS.cell(n, text, columns[n].width - 2 * cellInset));
+                    rowGlyphs.add(cellS, x + cellInset, rowBottom - 4, cellS.cell(n, text, columns[n].width - 2 * cellInset));
                     x += columns[n].width;
                 }
+                rowGlyphs.draw(p, glyphs, Qt::black);
                 p.setPen(rulePen);
                 p.drawLine(QPointF(margin, rowBottom), QPointF(margin + tableWidth, rowBottom));
             }

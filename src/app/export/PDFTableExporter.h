@@ -62,8 +62,9 @@ public:
     // empty text when not even one character fits beside the "…". `width` measures a text.
     static QString truncate(const QString &text, double limit, const std::function<double(const QString &)> &width);
     static QString truncate(const QString &text, const QFont &font, double limit);
-    // The same cut as the writer finds it: from one shaping of the whole text, confirmed at the cut
-    // (so it always equals truncate() in that font), on the screen's resolution.
+    // The same cut as the writer finds it: guessed from each character's own width and settled by
+    // measuring only the kept parts beside the guess (so it always equals truncate() in that font),
+    // on the screen's resolution.
     static QString fit(const QString &text, const QFont &font, double limit);
 
     // The centred part of a picture of `pictureSize` that fills a box of `boxSize` without

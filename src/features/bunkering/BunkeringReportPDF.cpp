@@ -6,6 +6,8 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QLocale>
 #include <QPageLayout>
@@ -13,6 +15,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QTimeZone>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -77,6 +81,78 @@ void text(PdfGlyphs &glyphs, QPainter &painter, const QString &value, const QFon
     painter.setPen(color);
     glyphs.drawText(QPointF(x, top + QFontMetricsF(f, painter.device()).ascent()), value);
 }
+
+// Texts in one font, each shaped once per report and drawn from its glyphs: most of a long
+// report's texts repeat (the title band and column titles of every page; vessels, suppliers, ports,
+// dates and prices in the rows), and shaping is the dearest part of drawing a text. Drawn through
+// PdfGlyphs, so emoji still show as pictures.
+class ShapedTexts {
+public:
+    // Laid out in the painter's direction, as QPainter::drawText lays out a text.
+    ShapedTexts(const QFont &font, const QPainter &painter)
+        : m_font(font), m_device(painter.device()), m_direction(painter.layoutDirection()),
+          m_metrics(font, painter.device())
+    {
+    }
+
+    double ascent() const { return m_metrics.ascent(); }
+    // The text's width as the font measures it.
+    double width(const QString &value) { return line(value).width; }
+
+    // Draws one line of text whose line box starts at `top` (top-down page coordinates).
+    void drawAt(PdfGlyphs &glyphs, double x, double top, const QString &value)
+    {
+        draw(glyphs, QPointF(x, top + ascent()), value);
+    }
+
+    // Draws the text with its baseline's left end at `baseline`, in the painter's pen.
+    void draw(PdfGlyphs &glyphs, const QPointF &baseline, const QString &value)
+    {
+        const Line &shaped = line(value);
+        const QPointF origin = baseline - QPointF(0, shaped.ascent);
+        for (const QGlyphRun &run : shaped.runs)
+            glyphs.drawGlyphRun(origin, run);
+    }
+
+private:
+    struct Line {
+        QList<QGlyphRun> runs;
+        double ascent = 0; // from the line's top to its baseline, where the runs' glyphs stand
+        double width = 0;
+    };
+
+    const Line &line(const QString &value)
+    {
+        auto found = m_lines.constFind(value);
+        if (found != m_lines.constEnd())
+            return *found;
+        Line made;
+        QTextLayout layout(value, m_font, m_device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setFlags(QTextOption::IncludeTrailingSpaces); // measured as the font measures a text
+        option.setTextDirection(m_direction);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true); // the glyphs are read after the layout
+        layout.beginLayout();
+        QTextLine text = layout.createLine();
+        if (text.isValid())
+            text.setNumColumns(int(value.size()));
+        layout.endLayout();
+        if (text.isValid()) {
+            made.runs = layout.glyphRuns();
+            made.ascent = text.ascent();
+            made.width = text.horizontalAdvance();
+        }
+        return *m_lines.insert(value, made);
+    }
+
+    QFont m_font;
+    QPaintDevice *m_device;
+    Qt::LayoutDirection m_direction;
+    QFontMetricsF m_metrics;
+    QHash<QString, Line> m_lines;
+};
 
 // The fuel pump in colour: drawn from the emoji font into an image, which every PDF viewer shows.
 void pump(QPainter &painter, double x, double top, double points)
@@ -161,23 +237,29 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
     PdfGlyphs glyphs(painter); // emoji in the records' texts as pictures
 
     const QLocale locale;
+    const QTimeZone zone = QTimeZone::systemTimeZone(); // looked up once, not once a row
     const QString gallons = BunkeringValues::localeNumber(totals.gallons, 1);
     const QString cost = totals.cost.text([](double amount) { return BunkeringValues::localeNumber(amount, 2); });
     const QString generated = locale.toString(renderedAt.toLocalTime().date(), QLocale::LongFormat);
 
+    ShapedTexts titleTexts(font(15, QFont::Bold), painter);
+    ShapedTexts subtitleTexts(font(7.5), painter);
+    ShapedTexts columnTexts(font(7.5, QFont::Bold), painter);
     auto header = [&](int page) {
         painter.fillRect(QRectF(0, 0, pageWidth, 52), navy);
         pump(painter, left, 28, 15);
-        text(glyphs, painter, u"Fuel Bunkering Report"_s, font(15, QFont::Bold), Qt::white, left + 24, 28);
-        text(glyphs, painter,
+        painter.setPen(Qt::white);
+        titleTexts.drawAt(glyphs, left + 24, 28, u"Fuel Bunkering Report"_s);
+        painter.setPen(subtitleGrey);
+        subtitleTexts.drawAt(glyphs, left, 44,
             u"Generated: %1   |   Records: %2   |   Total: %3 Gal   |   Cost: %4   |   Page %5"_s.arg(generated)
                 .arg(totals.records)
                 .arg(gallons, cost)
-                .arg(page),
-            font(7.5), subtitleGrey, left, 44);
+                .arg(page));
         painter.fillRect(QRectF(left, 52, tableWidth, 20), blue);
+        painter.setPen(Qt::white);
         for (const Column &column : columns())
-            text(glyphs, painter, column.title, font(7.5, QFont::Bold), Qt::white, column.x + 3, 57);
+            columnTexts.drawAt(glyphs, column.x + 3, 57, column.title);
     };
 
     // The cells' two fonts, measured once.
@@ -185,6 +267,8 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
     const QFont boldCell = font(7.5, QFont::Bold);
     const QFontMetricsF cellMetrics(cell75, &writer);
     const QFontMetricsF boldMetrics(boldCell, &writer);
+    ShapedTexts cellTexts(cell75, painter);
+    ShapedTexts boldTexts(boldCell, painter);
     const Layout plan = layout(records.size());
     int page = 0;
     header(1);
@@ -201,7 +285,7 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
         painter.setPen(QPen(outline, 0.4));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box);
-        const QStringList cells {Formatting::mediumDate(record.date), dash(record.vesselName),
+        const QStringList cells {Formatting::mediumDate(record.date, locale, zone), dash(record.vesselName),
             dash(record.supplierName), dash(record.port), dash(record.location), rawValue(record.fuelType),
             Formatting::number(record.quantityGallons, 1), Formatting::number(record.pricePerGallon, 3),
             Formatting::number(record.chargedAmount(), 2), dash(record.invoiceNumber)};
@@ -210,12 +294,12 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
             const QString cell = fit(cells[c], column.width);
             const bool total = c == 8;
             const QFontMetricsF &metrics = total ? boldMetrics : cellMetrics;
+            ShapedTexts &texts = total ? boldTexts : cellTexts;
             double x = column.x + 3;
             if (column.right) // the cell's own width, so it ends at the column's edge
-                x = column.x + column.width - 4 - metrics.horizontalAdvance(cell);
-            painter.setFont(total ? boldCell : cell75);
+                x = column.x + column.width - 4 - texts.width(cell);
             painter.setPen(total ? green : QColor(Qt::black));
-            glyphs.drawText(QPointF(x, top + 5 + metrics.ascent()), cell);
+            texts.draw(glyphs, QPointF(x, top + 5 + metrics.ascent()), cell);
         }
     }
 
