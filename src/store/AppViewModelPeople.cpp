@@ -8,6 +8,7 @@
 #include "store/AppViewModel.h"
 
 #include "cloud/sync/SyncRunner.h"
+#include "store/CollectionEdits.h"
 #include "store/CsvReader.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,25 +37,11 @@ void AppViewModel::requestUpload(const UploadRequest &request, std::function<voi
         then();
 }
 
-namespace {
-template <typename T>
-qsizetype indexOfId(const QList<T> &list, const QUuid &id)
-{
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list[i].id == id)
-            return i;
-    }
-    return -1;
-}
-} // namespace
-
 // --- Crew -------------------------------------------------------------------------------------
 
 void AppViewModel::addCrewMember(const CrewMember &member)
 {
-    QList<CrewMember> list = crewMembers();
-    list.append(member);
-    setCrewMembers(std::move(list));
+    m_crewMembers.add(member);
     saveLocal();
     QString name = CsvReader::trimSpacesAndTabs(QString(member.firstName + u' ' + member.lastName));
     if (name.isEmpty())
@@ -65,12 +52,9 @@ void AppViewModel::addCrewMember(const CrewMember &member)
 
 void AppViewModel::updateCrewMember(const CrewMember &member)
 {
-    QList<CrewMember> list = crewMembers();
-    const qsizetype index = indexOfId(list, member.id);
-    if (index < 0)
+    if (!m_crewMembers.find(member.id))
         return;
-    list[index] = member;
-    setCrewMembers(std::move(list));
+    editAndAnnounce(m_crewMembers, [&] { m_crewMembers.update(member); });
     saveAndSyncNow();
 }
 
@@ -96,9 +80,7 @@ void AppViewModel::addGuestProfile(const GuestProfile &guest)
     GuestProfile copy = guest;
     copy.updatedAt = Clock::now();
     persistGuestPhoto(copy);
-    QList<GuestProfile> list = guestProfiles();
-    list.append(copy);
-    setGuestProfiles(std::move(list));
+    m_guestProfiles.add(copy);
     saveLocal();
     qInfo().noquote() << u"✅ Saved guest: %1 — total: %2"_s.arg(copy.displayName()).arg(guestProfiles().size());
     saveAndSyncNow();
@@ -106,23 +88,18 @@ void AppViewModel::addGuestProfile(const GuestProfile &guest)
 
 void AppViewModel::updateGuestProfile(const GuestProfile &guest)
 {
-    QList<GuestProfile> list = guestProfiles();
-    const qsizetype index = indexOfId(list, guest.id);
-    if (index < 0)
+    if (!m_guestProfiles.find(guest.id))
         return;
     GuestProfile copy = guest;
     copy.updatedAt = Clock::now();
     persistGuestPhoto(copy);
-    list[index] = copy;
-    setGuestProfiles(std::move(list));
+    editAndAnnounce(m_guestProfiles, [&] { m_guestProfiles.update(copy); });
     saveAndSyncNow();
 }
 
 void AppViewModel::deleteGuestProfile(const QUuid &guestID)
 {
-    QList<GuestProfile> list = guestProfiles();
-    list.removeIf([&](const GuestProfile &g) { return g.id == guestID; });
-    setGuestProfiles(std::move(list));
+    editAndAnnounce(m_guestProfiles, [&] { m_guestProfiles.remove(guestID); });
     saveAndSyncNow();
 }
 
@@ -145,12 +122,12 @@ void AppViewModel::migrateLegacyGuestPhotos()
 
 void AppViewModel::setGuestPhotoData(const QUuid &guestID, const QByteArray &bytes)
 {
-    QList<GuestProfile> list = guestProfiles();
-    const qsizetype index = indexOfId(list, guestID);
-    if (index < 0)
+    if (!m_guestProfiles.find(guestID))
         return;
-    list[index].photoData = bytes;
-    applyRemote([&] { setGuestProfiles(std::move(list)); });
+    applyRemote([&] {
+        editAndAnnounce(m_guestProfiles,
+            [&] { m_guestProfiles.modify(guestID, [&](GuestProfile &guest) { guest.photoData = bytes; }); });
+    });
     saveLocal();
 }
 
@@ -158,19 +135,13 @@ void AppViewModel::setGuestPhotoData(const QUuid &guestID, const QByteArray &byt
 
 void AppViewModel::addContact(const ShipContact &contact)
 {
-    QList<ShipContact> list = contacts();
-    list.append(contact);
-    setContacts(std::move(list));
+    m_contacts.add(contact);
 }
 
 void AppViewModel::updateContact(const ShipContact &contact)
 {
-    QList<ShipContact> list = contacts();
-    const qsizetype index = indexOfId(list, contact.id);
-    if (index < 0)
-        return;
-    list[index] = contact;
-    setContacts(std::move(list));
+    if (m_contacts.find(contact.id))
+        editAndAnnounce(m_contacts, [&] { m_contacts.update(contact); });
 }
 
 // --- Ship documents ----------------------------------------------------------------------------

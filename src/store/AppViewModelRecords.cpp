@@ -1,22 +1,22 @@
 // Vessel profiles, ship's log, bunkering, calendar, voyage plans, ISM/MARPOL/GMDSS records,
 // equipment and subscriptions: add appends, update replaces the first record with the id (nothing
-// without one), delete removes every record with the id.
+// without one), delete removes every record with the id. Each edits its one record in place, so
+// only that record is marked for the sync engine and written to the local copy.
 
 #include "store/AppViewModel.h"
+
+#include "store/CollectionEdits.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+// Replaces the first record with the record's id in place; nothing without one. Every run is
+// announced, even when the record reads as before: the screens look again after each edit.
 template <typename T>
-bool replaceFirst(QList<T> &list, const T &record)
+void replaceFirst(RecordListModel<T> &collection, const T &record)
 {
-    for (T &existing : list) {
-        if (existing.id == record.id) {
-            existing = record;
-            return true;
-        }
-    }
-    return false;
+    if (collection.find(record.id))
+        editAndAnnounce(collection, [&] { collection.update(record); });
 }
 } // namespace
 
@@ -33,123 +33,103 @@ void AppViewModel::saveVesselProfile(const VesselProfile &profile)
 {
     VesselProfile copy = profile;
     persistVesselPhoto(copy);
-    QList<VesselProfile> list = vesselProfiles();
+    const QList<VesselProfile> &list = vesselProfiles();
     const auto found
-        = std::find_if(list.begin(), list.end(), [&](const auto &p) { return p.vesselID == copy.vesselID; });
-    if (found != list.end())
-        *found = copy;
-    else
-        list.append(copy);
-    setVesselProfiles(std::move(list));
+        = std::find_if(list.cbegin(), list.cend(), [&](const auto &p) { return p.vesselID == copy.vesselID; });
+    const qsizetype row = found - list.cbegin();
+    if (found == list.cend()) {
+        m_vesselProfiles.add(copy);
+    } else if (m_vesselProfiles.rowOf(copy.id) == row) {
+        editAndAnnounce(m_vesselProfiles, [&] { m_vesselProfiles.update(copy); });
+    } else {
+        // The vessel's profile under another id: the old record goes and the new one takes its row.
+        QList<VesselProfile> next = list;
+        next[row] = copy;
+        setVesselProfiles(std::move(next));
+    }
     if (copy.photoPath && !copy.photoPath->isEmpty() && m_isAuthenticated && m_uploader)
         m_uploader(UploadRequest {u"vessel_photos"_s, copy.vesselID, copy.id, *copy.photoPath}, [] {});
 }
 
 void AppViewModel::addShipsLogEntry(const ShipsLogEntry &entry)
 {
-    QList<ShipsLogEntry> list = shipsLog();
-    list.append(entry);
-    setShipsLog(std::move(list));
+    m_shipsLog.add(entry);
 }
 
 void AppViewModel::updateShipsLogEntry(const ShipsLogEntry &entry)
 {
-    QList<ShipsLogEntry> list = shipsLog();
-    if (!replaceFirst(list, entry))
+    if (!m_shipsLog.find(entry.id))
         return;
-    setShipsLog(std::move(list));
+    replaceFirst(m_shipsLog, entry);
     if (m_isAuthenticated)
         syncNow();
 }
 
 void AppViewModel::addBunkeringRecord(const BunkeringRecord &record)
 {
-    QList<BunkeringRecord> list = bunkeringRecords();
-    list.append(record);
-    setBunkeringRecords(std::move(list));
+    m_bunkeringRecords.add(record);
 }
 
 void AppViewModel::updateBunkeringRecord(const BunkeringRecord &record)
 {
-    QList<BunkeringRecord> list = bunkeringRecords();
-    if (replaceFirst(list, record))
-        setBunkeringRecords(std::move(list));
+    replaceFirst(m_bunkeringRecords, record);
 }
 
 void AppViewModel::addCalendarEvent(const CalendarEvent &event)
 {
-    QList<CalendarEvent> list = calendarEvents();
-    list.append(event);
-    setCalendarEvents(std::move(list));
+    m_calendarEvents.add(event);
     saveAndSyncNow();
 }
 
 void AppViewModel::updateCalendarEvent(const CalendarEvent &event)
 {
-    QList<CalendarEvent> list = calendarEvents();
-    if (!replaceFirst(list, event))
+    if (!m_calendarEvents.find(event.id))
         return;
-    setCalendarEvents(std::move(list));
+    replaceFirst(m_calendarEvents, event);
     saveAndSyncNow();
 }
 
 void AppViewModel::deleteCalendarEvent(const QUuid &eventID)
 {
-    QList<CalendarEvent> list = calendarEvents();
-    list.removeIf([&](const CalendarEvent &e) { return e.id == eventID; });
-    setCalendarEvents(std::move(list));
+    editAndAnnounce(m_calendarEvents, [&] { m_calendarEvents.remove(eventID); });
     saveAndSyncNow();
 }
 
 void AppViewModel::addVoyagePlan(const VoyagePlan &plan)
 {
-    QList<VoyagePlan> list = voyagePlans();
-    list.append(plan);
-    setVoyagePlans(std::move(list));
+    m_voyagePlans.add(plan);
 }
 
 void AppViewModel::updateVoyagePlan(const VoyagePlan &plan)
 {
-    QList<VoyagePlan> list = voyagePlans();
-    if (replaceFirst(list, plan))
-        setVoyagePlans(std::move(list));
+    replaceFirst(m_voyagePlans, plan);
 }
 
 void AppViewModel::addISMRecord(const ISMRecord &record)
 {
-    QList<ISMRecord> list = ismRecords();
-    list.append(record);
-    setIsmRecords(std::move(list));
+    m_ismRecords.add(record);
     qInfo().noquote()
         << u"➕ ISM addRecord: title='%1', now %2 records"_s.arg(record.displayTitle()).arg(ismRecords().size());
 }
 
 void AppViewModel::addMarpolRecord(const MarpolRecord &record)
 {
-    QList<MarpolRecord> list = marpolRecords();
-    list.append(record);
-    setMarpolRecords(std::move(list));
+    m_marpolRecords.add(record);
 }
 
 void AppViewModel::updateMarpolRecord(const MarpolRecord &record)
 {
-    QList<MarpolRecord> list = marpolRecords();
-    if (replaceFirst(list, record))
-        setMarpolRecords(std::move(list));
+    replaceFirst(m_marpolRecords, record);
 }
 
 void AppViewModel::addGMDSSTestLog(const GMDSSTestLog &log)
 {
-    QList<GMDSSTestLog> list = gmdssTestLogs();
-    list.append(log);
-    setGmdssTestLogs(std::move(list));
+    m_gmdssTestLogs.add(log);
 }
 
 void AppViewModel::updateGMDSSTestLog(const GMDSSTestLog &log)
 {
-    QList<GMDSSTestLog> list = gmdssTestLogs();
-    if (replaceFirst(list, log))
-        setGmdssTestLogs(std::move(list));
+    replaceFirst(m_gmdssTestLogs, log);
 }
 
 QList<EquipmentItem> AppViewModel::equipmentForSelectedVessel() const
@@ -166,40 +146,29 @@ QList<EquipmentItem> AppViewModel::equipmentForSelectedVessel() const
 
 void AppViewModel::addEquipment(const EquipmentItem &item)
 {
-    QList<EquipmentItem> list = equipment();
-    list.append(item);
-    setEquipment(std::move(list));
+    m_equipment.add(item);
 }
 
 void AppViewModel::updateEquipment(const EquipmentItem &item)
 {
-    QList<EquipmentItem> list = equipment();
-    if (replaceFirst(list, item))
-        setEquipment(std::move(list));
+    replaceFirst(m_equipment, item);
 }
 
 void AppViewModel::addSubscription(const SubscriptionAccount &subscription)
 {
-    QList<SubscriptionAccount> list = subscriptions();
-    list.append(subscription);
-    setSubscriptions(std::move(list));
+    m_subscriptions.add(subscription);
 }
 
 void AppViewModel::updateSubscription(const SubscriptionAccount &subscription)
 {
-    QList<SubscriptionAccount> list = subscriptions();
-    if (replaceFirst(list, subscription))
-        setSubscriptions(std::move(list));
+    replaceFirst(m_subscriptions, subscription);
 }
 
 void AppViewModel::setSubscriptionArchived(const QUuid &subscriptionID, bool archived)
 {
-    QList<SubscriptionAccount> list = subscriptions();
-    for (SubscriptionAccount &subscription : list) {
-        if (subscription.id == subscriptionID) {
-            subscription.isArchived = archived;
-            setSubscriptions(std::move(list));
-            return;
-        }
-    }
+    if (!m_subscriptions.find(subscriptionID))
+        return;
+    editAndAnnounce(m_subscriptions, [&] {
+        m_subscriptions.modify(subscriptionID, [&](SubscriptionAccount &subscription) { subscription.isArchived = archived; });
+    });
 }

@@ -6,6 +6,7 @@
 #include "model/Clock.h"
 #include "model/Formatting.h"
 #include "platform/LocalNotifications.h"
+#include "store/CollectionEdits.h"
 #include "store/TaskCompletion.h"
 
 #include <QLocale>
@@ -241,9 +242,8 @@ void AppViewModel::setHydraulicHours(double hours)
 
 void AppViewModel::deleteVessel(const QUuid &vesselID)
 {
-    QList<Vessel> vesselsLeft = vessels();
-    vesselsLeft.removeIf([&](const Vessel &v) { return v.id == vesselID; });
-    setVessels(std::move(vesselsLeft));
+    editAndAnnounce(m_vessels, [&] { m_vessels.remove(vesselID); });
+    // The vessel's tasks and service logs go in one assignment each: one hook run per collection.
     QList<MaintenanceTask> tasksLeft = tasks();
     tasksLeft.removeIf([&](const MaintenanceTask &t) { return t.vesselID == vesselID; });
     setTasks(std::move(tasksLeft));
