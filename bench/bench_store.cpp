@@ -9,6 +9,7 @@
 //    with no marks pending and then with every task marked dirty (a long offline stretch).
 // It never fails on time.
 
+#include "BenchTiming.h"
 #include "store/SyncDirtyTracker.h"
 #include "model/JsonWriter.h"
 #include "platform/AttachmentStore.h"
@@ -118,18 +119,6 @@ Services open(const QDir &dir)
     s.tracker = std::make_unique<SyncDirtyTracker>(s.defaults.get(), s.cache.get());
     s.files = std::make_unique<FolderAttachmentStore>(dir.filePath(u"attachments"_s));
     return s;
-}
-// The largest resident set of this process so far, in MB (Linux).
-double peakResidentMB()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
 }
 
 // The stored rows of the four collections read and parsed as JSON one by one: what any load must

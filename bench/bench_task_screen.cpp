@@ -13,6 +13,7 @@
 // application and the store made, the copy loaded, the screen built, shown and painted; with the
 // largest resident set of the process.
 
+#include "BenchTiming.h"
 #include "features/tasks/MainTaskView.h"
 #include "model/Clock.h"
 #include "platform/AttachmentStore.h"
@@ -224,18 +225,6 @@ QByteArray parts(const Split &split)
         .toUtf8();
 }
 
-// The largest resident set of this process so far, in MB (Linux).
-double peakResidentMB()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 // A cold start over the copy in `folder`, as the application makes its store, up to the screen's
 // first paint. Prints the milliseconds since `start`, the tasks loaded and the peak resident MB.

@@ -266,20 +266,8 @@ private:
         auto found = m_shaped.constFind(text);
         if (found != m_shaped.constEnd())
             return *found;
-        QTextLayout layout(text, m_font, m_device);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setFlags(QTextOption::IncludeTrailingSpaces);
-        layout.setTextOption(option);
-        layout.setCacheEnabled(true); // the glyphs are read after the layout
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid())
-            line.setNumColumns(int(text.size()));
-        layout.endLayout();
-        ShapedText made;
-        if (line.isValid())
-            made = ShapedText {text, layout.glyphRuns(), line.ascent(), line.horizontalAdvance()};
+        ShapedLine line = shapeLine(text, m_font, m_device);
+        const ShapedText made {text, std::move(line.runs), line.ascent, line.width};
         return *m_shaped.insert(text, made);
     }
 

@@ -47,6 +47,27 @@ bool anyColourRun(const QList<QGlyphRun> &runs)
 
 } // namespace
 
+ShapedLine shapeLine(
+    const QString &text, const QFont &font, QPaintDevice *device, std::optional<Qt::LayoutDirection> direction)
+{
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces); // measured as the font's metrics measure a text
+    if (direction)
+        option.setTextDirection(*direction);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true); // the glyphs are read after the layout
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setNumColumns(int(text.size()));
+    layout.endLayout();
+    if (!line.isValid())
+        return {};
+    return ShapedLine {layout.glyphRuns(), line.ascent(), line.horizontalAdvance()};
+}
+
 PdfGlyphs::PdfGlyphs(QPainter &painter) : m_painter(painter)
 {
     // Never coarser than the device itself.

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QRawFont>
 #include <QRectF>
 
+#include <optional>
 #include <utility>
 
-class QGlyphRun;
+class QFont;
+class QPaintDevice;
 class QPainter;
 class QPointF;
 class QString;
@@ -23,6 +27,19 @@ class QTextLine;
 //
 // One instance serves one document through one painter: each glyph is rendered once per font and
 // size, and its one picture is reused, so the PDF holds it once however often it is drawn.
+// One text shaped as a single unbroken line, trailing spaces counted as QFontMetricsF counts
+// them: its glyph runs (drawn with PdfGlyphs::drawGlyphRun from the line's top-left corner), the
+// line's ascent and its advance. Shaping is the dear part of drawing a text: writers that draw the
+// same text many times shape it once with this and keep the result.
+struct ShapedLine {
+    QList<QGlyphRun> runs;
+    double ascent = 0; // from the line's top to its baseline
+    double width = 0;
+};
+// Without a direction the text takes the layout's own default.
+ShapedLine shapeLine(const QString &text, const QFont &font, QPaintDevice *device,
+    std::optional<Qt::LayoutDirection> direction = std::nullopt);
+
 class PdfGlyphs {
 public:
     explicit PdfGlyphs(QPainter &painter);

@@ -108,50 +108,26 @@ public:
     // Draws the text with its baseline's left end at `baseline`, in the painter's pen.
     void draw(PdfGlyphs &glyphs, const QPointF &baseline, const QString &value)
     {
-        const Line &shaped = line(value);
+        const ShapedLine &shaped = line(value);
         const QPointF origin = baseline - QPointF(0, shaped.ascent);
         for (const QGlyphRun &run : shaped.runs)
             glyphs.drawGlyphRun(origin, run);
     }
 
 private:
-    struct Line {
-        QList<QGlyphRun> runs;
-        double ascent = 0; // from the line's top to its baseline, where the runs' glyphs stand
-        double width = 0;
-    };
-
-    const Line &line(const QString &value)
+    const ShapedLine &line(const QString &value)
     {
         auto found = m_lines.constFind(value);
         if (found != m_lines.constEnd())
             return *found;
-        Line made;
-        QTextLayout layout(value, m_font, m_device);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setFlags(QTextOption::IncludeTrailingSpaces); // measured as the font measures a text
-        option.setTextDirection(m_direction);
-        layout.setTextOption(option);
-        layout.setCacheEnabled(true); // the glyphs are read after the layout
-        layout.beginLayout();
-        QTextLine text = layout.createLine();
-        if (text.isValid())
-            text.setNumColumns(int(value.size()));
-        layout.endLayout();
-        if (text.isValid()) {
-            made.runs = layout.glyphRuns();
-            made.ascent = text.ascent();
-            made.width = text.horizontalAdvance();
-        }
-        return *m_lines.insert(value, made);
+        return *m_lines.insert(value, shapeLine(value, m_font, m_device, m_direction));
     }
 
     QFont m_font;
     QPaintDevice *m_device;
     Qt::LayoutDirection m_direction;
     QFontMetricsF m_metrics;
-    QHash<QString, Line> m_lines;
+    QHash<QString, ShapedLine> m_lines;
 };
 
 // The fuel pump in colour: drawn from the emoji font into an image, which every PDF viewer shows.
