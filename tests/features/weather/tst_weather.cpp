@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
+#include "platform/UserKeyPrefix.h"
 
 #include <QDir>
 #include <QLabel>
@@ -211,7 +212,7 @@ private slots:
         QCOMPARE(service.weather()->city, u"Fastville"_s);
         QTest::qWait(600); // the slow answer arrives and is ignored
         QCOMPARE(service.weather()->city, u"Fastville"_s);
-        QCOMPARE(*defaults->string(WeatherService::locationKey), u"Fastville"_s);
+        QCOMPARE(*defaults->string(UserKeyPrefix::key(*defaults, WeatherService::locationKey)), u"Fastville"_s);
     }
 
     void pulledPlaceIsAppliedWithoutASync()
@@ -229,6 +230,26 @@ private slots:
         QCOMPARE(syncs, 1);
     }
 
+    // The place and the station are the signed-in user's: another user signing in on this machine
+    // starts from their own (none yet), with no reading of the previous user's place.
+    void eachUserHasTheirOwnPlaceAndStation()
+    {
+        auto defaults = UserDefaults::inMemory();
+        defaults->setString(u"sb_user_id"_s, u"user-a"_s);
+        WeatherService::shared(*defaults).setLocation(u"Antibes, FR"_s);
+        TideService::shared(*defaults).selectTideStation(u"8724580"_s, u"Key West, FL"_s);
+
+        defaults->setString(u"sb_user_id"_s, u"user-b"_s);
+        QCOMPARE(WeatherService::shared(*defaults).location(), WeatherService::defaultLocation);
+        QVERIFY(!WeatherService::shared(*defaults).weather());
+        QCOMPARE(TideService::shared(*defaults).stationID(), QString());
+        QVERIFY(TideService::shared(*defaults).tides().isEmpty());
+
+        defaults->setString(u"sb_user_id"_s, u"user-a"_s);
+        QCOMPARE(WeatherService::shared(*defaults).location(), u"Antibes, FR"_s);
+        QCOMPARE(TideService::shared(*defaults).stationName(), u"Key West, FL"_s);
+    }
+
     void tidesForTheChosenStation()
     {
         StubHttpServer server;
@@ -244,7 +265,7 @@ private slots:
             [&syncs](const Notification &) { ++syncs; });
         service.selectTideStation(u"8724580"_s, u"Key West, FL"_s);
         QCOMPARE(syncs, 1);
-        QCOMPARE(*defaults->string(TideService::stationIDKey), u"8724580"_s);
+        QCOMPARE(*defaults->string(UserKeyPrefix::key(*defaults, TideService::stationIDKey)), u"8724580"_s);
         QTRY_COMPARE(service.tides().size(), 2);
         QVERIFY(requestsCounting(server.targets, u"station=8724580&time_zone=gmt"_s) == 1);
     }
@@ -269,8 +290,8 @@ private slots:
         for (const auto &[name, time] : {std::pair {u"weather-day"_s, QTime(12, 0)}, std::pair {u"weather-night"_s, QTime(23, 0)}}) {
             Clock::Override clock(QDateTime(QDate(2026, 6, 10), time, QTimeZone::utc()), QTimeZone::utc());
             auto defaults = UserDefaults::inMemory();
-            defaults->setString(TideService::stationIDKey, u"8724580"_s);
-            defaults->setString(TideService::stationNameKey, u"Key West, FL"_s);
+            defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationIDKey), u"8724580"_s);
+            defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationNameKey), u"Key West, FL"_s);
             WeatherService weather(*defaults, endpoints(server.base()));
             server.answer(u"api/weather"_s, {reply(u"Antibes"_s, time.hour() < 20 ? u"02d"_s : u"01n"_s), 0});
             TideService tides(*defaults, endpoints(server.base()));
