@@ -109,6 +109,17 @@ private slots:
         sheet.saveToLibrary(sheet.route()[0].id);
         QCOMPARE(fx.store->savedWaypoints().size(), 1);
         QCOMPARE(fx.store->savedWaypoints()[0].name, sheet.route()[0].name);
+        // The library holds that place now: pressing again, or for a point within 0.0001° of it,
+        // adds nothing; a point 0.0001° away is another place.
+        sheet.saveToLibrary(sheet.route()[0].id);
+        sheet.addClickedPoint(sheet.route()[0].latitude + 0.00009, sheet.route()[0].longitude - 0.00009);
+        sheet.saveToLibrary(sheet.route().last().id);
+        QCOMPARE(fx.store->savedWaypoints().size(), 1);
+        sheet.addClickedPoint(sheet.route()[0].latitude, sheet.route()[0].longitude + 0.0001);
+        sheet.saveToLibrary(sheet.route().last().id);
+        QCOMPARE(fx.store->savedWaypoints().size(), 2);
+        sheet.removeWaypoint(sheet.route().last().id);
+        sheet.removeWaypoint(sheet.route().last().id);
 
         sheet.seamarksButton()->click();
         QVERIFY(!sheet.map()->seamarksShown());
@@ -195,6 +206,43 @@ private slots:
         sheet.searchPlaces(u"   "_s);
         QVERIFY(sheet.searchResults().isEmpty());
         PlaceLookup::setStandard({});
+    }
+
+    // The chart opens on the leg's whole route, and follows a waypoint found by name or picked
+    // from the library out of its sight; a clicked point leaves it where the user put it.
+    void chartShowsTheRoute()
+    {
+        VoyageFixture fx;
+        Waypoint miami;
+        miami.latitude = 25.77;
+        miami.longitude = -80.13;
+        Waypoint antigua;
+        antigua.latitude = 17.0;
+        antigua.longitude = -61.76;
+        RoutePlannerSheet loaded(*fx.store, 1, {miami, antigua});
+        loaded.resize(1200, 700);
+        loaded.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&loaded));
+        TileMapView *map = loaded.map();
+        QVERIFY(map->showsPoint(miami.latitude, miami.longitude));
+        QVERIFY(map->showsPoint(antigua.latitude, antigua.longitude));
+
+        RoutePlannerSheet sheet(*fx.store, 1, {});
+        sheet.resize(1200, 700);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        map = sheet.map();
+        const auto centre = map->center();
+        const int zoom = map->zoom();
+        sheet.addClickedPoint(centre.first, centre.second);
+        QCOMPARE(map->center(), centre);
+        sheet.addSearchResult(FoundPlace {u"English Harbour"_s, 17.0, -61.76, u"Antigua"_s, QString(), QString()});
+        QVERIFY(map->showsPoint(17.0, -61.76));
+        QVERIFY(map->showsPoint(centre.first, centre.second)); // the whole route, not only the new point
+        QVERIFY(map->zoom() < zoom);
+        sheet.addSavedWaypoint(u"Horta"_s, 38.53, -28.62, QString());
+        for (const Waypoint &w : sheet.route())
+            QVERIFY2(map->showsPoint(w.latitude, w.longitude), qPrintable(w.name));
     }
 
     void editorPicksOnTheMap()
