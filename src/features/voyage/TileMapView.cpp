@@ -111,12 +111,14 @@ void TileMapView::setZoom(int zoom)
 {
     m_zoom = std::clamp(zoom, TileMath::minZoom, TileMath::maxZoom);
     m_pendingSpan.reset();
+    m_pendingPoints.clear();
     update();
 }
 
 void TileMapView::showRegion(double latitude, double longitude, double spanDegrees)
 {
     setCenter(latitude, longitude);
+    m_pendingPoints.clear();
     if (width() > 0 && isVisible())
         setZoom(TileMath::zoomForSpan(spanDegrees, width()));
     else
@@ -138,7 +140,7 @@ void TileMapView::showPoints(const QList<std::pair<double, double>> &points, dou
 {
     if (points.isEmpty())
         return;
-    if (width() <= 0 || height() <= 0) {
+    if (!isVisible() || width() <= 0 || height() <= 0) {
         m_pendingPoints = points;
         m_pendingSpan = spanDegrees;
         setCenter(points.first().first, points.first().second);
@@ -269,7 +271,19 @@ void TileMapView::tileArrived(QNetworkReply *reply, const QString &layer, int zo
 void TileMapView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (width() <= 0 || height() <= 0)
+    applyPendingRegion();
+}
+
+void TileMapView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    applyPendingRegion();
+}
+
+void TileMapView::applyPendingRegion()
+{
+    // Only once the view is on screen: before that, layouts may hand it passing sizes.
+    if (!isVisible() || width() <= 0 || height() <= 0)
         return;
     if (!m_pendingPoints.isEmpty()) {
         const QList<std::pair<double, double>> points = std::exchange(m_pendingPoints, {});

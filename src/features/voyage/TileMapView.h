@@ -94,9 +94,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     static QString key(const QString &layer, int zoom, int x, int y);
+    // The region asked for before the view was on screen, now that it has its size.
+    void applyPendingRegion();
     void drawGrid(QPainter &painter, QPointF topLeft);
     void drawLayer(QPainter &painter, const QString &layer, QPointF topLeft);
     void drawRoute(QPainter &painter);
