@@ -93,7 +93,8 @@ public:
         const QRectF row = QRectF(option.rect).adjusted(18, 6, -18, -6);
         const qreal right = row.right() - 24;
         ui::paintText(*painter, QRectF(row.left(), row.top(), right - row.left(), 18),
-            index.data(WeatherWidget::stationLabelRole).toString(), Text::body.medium(), theme.color(ui::ColorRole::text));
+            index.data(WeatherWidget::stationLabelRole).toString(), Text::body.medium(),
+            theme.color(ui::ColorRole::text));
         ui::paintText(*painter, QRectF(row.left(), row.top() + 19, right - row.left(), 15),
             u"Station #"_s + index.data(WeatherWidget::stationIDRole).toString() + u"  ·  "_s
                 + index.data(WeatherWidget::stationStateRole).toString(),

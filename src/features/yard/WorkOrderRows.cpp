@@ -149,7 +149,8 @@ void WorkOrderRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     QString tradeLine = rawValue(order->trade);
     if (!order->contractor.isEmpty())
         tradeLine += u" · "_s + order->contractor;
-    ui::paintText(*painter, QRectF(left, y, std::max<qreal>(0, right - left), 15), tradeLine, Text::footnote, secondary);
+    ui::paintText(
+        *painter, QRectF(left, y, std::max<qreal>(0, right - left), 15), tradeLine, Text::footnote, secondary);
 
     // The badge line: the priority, then the status (a menu with the edit right).
     const QRect status = statusRect(option.rect, *order);

@@ -181,15 +181,16 @@ YardAnalytics YardAnalytics::of(const YardPeriod &period, const QDateTime &now)
                 Yard::addAmount(spend, order.currency, *order.quotedCost);
         }
         spend = Yard::above0(spend);
-        a.contractorRows.append(
-            {contractor, orders.size(), spend.isEmpty() ? QString() : Yard::totalsText(spend, true, AmountForm::whole)});
+        a.contractorRows.append({contractor, orders.size(),
+            spend.isEmpty() ? QString() : Yard::totalsText(spend, true, AmountForm::whole)});
     }
     return a;
 }
 
 ui::Tint YardAnalytics::budgetVarianceTint(const YardPeriod &period)
 {
-    const bool over = Yard::actualExceedsQuoted(Yard::actualTotals(period.workOrders), Yard::quotedTotals(period.workOrders));
+    const bool over
+        = Yard::actualExceedsQuoted(Yard::actualTotals(period.workOrders), Yard::quotedTotals(period.workOrders));
     return over ? ui::Tint::red : ui::Tint::green;
 }
 
@@ -288,9 +289,7 @@ void YardReportsTab::refresh()
                                Formatting::mediumDate(p.startDate), ui::Tint::blue),
             1);
     const QString variance = YardAnalytics::budgetVarianceText(p);
-    metrics->addWidget(
-        metric(variance, u"Budget Variance"_s, u"vs quoted"_s, YardAnalytics::budgetVarianceTint(p)),
-        1);
+    metrics->addWidget(metric(variance, u"Budget Variance"_s, u"vs quoted"_s, YardAnalytics::budgetVarianceTint(p)), 1);
     metrics->addWidget(metric(QString::asprintf("%.0f%%", a.workCompletionPercent), u"Work Completion"_s,
                            u"%1 of %2 approved"_s.arg(a.approvedCount).arg(p.workOrders.size()),
                            a.workCompletionPercent > 80 ? ui::Tint::green : ui::Tint::orange),
@@ -346,7 +345,8 @@ void YardReportsTab::refresh()
             badge->setFixedSize(28, 28);
             auto *badgeBox = new QHBoxLayout(badge);
             badgeBox->setContentsMargins(0, 0, 0, 0);
-            badgeBox->addWidget(new ui::SymbolLabel(icon(trade.trade), 12, ColorRole::accent, badge), 0, Qt::AlignCenter);
+            badgeBox->addWidget(
+                new ui::SymbolLabel(icon(trade.trade), 12, ColorRole::accent, badge), 0, Qt::AlignCenter);
             line->addWidget(badge);
             auto *names = new QVBoxLayout;
             names->setSpacing(1);
@@ -380,7 +380,8 @@ void YardReportsTab::refresh()
             symbol->setFixedWidth(20);
             line->addWidget(symbol);
             line->addWidget(plainLabel(contractor.contractor, Text::body));
-            line->addWidget(plainLabel(u"(%1 orders)"_s.arg(contractor.count), Text::caption, ColorRole::secondaryText));
+            line->addWidget(
+                plainLabel(u"(%1 orders)"_s.arg(contractor.count), Text::caption, ColorRole::secondaryText));
             line->addStretch(1);
             if (!contractor.spend.isEmpty())
                 line->addWidget(plainLabel(contractor.spend, Text::body.semibold()));

@@ -208,17 +208,19 @@ void PunchItemRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QRect edit = actionRect(option.rect, Action::edit);
     const QRect remove = actionRect(option.rect, Action::remove);
     if (!edit.isEmpty())
-        Symbols::paint(*painter, QRectF(edit.center().x() - 8, edit.center().y() - 8, 16, 16), u"pencil.circle"_s,
-            secondary);
+        Symbols::paint(
+            *painter, QRectF(edit.center().x() - 8, edit.center().y() - 8, 16, 16), u"pencil.circle"_s, secondary);
     if (!remove.isEmpty())
-        Symbols::paint(*painter, QRectF(remove.center().x() - 7, remove.center().y() - 7, 14, 14), u"trash"_s, secondary);
+        Symbols::paint(
+            *painter, QRectF(remove.center().x() - 7, remove.center().y() - 7, 14, 14), u"trash"_s, secondary);
 
     // The priority badge before the buttons.
     const QString priority = rawValue(item->priority);
     const QSizeF badge = ui::badgeSize(priority, priorityStyle, priorityPadding);
     const int buttonsLeft = !edit.isEmpty() ? edit.left() : !remove.isEmpty() ? remove.left() : card.right() - punchPaddingX + 10;
     const QRectF badgeRect(QPointF(buttonsLeft - 10 - badge.width(), card.center().y() - badge.height() / 2), badge);
-    ui::paintBadge(*painter, badgeRect, priority, priorityStyle, Yard::priorityTint(item->priority), option.widget, -1, 0.1);
+    ui::paintBadge(
+        *painter, badgeRect, priority, priorityStyle, Yard::priorityTint(item->priority), option.widget, -1, 0.1);
 
     // The title, struck through once resolved; then the assignee and the resolution date.
     const int left = textLeft(card);
@@ -231,7 +233,8 @@ void PunchItemRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         const qreal titleWidth
             = std::min<qreal>(QFontMetricsF(ui::font(Text::body)).horizontalAdvance(item->title), titleRect.width());
         painter->setPen(QPen(secondary, 1));
-        painter->drawLine(QPointF(left, titleRect.center().y() + 1), QPointF(left + titleWidth, titleRect.center().y() + 1));
+        painter->drawLine(
+            QPointF(left, titleRect.center().y() + 1), QPointF(left + titleWidth, titleRect.center().y() + 1));
     }
     y += 18;
     const QString resolved = resolvedText(*item);
@@ -253,7 +256,8 @@ void PunchItemRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         y += 14;
     }
     if (!item->description.isEmpty())
-        paintWrapped(*painter, QRect(left, y + 3, width, card.bottom() - y - 3), item->description, Text::caption, secondary);
+        paintWrapped(
+            *painter, QRect(left, y + 3, width, card.bottom() - y - 3), item->description, Text::caption, secondary);
     painter->restore();
 }
 

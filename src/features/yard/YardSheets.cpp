@@ -204,8 +204,8 @@ void YardSheet::requireTitle(QLineEdit *field)
 
 // --- periods ---------------------------------------------------------------------------------------
 
-YardPeriodForm::YardPeriodForm(const QString &title, const QString &confirmTitle, YardPeriod base, bool editing,
-    OnSave onSave, QWidget *parent)
+YardPeriodForm::YardPeriodForm(
+    const QString &title, const QString &confirmTitle, YardPeriod base, bool editing, OnSave onSave, QWidget *parent)
     : YardSheet(title, confirmTitle, QSize(520, editing ? 600 : 560), parent), m_base(std::move(base)),
       m_onSave(std::move(onSave))
 {

@@ -458,8 +458,10 @@ QList<BudgetCard> budgetCards(const YardPeriod &period)
     // Actual minus quoted, only where both are in one currency (an estimate in another currency
     // only puts the code before it).
     std::optional<QString> variance;
-    if (const std::optional<QString> currency = singleCurrency(quoted, actual); currency && !nonZero(quoted).isEmpty()) {
-        const QString figure = signedAmount(amountIn(actual, *currency) - amountIn(quoted, *currency), AmountForm::grouped, true);
+    if (const std::optional<QString> currency = singleCurrency(quoted, actual);
+        currency && !nonZero(quoted).isEmpty()) {
+        const QString figure
+            = signedAmount(amountIn(actual, *currency) - amountIn(quoted, *currency), AmountForm::grouped, true);
         variance = several ? *currency + u' ' + figure : figure;
     }
     const ui::Tint overrun = actualExceedsQuoted(actual, quoted) ? ui::Tint::red : ui::Tint::green;

@@ -114,7 +114,6 @@ QListView *rowList(QWidget *parent, QAbstractItemModel *model, const QString &na
     return list;
 }
 
-
 } // namespace
 
 // --- YardTab ---------------------------------------------------------------------------------------
@@ -698,8 +697,8 @@ void YardBudgetTab::refresh()
         if (!trade.quoted.isEmpty())
             line->addWidget(plainLabel(trade.quoted, Text::subheadline, ColorRole::secondaryText));
         if (!trade.actual.isEmpty())
-            line->addWidget(plainLabel(
-                trade.actual, Text::subheadline.medium(), trade.overQuote ? ui::Ink(ui::Tint::red) : ui::Ink(ColorRole::text)));
+            line->addWidget(plainLabel(trade.actual, Text::subheadline.medium(),
+                trade.overQuote ? ui::Ink(ui::Tint::red) : ui::Ink(ColorRole::text)));
         rows->addWidget(row);
     }
     m_column->addLayout(rows);

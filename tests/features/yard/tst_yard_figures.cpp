@@ -29,7 +29,8 @@ QList<WorkOrder> ordersFrom(const QString &text)
     return orders;
 }
 
-YardPeriod periodOf(const QString &orders, std::optional<double> estimate = std::nullopt, const QString &currency = u"USD"_s)
+YardPeriod periodOf(
+    const QString &orders, std::optional<double> estimate = std::nullopt, const QString &currency = u"USD"_s)
 {
     YardPeriod p;
     p.currency = currency;
@@ -63,7 +64,8 @@ private slots:
         QTest::addColumn<QString>("detailSymbol");
         QTest::addColumn<ui::Tint>("detail");
         QTest::addColumn<bool>("rowOpen");
-        QTest::newRow("pending") << WorkOrderStatus::pending << ui::Tint::orange << u"clock"_s << ui::Tint::orange << true;
+        QTest::newRow("pending") << WorkOrderStatus::pending << ui::Tint::orange << u"clock"_s << ui::Tint::orange
+                                 << true;
         QTest::newRow("in progress") << WorkOrderStatus::inProgress << ui::Tint::blue << u"hammer.fill"_s
                                      << ui::Tint::blue << true;
         QTest::newRow("complete") << WorkOrderStatus::complete << ui::Tint::teal << u"checkmark.circle.fill"_s
@@ -155,8 +157,8 @@ private slots:
                                      << QStringList {u"—"_s, u"10,000"_s, u"8,000"_s, u"-2,000"_s} << false;
         QTest::newRow("no actual yet") << u"Hull:USD 10000/-"_s << none << u"USD"_s
                                        << QStringList {u"—"_s, u"10,000"_s, u"—"_s, u"-10,000"_s} << false;
-        QTest::newRow("actual without quote") << u"Hull:USD -/800"_s << none << u"USD"_s
-                                              << QStringList {u"—"_s, u"—"_s, u"800"_s, u"—"_s} << true;
+        QTest::newRow("actual without quote")
+            << u"Hull:USD -/800"_s << none << u"USD"_s << QStringList {u"—"_s, u"—"_s, u"800"_s, u"—"_s} << true;
         QTest::newRow("even") << u"Hull:USD 1000/1000"_s << none << u"USD"_s
                               << QStringList {u"—"_s, u"1,000"_s, u"1,000"_s, u"0"_s} << false;
         QTest::newRow("negative estimate") << QString() << std::optional(-5000.0) << u"USD"_s
@@ -210,7 +212,8 @@ private slots:
         QCOMPARE(rows[3].actual, u"800 actual"_s);
         QVERIFY(!rows[3].overQuote);
 
-        const QList<Yard::BudgetTradeRow> mixed = Yard::budgetTradeRows(periodOf(u"Hull:USD 1500.4/-, Hull:EUR 200/-"_s));
+        const QList<Yard::BudgetTradeRow> mixed
+            = Yard::budgetTradeRows(periodOf(u"Hull:USD 1500.4/-, Hull:EUR 200/-"_s));
         QCOMPARE(mixed[0].quoted, u"USD 1500  ·  EUR 200 quoted"_s);
     }
 
@@ -267,11 +270,11 @@ private slots:
         QTest::addColumn<ui::Tint>("actualTint");
         QTest::newRow("nothing") << QString() << std::optional<double>() << QStringList {u"—"_s, u"—"_s, u"—"_s}
                                  << ui::Tint::green;
-        QTest::newRow("zero estimate and quotes") << u"Hull:USD 0/-"_s << std::optional(0.0)
-                                                  << QStringList {u"—"_s, u"—"_s, u"—"_s} << ui::Tint::green;
-        QTest::newRow("actual without quotes") << u"Hull:USD -/38750.5"_s << std::optional(185000.0)
-                                               << QStringList {u"USD 185,000"_s, u"—"_s, u"USD 38,750.5"_s}
-                                               << ui::Tint::red;
+        QTest::newRow("zero estimate and quotes")
+            << u"Hull:USD 0/-"_s << std::optional(0.0) << QStringList {u"—"_s, u"—"_s, u"—"_s} << ui::Tint::green;
+        QTest::newRow("actual without quotes")
+            << u"Hull:USD -/38750.5"_s << std::optional(185000.0)
+            << QStringList {u"USD 185,000"_s, u"—"_s, u"USD 38,750.5"_s} << ui::Tint::red;
         QTest::newRow("even") << u"Hull:USD 1000/1000"_s << std::optional<double>()
                               << QStringList {u"—"_s, u"USD 1,000"_s, u"USD 1,000"_s} << ui::Tint::green;
         QTest::newRow("two currencies") << u"Hull:USD 1000/-, Paint:EUR 2000/-"_s << std::optional<double>()

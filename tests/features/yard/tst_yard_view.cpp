@@ -1,6 +1,7 @@
 #include "store/support/StoreFixture.h"
 #include "app/support/Pictures.h"
 
+#include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
@@ -12,11 +13,10 @@
 #include "features/yard/YardRowDelegates.h"
 #include "features/yard/YardSheets.h"
 #include "features/yard/YardSupport.h"
-#include "store/YardCloud.h"
 #include "features/yard/YardTabs.h"
-#include "app/ui/EmptyState.h"
 #include "model/Clock.h"
 #include "model/YardPeriodOrdering.h"
+#include "store/YardCloud.h"
 #include "store/YardPeriodStore.h"
 
 #include <QAbstractItemModelTester>
