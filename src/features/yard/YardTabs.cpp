@@ -453,7 +453,7 @@ QStringList YardPunchListTab::crewNames() const
 {
     // The active crew; with nobody active, everybody, so an assignee can still be picked. Names
     // are offered as "first last", untrimmed, so a stored assignee reads back as it was chosen.
-    const QList<CrewMember> crew = m_vm.crewMembers();
+    const QList<CrewMember> &crew = m_vm.crewMembers();
     QStringList names;
     for (const CrewMember &member : crew) {
         if (member.isActive)
