@@ -296,8 +296,8 @@ private slots:
             {"id":"8723214","name":"Virginia Key","state":"FL"},{"id":"8722670","name":"Lake Worth Pier","state":"FL"}]})";
         server.answer(u"stations.json"_s, {stations, 0});
         auto defaults = UserDefaults::inMemory();
-        defaults->setString(TideService::stationIDKey, u"8723214"_s);
-        defaults->setString(TideService::stationNameKey, u"Virginia Key, FL"_s);
+        defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationIDKey), u"8723214"_s);
+        defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationNameKey), u"Virginia Key, FL"_s);
         WeatherService weather(*defaults, endpoints(server.base()));
         TideService tides(*defaults, endpoints(server.base()));
         WeatherWidget widget(weather, tides);
@@ -340,7 +340,7 @@ private slots:
         StubHttpServer server;
         server.answer(u"datagetter"_s, {R"({"predictions":[]})", 100});
         auto defaults = UserDefaults::inMemory();
-        defaults->setString(TideService::stationIDKey, u"8724580"_s);
+        defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationIDKey), u"8724580"_s);
         WeatherService weather(*defaults, endpoints(server.base()));
         TideService tides(*defaults, endpoints(server.base()));
         WeatherWidget widget(weather, tides);
@@ -367,7 +367,7 @@ private slots:
             {R"({"predictions":[{"t":"2099-06-10 14:12","v":"2.31","type":"H"},{"t":"2099-06-10 20:30","v":"0.12","type":"L"}]})",
                 0});
         auto defaults = UserDefaults::inMemory();
-        defaults->setString(TideService::stationIDKey, u"8724580"_s);
+        defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationIDKey), u"8724580"_s);
         WeatherService weather(*defaults, endpoints(server.base()));
         TideService tides(*defaults, endpoints(server.base()));
         {
