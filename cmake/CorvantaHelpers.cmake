@@ -28,7 +28,7 @@ function(_corvanta_product_library target)
 endfunction()
 
 # corvanta_add_layer(NAME DIR PCH CORE|WIDGETS [EXCLUDE subdir] LIBS...)
-# One static library per layer; sources are every .cpp/.h under the layer's folder (but the
+# One library per layer (shared unless CORVANTA_SHARED_LIBS is off); sources are every .cpp/.h under the layer's folder (but the
 # EXCLUDEd subfolder, a layer of its own), so adding a file to a layer needs no edit here. PCH
 # names the set of precompiled headers it uses (PrecompiledHeaders.cmake).
 function(corvanta_add_layer name dir)
@@ -46,7 +46,7 @@ function(corvanta_add_layer name dir)
 endfunction()
 
 # corvanta_add_feature(NAME [USES feature...])
-# Called from the feature's own folder (src/features/NAME/CMakeLists.txt): the static library
+# Called from the feature's own folder (src/features/NAME/CMakeLists.txt): the library
 # corvanta_feature_NAME of every .cpp/.h there, above the shell, linked with the features it lists
 # and with no other. The feature may include only its own files and those of the features it
 # lists (the test contract/feature_includes checks it); the lists must not form a cycle.
@@ -62,13 +62,18 @@ function(corvanta_add_feature name)
   corvanta_use_precompiled_headers(${target} WIDGETS)
 endfunction()
 
-# corvanta_add_tests(DIR PCH set LIBS...)
+# corvanta_add_tests(DIR [LOCALE] PCH set LIBS...)
 # Every tests/DIR/tst_*.cpp becomes one QtTest executable and one CTest test named DIR/tst_x.
+# LOCALE runs each of them a second time as locale/DIR/tst_x (label "locale"), under a decimal-comma
+# locale and a zone far from UTC with daylight saving, so that no value read or written depends on
+# the machine's locale or zone. Tests named in CORVANTA_RUN_ONCE_TESTS (a regular expression over
+# the file's name: those that start the whole application, a second installation or a server for
+# every check) run once.
 # Helpers shared by a folder's tests live in tests/DIR/support/; their .cpp files are compiled once,
 # into the library corvanta_<DIR>_test_support that each test of the folder links (and that other
 # folders' tests may link too). PCH names the set of precompiled headers (PrecompiledHeaders.cmake).
 function(corvanta_add_tests dir)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PCH" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "LOCALE" "PCH" "")
   set(pch ${arg_PCH})
   set(libs ${arg_UNPARSED_ARGUMENTS})
   set(support_dir ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/support)
@@ -100,5 +105,11 @@ function(corvanta_add_tests dir)
     set_tests_properties(${dir}/${base} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC;CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
       LABELS ${dir} TIMEOUT 300)
+    if(arg_LOCALE AND NOT base MATCHES "${CORVANTA_RUN_ONCE_TESTS}")
+      add_test(NAME locale/${dir}/${base} COMMAND ${target})
+      set_tests_properties(locale/${dir}/${base} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${CORVANTA_TEST_LOCALE};TZ=${CORVANTA_TEST_ZONE};CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        LABELS locale TIMEOUT 300)
+    endif()
   endforeach()
 endfunction()
