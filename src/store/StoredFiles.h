@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <concepts>
+
 // One attached file as storage keeps it: the local attachment folder and file name, and the object
 // it becomes, "<bucket>/<account>/<recordSegment>/<objectName>".
 struct StoredFile {
