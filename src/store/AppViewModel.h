@@ -438,6 +438,9 @@ private:
     template <typename T>
     void trackChange(RecordListModel<T> &collection, const typename RecordListModel<T>::Change &change);
     template <typename T>
+    void queueNewFiles(
+        const RecordListModel<T> &collection, const QList<QUuid> &changed, const QHash<QUuid, const T *> &previous);
+    template <typename T>
     void loadCollection(RecordListModel<T> &collection);
     void appendWrite(RecordListModelBase &collection, QList<LocalCacheDatabase::Write> &writes,
         QList<RecordListModelBase *> &written);

@@ -2,6 +2,7 @@
 
 #include "store/SyncDirtyTracker.h"
 #include "store/TeamService.h"
+#include "store/StoredFiles.h"
 #include "store/UploadService.h"
 #include "cloud/sync/SyncRunner.h"
 #include "platform/AttachmentStore.h"
@@ -195,11 +196,31 @@ void AppViewModel::install(RecordListModel<T> &collection, void (AppViewModel::*
     });
 }
 
+// Every file a record newly names goes to the pending uploads, whichever operation named it (a
+// form, a completion's copies for the next occurrence, an import): the next run sends them before
+// it pushes the rows. A file the record named before is not queued again; the operations that
+// replace a file under the same name send it themselves.
+template <typename T>
+void AppViewModel::queueNewFiles(
+    const RecordListModel<T> &collection, const QList<QUuid> &changed, const QHash<QUuid, const T *> &previous)
+{
+    if (!m_isAuthenticated)
+        return;
+    QList<StoredFile> files;
+    for (const QUuid &id : changed) {
+        if (const T *record = collection.find(id))
+            files += StoredFiles::added(*record, previous.value(id, nullptr));
+    }
+    if (!files.isEmpty())
+        m_uploads->queue(files, currentStorageUserKey());
+}
+
 // The change hook. While the local copy loads nothing happens. Pulled records (applyRemote) are
 // neither marked nor written here (the sync run saves once at its end), but they move the alerts
 // like any other change. Everything else is marked for the sync engine — with the record's
 // previous version as its base, when it is first marked — recorded as deleted where it went,
-// written to the local copy together with its marks, and pushed after the delay.
+// written to the local copy together with its marks, and pushed after the delay; the files it
+// newly names are queued for upload.
 template <typename T>
 void AppViewModel::trackChange(RecordListModel<T> &collection, const typename RecordListModel<T>::Change &change)
 {
@@ -222,6 +243,8 @@ void AppViewModel::trackChange(RecordListModel<T> &collection, const typename Re
             m_tracker->markDirty(spec.table, id, storedJSON(**found));
     }
     m_tracker->markDeleted(spec.table, change.removed);
+    if constexpr (NamesStoredFiles<T>)
+        queueNewFiles(collection, change.changed, previous);
     saveLocal();
     m_tracker->setDeferred(false);
     if (spec.autoPush)

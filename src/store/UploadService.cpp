@@ -75,8 +75,20 @@ void UploadService::setPendingUploads(const QString &userKey, const QList<Pendin
     emit pendingUploadsChanged();
 }
 
+void UploadService::queue(const QList<PendingUpload> &uploads, const QString &userKey)
+{
+    QList<PendingUpload> pending = pendingUploads(userKey);
+    const qsizetype before = pending.size();
+    for (const PendingUpload &upload : uploads) {
+        if (!upload.fileName.isEmpty() && !pending.contains(upload))
+            pending.append(upload);
+    }
+    if (pending.size() != before)
+        setPendingUploads(userKey, pending);
+}
+
 QCoro::Task<UploadService::UploadOutcome> UploadService::uploadOne(
-    PendingUpload upload, QString userKey, std::function<void(qsizetype, const QString &)> before)
+    PendingUpload upload, QString userKey, const Announcement *before)
 {
     UploadOutcome outcome;
     outcome.objectPath = m_store.storageObjectPrefix(userKey) + u'/' + upload.recordSegment + u'/' + upload.objectName;
@@ -104,8 +116,8 @@ QCoro::Task<UploadService::UploadOutcome> UploadService::uploadOne(
         outcome.kind = UploadOutcome::unreadable;
         co_return outcome;
     }
-    if (before)
-        before(bytes->size(), outcome.objectPath);
+    if (before && *before)
+        (*before)(bytes->size(), outcome.objectPath);
 
     QPointer<UploadService> self(this);
     SupabaseClient *cloud = m_store.cloudClient();
@@ -169,11 +181,10 @@ QCoro::Task<> UploadService::retryPendingUploads()
 QCoro::Task<> UploadService::uploadTaskPhotos(MaintenanceTask task, QString userKey)
 {
     QPointer<UploadService> self(this);
-    const QString record = JsonValues::uuidText(task.id);
     for (const QString &name : std::as_const(task.photoPaths)) {
         if (name.isEmpty() || !self)
             continue;
-        const PendingUpload upload {u"task_photos"_s, u"task_photos"_s, record, name, name, jpeg};
+        const PendingUpload upload = StoredFiles::taskPhoto(task.id, name);
         const UploadOutcome outcome = co_await self->uploadOne(upload, userKey);
         if (outcome.kind == UploadOutcome::failed)
             qInfo().noquote() << u"⚠️ task photo upload failed: "_s + outcome.error;
@@ -185,12 +196,11 @@ QCoro::Task<> UploadService::uploadVesselPhoto(VesselProfile profile, QString us
     if (!profile.photoPath || profile.photoPath->isEmpty())
         co_return;
     const QString name = *profile.photoPath;
-    const PendingUpload upload {u"vessel_photos"_s, u"vessel_photos"_s,
-        profile.vesselID.toString(QUuid::WithoutBraces).toLower(), name, u"photo.jpg"_s, jpeg};
-    const std::function<void(qsizetype, const QString &)> before = [](qsizetype bytes, const QString &path) {
+    const PendingUpload upload = StoredFiles::vesselPhoto(profile);
+    const Announcement before = [](qsizetype bytes, const QString &path) {
         qInfo().noquote() << u"📤 uploadVesselPhoto: %1 bytes → vessel_photos/%2"_s.arg(bytes).arg(path);
     };
-    const UploadOutcome outcome = co_await uploadOne(upload, userKey, before);
+    const UploadOutcome outcome = co_await uploadOne(upload, userKey, &before);
     switch (outcome.kind) {
     case UploadOutcome::missing:
     case UploadOutcome::unreadable: qInfo().noquote() << u"⚠️ uploadVesselPhoto: no disk file at "_s + name; break;
@@ -212,9 +222,7 @@ QCoro::Task<> UploadService::uploadAttachment(PendingUpload upload, QString user
 
 QCoro::Task<> UploadService::uploadCertAttachment(CrewCertification certification, QString userKey)
 {
-    const QString name = certification.documentPath;
-    const PendingUpload upload {
-        u"cert_attachments"_s, u"cert_attachments"_s, JsonValues::uuidText(certification.id), name, name, octetStream};
+    const PendingUpload upload = StoredFiles::certificate(certification);
     const QString sent = u"📎 uploaded cert attachment: "_s;
     const QString failed = u"⚠️ cert upload failed: "_s;
     co_await uploadAttachment(upload, userKey, sent, failed);
@@ -222,9 +230,7 @@ QCoro::Task<> UploadService::uploadCertAttachment(CrewCertification certificatio
 
 QCoro::Task<> UploadService::uploadGuestDocument(GuestDocument document, QString userKey)
 {
-    const QString name = document.documentPath;
-    const PendingUpload upload {
-        u"guest_documents"_s, u"guest_documents"_s, JsonValues::uuidText(document.id), name, name, octetStream};
+    const PendingUpload upload = StoredFiles::guestDocument(document);
     const QString sent = u"📎 uploaded guest document: "_s;
     const QString failed = u"⚠️ guest doc upload failed: "_s;
     co_await uploadAttachment(upload, userKey, sent, failed);
@@ -232,9 +238,7 @@ QCoro::Task<> UploadService::uploadGuestDocument(GuestDocument document, QString
 
 QCoro::Task<> UploadService::uploadVendorComplianceDocument(VendorComplianceDocument document, QString userKey)
 {
-    const QString name = document.documentPath;
-    const PendingUpload upload {u"vendor_compliance"_s, u"vendor_compliance_documents"_s,
-        JsonValues::uuidText(document.id), name, name, octetStream};
+    const PendingUpload upload = StoredFiles::complianceDocument(document);
     const QString sent = u"📎 uploaded vendor compliance document: "_s;
     const QString failed = u"⚠️ vendor compliance upload failed: "_s;
     co_await uploadAttachment(upload, userKey, sent, failed);
@@ -247,13 +251,12 @@ QCoro::Task<> UploadService::uploadShipDocumentFile(ShipDocument document, QStri
         qInfo().noquote() << "⚠️ uploadShipDocumentFile: no disk URL for filePath ''";
         co_return;
     }
-    const PendingUpload upload {
-        u"ship_documents"_s, u"ship_documents"_s, JsonValues::uuidText(document.id), name, name, octetStream};
-    const std::function<void(qsizetype, const QString &)> before = [](qsizetype bytes, const QString &path) {
+    const PendingUpload upload = StoredFiles::shipDocument(document);
+    const Announcement before = [](qsizetype bytes, const QString &path) {
         qInfo().noquote() << u"📤 uploadShipDocumentFile: uploading %1 bytes to ship_documents/%2"_s.arg(bytes).arg(
             path);
     };
-    const UploadOutcome outcome = co_await uploadOne(upload, userKey, before);
+    const UploadOutcome outcome = co_await uploadOne(upload, userKey, &before);
     switch (outcome.kind) {
     case UploadOutcome::missing:
         qInfo().noquote() << u"⚠️ uploadShipDocumentFile: no disk URL for filePath '%1'"_s.arg(name);

@@ -2,7 +2,11 @@
 
 #include "cloud/rows/SBTaskRow.h"
 #include "cloud/sync/SyncErrors.h"
+#include "store/AttachedDocuments.h"
+#include "store/ShipDocuments.h"
+#include "store/TaskCSVImport.h"
 #include "store/TaskCompletion.h"
+#include "store/UploadService.h"
 
 #include <QCoroTimer>
 #include <QtTest>
@@ -122,6 +126,7 @@ private slots:
     void refusedRowKeepsItsMarkTheOthersGoUp();
     void attachmentsOfOneDeviceReachTheOther();
     void photosOfOneDeviceReachTheOther();
+    void everyFileARecordNamesReachesTheCloud();
 
 private:
     // The rows of the cases that run for both pairs; the test picks its pair with machines().
@@ -672,6 +677,67 @@ void TestSyncTwoDevices::photosOfOneDeviceReachTheOther()
     QCOMPARE(photoOnB(), std::optional(guestBytes));
 
     a->store->deleteGuestProfile(guest.id);
+    a->syncNow();
+}
+
+// Whichever operation names a file — a form, complete-and-log's copies for the next occurrence, the
+// template library, the CSV import, the attached-document sheets — the file is in the cloud once
+// the run that pushed the record is over, and the other machine gets it.
+void TestSyncTwoDevices::everyFileARecordNamesReachesTheCloud()
+{
+    MaintenanceTask task = makeTask(m_vessel, u"Port engine oil & filter change"_s);
+    task.recurringDays = 90;
+    const QByteArray photo("JPEG bytes of the old filter");
+    task.photoData = {photo};
+    a->store->addTask(task);
+    a->syncNow();
+    QCOMPARE(a->sync->syncError(), std::nullopt);
+
+    completeTask(*a->store, *findTask(*a->store, task.id), u"Filter changed"_s, std::nullopt, std::nullopt,
+        u"Loïc"_s, {}, {});
+    const auto next = std::find_if(a->store->tasks().cbegin(), a->store->tasks().cend(),
+        [&](const MaintenanceTask &t) { return t.id != task.id && t.title == task.title; });
+    QVERIFY(next != a->store->tasks().cend());
+    const MaintenanceTask nextTask = *next;
+    QCOMPARE(nextTask.photoPaths, QList<QString> {RowCoding::uuidText(nextTask.id) + u"_0.jpg"_s});
+
+    a->store->setSelectedVesselID(m_vessel);
+    TaskTemplate fromLibrary;
+    fromLibrary.title = u"Bilge pump test"_s;
+    fromLibrary.recurringDays = 30;
+    a->store->addTasksFromTemplates({fromLibrary}, QDateTime::currentDateTimeUtc());
+    QCOMPARE(importTasksFromCSV(*a->store, u"Title,Category\nImpeller,Engine\n"_s).imported, 1);
+
+    const CrewMember member(m_vessel, u"Émile"_s, u"Olivier"_s, CrewRole::captain);
+    a->store->addCrewMember(member);
+    CrewCertification certificate;
+    certificate.customName = u"STCW Basic Safety"_s;
+    certificate.documentName = u"stcw.pdf"_s;
+    certificate.documentData = QByteArray("%PDF-1.4 certificate");
+    addCertification(*a->store, certificate, member.id);
+
+    ShipDocument document;
+    document.title = u"Registry"_s;
+    document.fileName = u"registry.pdf"_s;
+    document.fileData = QByteArray("%PDF-1.4 registry");
+    addShipDocument(*a->store, document);
+
+    a->syncNow();
+    QCOMPARE(a->sync->syncError(), std::nullopt);
+    QCOMPARE(a->filesTheCloudLacks(), QStringList());
+    QVERIFY(a->store->uploads().pendingUploads(a->userID()).isEmpty());
+
+    b->syncNow();
+    QCOMPARE(b->sync->syncError(), std::nullopt);
+    QVERIFY(b->downloadsDone());
+    QCOMPARE(findTask(*b->store, nextTask.id).value_or(MaintenanceTask()).photoPaths, nextTask.photoPaths);
+    QCOMPARE(b->files->loadAttachmentFile(nextTask.photoPaths.first(), u"task_photos"_s, b->userID()),
+        std::optional(photo));
+    QCOMPARE(b->filesTheCloudLacks(), QStringList());
+
+    a->store->collection<CrewMember>().remove(member.id);
+    const ShipDocument registry = a->store->documents().first(); // a copy: the call removes the stored one
+    deleteShipDocument(*a->store, registry);
     a->syncNow();
 }
 

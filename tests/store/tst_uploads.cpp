@@ -7,6 +7,7 @@
 #include "cloud/SupabaseClient.h"
 #include "model/JsonCoding.h"
 #include "store/ShipDocuments.h"
+#include "store/TaskCompletion.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -85,6 +86,47 @@ private slots:
         QVERIFY(c.f.store->uploads().pendingUploads(userID).isEmpty());
         QCOMPARE(c.uploadedPaths().last(),
             u"ship_documents/%1/%2/%3"_s.arg(accountID, JsonValues::uuidText(stored.id), name));
+    }
+
+    // A file a record newly names waits in the pending list whichever operation named it: here
+    // complete-and-log's copy for the next occurrence, and a certificate saved with its member.
+    // The next run sends them under the account.
+    void newlyNamedFilesWaitForTheNextRun()
+    {
+        FakeCloudStore c;
+        c.f.store->setAccountID(accountID);
+        MaintenanceTask task;
+        task.title = u"Impeller"_s;
+        task.dueDate = QDateTime(QDate(2030, 1, 1), QTime(12, 0), Qt::UTC);
+        task.recurringDays = 90;
+        task.photoPaths = {JsonValues::uuidText(task.id) + u"_0.jpg"_s};
+        QVERIFY(c.f.files->writeAttachmentFile(task.photoPaths[0], u"task_photos"_s, userID, "impeller"));
+        c.f.store->setTasks({task});
+        completeTask(*c.f.store, task, QString(), std::nullopt, std::nullopt, QString(), {}, {});
+        QCOMPARE(c.f.store->tasks().size(), 2);
+        const MaintenanceTask next = c.f.store->tasks().last();
+
+        CrewMember member(QUuid::createUuid(), u"Ana"_s, u"Silva"_s, CrewRole::captain);
+        c.f.store->setCrewMembers({member});
+        CrewCertification certificate;
+        certificate.documentPath = JsonValues::uuidText(certificate.id) + u".pdf"_s;
+        QVERIFY(c.f.files->writeAttachmentFile(certificate.documentPath, u"cert_attachments"_s, userID, "%PDF"));
+        member.certifications = {certificate};
+        c.f.store->updateCrewMember(member);
+
+        const QList<StoredFile> expected {StoredFiles::taskPhoto(task.id, task.photoPaths[0]),
+            StoredFiles::taskPhoto(next.id, next.photoPaths.value(0)), StoredFiles::certificate(certificate)};
+        QCOMPARE(c.f.store->uploads().pendingUploads(userID), expected);
+        QVERIFY(c.transport->requests.isEmpty());
+
+        for (qsizetype n = 0; n < expected.size(); ++n)
+            c.transport->reply(200, R"({"Key":"k","Id":"i"})");
+        run(c.f.store->uploads().retryPendingUploads());
+        QVERIFY(c.f.store->uploads().pendingUploads(userID).isEmpty());
+        QVERIFY(c.uploadedPaths().contains(
+            u"task_photos/%1/%2/%3"_s.arg(accountID, JsonValues::uuidText(next.id), next.photoPaths.value(0))));
+        QVERIFY(c.uploadedPaths().contains(u"cert_attachments/%1/%2/%3"_s.arg(
+            accountID, JsonValues::uuidText(certificate.id), certificate.documentPath)));
     }
 
     void aPendingUploadWhoseFileIsGoneIsDropped()

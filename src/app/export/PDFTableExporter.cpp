@@ -459,7 +459,7 @@ void PDFTableExporter::drawPicture(const QImage &picture, QPainter &painter, con
 
 bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle, const QList<Column> &columns,
     const QList<QStringList> &rows, const QString &destination, bool landscape, const std::optional<QImage> &picture,
-    QString *errorMessage)
+    QString *errorMessage, int followingPages)
 {
     const bool hasPicture = picture.has_value() && !picture->isNull();
     const Layout geometry = layout(rows.size(), landscape, hasPicture);
@@ -543,7 +543,8 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
                 p.drawLine(QPointF(margin, rowBottom), QPointF(margin + tableWidth, rowBottom));
             }
             drawShaped(p, glyphs, footerS, style.grey, margin, H - 32,
-                footerS.fit(footerText(i + 1, pageCount), std::numeric_limits<double>::infinity()));
+                footerS.fit(footerText(i + 1, pageCount + std::max(followingPages, 0)),
+                    std::numeric_limits<double>::infinity()));
         }
         if (!p.end()) {
             reportWriteError(u"cannot finish the PDF document"_s, errorMessage);

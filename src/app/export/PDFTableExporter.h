@@ -75,8 +75,9 @@ public:
 
     // Writes the table to `destination`, replacing any file there. Returns false, with the reason
     // in `errorMessage` and one "PDFTableExporter write error:" line on standard output, when the
-    // PDF could not be made or the file could not be written.
+    // PDF could not be made or the file could not be written. `followingPages` are the pages the
+    // caller appends after the table: every footer's page count includes them.
     [[nodiscard]] static bool exportTable(const QString &title, const QString &subtitle, const QList<Column> &columns,
         const QList<QStringList> &rows, const QString &destination, bool landscape,
-        const std::optional<QImage> &picture = std::nullopt, QString *errorMessage = nullptr);
+        const std::optional<QImage> &picture = std::nullopt, QString *errorMessage = nullptr, int followingPages = 0);
 };

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -51,6 +52,30 @@ QString dateText(const QDateTime &date)
     return Formatting::mediumDate(date, QLocale(), Clock::timeZone());
 }
 
+// `text` on one line `width` wide: whole when it fits, else its longest start that fits with a
+// final "…" (cut between user-perceived characters); line breaks become spaces.
+QString oneLine(Exporter::Canvas &canvas, QString text, Font font, double width)
+{
+    text.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ').replace(u'\r', u' ');
+    const auto fits = [&](const QString &candidate) { return canvas.lines(candidate, font, width).size() <= 1; };
+    if (fits(text))
+        return text;
+    QList<qsizetype> bounds {0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        bounds.append(at);
+    qsizetype low = 0;
+    qsizetype high = bounds.size() - 1;
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (fits(text.left(bounds[middle]).trimmed() + u"…"_s))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return text.left(bounds[low]).trimmed() + u"…"_s;
+}
+
 // The page cursor and page count of one drawing.
 class Pages {
 public:
@@ -63,9 +88,12 @@ public:
         m_canvas.newPage();
         ++count;
         const double top = Exporter::pageHeight - 18;
-        m_canvas.text(u"Service History — "_s + m_vesselName, Font::runningHeader, gray, Exporter::margin, top, 0);
-        m_canvas.text(u"Page "_s + QString::number(count), Font::pageNumber, gray,
-            Exporter::pageWidth - Exporter::margin - 60, top, 60, Qt::AlignRight);
+        const double pageNumberLeft = Exporter::pageWidth - Exporter::margin - 60;
+        m_canvas.text(oneLine(m_canvas, u"Service History — "_s + m_vesselName, Font::runningHeader,
+                          pageNumberLeft - 8 - Exporter::margin),
+            Font::runningHeader, gray, Exporter::margin, top, 0);
+        m_canvas.text(u"Page "_s + QString::number(count), Font::pageNumber, gray, pageNumberLeft, top, 60,
+            Qt::AlignRight);
         m_canvas.rule(Exporter::margin, Exporter::pageWidth - Exporter::margin,
             Exporter::pageHeight - Exporter::margin + 10, lightGray, 0.5);
     }
@@ -123,8 +151,9 @@ int ServiceHistoryDetailedPDFExporter::draw(
     double cursor = 744;
     canvas.text(u"Service History"_s, Font::title, black, margin, cursor, 0);
     cursor -= lineHeight(canvas, u"Service History"_s, Font::title) + 4;
-    canvas.text(vesselName, Font::vesselLine, darkGray, margin, cursor, 0);
-    cursor -= lineHeight(canvas, vesselName, Font::vesselLine) + 4;
+    const QString vesselLine = oneLine(canvas, vesselName, Font::vesselLine, right - margin);
+    canvas.text(vesselLine, Font::vesselLine, darkGray, margin, cursor, 0);
+    cursor -= lineHeight(canvas, vesselLine, Font::vesselLine) + 4;
     const QString stamp = exportLine(exportedAt, entries.size());
     canvas.text(stamp, Font::exportLine, gray, margin, cursor, 0);
     cursor -= lineHeight(canvas, stamp, Font::exportLine) + 16;
@@ -166,10 +195,7 @@ int ServiceHistoryDetailedPDFExporter::draw(
         x = margin;
         for (int c = 0; c < int(std::size(columns)); ++c) {
             // One line per cell: a longer text is cut with "…" so it never runs into the next row.
-            const auto lines = canvas.lines(cells[c], Font::cell, columns[c].width - 8);
-            QString text = lines.isEmpty() ? QString() : lines.first().first;
-            if (lines.size() > 1)
-                text = text.trimmed() + u"…"_s;
+            const QString text = oneLine(canvas, cells[c], Font::cell, columns[c].width - 8);
             canvas.text(text, Font::cell, black, x + 4, row - 3, columns[c].width - 8, columns[c].alignment);
             x += columns[c].width;
         }
@@ -196,10 +222,27 @@ int ServiceHistoryDetailedPDFExporter::draw(
         const double h = height(noteLines);
         const qsizetype photoRows = (entry.photos.size() + 1) / 2;
         const double photoBlock = photoRows > 0 ? double(photoRows) * 130 + double(photoRows - 1) * 8 + 34 : 0;
-        const double cardHeight = h + 82 + photoBlock + 12;
+        // The title and the four values wrap in their boxes; the rows below them move down by the
+        // lines they add.
+        const auto extraLines = [](const QList<std::pair<QString, double>> &lines) {
+            return lines.size() > 1 ? height(lines) - lines.first().second : 0.0;
+        };
+        const auto titleLines
+            = canvas.lines(QString::number(i + 1) + u". "_s + entry.taskTitle, Font::cardTitle, 392);
+        const QStringList values {entry.category, Formatting::number(entry.engineHours, 1) + u" hrs"_s,
+            entry.cost ? u"$"_s + Formatting::number(*entry.cost, 2) : u"—"_s, entry.equipment.value_or(u"—"_s)};
+        QList<QList<std::pair<QString, double>>> valueLines;
+        double valuesExtra = 0;
+        for (const QString &value : values) {
+            valueLines.append(canvas.lines(value, Font::value, 117));
+            valuesExtra = std::max(valuesExtra, extraLines(valueLines.last()));
+        }
+        const double titleExtra = extraLines(titleLines);
+        const double cardHeight = h + 82 + titleExtra + valuesExtra + photoBlock + 12;
         // A card that fits a page starts on a new page when it does not fit here; a taller one
         // starts here when its head fits, and continues below.
-        const double headHeight = 82 + (noteLines.isEmpty() ? 0 : noteLines.first().second);
+        const double headHeight
+            = 82 + titleExtra + valuesExtra + (noteLines.isEmpty() ? 0 : noteLines.first().second);
         const bool fitsPage = cardHeight <= continuationTop - bottomLimit;
         if ((fitsPage && top - cardHeight < bottomLimit) || (!fitsPage && top - headHeight < bottomLimit)) {
             pages.next();
@@ -230,27 +273,32 @@ int ServiceHistoryDetailedPDFExporter::draw(
         y = top - 12;
         {
             const double titleY = y;
-            const QString title = QString::number(i + 1) + u". "_s + entry.taskTitle;
             const QString date = dateText(entry.date);
-            pieceDrawing << [&canvas, title, date, titleY] {
-                canvas.text(title, Font::cardTitle, black, 60, titleY, 392);
+            pieceDrawing << [&canvas, titleLines, date, titleY] {
+                double lineTop = titleY;
+                for (const auto &[line, size] : titleLines) {
+                    canvas.text(line, Font::cardTitle, black, 60, lineTop, 392);
+                    lineTop -= size;
+                }
                 canvas.text(date, Font::cardDate, darkGray, 452, titleY, 100, Qt::AlignRight);
             };
         }
-        y -= 24;
+        y -= 24 + titleExtra;
         {
             const double fieldY = y;
-            const QString values[] = {entry.category, Formatting::number(entry.engineHours, 1) + u" hrs"_s,
-                entry.cost ? u"$"_s + Formatting::number(*entry.cost, 2) : u"—"_s, entry.equipment.value_or(u"—"_s)};
             const QStringList labels {u"CATEGORY"_s, u"ENGINE HOURS"_s, u"COST"_s, u"EQUIPMENT"_s};
-            pieceDrawing << [&canvas, labels, values = QStringList(std::begin(values), std::end(values)), fieldY] {
+            pieceDrawing << [&canvas, labels, valueLines, fieldY] {
                 for (int k = 0; k < 4; ++k) {
                     canvas.text(labels[k], Font::label, gray, 60 + k * 123, fieldY, 117);
-                    canvas.text(values[k], Font::value, black, 60 + k * 123, fieldY - 9, 117);
+                    double lineTop = fieldY - 9;
+                    for (const auto &[line, size] : valueLines[k]) {
+                        canvas.text(line, Font::value, black, 60 + k * 123, lineTop, 117);
+                        lineTop -= size;
+                    }
                 }
             };
         }
-        y -= 28;
+        y -= 28 + valuesExtra;
         {
             const double ruleY = y;
             pieceDrawing << [&canvas, ruleY] { canvas.rule(60, 552, ruleY, white(0.85), 0.5); };

@@ -29,6 +29,10 @@ constexpr double tableWidth = 698;
 constexpr double rowHeight = 20;
 constexpr double firstRowTop = 72;
 constexpr double lastRowLimit = 499.28; // a row starting below this goes to the next page
+// The title and the subtitle stand inside the 52-point navy band, the subtitle's descenders clear
+// of the column band below it.
+constexpr double titleTop = 13;
+constexpr double subtitleTop = 35;
 
 QColor rgb(double r, double g, double b)
 {
@@ -223,11 +227,11 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
     ShapedTexts columnTexts(font(7.5, QFont::Bold), painter);
     auto header = [&](int page) {
         painter.fillRect(QRectF(0, 0, pageWidth, 52), navy);
-        pump(painter, left, 28, 15);
+        pump(painter, left, titleTop, 15);
         painter.setPen(Qt::white);
-        titleTexts.drawAt(glyphs, left + 24, 28, u"Fuel Bunkering Report"_s);
+        titleTexts.drawAt(glyphs, left + 24, titleTop, u"Fuel Bunkering Report"_s);
         painter.setPen(subtitleGrey);
-        subtitleTexts.drawAt(glyphs, left, 44,
+        subtitleTexts.drawAt(glyphs, left, subtitleTop,
             u"Generated: %1   |   Records: %2   |   Total: %3 Gal   |   Cost: %4   |   Page %5"_s.arg(generated)
                 .arg(totals.records)
                 .arg(gallons, cost)

@@ -174,7 +174,9 @@ QByteArray separatorPage(const QString &title, const QString &detail, const std:
             painter.setFont(font);
             painter.setPen(color);
             const double top = 792 - fromBottom - QFontMetricsF(font).height();
-            glyphs.drawText(QRectF(60, top, 492, QFontMetricsF(font).height() + 2), Qt::AlignLeft | Qt::AlignTop, text);
+            // One line between the margins: a longer text is cut with "…".
+            glyphs.drawText(QRectF(60, top, 492, QFontMetricsF(font).height() + 2), Qt::AlignLeft | Qt::AlignTop,
+                PDFTableExporter::truncate(text, font, 492));
         };
         const QColor grey(0x55, 0x55, 0x55);
         draw(672, title, 24, QFont::DemiBold, Qt::black);
@@ -198,46 +200,81 @@ QByteArray picturePage(const QImage &picture)
     });
 }
 
-QByteArray appendAttachments(const QByteArray &table, const QList<Attachment> &attachments, QList<int> *added)
+QByteArray attachmentPages(const QList<Attachment> &attachments, QList<int> *added)
 {
-    PdfAppend document(table);
-    if (!document.isOpen())
-        return table;
+    // The first page that could be made starts the document; the rest go after it.
+    std::optional<PdfAppend> document;
+    const auto append = [&](const QByteArray &pages) -> int {
+        if (pages.isEmpty())
+            return 0;
+        if (document)
+            return document->appendPages(pages);
+        document.emplace(pages);
+        if (document->isOpen())
+            return document->pageCount();
+        document.reset();
+        return 0;
+    };
     static const QStringList pictures {u"png"_s, u"jpg"_s, u"jpeg"_s, u"heic"_s, u"gif"_s, u"tiff"_s};
     for (const Attachment &attachment : attachments) {
-        int pages = document.appendPages(separatorPage(attachment.title, attachment.detail, attachment.expiry));
+        int pages = append(separatorPage(attachment.title, attachment.detail, attachment.expiry));
         const QString extension = QFileInfo(attachment.path).suffix().toLower();
         QFile file(attachment.path);
         if (extension == "pdf"_L1 && file.open(QIODevice::ReadOnly)) {
-            pages += document.appendPages(file.readAll());
+            pages += append(file.readAll());
         } else if (pictures.contains(extension)) {
             if (const std::optional<QImage> image = PhotoImport::readImage(attachment.path))
-                pages += document.appendPages(picturePage(*image));
+                pages += append(picturePage(*image));
         }
         if (added)
             added->append(pages);
     }
-    const QByteArray combined = document.save();
-    return combined.isEmpty() ? table : combined;
+    return document ? document->save() : QByteArray();
+}
+
+namespace {
+// The table with the attachment pages after it; the table alone when it cannot be read.
+QByteArray combined(const QByteArray &table, const QByteArray &pages)
+{
+    PdfAppend document(table);
+    if (!document.isOpen())
+        return table;
+    if (!pages.isEmpty())
+        document.appendPages(pages);
+    const QByteArray result = document.save();
+    return result.isEmpty() ? table : result;
+}
+} // namespace
+
+QByteArray appendAttachments(const QByteArray &table, const QList<Attachment> &attachments, QList<int> *added)
+{
+    if (!PdfAppend(table).isOpen())
+        return table;
+    return combined(table, attachmentPages(attachments, added));
 }
 
 std::optional<QString> writePDF(
     const QString &destination, const CrewMember &member, const QList<Attachment> &attachments, const QDateTime &now)
 {
+    // The attachment pages are made first: the table's footers count them ("Page 1 of 3").
+    QList<int> added;
+    const QByteArray pages = attachmentPages(attachments, &added);
+    int following = 0;
+    for (const int n : std::as_const(added))
+        following += n;
     // The table goes to a private folder first; only the finished document replaces the destination.
     QTemporaryDir folder;
     if (!folder.isValid())
         return u"Could not make a temporary folder: "_s + folder.errorString();
     const QString tablePath = folder.filePath(u"profile.pdf"_s);
     QString error;
-    if (!PDFTableExporter::exportTable(
-            pdfTitle(member), pdfSubtitle(member, now), pdfColumns(), pdfRows(member), tablePath, true, std::nullopt, &error))
+    if (!PDFTableExporter::exportTable(pdfTitle(member), pdfSubtitle(member, now), pdfColumns(), pdfRows(member),
+            tablePath, true, std::nullopt, &error, following))
         return error;
     QFile table(tablePath);
     if (!table.open(QIODevice::ReadOnly))
         return table.errorString();
-    const QByteArray combined = appendAttachments(table.readAll(), attachments);
-    return ExportFile::writeAtomically(destination, combined);
+    return ExportFile::writeAtomically(destination, combined(table.readAll(), pages));
 }
 
 void exportCSV(QWidget *parent, const CrewMember &member)

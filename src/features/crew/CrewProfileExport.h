@@ -50,6 +50,9 @@ QList<Attachment> attachments(const CrewMember &member, const std::optional<QStr
 QByteArray separatorPage(const QString &title, const QString &detail, const std::optional<QString> &expiry);
 QByteArray picturePage(const QImage &picture);
 
+// The pages the attachments add, in order, as one document (empty when they add none); the number
+// of pages each attachment added (separator included) goes into `added` when given.
+QByteArray attachmentPages(const QList<Attachment> &attachments, QList<int> *added = nullptr);
 // The table PDF with the attachments appended; the number of pages each attachment added
 // (separator included) goes into `added` when given. An unreadable base gives the base unchanged.
 QByteArray appendAttachments(const QByteArray &table, const QList<Attachment> &attachments, QList<int> *added = nullptr);

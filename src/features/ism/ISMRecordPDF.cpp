@@ -122,21 +122,28 @@ QByteArray render(const ISMRecord &record, const QString &vesselName, const QDat
     const QTimeZone zone = Clock::timeZone();
 
     page.line(u"ISM Check Record"_s, font(22, QFont::DemiBold), Qt::black, 50);
-    page.line(vesselName + u" · Exported "_s + Formatting::mediumDate(renderedAt, locale, zone) + u' '
+    // The record's own texts wrap at the right margin; what follows a text that wrapped moves
+    // down by the lines it added (`flow`).
+    double flow = 0;
+    const auto wrappedLine = [&](const QString &text, const QFont &f, const QColor &color, double top) {
+        const double below = page.wrapped(text, f, color, top + flow);
+        flow += std::max(0.0, below - (top + flow) - QFontMetricsF(f, &writer).height());
+    };
+    wrappedLine(vesselName + u" · Exported "_s + Formatting::mediumDate(renderedAt, locale, zone) + u' '
             + locale.toString(renderedAt.toTimeZone(zone).time(), QLocale::ShortFormat),
         font(12), secondary, 82);
     painter.setPen(QPen(separator, 0.5));
-    painter.drawLine(QPointF(margin, 106), QPointF(margin + width, 106));
-    page.line(record.displayTitle(), font(16, QFont::DemiBold), Qt::black, 124);
+    painter.drawLine(QPointF(margin, 106 + flow), QPointF(margin + width, 106 + flow));
+    wrappedLine(record.displayTitle(), font(16, QFont::DemiBold), Qt::black, 124);
     page.line(record.passed ? u"✓ Satisfactory"_s : u"✗ Non-Conformity"_s, font(13, QFont::DemiBold),
-        record.passed ? green : red, 146);
-    page.line(record.displayCategory(), font(12), secondary, 164);
+        record.passed ? green : red, 146 + flow);
+    wrappedLine(record.displayCategory(), font(12), secondary, 164);
 
     const QDateTime completed = record.completedDate.toTimeZone(zone);
     double y = page.field(u"Completed"_s,
         locale.toString(completed.date(), QLocale::LongFormat) + u' '
             + locale.toString(completed.time(), QLocale::ShortFormat),
-        190);
+        190 + flow);
     if (record.nextDueDate)
         y = page.field(u"Next due"_s, Formatting::longDate(*record.nextDueDate, locale, zone), y);
     y = page.field(u"Completed by"_s, record.completedBy.isEmpty() ? u"—"_s : record.completedBy, y);

@@ -56,14 +56,14 @@ public:
     {
         m_canvas.beginPage();
         ++count;
-        m_canvas.text(m_footer, Font::footer, Document::grey(), {Document::left, 42});
+        m_canvas.text(fit(m_footer, Font::footer), Font::footer, Document::grey(), {Document::left, 42});
     }
 
     void firstPage(const QString &name, const QString &subtitle)
     {
         begin();
-        m_canvas.text(name, Font::name, Document::navy(), {Document::left, 722});
-        m_canvas.text(subtitle, Font::subtitle, Document::grey(), {Document::left, 704});
+        m_canvas.text(fit(name, Font::name), Font::name, Document::navy(), {Document::left, 722});
+        m_canvas.text(fit(subtitle, Font::subtitle), Font::subtitle, Document::grey(), {Document::left, 704});
         m_canvas.rule({Document::left, 696}, {Document::right, 696}, 0.8, Document::navy());
     }
 
@@ -71,12 +71,20 @@ public:
     double continuation(const QString &name)
     {
         begin();
-        m_canvas.text(name + u" — continued"_s, Font::heading, Document::navy(), {Document::left, 740});
+        m_canvas.text(fit(name + u" — continued"_s, Font::heading), Font::heading, Document::navy(),
+            {Document::left, 740});
         m_canvas.rule({Document::left, 732}, {Document::right, 732}, 0.5, Document::navy());
         return Document::continuationSectionTop;
     }
 
 private:
+    // One line between the margins, cut with "…" when longer.
+    QString fit(const QString &text, Font font)
+    {
+        return Document::shorten(text, Document::right - Document::left,
+            [this, font](const QString &t) { return m_canvas.width(t, font); });
+    }
+
     Document::Canvas &m_canvas;
     QString m_footer;
 };

@@ -74,12 +74,14 @@ QStringList gmdssLogCSV(const QList<GMDSSTestLog> &logs, const ReportRequest &re
     });
 }
 
+// The charge is the record's as every other output shows it: the entered invoice total, else
+// quantity × price (a record saved without a total is not a purchase of 0.00).
 QStringList fuelBunkeringCSV(const QList<BunkeringRecord> &records, const ReportRequest &request)
 {
     return document(u"Date,Port,Supplier,Fuel Type,Quantity (gal),Price/gal,Total Charge"_s, records,
         [&](const BunkeringRecord &r) {
             return QStringList {request.formatDate(r.date), r.port, r.supplierName, rawValue(r.fuelType),
-                fixed(r.quantityGallons, 1), fixed(r.pricePerGallon, 3), fixed(r.totalCharge, 2)};
+                fixed(r.quantityGallons, 1), fixed(r.pricePerGallon, 3), fixed(r.chargedAmount(), 2)};
         });
 }
 

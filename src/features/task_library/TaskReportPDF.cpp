@@ -1,6 +1,7 @@
 #include "features/task_library/TaskReportPDF.h"
 
 #include "app/export/ExportFile.h"
+#include "app/export/PDFTableExporter.h"
 #include "app/export/PdfGlyphs.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
@@ -8,6 +9,7 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
@@ -22,6 +24,8 @@ namespace {
 
 constexpr double pageWidth = 612;
 constexpr double pageHeight = 792;
+constexpr double rightEdge = 572; // where the bands end
+constexpr double countX = 490; // the task count in the header band
 
 QFont systemFont(double points, QFont::Weight weight = QFont::Normal)
 {
@@ -89,6 +93,13 @@ QString prefix(QString text, int count)
         ++seen;
     }
     return text.left(pos);
+}
+
+// A one-line text cut with "…" to `room` points as `device` measures it.
+QString fitted(const QString &text, const QFont &font, QPaintDevice *device, double room)
+{
+    const QFontMetricsF metrics(font, device);
+    return PDFTableExporter::truncate(text, room, [&](const QString &t) { return metrics.horizontalAdvance(t); });
 }
 
 QString triggerWord(TriggerType type)
@@ -165,8 +176,10 @@ void drawTaskReportFooter(QPainter &painter, const Vessel &vessel, const QString
     const QFont font = systemFont(8);
     painter.setFont(font);
     painter.setPen(secondaryLabelColor());
-    PdfGlyphs(painter).drawText(QPointF(40, pageHeight - 18),
-        vessel.name + u" · "_s + title + u" · Page "_s + QString::number(pageCounter + 1));
+    // A vessel name too long for the line is cut with "…"; the title and page number stay.
+    const QString rest = u" · "_s + title + u" · Page "_s + QString::number(pageCounter + 1);
+    const double room = std::max(0.0, rightEdge - 40 - QFontMetricsF(font, painter.device()).horizontalAdvance(rest));
+    PdfGlyphs(painter).drawText(QPointF(40, pageHeight - 18), fitted(vessel.name, font, painter.device(), room) + rest);
     ++pageCounter;
 }
 
@@ -204,11 +217,14 @@ TaskReportDocument drawTaskReportPDF(
         // Header band of the first page.
         p.fillRect(QRectF(0, 0, pageWidth, 88), headerBlue());
         drawLine(glyphs, p, title.toUpper(), systemFont(20, QFont::Bold), Qt::white, 40, 26);
-        drawLine(glyphs, p, u"Maintenance task report  ·  "_s + vessel.name, systemFont(12), grey(1, 0.72), 40, 54);
+        // The vessel line ends before the task count beside it; a longer name is cut with "…".
+        drawLine(glyphs, p,
+            fitted(u"Maintenance task report  ·  "_s + vessel.name, systemFont(12), &writer, countX - 12 - 40),
+            systemFont(12), grey(1, 0.72), 40, 54);
         drawLine(glyphs, p, u"Generated "_s + generatedStamp(Clock::now()), systemFont(9), grey(1, 0.5), 40, 72);
         const qsizetype count = tasks.size();
         drawLine(glyphs, p, QString::number(count) + u" task"_s + (count == 1 ? QString() : u"s"_s),
-            systemFont(14, QFont::Bold), Qt::white, 490, 46);
+            systemFont(14, QFont::Bold), Qt::white, countX, 46);
 
         const QFont bandFont = systemFont(9, QFont::Bold);
         const QFont headingFont = systemFont(8, QFont::Bold);

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
@@ -44,6 +45,18 @@ QFont font(double size, bool bold = false)
     f.setPointSizeF(size);
     f.setBold(bold);
     return f;
+}
+
+// Widths in points, as the page is drawn (72 units to the inch), whatever the screen's resolution.
+QFontMetricsF pointMetrics(const QFont &font)
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(2835); // 72 dots per inch
+        image.setDotsPerMeterY(2835);
+        return image;
+    }();
+    return QFontMetricsF(font, &device);
 }
 
 int continuationPages(qsizetype rows, int first, int more)
@@ -86,11 +99,11 @@ public:
     }
     void textRight(double right, double y, const QString &t, const QFont &f, const QColor &c)
     {
-        text(right - QFontMetricsF(f).horizontalAdvance(t), y, t, f, c);
+        text(right - pointMetrics(f).horizontalAdvance(t), y, t, f, c);
     }
     void textCentred(double centre, double y, const QString &t, const QFont &f, const QColor &c)
     {
-        text(centre - QFontMetricsF(f).horizontalAdvance(t) / 2, y, t, f, c);
+        text(centre - pointMetrics(f).horizontalAdvance(t) / 2, y, t, f, c);
     }
     void fill(double x, double y, double w, double h, const QColor &c)
     {
@@ -124,7 +137,7 @@ public:
                 continue;
             }
             text(x + 8, rowY, row.label, label, textMuted);
-            const double room = w - 16 - QFontMetricsF(label).horizontalAdvance(row.label) - 6;
+            const double room = w - 16 - pointMetrics(label).horizontalAdvance(row.label) - 6;
             textRight(x + w - 8, rowY, fitText(row.value, value, room), value, row.color);
             rowY -= 14;
         }
@@ -156,9 +169,13 @@ public:
         stroke(margin, top - rowHeight * (rows.size() + 1), 720, rowHeight * (rows.size() + 1), lineColor, 0.5);
     }
 
+    // The plan's and vessel's names are cut with "…" where the line would pass the margin; the
+    // page number always shows.
     void finishPage()
     {
-        text(margin, 30, m_footer + u"  ·  Page %1 of %2"_s.arg(m_number).arg(m_total), font(7.5), textMuted);
+        const QString number = u"  ·  Page %1 of %2"_s.arg(m_number).arg(m_total);
+        const double room = 720 - pointMetrics(font(7.5)).horizontalAdvance(number);
+        text(margin, 30, fitText(m_footer, font(7.5), room) + number, font(7.5), textMuted);
     }
     void nextPage()
     {
@@ -203,7 +220,7 @@ QString fitText(const QString &text, const QFont &font, double maxWidth)
 {
     if (maxWidth <= 0)
         return QString();
-    const QFontMetricsF metrics(font);
+    const QFontMetricsF metrics = pointMetrics(font);
     if (metrics.horizontalAdvance(text) <= maxWidth)
         return text;
     const QString ellipsis = u"…"_s;

@@ -5,8 +5,10 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QLocale>
 #include <QProcess>
 #include <QRect>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
@@ -43,23 +45,35 @@ inline QString extractedText(const QString &pdfPath)
     return QString::fromUtf8(proc.readAllStandardOutput());
 }
 
-// The left edge, in points, of the first word `word` that poppler finds on the first page; -1 when
-// there is none or pdftotext is not installed.
-inline double wordLeft(const QString &pdfPath, const QString &word)
+// The box, in points from the page's top-left corner, of the first word `word` that poppler finds
+// on the first page; a null rectangle when there is none or pdftotext is not installed.
+inline QRectF wordBox(const QString &pdfPath, const QString &word)
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
-        return -1;
+        return {};
     QProcess proc;
     proc.start(pdftotext,
         {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
             pdfPath, QStringLiteral("-")});
     if (!proc.waitForFinished(60000) || proc.exitCode() != 0)
-        return -1;
+        return {};
     const QRegularExpression pattern(
-        QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>%1</word>").arg(QRegularExpression::escape(word)));
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">%1</word>")
+            .arg(QRegularExpression::escape(word)));
     const QRegularExpressionMatch match = pattern.match(QString::fromUtf8(proc.readAllStandardOutput()));
-    return match.hasMatch() ? match.captured(1).toDouble() : -1;
+    if (!match.hasMatch())
+        return {};
+    const auto number = [&](int n) { return QLocale::c().toDouble(match.captured(n)); };
+    return QRectF(QPointF(number(1), number(2)), QPointF(number(3), number(4)));
+}
+
+// The left edge, in points, of the first word `word` that poppler finds on the first page; -1 when
+// there is none or pdftotext is not installed.
+inline double wordLeft(const QString &pdfPath, const QString &word)
+{
+    const QRectF box = wordBox(pdfPath, word);
+    return box.isNull() ? -1 : box.left();
 }
 
 // The number of clearly coloured pixels (not white, grey or black, nor a pale tint) within `area`.

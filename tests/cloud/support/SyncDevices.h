@@ -22,11 +22,15 @@
 #include <QCoroSignal>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // corvanta-cloud on a free port with a fresh data folder, which a test may stop and start again
@@ -189,6 +193,8 @@ struct SyncDevice {
         store = std::make_unique<AppViewModel>(services);
         store->setAuthenticated(true);
         store->setAccountID(account);
+        // The uploads go through the machine's own client, as in the application.
+        store->setCloudClient(client.get());
         adapter = std::make_unique<AppViewModelSyncStore>(*store, *tracker, *library);
         guestPhotos = std::make_unique<SupabaseStorage>(client->config(), SupabaseClient::makeSession(), session.get());
         adapter->setGuestPhotoStorage(guestPhotos.get());
@@ -209,5 +215,97 @@ struct SyncDevice {
     bool isDirty(const QString &table, const QUuid &id) const
     {
         return tracker->dirtyIDs(table).contains(SyncDirtyTracker::idText(id));
+    }
+
+    // The files this machine's records name that the cloud does not hold, one line each
+    // ("<table>.<key> <object path>"). It walks every synchronised collection as the local copy
+    // stores it, and the yard periods: a key ending in "Path" or "Paths" names files, and a key the
+    // walk has no storage place for is reported as well, so that a new kind of attachment cannot
+    // slip past it. Crew board posts are not kept by the store: their attachments stay on the
+    // machine that posted them.
+    QStringList filesTheCloudLacks()
+    {
+        store->saveLocal();
+        QStringList lacking;
+        auto check = [&](const QString &what, const QString &bucket, const QString &path) {
+            const bool held = bucket == SupabaseStorage::bucket ? !run(guestPhotos->download(path)).error
+                                                                : !run(client->downloadFile(bucket, path)).error;
+            if (!held)
+                lacking.append(what + u' ' + bucket + u'/' + path);
+        };
+        // Where a record's file lives in storage; `holder` is the JSON object that names it.
+        auto objectPath = [&](const QString &table, const QString &key, const QJsonObject &holder,
+                              const QString &name) -> std::optional<std::pair<QString, QString>> {
+            const QString id = holder.value(QStringLiteral("id")).toString();
+            const QString under = account + u'/' + id + u'/' + name;
+            const QString field = table + u'.' + key;
+            if (field == QStringLiteral("maintenance_tasks.photoPaths"))
+                return std::pair(QStringLiteral("task_photos"), under);
+            if (field == QStringLiteral("ship_documents.filePath"))
+                return std::pair(QStringLiteral("ship_documents"), under);
+            if (field == QStringLiteral("crew_members.documentPath"))
+                return std::pair(QStringLiteral("cert_attachments"), under);
+            if (field == QStringLiteral("guest_profiles.documentPath"))
+                return std::pair(QStringLiteral("guest_documents"), under);
+            if (field == QStringLiteral("ship_contacts.documentPath"))
+                return std::pair(QStringLiteral("vendor_compliance_documents"), under);
+            if (field == QStringLiteral("guest_profiles.photoPath"))
+                return std::pair(SupabaseStorage::bucket, name);
+            if (field == QStringLiteral("vessel_profiles.photoPath")) {
+                const QString vessel = holder.value(QStringLiteral("vesselID")).toString().toLower();
+                return std::pair(QStringLiteral("vessel_photos"), account + u'/' + vessel + QStringLiteral("/photo.jpg"));
+            }
+            return std::nullopt;
+        };
+        std::function<void(const QString &, const QJsonObject &)> walk = [&](const QString &table,
+                                                                             const QJsonObject &object) {
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                const QString key = it.key();
+                if (key.endsWith(QStringLiteral("Path")) || key.endsWith(QStringLiteral("Paths"))) {
+                    QStringList names;
+                    if (it->isArray()) {
+                        for (const QJsonValue &name : it->toArray())
+                            names.append(name.toString());
+                    } else {
+                        names.append(it->toString());
+                    }
+                    for (const QString &name : std::as_const(names)) {
+                        if (name.isEmpty())
+                            continue;
+                        if (const auto place = objectPath(table, key, object, name))
+                            check(table + u'.' + key, place->first, place->second);
+                        else
+                            lacking.append(table + u'.' + key + QStringLiteral(" has no known storage place"));
+                    }
+                } else if (it->isObject()) {
+                    walk(table, it->toObject());
+                } else if (it->isArray()) {
+                    for (const QJsonValue &element : it->toArray()) {
+                        if (element.isObject())
+                            walk(table, element.toObject());
+                    }
+                }
+            }
+        };
+        for (const RecordListModelBase *collection : store->collections()) {
+            const std::optional<QList<LocalCacheDatabase::Row>> rows = cache->rows(collection->storedKey());
+            for (const LocalCacheDatabase::Row &row : rows.value_or(QList<LocalCacheDatabase::Row>()))
+                walk(collection->spec().table, QJsonDocument::fromJson(row.json).object());
+        }
+        for (const YardPeriod &period : store->yardPeriods()) {
+            auto yardFiles = [&](const QUuid &record, const QList<QString> &names, const QString &bucket) {
+                for (const QString &name : names)
+                    check(QStringLiteral("yard"), bucket, account + u'/' + JsonValues::uuidText(record) + u'/' + name);
+            };
+            for (const WorkOrder &order : period.workOrders) {
+                yardFiles(order.id, order.photoPaths, QStringLiteral("yard_photos"));
+                yardFiles(order.id, order.documentPaths, QStringLiteral("yard_docs"));
+            }
+            for (const PunchListItem &item : period.punchList) {
+                yardFiles(item.id, item.photoPaths, QStringLiteral("yard_photos"));
+                yardFiles(item.id, item.documentPaths, QStringLiteral("yard_docs"));
+            }
+        }
+        return lacking;
     }
 };

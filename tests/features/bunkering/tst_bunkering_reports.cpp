@@ -6,6 +6,7 @@
 #include "features/bunkering/BunkeringReportPDF.h"
 #include "features/bunkering/FuelBunkeringView.h"
 #include "features/bunkering/support/BunkeringFixture.h"
+#include "app/support/PdfPages.h"
 
 #include <QFile>
 #include <QProcess>
@@ -189,6 +190,26 @@ private slots:
         QVERIFY(texts[0].contains(u"Total: 12,345.7 Gal"_s));
         QVERIFY(texts[0].contains(u"Cost: USD 9,876.50"_s));
         QVERIFY(texts[0].contains(u"Total Fuel Cost: USD 9,876.50"_s));
+    }
+
+    // The subtitle stands inside the navy title band (52 points), below the title and clear of the
+    // column band under it.
+    void subtitleInsideTheTitleBand()
+    {
+        BunkeringFixture fx;
+        const QByteArray pdf = BunkeringReportPDF::draw({fx.record(u"Antibes"_s, 1, 800, 3.7)}, QDateTime::currentDateTime());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"report.pdf"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdf);
+        file.close();
+        const QRectF subtitle = wordBox(path, u"Generated:"_s);
+        const QRectF title = wordBox(path, u"Bunkering"_s);
+        if (subtitle.isNull())
+            QSKIP("pdftotext is not installed");
+        QVERIFY2(subtitle.bottom() <= 52, qPrintable(QString::number(subtitle.bottom())));
+        QVERIFY2(title.bottom() <= subtitle.top(), qPrintable(u"%1 %2"_s.arg(title.bottom()).arg(subtitle.top())));
     }
 
     void detailTexts()

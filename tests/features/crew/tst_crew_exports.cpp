@@ -1,4 +1,5 @@
 #include "CrewFixture.h"
+#include "app/support/PdfPages.h"
 #include "app/export/ExportFile.h"
 #include "app/export/PdfAppend.h"
 #include "features/crew/CrewExportSheet.h"
@@ -149,6 +150,27 @@ private slots:
         QVERIFY(CrewProfileExport::attachments(member, std::nullopt).isEmpty());
         QVERIFY(CrewProfileExport::picturePage(QImage()).isEmpty());
         QCOMPARE(pageCount(CrewProfileExport::separatorPage(u"T"_s, u"D"_s, std::nullopt)), 1);
+    }
+
+    // The table's footer counts the pages the attachments add after it.
+    void footerCountsTheAppendedPages()
+    {
+        CrewFixture f;
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(u"cert.png"_s);
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(picture));
+        const CrewProfileExport::Attachment attachment {u"STCW"_s, u"Ann · MCA"_s, std::nullopt, picture};
+        const QString destination = dir.filePath(u"profile.pdf"_s);
+        QVERIFY(!CrewProfileExport::writePDF(destination, sample(f), {attachment}, CrewFixture::fixedNow()));
+        QFile file(destination);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(pageCount(file.readAll()), 3);
+        const QString text = extractedText(destination);
+        if (text.isNull())
+            QSKIP("pdftotext is not installed");
+        QVERIFY2(text.contains(u"Page 1 of 3"_s), qPrintable(text));
     }
 
     void profilePDFWrittenOnceOrNotAtAll()

@@ -96,6 +96,43 @@ private slots:
         QVERIFY(vip->rect.x() > 48 + 14);
     }
 
+    // With a photo the header's texts end left of it: the contact line wraps, so the phone number
+    // at its end is printed whole and clear of the photo; a long name is cut with "…".
+    void headerTextsStayClearOfThePhoto()
+    {
+        GuestsFixture f;
+        GuestProfile guest = f.guest(u"Ann"_s);
+        guest.lastName = u"de la Tour-Montclair-Vandersteen"_s;
+        guest.isVIP = true;
+        guest.partyGroup = u"Owner's family and friends from Antibes"_s;
+        guest.nationality = u"French"_s;
+        guest.email = u"ann.delatour-montclair@example.com"_s;
+        guest.phone = u"+33 6 12 34 56 78"_s;
+        QImage photo(60, 60, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        const QList<Page> pages
+            = GuestPreferencesPDF::layout(guest, u"Aurora of the Western Isles"_s, GuestsFixture::fixedNow(), photo);
+        QRectF photoRect;
+        for (const Item &item : pages.first().items) {
+            if (item.kind == Item::Kind::photo)
+                photoRect = item.rect;
+        }
+        QVERIFY(!photoRect.isEmpty());
+        for (const Item &item : pages.first().items) {
+            if (item.kind == Item::Kind::text || item.kind == Item::Kind::badge)
+                QVERIFY2(!item.rect.intersects(photoRect), qPrintable(item.text));
+        }
+        const QString contact = pages.first().texts().join(u' ');
+        QVERIFY2(contact.contains(u"+33 6 12 34 56 78"_s), qPrintable(contact));
+        // The rows start below the wrapped contact lines.
+        const Item *food = nullptr;
+        for (const Item &item : pages.first().items) {
+            if (item.kind == Item::Kind::fill && !food)
+                food = &item;
+        }
+        QVERIFY(food->rect.top() + food->rect.height() < 644);
+    }
+
     void bannerAndRows()
     {
         GuestsFixture f;

@@ -169,6 +169,14 @@ private slots:
         QCOMPARE(fuelBunkeringCSV({record}, request),
             (QStringList {u"Date,Port,Supplier,Fuel Type,Quantity (gal),Price/gal,Total Charge"_s,
                 u"\"Sep 9, 2026\","_s + trickyCell + u",\"Shell\",\"VLSFO\",\"100.0\",\"3.500\",\"1200.00\""_s}));
+
+        // Without an entered total the charge is quantity × price, as the report's PDF and the
+        // register show it.
+        record.totalCharge = 0;
+        record.quantityGallons = 800;
+        record.pricePerGallon = 3.7;
+        record.currency = u"USD"_s;
+        QCOMPARE(fuelBunkeringCSV({record}, request).last().section(u',', -1), u"\"2960.00\""_s);
     }
 
     void contactCSVNames_data()

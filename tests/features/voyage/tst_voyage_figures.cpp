@@ -113,6 +113,11 @@ private slots:
         QCOMPARE(lines[1].label, u"Leg 2"_s);
         QCOMPARE(lines[2].label + u' ' + lines[2].value, u"Leg 4 12.0 NM · 0.0 hrs"_s);
         QCOMPARE(totalMinutesText(plan), QString::number(qint64(std::trunc(plan.totalMinutes()))) + u" min"_s);
+        // The plan's hours × 60 with the fraction dropped, not a sum of rounded legs: legs of 157.8
+        // and 159.0 minutes make 316 (their rounded minutes would add up to 317).
+        VoyagePlan split = freshPlan(QUuid::createUuid());
+        split.legs = {leg(26.3, 10), leg(26.5, 10)};
+        QCOMPARE(totalMinutesText(split), u"316 min"_s);
         plan.legs[0].distanceNM = std::numeric_limits<double>::infinity();
         QCOMPARE(totalMinutesText(plan), u"— min"_s);
     }

@@ -5,6 +5,7 @@
 #include "features/voyage/support/VoyageFixture.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,7 +72,11 @@ private slots:
     void fitText()
     {
         const QFont font;
-        const QFontMetricsF metrics(font);
+        // Measured in points, as the page is drawn: 72 dots per inch.
+        QImage page(1, 1, QImage::Format_ARGB32);
+        page.setDotsPerMeterX(2835);
+        page.setDotsPerMeterY(2835);
+        const QFontMetricsF metrics(font, &page);
         QCOMPARE(VoyagePlanPDF::fitText(u"Nassau"_s, font, 500), u"Nassau"_s);
         const QString cut = VoyagePlanPDF::fitText(u"Marsh Harbour, Great Abaco Island"_s, font, 60);
         QVERIFY(cut.endsWith(u"…"_s));
