@@ -34,6 +34,7 @@ QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ct
 {
     QJsonValue reply = co_await client.selectJSON(std::move(table), std::move(query));
     ctx->check();
+    ctx->answered();
     co_return reply;
 }
 
@@ -63,6 +64,7 @@ QCoro::Task<> pushDeletions(
             failure = std::current_exception();
         }
         ctx->check();
+        ctx->answered();
         if (failure) {
             if (!isServerRefusal(failure))
                 std::rethrow_exception(failure); // no reply: the pull would fail as well
@@ -131,6 +133,7 @@ QCoro::Task<> sendGroup(SupabaseClient &client, SyncSteps::Context ctx, QString 
         }
         const Sent batch = co_await sendRows(client, body, table, columns);
         ctx->check();
+        ctx->answered();
         if (!batch.failure) {
             for (qsizetype i = begin; i < end; ++i)
                 taken->insert(rows[i].id);
@@ -144,6 +147,7 @@ QCoro::Task<> sendGroup(SupabaseClient &client, SyncSteps::Context ctx, QString 
                 const QByteArray one = rows[i].json;
                 const Sent single = co_await sendRows(client, one, table, columns);
                 ctx->check();
+                ctx->answered();
                 if (!single.failure) {
                     taken->insert(rows[i].id);
                     takeAnswer(single.rows, state);
