@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 // Benchmarks run on build machines without a display: draw offscreen unless the caller asked for a
