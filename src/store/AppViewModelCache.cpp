@@ -89,11 +89,7 @@ void AppViewModel::loadCollection(RecordListModel<T> &collection)
     QByteArray badBytes;
     QString firstReason;
     JsonRowTexts texts;
-    const auto reserve = [&](qsizetype count) {
-        items.reserve(count);
-        slotOrder.reserve(count);
-    };
-    const bool stored = m_cache->forEachRow(key, reserve, [&](qint64 slot, const QByteArray &json) {
+    const bool stored = m_cache->forEachRow(key, [&](qint64 slot, const QByteArray &json) {
         QString reason;
         if (std::optional<T> record = decodeRecord<T>(json, texts, &reason)) {
             items.append(std::move(*record));

@@ -15,6 +15,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -276,8 +278,8 @@ std::optional<QList<LocalCacheDatabase::Row>> LocalCacheDatabase::rows(const QSt
     return result;
 }
 
-bool LocalCacheDatabase::forEachRow(const QString &key, const std::function<void(qsizetype count)> &count,
-    const std::function<void(qint64 slot, const QByteArray &json)> &row) const
+bool LocalCacheDatabase::forEachRow(
+    const QString &key, const std::function<void(qint64 slot, const QByteArray &json)> &row) const
 {
     if (!hasCollection(key))
         return false;
@@ -289,20 +291,18 @@ bool LocalCacheDatabase::forEachRow(const QString &key, const std::function<void
                 == SQLITE_OK;
         };
         int status = SQLITE_ERROR;
-        if (count) {
-            const Statement counting(db, "SELECT count(*) FROM records WHERE key = ?1");
-            if (bindKey(counting) && (status = sqlite3_step(counting.handle)) == SQLITE_ROW)
-                count(qsizetype(sqlite3_column_int64(counting.handle, 0)));
-        }
-        if (!count || status == SQLITE_ROW) {
-            const Statement reading(db, "SELECT slot, json FROM records WHERE key = ?1 ORDER BY slot");
-            if (bindKey(reading)) {
-                while ((status = sqlite3_step(reading.handle)) == SQLITE_ROW) {
-                    const auto *blob = static_cast<const char *>(sqlite3_column_blob(reading.handle, 1));
-                    // The bytes stay SQLite's until the next step: handed over without a copy.
-                    row(sqlite3_column_int64(reading.handle, 0),
-                        QByteArray::fromRawData(blob, sqlite3_column_bytes(reading.handle, 1)));
-                }
+        const Statement reading(db, "SELECT slot, json FROM records WHERE key = ?1 ORDER BY slot");
+        // One buffer for every row, its room kept from row to row; a caller that keeps a row
+        // shares the buffer, and the next row's write leaves it that row's bytes.
+        QByteArray json;
+        if (bindKey(reading)) {
+            while ((status = sqlite3_step(reading.handle)) == SQLITE_ROW) {
+                const void *blob = sqlite3_column_blob(reading.handle, 1);
+                const int size = sqlite3_column_bytes(reading.handle, 1);
+                json.resize(size);
+                if (size > 0)
+                    std::memcpy(json.data(), blob, size_t(size));
+                row(sqlite3_column_int64(reading.handle, 0), json);
             }
         }
         if (status == SQLITE_DONE)
@@ -318,8 +318,6 @@ bool LocalCacheDatabase::forEachRow(const QString &key, const std::function<void
     q.setForwardOnly(true);
     q.prepare(u"SELECT slot, json FROM records WHERE key = ? ORDER BY slot"_s);
     q.addBindValue(key);
-    if (count)
-        count(0); // not known ahead here
     if (q.exec()) {
         while (q.next())
             row(q.value(0).toLongLong(), q.value(1).toByteArray());

@@ -80,10 +80,7 @@ public:
     // Hands each row of a collection to `row` in slot order as the query returns it, without
     // collecting them first; false when the collection was never stored here, and when the read
     // failed part way (the rows handed over are then no collection: the copy was found damaged).
-    // `count`, when given, first hears how many rows follow, to reserve room for them. `json` is
-    // valid only during the call: keep a copy, not the array.
-    bool forEachRow(const QString &key, const std::function<void(qsizetype count)> &count,
-        const std::function<void(qint64 slot, const QByteArray &json)> &row) const;
+    bool forEachRow(const QString &key, const std::function<void(qint64 slot, const QByteArray &json)> &row) const;
     bool hasCollection(const QString &key) const;
     // Applies every write and mark in one transaction; false (and nothing changed) on failure.
     bool apply(const QList<Write> &writes, const QList<Mark> &marks = {});
