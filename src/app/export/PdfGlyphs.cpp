@@ -47,37 +47,31 @@ bool anyColourRun(const QList<QGlyphRun> &runs)
 
 // A PDF viewer finds a glyph's text through the font's character map only, so a glyph that the
 // shaper swapped in for a character (Inter's contextual forms: ")" raised after a digit, "(" before
-// a capital) has no text, and search and copy lose the character. Where the runs hold one glyph
-// per UTF-16 unit in text order (no ligature, surrogate or right-to-left run, as in table cells),
-// each such glyph is put back to the character's own glyph at the place the shaper gave it: the
-// line keeps its width and kerning, the text layer gets every character.
+// a capital) has no text, and search and copy lose the character. Where the line is one run in one
+// font with one glyph per UTF-16 unit (no ligature, surrogate, fallback font or right-to-left text,
+// as in table cells), each such glyph is put back to the character's own glyph at the place the
+// shaper gave it: the line keeps its width and kerning, the text layer gets every character. Lines
+// of several runs are left as shaped: the layout does not hand their runs over in text order.
 void useMappedGlyphs(const QString &text, QList<QGlyphRun> &runs)
 {
-    qsizetype total = 0;
-    for (const QGlyphRun &run : std::as_const(runs)) {
-        if (run.isRightToLeft())
-            return;
-        total += run.glyphIndexes().size();
-    }
-    if (total != text.size())
+    if (runs.size() != 1 || runs.front().isRightToLeft())
         return;
-    qsizetype from = 0;
-    for (QGlyphRun &run : runs) {
-        QList<quint32> shaped = run.glyphIndexes();
-        const QList<quint32> mapped = run.rawFont().glyphIndexesForString(text.sliced(from, shaped.size()));
-        from += shaped.size();
-        if (mapped.size() != shaped.size())
-            continue;
-        bool changed = false;
-        for (qsizetype i = 0; i < shaped.size(); ++i) {
-            if (shaped[i] != mapped[i] && mapped[i] != 0) {
-                shaped[i] = mapped[i];
-                changed = true;
-            }
+    QGlyphRun &run = runs.front();
+    QList<quint32> shaped = run.glyphIndexes();
+    if (shaped.size() != text.size())
+        return;
+    const QList<quint32> mapped = run.rawFont().glyphIndexesForString(text);
+    if (mapped.size() != shaped.size())
+        return;
+    bool changed = false;
+    for (qsizetype i = 0; i < shaped.size(); ++i) {
+        if (shaped[i] != mapped[i] && mapped[i] != 0) {
+            shaped[i] = mapped[i];
+            changed = true;
         }
-        if (changed)
-            run.setGlyphIndexes(shaped);
     }
+    if (changed)
+        run.setGlyphIndexes(shaped);
 }
 
 } // namespace
