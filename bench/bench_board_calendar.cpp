@@ -2,6 +2,7 @@
 // by-day indexes over 20,000 tasks, 5,000 events and 2,000 people, the iCalendar file of 20,000
 // due tasks and the board PDF of 5,000 posts. Reports the medians of a few runs; it never fails on
 // time.
+#include "BenchHeadless.h"
 #include "BenchTiming.h"
 #include "app/export/PDFTableExporter.h"
 #include "features/calendar/CalendarItems.h"
@@ -96,7 +97,7 @@ CalendarSources calendarSources()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessAsked();
     QApplication app(argc, argv);
     // The calendar writes a line per index build; keep the figures readable.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});

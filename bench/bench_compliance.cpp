@@ -1,6 +1,7 @@
 // The compliance screens at fleet size: the ISM schedule of 40 checks over 50,000 logged checks
 // with the filtered log of one redraw, 50,000 MARPOL entries filtered and sorted, and the ISM log
 // table PDF of 10,000 checks. Reports the medians of a few runs; it never fails on time.
+#include "BenchHeadless.h"
 #include "BenchTiming.h"
 #include "app/export/PDFTableExporter.h"
 #include "features/ism/ISMHistory.h"
@@ -83,6 +84,7 @@ QList<MarpolRecord> marpolRecords(int count, const QUuid &vessel)
 
 int main(int argc, char **argv)
 {
+    useOffscreenUnlessAsked();
     QApplication app(argc, argv);
     auto defaults = UserDefaults::inMemory();
     auto cache = LocalCacheDatabase::inMemory();

@@ -2,6 +2,7 @@
 // members with 20 certificates each; a profile PDF followed by 20 attached 10-page PDFs; the
 // crew list PDF of 2,000 members with their certificate rows.
 // Reports the medians of a few runs; it never fails on time.
+#include "BenchHeadless.h"
 #include "BenchTiming.h"
 #include "app/export/PDFTableExporter.h"
 #include "features/crew/CrewExportSheet.h"
@@ -65,6 +66,7 @@ QByteArray tenPagePdf()
 
 int main(int argc, char **argv)
 {
+    useOffscreenUnlessAsked();
     QApplication app(argc, argv);
     const QUuid vessel = QUuid::createUuid();
     const QList<CrewMember> members = crew(2000, vessel);

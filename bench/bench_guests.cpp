@@ -3,6 +3,7 @@
 // name order), and the time to write one guest's preferences PDF with ten documents appended, one
 // of them a PDF of 300 pages. Targets: 30 ms and 2 s. It never fails on time.
 
+#include "BenchHeadless.h"
 #include "BenchTiming.h"
 #include "app/export/GuestPreferencesPDF.h"
 #include "features/guests/GuestListModel.h"
@@ -46,8 +47,7 @@ QByteArray pdfOfPages(int count)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessAsked();
     QGuiApplication app(argc, argv);
     QRandomGenerator rng(19);
     const QUuid vessel = QUuid::createUuid();

@@ -5,6 +5,7 @@
 // with empty cells, the floor that the PDF engine's pages cost by themselves. Target: each export
 // of 10,000 rows under 1 s. Reports only; it never fails on time.
 
+#include "BenchHeadless.h"
 #include "app/export/PDFTableExporter.h"
 
 #include <QDir>
@@ -79,7 +80,7 @@ bool runTable(const char *name, const QList<QStringList> &rows, const QString &p
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    useOffscreenUnlessAsked();
     QGuiApplication app(argc, argv);
     // "--out DIR" keeps the PDFs (repeating.pdf, distinct.pdf, empty.pdf) there, to look at them.
     const QStringList arguments = QGuiApplication::arguments();

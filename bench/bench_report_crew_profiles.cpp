@@ -2,6 +2,7 @@
 // long values that must be cut and 20 certificates each, drawn page by page into one PDF; and the
 // yard budget PDF of 50 periods with 40 work orders each.
 // Reports the medians of a few runs; it never fails on time.
+#include "BenchHeadless.h"
 #include "BenchTiming.h"
 #include "features/reports/CrewOutputs.h"
 #include "features/reports/CrewProfileDocument.h"
@@ -48,6 +49,7 @@ QList<CrewMember> makeCrew(int count, const QUuid &vessel)
 
 int main(int argc, char **argv)
 {
+    useOffscreenUnlessAsked();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     ReportRequest request;

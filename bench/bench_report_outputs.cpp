@@ -5,6 +5,7 @@
 // PDF of 10,000 tasks.
 // Reports only; it never fails on time.
 
+#include "BenchHeadless.h"
 #include "features/reports/ReportOutput.h"
 #include "features/reports/ReportsState.h"
 #include "model/TaskCategory.h"
@@ -87,6 +88,7 @@ double milliseconds(const QElapsedTimer &timer)
 
 int main(int argc, char **argv)
 {
+    useOffscreenUnlessAsked();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     auto defaults = UserDefaults::inMemory();

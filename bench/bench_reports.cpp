@@ -5,6 +5,7 @@
 // the files are written from (copies, the history sorted by cost).
 // Target: each count under 20 ms. Reports only; it never fails on time.
 
+#include "BenchHeadless.h"
 #include "features/reports/ReportCounts.h"
 #include "features/reports/ReportSelection.h"
 #include "features/reports/ReportsState.h"
@@ -54,6 +55,7 @@ std::pair<double, qint64> median(const std::function<qint64()> &work)
 
 int main(int argc, char **argv)
 {
+    useOffscreenUnlessAsked();
     QApplication app(argc, argv);
     QTemporaryDir folder;
     auto defaults = UserDefaults::inMemory();

@@ -5,6 +5,7 @@
 // Targets: the filter and sort under 50 ms, the CSV under 300 ms, the detailed PDF under 10 s.
 // Reports only; it never fails on time.
 
+#include "BenchHeadless.h"
 #include "app/export/ServiceHistoryDetailedPDFExporter.h"
 #include "features/service_history/HistoryExport.h"
 #include "features/service_history/HistoryTableModel.h"
@@ -86,6 +87,7 @@ double milliseconds(const QElapsedTimer &timer)
 
 int main(int argc, char **argv)
 {
+    useOffscreenUnlessAsked();
     QApplication app(argc, argv);
     QList<QUuid> vessels;
     for (int i = 0; i < 5; ++i)

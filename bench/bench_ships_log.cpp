@@ -3,6 +3,7 @@
 // 100,000 passages of every vessel (the filter, then the search sheet), 500 trip reports drawn into
 // one PDF, and the bunkering PDF and CSV reports of 10,000 records.
 // Reports the medians of a few runs; it never fails on time.
+#include "BenchHeadless.h"
 #include "BenchTiming.h"
 #include "app/export/TripReportPDF.h"
 #include "features/bunkering/BunkeringExport.h"
@@ -59,8 +60,7 @@ QList<ShipsLogEntry> passages(int count, const QList<QUuid> &vessels)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessAsked();
     QApplication app(argc, argv);
     auto defaults = UserDefaults::inMemory();
     auto cache = LocalCacheDatabase::inMemory();

@@ -1,8 +1,8 @@
 // The store's local copy at realistic size: 5 vessels, 20,000 tasks, 100,000 service records and
 // 5,000 ship's log entries, times `--scale N` (default 1). Reports, each beside its baseline:
 //  - the cold load (a new store reading the copy from disk) in a fresh process, against reading
-//    and parsing the same stored rows one by one as JSON in another fresh process, with the
-//    resident memory of each;
+//    the same stored rows with SQLite's C API and parsing them one by one as JSON in another fresh
+//    process, with the resident memory of each;
 //  - the task screen's first paint after a cold start over the copy, with the process's peak
 //    resident memory (bench_task_screen --first-paint, when that benchmark is built beside this one);
 //  - the median of 200 single-task edits (change detection, dirty marks and the durable save),
@@ -26,6 +26,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -121,21 +123,32 @@ Services open(const QDir &dir)
     return s;
 }
 
-// The stored rows of the four collections read and parsed as JSON one by one: what any load must
-// do at the least.
+// The stored rows of the four collections read with SQLite's C API and parsed as JSON one by one:
+// what any load must do at the least.
 int parseChild(const QString &folder)
 {
-    Services s = open(QDir(folder));
-    const QString user = s.defaults->string(u"sb_user_id"_s).value_or(QString());
+    const QString user = open(QDir(folder)).defaults->string(u"sb_user_id"_s).value_or(QString());
     QElapsedTimer t;
     t.start();
+    sqlite3 *db = nullptr;
+    const QByteArray path = QDir(folder).filePath(u"cache.sqlite"_s).toUtf8();
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return 1;
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT json FROM records WHERE key = ?1 ORDER BY slot", -1, &statement, nullptr);
     qint64 rows = 0;
     for (const char *suffix : {"_vessels", "_tasks", "_logs", "_shipslog"}) {
-        s.cache->forEachRow(user + QLatin1StringView(suffix), [&](qint64, const QByteArray &json) {
-            if (QJsonDocument::fromJson(json).isObject())
+        const QByteArray key = (user + QLatin1StringView(suffix)).toUtf8();
+        sqlite3_reset(statement);
+        sqlite3_bind_text(statement, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto *blob = static_cast<const char *>(sqlite3_column_blob(statement, 0));
+            if (QJsonDocument::fromJson(QByteArray::fromRawData(blob, sqlite3_column_bytes(statement, 0))).isObject())
                 ++rows;
-        });
+        }
     }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
     std::printf("%.1f %lld %.0f\n", t.nsecsElapsed() / 1e6, static_cast<long long>(rows), peakResidentMB());
     return 0;
 }

@@ -13,6 +13,7 @@
 // application and the store made, the copy loaded, the screen built, shown and painted; with the
 // largest resident set of the process.
 
+#include "BenchHeadless.h"
 #include "BenchTiming.h"
 #include "features/tasks/MainTaskView.h"
 #include "model/Clock.h"
@@ -260,8 +261,7 @@ int main(int argc, char **argv)
 {
     QElapsedTimer start;
     start.start();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessAsked();
     QApplication app(argc, argv);
     if (argc == 3 && app.arguments()[1] == u"--first-paint"_s)
         return firstPaint(start, app.arguments()[2]);

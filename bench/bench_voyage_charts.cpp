@@ -4,6 +4,7 @@
 // Reports median times beside the targets (50 ms, 300 ms, 1 s, 50 ms, 5 s, 16 ms); it never
 // fails on time.
 
+#include "BenchHeadless.h"
 #include "BenchTiming.h"
 #include "app/widgets/RecordColumns.h"
 #include "features/voyage/TileMapView.h"
@@ -35,7 +36,7 @@ void report(const char *what, double ms, double target)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessAsked();
     QApplication app(argc, argv);
     QRandomGenerator rng(28);
     const QString categories[] = {u"Port"_s, u"Anchorage"_s, u"Fuel Stop"_s, u"Hazard"_s, QString()};

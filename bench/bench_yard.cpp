@@ -1,6 +1,7 @@
 // The yard at fleet size: the per-vessel cache of 20 periods holding 2,000 work orders, 1,000
 // punch-list items and 2,000 log entries, encoded and decoded; the full report's work-order PDF of
 // 1,000 orders. Reports the medians of a few runs; it never fails on time.
+#include "BenchHeadless.h"
 #include "BenchTiming.h"
 #include "app/export/PDFTableExporter.h"
 #include "features/yard/YardReports.h"
@@ -73,7 +74,7 @@ QList<YardPeriod> periods(int count, int orders, int items, int entries)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessAsked();
     QApplication app(argc, argv);
 
     const QList<YardPeriod> fleet = periods(20, 2000, 1000, 2000);

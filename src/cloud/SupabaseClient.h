@@ -102,11 +102,17 @@ public:
         co_await upsertJSON(encodeCloud(row), std::move(table), retryOnUnauthorized);
     }
     QCoro::Task<> upsertJSON(QByteArray body, QString table, bool retryOnUnauthorized = true);
+    // What an upsert asks back of each row written.
+    enum class UpsertAnswer {
+        wholeRows, // the rows as the server now holds them
+        stamps, // only "id" and the server's "updated_at": the rest is what was sent
+    };
     // Upserts the rows of `body` (one object or an array) and returns the rows as the server now
-    // holds them. With `columns`, only those columns are written (the rest of a stored row keeps its
-    // values, and a named column missing from an object is null); every object names the same set.
-    QCoro::Task<QJsonValue> upsertRows(
-        QByteArray body, QString table, QStringList columns = {}, bool retryOnUnauthorized = true);
+    // holds them (as `answer` asks). With `columns`, only those columns are written (the rest of a
+    // stored row keeps its values, and a named column missing from an object is null); every object
+    // names the same set.
+    QCoro::Task<QJsonValue> upsertRows(QByteArray body, QString table, QStringList columns = {},
+        bool retryOnUnauthorized = true, UpsertAnswer answer = UpsertAnswer::wholeRows);
 
     template <typename Row>
     QCoro::Task<QList<Row>> select(QString table, std::optional<QString> query = std::nullopt)

@@ -31,11 +31,16 @@ QCoro::Task<> SupabaseClient::upsertJSON(QByteArray body, QString table, bool re
 }
 
 QCoro::Task<QJsonValue> SupabaseClient::upsertRows(
-    QByteArray body, QString table, QStringList columns, bool retryOnUnauthorized)
+    QByteArray body, QString table, QStringList columns, bool retryOnUnauthorized, UpsertAnswer answer)
 {
     QString urlText = m_config.restBase() + u'/' + table;
+    QStringList parameters;
     if (!columns.isEmpty())
-        urlText += u"?columns="_s + columns.join(u',');
+        parameters.append(u"columns="_s + columns.join(u','));
+    if (answer == UpsertAnswer::stamps)
+        parameters.append(u"select=id,updated_at"_s);
+    if (!parameters.isEmpty())
+        urlText += u'?' + parameters.join(u'&');
     HttpRequest r = request("POST", requireURL(urlText));
     r.setHeader("Prefer", "resolution=merge-duplicates,return=representation");
     for (const auto &[name, value] : authHeaders())
@@ -47,7 +52,7 @@ QCoro::Task<QJsonValue> SupabaseClient::upsertRows(
     if (status == 401 && retryOnUnauthorized) {
         qCInfo(syncLog).noquote() << u"🔑 Token expired during upsert — refreshing..."_s;
         co_await refreshSession();
-        QJsonValue again = co_await upsertRows(std::move(body), std::move(table), std::move(columns), false);
+        QJsonValue again = co_await upsertRows(std::move(body), std::move(table), std::move(columns), false, answer);
         co_return again;
     }
     if (status >= 400) {

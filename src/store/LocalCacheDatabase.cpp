@@ -9,8 +9,13 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,6 +27,26 @@ QString nextConnectionName()
     static QAtomicInt counter;
     return u"corvanta-cache-%1"_s.arg(counter.fetchAndAddRelaxed(1));
 }
+
+// The SQLite connection under Qt SQL's, for the reads of whole collections: QSqlQuery copies every
+// blob into a QVariant and then a QByteArray, which at a hundred thousand rows costs as much as
+// parsing them. Null when the driver is not Qt's SQLite driver.
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// A prepared statement of the C API, finalised when it goes.
+struct Statement {
+    sqlite3_stmt *handle = nullptr;
+    Statement(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &handle, nullptr); }
+    ~Statement() { sqlite3_finalize(handle); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+};
 
 std::unique_ptr<LocalCacheDatabase> &sharedInstance()
 {
@@ -258,6 +283,37 @@ bool LocalCacheDatabase::forEachRow(
 {
     if (!hasCollection(key))
         return false;
+    if (sqlite3 *db = sqliteHandle(d->db)) {
+        const QByteArray keyText = key.toUtf8();
+        const auto bindKey = [&](const Statement &statement) {
+            return statement.handle
+                && sqlite3_bind_text(statement.handle, 1, keyText.constData(), int(keyText.size()), SQLITE_STATIC)
+                == SQLITE_OK;
+        };
+        int status = SQLITE_ERROR;
+        const Statement reading(db, "SELECT slot, json FROM records WHERE key = ?1 ORDER BY slot");
+        // One buffer for every row, its room kept from row to row; a caller that keeps a row
+        // shares the buffer, and the next row's write leaves it that row's bytes.
+        QByteArray json;
+        if (bindKey(reading)) {
+            while ((status = sqlite3_step(reading.handle)) == SQLITE_ROW) {
+                const void *blob = sqlite3_column_blob(reading.handle, 1);
+                const int size = sqlite3_column_bytes(reading.handle, 1);
+                json.resize(size);
+                if (size > 0)
+                    std::memcpy(json.data(), blob, size_t(size));
+                row(sqlite3_column_int64(reading.handle, 0), json);
+            }
+        }
+        if (status == SQLITE_DONE)
+            return true;
+        // A read that stops at a damaged page is not the end of the collection.
+        const QSqlError error(u"Unable to fetch row"_s, QString::fromUtf8(sqlite3_errmsg(db)),
+            QSqlError::StatementError, QString::number(sqlite3_extended_errcode(db)));
+        d->readFailed(error, key);
+        return false;
+    }
+
     QSqlQuery q(d->db);
     q.setForwardOnly(true);
     q.prepare(u"SELECT slot, json FROM records WHERE key = ? ORDER BY slot"_s);

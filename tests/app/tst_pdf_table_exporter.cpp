@@ -260,6 +260,25 @@ private slots:
         }
     }
 
+    // The font draws some characters in other forms beside digits and capitals (a raised ")"
+    // after "17"); searching and copying from the page must still find every character.
+    void extractedTextKeepsEveryCharacter()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"text.pdf"_s);
+        const QList<PDFTableExporter::Column> columns {{u"Task"_s, 220}, {u"Notes"_s, 220}};
+        const QList<QStringList> rows {{u"Inspect anodes (job 17)"_s, u"Port side (ABC) 4-5"_s},
+            {u"Change filters (job 9)"_s, u"[A] {B} 12:30 x/Y"_s}};
+        QVERIFY(PDFTableExporter::exportTable(u"History"_s, QString(), columns, rows, path, true));
+        const QString text = extractedText(path);
+        if (text.isNull())
+            QSKIP("pdftotext is not installed");
+        for (const QStringList &row : rows) {
+            for (const QString &cell : row)
+                QVERIFY2(text.contains(cell), qPrintable(cell + u" not in: "_s + text));
+        }
+    }
+
     void failedWriteIsReportedAndLeavesOldFile()
     {
         QTemporaryDir dir;

@@ -200,6 +200,35 @@ private slots:
         QVERIFY(
             Exporter::exportPDF(u"Aurora"_s, QDateTime::currentDateTimeUtc(), {e}, dir.filePath(u"no/such/dir.pdf"_s)));
     }
+
+    // A photo carried on many records (each loaded from its own file) is kept in the PDF once;
+    // another photo is kept beside it.
+    void repeatedPhotoIsStoredOnce()
+    {
+        const auto jpeg = [](QColor colour) {
+            QImage photo(400, 300, QImage::Format_RGB32);
+            photo.fill(colour);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            photo.save(&buffer, "JPEG");
+            return bytes;
+        };
+        const QByteArray shared = jpeg(Qt::darkCyan);
+        QList<Exporter::Entry> entries;
+        for (int i = 0; i < 6; ++i) {
+            Exporter::Entry e = entry(u"Impeller %1"_s.arg(i));
+            e.photos = {QByteArray(shared.constData(), shared.size())}; // bytes of their own
+            entries.append(e);
+        }
+        entries[5].photos.append(jpeg(Qt::darkRed));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"report.pdf"_s);
+        QVERIFY(!Exporter::exportPDF(u"Aurora"_s, QDateTime::currentDateTimeUtc(), entries, path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count("/Subtype /Image"), 2);
+    }
 };
 
 QTEST_MAIN(TestServiceHistoryDetailedPDF)

@@ -48,6 +48,8 @@ private slots:
     void upsertSecond401IsAFailure();
     void upsertWithoutRetryFlagOrWithFailedRefresh();
     void upsertOfAnUnwritableRowSendsNothing();
+    void upsertRowsAsksBackWhatIsNeeded_data();
+    void upsertRowsAsksBackWhatIsNeeded();
     void selectAddressAndDecoding();
     void rpcBodiesAndNull();
     void deleteWritesUpperCaseOnce();
@@ -136,6 +138,35 @@ void TestSupabaseRest::upsertOfAnUnwritableRowSendsNothing()
     QVERIFY(errorOf<CloudDecodingError>(run(f.client->upsert(row, u"notes"_s)).error));
     QVERIFY(f.transport->requests.isEmpty());
     QVERIFY(log.lines.isEmpty());
+}
+
+void TestSupabaseRest::upsertRowsAsksBackWhatIsNeeded_data()
+{
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<SupabaseClient::UpsertAnswer>("answer");
+    QTest::addColumn<QString>("url");
+    using Answer = SupabaseClient::UpsertAnswer;
+    QTest::newRow("whole rows") << QStringList() << Answer::wholeRows << u"http://cloud.test/rest/v1/notes"_s;
+    QTest::newRow("stamps") << QStringList() << Answer::stamps
+                            << u"http://cloud.test/rest/v1/notes?select=id,updated_at"_s;
+    QTest::newRow("some columns, stamps") << QStringList {u"id"_s, u"name"_s} << Answer::stamps
+                                          << u"http://cloud.test/rest/v1/notes?columns=id,name&select=id,updated_at"_s;
+}
+
+void TestSupabaseRest::upsertRowsAsksBackWhatIsNeeded()
+{
+    QFETCH(QStringList, columns);
+    QFETCH(SupabaseClient::UpsertAnswer, answer);
+    QFETCH(QString, url);
+    ClientFixture f;
+    f.signedIn();
+    f.transport->reply(201, R"([{"id":"A","updated_at":"2024-05-01T12:30:00Z"}])");
+    const auto rows = run(f.client->upsertRows(QByteArray(R"([{"id":"A","name":"Oil"}])"), u"notes"_s, columns, true, answer));
+    QVERIFY(!rows.error);
+    QCOMPARE(rows.value->toArray().size(), 1);
+    const HttpRequest &sent = f.transport->requests.at(0);
+    QCOMPARE(sent.url.toString(), url);
+    QCOMPARE(sent.header("Prefer"), std::optional<QByteArray>("resolution=merge-duplicates,return=representation"));
 }
 
 void TestSupabaseRest::selectAddressAndDecoding()

@@ -59,20 +59,28 @@ private:
 };
 
 // The server's transport, keeping the query of every task select that asks for whole rows (a
-// listing asks for ids and stamps only).
+// listing asks for ids and stamps only). With `taskDelay` set, every task request waits that long
+// first, as on a slow link.
 class RecordingTransport final : public HttpTransport {
 public:
     explicit RecordingTransport(std::shared_ptr<HttpTransport> inner) : m_inner(std::move(inner)) { }
     QCoro::Task<HttpReply> send(HttpRequest request) override
     {
-        if (request.method == "GET" && request.url.path().endsWith(u"/rest/v1/maintenance_tasks"_s)) {
-            const QString query = request.url.query(QUrl::FullyDecoded);
-            if (!query.startsWith(u"select=id,updated_at"_s))
-                taskFetches.append(query);
+        if (request.url.path().endsWith(u"/rest/v1/maintenance_tasks"_s)) {
+            if (request.method == "GET") {
+                const QString query = request.url.query(QUrl::FullyDecoded);
+                if (!query.startsWith(u"select=id,updated_at"_s))
+                    taskFetches.append(query);
+            }
+            if (taskDelay.count() > 0) {
+                const std::chrono::milliseconds delay = taskDelay;
+                co_await QCoro::sleepFor(delay);
+            }
         }
         co_return co_await m_inner->send(std::move(request));
     }
     QStringList taskFetches;
+    std::chrono::milliseconds taskDelay {0};
 
 private:
     std::shared_ptr<HttpTransport> m_inner;
@@ -122,6 +130,7 @@ private slots:
     void serverStoppedMidRun();
     void refusedRefreshAppliesNothing();
     void stepThatNeverAnswersIsCut();
+    void stepWhoseAnswersKeepComingIsNotCut();
     void unencodableRecordStaysDirtyAndIsReported();
     void refusedRowKeepsItsMarkTheOthersGoUp();
     void attachmentsOfOneDeviceReachTheOther();
@@ -201,6 +210,8 @@ void TestSyncTwoDevices::cleanup()
     mate->downloadsDone();
     a->sync->setStepHook({});
     a->sync->setStepTimeout(std::chrono::seconds(60));
+    m_bRequests->taskDelay = std::chrono::milliseconds(0);
+    b->sync->setStepTimeout(std::chrono::seconds(60));
     a->syncNow();
     a->store->setTasks({});
     a->store->setLogs({});
@@ -553,6 +564,28 @@ void TestSyncTwoDevices::stepThatNeverAnswersIsCut()
     a->syncNow();
     QCOMPARE(a->sync->syncError(), std::nullopt);
     QVERIFY(!a->isDirty(u"service_logs"_s, log.id));
+}
+
+// A first pull of many rows takes page after page: each answer within the time-out, all of them
+// together well beyond it. The step must finish and apply every row.
+void TestSyncTwoDevices::stepWhoseAnswersKeepComingIsNotCut()
+{
+    QList<MaintenanceTask> tasks;
+    for (int i = 0; i < 250; ++i)
+        tasks.append(makeTask(m_vessel, u"task %1"_s.arg(i)));
+    a->store->setTasks(tasks);
+    a->syncNow();
+    QCOMPARE(a->sync->syncError(), std::nullopt);
+
+    // The listing and three pages of 100 rows, 250 ms each: a second in all against a time-out of
+    // 600 ms, which no single answer comes near.
+    m_bRequests->taskDelay = std::chrono::milliseconds(250);
+    b->sync->setStepTimeout(std::chrono::milliseconds(600));
+    b->syncNow();
+    m_bRequests->taskDelay = std::chrono::milliseconds(0);
+    b->sync->setStepTimeout(std::chrono::seconds(60));
+    QCOMPARE(b->sync->syncError(), std::nullopt);
+    QCOMPARE(b->store->tasks().size(), tasks.size());
 }
 
 void TestSyncTwoDevices::unencodableRecordStaysDirtyAndIsReported()

@@ -45,6 +45,35 @@ bool anyColourRun(const QList<QGlyphRun> &runs)
         runs.cbegin(), runs.cend(), [](const QGlyphRun &run) { return PdfGlyphs::hasColourBitmaps(run.rawFont()); });
 }
 
+// A PDF viewer finds a glyph's text through the font's character map only, so a glyph that the
+// shaper swapped in for a character (Inter's contextual forms: ")" raised after a digit, "(" before
+// a capital) has no text, and search and copy lose the character. Where the line is one run in one
+// font with one glyph per UTF-16 unit (no ligature, surrogate, fallback font or right-to-left text,
+// as in table cells), each such glyph is put back to the character's own glyph at the place the
+// shaper gave it: the line keeps its width and kerning, the text layer gets every character. Lines
+// of several runs are left as shaped: the layout does not hand their runs over in text order.
+void useMappedGlyphs(const QString &text, QList<QGlyphRun> &runs)
+{
+    if (runs.size() != 1 || runs.front().isRightToLeft())
+        return;
+    QGlyphRun &run = runs.front();
+    QList<quint32> shaped = run.glyphIndexes();
+    if (shaped.size() != text.size())
+        return;
+    const QList<quint32> mapped = run.rawFont().glyphIndexesForString(text);
+    if (mapped.size() != shaped.size())
+        return;
+    bool changed = false;
+    for (qsizetype i = 0; i < shaped.size(); ++i) {
+        if (shaped[i] != mapped[i] && mapped[i] != 0) {
+            shaped[i] = mapped[i];
+            changed = true;
+        }
+    }
+    if (changed)
+        run.setGlyphIndexes(shaped);
+}
+
 } // namespace
 
 ShapedLine shapeLine(
@@ -65,7 +94,9 @@ ShapedLine shapeLine(
     layout.endLayout();
     if (!line.isValid())
         return {};
-    return ShapedLine {layout.glyphRuns(), line.ascent(), line.horizontalAdvance()};
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    useMappedGlyphs(text, runs);
+    return ShapedLine {std::move(runs), line.ascent(), line.horizontalAdvance()};
 }
 
 PdfGlyphs::PdfGlyphs(QPainter &painter) : m_painter(painter)

@@ -7,7 +7,7 @@
 #include "model/Formatting.h"
 
 #include <QBuffer>
-#include <QBuffer>
+#include <QCache>
 #include <QImage>
 #include <QImageReader>
 #include <QLocale>
@@ -364,6 +364,20 @@ int ServiceHistoryDetailedPDFExporter::draw(
 namespace {
 
 // Draws on a PDF page through QPainter, turning the report's y-up points into the page's y-down.
+// A photo as one report draws it: its file's bytes, the part shown and the size decoded at.
+struct PictureKey {
+    QByteArray bytes;
+    QRect crop;
+    QSize pixels;
+    friend bool operator==(const PictureKey &, const PictureKey &) = default;
+};
+
+size_t qHash(const PictureKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.bytes, key.crop.x(), key.crop.y(), key.crop.width(), key.crop.height(),
+        key.pixels.width(), key.pixels.height());
+}
+
 class PdfCanvas : public Exporter::Canvas {
 public:
     PdfCanvas(QPdfWriter &writer, QPainter &painter) : m_writer(writer), m_painter(painter), m_glyphs(painter) { }
@@ -463,6 +477,13 @@ public:
         // for print, and a photo from a phone costs a fraction of its full decoding and weight.
         const QRect crop = source.toAlignedRect();
         const QSize pixels = (box.size() * 2).toSize();
+        // The same photo on many records (a task's photos carried into each of its services) is
+        // decoded once and drawn as the same picture, which the PDF then holds once.
+        PictureKey key {bytes, crop, pixels};
+        if (const QImage *decoded = m_pictures.object(key)) {
+            m_painter.drawImage(page(box), *decoded);
+            return;
+        }
         QByteArray data = bytes;
         QBuffer buffer(&data);
         buffer.open(QIODevice::ReadOnly);
@@ -477,6 +498,8 @@ public:
             picture = picture.copy(crop);
         }
         m_painter.drawImage(page(box), picture);
+        const qsizetype kilobytes = std::max<qsizetype>(1, picture.sizeInBytes() / 1024);
+        m_pictures.insert(std::move(key), new QImage(std::move(picture)), kilobytes);
     }
 
     QSizeF imageSize(const QByteArray &bytes) override
@@ -504,6 +527,7 @@ private:
     QPdfWriter &m_writer;
     QPainter &m_painter;
     PdfGlyphs m_glyphs; // emoji in the records' texts as pictures
+    QCache<PictureKey, QImage> m_pictures {64 * 1024}; // decoded photos, up to 64 MB
 };
 
 } // namespace

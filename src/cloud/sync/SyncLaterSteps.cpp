@@ -93,6 +93,7 @@ QCoro::Task<> SyncSteps::yard(SyncManager &m, Context ctx, QString userID)
                   logTable = u"yard_log_entries"_s;
     const QList<SBYardPeriodRow> periodRows = co_await client.select<SBYardPeriodRow>(periodsTable, query);
     ctx->check();
+    ctx->answered();
     // A child select that fails ends the step (the run reports it): reading it as empty would show
     // the periods without their work orders and write that over the cache.
     QList<SBWorkOrderRow> orders;
@@ -101,8 +102,10 @@ QCoro::Task<> SyncSteps::yard(SyncManager &m, Context ctx, QString userID)
     if (!periodRows.isEmpty()) {
         orders = co_await client.select<SBWorkOrderRow>(ordersTable, query);
         ctx->check();
+        ctx->answered();
         items = co_await client.select<SBPunchListItemRow>(punchTable, query);
         ctx->check();
+        ctx->answered();
         entries = co_await client.select<SBYardLogEntryRow>(logTable, query);
         ctx->check();
     }

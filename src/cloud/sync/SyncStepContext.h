@@ -20,7 +20,8 @@ public:
 };
 
 // The state one step shares with the run's race: whether the run gave up on it, and how the race
-// waits for the first of "the step ended" and "the time-out fired". The waiting run is resumed
+// waits for the first of "the step ended" and "the time-out fired" (counted from the step's last
+// answer from the server). The waiting run is resumed
 // from the event loop, never from inside the step or the timer, so nothing the run does next
 // runs inside a frame that is about to end.
 class SyncStepContext : public QObject {
@@ -39,6 +40,16 @@ public:
     {
         if (cancelled || (userChanged && userChanged()))
             throw SyncCancelled();
+    }
+
+    // Called whenever the server answers the step: the step's time-out starts again from now. A
+    // step's work grows with the account (a first pull of a large fleet fetches page after page),
+    // so the time-out bounds the wait for each answer rather than the whole step: a step is cut
+    // off once the server has been silent that long, never while its answers keep coming.
+    void answered()
+    {
+        if (m_timer.isActive())
+            m_timer.start();
     }
 
     // Called when the step has ended, and by the timer.

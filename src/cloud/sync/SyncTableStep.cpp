@@ -34,6 +34,7 @@ QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ct
 {
     QJsonValue reply = co_await client.selectJSON(std::move(table), std::move(query));
     ctx->check();
+    ctx->answered();
     co_return reply;
 }
 
@@ -63,6 +64,7 @@ QCoro::Task<> pushDeletions(
             failure = std::current_exception();
         }
         ctx->check();
+        ctx->answered();
         if (failure) {
             if (!isServerRefusal(failure))
                 std::rethrow_exception(failure); // no reply: the pull would fail as well
@@ -74,11 +76,12 @@ QCoro::Task<> pushDeletions(
     }
 }
 
-QCoro::Task<Sent> sendRows(SupabaseClient &client, QByteArray body, QString table, QStringList columns)
+QCoro::Task<Sent> sendRows(
+    SupabaseClient &client, QByteArray body, QString table, QStringList columns, SupabaseClient::UpsertAnswer answer)
 {
     Sent sent;
     try {
-        sent.rows = co_await client.upsertRows(std::move(body), std::move(table), std::move(columns), true);
+        sent.rows = co_await client.upsertRows(std::move(body), std::move(table), std::move(columns), true, answer);
     } catch (...) {
         sent.failure = std::current_exception();
     }
@@ -86,36 +89,44 @@ QCoro::Task<Sent> sendRows(SupabaseClient &client, QByteArray body, QString tabl
 }
 
 namespace {
-void takeAnswer(const QJsonValue &rows, State *state)
+void takeAnswer(const QJsonValue &rows, SupabaseClient::UpsertAnswer answer, State *state)
 {
     if (!rows.isArray())
         return;
     for (const QJsonValue &value : rows.toArray()) {
         const QJsonObject row = value.toObject();
         const QString id = rowId(row);
-        if (!id.isEmpty())
-            state->returned.insert(id, row);
+        if (id.isEmpty())
+            continue;
+        state->returned.insert(id, row);
+        if (answer == SupabaseClient::UpsertAnswer::stamps)
+            state->stampsOnly.insert(id);
     }
 }
+
+// One upsert request on its way: the rows [begin, end) of the group.
+struct Flight {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    QCoro::Task<Sent> reply;
+};
 } // namespace
 
 QCoro::Task<> sendGroup(SupabaseClient &client, SyncSteps::Context ctx, QString table, QStringList columns,
-    QList<Encoded> rows, State *state, QSet<QUuid> *taken)
+    QList<Encoded> rows, SupabaseClient::UpsertAnswer answer, State *state, QSet<QUuid> *taken)
 {
     auto refused = [&](qsizetype i, const std::exception_ptr &error) {
         const QString line = rows[i].name + u": "_s + syncErrorDescription(error);
         qCWarning(syncLog).noquote() << u"❌ "_s + table + u" upsert "_s + line;
         state->left.add(line);
     };
-    qsizetype begin = 0;
-    while (begin < rows.size()) {
-        ctx->check();
+    // Sends the next request from `begin`: as many rows as the limits allow, one row as its object,
+    // more as an array (written by the server all or none).
+    auto launch = [&](qsizetype begin) {
         qsizetype end = begin + 1;
         qsizetype bytes = rows[begin].json.size() + 2;
         while (end < rows.size() && end - begin < batchRows && bytes + rows[end].json.size() + 1 <= batchBytes)
             bytes += rows[end++].json.size() + 1;
-
-        // One row goes as its object, more as an array (written by the server all or none).
         QByteArray body;
         if (end - begin == 1) {
             body = rows[begin].json;
@@ -129,24 +140,43 @@ QCoro::Task<> sendGroup(SupabaseClient &client, SyncSteps::Context ctx, QString 
             }
             body += ']';
         }
-        const Sent batch = co_await sendRows(client, body, table, columns);
+        return Flight {begin, end, sendRows(client, std::move(body), table, columns, answer)};
+    };
+
+    if (rows.isEmpty())
+        co_return;
+    ctx->check();
+    std::optional<Flight> current = launch(0);
+    while (current) {
+        const Sent batch = co_await current->reply;
         ctx->check();
+        ctx->answered();
+        const qsizetype begin = current->begin;
+        const qsizetype end = current->end;
+        current.reset();
         if (!batch.failure) {
+            // The next batch goes before this answer is read: the server writes it meanwhile. It
+            // leaves only once this one is written, so the server stores the rows in their order.
+            if (end < rows.size())
+                current = launch(end);
             for (qsizetype i = begin; i < end; ++i)
                 taken->insert(rows[i].id);
-            takeAnswer(batch.rows, state);
-        } else if (!isRowRefusal(batch.failure)) {
+            takeAnswer(batch.rows, answer, state);
+            continue;
+        }
+        if (!isRowRefusal(batch.failure))
             std::rethrow_exception(batch.failure);
-        } else if (end - begin == 1) {
+        if (end - begin == 1) {
             refused(begin, batch.failure);
         } else {
             for (qsizetype i = begin; i < end; ++i) {
                 const QByteArray one = rows[i].json;
-                const Sent single = co_await sendRows(client, one, table, columns);
+                const Sent single = co_await sendRows(client, one, table, columns, answer);
                 ctx->check();
+                ctx->answered();
                 if (!single.failure) {
                     taken->insert(rows[i].id);
-                    takeAnswer(single.rows, state);
+                    takeAnswer(single.rows, answer, state);
                 } else if (isRowRefusal(single.failure)) {
                     refused(i, single.failure);
                 } else {
@@ -154,7 +184,8 @@ QCoro::Task<> sendGroup(SupabaseClient &client, SyncSteps::Context ctx, QString 
                 }
             }
         }
-        begin = end;
+        if (end < rows.size())
+            current = launch(end);
     }
 }
 

@@ -8,7 +8,8 @@
 //  2. push the dirty records: a record with a base whose row is still on the server sends only the
 //     columns it changed; one whose row was pulled once and is gone was deleted elsewhere (the
 //     delete wins: the step names it and drops it); any other goes whole. Rows with the same
-//     column set go many to a request; the server answers with the rows as stored;
+//     column set go many to a request; the server answers a row sent whole with its stamp (it
+//     holds what was sent) and one sent in part with the row as stored;
 //  3. delete on the server exactly the ids deleted here;
 //  4. fetch the full rows that are new or whose stamp changed since this device last pulled them
 //     (all rows at once when most are needed, as on a first run);
@@ -83,6 +84,10 @@ struct State {
     QList<std::pair<QString, QString>> listing; // the server's (id, stamp) in its order
     QHash<QString, QString> known; // id -> stamp as this device last pulled the row
     QHash<QString, QJsonObject> returned; // rows the server answered pushes with, by id
+    // Of those, the rows pushed whole and answered with their id and stamp only: the server holds
+    // them as sent. Bases of the ones edited again while their push was on the way, by id.
+    QSet<QString> stampsOnly;
+    QHash<QString, QByteArray> pushedBases;
     QSet<QString> pushed; // ids the server took during this step
     QSet<QString> goneOnServer; // dirty records whose row was deleted elsewhere
     // Phase 4 found the listing to be the local records in their order, with the stamps kept here.
@@ -129,7 +134,8 @@ struct Sent {
     std::exception_ptr failure;
     QJsonValue rows;
 };
-QCoro::Task<Sent> sendRows(SupabaseClient &client, QByteArray body, QString table, QStringList columns);
+QCoro::Task<Sent> sendRows(
+    SupabaseClient &client, QByteArray body, QString table, QStringList columns, SupabaseClient::UpsertAnswer answer);
 
 // Rows per upsert request, and the most bytes one request body may carry (the server refuses
 // larger bodies; a body cut at this size stays far below its limit).
@@ -147,9 +153,9 @@ struct Encoded {
 // a batch, its rows go again one at a time, so that one bad row does not hold back the others; a
 // row the server refuses keeps its mark and is noted. A failure that is not about the rows (no
 // reply, the session, an overloaded server) ends the push with that error. The ids the server
-// took are added to `taken`; its answer rows to the state.
+// took are added to `taken`; its answer rows (as `answer` asks them) to the state.
 QCoro::Task<> sendGroup(SupabaseClient &client, SyncSteps::Context ctx, QString table, QStringList columns,
-    QList<Encoded> rows, State *state, QSet<QUuid> *taken);
+    QList<Encoded> rows, SupabaseClient::UpsertAnswer answer, State *state, QSet<QUuid> *taken);
 
 // Clears the dirty marks of the records whose push the server took and that the store still holds
 // exactly as they were pushed. A record edited while its push was on the way keeps its mark (and
@@ -179,6 +185,10 @@ void clearPushed(SyncStore &store, const QString &table, const QList<Record> &pu
     }
     store.clearDirty(table, clear);
 }
+
+// Records that hold the server's `updated_at` as a field of their own.
+template <typename Record>
+constexpr bool keepsServerStamp = requires(const Record &record) { record.updatedAt; };
 
 // Phase 2: pushes the dirty records (`only`, when given, pushes those ids instead). Callers pass
 // `only` as a named object: this compiler destroys a temporary made inside an await twice.
@@ -249,8 +259,13 @@ QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Con
     for (auto it = groups.begin(); it != groups.end() && !failure; ++it) {
         const QStringList columns = it.key().isEmpty() ? QStringList() : it.key().split(u',');
         const QList<Encoded> rows = it.value();
+        // A row sent whole is stored as sent: only the server's stamp is asked back. A row sent in
+        // part, or a record that keeps the server's stamp as a field of its own, takes the row.
+        const SupabaseClient::UpsertAnswer answer = columns.isEmpty() && !keepsServerStamp<Record>
+            ? SupabaseClient::UpsertAnswer::stamps
+            : SupabaseClient::UpsertAnswer::wholeRows;
         try {
-            co_await sendGroup(client, ctx, table, columns, rows, state, &taken);
+            co_await sendGroup(client, ctx, table, columns, rows, answer, state, &taken);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -264,6 +279,19 @@ QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Con
         state->pushed.insert(SyncMerge::idText(id));
     }
     clearPushed(store, table, pushed, snapshot);
+    // A record edited again while its push was on the way stays dirty; its base becomes what the
+    // server now holds, which for a row answered by its stamp is the version sent.
+    if (!state->stampsOnly.isEmpty()) {
+        const QSet<QString> stillDirty = store.dirtyIDs(table);
+        for (const QUuid &id : std::as_const(taken)) {
+            const QString text = SyncMerge::idText(id);
+            const auto sent = sentVersion.constFind(id);
+            if (sent == sentVersion.cend() || !stillDirty.contains(text) || !state->stampsOnly.contains(text))
+                continue;
+            if (const std::optional<QByteArray> json = encodeJSON(*sent))
+                state->pushedBases.insert(text, *json);
+        }
+    }
     ctx->check();
     if (failure)
         std::rethrow_exception(failure);
@@ -383,6 +411,17 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
         const auto found = localIndex.constFind(id);
         const Record *local = found == localIndex.cend() ? nullptr : &current[*found];
         const QJsonObject *object = rowFor(id);
+        if (object && state.stampsOnly.contains(id) && !fetched.contains(id)) {
+            // Pushed whole and answered by its stamp: the server holds the record as it is here.
+            if (!local)
+                return;
+            placed.insert(id);
+            result.append(*local);
+            if (const auto sent = state.pushedBases.constFind(id); sent != state.pushedBases.cend())
+                newBases.append({local->id, *sent});
+            stampRow(id, stampOf(*object));
+            return;
+        }
         if (!object) {
             if (local) {
                 placed.insert(id);

@@ -88,6 +88,17 @@ QList<BoardSection> sections(QList<CrewBoardPost> filtered)
         for (Type type : look.types)
             sectionsOfType[static_cast<size_t>(type)].append(s);
     }
+    // Each list sized first: growing it moves every large record already in it.
+    std::array<qsizetype, 10> postsOfType {};
+    for (const CrewBoardPost &post : std::as_const(filtered))
+        ++postsOfType[static_cast<size_t>(post.type)];
+    std::array<qsizetype, 7> postsOfSection {};
+    for (size_t type = 0; type < sectionsOfType.size(); ++type) {
+        for (int s : std::as_const(sectionsOfType[type]))
+            postsOfSection[static_cast<size_t>(s)] += postsOfType[type];
+    }
+    for (size_t s = 0; s < postsOfSection.size() && s < size_t(result.size()); ++s)
+        result[qsizetype(s)].posts.reserve(postsOfSection[s]);
     // Posts are large records: each goes to its last section by move, to any other by copy.
     for (CrewBoardPost &post : filtered) {
         const QList<int> &targets = sectionsOfType[static_cast<size_t>(post.type)];
@@ -98,10 +109,20 @@ QList<BoardSection> sections(QList<CrewBoardPost> filtered)
                 result[targets[t]].posts.append(std::move(post));
         }
     }
+    // The schedule oldest first: the instants read once, the records moved once into their order.
     QList<CrewBoardPost> &schedule = result[1].posts;
-    std::stable_sort(schedule.begin(), schedule.end(), [](const CrewBoardPost &a, const CrewBoardPost &b) {
-        return a.createdAt.toMSecsSinceEpoch() < b.createdAt.toMSecsSinceEpoch();
-    });
+    QList<std::pair<qint64, qsizetype>> order;
+    order.reserve(schedule.size());
+    for (qsizetype i = 0; i < schedule.size(); ++i)
+        order.append({schedule[i].createdAt.toMSecsSinceEpoch(), i});
+    if (!std::is_sorted(order.cbegin(), order.cend())) {
+        std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        QList<CrewBoardPost> sorted;
+        sorted.reserve(schedule.size());
+        for (const auto &entry : std::as_const(order))
+            sorted.append(std::move(schedule[entry.second]));
+        schedule = std::move(sorted);
+    }
     return result;
 }
 
