@@ -99,16 +99,32 @@ SearchIndex::SearchIndex(const QString &databasePath, QObject *parent)
         return;
     }
     SqliteFile::restrictToOwner(databasePath);
-    // The index can always be built again from the records: commits need not wait for the disk.
+    QSqlQuery version(db);
+    bool versionRead = version.exec(u"PRAGMA user_version"_s) && version.next();
+    if (!versionRead && SqliteFile::classify(version.lastError()) == SqliteFile::Failure::damaged) {
+        // The index never waits for the disk (below), so a system crash can leave it damaged: it
+        // holds nothing the records do not, so it is put aside and built again.
+        version = QSqlQuery();
+        db.close();
+        QString why;
+        if (!SqliteFile::setAside(databasePath, &why) || !db.open()) {
+            printLine(u"[Spotlight] Indexing error: the index is damaged and cannot be replaced: "_s + why);
+            return;
+        }
+        SqliteFile::restrictToOwner(databasePath);
+        version = QSqlQuery(db);
+        versionRead = version.exec(u"PRAGMA user_version"_s) && version.next();
+    }
+    const int schema = versionRead ? version.value(0).toInt() : 0;
+    version.finish(); // a statement still open would lock the tables against the drops below
+    // The index can always be built again from the records: nothing waits for the disk, so a
+    // checkpoint of its log never holds the window up while a fleet is indexed.
     exec(u"PRAGMA journal_mode=WAL"_s, u"open"_s);
-    exec(u"PRAGMA synchronous=NORMAL"_s, u"open"_s);
+    exec(u"PRAGMA synchronous=OFF"_s, u"open"_s);
     // The content of an item is kept in `items`; the searchable text in `search_text`, full-text
     // indexed when the SQLite build has FTS5. A text row has the rowid of its item, so replacing an
     // item finds its text by rowid: a full-text table has no index on its other columns, and a
     // lookup by identifier would read the whole table for every item.
-    QSqlQuery version(db);
-    const int schema = version.exec(u"PRAGMA user_version"_s) && version.next() ? version.value(0).toInt() : 0;
-    version.finish(); // a statement still open would lock the tables against the drops below
     if (schema < rowidLinkedSchema) {
         // An index written before the texts were linked by rowid is dropped and built again by the
         // next reindex.

@@ -1,5 +1,7 @@
 #include "platform/SearchIndex.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -228,6 +230,22 @@ private slots:
         QCOMPARE(index.search(u"impeller"_s).size(), 0);
         QCOMPARE(index.search(u"windlass"_s).size(), 1);
         QCOMPARE(index.search(u"Aurora"_s).size(), 5); // the other entries kept their texts
+    }
+
+    // A damaged index file is put aside and a new index takes its place.
+    void damagedIndexIsBuiltAgain()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"search.sqlite"_s);
+        QFile garbage(path);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(8192, 'x'));
+        garbage.close();
+        SearchIndex index(path);
+        QVERIFY(index.isOpen());
+        index.reindexAll(fixture());
+        QCOMPARE(index.count(), 6);
+        QCOMPARE(QDir(dir.path()).entryList({u"search.sqlite.damaged-*"_s}).size(), 1);
     }
 
     void openingGoesThroughOnePath()
