@@ -253,6 +253,41 @@ private slots:
         QCOMPARE(unscheduled[1].overdue, 0);
     }
 
+    // "Last 30d" counts whole days from the completion to now: tomorrow counts, 30 days and some
+    // hours ago counts, 31 days ago does not, also where a daylight-saving change shortens a day.
+    void ismLastThirtyDays_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<qint64>("secondsAgo");
+        QTest::addColumn<bool>("counted");
+        QTest::newRow("tomorrow") << QByteArray("UTC") << noon << qint64(-86400) << true;
+        QTest::newRow("26 days ago") << QByteArray("UTC") << noon << qint64(26 * 86400) << true;
+        QTest::newRow("30 days 5 hours ago") << QByteArray("UTC") << noon << qint64(30 * 86400 + 5 * 3600) << true;
+        QTest::newRow("31 days ago") << QByteArray("UTC") << noon << qint64(31 * 86400) << false;
+        QTest::newRow("40 days ago") << QByteArray("UTC") << noon << qint64(40 * 86400) << false;
+        // Berlin springs forward on 29 March 2026: 31 calendar days back from noon on 20 April are
+        // 743 hours, not 744.
+        const QDateTime april(QDate(2026, 4, 20), QTime(10, 0), Qt::UTC);
+        QTest::newRow("Berlin: 743 hours are 31 days") << QByteArray("Europe/Berlin") << april << qint64(743 * 3600)
+                                                       << false;
+        QTest::newRow("Berlin: 742 hours are 30") << QByteArray("Europe/Berlin") << april << qint64(742 * 3600) << true;
+    }
+    void ismLastThirtyDays()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, now);
+        QFETCH(qint64, secondsAgo);
+        QFETCH(bool, counted);
+        const QTimeZone tz(zone);
+        QVERIFY(tz.isValid());
+        Vessel v = vessel(u"A"_s);
+        ISMRecord r;
+        r.vesselID = v.id;
+        r.completedDate = now.addSecs(-secondsAgo);
+        QCOMPARE(ismStats({v}, {r}, {}, now, tz).first().last30, counted ? 1 : 0);
+    }
+
     void ismTiesKeepTheFleetOrderUnlessDueSoonDiffers()
     {
         ISMCheckDefinition d;
