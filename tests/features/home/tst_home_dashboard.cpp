@@ -271,6 +271,34 @@ private slots:
         QCOMPARE(widgetsWith(500), few);
     }
 
+    // The ISM table colours its counts as specified: overdue and open non-conformities red, due
+    // soon amber when above 0, the last 30 days never; the totals row follows the same rules.
+    void ismCountsAreColouredByWhatTheyCount()
+    {
+        StoreFixture f;
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        seedFleet(f);
+        ISMRecord failed;
+        failed.vesselID = f.store->vessels().first().id;
+        failed.checkTitle = u"Fire drill"_s;
+        failed.completedDate = fixedNow.addDays(-1);
+        failed.passed = false;
+        f.store->collection<ISMRecord>().add(failed);
+        HomeDashboardView view(*f.store);
+        const HomeTable *ism = table(view.section(u"ismStatus"_s));
+        QVERIFY(ism && ism->totals());
+        const HomeTable::Row &first = ism->rows().first(); // the vessel with the open non-conformity
+        QCOMPARE(first[0].semibold, false);
+        QCOMPARE(first[3].text, u"1"_s);
+        QVERIFY(first[3].ink == ui::Ink(ui::Tint::statusRed));
+        QCOMPARE(first[4].text, u"1"_s);
+        QVERIFY(first[4].ink == ui::Ink(ui::ColorRole::text));
+        const HomeTable::Row &totals = *ism->totals();
+        QVERIFY(totals[1].ink == ui::Ink(ui::Tint::statusRed));
+        QVERIFY(totals[3].ink == ui::Ink(ui::Tint::statusRed));
+        QVERIFY(totals[4].ink == ui::Ink(ui::ColorRole::text));
+    }
+
     // A change shows again the sections that read the changed collection and leaves the others as
     // they were; the minute clock leaves sections whose content did not change alone.
     void aChangeShowsAgainOnlyWhatReadsIt()
