@@ -101,18 +101,19 @@ HomeDashboardView::HomeDashboardView(AppViewModel &vm, QWidget *parent) : QWidge
     scroll->setWidget(page);
 
     // Each collection shows again the sections that read it.
-    const auto on = [this](auto signal, quint32 parts, bool tasksChanged = false) {
-        connect(&m_vm, signal, this, [this, parts, tasksChanged] { invalidate(parts, tasksChanged); });
+    const auto on = [this](auto signal, quint32 parts, bool judgeAll = false) {
+        connect(&m_vm, signal, this, [this, parts, judgeAll] { invalidate(parts, judgeAll); });
     };
+    // A vessel's meters judge its tasks.
     on(&AppViewModel::vesselsChanged,
         stale | tiles | vesselCard | today | tasksCard | vesselStatistics | maintenance | fuel | ism, true);
-    on(&AppViewModel::tasksChanged, taskParts, true);
+    followTasks();
     on(&AppViewModel::shipsLogChanged, tiles | vesselStatistics);
     on(&AppViewModel::bunkeringRecordsChanged, fuel);
     on(&AppViewModel::documentsChanged, documents);
     on(&AppViewModel::ismRecordsChanged, ism);
     on(&AppViewModel::calendarEventsChanged, today);
-    on(&AppViewModel::selectedVesselIDChanged, vesselCard | today, true);
+    on(&AppViewModel::selectedVesselIDChanged, vesselCard | today);
     on(&AppViewModel::displayNameChanged, header);
     on(&AppViewModel::vesselPhotoCacheVersionChanged, vesselCard);
     on(&AppViewModel::reloadedForUser, everything, true);
@@ -132,11 +133,28 @@ HomeDashboardView::HomeDashboardView(AppViewModel &vm, QWidget *parent) : QWidge
 
 HomeDashboardView::~HomeDashboardView() = default;
 
+// The task list tells which rows changed: an edit in place judges those tasks again; any other
+// change (tasks added, removed or moved, a new list) judges them all.
+void HomeDashboardView::followTasks()
+{
+    const RecordListModel<MaintenanceTask> &tasks = m_vm.collection<MaintenanceTask>();
+    connect(&tasks, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+        m_rowsToJudge.append({from.row(), to.row()});
+        invalidate(taskParts);
+    });
+    const auto judgeAll = [this] { invalidate(taskParts, true); };
+    connect(&tasks, &QAbstractItemModel::rowsInserted, this, judgeAll);
+    connect(&tasks, &QAbstractItemModel::rowsRemoved, this, judgeAll);
+    connect(&tasks, &QAbstractItemModel::rowsMoved, this, judgeAll);
+    connect(&tasks, &QAbstractItemModel::layoutChanged, this, judgeAll);
+    connect(&tasks, &QAbstractItemModel::modelReset, this, judgeAll);
+}
+
 void HomeDashboardView::tick()
 {
     m_now = Clock::now();
     m_pending |= timeParts;
-    m_tasksStale = true;
+    m_judgeAll = true;
     showPending();
 }
 
@@ -144,14 +162,14 @@ void HomeDashboardView::redraw()
 {
     m_now = Clock::now();
     m_pending = everything;
-    m_tasksStale = true;
+    m_judgeAll = true;
     showPending();
 }
 
-void HomeDashboardView::invalidate(quint32 parts, bool tasksChanged)
+void HomeDashboardView::invalidate(quint32 parts, bool judgeAll)
 {
     m_pending |= parts;
-    m_tasksStale = m_tasksStale || tasksChanged;
+    m_judgeAll = m_judgeAll || judgeAll;
     if (m_showScheduled)
         return;
     m_showScheduled = true;
@@ -167,10 +185,18 @@ void HomeDashboardView::showPending()
     const quint32 parts = std::exchange(m_pending, 0);
     if (parts == 0)
         return;
-    if ((parts & taskParts) && m_tasksStale) {
-        m_tasks = HomeFigures::taskFigures(
-            m_vm.vessels(), m_vm.tasks(), m_vm.selectedVesselID(), m_now, Clock::timeZone());
-        m_tasksStale = false;
+    if (parts & taskParts) {
+        const QList<Vessel> &vessels = m_vm.vessels();
+        const QList<MaintenanceTask> &tasks = m_vm.tasks();
+        if (m_judgeAll || !m_marks.covers(tasks)) {
+            m_marks.judgeAll(vessels, tasks, m_now, Clock::timeZone());
+        } else {
+            for (const auto &[first, last] : std::as_const(m_rowsToJudge))
+                m_marks.judgeRows(vessels, tasks, first, last, m_now, Clock::timeZone());
+        }
+        m_judgeAll = false;
+        m_rowsToJudge.clear();
+        m_tasks = m_marks.figures(vessels, tasks, m_vm.selectedVesselID(), m_now);
     }
     const HomeSections::Context context {m_vm, m_now, m_crewBoardPosts, m_tasks};
     if (parts & header) {

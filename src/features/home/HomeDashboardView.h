@@ -95,18 +95,21 @@ private:
     // The parts whose figures depend on the time.
     static constexpr quint32 timeParts = header | stale | today | crewBoard | tasksCard | maintenance | documents | ism;
 
-    // Marks parts to be shown again on the next turn of the event loop; `tasksChanged` when the
-    // pass over the tasks must be made again for them.
-    void invalidate(quint32 parts, bool tasksChanged = false);
+    // Marks parts to be shown again on the next turn of the event loop; `judgeAll` when every task
+    // must be judged again for them (the clock or the vessels' meters moved, tasks came or went).
+    void invalidate(quint32 parts, bool judgeAll = false);
+    void followTasks();
     void showPending();
     void requestCrewBoard();
 
     AppViewModel &m_vm;
     QDateTime m_now;
     QList<CrewBoardPost> m_crewBoardPosts;
-    HomeFigures::TaskFigures m_tasks;
+    HomeFigures::TaskMarks m_marks; // every task's status at m_now
+    HomeFigures::TaskFigures m_tasks; // summed from m_marks
     quint32 m_pending = 0;
-    bool m_tasksStale = true;
+    bool m_judgeAll = true;
+    QList<std::pair<qsizetype, qsizetype>> m_rowsToJudge; // tasks edited in place since, by row
     bool m_showScheduled = false;
     QTimer m_minuteTimer;
     bool m_listening = false;

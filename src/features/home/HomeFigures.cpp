@@ -245,28 +245,81 @@ TaskCounts fleetTaskCounts(const QList<Vessel> &vessels, const QList<Maintenance
 TaskFigures taskFigures(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks,
     const std::optional<QUuid> &selectedVesselID, const QDateTime &now, const QTimeZone &zone)
 {
+    TaskMarks marks;
+    marks.judgeAll(vessels, tasks, now, zone);
+    return marks.figures(vessels, tasks, selectedVesselID, now);
+}
+
+namespace {
+// The place in the fleet of the first vessel of each id.
+QHash<QUuid, qint32> fleetPlaces(const QList<Vessel> &vessels)
+{
+    QHash<QUuid, qint32> places;
+    places.reserve(vessels.size());
+    for (qsizetype i = 0; i < vessels.size(); ++i) {
+        if (!places.contains(vessels[i].id))
+            places.insert(vessels[i].id, qint32(i));
+    }
+    return places;
+}
+} // namespace
+
+void TaskMarks::judgeAll(
+    const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, const QDateTime &now, const QTimeZone &zone)
+{
+    m_marks.resize(tasks.size());
+    judgeRows(vessels, tasks, 0, tasks.size() - 1, now, zone);
+}
+
+void TaskMarks::judgeRows(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, qsizetype first,
+    qsizetype last, const QDateTime &now, const QTimeZone &zone)
+{
     const DueStatusJudge judge(now, zone);
-    const QHash<QUuid, const Vessel *> byID = vesselsByID(vessels);
+    const QHash<QUuid, qint32> places = fleetPlaces(vessels);
+    for (qsizetype row = std::max<qsizetype>(first, 0); row <= last && row < tasks.size(); ++row) {
+        const MaintenanceTask &task = tasks[row];
+        Mark &mark = m_marks[row];
+        mark.vessel = places.value(task.vesselID, -1);
+        mark.status = judgeOn(judge, task, mark.vessel >= 0 ? &vessels[mark.vessel] : nullptr);
+    }
+}
+
+TaskFigures TaskMarks::figures(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks,
+    const std::optional<QUuid> &selectedVesselID, const QDateTime &now) const
+{
     TaskFigures figures;
-    for (const Vessel &vessel : vessels)
-        figures.byVessel.insert(vessel.id, {});
-    for (const MaintenanceTask &task : tasks) {
-        if (task.isCompleted)
-            continue;
-        const Vessel *vessel = byID.value(task.vesselID, nullptr);
-        const TaskDueStatus status = judgeOn(judge, task, vessel);
-        count(figures.fleet, status);
-        if (vessel) {
-            ++figures.openInFleet;
-            count(figures.byVessel[vessel->id], status);
-        }
-        if (selectedVesselID && task.vesselID == *selectedVesselID) {
-            if (status == TaskDueStatus::overdue)
-                figures.selectedVesselItems.append({OverviewItem::Kind::overdueTask, now, task.title, u"Overdue"_s});
-            else if (status == TaskDueStatus::dueSoon)
-                figures.selectedVesselItems.append({OverviewItem::Kind::dueSoonTask, now, task.title, u"Due Soon"_s});
+    QList<TaskCounts> perPlace(vessels.size());
+    // The selected vessel's tasks are found by their place in the fleet; a selection that names no
+    // vessel still lists the tasks that carry its id.
+    qint32 selectedPlace = -1;
+    if (selectedVesselID) {
+        for (qsizetype i = 0; i < vessels.size() && selectedPlace < 0; ++i) {
+            if (vessels[i].id == *selectedVesselID)
+                selectedPlace = qint32(i);
         }
     }
+    for (qsizetype row = 0; row < m_marks.size() && row < tasks.size(); ++row) {
+        const Mark &mark = m_marks[row];
+        if (mark.status == TaskDueStatus::completed)
+            continue;
+        count(figures.fleet, mark.status);
+        if (mark.vessel >= 0) {
+            ++figures.openInFleet;
+            count(perPlace[mark.vessel], mark.status);
+        }
+        if (!selectedVesselID || (mark.status != TaskDueStatus::overdue && mark.status != TaskDueStatus::dueSoon))
+            continue;
+        const bool selected = selectedPlace >= 0 ? mark.vessel == selectedPlace : tasks[row].vesselID == *selectedVesselID;
+        if (!selected)
+            continue;
+        if (mark.status == TaskDueStatus::overdue)
+            figures.selectedVesselItems.append({OverviewItem::Kind::overdueTask, now, tasks[row].title, u"Overdue"_s});
+        else
+            figures.selectedVesselItems.append({OverviewItem::Kind::dueSoonTask, now, tasks[row].title, u"Due Soon"_s});
+    }
+    const QHash<QUuid, qint32> places = fleetPlaces(vessels);
+    for (const Vessel &vessel : vessels)
+        figures.byVessel.insert(vessel.id, perPlace[places.value(vessel.id)]);
     return figures;
 }
 

@@ -188,6 +188,32 @@ struct TaskFigures {
 TaskFigures taskFigures(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks,
     const std::optional<QUuid> &selectedVesselID, const QDateTime &now, const QTimeZone &zone);
 
+// The due status of every task at one moment, one mark per row of the task list, so that the
+// figures are summed from the marks without judging every task again: a task edited in place is
+// judged again alone, and a change of the selected vessel judges nothing.
+class TaskMarks {
+public:
+    // Judges every task at `now`.
+    void judgeAll(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, const QDateTime &now,
+        const QTimeZone &zone);
+    // Judges again the tasks of rows `first` to `last`, edited in place since the marks were made
+    // (the list has kept its rows), at the same moment as the others.
+    void judgeRows(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, qsizetype first,
+        qsizetype last, const QDateTime &now, const QTimeZone &zone);
+    // Whether there is a mark for every row of `tasks`.
+    bool covers(const QList<MaintenanceTask> &tasks) const { return m_marks.size() == tasks.size(); }
+    // The figures of taskFigures, from the marks; the overview's items carry `now`.
+    TaskFigures figures(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks,
+        const std::optional<QUuid> &selectedVesselID, const QDateTime &now) const;
+
+private:
+    struct Mark {
+        qint32 vessel = -1; // the task's vessel's place in the fleet; -1 when it has none
+        TaskDueStatus status = TaskDueStatus::completed;
+    };
+    QList<Mark> m_marks;
+};
+
 // "All Departments", "Deck", …
 QString departmentLabel(CrewBoardPost::Department department);
 

@@ -186,6 +186,41 @@ private slots:
         QCOMPARE(fleet.total, 2);
     }
 
+    // Marks judged again for the rows edited in place give the figures of a pass over every task;
+    // a change of the selected vessel needs no judging at all.
+    void marksFollowEditsInPlace()
+    {
+        Vessel a = vessel(u"A"_s, 100);
+        Vessel b = vessel(u"B"_s, 100);
+        QList<MaintenanceTask> tasks {task(a, noon.addDays(-2)), task(a, noon.addDays(3)), task(a, noon.addDays(20)),
+            task(b, noon.addDays(-1)), task(b, noon.addDays(60)), task(a, noon.addDays(5))};
+        for (qsizetype i = 0; i < tasks.size(); ++i)
+            tasks[i].title = u"Task %1"_s.arg(i);
+        TaskMarks marks;
+        marks.judgeAll({a, b}, tasks, noon, utc);
+        tasks[1].isCompleted = true; // done
+        tasks[4].dueDate = noon.addDays(-3); // now overdue
+        tasks[5].vesselID = b.id; // moved to the other vessel
+        marks.judgeRows({a, b}, tasks, 1, 1, noon, utc);
+        marks.judgeRows({a, b}, tasks, 4, 5, noon, utc);
+        const auto titles = [](const TaskFigures &f) {
+            QStringList out;
+            for (const auto &item : f.selectedVesselItems)
+                out.append(item.title + u'|' + item.subtitle);
+            return out;
+        };
+        for (const QUuid &selected : {a.id, b.id}) {
+            const TaskFigures fromMarks = marks.figures({a, b}, tasks, selected, noon);
+            const TaskFigures fresh = taskFigures({a, b}, tasks, selected, noon, utc);
+            QCOMPARE(fromMarks.fleet, fresh.fleet);
+            QCOMPARE(fromMarks.openInFleet, fresh.openInFleet);
+            QCOMPARE(fromMarks.byVessel, fresh.byVessel);
+            QCOMPARE(titles(fromMarks), titles(fresh));
+        }
+        QCOMPARE(titles(marks.figures({a, b}, tasks, b.id, noon)),
+            (QStringList {u"Task 3|Overdue"_s, u"Task 4|Overdue"_s, u"Task 5|Due Soon"_s}));
+    }
+
     void donutSpans()
     {
         const auto spans = TaskDonutRing::spans({1, 1, 2, 4});
