@@ -207,7 +207,9 @@ void HomeDashboardView::showPending()
     if (parts & stale)
         m_stale->refresh(context);
     if (parts & tiles)
-        m_tiles->refresh(context);
+        m_tiles->refreshFleet(context);
+    if (parts & openTile)
+        m_tiles->refreshOpenTasks(context);
     if (parts & vesselCard)
         m_summary->refreshVessel(context);
     if (parts & today)

@@ -88,10 +88,11 @@ private:
         documents = 1u << 9,
         fuel = 1u << 10,
         ism = 1u << 11,
-        everything = (1u << 12) - 1,
+        openTile = 1u << 12, // the fleet tile of open maintenance
+        everything = (1u << 13) - 1,
     };
-    // The parts whose figures come from the pass over the tasks.
-    static constexpr quint32 taskParts = tiles | today | tasksCard | maintenance;
+    // The parts whose figures come from the tasks' marks.
+    static constexpr quint32 taskParts = openTile | today | tasksCard | maintenance;
     // The parts whose figures depend on the time.
     static constexpr quint32 timeParts = header | stale | today | crewBoard | tasksCard | maintenance | documents | ism;
 

@@ -4,8 +4,8 @@
 #include "model/DueStatusJudge.h"
 #include "model/Formatting.h"
 #include "model/RawEnum.h"
-#include "store/ISMSchedule.h"
 #include "model/WholeDayBoundary.h"
+#include "store/ISMSchedule.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -326,11 +326,15 @@ TaskFigures TaskMarks::figures(const QList<Vessel> &vessels, const QList<Mainten
 QList<ShipDocument> expiringDocuments(const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone)
 {
     // 0 to 90 whole days ahead: from the moment the count reaches 0 up to the one where it reaches 91.
-    const QDateTime from = wholeDaysBoundary(now, 0, zone);
-    const QDateTime until = wholeDaysBoundary(now, 91, zone);
+    const qint64 from = wholeDaysBoundary(now, 0, zone).toMSecsSinceEpoch();
+    const qint64 until = wholeDaysBoundary(now, 91, zone).toMSecsSinceEpoch();
     QList<ShipDocument> kept;
     for (const ShipDocument &document : documents) {
-        if (document.expiryDate && *document.expiryDate >= from && *document.expiryDate < until)
+        if (!document.expiryDate)
+            continue;
+        // A date that gives no day count is kept, as the count's own rule has it.
+        const qint64 expiry = document.expiryDate->toMSecsSinceEpoch();
+        if (!document.expiryDate->isValid() || (expiry >= from && expiry < until))
             kept.append(document);
     }
     std::stable_sort(kept.begin(), kept.end(),
@@ -340,10 +344,10 @@ QList<ShipDocument> expiringDocuments(const QList<ShipDocument> &documents, cons
 
 QList<ShipDocument> expiredDocuments(const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone)
 {
-    const QDateTime notYet = wholeDaysBoundary(now, 0, zone); // a whole day past is -1
+    const qint64 notYet = wholeDaysBoundary(now, 0, zone).toMSecsSinceEpoch(); // a whole day past is -1
     QList<ShipDocument> kept;
     for (const ShipDocument &document : documents) {
-        if (document.expiryDate && *document.expiryDate < notYet)
+        if (document.expiryDate && document.expiryDate->isValid() && document.expiryDate->toMSecsSinceEpoch() < notYet)
             kept.append(document);
     }
     return kept;
@@ -545,10 +549,18 @@ QList<OverviewItem> todayItems(const QList<CalendarEvent> &events, const QList<C
     }
     if (items.isEmpty())
         return taskItems; // all at `now`: already in order
-    items.append(std::move(taskItems));
+    // The events and notices by time; the tasks, all at `now`, after those of the same time.
     std::stable_sort(items.begin(), items.end(),
         [](const OverviewItem &a, const OverviewItem &b) { return a.time < b.time; });
-    return items;
+    const auto later = std::upper_bound(items.cbegin(), items.cend(), now,
+        [](const QDateTime &time, const OverviewItem &item) { return time < item.time; });
+    const qsizetype at = later - items.cbegin();
+    QList<OverviewItem> ordered;
+    ordered.reserve(items.size() + taskItems.size());
+    ordered.append(items.mid(0, at));
+    ordered.append(taskItems);
+    ordered.append(items.mid(at));
+    return ordered;
 }
 
 QList<CrewBoardPost> crewBoardCardPosts(const QList<CrewBoardPost> &posts, const QDateTime &now)

@@ -126,29 +126,33 @@ FleetTiles::FleetTiles()
     }
 }
 
-void FleetTiles::refresh(const Context &context)
+void FleetTiles::refreshFleet(const Context &context)
 {
     const auto totals = HomeFigures::fleetTotals(context.vm.vessels(), {}, context.vm.shipsLog());
+    show(0, ColorRole::accent, QString::number(totals.vessels));
+    show(2, Tint::blue, QString::number(totals.trips));
+    show(3, Tint::teal, HomeFigures::formatNumber(0, totals.distanceNM));
+    show(4, Tint::orange, HomeFigures::formatNumber(0, totals.fuelUsedGallons));
+    show(5, Tint::purple, HomeFigures::formatNumber(1, totals.underwayHours));
+}
+
+void FleetTiles::refreshOpenTasks(const Context &context)
+{
     const int open = context.tasks.openInFleet;
-    const std::array<std::pair<ui::Ink, QString>, 6> shown {
-        std::pair {ui::Ink(ColorRole::accent), QString::number(totals.vessels)},
-        std::pair {ui::Ink(open == 0 ? Tint::green : Tint::orange), QString::number(open)},
-        std::pair {ui::Ink(Tint::blue), QString::number(totals.trips)},
-        std::pair {ui::Ink(Tint::teal), HomeFigures::formatNumber(0, totals.distanceNM)},
-        std::pair {ui::Ink(Tint::orange), HomeFigures::formatNumber(0, totals.fuelUsedGallons)},
-        std::pair {ui::Ink(Tint::purple), HomeFigures::formatNumber(1, totals.underwayHours)}};
-    for (size_t i = 0; i < m_tiles.size(); ++i) {
-        const auto &[tint, value] = shown[i];
-        Tile &tile = m_tiles[i];
-        if (tile.tint != tint) {
-            tile.tint = tint;
-            tile.card->setFill(tint.withAlpha(0.07));
-            tile.card->setOutline(tint.withAlpha(0.20), 1);
-            tile.symbol->setInk(tint);
-            tile.value->setInk(tint);
-        }
-        tile.value->setText(value);
+    show(1, open == 0 ? Tint::green : Tint::orange, QString::number(open));
+}
+
+void FleetTiles::show(size_t index, const ui::Ink &tint, const QString &value)
+{
+    Tile &tile = m_tiles[index];
+    if (tile.tint != tint) {
+        tile.tint = tint;
+        tile.card->setFill(tint.withAlpha(0.07));
+        tile.card->setOutline(tint.withAlpha(0.20), 1);
+        tile.symbol->setInk(tint);
+        tile.value->setInk(tint);
     }
+    tile.value->setText(value);
 }
 
 // --- Summary cards ----------------------------------------------------------------------------------

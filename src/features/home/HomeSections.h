@@ -61,9 +61,14 @@ class FleetTiles : public QWidget {
     Q_OBJECT
 public:
     FleetTiles();
-    void refresh(const Context &context);
+    // The vessels and the ship's log figures.
+    void refreshFleet(const Context &context);
+    // The open maintenance tile.
+    void refreshOpenTasks(const Context &context);
 
 private:
+    void show(size_t tile, const ui::Ink &tint, const QString &value);
+
     struct Tile {
         ui::Card *card;
         ui::SymbolLabel *symbol;
