@@ -183,26 +183,49 @@ public:
         for (qsizetype i = 0; i < prefix; ++i)
             used[i] = true;
         if (prefix < oldCount || prefix < next.size()) {
-            QHash<QUuid, QList<qsizetype>> byId;
-            for (qsizetype j = prefix; j < oldCount; ++j)
-                byId[m_items[j].id].append(j);
+            // The old rows by id: the first row of each id, and the later ones of an id that is
+            // there more than once (rare), taken in their order.
+            QHash<QUuid, qsizetype> firstRow;
+            QHash<QUuid, QList<qsizetype>> laterRows;
+            firstRow.reserve(oldCount - prefix);
+            for (qsizetype j = prefix; j < oldCount; ++j) {
+                const QUuid &id = m_items[j].id;
+                if (firstRow.contains(id))
+                    laterRows[id].append(j);
+                else
+                    firstRow.insert(id, j);
+            }
             for (qsizetype k = prefix; k < next.size(); ++k) {
-                auto found = byId.find(next[k].id);
-                if (found != byId.end() && !found->isEmpty()) {
-                    source[k] = found->takeFirst();
-                    used[source[k]] = true;
+                if (const auto found = firstRow.find(next[k].id); found != firstRow.end()) {
+                    source[k] = *found;
+                    firstRow.erase(found);
+                } else if (const auto later = laterRows.find(next[k].id);
+                           later != laterRows.end() && !later->isEmpty()) {
+                    source[k] = later->takeFirst();
+                } else {
+                    continue;
                 }
+                used[source[k]] = true;
             }
         }
 
         // 1. Removed rows, from the end.
-        QSet<QUuid> remaining;
         bool anyRemoved = false;
         for (qsizetype j = 0; j < oldCount; ++j)
             anyRemoved = anyRemoved || !used[j];
         if (anyRemoved) {
-            for (const T &record : next)
-                remaining.insert(record.id);
+            // An old row left over whose id the new list still holds (it was there twice) is not a
+            // removed record.
+            QSet<QUuid> leftOver;
+            for (qsizetype j = 0; j < oldCount; ++j) {
+                if (!used[j])
+                    leftOver.insert(m_items[j].id);
+            }
+            QSet<QUuid> remaining;
+            for (const T &record : next) {
+                if (leftOver.contains(record.id))
+                    remaining.insert(record.id);
+            }
             QSet<QUuid> reported;
             for (qsizetype j = 0; j < oldCount; ++j) {
                 const QUuid id = m_items[j].id;
@@ -299,18 +322,21 @@ public:
         for (qsizetype k = 0; k < next.size(); ++k) {
             if (source[k] < 0)
                 continue;
-            if (!sameRecord(m_items[k], next[k])) {
+            if (!sameRecord(std::as_const(m_items)[k], next[k])) {
                 change.changed.append(next[k].id);
                 change.previousOfChanged.append(m_items[k]);
                 m_upserts.insert(m_slots[k]);
                 changedRows.append(k);
             }
         }
+        const bool sameRows = !anyRemoved && !moved && next.size() == oldCount;
         m_items = std::move(next);
         change.reordered = moved || m_replaceAll;
         assignSlots();
         change.reordered = change.reordered || m_replaceAll;
-        rebuildIndex();
+        // Records only changed in place keep their rows, and the index by id stays right.
+        if (!sameRows)
+            rebuildIndex();
         for (qsizetype i = 0; i < changedRows.size();) {
             qsizetype end = i;
             while (end + 1 < changedRows.size() && changedRows[end + 1] == changedRows[end] + 1)

@@ -98,6 +98,28 @@ private slots:
         QCOMPARE(model.rowOf(list[4].id), 4);
     }
 
+    // A record that is there twice (damaged data) keeps its rows in order, and a copy that goes is
+    // not reported as a removed record while the other stays.
+    void assignMatchesRecordsThatAreThereTwice()
+    {
+        RecordListModel<MaintenanceTask> model({u"maintenance_tasks"_s, u"_tasks"_s, true});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const MaintenanceTask a = task(u"A"_s), b = task(u"B"_s), c = task(u"C"_s);
+        MaintenanceTask aAgain = a;
+        aAgain.title = u"A again"_s;
+        model.assign({b, a, c, aAgain});
+        QList<QUuid> removedIDs;
+        model.setChangeHook([&](const RecordListModel<MaintenanceTask>::Change &change) { removedIDs = change.removed; });
+        MaintenanceTask aEdited = aAgain;
+        aEdited.notes = u"edited"_s;
+        model.assign({b, a, aEdited}); // C gone, the second A edited
+        QCOMPARE(titles(model), QStringList({u"B"_s, u"A"_s, u"A again"_s}));
+        QCOMPARE(removedIDs, QList<QUuid>({c.id}));
+        model.assign({a, b}); // one A gone: its id stays
+        QCOMPARE(titles(model), QStringList({u"A"_s, u"B"_s}));
+        QVERIFY(removedIDs.isEmpty());
+    }
+
     // Edits reach the local copy one row at a time; a new order rewrites the collection.
     void localCopyRowsFollowTheRecords()
     {
