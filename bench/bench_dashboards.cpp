@@ -1,6 +1,6 @@
 // The dashboards at fleet size: every figure of the home screen for 20 vessels, 20,000 tasks,
-// 50,000 ship's log entries, 10,000 bunkering and 10,000 ISM records (the page redraws at least
-// once a minute); the statistics series of 20,000 service records; and a search of 3,000 tide
+// 50,000 ship's log entries, 10,000 bunkering and 10,000 ISM records, and the home page's one pass
+// over 80,000 tasks (after a task edit and every minute); the statistics series of 20,000 service records; and a search of 3,000 tide
 // stations. Reports the medians of a few runs; it never fails on time.
 #include "features/home/HomeFigures.h"
 #include "features/statistics/StatisticsFigures.h"
@@ -133,6 +133,29 @@ int main(int argc, char **argv)
         keep(sink);
     });
 
+    // The home page's pass over the tasks on every minute tick (every task judged), and after a task
+    // edited in place (that task judged again, the figures summed from the marks), at four times the
+    // tasks above.
+    QList<MaintenanceTask> manyTasks;
+    for (int copy = 0; copy < 4; ++copy) {
+        for (MaintenanceTask t : std::as_const(tasks)) {
+            t.id = QUuid::createUuid();
+            manyTasks.append(t);
+        }
+    }
+    const double taskPass = medianMs(9, [&] {
+        const auto figures = HomeFigures::taskFigures(vessels, manyTasks, vessels[0].id, now, QTimeZone::utc());
+        keep(figures.fleet.total + figures.selectedVesselItems.size());
+    });
+    HomeFigures::TaskMarks marks;
+    marks.judgeAll(vessels, manyTasks, now, QTimeZone::utc());
+    const double taskEdit = medianMs(9, [&] {
+        manyTasks[4242].dueDate = manyTasks[4242].dueDate->addDays(1);
+        marks.judgeRows(vessels, manyTasks, 4242, 4242, now, QTimeZone::utc());
+        const auto figures = marks.figures(vessels, manyTasks, vessels[0].id, now);
+        keep(figures.fleet.total + figures.selectedVesselItems.size());
+    });
+
     QList<ServiceLog> services;
     for (int i = 0; i < 20'000; ++i) {
         ServiceLog l;
@@ -167,6 +190,9 @@ int main(int argc, char **argv)
     });
 
     std::printf("home figures (20 vessels, 20k tasks, 50k log, 10k bunkering, 10k ISM): %.1f ms (target < 100 ms)\n", home);
+    std::printf("home: 80,000 tasks judged on a minute tick: %.1f ms; one task edited: %.1f ms (targets < 8 ms, < 2 "
+                "ms)\n",
+        taskPass, taskEdit);
     std::printf("statistics series (20k service records): %.1f ms (target < 50 ms)\n", statistics);
     std::printf("tide station search (3,000 stations): %.1f ms (target < 20 ms)\n", search);
     return 0;

@@ -227,7 +227,7 @@ void ContentView::appear()
     // Resume a stored session.
     if (m_services.isCloudAuthenticated && m_services.isCloudAuthenticated()) {
         m_store.setAuthenticated(true);
-        m_store.reloadForUser();
+        m_store.resumeForUser();
         m_store.startPeriodicSync();
         if (m_services.startAutoRefresh)
             m_services.startAutoRefresh();

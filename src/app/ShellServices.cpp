@@ -95,7 +95,7 @@ ShellServices defaultShellServices()
     };
     services.reindexSearch = [] {
         const AppViewModel &store = AppViewModel::shared();
-        SearchIndex::shared().reindexAll(
+        SearchIndex::shared().reindexAllInSteps(
             {store.tasks(), store.contacts(), store.equipment(), store.guestProfiles(), store.vessels()});
     };
     services.removeSearchEntries = [] { SearchIndex::shared().removeAll(); };

@@ -59,3 +59,7 @@ struct MaintenanceTask {
 
     friend bool operator==(const MaintenanceTask &, const MaintenanceTask &) = default;
 };
+
+// Every member moves by a copy of its bytes (Qt's strings, lists and dates, plain values), so the
+// store's long lists of these records shift and grow by moving memory, not record by record.
+Q_DECLARE_TYPEINFO(MaintenanceTask, Q_RELOCATABLE_TYPE);

@@ -66,3 +66,7 @@ struct ServiceLog {
 
     friend bool operator==(const ServiceLog &, const ServiceLog &) = default;
 };
+
+// Every member moves by a copy of its bytes (Qt's strings, lists and dates, plain values), so the
+// store's long lists of these records shift and grow by moving memory, not record by record.
+Q_DECLARE_TYPEINFO(ServiceLog, Q_RELOCATABLE_TYPE);

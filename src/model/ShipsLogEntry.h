@@ -110,3 +110,7 @@ struct ShipsLogEntry {
     // All 21 fields in order; a NaN equals nothing, and list order matters.
     friend bool operator==(const ShipsLogEntry &, const ShipsLogEntry &) = default;
 };
+
+// Every member moves by a copy of its bytes (Qt's strings, lists and dates, plain values), so the
+// store's long lists of these records shift and grow by moving memory, not record by record.
+Q_DECLARE_TYPEINFO(ShipsLogEntry, Q_RELOCATABLE_TYPE);

@@ -1,7 +1,9 @@
 #include "model/TaskDueStatus.h"
 
 #include "model/Clock.h"
+#include "model/DueStatusJudge.h"
 #include "model/MaintenanceTask.h"
+#include "model/WholeDayBoundary.h"
 
 #include <cmath>
 
@@ -70,6 +72,34 @@ TaskDueStatus MaintenanceTask::dueStatus(double currentReading) const
     if (isCompleted)
         return TaskDueStatus::completed;
     return moreUrgent(dateVerdict(dueDate), hoursVerdict(dueAtEngineHours, currentReading));
+}
+
+DueStatusJudge::DueStatusJudge(const QDateTime &now, const QTimeZone &zone)
+    : m_dueSoonFrom(wholeDaysBoundary(now, 0, zone).toMSecsSinceEpoch()),
+      m_onTrackFrom(wholeDaysBoundary(now, dueSoonDays + 1, zone).toMSecsSinceEpoch()),
+      m_notDueFrom(wholeDaysBoundary(now, onTrackDays + 1, zone).toMSecsSinceEpoch())
+{
+}
+
+TaskDueStatus DueStatusJudge::status(const MaintenanceTask &task, double currentReading) const
+{
+    if (task.isCompleted)
+        return TaskDueStatus::completed;
+    TaskDueStatus byDate = TaskDueStatus::notDue;
+    if (task.dueDate) {
+        if (!task.dueDate->isValid()) {
+            byDate = TaskDueStatus::dueSoon; // no day count reads as 0 days, as dateVerdict has it
+        } else {
+            const qint64 due = task.dueDate->toMSecsSinceEpoch();
+            if (due < m_dueSoonFrom)
+                byDate = TaskDueStatus::overdue;
+            else if (due < m_onTrackFrom)
+                byDate = TaskDueStatus::dueSoon;
+            else if (due < m_notDueFrom)
+                byDate = TaskDueStatus::onTrack;
+        }
+    }
+    return moreUrgent(byDate, hoursVerdict(task.dueAtEngineHours, currentReading));
 }
 
 std::optional<int> MaintenanceTask::daysUntilDue() const

@@ -4,12 +4,14 @@
 #include "platform/SqliteFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdio>
@@ -19,6 +21,12 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 std::atomic<int> connectionCounter {0};
+
+// The index's layout: 1 links each text row to its item by rowid.
+constexpr int rowidLinkedSchema = 1;
+
+// A step of a reindex in steps writes for about this long before it lets the event loop run.
+constexpr qint64 stepBudgetNs = 8'000'000;
 
 void printLine(const QString &line)
 {
@@ -69,6 +77,12 @@ QString ftsQuery(const QString &query)
 
 } // namespace
 
+// A reindex in steps: the records as they were when it began, and how far it has come.
+struct SearchIndex::Job {
+    Records records;
+    qsizetype next = 0;
+};
+
 SearchIndex &SearchIndex::shared()
 {
     static SearchIndex instance(QDir(AppPaths::dataDir()).filePath(u"search-index.sqlite"_s));
@@ -85,8 +99,39 @@ SearchIndex::SearchIndex(const QString &databasePath, QObject *parent)
         return;
     }
     SqliteFile::restrictToOwner(databasePath);
+    QSqlQuery version(db);
+    bool versionRead = version.exec(u"PRAGMA user_version"_s) && version.next();
+    if (!versionRead && SqliteFile::classify(version.lastError()) == SqliteFile::Failure::damaged) {
+        // The index never waits for the disk (below), so a system crash can leave it damaged: it
+        // holds nothing the records do not, so it is put aside and built again.
+        version = QSqlQuery();
+        db.close();
+        QString why;
+        if (!SqliteFile::setAside(databasePath, &why) || !db.open()) {
+            printLine(u"[Spotlight] Indexing error: the index is damaged and cannot be replaced: "_s + why);
+            return;
+        }
+        SqliteFile::restrictToOwner(databasePath);
+        version = QSqlQuery(db);
+        versionRead = version.exec(u"PRAGMA user_version"_s) && version.next();
+    }
+    const int schema = versionRead ? version.value(0).toInt() : 0;
+    version.finish(); // a statement still open would lock the tables against the drops below
+    // The index can always be built again from the records: nothing waits for the disk, so a
+    // checkpoint of its log never holds the window up while a fleet is indexed.
+    exec(u"PRAGMA journal_mode=WAL"_s, u"open"_s);
+    exec(u"PRAGMA synchronous=OFF"_s, u"open"_s);
     // The content of an item is kept in `items`; the searchable text in `search_text`, full-text
-    // indexed when the SQLite build has FTS5.
+    // indexed when the SQLite build has FTS5. A text row has the rowid of its item, so replacing an
+    // item finds its text by rowid: a full-text table has no index on its other columns, and a
+    // lookup by identifier would read the whole table for every item.
+    if (schema < rowidLinkedSchema) {
+        // An index written before the texts were linked by rowid is dropped and built again by the
+        // next reindex.
+        exec(u"DROP TABLE IF EXISTS search_text"_s, u"upgrade"_s);
+        exec(u"DROP TABLE IF EXISTS items"_s, u"upgrade"_s);
+        exec(u"PRAGMA user_version = %1"_s.arg(rowidLinkedSchema), u"upgrade"_s);
+    }
     exec(u"CREATE TABLE IF NOT EXISTS items (identifier TEXT PRIMARY KEY, domain TEXT NOT NULL, title TEXT NOT NULL,"
          " description TEXT NOT NULL, due_date TEXT, keywords TEXT NOT NULL, phones TEXT NOT NULL,"
          " emails TEXT NOT NULL)"_s,
@@ -94,8 +139,7 @@ SearchIndex::SearchIndex(const QString &databasePath, QObject *parent)
     QSqlQuery probe(db);
     m_fts = probe.exec(u"CREATE VIRTUAL TABLE IF NOT EXISTS search_text USING fts5(identifier UNINDEXED, body)"_s);
     if (!m_fts)
-        exec(
-            u"CREATE TABLE IF NOT EXISTS search_text (identifier TEXT PRIMARY KEY, body TEXT NOT NULL)"_s, u"create"_s);
+        exec(u"CREATE TABLE IF NOT EXISTS search_text (identifier TEXT NOT NULL, body TEXT NOT NULL)"_s, u"create"_s);
 }
 
 SearchIndex::~SearchIndex()
@@ -161,73 +205,227 @@ std::optional<std::pair<QString, QUuid>> SearchIndex::parseItemIdentifier(const 
     return std::make_pair(pieces[1], QUuid::fromString(pieces[2]));
 }
 
+std::optional<SearchIndex::Item> SearchIndex::taskItem(const MaintenanceTask &t, const QList<Vessel> &vessels)
+{
+    if (t.isCompleted)
+        return std::nullopt;
+    const QString category = rawValue(t.category);
+    const QString vessel = vesselName(t.vesselID, vessels);
+    Item item;
+    item.identifier = itemIdentifier(u"task"_s, t.id);
+    item.domain = domain(".tasks");
+    item.title = t.title;
+    item.contentDescription = joined({category, vessel});
+    item.dueDate = t.dueDate;
+    item.keywords = {category, label(t.kind), vessel};
+    return item;
+}
+
+SearchIndex::Item SearchIndex::contactItem(const ShipContact &c, const QList<Vessel> &vessels)
+{
+    const QString role = rawValue(c.role);
+    const QString vessel = vesselName(c.vesselID, vessels);
+    Item item;
+    item.identifier = itemIdentifier(u"contact"_s, c.id);
+    item.domain = domain(".contacts");
+    item.title = c.displayName();
+    item.contentDescription = joined({role, vessel});
+    if (!c.phone.isEmpty())
+        item.phoneNumbers = {c.phone};
+    if (!c.email.isEmpty())
+        item.emailAddresses = {c.email};
+    item.keywords = {role, c.port, vessel};
+    return item;
+}
+
+SearchIndex::Item SearchIndex::equipmentItem(const EquipmentItem &e, const QList<Vessel> &vessels)
+{
+    const QString system = rawValue(e.system);
+    const QString vessel = vesselName(e.vesselID, vessels);
+    QStringList names;
+    for (const QString &n : {e.component, e.make, e.model}) {
+        if (!n.isEmpty())
+            names.append(n);
+    }
+    Item item;
+    item.identifier = itemIdentifier(u"equipment"_s, e.id);
+    item.domain = domain(".equipment");
+    item.title = names.isEmpty() ? u"Equipment"_s : names.join(u' ');
+    item.contentDescription = joined({system, vessel});
+    item.keywords = {system, e.make, e.model, e.serialNumber, vessel};
+    return item;
+}
+
+SearchIndex::Item SearchIndex::guestItem(const GuestProfile &g, const QList<Vessel> &vessels)
+{
+    const QString vessel = vesselName(g.vesselID, vessels);
+    Item item;
+    item.identifier = itemIdentifier(u"guest"_s, g.id);
+    item.domain = domain(".guests");
+    item.title = g.displayName();
+    item.contentDescription = vessel;
+    if (!g.email.isEmpty())
+        item.emailAddresses = {g.email};
+    if (!g.nationality.isEmpty())
+        item.keywords = {g.nationality, vessel};
+    return item;
+}
+
+qsizetype SearchIndex::recordCount(const Records &r)
+{
+    return r.tasks.size() + r.contacts.size() + r.equipment.size() + r.guestProfiles.size();
+}
+
+std::optional<SearchIndex::Item> SearchIndex::itemAt(const Records &r, qsizetype position)
+{
+    if (position < r.tasks.size())
+        return taskItem(r.tasks[position], r.vessels);
+    position -= r.tasks.size();
+    if (position < r.contacts.size())
+        return contactItem(r.contacts[position], r.vessels);
+    position -= r.contacts.size();
+    if (position < r.equipment.size())
+        return equipmentItem(r.equipment[position], r.vessels);
+    position -= r.equipment.size();
+    return guestItem(r.guestProfiles.at(position), r.vessels);
+}
+
 QList<SearchIndex::Item> SearchIndex::buildItems(const Records &r)
 {
     QList<Item> items;
-    for (const MaintenanceTask &t : r.tasks) {
-        if (t.isCompleted)
-            continue;
-        const QString category = rawValue(t.category);
-        const QString vessel = vesselName(t.vesselID, r.vessels);
-        Item item;
-        item.identifier = itemIdentifier(u"task"_s, t.id);
-        item.domain = domain(".tasks");
-        item.title = t.title;
-        item.contentDescription = joined({category, vessel});
-        item.dueDate = t.dueDate;
-        item.keywords = {category, label(t.kind), vessel};
-        items.append(item);
-    }
-    for (const ShipContact &c : r.contacts) {
-        const QString role = rawValue(c.role);
-        const QString vessel = vesselName(c.vesselID, r.vessels);
-        Item item;
-        item.identifier = itemIdentifier(u"contact"_s, c.id);
-        item.domain = domain(".contacts");
-        item.title = c.displayName();
-        item.contentDescription = joined({role, vessel});
-        if (!c.phone.isEmpty())
-            item.phoneNumbers = {c.phone};
-        if (!c.email.isEmpty())
-            item.emailAddresses = {c.email};
-        item.keywords = {role, c.port, vessel};
-        items.append(item);
-    }
-    for (const EquipmentItem &e : r.equipment) {
-        const QString system = rawValue(e.system);
-        const QString vessel = vesselName(e.vesselID, r.vessels);
-        QStringList names;
-        for (const QString &n : {e.component, e.make, e.model}) {
-            if (!n.isEmpty())
-                names.append(n);
-        }
-        Item item;
-        item.identifier = itemIdentifier(u"equipment"_s, e.id);
-        item.domain = domain(".equipment");
-        item.title = names.isEmpty() ? u"Equipment"_s : names.join(u' ');
-        item.contentDescription = joined({system, vessel});
-        item.keywords = {system, e.make, e.model, e.serialNumber, vessel};
-        items.append(item);
-    }
-    for (const GuestProfile &g : r.guestProfiles) {
-        const QString vessel = vesselName(g.vesselID, r.vessels);
-        Item item;
-        item.identifier = itemIdentifier(u"guest"_s, g.id);
-        item.domain = domain(".guests");
-        item.title = g.displayName();
-        item.contentDescription = vessel;
-        if (!g.email.isEmpty())
-            item.emailAddresses = {g.email};
-        if (!g.nationality.isEmpty())
-            item.keywords = {g.nationality, vessel};
-        items.append(item);
+    const qsizetype count = recordCount(r);
+    items.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (std::optional<Item> item = itemAt(r, i))
+            items.append(std::move(*item));
     }
     return items;
 }
 
+// Writes items into the index inside one transaction: an item whose stored copy reads the same is
+// left alone, so reindexing unchanged records reads and writes nothing else.
+class SearchIndex::Writer {
+public:
+    explicit Writer(const QSqlDatabase &db) : m_find(db), m_update(db), m_insert(db), m_dropText(db), m_putText(db)
+    {
+        m_find.setForwardOnly(true);
+        m_find.prepare(u"SELECT rowid, domain, title, description, due_date, keywords, phones, emails FROM items"
+                       " WHERE identifier = ?"_s);
+        m_update.prepare(u"UPDATE items SET domain = ?, title = ?, description = ?, due_date = ?, keywords = ?,"
+                         " phones = ?, emails = ? WHERE rowid = ?"_s);
+        m_insert.prepare(u"INSERT INTO items (domain, title, description, due_date, keywords, phones, emails,"
+                         " identifier) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s);
+        m_dropText.prepare(u"DELETE FROM search_text WHERE rowid = ?"_s);
+        m_putText.prepare(u"INSERT INTO search_text (rowid, identifier, body) VALUES (?, ?, ?)"_s);
+    }
+
+    // False with the reason when a statement failed (the caller rolls the transaction back).
+    bool write(const Item &item, QString *error)
+    {
+        const QStringList columns {item.domain, item.title, item.contentDescription,
+            item.dueDate ? item.dueDate->toUTC().toString(Qt::ISODate) : QString(), encodeList(item.keywords),
+            encodeList(item.phoneNumbers), encodeList(item.emailAddresses)};
+        m_find.addBindValue(item.identifier);
+        if (!m_find.exec())
+            return fail(m_find, error);
+        std::optional<qint64> rowid;
+        bool same = false;
+        if (m_find.next()) {
+            rowid = m_find.value(0).toLongLong();
+            same = true;
+            for (qsizetype c = 0; c < columns.size() && same; ++c) {
+                const QVariant stored = m_find.value(int(c) + 1);
+                // A missing due date is stored as NULL.
+                same = c == 3 && columns[c].isEmpty() ? stored.isNull() : stored.toString() == columns[c];
+            }
+        }
+        m_find.finish();
+        if (same)
+            return true;
+        QSqlQuery &put = rowid ? m_update : m_insert;
+        for (qsizetype c = 0; c < columns.size(); ++c)
+            put.addBindValue(c == 3 && columns[c].isEmpty() ? QVariant() : QVariant(columns[c]));
+        put.addBindValue(rowid ? QVariant(*rowid) : QVariant(item.identifier));
+        if (!put.exec())
+            return fail(put, error);
+        if (rowid) {
+            m_dropText.addBindValue(*rowid);
+            if (!m_dropText.exec())
+                return fail(m_dropText, error);
+        } else {
+            rowid = put.lastInsertId().toLongLong();
+        }
+        const QString body = QStringList {item.title, item.contentDescription, item.keywords.join(u' '),
+            item.phoneNumbers.join(u' '), item.emailAddresses.join(u' ')}
+                                 .join(u'\n');
+        m_putText.addBindValue(*rowid);
+        m_putText.addBindValue(item.identifier);
+        m_putText.addBindValue(body);
+        if (!m_putText.exec())
+            return fail(m_putText, error);
+        return true;
+    }
+
+private:
+    static bool fail(const QSqlQuery &query, QString *error)
+    {
+        *error = query.lastError().text();
+        return false;
+    }
+
+    QSqlQuery m_find, m_update, m_insert, m_dropText, m_putText;
+};
+
 void SearchIndex::reindexAll(const Records &records)
 {
     index(buildItems(records));
+}
+
+void SearchIndex::reindexAllInSteps(Records records)
+{
+    const bool idle = !m_job;
+    m_job = std::make_unique<Job>(Job {std::move(records), 0});
+    if (idle)
+        QTimer::singleShot(0, this, &SearchIndex::runStep);
+}
+
+bool SearchIndex::isReindexing() const
+{
+    return m_job != nullptr;
+}
+
+void SearchIndex::runStep()
+{
+    if (!m_job)
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen()) {
+        m_job.reset();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const qsizetype count = recordCount(m_job->records);
+    db.transaction();
+    Writer writer(db);
+    QString error;
+    while (m_job->next < count && clock.nsecsElapsed() < stepBudgetNs) {
+        const std::optional<Item> item = itemAt(m_job->records, m_job->next++);
+        if (item && !writer.write(*item, &error)) {
+            db.rollback();
+            printLine(u"[Spotlight] Indexing error: "_s + error);
+            m_job.reset();
+            return;
+        }
+    }
+    if (!db.commit())
+        printLine(u"[Spotlight] Indexing error: "_s + db.lastError().text());
+    if (m_job->next < count) {
+        QTimer::singleShot(0, this, &SearchIndex::runStep);
+        return;
+    }
+    m_job.reset();
+    emit reindexFinished();
 }
 
 void SearchIndex::index(const QList<Item> &items)
@@ -236,31 +434,12 @@ void SearchIndex::index(const QList<Item> &items)
     if (!db.isOpen())
         return;
     db.transaction();
-    QSqlQuery putItem(db), dropText(db), putText(db);
-    putItem.prepare(u"INSERT OR REPLACE INTO items VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s);
-    dropText.prepare(u"DELETE FROM search_text WHERE identifier = ?"_s);
-    putText.prepare(u"INSERT INTO search_text (identifier, body) VALUES (?, ?)"_s);
+    Writer writer(db);
+    QString error;
     for (const Item &item : items) {
-        putItem.addBindValue(item.identifier);
-        putItem.addBindValue(item.domain);
-        putItem.addBindValue(item.title);
-        putItem.addBindValue(item.contentDescription);
-        putItem.addBindValue(item.dueDate ? QVariant(item.dueDate->toUTC().toString(Qt::ISODate)) : QVariant());
-        putItem.addBindValue(encodeList(item.keywords));
-        putItem.addBindValue(encodeList(item.phoneNumbers));
-        putItem.addBindValue(encodeList(item.emailAddresses));
-        dropText.addBindValue(item.identifier);
-        const QString body = QStringList {item.title, item.contentDescription, item.keywords.join(u' '),
-            item.phoneNumbers.join(u' '), item.emailAddresses.join(u' ')}
-                                 .join(u'\n');
-        putText.addBindValue(item.identifier);
-        putText.addBindValue(body);
-        if (!putItem.exec() || !dropText.exec() || !putText.exec()) {
-            const QString reason = !putItem.lastError().text().trimmed().isEmpty() ? putItem.lastError().text()
-                : !dropText.lastError().text().trimmed().isEmpty()                 ? dropText.lastError().text()
-                                                                                   : putText.lastError().text();
+        if (!writer.write(item, &error)) {
             db.rollback();
-            printLine(u"[Spotlight] Indexing error: "_s + reason);
+            printLine(u"[Spotlight] Indexing error: "_s + error);
             return;
         }
     }
@@ -270,6 +449,7 @@ void SearchIndex::index(const QList<Item> &items)
 
 void SearchIndex::removeAll()
 {
+    m_job.reset(); // a reindex still running would bring entries back
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.isOpen())
         return;

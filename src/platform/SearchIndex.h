@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -60,15 +61,24 @@ public:
 
     // One item per open task, contact, equipment item and guest, in that order.
     static QList<Item> buildItems(const Records &records);
+    static std::optional<Item> taskItem(const MaintenanceTask &task, const QList<Vessel> &vessels); // none when done
+    static Item contactItem(const ShipContact &contact, const QList<Vessel> &vessels);
+    static Item equipmentItem(const EquipmentItem &equipment, const QList<Vessel> &vessels);
+    static Item guestItem(const GuestProfile &guest, const QList<Vessel> &vessels);
     static QString vesselName(const QUuid &vesselID, const QList<Vessel> &vessels);
     // "corvanta.<kind>.<uuid>" -> (kind, id); none for anything else. The kind is not checked.
     static std::optional<std::pair<QString, QUuid>> parseItemIdentifier(const QString &identifier);
     static QString itemIdentifier(const QString &kind, const QUuid &id);
 
     // Adds or replaces the items of the records; entries of records gone since stay until
-    // removeAll().
+    // removeAll(). An item whose entry reads the same is not written again.
     void reindexAll(const Records &records);
     void index(const QList<Item> &items);
+    // The same as reindexAll, a few milliseconds at a time on later turns of the event loop, so
+    // that indexing a whole fleet never holds up the window; reindexFinished() follows the last
+    // step. The records are taken as they are now; a new call replaces a reindex still running.
+    void reindexAllInSteps(Records records);
+    bool isReindexing() const;
     void removeAll();
 
     // Items matching every word of `query` (prefix match) in their title, description, keywords,
@@ -83,9 +93,19 @@ public:
 
 signals:
     void itemOpened(const QString &kind, const QUuid &id);
+    void reindexFinished();
 
 private:
+    class Writer;
+    struct Job;
+
+    static qsizetype recordCount(const Records &records);
+    // The item of the record at `position` of the records taken in buildItems' order.
+    static std::optional<Item> itemAt(const Records &records, qsizetype position);
     bool exec(const QString &sql, const QString &what) const;
+    void runStep();
+
     QString m_connection;
     bool m_fts = false;
+    std::unique_ptr<Job> m_job;
 };

@@ -248,7 +248,12 @@ public:
     // --- Lifecycle (AppViewModelSync.cpp) -------------------------------------------------------
     void selectedVesselDidChange();
     std::optional<QUuid> savedSelectedVesselID() const;
+    // Reads the signed-in user's local copy afresh (a sign-in, a change of account data), restores
+    // the user's vessel selection, resolves the account and starts the launch sync.
     void reloadForUser();
+    // The same for a session resumed at launch: the store read the user's copy when it was made, so
+    // unless another user's copy was read since, the copy is not read a second time.
+    void resumeForUser();
     // Runs `work` with the change hooks suspended (pulled records), restoring the flag it found.
     void applyRemote(const std::function<void()> &work);
     // Queues `work` on the event loop, then runs it as applyRemote() does, if the store still lives.
@@ -428,7 +433,8 @@ signals:
     void selectedFilterChanged();
     void spotlightHighlightIDChanged();
     void isAuthenticatedChanged();
-    // The collections now hold the signed-in user's local copy (after reloadForUser).
+    // The collections now hold the signed-in user's local copy (after reloadForUser and
+    // resumeForUser).
     void reloadedForUser();
     void vesselPhotoCacheVersionChanged();
 
@@ -446,6 +452,7 @@ private:
         QList<RecordListModelBase *> &written);
     void resetCollections();
     void runLegacyMigrations();
+    void finishLoadingForUser(const QString &user);
     void updateAlertsAfterTaskChange(const RecordListModel<MaintenanceTask>::Change &change);
     void setMeter(HourSource source, double hours);
     void launchPoll(int phase, int polls);

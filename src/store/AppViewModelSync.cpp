@@ -37,6 +37,25 @@ void AppViewModel::reloadForUser()
     loadLocal();
     m_displayName = m_defaults->string(UserKeyPrefix::key(*m_defaults, displayNameKey)).value_or(QString());
     emit displayNameChanged();
+    finishLoadingForUser(user);
+}
+
+void AppViewModel::resumeForUser()
+{
+    const QString user = currentStorageUserKey();
+    if (user != m_loadedUserKey) {
+        reloadForUser();
+        return;
+    }
+    qInfo().noquote() << u"🔄 resumeForUser — uid: %1 (the copy read at start)"_s.arg(user);
+    m_isReloading = true;
+    finishLoadingForUser(user);
+}
+
+// What follows the reading of a user's copy: the account, a check of the vessels, the user's
+// selection, then the launch sync.
+void AppViewModel::finishLoadingForUser(const QString &user)
+{
     if (m_accountResolver)
         m_accountResolver();
 

@@ -175,7 +175,9 @@ public:
         QList<qsizetype> source(next.size(), -1);
         qsizetype prefix = 0;
         const qsizetype common = std::min(oldCount, next.size());
-        while (prefix < common && m_items[prefix].id == next[prefix].id) {
+        // Only read here: the old list may share its records with a copy elsewhere.
+        const QList<T> &old = m_items;
+        while (prefix < common && old[prefix].id == next[prefix].id) {
             source[prefix] = prefix;
             ++prefix;
         }
@@ -183,29 +185,52 @@ public:
         for (qsizetype i = 0; i < prefix; ++i)
             used[i] = true;
         if (prefix < oldCount || prefix < next.size()) {
-            QHash<QUuid, QList<qsizetype>> byId;
-            for (qsizetype j = prefix; j < oldCount; ++j)
-                byId[m_items[j].id].append(j);
+            // The old rows by id: the first row of each id, and the later ones of an id that is
+            // there more than once (rare), taken in their order.
+            QHash<QUuid, qsizetype> firstRow;
+            QHash<QUuid, QList<qsizetype>> laterRows;
+            firstRow.reserve(oldCount - prefix);
+            for (qsizetype j = prefix; j < oldCount; ++j) {
+                const QUuid &id = old[j].id;
+                if (firstRow.contains(id))
+                    laterRows[id].append(j);
+                else
+                    firstRow.insert(id, j);
+            }
             for (qsizetype k = prefix; k < next.size(); ++k) {
-                auto found = byId.find(next[k].id);
-                if (found != byId.end() && !found->isEmpty()) {
-                    source[k] = found->takeFirst();
-                    used[source[k]] = true;
+                if (const auto found = firstRow.find(next[k].id); found != firstRow.end()) {
+                    source[k] = *found;
+                    firstRow.erase(found);
+                } else if (const auto later = laterRows.find(next[k].id);
+                           later != laterRows.end() && !later->isEmpty()) {
+                    source[k] = later->takeFirst();
+                } else {
+                    continue;
                 }
+                used[source[k]] = true;
             }
         }
 
         // 1. Removed rows, from the end.
-        QSet<QUuid> remaining;
         bool anyRemoved = false;
         for (qsizetype j = 0; j < oldCount; ++j)
             anyRemoved = anyRemoved || !used[j];
         if (anyRemoved) {
-            for (const T &record : next)
-                remaining.insert(record.id);
+            // An old row left over whose id the new list still holds (it was there twice) is not a
+            // removed record.
+            QSet<QUuid> leftOver;
+            for (qsizetype j = 0; j < oldCount; ++j) {
+                if (!used[j])
+                    leftOver.insert(old[j].id);
+            }
+            QSet<QUuid> remaining;
+            for (const T &record : next) {
+                if (leftOver.contains(record.id))
+                    remaining.insert(record.id);
+            }
             QSet<QUuid> reported;
             for (qsizetype j = 0; j < oldCount; ++j) {
-                const QUuid id = m_items[j].id;
+                const QUuid id = old[j].id;
                 if (!used[j] && !remaining.contains(id) && !reported.contains(id)) {
                     reported.insert(id);
                     change.removed.append(id);
@@ -275,42 +300,70 @@ public:
             emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
         }
 
-        // 3. New records, in order; each run of them in one insertion.
-        for (qsizetype k = 0; k < next.size();) {
-            if (source[k] >= 0) {
-                ++k;
-                continue;
-            }
-            qsizetype end = k;
-            while (end + 1 < next.size() && source[end + 1] < 0)
-                ++end;
-            beginInsertRows({}, int(k), int(end));
-            for (qsizetype i = k; i <= end; ++i) {
-                m_items.insert(i, next[i]);
-                m_slots.insert(i, -1);
-                change.changed.append(next[i].id);
-            }
-            endInsertRows();
-            k = end + 1;
-        }
-
-        // 4. Changed records, then the new contents and their slotList.
-        QList<qsizetype> changedRows;
+        // 3. Changed records, judged before any row goes in: the kept rows stand in `next`'s order,
+        // the r-th of them is the r-th record of `next` that is not new.
+        QList<qsizetype> changedRows; // rows of `next`
+        QList<QUuid> changedIDs;
+        qsizetype keptCount = 0;
         for (qsizetype k = 0; k < next.size(); ++k) {
             if (source[k] < 0)
                 continue;
-            if (!sameRecord(m_items[k], next[k])) {
-                change.changed.append(next[k].id);
-                change.previousOfChanged.append(m_items[k]);
-                m_upserts.insert(m_slots[k]);
+            const qsizetype r = keptCount++;
+            if (!sameRecord(std::as_const(m_items)[r], next[k])) {
+                changedIDs.append(next[k].id);
+                change.previousOfChanged.append(std::as_const(m_items)[r]);
+                m_upserts.insert(m_slots[r]);
                 changedRows.append(k);
             }
         }
+
+        // 4. New records, in order; each run of them in one insertion.
+        if (keptCount < next.size()) {
+            bool onlyAtTheEnd = true;
+            for (qsizetype k = 0; k < keptCount && onlyAtTheEnd; ++k)
+                onlyAtTheEnd = source[k] >= 0;
+            if (onlyAtTheEnd) {
+                // The usual pull: new records after the others. The rows take `next` as it is, a
+                // shared copy, rather than growing a list of every record that is replaced below.
+                beginInsertRows({}, int(keptCount), int(next.size() - 1));
+                m_items = next;
+                m_slots.resize(next.size(), -1);
+                for (qsizetype i = keptCount; i < next.size(); ++i)
+                    change.changed.append(next[i].id);
+                endInsertRows();
+            } else {
+                m_items.reserve(next.size());
+                m_slots.reserve(next.size());
+                for (qsizetype k = 0; k < next.size();) {
+                    if (source[k] >= 0) {
+                        ++k;
+                        continue;
+                    }
+                    qsizetype end = k;
+                    while (end + 1 < next.size() && source[end + 1] < 0)
+                        ++end;
+                    beginInsertRows({}, int(k), int(end));
+                    for (qsizetype i = k; i <= end; ++i) {
+                        m_items.insert(i, next[i]);
+                        m_slots.insert(i, -1);
+                        change.changed.append(next[i].id);
+                    }
+                    endInsertRows();
+                    k = end + 1;
+                }
+            }
+        }
+        change.changed.append(changedIDs);
+
+        // 5. The new contents and their slots.
+        const bool sameRows = !anyRemoved && !moved && next.size() == oldCount;
         m_items = std::move(next);
         change.reordered = moved || m_replaceAll;
         assignSlots();
         change.reordered = change.reordered || m_replaceAll;
-        rebuildIndex();
+        // Records only changed in place keep their rows, and the index by id stays right.
+        if (!sameRows)
+            rebuildIndex();
         for (qsizetype i = 0; i < changedRows.size();) {
             qsizetype end = i;
             while (end + 1 < changedRows.size() && changedRows[end + 1] == changedRows[end] + 1)
@@ -480,13 +533,16 @@ private:
     {
         m_index.clear();
         m_index.reserve(m_items.size());
-        for (qsizetype i = m_items.size() - 1; i >= 0; --i)
-            m_index.insert(m_items[i].id, i); // of duplicates, the first in order is found
+        // Read through a const view: the list may share its records with the caller's copy (a
+        // pull's list), and reading must not copy every record.
+        const QList<T> &items = m_items;
+        for (qsizetype i = items.size() - 1; i >= 0; --i)
+            m_index.insert(items[i].id, i); // of duplicates, the first in order is found
     }
     void reindexFrom(qsizetype row)
     {
-        if (row == m_items.size() - 1 && !m_index.contains(m_items[row].id)) {
-            m_index.insert(m_items[row].id, row);
+        if (row == m_items.size() - 1 && !m_index.contains(m_items.at(row).id)) {
+            m_index.insert(m_items.at(row).id, row);
             return;
         }
         rebuildIndex();

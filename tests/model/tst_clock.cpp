@@ -1,5 +1,6 @@
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/WholeDayBoundary.h"
 
 #include <QTest>
 
@@ -51,6 +52,38 @@ private slots:
         const QTimeZone tz(zone);
         QVERIFY(tz.isValid());
         QCOMPARE(wholeDaysBetween(from, from.addSecs(offsetSeconds), tz), days);
+    }
+
+    // The boundary is where the count reaches each number of days, whatever the zone does there:
+    // every moment on a half-hour grid around it, and the milliseconds either side of it, count
+    // as wholeDaysBetween counts them.
+    void boundaryAgreesWithTheCount_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("from");
+        QTest::newRow("UTC") << QByteArray("UTC") << QDateTime(QDate(2026, 6, 10), QTime(12, 0), Qt::UTC);
+        QTest::newRow("Berlin before spring") << QByteArray("Europe/Berlin")
+                                              << QDateTime(QDate(2026, 3, 20), QTime(1, 30), Qt::UTC);
+        QTest::newRow("Berlin after fall") << QByteArray("Europe/Berlin")
+                                           << QDateTime(QDate(2026, 11, 2), QTime(0, 45), Qt::UTC);
+        QTest::newRow("New York at a wall time the spring change skips")
+            << QByteArray("America/New_York") << QDateTime(QDate(2026, 3, 1), QTime(7, 30), Qt::UTC);
+    }
+    void boundaryAgreesWithTheCount()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, from);
+        const QTimeZone tz(zone);
+        QVERIFY(tz.isValid());
+        for (const int days : {-31, -30, -8, -2, -1, 0, 1, 2, 7, 8, 30, 31}) {
+            const QDateTime boundary = wholeDaysBoundary(from, days, tz);
+            QVERIFY2(wholeDaysBetween(from, boundary, tz) >= days, qPrintable(QString::number(days)));
+            QVERIFY2(wholeDaysBetween(from, boundary.addMSecs(-1), tz) < days, qPrintable(QString::number(days)));
+            for (qint64 step = -40 * 48; step <= 40 * 48; ++step) {
+                const QDateTime to = from.addSecs(step * 1800);
+                QCOMPARE(to >= boundary, wholeDaysBetween(from, to, tz) >= days);
+            }
+        }
     }
 
     void daysFromNowUsesTheInjectedClock()

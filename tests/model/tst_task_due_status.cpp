@@ -1,4 +1,5 @@
 #include "model/Clock.h"
+#include "model/DueStatusJudge.h"
 #include "model/MaintenanceTask.h"
 
 #include <QTest>
@@ -24,6 +25,12 @@ MaintenanceTask taskDueIn(std::optional<qint64> seconds, std::optional<double> h
         t.dueDate = now.addSecs(*seconds);
     t.dueAtEngineHours = hourTarget;
     return t;
+}
+
+// A fleet pass judges with a DueStatusJudge made once: it must agree with the task's own verdict.
+TaskDueStatus judged(const MaintenanceTask &task, double reading)
+{
+    return DueStatusJudge(Clock::now(), Clock::timeZone()).status(task, reading);
 }
 
 } // namespace
@@ -78,6 +85,7 @@ private slots:
         const MaintenanceTask t = taskDueIn(offset);
         QCOMPARE(t.daysUntilDue(), std::optional<int>(days));
         QCOMPARE(t.dueStatus(0), status);
+        QCOMPARE(judged(t, 0), status);
     }
 
     void byHours_data()
@@ -107,6 +115,7 @@ private slots:
         Clock::Override clock(now, QTimeZone("UTC"));
         const MaintenanceTask t = taskDueIn(std::nullopt, target);
         QCOMPARE(t.dueStatus(reading), status);
+        QCOMPARE(judged(t, reading), status);
         QCOMPARE(t.daysUntilDue(), std::nullopt);
     }
 
@@ -149,6 +158,9 @@ private slots:
         MaintenanceTask distant;
         distant.dueDate = JsonValues::fromReferenceSeconds(1e15);
         QTest::newRow("due in thirty million years") << distant << TaskDueStatus::notDue;
+        MaintenanceTask unreadable;
+        unreadable.dueDate = QDateTime();
+        QTest::newRow("a due date without a day count reads 0 days") << unreadable << TaskDueStatus::dueSoon;
     }
     void combined()
     {
@@ -156,6 +168,7 @@ private slots:
         QFETCH(TaskDueStatus, status);
         Clock::Override clock(now, QTimeZone("UTC"));
         QCOMPARE(task.dueStatus(1000), status);
+        QCOMPARE(judged(task, 1000), status);
     }
 
     // A day is a calendar day of the current zone: 23 or 25 hours long across a daylight-saving
@@ -212,6 +225,7 @@ private slots:
         t.dueDate = dueAt.toUTC();
         QCOMPARE(t.daysUntilDue(), std::optional<int>(days));
         QCOMPARE(t.dueStatus(0), status);
+        QCOMPARE(judged(t, 0), status);
     }
 
     void noDueDateHasNoDayCount()

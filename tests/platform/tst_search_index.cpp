@@ -1,6 +1,10 @@
 #include "platform/SearchIndex.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -163,6 +167,85 @@ private slots:
         }
         SearchIndex again(path);
         QCOMPARE(again.count(), 6);
+    }
+
+    // A reindex in steps leaves the caller at once and writes the same entries as reindexAll over
+    // later turns of the event loop; clearing the index stops it.
+    void reindexInStepsYieldsToTheEventLoop()
+    {
+        QTemporaryDir dir;
+        SearchIndex index(dir.filePath(u"search.sqlite"_s));
+        SearchIndex::Records many = fixture();
+        for (int i = 0; i < 3000; ++i) {
+            MaintenanceTask task = many.tasks.first();
+            task.id = QUuid::createUuid();
+            task.title = u"Task number %1"_s.arg(i);
+            many.tasks.append(task);
+        }
+        QSignalSpy finished(&index, &SearchIndex::reindexFinished);
+        index.reindexAllInSteps(many);
+        QVERIFY(index.isReindexing());
+        QCOMPARE(index.count(), 0);
+        QVERIFY(finished.wait(10'000));
+        QVERIFY(!index.isReindexing());
+        QCOMPARE(index.count(), 3006);
+        QCOMPARE(index.search(u"number 2999"_s).size(), 1);
+
+        index.reindexAllInSteps(many);
+        index.removeAll();
+        QTest::qWait(50);
+        QCOMPARE(index.count(), 0);
+        QVERIFY(!index.isReindexing());
+    }
+
+    // An item indexed again with other texts is found by its new words only, also in an index
+    // written by an earlier version, whose texts were not linked to their items by rowid (it is
+    // emptied on opening and filled by the next reindex).
+    void replacedItemsLeaveNoOldText()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"search.sqlite"_s);
+        {
+            QSqlDatabase old = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"old-layout"_s);
+            old.setDatabaseName(path);
+            QVERIFY(old.open());
+            QSqlQuery q(old);
+            QVERIFY(q.exec(u"CREATE TABLE items (identifier TEXT PRIMARY KEY, domain TEXT NOT NULL, title TEXT NOT "
+                           "NULL, description TEXT NOT NULL, due_date TEXT, keywords TEXT NOT NULL, phones TEXT NOT "
+                           "NULL, emails TEXT NOT NULL)"_s));
+            QVERIFY(q.exec(u"CREATE VIRTUAL TABLE search_text USING fts5(identifier UNINDEXED, body)"_s));
+            QVERIFY(q.exec(u"INSERT INTO items VALUES ('corvanta.task.X', 'd', 'Stale', '', NULL, '[]', '[]', '[]')"_s));
+            QVERIFY(q.exec(u"INSERT INTO search_text (identifier, body) VALUES ('corvanta.task.X', 'Stale')"_s));
+            old.close();
+        }
+        QSqlDatabase::removeDatabase(u"old-layout"_s);
+        SearchIndex index(path);
+        QCOMPARE(index.count(), 0);
+        SearchIndex::Records r = fixture();
+        index.reindexAll(r);
+        QCOMPARE(index.count(), 6);
+        r.tasks[0].title = u"Overhaul the windlass"_s;
+        index.reindexAll(r);
+        QCOMPARE(index.count(), 6);
+        QCOMPARE(index.search(u"impeller"_s).size(), 0);
+        QCOMPARE(index.search(u"windlass"_s).size(), 1);
+        QCOMPARE(index.search(u"Aurora"_s).size(), 5); // the other entries kept their texts
+    }
+
+    // A damaged index file is put aside and a new index takes its place.
+    void damagedIndexIsBuiltAgain()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"search.sqlite"_s);
+        QFile garbage(path);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(8192, 'x'));
+        garbage.close();
+        SearchIndex index(path);
+        QVERIFY(index.isOpen());
+        index.reindexAll(fixture());
+        QCOMPARE(index.count(), 6);
+        QCOMPARE(QDir(dir.path()).entryList({u"search.sqlite.damaged-*"_s}).size(), 1);
     }
 
     void openingGoesThroughOnePath()

@@ -65,6 +65,37 @@ private slots:
         QCOMPARE(f.sync.fullSyncs, runs);
     }
 
+    // A session resumed at launch finds the user's copy already read by the store: it restores the
+    // user's selection and starts the launch sync without reading the copy again. Once another
+    // user's copy was read, resuming reads this one's afresh.
+    void resumingAtLaunchReadsTheCopyOnce()
+    {
+        StoreFixture f(u"user-1"_s);
+        f.addVessel(u"First"_s);
+        const Vessel second = f.addVessel(u"Second"_s);
+        f.store->setSelectedVesselID(second.id);
+        f.store->saveLocal();
+        f.makeStore(); // the next launch
+        f.store->setAuthenticated(true);
+        QCOMPARE(f.store->selectedVesselID(), std::optional(f.store->vessels().first().id));
+        QSignalSpy resets(&f.store->collection<Vessel>(), &QAbstractItemModel::modelReset);
+        QSignalSpy loaded(f.store.get(), &AppViewModel::reloadedForUser);
+        const int syncs = f.sync.fullSyncs;
+        f.store->resumeForUser();
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(f.store->selectedVesselID(), std::optional(second.id));
+        QTRY_COMPARE_WITH_TIMEOUT(f.sync.fullSyncs, syncs + 1, 1000);
+
+        f.signIn(u"user-2"_s);
+        f.store->reloadForUser();
+        QVERIFY(f.store->vessels().isEmpty());
+        f.signIn(u"user-1"_s);
+        f.store->resumeForUser();
+        QCOMPARE(f.store->vessels().size(), 2);
+        QCOMPARE(f.store->selectedVesselID(), std::optional(second.id));
+    }
+
     void requestsAndSelection()
     {
         StoreFixture f;

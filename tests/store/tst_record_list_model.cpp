@@ -98,6 +98,65 @@ private slots:
         QCOMPARE(model.rowOf(list[4].id), 4);
     }
 
+    // The usual pull: records changed in place and new ones after the rest. A view reading the new
+    // rows as they arrive finds them, the changed row is told as such, and the change names the
+    // new and changed records with the changed one's previous version.
+    void assignAppendsNewRecordsAtTheEnd()
+    {
+        RecordListModel<MaintenanceTask> model({u"maintenance_tasks"_s, u"_tasks"_s, true});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QList<MaintenanceTask> list {task(u"A"_s), task(u"B"_s), task(u"C"_s)};
+        model.assign(list);
+        RecordListModel<MaintenanceTask>::Change change;
+        model.setChangeHook([&](const RecordListModel<MaintenanceTask>::Change &c) { change = c; });
+        QStringList seenOnInsert;
+        connect(&model, &QAbstractItemModel::rowsInserted, this, [&](const QModelIndex &, int first, int last) {
+            for (int row = first; row <= last; ++row)
+                seenOnInsert.append(model.index(row).data(Qt::DisplayRole).toString());
+        });
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        QList<MaintenanceTask> next = list;
+        next[1].title = u"B2"_s;
+        next.append({task(u"D"_s), task(u"E"_s)});
+        model.assign(next);
+        QCOMPARE(titles(model), QStringList({u"A"_s, u"B2"_s, u"C"_s, u"D"_s, u"E"_s}));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.last().at(1).toInt(), 3);
+        QCOMPARE(inserted.last().at(2).toInt(), 4);
+        QCOMPARE(seenOnInsert, QStringList({u"D"_s, u"E"_s}));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.last().at(0).toModelIndex().row(), 1);
+        QCOMPARE(change.changed, QList<QUuid>({next[3].id, next[4].id, next[1].id}));
+        QCOMPARE(change.previousOfChanged.size(), 1);
+        QCOMPARE(change.previousOfChanged.first().title, u"B"_s);
+        QCOMPARE(model.rowOf(next[4].id), 4);
+        QCOMPARE(model.find(next[1].id)->title, u"B2"_s);
+    }
+
+    // A record that is there twice (damaged data) keeps its rows in order, and a copy that goes is
+    // not reported as a removed record while the other stays.
+    void assignMatchesRecordsThatAreThereTwice()
+    {
+        RecordListModel<MaintenanceTask> model({u"maintenance_tasks"_s, u"_tasks"_s, true});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const MaintenanceTask a = task(u"A"_s), b = task(u"B"_s), c = task(u"C"_s);
+        MaintenanceTask aAgain = a;
+        aAgain.title = u"A again"_s;
+        model.assign({b, a, c, aAgain});
+        QList<QUuid> removedIDs;
+        model.setChangeHook([&](const RecordListModel<MaintenanceTask>::Change &change) { removedIDs = change.removed; });
+        MaintenanceTask aEdited = aAgain;
+        aEdited.notes = u"edited"_s;
+        model.assign({b, a, aEdited}); // C gone, the second A edited
+        QCOMPARE(titles(model), QStringList({u"B"_s, u"A"_s, u"A again"_s}));
+        QCOMPARE(removedIDs, QList<QUuid>({c.id}));
+        model.assign({a, b}); // one A gone: its id stays
+        QCOMPARE(titles(model), QStringList({u"A"_s, u"B"_s}));
+        QVERIFY(removedIDs.isEmpty());
+    }
+
     // Edits reach the local copy one row at a time; a new order rewrites the collection.
     void localCopyRowsFollowTheRecords()
     {

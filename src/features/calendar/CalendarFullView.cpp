@@ -198,12 +198,21 @@ CalendarFullView::CalendarFullView(AppViewModel &vm, QWidget *parent)
     panelColumn->addWidget(m_panelBody);
     column->addWidget(m_panel);
 
-    for (auto signal : {&AppViewModel::tasksChanged, &AppViewModel::ismRecordsChanged,
-             &AppViewModel::crewMembersChanged, &AppViewModel::guestProfilesChanged,
-             &AppViewModel::calendarEventsChanged, &AppViewModel::vesselsChanged,
-             &AppViewModel::selectedVesselIDChanged, &AppViewModel::accountMembersChanged})
-        connect(&vm, signal, this, [this] { scheduleRebuild(); });
-    connect(&ISMCheckLibrary::shared(), &ISMCheckLibrary::changed, this, [this] { scheduleRebuild(); });
+    // A collection's change works out again the part of the month that reads it.
+    const std::array<std::pair<void (AppViewModel::*)(), int>, 8> sources {{
+        {&AppViewModel::tasksChanged, CalendarIndexes::tasks},
+        {&AppViewModel::ismRecordsChanged, CalendarIndexes::ismChecks},
+        {&AppViewModel::crewMembersChanged, CalendarIndexes::birthdays},
+        {&AppViewModel::guestProfilesChanged, CalendarIndexes::birthdays},
+        {&AppViewModel::calendarEventsChanged, CalendarIndexes::events},
+        {&AppViewModel::vesselsChanged, CalendarIndexes::allParts},
+        {&AppViewModel::selectedVesselIDChanged, CalendarIndexes::allParts},
+        {&AppViewModel::accountMembersChanged, CalendarIndexes::allParts},
+    }};
+    for (const auto &[signal, parts] : sources)
+        connect(&vm, signal, this, [this, parts] { scheduleRebuild(parts); });
+    connect(&ISMCheckLibrary::shared(), &ISMCheckLibrary::changed, this,
+        [this] { scheduleRebuild(CalendarIndexes::ismChecks); });
     rebuild();
 }
 
@@ -266,22 +275,26 @@ void CalendarFullView::setSettings(const CalendarSettings &settings)
     rebuild();
 }
 
-void CalendarFullView::scheduleRebuild()
+void CalendarFullView::scheduleRebuild(int parts)
 {
     // Several collections change in one sync run: rebuild the indexes once, when it is over.
+    m_pendingParts |= parts;
     if (m_rebuildScheduled)
         return;
     m_rebuildScheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_rebuildScheduled = false;
-        rebuild();
+        rebuild(std::exchange(m_pendingParts, 0));
     });
 }
 
-void CalendarFullView::rebuild()
+void CalendarFullView::rebuild(int parts)
 {
+    // Another year needs every part again.
+    if (m_displayedMonth.year() != m_indexedYear)
+        parts = CalendarIndexes::allParts;
     m_indexedYear = m_displayedMonth.year();
-    m_indexes = CalendarIndexes::build(CalendarSources::of(m_vm), m_indexedYear, Clock::now(), m_settings);
+    m_indexes.rebuild(parts, CalendarSources::of(m_vm), m_indexedYear, Clock::now(), m_settings);
     refreshHeader();
     refreshGrid();
     refreshPanel();

@@ -64,8 +64,9 @@ public:
     CalendarEventEditor *eventSheet() const;
 
 private:
-    void scheduleRebuild();
-    void rebuild();
+    void scheduleRebuild(int parts);
+    // Works out the parts of the month (CalendarIndexes::Part) again and shows it.
+    void rebuild(int parts = CalendarIndexes::allParts);
     void refreshHeader();
     void refreshGrid();
     void refreshPanel();
@@ -78,6 +79,7 @@ private:
     CalendarIndexes m_indexes;
     int m_indexedYear = 0;
     bool m_rebuildScheduled = false;
+    int m_pendingParts = 0;
 
     ui::Label *m_title = nullptr;
     ui::PillButton *m_newEvent = nullptr;

@@ -191,75 +191,94 @@ std::optional<QDate> birthdayIn(int year, const QDate &birth)
 CalendarIndexes CalendarIndexes::build(
     const CalendarSources &sources, int displayedYear, const QDateTime &now, const CalendarSettings &settings)
 {
+    CalendarIndexes indexes;
+    indexes.rebuild(allParts, sources, displayedYear, now, settings);
+    return indexes;
+}
+
+void CalendarIndexes::rebuild(
+    int parts, const CalendarSources &sources, int displayedYear, const QDateTime &now, const CalendarSettings &settings)
+{
     // One moment and one zone for the whole build: every task's status reads the clock and the
     // zone, and looking the system zone up for each of thousands of tasks costs more than the rest.
     const Clock::Override pinned(now, settings.zone);
-    CalendarIndexes indexes;
-    indexes.allTasks = CalendarItems::allTasks(sources);
-    const QDate today = settings.day(now);
-    for (const MaintenanceTask &task : std::as_const(indexes.allTasks)) {
-        const TaskDueStatus status = task.dueStatus(sources.hours ? sources.hours(task.hourSource) : 0.0);
-        switch (status) {
-        case TaskDueStatus::overdue: ++indexes.overdueCount; break;
-        case TaskDueStatus::dueSoon: ++indexes.dueSoonCount; break;
-        case TaskDueStatus::onTrack: ++indexes.onTrackCount; break;
-        default: break;
+    if (parts & tasks) {
+        allTasks = CalendarItems::allTasks(sources);
+        overdueCount = dueSoonCount = onTrackCount = 0;
+        tasksByDate.clear();
+        const QDate today = settings.day(now);
+        for (const MaintenanceTask &task : std::as_const(allTasks)) {
+            const TaskDueStatus status = task.dueStatus(sources.hours ? sources.hours(task.hourSource) : 0.0);
+            switch (status) {
+            case TaskDueStatus::overdue: ++overdueCount; break;
+            case TaskDueStatus::dueSoon: ++dueSoonCount; break;
+            case TaskDueStatus::onTrack: ++onTrackCount; break;
+            default: break;
+            }
+            const bool urgent = status == TaskDueStatus::overdue || status == TaskDueStatus::dueSoon;
+            std::optional<QDate> day;
+            if (!task.dueDate)
+                day = urgent ? std::optional(today) : std::nullopt;
+            else
+                day = urgent && *task.dueDate < now ? today : settings.day(*task.dueDate);
+            if (day)
+                tasksByDate[*day].append(task);
         }
-        const bool urgent = status == TaskDueStatus::overdue || status == TaskDueStatus::dueSoon;
-        std::optional<QDate> day;
-        if (!task.dueDate)
-            day = urgent ? std::optional(today) : std::nullopt;
-        else
-            day = urgent && *task.dueDate < now ? today : settings.day(*task.dueDate);
-        if (day)
-            indexes.tasksByDate[*day].append(task);
-    }
-    if (sources.vesselID) {
-        qDebug().noquote() << u"📅 CalendarView allTasks: vesselID=%1, total=%2, matched=%3, overdue=%4"_s
-                                  .arg(sources.vesselID->toString(QUuid::WithoutBraces).left(8).toLower())
-                                  .arg(sources.tasks.size())
-                                  .arg(indexes.allTasks.size())
-                                  .arg(indexes.overdueCount);
+        if (sources.vesselID) {
+            qDebug().noquote() << u"📅 CalendarView allTasks: vesselID=%1, total=%2, matched=%3, overdue=%4"_s
+                                      .arg(sources.vesselID->toString(QUuid::WithoutBraces).left(8).toLower())
+                                      .arg(sources.tasks.size())
+                                      .arg(allTasks.size())
+                                      .arg(overdueCount);
+        }
     }
 
-    for (const ISMScheduleItem &item : CalendarItems::ismSchedule(sources, now, settings.zone))
-        indexes.ismItemsByDate[settings.day(*item.nextDue)].append(item);
+    if (parts & ismChecks) {
+        ismItemsByDate.clear();
+        for (const ISMScheduleItem &item : CalendarItems::ismSchedule(sources, now, settings.zone))
+            ismItemsByDate[settings.day(*item.nextDue)].append(item);
+    }
 
     const auto ofVessel = [&sources](const QUuid &vesselID) { return !sources.vesselID || vesselID == *sources.vesselID; };
-    for (const CrewMember &member : sources.crewMembers) {
-        if (!ofVessel(member.vesselID) || !member.dateOfBirth)
-            continue;
-        const QDate birth = settings.day(*member.dateOfBirth);
-        const std::optional<QDate> date = birthdayIn(displayedYear, birth);
-        if (!date)
-            continue;
-        QString name = trimmedSpaces(member.firstName + u' ' + member.lastName);
-        if (name.isEmpty())
-            name = u"Unknown"_s;
-        indexes.birthdaysByDate[*date].append(
-            {QUuid::createUuid(), name, BirthdayEvent::Kind::crew, *date, std::max(0, displayedYear - birth.year())});
-    }
-    for (const GuestProfile &guest : sources.guestProfiles) {
-        if (!ofVessel(guest.vesselID) || !guest.dateOfBirth)
-            continue;
-        const QDate birth = settings.day(*guest.dateOfBirth);
-        const std::optional<QDate> date = birthdayIn(displayedYear, birth);
-        if (!date)
-            continue;
-        indexes.birthdaysByDate[*date].append({QUuid::createUuid(), guest.displayName(), BirthdayEvent::Kind::guest,
-            *date, std::max(0, displayedYear - birth.year())});
+    if (parts & birthdays) {
+        birthdaysByDate.clear();
+        for (const CrewMember &member : sources.crewMembers) {
+            if (!ofVessel(member.vesselID) || !member.dateOfBirth)
+                continue;
+            const QDate birth = settings.day(*member.dateOfBirth);
+            const std::optional<QDate> date = birthdayIn(displayedYear, birth);
+            if (!date)
+                continue;
+            QString name = trimmedSpaces(member.firstName + u' ' + member.lastName);
+            if (name.isEmpty())
+                name = u"Unknown"_s;
+            birthdaysByDate[*date].append(
+                {QUuid::createUuid(), name, BirthdayEvent::Kind::crew, *date, std::max(0, displayedYear - birth.year())});
+        }
+        for (const GuestProfile &guest : sources.guestProfiles) {
+            if (!ofVessel(guest.vesselID) || !guest.dateOfBirth)
+                continue;
+            const QDate birth = settings.day(*guest.dateOfBirth);
+            const std::optional<QDate> date = birthdayIn(displayedYear, birth);
+            if (!date)
+                continue;
+            birthdaysByDate[*date].append({QUuid::createUuid(), guest.displayName(), BirthdayEvent::Kind::guest, *date,
+                std::max(0, displayedYear - birth.year())});
+        }
     }
 
-    for (const CalendarEvent &event : sources.calendarEvents) {
-        if (!ofVessel(event.vesselID))
-            continue;
-        const QDate first = settings.day(event.startDate);
-        const QDate last = event.endDate && *event.endDate > event.startDate ? settings.day(*event.endDate) : first;
-        const qint64 span = std::clamp<qint64>(first.daysTo(last), 0, 14);
-        for (qint64 k = 0; k <= span; ++k)
-            indexes.eventsByDate[first.addDays(k)].append(event);
+    if (parts & events) {
+        eventsByDate.clear();
+        for (const CalendarEvent &event : sources.calendarEvents) {
+            if (!ofVessel(event.vesselID))
+                continue;
+            const QDate first = settings.day(event.startDate);
+            const QDate last = event.endDate && *event.endDate > event.startDate ? settings.day(*event.endDate) : first;
+            const qint64 span = std::clamp<qint64>(first.daysTo(last), 0, 14);
+            for (qint64 k = 0; k <= span; ++k)
+                eventsByDate[first.addDays(k)].append(event);
+        }
     }
-    return indexes;
 }
 
 QList<EventChipInfo> CalendarIndexes::eventChips(const QDate &day, const CalendarSettings &settings) const

@@ -77,8 +77,18 @@ struct CalendarSettings {
     QDateTime startOfDay(const QDate &date) const { return date.startOfDay(zone); }
 };
 
-// Everything the month shows, computed once per change of the store or the displayed year.
+// Everything the month shows, computed once per change of the store or the displayed year; a
+// change of one collection works out only the part that reads it.
 struct CalendarIndexes {
+    // The parts, each from its own collections.
+    enum Part {
+        tasks = 1 << 0, // the selected vessel's open tasks, their counts and days
+        ismChecks = 1 << 1, // the schedule of recurring checks
+        birthdays = 1 << 2, // crew and guests
+        events = 1 << 3, // calendar events
+        allParts = tasks | ismChecks | birthdays | events,
+    };
+
     QList<MaintenanceTask> allTasks;
     int overdueCount = 0;
     int dueSoonCount = 0;
@@ -90,6 +100,9 @@ struct CalendarIndexes {
 
     static CalendarIndexes build(
         const CalendarSources &sources, int displayedYear, const QDateTime &now, const CalendarSettings &settings);
+    // Works out the `parts` (a combination of Part) again, leaving the others as they are.
+    void rebuild(int parts, const CalendarSources &sources, int displayedYear, const QDateTime &now,
+        const CalendarSettings &settings);
 
     QList<EventChipInfo> eventChips(const QDate &day, const CalendarSettings &settings) const;
     // The selected day's lists in the panel's orders.

@@ -6,8 +6,11 @@
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "features/home/HomeFeature.h"
-#include "features/home/HomeFigures.h"
+#include "features/home/HomeKit.h"
 #include "features/home/HomeSections.h"
+#include "features/home/HomeSummaryCards.h"
+#include "features/home/TodayOverviewModel.h"
+#include "features/weather/WeatherWidget.h"
 #include "model/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -38,11 +41,11 @@ HomeDashboardView::HomeDashboardView(AppViewModel &vm, QWidget *parent) : QWidge
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *header = new ui::Card(page);
-    header->setFill(ui::ColorRole::window);
-    header->setOutline(std::nullopt);
-    header->setRadius(0);
-    auto *headerRow = new QHBoxLayout(header);
+    auto *headerBar = new ui::Card(page);
+    headerBar->setFill(ui::ColorRole::window);
+    headerBar->setOutline(std::nullopt);
+    headerBar->setRadius(0);
+    auto *headerRow = new QHBoxLayout(headerBar);
     headerRow->setContentsMargins(20, 14, 20, 14);
     headerRow->setSpacing(12);
     headerRow->addWidget(new ui::SymbolLabel(u"house.fill"_s, 20, ui::ColorRole::accentText));
@@ -64,115 +67,192 @@ HomeDashboardView::HomeDashboardView(AppViewModel &vm, QWidget *parent) : QWidge
     greeting->addWidget(m_greeting);
     greeting->addWidget(m_dateLine);
     headerRow->addLayout(greeting);
-    column->addWidget(header);
+    column->addWidget(headerBar);
     column->addWidget(new ui::Divider(page));
 
-    m_sectionsHost = new QWidget(page);
-    m_sections = new QVBoxLayout(m_sectionsHost);
-    m_sections->setContentsMargins(0, 16, 0, 36);
-    m_sections->setSpacing(16);
-    column->addWidget(m_sectionsHost);
+    auto *sectionsHost = new QWidget(page);
+    auto *sections = new QVBoxLayout(sectionsHost);
+    sections->setContentsMargins(0, 16, 0, 36);
+    sections->setSpacing(16);
+    m_stale = new HomeSections::StaleNotices(m_vm, this);
+    m_weatherCard = new QWidget;
+    auto *weatherRow = HomeKit::row(0, m_weatherCard);
+    weatherRow->setContentsMargins(20, 0, 20, 0);
+    weatherRow->addWidget(new WeatherWidget(m_vm.defaults()));
+    m_tiles = new HomeSections::FleetTiles;
+    m_summary = new HomeSections::SummaryCards(m_vm, this);
+    m_vesselStatistics = new HomeSections::VesselStatistics;
+    m_maintenance = new HomeSections::MaintenanceRow;
+    m_documents = new HomeSections::ExpiringDocuments;
+    m_fuel = new HomeSections::FuelBunkering;
+    m_ism = new HomeSections::ISMStatus;
+    const std::array<std::pair<QWidget *, QString>, 9> order {{{m_stale, u"staleNotices"_s},
+        {m_weatherCard, u"weatherCard"_s}, {m_tiles, u"fleetTiles"_s}, {m_summary, u"summaryCards"_s},
+        {m_vesselStatistics, u"vesselStatistics"_s}, {m_maintenance, u"maintenanceRow"_s},
+        {m_documents, u"expiringDocuments"_s}, {m_fuel, u"fuelBunkering"_s}, {m_ism, u"ismStatus"_s}}};
+    for (const auto &[widget, name] : order) {
+        widget->setObjectName(name);
+        sections->addWidget(widget);
+    }
+    for (QWidget *panel : std::initializer_list<QWidget *> {m_vesselStatistics, m_documents, m_fuel, m_ism})
+        panel->setContentsMargins(20, 0, 20, 0);
+    column->addWidget(sectionsHost);
     column->addStretch(1);
     scroll->setWidget(page);
 
-    // Every collection the sections read, and the state they show.
-    for (auto changed : {&AppViewModel::vesselsChanged, &AppViewModel::tasksChanged, &AppViewModel::shipsLogChanged,
-             &AppViewModel::bunkeringRecordsChanged, &AppViewModel::documentsChanged,
-             &AppViewModel::ismRecordsChanged, &AppViewModel::calendarEventsChanged,
-             &AppViewModel::selectedVesselIDChanged, &AppViewModel::displayNameChanged,
-             &AppViewModel::vesselPhotoCacheVersionChanged, &AppViewModel::reloadedForUser})
-        connect(&m_vm, changed, this, &HomeDashboardView::scheduleRedraw);
+    // Each collection shows again the sections that read it.
+    const auto on = [this](auto signal, quint32 parts, bool judgeAll = false) {
+        connect(&m_vm, signal, this, [this, parts, judgeAll] { invalidate(parts, judgeAll); });
+    };
+    // A vessel's meters judge its tasks.
+    on(&AppViewModel::vesselsChanged,
+        stale | tiles | vesselCard | today | tasksCard | vesselStatistics | maintenance | fuel | ism, true);
+    followTasks();
+    on(&AppViewModel::shipsLogChanged, tiles | vesselStatistics);
+    on(&AppViewModel::bunkeringRecordsChanged, fuel);
+    on(&AppViewModel::documentsChanged, documents);
+    on(&AppViewModel::ismRecordsChanged, ism);
+    on(&AppViewModel::calendarEventsChanged, today);
+    on(&AppViewModel::selectedVesselIDChanged, vesselCard | today);
+    on(&AppViewModel::displayNameChanged, header);
+    on(&AppViewModel::vesselPhotoCacheVersionChanged, vesselCard);
+    on(&AppViewModel::reloadedForUser, everything, true);
+    connect(&m_vm, &AppViewModel::accountIDChanged, this, [this] {
+        if (isVisible())
+            requestCrewBoard();
+    });
+    connect(&m_vm, &AppViewModel::isAuthenticatedChanged, this, [this] {
+        if (isVisible())
+            requestCrewBoard();
+    });
     m_minuteTimer.setInterval(60'000);
     connect(&m_minuteTimer, &QTimer::timeout, this, &HomeDashboardView::tick);
     m_minuteTimer.start();
     redraw();
 }
 
+HomeDashboardView::~HomeDashboardView() = default;
+
+// The task list tells which rows changed: an edit in place judges those tasks again; any other
+// change (tasks added, removed or moved, a new list) judges them all.
+void HomeDashboardView::followTasks()
+{
+    const RecordListModel<MaintenanceTask> &tasks = m_vm.collection<MaintenanceTask>();
+    connect(&tasks, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+        m_rowsToJudge.append({from.row(), to.row()});
+        invalidate(taskParts);
+    });
+    const auto judgeAll = [this] { invalidate(taskParts, true); };
+    connect(&tasks, &QAbstractItemModel::rowsInserted, this, judgeAll);
+    connect(&tasks, &QAbstractItemModel::rowsRemoved, this, judgeAll);
+    connect(&tasks, &QAbstractItemModel::rowsMoved, this, judgeAll);
+    connect(&tasks, &QAbstractItemModel::layoutChanged, this, judgeAll);
+    connect(&tasks, &QAbstractItemModel::modelReset, this, judgeAll);
+}
+
 void HomeDashboardView::tick()
 {
     m_now = Clock::now();
-    redraw();
-}
-
-void HomeDashboardView::scheduleRedraw()
-{
-    if (m_redrawPending)
-        return;
-    m_redrawPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_redrawPending)
-            redraw();
-    });
+    m_pending |= timeParts;
+    m_judgeAll = true;
+    showPending();
 }
 
 void HomeDashboardView::redraw()
 {
-    m_redrawPending = false;
     m_now = Clock::now();
-    m_greeting->setText(HomeFigures::greeting(m_now, Clock::timeZone(), m_vm.displayName(),
-        m_vm.defaults().string(u"sb_user_email"_s)));
-    m_dateLine->setText(QLocale().toString(m_now.toTimeZone(Clock::timeZone()).date(), QLocale::LongFormat));
-    rebuildSections();
+    m_pending = everything;
+    m_judgeAll = true;
+    showPending();
 }
 
-void HomeDashboardView::rebuildSections()
+void HomeDashboardView::invalidate(quint32 parts, bool judgeAll)
 {
-    setUpdatesEnabled(false);
-    while (QLayoutItem *item = m_sections->takeAt(0)) {
-        // The weather card lives as long as the page: it keeps its own state and starts the
-        // refresh once, not on every redraw.
-        if (QWidget *widget = item->widget(); widget && widget != m_weatherCard)
-            delete widget;
-        delete item;
-    }
-    const HomeSections::Context context {m_vm, m_now, m_crewBoardPosts, this};
-    const std::array<std::pair<QString, QWidget *(*)(const HomeSections::Context &)>, 9> sections {
-        std::pair {u"staleNotices"_s, &HomeSections::staleNotices},
-        std::pair {u"weatherCard"_s, &HomeSections::weatherCard},
-        std::pair {u"fleetTiles"_s, &HomeSections::fleetTiles},
-        std::pair {u"summaryCards"_s, &HomeSections::summaryCards},
-        std::pair {u"vesselStatistics"_s, &HomeSections::vesselStatistics},
-        std::pair {u"maintenanceRow"_s, &HomeSections::maintenanceRow},
-        std::pair {u"expiringDocuments"_s, &HomeSections::expiringDocuments},
-        std::pair {u"fuelBunkering"_s, &HomeSections::fuelBunkering},
-        std::pair {u"ismStatus"_s, &HomeSections::ismStatus},
-    };
-    for (const auto &[name, build] : sections) {
-        QWidget *widget = nullptr;
-        if (name == u"weatherCard"_s) {
-            if (!m_weatherCard)
-                m_weatherCard = build(context);
-            widget = m_weatherCard;
+    m_pending |= parts;
+    m_judgeAll = m_judgeAll || judgeAll;
+    if (m_showScheduled)
+        return;
+    m_showScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_showScheduled)
+            showPending();
+    });
+}
+
+void HomeDashboardView::showPending()
+{
+    m_showScheduled = false;
+    const quint32 parts = std::exchange(m_pending, 0);
+    if (parts == 0)
+        return;
+    if (parts & taskParts) {
+        const QList<Vessel> &vessels = m_vm.vessels();
+        const QList<MaintenanceTask> &tasks = m_vm.tasks();
+        if (m_judgeAll || !m_marks.covers(tasks)) {
+            m_marks.judgeAll(vessels, tasks, m_now, Clock::timeZone());
         } else {
-            widget = build(context);
+            for (const auto &[first, last] : std::as_const(m_rowsToJudge))
+                m_marks.judgeRows(vessels, tasks, first, last, m_now, Clock::timeZone());
         }
-        if (!widget)
-            continue;
-        widget->setObjectName(name);
-        if (name == u"vesselStatistics"_s || name == u"expiringDocuments"_s || name == u"fuelBunkering"_s
-            || name == u"ismStatus"_s)
-            widget->setContentsMargins(20, 0, 20, 0);
-        m_sections->addWidget(widget);
+        m_judgeAll = false;
+        m_rowsToJudge.clear();
+        m_tasks = m_marks.figures(vessels, tasks, m_vm.selectedVesselID(), m_now);
     }
-    setUpdatesEnabled(true);
+    const HomeSections::Context context {m_vm, m_now, m_crewBoardPosts, m_tasks};
+    if (parts & header) {
+        m_greeting->setText(HomeFigures::greeting(
+            m_now, Clock::timeZone(), m_vm.displayName(), m_vm.defaults().string(u"sb_user_email"_s)));
+        m_dateLine->setText(QLocale().toString(m_now.toTimeZone(Clock::timeZone()).date(), QLocale::LongFormat));
+    }
+    if (parts & stale)
+        m_stale->refresh(context);
+    if (parts & tiles)
+        m_tiles->refreshFleet(context);
+    if (parts & openTile)
+        m_tiles->refreshOpenTasks(context);
+    if (parts & vesselCard)
+        m_summary->refreshVessel(context);
+    if (parts & today)
+        m_summary->refreshToday(context);
+    if (parts & crewBoard)
+        m_summary->refreshCrewBoard(context);
+    if (parts & tasksCard)
+        m_summary->refreshTasks(context);
+    if (parts & vesselStatistics)
+        m_vesselStatistics->refresh(context);
+    if (parts & maintenance)
+        m_maintenance->refresh(context);
+    if (parts & documents)
+        m_documents->refresh(context);
+    if (parts & fuel)
+        m_fuel->refresh(context);
+    if (parts & ism)
+        m_ism->refresh(context);
 }
 
 QWidget *HomeDashboardView::section(const QString &name) const
 {
+    if (name == u"staleNotices"_s)
+        return m_stale->isHidden() ? nullptr : m_stale;
     if (name == u"openMaintenance"_s || name == u"taskStatus"_s)
-        return m_sectionsHost->findChild<QWidget *>(name);
-    for (int i = 0; i < m_sections->count(); ++i) {
-        QWidget *widget = m_sections->itemAt(i)->widget();
-        if (widget && widget->objectName() == name)
+        return m_maintenance->findChild<QWidget *>(name);
+    for (QWidget *widget : std::initializer_list<QWidget *> {
+             m_weatherCard, m_tiles, m_summary, m_vesselStatistics, m_maintenance, m_documents, m_fuel, m_ism}) {
+        if (widget->objectName() == name)
             return widget;
     }
     return nullptr;
 }
 
+TodayOverviewModel *HomeDashboardView::todayOverview() const
+{
+    return m_summary->today()->model();
+}
+
 void HomeDashboardView::setCrewBoardPosts(QList<CrewBoardPost> posts)
 {
     m_crewBoardPosts = std::move(posts);
-    scheduleRedraw();
+    invalidate(crewBoard | today);
 }
 
 QCoro::Task<> HomeDashboardView::loadCrewBoardPosts()
@@ -190,6 +270,17 @@ QCoro::Task<> HomeDashboardView::loadCrewBoardPosts()
     if (!guard || !loaded || generation != m_loadGeneration)
         co_return;
     setCrewBoardPosts(std::move(*loaded));
+}
+
+void HomeDashboardView::requestCrewBoard()
+{
+    // The notices are the account's: until the account is known (at launch the page is up before
+    // the first sync has resolved it) there is nothing to ask for, and the load runs once it is.
+    const QString account = m_vm.accountID();
+    if (!m_vm.isAuthenticated() || account.isEmpty() || account == m_boardAccount)
+        return;
+    m_boardAccount = account;
+    loadCrewBoardPosts();
 }
 
 void HomeDashboardView::presentUpdateHours()
@@ -211,13 +302,12 @@ void HomeDashboardView::showEvent(QShowEvent *event)
                     presentUpdateHours();
             });
     }
-    if (m_vm.isAuthenticated())
-        loadCrewBoardPosts();
-    redraw();
+    requestCrewBoard();
 }
 
 void HomeDashboardView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     ++m_loadGeneration; // a load still running belongs to the last showing
+    m_boardAccount.clear(); // the next showing loads again
 }

@@ -1,8 +1,10 @@
 #include "features/home/HomeFigures.h"
 
 #include "model/Clock.h"
+#include "model/DueStatusJudge.h"
 #include "model/Formatting.h"
 #include "model/RawEnum.h"
+#include "model/WholeDayBoundary.h"
 #include "store/ISMSchedule.h"
 
 #include <QHash>
@@ -47,10 +49,25 @@ QString trimmedSpacesAndTabs(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-bool sameDay(const QDateTime &a, const QDateTime &b, const QTimeZone &zone)
-{
-    return a.toTimeZone(zone).date() == b.toTimeZone(zone).date();
-}
+// The calendar day of a moment in a zone, as the instants it runs between, so that many dates are
+// placed on it by comparing instants instead of converting each to the zone.
+struct Day {
+    qint64 start = 0; // its first millisecond
+    qint64 end = 0; // the first millisecond of the next day
+    Day(const QDateTime &moment, const QTimeZone &zone)
+    {
+        const QDate date = moment.toTimeZone(zone).date();
+        start = date.startOfDay(zone).toMSecsSinceEpoch();
+        end = date.addDays(1).startOfDay(zone).toMSecsSinceEpoch();
+    }
+    bool contains(const QDateTime &moment) const
+    {
+        if (!moment.isValid())
+            return false;
+        const qint64 at = moment.toMSecsSinceEpoch();
+        return at >= start && at < end;
+    }
+};
 
 } // namespace
 
@@ -172,6 +189,25 @@ TaskDueStatus dueStatusOn(const MaintenanceTask &task, const Vessel *vessel)
 }
 
 namespace {
+TaskDueStatus judgeOn(const DueStatusJudge &judge, const MaintenanceTask &task, const Vessel *vessel)
+{
+    return judge.status(task, vessel ? vessel->hours(task.hourSource) : 0.0);
+}
+
+// The first vessel of each id, as the fleet's lookups find them.
+QHash<QUuid, const Vessel *> vesselsByID(const QList<Vessel> &vessels)
+{
+    QHash<QUuid, const Vessel *> byID;
+    byID.reserve(vessels.size());
+    for (const Vessel &vessel : vessels) {
+        if (!byID.contains(vessel.id))
+            byID.insert(vessel.id, &vessel);
+    }
+    return byID;
+}
+} // namespace
+
+namespace {
 void count(TaskCounts &counts, TaskDueStatus status)
 {
     ++counts.total;
@@ -185,37 +221,120 @@ void count(TaskCounts &counts, TaskDueStatus status)
 
 TaskCounts vesselTaskCounts(const Vessel &vessel, const QList<MaintenanceTask> &tasks)
 {
+    const DueStatusJudge judge(Clock::now(), Clock::timeZone());
     TaskCounts counts;
     for (const MaintenanceTask &task : tasks) {
         if (task.vesselID == vessel.id && !task.isCompleted)
-            count(counts, dueStatusOn(task, &vessel));
+            count(counts, judgeOn(judge, task, &vessel));
     }
     return counts;
 }
 
 TaskCounts fleetTaskCounts(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks)
 {
-    QHash<QUuid, const Vessel *> byID;
-    for (const Vessel &vessel : vessels) {
-        if (!byID.contains(vessel.id))
-            byID.insert(vessel.id, &vessel);
-    }
+    const DueStatusJudge judge(Clock::now(), Clock::timeZone());
+    const QHash<QUuid, const Vessel *> byID = vesselsByID(vessels);
     TaskCounts counts;
     for (const MaintenanceTask &task : tasks) {
         if (!task.isCompleted)
-            count(counts, dueStatusOn(task, byID.value(task.vesselID, nullptr)));
+            count(counts, judgeOn(judge, task, byID.value(task.vesselID, nullptr)));
     }
     return counts;
 }
 
+TaskFigures taskFigures(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks,
+    const std::optional<QUuid> &selectedVesselID, const QDateTime &now, const QTimeZone &zone)
+{
+    TaskMarks marks;
+    marks.judgeAll(vessels, tasks, now, zone);
+    return marks.figures(vessels, tasks, selectedVesselID, now);
+}
+
+namespace {
+// The place in the fleet of the first vessel of each id.
+QHash<QUuid, qint32> fleetPlaces(const QList<Vessel> &vessels)
+{
+    QHash<QUuid, qint32> places;
+    places.reserve(vessels.size());
+    for (qsizetype i = 0; i < vessels.size(); ++i) {
+        if (!places.contains(vessels[i].id))
+            places.insert(vessels[i].id, qint32(i));
+    }
+    return places;
+}
+} // namespace
+
+void TaskMarks::judgeAll(
+    const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, const QDateTime &now, const QTimeZone &zone)
+{
+    m_marks.resize(tasks.size());
+    judgeRows(vessels, tasks, 0, tasks.size() - 1, now, zone);
+}
+
+void TaskMarks::judgeRows(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, qsizetype first,
+    qsizetype last, const QDateTime &now, const QTimeZone &zone)
+{
+    const DueStatusJudge judge(now, zone);
+    const QHash<QUuid, qint32> places = fleetPlaces(vessels);
+    for (qsizetype row = std::max<qsizetype>(first, 0); row <= last && row < tasks.size(); ++row) {
+        const MaintenanceTask &task = tasks[row];
+        Mark &mark = m_marks[row];
+        mark.vessel = places.value(task.vesselID, -1);
+        mark.status = judgeOn(judge, task, mark.vessel >= 0 ? &vessels[mark.vessel] : nullptr);
+    }
+}
+
+TaskFigures TaskMarks::figures(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks,
+    const std::optional<QUuid> &selectedVesselID, const QDateTime &now) const
+{
+    TaskFigures figures;
+    QList<TaskCounts> perPlace(vessels.size());
+    // The selected vessel's tasks are found by their place in the fleet; a selection that names no
+    // vessel still lists the tasks that carry its id.
+    qint32 selectedPlace = -1;
+    if (selectedVesselID) {
+        for (qsizetype i = 0; i < vessels.size() && selectedPlace < 0; ++i) {
+            if (vessels[i].id == *selectedVesselID)
+                selectedPlace = qint32(i);
+        }
+    }
+    for (qsizetype row = 0; row < m_marks.size() && row < tasks.size(); ++row) {
+        const Mark &mark = m_marks[row];
+        if (mark.status == TaskDueStatus::completed)
+            continue;
+        count(figures.fleet, mark.status);
+        if (mark.vessel >= 0) {
+            ++figures.openInFleet;
+            count(perPlace[mark.vessel], mark.status);
+        }
+        if (!selectedVesselID || (mark.status != TaskDueStatus::overdue && mark.status != TaskDueStatus::dueSoon))
+            continue;
+        const bool selected = selectedPlace >= 0 ? mark.vessel == selectedPlace : tasks[row].vesselID == *selectedVesselID;
+        if (!selected)
+            continue;
+        if (mark.status == TaskDueStatus::overdue)
+            figures.selectedVesselItems.append({OverviewItem::Kind::overdueTask, now, tasks[row].title, u"Overdue"_s});
+        else
+            figures.selectedVesselItems.append({OverviewItem::Kind::dueSoonTask, now, tasks[row].title, u"Due Soon"_s});
+    }
+    const QHash<QUuid, qint32> places = fleetPlaces(vessels);
+    for (const Vessel &vessel : vessels)
+        figures.byVessel.insert(vessel.id, perPlace[places.value(vessel.id)]);
+    return figures;
+}
+
 QList<ShipDocument> expiringDocuments(const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone)
 {
+    // 0 to 90 whole days ahead: from the moment the count reaches 0 up to the one where it reaches 91.
+    const qint64 from = wholeDaysBoundary(now, 0, zone).toMSecsSinceEpoch();
+    const qint64 until = wholeDaysBoundary(now, 91, zone).toMSecsSinceEpoch();
     QList<ShipDocument> kept;
     for (const ShipDocument &document : documents) {
         if (!document.expiryDate)
             continue;
-        const int days = wholeDaysBetween(now, *document.expiryDate, zone);
-        if (days >= 0 && days <= 90)
+        // A date that gives no day count is kept, as the count's own rule has it.
+        const qint64 expiry = document.expiryDate->toMSecsSinceEpoch();
+        if (!document.expiryDate->isValid() || (expiry >= from && expiry < until))
             kept.append(document);
     }
     std::stable_sort(kept.begin(), kept.end(),
@@ -225,9 +344,10 @@ QList<ShipDocument> expiringDocuments(const QList<ShipDocument> &documents, cons
 
 QList<ShipDocument> expiredDocuments(const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone)
 {
+    const qint64 notYet = wholeDaysBoundary(now, 0, zone).toMSecsSinceEpoch(); // a whole day past is -1
     QList<ShipDocument> kept;
     for (const ShipDocument &document : documents) {
-        if (document.expiryDate && wholeDaysBetween(now, *document.expiryDate, zone) < 0)
+        if (document.expiryDate && document.expiryDate->isValid() && document.expiryDate->toMSecsSinceEpoch() < notYet)
             kept.append(document);
     }
     return kept;
@@ -238,41 +358,55 @@ QString dayCountText(int days)
     return days < 0 ? u"%1d expired"_s.arg(-qint64(days)) : u"%1d left"_s.arg(days);
 }
 
+namespace {
+// Whether a check completed at `completed` lies at most 30 whole days before `now` (one in the
+// future does). Only a completion near the 30-day mark needs the calendar: a calendar day is 23 to
+// 25 hours long, so fewer than 27 days' worth of hours is never more than 30 calendar days, and 34
+// days' worth is always more.
+bool withinLast30Days(const QDateTime &completed, const QDateTime &now, const QTimeZone &zone)
+{
+    constexpr qint64 dayMs = 86'400'000;
+    const qint64 elapsed = completed.msecsTo(now);
+    if (elapsed < 27 * dayMs)
+        return true;
+    if (elapsed > 34 * dayMs)
+        return false;
+    return wholeDaysBetween(completed, now, zone) <= 30;
+}
+} // namespace
+
 QList<VesselISMStats> ismStats(const QList<Vessel> &vessels, const QList<ISMRecord> &records,
     const QList<ISMCheckDefinition> &scheduledChecks, const QDateTime &now, const QTimeZone &zone)
 {
-    QHash<QUuid, QList<ISMRecord>> recordsOf;
-    for (const Vessel &vessel : vessels) {
-        if (vessel.useISM)
-            recordsOf.insert(vessel.id, {});
-    }
-    for (const ISMRecord &record : records) {
-        const auto it = recordsOf.find(record.vesselID);
-        if (it != recordsOf.end())
-            it->append(record);
-    }
     QList<VesselISMStats> stats;
+    QHash<QUuid, QList<qsizetype>> rowsOf; // a vessel listed twice has two rows
     for (const Vessel &vessel : vessels) {
         if (!vessel.useISM)
             continue;
-        const QList<ISMRecord> &own = recordsOf[vessel.id];
+        rowsOf[vessel.id].append(stats.size());
         VesselISMStats row;
         row.id = vessel.id;
         row.name = vessel.name;
-        for (const ISMScheduleItem &item : ISMSchedule::items(scheduledChecks, vessel.id, own, now, zone)) {
+        // The schedule reads only this vessel's records.
+        for (const ISMScheduleItem &item : ISMSchedule::items(scheduledChecks, vessel.id, records, now, zone)) {
             switch (ISMSchedule::dueStatus(item.daysDue)) {
             case ISMSchedule::DueStatus::overdue: ++row.overdue; break;
             case ISMSchedule::DueStatus::dueSoon: ++row.dueSoon; break;
             case ISMSchedule::DueStatus::onSchedule: break;
             }
         }
-        for (const ISMRecord &record : own) {
-            if (!record.passed)
-                ++row.openNCs;
-            if (wholeDaysBetween(record.completedDate, now, zone) <= 30)
-                ++row.last30;
-        }
         stats.append(row);
+    }
+    for (const ISMRecord &record : records) {
+        const auto it = rowsOf.constFind(record.vesselID);
+        if (it == rowsOf.constEnd())
+            continue;
+        const bool open = !record.passed;
+        const bool recent = withinLast30Days(record.completedDate, now, zone);
+        for (const qsizetype row : *it) {
+            stats[row].openNCs += open ? 1 : 0;
+            stats[row].last30 += recent ? 1 : 0;
+        }
     }
     std::stable_sort(stats.begin(), stats.end(), [](const VesselISMStats &a, const VesselISMStats &b) {
         const int urgentA = a.overdue + a.openNCs;
@@ -381,32 +515,52 @@ QList<OverviewItem> todayItems(const QList<CalendarEvent> &events, const QList<C
     const QList<MaintenanceTask> &tasks, const std::optional<QUuid> &selectedVesselID,
     const std::optional<Vessel> &selectedVessel, const QDateTime &now, const QTimeZone &zone)
 {
-    QList<OverviewItem> items;
-    for (const CalendarEvent &event : events) {
-        if (sameDay(event.startDate, now, zone))
-            items.append({OverviewItem::Kind::event, event.startDate, event.title, event.location});
-    }
-    for (const CrewBoardPost &post : posts) {
-        if (post.type == CrewBoardPost::PostType::agenda && sameDay(post.createdAt, now, zone)) {
-            items.append({OverviewItem::Kind::agenda, post.createdAt, post.title.isEmpty() ? post.body : post.title,
-                departmentLabel(post.department)});
-        }
-    }
+    QList<OverviewItem> taskItems;
     if (selectedVesselID) {
+        const DueStatusJudge judge(now, zone);
         const Vessel *vessel = selectedVessel ? &*selectedVessel : nullptr;
         for (const MaintenanceTask &task : tasks) {
             if (task.vesselID != *selectedVesselID || task.isCompleted)
                 continue;
-            const TaskDueStatus status = dueStatusOn(task, vessel);
+            const TaskDueStatus status = judgeOn(judge, task, vessel);
             if (status == TaskDueStatus::overdue)
-                items.append({OverviewItem::Kind::overdueTask, now, task.title, u"Overdue"_s});
+                taskItems.append({OverviewItem::Kind::overdueTask, now, task.title, u"Overdue"_s});
             else if (status == TaskDueStatus::dueSoon)
-                items.append({OverviewItem::Kind::dueSoonTask, now, task.title, u"Due Soon"_s});
+                taskItems.append({OverviewItem::Kind::dueSoonTask, now, task.title, u"Due Soon"_s});
         }
     }
+    return todayItems(events, posts, std::move(taskItems), now, zone);
+}
+
+QList<OverviewItem> todayItems(const QList<CalendarEvent> &events, const QList<CrewBoardPost> &posts,
+    QList<OverviewItem> taskItems, const QDateTime &now, const QTimeZone &zone)
+{
+    const Day today(now, zone);
+    QList<OverviewItem> items;
+    for (const CalendarEvent &event : events) {
+        if (today.contains(event.startDate))
+            items.append({OverviewItem::Kind::event, event.startDate, event.title, event.location});
+    }
+    for (const CrewBoardPost &post : posts) {
+        if (post.type == CrewBoardPost::PostType::agenda && today.contains(post.createdAt)) {
+            items.append({OverviewItem::Kind::agenda, post.createdAt, post.title.isEmpty() ? post.body : post.title,
+                departmentLabel(post.department)});
+        }
+    }
+    if (items.isEmpty())
+        return taskItems; // all at `now`: already in order
+    // The events and notices by time; the tasks, all at `now`, after those of the same time.
     std::stable_sort(items.begin(), items.end(),
         [](const OverviewItem &a, const OverviewItem &b) { return a.time < b.time; });
-    return items;
+    const auto later = std::upper_bound(items.cbegin(), items.cend(), now,
+        [](const QDateTime &time, const OverviewItem &item) { return time < item.time; });
+    const qsizetype at = later - items.cbegin();
+    QList<OverviewItem> ordered;
+    ordered.reserve(items.size() + taskItems.size());
+    ordered.append(items.mid(0, at));
+    ordered.append(taskItems);
+    ordered.append(items.mid(at));
+    return ordered;
 }
 
 QList<CrewBoardPost> crewBoardCardPosts(const QList<CrewBoardPost> &posts, const QDateTime &now)

@@ -12,6 +12,7 @@
 #include "model/Vessel.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -22,9 +23,9 @@
 
 // The figures of the home dashboard, worked out from the store's collections and a clock reading.
 //
-// Nothing here is cached or stored: the dashboard recomputes every figure whenever it redraws (on a
-// change of the store and at least once a minute). Every fleet figure walks the fleet's vessels, so
-// records of a vessel that no longer exists never count.
+// Nothing here is stored: the dashboard works a section's figures out again when the collections
+// that section reads change, and the figures that depend on the time once a minute. Every fleet
+// figure walks the fleet's vessels, so records of a vessel that no longer exists never count.
 namespace HomeFigures {
 
 // Engine hours last entered longer ago than this are stale: 30 days, in seconds.
@@ -169,6 +170,49 @@ struct OverviewItem {
 QList<OverviewItem> todayItems(const QList<CalendarEvent> &events, const QList<CrewBoardPost> &posts,
     const QList<MaintenanceTask> &tasks, const std::optional<QUuid> &selectedVesselID,
     const std::optional<Vessel> &selectedVessel, const QDateTime &now, const QTimeZone &zone);
+// The same with the task items already picked out (TaskFigures::selectedVesselItems).
+QList<OverviewItem> todayItems(const QList<CalendarEvent> &events, const QList<CrewBoardPost> &posts,
+    QList<OverviewItem> taskItems, const QDateTime &now, const QTimeZone &zone);
+
+// --- One pass over the tasks ----------------------------------------------------------------------
+
+// Everything the dashboard shows of the tasks, from one pass over them at one moment: the same
+// figures as vesselTaskCounts, fleetTaskCounts, fleetTotals' open count and todayItems' task items,
+// each task judged once.
+struct TaskFigures {
+    QHash<QUuid, TaskCounts> byVessel; // the open tasks of each vessel of the fleet
+    TaskCounts fleet; // every open task, on its own vessel's meter (0 when its vessel is gone)
+    int openInFleet = 0; // open tasks whose vessel is in the fleet
+    QList<OverviewItem> selectedVesselItems; // the selected vessel's overdue and due-soon tasks, at `now`
+};
+TaskFigures taskFigures(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks,
+    const std::optional<QUuid> &selectedVesselID, const QDateTime &now, const QTimeZone &zone);
+
+// The due status of every task at one moment, one mark per row of the task list, so that the
+// figures are summed from the marks without judging every task again: a task edited in place is
+// judged again alone, and a change of the selected vessel judges nothing.
+class TaskMarks {
+public:
+    // Judges every task at `now`.
+    void judgeAll(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, const QDateTime &now,
+        const QTimeZone &zone);
+    // Judges again the tasks of rows `first` to `last`, edited in place since the marks were made
+    // (the list has kept its rows), at the same moment as the others.
+    void judgeRows(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, qsizetype first,
+        qsizetype last, const QDateTime &now, const QTimeZone &zone);
+    // Whether there is a mark for every row of `tasks`.
+    bool covers(const QList<MaintenanceTask> &tasks) const { return m_marks.size() == tasks.size(); }
+    // The figures of taskFigures, from the marks; the overview's items carry `now`.
+    TaskFigures figures(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks,
+        const std::optional<QUuid> &selectedVesselID, const QDateTime &now) const;
+
+private:
+    struct Mark {
+        qint32 vessel = -1; // the task's vessel's place in the fleet; -1 when it has none
+        TaskDueStatus status = TaskDueStatus::completed;
+    };
+    QList<Mark> m_marks;
+};
 
 // "All Departments", "Deck", …
 QString departmentLabel(CrewBoardPost::Department department);

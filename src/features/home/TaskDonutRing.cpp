@@ -10,6 +10,14 @@ TaskDonutRing::TaskDonutRing(HomeFigures::TaskCounts counts, QWidget *parent) : 
     setFixedSize(110, 110);
 }
 
+void TaskDonutRing::setCounts(const HomeFigures::TaskCounts &counts)
+{
+    if (counts == m_counts)
+        return;
+    m_counts = counts;
+    update();
+}
+
 std::array<TaskDonutRing::Span, 3> TaskDonutRing::spans(const HomeFigures::TaskCounts &counts)
 {
     const double divisor = counts.total >= 2 ? counts.total : 1;

@@ -24,6 +24,7 @@ public:
     static std::array<Span, 3> spans(const HomeFigures::TaskCounts &counts);
 
     HomeFigures::TaskCounts counts() const { return m_counts; }
+    void setCounts(const HomeFigures::TaskCounts &counts);
     QSize sizeHint() const override { return {110, 110}; }
 
 protected:

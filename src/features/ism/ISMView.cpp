@@ -430,6 +430,19 @@ void ISMView::refreshSchedule()
     m_countLabels[1]->setText(QString::number(due.dueSoon));
     m_countLabels[2]->setText(QString::number(failed));
 
+    // The rows are built again only when what they show changed: most edits of a logged check
+    // (its notes, its crew) leave the schedule as it was.
+    const bool add = mayAdd();
+    QList<ScheduleRowKey> shown;
+    shown.reserve(items.size());
+    for (const ISMScheduleItem &item : items)
+        shown.append({item.definition, item.lastCompleted, item.nextDue, item.daysDue});
+    if (m_scheduleBuilt && shown == m_shownSchedule && add == m_scheduleAllowsAdding)
+        return;
+    m_scheduleBuilt = true;
+    m_shownSchedule = std::move(shown);
+    m_scheduleAllowsAdding = add;
+
     // One row per scheduled check (a few dozen at most), built again from the new schedule.
     while (QLayoutItem *old = m_scheduleColumn->takeAt(0)) {
         // A row's own button may be what changed the list: let it finish before it goes.
@@ -440,7 +453,6 @@ void ISMView::refreshSchedule()
         }
         delete old;
     }
-    const bool add = mayAdd();
     bool first = true;
     for (const ISMSchedule::DueGroup &group : ISMSchedule::dueGroups(items)) {
         if (!first)

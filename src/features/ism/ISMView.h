@@ -89,6 +89,17 @@ private:
     QStackedWidget *m_stack;
     QWidget *m_schedulePage;
     QVBoxLayout *m_scheduleColumn;
+    // What the schedule's rows show, to build them again only when it changes.
+    struct ScheduleRowKey {
+        ISMCheckDefinition definition;
+        std::optional<QDateTime> lastCompleted;
+        std::optional<QDateTime> nextDue;
+        qint64 daysDue = 0;
+        friend bool operator==(const ScheduleRowKey &, const ScheduleRowKey &) = default;
+    };
+    QList<ScheduleRowKey> m_shownSchedule;
+    bool m_scheduleAllowsAdding = false;
+    bool m_scheduleBuilt = false;
     QWidget *m_manage;
     QStackedWidget *m_logStack;
     QWidget *m_historyBar;

@@ -2,6 +2,8 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "features/home/HomeDashboardView.h"
+#include "features/home/HomeTable.h"
+#include "features/home/TodayOverviewModel.h"
 #include "features/home/UpdateHoursView.h"
 #include "model/Clock.h"
 #include "store/support/StoreFixture.h"
@@ -11,7 +13,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
+#include <QPointer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -20,16 +24,35 @@ namespace {
 
 const QDateTime fixedNow(QDate(2026, 6, 10), QTime(10, 30), QTimeZone::utc());
 
+// The texts a section shows: its labels, and the rows its tables and lists paint.
 QStringList texts(const QWidget *root)
 {
     QStringList out;
     if (!root)
         return out;
     for (const QLabel *label : root->findChildren<QLabel *>()) {
-        if (!label->text().isEmpty())
+        if (!label->text().isEmpty() && label->isVisibleTo(root))
             out.append(label->text());
     }
+    for (const HomeTable *table : root->findChildren<HomeTable *>()) {
+        if (table->isVisibleTo(root))
+            out.append(table->texts());
+    }
+    for (const QListView *list : root->findChildren<QListView *>()) {
+        if (!list->isVisibleTo(root))
+            continue;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            out.append(index.data().toString());
+            out.append(index.data(TodayOverviewModel::SubtitleRole).toString());
+        }
+    }
     return out;
+}
+
+const HomeTable *table(const QWidget *section)
+{
+    return section ? section->findChild<HomeTable *>() : nullptr;
 }
 
 // A fleet as an owner would have it: two yachts with tasks, trips, fuel, documents and checks.
@@ -121,7 +144,7 @@ private slots:
         QVERIFY(texts(view.section(u"summaryCards"_s)).contains(u"No open tasks"_s));
         QVERIFY(!view.findChild<QWidget *>(u"vesselCard"_s));
         QVERIFY(texts(view.section(u"ismStatus"_s)).join(u' ').contains(u"No vessels currently use ISM"_s));
-        QVERIFY(!view.section(u"vesselStatistics"_s)->findChild<QWidget *>(u"totalsRow"_s));
+        QVERIFY(!table(view.section(u"vesselStatistics"_s))->totals());
     }
 
     void seededFleetFigures()
@@ -141,7 +164,7 @@ private slots:
         const QStringList stats = texts(view.section(u"vesselStatistics"_s));
         QVERIFY(stats.contains(u"Sea <b>Tern</b>"_s));
         QVERIFY(stats.contains(u"6085.5 hrs"_s)); // the meters added up
-        QVERIFY(view.section(u"vesselStatistics"_s)->findChild<QWidget *>(u"totalsRow"_s));
+        QVERIFY(table(view.section(u"vesselStatistics"_s))->totals());
         const QStringList fuel = texts(view.section(u"fuelBunkering"_s));
         QVERIFY(fuel.contains(u"$4.250"_s));
         QVERIFY(fuel.contains(u"EUR 1.900"_s));
@@ -218,6 +241,131 @@ private slots:
         QTRY_VERIFY(view.findChild<QWidget *>(u"vesselPhoto"_s));
     }
 
+    // Today's overview lists every urgent task of the selected vessel in a list that draws only the
+    // rows in sight: the page has as many widgets with five hundred such tasks as with five.
+    void todaysOverviewScalesWithoutWidgets()
+    {
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        const auto widgetsWith = [](int overdueTasks) {
+            StoreFixture f;
+            const Vessel v = f.addVessel();
+            f.store->setSelectedVesselID(v.id);
+            QList<MaintenanceTask> tasks;
+            for (int i = 0; i < overdueTasks; ++i) {
+                MaintenanceTask t;
+                t.vesselID = v.id;
+                t.title = u"Overdue %1"_s.arg(i);
+                t.dueDate = fixedNow.addDays(-3);
+                tasks.append(t);
+            }
+            f.store->setTasks(tasks);
+            HomeDashboardView view(*f.store);
+            view.resize(1280, 1500);
+            view.show();
+            QCoreApplication::processEvents();
+            [&] { QCOMPARE(view.todayOverview()->rowCount(), overdueTasks); }();
+            const auto *list = view.section(u"summaryCards"_s)->findChild<QListView *>(u"todayList"_s);
+            [&] {
+                QVERIFY(list);
+                QVERIFY(list->height() < 6 * 60); // six rows in sight, the others scroll
+            }();
+            return view.findChildren<QWidget *>().size();
+        };
+        const qsizetype few = widgetsWith(5);
+        QCOMPARE(widgetsWith(500), few);
+    }
+
+    // The ISM table colours its counts as specified: overdue and open non-conformities red, due
+    // soon amber when above 0, the last 30 days never; the totals row follows the same rules.
+    void ismCountsAreColouredByWhatTheyCount()
+    {
+        StoreFixture f;
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        seedFleet(f);
+        ISMRecord failed;
+        failed.vesselID = f.store->vessels().first().id;
+        failed.checkTitle = u"Fire drill"_s;
+        failed.completedDate = fixedNow.addDays(-1);
+        failed.passed = false;
+        f.store->collection<ISMRecord>().add(failed);
+        HomeDashboardView view(*f.store);
+        const HomeTable *ism = table(view.section(u"ismStatus"_s));
+        QVERIFY(ism && ism->totals());
+        const HomeTable::Row &first = ism->rows().first(); // the vessel with the open non-conformity
+        QCOMPARE(first[0].semibold, false);
+        QCOMPARE(first[3].text, u"1"_s);
+        QVERIFY(first[3].ink == ui::Ink(ui::Tint::statusRed));
+        QCOMPARE(first[4].text, u"1"_s);
+        QVERIFY(first[4].ink == ui::Ink(ui::ColorRole::text));
+        const HomeTable::Row &totals = *ism->totals();
+        QVERIFY(totals[1].ink == ui::Ink(ui::Tint::statusRed));
+        QVERIFY(totals[3].ink == ui::Ink(ui::Tint::statusRed));
+        QVERIFY(totals[4].ink == ui::Ink(ui::ColorRole::text));
+    }
+
+    // A change shows again the sections that read the changed collection and leaves the others as
+    // they were; the minute clock leaves sections whose content did not change alone.
+    void aChangeShowsAgainOnlyWhatReadsIt()
+    {
+        StoreFixture f;
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        seedFleet(f);
+        HomeDashboardView view(*f.store);
+        QPointer<QWidget> documentRow = view.section(u"expiringDocuments"_s)->findChildren<QLabel *>().last();
+        QPointer<QWidget> staleNotice = view.section(u"staleNotices"_s)->findChild<QWidget *>(u"staleNotice"_s);
+        QVERIFY(documentRow && staleNotice);
+
+        MaintenanceTask task = f.store->tasks().first();
+        task.title = u"Replace both impellers"_s;
+        f.store->updateTask(task);
+        QTRY_VERIFY(texts(view.section(u"summaryCards"_s)).contains(u"Replace both impellers"_s));
+        QVERIFY(documentRow); // the documents were not built again
+        view.tick();
+        QVERIFY(documentRow);
+        QVERIFY(staleNotice);
+
+        ShipDocument renewed = f.store->documents().at(1);
+        renewed.expiryDate = fixedNow.addDays(200);
+        f.store->collection<ShipDocument>().update(renewed);
+        QTRY_VERIFY(!texts(view.section(u"expiringDocuments"_s)).contains(u"4d expired"_s));
+        QVERIFY(staleNotice);
+    }
+
+    // What depends on the time follows the minute clock: the day of today's overview, the stale
+    // notices and the due statuses.
+    void theMinuteClockMovesTimeDependentSections()
+    {
+        StoreFixture f;
+        const QDateTime lateEvening(QDate(2026, 6, 10), QTime(23, 59), QTimeZone::utc());
+        Clock::Override clock(lateEvening, QTimeZone::utc());
+        Vessel v(u"Aurora"_s, u"Motor yacht"_s, 80, 1000);
+        v.engineHoursUpdatedAt = lateEvening.addSecs(-HomeFigures::staleThresholdSeconds + 30);
+        f.store->addVessel(v);
+        f.store->setSelectedVesselID(v.id);
+        CalendarEvent survey;
+        survey.vesselID = v.id;
+        survey.title = u"Flag state survey"_s;
+        survey.startDate = lateEvening.addSecs(11 * 60); // ten past midnight
+        f.store->collection<CalendarEvent>().add(survey);
+        MaintenanceTask task;
+        task.vesselID = v.id;
+        task.title = u"Check the bilge alarms"_s;
+        task.dueDate = lateEvening.addDays(8).addSecs(30); // eight whole days ahead until midnight
+        f.store->addTask(task);
+        HomeDashboardView view(*f.store);
+        QCOMPARE(view.todayOverview()->rowCount(), 0);
+        QVERIFY(!view.section(u"staleNotices"_s));
+
+        clock.setNow(lateEvening.addSecs(60));
+        view.tick();
+        QStringList today;
+        for (int row = 0; row < view.todayOverview()->rowCount(); ++row)
+            today.append(view.todayOverview()->index(row).data().toString());
+        // The task stands at the current time, before the event's ten past midnight.
+        QCOMPARE(today, (QStringList {u"Check the bilge alarms"_s, u"Flag state survey"_s}));
+        QVERIFY(view.section(u"staleNotices"_s));
+    }
+
     void pictures()
     {
         const QString folder = qEnvironmentVariable("CORVANTA_PICTURES_DIR");
@@ -248,6 +396,7 @@ private slots:
         agenda.type = CrewBoardPost::PostType::agenda;
         agenda.createdAt = fixedNow.addSecs(-9000);
         view.setCrewBoardPosts({drill, agenda});
+        view.redraw(); // the notices now, before the page is laid out for the picture
         view.resize(1280, 1900);
         view.show();
         QCoreApplication::processEvents();

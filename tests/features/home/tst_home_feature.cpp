@@ -34,6 +34,29 @@ public:
     QCoro::Task<> deletePost(QUuid) override { co_return; }
 };
 
+// A cloud holding one notice of the account "ACCOUNT-1"; it remembers what it was asked.
+class OneAccountBoard final : public CrewBoardCloud {
+public:
+    QStringList queries;
+    QCoro::Task<QList<SBCrewBoardPostRow>> selectPosts(QString query) override
+    {
+        queries.append(query);
+        QList<SBCrewBoardPostRow> rows;
+        if (query == u"account_id=eq.ACCOUNT-1"_s) {
+            SBCrewBoardPostRow row;
+            row.id = u"6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B"_s;
+            row.title = u"Owner arrives Friday"_s;
+            row.type = u"Announcement"_s;
+            rows.append(row);
+        }
+        co_return rows;
+    }
+    QCoro::Task<QList<CrewBoardAckRow>> selectAcknowledgments(QString) override { co_return {}; }
+    QCoro::Task<> upsertPost(SBCrewBoardPostRow) override { co_return; }
+    QCoro::Task<> upsertAcknowledgment(CrewBoardAckRow) override { co_return; }
+    QCoro::Task<> deletePost(QUuid) override { co_return; }
+};
+
 void passGates(ShellFixture &f)
 {
     f.signIn(u"user-1"_s);
@@ -76,6 +99,27 @@ private slots:
         QCoro::waitFor(view.loadCrewBoardPosts());
         QCOMPARE(view.crewBoardPosts().size(), 1);
         QCOMPARE(view.crewBoardPosts().first().title, post.title);
+    }
+
+    // At launch the page is up before the first sync has resolved the account: the card loads the
+    // account's notices once it is known, and not again while the page stays up.
+    void boardLoadsOnceTheAccountIsKnown()
+    {
+        ShellFixture f;
+        passGates(f);
+        f.store->setAuthenticated(true);
+        OneAccountBoard board;
+        HomeDashboardView view(*f.store);
+        view.setCrewBoardCloud(&board);
+        view.show();
+        QCoreApplication::processEvents();
+        QVERIFY(view.crewBoardPosts().isEmpty());
+        f.store->setAccountID(u"ACCOUNT-1"_s);
+        QTRY_COMPARE(view.crewBoardPosts().size(), 1);
+        QCOMPARE(view.crewBoardPosts().first().title, u"Owner arrives Friday"_s);
+        f.store->setAccountID(u"ACCOUNT-1"_s); // resolved again by a later sync
+        QCoreApplication::processEvents();
+        QCOMPARE(board.queries, QStringList {u"account_id=eq.ACCOUNT-1"_s});
     }
 
     void updateHoursCommandOpensTheSheetOverHome()

@@ -186,6 +186,41 @@ private slots:
         QCOMPARE(fleet.total, 2);
     }
 
+    // Marks judged again for the rows edited in place give the figures of a pass over every task;
+    // a change of the selected vessel needs no judging at all.
+    void marksFollowEditsInPlace()
+    {
+        Vessel a = vessel(u"A"_s, 100);
+        Vessel b = vessel(u"B"_s, 100);
+        QList<MaintenanceTask> tasks {task(a, noon.addDays(-2)), task(a, noon.addDays(3)), task(a, noon.addDays(20)),
+            task(b, noon.addDays(-1)), task(b, noon.addDays(60)), task(a, noon.addDays(5))};
+        for (qsizetype i = 0; i < tasks.size(); ++i)
+            tasks[i].title = u"Task %1"_s.arg(i);
+        TaskMarks marks;
+        marks.judgeAll({a, b}, tasks, noon, utc);
+        tasks[1].isCompleted = true; // done
+        tasks[4].dueDate = noon.addDays(-3); // now overdue
+        tasks[5].vesselID = b.id; // moved to the other vessel
+        marks.judgeRows({a, b}, tasks, 1, 1, noon, utc);
+        marks.judgeRows({a, b}, tasks, 4, 5, noon, utc);
+        const auto titles = [](const TaskFigures &f) {
+            QStringList out;
+            for (const auto &item : f.selectedVesselItems)
+                out.append(item.title + u'|' + item.subtitle);
+            return out;
+        };
+        for (const QUuid &selected : {a.id, b.id}) {
+            const TaskFigures fromMarks = marks.figures({a, b}, tasks, selected, noon);
+            const TaskFigures fresh = taskFigures({a, b}, tasks, selected, noon, utc);
+            QCOMPARE(fromMarks.fleet, fresh.fleet);
+            QCOMPARE(fromMarks.openInFleet, fresh.openInFleet);
+            QCOMPARE(fromMarks.byVessel, fresh.byVessel);
+            QCOMPARE(titles(fromMarks), titles(fresh));
+        }
+        QCOMPARE(titles(marks.figures({a, b}, tasks, b.id, noon)),
+            (QStringList {u"Task 3|Overdue"_s, u"Task 4|Overdue"_s, u"Task 5|Due Soon"_s}));
+    }
+
     void donutSpans()
     {
         const auto spans = TaskDonutRing::spans({1, 1, 2, 4});
@@ -251,6 +286,41 @@ private slots:
         const auto unscheduled = ismStats({a, c}, records, {}, noon, utc);
         QCOMPARE(unscheduled[0].name, u"C"_s);
         QCOMPARE(unscheduled[1].overdue, 0);
+    }
+
+    // "Last 30d" counts whole days from the completion to now: tomorrow counts, 30 days and some
+    // hours ago counts, 31 days ago does not, also where a daylight-saving change shortens a day.
+    void ismLastThirtyDays_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<qint64>("secondsAgo");
+        QTest::addColumn<bool>("counted");
+        QTest::newRow("tomorrow") << QByteArray("UTC") << noon << qint64(-86400) << true;
+        QTest::newRow("26 days ago") << QByteArray("UTC") << noon << qint64(26 * 86400) << true;
+        QTest::newRow("30 days 5 hours ago") << QByteArray("UTC") << noon << qint64(30 * 86400 + 5 * 3600) << true;
+        QTest::newRow("31 days ago") << QByteArray("UTC") << noon << qint64(31 * 86400) << false;
+        QTest::newRow("40 days ago") << QByteArray("UTC") << noon << qint64(40 * 86400) << false;
+        // Berlin springs forward on 29 March 2026: 31 calendar days back from noon on 20 April are
+        // 743 hours, not 744.
+        const QDateTime april(QDate(2026, 4, 20), QTime(10, 0), Qt::UTC);
+        QTest::newRow("Berlin: 743 hours are 31 days") << QByteArray("Europe/Berlin") << april << qint64(743 * 3600)
+                                                       << false;
+        QTest::newRow("Berlin: 742 hours are 30") << QByteArray("Europe/Berlin") << april << qint64(742 * 3600) << true;
+    }
+    void ismLastThirtyDays()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, now);
+        QFETCH(qint64, secondsAgo);
+        QFETCH(bool, counted);
+        const QTimeZone tz(zone);
+        QVERIFY(tz.isValid());
+        Vessel v = vessel(u"A"_s);
+        ISMRecord r;
+        r.vesselID = v.id;
+        r.completedDate = now.addSecs(-secondsAgo);
+        QCOMPARE(ismStats({v}, {r}, {}, now, tz).first().last30, counted ? 1 : 0);
     }
 
     void ismTiesKeepTheFleetOrderUnlessDueSoonDiffers()

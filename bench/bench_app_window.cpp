@@ -1,0 +1,727 @@
+// The application's window at fleet scale. The data set is bench_store's (5 vessels, 20,000 tasks,
+// 100,000 service records, 5,000 ship's log entries) times `--scale N` (default 1), with the other
+// per-record collections a fleet of that size keeps (crew, guests, equipment, documents, bunkering,
+// ISM checks, calendar events, yard periods; sizes in `extraCounts`). Reports:
+//
+//  1. The real application binary started on a copy of the data set, signed in, opening on Home
+//     (`corvanta --data-dir <copy> --no-splash`, offscreen; a probe plugin watches it, see
+//     probe/PaintProbe.cpp): start to the first paint of the home page, resident memory and
+//     widgets alive at that paint, and the longest stall of its event loop in the three seconds
+//     after. The median of `--runs` starts (default 3). Beside it the task screen's first paint
+//     (bench_task_screen --first-paint) on the same copy.
+//  2. In a fresh process, the same window built as main() builds it: the longest gap of a 2 ms
+//     heartbeat timer while Home takes a minute tick, a sync applying a pull (tasks and ship's log
+//     entries changed, added and removed elsewhere) and switches of the selected vessel.
+//  3. In that window, every tab that lists records: its first show (built, shown and painted) and
+//     one record of its list edited through the store until the screen has painted it.
+//
+// The machine is never asked for anything over the network: the cloud's address is a closed port.
+// It never fails on time. `--core-only` leaves out the other collections (bench_store's data set as
+// it is); `--write <folder>` writes only the data set (at `--scale`), to start the application on a
+// copy of it by hand or under a profiler; `--binary <path>` starts another build of the application
+// (to compare with an earlier one) and `--start-only` reports only its start.
+
+#include "BenchTiming.h"
+
+#include "app/AboutWindow.h"
+#include "app/ApplicationServices.h"
+#include "app/ContentView.h"
+#include "app/CorvantaApp.h"
+#include "app/MainWindow.h"
+#include "app/Shell.h"
+#include "app/ui/Style.h"
+#include "cloud/CloudConfig.h"
+#include "features/Features.h"
+#include "features/home/HomeDashboardView.h"
+#include "features/yard/YardRefitView.h"
+#include "model/JsonCoding.h"
+#include "platform/AppPaths.h"
+#include "platform/AttachmentStore.h"
+#include "platform/SearchIndex.h"
+#include "platform/UserDefaults.h"
+#include "store/AppViewModel.h"
+#include "store/ISMCheckLibrary.h"
+#include "store/LocalCacheDatabase.h"
+#include "store/SyncDirtyTracker.h"
+#include "store/YardPeriodStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString benchUser = u"bench-user"_s;
+// Nothing listens there: every request fails at once, as without a network.
+const QString closedCloud = u"http://127.0.0.1:9"_s;
+
+const QString titles[] = {u"Change engine oil and filters"_s, u"Replace raw-water impeller"_s, u"Inspect anodes"_s,
+    u"Service watermaker membranes"_s, u"Test bilge pump float switches"_s};
+const QString notes[] = {u"Checked belts and hoses; slight glazing on the alternator belt, order a spare."_s,
+    u"Raw-water impeller replaced. Old one had two cracked vanes.\nStrainer cleaned."_s, QString()};
+
+// The other collections at 1x; each grows with the scale. `--core-only` leaves them empty, for
+// bench_store's data set as it is.
+struct ExtraCounts {
+    int crew = 250, guests = 1'000, equipment = 2'500, documents = 1'000, bunkering = 2'000, ismRecords = 5'000,
+        calendarEvents = 2'000, yardPeriodsPerVessel = 4, workOrdersPerPeriod = 100;
+};
+ExtraCounts extraCounts;
+
+double ms(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+// --- The data set ----------------------------------------------------------------------------------
+
+// bench_store's four collections, drawn the same way, and the others of `extraCounts`.
+void writeDataSet(const QDir &dir, int scale)
+{
+    QRandomGenerator rng(7);
+    const QDateTime base(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC);
+    const QDateTime today = QDateTime::currentDateTimeUtc();
+    QList<Vessel> vessels;
+    for (int v = 0; v < 5; ++v) {
+        Vessel vessel(u"Vessel %1"_s.arg(v), u"Motor yacht"_s, 90, 1000 + v);
+        vessel.useISM = v < 3;
+        vessel.engineHoursUpdatedAt = today.addDays(v == 4 ? -45 : -2);
+        vessels.append(vessel);
+    }
+    const auto categories = allCases<TaskCategory>();
+    QList<MaintenanceTask> tasks;
+    for (int i = 0; i < 20'000 * scale; ++i) {
+        MaintenanceTask t;
+        t.vesselID = vessels[rng.bounded(5)].id;
+        t.title = titles[rng.bounded(5)];
+        t.notes = notes[rng.bounded(3)];
+        t.category = categories[rng.bounded(int(categories.size()))];
+        t.triggerType = TriggerType(rng.bounded(3));
+        if (t.triggerType != TriggerType::engineHours) {
+            t.dueDate = base.addSecs(rng.bounded(400 * 86400));
+            t.recurringDays = 30 * (1 + rng.bounded(12));
+        }
+        if (t.triggerType != TriggerType::date) {
+            t.dueAtEngineHours = 500 + rng.bounded(5000) + 0.5;
+            t.recurringEngineHours = 250;
+        }
+        tasks.append(std::move(t));
+    }
+    QList<ServiceLog> logs;
+    for (int i = 0; i < 100'000 * scale; ++i) {
+        const MaintenanceTask &task = tasks[rng.bounded(int(tasks.size()))];
+        ServiceLog log;
+        log.taskID = task.id;
+        log.vesselID = task.vesselID;
+        log.taskTitle = task.title;
+        log.category = task.category;
+        log.completedDate = base.addSecs(-rng.bounded(1000 * 86400));
+        log.engineHoursAtService = rng.bounded(6000);
+        log.technicianNotes = notes[rng.bounded(3)];
+        log.completedBy = u"Chief engineer"_s;
+        if (rng.bounded(3) == 0) {
+            PartUsage part;
+            part.name = u"Oil filter"_s;
+            part.quantity = 2;
+            part.cost = 18.5;
+            log.partsUsed.append(part);
+        }
+        logs.append(std::move(log));
+    }
+    QList<ShipsLogEntry> shipsLog;
+    for (int i = 0; i < 5'000 * scale; ++i) {
+        ShipsLogEntry entry;
+        entry.vesselID = vessels[rng.bounded(5)].id;
+        entry.date = base.addSecs(-rng.bounded(1000 * 86400));
+        shipsLog.append(std::move(entry));
+    }
+
+    auto vesselOf = [&](int i) { return vessels[i % 5].id; };
+    auto around = [&](int days) { return today.addSecs(qint64(rng.bounded(2 * days * 86400)) - qint64(days) * 86400); };
+    QList<CrewMember> crew;
+    for (int i = 0; i < extraCounts.crew * scale; ++i) {
+        CrewMember m;
+        m.vesselID = vesselOf(i);
+        m.firstName = u"Crew"_s;
+        m.lastName = u"Member %1"_s.arg(i);
+        m.nationality = u"French"_s;
+        m.email = u"crew%1@example.org"_s.arg(i);
+        m.embarkDate = around(300);
+        for (int c = 0; c < 3; ++c) {
+            CrewCertification cert;
+            cert.customName = u"STCW Basic Safety %1"_s.arg(c);
+            cert.expiryDate = around(400);
+            m.certifications.append(cert);
+        }
+        crew.append(std::move(m));
+    }
+    QList<GuestProfile> guests;
+    for (int i = 0; i < extraCounts.guests * scale; ++i) {
+        GuestProfile g;
+        g.vesselID = vesselOf(i);
+        g.firstName = u"Guest"_s;
+        g.lastName = u"Number %1"_s.arg(i);
+        g.nationality = u"Italian"_s;
+        g.isVIP = i % 10 == 0;
+        g.likes = u"Fresh fruit, sunset cruises"_s;
+        g.createdAt = g.updatedAt = around(300);
+        guests.append(std::move(g));
+    }
+    const auto systems = allCases<EquipmentSystem>();
+    QList<EquipmentItem> equipment;
+    for (int i = 0; i < extraCounts.equipment * scale; ++i) {
+        EquipmentItem e;
+        e.vesselID = vesselOf(i);
+        e.component = u"Component %1"_s.arg(i);
+        e.make = u"Maker %1"_s.arg(i % 40);
+        e.model = u"M-%1"_s.arg(i % 300);
+        e.serialNumber = u"SN%1"_s.arg(100000 + i);
+        e.system = systems[i % systems.size()];
+        equipment.append(std::move(e));
+    }
+    const auto documentCategories = allCases<DocumentCategory>();
+    QList<ShipDocument> documents;
+    for (int i = 0; i < extraCounts.documents * scale; ++i) {
+        ShipDocument d;
+        d.vesselID = vesselOf(i);
+        d.title = u"Certificate %1"_s.arg(i);
+        d.category = documentCategories[i % documentCategories.size()];
+        if (i % 3 != 0)
+            d.expiryDate = around(400);
+        d.dateAdded = around(600);
+        documents.append(std::move(d));
+    }
+    QList<BunkeringRecord> bunkering;
+    for (int i = 0; i < extraCounts.bunkering * scale; ++i) {
+        BunkeringRecord b;
+        b.vesselID = vesselOf(i);
+        b.supplierName = u"Supplier %1"_s.arg(i % 30);
+        b.date = around(700);
+        b.port = u"Antibes"_s;
+        b.quantityGallons = 200 + rng.bounded(3000);
+        b.pricePerGallon = 3.5 + rng.bounded(200) / 100.0;
+        b.currency = i % 7 == 0 ? u"EUR"_s : u"USD"_s;
+        bunkering.append(std::move(b));
+    }
+    const QList<ISMCheckDefinition> checks = ISMCheckLibrary::builtInChecks();
+    QList<ISMRecord> ismRecords;
+    for (int i = 0; i < extraCounts.ismRecords * scale; ++i) {
+        const ISMCheckDefinition &check = checks[i % checks.size()];
+        ISMRecord r;
+        r.vesselID = vesselOf(i);
+        r.checkDefinitionID = check.id;
+        r.checkTitle = check.title;
+        r.completedDate = around(500);
+        r.completedBy = u"Chief officer"_s;
+        r.passed = i % 17 != 0;
+        ismRecords.append(std::move(r));
+    }
+    QList<CalendarEvent> events;
+    for (int i = 0; i < extraCounts.calendarEvents * scale; ++i) {
+        CalendarEvent e;
+        e.vesselID = vesselOf(i);
+        e.title = u"Event %1"_s.arg(i);
+        e.location = u"Port Vauban"_s;
+        // A few fall on today, for today's overview.
+        e.startDate = i % 200 == 0 ? today.addSecs(-3600 + i % 7200) : around(365);
+        events.append(std::move(e));
+    }
+
+    std::unique_ptr<UserDefaults> defaults = UserDefaults::open(dir.filePath(u"defaults.sqlite"_s));
+    std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::open(dir.filePath(u"local-cache.sqlite"_s));
+    defaults->setString(u"sb_user_id"_s, benchUser);
+    defaults->setString(u"sb_user_email"_s, u"captain@example.org"_s);
+    SyncDirtyTracker tracker(defaults.get(), cache.get());
+    FolderAttachmentStore files(dir.filePath(u"attachments"_s));
+    {
+        AppViewModel store({defaults.get(), cache.get(), &tracker, nullptr, nullptr, &files});
+        store.applyRemote([&] {
+            store.setVessels(vessels);
+            store.setTasks(tasks);
+            store.setLogs(logs);
+            store.setShipsLog(shipsLog);
+            store.collection<CrewMember>().assign(crew);
+            store.collection<GuestProfile>().assign(guests);
+            store.collection<EquipmentItem>().assign(equipment);
+            store.collection<ShipDocument>().assign(documents);
+            store.collection<BunkeringRecord>().assign(bunkering);
+            store.collection<ISMRecord>().assign(ismRecords);
+            store.collection<CalendarEvent>().assign(events);
+        });
+        store.saveLocal();
+    }
+    for (int v = 0; v < 5; ++v) {
+        QList<YardPeriod> periods;
+        for (int p = 0; p < extraCounts.yardPeriodsPerVessel * scale; ++p) {
+            YardPeriod period;
+            period.vesselID = vessels[v].id;
+            period.name = u"Refit %1"_s.arg(2020 + p);
+            period.yardName = u"Chantier Naval"_s;
+            period.startDate = around(900);
+            for (int w = 0; w < extraCounts.workOrdersPerPeriod; ++w) {
+                WorkOrder order;
+                order.vesselID = period.vesselID;
+                order.yardPeriodID = period.id;
+                order.title = u"Work order %1"_s.arg(w);
+                order.quotedCost = 1000 + w;
+                period.workOrders.append(order);
+            }
+            periods.append(period);
+        }
+        YardCache::write(*defaults, vessels[v].id, periods);
+    }
+    // A signed-in user who is past the terms, the wizard and the tour, with the first vessel selected.
+    defaults->setString(u"sb_access_token"_s, u"bench-access-token"_s);
+    defaults->setString(u"sb_refresh_token"_s, u"bench-refresh-token"_s);
+    defaults->setBoolean(u"termsAccepted_"_s + benchUser, true);
+    defaults->setBoolean(u"onboardingComplete_"_s + benchUser, true);
+    defaults->setBoolean(ContentView::featureTourKey, true);
+    defaults->setString(benchUser + u"_selectedVesselID"_s, JsonValues::uuidText(vessels.first().id));
+}
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::Files)) {
+        if (!QFile::copy(entry.filePath(), QDir(to).filePath(entry.fileName())))
+            return false;
+    }
+    return true;
+}
+
+// --- 1. The real binary ----------------------------------------------------------------------------
+
+struct AppStart {
+    double paintedMs = 0;
+    double residentMB = 0;
+    double peakMB = 0;
+    qint64 widgets = 0;
+    double settleGapMs = -1;
+};
+
+std::optional<AppStart> startApplication(const QString &binary, const QString &plugins, const QString &dataDir)
+{
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"QT_PLUGIN_PATH"_s, plugins);
+    env.insert(u"QT_QPA_GENERIC_PLUGINS"_s, u"corvantapaintprobe:homeDashboard:settle=3000"_s);
+    // No secret service: the session stays in the copy's folder, never in the user's keyring.
+    env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::SeparateChannels);
+    app.setStandardErrorFile(QDir(dataDir).filePath(u"stderr.txt"_s));
+    QElapsedTimer clock;
+    clock.start();
+    app.start(binary, {u"--data-dir"_s, dataDir, u"--no-splash"_s, u"--cloud-url"_s, closedCloud, u"--backend-url"_s,
+                          closedCloud, u"--quit-after"_s, u"600000"_s});
+    AppStart figures;
+    bool painted = false;
+    while (clock.elapsed() < 600'000) {
+        if (!app.canReadLine() && !app.waitForReadyRead(1000)) {
+            if (app.state() == QProcess::NotRunning)
+                break;
+            continue;
+        }
+        while (app.canReadLine()) {
+            const QList<QByteArray> fields = app.readLine().trimmed().split(' ');
+            if (fields.first() == "painted" && fields.size() == 4) {
+                figures.paintedMs = ms(clock);
+                figures.residentMB = fields[1].toDouble();
+                figures.peakMB = fields[2].toDouble();
+                figures.widgets = fields[3].toLongLong();
+                painted = true;
+            } else if (fields.first() == "settled" && fields.size() == 2) {
+                figures.settleGapMs = fields[1].toDouble();
+            }
+        }
+        if (painted && figures.settleGapMs >= 0)
+            break;
+    }
+    if (!app.waitForFinished(60'000))
+        app.kill();
+    if (!painted)
+        return std::nullopt;
+    return figures;
+}
+
+void reportRealBinary(const QString &dataSet, int runs, QString binary)
+{
+    const QDir benchDir = QFileInfo(QCoreApplication::applicationFilePath()).dir();
+    if (binary.isEmpty())
+        binary = QDir(benchDir.filePath(u"../src"_s)).filePath(u"corvanta"_s);
+    const QString plugins = benchDir.filePath(u"plugins"_s);
+    if (!QFileInfo::exists(binary) || !QFileInfo::exists(plugins)) {
+        std::printf("(build the corvanta and corvanta_paint_probe targets to start the real application)\n");
+        return;
+    }
+    QList<AppStart> starts;
+    for (int run = 0; run < runs; ++run) {
+        QTemporaryDir copy(QDir::currentPath() + u"/bench-window-run-XXXXXX"_s);
+        if (!copyFolder(dataSet, copy.path()))
+            break;
+        if (const auto start = startApplication(binary, plugins, copy.path()))
+            starts.append(*start);
+        else
+            std::printf("  run %d: the home page was never painted (see the application's stderr)\n", run);
+    }
+    if (starts.isEmpty())
+        return;
+    std::sort(starts.begin(), starts.end(), [](const AppStart &a, const AppStart &b) { return a.paintedMs < b.paintedMs; });
+    QStringList all;
+    for (const AppStart &s : starts)
+        all.append(QString::number(s.paintedMs, 'f', 0));
+    const AppStart &m = starts[starts.size() / 2];
+    std::printf("real application, start to the first paint of Home: %.0f ms (runs: %s ms)\n", m.paintedMs,
+        qPrintable(all.join(u", "_s)));
+    std::printf("  at that paint: %.0f MB resident (peak %.0f MB), %lld widgets alive\n", m.residentMB, m.peakMB,
+        static_cast<long long>(m.widgets));
+    std::printf("  longest stall of the event loop in the 3 s after it: %.1f ms\n", m.settleGapMs);
+    std::printf("  targets at 4x: under 2500 ms and 300 MB, a few thousand widgets; under 1000 ms at 1x\n");
+
+    const QString screenBench = benchDir.filePath(u"bench_task_screen"_s);
+    if (!QFileInfo::exists(screenBench))
+        return;
+    QTemporaryDir copy(QDir::currentPath() + u"/bench-window-tasks-XXXXXX"_s);
+    QFile::copy(QDir(dataSet).filePath(u"defaults.sqlite"_s), copy.filePath(u"defaults.sqlite"_s));
+    QFile::copy(QDir(dataSet).filePath(u"local-cache.sqlite"_s), copy.filePath(u"cache.sqlite"_s));
+    QProcess screen;
+    screen.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    screen.start(screenBench, {u"--first-paint"_s, copy.path()});
+    const QList<QByteArray> figures = screen.waitForFinished(600'000) && screen.exitCode() == 0
+        ? screen.readAllStandardOutput().trimmed().split('\n').last().split(' ')
+        : QList<QByteArray>();
+    if (figures.size() == 4)
+        std::printf("beside it, the task screen alone (bench_task_screen --first-paint): %.0f ms, %.0f MB resident\n",
+            figures[0].toDouble(), figures[3].toDouble());
+}
+
+// --- 2 and 3. The window in this process -----------------------------------------------------------
+
+struct Stall {
+    double longest = 0; // the longest gap between two beats, in ms
+    double action = 0; // the action's own time, in ms
+};
+
+// The longest gap between the beats of a 2 ms timer while `action` runs and for `settleMs` after,
+// and the time the action itself took.
+Stall longestStall(const std::function<void()> &action, int settleMs = 700)
+{
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(2);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 at = clock.nsecsElapsed();
+        longest = std::max(longest, at - last);
+        last = at;
+    });
+    QEventLoop loop;
+    double actionMs = 0;
+    QTimer::singleShot(20, &loop, [&] {
+        QElapsedTimer own;
+        own.start();
+        action();
+        actionMs = ms(own);
+    });
+    QTimer::singleShot(20 + settleMs, &loop, &QEventLoop::quit);
+    clock.start();
+    heartbeat.start();
+    loop.exec();
+    longest = std::max(longest, clock.nsecsElapsed() - last);
+    return {double(longest) / 1e6, actionMs};
+}
+
+// "longest stall X ms (action alone: a, b, c ms; stalls: x, y, z ms)"
+QByteArray stallText(const QList<Stall> &stalls)
+{
+    QStringList actions;
+    QStringList gaps;
+    double longest = 0;
+    for (const Stall &s : stalls) {
+        longest = std::max(longest, s.longest);
+        actions.append(QString::number(s.action, 'f', 1));
+        gaps.append(QString::number(s.longest, 'f', 1));
+    }
+    return QString::asprintf("longest stall %.1f ms (each: %s ms; the work itself: %s ms)", longest,
+        qPrintable(gaps.join(u", "_s)), qPrintable(actions.join(u", "_s)))
+        .toUtf8();
+}
+
+// Runs the events a change left queued (the paint included).
+void settle()
+{
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+template <typename T>
+void editOne(AppViewModel &store, qsizetype row, const std::function<void(T &)> &edit)
+{
+    RecordListModel<T> &collection = store.collection<T>();
+    if (collection.count() == 0)
+        return;
+    T record = collection.at(row % collection.count());
+    edit(record);
+    collection.update(record);
+}
+
+struct TabCase {
+    const char *name;
+    AppTab tab;
+    std::function<void(AppViewModel &, QWidget *page, int round)> edit; // null: nothing to edit there
+};
+
+int windowChild(const QString &folder)
+{
+    AppPaths::configureDataDir({u"bench"_s, u"--data-dir"_s, folder});
+    UserDefaults::setStandard(UserDefaults::openOrStartFresh(AppPaths::userDefaultsPath(), nullptr));
+    CloudConfig::setCurrent(CloudConfig::fromSettings(
+        {u"bench"_s, u"--cloud-url"_s, closedCloud}, QProcessEnvironment::systemEnvironment(), nullptr));
+    ApplicationServices services;
+    CorvantaApp corvanta;
+    corvanta.setFeatures(corvantaFeatures());
+    corvanta.setShowsSplash(false);
+    MainWindow &window = corvanta.mainWindow();
+    window.show();
+    // The window opens on Home; let the start-up work (the session resumed, the copy reloaded for
+    // the user) run out before anything is measured.
+    for (int i = 0; i < 40; ++i) {
+        settle();
+        QThread::msleep(25);
+    }
+    // The search index is built in steps after the launch's first sync; measure once it is done.
+    QElapsedTimer indexing;
+    indexing.start();
+    while (SearchIndex::shared().isReindexing() && indexing.elapsed() < 300'000)
+        settle();
+    std::printf("search index built in steps, done %.0f ms after the window settled\n", ms(indexing));
+    AppViewModel &store = AppViewModel::shared();
+    ContentView *content = window.contentView();
+    auto *home = window.findChild<HomeDashboardView *>();
+    if (!home) {
+        std::printf("the window did not open on Home\n");
+        return 1;
+    }
+    std::printf("window in this process: %lld tasks, %lld ship's log entries, %lld widgets alive on Home\n",
+        static_cast<long long>(store.tasks().size()), static_cast<long long>(store.shipsLog().size()),
+        static_cast<long long>(QApplication::allWidgets().size()));
+
+    // 2. Freezes on Home.
+    QList<Stall> ticks;
+    for (int i = 0; i < 3; ++i)
+        ticks.append(longestStall([home] { home->tick(); }));
+    std::printf("Home, the minute tick: %s   (target < 50 ms)\n", stallText(ticks).constData());
+
+    QRandomGenerator rng(19);
+    QList<Stall> pulls;
+    QList<double> applyMs; // the store's assign with every slot it reaches (the screens' own work within it)
+    QList<double> saveMs; // the run's save of the local copy
+    for (int round = 0; round < 3; ++round) {
+        // As a sync step applies what it fetched: the merged list, with 200 tasks changed elsewhere,
+        // 20 new and 10 gone; 50 ship's log entries changed; then the run's one save.
+        QList<MaintenanceTask> tasks = store.tasks();
+        for (int i = 0; i < 200; ++i) {
+            MaintenanceTask &t = tasks[rng.bounded(int(tasks.size()))];
+            t.notes = u"Pulled change %1.%2"_s.arg(round).arg(i);
+            if (t.dueDate)
+                t.dueDate = t.dueDate->addDays(1);
+        }
+        for (int i = 0; i < 20; ++i) {
+            MaintenanceTask t = tasks[rng.bounded(int(tasks.size()))];
+            t.id = QUuid::createUuid();
+            t.title = u"Added elsewhere %1"_s.arg(i);
+            tasks.append(t);
+        }
+        for (int i = 0; i < 10; ++i)
+            tasks.removeAt(rng.bounded(int(tasks.size())));
+        QList<ShipsLogEntry> entries = store.shipsLog();
+        for (int i = 0; i < 50; ++i)
+            entries[rng.bounded(int(entries.size()))].notes = u"Pulled %1"_s.arg(i);
+        pulls.append(longestStall([&] {
+            QElapsedTimer step;
+            step.start();
+            store.applyRemote([&] {
+                store.collection<MaintenanceTask>().assign(tasks);
+                store.collection<ShipsLogEntry>().assign(entries);
+            });
+            applyMs.append(ms(step));
+            step.restart();
+            store.saveLocal();
+            saveMs.append(ms(step));
+        }));
+    }
+    std::printf("Home, a sync applying a pull (230 tasks, 50 log entries, then the run's save): %s   (target < 50 "
+                "ms)\n",
+        stallText(pulls).constData());
+    std::printf("  of the work: the store's assign with every slot it reaches %.1f, %.1f, %.1f ms; the save %.1f, %.1f, "
+                "%.1f ms\n",
+        applyMs[0], applyMs[1], applyMs[2], saveMs[0], saveMs[1], saveMs[2]);
+
+    QList<Stall> switches;
+    for (int i = 1; i <= 5; ++i) {
+        const QUuid id = store.vessels()[i % store.vessels().size()].id;
+        switches.append(longestStall([&store, id] { store.setSelectedVesselID(id); }));
+    }
+    std::printf("Home, switching the selected vessel: %s   (target < 50 ms)\n", stallText(switches).constData());
+
+    // 3. Every tab that lists records.
+    const QList<TabCase> tabs {
+        {"Home", AppTab::home,
+            [](AppViewModel &s, QWidget *, int r) {
+                editOne<MaintenanceTask>(s, 101 * r, [r](MaintenanceTask &t) { t.title = u"Edited %1"_s.arg(r); });
+            }},
+        {"Tasks", AppTab::tasks,
+            [](AppViewModel &s, QWidget *, int r) {
+                editOne<MaintenanceTask>(s, 103 * r, [r](MaintenanceTask &t) { t.title = u"Edited %1"_s.arg(r); });
+            }},
+        {"Crew", AppTab::crew,
+            [](AppViewModel &s, QWidget *, int r) {
+                editOne<CrewMember>(s, 7 * r, [r](CrewMember &m) { m.lastName = u"Edited %1"_s.arg(r); });
+            }},
+        {"Guests", AppTab::guests,
+            [](AppViewModel &s, QWidget *, int r) {
+                editOne<GuestProfile>(s, 7 * r, [r](GuestProfile &g) { g.lastName = u"Edited %1"_s.arg(r); });
+            }},
+        {"Equipment", AppTab::equipment,
+            [](AppViewModel &s, QWidget *, int r) {
+                editOne<EquipmentItem>(s, 7 * r, [r](EquipmentItem &e) { e.component = u"Edited %1"_s.arg(r); });
+            }},
+        {"Documents", AppTab::documents,
+            [](AppViewModel &s, QWidget *, int r) {
+                editOne<ShipDocument>(s, 7 * r, [r](ShipDocument &d) { d.title = u"Edited %1"_s.arg(r); });
+            }},
+        {"Ship's Log", AppTab::shipslog,
+            [](AppViewModel &s, QWidget *, int r) {
+                editOne<ShipsLogEntry>(s, 7 * r, [r](ShipsLogEntry &e) { e.notes = u"Edited %1"_s.arg(r); });
+            }},
+        {"Bunkering", AppTab::bunkering,
+            [](AppViewModel &s, QWidget *, int r) {
+                editOne<BunkeringRecord>(s, 7 * r, [r](BunkeringRecord &b) { b.quantityGallons = 1000 + r; });
+            }},
+        {"ISM", AppTab::ism,
+            [](AppViewModel &s, QWidget *, int r) {
+                editOne<ISMRecord>(s, 7 * r, [r](ISMRecord &i) { i.notes = u"Edited %1"_s.arg(r); });
+            }},
+        {"Calendar", AppTab::calendar,
+            [](AppViewModel &s, QWidget *, int r) {
+                editOne<CalendarEvent>(s, 7 * r, [r](CalendarEvent &e) { e.title = u"Edited %1"_s.arg(r); });
+            }},
+        {"Yard", AppTab::yardRefit,
+            [](AppViewModel &, QWidget *page, int r) {
+                auto *yard = qobject_cast<YardRefitView *>(page);
+                if (!yard || yard->store().periods().isEmpty())
+                    return;
+                YardPeriod period = yard->store().periods().first();
+                period.notes = u"Edited %1"_s.arg(r);
+                yard->store().savePeriod(period);
+            }},
+        {"Reports", AppTab::reports,
+            [](AppViewModel &s, QWidget *, int r) {
+                editOne<MaintenanceTask>(s, 107 * r, [r](MaintenanceTask &t) { t.notes = u"Edited %1"_s.arg(r); });
+            }},
+    };
+    std::printf("tab                  first show   one record edited   (targets at 4x: < 500 ms, < 16 ms)\n");
+    Shell *shell = Shell::of(content);
+    for (const TabCase &c : tabs) {
+        // Away to a page without records, and back: every tab is built afresh, and the timing
+        // holds no other screen's deletion.
+        shell->showTab(AppTab::pantry);
+        settle();
+        QElapsedTimer t;
+        t.start();
+        QWidget *page = shell->showTab(c.tab);
+        settle();
+        const double firstShow = ms(t);
+        QList<double> edits;
+        for (int r = 0; r < 9 && c.edit; ++r) {
+            QElapsedTimer e;
+            e.start();
+            c.edit(store, page, r);
+            settle();
+            edits.append(ms(e));
+        }
+        std::printf("%-20s %8.1f ms   %10.2f ms\n", c.name, firstShow, median(edits));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // lines in order with the child process's
+    QApplication::setApplicationName(u"Corvanta"_s);
+    QApplication::setOrganizationName(u"Corvanta"_s);
+    ui::install(app);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments[1] == u"--window-child"_s)
+        return windowChild(arguments[2]);
+    auto option = [&arguments](const QString &name, int fallback) {
+        const qsizetype at = arguments.indexOf(name);
+        return at > 0 && at + 1 < arguments.size() ? std::max(1, arguments[at + 1].toInt()) : fallback;
+    };
+    const int scale = option(u"--scale"_s, 1);
+    const int runs = option(u"--runs"_s, 3);
+    if (arguments.contains(u"--core-only"_s))
+        extraCounts = ExtraCounts {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    // "--write <folder>": only the data set, for starting the application on it by hand.
+    if (const qsizetype at = arguments.indexOf(u"--write"_s); at > 0 && at + 1 < arguments.size()) {
+        QDir().mkpath(arguments[at + 1]);
+        writeDataSet(QDir(arguments[at + 1]), scale);
+        return 0;
+    }
+    QTemporaryDir dataSet(QDir::currentPath() + u"/bench-window-XXXXXX"_s);
+    if (arguments.contains(u"--keep"_s)) {
+        dataSet.setAutoRemove(false);
+        std::printf("data set kept in %s\n", qPrintable(dataSet.path()));
+    }
+    std::printf("scale %dx%s\n", scale, arguments.contains(u"--core-only"_s) ? ", bench_store's four collections only" : "");
+    QElapsedTimer t;
+    t.start();
+    writeDataSet(QDir(dataSet.path()), scale);
+    std::printf("data set written in %.0f ms\n", ms(t));
+
+    // "--binary <path>": another build of the application (an earlier one, to compare).
+    const qsizetype binaryAt = arguments.indexOf(u"--binary"_s);
+    const QString binary = binaryAt > 0 && binaryAt + 1 < arguments.size() ? arguments[binaryAt + 1] : QString();
+    reportRealBinary(dataSet.path(), runs, binary);
+    if (arguments.contains(u"--start-only"_s))
+        return 0;
+
+    QTemporaryDir copy(QDir::currentPath() + u"/bench-window-child-XXXXXX"_s);
+    if (!copyFolder(dataSet.path(), copy.path()))
+        return 1;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {u"--window-child"_s, copy.path()});
+    if (!child.waitForFinished(1'800'000) || child.exitCode() != 0)
+        std::printf("the window's own measurements failed\n");
+    return 0;
+}
