@@ -73,10 +73,13 @@ CloudServer::~CloudServer()
 
 bool CloudServer::listen(const QHostAddress &address, quint16 port, QString *error)
 {
-    // What a stopped process left behind goes before the first request is taken.
+    if (!m_listener.listen(address, port, error))
+        return false;
+    // What a stopped process left behind goes before the first request is taken (the event loop
+    // that takes them has not started yet).
     removeOrphanObjects();
     m_dailySweep.start();
-    return m_listener.listen(address, port, error);
+    return true;
 }
 
 void CloudServer::removeOrphanObjects()

@@ -41,6 +41,9 @@ HttpListener::HttpListener(
     const HttpLimits &limits, ConnectionLimits connections, HttpConnection::RequestHandler onRequest, QObject *parent)
     : QObject(parent), m_limits(limits), m_caps(connections), m_onRequest(std::move(onRequest))
 {
+    // Taken before anything else of the server opens files (worker threads open their database
+    // connections as they start): at the open-file limit it is the one way left to say "no".
+    m_reserve = openReserve();
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &HttpListener::resume);
 }
@@ -84,7 +87,8 @@ bool HttpListener::listen(const QHostAddress &address, quint16 port, QString *er
     ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&bound), &boundLength);
     m_port = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6 *>(&bound)->sin6_port
                                                : reinterpret_cast<sockaddr_in *>(&bound)->sin_port);
-    m_reserve = openReserve();
+    if (m_reserve < 0)
+        m_reserve = openReserve();
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &HttpListener::acceptPending);
     return true;
