@@ -5,10 +5,13 @@
 //   2. p99 of a small select when idle and while 4 clients guess passwords;
 //   3. p99 of a small select while one 5 MB upsert runs;
 //   4. the server's own bulk insert of 10,000 task rows in batches of 500 (the baseline a client
-//      push is compared with), and a changed-columns push of the same rows.
+//      push is compared with), and a changed-columns push of the same rows;
+//   5. the server's resident size while 20 clients ask for a 40 MB object and read nothing;
+//   6. small requests from 127.0.0.2 while 600 slow-header connections are held open, from one
+//      address and then spread over ten: how many were answered, and how fast.
 // Prints figures; never fails on time.
 //
-// usage: bench_server [seconds of mixed load, default 10] [figures to run, default 1234]
+// usage: bench_server [seconds of mixed load, default 10] [figures to run, default 123456]
 // CORVANTA_CLOUD_BINARY in the environment runs another build of the server (for before/after).
 
 #include <QCoreApplication>
@@ -25,6 +28,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstdio>
+#include <fcntl.h>
 #include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -44,22 +48,47 @@ struct Reply {
 quint16 port = 0;
 QByteArray anonKey;
 
-Reply call(const QByteArray &method, const QByteArray &target, const QByteArray &body, const QList<QByteArray> &headers)
+// A blocking connection to the server from the loopback address `source` (127.0.0.x), or -1.
+int connectFrom(quint32 source = INADDR_LOOPBACK)
 {
-    Reply reply;
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
-        return reply;
+        return -1;
     timeval timeout {120, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    sockaddr_in local {};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(source);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0
+        || ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
         ::close(fd);
-        return reply;
+        return -1;
     }
+    return fd;
+}
+
+bool sendAll(int fd, const QByteArray &bytes)
+{
+    for (qsizetype sent = 0; sent < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return true;
+}
+
+Reply call(const QByteArray &method, const QByteArray &target, const QByteArray &body, const QList<QByteArray> &headers,
+    quint32 source = INADDR_LOOPBACK)
+{
+    Reply reply;
+    const int fd = connectFrom(source);
+    if (fd < 0)
+        return reply;
     QByteArray request = method + ' ' + target
         + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
           "Content-Length: "
@@ -67,13 +96,7 @@ Reply call(const QByteArray &method, const QByteArray &target, const QByteArray 
     for (const QByteArray &header : headers)
         request += header + "\r\n";
     request += "\r\n" + body;
-    for (qsizetype sent = 0; sent < request.size();) {
-        const ssize_t n
-            = ::send(fd, request.constData() + sent, static_cast<size_t>(request.size() - sent), MSG_NOSIGNAL);
-        if (n <= 0)
-            break;
-        sent += n;
-    }
+    sendAll(fd, request);
     QByteArray response;
     char buffer[65536];
     for (;;) {
@@ -227,6 +250,18 @@ void smallSelects(const Session &session, const QStringList &ids, Latencies &out
     }
 }
 
+// A figure of a process from /proc, in MB: VmRSS (resident now) or VmHWM (the peak so far).
+double processMB(qint64 pid, const QByteArray &field)
+{
+    QFile status(u"/proc/%1/status"_s.arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
 void line(const char *what, Latencies &latencies)
 {
     std::printf("  %-44s p50 %7.1f ms   p99 %7.1f ms   max %7.1f ms   (%zu requests, %d failed)\n", what,
@@ -240,7 +275,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int mixedSeconds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10;
-    const QByteArray figures = argc > 2 ? QByteArray(argv[2]) : QByteArray("1234");
+    const QByteArray figures = argc > 2 ? QByteArray(argv[2]) : QByteArray("123456");
     QTemporaryDir dir;
     QString binary = qEnvironmentVariable("CORVANTA_CLOUD_BINARY");
 #ifdef CORVANTA_CLOUD_BINARY
@@ -529,6 +564,98 @@ int main(int argc, char *argv[])
             static_cast<long long>(QJsonDocument::fromJson(all.body).array().size()), all.status);
         std::printf("  %-44s %8.0f ms  (%lld rows, status %d)\n", "select id,updated_at of the whole table", stampsMs,
             static_cast<long long>(QJsonDocument::fromJson(stamps.body).array().size()), stamps.status);
+    }
+
+    // 5. Downloads of a large object by clients that read nothing.
+    if (figures.contains('5')) {
+        const Session &session = owners[3];
+        const QByteArray object
+            = "/storage/v1/object/task_photos/" + session.account.toLatin1() + '/' + newId().toLatin1() + "/large.bin";
+        QByteArray bytes(40 * 1024 * 1024, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 + i / 4096);
+        const QList<QByteArray> headers {"apikey: " + anonKey, "Authorization: Bearer " + session.accessToken};
+        const int uploaded = call("POST", object, bytes,
+            headers + QList<QByteArray> {"Content-Type: application/octet-stream", "x-upsert: true"})
+                                 .status;
+        const qint64 pid = server.processId();
+        const double before = processMB(pid, "VmRSS");
+        QByteArray request = "GET " + object + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+        for (const QByteArray &header : headers)
+            request += header + "\r\n";
+        request += "\r\n";
+        std::vector<int> idle;
+        for (int i = 0; i < 20; ++i) {
+            const int fd = connectFrom();
+            if (fd >= 0 && sendAll(fd, request))
+                idle.push_back(fd);
+        }
+        // The largest resident size over five seconds of clients that never read.
+        double held = 0;
+        for (int i = 0; i < 50; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            held = std::max(held, processMB(pid, "VmRSS"));
+        }
+        for (const int fd : idle)
+            ::close(fd);
+        QElapsedTimer timer;
+        timer.start();
+        const Reply whole = call("GET", object, QByteArray(), headers);
+        const double wholeMs = since(timer);
+        std::printf(
+            "5. %zu clients ask for a 40 MB object and read nothing (upload status %d)\n", idle.size(), uploaded);
+        std::printf("  %-44s %8.0f MB before, %6.0f MB at most while they wait, peak %6.0f MB\n",
+            "server resident size", before, held, processMB(pid, "VmHWM"));
+        std::printf("  %-44s %8.0f ms  (status %d, %s bytes)\n", "one whole download afterwards", wholeMs, whole.status,
+            whole.body == bytes ? "identical" : "DIFFERENT");
+    }
+
+    // 6. A client on another address while slow-header connections hold the server.
+    if (figures.contains('6')) {
+        std::printf("6. /api/version from 127.0.0.2, one request after another for 10 s, while 600 connections\n"
+                    "   send a header line every 2 s\n");
+        for (const int addresses : {1, 10}) {
+            static const QByteArray head = "GET /api/version HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+            static const QByteArray headerLine = "X-Slow: 1\r\n";
+            std::vector<int> slow;
+            for (int i = 0; i < 600; ++i) {
+                const int fd = connectFrom(INADDR_LOOPBACK + quint32(i % addresses) * 2); // 127.0.0.1, .3, .5, ...
+                if (fd >= 0) {
+                    ::fcntl(fd, F_SETFL, O_NONBLOCK);
+                    ::send(fd, head.constData(), size_t(head.size()), MSG_NOSIGNAL);
+                    slow.push_back(fd);
+                }
+            }
+            std::atomic<bool> stop {false};
+            std::thread trickle([&] {
+                while (!stop.load()) {
+                    for (const int fd : slow)
+                        ::send(fd, headerLine.constData(), size_t(headerLine.size()), MSG_NOSIGNAL);
+                    for (int i = 0; i < 20 && !stop.load(); ++i)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            Latencies answered;
+            QElapsedTimer elapsed;
+            elapsed.start();
+            while (elapsed.elapsed() < 10000) {
+                QElapsedTimer timer;
+                timer.start();
+                const Reply reply = call("GET", "/api/version", QByteArray(), {}, INADDR_LOOPBACK + 1);
+                answered.add(since(timer));
+                if (reply.status != 200)
+                    ++answered.failures;
+            }
+            stop = true;
+            trickle.join();
+            for (const int fd : slow)
+                ::close(fd);
+            const QByteArray what
+                = "600 slow from " + QByteArray::number(addresses) + (addresses == 1 ? " address" : " addresses");
+            line(what.constData(), answered);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
     }
 
     server.terminate();

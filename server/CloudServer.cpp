@@ -12,6 +12,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// How old an object file no row names must be before it is removed: an upload writes its file
+// first and commits its row moments later (at most the database's busy time-out).
+constexpr std::chrono::hours orphanGrace {1};
+constexpr std::chrono::hours sweepInterval {24};
+
 // Requests whose handling hashes a password (Argon2id: a fraction of a second of CPU and 64 MB).
 bool hashesPassword(const HttpRequest &request)
 {
@@ -35,10 +40,11 @@ QString failureText(const QString &cause, const QString &sqlFailure)
 
 } // namespace
 
-CloudServer::CloudServer(ServerContext &context, const HttpLimits &limits, int maxConnections, QObject *parent)
+CloudServer::CloudServer(
+    ServerContext &context, const HttpLimits &limits, ConnectionLimits connections, QObject *parent)
     : QObject(parent), m_context(context), m_auth(context), m_rest(context), m_rpc(context), m_storage(context),
       m_backend(context), m_stubs(context),
-      m_listener(limits, maxConnections,
+      m_listener(limits, connections,
           [this](HttpConnection *connection, HttpRequest request) { dispatch(connection, std::move(request)); })
 {
     const CloudDatabase *database = &context.database();
@@ -52,6 +58,12 @@ CloudServer::CloudServer(ServerContext &context, const HttpLimits &limits, int m
     m_readPool = std::make_unique<WorkerPool>(qBound(4, cores, 16), started, finishing);
     m_writePool = std::make_unique<WorkerPool>(qBound(4, cores, 16), started, finishing);
     m_passwordPool = std::make_unique<WorkerPool>(qBound(1, cores / 4, 4), started, finishing);
+
+    m_dailySweep.setInterval(sweepInterval);
+    connect(&m_dailySweep, &QTimer::timeout, this, [this] {
+        if (m_writePool)
+            m_writePool->post([this] { removeOrphanObjects(); });
+    });
 }
 
 CloudServer::~CloudServer()
@@ -61,11 +73,29 @@ CloudServer::~CloudServer()
 
 bool CloudServer::listen(const QHostAddress &address, quint16 port, QString *error)
 {
-    return m_listener.listen(address, port, error);
+    if (!m_listener.listen(address, port, error))
+        return false;
+    // What a stopped process left behind goes before the first request is taken (the event loop
+    // that takes them has not started yet).
+    removeOrphanObjects();
+    m_dailySweep.start();
+    return true;
+}
+
+void CloudServer::removeOrphanObjects()
+{
+    CloudDatabase::clearLastFailure();
+    const std::optional<int> removed = m_storage.removeOrphanFiles(orphanGrace);
+    if (!removed)
+        ServerLog::write(u"orphan object files not swept: the object rows could not be read ("_s
+            + CloudDatabase::lastFailure() + u')');
+    else if (*removed > 0)
+        ServerLog::write(u"removed %1 orphan object file(s) that no object row names"_s.arg(*removed));
 }
 
 void CloudServer::stop()
 {
+    m_dailySweep.stop();
     m_listener.close();
     // Requests already taken are finished (and committed) before the database goes.
     m_readPool.reset();

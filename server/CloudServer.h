@@ -10,6 +10,7 @@
 #include "WorkerPool.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 
@@ -21,11 +22,13 @@ class ServerContext;
 // wait for a write), writes, and requests that hash a password (password sign-in, sign-up,
 // password changes, user creation), so neither a long write nor a stream of password guesses
 // holds the threads that serve data. Only the endpoint classes touch data; every reply of 500 or
-// more is logged with its cause.
+// more is logged with its cause. Object files that no row names are swept away at start and once a
+// day.
 class CloudServer : public QObject {
     Q_OBJECT
 public:
-    CloudServer(ServerContext &context, const HttpLimits &limits, int maxConnections, QObject *parent = nullptr);
+    CloudServer(
+        ServerContext &context, const HttpLimits &limits, ConnectionLimits connections, QObject *parent = nullptr);
     ~CloudServer() override;
 
     bool listen(const QHostAddress &address, quint16 port, QString *error);
@@ -37,6 +40,7 @@ private:
     void dispatch(HttpConnection *connection, HttpRequest request);
     HttpReply route(const HttpRequest &request);
     HttpReply cloudTable(const HttpRequest &request, const QString &rest);
+    void removeOrphanObjects();
 
     ServerContext &m_context;
     AuthApi m_auth;
@@ -49,4 +53,5 @@ private:
     std::unique_ptr<WorkerPool> m_readPool;
     std::unique_ptr<WorkerPool> m_writePool;
     std::unique_ptr<WorkerPool> m_passwordPool;
+    QTimer m_dailySweep;
 };

@@ -152,14 +152,21 @@ Converted fromJson(const Table &, const Column &column, const QJsonValue &value)
     return typeError(column.type);
 }
 
-Converted fromOperand(const Column &column, const QString &operand, bool *matchesNothing)
+Converted fromOperand(const Column &column, const QString &operand, bool *matchesNothing, bool *insideSecond)
 {
     if (matchesNothing)
         *matchesNothing = false;
+    if (insideSecond)
+        *insideSecond = false;
     if (column.type == ColumnType::Uuid && operand.isEmpty()) {
         if (matchesNothing)
             *matchesNothing = true;
         return QVariant();
+    }
+    if (column.type == ColumnType::Timestamp && insideSecond) {
+        bool outOfRange = false;
+        if (const auto stamp = Values::canonicalTimestamp(operand, &outOfRange, insideSecond))
+            return QVariant(*stamp);
     }
     return fromText(column, operand);
 }

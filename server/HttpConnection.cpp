@@ -2,8 +2,10 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,6 +21,9 @@ constexpr int readsPerWakeUp = 16;
 constexpr int lingerMs = 2000;
 constexpr qint64 lingerBytes = 16LL * 1024 * 1024;
 constexpr int maxChunkLine = 1024;
+// File bytes handed to the socket per wake-up at most, so one fast reader cannot keep the event
+// loop to itself either.
+constexpr qint64 fileBytesPerWakeUp = 4LL * 1024 * 1024;
 
 QByteArray reasonPhrase(int status)
 {
@@ -81,6 +86,65 @@ QList<QPair<QString, QString>> queryItems(const QByteArray &raw)
     return items;
 }
 
+bool isControl(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+}
+
+// A field value: visible characters, blanks and tabs. NUL, CR, LF and the other control
+// characters are refused: parsers along the way could split or cut the field at them.
+bool isFieldValue(const QByteArray &value)
+{
+    for (const char c : value)
+        if (isControl(c) && c != '\t')
+            return false;
+    return true;
+}
+
+// Only blanks and tabs surround a field value (RFC 9110's optional white space).
+QByteArray withoutBlanks(const QByteArray &value)
+{
+    qsizetype start = 0;
+    qsizetype end = value.size();
+    while (start < end && (value[start] == ' ' || value[start] == '\t'))
+        ++start;
+    while (end > start && (value[end - 1] == ' ' || value[end - 1] == '\t'))
+        --end;
+    return value.mid(start, end - start);
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The size on a chunk-size line (line ending removed): hexadecimal digits and nothing else before
+// the optional extensions after ";". No sign, no "0x", no blank in front: a size two parsers could
+// read differently is no size. Sizes past `ceiling` read as ceiling + 1. Nothing when malformed.
+std::optional<qint64> chunkSize(const QByteArray &line, qint64 ceiling)
+{
+    qsizetype at = 0;
+    qint64 size = 0;
+    for (; at < line.size() && hexValue(line[at]) >= 0; ++at)
+        size = qMin(ceiling + 1, size * 16 + hexValue(line[at]));
+    if (at == 0)
+        return std::nullopt;
+    if (at == line.size())
+        return size;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    if (at == line.size() || line[at] != ';' || !isFieldValue(line.mid(at)))
+        return std::nullopt;
+    return size; // the extensions are read and ignored
+}
+
 bool commaListHas(const QByteArray &value, const char *token)
 {
     for (const QByteArray &part : value.split(','))
@@ -125,7 +189,30 @@ void HttpConnection::close()
     m_request.body = QByteArray();
     m_outHead = QByteArray();
     m_outBody = QByteArray();
+    m_outFile.reset();
     emit closed(this);
+}
+
+void HttpConnection::shed()
+{
+    if (m_state == State::Closed)
+        return;
+    answerBusy(m_fd);
+    close();
+}
+
+void HttpConnection::answerBusy(int descriptor)
+{
+    char scratch[4096];
+    [[maybe_unused]] const ssize_t read = ::recv(descriptor, scratch, sizeof scratch, 0);
+    static const QByteArray busy = [] {
+        const QByteArray body = "Too many connections; try again shortly.";
+        return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: "
+               "close\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    }();
+    [[maybe_unused]] const ssize_t sent = ::send(descriptor, busy.constData(), size_t(busy.size()), MSG_NOSIGNAL);
+    ::shutdown(descriptor, SHUT_WR);
 }
 
 void HttpConnection::timedOut()
@@ -152,8 +239,14 @@ void HttpConnection::readable()
         if (n > 0) {
             if (m_state == State::Lingering) {
                 m_discarded += n;
-                if (m_discarded > lingerBytes)
+                if (m_drainBytes >= 0) {
+                    if (m_discarded >= m_drainBytes)
+                        close(); // the refused body is in: nothing is left to reset the connection
+                    else
+                        m_timer.start(m_limits.idleTimeoutMs);
+                } else if (m_discarded > lingerBytes) {
                     close();
+                }
                 continue;
             }
             m_in.append(buffer, n);
@@ -242,17 +335,16 @@ void HttpConnection::process()
                     refuse(400, "Malformed chunked body");
                 return;
             }
-            QByteArray sizeText = m_in.left(newline);
+            QByteArray line = m_in.left(newline);
             m_in.remove(0, newline + 1);
-            if (const qsizetype semicolon = sizeText.indexOf(';'); semicolon >= 0)
-                sizeText.truncate(semicolon);
-            sizeText = sizeText.trimmed();
-            bool ok = sizeText.size() <= 15 && !sizeText.isEmpty();
-            const qint64 size = ok ? sizeText.toLongLong(&ok, 16) : 0;
-            if (!ok || size < 0) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            const std::optional<qint64> announced = chunkSize(line, bodyLimit());
+            if (!announced) {
                 refuse(400, "Malformed chunked body");
                 return;
             }
+            const qint64 size = *announced;
             if (size == 0) {
                 m_state = State::Trailer;
                 continue;
@@ -273,18 +365,26 @@ void HttpConnection::process()
                     refuse(431, "Request header fields too large");
                 return;
             }
-            const QByteArray line = m_in.left(newline).trimmed();
+            QByteArray line = m_in.left(newline);
             m_in.remove(0, newline + 1);
             m_trailerBytes += newline + 1;
             if (m_trailerBytes > m_limits.maxHeadBytes) {
                 refuse(431, "Request header fields too large");
                 return;
             }
+            if (line.endsWith('\r'))
+                line.chop(1);
             if (line.isEmpty()) {
                 dispatch();
                 return;
             }
-            continue; // trailer fields are read and ignored
+            // Trailer fields are read and ignored, but framed as strictly as header fields.
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0 || !isToken(line.left(colon)) || !isFieldValue(line.mid(colon + 1))) {
+                refuse(400, "Malformed trailer field");
+                return;
+            }
+            continue;
         }
         default: return;
         }
@@ -299,6 +399,7 @@ bool HttpConnection::parseHead(qsizetype headLength, qsizetype separatorLength)
     m_request.remoteAddress = m_peer;
     m_remaining = 0;
     m_trailerBytes = 0;
+    m_drainBytes = -1;
 
     QList<QByteArray> lines = head.split('\n');
     for (QByteArray &line : lines)
@@ -321,7 +422,7 @@ bool HttpConnection::parseHead(qsizetype headLength, qsizetype separatorLength)
         const qsizetype slash = m_target.indexOf('/', m_target.indexOf("//") + 2);
         m_target = slash < 0 ? QByteArray("/") : m_target.mid(slash);
     }
-    if (!m_target.startsWith('/')) {
+    if (!m_target.startsWith('/') || std::any_of(m_target.cbegin(), m_target.cend(), isControl)) {
         refuse(400, "Malformed request target");
         return false;
     }
@@ -346,7 +447,11 @@ bool HttpConnection::parseHead(qsizetype headLength, qsizetype separatorLength)
             return false;
         }
         const QByteArray name = line.left(colon);
-        const QByteArray value = line.mid(colon + 1).trimmed();
+        const QByteArray value = withoutBlanks(line.mid(colon + 1));
+        if (!isFieldValue(value)) {
+            refuse(400, "Malformed header field");
+            return false;
+        }
         m_request.headers.append({name, value});
         if (name.compare("content-length", Qt::CaseInsensitive) == 0) {
             bool ok = !value.isEmpty() && value.size() <= 18;
@@ -388,9 +493,11 @@ bool HttpConnection::parseHead(qsizetype headLength, qsizetype separatorLength)
         }
         m_state = State::ChunkSize;
     } else if (length.value_or(0) > 0) {
-        // The declared length is judged before a byte of the body is read.
+        // The declared length is judged before a byte of the body is read. Many clients write
+        // their whole body before they read a byte: a body of a size worth taking in is read and
+        // dropped to its end, so they get to read the refusal instead of a reset.
         if (*length > bodyLimit()) {
-            refuse(413, QByteArray());
+            refuse(413, QByteArray(), *length <= 2 * bodyLimit() ? qMax<qint64>(0, *length - m_in.size()) : -1);
             return false;
         }
         m_remaining = *length;
@@ -431,10 +538,11 @@ void HttpConnection::dispatch()
     m_onRequest(this, std::move(request));
 }
 
-void HttpConnection::refuse(int status, const QByteArray &message)
+void HttpConnection::refuse(int status, const QByteArray &message, qint64 drainBytes)
 {
     // Nothing of the refused request is kept.
     m_in = QByteArray();
+    m_drainBytes = drainBytes;
     m_request.body = QByteArray();
     QByteArray body;
     if (status == 413) {
@@ -448,7 +556,7 @@ void HttpConnection::refuse(int status, const QByteArray &message)
     const QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status)
         + "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size())
         + "\r\n\r\n";
-    startWriting(head, body, true, true);
+    startWriting(head, body, nullptr, true, true);
 }
 
 void HttpConnection::reply(const HttpReply &reply)
@@ -461,20 +569,27 @@ void HttpConnection::reply(const HttpReply &reply)
         head += "Content-Type: " + reply.contentType + "\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    const qint64 length = reply.file ? reply.file->size() : reply.body.size();
+    head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     if (closeAfter)
         head += "Connection: close\r\n";
     head += "\r\n";
-    startWriting(head, m_headRequest ? QByteArray() : reply.body, closeAfter, false);
+    if (m_headRequest)
+        startWriting(head, QByteArray(), nullptr, closeAfter, false);
+    else
+        startWriting(head, reply.body, reply.file, closeAfter, false);
 }
 
-void HttpConnection::startWriting(const QByteArray &head, const QByteArray &body, bool closeAfter, bool linger)
+void HttpConnection::startWriting(
+    const QByteArray &head, const QByteArray &body, std::shared_ptr<FileBody> file, bool closeAfter, bool linger)
 {
     m_state = State::Writing;
     m_readNotifier->setEnabled(false);
     m_outHead = head;
     m_outBody = body;
     m_written = 0;
+    m_outFile = std::move(file);
+    m_fileSent = 0;
     m_closeAfterReply = closeAfter;
     m_lingerAfterReply = linger;
     m_timer.start(m_limits.idleTimeoutMs);
@@ -508,9 +623,36 @@ void HttpConnection::flush()
         close();
         return;
     }
+    // A file body goes from the file to the socket as the client takes it; nothing of it is held
+    // here, whatever its size and however slowly it is read.
+    for (qint64 handed = 0; m_outFile && m_fileSent < m_outFile->size();) {
+        if (handed >= fileBytesPerWakeUp) {
+            m_writeNotifier->setEnabled(true); // the rest follows on the next turn of the event loop
+            return;
+        }
+        off_t offset = off_t(m_fileSent);
+        const qint64 step = qMin(m_outFile->size() - m_fileSent, fileBytesPerWakeUp - handed);
+        const ssize_t n = ::sendfile(m_fd, m_outFile->descriptor(), &offset, size_t(step));
+        if (n > 0) {
+            m_fileSent += n;
+            handed += n;
+            m_timer.start(m_limits.idleTimeoutMs);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            m_writeNotifier->setEnabled(true);
+            return;
+        }
+        // A read error, or a file shorter than the length announced: the reply cannot be finished.
+        close();
+        return;
+    }
     m_writeNotifier->setEnabled(false);
     m_outHead = QByteArray();
     m_outBody = QByteArray();
+    m_outFile.reset();
     if (!m_closeAfterReply) {
         waitForNextRequest();
         return;
@@ -520,17 +662,23 @@ void HttpConnection::flush()
         return;
     }
     // The reply is out; what the client still sends is read and dropped until it stops, the
-    // bytes or the time run out, so it gets to read the reply instead of a reset.
+    // bytes or the time run out (or, for a body being drained, until all of it is in), so it gets
+    // to read the reply instead of a reset.
     ::shutdown(m_fd, SHUT_WR);
+    if (m_drainBytes == 0) {
+        close();
+        return;
+    }
     m_state = State::Lingering;
     m_discarded = 0;
-    m_timer.start(lingerMs);
+    m_timer.start(m_drainBytes > 0 ? m_limits.idleTimeoutMs : lingerMs);
     m_readNotifier->setEnabled(true);
 }
 
 void HttpConnection::waitForNextRequest()
 {
     m_state = State::Head;
+    m_awaitingSince = std::chrono::steady_clock::now();
     m_target.clear();
     m_request = HttpRequest();
     m_timer.start(m_limits.idleTimeoutMs);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "FileBody.h"
 #include "HttpExchange.h"
 
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 
 class QSocketNotifier;
 
@@ -19,13 +22,20 @@ struct HttpLimits {
 
 // One client connection on a non-blocking socket. Reads HTTP/1.1 requests (kept alive unless the
 // client asks otherwise), hands each complete one to the request handler, and writes the reply
-// given back through reply(). It reads nothing more while a request is being handled.
+// given back through reply(). It reads nothing more while a request is being handled. A reply
+// body read from a file is sent from the file as the client takes it.
+//
+// Framing is read strictly (RFC 9112): a chunk size is hexadecimal digits alone, a field value
+// holds no control character but a tab; anything else is a 400, never a guess that another parser
+// along the way could make differently.
 //
 // Whatever the client sends, the memory it can make this connection hold stays bounded: the head
 // is refused past its limit (431); a declared length above the body limit of the path is refused
 // as soon as the header is read (413), and a chunked body as soon as its count passes the limit;
 // a refused request's bytes are dropped at once, its reply sent, and the connection closed after
-// a short wait in which further bytes are read and thrown away. A request head must arrive within
+// a short wait in which further bytes are read and thrown away. A refused body of a declared
+// length up to twice the limit is read and thrown away to its end instead, so a client that
+// writes its whole body before it reads gets to read the 413. A request head must arrive within
 // the idle time-out of the connection becoming ready for it; a body, or a reply the client does
 // not read, may stall for at most that long.
 class HttpConnection : public QObject {
@@ -41,6 +51,16 @@ public:
     void reply(const HttpReply &reply);
     void close();
 
+    // Waiting for a request head (a new connection, one kept alive between requests, or a head
+    // still arriving), and since when: such a connection is the first to go when the server is full.
+    bool awaitingRequest() const { return m_state == State::Head; }
+    std::chrono::steady_clock::time_point awaitingSince() const { return m_awaitingSince; }
+    // Answers 503 and closes, to make room for another connection.
+    void shed();
+    // Writes the 503 "too many connections" reply to a connection that is not taken, after reading
+    // what it already sent (so the reply is not lost to a reset). Leaves the descriptor open.
+    static void answerBusy(int descriptor);
+
 signals:
     // The socket is closed; the owner deletes the connection.
     void closed(HttpConnection *connection);
@@ -55,8 +75,11 @@ private:
     bool parseHead(qsizetype headLength, qsizetype separatorLength);
     bool takeBody();
     void dispatch();
-    void refuse(int status, const QByteArray &message);
-    void startWriting(const QByteArray &head, const QByteArray &body, bool closeAfter, bool linger);
+    // `drainBytes`: body bytes still to come that are read and dropped after the reply; -1 when
+    // what comes after the reply is only waited out for a moment.
+    void refuse(int status, const QByteArray &message, qint64 drainBytes = -1);
+    void startWriting(
+        const QByteArray &head, const QByteArray &body, std::shared_ptr<FileBody> file, bool closeAfter, bool linger);
     void flush();
     void waitForNextRequest();
     qint64 bodyLimit() const;
@@ -70,6 +93,7 @@ private:
     QTimer m_timer;
 
     State m_state = State::Head;
+    std::chrono::steady_clock::time_point m_awaitingSince = std::chrono::steady_clock::now();
     QByteArray m_in;
     bool m_peerDone = false; // the client shut down its side: no more requests come
 
@@ -86,7 +110,10 @@ private:
     QByteArray m_outHead;
     QByteArray m_outBody;
     qint64 m_written = 0;
+    std::shared_ptr<FileBody> m_outFile;
+    qint64 m_fileSent = 0;
     bool m_closeAfterReply = false;
     bool m_lingerAfterReply = false;
+    qint64 m_drainBytes = -1;
     qint64 m_discarded = 0;
 };

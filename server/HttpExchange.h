@@ -8,7 +8,10 @@
 #include <QPair>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class FileBody;
 
 // One request as the handlers see it: method, percent-encoded path, decoded query items in the
 // order sent, headers, body and the client's address.
@@ -31,6 +34,8 @@ struct HttpReply {
     int status = 200;
     QByteArray contentType;
     QByteArray body;
+    // In place of `body`: bytes sent from an open file as the client reads them.
+    std::shared_ptr<FileBody> file;
     QList<QPair<QByteArray, QByteArray>> headers;
     // Why a 5xx reply was given (an SQL error text, a failed file write): written to the server's
     // log, never sent. Holds no token, password or row value.

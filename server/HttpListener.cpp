@@ -23,12 +23,27 @@ int openReserve()
     return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
+// What a client's connections count against: its IPv4 address, or the /64 network of its IPv6
+// address.
+QByteArray addressKey(const QHostAddress &address)
+{
+    if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+        const quint32 v4 = address.toIPv4Address();
+        return QByteArray(reinterpret_cast<const char *>(&v4), sizeof v4);
+    }
+    const Q_IPV6ADDR v6 = address.toIPv6Address();
+    return QByteArray(reinterpret_cast<const char *>(v6.c), 8);
+}
+
 } // namespace
 
 HttpListener::HttpListener(
-    const HttpLimits &limits, int maxConnections, HttpConnection::RequestHandler onRequest, QObject *parent)
-    : QObject(parent), m_limits(limits), m_maxConnections(maxConnections), m_onRequest(std::move(onRequest))
+    const HttpLimits &limits, ConnectionLimits connections, HttpConnection::RequestHandler onRequest, QObject *parent)
+    : QObject(parent), m_limits(limits), m_caps(connections), m_onRequest(std::move(onRequest))
 {
+    // Taken before anything else of the server opens files (worker threads open their database
+    // connections as they start): at the open-file limit it is the one way left to say "no".
+    m_reserve = openReserve();
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &HttpListener::resume);
 }
@@ -72,7 +87,8 @@ bool HttpListener::listen(const QHostAddress &address, quint16 port, QString *er
     ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&bound), &boundLength);
     m_port = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6 *>(&bound)->sin6_port
                                                : reinterpret_cast<sockaddr_in *>(&bound)->sin_port);
-    m_reserve = openReserve();
+    if (m_reserve < 0)
+        m_reserve = openReserve();
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &HttpListener::acceptPending);
     return true;
@@ -89,8 +105,9 @@ void HttpListener::close()
     if (m_reserve >= 0)
         ::close(m_reserve);
     m_reserve = -1;
-    const QSet<HttpConnection *> open = m_connections;
+    const QList<HttpConnection *> open = m_connections.keys();
     m_connections.clear();
+    m_perAddress.clear();
     for (HttpConnection *connection : open) {
         disconnect(connection, nullptr, this, nullptr);
         connection->close();
@@ -128,10 +145,6 @@ void HttpListener::acceptPending()
             pause();
             return;
         }
-        if (m_connections.size() >= m_maxConnections) {
-            refuse(fd);
-            continue;
-        }
         m_reportedExhaustion = false;
         const QHostAddress address(reinterpret_cast<const sockaddr *>(&peer));
         QHostAddress plain = address;
@@ -139,26 +152,35 @@ void HttpListener::acceptPending()
         const quint32 v4 = address.toIPv4Address(&mapped);
         if (mapped)
             plain = QHostAddress(v4);
+        const QByteArray key = addressKey(plain);
+        if (m_perAddress.value(key) >= m_caps.perAddress || (m_connections.size() >= m_caps.total && !makeRoom())) {
+            refuse(fd);
+            continue;
+        }
         auto *connection = new HttpConnection(fd, plain.toString(), m_limits, m_onRequest, this);
         connect(connection, &HttpConnection::closed, this, &HttpListener::connectionClosed);
-        m_connections.insert(connection);
+        m_connections.insert(connection, key);
+        ++m_perAddress[key];
     }
+}
+
+bool HttpListener::makeRoom()
+{
+    HttpConnection *longest = nullptr;
+    for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
+        HttpConnection *connection = it.key();
+        if (connection->awaitingRequest() && (!longest || connection->awaitingSince() < longest->awaitingSince()))
+            longest = connection;
+    }
+    if (!longest)
+        return false;
+    longest->shed(); // closes it, and connectionClosed() gives its place back
+    return true;
 }
 
 void HttpListener::refuse(int descriptor)
 {
-    // Whatever the client already sent is read first, so closing does not reset the connection
-    // before the reply is read.
-    char scratch[4096];
-    [[maybe_unused]] const ssize_t read = ::recv(descriptor, scratch, sizeof scratch, 0);
-    static const QByteArray busy = [] {
-        const QByteArray body = "Too many connections; try again shortly.";
-        return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: "
-               "close\r\nContent-Length: "
-            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-    }();
-    [[maybe_unused]] const ssize_t sent = ::send(descriptor, busy.constData(), size_t(busy.size()), MSG_NOSIGNAL);
-    ::shutdown(descriptor, SHUT_WR);
+    HttpConnection::answerBusy(descriptor);
     ::close(descriptor);
 }
 
@@ -182,7 +204,13 @@ void HttpListener::resume()
 
 void HttpListener::connectionClosed(HttpConnection *connection)
 {
-    m_connections.remove(connection);
+    const auto found = m_connections.constFind(connection);
+    if (found != m_connections.cend()) {
+        const auto count = m_perAddress.find(found.value());
+        if (count != m_perAddress.end() && --count.value() <= 0)
+            m_perAddress.erase(count);
+        m_connections.erase(found);
+    }
     connection->deleteLater();
     resume();
 }

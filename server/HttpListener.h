@@ -2,21 +2,32 @@
 
 #include "HttpConnection.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
-#include <QSet>
 #include <QTimer>
 
 class QSocketNotifier;
 
-// The listening socket. Accepts connections up to a cap; one past the cap is answered 503 and
-// closed at once. When the process runs out of file descriptors it refuses the waiting client
-// (through a descriptor kept in reserve for that) and stops accepting until a connection closes or
-// a moment has passed, instead of being woken again and again for a connection it cannot take.
+// How many connections the listener holds at once: in all, and from one client address (an IPv6
+// client counts by its /64 network, which one host usually holds whole).
+struct ConnectionLimits {
+    int total = 512;
+    int perAddress = 64;
+};
+
+// The listening socket. Accepts connections up to its limits. A connection from an address that
+// holds its share already is answered 503 and closed at once. When all connections are taken, the
+// one that has waited longest for a request head (a client trickling its header, or one idling
+// between requests) makes room for the new one; with none waiting, the new one gets the 503. So no
+// client, however many connections it opens and however slowly it sends, keeps the others out.
+// When the process runs out of file descriptors it refuses the waiting client (through a
+// descriptor kept in reserve for that) and stops accepting until a connection closes or a moment
+// has passed, instead of being woken again and again for a connection it cannot take.
 class HttpListener : public QObject {
     Q_OBJECT
 public:
-    HttpListener(const HttpLimits &limits, int maxConnections, HttpConnection::RequestHandler onRequest,
+    HttpListener(const HttpLimits &limits, ConnectionLimits connections, HttpConnection::RequestHandler onRequest,
         QObject *parent = nullptr);
     ~HttpListener() override;
 
@@ -31,10 +42,12 @@ private:
     void pause();
     void resume();
     void refuse(int descriptor);
+    // Sheds the connection that has waited longest for a request head; false when none waits.
+    bool makeRoom();
     void connectionClosed(HttpConnection *connection);
 
     HttpLimits m_limits;
-    int m_maxConnections;
+    ConnectionLimits m_caps;
     HttpConnection::RequestHandler m_onRequest;
     int m_fd = -1;
     int m_reserve = -1;
@@ -43,5 +56,6 @@ private:
     QTimer m_retry;
     bool m_paused = false;
     bool m_reportedExhaustion = false;
-    QSet<HttpConnection *> m_connections;
+    QHash<HttpConnection *, QByteArray> m_connections; // each with the address it counts against
+    QHash<QByteArray, int> m_perAddress;
 };

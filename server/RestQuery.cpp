@@ -167,11 +167,12 @@ std::variant<RestQuery, HttpReply> RestQuery::parse(const Table &table, const QL
             QStringList marks;
             for (const QString &item : *list) {
                 bool nothing = false;
-                auto converted = ColumnValues::fromOperand(*column, item, &nothing);
+                bool insideSecond = false;
+                auto converted = ColumnValues::fromOperand(*column, item, &nothing, &insideSecond);
                 if (auto *error = std::get_if<HttpReply>(&converted))
                     return *error;
-                if (nothing)
-                    continue;
+                if (nothing || insideSecond)
+                    continue; // no stored value equals it
                 marks << u"?"_s;
                 query.binds << std::get<QVariant>(converted);
             }
@@ -187,13 +188,24 @@ std::variant<RestQuery, HttpReply> RestQuery::parse(const Table &table, const QL
         if (sqlOperator.isEmpty())
             return parseError(u"filter ("_s + ColumnValues::safeName(name) + u')');
         bool nothing = false;
-        auto converted = ColumnValues::fromOperand(*column, operand, &nothing);
+        bool insideSecond = false;
+        auto converted = ColumnValues::fromOperand(*column, operand, &nothing, &insideSecond);
         if (auto *error = std::get_if<HttpReply>(&converted))
             return *error;
         if (nothing) {
             // An empty operand on a uuid column equals no stored uuid.
             query.conditions << (sqlOperator == "<>"_L1 ? quoted + u" IS NOT NULL"_s : u"0"_s);
             continue;
+        }
+        if (insideSecond) {
+            // Stored timestamps are whole seconds. For an operand X inside the second S (S < X < S + 1),
+            // a stored t is below X exactly when t <= S and above it exactly when t > S, and never
+            // equal to it: the comparison is made with S, as PostgreSQL would make it with X.
+            if (sqlOperator == "="_L1 || sqlOperator == "<>"_L1) {
+                query.conditions << (sqlOperator == "<>"_L1 ? quoted + u" IS NOT NULL"_s : u"0"_s);
+                continue;
+            }
+            sqlOperator = sqlOperator.startsWith(u'<') ? u"<="_s : u">"_s;
         }
         query.conditions << quoted + u' ' + sqlOperator + u" ?"_s;
         query.binds << std::get<QVariant>(converted);

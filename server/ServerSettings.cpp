@@ -26,7 +26,8 @@ QString ServerSettings::usage()
            "options: --admin-email EMAIL --admin-user-id UUID --admin-key-file FILE\n"
            "         --access-token-lifetime SECONDS --refresh-reuse-window SECONDS\n"
            "         --max-json-bytes N --max-object-bytes N --disable-signup\n"
-           "         --idle-timeout SECONDS --max-connections N --busy-timeout MILLISECONDS\n"
+           "         --idle-timeout SECONDS --max-connections N --max-connections-per-address N\n"
+           "         --busy-timeout MILLISECONDS\n"
            "         --sign-in-limit-per-email N --sign-in-limit-per-address N --public-limit N\n"
            "environment: CORVANTA_CLOUD_ADMIN_EMAIL, CORVANTA_CLOUD_ADMIN_USER_ID,\n"
            "             CORVANTA_CLOUD_ADMIN_KEY, CORVANTA_CLOUD_ADMIN_KEY_FILE\n"_s;
@@ -85,6 +86,8 @@ std::optional<QString> ServerSettings::parse(const QStringList &arguments, Serve
         else if (name == "--max-connections"_L1) {
             failure = numberOption(number, 1);
             out.maxConnections = qMin<qint64>(number, 1000000);
+        } else if (name == "--max-connections-per-address"_L1) {
+            failure = numberOption(out.maxConnectionsPerAddress, 1);
         } else if (name == "--busy-timeout"_L1)
             failure = numberOption(out.busyTimeoutMs, 0);
         else if (name == "--sign-in-limit-per-email"_L1) {

@@ -28,6 +28,7 @@ struct ServerSettings {
 
     qint64 idleTimeoutSeconds = 30; // a request head, a stalled body or an unread reply
     std::optional<qint64> maxConnections; // default: by the open-file limit, at most 512
+    qint64 maxConnectionsPerAddress = 64; // from one client address (an IPv6 /64) at once
     qint64 busyTimeoutMs = 10000; // how long a write waits for another one's lock
 
     int signInLimitPerEmail = 10; // attempts per window

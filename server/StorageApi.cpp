@@ -1,16 +1,23 @@
 #include "StorageApi.h"
 
 #include "CloudDatabase.h"
+#include "FileBody.h"
 #include "ServerContext.h"
+#include "ServerLog.h"
 #include "Values.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -231,12 +238,15 @@ HttpReply StorageApi::upload(
             u"upload: "_s + previous.lastError().text() + write.lastError().text() + transaction.error());
     }
     if (!replaced.isEmpty())
-        QFile::remove(m_folder + u'/' + replaced);
+        removeFile(replaced);
     return HttpReply::json(200, QJsonObject {{"Key"_L1, bucket + u'/' + key}, {"Id"_L1, id}});
 }
 
 HttpReply StorageApi::download(const QString &bucket, const QString &key, const Caller &)
 {
+    // Once open, the file's bytes stay readable whatever happens to the file; until then no file
+    // may go.
+    std::shared_lock filesStay(m_files);
     QSqlQuery find(m_context.db());
     find.prepare(u"SELECT id, content_type FROM storage_objects WHERE bucket = ? AND path = ?"_s);
     find.addBindValue(bucket);
@@ -245,10 +255,16 @@ HttpReply StorageApi::download(const QString &bucket, const QString &key, const 
         return storageFailure(u"The object could not be read"_s, u"download: "_s + find.lastError().text());
     if (!find.next())
         return notFound();
-    QFile file(m_folder + u'/' + find.value(0).toString());
-    if (!file.open(QIODevice::ReadOnly))
+    const QString id = find.value(0).toString();
+    std::shared_ptr<FileBody> body = FileBody::open(m_folder + u'/' + id);
+    filesStay.unlock();
+    if (!body) {
+        ServerLog::write(u"the file of object "_s + id + u" cannot be opened"_s);
         return notFound();
-    return HttpReply::raw(200, find.value(1).toString().toLatin1(), file.readAll());
+    }
+    HttpReply reply = HttpReply::raw(200, find.value(1).toString().toLatin1(), QByteArray());
+    reply.file = std::move(body);
+    return reply;
 }
 
 HttpReply StorageApi::remove(const QString &bucket, const QString &key, const Caller &)
@@ -276,6 +292,39 @@ HttpReply StorageApi::remove(const QString &bucket, const QString &key, const Ca
         return storageFailure(
             u"The object could not be deleted"_s, u"delete: "_s + removal.lastError().text() + transaction.error());
     // The bytes go once no row names them; a failure here leaves only an unnamed file.
-    QFile::remove(m_folder + u'/' + id);
+    removeFile(id);
     return HttpReply::json(200, QJsonObject {{"message"_L1, "Successfully deleted"_L1}});
+}
+
+void StorageApi::removeFile(const QString &id)
+{
+    std::unique_lock noDownloadBetweenLookupAndOpen(m_files);
+    QFile::remove(m_folder + u'/' + id);
+}
+
+std::optional<int> StorageApi::removeOrphanFiles(std::chrono::seconds grace)
+{
+    // The files are listed after the rows are read: a file that got its row since is young.
+    QSet<QString> named;
+    QSqlQuery rows(m_context.db());
+    rows.setForwardOnly(true);
+    rows.prepare(u"SELECT id FROM storage_objects"_s);
+    if (!CloudDatabase::run(rows))
+        return std::nullopt;
+    while (rows.next())
+        named.insert(rows.value(0).toString());
+    rows.finish();
+
+    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-grace.count());
+    int removed = 0;
+    QDirIterator files(m_folder, QDir::Files | QDir::Hidden);
+    while (files.hasNext()) {
+        const QFileInfo file = files.nextFileInfo();
+        if (named.contains(file.fileName()) || file.lastModified().toUTC() >= cutoff)
+            continue;
+        std::unique_lock noDownloadBetweenLookupAndOpen(m_files);
+        if (QFile::remove(file.filePath()))
+            ++removed;
+    }
+    return removed;
 }

@@ -43,10 +43,11 @@ struct Instant {
     int secondOfDay = 0;
 };
 
-std::optional<Instant> parseInstant(QStringView raw, bool *outOfRange = nullptr)
+std::optional<Instant> parseInstant(QStringView raw, bool *outOfRange = nullptr, bool *cutFraction = nullptr)
 {
     if (outOfRange)
         *outOfRange = false;
+    bool fraction = false;
     const QStringView text = raw.trimmed();
     // YYYY-MM-DD
     const int year = digits(text, 0, 4);
@@ -75,8 +76,8 @@ std::optional<Instant> parseInstant(QStringView raw, bool *outOfRange = nullptr)
             if (at < text.size() && (text[at] == u'.' || text[at] == u',')) {
                 ++at;
                 const qsizetype start = at;
-                while (at < text.size() && isDigit(text[at]))
-                    ++at;
+                for (; at < text.size() && isDigit(text[at]); ++at)
+                    fraction = fraction || text[at] != u'0';
                 if (at == start)
                     return std::nullopt;
             }
@@ -122,6 +123,8 @@ std::optional<Instant> parseInstant(QStringView raw, bool *outOfRange = nullptr)
             *outOfRange = true;
         return std::nullopt;
     }
+    if (cutFraction)
+        *cutFraction = fraction;
     return instant;
 }
 
@@ -164,9 +167,9 @@ std::optional<QDateTime> parseTimestamp(QStringView text)
     return QDateTime(instant->date, QTime(0, 0).addSecs(instant->secondOfDay), Qt::UTC);
 }
 
-std::optional<QString> canonicalTimestamp(QStringView text, bool *outOfRange)
+std::optional<QString> canonicalTimestamp(QStringView text, bool *outOfRange, bool *cutFraction)
 {
-    const auto instant = parseInstant(text, outOfRange);
+    const auto instant = parseInstant(text, outOfRange, cutFraction);
     if (!instant)
         return std::nullopt;
     return format(*instant);

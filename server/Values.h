@@ -19,8 +19,9 @@ QString newUuid();
 // without zone is taken as UTC. Fractions are truncated. An instant whose UTC year falls outside
 // 1–9999 is refused: its text would not read back as the same instant.
 std::optional<QDateTime> parseTimestamp(QStringView text);
-// `outOfRange` tells a well-formed text whose instant lies outside those years from a malformed one.
-std::optional<QString> canonicalTimestamp(QStringView text, bool *outOfRange = nullptr);
+// `outOfRange` tells a well-formed text whose instant lies outside those years from a malformed one;
+// `cutFraction` whether a fraction other than zero was cut (the instant lies inside the second).
+std::optional<QString> canonicalTimestamp(QStringView text, bool *outOfRange = nullptr, bool *cutFraction = nullptr);
 QString formatTimestamp(const QDateTime &moment);
 QString nowTimestamp();
 

@@ -218,12 +218,14 @@ int main(int argc, char *argv[])
     limits.maxObjectBytes = settings.maxObjectBytes;
     limits.idleTimeoutMs = int(qMin<qint64>(settings.idleTimeoutSeconds, 24 * 3600) * 1000);
     // Half the descriptors for connections leaves room for the database, the objects and the rest.
-    const int maxConnections = int(settings.maxConnections.value_or(std::clamp<qint64>(openFiles / 2, 8, 512)));
+    ConnectionLimits connections;
+    connections.total = int(settings.maxConnections.value_or(std::clamp<qint64>(openFiles / 2, 8, 512)));
+    connections.perAddress = int(std::min<qint64>(settings.maxConnectionsPerAddress, connections.total));
 
     // The base URL names the port, which is known once listening: the context comes first and
     // learns it right after.
     ServerContext context(settings, database, secret, anonKey, QString());
-    CloudServer server(context, limits, maxConnections);
+    CloudServer server(context, limits, connections);
     if (!server.listen(address, settings.port, &error)) {
         fail(u"cannot listen: "_s + error);
         return 1;

@@ -3,6 +3,7 @@
 
 #include "cloud/JwtPayload.h"
 #include "cloud/RestQuery.h"
+#include "cloud/SupabaseStorage.h"
 #include "model/JsonReader.h"
 
 #include <QtTest>
@@ -77,6 +78,7 @@ private slots:
     void refreshRotatesAndLogoutEndsIt();
     void rowsAndProceduresRoundTrip();
     void filesRoundTripAndMissingObject();
+    void anUploadRefusedForSizeSaysSo();
     void passwordRecoveryAndChange();
 
 private:
@@ -197,6 +199,38 @@ void TestSupabaseServer::filesRoundTripAndMissingObject()
     QVERIFY(error);
     QCOMPARE(error->code(), 404);
     QVERIFY(error->message().contains(u"Object not found"_s));
+}
+
+// A file over the server's size limit, sent whole before the reply is read as every upload is:
+// both storage clients get the 413 and its text, which says what went wrong, not a broken
+// connection.
+void TestSupabaseServer::anUploadRefusedForSizeSaysSo()
+{
+    CloudServerProcess limited;
+    if (!limited.start(email, password, {u"--max-object-bytes"_s, u"20000000"_s}))
+        QFAIL(qPrintable(limited.why()));
+    ClientFixture f;
+    SupabaseClient client(CloudConfig {limited.url(), limited.anonKey()}, SupabaseClient::makeSession(), f.store.get());
+    QVERIFY(!run(client.signIn(email, password)).error);
+    const QString folder = *f.store->userID() + u"/"_s + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QByteArray tooLarge(36'000'000, 'x');
+    const auto told = [](const std::exception_ptr &error) {
+        const auto cloud = errorOf<CloudError>(error);
+        return cloud ? cloud->errorDescription() : u"(no cloud error)"_s;
+    };
+    const QString tooLargeText = u"The object exceeded the maximum allowed size"_s;
+
+    const auto attachment
+        = run(client.uploadFile(u"ship_documents"_s, folder + u"/plan.pdf"_s, tooLarge, u"application/octet-stream"_s));
+    const QString attachmentText = told(attachment.error);
+    QVERIFY2(attachmentText.startsWith(u"Server error 413: "_s) && attachmentText.contains(tooLargeText),
+        qPrintable(attachmentText));
+
+    SupabaseStorage photos(client.config(), SupabaseClient::makeSession(), f.store.get());
+    const auto photo = run(photos.upload(tooLarge, folder + u"/photo.jpg"_s, u"image/jpeg"_s));
+    const QString photoText = told(photo.error);
+    QVERIFY2(
+        photoText.startsWith(u"Upload failed (413): "_s) && photoText.contains(tooLargeText), qPrintable(photoText));
 }
 
 void TestSupabaseServer::passwordRecoveryAndChange()

@@ -2,18 +2,24 @@
 
 #include <QDir>
 #include <QNetworkReply>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTcpSocket>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
 // Writes that arrive at the same moment, as the application sends them (a record's deletion
 // removes its photo and its document's file at once; a sync run pushes several tables in
-// parallel): each one waits for its turn and succeeds, and the stored objects stay whole.
+// parallel): each one waits for its turn and succeeds, and the stored objects stay whole. So do
+// the downloads that meet them, and nothing is left behind by writes a stopped process cut short.
 class TestConcurrentWrites : public QObject {
     Q_OBJECT
     CloudTestServer server;
@@ -163,6 +169,125 @@ private slots:
             QVERIFY2(after.status == 404 || (after.status == 200 && after.body == "second"),
                 QByteArray::number(after.status) + ' ' + after.body);
         }
+        verifyRowsMatchFiles();
+    }
+
+    // An object is sent from its file as the client reads it: a client that reads slowly gets every
+    // byte as uploaded, even when the object is replaced and then deleted while it reads.
+    void aSlowDownloadGetsTheObjectWhole()
+    {
+        QByteArray bytes(12 * 1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator generator(46);
+        generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+        const QString name = object(u"large.bin"_s);
+        QCOMPARE(send(storageCall("POST", name, bytes)).status, 200);
+
+        QTcpSocket socket;
+        socket.setReadBufferSize(64 * 1024);
+        const QUrl base(server.baseUrl());
+        socket.connectToHost(base.host(), quint16(base.port()));
+        QVERIFY(socket.waitForConnected(5000));
+        QByteArray request
+            = "GET /storage/v1/object/" + name.toUtf8() + " HTTP/1.1\r\nHost: c\r\nConnection: close\r\n";
+        for (const auto &[header, value] : server.authHeaders(owner.accessToken))
+            request += header + ": " + value + "\r\n";
+        socket.write(request + "\r\n");
+        QByteArray received;
+        while (received.size() < 1024 * 1024 && socket.waitForReadyRead(5000))
+            received += socket.readAll();
+        QCOMPARE(send(storageCall("POST", name, "replacement")).status, 200);
+        QCOMPARE(send(storageCall("DELETE", name)).status, 200);
+        // The socket reads no more than its buffer holds: it is emptied before each wait.
+        do
+            received += socket.readAll();
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000));
+        received += socket.readAll();
+        const qsizetype end = received.indexOf("\r\n\r\n");
+        QVERIFY(received.startsWith("HTTP/1.1 200"));
+        QVERIFY(received.left(end).contains("Content-Length: " + QByteArray::number(bytes.size())));
+        QCOMPARE(received.size() - end - 4, bytes.size());
+        QVERIFY(received.mid(end + 4) == bytes);
+
+        // HEAD announces the length and sends nothing; an empty object has an empty body.
+        QCOMPARE(send(storageCall("POST", name, bytes)).status, 200);
+        Call head = storageCall("HEAD", name);
+        const HttpResult headed = server.rawRequest(head.method, head.path.toUtf8(), {}, head.headers);
+        QCOMPARE(headed.status, 200);
+        QCOMPARE(headed.header("content-length"), QByteArray::number(bytes.size()));
+        QVERIFY(headed.body.isEmpty());
+        QCOMPARE(send(storageCall("POST", name, QByteArray())).status, 200);
+        const HttpResult empty = send(storageCall("GET", name));
+        QCOMPARE(empty.status, 200);
+        QVERIFY(empty.body.isEmpty());
+        QCOMPARE(send(storageCall("DELETE", name)).status, 200);
+        verifyRowsMatchFiles();
+    }
+
+    // A download whose object is replaced between finding the object's row and opening its file
+    // still gets the old bytes or the new ones, never a "not found".
+    void downloadsRacingReplacementsAlwaysFindTheObject()
+    {
+        const QString name = object(u"raced.jpg"_s);
+        QCOMPARE(send(storageCall("POST", name, "version-0")).status, 200);
+        const Call download = storageCall("GET", name);
+        std::atomic<bool> stop {false};
+        std::atomic<int> downloads {0};
+        std::mutex mutex;
+        QByteArrayList failures;
+        std::vector<std::thread> readers;
+        for (int r = 0; r < 6; ++r) {
+            readers.emplace_back([&] {
+                while (!stop.load()) {
+                    const HttpResult result
+                        = server.rawRequest(download.method, download.path.toUtf8(), {}, download.headers);
+                    ++downloads;
+                    if (result.status != 200 || !result.body.startsWith("version-")) {
+                        std::lock_guard lock(mutex);
+                        failures << QByteArray::number(result.status) + ' ' + result.body;
+                    }
+                }
+            });
+        }
+        int replaced = 0;
+        for (int i = 1; i <= 300; ++i)
+            replaced += send(storageCall("POST", name, "version-" + QByteArray::number(i))).status == 200 ? 1 : 0;
+        stop = true;
+        for (std::thread &reader : readers)
+            reader.join();
+        QCOMPARE(replaced, 300);
+        QVERIFY(downloads.load() > 300);
+        QVERIFY2(failures.isEmpty(),
+            QByteArray::number(failures.size()) + " of " + QByteArray::number(downloads.load())
+                + " downloads failed, first: " + failures.value(0));
+        verifyRowsMatchFiles();
+    }
+
+    // The bytes of an upload whose row never committed (the process was stopped in between) go at
+    // the next start, once they are older than any upload still in progress could be.
+    void orphanObjectFilesAreRemovedAtStart()
+    {
+        const QString name = object(u"survivor.jpg"_s);
+        QCOMPARE(send(storageCall("POST", name, "survivor")).status, 200);
+        QVERIFY(server.stop());
+        const QString folder = server.dataDir() + u"/objects/"_s;
+        const QString old = folder + newId().toLower();
+        const QString recent = folder + newId().toLower();
+        for (const QString &path : {old, recent}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("orphan");
+        }
+        {
+            QFile file(old);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-2), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(server.start());
+        QVERIFY(!QFile::exists(old));
+        QVERIFY(QFile::exists(recent));
+        QVERIFY(server.log().contains("removed 1 orphan object file"));
+        QCOMPARE(send(storageCall("GET", name)).body, QByteArray("survivor"));
+        QVERIFY(QFile::remove(recent));
         verifyRowsMatchFiles();
     }
 

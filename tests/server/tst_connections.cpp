@@ -18,17 +18,22 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A plain blocking socket to the server, for sending what no HTTP library would.
+// A plain blocking socket to the server, for sending what no HTTP library would; from 127.0.0.1
+// or another loopback address.
 class RawClient {
 public:
-    explicit RawClient(const CloudTestServer &server)
+    explicit RawClient(const CloudTestServer &server, quint32 source = INADDR_LOOPBACK)
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in local {};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(source);
         sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_port = htons(quint16(QUrl(server.baseUrl()).port()));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0
+            || ::connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
             ::close(m_fd);
             m_fd = -1;
         }
@@ -235,6 +240,17 @@ private slots:
         QTest::newRow("negative length")
             << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: -1\r\n\r\n") << 400;
         QTest::newRow("unknown version") << QByteArray("GET /api/version HTTP/2.0\r\nHost: c\r\n\r\n") << 505;
+        // A chunk size is hexadecimal digits and nothing else; a field value holds no NUL or CR.
+        const QByteArray chunked
+            = "POST /stub/owm/data/2.5/weather HTTP/1.1\r\nHost: c\r\nTransfer-Encoding: chunked\r\n\r\n";
+        QTest::newRow("chunk size 0x0") << chunked + "0x0\r\n\r\n" << 400;
+        QTest::newRow("chunk size +0") << chunked + "+0\r\n\r\n" << 400;
+        QTest::newRow("chunk size -0") << chunked + "-0\r\n\r\n" << 400;
+        QTest::newRow("chunk size between blanks") << chunked + " 0 \r\n\r\n" << 400;
+        QTest::newRow("NUL in a header value")
+            << QByteArray("GET /api/version HTTP/1.1\r\nHost: c\r\nX-A: a") + '\0' + QByteArray("b\r\n\r\n") << 400;
+        QTest::newRow("bare CR in a header value")
+            << QByteArray("GET /api/version HTTP/1.1\r\nHost: c\r\nX-A: a\rb\r\n\r\n") << 400;
     }
     void ambiguousFramingIsRefusedAndClosed()
     {
@@ -244,6 +260,55 @@ private slots:
         QVERIFY(client.send(request));
         QCOMPARE(client.status(5000), status);
         QVERIFY(client.closedWithin(5000));
+    }
+
+    // A client that writes its whole body before reading (as Python's http.client does) is sent the
+    // 413 and gets to read it: the refused body is read to its end, past the 16 MB a refusal is
+    // otherwise waited out for, instead of the connection being reset under the writing client.
+    void aRefusedBodyIsReadToItsEndSoTheClientReadsThe413()
+    {
+        CloudTestServer limited {{u"--max-object-bytes"_s, u"20000000"_s}};
+        QVERIFY(limited.start());
+        const qint64 length = 36'000'000;
+        RawClient client(limited);
+        QVERIFY(client.send("POST /storage/v1/object/task_photos/a/b/c.jpg HTTP/1.1\r\nHost: c\r\nContent-Length: "
+            + QByteArray::number(length) + "\r\n\r\n"));
+        QCOMPARE(client.stream(length, QByteArray(1'000'000, 'x')), length);
+        QCOMPARE(client.status(5000), 413);
+        QVERIFY(client.received().contains("exceeded the maximum allowed size"));
+        QVERIFY(client.closedWithin(5000));
+    }
+
+    // One address that opens connections by the hundred and trickles their headers keeps nobody
+    // else out: it holds its share and no more, and when the server is full the connections that
+    // have waited longest for a request head make room for new ones.
+    void slowConnectionsFromOneAddressKeepNobodyOut_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("addresses");
+        QTest::newRow("600 from one address") << QStringList {} << 1;
+        QTest::newRow("a full server, two addresses") << QStringList {u"--max-connections"_s, u"100"_s} << 2;
+    }
+    void slowConnectionsFromOneAddressKeepNobodyOut()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, addresses);
+        CloudTestServer busy {options};
+        QVERIFY(busy.start());
+        std::vector<std::unique_ptr<RawClient>> slow;
+        for (int i = 0; i < 600; ++i) {
+            // 127.0.0.1, then 127.0.0.3: the other client is 127.0.0.2.
+            slow.push_back(std::make_unique<RawClient>(busy, INADDR_LOOPBACK + quint32(i % addresses) * 2));
+            slow.back()->send("GET /api/version HTTP/1.1\r\nHost: c\r\n");
+        }
+        QThread::msleep(300);
+        for (int request = 0; request < 10; ++request) {
+            for (const auto &client : slow)
+                client->send("X-Slow: 1\r\n");
+            RawClient other(busy, INADDR_LOOPBACK + 1);
+            QVERIFY(other.send(versionRequest));
+            QCOMPARE(other.status(5000), 200);
+        }
     }
 
     void connectionsCarryRequestsAndHalfClosedClientsGetTheirReply()

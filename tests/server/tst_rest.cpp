@@ -88,6 +88,13 @@ private slots:
                                          << QStringList {u"Charlie"_s, u"Delta"_s, u"Alpha"_s};
         QTest::newRow("timestamp with offset")
             << u"?due_date=lt.2025-02-10T00:00:00Z&order=due_date.asc"_s << QStringList {u"Alpha"_s, u"Bravo"_s};
+        // Delta's due date is stored as 12:00:00, which lies before 12:00:00.5 and equals it not.
+        QTest::newRow("lt, timestamp inside a second") << u"?due_date=lt.2025-03-01T12:00:00.5Z&order=due_date.asc"_s
+                                                       << QStringList {u"Alpha"_s, u"Bravo"_s, u"Delta"_s};
+        QTest::newRow("gte, timestamp inside a second") << u"?due_date=gte.2025-03-01T12:00:00.5Z"_s << QStringList {};
+        QTest::newRow("eq, timestamp inside a second") << u"?due_date=eq.2025-03-01T12:00:00.5Z"_s << QStringList {};
+        QTest::newRow("in, timestamp inside a second")
+            << u"?due_date=in.(2025-03-01T12:00:00.5Z,2025-01-10T00:00:00.000Z)"_s << QStringList {u"Alpha"_s};
         QTest::newRow("in text") << u"?priority=in.(high,low)&order=title.asc"_s
                                  << QStringList {u"Alpha"_s, u"Bravo"_s, u"Delta"_s};
         QTest::newRow("in uuid mixed case") << u"?id=in.("_s + ids.value(u"Alpha"_s) + u","_s

@@ -44,13 +44,13 @@ bool CloudServerProcess::addUser(const QString &email, const QString &password)
     return true;
 }
 
-bool CloudServerProcess::start(const QString &email, const QString &password)
+bool CloudServerProcess::start(const QString &email, const QString &password, const QStringList &options)
 {
     const QString program = binary();
     if (!addUser(email, password))
         return false;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(program, {u"--data"_s, m_dir.path(), u"--port"_s, u"0"_s});
+    m_process.start(program, QStringList {u"--data"_s, m_dir.path(), u"--port"_s, u"0"_s} + options);
     static const QRegularExpression listening(uR"(listening on (http://\S+))"_s);
     QByteArray output;
     QDeadlineTimer deadline(15000);

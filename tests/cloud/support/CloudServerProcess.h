@@ -12,8 +12,9 @@ public:
     ~CloudServerProcess();
 
     static QString binary();
-    // Adds a user, then starts the server; false (with why()) when either fails.
-    bool start(const QString &email, const QString &password);
+    // Adds a user, then starts the server with `options` on top of the data folder and port; false
+    // (with why()) when either fails.
+    bool start(const QString &email, const QString &password, const QStringList &options = {});
     // Adds another user (confirmed, as the server's own command makes them) while it runs.
     bool addUser(const QString &email, const QString &password);
     const QString &url() const { return m_url; }
