@@ -465,7 +465,15 @@ WorkOrderPicker::WorkOrderPicker(ReportsState &state, AppViewModel &vm, QWidget 
     column->addWidget(m_body, 1);
 
     connect(&vm, &AppViewModel::yardPeriodsChanged, this, &WorkOrderPicker::refresh);
+    connect(&vm, &AppViewModel::selectedVesselIDChanged, this, &WorkOrderPicker::refresh);
     refresh();
+}
+
+void WorkOrderPicker::showEvent(QShowEvent *event)
+{
+    // The yard cache may have changed while the page was hidden.
+    refresh();
+    QWidget::showEvent(event);
 }
 
 int WorkOrderPicker::entryCount() const
@@ -473,9 +481,18 @@ int WorkOrderPicker::entryCount() const
     return m_model->rowCount();
 }
 
+const WorkOrder &WorkOrderPicker::orderAt(int row) const
+{
+    return m_model->entry(row).order;
+}
+
 void WorkOrderPicker::refresh()
 {
-    m_model->setPeriods(m_vm.yardPeriods());
+    // The yard screen writes the selected vessel's periods to its yard cache at once, before a
+    // sync brings them to the view model, and a work order's sheet reads them from there: the
+    // list reads the same, so a status just changed on the yard screen shows here too.
+    const std::optional<QUuid> vessel = m_vm.selectedVesselID();
+    m_model->setPeriods(vessel ? yardPeriodsOfVessel(m_vm, vessel) : m_vm.yardPeriods());
     m_body->setCurrentIndex(m_model->rowCount() == 0 ? 0 : 1);
 }
 

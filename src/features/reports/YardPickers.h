@@ -87,6 +87,8 @@ public:
     void openWorkOrderDetail(const QUuid &workOrderID);
 
     int entryCount() const;
+    // The work order of a listed row.
+    const WorkOrder &orderAt(int row) const;
     QListView *list() const { return m_list; }
 
 public slots:
@@ -94,6 +96,9 @@ public slots:
 
 signals:
     void stateChanged();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     ReportsState &m_state;

@@ -195,6 +195,30 @@ private slots:
         QVERIFY(!list->isVisible());
     }
 
+    // A status changed on the yard screen shows in the picker before any sync brings it to the view
+    // model, also when the page was built before the change.
+    void workOrderPickerShowsTheYardScreensLatestStatus()
+    {
+        StoreFixture fx;
+        AppViewModel &vm = *fx.store;
+        const Vessel a = fx.addVessel(u"Aurora"_s);
+        vm.setSelectedVesselID(a.id);
+        YardPeriod refit = period(a.id, u"Refit"_s, {order(1)});
+        vm.setYardPeriods({refit}); // as the last sync left them
+        ReportsState state(QDateTime::currentDateTime());
+        WorkOrderPicker picker(state, vm);
+        QCOMPARE(picker.orderAt(0).status, WorkOrderStatus::pending);
+
+        YardPeriodStore yard(vm);
+        yard.loadCache();
+        refit.workOrders[0].status = WorkOrderStatus::complete;
+        yard.savePeriod(refit);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QCOMPARE(picker.entryCount(), 1);
+        QCOMPARE(picker.orderAt(0).status, WorkOrderStatus::complete);
+    }
+
     // Draws both pickers into the folder named by CORVANTA_PICTURES_DIR, for a person to look at;
     // skipped when it is not set.
     void pictures()
