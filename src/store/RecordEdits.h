@@ -37,7 +37,7 @@ void warnUnmerged(const QUuid &id);
 template <typename T>
 std::optional<QJsonObject> jsonObject(const T &record)
 {
-    const std::optional<QByteArray> bytes = encodeJSON(record);
+    const std::optional<QByteArray> bytes = encodeJSON(record, JsonCoding::cache());
     if (!bytes)
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(*bytes);
@@ -56,7 +56,8 @@ T applied(const T &stored, const T &opened, const T &edited)
     const std::optional<QJsonObject> openedObject = jsonObject(opened);
     const std::optional<QJsonObject> editedObject = jsonObject(edited);
     if (storedObject && openedObject && editedObject) {
-        auto merged = T::fromJSON(QJsonValue(appliedFields(*storedObject, *openedObject, *editedObject)));
+        auto merged = T::fromJSON(
+            QJsonValue(appliedFields(*storedObject, *openedObject, *editedObject)), JsonCoding::cache());
         if (merged)
             return std::move(merged).value();
     }

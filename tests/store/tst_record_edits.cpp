@@ -2,6 +2,7 @@
 
 #include "model/CrewMember.h"
 #include "model/GuestProfile.h"
+#include "model/PunchListItem.h"
 #include "store/RecordEdits.h"
 
 #include <QJsonDocument>
@@ -101,6 +102,17 @@ private slots:
         const GuestProfile saved = RecordEdits::applied(stored, opened, opened);
         QCOMPARE(encodeJSON(saved), encodeJSON(stored));
         QCOMPARE(saved.dateOfBirth, stored.dateOfBirth);
+
+        // Also for a record whose own JSON reading defaults to another form of dates (the yard's).
+        PunchListItem item;
+        item.title = u"Hatch seal"_s;
+        item.resolvedDate = QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6, 789), Qt::UTC);
+        PunchListItem edited = item;
+        edited.title = u"Hatch seals"_s;
+        const PunchListItem savedItem = RecordEdits::applied(item, item, edited);
+        QCOMPARE(savedItem.title, u"Hatch seals"_s);
+        QCOMPARE(savedItem.resolvedDate, item.resolvedDate);
+        QCOMPARE(savedItem.updatedAt, item.updatedAt);
     }
 
     // A record that cannot be written as JSON is saved as edited rather than lost.
