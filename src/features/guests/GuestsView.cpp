@@ -89,7 +89,7 @@ GuestsView::GuestsView(AppViewModel &vm, QWidget *parent)
     connect(m_model, &QAbstractItemModel::layoutChanged, this, again);
     connect(m_model, &QAbstractItemModel::dataChanged, this, again);
     connect(&vm.collection<GuestProfile>(), &QAbstractItemModel::dataChanged, this, again);
-    connect(&vm.collection<GuestProfile>(), &QAbstractItemModel::rowsRemoved, this, again);
+    connect(&vm.collection<GuestProfile>(), &RecordListModelBase::recordsChanged, this, again);
     connect(&vm, &AppViewModel::selectedVesselIDChanged, this, [this] {
         GuestFilter filter = m_model->filter();
         filter.vessel = m_vm.selectedVesselID();
