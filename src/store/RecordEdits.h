@@ -56,8 +56,8 @@ T applied(const T &stored, const T &opened, const T &edited)
     const std::optional<QJsonObject> openedObject = jsonObject(opened);
     const std::optional<QJsonObject> editedObject = jsonObject(edited);
     if (storedObject && openedObject && editedObject) {
-        auto merged = T::fromJSON(
-            QJsonValue(appliedFields(*storedObject, *openedObject, *editedObject)), JsonCoding::cache());
+        auto merged
+            = T::fromJSON(QJsonValue(appliedFields(*storedObject, *openedObject, *editedObject)), JsonCoding::cache());
         if (merged)
             return std::move(merged).value();
     }

@@ -183,7 +183,9 @@ QMap<QString, EditForm> editForms()
         [](Fixture &, QWidget *w) { type(static_cast<AddGuestView *>(w)->field(u"Phone"_s), typed); },
         [](Fixture &f) { f.pull<GuestProfile>(f.id, [](GuestProfile &g) { g.email = pulled; }); },
         [](Fixture &, QWidget *w) { static_cast<AddGuestView *>(w)->save(); },
-        [](Fixture &f) { return QStringList {f.stored<GuestProfile>()->phone, f.stored<GuestProfile>()->email}; },
+        [](Fixture &f) {
+            return QStringList {f.stored<GuestProfile>()->phone, f.stored<GuestProfile>()->email};
+        },
         {typed, pulled},
         [](Fixture &f) { f.pullDeletion<GuestProfile>(f.id); },
         [](Fixture &f) { return f.stored<GuestProfile>() != nullptr; },
@@ -229,7 +231,9 @@ QMap<QString, EditForm> editForms()
         [](Fixture &, QWidget *w) { type(static_cast<AddContactView *>(w)->field(u"Phone"_s), typed); },
         [](Fixture &f) { f.pull<ShipContact>(f.id, [](ShipContact &c) { c.website = pulled; }); },
         [](Fixture &, QWidget *w) { static_cast<AddContactView *>(w)->save(); },
-        [](Fixture &f) { return QStringList {f.stored<ShipContact>()->phone, f.stored<ShipContact>()->website}; },
+        [](Fixture &f) {
+            return QStringList {f.stored<ShipContact>()->phone, f.stored<ShipContact>()->website};
+        },
         {typed, pulled},
         [](Fixture &f) { f.pullDeletion<ShipContact>(f.id); },
         [](Fixture &f) { return f.stored<ShipContact>() != nullptr; },
@@ -269,7 +273,9 @@ QMap<QString, EditForm> editForms()
         [](Fixture &, QWidget *w) { type(static_cast<AddEquipmentView *>(w)->makeField(), typed); },
         [](Fixture &f) { f.pull<EquipmentItem>(f.id, [](EquipmentItem &i) { i.serialNumber = pulled; }); },
         [](Fixture &, QWidget *w) { static_cast<AddEquipmentView *>(w)->save(); },
-        [](Fixture &f) { return QStringList {f.stored<EquipmentItem>()->make, f.stored<EquipmentItem>()->serialNumber}; },
+        [](Fixture &f) {
+            return QStringList {f.stored<EquipmentItem>()->make, f.stored<EquipmentItem>()->serialNumber};
+        },
         {typed, pulled},
         [](Fixture &f) { f.pullDeletion<EquipmentItem>(f.id); },
         [](Fixture &f) { return f.stored<EquipmentItem>() != nullptr; },
@@ -311,13 +317,13 @@ QMap<QString, EditForm> editForms()
             f.store->addMarpolRecord(record);
             f.id = record.id;
         },
-        [](Fixture &f) -> QWidget * {
-            return f.show(new AddMarpolRecordView(*f.store, *f.stored<MarpolRecord>()));
-        },
+        [](Fixture &f) -> QWidget * { return f.show(new AddMarpolRecordView(*f.store, *f.stored<MarpolRecord>())); },
         [](Fixture &, QWidget *w) { type(static_cast<AddMarpolRecordView *>(w)->portField(), typed); },
         [](Fixture &f) { f.pull<MarpolRecord>(f.id, [](MarpolRecord &r) { r.notes = pulled; }); },
         [](Fixture &, QWidget *w) { static_cast<AddMarpolRecordView *>(w)->save(); },
-        [](Fixture &f) { return QStringList {f.stored<MarpolRecord>()->port, f.stored<MarpolRecord>()->notes}; },
+        [](Fixture &f) {
+            return QStringList {f.stored<MarpolRecord>()->port, f.stored<MarpolRecord>()->notes};
+        },
         {typed, pulled},
         [](Fixture &f) { f.pullDeletion<MarpolRecord>(f.id); },
         [](Fixture &f) { return f.stored<MarpolRecord>() != nullptr; },
@@ -330,13 +336,13 @@ QMap<QString, EditForm> editForms()
             f.store->addGMDSSTestLog(log);
             f.id = log.id;
         },
-        [](Fixture &f) -> QWidget * {
-            return f.show(new AddGMDSSTestLogView(*f.store, *f.stored<GMDSSTestLog>()));
-        },
+        [](Fixture &f) -> QWidget * { return f.show(new AddGMDSSTestLogView(*f.store, *f.stored<GMDSSTestLog>())); },
         [](Fixture &, QWidget *w) { type(static_cast<AddGMDSSTestLogView *>(w)->performedByField(), typed); },
         [](Fixture &f) { f.pull<GMDSSTestLog>(f.id, [](GMDSSTestLog &l) { l.notes = pulled; }); },
         [](Fixture &, QWidget *w) { static_cast<AddGMDSSTestLogView *>(w)->save(); },
-        [](Fixture &f) { return QStringList {f.stored<GMDSSTestLog>()->performedBy, f.stored<GMDSSTestLog>()->notes}; },
+        [](Fixture &f) {
+            return QStringList {f.stored<GMDSSTestLog>()->performedBy, f.stored<GMDSSTestLog>()->notes};
+        },
         {typed, pulled},
         [](Fixture &f) { f.pullDeletion<GMDSSTestLog>(f.id); },
         [](Fixture &f) { return f.stored<GMDSSTestLog>() != nullptr; },
@@ -357,7 +363,9 @@ QMap<QString, EditForm> editForms()
         [](Fixture &, QWidget *w) { type(static_cast<CalendarEventEditor *>(w)->locationField(), typed); },
         [](Fixture &f) { f.pull<CalendarEvent>(f.id, [](CalendarEvent &e) { e.notes = pulled; }); },
         [](Fixture &, QWidget *w) { static_cast<CalendarEventEditor *>(w)->save(); },
-        [](Fixture &f) { return QStringList {f.stored<CalendarEvent>()->location, f.stored<CalendarEvent>()->notes}; },
+        [](Fixture &f) {
+            return QStringList {f.stored<CalendarEvent>()->location, f.stored<CalendarEvent>()->notes};
+        },
         {typed, pulled},
         [](Fixture &f) { f.pullDeletion<CalendarEvent>(f.id); },
         [](Fixture &f) { return f.stored<CalendarEvent>() != nullptr; },
@@ -462,7 +470,9 @@ QMap<QString, EditForm> editForms()
         [](Fixture &, QWidget *w) { type(static_cast<TaskDetailView *>(w)->editFields().title, typed); },
         [](Fixture &f) { f.pull<MaintenanceTask>(f.id, [](MaintenanceTask &t) { t.notes = pulled; }); },
         [](Fixture &, QWidget *w) { static_cast<TaskDetailView *>(w)->saveEdits(); },
-        [](Fixture &f) { return QStringList {f.stored<MaintenanceTask>()->title, f.stored<MaintenanceTask>()->notes}; },
+        [](Fixture &f) {
+            return QStringList {f.stored<MaintenanceTask>()->title, f.stored<MaintenanceTask>()->notes};
+        },
         {typed, pulled},
         [](Fixture &f) { f.pullDeletion<MaintenanceTask>(f.id); },
         [](Fixture &f) { return f.stored<MaintenanceTask>() != nullptr; },
@@ -474,7 +484,9 @@ QMap<QString, EditForm> editForms()
         [](Fixture &, QWidget *w) { type(static_cast<EditVesselView *>(w)->typeField(), typed); },
         [](Fixture &f) { f.pull<Vessel>(f.id, [](Vessel &v) { v.name = pulled; }); },
         [](Fixture &, QWidget *w) { static_cast<EditVesselView *>(w)->save(); },
-        [](Fixture &f) { return QStringList {f.stored<Vessel>()->type, f.stored<Vessel>()->name}; },
+        [](Fixture &f) {
+            return QStringList {f.stored<Vessel>()->type, f.stored<Vessel>()->name};
+        },
         {typed, pulled},
         [](Fixture &f) { f.pullDeletion<Vessel>(f.id); },
         [](Fixture &f) { return f.stored<Vessel>() != nullptr; },
@@ -488,7 +500,9 @@ QMap<QString, EditForm> editForms()
         },
         [](Fixture &f) -> QWidget * { return f.show(new VesselSettingsView(*f.store)); },
         [](Fixture &, QWidget *w) {
-            type(static_cast<VesselSettingsView *>(w)->form(ProfileSection::registration)->editorOf(&VesselProfile::homePort),
+            type(static_cast<VesselSettingsView *>(w)
+                     ->form(ProfileSection::registration)
+                     ->editorOf(&VesselProfile::homePort),
                 typed);
         },
         [](Fixture &f) {
@@ -593,13 +607,13 @@ QMap<QString, EditForm> editForms()
             f.store->collection<SavedWaypoint>().add(waypoint);
             f.id = waypoint.id;
         },
-        [](Fixture &f) -> QWidget * {
-            return f.show(new SavedWaypointEditor(*f.store, *f.stored<SavedWaypoint>()));
-        },
+        [](Fixture &f) -> QWidget * { return f.show(new SavedWaypointEditor(*f.store, *f.stored<SavedWaypoint>())); },
         [](Fixture &, QWidget *w) { type(static_cast<SavedWaypointEditor *>(w)->nameField(), typed); },
         [](Fixture &f) { f.pull<SavedWaypoint>(f.id, [](SavedWaypoint &p) { p.notes = pulled; }); },
         [](Fixture &, QWidget *w) { static_cast<SavedWaypointEditor *>(w)->save(); },
-        [](Fixture &f) { return QStringList {f.stored<SavedWaypoint>()->name, f.stored<SavedWaypoint>()->notes}; },
+        [](Fixture &f) {
+            return QStringList {f.stored<SavedWaypoint>()->name, f.stored<SavedWaypoint>()->notes};
+        },
         {typed, pulled},
         [](Fixture &f) { f.pullDeletion<SavedWaypoint>(f.id); },
         [](Fixture &f) {
@@ -625,7 +639,9 @@ QMap<QString, EditForm> editForms()
         [](Fixture &, QWidget *w) { type(static_cast<VoyagePlannerView *>(w)->planNameField(), typed); },
         [](Fixture &f) { f.pull<VoyagePlan>(f.id, [](VoyagePlan &p) { p.notes = pulled; }); },
         [](Fixture &, QWidget *w) { static_cast<VoyagePlannerView *>(w)->savePlan(); },
-        [](Fixture &f) { return QStringList {f.stored<VoyagePlan>()->planName, f.stored<VoyagePlan>()->notes}; },
+        [](Fixture &f) {
+            return QStringList {f.stored<VoyagePlan>()->planName, f.stored<VoyagePlan>()->notes};
+        },
         {typed, pulled},
         [](Fixture &f) { f.pullDeletion<VoyagePlan>(f.id); },
         [](Fixture &f) { return f.stored<VoyagePlan>() != nullptr; },
@@ -642,9 +658,7 @@ QMap<QString, EditForm> editForms()
             f.store->addShipsLogEntry(entry);
             f.id = entry.id;
         },
-        [](Fixture &f) -> QWidget * {
-            return f.show(new AddShipsLogEntryView(*f.store, *f.stored<ShipsLogEntry>()));
-        },
+        [](Fixture &f) -> QWidget * { return f.show(new AddShipsLogEntryView(*f.store, *f.stored<ShipsLogEntry>())); },
         [](Fixture &, QWidget *w) { type(w->findChild<QLineEdit *>(u"departure"_s), typed); },
         [](Fixture &f) { f.pull<ShipsLogEntry>(f.id, [](ShipsLogEntry &e) { e.notes = pulled; }); },
         [](Fixture &, QWidget *w) { static_cast<AddShipsLogEntryView *>(w)->save(); },
@@ -666,13 +680,13 @@ QMap<QString, EditForm> editForms()
             f.store->addBunkeringRecord(record);
             f.id = record.id;
         },
-        [](Fixture &f) -> QWidget * {
-            return f.show(new BunkeringFormView(*f.store, *f.stored<BunkeringRecord>()));
-        },
+        [](Fixture &f) -> QWidget * { return f.show(new BunkeringFormView(*f.store, *f.stored<BunkeringRecord>())); },
         [](Fixture &, QWidget *w) { type(w->findChild<QLineEdit *>(u"port"_s), typed); },
         [](Fixture &f) { f.pull<BunkeringRecord>(f.id, [](BunkeringRecord &r) { r.notes = pulled; }); },
         [](Fixture &, QWidget *w) { static_cast<BunkeringFormView *>(w)->save(); },
-        [](Fixture &f) { return QStringList {f.stored<BunkeringRecord>()->port, f.stored<BunkeringRecord>()->notes}; },
+        [](Fixture &f) {
+            return QStringList {f.stored<BunkeringRecord>()->port, f.stored<BunkeringRecord>()->notes};
+        },
         {typed, pulled},
         [](Fixture &f) { f.pullDeletion<BunkeringRecord>(f.id); },
         [](Fixture &f) { return f.stored<BunkeringRecord>() != nullptr; },

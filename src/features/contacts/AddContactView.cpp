@@ -6,8 +6,8 @@
 #include "app/ui/SymbolButton.h"
 #include "features/contacts/AddComplianceDocumentView.h"
 #include "store/AppViewModel.h"
-#include "store/RecordEdits.h"
 #include "store/AttachedDocuments.h"
+#include "store/RecordEdits.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,8 +11,8 @@
 #include "model/Clock.h"
 #include "platform/AttachmentStore.h"
 #include "store/AppViewModel.h"
-#include "store/RecordEdits.h"
 #include "store/AttachmentWriteFailure.h"
+#include "store/RecordEdits.h"
 #include "store/ShipDocuments.h"
 
 #include <QAbstractButton>

@@ -237,8 +237,8 @@ void ISMCheckEditSheet::save()
         // Only the fields changed here go onto the check as stored now; a check removed
         // meanwhile stays removed.
         const QList<ISMCheckDefinition> &checks = m_library.checks();
-        const auto stored = std::find_if(checks.cbegin(), checks.cend(),
-            [&](const ISMCheckDefinition &check) { return check.id == m_editing->id; });
+        const auto stored = std::find_if(
+            checks.cbegin(), checks.cend(), [&](const ISMCheckDefinition &check) { return check.id == m_editing->id; });
         if (stored != checks.cend())
             m_library.update(RecordEdits::applied(*stored, *m_editing, definition()));
     } else {

@@ -173,8 +173,8 @@ TaskDetailView::TaskDetailView(AppViewModel &vm, MaintenanceTask task, QWidget *
 
     // The status badge follows the meters of the selected vessel.
     connect(&m_vm, &AppViewModel::vesselsChanged, this, &TaskDetailView::refreshBadges);
-    connect(&m_vm.collection<MaintenanceTask>(), &RecordListModelBase::recordsChanged, this,
-        &TaskDetailView::followStored);
+    connect(
+        &m_vm.collection<MaintenanceTask>(), &RecordListModelBase::recordsChanged, this, &TaskDetailView::followStored);
     connect(&m_vm, &AppViewModel::selectedVesselIDChanged, this, &TaskDetailView::refreshBadges);
 
     refresh();

@@ -44,10 +44,11 @@ class QFutureWatcher;
 // what the user changed, onto the task as stored at that moment: Save writes the edited fields,
 // Close writes the notes typed in read mode when they changed, and a photo change writes only the
 // photos; a confirmed delete removes the task. All of them only when the signed-in member has the
-// right to. The edit fields are seeded from the task at every "Edit"; Cancel writes nothing. Numbers the user did not touch are saved exactly as stored, never as the rounded text the
-// form shows. Stored photos are read from their files off the GUI thread; adding or removing
-// photos waits until that read has finished, so a shorter list in memory never replaces the
-// stored photos.
+// right to. The edit fields are seeded from the task at every "Edit"; Cancel writes nothing.
+// Numbers the user did not touch are saved exactly as stored, never as the rounded text the form
+// shows. Stored photos are read from their files off the GUI thread; adding or removing photos
+// waits until that read has finished, so a shorter list in memory never replaces the stored
+// photos.
 class TaskDetailView : public QDialog {
     Q_OBJECT
 public:

@@ -192,8 +192,8 @@ AccountMember EditAccountMemberView::edited() const
 std::optional<AccountMember> EditAccountMemberView::toSave() const
 {
     const QList<AccountMember> &members = m_store.accountMembers();
-    const auto current = std::find_if(
-        members.cbegin(), members.cend(), [&](const AccountMember &m) { return m.id == m_member.id; });
+    const auto current
+        = std::find_if(members.cbegin(), members.cend(), [&](const AccountMember &m) { return m.id == m_member.id; });
     if (current == members.cend())
         return std::nullopt;
     return RecordEdits::applied(*current, m_member, edited());

@@ -343,8 +343,7 @@ void VesselSettingsView::save()
         return;
     // Only what was changed on this screen goes onto the profile as stored now: a section
     // another device saved meanwhile keeps its values.
-    const VesselProfile changed
-        = RecordEdits::applied(m_store.vesselProfile(m_profile.vesselID), m_loaded, m_profile);
+    const VesselProfile changed = RecordEdits::applied(m_store.vesselProfile(m_profile.vesselID), m_loaded, m_profile);
     const std::optional<QString> photoError = VesselProfileSaving::save(m_store, changed);
     if (photoError) {
         // The rest is stored; the photo stays in the working copy, and "Save changes" with it,

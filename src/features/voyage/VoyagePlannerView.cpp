@@ -328,7 +328,8 @@ void VoyagePlannerView::savePlan()
         // What changed here since the plan was loaded (or last saved) goes onto the plan as
         // stored now; what another device changed in its other fields stays.
         const VoyagePlan *stored = m_vm.collection<VoyagePlan>().find(m_plan.id);
-        m_vm.updateVoyagePlan(RecordEdits::applied(*stored, m_opened && m_opened->id == m_plan.id ? *m_opened : *stored, m_plan));
+        m_vm.updateVoyagePlan(
+            RecordEdits::applied(*stored, m_opened && m_opened->id == m_plan.id ? *m_opened : *stored, m_plan));
     } else {
         const std::optional<QUuid> vessel = m_vm.selectedVesselID();
         if (!vessel || !m_vm.canAdd(AppTabPermissionKey::voyage))

@@ -103,7 +103,8 @@ private slots:
         view.select(ann);
         const auto panelShows = [&](const QString &text) {
             const QList<QLabel *> labels = view.detailPanel()->findChildren<QLabel *>();
-            return std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel *l) { return l->text().contains(text); });
+            return std::any_of(
+                labels.cbegin(), labels.cend(), [&](const QLabel *l) { return l->text().contains(text); });
         };
         QVERIFY(!panelShows(u"example.org"_s));
         view.requestEdit(ann);
