@@ -101,6 +101,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QList<YardPeriod> listedPeriods() const;
+
     ReportsState &m_state;
     AppViewModel &m_vm;
     WorkOrderListModel *m_model;
