@@ -11,7 +11,9 @@
 #include "features/bunkering/BunkeringRecordPDF.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Formatting.h"
+#include "model/JsonWriter.h"
 #include "store/AppViewModel.h"
+#include "store/RecordListModel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -69,9 +71,6 @@ BunkeringDetailView::BunkeringDetailView(AppViewModel &vm, BunkeringRecord recor
     setWindowTitle(u"Bunkering Record"_s);
     setWindowModality(Qt::WindowModal);
     setFixedSize(580, 660);
-    const Vessel *vessel = vm.collection<Vessel>().find(m_record.vesselID);
-    m_vesselName = vessel ? vessel->name : QString();
-
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -84,9 +83,8 @@ BunkeringDetailView::BunkeringDetailView(AppViewModel &vm, BunkeringRecord recor
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(new ui::Label(u"Bunkering Record"_s, Text::sheetTitle.semibold(), ColorRole::text, this));
-    titles->addWidget(plain((m_record.port.isEmpty() ? u"—"_s : m_record.port) + u"  ·  "_s
-            + Formatting::mediumDate(m_record.date),
-        Text::subheadline, ColorRole::secondaryText, this));
+    m_subtitle = plain(QString(), Text::subheadline, ColorRole::secondaryText, this);
+    titles->addWidget(m_subtitle);
     header->addLayout(titles, 1);
     auto *exportButton = headerButton(u"Export"_s, u"square.and.arrow.up"_s, this);
     exportButton->setToolTip(u"Export this bunkering record as a PDF"_s);
@@ -102,11 +100,41 @@ BunkeringDetailView::BunkeringDetailView(AppViewModel &vm, BunkeringRecord recor
     outer->addLayout(header);
     outer->addWidget(new ui::Divider(this));
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget(scroll);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(m_scroll, 1);
+
+    // The sheet shows the purchase as stored now: an edit that arrives while it is open (a pull,
+    // another window) redraws it, and a purchase deleted meanwhile closes it.
+    RecordListModel<BunkeringRecord> &records = vm.collection<BunkeringRecord>();
+    connect(&records, &QAbstractItemModel::dataChanged, this, &BunkeringDetailView::followStore);
+    connect(&records, &RecordListModelBase::recordsChanged, this, &BunkeringDetailView::followStore);
+    showRecord();
+}
+
+void BunkeringDetailView::followStore()
+{
+    const BunkeringRecord *stored = m_vm.collection<BunkeringRecord>().find(m_record.id);
+    if (!stored) {
+        reject();
+        return;
+    }
+    if (encodeJSON(*stored) == encodeJSON(m_record))
+        return; // another purchase changed
+    m_record = *stored;
+    showRecord();
+}
+
+void BunkeringDetailView::showRecord()
+{
+    const Vessel *vessel = m_vm.collection<Vessel>().find(m_record.vesselID);
+    m_vesselName = vessel ? vessel->name : QString();
+    m_subtitle->setText(
+        (m_record.port.isEmpty() ? u"—"_s : m_record.port) + u"  ·  "_s + Formatting::mediumDate(m_record.date));
+
+    auto *content = new QWidget(m_scroll);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(16);
@@ -154,8 +182,8 @@ BunkeringDetailView::BunkeringDetailView(AppViewModel &vm, BunkeringRecord recor
         column->addLayout(group);
     }
     column->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    delete m_scroll->takeWidget();
+    m_scroll->setWidget(content);
 }
 
 QString BunkeringDetailView::exportVesselName() const

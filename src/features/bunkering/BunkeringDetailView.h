@@ -6,12 +6,15 @@
 #include <QStringList>
 
 class AppViewModel;
+class QScrollArea;
 namespace ui {
+class Label;
 class PillButton;
 }
 
 // The read-only sheet of one fuel purchase: the key figures and the sections, with Export (the
-// one-record PDF), Edit (asks the register for the form, then closes) and Close.
+// one-record PDF), Edit (asks the register for the form, then closes) and Close. It shows the
+// purchase as stored now, and closes when the purchase is deleted.
 class BunkeringDetailView : public QDialog {
     Q_OBJECT
 public:
@@ -31,8 +34,14 @@ signals:
     void editRequested();
 
 private:
+    void followStore();
+    // Draws the subtitle, the figures and the sections of m_record.
+    void showRecord();
+
     AppViewModel &m_vm;
     BunkeringRecord m_record;
+    ui::Label *m_subtitle;
+    QScrollArea *m_scroll;
     ui::PillButton *m_edit;
     QString m_vesselName;
 };

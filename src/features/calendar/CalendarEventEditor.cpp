@@ -8,6 +8,7 @@
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
+#include "store/RecordEdits.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -246,10 +247,15 @@ void CalendarEventEditor::save()
     const std::optional<CalendarEvent> event = buildEvent();
     if (!event)
         return;
-    if (isEditing())
-        m_vm.updateCalendarEvent(*event);
-    else
+    if (isEditing()) {
+        // Only the fields changed here go onto the event as stored now; an event deleted
+        // meanwhile stays deleted.
+        if (const std::optional<CalendarEvent> saved
+            = RecordEdits::ontoStored(m_vm.collection<CalendarEvent>(), *m_editing, *event))
+            m_vm.updateCalendarEvent(*saved);
+    } else {
         m_vm.addCalendarEvent(*event);
+    }
     accept();
 }
 

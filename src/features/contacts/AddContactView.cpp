@@ -7,6 +7,7 @@
 #include "features/contacts/AddComplianceDocumentView.h"
 #include "store/AppViewModel.h"
 #include "store/AttachedDocuments.h"
+#include "store/RecordEdits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,7 +236,7 @@ ShipContact AddContactView::currentContact() const
 
 ShipContact AddContactView::builtContact() const
 {
-    ShipContact contact = m_editing ? currentContact() : ShipContact::newForVessel(m_vessel.value_or(QUuid()));
+    ShipContact contact = m_editing ? *m_editing : ShipContact::newForVessel(m_vessel.value_or(QUuid()));
     contact.firstName = blankTrimmed(m_fields.at(firstName)->text());
     contact.lastName = blankTrimmed(m_fields.at(lastName)->text());
     contact.company = m_fields.at(company)->text();
@@ -260,10 +261,15 @@ void AddContactView::save()
     if (!canSave() || !m_vessel)
         return;
     const ShipContact contact = builtContact();
-    if (m_editing)
-        m_vm.updateContact(contact);
-    else
+    if (m_editing) {
+        // Only the fields changed here go onto the contact as stored now (with the documents
+        // added meanwhile); a contact deleted meanwhile stays deleted.
+        if (const std::optional<ShipContact> saved
+            = RecordEdits::ontoStored(m_vm.collection<ShipContact>(), *m_editing, contact))
+            m_vm.updateContact(*saved);
+    } else {
         m_vm.addContact(contact);
+    }
     accept();
 }
 

@@ -8,6 +8,7 @@
 #include "model/Clock.h"
 #include "model/Formatting.h"
 #include "store/AppViewModel.h"
+#include "store/RecordEdits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -318,9 +319,14 @@ void AddSubscriptionView::save()
     if (!canSave())
         return;
     const SubscriptionAccount account = builtAccount();
-    if (m_editing)
-        m_vm.updateSubscription(account);
-    else
+    if (m_editing) {
+        // Only the fields changed here go onto the account as stored now; an account deleted
+        // meanwhile stays deleted.
+        if (const std::optional<SubscriptionAccount> saved
+            = RecordEdits::ontoStored(m_vm.collection<SubscriptionAccount>(), *m_editing, account))
+            m_vm.updateSubscription(*saved);
+    } else {
         m_vm.addSubscription(account);
+    }
     accept();
 }

@@ -70,6 +70,7 @@ ContactsView::ContactsView(AppViewModel &vm, QWidget *parent)
     connect(&vm, &AppViewModel::vesselsChanged, this, [this] { refresh(); });
     connect(&vm, &AppViewModel::accountMembersChanged, this, [this] { refresh(); });
     connect(&vm, &AppViewModel::isAuthenticatedChanged, this, [this] { refresh(); });
+    connect(&vm.collection<ShipContact>(), &RecordListModelBase::recordsChanged, this, [this] { followSelected(); });
     ContactFilter filter;
     filter.vessel = vm.selectedVesselID();
     applyFilter(filter);
@@ -282,6 +283,25 @@ void ContactsView::select(const ShipContact &contact)
 {
     m_selected = contact;
     m_list->setSelectedID(contact.id);
+    refreshDetail();
+}
+
+void ContactsView::followSelected()
+{
+    if (!m_selected)
+        return;
+    const ShipContact *stored = m_vm.collection<ShipContact>().find(m_selected->id);
+    if (!stored) {
+        // Deleted (here or by a sync): its detail, with its buttons, closes.
+        m_selected.reset();
+        m_list->setSelectedID(QUuid());
+        refreshDetail();
+        return;
+    }
+    // Contacts compare by id: whether the detail shows the stored contact is told by their forms.
+    if (encodeJSON(*stored) == encodeJSON(*m_selected))
+        return;
+    m_selected = *stored;
     refreshDetail();
 }
 

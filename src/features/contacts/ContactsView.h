@@ -41,6 +41,7 @@ public:
     QString highlightedChip() const;
 
     // Shows the contact in the detail pane; it stays there until another is clicked or it is deleted.
+    // The pane shows the contact as stored now: an edit or a sync redraws it.
     void select(const ShipContact &contact);
     std::optional<ShipContact> selected() const { return m_selected; }
     ContactDetailPanel *detailPanel() const { return m_panel; }
@@ -59,6 +60,7 @@ private:
     QWidget *buildChips(QWidget *parent);
     void applyFilter(const ContactFilter &filter);
     void refresh();
+    void followSelected();
     void refreshDetail();
 
     AppViewModel &m_vm;

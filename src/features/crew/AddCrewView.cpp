@@ -9,6 +9,7 @@
 #include "features/crew/SensitiveFields.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
+#include "store/RecordEdits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -563,10 +564,16 @@ void AddCrewView::save()
     if (!m_editing && !m_vessel && !m_vm.selectedVesselID())
         return;
     const CrewMember member = builtMember();
-    if (m_editing)
-        m_vm.updateCrewMember(member);
-    else
+    if (m_editing) {
+        // Only the fields changed here go onto the member as stored now; a member removed
+        // meanwhile stays removed.
+        if (const std::optional<CrewMember> saved
+            = RecordEdits::ontoStored(m_vm.collection<CrewMember>(), *m_editing, member))
+            m_vm.updateCrewMember(*saved);
+    } else {
         m_vm.addCrewMember(member);
+        emit added(member.id);
+    }
     accept();
 }
 

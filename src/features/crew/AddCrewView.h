@@ -39,7 +39,8 @@ public:
 
     bool isEditing() const { return m_editing.has_value(); }
     bool canSave() const;
-    // Writes the member into the store and closes; nothing without a vessel.
+    // Writes the member into the store and closes; nothing without a vessel. An edit writes only
+    // the fields changed in the form, onto the member as stored now.
     void save();
     // Removes the edited member from the store and closes.
     void removeMember();
@@ -65,6 +66,10 @@ public:
     ui::PillButton *saveButton() const { return m_save; }
     ui::PillButton *removeButton() const { return m_remove; }
     QWidget *sectionContent(Section section) const;
+
+signals:
+    // A new member was added to the store (the sheet closes next).
+    void added(const QUuid &id);
 
 private:
     struct DateRow {

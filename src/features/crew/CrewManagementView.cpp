@@ -226,6 +226,9 @@ CrewManagementView::CrewManagementView(AppViewModel &vm, QWidget *parent)
 
 void CrewManagementView::refresh()
 {
+    // A member removed from the store is no longer selected: its detail, with its buttons, closes.
+    if (m_selected && !m_vm.collection<CrewMember>().find(m_selected->id))
+        m_selected.reset();
     const std::optional<Vessel> vessel = m_vm.selectedVessel();
     m_vesselName->setText(vessel ? vessel->name : QString());
     m_add->setVisible(m_vm.canAdd(AppTabPermissionKey::crew));
@@ -313,6 +316,17 @@ void CrewManagementView::select(const std::optional<QUuid> &id)
     refreshDetail();
 }
 
+void CrewManagementView::selectAdded(const QUuid &id)
+{
+    // The new member is the one the user works on next, also while the search or the filter
+    // hides it.
+    if (const CrewMember *stored = m_vm.collection<CrewMember>().find(id)) {
+        m_selected = *stored;
+        refreshSelection();
+        refreshDetail();
+    }
+}
+
 std::optional<QUuid> CrewManagementView::selectedID() const
 {
     return m_selected ? std::optional(m_selected->id) : std::nullopt;
@@ -356,6 +370,7 @@ void CrewManagementView::presentAdd()
         m_sheet->close();
     auto *sheet = new AddCrewView(m_vm, std::nullopt, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &AddCrewView::added, this, &CrewManagementView::selectAdded);
     m_sheet = sheet;
     sheet->open();
 }

@@ -25,7 +25,9 @@ class SymbolButton;
 
 // The Crew tab: the selected vessel's crew with a search and an active-only filter, warnings of
 // certificates that have expired or expire within 30 days (header counts, a strip of the six most
-// urgent, a mark on each affected row), and beside the list the selected member's detail.
+// urgent, a mark on each affected row), and beside the list the selected member's detail. A member
+// just added becomes the selected one; a selected member removed from the store is selected no
+// longer.
 class CrewManagementView : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +54,7 @@ public:
     QDialog *sheet() const { return m_sheet; }
 
 private:
+    void selectAdded(const QUuid &id);
     void refresh();
     void refreshAlerts();
     void refreshDetail();

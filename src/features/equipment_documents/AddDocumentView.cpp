@@ -13,6 +13,7 @@
 #include "platform/AttachmentStore.h"
 #include "store/AppViewModel.h"
 #include "store/AttachmentWriteFailure.h"
+#include "store/RecordEdits.h"
 #include "store/ShipDocuments.h"
 
 #include <QAbstractButton>
@@ -449,14 +450,26 @@ void AddDocumentView::save()
 {
     if (!canSave() || !m_vessel)
         return;
-    const ShipDocument document = builtDocument();
+    ShipDocument document = builtDocument();
     const AttachmentWriteWatch watch;
     if (!m_editing) {
         addShipDocument(m_vm, document);
-    } else if (!m_editing->filePath.isEmpty() && document.filePath.isEmpty()) {
-        updateShipDocumentDetachingFile(m_vm, document);
     } else {
-        updateShipDocument(m_vm, document);
+        // Only the fields changed here go onto the document as stored now (a file attached
+        // meanwhile stays unless this form removed or replaced it); a document deleted meanwhile
+        // stays deleted.
+        RecordListModel<ShipDocument> &documents = m_vm.collection<ShipDocument>();
+        const ShipDocument *stored = documents.find(m_editing->id);
+        if (!stored) {
+            accept();
+            return;
+        }
+        const bool hadFile = !stored->filePath.isEmpty();
+        document = RecordEdits::applied(*stored, *m_editing, document);
+        if (hadFile && document.filePath.isEmpty())
+            updateShipDocumentDetachingFile(m_vm, document);
+        else
+            updateShipDocument(m_vm, document);
     }
     if (const std::optional<QString> failure = watch.failureFor(document.id)) {
         // The store kept the record with the file's bytes and its earlier file. The sheet stays

@@ -10,6 +10,7 @@
 #include "platform/AttachmentStore.h"
 #include "platform/gui/AttachmentOpener.h"
 #include "store/AppViewModel.h"
+#include "store/RecordEdits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -404,10 +405,14 @@ void AddEquipmentView::save()
         return;
     const EquipmentItem item = builtItem();
     RecordListModel<EquipmentItem> &equipment = m_vm.collection<EquipmentItem>();
-    if (m_editing)
-        equipment.update(item);
-    else
+    if (m_editing) {
+        // Only the fields changed here go onto the item as stored now; an item deleted meanwhile
+        // stays deleted.
+        if (const std::optional<EquipmentItem> saved = RecordEdits::ontoStored(equipment, *m_editing, item))
+            equipment.update(*saved);
+    } else {
         equipment.add(item);
+    }
     accept();
 }
 

@@ -81,19 +81,50 @@ DocumentDetailView::DocumentDetailView(AppViewModel &vm, ShipDocument document, 
     setObjectName(u"documentDetailView"_s);
     setWindowTitle(m_document.title.isEmpty() ? u"Untitled Document"_s : m_document.title);
     setFixedSize(900, 640);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildHeader());
-    column->addWidget(new ui::Divider(this));
-    auto *split = new QSplitter(Qt::Horizontal, this);
-    split->setChildrenCollapsible(false);
-    split->addWidget(buildDetails());
-    split->addWidget(buildPreview());
-    split->setStretchFactor(1, 1);
-    column->addWidget(split, 1);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_header = buildHeader();
+    m_column->addWidget(m_header);
+    m_column->addWidget(new ui::Divider(this));
+    m_split = new QSplitter(Qt::Horizontal, this);
+    m_split->setChildrenCollapsible(false);
+    m_split->addWidget(buildDetails());
+    m_split->addWidget(buildPreview());
+    m_split->setStretchFactor(1, 1);
+    m_column->addWidget(m_split, 1);
     // A file that reaches the folder with a sync shows from the next change on.
-    connect(&vm.collection<ShipDocument>(), &RecordListModelBase::recordsChanged, this, [this] { refreshPreview(); });
+    connect(&vm.collection<ShipDocument>(), &RecordListModelBase::recordsChanged, this, [this] { followStored(); });
+    refreshPreview();
+}
+
+void DocumentDetailView::followStored()
+{
+    const ShipDocument *stored = m_vm.collection<ShipDocument>().find(m_document.id);
+    if (!stored) {
+        reject();
+        return;
+    }
+    // Documents compare by id: whether the sheet shows the stored one is told by their forms.
+    if (encodeJSON(*stored) != encodeJSON(m_document)) {
+        const bool otherFile = stored->filePath != m_document.filePath || stored->fileData != m_document.fileData
+            || stored->fileType != m_document.fileType;
+        m_document = *stored;
+        setWindowTitle(m_document.title.isEmpty() ? u"Untitled Document"_s : m_document.title);
+        QWidget *header = buildHeader();
+        delete m_column->replaceWidget(m_header, header);
+        m_header->hide();
+        m_header->deleteLater();
+        m_header = header;
+        QWidget *details = m_split->replaceWidget(0, buildDetails());
+        details->hide();
+        details->deleteLater();
+        if (otherFile) {
+            // The PDF view holds the earlier file; the preview loads the new one.
+            qDeleteAll(m_pdfPane->findChildren<QPdfView *>(Qt::FindDirectChildrenOnly));
+            qDeleteAll(m_pdfPane->findChildren<QPdfDocument *>(Qt::FindDirectChildrenOnly));
+        }
+    }
     refreshPreview();
 }
 

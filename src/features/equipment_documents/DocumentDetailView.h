@@ -11,15 +11,19 @@
 class AppViewModel;
 class QLabel;
 class QScrollArea;
+class QSplitter;
 class QStackedWidget;
+class QVBoxLayout;
 class QWidget;
 
 // The detail sheet of one ship document: its fields, the expiry state with the day count, the
 // facts of the attached file and a preview of the file — Qt PDF's view for a PDF, a zoomable
 // picture otherwise — and a copy of the file saved where the user picks. It changes no record.
 //
-// The file's bytes are read afresh from the record or the user's "ship_documents" folder each
-// time the sheet redraws, so a file that arrives with a sync shows from then on.
+// The sheet shows the document as stored now: an edit made over it or a sync redraws it, and a
+// document deleted meanwhile closes it. The file's bytes are read afresh from the record or the
+// user's "ship_documents" folder each time the sheet redraws, so a file that arrives with a sync
+// shows from then on.
 class DocumentDetailView : public QDialog {
     Q_OBJECT
 public:
@@ -57,6 +61,8 @@ private:
     QWidget *buildHeader();
     QWidget *buildDetails();
     QWidget *buildPreview();
+    // Redraws from the document as stored now; closes when it is gone.
+    void followStored();
     void refreshPreview();
     void applyZoom();
 
@@ -64,6 +70,9 @@ private:
     ShipDocument m_document;
     double m_zoom = 1.0;
     QImage m_image;
+    QVBoxLayout *m_column = nullptr;
+    QWidget *m_header = nullptr;
+    QSplitter *m_split = nullptr;
     QStackedWidget *m_preview = nullptr;
     QWidget *m_noFile = nullptr;
     QWidget *m_pdfPane = nullptr;

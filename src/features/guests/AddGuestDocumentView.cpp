@@ -10,6 +10,7 @@
 #include "model/GuestDocumentDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/AttachedDocuments.h"
+#include "store/RecordEdits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -218,39 +219,16 @@ GuestDocument AddGuestDocumentView::builtDocument() const
     return document;
 }
 
-namespace {
-
-// The document as stored now with the form's changes on top: a change that reached the store
-// while the sheet was open (an archive from another device) is kept.
-GuestDocument appliedTo(const GuestDocument &stored, const GuestDocument &opened, const GuestDocument &edited)
-{
-    GuestDocument result = stored;
-    const auto take = [&](auto GuestDocument::*member) {
-        if (!(opened.*member == edited.*member))
-            result.*member = edited.*member;
-    };
-    take(&GuestDocument::category);
-    take(&GuestDocument::customName);
-    take(&GuestDocument::issueDate);
-    take(&GuestDocument::expiryDate);
-    take(&GuestDocument::issuingBody);
-    take(&GuestDocument::documentNumber);
-    take(&GuestDocument::notes);
-    take(&GuestDocument::documentData);
-    take(&GuestDocument::documentName);
-    return result;
-}
-
-} // namespace
-
 void AddGuestDocumentView::save()
 {
     GuestDocument document = builtDocument();
     if (m_editing) {
+        // The form's changes go onto the document as stored now: a change that reached the store
+        // while the sheet was open (an archive from another device) is kept.
         if (const GuestProfile *guest = m_vm.collection<GuestProfile>().find(m_guestID)) {
             for (const GuestDocument &stored : guest->documents) {
                 if (stored.id == document.id)
-                    document = appliedTo(stored, *m_editing, document);
+                    document = RecordEdits::applied(stored, *m_editing, document);
             }
         }
     }

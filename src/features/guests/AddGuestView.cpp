@@ -12,7 +12,6 @@
 #include "app/widgets/OpenPanel.h"
 #include "cloud/CloudError.h"
 #include "cloud/SupabaseStorage.h"
-#include "features/guests/GuestEdits.h"
 #include "features/guests/GuestFiles.h"
 #include "features/guests/GuestFormParts.h"
 #include "model/Clock.h"
@@ -21,6 +20,7 @@
 #include "platform/gui/PhotoImport.h"
 #include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
+#include "store/RecordEdits.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -929,8 +929,15 @@ void AddGuestView::store()
     m_saveWhenUploaded = false;
     GuestProfile guest = finishedGuest();
     if (m_editing) {
-        if (const GuestProfile *stored = m_vm.collection<GuestProfile>().find(m_editing->id))
-            guest = GuestEdits::applied(*stored, *m_editing, guest);
+        // Only the fields changed here go onto the guest as stored now; a guest deleted meanwhile
+        // stays deleted.
+        const std::optional<GuestProfile> saved
+            = RecordEdits::ontoStored(m_vm.collection<GuestProfile>(), *m_editing, guest);
+        if (!saved) {
+            accept();
+            return;
+        }
+        guest = *saved;
     }
     const QString userKey = m_vm.currentStorageUserKey();
     QString folderError;
@@ -945,6 +952,7 @@ void AddGuestView::store()
         m_vm.updateGuestProfile(guest);
     } else {
         m_vm.addGuestProfile(guest);
+        emit added(guest.id);
     }
     const GuestProfile *saved = m_vm.collection<GuestProfile>().find(guest.id);
     if (saved && !previousPath.isEmpty() && saved->photoPath != previousPath)

@@ -86,6 +86,8 @@ public:
 
 signals:
     void uploadFinished();
+    // A new guest was added to the store (the sheet closes next).
+    void added(const QUuid &id);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -89,6 +89,7 @@ GuestsView::GuestsView(AppViewModel &vm, QWidget *parent)
     connect(m_model, &QAbstractItemModel::layoutChanged, this, again);
     connect(m_model, &QAbstractItemModel::dataChanged, this, again);
     connect(&vm.collection<GuestProfile>(), &QAbstractItemModel::dataChanged, this, again);
+    connect(&vm.collection<GuestProfile>(), &RecordListModelBase::recordsChanged, this, again);
     connect(&vm, &AppViewModel::selectedVesselIDChanged, this, [this] {
         GuestFilter filter = m_model->filter();
         filter.vessel = m_vm.selectedVesselID();
@@ -176,6 +177,9 @@ QWidget *GuestsView::buildSearchBar()
 
 void GuestsView::refresh()
 {
+    // A guest deleted from the store is no longer selected: its detail, with its buttons, closes.
+    if (m_selected && !m_vm.collection<GuestProfile>().find(m_selected->id))
+        m_selected.reset();
     const std::optional<Vessel> vessel = m_vm.selectedVessel();
     m_vesselName->setText(vessel ? vessel->name : u"All vessels"_s);
     const bool mayAdd = m_vm.canAdd(AppTabPermissionKey::guests);
@@ -193,7 +197,6 @@ std::optional<GuestProfile> GuestsView::shownGuest() const
     if (m_selected) {
         if (const GuestProfile *stored = m_vm.collection<GuestProfile>().find(m_selected->id))
             return *stored;
-        return m_selected;
     }
     if (m_model->rowCount() > 0)
         return m_model->guestAt(0);
@@ -252,6 +255,11 @@ void GuestsView::presentAdd()
         m_form->close();
     auto *form = new AddGuestView(m_vm, std::nullopt, this);
     form->setAttribute(Qt::WA_DeleteOnClose);
+    // The new guest becomes the selected one, so the next Edit or Delete is about it.
+    connect(form, &AddGuestView::added, this, [this](const QUuid &id) {
+        if (const GuestProfile *guest = m_vm.collection<GuestProfile>().find(id))
+            select(*guest);
+    });
     m_form = form;
     form->open();
 }

@@ -9,6 +9,7 @@
 #include "features/ism/ISMCheckValues.h"
 #include "features/ism/ISMSheetParts.h"
 #include "store/ISMCheckLibrary.h"
+#include "store/RecordEdits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -232,9 +233,16 @@ void ISMCheckEditSheet::save()
 {
     if (m_title->text().isEmpty())
         return;
-    if (m_editing)
-        m_library.update(definition());
-    else
+    if (m_editing) {
+        // Only the fields changed here go onto the check as stored now; a check removed
+        // meanwhile stays removed.
+        const QList<ISMCheckDefinition> &checks = m_library.checks();
+        const auto stored = std::find_if(
+            checks.cbegin(), checks.cend(), [&](const ISMCheckDefinition &check) { return check.id == m_editing->id; });
+        if (stored != checks.cend())
+            m_library.update(RecordEdits::applied(*stored, *m_editing, definition()));
+    } else {
         m_library.add(definition());
+    }
     accept();
 }

@@ -4,6 +4,7 @@
 #include "model/Clock.h"
 #include "model/RawEnum.h"
 #include "store/AppViewModel.h"
+#include "store/RecordEdits.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -80,8 +81,13 @@ GMDSSTestLog AddGMDSSTestLogView::log() const
 
 void AddGMDSSTestLogView::store()
 {
-    if (m_editing)
-        m_vm.updateGMDSSTestLog(log());
-    else
+    if (!m_editing) {
         m_vm.addGMDSSTestLog(log());
+        return;
+    }
+    // Only the fields changed here go onto the test as stored now; a test deleted meanwhile stays
+    // deleted.
+    if (const std::optional<GMDSSTestLog> saved
+        = RecordEdits::ontoStored(m_vm.collection<GMDSSTestLog>(), *m_editing, log()))
+        m_vm.updateGMDSSTestLog(*saved);
 }

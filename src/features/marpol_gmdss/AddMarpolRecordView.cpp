@@ -7,6 +7,7 @@
 #include "model/Clock.h"
 #include "model/RawEnum.h"
 #include "store/AppViewModel.h"
+#include "store/RecordEdits.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -185,8 +186,13 @@ MarpolRecord AddMarpolRecordView::record() const
 
 void AddMarpolRecordView::store()
 {
-    if (m_editing)
-        m_vm.updateMarpolRecord(record());
-    else
+    if (!m_editing) {
         m_vm.addMarpolRecord(record());
+        return;
+    }
+    // Only the fields changed here go onto the entry as stored now; an entry deleted meanwhile
+    // stays deleted.
+    if (const std::optional<MarpolRecord> saved
+        = RecordEdits::ontoStored(m_vm.collection<MarpolRecord>(), *m_editing, record()))
+        m_vm.updateMarpolRecord(*saved);
 }

@@ -465,7 +465,15 @@ WorkOrderPicker::WorkOrderPicker(ReportsState &state, AppViewModel &vm, QWidget 
     column->addWidget(m_body, 1);
 
     connect(&vm, &AppViewModel::yardPeriodsChanged, this, &WorkOrderPicker::refresh);
+    connect(&vm, &AppViewModel::selectedVesselIDChanged, this, &WorkOrderPicker::refresh);
     refresh();
+}
+
+void WorkOrderPicker::showEvent(QShowEvent *event)
+{
+    // The yard cache may have changed while the page was hidden.
+    refresh();
+    QWidget::showEvent(event);
 }
 
 int WorkOrderPicker::entryCount() const
@@ -473,10 +481,40 @@ int WorkOrderPicker::entryCount() const
     return m_model->rowCount();
 }
 
+const WorkOrder &WorkOrderPicker::orderAt(int row) const
+{
+    return m_model->entry(row).order;
+}
+
 void WorkOrderPicker::refresh()
 {
-    m_model->setPeriods(m_vm.yardPeriods());
+    m_model->setPeriods(listedPeriods());
     m_body->setCurrentIndex(m_model->rowCount() == 0 ? 0 : 1);
+}
+
+QList<YardPeriod> WorkOrderPicker::listedPeriods() const
+{
+    // The picker lists every vessel's work orders. The yard screen writes the selected vessel's
+    // periods to its yard cache at once, before a sync brings them to the view model, and a work
+    // order's sheet reads them from there: that vessel's periods are read the same way, in the
+    // place its first period holds, so a status just changed on the yard screen shows here too.
+    const std::optional<QUuid> vessel = m_vm.selectedVesselID();
+    if (!vessel)
+        return m_vm.yardPeriods();
+    const QList<YardPeriod> selected = yardPeriodsOfVessel(m_vm, vessel);
+    QList<YardPeriod> periods;
+    bool placed = false;
+    for (const YardPeriod &period : m_vm.yardPeriods()) {
+        if (period.vesselID != *vessel) {
+            periods.append(period);
+        } else if (!placed) {
+            periods.append(selected);
+            placed = true;
+        }
+    }
+    if (!placed)
+        periods.append(selected);
+    return periods;
 }
 
 void WorkOrderPicker::openWorkOrderDetail(const QUuid &workOrderID)

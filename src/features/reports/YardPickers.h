@@ -87,6 +87,8 @@ public:
     void openWorkOrderDetail(const QUuid &workOrderID);
 
     int entryCount() const;
+    // The work order of a listed row.
+    const WorkOrder &orderAt(int row) const;
     QListView *list() const { return m_list; }
 
 public slots:
@@ -95,7 +97,12 @@ public slots:
 signals:
     void stateChanged();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    QList<YardPeriod> listedPeriods() const;
+
     ReportsState &m_state;
     AppViewModel &m_vm;
     WorkOrderListModel *m_model;

@@ -20,6 +20,7 @@
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
+#include "store/RecordEdits.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -150,7 +151,7 @@ QList<QByteArray> readPhotoFiles(const QString &folder, const QStringList &paths
 } // namespace
 
 TaskDetailView::TaskDetailView(AppViewModel &vm, MaintenanceTask task, QWidget *parent)
-    : QDialog(parent), m_vm(vm), m_localTask(std::move(task)), m_editDueDate(Clock::now())
+    : QDialog(parent), m_vm(vm), m_opened(task), m_localTask(std::move(task)), m_editDueDate(Clock::now())
 {
     setWindowTitle(m_localTask.title);
     setWindowModality(Qt::WindowModal);
@@ -173,6 +174,8 @@ TaskDetailView::TaskDetailView(AppViewModel &vm, MaintenanceTask task, QWidget *
 
     // The status badge follows the meters of the selected vessel.
     connect(&m_vm, &AppViewModel::vesselsChanged, this, &TaskDetailView::refreshBadges);
+    connect(
+        &m_vm.collection<MaintenanceTask>(), &RecordListModelBase::recordsChanged, this, &TaskDetailView::followStored);
     connect(&m_vm, &AppViewModel::selectedVesselIDChanged, this, &TaskDetailView::refreshBadges);
 
     refresh();
@@ -619,7 +622,9 @@ void TaskDetailView::saveEdits()
 {
     if (!m_isEditing || !TaskRights::of(m_vm).canEdit)
         return;
-    MaintenanceTask &task = m_localTask;
+    // The form's fields over the task as the edit began; only what differs from it is written,
+    // onto the task as stored now.
+    MaintenanceTask task = m_opened;
     const QString title = m_edit.title->text();
     if (!title.isEmpty())
         task.title = title;
@@ -635,11 +640,62 @@ void TaskDetailView::saveEdits()
     task.dueAtEngineHours = hourField(m_edit.dueHours->text(), m_seededDueHours, m_seededDueHoursValue);
     task.recurringEngineHours
         = planned ? hourField(m_edit.recurHours->text(), m_seededRecurHours, m_seededRecurHoursValue) : std::nullopt;
-    m_vm.updateTask(task);
-    reportPhotoWriteProblem();
+    const std::optional<MaintenanceTask> saved
+        = RecordEdits::ontoStored(m_vm.collection<MaintenanceTask>(), m_opened, task);
+    if (!saved) {
+        closeWithoutSaving(); // deleted meanwhile: nothing is written
+        return;
+    }
+    m_vm.updateTask(*saved);
     m_isEditing = false;
-    setWindowTitle(task.title);
+    if (const MaintenanceTask *stored = m_vm.collection<MaintenanceTask>().find(m_opened.id))
+        takeStored(*stored, false);
+    reportPhotoWriteProblem();
+    setWindowTitle(m_localTask.title);
     refresh();
+}
+
+void TaskDetailView::takeStored(const MaintenanceTask &stored, bool keepTypedNotes)
+{
+    const QString typed = m_notesEditor->toPlainText();
+    const bool notesTyped = keepTypedNotes && typed != m_opened.notes;
+    const bool samePhotos = stored.photoPaths == m_opened.photoPaths && stored.photoData == m_opened.photoData;
+    const QList<QByteArray> shownPhotos = m_localTask.photoData;
+    m_opened = stored;
+    m_localTask = stored;
+    if (notesTyped)
+        m_localTask.notes = typed; // written on Close, as typed
+    // The photos read from their files stay while the task names the same files.
+    if ((samePhotos || m_loadingPhotos) && stored.photoData.isEmpty())
+        m_localTask.photoData = shownPhotos;
+    if (!samePhotos && !m_loadingPhotos)
+        loadMissingPhotos();
+}
+
+void TaskDetailView::followStored()
+{
+    if (m_closed || m_isEditing || m_writingPhotos)
+        return;
+    const MaintenanceTask *stored = m_vm.collection<MaintenanceTask>().find(m_opened.id);
+    if (!stored) {
+        closeWithoutSaving(); // deleted here or by a sync: the sheet of a removed task closes
+        return;
+    }
+    if (encodeJSON(*stored) == encodeJSON(m_opened))
+        return;
+    takeStored(*stored, true);
+    setWindowTitle(m_localTask.title);
+    refresh();
+}
+
+void TaskDetailView::closeWithoutSaving()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_photoViewer)
+        m_photoViewer->close();
+    done(QDialog::Rejected);
 }
 
 void TaskDetailView::cancelEditing()
@@ -648,12 +704,23 @@ void TaskDetailView::cancelEditing()
         return;
     m_isEditing = false;
     refresh();
+    followStored(); // what changed meanwhile shows now
 }
 
 void TaskDetailView::saveAndClose()
 {
-    if (TaskRights::of(m_vm).canEdit)
-        m_vm.updateTask(m_localTask);
+    if (m_closed)
+        return;
+    m_closed = true;
+    // Closing writes the notes typed in read mode, and nothing else, onto the task as stored now.
+    const QString notes = m_notesEditor->toPlainText();
+    if (TaskRights::of(m_vm).canEdit && notes != m_opened.notes) {
+        if (const MaintenanceTask *stored = m_vm.collection<MaintenanceTask>().find(m_opened.id)) {
+            MaintenanceTask task = *stored;
+            task.notes = notes;
+            m_vm.updateTask(task);
+        }
+    }
     if (m_photoViewer)
         m_photoViewer->close();
     done(QDialog::Accepted);
@@ -703,6 +770,7 @@ void TaskDetailView::deleteTask()
 {
     if (!TaskRights::of(m_vm).canDelete)
         return;
+    m_closed = true;
     m_vm.deleteTask(m_localTask.id);
     if (m_photoViewer)
         m_photoViewer->close();
@@ -773,7 +841,21 @@ void TaskDetailView::removePhoto(int index)
 
 void TaskDetailView::savePhotos()
 {
-    m_vm.updateTask(m_localTask);
+    // Only the photos change, on the task as stored now.
+    const MaintenanceTask *stored = m_vm.collection<MaintenanceTask>().find(m_opened.id);
+    if (!stored)
+        return;
+    MaintenanceTask task = *stored;
+    task.photoData = m_localTask.photoData;
+    task.photoPaths = m_localTask.photoPaths;
+    m_writingPhotos = true; // the sheet already shows these photos
+    m_vm.updateTask(task);
+    m_writingPhotos = false;
+    if (const MaintenanceTask *after = m_vm.collection<MaintenanceTask>().find(m_opened.id)) {
+        m_opened.photoPaths = after->photoPaths;
+        m_opened.photoData = after->photoData;
+        m_localTask.photoPaths = after->photoPaths;
+    }
     reportPhotoWriteProblem();
     m_photosGroup->setPhotos(m_localTask.photoData);
 }

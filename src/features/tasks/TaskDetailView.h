@@ -39,14 +39,16 @@ class QFutureWatcher;
 // One maintenance task in a window-modal sheet: its title, badges, schedule, notes and photos, an
 // edit mode with every editable field, and deleting after a confirmation (the sheet's only alert).
 //
-// The sheet works on its own copy of the task, taken once when it is created. The store changes
-// only through its operations: updateTask on Save, on Close and after each photo change, and the
-// removal of the task on a confirmed delete; all of them only when the signed-in member has the
-// right to. The edit fields are seeded from the copy at every "Edit"; Cancel leaves the copy as it
-// was. Numbers the user did not touch are saved exactly as stored, never as the rounded text the
-// form shows. Stored photos are read from their files off the GUI thread; adding or removing
-// photos waits until that read has finished, so a shorter list in memory never replaces the
-// stored photos.
+// The sheet shows the task as stored now: a change that reaches the store (a sync, another sheet)
+// redraws it, keeping notes being typed, and a task deleted meanwhile closes it. It writes only
+// what the user changed, onto the task as stored at that moment: Save writes the edited fields,
+// Close writes the notes typed in read mode when they changed, and a photo change writes only the
+// photos; a confirmed delete removes the task. All of them only when the signed-in member has the
+// right to. The edit fields are seeded from the task at every "Edit"; Cancel writes nothing.
+// Numbers the user did not touch are saved exactly as stored, never as the rounded text the form
+// shows. Stored photos are read from their files off the GUI thread; adding or removing photos
+// waits until that read has finished, so a shorter list in memory never replaces the stored
+// photos.
 class TaskDetailView : public QDialog {
     Q_OBJECT
 public:
@@ -64,10 +66,11 @@ public:
     ui::Ink statusInk() const;
 
     void beginEditing();
-    // Writes the edit fields into the copy and saves it; does nothing without the right to edit.
+    // Writes the edit fields that changed onto the stored task; does nothing without the right to
+    // edit, and closes without writing when the task has been deleted meanwhile.
     void saveEdits();
     void cancelEditing();
-    // Saves the copy (notes typed in read mode) when the member may edit, then closes.
+    // Writes the notes typed in read mode, when changed and the member may edit, then closes.
     void saveAndClose();
     // Shows the "Delete Task?" alert.
     void confirmDelete();
@@ -137,13 +140,23 @@ private:
     void applyTriggerToRows();
     void loadMissingPhotos();
     void savePhotos();
+    // Shows `stored` (keeping photos read from files while it names the same ones, and notes
+    // typed in read mode when `keepTypedNotes`).
+    void takeStored(const MaintenanceTask &stored, bool keepTypedNotes);
+    void followStored();
+    void closeWithoutSaving();
     void reportPhotoWriteProblem();
     TaskKind selectedKind() const;
     TriggerType selectedTrigger() const;
 
     AppViewModel &m_vm;
+    // The task as last taken from the store: what the user's changes are told from.
+    MaintenanceTask m_opened;
+    // What the sheet shows: m_opened with the photos read from their files and notes being typed.
     MaintenanceTask m_localTask;
     bool m_isEditing = false;
+    bool m_closed = false;
+    bool m_writingPhotos = false;
     bool m_loadingPhotos = false;
     std::optional<int> m_selectedPhotoIndex;
     // The due date the form offers: the moment the sheet was created until a task's date seeds it.

@@ -7,6 +7,7 @@
 #include "app/ui/Typography.h"
 #include "features/team_admin/TeamRules.h"
 #include "store/AppViewModel.h"
+#include "store/RecordEdits.h"
 #include "store/TeamService.h"
 
 #include <QButtonGroup>
@@ -188,10 +189,25 @@ AccountMember EditAccountMemberView::edited() const
     return member;
 }
 
+std::optional<AccountMember> EditAccountMemberView::toSave() const
+{
+    const QList<AccountMember> &members = m_store.accountMembers();
+    const auto current
+        = std::find_if(members.cbegin(), members.cend(), [&](const AccountMember &m) { return m.id == m_member.id; });
+    if (current == members.cend())
+        return std::nullopt;
+    return RecordEdits::applied(*current, m_member, edited());
+}
+
 void EditAccountMemberView::save()
 {
     if (m_saving)
         return;
+    const std::optional<AccountMember> member = toSave();
+    if (!member) {
+        reject();
+        return;
+    }
     m_saving = true;
     m_save->setEnabled(false);
     m_error->hide();
@@ -199,8 +215,7 @@ void EditAccountMemberView::save()
     auto reason = std::make_shared<QString>();
     const QMetaObject::Connection listening = connect(&m_store.team(), &TeamService::accountMemberUpdateFailed, this,
         [reason](const QString &error) { *reason = error; });
-    const AccountMember member = edited();
-    QCoro::connect(m_store.team().updateAccountMember(member), this, [this, reason, listening](bool saved) {
+    QCoro::connect(m_store.team().updateAccountMember(*member), this, [this, reason, listening](bool saved) {
         disconnect(listening);
         finish(saved, *reason);
     });

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QMap>
 
+#include <optional>
+
 class AppViewModel;
 class QCheckBox;
 class QLineEdit;
@@ -40,8 +42,13 @@ public:
 
     void setRole(TeamRole role);
     void setOverride(AppTabPermissionKey key, ModuleAccess access);
-    // The member as it would be saved now.
+    // The member as it opened, with the sheet's fields.
     AccountMember edited() const;
+    // What a save sends: the fields changed in the sheet, laid over the member as the account's
+    // list holds it now; none when the member has left the list meanwhile.
+    std::optional<AccountMember> toSave() const;
+    // Sends toSave(); a member who has left the list closes the sheet and nothing is sent (the
+    // update would add the membership again).
     void save();
 
 signals:

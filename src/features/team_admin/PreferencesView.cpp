@@ -17,6 +17,7 @@
 #include "model/Formatting.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
+#include "store/RecordEdits.h"
 
 #include <QButtonGroup>
 #include <QFontDatabase>
@@ -398,6 +399,7 @@ void PreferencesView::loadVesselConfig()
     const Vessel *vessel = m_store.collection<Vessel>().find(*m_configVesselID);
     if (!vessel)
         return;
+    m_configOpened = *vessel;
     m_draftEngines = vessel->numberOfEngines;
     m_draftHasGenerator = vessel->hasGenerator;
     m_draftGenerators = vessel->numberOfGenerators;
@@ -446,15 +448,19 @@ void PreferencesView::saveVesselConfig()
 {
     if (!m_configVesselID)
         return;
-    const Vessel *stored = m_store.collection<Vessel>().find(*m_configVesselID);
-    if (!stored)
+    if (!m_configOpened || m_configOpened->id != *m_configVesselID)
         return;
-    Vessel vessel = *stored;
+    // Only the settings changed here go onto the vessel as stored now.
+    Vessel vessel = *m_configOpened;
     vessel.numberOfEngines = m_draftEngines;
     vessel.hasGenerator = m_draftHasGenerator;
     vessel.numberOfGenerators = m_draftGenerators;
     vessel.hasHydraulic = m_draftHasHydraulic;
-    m_store.updateVessel(vessel);
+    const std::optional<Vessel> saved = RecordEdits::ontoStored(m_store.collection<Vessel>(), *m_configOpened, vessel);
+    if (!saved)
+        return;
+    m_store.updateVessel(*saved);
+    m_configOpened = *m_store.collection<Vessel>().find(saved->id);
     m_saved = true;
     m_savedLabel->show();
     // Each save clears its own confirmation; an earlier save's timer may clear a later one's.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppTab.h"
+#include "model/Vessel.h"
 
 #include <QHash>
 #include <QUuid>
@@ -108,6 +109,8 @@ private:
     bool m_draftHasGenerator = true;
     int m_draftGenerators = 2;
     bool m_draftHasHydraulic = true;
+    // The vessel as the drafts were loaded from it: what a save's changes are told from.
+    std::optional<Vessel> m_configOpened;
     bool m_saved = false;
     int m_savedDuration = 2000;
 };

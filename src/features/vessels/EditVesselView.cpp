@@ -4,6 +4,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "store/AppViewModel.h"
+#include "store/RecordEdits.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -67,9 +68,7 @@ EditVesselView::EditVesselView(AppViewModel &store, Vessel vessel, QWidget *pare
 
 Vessel EditVesselView::edited() const
 {
-    // Only the three fields change, on the vessel as it is stored now.
-    const Vessel *stored = m_store.collection<Vessel>().find(m_vessel.id);
-    Vessel vessel = stored ? *stored : m_vessel;
+    Vessel vessel = m_vessel;
     vessel.name = trimmedBlanks(m_name->text());
     vessel.type = trimmedBlanks(m_type->text());
     // The field shows the stored length rounded: untouched, the stored value stays.
@@ -84,6 +83,9 @@ void EditVesselView::save()
 {
     if (!m_save->isEnabled())
         return;
-    m_store.updateVessel(edited());
+    // Only the fields changed here go onto the vessel as it is stored now (its meters, a name
+    // changed on another device); a vessel deleted meanwhile stays deleted.
+    if (const std::optional<Vessel> saved = RecordEdits::ontoStored(m_store.collection<Vessel>(), m_vessel, edited()))
+        m_store.updateVessel(*saved);
     accept();
 }

@@ -22,8 +22,9 @@ public:
     QLineEdit *lengthField() const { return m_length; }
     ui::PillButton *saveButton() const { return m_save; }
 
-    // The vessel as the form would save it.
+    // The vessel as it opened, with the form's fields.
     Vessel edited() const;
+    // Writes the fields changed in the form onto the vessel as stored now.
     void save();
 
 private:

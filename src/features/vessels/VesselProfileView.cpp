@@ -16,6 +16,7 @@
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
+#include "store/RecordEdits.h"
 #include "store/VesselProfileSaving.h"
 
 #include <QHBoxLayout>
@@ -72,7 +73,7 @@ void VesselPhotoFrame::paintEvent(QPaintEvent *)
 }
 
 VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent)
-    : QWidget(parent), m_store(store), m_profile(QUuid::createUuid())
+    : QWidget(parent), m_store(store), m_profile(QUuid::createUuid()), m_loaded(m_profile)
 {
     setWindowTitle(u"Vessel profile"_s);
     auto *column = new QVBoxLayout(this);
@@ -187,6 +188,11 @@ VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent)
             selectSection(allCases<ProfileSection>().at(row));
     });
     connect(&store, &AppViewModel::selectedVesselIDChanged, this, &VesselSettingsView::load);
+    // A profile changed elsewhere shows at once, unless this screen holds unsaved changes.
+    connect(&store, &AppViewModel::vesselProfilesChanged, this, [this] {
+        if (!m_dirty)
+            load();
+    });
     connect(&store, &AppViewModel::vesselsChanged, this, &VesselSettingsView::refreshHeader);
     connect(&store, &AppViewModel::accountMembersChanged, this, &VesselSettingsView::refreshHeader);
     connect(&store, &AppViewModel::vesselPhotoCacheVersionChanged, this, &VesselSettingsView::refreshPhoto);
@@ -209,6 +215,7 @@ void VesselSettingsView::load()
 {
     const std::optional<Vessel> vessel = m_store.selectedVessel();
     m_profile = vessel ? m_store.vesselProfile(vessel->id) : VesselProfile(QUuid::createUuid());
+    m_loaded = m_profile;
     for (ProfileForm *form : std::as_const(m_forms))
         form->reload();
     m_history->reload();
@@ -329,7 +336,10 @@ void VesselSettingsView::save()
 {
     if (!m_dirty || !VesselRights::canChange(m_store) || !m_store.selectedVessel())
         return;
-    const std::optional<QString> photoError = VesselProfileSaving::save(m_store, m_profile);
+    // Only what was changed on this screen goes onto the profile as stored now: a section
+    // another device saved meanwhile keeps its values.
+    const VesselProfile changed = RecordEdits::applied(m_store.vesselProfile(m_profile.vesselID), m_loaded, m_profile);
+    const std::optional<QString> photoError = VesselProfileSaving::save(m_store, changed);
     if (photoError) {
         // The rest is stored; the photo stays in the working copy, and "Save changes" with it,
         // so that saving again tries the file once more.
@@ -341,7 +351,7 @@ void VesselSettingsView::save()
         alert->open();
         return;
     }
-    setDirty(false);
+    load(); // the profile as stored now, with what came meanwhile
 }
 
 void VesselSettingsView::exportCSV()

@@ -38,7 +38,9 @@ private:
 // The selected vessel's profile: a sidebar of sections beside the chosen one, under the vessel's
 // photo. The text sections, the operating history and the photo edit a working copy of the stored
 // profile; "Save changes" (shown while there are unsaved edits, to those who may change vessels)
-// stores it. A change of the selected vessel loads its profile and drops unsaved edits. The hour
+// writes what was changed in it onto the profile as stored then. Without unsaved edits the screen
+// follows the stored profile. A change of the selected vessel loads its profile and drops unsaved
+// edits. The hour
 // meters apply at once and keep no working copy. The Export menu writes the working copy.
 class VesselSettingsView : public QWidget {
     Q_OBJECT
@@ -78,6 +80,8 @@ private:
 
     AppViewModel &m_store;
     VesselProfile m_profile;
+    // The profile as this screen last read it from the store: what its changes are told from.
+    VesselProfile m_loaded;
     bool m_dirty = false;
     ProfileSection m_section = ProfileSection::registration;
     ui::Label *m_name = nullptr;

@@ -11,6 +11,7 @@
 #include "model/Coordinates.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
+#include "store/RecordEdits.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -190,17 +191,20 @@ void SavedWaypointEditor::save()
         if (!m_vm.canEdit(AppTabPermissionKey::voyage))
             return;
         if (const SavedWaypoint *stored = library.find(m_editing->id)) {
-            SavedWaypoint record = *stored;
-            record.name = trimmedBlanks(m_name->text());
-            record.latitude = parsed->first;
-            record.longitude = parsed->second;
-            record.notes = m_notes->text();
-            record.category = trimmedBlanks(m_category->text());
+            // Only the fields changed here go onto the waypoint as stored now.
+            SavedWaypoint edited = *m_editing;
+            edited.name = trimmedBlanks(m_name->text());
+            edited.latitude = parsed->first;
+            edited.longitude = parsed->second;
+            edited.notes = m_notes->text();
+            edited.category = trimmedBlanks(m_category->text());
+            const SavedWaypoint record = RecordEdits::applied(*stored, *m_editing, edited);
             library.update(record);
             m_saved = record;
             accept();
             return;
         }
+        // Deleted meanwhile: the waypoint is saved again as a new one, below.
     }
     if (!m_vm.canAdd(AppTabPermissionKey::voyage))
         return;

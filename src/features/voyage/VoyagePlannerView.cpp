@@ -17,6 +17,7 @@
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
+#include "store/RecordEdits.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -236,6 +237,7 @@ void VoyagePlannerView::loadPlan(const VoyagePlan &plan)
 {
     // A default burn rate that differs from the one shown fills the loaded plan's legs that have
     // no rate of their own, as typing it would.
+    m_opened = plan;
     VoyagePlan loaded = plan;
     if (loaded.defaultEngineBurnGPH != m_plan.defaultEngineBurnGPH)
         VoyageFigures::prefillEngineBurn(loaded, loaded.defaultEngineBurnGPH);
@@ -323,13 +325,23 @@ void VoyagePlannerView::savePlan()
         // A stored plan keeps the vessel it belongs to, whatever is selected now.
         if (!m_vm.canEdit(AppTabPermissionKey::voyage))
             return;
-        m_vm.updateVoyagePlan(m_plan);
+        // What changed here since the plan was loaded (or last saved) goes onto the plan as
+        // stored now; what another device changed in its other fields stays.
+        const VoyagePlan *stored = m_vm.collection<VoyagePlan>().find(m_plan.id);
+        m_vm.updateVoyagePlan(
+            RecordEdits::applied(*stored, m_opened && m_opened->id == m_plan.id ? *m_opened : *stored, m_plan));
     } else {
         const std::optional<QUuid> vessel = m_vm.selectedVesselID();
         if (!vessel || !m_vm.canAdd(AppTabPermissionKey::voyage))
             return;
         m_plan.vesselID = *vessel;
         m_vm.addVoyagePlan(m_plan);
+    }
+    if (const VoyagePlan *saved = m_vm.collection<VoyagePlan>().find(m_plan.id)) {
+        m_opened = *saved;
+        // The plan shown becomes the plan stored, with what came from elsewhere.
+        if (encodeJSON(*saved) != encodeJSON(m_plan))
+            replacePlan(*saved);
     }
     refreshRights();
 }

@@ -93,6 +93,8 @@ private:
 
     AppViewModel &m_vm;
     VoyagePlan m_plan;
+    // The stored plan as it was loaded or last saved: what the working plan's changes are told from.
+    std::optional<VoyagePlan> m_opened;
     VoyageLeg m_detachedLeg;
     bool m_didLoad = false;
     std::optional<QUuid> m_lastVesselID;

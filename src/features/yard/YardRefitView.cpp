@@ -16,6 +16,7 @@
 #include "features/yard/YardTabs.h"
 #include "model/Formatting.h"
 #include "store/AppViewModel.h"
+#include "store/RecordEdits.h"
 #include "store/YardPeriodStore.h"
 
 #include <QHBoxLayout>
@@ -211,8 +212,16 @@ QWidget *YardPeriodDetailView::openEditSheet()
         return nullptr;
     const QUuid id = m_id;
     YardPeriodStore *store = &m_store;
+    // The sheet edits a copy: only the fields changed in it go onto the period as stored at save
+    // time (its work orders, punch list and log as they are then), and a period deleted meanwhile
+    // stays deleted.
+    const YardPeriod opened = *shown;
     auto *sheet = new EditYardPeriodSheet(
-        *shown, m_vm.canDelete(AppTabPermissionKey::yardRefit), [this](const YardPeriod &saved) { save(saved); },
+        opened, m_vm.canDelete(AppTabPermissionKey::yardRefit),
+        [this, opened](const YardPeriod &saved) {
+            if (const YardPeriod *stored = period())
+                save(RecordEdits::applied(*stored, opened, saved));
+        },
         [store, id] { store->deletePeriod(id); }, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();

@@ -17,6 +17,7 @@
 #include "model/Formatting.h"
 #include "model/YardPeriodOrdering.h"
 #include "store/AppViewModel.h"
+#include "store/RecordEdits.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -328,21 +329,27 @@ QWidget *YardWorkOrdersTab::openSheet(std::optional<QUuid> id)
             return nullptr;
     }
     auto *sheet = new WorkOrderEditSheet(
-        m_vm, order, m_period.vesselID, m_period.id, [this](const WorkOrder &saved) { saveWorkOrder(saved); }, this);
+        m_vm, order, m_period.vesselID, m_period.id,
+        [this, order](const WorkOrder &saved) { saveWorkOrder(saved, order); }, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
     return sheet;
 }
 
-void YardWorkOrdersTab::saveWorkOrder(const WorkOrder &order)
+void YardWorkOrdersTab::saveWorkOrder(const WorkOrder &order, const std::optional<WorkOrder> &opened)
 {
     YardPeriod period = m_period;
     auto it = std::find_if(period.workOrders.begin(), period.workOrders.end(),
         [&](const WorkOrder &candidate) { return candidate.id == order.id; });
-    if (it != period.workOrders.end())
+    if (opened) {
+        if (it == period.workOrders.end())
+            return;
+        *it = RecordEdits::applied(*it, *opened, order);
+    } else if (it != period.workOrders.end()) {
         *it = order;
-    else
+    } else {
         period.workOrders.append(order);
+    }
     update(period);
 }
 
@@ -492,34 +499,40 @@ void YardPunchListTab::refresh()
 QWidget *YardPunchListTab::openSheet(std::optional<QUuid> id)
 {
     PunchListItem item;
-    bool isNew = true;
+    std::optional<PunchListItem> opened;
     if (id) {
         const auto it = std::find_if(m_period.punchList.cbegin(), m_period.punchList.cend(),
             [&](const PunchListItem &candidate) { return candidate.id == *id; });
         if (it == m_period.punchList.cend())
             return nullptr;
         item = *it;
-        isNew = false;
+        opened = item;
     } else {
         item.vesselID = m_period.vesselID;
         item.yardPeriodID = m_period.id;
     }
     auto *sheet = new PunchListEditSheet(
-        m_vm, item, crewNames(), isNew, [this](const PunchListItem &saved) { saveItem(saved); }, this);
+        m_vm, item, crewNames(), !opened, [this, opened](const PunchListItem &saved) { saveItem(saved, opened); },
+        this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
     return sheet;
 }
 
-void YardPunchListTab::saveItem(const PunchListItem &item)
+void YardPunchListTab::saveItem(const PunchListItem &item, const std::optional<PunchListItem> &opened)
 {
     YardPeriod period = m_period;
     auto it = std::find_if(period.punchList.begin(), period.punchList.end(),
         [&](const PunchListItem &candidate) { return candidate.id == item.id; });
-    if (it != period.punchList.end())
+    if (opened) {
+        if (it == period.punchList.end())
+            return;
+        *it = RecordEdits::applied(*it, *opened, item);
+    } else if (it != period.punchList.end()) {
         *it = item;
-    else
+    } else {
         period.punchList.append(item);
+    }
     update(period);
 }
 

@@ -75,7 +75,10 @@ public:
     QListView *orderList() const { return m_list; }
     // Opens the work order sheet for a new order (none) or the order with `id`.
     QWidget *openSheet(std::optional<QUuid> id);
-    void saveWorkOrder(const WorkOrder &order);
+    // Adds `order` (replacing one with its id). With `opened`, the order the sheet opened with,
+    // only the fields changed from it go onto the order as stored now, and an order deleted
+    // meanwhile stays deleted.
+    void saveWorkOrder(const WorkOrder &order, const std::optional<WorkOrder> &opened = std::nullopt);
     void updateStatus(const QUuid &id, WorkOrderStatus status);
 
 protected:
@@ -106,7 +109,10 @@ public:
     QWidget *openSheet(std::optional<QUuid> id);
     // "Punch List Report" over a copy of the period as it is now.
     QDialog *openReport();
-    void saveItem(const PunchListItem &item);
+    // Adds `item` (replacing one with its id). With `opened`, the item the sheet opened with, only
+    // the fields changed from it go onto the item as stored now, and an item deleted meanwhile
+    // stays deleted.
+    void saveItem(const PunchListItem &item, const std::optional<PunchListItem> &opened = std::nullopt);
     void setResolved(const QUuid &id, bool resolved);
     void deleteItem(const QUuid &id);
     // The names offered as assignees: the active crew's, else (nobody active) all the crew's.

@@ -9,6 +9,7 @@
 #include "features/bunkering/support/BunkeringFixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 
@@ -198,6 +199,29 @@ private slots:
 
         view.deleteRecord(record.id);
         QCOMPARE(fx.store->bunkeringRecords().isEmpty(), remove);
+    }
+
+    // The detail shows the purchase as stored now: an edit arriving while it is open redraws it,
+    // and a purchase deleted meanwhile closes it.
+    void detailFollowsTheStore()
+    {
+        BunkeringFixture fx;
+        const BunkeringRecord record = fx.record(u"Nice"_s, 2);
+        fx.store->setBunkeringRecords({record});
+        FuelBunkeringView view(*fx.store);
+        view.show();
+        view.presentDetail(record.id);
+        QPointer<BunkeringDetailView> detail = qobject_cast<BunkeringDetailView *>(view.shownSheet());
+        QVERIFY(detail);
+        QCOMPARE(detail->shownValue(u"Location"_s, u"Port"_s), u"Nice"_s);
+
+        fx.store->applyRemote([&] {
+            fx.store->collection<BunkeringRecord>().modify(record.id, [](BunkeringRecord &r) { r.port = u"Antibes"_s; });
+        });
+        QCOMPARE(detail->shownValue(u"Location"_s, u"Port"_s), u"Antibes"_s);
+
+        fx.store->applyRemote([&] { fx.store->collection<BunkeringRecord>().remove(record.id); });
+        QVERIFY(!detail || !detail->isVisible());
     }
 
     void menuCommandOpensTheForm()

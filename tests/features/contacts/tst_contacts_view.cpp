@@ -93,6 +93,33 @@ private slots:
         QVERIFY(f.store->contacts().isEmpty());
     }
 
+    // The detail pane shows the contact as stored now: a website added in the form shows at once,
+    // and a contact deleted elsewhere leaves the pane.
+    void detailShowsTheStoredContact()
+    {
+        ContactsFixture f;
+        const ShipContact ann = f.add(f.contact(u"Ann"_s));
+        ContactsView view(*f.store);
+        view.select(ann);
+        const auto panelShows = [&](const QString &text) {
+            const QList<QLabel *> labels = view.detailPanel()->findChildren<QLabel *>();
+            return std::any_of(
+                labels.cbegin(), labels.cend(), [&](const QLabel *l) { return l->text().contains(text); });
+        };
+        QVERIFY(!panelShows(u"example.org"_s));
+        view.requestEdit(ann);
+        auto *form = qobject_cast<AddContactView *>(view.formSheet());
+        QVERIFY(form);
+        form->field(u"Website"_s)->setText(u"https://example.org"_s);
+        form->save();
+        QVERIFY(panelShows(u"example.org"_s));
+        QCOMPARE(view.selected()->website, u"https://example.org"_s);
+
+        f.store->collection<ShipContact>().remove(ann.id); // a sync, another window
+        QVERIFY(!view.selected());
+        QVERIFY(!view.detailPanel());
+    }
+
     void rowButtons()
     {
         ContactsFixture f;

@@ -2,6 +2,7 @@
 #include "app/ui/Badge.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
+#include "features/crew/AddCrewView.h"
 #include "features/crew/CertDetailView.h"
 #include "features/crew/CrewDetailView.h"
 #include "features/crew/CrewExportSheet.h"
@@ -84,6 +85,45 @@ private slots:
         QVERIFY(!view.exportButton()->isEnabled());
         f.store->setSelectedVesselID(std::nullopt);
         QVERIFY(view.expiredBadge()->isHidden());
+    }
+
+    // "Remove" in the member's sheet closes the removed member's detail, buttons and all; a member
+    // just added becomes the selected one.
+    void removedMemberLeavesAndAddedMemberIsSelected()
+    {
+        CrewFixture f;
+        const CrewMember ann = f.add(f.member(u"Ann"_s, u"Able"_s, CrewRole::captain));
+        const CrewMember bo = f.add(f.member(u"Bo"_s, u"Baker"_s));
+        CrewManagementView view(*f.store);
+        view.select(bo.id);
+        QCOMPARE(view.detail()->memberID(), bo.id);
+
+        view.detail()->presentEdit();
+        auto *form = qobject_cast<AddCrewView *>(view.detail()->sheet());
+        QVERIFY(form);
+        form->removeButton()->click();
+        QVERIFY(!f.store->collection<CrewMember>().find(bo.id));
+        QVERIFY(!view.selectedID());
+        QCOMPARE(view.detail()->memberID(), ann.id); // nothing selected: the first listed member
+        QVERIFY(view.list()->selectionModel()->selectedIndexes().isEmpty());
+
+        view.presentAdd();
+        auto *add = qobject_cast<AddCrewView *>(view.sheet());
+        QVERIFY(add);
+        add->field(u"firstName"_s)->setText(u"Cy"_s);
+        add->save();
+        QCOMPARE(f.store->crewMembers().size(), 2);
+        const QUuid cy = f.store->crewMembers().last().id;
+        QCOMPARE(view.selectedID(), std::optional(cy));
+        QCOMPARE(view.detail()->memberID(), cy);
+        QCOMPARE(view.list()->selectionModel()->currentIndex().row(), view.model().rowOf(cy));
+
+        // Removed elsewhere (a sync) works the same; the last one gone leaves the empty state.
+        f.store->collection<CrewMember>().remove(cy);
+        QVERIFY(!view.selectedID());
+        QCOMPARE(view.detail()->memberID(), ann.id);
+        f.store->collection<CrewMember>().remove(ann.id);
+        QVERIFY(view.showsEmptyState());
     }
 
     void editsUpdateOneRow()

@@ -2,6 +2,7 @@
 #include "app/export/ExportFile.h"
 #include "features/equipment_documents/DocumentDetailView.h"
 #include "features/equipment_documents/FullScreenImageView.h"
+#include "store/ShipDocuments.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -69,6 +70,35 @@ private slots:
         for (int i = 0; i < 20; ++i)
             imageView.zoomOut();
         QCOMPARE(imageView.zoom(), DocumentDetailView::minimumZoom);
+    }
+
+    // The sheet shows the document as stored now: a file attached over it shows at once (not "No
+    // file attached"), and a document deleted meanwhile closes the sheet.
+    void showsTheStoredDocument()
+    {
+        EquipmentFixture f;
+        ShipDocument document = f.document(u"Registry"_s, f.vessel.id);
+        f.store->collection<ShipDocument>().add(document);
+        DocumentDetailView sheet(*f.store, document);
+        sheet.show();
+        const auto shows = [&](const QString &text) {
+            const QList<QLabel *> labels = sheet.findChildren<QLabel *>();
+            return std::any_of(
+                labels.cbegin(), labels.cend(), [&](const QLabel *l) { return l->isVisible() && l->text() == text; });
+        };
+        QVERIFY(shows(u"No file attached"_s));
+
+        document.fileName = u"registry.png"_s;
+        document.fileType = DocFileType::image;
+        document.fileData = png();
+        updateShipDocument(*f.store, document);
+        QVERIFY(shows(u"registry.png"_s));
+        QVERIFY(!shows(u"No file attached"_s));
+        QCOMPARE(sheet.previewKind(), u"image"_s);
+        QCOMPARE(sheet.document().fileName, u"registry.png"_s);
+
+        deleteShipDocument(*f.store, *f.store->collection<ShipDocument>().find(document.id));
+        QVERIFY(!sheet.isVisible());
     }
 
     void daysUntilExpiryRow()

@@ -3,6 +3,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
+#include "features/guests/AddGuestView.h"
 #include "features/guests/GuestDetailView.h"
 #include "features/guests/GuestFiles.h"
 #include "features/guests/GuestList.h"
@@ -173,6 +174,31 @@ private slots:
         QVERIFY(!view.selectedGuest());
         QCOMPARE(f.store->guestProfiles().size(), 1);
         QCOMPARE(view.shownGuest()->id, ann.id);
+    }
+
+    // A guest just added becomes the selected one, so the next Edit or Delete is about it; a
+    // selected guest deleted elsewhere is no longer shown.
+    void addedGuestIsSelectedAndDeletedGuestLeaves()
+    {
+        GuestsFixture f;
+        const GuestProfile ann = f.add(f.guest(u"Ann"_s, u"Able"_s));
+        const GuestProfile bob = f.add(f.guest(u"Bob"_s, u"Baker"_s));
+        GuestsView view(*f.store);
+        view.select(bob);
+        view.presentAdd();
+        auto *form = qobject_cast<AddGuestView *>(view.formSheet());
+        QVERIFY(form);
+        form->field(u"First name"_s)->setText(u"Cleo"_s);
+        form->save();
+        QCOMPARE(f.store->guestProfiles().size(), 3);
+        const QUuid cleo = f.store->guestProfiles().last().id;
+        QCOMPARE(view.selectedGuest()->id, cleo);
+        QCOMPARE(view.detailPane()->guestID(), cleo);
+        QCOMPARE(view.list()->highlightedID(), cleo);
+
+        f.store->deleteGuestProfile(cleo); // a sync, another window
+        QVERIFY(!view.selectedGuest());
+        QCOMPARE(view.detailPane()->guestID(), ann.id);
     }
 
     void spotlightSelectsTheGuest()

@@ -195,6 +195,35 @@ private slots:
         QVERIFY(!list->isVisible());
     }
 
+    // A status changed on the yard screen shows in the picker before any sync brings it to the view
+    // model, also when the page was built before the change. Other vessels' work orders stay listed.
+    void workOrderPickerShowsTheYardScreensLatestStatus()
+    {
+        StoreFixture fx;
+        AppViewModel &vm = *fx.store;
+        const Vessel a = fx.addVessel(u"Aurora"_s);
+        const Vessel b = fx.addVessel(u"Borealis"_s);
+        vm.setSelectedVesselID(a.id);
+        YardPeriod refit = period(a.id, u"Refit"_s, {order(1)});
+        const YardPeriod survey = period(b.id, u"Survey"_s, {order(2)});
+        vm.setYardPeriods({survey, refit}); // as the last sync left them
+        ReportsState state(QDateTime::currentDateTime());
+        WorkOrderPicker picker(state, vm);
+        QCOMPARE(picker.entryCount(), 2);
+        QCOMPARE(picker.orderAt(0).id, survey.workOrders[0].id);
+        QCOMPARE(picker.orderAt(1).status, WorkOrderStatus::pending);
+
+        YardPeriodStore yard(vm);
+        yard.loadCache();
+        refit.workOrders[0].status = WorkOrderStatus::complete;
+        yard.savePeriod(refit);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QCOMPARE(picker.entryCount(), 2);
+        QCOMPARE(picker.orderAt(0).id, survey.workOrders[0].id);
+        QCOMPARE(picker.orderAt(1).status, WorkOrderStatus::complete);
+    }
+
     // Draws both pickers into the folder named by CORVANTA_PICTURES_DIR, for a person to look at;
     // skipped when it is not set.
     void pictures()

@@ -284,6 +284,40 @@ private slots:
         QCOMPARE(stored->dueDate, std::nullopt);
     }
 
+    // The sheet shows the task as stored now, keeping notes being typed; Close writes those notes
+    // and nothing else (nothing at all when they did not change); a task deleted meanwhile closes it.
+    void followsTheStoreAndCloseWritesOnlyNotes()
+    {
+        DetailFixture f;
+        RecordListModel<MaintenanceTask> &tasks = f.fx.store->collection<MaintenanceTask>();
+        {
+            TaskDetailView view(*f.fx.store, *f.stored());
+            QSignalSpy writes(&tasks, &RecordListModelBase::recordsChanged);
+            view.saveAndClose();
+            QCOMPARE(writes.count(), 0); // nothing typed: nothing written
+        }
+        TaskDetailView view(*f.fx.store, *f.stored());
+        view.notesEditor()->setPlainText(u"Starboard too"_s);
+        f.fx.store->applyRemote([&] {
+            tasks.modify(f.task.id, [](MaintenanceTask &t) {
+                t.title = u"Change both impellers"_s;
+                t.priority = TaskPriority::high;
+            });
+        });
+        QCOMPARE(view.titleLabel()->text(), u"Change both impellers"_s);
+        QCOMPARE(view.notesEditor()->toPlainText(), u"Starboard too"_s);
+        view.saveAndClose();
+        QCOMPARE(f.stored()->notes, u"Starboard too"_s);
+        QCOMPARE(f.stored()->title, u"Change both impellers"_s);
+        QCOMPARE(f.stored()->priority, TaskPriority::high);
+
+        TaskDetailView gone(*f.fx.store, *f.stored());
+        gone.show();
+        tasks.remove(f.task.id);
+        QVERIFY(!gone.isVisible());
+        QVERIFY(!f.stored());
+    }
+
     void cancelDiscardsAndEditSeedsAgain()
     {
         DetailFixture f;

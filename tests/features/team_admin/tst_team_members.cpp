@@ -289,6 +289,34 @@ private slots:
         QCOMPARE(editor.edited().role, TeamRole::admin);
     }
 
+    // A save sends the sheet's changes over the member as the list holds it now (another
+    // administrator's change meanwhile stays); a member who has left the list is not sent again.
+    void editorSendsOnlyItsChanges()
+    {
+        StoreFixture f;
+        AccountMember m = member(u"Kim"_s);
+        f.store->setAccountMembers({m});
+        EditAccountMemberView editor(*f.store, m, true);
+        editor.show();
+        editor.nameField()->setText(u"Kim Lee"_s);
+        AccountMember elsewhere = m;
+        elsewhere.moduleOverrides.insert(AppTabPermissionKey::crew, ModuleAccess::readOnly);
+        elsewhere.role = TeamRole::viewOnly;
+        f.store->setAccountMembers({elsewhere});
+        const std::optional<AccountMember> sent = editor.toSave();
+        QVERIFY(sent);
+        QCOMPARE(sent->name, u"Kim Lee"_s);
+        QCOMPARE(sent->role, TeamRole::viewOnly);
+        QCOMPARE(sent->moduleOverrides.value(AppTabPermissionKey::crew), ModuleAccess::readOnly);
+
+        f.store->setAccountMembers({});
+        QVERIFY(!editor.toSave());
+        QSignalSpy finished(&editor, &EditAccountMemberView::saveFinished);
+        editor.save();
+        QVERIFY(!editor.isVisible());
+        QCOMPARE(finished.size(), 0); // nothing was sent
+    }
+
     // A refused update keeps the editor open with the reason.
     void editorRefused()
     {
