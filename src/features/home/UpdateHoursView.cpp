@@ -7,9 +7,9 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
 #include "features/home/HomeFigures.h"
-#include "features/vessels/VesselRights.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
+#include "store/VesselRights.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

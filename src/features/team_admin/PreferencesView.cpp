@@ -1,5 +1,6 @@
 #include "features/team_admin/PreferencesView.h"
 
+#include "app/RightsAlert.h"
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
 #include "app/ui/Card.h"
@@ -15,6 +16,7 @@
 #include "model/CoordinateFormat.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
+#include "store/VesselRights.h"
 
 #include <QButtonGroup>
 #include <QFontDatabase>
@@ -224,11 +226,12 @@ PreferencesView::PreferencesView(AppViewModel &store, std::function<void()> onCl
         equipment->addWidget(m_hasHydraulic);
 
         auto *saveRow = new QHBoxLayout;
-        auto *save = new ui::PillButton(u"Save Vessel Equipment"_s, ui::ColorRole::accent, ui::Fill::solid, m_equipment);
-        save->setObjectName(u"saveVesselEquipment"_s);
-        save->setTextStyle(ui::Text::subheadline.medium());
-        connect(save, &QPushButton::clicked, this, &PreferencesView::saveVesselConfig);
-        saveRow->addWidget(save);
+        m_saveEquipment
+            = new ui::PillButton(u"Save Vessel Equipment"_s, ui::ColorRole::accent, ui::Fill::solid, m_equipment);
+        m_saveEquipment->setObjectName(u"saveVesselEquipment"_s);
+        m_saveEquipment->setTextStyle(ui::Text::subheadline.medium());
+        connect(m_saveEquipment, &QPushButton::clicked, this, &PreferencesView::saveVesselConfig);
+        saveRow->addWidget(m_saveEquipment);
         m_savedLabel = new QWidget(m_equipment);
         auto *savedRow = new QHBoxLayout(m_savedLabel);
         savedRow->setContentsMargins(0, 0, 0, 0);
@@ -302,6 +305,7 @@ PreferencesView::PreferencesView(AppViewModel &store, std::function<void()> onCl
 
     connect(&store, &AppViewModel::vesselsChanged, this, &PreferencesView::refreshVesselMenu);
     connect(&store, &AppViewModel::accountMembersChanged, this, &PreferencesView::refreshUsersSection);
+    connect(&store, &AppViewModel::accountMembersChanged, this, &PreferencesView::refreshEquipmentRights);
     connect(&store, &AppViewModel::displayNameChanged, this, [this] {
         if (m_displayName->text() != m_store.displayName())
             m_displayName->setText(m_store.displayName());
@@ -323,6 +327,7 @@ PreferencesView::PreferencesView(AppViewModel &store, std::function<void()> onCl
     refreshVesselMenu();
     loadVesselConfig();
     refreshUsersSection();
+    refreshEquipmentRights();
     refreshSync();
 }
 
@@ -444,6 +449,10 @@ void PreferencesView::saveVesselConfig()
 {
     if (!m_configVesselID)
         return;
+    if (!VesselRights::canChange(m_store)) {
+        RightsAlert::show(this, u"change the vessel's equipment"_s);
+        return;
+    }
     const Vessel *stored = m_store.collection<Vessel>().find(*m_configVesselID);
     if (!stored)
         return;
@@ -460,6 +469,17 @@ void PreferencesView::saveVesselConfig()
         m_saved = false;
         m_savedLabel->hide();
     });
+}
+
+void PreferencesView::refreshEquipmentRights()
+{
+    // The equipment stays readable; only members who may change vessels can change and save it.
+    const bool allowed = VesselRights::canChange(m_store);
+    m_engines->setEnabled(allowed);
+    m_generators->setEnabled(allowed);
+    m_hasGenerator->setEnabled(allowed);
+    m_hasHydraulic->setEnabled(allowed);
+    m_saveEquipment->setVisible(allowed);
 }
 
 void PreferencesView::refreshUsersSection()

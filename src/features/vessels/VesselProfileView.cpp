@@ -10,12 +10,12 @@
 #include "features/vessels/OperatingHistorySection.h"
 #include "features/vessels/VesselPhoto.h"
 #include "features/vessels/VesselProfileExport.h"
-#include "features/vessels/VesselRights.h"
 #include "model/Clock.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
 #include "store/VesselProfileSaving.h"
+#include "store/VesselRights.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
