@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QTest>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -91,6 +93,15 @@ void TestRightsWalk::nothingChangesWithoutTheRight()
             w.show(tab);
     });
     walker.skipControls({u"Sign Out"_s});
+    QHash<QString, QSet<QUuid>> idsSeen = idsBefore;
+    bool changed = false; // since the ids were last taken: a collection changed or a write went out
+    walker.afterEachStep([&] {
+        if (!std::exchange(changed, false))
+            return;
+        const QHash<QString, QSet<QUuid>> now = w.recordIDs();
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            idsSeen[it.key()] += it.value();
+    });
     walker.watchState([&w] {
         QByteArray state;
         const QHash<QString, QSet<QUuid>> ids = w.recordIDs();
@@ -103,12 +114,15 @@ void TestRightsWalk::nothingChangesWithoutTheRight()
     // What changed, and which control was worked at that moment.
     QStringList changes;
     for (RecordListModelBase *collection : w.store().collections()) {
-        QObject::connect(collection, &RecordListModelBase::recordsChanged, &walker,
-            [&, collection] { changes << collection->spec().table + u" changed at "_s + walker.path(); });
+        QObject::connect(collection, &RecordListModelBase::recordsChanged, &walker, [&, collection] {
+            changed = true;
+            changes << collection->spec().table + u" changed at "_s + walker.path();
+        });
         QObject::connect(collection, &QAbstractItemModel::rowsAboutToBeRemoved, &walker,
             [&, collection] { changes << collection->spec().table + u" lost a record at "_s + walker.path(); });
     }
     w.cloud->onWrite = [&](const HttpRequest &request) {
+        changed = true;
         changes << QString::fromLatin1(request.method) + u' ' + request.url.toString() + u" at "_s + walker.path();
     };
 
@@ -145,20 +159,23 @@ void TestRightsWalk::nothingChangesWithoutTheRight()
                 problems << u"sent "_s + QString::fromLatin1(request.method) + u' ' + request.url.toString();
         }
     } else {
-        QSet<QString> existing;
+        // Every record there was at some point of the walk, the ones the walk added included, is
+        // still there at the end.
         const QHash<QString, QSet<QUuid>> idsAfter = w.recordIDs();
-        for (auto it = idsBefore.cbegin(); it != idsBefore.cend(); ++it) {
+        for (auto it = idsSeen.cbegin(); it != idsSeen.cend(); ++it) {
             for (const QUuid &id : it.value()) {
-                existing.insert(id.toString(QUuid::WithoutBraces).toLower());
                 if (!idsAfter.value(it.key()).contains(id))
                     problems << it.key() + u" lost "_s + id.toString();
             }
         }
-        // Records the walk itself made may go (a post is its author's to delete); others may not.
+        // The one deletion an editor may make: a crew board post the editor wrote.
+        const QString boardPost = idsBefore.value(u"crew_board_posts"_s).values().value(0).toString(QUuid::WithoutBraces);
         for (const HttpRequest &request : std::as_const(w.cloud->writes)) {
-            const QString target = request.url.query(QUrl::FullyDecoded).toLower();
-            if (request.method == "DELETE"
-                && std::any_of(existing.cbegin(), existing.cend(), [&](const QString &id) { return target.contains(id); }))
+            if (request.method != "DELETE")
+                continue;
+            const bool ownPost = request.url.path().endsWith(u"/crew_board_posts"_s)
+                && !request.url.query().contains(boardPost, Qt::CaseInsensitive);
+            if (!ownPost)
                 problems << u"sent DELETE "_s + request.url.toString();
         }
     }

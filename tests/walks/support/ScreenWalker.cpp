@@ -439,6 +439,8 @@ void ScreenWalker::run(const Target &target, const QPointer<QWidget> &root, int 
         target.perform();
         --m_performing;
         settle(depth);
+        if (m_afterStep)
+            m_afterStep();
         m_path.removeLast();
         const bool moreEntries = turn.menuShown && ++turn.choice < turn.entries;
         if (!(moreEntries || turn.reopen) || !root || m_budget <= 0)
@@ -537,6 +539,8 @@ void ScreenWalker::handleMenu(QMenu *menu, int depth)
     if (guard)
         guard->close();
     settle(depth);
+    if (m_afterStep)
+        m_afterStep();
     m_turns.removeLast();
     m_path.removeLast();
 }

@@ -394,7 +394,7 @@ QHash<QString, QByteArray> WalkedWindow::records() const
     Every::records(out, store());
     for (const Vessel &vessel : store().vessels()) {
         const std::optional<QList<YardPeriod>> periods = YardCache::read(*f.defaults, vessel.id);
-        out.insert(u"yard "_s + vessel.name, periods ? encodeJSONArray(*periods).value_or("unencodable") : QByteArray());
+        out.insert(u"yard of "_s + vessel.id.toString(), periods ? encodeJSONArray(*periods).value_or("unencodable") : QByteArray());
     }
     return out;
 }
@@ -403,6 +403,19 @@ QHash<QString, QSet<QUuid>> WalkedWindow::recordIDs() const
 {
     QHash<QString, QSet<QUuid>> out;
     Every::ids(out, store());
+    // Documents kept inside their parent record have their own right to delete.
+    for (const ShipContact &contact : store().contacts()) {
+        for (const VendorComplianceDocument &document : contact.complianceDocuments)
+            out[u"compliance documents"_s].insert(document.id);
+    }
+    for (const GuestProfile &guest : store().guestProfiles()) {
+        for (const GuestDocument &document : guest.documents)
+            out[u"guest documents"_s].insert(document.id);
+    }
+    for (const CrewMember &member : store().crewMembers()) {
+        for (const CrewCertification &certification : member.certifications)
+            out[u"certifications"_s].insert(certification.id);
+    }
     out[u"crew_board_posts"_s].insert(boardPostID());
     for (const Vessel &vessel : store().vessels()) {
         for (const YardPeriod &period : YardCache::read(*f.defaults, vessel.id).value_or(QList<YardPeriod> {})) {

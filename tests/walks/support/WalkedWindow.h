@@ -77,7 +77,8 @@ struct WalkedWindow {
     // The records as they stand: every collection of the store, the yard cache and the marks of
     // local deletions, each as a text that changes whenever a record does.
     QHash<QString, QByteArray> records() const;
-    // The ids of every record, by collection (yard children and the crew board's post included).
+    // The ids of every record, by collection, with the yard's children, the documents and
+    // certificates kept inside contacts, guests and crew members, and the crew board's post.
     QHash<QString, QSet<QUuid>> recordIDs() const;
 
 private:
