@@ -12,6 +12,7 @@
 #include "app/MainLayout.h"
 #include "app/MainWindow.h"
 #include "app/Shell.h"
+#include "store/ISMCheckLibrary.h"
 #include "store/RecordListModelBase.h"
 
 #include <QAction>
@@ -121,6 +122,10 @@ void TestRightsWalk::nothingChangesWithoutTheRight()
         QObject::connect(collection, &QAbstractItemModel::rowsAboutToBeRemoved, &walker,
             [&, collection] { changes << collection->spec().table + u" lost a record at "_s + walker.path(); });
     }
+    QObject::connect(&ISMCheckLibrary::shared(), &ISMCheckLibrary::changed, &walker, [&] {
+        changed = true;
+        changes << u"ISM checks changed at "_s + walker.path();
+    });
     w.cloud->onWrite = [&](const HttpRequest &request) {
         changed = true;
         changes << QString::fromLatin1(request.method) + u' ' + request.url.toString() + u" at "_s + walker.path();

@@ -242,6 +242,7 @@ void UpdateHoursView::showAlert(const QString &title, const QString &message, bo
         m_alert->deleteLater();
     m_alert = new QMessageBox(toTasks ? QMessageBox::Information : QMessageBox::Warning, title, message,
         QMessageBox::Ok, this);
+    m_alert->setTextFormat(Qt::PlainText);
     m_alert->setAttribute(Qt::WA_DeleteOnClose);
     if (toTasks) {
         connect(m_alert, &QMessageBox::accepted, this, [this] {

@@ -341,6 +341,7 @@ void VesselSettingsView::save()
         auto *alert = new QMessageBox(QMessageBox::Warning, u"Photo not saved"_s,
             u"The vessel photo could not be written to its file."_s, QMessageBox::Ok, this);
         alert->setInformativeText(*photoError);
+        alert->setTextFormat(Qt::PlainText);
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->setObjectName(u"photoNotSavedAlert"_s);
         alert->open();

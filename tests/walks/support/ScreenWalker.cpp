@@ -474,6 +474,8 @@ void ScreenWalker::handleWindow(QWidget *window, int depth)
 {
     const QPointer<QWidget> guard(window);
     m_busy.append(guard);
+    if (m_onWindow && !qobject_cast<QMenu *>(window) && !window->inherits("QTipLabel"))
+        m_onWindow(window);
     if (auto *menu = qobject_cast<QMenu *>(window)) {
         handleMenu(menu, depth);
     } else if (auto *box = qobject_cast<QMessageBox *>(window)) {

@@ -34,6 +34,8 @@ public:
     // What the records look like, as anything that changes when a record is removed: read before
     // and after a deletion is confirmed, to tell whether the deletion took place.
     void watchState(std::function<QByteArray()> state) { m_state = std::move(state); }
+    // Called with every window that opens (a sheet, a popover, an alert), before it is worked.
+    void onWindow(std::function<void(QWidget *window)> look) { m_onWindow = std::move(look); }
     // Called after every control was worked and what it opened was dealt with.
     void afterEachStep(std::function<void()> step) { m_afterStep = std::move(step); }
     // Controls whose text or object name is listed here are left alone (signing out, say).
@@ -98,6 +100,7 @@ private:
     QStringList m_emptyDeletions;
     std::function<QByteArray()> m_state;
     std::function<void()> m_afterStep;
+    std::function<void(QWidget *)> m_onWindow;
     QSet<QWidget *> m_known;
     QList<QPointer<QWidget>> m_busy;
     // The controls worked so far in each kind of window (class, name and title).

@@ -12,6 +12,7 @@
 #include "features/team_admin/AdminClient.h"
 #include "model/JsonWriter.h"
 #include "store/CrewBoardLoad.h"
+#include "store/ISMCheckLibrary.h"
 #include "store/YardPeriodStore.h"
 
 #include <QDesktopServices>
@@ -140,6 +141,9 @@ WalkedWindow::WalkedWindow(std::optional<TeamRole> role, const QString &name)
         m_members = {member};
     }
     store().setAccountMembers(m_members);
+    // The ISM checks are kept per user beside the collections; this window's store holds them.
+    ISMCheckLibrary::setShared(std::make_unique<ISMCheckLibrary>(f.defaults.get()));
+    ISMCheckLibrary::shared().load();
     seed(name);
     installCloud();
 
@@ -159,6 +163,7 @@ WalkedWindow::~WalkedWindow()
     CrewBoardCloud::setShared(nullptr);
     AdminClient::setShared(nullptr);
     SupabaseClient::setShared(nullptr);
+    ISMCheckLibrary::resetShared();
     for (const QString &scheme : linkSchemes)
         QDesktopServices::unsetUrlHandler(scheme);
 }
@@ -392,6 +397,7 @@ QHash<QString, QByteArray> WalkedWindow::records() const
 {
     QHash<QString, QByteArray> out;
     Every::records(out, store());
+    out.insert(ISMCheckLibrary::key, encodeJSONArray(ISMCheckLibrary::shared().checks()).value_or("unencodable"));
     for (const Vessel &vessel : store().vessels()) {
         const std::optional<QList<YardPeriod>> periods = YardCache::read(*f.defaults, vessel.id);
         out.insert(u"yard of "_s + vessel.id.toString(), periods ? encodeJSONArray(*periods).value_or("unencodable") : QByteArray());
@@ -403,6 +409,8 @@ QHash<QString, QSet<QUuid>> WalkedWindow::recordIDs() const
 {
     QHash<QString, QSet<QUuid>> out;
     Every::ids(out, store());
+    for (const ISMCheckDefinition &check : ISMCheckLibrary::shared().checks())
+        out[ISMCheckLibrary::key].insert(check.id);
     // Documents kept inside their parent record have their own right to delete.
     for (const ShipContact &contact : store().contacts()) {
         for (const VendorComplianceDocument &document : contact.complianceDocuments)
