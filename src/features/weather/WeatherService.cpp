@@ -183,7 +183,7 @@ void TideService::selectTideStation(const QString &id, const QString &name)
     fetchTides();
 }
 
-QCoro::Task<QList<TideStation>> TideService::fetchTideStations(QString search)
+QCoro::Task<std::optional<QList<TideStation>>> TideService::fetchTideStations(QString search)
 {
     QPointer<TideService> guard(this);
     const quint64 request = ++m_search;
@@ -191,7 +191,9 @@ QCoro::Task<QList<TideStation>> TideService::fetchTideStations(QString search)
     if (!url.isValid() || url.scheme().isEmpty())
         co_return QList<TideStation> {};
     const FetchResult result = co_await fetchBody(m_network, url);
-    if (!guard || request != m_search || !result.error.isEmpty())
+    if (!guard || request != m_search)
+        co_return std::nullopt;
+    if (!result.error.isEmpty())
         co_return QList<TideStation> {};
     co_return WeatherParsing::parseStations(result.body, search);
 }

@@ -90,9 +90,9 @@ public:
 
     QCoro::Task<> fetchTides();
     void selectTideStation(const QString &id, const QString &name);
-    // The stations matching `search`; empty on any failure, and for an answer overtaken by a
-    // newer search.
-    QCoro::Task<QList<TideStation>> fetchTideStations(QString search);
+    // The stations matching `search`; empty on any failure. None when a newer search was started
+    // meanwhile: that search's answer is the one to show.
+    QCoro::Task<std::optional<QList<TideStation>>> fetchTideStations(QString search);
 
 signals:
     void changed();
