@@ -173,8 +173,16 @@ void ScreenWalker::trigger(QAction *action, const QString &name, QWidget *window
 {
     begin();
     QPointer<QAction> guard(action);
+    // A command disabled for this member is fired all the same, as a path that does not look at
+    // the menu would: what it leads to must refuse on its own.
+    const auto fire = [guard] {
+        if (guard->isEnabled())
+            guard->trigger();
+        else
+            emit guard->triggered(guard->isChecked());
+    };
     const Target command {
-        name, u"command \""_s + name + u'"', [guard] { guard->trigger(); }, [guard] { return !guard.isNull(); }, QPointer<QObject>(guard.data())};
+        name, u"command \""_s + name + u'"', fire, [guard] { return !guard.isNull(); }, QPointer<QObject>(guard.data())};
     run(command, QPointer<QWidget>(window), 0);
     end();
 }

@@ -42,7 +42,7 @@ public:
     void skipControls(const QStringList &textsOrNames) { m_skipped = textsOrNames; }
 
     void walk(QWidget *root);
-    // Triggers a command of `window` and walks what it opens.
+    // Triggers a command of `window`, enabled or not, and walks what it opens.
     void trigger(QAction *action, const QString &name, QWidget *window);
 
     // Where the walk is now: the controls that led here, outermost first.
