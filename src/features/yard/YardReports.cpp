@@ -120,12 +120,10 @@ QHBoxLayout *rowLine(QWidget *panel, int spacing, Qt::Alignment alignment = Qt::
     return line;
 }
 
-// "Mar 2, 2026, 8:00 AM": the abbreviated date with the short time.
+// "Mar 2, 2026, 8:00 AM": the abbreviated date with the short time, in the user's style and zone.
 QString abbreviatedDateTime(const QDateTime &when)
 {
-    const QDateTime local = when.toLocalTime();
-    return QLocale().toString(local.date(), u"MMM d, yyyy"_s) + u", "_s
-        + QLocale().toString(local.time(), QLocale::ShortFormat);
+    return Formatting::mediumDateShortTime(when, QLocale(), Clock::timeZone());
 }
 } // namespace
 
@@ -620,9 +618,10 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
             items->addWidget(row);
         }
     }
-    const QDateTime generated = Clock::now().toLocalTime();
-    auto *footer = plainLabel(u"Report generated "_s + QLocale().toString(generated.date(), u"MMMM d, yyyy"_s) + u" at "_s
-            + QLocale().toString(generated.time(), QLocale::ShortFormat),
+    const QTimeZone zone = Clock::timeZone();
+    const QDateTime generated = Clock::now();
+    auto *footer = plainLabel(u"Report generated "_s + Formatting::longDate(generated, QLocale(), zone) + u" at "_s
+            + QLocale().toString(generated.toTimeZone(zone).time(), QLocale::ShortFormat),
         Text::caption, ColorRole::secondaryText);
     footer->setAlignment(Qt::AlignHCenter);
     footer->setContentsMargins(0, 8, 0, 0);

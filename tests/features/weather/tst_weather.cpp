@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
+#include "platform/UserKeyPrefix.h"
 
 #include <QDir>
 #include <QLabel>
@@ -228,7 +229,7 @@ private slots:
         QCOMPARE(service.weather()->city, u"Fastville"_s);
         QTest::qWait(600); // the slow answer arrives and is ignored
         QCOMPARE(service.weather()->city, u"Fastville"_s);
-        QCOMPARE(*defaults->string(WeatherService::locationKey), u"Fastville"_s);
+        QCOMPARE(*defaults->string(UserKeyPrefix::key(*defaults, WeatherService::locationKey)), u"Fastville"_s);
     }
 
     void pulledPlaceIsAppliedWithoutASync()
@@ -246,6 +247,26 @@ private slots:
         QCOMPARE(syncs, 1);
     }
 
+    // The place and the station are the signed-in user's: another user signing in on this machine
+    // starts from their own (none yet), with no reading of the previous user's place.
+    void eachUserHasTheirOwnPlaceAndStation()
+    {
+        auto defaults = UserDefaults::inMemory();
+        defaults->setString(u"sb_user_id"_s, u"user-a"_s);
+        WeatherService::shared(*defaults).setLocation(u"Antibes, FR"_s);
+        TideService::shared(*defaults).selectTideStation(u"8724580"_s, u"Key West, FL"_s);
+
+        defaults->setString(u"sb_user_id"_s, u"user-b"_s);
+        QCOMPARE(WeatherService::shared(*defaults).location(), WeatherService::defaultLocation);
+        QVERIFY(!WeatherService::shared(*defaults).weather());
+        QCOMPARE(TideService::shared(*defaults).stationID(), QString());
+        QVERIFY(TideService::shared(*defaults).tides().isEmpty());
+
+        defaults->setString(u"sb_user_id"_s, u"user-a"_s);
+        QCOMPARE(WeatherService::shared(*defaults).location(), u"Antibes, FR"_s);
+        QCOMPARE(TideService::shared(*defaults).stationName(), u"Key West, FL"_s);
+    }
+
     void tidesForTheChosenStation()
     {
         StubHttpServer server;
@@ -261,7 +282,7 @@ private slots:
             [&syncs](const Notification &) { ++syncs; });
         service.selectTideStation(u"8724580"_s, u"Key West, FL"_s);
         QCOMPARE(syncs, 1);
-        QCOMPARE(*defaults->string(TideService::stationIDKey), u"8724580"_s);
+        QCOMPARE(*defaults->string(UserKeyPrefix::key(*defaults, TideService::stationIDKey)), u"8724580"_s);
         QTRY_COMPARE(service.tides().size(), 2);
         QVERIFY(requestsCounting(server.targets, u"station=8724580&time_zone=gmt"_s) == 1);
     }
@@ -275,8 +296,8 @@ private slots:
             {"id":"8723214","name":"Virginia Key","state":"FL"},{"id":"8722670","name":"Lake Worth Pier","state":"FL"}]})";
         server.answer(u"stations.json"_s, {stations, 0});
         auto defaults = UserDefaults::inMemory();
-        defaults->setString(TideService::stationIDKey, u"8723214"_s);
-        defaults->setString(TideService::stationNameKey, u"Virginia Key, FL"_s);
+        defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationIDKey), u"8723214"_s);
+        defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationNameKey), u"Virginia Key, FL"_s);
         WeatherService weather(*defaults, endpoints(server.base()));
         TideService tides(*defaults, endpoints(server.base()));
         WeatherWidget widget(weather, tides);
@@ -319,7 +340,7 @@ private slots:
         StubHttpServer server;
         server.answer(u"datagetter"_s, {R"({"predictions":[]})", 100});
         auto defaults = UserDefaults::inMemory();
-        defaults->setString(TideService::stationIDKey, u"8724580"_s);
+        defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationIDKey), u"8724580"_s);
         WeatherService weather(*defaults, endpoints(server.base()));
         TideService tides(*defaults, endpoints(server.base()));
         WeatherWidget widget(weather, tides);
@@ -346,7 +367,7 @@ private slots:
             {R"({"predictions":[{"t":"2099-06-10 14:12","v":"2.31","type":"H"},{"t":"2099-06-10 20:30","v":"0.12","type":"L"}]})",
                 0});
         auto defaults = UserDefaults::inMemory();
-        defaults->setString(TideService::stationIDKey, u"8724580"_s);
+        defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationIDKey), u"8724580"_s);
         WeatherService weather(*defaults, endpoints(server.base()));
         TideService tides(*defaults, endpoints(server.base()));
         {
@@ -380,8 +401,8 @@ private slots:
         for (const auto &[name, time] : {std::pair {u"weather-day"_s, QTime(12, 0)}, std::pair {u"weather-night"_s, QTime(23, 0)}}) {
             Clock::Override clock(QDateTime(QDate(2026, 6, 10), time, QTimeZone::utc()), QTimeZone::utc());
             auto defaults = UserDefaults::inMemory();
-            defaults->setString(TideService::stationIDKey, u"8724580"_s);
-            defaults->setString(TideService::stationNameKey, u"Key West, FL"_s);
+            defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationIDKey), u"8724580"_s);
+            defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationNameKey), u"Key West, FL"_s);
             WeatherService weather(*defaults, endpoints(server.base()));
             server.answer(u"api/weather"_s, {reply(u"Antibes"_s, time.hour() < 20 ? u"02d"_s : u"01n"_s), 0});
             TideService tides(*defaults, endpoints(server.base()));
