@@ -1,8 +1,10 @@
 #include "app/AddVesselView.h"
 
+#include "app/RightsAlert.h"
 #include "app/ui/Label.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
+#include "store/VesselRights.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,6 +90,10 @@ void AddVesselView::addVessel()
 {
     if (m_name->text().isEmpty())
         return;
+    if (!VesselRights::canChange(m_store)) {
+        RightsAlert::show(this, u"add vessels"_s);
+        return;
+    }
     m_store.addVessel(vesselFromForm(m_name->text(), m_type->text(), m_length->text(), m_hours->text()));
     accept();
 }

@@ -16,13 +16,15 @@ ComingSoonView::ComingSoonView(const QString &title, QWidget *parent)
     setMessageStyle(ui::Text::callout);
 }
 
-NoVesselView::NoVesselView(QWidget *parent)
+NoVesselView::NoVesselView(bool canAddVessel, QWidget *parent)
     : ui::EmptyState(u"helm"_s, u"Add your first vessel to get started"_s, QString(), parent)
 {
     setObjectName(u"noVesselState"_s);
     setSpacing(16);
     setSymbolStyle(48, ui::ColorRole::secondaryText);
     setTitleStyle(ui::Text::body, ui::ColorRole::secondaryText);
+    if (!canAddVessel)
+        return;
     ui::PillButton *add = addAction(u"Add vessel"_s, true);
     add->setObjectName(u"addVesselButton"_s);
     add->setPadding(14, 6);

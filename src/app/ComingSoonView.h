@@ -18,7 +18,8 @@ private:
 class NoVesselView : public ui::EmptyState {
     Q_OBJECT
 public:
-    explicit NoVesselView(QWidget *parent = nullptr);
+    // `canAddVessel`: the member may add one, and the "Add vessel" button is offered.
+    explicit NoVesselView(bool canAddVessel, QWidget *parent = nullptr);
 signals:
     void addVesselRequested();
 };

@@ -17,6 +17,7 @@
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
+#include "store/VesselRights.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -440,6 +441,13 @@ void ContentView::setShowAddVessel(bool show)
 
 void ContentView::presentAddVessel()
 {
+    // The picker and the no-vessel state offer this only to members who may add a vessel; a
+    // request from elsewhere opens nothing for the others.
+    if (!VesselRights::canChange(m_store)) {
+        m_showAddVessel = false;
+        emit stateChanged();
+        return;
+    }
     auto *form = new AddVesselView(m_store, this);
     form->setObjectName(u"addVesselSheet"_s);
     form->setAttribute(Qt::WA_DeleteOnClose);

@@ -16,14 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 namespace Text = ui::Text;
 
-namespace {
-// A tooltip that shows `text` as typed, line by line (server messages may hold "<").
-QString plainToolTip(const QString &text)
-{
-    return u"<p style='white-space:pre-wrap'>"_s + text.toHtmlEscaped() + u"</p>"_s;
-}
-} // namespace
-
 VesselSwitcherButton::VesselSwitcherButton(QWidget *parent) : ui::Card(parent)
 {
     setObjectName(u"vesselSwitcher"_s);
@@ -137,7 +129,7 @@ void HeaderBar::refreshSync()
     m_syncing->setVisible(syncing);
     const std::optional<QString> error = m_sync.lastError();
     m_failed->setVisible(!syncing && error.has_value());
-    m_failed->setToolTip(error ? plainToolTip(*error) : QString());
+    m_failed->setToolTip(error ? ui::plainToolTip(*error) : QString());
     const std::optional<QDateTime> last = m_sync.lastSyncDate();
     m_synced->setText(!syncing && last
             ? u"Synced "_s + syncTimeText(last->toLocalTime().time(), QLocale())
@@ -145,7 +137,7 @@ void HeaderBar::refreshSync()
     m_synced->setVisible(!m_synced->text().isEmpty());
     const std::optional<QString> saveError = m_sync.saveError();
     m_notSaved->setVisible(saveError.has_value());
-    m_notSaved->setToolTip(saveError ? plainToolTip(*saveError) : QString());
+    m_notSaved->setToolTip(saveError ? ui::plainToolTip(*saveError) : QString());
 }
 
 QString HeaderBar::syncTimeText(const QTime &time, const QLocale &locale)

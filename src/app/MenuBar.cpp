@@ -238,6 +238,9 @@ void MenuBar::registerTabCommands()
     };
     addAll(navigateCommands, false);
     addAll(commandsToCome, true);
+    // Named for adding: offered to the members who may add crew members.
+    if (QAction *addCrew = m_shell.actions().action(u"shell/addCrewMember"_s))
+        m_shell.enableWhile(addCrew, [](const AppViewModel &store) { return store.canAdd(AppTabPermissionKey::crew); });
 }
 
 void MenuBar::bindSharedShortcuts()

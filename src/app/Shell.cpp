@@ -3,6 +3,7 @@
 #include "app/ComingSoonView.h"
 #include "app/ContentView.h"
 #include "app/SheetNames.h"
+#include "store/AppViewModel.h"
 
 #include <QAction>
 #include <QDebug>
@@ -132,6 +133,18 @@ void Shell::registerLinkHandler(LinkHandler handler)
 bool Shell::registerAction(const QString &id, QAction *action, MenuPlace place)
 {
     return m_actions->registerAction(id, action, place);
+}
+
+void Shell::enableWhile(QAction *action, std::function<bool(const AppViewModel &store)> allowed)
+{
+    const QPointer<QAction> guard(action);
+    const auto judge = [this, guard, allowed = std::move(allowed)] {
+        if (guard)
+            guard->setEnabled(allowed(m_store));
+    };
+    judge();
+    connect(&m_store, &AppViewModel::accountMembersChanged, action, judge);
+    connect(&m_store, &AppViewModel::isAuthenticatedChanged, action, judge);
 }
 
 // --- Read by the shell -------------------------------------------------------------------------

@@ -62,6 +62,10 @@ public:
     void registerLinkHandler(LinkHandler handler);
     // See ActionRegistry: the action's text, shortcut and triggered connection are the caller's.
     bool registerAction(const QString &id, QAction *action, MenuPlace place);
+    // Keeps a command that changes records enabled only while `allowed` holds for the signed-in
+    // member: judged now and again whenever the member or the membership changes. A disabled
+    // command neither shows as usable nor answers its shortcut.
+    void enableWhile(QAction *action, std::function<bool(const AppViewModel &store)> allowed);
 
     // --- Read by the shell's own widgets -----------------------------------------------------------
     ScreenFactory tabScreen(AppTab tab) const;

@@ -3,6 +3,7 @@
 #include "app/ComingSoonView.h"
 #include "app/Shell.h"
 #include "store/AppViewModel.h"
+#include "store/VesselRights.h"
 
 #include <QVBoxLayout>
 
@@ -30,6 +31,11 @@ TabRouter::TabRouter(Shell &shell, QWidget *parent) : QWidget(parent), m_shell(s
     m_layout->setSpacing(0);
     connect(&m_store, &AppViewModel::selectedVesselIDChanged, this, [this] { refresh(false); });
     connect(&m_store, &AppViewModel::vesselsChanged, this, [this] { refresh(false); });
+    // The no-vessel state offers adding one only to members who may.
+    connect(&m_store, &AppViewModel::accountMembersChanged, this, [this] {
+        if (m_showingNoVessel)
+            refresh(true);
+    });
     refresh(true);
 }
 
@@ -57,7 +63,7 @@ void TabRouter::refresh(bool force)
     m_built = true;
     QWidget *screen = nullptr;
     if (noVessel) {
-        auto *empty = new NoVesselView(this);
+        auto *empty = new NoVesselView(VesselRights::canChange(m_store), this);
         connect(empty, &NoVesselView::addVesselRequested, this, &TabRouter::addVesselRequested);
         screen = empty;
     } else if (auto factory = m_shell.tabScreen(m_tab)) {

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMetaEnum>
 #include <QTest>
+#include <QTextDocument>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -295,7 +296,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&row));
         QVERIFY2(name->shownText().endsWith(u'…'), qPrintable(name->shownText()));
         QVERIFY(u"MRCC Falmouth Coastguard"_s.startsWith(name->shownText().chopped(1)));
-        QCOMPARE(name->toolTip(), u"MRCC Falmouth Coastguard"_s);
+        // The tooltip reads the whole name, as typed.
+        QTextDocument tip;
+        tip.setHtml(name->toolTip());
+        QCOMPARE(tip.toPlainText(), u"MRCC Falmouth Coastguard"_s);
 
         row.resize(800, 40);
         QTRY_COMPARE(name->shownText(), u"MRCC Falmouth Coastguard"_s);

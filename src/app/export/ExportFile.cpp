@@ -131,6 +131,7 @@ void showWriteError(QWidget *parent, const QString &path, const QString &reason)
     auto *alert = new QMessageBox(QMessageBox::Warning, u"Export failed"_s,
         u"“%1” could not be written."_s.arg(QFileInfo(path).fileName()), QMessageBox::Ok, parent);
     alert->setInformativeText(reason);
+    alert->setTextFormat(Qt::PlainText); // the file name may come from record text
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setObjectName(u"exportFailedAlert"_s);
     alert->open();

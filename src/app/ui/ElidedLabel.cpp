@@ -38,7 +38,7 @@ void ElidedLabel::resizeEvent(QResizeEvent *event)
 
 void ElidedLabel::updateToolTip()
 {
-    setToolTip(shownText() == text() ? QString() : text());
+    setToolTip(shownText() == text() ? QString() : plainToolTip(text()));
 }
 
 } // namespace ui

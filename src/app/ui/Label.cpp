@@ -15,12 +15,20 @@ Label::Label(const QString &text, const TextStyle &style, const Ink &ink, QWidge
     // Not the role its parent suggests (a label inside a button would take the button's text
     // colour): the label's own ink.
     setForegroundRole(QPalette::WindowText);
+    setTextFormat(Qt::PlainText);
     ui::setTextStyle(this, style);
     refreshColor();
 }
 
 Label::Label(QWidget *parent) : Label(QString(), Text::body, ColorRole::text, parent)
 {
+}
+
+QString plainToolTip(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    return u"<p style='white-space:pre-wrap'>"_s + text.toHtmlEscaped() + u"</p>"_s;
 }
 
 void Label::setInk(const Ink &ink)

@@ -9,6 +9,9 @@ namespace ui {
 
 // Text in a named style and ink. The colour follows the widget's appearance: it is worked out
 // again whenever the palette changes, and a tint is made readable on what the label sits on.
+//
+// The text is plain text: a name or a note that looks like HTML shows as typed. A label that is
+// meant to format (a bold name built from escaped text) asks for Qt::RichText itself.
 class Label : public QLabel {
     Q_OBJECT
 public:
@@ -32,6 +35,10 @@ protected:
 private:
     Ink m_ink = ColorRole::text;
 };
+
+// A tooltip that shows `text` as typed, line by line: a widget's tooltip takes rich text whenever
+// the text looks like HTML, so record text goes through here.
+QString plainToolTip(const QString &text);
 
 // A symbol of the icon font, `size` pixels high, in an ink, drawn at paint time in the current
 // appearance; aligned inside its rectangle by the label's alignment.

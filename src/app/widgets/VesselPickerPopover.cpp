@@ -4,6 +4,7 @@
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "store/AppViewModel.h"
+#include "store/VesselRights.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -83,21 +84,25 @@ VesselPickerPopover::VesselPickerPopover(
     scroll->setWidget(listHost);
     scroll->setMaximumHeight(320);
     col->addWidget(scroll);
-    col->addWidget(divider(this));
 
-    auto *add = new ClickRow(
+    // Adding a vessel is offered to the members who may.
+    if (VesselRights::canChange(m_vm)) {
+        col->addWidget(divider(this));
+        auto *add = new ClickRow(
         [this] {
-            if (m_onAddVessel)
-                m_onAddVessel();
-        },
-        this);
-    auto *a = new QHBoxLayout(add);
-    a->setContentsMargins(14, 10, 14, 10);
-    a->setSpacing(8);
-    a->addWidget(new ui::SymbolLabel(u"plus.circle.fill"_s, 14, ColorRole::accentText, add));
-    a->addWidget(new ui::Label(u"Add New Vessel\u2026"_s, Text::body.medium(), ColorRole::text, add));
-    a->addStretch();
-    col->addWidget(add);
+                if (m_onAddVessel)
+                    m_onAddVessel();
+            },
+            this);
+        add->setObjectName(u"addNewVesselRow"_s);
+        auto *a = new QHBoxLayout(add);
+        a->setContentsMargins(14, 10, 14, 10);
+        a->setSpacing(8);
+        a->addWidget(new ui::SymbolLabel(u"plus.circle.fill"_s, 14, ColorRole::accentText, add));
+        a->addWidget(new ui::Label(u"Add New Vessel\u2026"_s, Text::body.medium(), ColorRole::text, add));
+        a->addStretch();
+        col->addWidget(add);
+    }
 
     connect(&m_vm, &AppViewModel::vesselsChanged, this, &VesselPickerPopover::rebuild);
     connect(&m_vm, &AppViewModel::selectedVesselIDChanged, this, &VesselPickerPopover::rebuild);

@@ -12,8 +12,8 @@ class QVBoxLayout;
 
 // The popover in which the user switches the vessel the application shows. It keeps no state: the
 // vessels, the selection and the profiles are read from the view model on every change, and the
-// content view learns of a pick or of "Add New Vessel…" through the two callbacks. Shown as a
-// Qt::Popup, so a click outside closes it.
+// content view learns of a pick or of "Add New Vessel…" (offered only to members who may add a
+// vessel) through the two callbacks. Shown as a Qt::Popup, so a click outside closes it.
 class VesselPickerPopover : public QFrame {
     Q_OBJECT
 public:

@@ -220,7 +220,7 @@ void YardAttachmentsSection::rebuild()
     for (const QString &name : std::as_const(m_photoPaths)) {
         auto *thumb = new YardReportPhotoThumb(resolve(name, Kind::photo), 72, 6, m_photoRow->parentWidget());
         thumb->setRemovable(true);
-        thumb->setToolTip(name);
+        thumb->setToolTip(ui::plainToolTip(name));
         connect(thumb, &YardReportPhotoThumb::clicked, this, [this, name] { open(name, Kind::photo); });
         connect(thumb, &YardReportPhotoThumb::removeClicked, this, [this, name] { removeEntry(name, Kind::photo); });
         m_photoRow->addWidget(thumb);

@@ -2,6 +2,7 @@
 
 #include "app/Shell.h"
 #include "features/bunkering/FuelBunkeringView.h"
+#include "store/AppViewModel.h"
 
 #include <QAction>
 
@@ -18,4 +19,5 @@ void BunkeringFeature::registerWith(Shell &shell)
             screen->presentAdd();
     });
     shell.registerAction(u"bunkering/add"_s, add, {ShellMenu::file, 0, 1});
+    shell.enableWhile(add, [](const AppViewModel &store) { return store.canAdd(AppTabPermissionKey::bunkering); });
 }

@@ -54,7 +54,7 @@ ui::Label *oneLine(const QString &text, const ui::TextStyle &style, const ui::In
 {
     ui::Label *label = line(text, style, ink, parent);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setToolTip(text);
+    label->setToolTip(ui::plainToolTip(text));
     return label;
 }
 

@@ -1,5 +1,6 @@
 #include "features/contacts/AddContactView.h"
 
+#include "app/RightsAlert.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SheetHeader.h"
@@ -320,6 +321,10 @@ void AddContactView::refreshDocuments()
         auto *name = new ui::Label(document.displayName(), Text::subheadline, ColorRole::text, row);
         name->setTextFormat(Qt::PlainText);
         line->addWidget(name, 1);
+        m_documents->addWidget(row);
+        // Deleting a document needs the right to delete in the contacts module, as in the detail.
+        if (!m_vm.canDelete(AppTabPermissionKey::contacts))
+            continue;
         auto *remove = new ui::SymbolButton(u"trash"_s, 11, ColorRole::secondaryText, row);
         remove->setObjectName(u"contactDocumentDelete"_s);
         remove->setToolTip(u"Delete"_s);
@@ -331,13 +336,17 @@ void AddContactView::refreshDocuments()
             QMetaObject::invokeMethod(
                 self.data(),
                 [self, target, contactID] {
-                    if (self)
-                        deleteVendorComplianceDocument(self->m_vm, target, contactID);
+                    if (!self)
+                        return;
+                    if (!self->m_vm.canDelete(AppTabPermissionKey::contacts)) {
+                        RightsAlert::show(self, u"delete compliance documents"_s);
+                        return;
+                    }
+                    deleteVendorComplianceDocument(self->m_vm, target, contactID);
                 },
                 Qt::QueuedConnection);
         });
         line->addWidget(remove);
-        m_documents->addWidget(row);
     }
     if (shown == 0) {
         auto *none = new ui::Label(u"No compliance documents on file."_s, Text::subheadline, ColorRole::secondaryText);

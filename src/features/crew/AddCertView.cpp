@@ -279,6 +279,7 @@ void AddCertView::addCertificate()
                     emit attachmentNotStored(reason);
                     auto *alert = new QMessageBox(QMessageBox::Warning, u"Attachment not saved"_s, reason,
                         QMessageBox::Ok, parentWidget());
+                    alert->setTextFormat(Qt::PlainText);
                     alert->setAttribute(Qt::WA_DeleteOnClose);
                     alert->open();
                 }

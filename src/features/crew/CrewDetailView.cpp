@@ -134,11 +134,17 @@ protected:
     }
     void contextMenuEvent(QContextMenuEvent *event) override
     {
-        QMenu menu(this);
+        // Not waited for: the row can be rebuilt while the menu is up (a pulled change of the
+        // member), and a menu it owns goes with it instead of being freed twice.
+        auto *menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
         if (fillMenu)
-            fillMenu(menu);
-        if (!menu.isEmpty())
-            menu.exec(event->globalPos());
+            fillMenu(*menu);
+        if (menu->isEmpty()) {
+            delete menu;
+            return;
+        }
+        menu->popup(event->globalPos());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "features/crew_board/CrewBoardView.h"
 
+#include "app/RightsAlert.h"
 #include "app/export/ExportFile.h"
 #include "app/ui/Divider.h"
 #include "app/ui/EmptyState.h"
@@ -108,6 +109,12 @@ CrewBoardView::CrewBoardView(AppViewModel &vm, CrewBoardCloud &cloud, QWidget *p
     m_clock->setInterval(60'000);
     connect(m_clock, &QTimer::timeout, this, [this] { refresh(); });
     m_clock->start();
+    const auto rightsChanged = [this] {
+        m_add->setVisible(canPost(m_vm));
+        refresh();
+    };
+    connect(&m_vm, &AppViewModel::accountMembersChanged, this, rightsChanged);
+    connect(&m_vm, &AppViewModel::isAuthenticatedChanged, this, rightsChanged);
     refresh();
 }
 
@@ -134,12 +141,13 @@ QWidget *CrewBoardView::buildHeader()
     exportButton->setTextStyle(Text::body);
     connect(exportButton, &QPushButton::clicked, this, [this] { exportBoardPDF(); });
     row->addWidget(exportButton, 0, Qt::AlignTop);
-    auto *add = new ui::PillButton(u"Add Note"_s, ColorRole::accent, ui::Fill::solid, header);
-    add->setObjectName(u"crewBoardAddNote"_s);
-    add->setSymbol(u"plus"_s, 12);
-    add->setTextStyle(Text::body.semibold());
-    connect(add, &QPushButton::clicked, this, [this] { presentNewPost(); });
-    row->addWidget(add, 0, Qt::AlignTop);
+    m_add = new ui::PillButton(u"Add Note"_s, ColorRole::accent, ui::Fill::solid, header);
+    m_add->setObjectName(u"crewBoardAddNote"_s);
+    m_add->setSymbol(u"plus"_s, 12);
+    m_add->setTextStyle(Text::body.semibold());
+    m_add->setVisible(canPost(m_vm));
+    connect(m_add, &QPushButton::clicked, this, [this] { presentNewPost(); });
+    row->addWidget(m_add, 0, Qt::AlignTop);
     return header;
 }
 
@@ -232,8 +240,10 @@ void CrewBoardView::refresh()
     if (filtered.isEmpty()) {
         const bool none = m_state->posts().isEmpty();
         m_empty->titleLabel()->setText(none ? u"No posts yet"_s : u"No posts match this filter"_s);
-        m_empty->messageLabel()->setText(none ? u"Tap Add Note to create the first post"_s : QString());
-        m_empty->messageLabel()->setVisible(none);
+        // The hint names a button only the members who may post have.
+        const bool hint = none && canPost(m_vm);
+        m_empty->messageLabel()->setText(hint ? u"Tap Add Note to create the first post"_s : QString());
+        m_empty->messageLabel()->setVisible(hint);
         m_stack->setCurrentWidget(m_empty);
         return;
     }
@@ -257,10 +267,27 @@ void CrewBoardView::refresh()
     m_stack->setCurrentWidget(m_gridScroll);
 }
 
+bool CrewBoardView::canPost(const AppViewModel &vm)
+{
+    const std::optional<AccountMember> member = vm.currentMember();
+    return !member || member->isOwner || member->role == TeamRole::admin || member->role == TeamRole::editor;
+}
+
 CrewBoardNewPostSheet *CrewBoardView::presentNewPost()
 {
+    if (!canPost(m_vm))
+        return nullptr;
     auto *sheet = new CrewBoardNewPostSheet(
-        m_vm, [this](const CrewBoardPost &post) { m_state->addPost(post); }, this);
+        m_vm,
+        [this](const CrewBoardPost &post) {
+            // The member's role may have changed while the sheet was up.
+            if (!canPost(m_vm)) {
+                RightsAlert::show(this, u"post on the crew board"_s);
+                return;
+            }
+            m_state->addPost(post);
+        },
+        this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     sheet->open();

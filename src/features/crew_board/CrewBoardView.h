@@ -25,6 +25,9 @@ class PillButton;
 // The crew board tab: the account's notices in seven section cards under a row of filter chips,
 // loaded from the cloud each time the tab is shown. "Add Note" opens the new-post sheet, a row
 // opens the post's detail sheet, "Export" writes the listed posts as a PDF.
+//
+// The board asks no module right. Every member reads and acknowledges; posting is offered to the
+// members the cloud lets post (canPost); deleting, in the detail sheet, to a post's author.
 class CrewBoardView : public QWidget {
     Q_OBJECT
 public:
@@ -37,7 +40,11 @@ public:
     QList<CrewBoardPost> filteredPosts() const;
     // The user id stored at sign-in, or the empty text.
     QString currentUserID() const;
+    // Whether the signed-in member may post: anyone without a member record, else the owner, admins
+    // and editors (a view-only member adds nothing anywhere).
+    static bool canPost(const AppViewModel &vm);
 
+    // Null when the member may not post.
     CrewBoardNewPostSheet *presentNewPost();
     CrewBoardPostDetailSheet *openPost(const QUuid &id);
     CrewBoardPostDetailSheet *detailSheet() const;
@@ -67,6 +74,7 @@ private:
     CrewBoardState *m_state;
     BoardFilter m_filter = BoardFilter::all;
     ui::Label *m_subtitle = nullptr;
+    ui::PillButton *m_add = nullptr;
     QList<ui::Chip *> m_chips;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_loading = nullptr;

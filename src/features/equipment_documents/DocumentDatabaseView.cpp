@@ -295,6 +295,7 @@ void DocumentDatabaseView::requestDelete(const ShipDocument &document)
     auto *confirm = new QMessageBox(QMessageBox::Warning, u"Delete Document?"_s,
         u"\""_s + title + u"\" and its attached file will be permanently removed."_s, QMessageBox::NoButton, this);
     confirm->setObjectName(u"documentDeleteConfirmation"_s);
+    confirm->setTextFormat(Qt::PlainText);
     confirm->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton *remove = confirm->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
     confirm->addButton(QMessageBox::Cancel);

@@ -305,6 +305,7 @@ void EquipmentDatabaseView::requestDelete(const EquipmentItem &item)
         u"\""_s + item.component + u"\" will be permanently removed from the equipment database."_s,
         QMessageBox::NoButton, this);
     confirm->setObjectName(u"equipmentDeleteConfirmation"_s);
+    confirm->setTextFormat(Qt::PlainText);
     confirm->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton *remove = confirm->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
     confirm->addButton(QMessageBox::Cancel);

@@ -148,7 +148,7 @@ GuestDetailView::GuestDetailView(AppViewModel &vm, const GuestProfile &guest, st
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column->addWidget(m_scroll);
-    // Rights decide which document actions show.
+    // Rights decide which of the guest's and the documents' actions show.
     const auto again = [this] { rebuild(); };
     connect(&vm, &AppViewModel::accountMembersChanged, this, again);
     connect(&vm, &AppViewModel::isAuthenticatedChanged, this, again);
@@ -255,17 +255,22 @@ QWidget *GuestDetailView::buildHeader(QWidget *parent)
 
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(6);
+    // Edit and Delete are offered to the members who may edit and delete guests: a button that
+    // is there works.
     const struct {
         const char *text;
         const char *symbol;
         const char *name;
         bool destructive;
+        bool allowed;
     } entries[] {
-        {"Export PDF", "square.and.arrow.up", "guestExportPDF", false},
-        {"Edit", "pencil", "guestEdit", false},
-        {"Delete", "trash", "guestDelete", true},
+        {"Export PDF", "square.and.arrow.up", "guestExportPDF", false, true},
+        {"Edit", "pencil", "guestEdit", false, m_vm.canEdit(AppTabPermissionKey::guests)},
+        {"Delete", "trash", "guestDelete", true, m_vm.canDelete(AppTabPermissionKey::guests)},
     };
     for (const auto &entry : entries) {
+        if (!entry.allowed)
+            continue;
         auto *button = new ui::PillButton(QString::fromUtf8(entry.text),
             entry.destructive ? ui::Ink(Tint::red) : ui::Ink(ColorRole::text), ui::Fill::bordered, header);
         button->setObjectName(QString::fromUtf8(entry.name));

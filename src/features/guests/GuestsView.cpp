@@ -1,5 +1,6 @@
 #include "features/guests/GuestsView.h"
 
+#include "app/RightsAlert.h"
 #include "app/ui/Band.h"
 #include "app/ui/Divider.h"
 #include "app/ui/EmptyState.h"
@@ -267,8 +268,12 @@ void GuestsView::presentAdd()
 void GuestsView::requestEdit()
 {
     const std::optional<GuestProfile> shown = shownGuest();
-    if (!shown || !m_vm.canEdit(AppTabPermissionKey::guests))
+    if (!shown)
         return;
+    if (!m_vm.canEdit(AppTabPermissionKey::guests)) {
+        RightsAlert::show(this, u"edit guests"_s);
+        return;
+    }
     if (m_form)
         m_form->close();
     auto *form = new AddGuestView(m_vm, *shown, this);
@@ -280,8 +285,13 @@ void GuestsView::requestEdit()
 void GuestsView::requestDelete()
 {
     const std::optional<GuestProfile> shown = shownGuest();
-    if (!shown || !m_vm.canDelete(AppTabPermissionKey::guests))
+    if (!shown)
         return;
+    // Asked after the pane's confirmation: the member's rights may have changed meanwhile.
+    if (!m_vm.canDelete(AppTabPermissionKey::guests)) {
+        RightsAlert::show(this, u"delete guests"_s);
+        return;
+    }
     GuestFiles::deleteGuest(m_vm, shown->id);
     if (m_selected && m_selected->id == shown->id)
         m_selected.reset();

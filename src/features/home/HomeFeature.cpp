@@ -3,6 +3,7 @@
 #include "app/Shell.h"
 #include "features/home/HomeDashboardView.h"
 #include "features/home/UpdateHoursView.h"
+#include "store/VesselRights.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -28,4 +29,5 @@ void HomeFeature::registerWith(Shell &shell)
             home->presentUpdateHours();
     });
     shell.registerAction(u"home/updateHours"_s, action, {ShellMenu::maintenanceTasks, 1, 0});
+    shell.enableWhile(action, [](const AppViewModel &store) { return VesselRights::canChange(store); });
 }

@@ -7,9 +7,9 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
 #include "features/home/HomeFigures.h"
-#include "features/vessels/VesselRights.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
+#include "store/VesselRights.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -242,6 +242,7 @@ void UpdateHoursView::showAlert(const QString &title, const QString &message, bo
         m_alert->deleteLater();
     m_alert = new QMessageBox(toTasks ? QMessageBox::Information : QMessageBox::Warning, title, message,
         QMessageBox::Ok, this);
+    m_alert->setTextFormat(Qt::PlainText);
     m_alert->setAttribute(Qt::WA_DeleteOnClose);
     if (toTasks) {
         connect(m_alert, &QMessageBox::accepted, this, [this] {

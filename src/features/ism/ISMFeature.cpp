@@ -2,6 +2,7 @@
 
 #include "app/Shell.h"
 #include "features/ism/ISMView.h"
+#include "store/AppViewModel.h"
 #include "store/ISMCheckLibrary.h"
 
 #include <QAction>
@@ -21,4 +22,5 @@ void ISMFeature::registerWith(Shell &shell)
             view->present(ISMView::Sheet::logCheck);
     });
     shell.registerAction(u"ism/add"_s, add, {ShellMenu::file, 1, 0});
+    shell.enableWhile(add, [](const AppViewModel &store) { return store.canAdd(AppTabPermissionKey::ism); });
 }

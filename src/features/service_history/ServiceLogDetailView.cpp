@@ -1,5 +1,6 @@
 #include "features/service_history/ServiceLogDetailView.h"
 
+#include "app/RightsAlert.h"
 #include "app/SheetNames.h"
 #include "app/Shell.h"
 #include "app/export/ExportFile.h"
@@ -340,6 +341,10 @@ void ServiceLogDetailView::rebuild()
 
 void ServiceLogDetailView::saveLink(std::optional<QUuid> equipmentID)
 {
+    if (!m_store.canEdit(AppTabPermissionKey::tasks)) {
+        RightsAlert::show(this, u"change service records"_s);
+        return;
+    }
     // Only the link changes, on the record as it is stored now.
     if (const ServiceLog *stored = m_store.collection<ServiceLog>().find(m_log.id)) {
         ServiceLog changed = *stored;

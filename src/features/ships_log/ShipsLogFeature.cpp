@@ -2,6 +2,7 @@
 
 #include "app/Shell.h"
 #include "features/ships_log/ShipsLogView.h"
+#include "store/AppViewModel.h"
 
 #include <QAction>
 
@@ -18,6 +19,7 @@ void ShipsLogFeature::registerWith(Shell &shell)
             screen->present(ShipsLogView::Sheet::addEntry);
     });
     shell.registerAction(u"shipsLog/add"_s, add, {ShellMenu::file, 0, 0});
+    shell.enableWhile(add, [](const AppViewModel &store) { return store.canAdd(AppTabPermissionKey::shipslog); });
 
     auto *search = new QAction(u"Search Ship's Log…"_s);
     search->setShortcut(QKeySequence(u"Shift+Ctrl+L"_s));

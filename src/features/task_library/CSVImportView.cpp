@@ -1,5 +1,6 @@
 #include "features/task_library/CSVImportView.h"
 
+#include "app/RightsAlert.h"
 #include "app/ui/Card.h"
 #include "app/ui/Divider.h"
 #include "app/ui/EmptyState.h"
@@ -322,6 +323,10 @@ void CSVImportView::parseCSVPreview()
 
 void CSVImportView::runImport()
 {
+    if (!m_vm.canAdd(AppTabPermissionKey::tasks)) {
+        RightsAlert::show(this, u"add tasks"_s);
+        return;
+    }
     const CSVImportReport report = importTasksFromCSV(m_vm, csvText());
     if (!report.problems.isEmpty()) {
         // Shown over the task screen, since this sheet closes now.
@@ -330,6 +335,7 @@ void CSVImportView::runImport()
             QMessageBox::Ok, parentWidget());
         alert->setObjectName(u"importReport"_s);
         alert->setInformativeText(report.problems.join(u'\n'));
+        alert->setTextFormat(Qt::PlainText); // the problems quote the file's rows
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->open();
     }

@@ -1,5 +1,6 @@
 #include "features/task_library/TaskLibraryView.h"
 
+#include "app/RightsAlert.h"
 #include "app/ui/Card.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
@@ -404,6 +405,10 @@ void TaskLibraryView::clearSelection()
 
 void TaskLibraryView::addSelected()
 {
+    if (!m_vm.canAdd(AppTabPermissionKey::tasks)) {
+        RightsAlert::show(this, u"add tasks"_s);
+        return;
+    }
     QList<TaskTemplate> chosen;
     for (const TaskTemplate &t : TaskTemplate::builtInLibrary()) {
         if (m_selected.contains(t.id))

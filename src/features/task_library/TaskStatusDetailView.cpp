@@ -1,5 +1,6 @@
 #include "features/task_library/TaskStatusDetailView.h"
 
+#include "app/RightsAlert.h"
 #include "app/export/ExportFile.h"
 #include "app/ui/Card.h"
 #include "app/ui/EmptyState.h"
@@ -280,6 +281,10 @@ void TaskStatusDetailView::setCategoryFilter(std::optional<TaskCategory> categor
 
 void TaskStatusDetailView::deleteTask(const MaintenanceTask &task)
 {
+    if (!m_vm.canDelete(AppTabPermissionKey::tasks)) {
+        RightsAlert::show(this, u"delete tasks"_s);
+        return;
+    }
     m_vm.deleteTask(task.id);
 }
 
@@ -298,9 +303,11 @@ QMenu *TaskStatusDetailView::rowMenu(const MaintenanceTask &task)
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(u"View / edit task"_s, this, [this, task] { openTask(task); })->setObjectName(u"viewTask"_s);
-    QAction *remove = menu->addAction(u"Delete task"_s, this, [this, task] { deleteTask(task); });
-    remove->setObjectName(u"deleteTask"_s);
-    remove->setIcon(ui::symbolIcon(u"trash"_s, ui::Tint::red));
+    if (m_vm.canDelete(AppTabPermissionKey::tasks)) {
+        QAction *remove = menu->addAction(u"Delete task"_s, this, [this, task] { deleteTask(task); });
+        remove->setObjectName(u"deleteTask"_s);
+        remove->setIcon(ui::symbolIcon(u"trash"_s, ui::Tint::red));
+    }
     return menu;
 }
 

@@ -777,6 +777,7 @@ void CompleteTaskView::showPhotoError(const QString &message)
 {
     qWarning().noquote() << "❌ task photo:" << message;
     auto *box = new QMessageBox(QMessageBox::Warning, u"Photos"_s, message, QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->open();

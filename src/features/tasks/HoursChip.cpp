@@ -95,6 +95,7 @@ HoursChipStrip::HoursChipStrip(QWidget *parent) : QAbstractButton(parent)
     }
     row->addStretch();
     auto *hint = new QWidget(this);
+    m_hint = hint;
     hint->setObjectName(u"updateHoursHint"_s);
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *hintRow = new QHBoxLayout(hint);
@@ -109,6 +110,14 @@ void HoursChipStrip::setReadings(const QList<double> &readings)
 {
     for (qsizetype i = 0; i < m_chips.size() && i < readings.size(); ++i)
         m_chips[i]->setValue(readings[i]);
+}
+
+void HoursChipStrip::setEditable(bool editable)
+{
+    m_hint->setVisible(editable);
+    setCursor(editable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !editable);
+    setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void HoursChipStrip::paintEvent(QPaintEvent *)

@@ -48,6 +48,9 @@ public:
 
     // The six readings in meter order: engine 1-3, generator 1-2, hydraulic.
     void setReadings(const QList<double> &readings);
+    // Whether a click opens the hours editor: without, the strip only shows the readings (no
+    // "Update hours" hint, no pointing hand, clicks pass through).
+    void setEditable(bool editable);
     const QList<HoursChip *> &chips() const { return m_chips; }
 
 protected:
@@ -55,4 +58,5 @@ protected:
 
 private:
     QList<HoursChip *> m_chips;
+    QWidget *m_hint = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "model/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/gui/Symbols.h"
+#include "store/VesselRights.h"
 
 #include "features/task_library/CSVImportView.h"
 #include "features/task_library/RecurringTasksSummaryView.h"
@@ -548,7 +549,12 @@ void MainTaskView::present(Sheet which)
 {
     if (isSheetShown(which))
         return;
-    if (which == Sheet::addTask && !rights().canAdd)
+    // Reached by a command or a notification as well as by the screen's own controls: without the
+    // right, nothing opens.
+    const bool adds = which == Sheet::addTask || which == Sheet::templateLibrary || which == Sheet::import;
+    if (adds && !rights().canAdd)
+        return;
+    if (which == Sheet::hoursEditor && !VesselRights::canChange(m_vm))
         return;
     if (which == Sheet::complete && !m_completeTarget)
         return;
@@ -676,6 +682,7 @@ void MainTaskView::refreshRights()
     const bool canAdd = rights().canAdd;
     m_addTask->setVisible(canAdd);
     m_addShortcut->setEnabled(canAdd);
+    m_hoursStrip->setEditable(VesselRights::canChange(m_vm));
 }
 
 void MainTaskView::refreshChips()

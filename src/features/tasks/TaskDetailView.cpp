@@ -751,6 +751,7 @@ void TaskDetailView::confirmDelete()
         u"\"%1\" will be permanently deleted. This cannot be undone."_s.arg(m_localTask.title), QMessageBox::NoButton,
         this);
     alert->setObjectName(u"deleteTaskAlert"_s);
+    alert->setTextFormat(Qt::PlainText);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton *remove = alert->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
     remove->setObjectName(u"confirmDeleteButton"_s);

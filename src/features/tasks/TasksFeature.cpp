@@ -4,6 +4,7 @@
 #include "app/Shell.h"
 #include "features/tasks/MainTaskView.h"
 #include "features/tasks/TaskDetailView.h"
+#include "features/tasks/TaskRights.h"
 #include "store/AppViewModel.h"
 
 #include <QAction>
@@ -12,19 +13,21 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 // A Maintenance Tasks command: shows the tasks tab, then the sheet on the task screen it made.
+// `adds`: the sheet adds tasks, so the command is there only for members who may add them.
 struct TaskCommand {
     const char *id;
     const char *text;
     const char *shortcut;
     MainTaskView::Sheet sheet;
+    bool adds;
 };
 constexpr TaskCommand taskCommands[] {
-    {"tasks/addTask", "Add Task…", "Shift+Ctrl+N", MainTaskView::Sheet::addTask},
-    {"tasks/templateLibrary", "Template Library…", "Shift+Ctrl+L", MainTaskView::Sheet::templateLibrary},
-    {"tasks/recurringTasks", "Task Library…", "Shift+Ctrl+R", MainTaskView::Sheet::recurring},
+    {"tasks/addTask", "Add Task…", "Shift+Ctrl+N", MainTaskView::Sheet::addTask, true},
+    {"tasks/templateLibrary", "Template Library…", "Shift+Ctrl+L", MainTaskView::Sheet::templateLibrary, true},
+    {"tasks/recurringTasks", "Task Library…", "Shift+Ctrl+R", MainTaskView::Sheet::recurring, false},
     // Every open task, including those due beyond the list's buckets (the status legend points here).
-    {"tasks/allOpenTasks", "All Open Tasks…", "", MainTaskView::Sheet::allTasksLibrary},
-    {"tasks/importCSV", "Import Tasks from CSV…", "Shift+Ctrl+I", MainTaskView::Sheet::import},
+    {"tasks/allOpenTasks", "All Open Tasks…", "", MainTaskView::Sheet::allTasksLibrary, false},
+    {"tasks/importCSV", "Import Tasks from CSV…", "Shift+Ctrl+I", MainTaskView::Sheet::import, true},
 };
 } // namespace
 
@@ -49,5 +52,7 @@ void TasksFeature::registerWith(Shell &shell)
                 screen->present(sheet);
         });
         shell.registerAction(QString::fromLatin1(command.id), action, {ShellMenu::maintenanceTasks, 0, order++});
+        if (command.adds)
+            shell.enableWhile(action, [](const AppViewModel &store) { return TaskRights::of(store).canAdd; });
     }
 }

@@ -1,5 +1,6 @@
 #include "features/team_admin/PreferencesView.h"
 
+#include "app/RightsAlert.h"
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
 #include "app/ui/Card.h"
@@ -18,6 +19,7 @@
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/RecordEdits.h"
+#include "store/VesselRights.h"
 
 #include <QButtonGroup>
 #include <QFontDatabase>
@@ -227,11 +229,12 @@ PreferencesView::PreferencesView(AppViewModel &store, std::function<void()> onCl
         equipment->addWidget(m_hasHydraulic);
 
         auto *saveRow = new QHBoxLayout;
-        auto *save = new ui::PillButton(u"Save Vessel Equipment"_s, ui::ColorRole::accent, ui::Fill::solid, m_equipment);
-        save->setObjectName(u"saveVesselEquipment"_s);
-        save->setTextStyle(ui::Text::subheadline.medium());
-        connect(save, &QPushButton::clicked, this, &PreferencesView::saveVesselConfig);
-        saveRow->addWidget(save);
+        m_saveEquipment
+            = new ui::PillButton(u"Save Vessel Equipment"_s, ui::ColorRole::accent, ui::Fill::solid, m_equipment);
+        m_saveEquipment->setObjectName(u"saveVesselEquipment"_s);
+        m_saveEquipment->setTextStyle(ui::Text::subheadline.medium());
+        connect(m_saveEquipment, &QPushButton::clicked, this, &PreferencesView::saveVesselConfig);
+        saveRow->addWidget(m_saveEquipment);
         m_savedLabel = new QWidget(m_equipment);
         auto *savedRow = new QHBoxLayout(m_savedLabel);
         savedRow->setContentsMargins(0, 0, 0, 0);
@@ -305,6 +308,7 @@ PreferencesView::PreferencesView(AppViewModel &store, std::function<void()> onCl
 
     connect(&store, &AppViewModel::vesselsChanged, this, &PreferencesView::refreshVesselMenu);
     connect(&store, &AppViewModel::accountMembersChanged, this, &PreferencesView::refreshUsersSection);
+    connect(&store, &AppViewModel::accountMembersChanged, this, &PreferencesView::refreshEquipmentRights);
     connect(&store, &AppViewModel::displayNameChanged, this, [this] {
         if (m_displayName->text() != m_store.displayName())
             m_displayName->setText(m_store.displayName());
@@ -326,6 +330,7 @@ PreferencesView::PreferencesView(AppViewModel &store, std::function<void()> onCl
     refreshVesselMenu();
     loadVesselConfig();
     refreshUsersSection();
+    refreshEquipmentRights();
     refreshSync();
 }
 
@@ -448,6 +453,10 @@ void PreferencesView::saveVesselConfig()
 {
     if (!m_configVesselID)
         return;
+    if (!VesselRights::canChange(m_store)) {
+        RightsAlert::show(this, u"change the vessel's equipment"_s);
+        return;
+    }
     if (!m_configOpened || m_configOpened->id != *m_configVesselID)
         return;
     // Only the settings changed here go onto the vessel as stored now.
@@ -468,6 +477,17 @@ void PreferencesView::saveVesselConfig()
         m_saved = false;
         m_savedLabel->hide();
     });
+}
+
+void PreferencesView::refreshEquipmentRights()
+{
+    // The equipment stays readable; only members who may change vessels can change and save it.
+    const bool allowed = VesselRights::canChange(m_store);
+    m_engines->setEnabled(allowed);
+    m_generators->setEnabled(allowed);
+    m_hasGenerator->setEnabled(allowed);
+    m_hasHydraulic->setEnabled(allowed);
+    m_saveEquipment->setVisible(allowed);
 }
 
 void PreferencesView::refreshUsersSection()

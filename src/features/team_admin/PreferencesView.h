@@ -55,6 +55,7 @@ public:
     QCheckBox *generatorBox() const { return m_hasGenerator; }
     QCheckBox *hydraulicBox() const { return m_hasHydraulic; }
     QWidget *equipmentControls() const { return m_equipment; }
+    ui::PillButton *saveEquipmentButton() const { return m_saveEquipment; }
     QWidget *generatorRow() const { return m_generatorRow; }
     bool vesselConfigSaved() const { return m_saved; }
     QWidget *usersSection() const { return m_usersSection; }
@@ -78,6 +79,7 @@ private:
     void loadVesselConfig();
     void showDrafts();
     void refreshUsersSection();
+    void refreshEquipmentRights();
     void refreshSync();
     void chooseFormat(const QString &raw);
 
@@ -96,6 +98,7 @@ private:
     QWidget *m_generatorRow = nullptr;
     ui::SegmentedControl *m_generators = nullptr;
     QCheckBox *m_hasHydraulic = nullptr;
+    ui::PillButton *m_saveEquipment = nullptr;
     QWidget *m_savedLabel = nullptr;
     QWidget *m_usersSection = nullptr;
     ui::PillButton *m_syncButton = nullptr;

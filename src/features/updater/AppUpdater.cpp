@@ -100,6 +100,7 @@ void AppUpdater::showMessage(bool warning, const QString &title, const QString &
     auto *box = new QMessageBox(
         warning ? QMessageBox::Warning : QMessageBox::Information, title, text, QMessageBox::Ok, m_window);
     box->setObjectName(u"updateStatusMessage"_s);
+    box->setTextFormat(Qt::PlainText);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse); // the saved file's path can be copied
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (m_window)

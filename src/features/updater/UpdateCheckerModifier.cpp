@@ -45,6 +45,7 @@ void UpdateCheckerModifier::present(bool show)
     box->setWindowTitle(u"Update Available"_s);
     box->setText(u"Update Available"_s);
     box->setInformativeText(message());
+    box->setTextFormat(Qt::PlainText); // the notes come from the update feed
     QPushButton *download = box->addButton(u"Download Update"_s, QMessageBox::AcceptRole);
     const std::optional<AppVersion> &version = checker.latestVersion();
     if (!version || !version->mandatory)

@@ -7,8 +7,8 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SectionHeader.h"
 #include "features/vessels/ManageVesselsView.h"
-#include "features/vessels/VesselRights.h"
 #include "store/AppViewModel.h"
+#include "store/VesselRights.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -10,9 +10,9 @@
 #include "app/ui/Theme.h"
 #include "app/widgets/FormControls.h"
 #include "features/vessels/EditVesselView.h"
-#include "features/vessels/VesselRights.h"
 #include "store/AppViewModel.h"
 #include "store/RecordListModelBase.h"
+#include "store/VesselRights.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -11,13 +11,13 @@
 #include "features/vessels/OperatingHistorySection.h"
 #include "features/vessels/VesselPhoto.h"
 #include "features/vessels/VesselProfileExport.h"
-#include "features/vessels/VesselRights.h"
 #include "model/Clock.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
 #include "store/RecordEdits.h"
 #include "store/VesselProfileSaving.h"
+#include "store/VesselRights.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -346,6 +346,7 @@ void VesselSettingsView::save()
         auto *alert = new QMessageBox(QMessageBox::Warning, u"Photo not saved"_s,
             u"The vessel photo could not be written to its file."_s, QMessageBox::Ok, this);
         alert->setInformativeText(*photoError);
+        alert->setTextFormat(Qt::PlainText);
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->setObjectName(u"photoNotSavedAlert"_s);
         alert->open();

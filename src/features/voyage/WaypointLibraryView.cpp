@@ -427,6 +427,7 @@ void WaypointLibraryView::importFile(const QString &path)
     const auto fail = [this](const QString &message) {
         m_importError = message;
         auto *alert = new QMessageBox(QMessageBox::Warning, u"Import Error"_s, message, QMessageBox::Ok, this);
+        alert->setTextFormat(Qt::PlainText);
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->open();
     };

@@ -543,7 +543,7 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
                 auto *description = plainLabel(order.description, Text::footnote, ColorRole::secondaryText);
                 description->setWordWrap(true);
                 description->setMaximumHeight(2 * QFontMetrics(ui::font(Text::footnote)).lineSpacing());
-                description->setToolTip(order.description);
+                description->setToolTip(ui::plainToolTip(order.description));
                 box->addWidget(description);
             }
             if (!order.notes.isEmpty()) {

@@ -284,14 +284,27 @@ private slots:
         if (view.formSheet())
             view.formSheet()->close();
         QTRY_VERIFY(!view.formSheet());
+        // A refused request says so.
+        const auto takeRefusal = [&view] {
+            QMessageBox *alert = view.findChild<QMessageBox *>(u"notAllowedAlert"_s);
+            if (alert)
+                delete alert;
+            return alert != nullptr;
+        };
         view.requestEdit();
         QCOMPARE(view.formSheet() != nullptr, canEdit);
+        QCOMPARE(takeRefusal(), !canEdit);
         if (view.formSheet())
             view.formSheet()->close();
 
-        // The documents card: add, the row's menu, delete.
+        // The pane offers only what the member may do: a button that is there works.
         GuestDetailView *pane = view.detailPane();
         pane->setGuest(*f.store->collection<GuestProfile>().find(guest.id));
+        QTRY_COMPARE(pane->findChild<ui::PillButton *>(u"guestEdit"_s) != nullptr, canEdit);
+        QCOMPARE(pane->findChild<ui::PillButton *>(u"guestDelete"_s) != nullptr, canDelete);
+        QVERIFY(pane->findChild<ui::PillButton *>(u"guestExportPDF"_s));
+
+        // The documents card: add, the row's menu, delete.
         QTRY_COMPARE(pane->findChild<ui::PillButton *>(u"guestAddDocument"_s) != nullptr, canAdd);
         std::unique_ptr<QMenu> menu(pane->documentMenu(document, pane));
         QStringList items;
@@ -312,8 +325,11 @@ private slots:
         QVERIFY(pane->documentSheet());
         pane->documentSheet()->close();
 
+        // Reached though the pane did not offer it (rights taken away while its confirmation was
+        // up): the guest stays and the member is told.
         view.requestDelete();
         QCOMPARE(f.store->guestProfiles().isEmpty(), canDelete);
+        QCOMPARE(takeRefusal(), !canDelete);
     }
 };
 

@@ -120,6 +120,26 @@ private slots:
         QCOMPARE(rows.first()->row().triggerType, u"hours"_s);
     }
 
+    // A file's text is shown as typed: markup in a title, a category or the notes is not rendered.
+    void previewShowsTheFileAsTyped()
+    {
+        StoreFixture f;
+        CSVImportView view(*f.store, CSVImportView::defaultFormatNote(), CSVImportView::defaultSampleCSV());
+        view.setCSVText(u"title,category,notes\n<b>Pump</b>,<a href=x>Hull</a>,&lt;1 <i>daily</i>"_s);
+        const auto rows = view.findChildren<PreviewRowView *>();
+        QCOMPARE(rows.size(), 1);
+        QStringList shown;
+        for (const QLabel *label : rows.first()->findChildren<QLabel *>()) {
+            if (label->text().isEmpty())
+                continue;
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->text()));
+            shown << label->text();
+        }
+        const QString all = shown.join(u'|');
+        for (const QString &typed : {u"<b>Pump</b>"_s, u"<a href=x>Hull</a>"_s, u"&lt;1 <i>daily</i>"_s})
+            QVERIFY2(all.contains(typed), qPrintable(all));
+    }
+
     void loadsAFile()
     {
         StoreFixture f;

@@ -1,6 +1,6 @@
 #include "features/vessels/EditVesselView.h"
 #include "features/vessels/ManageVesselsView.h"
-#include "features/vessels/VesselRights.h"
+#include "store/VesselRights.h"
 
 #include "app/ui/PillButton.h"
 #include "model/AccountMember.h"

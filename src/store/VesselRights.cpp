@@ -1,4 +1,4 @@
-#include "features/vessels/VesselRights.h"
+#include "store/VesselRights.h"
 
 #include "store/AppViewModel.h"
 

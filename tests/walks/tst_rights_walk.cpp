@@ -1,0 +1,198 @@
+// Rights on every path: every command of the window and every screen of every registered tab,
+// worked to the end by a member who may not do what a control there would do. A view-only member
+// changes no record and sends no write to the cloud; an editor, who adds and edits but may not
+// delete, removes nothing. Neither is asked to confirm a deletion: a control either works or is
+// not offered.
+#include "ScreenWalker.h"
+#include "WalkedWindow.h"
+
+#include "app/ActionRegistry.h"
+#include "app/ContentView.h"
+#include "app/HeaderBar.h"
+#include "app/MainLayout.h"
+#include "app/MainWindow.h"
+#include "app/Shell.h"
+#include "store/ISMCheckLibrary.h"
+#include "store/RecordListModelBase.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Commands that end the session rather than change records: signing out reloads the store for
+// nobody, which would read as every record gone.
+const QStringList sessionCommands {u"shell/signOut"_s, u"shell/quit"_s};
+
+enum class Walk { command, tab, headerBar };
+
+QString roleName(TeamRole role)
+{
+    return role == TeamRole::viewOnly ? u"view-only"_s : u"editor"_s;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Walk)
+
+class TestRightsWalk : public QObject {
+    Q_OBJECT
+private slots:
+    void nothingChangesWithoutTheRight_data();
+    void nothingChangesWithoutTheRight();
+};
+
+void TestRightsWalk::nothingChangesWithoutTheRight_data()
+{
+    QTest::addColumn<TeamRole>("role");
+    QTest::addColumn<Walk>("walk");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<AppTab>("tab");
+
+    QStringList commands;
+    QList<AppTab> tabs;
+    {
+        WalkedWindow probe(TeamRole::viewOnly);
+        for (const ShellMenu menu : {ShellMenu::application, ShellMenu::account, ShellMenu::file, ShellMenu::view,
+                 ShellMenu::navigate, ShellMenu::maintenanceTasks, ShellMenu::reports, ShellMenu::admin}) {
+            for (const ActionRegistry::Entry &entry : probe.window->shell()->actions().entries(menu)) {
+                if (!sessionCommands.contains(entry.id))
+                    commands.append(entry.id);
+            }
+        }
+        tabs = probe.registeredTabs();
+    }
+    for (const TeamRole role : {TeamRole::viewOnly, TeamRole::editor}) {
+        const QString who = roleName(role);
+        for (const QString &id : commands)
+            QTest::addRow("%s command %s", qPrintable(who), qPrintable(id)) << role << Walk::command << id << AppTab::home;
+        for (const AppTab tab : tabs)
+            QTest::addRow("%s tab %s", qPrintable(who), qPrintable(rawValue(tab))) << role << Walk::tab << QString() << tab;
+        QTest::addRow("%s header bar", qPrintable(who)) << role << Walk::headerBar << QString() << AppTab::home;
+    }
+}
+
+void TestRightsWalk::nothingChangesWithoutTheRight()
+{
+    QFETCH(TeamRole, role);
+    QFETCH(Walk, walk);
+    QFETCH(QString, command);
+    QFETCH(AppTab, tab);
+
+    WalkedWindow w(role);
+    if (QTest::currentTestFailed())
+        return;
+    const QHash<QString, QByteArray> before = w.records();
+    const QHash<QString, QSet<QUuid>> idsBefore = w.recordIDs();
+
+    ScreenWalker walker([&w, walk, tab] {
+        if (walk == Walk::tab && w.content()->tab() != tab)
+            w.show(tab);
+    });
+    walker.skipControls({u"Sign Out"_s});
+    QHash<QString, QSet<QUuid>> idsSeen = idsBefore;
+    bool changed = false; // since the ids were last taken: a collection changed or a write went out
+    walker.afterEachStep([&] {
+        if (!std::exchange(changed, false))
+            return;
+        const QHash<QString, QSet<QUuid>> now = w.recordIDs();
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            idsSeen[it.key()] += it.value();
+    });
+    walker.watchState([&w] {
+        QByteArray state;
+        const QHash<QString, QSet<QUuid>> ids = w.recordIDs();
+        for (auto it = ids.cbegin(); it != ids.cend(); ++it)
+            state += it.key().toUtf8() + ':' + QByteArray::number(it.value().size()) + ';';
+        for (const HttpRequest &request : std::as_const(w.cloud->writes))
+            state += request.method + ' ' + request.url.toEncoded() + ';';
+        return state;
+    });
+    // What changed, and which control was worked at that moment.
+    QStringList changes;
+    for (RecordListModelBase *collection : w.store().collections()) {
+        QObject::connect(collection, &RecordListModelBase::recordsChanged, &walker, [&, collection] {
+            changed = true;
+            changes << collection->spec().table + u" changed at "_s + walker.path();
+        });
+        QObject::connect(collection, &QAbstractItemModel::rowsAboutToBeRemoved, &walker,
+            [&, collection] { changes << collection->spec().table + u" lost a record at "_s + walker.path(); });
+    }
+    QObject::connect(&ISMCheckLibrary::shared(), &ISMCheckLibrary::changed, &walker, [&] {
+        changed = true;
+        changes << u"ISM checks changed at "_s + walker.path();
+    });
+    w.cloud->onWrite = [&](const HttpRequest &request) {
+        changed = true;
+        changes << QString::fromLatin1(request.method) + u' ' + request.url.toString() + u" at "_s + walker.path();
+    };
+
+    switch (walk) {
+    case Walk::command:
+        walker.trigger(w.window->shell()->actions().action(command), command, w.window.get());
+        break;
+    case Walk::tab:
+        walker.walk(w.show(tab));
+        break;
+    case Walk::headerBar:
+        walker.walk(w.content()->mainLayout()->headerBar());
+        break;
+    }
+    w.cloud->onWrite = nullptr;
+    if (qEnvironmentVariableIsSet("CORVANTA_WALK_TRACE")) {
+        for (const QString &step : walker.worked())
+            qInfo().noquote() << step;
+    }
+
+    QStringList problems;
+    for (const QString &confirmation : walker.emptyDeletions())
+        problems << u"confirmed a deletion that did nothing: "_s + confirmation;
+    if (role == TeamRole::viewOnly) {
+        for (const QString &confirmation : walker.confirmedDeletions())
+            problems << u"offered a deletion: "_s + confirmation;
+        const QHash<QString, QByteArray> after = w.records();
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (after.value(it.key()) != it.value())
+                problems << it.key() + u" changed"_s;
+        }
+        for (const HttpRequest &request : std::as_const(w.cloud->writes)) {
+            if (!RecordingTransport::isOwnRow(request))
+                problems << u"sent "_s + QString::fromLatin1(request.method) + u' ' + request.url.toString();
+        }
+    } else {
+        // Every record there was at some point of the walk, the ones the walk added included, is
+        // still there at the end.
+        const QHash<QString, QSet<QUuid>> idsAfter = w.recordIDs();
+        for (auto it = idsSeen.cbegin(); it != idsSeen.cend(); ++it) {
+            for (const QUuid &id : it.value()) {
+                if (!idsAfter.value(it.key()).contains(id))
+                    problems << it.key() + u" lost "_s + id.toString();
+            }
+        }
+        // The one deletion an editor may make: a crew board post the editor wrote.
+        const QString boardPost = idsBefore.value(u"crew_board_posts"_s).values().value(0).toString(QUuid::WithoutBraces);
+        for (const HttpRequest &request : std::as_const(w.cloud->writes)) {
+            if (request.method != "DELETE")
+                continue;
+            const bool ownPost = request.url.path().endsWith(u"/crew_board_posts"_s)
+                && !request.url.query().contains(boardPost, Qt::CaseInsensitive);
+            if (!ownPost)
+                problems << u"sent DELETE "_s + request.url.toString();
+        }
+    }
+    if (!problems.isEmpty()) {
+        for (const QString &problem : std::as_const(problems))
+            qWarning().noquote() << problem;
+        for (const QString &change : std::as_const(changes))
+            qWarning().noquote() << change;
+    }
+    QVERIFY2(problems.isEmpty(), "a member could do what the role does not allow (the lines above say where)");
+    QVERIFY2(!walker.worked().isEmpty(), "nothing was worked");
+}
+
+QTEST_MAIN(TestRightsWalk)
+#include "tst_rights_walk.moc"
