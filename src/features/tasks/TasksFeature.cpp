@@ -20,7 +20,8 @@ struct TaskCommand {
 };
 constexpr TaskCommand taskCommands[] {
     {"tasks/addTask", "Add Task…", "Shift+Ctrl+N", MainTaskView::Sheet::addTask},
-    {"tasks/templateLibrary", "Template Library…", "Shift+Ctrl+L", MainTaskView::Sheet::templateLibrary},
+    // Shift+Ctrl+L is the ship's log search's.
+    {"tasks/templateLibrary", "Template Library…", "", MainTaskView::Sheet::templateLibrary},
     {"tasks/recurringTasks", "Task Library…", "Shift+Ctrl+R", MainTaskView::Sheet::recurring},
     // Every open task, including those due beyond the list's buckets (the status legend points here).
     {"tasks/allOpenTasks", "All Open Tasks…", "", MainTaskView::Sheet::allTasksLibrary},
