@@ -33,7 +33,7 @@ void previewSignedIn(AppViewModel &store, UserDefaults &defaults)
     defaults.setBoolean(QStringLiteral("termsAccepted_local"), true);
     defaults.setBoolean(ContentView::featureTourKey, true);
     if (store.vessels().isEmpty())
-        store.addVessel(Vessel(QStringLiteral("Sea Breeze"), QStringLiteral("Motor ruvid"), 72, 1234.5));
+        store.addVessel(Vessel(QStringLiteral("Sea Breeze"), QStringLiteral("Motor yacht"), 72, 1234.5));
     store.setAuthenticated(true);
 }
 // The links among the arguments that this application handles ("corvanta:" addresses); anything

@@ -284,7 +284,7 @@ QWidget *vesselCard(const Context &context, const Vessel &vessel)
     headerRow->addWidget(new ui::SymbolLabel(u"ferry.fill"_s, 15, ColorRole::text));
     headerRow->addWidget(new ui::Label(u"Vessel"_s, Text::headline));
     headerRow->addStretch(1);
-    auto *profile = new ui::PillButton(u"Devovu Davuzoz"_s, ColorRole::accentText, ui::Fill::plain);
+    auto *profile = new ui::PillButton(u"Vessel Profile"_s, ColorRole::accentText, ui::Fill::plain);
     profile->setTextStyle(Text::footnote);
     profile->setPadding(0, 0);
     QWidget *page = context.page;

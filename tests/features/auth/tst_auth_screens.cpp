@@ -626,7 +626,7 @@ void TestAuthScreens::onboardingKeepsValuesAcrossSteps()
     QCOMPARE(child<QLineEdit>(&view, u"lengthField"_s)->text(), u"65 ft"_s);
     view.goNext();
     QCOMPARE(f.store->vessels().first().lengthFeet, 0.0);
-    QCOMPARE(f.store->vessels().first().type, u"Motor Ruvid"_s);
+    QCOMPARE(f.store->vessels().first().type, u"Motor Yacht"_s);
 }
 
 void TestAuthScreens::onboardingEndsWithTheChangePasswordSheet()
