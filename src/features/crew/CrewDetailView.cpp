@@ -327,6 +327,7 @@ QWidget *CrewDetailView::buildHeader(const CrewMember &member)
     auto *name = new ui::Label(member.fullName(), Text::screenTitle.semibold(), ColorRole::text, header);
     name->setObjectName(u"crewDetailName"_s);
     name->setTextFormat(Qt::PlainText);
+    name->setWordWrap(true);
     titles->addWidget(name);
     auto *roleLine = new QHBoxLayout;
     roleLine->setSpacing(8);
@@ -337,6 +338,7 @@ QWidget *CrewDetailView::buildHeader(const CrewMember &member)
     if (!member.nationality.isEmpty()) {
         auto *nationality = new ui::Label(member.nationality, Text::subheadline, ColorRole::secondaryText, header);
         nationality->setTextFormat(Qt::PlainText);
+        nationality->setWordWrap(true);
         titles->addWidget(nationality);
     }
     row->addLayout(titles, 1);
