@@ -105,6 +105,10 @@ const QList<Pane> &panes()
                     .role = CrewDutyRole::engineer, .watch = u"00:00–04:00 and 12:00–16:00 watches"_s}};
                 entry.guests = {GuestManifestEntry {
                     .name = u"Sir Reginald Ashford-Whitcombe III"_s, .note = u"Shellfish (crustaceans and molluscs)"_s}};
+                TripLogEntry note;
+                note.author = u"Anna-Maria Kowalczyk-Fernández de la Vega, second engineer on the morning watch"_s;
+                note.text = longNotes;
+                entry.tripLog = {note};
                 return keep(holder, new ShipsLogDetailView(*f.store, entry));
             }},
         {"guest",

@@ -2,6 +2,7 @@
 
 #include "app/ui/Card.h"
 #include "app/ui/Divider.h"
+#include "app/ui/ElidedLabel.h"
 #include "app/ui/Label.h"
 #include "app/ui/Metrics.h"
 #include "app/ui/PillButton.h"
@@ -451,7 +452,11 @@ void ShipsLogDetailView::rebuildJournal()
         meta->addWidget(new ui::Label(rawValue(note.category), Text::caption.semibold(), category.tint, row));
         if (!note.author.isEmpty()) {
             meta->addWidget(new ui::Label(u"·"_s, Text::caption, ColorRole::secondaryText, row));
-            meta->addWidget(plainLabel(note.author, Text::caption, ColorRole::secondaryText, row));
+            // The note's line is one row: a long author gives up width to the time and the
+            // delete button, ending with "…" and showing whole in the tooltip.
+            auto *author = new ui::ElidedLabel(note.author, Text::caption, ColorRole::secondaryText, row);
+            author->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+            meta->addWidget(author);
         }
         meta->addStretch(1);
         meta->addWidget(new ui::Label(locale.toString(note.timestamp.toLocalTime().time(), QLocale::ShortFormat),

@@ -2,6 +2,7 @@
 
 #include "app/ui/ElidedLabel.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QFontMetrics>
 #include <QLabel>
@@ -13,7 +14,7 @@
 // Finds the texts a shown widget tree drops part of: a one-line label whose text runs past its
 // width without an ellipsis ("…" and the whole text as its tooltip is a fair cut), a wrapping label
 // or any other widget with a height for its width (painted chips, text blocks) given less height
-// than its width needs, and a text placed outside what its ancestors show (a scroll area shows
+// than its width needs, and a text or button placed outside what its ancestors show (a scroll area shows
 // beyond its viewport only downwards: a line read by scrolling sideways is a line cut). One line per
 // fault, naming the widget and its text; empty when every text is shown whole.
 namespace textfit {
@@ -85,8 +86,12 @@ inline QStringList cutTexts(const QWidget *root)
                                                    .arg(widget->heightForWidth(widget->width()));
             continue;
         }
-        if (!label)
+        if (!label) {
+            // A button pushed out of its row by the texts beside it.
+            if (qobject_cast<const QAbstractButton *>(widget) && widget != root && !placedInside(widget, root))
+                faults << describe(widget, QString()) + QStringLiteral(": placed outside what its pane shows");
             continue;
+        }
         if (!label->wordWrap()) {
             const QFontMetrics metrics(label->font());
             int needed = 0;
