@@ -1,6 +1,32 @@
 include(${CMAKE_CURRENT_LIST_DIR}/FeatureGraph.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
 
+# The layers and features are shared libraries by default: each of the two hundred and more test
+# programs then links only its own objects and loads the product's code, instead of copying the
+# whole tree (and its debug information) into every program. -DCORVANTA_SHARED_LIBS=OFF builds
+# static libraries (one self-contained binary per program) for comparison or packaging.
+option(CORVANTA_SHARED_LIBS "Build the layers and features as shared libraries" ON)
+if(CORVANTA_SHARED_LIBS)
+  set(CORVANTA_LIBRARY_TYPE SHARED)
+else()
+  set(CORVANTA_LIBRARY_TYPE STATIC)
+endif()
+
+# _corvanta_product_library(TARGET)
+# What every library of the product's own code shares: the source folder on the include path and,
+# when shared, a link that refuses undefined symbols (a layer that calls into one it does not
+# link fails here, not when a program loads it), and its place in the installation.
+function(_corvanta_product_library target)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  if(CORVANTA_SHARED_LIBS)
+    # No <target>_EXPORTS macro: every symbol is visible anyway, and a macro that differs from
+    # library to library would void the precompiled headers they share.
+    set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+    target_link_options(${target} PRIVATE LINKER:--no-undefined)
+    install(TARGETS ${target} LIBRARY DESTINATION ${CORVANTA_INSTALL_LIBDIR})
+  endif()
+endfunction()
+
 # corvanta_add_layer(NAME DIR PCH CORE|WIDGETS [EXCLUDE subdir] LIBS...)
 # One static library per layer; sources are every .cpp/.h under the layer's folder (but the
 # EXCLUDEd subfolder, a layer of its own), so adding a file to a layer needs no edit here. PCH
@@ -13,8 +39,8 @@ function(corvanta_add_layer name dir)
   foreach(subdir IN LISTS arg_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "/${dir}/${subdir}/")
   endforeach()
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  add_library(${name} ${CORVANTA_LIBRARY_TYPE} ${sources})
+  _corvanta_product_library(${name})
   target_link_libraries(${name} PUBLIC ${arg_UNPARSED_ARGUMENTS} PRIVATE corvanta_warnings)
   corvanta_use_precompiled_headers(${name} ${arg_PCH})
 endfunction()
@@ -29,8 +55,8 @@ function(corvanta_add_feature name)
   corvanta_declare_feature(${name} USES ${arg_USES})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(target corvanta_feature_${name})
-  add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  add_library(${target} ${CORVANTA_LIBRARY_TYPE} ${sources})
+  _corvanta_product_library(${target})
   list(TRANSFORM arg_USES PREPEND corvanta_feature_ OUTPUT_VARIABLE used)
   target_link_libraries(${target} PUBLIC corvanta_app ${used} PRIVATE corvanta_warnings)
   corvanta_use_precompiled_headers(${target} WIDGETS)
@@ -66,6 +92,10 @@ function(corvanta_add_tests dir)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${support_dir})
     target_link_libraries(${target} PRIVATE ${support_library} ${libs} Qt6::Test corvanta_warnings)
     corvanta_use_precompiled_headers(${target} ${pch})
+    # The test includes its own .moc, so AUTOMOC's collected file is empty: loading the
+    # precompiled header into it would cost more than compiling it.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     add_test(NAME ${dir}/${base} COMMAND ${target})
     set_tests_properties(${dir}/${base} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC;CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

@@ -2,9 +2,10 @@
 # compiled once per set and reused (REUSE_FROM) by every target of that set, so the cost does not
 # grow with the number of targets (each test is a target of its own).
 #
-#   CORE          model, platform, cloud, store (and the platform tests)   made by corvanta_model
+#   CORE          model, platform, cloud, store                            made by corvanta_model
 #   WIDGETS       the shell, the features, the application                 made by corvanta_app
 #   TEST_CORE     the model tests: CORE and QtTest                          made in tests/
+#   TEST_GUI      the platform tests (QtGui without the widgets)             made in tests/
 #   TEST_NETWORK  the cloud, store and server tests                         made in tests/
 #   TEST_WIDGETS  the shell's and the features' tests                       made in tests/
 #
@@ -28,12 +29,14 @@ set(CORVANTA_PCH_WIDGETS ${CORVANTA_PCH_CORE}
   <QWidget>)
 set(_corvanta_pch_test <QSignalSpy> <QTemporaryDir> <QTest>)
 set(CORVANTA_PCH_TEST_CORE ${CORVANTA_PCH_CORE} ${_corvanta_pch_test})
+set(CORVANTA_PCH_TEST_GUI ${CORVANTA_PCH_CORE} ${_corvanta_pch_test})
 set(CORVANTA_PCH_TEST_NETWORK ${CORVANTA_PCH_CORE} ${_corvanta_pch_test})
 set(CORVANTA_PCH_TEST_WIDGETS ${CORVANTA_PCH_WIDGETS} ${_corvanta_pch_test})
 
 set(CORVANTA_PCH_OWNER_CORE corvanta_model)
 set(CORVANTA_PCH_OWNER_WIDGETS corvanta_app)
 set(CORVANTA_PCH_OWNER_TEST_CORE corvanta_pch_test_core)
+set(CORVANTA_PCH_OWNER_TEST_GUI corvanta_pch_test_gui)
 set(CORVANTA_PCH_OWNER_TEST_NETWORK corvanta_pch_test_network)
 set(CORVANTA_PCH_OWNER_TEST_WIDGETS corvanta_pch_test_widgets)
 
