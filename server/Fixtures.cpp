@@ -58,11 +58,9 @@ std::optional<QByteArray> tile(const QString &layer, int z, int x, int y)
     return bytes;
 }
 
-QByteArray emptyTile(const QString &layer)
+QByteArray clearTile()
 {
-    if (layer == "imagery"_L1)
-        return read(u"tiles/imagery-empty.png"_s);
-    return read(layer == "base"_L1 ? u"tiles/base-empty.png"_s : u"tiles/transparent.png"_s);
+    return read(u"tiles/transparent.png"_s);
 }
 
 } // namespace Fixtures

@@ -18,6 +18,7 @@ std::optional<QJsonArray> tidePattern(const QString &station);
 QByteArray stations();
 // A recorded tile, or nothing; `layer` is "seamark", "base" or "imagery".
 std::optional<QByteArray> tile(const QString &layer, int z, int x, int y);
-QByteArray emptyTile(const QString &layer);
+// A tile with nothing on it: the seamark layer where no seamark stands.
+QByteArray clearTile();
 
 } // namespace Fixtures

@@ -94,7 +94,13 @@ HttpReply PublicStubs::tile(const QString &layer, const QString &rest)
     if (z < minimumZoom || z > maximumZoom || x >= (qint64(1) << z) || y >= (qint64(1) << z))
         return HttpReply::raw(404, "text/plain; charset=utf-8", "Not found");
     const auto recorded = Fixtures::tile(layer, z, static_cast<int>(x), static_cast<int>(y));
-    return HttpReply::raw(200, "image/png", recorded ? *recorded : Fixtures::emptyTile(layer));
+    if (recorded)
+        return HttpReply::raw(200, "image/png", *recorded);
+    // Where no seamark stands the layer is clear; a chart or imagery tile that was not recorded
+    // is no tile, so the chart shows its coordinate grid there rather than a made-up sea.
+    if (layer == "seamark"_L1)
+        return HttpReply::raw(200, "image/png", Fixtures::clearTile());
+    return HttpReply::raw(404, "text/plain; charset=utf-8", "No tile");
 }
 
 namespace {

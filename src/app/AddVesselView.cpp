@@ -1,6 +1,7 @@
 #include "app/AddVesselView.h"
 
 #include "app/ui/Label.h"
+#include "model/Clock.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
@@ -30,7 +31,12 @@ std::optional<double> AddVesselView::readNumber(const QString &text)
 Vessel AddVesselView::vesselFromForm(
     const QString &name, const QString &type, const QString &length, const QString &hours)
 {
-    return Vessel(name, type, readNumber(length).value_or(0), readNumber(hours).value_or(0));
+    const std::optional<double> reading = readNumber(hours);
+    Vessel vessel(name, type, readNumber(length).value_or(0), reading.value_or(0));
+    // Hours typed here are a reading taken now: the dashboard counts their age from it.
+    if (reading)
+        vessel.engineHoursUpdatedAt = Clock::now();
+    return vessel;
 }
 
 AddVesselView::AddVesselView(AppViewModel &store, QWidget *parent) : QDialog(parent), m_store(store)

@@ -21,7 +21,8 @@ public:
     // A typed number: not empty, no blank at either end, a decimal number with "." (sign and
     // exponent allowed, no grouping) up to its last character, and finite. Anything else is none.
     static std::optional<double> readNumber(const QString &text);
-    // The vessel the form's texts describe; length and hours that are no number count as 0.
+    // The vessel the form's texts describe; length and hours that are no number count as 0. Hours
+    // that are a number are a reading taken now (`engineHoursUpdatedAt`).
     static Vessel vesselFromForm(const QString &name, const QString &type, const QString &length, const QString &hours);
 
     QLineEdit *nameField() const { return m_name; }

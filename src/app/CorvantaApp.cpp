@@ -32,6 +32,7 @@ QCoro::Task<> refreshQuietly()
 
 CorvantaApp::CorvantaApp(QObject *parent) : QObject(parent)
 {
+    QLocale::setDefault(displayLocale(QLocale::system()));
     UserDefaults &defaults = UserDefaults::standard();
     // The appearance setting exists from the start.
     if (!defaults.contains(QString::fromLatin1(appearanceKey)))
@@ -57,6 +58,13 @@ CorvantaApp::CorvantaApp(QObject *parent) : QObject(parent)
 }
 
 CorvantaApp::~CorvantaApp() = default;
+
+QLocale CorvantaApp::displayLocale(const QLocale &system)
+{
+    if (system.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return system;
+}
 
 void CorvantaApp::openURL(const QUrl &url)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 
@@ -38,6 +39,11 @@ public:
     MainWindow &mainWindow();
     void showAbout();
     AboutWindow *aboutWindow() const { return m_about; }
+
+    // The locale screens and exports format for: the desktop's, except the C (POSIX) locale, which
+    // is no user's choice but a machine without one (LANG=C.UTF-8): there, US English, the
+    // application's own language, so that "$230" does not become "230$".
+    static QLocale displayLocale(const QLocale &system);
 
     // Copies every key of `previous` that does not begin with "SU" into `current` once; the flag
     // "<bundle id>.bundleMigrated" marks it done. `previous` null: nothing to copy, flag still set.

@@ -7,6 +7,15 @@
 namespace Formatting {
 
 namespace {
+// Qt's long date format names the weekday; the long style does not.
+QString longFormat(const QLocale &locale)
+{
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    static const QRegularExpression weekday(QStringLiteral("\\s*d{4}[,.]?\\s*"));
+    format.remove(weekday);
+    return format.trimmed();
+}
+
 // Qt has long and short date formats; the medium style is the long one without the weekday and
 // with the abbreviated month name.
 QString mediumFormat(const QLocale &locale)
@@ -16,12 +25,10 @@ QString mediumFormat(const QLocale &locale)
     thread_local QString lastFormat;
     if (!lastFormat.isEmpty() && locale == lastLocale)
         return lastFormat;
-    QString format = locale.dateFormat(QLocale::LongFormat);
-    static const QRegularExpression weekday(QStringLiteral("\\s*d{4}[,.]?\\s*"));
-    format.remove(weekday);
+    QString format = longFormat(locale);
     format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
     lastLocale = locale;
-    lastFormat = format.trimmed();
+    lastFormat = format;
     return lastFormat;
 }
 } // namespace
@@ -31,11 +38,21 @@ QString mediumDate(const QDateTime &date, const QLocale &locale, const QTimeZone
     return locale.toString(date.toTimeZone(zone).date(), mediumFormat(locale));
 }
 
+QString longDate(const QDateTime &date, const QLocale &locale, const QTimeZone &zone)
+{
+    return locale.toString(date.toTimeZone(zone).date(), longFormat(locale));
+}
+
 QString mediumDate(const std::optional<QDateTime> &date, const QLocale &locale, const QTimeZone &zone)
 {
     if (!date)
         return QStringLiteral("—");
     return mediumDate(*date, locale, zone);
+}
+
+QString mediumDateShortTime(const QDateTime &moment, const QLocale &locale, const QTimeZone &zone, const QString &separator)
+{
+    return mediumDate(moment, locale, zone) + separator + locale.toString(moment.toTimeZone(zone).time(), QLocale::ShortFormat);
 }
 
 QString number(double value)

@@ -15,6 +15,9 @@ namespace Formatting {
 // date as seen in `zone`.
 QString mediumDate(
     const QDateTime &date, const QLocale &locale = QLocale(), const QTimeZone &zone = QTimeZone::systemTimeZone());
+// The long date style without time ("December 16, 2026" in English, "16. Dezember 2026" in
+// German: the locale's long format without the weekday), for the date as seen in `zone`.
+QString longDate(const QDateTime &date, const QLocale &locale, const QTimeZone &zone);
 // "—" (one em dash) when the date is absent.
 QString mediumDate(const std::optional<QDateTime> &date, const QLocale &locale = QLocale(),
     const QTimeZone &zone = QTimeZone::systemTimeZone());
@@ -30,6 +33,11 @@ std::optional<double> parseNumber(QStringView text);
 // thousands separators ("12,500", "1,234.5"; "12,5" and "1.234,50" are no amount). No blank is
 // allowed anywhere, nor infinities, "nan" or hexadecimal forms.
 std::optional<double> parseCostText(QStringView text);
+
+// The medium date, `separator` and the short time of `moment` as seen in `zone` ("Dec 16, 2026,
+// 3:05 PM" in English): how an export or a status line tells when something happened.
+QString mediumDateShortTime(const QDateTime &moment, const QLocale &locale, const QTimeZone &zone,
+    const QString &separator = QStringLiteral(", "));
 
 // Wraps a CSV value in double quotes with every double quote inside doubled.
 QString csvQuoted(const QString &value);

@@ -18,4 +18,16 @@ QString key(const UserDefaults &defaults, const QString &name)
     return userPart(defaults) + u'_' + name;
 }
 
+void adoptPlainKeys(UserDefaults &defaults, const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (!defaults.contains(name))
+            continue;
+        const QString target = key(defaults, name);
+        if (!defaults.contains(target) && !defaults.setValue(target, defaults.value(name)))
+            continue; // kept where it is until it can be moved
+        defaults.remove(name);
+    }
+}
+
 } // namespace UserKeyPrefix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class UserDefaults;
 
@@ -20,5 +21,10 @@ QString userPart(const UserDefaults &defaults);
 
 // The user part, "_" and `name` ("<user>_ism_check_definitions").
 QString key(const UserDefaults &defaults, const QString &name);
+
+// Values that older versions kept under the plain `names` for whoever was signed in move to the
+// keys of the user signed in now (a value already stored there wins); the plain keys go. Run once
+// at start, before anything reads them.
+void adoptPlainKeys(UserDefaults &defaults, const QStringList &names);
 
 } // namespace UserKeyPrefix

@@ -220,7 +220,12 @@ public:
     const QList<AccountMember> &accountMembers() const { return m_accountMembers; }
     void setAccountMembers(QList<AccountMember> value);
     const QString &displayName() const { return m_displayName; }
-    void setDisplayName(const QString &value); // also stored under "user_display_name"
+    // Also stored, for the user whose records are loaded, under "<user>_user_display_name".
+    void setDisplayName(const QString &value);
+    static inline const QString displayNameKey = QStringLiteral("user_display_name");
+    // The values of the user's settings row kept on this machine, each under the user's prefix
+    // (UserKeyPrefix): the display name, the weather place and the tide station.
+    static QStringList userSettingNames();
     std::optional<QUuid> selectedVesselID() const { return m_selectedVesselID; }
     // Assigns the selection and runs selectedVesselDidChange().
     void setSelectedVesselID(std::optional<QUuid> id);
@@ -340,6 +345,9 @@ public:
     void purgeLegacyCacheBlobs();
     // The signed-in user's id as stored under "sb_user_id", or "local".
     QString currentStorageUserKey() const;
+    // The user key whose records the collections hold (the last load or reload); differs from
+    // currentStorageUserKey() between a sign-out and the next reload.
+    const QString &loadedUserKey() const { return m_loadedUserKey; }
 
     // --- Attachment files (AppViewModelFiles.cpp) -------------------------------------------------
     AttachmentStore &attachments() const { return *m_attachments; }
@@ -477,6 +485,7 @@ private:
     QString m_accountID;
     QList<AccountMember> m_accountMembers;
     QString m_displayName;
+    QString m_loadedUserKey;
     std::optional<QUuid> m_selectedVesselID;
     FilterOption m_selectedFilter = FilterOption::overdue;
     std::optional<QUuid> m_spotlightHighlightID;

@@ -156,6 +156,7 @@ void AppViewModel::loadLocal()
 {
     m_blockedKeys.clear();
     convertedKeys().clear();
+    m_loadedUserKey = currentStorageUserKey();
     m_loading = true;
     for (RecordListModelBase *collection : std::as_const(m_collections))
         collection->clear();

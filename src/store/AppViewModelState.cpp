@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
+#include "platform/UserKeyPrefix.h"
 #include "store/LocalCacheDatabase.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -133,7 +134,9 @@ AppViewModel::AppViewModel(Services services, QObject *parent)
     m_periodicTimer.setSingleShot(true);
     connect(&m_periodicTimer, &QTimer::timeout, this, &AppViewModel::periodicTick);
 
-    m_displayName = m_defaults->string(u"user_display_name"_s).value_or(QString());
+    // The settings values once kept for whoever was signed in belong to that user from now on.
+    UserKeyPrefix::adoptPlainKeys(*m_defaults, userSettingNames());
+    m_displayName = m_defaults->string(UserKeyPrefix::key(*m_defaults, displayNameKey)).value_or(QString());
     const std::optional<QString> token = m_defaults->string(u"sb_access_token"_s);
     const std::optional<QString> user = m_defaults->string(u"sb_user_id"_s);
     m_isAuthenticated = token && !token->isEmpty() && user && !user->isEmpty();
@@ -347,8 +350,14 @@ void AppViewModel::setAccountMembers(QList<AccountMember> value)
 void AppViewModel::setDisplayName(const QString &value)
 {
     m_displayName = value;
-    m_defaults->setString(u"user_display_name"_s, value);
+    if (currentStorageUserKey() == m_loadedUserKey)
+        m_defaults->setString(UserKeyPrefix::key(*m_defaults, displayNameKey), value);
     emit displayNameChanged();
+}
+
+QStringList AppViewModel::userSettingNames()
+{
+    return {displayNameKey, u"weather_location"_s, u"tide_station_id"_s, u"tide_station_name"_s};
 }
 
 void AppViewModel::setSelectedVesselID(std::optional<QUuid> id)
@@ -390,6 +399,9 @@ std::optional<Vessel> AppViewModel::selectedVessel() const
 void AppViewModel::selectedVesselDidChange()
 {
     if (m_isReloading)
+        return;
+    // The selection belongs to the user whose records are loaded; signed out, it stays in memory.
+    if (currentStorageUserKey() != m_loadedUserKey)
         return;
     const QString key = currentStorageUserKey() + u"_selectedVesselID"_s;
     if (m_selectedVesselID)

@@ -6,6 +6,7 @@
 #include "cloud/sync/SyncRunner.h"
 #include "platform/UnreadableBlob.h"
 #include "platform/UserDefaults.h"
+#include "platform/UserKeyPrefix.h"
 #include "store/LocalCacheDatabase.h"
 #include "store/SyncDirtyTracker.h"
 
@@ -18,13 +19,24 @@ void AppViewModel::reloadForUser()
     const QString user = currentStorageUserKey();
     qInfo().noquote() << u"🔄 reloadForUser — uid: %1"_s.arg(user);
     m_isReloading = true;
+    if (user != m_loadedUserKey) {
+        // The alerts of the previous user's tasks are not this user's to see.
+        QList<QUuid> taskIDs;
+        taskIDs.reserve(tasks().size());
+        for (const MaintenanceTask &task : tasks())
+            taskIDs.append(task.id);
+        removeDueNotifications(taskIDs);
+    }
     m_tracker->load();
     m_autoPushTimer.stop(); // a push for the previous user's data would push nothing of this one
     resetCollections();
+    setYardPeriods({});
     setAccountID(QString());
     setAccountMembers({});
     setSelectedVesselID(std::nullopt);
     loadLocal();
+    m_displayName = m_defaults->string(UserKeyPrefix::key(*m_defaults, displayNameKey)).value_or(QString());
+    emit displayNameChanged();
     if (m_accountResolver)
         m_accountResolver();
 

@@ -24,10 +24,11 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+// Each under the signed-in user's prefix (UserKeyPrefix): one user's settings never travel in
+// another's row.
 const QString weatherLocationKey = u"weather_location"_s;
 const QString tideStationIDKey = u"tide_station_id"_s;
 const QString tideStationNameKey = u"tide_station_name"_s;
-const QString displayNameKey = u"user_display_name"_s;
 
 bool sameSettings(const SBUserSettingsRow &a, const SBUserSettingsRow &b)
 {
@@ -101,6 +102,12 @@ AppViewModelSyncStore::AppViewModelSyncStore(
     };
     connect(&m_store, &AppViewModel::selectedVesselIDChanged, this, noteUnlessPulled);
     connect(&m_store, &AppViewModel::displayNameChanged, this, noteUnlessPulled);
+    // The check library is the user's own, like the collections: a change of user reads that
+    // user's list, and the previous user's is neither shown nor saved under the new key.
+    connect(&m_store, &AppViewModel::reloadedForUser, &m_library, [this] {
+        if (m_library.storageKey() != m_library.loadedKey())
+            m_library.load();
+    });
 
     addCollection<Vessel>(m_collections, m_store);
     addCollection<VesselProfile>(m_collections, m_store);
@@ -132,6 +139,11 @@ void AppViewModelSyncStore::noteSettingsChanged()
 QString AppViewModelSyncStore::settingsKey(const QString &name) const
 {
     return m_store.currentStorageUserKey() + u'_' + name;
+}
+
+QString AppViewModelSyncStore::userSettingKey(const QString &userID, const QString &name)
+{
+    return userID + u'_' + name;
 }
 
 QString AppViewModelSyncStore::accountID() const
@@ -275,11 +287,11 @@ SBUserSettingsRow AppViewModelSyncStore::makeUserSettingsRow(const QString &user
     SBUserSettingsRow row;
     row.userId = userID;
     row.selectedVesselId = SBUserSettingsRow::vesselIdText(m_store.selectedVesselID());
-    row.weatherLocation = defaults.string(weatherLocationKey);
-    row.tideStationId = defaults.string(tideStationIDKey);
-    row.tideStationName = defaults.string(tideStationNameKey);
+    row.weatherLocation = defaults.string(userSettingKey(userID, weatherLocationKey));
+    row.tideStationId = defaults.string(userSettingKey(userID, tideStationIDKey));
+    row.tideStationName = defaults.string(userSettingKey(userID, tideStationNameKey));
     row.onboardingComplete = defaults.boolean(u"onboardingComplete_"_s + userID);
-    row.displayName = defaults.string(displayNameKey);
+    row.displayName = defaults.string(userSettingKey(userID, AppViewModel::displayNameKey));
     const QString version = QCoreApplication::applicationVersion();
     if (!version.isEmpty())
         row.appVersion = version;
@@ -297,15 +309,18 @@ void AppViewModelSyncStore::applyUserSettingsRow(const SBUserSettingsRow &row)
     UserDefaults &defaults = m_store.defaults();
     if (row.displayName && !row.displayName->isEmpty())
         m_store.applyRemote([&] { m_store.setDisplayName(*row.displayName); });
+    // The run that pulled the row is the signed-in user's (it stops at a change of user), and the
+    // keys take that user's id as this machine stores it, whatever case the row spells it in.
+    const QString user = m_store.currentStorageUserKey();
     if (row.weatherLocation) {
-        defaults.setString(weatherLocationKey, *row.weatherLocation);
+        defaults.setString(userSettingKey(user, weatherLocationKey), *row.weatherLocation);
         NotificationCenter::shared().post(
             NotificationName::corvantaWeatherLocationChanged, {{u"location"_s, *row.weatherLocation}});
     }
     if (row.tideStationId)
-        defaults.setString(tideStationIDKey, *row.tideStationId);
+        defaults.setString(userSettingKey(user, tideStationIDKey), *row.tideStationId);
     if (row.tideStationName)
-        defaults.setString(tideStationNameKey, *row.tideStationName);
+        defaults.setString(userSettingKey(user, tideStationNameKey), *row.tideStationName);
     defaults.setBoolean(u"onboardingComplete_"_s + row.userId, row.onboardingComplete);
 }
 

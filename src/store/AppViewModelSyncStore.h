@@ -76,6 +76,8 @@ public:
 private:
     QCoro::Task<> pushPendingYardPeriods();
     QString settingsKey(const QString &name) const;
+    // The key of one value of `userID`'s settings row kept on this machine.
+    static QString userSettingKey(const QString &userID, const QString &name);
 
     AppViewModel &m_store;
     SyncDirtyTracker &m_tracker;

@@ -110,6 +110,7 @@ QList<ISMCheckDefinition> ISMCheckLibrary::builtInChecks()
 void ISMCheckLibrary::load()
 {
     const QString storedKey = storageKey();
+    m_loadedKey = storedKey;
     m_unreadable.reset();
     if (const std::optional<QByteArray> data = defaults().data(storedKey)) {
         // Element by element: a bad definition costs only itself, never the user's list. The
@@ -153,6 +154,12 @@ void ISMCheckLibrary::load()
 void ISMCheckLibrary::save()
 {
     const QString storedKey = storageKey();
+    if (!m_loadedKey.isEmpty() && storedKey != m_loadedKey) {
+        qCWarning(lcLibrary).noquote() << "⚠️ ISM check library not saved under" << storedKey
+                                       << "— the list in memory was read from" << m_loadedKey;
+        return;
+    }
+    m_loadedKey = storedKey; // a list assigned before any load is the signed-in user's
     if (m_unreadable && m_unreadable->first == storedKey) {
         if (!UnreadableBlob::keep(defaults(), storedKey, m_unreadable->second, u"could not be decoded"_s)) {
             qCWarning(lcLibrary).noquote()

@@ -22,8 +22,10 @@ class UserDefaults;
 //
 // Must never lose a stored list it cannot fully read: a bad definition costs only itself (the good
 // ones load), and the stored bytes are first kept aside (UnreadableBlob) before anything is written
-// over them. The key follows the signed-in user at every load and save; after a change of user,
-// call load() to read that user's list. Main thread only.
+// over them. The list belongs to the user it was loaded (or first saved) for: save() writes it under
+// that user's key only, and refuses (logging why) once another user is signed in; a change of user
+// is followed by load() (AppViewModelSyncStore does it after each reload of the store). Main
+// thread only.
 class ISMCheckLibrary : public QObject {
     Q_OBJECT
 public:
@@ -46,11 +48,13 @@ public:
     bool didLoad() const { return m_didLoad; }
     // The user-defaults key of the signed-in user's list.
     QString storageKey() const;
+    // The key the list in memory was read from (empty before the first load).
+    const QString &loadedKey() const { return m_loadedKey; }
 
     // Reads the stored list, skipping definitions that cannot be read; seeds and saves the built-in
     // checks when there is none, it is empty or not one definition in it can be read.
     void load();
-    // Stores the list under the signed-in user's key.
+    // Stores the list under the signed-in user's key, when the list is that user's.
     void save();
 
     // The editing operations match the stored definition by id. Each saves, marks the definition
@@ -77,6 +81,7 @@ private:
 
     UserDefaults *m_defaults;
     QList<ISMCheckDefinition> m_checks;
+    QString m_loadedKey;
     bool m_didLoad = false;
     // A stored list that could not be read and is not yet kept elsewhere: its key and bytes.
     std::optional<std::pair<QString, QByteArray>> m_unreadable;

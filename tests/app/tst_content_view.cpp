@@ -257,6 +257,7 @@ private slots:
         form->addButton()->click();
         QCOMPARE(f.store->vessels().size(), 1);
         QCOMPARE(f.store->vessels().first().lengthFeet, 100.0);
+        QVERIFY(!f.store->vessels().first().engineHoursUpdatedAt); // no hours typed, no reading
         QVERIFY(!view->showAddVessel());
         QVERIFY(!view->mainLayout()->router()->isShowingNoVesselState());
     }
@@ -286,6 +287,10 @@ private slots:
             QVERIFY(!value);
         else
             QCOMPARE(value.value_or(-1), expected);
+        // Hours that read as a number are a reading taken now, so the dashboard does not call
+        // them never updated.
+        const Vessel vessel = AddVesselView::vesselFromForm(u"Aurora"_s, QString(), QString(), text);
+        QCOMPARE(vessel.engineHoursUpdatedAt.has_value(), value.has_value());
     }
 
     void administratorResetShowsTheServersAnswer_data()

@@ -49,6 +49,49 @@ private slots:
         QCOMPARE(proposed, u"M-Y Aurora – All Tasks.pdf"_s);
     }
 
+    // A name typed without an extension gets the format's: from the panel's filter, else from the
+    // proposed name (a copy of an attachment); a name with an extension of its own keeps it.
+    void typedNameGetsTheFormatsSuffix_data()
+    {
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("pdf") << u"Aurora.pdf"_s << ExportFile::pdfFilter() << u"report"_s << u"report.pdf"_s;
+        QTest::newRow("csv") << u"Aurora (Excel).csv"_s << ExportFile::csvFilter() << u"Aurora"_s << u"Aurora.csv"_s;
+        QTest::newRow("ics") << u"Due.ics"_s << u"iCalendar file (*.ics)"_s << u"due dates"_s << u"due dates.ics"_s;
+        QTest::newRow("attachment copy") << u"scan.jpeg"_s << u"All files (*)"_s << u"scan"_s << u"scan.jpeg"_s;
+        QTest::newRow("no filter") << u"cert.pdf"_s << QString() << u"cert"_s << u"cert.pdf"_s;
+        QTest::newRow("own suffix kept") << u"Aurora.pdf"_s << ExportFile::pdfFilter() << u"report.v2"_s
+                                         << u"report.v2"_s;
+        QTest::newRow("suffix already there") << u"Aurora.csv"_s << ExportFile::csvFilter() << u"x.csv"_s << u"x.csv"_s;
+    }
+    void typedNameGetsTheFormatsSuffix()
+    {
+        QFETCH(QString, proposed);
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        ExportFile::setPresenter([&](QWidget *, const QString &, const QString &,
+                                     std::function<void(const QString &)> done) { done(dir.filePath(typed)); });
+        QString destination;
+        ExportFile::askForDestination(nullptr, proposed, filter, [&](const QString &path) { destination = path; });
+        ExportFile::setPresenter({});
+        QCOMPARE(destination, dir.filePath(written));
+    }
+
+    // The real panel knows the suffix too, so it asks before replacing "report.pdf".
+    void panelHasTheDefaultSuffix()
+    {
+        QWidget window;
+        ExportFile::askForDestination(&window, u"Aurora.pdf"_s, ExportFile::pdfFilter(), {});
+        auto *panel = window.findChild<QFileDialog *>();
+        QVERIFY(panel);
+        QCOMPARE(panel->defaultSuffix(), u"pdf"_s);
+        panel->reject();
+    }
+
     // The real panel starts in the documents folder (or home), whatever the working folder is.
     void panelStartsInTheUsersFolder()
     {

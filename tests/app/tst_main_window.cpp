@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "app/AboutWindow.h"
+#include "app/CorvantaApp.h"
 #include "app/ContentView.h"
 #include "app/widgets/SplashView.h"
 
@@ -41,6 +42,16 @@ private slots:
         AboutWindow about;
         QCOMPARE(about.size(), QSize(480, 520));
         QCOMPARE(about.windowTitle(), QStringLiteral("About Corvanta"));
+    }
+
+    // A desktop without a locale (LANG=C.UTF-8) formats as US English: "$230", as the rows that
+    // write "$" themselves do, not the C locale's "230$". A real locale is the user's choice.
+    void displayLocale()
+    {
+        QCOMPARE(CorvantaApp::displayLocale(QLocale::c()).toCurrencyString(230.0, QStringLiteral("$"), 0),
+            QStringLiteral("$230"));
+        const QLocale german(QLocale::German, QLocale::Germany);
+        QCOMPARE(CorvantaApp::displayLocale(german), german);
     }
 };
 

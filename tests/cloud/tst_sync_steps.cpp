@@ -244,8 +244,9 @@ void TestSyncSteps::yardPeriodsOfTheSelectedVesselArePulled()
 
 void TestSyncSteps::settingsOfAFreshInstallNeverOverwriteTheAccounts()
 {
-    const QString weather = u"weather_location"_s;
-    const QString tide = u"tide_station_id"_s;
+    // Kept per user on each machine; both devices are signed in as the same user.
+    const QString weather = one->userID() + u"_weather_location"_s;
+    const QString tide = one->userID() + u"_tide_station_id"_s;
     one->defaults->setString(weather, u"Antibes"_s);
     one->adapter->noteSettingsChanged();
     one->syncNow();

@@ -110,6 +110,7 @@ private slots:
     void editsOfDifferentRecordsBothSurvive_data() { pairs(); }
     void editsOfDifferentRecordsBothSurvive();
     void editDuringRunSurvives();
+    void runStopsWhenItsUserIsGone();
     void onlyRowsChangedElsewhereAreFetched();
     void alertsFollowTheOtherDevicesChanges();
     void clearedDueDateStaysCleared();
@@ -323,6 +324,31 @@ void TestSyncTwoDevices::onlyRowsChangedElsewhereAreFetched()
     m_bRequests->taskFetches.clear();
     b->syncNow();
     QCOMPARE(m_bRequests->taskFetches, QStringList());
+}
+
+// A run that outlives its user (signed out, another user signed in while it waited) applies
+// nothing more: the store holds the other user's records by then.
+void TestSyncTwoDevices::runStopsWhenItsUserIsGone()
+{
+    const MaintenanceTask task = makeTask(m_vessel, u"added on A"_s);
+    a->store->addTask(task);
+    a->syncNow();
+
+    const QString user = b->userID();
+    UserDefaults *defaults = b->defaults.get();
+    b->sync->setStepHook([defaults](QString label) -> QCoro::Task<> {
+        if (label == u"tasks"_s)
+            defaults->setString(u"sb_user_id"_s, u"another-user"_s);
+        co_return;
+    });
+    b->syncNow();
+    b->sync->setStepHook({});
+    QVERIFY(!findTask(*b->store, task.id));
+    QVERIFY(!b->sync->isSyncing());
+
+    b->defaults->setString(u"sb_user_id"_s, user);
+    b->syncNow();
+    QVERIFY(findTask(*b->store, task.id));
 }
 
 void TestSyncTwoDevices::editDuringRunSurvives()

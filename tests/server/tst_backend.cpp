@@ -191,6 +191,9 @@ private slots:
         QTest::newRow("seamark zoom too low") << u"/stub/tiles/seamark/2/1/1.png"_s << 404 << QByteArray();
         QTest::newRow("seamark out of range") << u"/stub/tiles/seamark/3/8/0.png"_s << 404 << QByteArray();
         QTest::newRow("base map") << u"/stub/tiles/base/0/0/0.png"_s << 200 << QByteArray("\x89PNG");
+        // No recorded chart or imagery tile: no tile, so the chart shows its grid there.
+        QTest::newRow("base map not recorded") << u"/stub/tiles/base/7/35/54.png"_s << 404 << QByteArray();
+        QTest::newRow("imagery not recorded") << u"/stub/tiles/imagery/7/35/54.png"_s << 404 << QByteArray();
     }
     void openEndpointsAndStandIns()
     {

@@ -200,6 +200,28 @@ private slots:
         QCOMPARE(library->checks().last(), mine);
     }
 
+    // A list read for one user is never written under another's key, whatever asks for a save
+    // (a pull, an edit) before the library has read the new user's list.
+    void listIsNeverSavedForAnotherUser()
+    {
+        defaults->setString(u"sb_user_id"_s, u"user-a"_s);
+        Loaded library;
+        library->add(custom(u"Tender drill"_s));
+        defaults->remove(u"sb_user_id"_s); // signed out
+        library->save();
+        defaults->setString(u"sb_user_id"_s, u"user-b"_s);
+        library->save();
+        QVERIFY(!defaults->contains(u"local_ism_check_definitions"_s));
+        QVERIFY(!defaults->contains(u"user-b_ism_check_definitions"_s));
+        QCOMPARE(storedChecks(u"user-a_ism_check_definitions"_s).size(), 17);
+
+        library->load();
+        QCOMPARE(library->checks().size(), 16);
+        library->add(custom(u"Anchor watch"_s));
+        QCOMPARE(storedChecks(u"user-b_ism_check_definitions"_s).size(), 17);
+        QCOMPARE(storedChecks(u"user-a_ism_check_definitions"_s).last().title, u"Tender drill"_s);
+    }
+
     void addingAppendsMarksAndRequestsSync()
     {
         Loaded library;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -50,26 +51,46 @@ QString startFolder()
     return QDir::homePath();
 }
 
+QString defaultSuffix(const QString &proposedName, const QString &nameFilter)
+{
+    static const QRegularExpression pattern(u"\\*\\.([A-Za-z0-9]+)"_s);
+    if (const QRegularExpressionMatch match = pattern.match(nameFilter); match.hasMatch())
+        return match.captured(1);
+    return QFileInfo(proposedName).suffix();
+}
+
+QString withDefaultSuffix(const QString &path, const QString &suffix)
+{
+    if (suffix.isEmpty() || path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + u'.' + suffix;
+}
+
 void askForDestination(
     QWidget *parent, const QString &proposedName, const QString &nameFilter, std::function<void(const QString &)> done)
 {
     const QString name = safeFileName(proposedName);
+    const QString suffix = defaultSuffix(name, nameFilter);
+    // The panel adds the suffix itself (and asks before replacing that file); a native panel or a
+    // test's presenter may not, so the chosen path gets it here as well.
+    auto chosen = [suffix, done = std::move(done)](const QString &path) {
+        if (!path.isEmpty())
+            done(withDefaultSuffix(path, suffix));
+    };
     if (presenter()) {
-        presenter()(parent, name, nameFilter, std::move(done));
+        presenter()(parent, name, nameFilter, std::move(chosen));
         return;
     }
     auto *panel = new QFileDialog(parent);
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setFileMode(QFileDialog::AnyFile);
     panel->setNameFilter(nameFilter);
+    panel->setDefaultSuffix(suffix);
     // Never the program's working folder: the documents folder, with the proposed name in it.
     panel->setDirectory(startFolder());
     panel->selectFile(QDir(startFolder()).filePath(name));
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(panel, &QFileDialog::fileSelected, panel, [done = std::move(done)](const QString &path) {
-        if (!path.isEmpty())
-            done(path);
-    });
+    QObject::connect(panel, &QFileDialog::fileSelected, panel, std::move(chosen));
     panel->open();
 }
 

@@ -25,9 +25,17 @@ namespace ExportFile {
 // The folder a save panel starts in: the user's documents folder, else the home folder.
 [[nodiscard]] QString startFolder();
 
+// The suffix of the format a save panel writes: the first "*.<suffix>" pattern of `nameFilter`,
+// else the proposed name's own suffix; empty when neither has one.
+[[nodiscard]] QString defaultSuffix(const QString &proposedName, const QString &nameFilter);
+// `path`, with "." and `suffix` added when its file name has no suffix of its own (as a save
+// panel's default suffix works: "Aurora Tasks" becomes "Aurora Tasks.pdf", "log.txt" stays).
+[[nodiscard]] QString withDefaultSuffix(const QString &path, const QString &suffix);
+
 // Asks for a destination with a save panel that does not block its window; `done` runs on the
 // GUI thread with the chosen path, never when the panel is cancelled. The panel proposes
-// `safeFileName(proposedName)` in `startFolder()`.
+// `safeFileName(proposedName)` in `startFolder()`, and a name typed without a suffix gets the
+// format's (`defaultSuffix`), whichever panel answered.
 using Presenter = std::function<void(QWidget *parent, const QString &proposedName, const QString &nameFilter,
     std::function<void(const QString &)> done)>;
 void askForDestination(

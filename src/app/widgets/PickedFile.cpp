@@ -1,11 +1,10 @@
 #include "app/widgets/PickedFile.h"
 
-#include "app/export/ExportFile.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/widgets/OpenPanel.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -53,17 +52,13 @@ PickedFileRow::PickedFileRow(QWidget *parent) : QWidget(parent)
 
 void PickedFileRow::choose()
 {
-    auto *panel = new QFileDialog(this, u"Choose a File"_s, ExportFile::startFolder());
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setNameFilter(u"Documents and images (*.pdf *.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff *.gif *.bmp)"_s);
-    panel->setWindowModality(Qt::NonModal);
     QPointer<PickedFileRow> self(this);
-    connect(panel, &QFileDialog::fileSelected, this, [self](const QString &path) {
-        if (self && !path.isEmpty())
-            self->pick(path);
-    });
-    panel->show();
+    OpenPanel::askForFile(this, u"Choose a File"_s,
+        u"Documents and images (*.pdf *.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff *.gif *.bmp)"_s,
+        [self](const QString &path) {
+            if (self)
+                self->pick(path);
+        });
 }
 
 void PickedFileRow::pick(const QString &path)

@@ -34,7 +34,7 @@ class PickedFileRow : public QWidget {
 public:
     explicit PickedFileRow(QWidget *parent = nullptr);
 
-    // Opens the file panel; the sheet stays usable while it is open. A chosen file is picked.
+    // Opens the file panel over the sheet (OpenPanel); a chosen file is picked.
     void choose();
     // Reads the file and keeps it, or shows why not.
     void pick(const QString &path);

@@ -5,13 +5,13 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/OpenPanel.h"
 #include "app/widgets/PickedFile.h"
 #include "app/widgets/YardReportPhotoThumb.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/AttachmentOpener.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -116,19 +116,15 @@ void YardAttachmentsSection::setDocumentPaths(const QStringList &names)
 
 void YardAttachmentsSection::pick(Kind kind)
 {
-    auto *dialog = new QFileDialog(this, kind == Kind::photo ? u"Add Photo"_s : u"Add Document"_s, ExportFile::startFolder());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    if (kind == Kind::photo)
-        dialog->setNameFilters(
-            {u"Images (*.jpg *.jpeg *.png *.heic *.heif *.tif *.tiff *.gif *.bmp *.webp)"_s, u"All files (*)"_s});
+    const QString filter = kind == Kind::photo
+        ? u"Images (*.jpg *.jpeg *.png *.heic *.heif *.tif *.tiff *.gif *.bmp *.webp);;All files (*)"_s
+        : QString();
     QPointer<YardAttachmentsSection> guard(this);
-    connect(dialog, &QFileDialog::filesSelected, this, [guard, kind](const QStringList &files) {
-        if (guard)
-            guard->importFiles(files, kind);
-    });
-    dialog->open();
+    OpenPanel::askForFiles(this, kind == Kind::photo ? u"Add Photo"_s : u"Add Document"_s, filter,
+        [guard, kind](const QStringList &files) {
+            if (guard)
+                guard->importFiles(files, kind);
+        });
 }
 
 QStringList YardAttachmentsSection::importFiles(const QStringList &paths, Kind kind)

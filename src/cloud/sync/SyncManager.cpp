@@ -164,11 +164,27 @@ QCoro::Task<> SyncManager::syncAll()
         if (*alive && generation == m_runGeneration)
             setSyncing(false);
     };
+    m_runUserID = userID;
+    // A run that outlives its user (a sign-out, another sign-in) stops: the store now holds
+    // another user's records, and nothing of this user's may be applied or saved over them.
+    auto userChanged = [this, userID] {
+        const std::optional<QString> now = m_client.sessionStore().userID();
+        return !now || *now != userID;
+    };
+    auto abandon = [&] {
+        qCWarning(syncLog).noquote() << u"⏹ syncAll stopped — uid %1… is no longer signed in"_s.arg(userID.left(8));
+        release();
+        emit runFinished();
+    };
 
     if (m_store.accountID().isEmpty())
         co_await m_store.resolveAccount();
     if (!*alive)
         co_return;
+    if (userChanged()) {
+        abandon();
+        co_return;
+    }
     if (m_store.accountID().isEmpty()) {
         qCCritical(syncLog).noquote() << "❌ syncAll skipped — no resolved accountID yet";
         setSyncError(u"Couldn't determine your account — try Sync Now again, or sign out and back in."_s);
@@ -195,6 +211,10 @@ QCoro::Task<> SyncManager::syncAll()
         }
         if (!*alive)
             co_return;
+        if (userChanged()) {
+            abandon();
+            co_return;
+        }
     }
 
     setSyncError(std::nullopt);
@@ -212,9 +232,17 @@ QCoro::Task<> SyncManager::syncAll()
         co_return;
     const QList<std::pair<QString, StepFn>> steps = SyncSteps::table(*this, userID);
     for (const auto &[label, step] : steps) {
+        if (userChanged()) {
+            abandon();
+            co_return;
+        }
         co_await runStep(label, step, errors);
         if (!*alive)
             co_return;
+    }
+    if (userChanged()) {
+        abandon();
+        co_return;
     }
 
     m_store.saveLocal();
@@ -245,6 +273,10 @@ void SyncManager::queueGuestPhotoDownloads()
 QCoro::Task<> SyncManager::runStep(QString label, StepFn step, QStringList &errors)
 {
     auto context = std::make_shared<SyncStepContext>();
+    context->userChanged = [this, user = m_runUserID] {
+        const std::optional<QString> now = m_client.sessionStore().userID();
+        return !now || *now != user;
+    };
     if (m_stepHook) {
         auto hook = m_stepHook;
         auto inner = std::move(step);

@@ -91,6 +91,7 @@ private:
     std::optional<QDateTime> m_lastSyncDate;
     std::optional<QString> m_syncError;
     QString m_currentAccountID;
+    QString m_runUserID; // the user the current (or last) run is for
     std::chrono::milliseconds m_stepTimeout {60000};
     std::chrono::milliseconds m_stuckAfter {300000};
     std::function<QCoro::Task<>(QString)> m_stepHook;

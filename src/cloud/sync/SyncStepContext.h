@@ -7,11 +7,13 @@
 #include <chrono>
 #include <coroutine>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <utility>
 
-// Thrown inside a step that the run has already given up on (its time-out fired), at the step's
-// next resumption: a cut-off step must not apply what it pulls late, nor clear marks.
+// Thrown inside a step that the run has already given up on (its time-out fired, or the user it
+// runs for is no longer signed in), at the step's next resumption: a cut-off step must not apply
+// what it pulls late, nor clear marks.
 class SyncCancelled : public std::exception {
 public:
     const char *what() const noexcept override { return "sync step cancelled"; }
@@ -28,11 +30,14 @@ public:
     bool done = false;
     bool timedOut = false;
     std::exception_ptr error;
+    // True once the run's user has signed out or another user has signed in: what the step pulled
+    // belongs to a user whose records the store no longer holds.
+    std::function<bool()> userChanged;
 
     // Call after every await of a step.
     void check() const
     {
-        if (cancelled)
+        if (cancelled || (userChanged && userChanged()))
             throw SyncCancelled();
     }
 

@@ -7,6 +7,7 @@
 #include "app/widgets/FormControls.h"
 #include "cloud/UserProfileService.h"
 #include "features/auth/AuthControls.h"
+#include "model/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
@@ -480,7 +481,11 @@ void OnboardingView::createFirstVessel()
     vessel.name = trimmedSpaces(m_vesselName->text());
     vessel.type = m_vesselType->currentText();
     vessel.lengthFeet = posixNumber(m_lengthFeet->text()).value_or(0);
-    vessel.engineHours = posixNumber(m_engineHours->text()).value_or(0);
+    const std::optional<double> hours = posixNumber(m_engineHours->text());
+    vessel.engineHours = hours.value_or(0);
+    // Hours typed here are a reading taken now: the dashboard counts their age from it.
+    if (hours)
+        vessel.engineHoursUpdatedAt = Clock::now();
     const QUuid id = vessel.id;
     m_vm.addVessel(vessel);
     m_vm.setSelectedVesselID(id);

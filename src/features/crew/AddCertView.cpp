@@ -5,6 +5,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/OpenPanel.h"
 #include "app/widgets/PickedFile.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -177,17 +177,13 @@ AddCertView::AddCertView(AppViewModel &vm, const CrewMember &member, QWidget *pa
     attachStack->addWidget(m_error);
     rows->addWidget(row(u"Attach Document"_s, attachColumn, form));
     connect(m_attach, &QPushButton::clicked, this, [this] {
-        auto *panel = new QFileDialog(this, u"Select certificate document (PDF or image)"_s);
-        panel->setAttribute(Qt::WA_DeleteOnClose);
-        panel->setFileMode(QFileDialog::ExistingFile);
-        panel->setAcceptMode(QFileDialog::AcceptOpen);
-        panel->setNameFilter(u"PDF or image (*.pdf *.png *.jpg *.jpeg *.heic *.heif *.gif *.tif *.tiff *.bmp *.webp)"_s);
         QPointer<AddCertView> self(this);
-        connect(panel, &QFileDialog::fileSelected, this, [self](const QString &path) {
-            if (self && !path.isEmpty())
-                self->attachFile(path);
-        });
-        panel->open();
+        OpenPanel::askForFile(this, u"Select certificate document (PDF or image)"_s,
+            u"PDF or image (*.pdf *.png *.jpg *.jpeg *.heic *.heif *.gif *.tif *.tiff *.bmp *.webp)"_s,
+            [self](const QString &path) {
+                if (self)
+                    self->attachFile(path);
+            });
     });
     column->addWidget(form);
     column->addWidget(new ui::Divider(this));

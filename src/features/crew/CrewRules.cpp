@@ -1,6 +1,7 @@
 #include "features/crew/CrewRules.h"
 
 #include "model/Clock.h"
+#include "model/Formatting.h"
 #include "model/TextSupport.h"
 
 #include <QLocale>
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -230,17 +230,14 @@ double parseAmount(const QString &text)
     if (text.isEmpty())
         return 0;
     // Only an optional sign, digits, one point and a decimal exponent: the forms strtod would also
-    // take (hexadecimal, "inf", "nan") are not amounts anybody types.
+    // take (hexadecimal, "inf", "nan") are not amounts anybody types. Read in the C locale whatever
+    // the desktop's is: under a decimal comma "450.5" is still 450.5.
     for (QChar c : text) {
         if (!(c.isDigit() && c.unicode() < 128) && c != u'.' && c != u'-' && c != u'+' && c != u'e' && c != u'E')
             return 0;
     }
-    const QByteArray latin = text.toLatin1();
-    char *end = nullptr;
-    const double value = std::strtod(latin.constData(), &end);
-    if (end != latin.constData() + latin.size() || !std::isfinite(value))
-        return 0;
-    return value;
+    const std::optional<double> value = Formatting::parseNumber(text);
+    return value ? *value : 0;
 }
 
 QString amountDisplay(double amount, const QString &currency)

@@ -1,18 +1,13 @@
 #include "features/crew_board/CrewBoardPDF.h"
 
 #include "model/Clock.h"
+#include "model/Formatting.h"
 #include "model/RawEnum.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace CrewBoardPDF {
 
-namespace {
-QString abbreviatedDate(const QDate &date, const QLocale &locale)
-{
-    return locale.toString(date, u"MMM d, yyyy"_s);
-}
-} // namespace
 
 QList<PDFTableExporter::Column> columns()
 {
@@ -30,8 +25,7 @@ QList<PDFTableExporter::Column> columns()
 
 QString mediumDateTime(const QDateTime &moment, const QLocale &locale)
 {
-    const QDateTime local = moment.toTimeZone(Clock::timeZone());
-    return abbreviatedDate(local.date(), locale) + u", "_s + locale.toString(local.time(), QLocale::ShortFormat);
+    return Formatting::mediumDateShortTime(moment, locale, Clock::timeZone());
 }
 
 QList<QStringList> rows(const QList<CrewBoardPost> &posts, const QLocale &locale)
@@ -52,7 +46,8 @@ QString subtitle(const QDateTime &now, const QLocale &locale)
 
 QString proposedFileName(const QDate &today, const QLocale &locale)
 {
-    return u"CrewBoard-"_s + abbreviatedDate(today, locale) + u".pdf"_s;
+    return u"CrewBoard-"_s + Formatting::mediumDate(QDateTime(today, QTime(12, 0), QTimeZone::utc()), locale, QTimeZone::utc())
+        + u".pdf"_s;
 }
 
 } // namespace CrewBoardPDF

@@ -6,6 +6,7 @@
 #include "app/ui/SheetHeader.h"
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/OpenPanel.h"
 #include "app/widgets/PickedFile.h"
 #include "features/equipment_documents/AddEquipmentView.h"
 #include "model/Clock.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -353,19 +353,12 @@ void AddDocumentView::setFileError(const QString &error)
 
 void AddDocumentView::chooseFile()
 {
-    auto *panel = new QFileDialog(this);
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setAcceptMode(QFileDialog::AcceptOpen);
-    panel->setNameFilter(u"Documents and images (*.pdf *.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff)"_s);
-    // A panel of its own: the sheet stays usable while it is open.
-    panel->setWindowModality(Qt::NonModal);
     QPointer<AddDocumentView> self(this);
-    connect(panel, &QFileDialog::fileSelected, this, [self](const QString &path) {
-        if (self && !path.isEmpty())
-            self->acceptChosenFile(path);
-    });
-    panel->show();
+    OpenPanel::askForFile(this, u"Choose a File"_s,
+        u"Documents and images (*.pdf *.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff)"_s, [self](const QString &path) {
+            if (self)
+                self->acceptChosenFile(path);
+        });
 }
 
 void AddDocumentView::acceptChosenFile(const QString &path)

@@ -44,7 +44,7 @@ public:
     // The record Save would hand over now, without storing it.
     ShipDocument builtDocument() const;
 
-    // Asks for a file without blocking the sheet; the answer goes to acceptChosenFile().
+    // Asks for a file with the open panel over the sheet; the answer goes to acceptChosenFile().
     void chooseFile();
     // Reads the picked file: over 20,000,000 bytes or unreadable, the reason shows under the
     // attachment and the sheet's file stays as it was; an empty file attaches nothing.

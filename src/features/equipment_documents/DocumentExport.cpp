@@ -2,6 +2,7 @@
 
 #include "app/export/ExcelCsv.h"
 #include "app/export/ProposedName.h"
+#include "model/Clock.h"
 #include "model/Formatting.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -69,8 +70,8 @@ QString pdfTitle(const QString &vesselName)
 
 QString pdfSubtitle(qsizetype count, const QDateTime &now, const QLocale &locale)
 {
-    return u"Exported "_s + Formatting::mediumDate(now, locale, now.timeZone()) + u", "_s
-        + locale.toString(now.time(), QLocale::ShortFormat) + u"  ·  "_s + QString::number(count)
+    return u"Exported "_s + Formatting::mediumDateShortTime(now, locale, Clock::timeZone()) + u"  ·  "_s
+        + QString::number(count)
         + (count == 1 ? u" document"_s : u" documents"_s);
 }
 

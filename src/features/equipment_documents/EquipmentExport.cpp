@@ -2,6 +2,7 @@
 
 #include "app/export/ExcelCsv.h"
 #include "app/export/ProposedName.h"
+#include "model/Clock.h"
 #include "model/Formatting.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -68,8 +69,7 @@ QString pdfTitle(const QString &vesselName)
 
 QString pdfSubtitle(qsizetype count, const QDateTime &now, const QLocale &locale)
 {
-    const QString when = Formatting::mediumDate(now, locale, now.timeZone()) + u", "_s
-        + locale.toString(now.time(), QLocale::ShortFormat);
+    const QString when = Formatting::mediumDateShortTime(now, locale, Clock::timeZone());
     return u"Exported "_s + when + u"  ·  "_s + QString::number(count) + (count == 1 ? u" item"_s : u" items"_s);
 }
 

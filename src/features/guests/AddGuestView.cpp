@@ -9,6 +9,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Card.h"
+#include "app/widgets/OpenPanel.h"
 #include "cloud/CloudError.h"
 #include "cloud/SupabaseStorage.h"
 #include "features/guests/GuestEdits.h"
@@ -26,7 +27,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImageWriter>
 #include <QKeyEvent>
@@ -777,15 +777,11 @@ std::optional<QImage> AddGuestView::previewImage() const
 
 void AddGuestView::choosePhoto()
 {
-    auto *panel = new QFileDialog(this, u"Choose a Guest Photo"_s, ExportFile::startFolder(), PhotoImport::fileDialogFilter());
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setFileMode(QFileDialog::ExistingFile);
     QPointer<AddGuestView> self(this);
-    connect(panel, &QFileDialog::fileSelected, this, [self](const QString &path) {
-        if (self && !path.isEmpty())
+    OpenPanel::askForFile(this, u"Choose a Guest Photo"_s, PhotoImport::fileDialogFilter(), [self](const QString &path) {
+        if (self)
             self->acceptPhotoFile(path);
     });
-    panel->open();
 }
 
 void AddGuestView::acceptPhotoFile(const QString &path)

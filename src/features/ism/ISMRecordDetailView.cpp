@@ -7,6 +7,7 @@
 #include "app/ui/Typography.h"
 #include "features/ism/ISMRecordPDF.h"
 #include "model/Clock.h"
+#include "model/Formatting.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
@@ -131,7 +132,7 @@ ISMRecordDetailView::ISMRecordDetailView(AppViewModel &vm, ISMRecord record, QWi
         locale.toString(completed.date(), QLocale::LongFormat) + u' '
             + locale.toString(completed.time(), QLocale::ShortFormat));
     if (m_record.nextDueDate)
-        field(u"Next due"_s, locale.toString(m_record.nextDueDate->toTimeZone(zone).date(), u"MMMM d, yyyy"_s));
+        field(u"Next due"_s, Formatting::longDate(*m_record.nextDueDate, locale, zone));
     field(u"Completed by"_s, m_record.completedBy.isEmpty() ? u"—"_s : m_record.completedBy);
     if (!m_record.crewPresent.isEmpty())
         field(u"Participants / crew present"_s, m_record.crewPresent);

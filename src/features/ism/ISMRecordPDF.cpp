@@ -138,7 +138,7 @@ QByteArray render(const ISMRecord &record, const QString &vesselName, const QDat
             + locale.toString(completed.time(), QLocale::ShortFormat),
         190);
     if (record.nextDueDate)
-        y = page.field(u"Next due"_s, locale.toString(record.nextDueDate->toTimeZone(zone).date(), u"MMMM d, yyyy"_s), y);
+        y = page.field(u"Next due"_s, Formatting::longDate(*record.nextDueDate, locale, zone), y);
     y = page.field(u"Completed by"_s, record.completedBy.isEmpty() ? u"—"_s : record.completedBy, y);
     if (!record.crewPresent.isEmpty())
         y = page.field(u"Participants / crew present"_s, record.crewPresent, y);

@@ -32,6 +32,7 @@ EquipmentServiceHistoryView::EquipmentServiceHistoryView(
     resize(880, 600);
     m_source = new ServiceLogTable(store.collection<ServiceLog>(), store.collection<EquipmentItem>(), this);
     m_proxy = new HistoryProxyModel(*m_source, this);
+    m_proxy->setOrdering(HistoryProxyModel::Ordering::localeCollectionOrder);
     HistoryFilters filters;
     filters.equipmentID = m_item.id;
     m_proxy->setFilters(filters);

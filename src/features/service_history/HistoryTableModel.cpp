@@ -161,21 +161,36 @@ bool HistoryProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &) con
     return log.vesselID == *m_vesselID && m_matcher.accepts(log);
 }
 
+void HistoryProxyModel::setOrdering(Ordering ordering)
+{
+    m_ordering = ordering;
+    m_collator = QCollator(QLocale());
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    m_collator.setNumericMode(true);
+    invalidate();
+}
+
 bool HistoryProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
     const ServiceLog &a = m_table.logAt(left.row());
     const ServiceLog &b = m_table.logAt(right.row());
     const auto compare = [&]() -> int {
         const auto order = [](const auto &x, const auto &y) { return x < y ? -1 : (y < x ? 1 : 0); };
+        const auto text = [&](const QString &x, const QString &y) {
+            if (m_ordering == Ordering::plainNewestFirst)
+                return order(x, y);
+            const int c = m_collator.compare(x, y);
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        };
         switch (ServiceLogTable::Column(left.column())) {
         case ServiceLogTable::date: return order(a.completedDate, b.completedDate);
-        case ServiceLogTable::task: return order(a.taskTitle, b.taskTitle);
-        case ServiceLogTable::category: return order(rawValue(a.category), rawValue(b.category));
-        case ServiceLogTable::type: return order(rawValue(a.kind), rawValue(b.kind));
+        case ServiceLogTable::task: return text(a.taskTitle, b.taskTitle);
+        case ServiceLogTable::category: return text(rawValue(a.category), rawValue(b.category));
+        case ServiceLogTable::type: return text(rawValue(a.kind), rawValue(b.kind));
         case ServiceLogTable::hours: return order(a.engineHoursAtService, b.engineHoursAtService);
         case ServiceLogTable::cost: return order(a.sortableCost(), b.sortableCost());
-        case ServiceLogTable::completedBy: return order(a.completedBy, b.completedBy);
-        case ServiceLogTable::notes: return order(a.technicianNotes, b.technicianNotes);
+        case ServiceLogTable::completedBy: return text(a.completedBy, b.completedBy);
+        case ServiceLogTable::notes: return text(a.technicianNotes, b.technicianNotes);
         case ServiceLogTable::equipment:
         case ServiceLogTable::columnCount_: break;
         }
@@ -183,6 +198,11 @@ bool HistoryProxyModel::lessThan(const QModelIndex &left, const QModelIndex &rig
     }();
     if (compare != 0)
         return compare < 0;
+    if (m_ordering == Ordering::localeCollectionOrder) {
+        // Ties keep the collection's order whichever way the column runs (a descending sort asks
+        // with the records swapped).
+        return sortOrder() == Qt::DescendingOrder ? left.row() > right.row() : left.row() < right.row();
+    }
     // Ties stay newest first whichever way the column runs (a descending sort asks with the
     // records swapped).
     const bool newerFirst = a.completedDate > b.completedDate;

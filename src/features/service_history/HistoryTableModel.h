@@ -7,6 +7,7 @@
 #include "store/RecordListModel.h"
 
 #include <QAbstractTableModel>
+#include <QCollator>
 #include <QSortFilterProxyModel>
 #include <QUuid>
 
@@ -40,11 +41,16 @@ private:
 };
 
 // The selected vessel's records through the applied filters, in the order of the clicked column.
-// Records that sort equal stay newest first.
+// The history screen compares texts plainly (case-sensitive) and keeps records that sort equal
+// newest first; an equipment item's history compares them as people read them (the locale's
+// order, case ignored, numbers by value) and keeps equal ones in the collection's order.
 class HistoryProxyModel : public QSortFilterProxyModel {
     Q_OBJECT
 public:
+    enum class Ordering { plainNewestFirst, localeCollectionOrder };
+
     explicit HistoryProxyModel(ServiceLogTable &table, QObject *parent = nullptr);
+    void setOrdering(Ordering ordering);
 
     void setVesselID(const std::optional<QUuid> &vesselID);
     void setFilters(const HistoryFilters &filters);
@@ -62,6 +68,8 @@ protected:
 
 private:
     ServiceLogTable &m_table;
+    Ordering m_ordering = Ordering::plainNewestFirst;
+    QCollator m_collator;
     std::optional<QUuid> m_vesselID;
     HistoryFilters m_filters;
     HistoryFilterMatcher m_matcher;

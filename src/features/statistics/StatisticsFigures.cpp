@@ -28,6 +28,17 @@ QList<MonthValue> byMonth(const QMap<QDate, double> &months, const QLocale &loca
     return series;
 }
 
+// What a record cost, its parts included, as the service history adds it up: none for a record
+// with neither a cost nor a priced part.
+std::optional<double> spendOf(const ServiceLog &log)
+{
+    const bool pricedPart = std::any_of(
+        log.partsUsed.cbegin(), log.partsUsed.cend(), [](const PartUsage &part) { return part.cost.has_value(); });
+    if (!log.cost && !pricedPart)
+        return std::nullopt;
+    return log.totalCost();
+}
+
 template <typename E>
 int caseIndex(E value)
 {
@@ -40,7 +51,7 @@ double totalSpent(const QList<ServiceLog> &logs)
 {
     double total = 0;
     for (const ServiceLog &log : logs)
-        total += log.cost.value_or(0);
+        total += spendOf(log).value_or(0);
     return total;
 }
 
@@ -48,7 +59,7 @@ double averagePerService(const QList<ServiceLog> &logs)
 {
     int costed = 0;
     for (const ServiceLog &log : logs)
-        costed += log.cost ? 1 : 0;
+        costed += spendOf(log) ? 1 : 0;
     return costed == 0 ? 0 : totalSpent(logs) / costed;
 }
 
@@ -64,8 +75,8 @@ QList<MonthValue> monthlyCostSeries(const QList<ServiceLog> &logs, const QTimeZo
 {
     QMap<QDate, double> months;
     for (const ServiceLog &log : logs) {
-        if (log.cost)
-            months[monthOf(log.completedDate, zone)] += *log.cost;
+        if (const std::optional<double> spend = spendOf(log))
+            months[monthOf(log.completedDate, zone)] += *spend;
     }
     return byMonth(months, locale);
 }
@@ -74,8 +85,8 @@ QList<CategoryCost> costByCategorySeries(const QList<ServiceLog> &logs)
 {
     QMap<int, double> byCategory;
     for (const ServiceLog &log : logs) {
-        if (log.cost)
-            byCategory[caseIndex(log.category)] += *log.cost;
+        if (const std::optional<double> spend = spendOf(log))
+            byCategory[caseIndex(log.category)] += *spend;
     }
     QList<CategoryCost> series;
     for (auto it = byCategory.constBegin(); it != byCategory.constEnd(); ++it)
@@ -96,8 +107,8 @@ QList<HoursPoint> engineHoursCostPoints(const QList<ServiceLog> &logs)
 {
     QList<HoursPoint> points;
     for (const ServiceLog &log : logs) {
-        if (log.cost)
-            points.append({log.engineHoursAtService, *log.cost, rawValue(log.category)});
+        if (const std::optional<double> spend = spendOf(log))
+            points.append({log.engineHoursAtService, *spend, rawValue(log.category)});
     }
     return points;
 }

@@ -37,7 +37,9 @@ struct HoursPoint {
     QString category;
 };
 
-// Costed records (a cost of 0 counts; no cost does not) added up, and their average.
+// The cost figures count what a record cost with its parts (ServiceLog::totalCost), as the service
+// history's totals do. A record is costed when it has a cost (0 counts) or a priced part.
+// Costed records added up, and their average.
 double totalSpent(const QList<ServiceLog> &logs);
 double averagePerService(const QList<ServiceLog> &logs);
 // "$" and the whole-number part, toward zero ("$1234" for 1234.99).

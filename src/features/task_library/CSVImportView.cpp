@@ -5,12 +5,12 @@
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/widgets/OpenPanel.h"
 #include "features/task_library/PreviewRowView.h"
 #include "store/AppViewModel.h"
 #include "store/TaskCSVImport.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFrame>
@@ -283,12 +283,11 @@ void CSVImportView::loadPickedFile(const QString &path)
 
 void CSVImportView::chooseFile()
 {
-    auto *panel = new QFileDialog(this, u"Choose a CSV file"_s);
-    panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setNameFilter(u"Comma-separated text (*.csv)"_s);
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    connect(panel, &QFileDialog::fileSelected, this, &CSVImportView::loadPickedFile);
-    panel->open();
+    QPointer<CSVImportView> self(this);
+    OpenPanel::askForFile(this, u"Choose a CSV file"_s, u"Comma-separated text (*.csv)"_s, [self](const QString &path) {
+        if (self)
+            self->loadPickedFile(path);
+    });
 }
 
 bool CSVImportView::showsEmptyPreview() const

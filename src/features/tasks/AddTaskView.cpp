@@ -6,6 +6,7 @@
 #include "app/ui/SearchField.h"
 #include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/OpenPanel.h"
 #include "features/tasks/PhotoStrip.h"
 #include "features/tasks/TaskFormParts.h"
 #include "features/tasks/TypedNumber.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -623,10 +624,11 @@ void AddTaskView::showMessage(const QString &text)
 
 void AddTaskView::addPhotos()
 {
-    const QStringList paths
-        = QFileDialog::getOpenFileNames(this, QString(), QString(), PhotoImport::fileDialogFilter());
-    if (!paths.isEmpty())
-        addPhotoFiles(paths);
+    QPointer<AddTaskView> self(this);
+    OpenPanel::askForFiles(this, u"Choose photos"_s, PhotoImport::fileDialogFilter(), [self](const QStringList &paths) {
+        if (self)
+            self->addPhotoFiles(paths);
+    });
 }
 
 void AddTaskView::addPhotoFiles(const QStringList &paths)

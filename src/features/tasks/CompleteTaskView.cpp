@@ -6,6 +6,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/OpenPanel.h"
 #include "features/tasks/PhotoStrip.h"
 #include "features/tasks/TaskFormParts.h"
 #include "features/tasks/TypedNumber.h"
@@ -20,7 +21,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -689,10 +690,11 @@ void CompleteTaskView::addPhotos()
 {
     if (!m_vm.canEdit(AppTabPermissionKey::tasks))
         return;
-    const QStringList paths
-        = QFileDialog::getOpenFileNames(this, QString(), QString(), PhotoImport::fileDialogFilter());
-    if (!paths.isEmpty())
-        addPhotoFiles(paths);
+    QPointer<CompleteTaskView> self(this);
+    OpenPanel::askForFiles(this, u"Choose photos"_s, PhotoImport::fileDialogFilter(), [self](const QStringList &paths) {
+        if (self)
+            self->addPhotoFiles(paths);
+    });
 }
 
 void CompleteTaskView::addPhotoFiles(const QStringList &paths)

@@ -7,6 +7,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/OpenPanel.h"
 #include "features/tasks/DetailRow.h"
 #include "features/tasks/PhotoFullscreenView.h"
 #include "features/tasks/TaskGroupBox.h"
@@ -26,7 +27,6 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFutureWatcher>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPromise>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -745,15 +746,11 @@ void TaskDetailView::addPhotos()
 {
     if (!TaskRights::of(m_vm).canEdit || m_loadingPhotos)
         return;
-    auto *panel = new QFileDialog(nullptr, u"Choose photos"_s, QString(), PhotoImport::fileDialogFilter());
-    panel->setFileMode(QFileDialog::ExistingFiles);
-    panel->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<TaskDetailView> self(this);
-    connect(panel, &QFileDialog::filesSelected, panel, [self](const QStringList &files) {
+    OpenPanel::askForFiles(this, u"Choose photos"_s, PhotoImport::fileDialogFilter(), [self](const QStringList &files) {
         if (self)
             self->addPhotosFromFiles(files);
     });
-    panel->open();
 }
 
 void TaskDetailView::addPhotosFromFiles(const QStringList &paths)

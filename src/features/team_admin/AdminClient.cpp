@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QStringDecoder>
 #include <QUuid>
 
@@ -146,7 +147,13 @@ QCoro::Task<QList<AdminUser>> AdminClient::listUsers()
 {
     constexpr int perPage = 100;
     QList<AdminUser> users;
+    // A server that ignores the page number answers the first page forever: a page that brings no
+    // user not seen before ends the listing, and so does the page limit.
+    QSet<QString> seen;
     for (int page = 1;; ++page) {
+        if (page > maximumUserPages)
+            throw SBError::serverError(0,
+                u"The user list did not end after %1 pages; listing stopped."_s.arg(maximumUserPages));
         const QString path = u"users?page=%1&per_page=%2"_s.arg(page).arg(perPage);
         const QString method = u"GET"_s;
         const std::optional<QJsonObject> none;
@@ -156,14 +163,23 @@ QCoro::Task<QList<AdminUser>> AdminClient::listUsers()
         if (!document.isObject() || !list.isArray())
             throw SBError::serverError(0, u"Malformed users response"_s);
         const QJsonArray array = list.toArray();
+        bool anyNew = false;
         for (const QJsonValue &element : array) {
             if (!element.isObject())
                 throw SBError::serverError(0, u"Malformed users response"_s);
-            if (std::optional<AdminUser> user = AdminUser::parse(element.toObject()))
+            if (std::optional<AdminUser> user = AdminUser::parse(element.toObject())) {
+                if (seen.contains(user->id))
+                    continue;
+                seen.insert(user->id);
                 users.append(std::move(*user));
+                anyNew = true;
+            }
         }
         if (array.size() < perPage)
             break;
+        if (!anyNew)
+            throw SBError::serverError(
+                0, u"The user list repeated itself at page %1; listing stopped."_s.arg(page));
     }
     co_return users;
 }

@@ -50,7 +50,10 @@ public:
 
     QCoro::Task<GlobalStats> fetchGlobalStats();
     QCoro::Task<UserStats> fetchUserStats(QString userID);
-    // Every user, page by page (100 a page) until a page comes back short.
+    // Every user, page by page (100 a page) until a page comes back short. Fails (SBError, status
+    // 0) when a full page brings no user that an earlier page did not (a server that ignores the
+    // page number) or when the list runs past `maximumUserPages`; a user listed twice counts once.
+    static constexpr int maximumUserPages = 1000;
     QCoro::Task<QList<AdminUser>> listUsers();
     QCoro::Task<AdminUser> createUser(
         QString email, QString password, std::optional<QDateTime> expiresAt, QString displayName);

@@ -12,7 +12,9 @@
 #include "app/ui/Typography.h"
 #include "features/team_admin/ManageUsersView.h"
 #include "features/team_admin/TeamRules.h"
+#include "model/Clock.h"
 #include "model/CoordinateFormat.h"
+#include "model/Formatting.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 
@@ -490,9 +492,8 @@ void PreferencesView::refreshSync()
     const std::optional<QDateTime> last = m_syncStatus.lastSyncDate();
     m_lastSynced->setVisible(last.has_value());
     if (last) {
-        const QLocale locale;
-        m_lastSynced->setText(u"Last synced "_s + locale.toString(last->date(), u"MMM d, yyyy"_s) + u", "_s
-            + locale.toString(last->time(), QLocale::ShortFormat));
+        // The user's date style and zone: the stamp itself is UTC.
+        m_lastSynced->setText(u"Last synced "_s + Formatting::mediumDateShortTime(*last, QLocale(), Clock::timeZone()));
     }
     const std::optional<QString> error = m_syncStatus.lastError();
     m_syncError->setVisible(error.has_value());

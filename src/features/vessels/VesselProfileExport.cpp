@@ -1,6 +1,7 @@
 #include "features/vessels/VesselProfileExport.h"
 
 #include "app/export/ExcelCsv.h"
+#include "model/Clock.h"
 #include "model/Formatting.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
@@ -158,7 +159,7 @@ QString pdfTitle(const Vessel &vessel)
 QString pdfSubtitle(const Vessel &vessel, const QDateTime &now)
 {
     const QLocale locale;
-    const QString stamp = Formatting::mediumDate(now, locale) + u' ' + locale.toString(now.time(), QLocale::ShortFormat);
+    const QString stamp = Formatting::mediumDateShortTime(now, locale, Clock::timeZone(), u" "_s);
     return u"Exported "_s + stamp + u"  |  "_s + vessel.type + u"  |  "_s + QString::asprintf("%.0f", vessel.lengthFeet)
         + u" ft"_s;
 }

@@ -6,6 +6,7 @@
 #include "app/ui/Painting.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/OpenPanel.h"
 #include "features/vessels/HourMetersSection.h"
 #include "features/vessels/OperatingHistorySection.h"
 #include "features/vessels/VesselPhoto.h"
@@ -17,7 +18,6 @@
 #include "store/AppViewModel.h"
 #include "store/VesselProfileSaving.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
@@ -297,15 +297,10 @@ void VesselSettingsView::refreshPhoto()
 void VesselSettingsView::pickPhoto()
 {
     QPointer<VesselSettingsView> self(this);
-    auto *panel = new QFileDialog(this, u"Choose a Vessel Photo"_s, ExportFile::startFolder(),
-        PhotoImport::fileDialogFilter());
-    panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    connect(panel, &QFileDialog::fileSelected, this, [self](const QString &path) {
+    OpenPanel::askForFile(this, u"Choose a Vessel Photo"_s, PhotoImport::fileDialogFilter(), [self](const QString &path) {
         if (self)
             self->choosePhotoFile(path);
     });
-    panel->open();
 }
 
 bool VesselSettingsView::choosePhotoFile(const QString &path)

@@ -27,6 +27,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 namespace Text = ui::Text;
@@ -161,7 +163,7 @@ RoutePlannerSheet::RoutePlannerSheet(AppViewModel &vm, int legNumber, QList<Wayp
     m_map = new TileMapView(this);
     m_map->setSeamarksShown(seamarksOn);
     if (!m_route.isEmpty())
-        m_map->showRegion(m_route[0].latitude, m_route[0].longitude, 4.0);
+        m_map->showPoints(routePoints(), 4.0);
     else
         m_map->showRegion(25.7617, -80.1918, 4.0);
     connect(m_map, &TileMapView::clicked, this, &RoutePlannerSheet::addClickedPoint);
@@ -204,6 +206,23 @@ qsizetype RoutePlannerSheet::indexOf(const QUuid &id) const
         if (m_route[i].id == id)
             return i;
     return -1;
+}
+
+QList<std::pair<double, double>> RoutePlannerSheet::routePoints() const
+{
+    QList<std::pair<double, double>> points;
+    points.reserve(m_route.size());
+    for (const Waypoint &w : m_route)
+        points.append({w.latitude, w.longitude});
+    return points;
+}
+
+void RoutePlannerSheet::bringIntoView(const Waypoint &added)
+{
+    // A place found by name or picked from the library may lie anywhere: the chart follows it
+    // so the route stays in sight. A clicked point is in sight already and moves nothing.
+    if (!m_map->showsPoint(added.latitude, added.longitude))
+        m_map->showPoints(routePoints(), 4.0);
 }
 
 void RoutePlannerSheet::addClickedPoint(double latitude, double longitude)
@@ -256,6 +275,7 @@ void RoutePlannerSheet::addSearchResult(const FoundPlace &place)
     m_results.clear();
     showResults();
     routeChanged();
+    bringIntoView(w);
 }
 
 void RoutePlannerSheet::showResults()
@@ -287,6 +307,7 @@ void RoutePlannerSheet::addSavedWaypoint(const QString &name, double latitude, d
     w.notes = notes;
     m_route.append(w);
     routeChanged();
+    bringIntoView(w);
 }
 
 void RoutePlannerSheet::moveWaypointUp(const QUuid &id)
@@ -337,13 +358,18 @@ void RoutePlannerSheet::saveToLibrary(const QUuid &id)
     if (i < 0 || !m_vm.canAdd(AppTabPermissionKey::voyage))
         return;
     const Waypoint &w = m_route[i];
+    // A place the library holds already (within 0.0001° either way) is not added again.
+    RecordListModel<SavedWaypoint> &library = m_vm.collection<SavedWaypoint>();
+    for (const SavedWaypoint &known : library.items()) {
+        if (std::abs(known.latitude - w.latitude) < 0.0001 && std::abs(known.longitude - w.longitude) < 0.0001)
+            return;
+    }
     SavedWaypoint saved;
     saved.name = w.name.isEmpty() ? u"Waypoint %1"_s.arg(i + 1) : w.name;
     saved.latitude = w.latitude;
     saved.longitude = w.longitude;
     saved.notes = w.notes;
     saved.createdAt = Clock::now();
-    RecordListModel<SavedWaypoint> &library = m_vm.collection<SavedWaypoint>();
     library.add(saved, library.count());
 }
 

@@ -20,9 +20,11 @@ class Label;
 class PillButton;
 } // namespace ui
 
-// Draws the route of one leg: clicks on the chart and picks from the waypoint library become
-// waypoints in order; they are reordered, removed, annotated and saved to the library, and the
-// great-circle total is shown. Save route hands the list back; the sheet never writes the plan.
+// Draws the route of one leg: clicks on the chart, places found by name and picks from the
+// waypoint library become waypoints in order; they are reordered, removed, annotated and saved to
+// the library, and the great-circle total is shown. The chart opens on the leg's route and follows
+// a waypoint added out of its sight. Save route hands the list back; the sheet never writes the
+// plan.
 class RoutePlannerSheet : public QDialog {
     Q_OBJECT
 public:
@@ -46,7 +48,8 @@ public:
     void removeWaypoint(const QUuid &id);
     void clearAll();
     void toggleNoteEditor(const QUuid &id);
-    // Adds the waypoint to the account's library (the add right), as a new entry.
+    // Adds the waypoint to the account's library (the add right), unless the library holds a
+    // waypoint within 0.0001° of it already.
     void saveToLibrary(const QUuid &id);
     void presentLibrary();
 
@@ -60,6 +63,10 @@ private:
     void showResults();
     void routeChanged();
     qsizetype indexOf(const QUuid &id) const;
+    QList<std::pair<double, double>> routePoints() const;
+    // Moves the chart to show the whole route when a waypoint added by search or from the library
+    // lies outside it.
+    void bringIntoView(const Waypoint &added);
 
     AppViewModel &m_vm;
     QList<Waypoint> m_route;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -110,16 +111,68 @@ void TileMapView::setZoom(int zoom)
 {
     m_zoom = std::clamp(zoom, TileMath::minZoom, TileMath::maxZoom);
     m_pendingSpan.reset();
+    m_pendingPoints.clear();
     update();
 }
 
 void TileMapView::showRegion(double latitude, double longitude, double spanDegrees)
 {
     setCenter(latitude, longitude);
+    m_pendingPoints.clear();
     if (width() > 0 && isVisible())
         setZoom(TileMath::zoomForSpan(spanDegrees, width()));
     else
         m_pendingSpan = spanDegrees;
+}
+
+namespace {
+// Room kept between a fitted point and the edge of the view, for its pin.
+constexpr double fitMargin = 28;
+} // namespace
+
+bool TileMapView::showsPoint(double latitude, double longitude) const
+{
+    const QRectF inside = QRectF(rect()).adjusted(fitMargin, fitMargin, -fitMargin, -fitMargin);
+    return inside.contains(widgetPointOf(latitude, longitude));
+}
+
+void TileMapView::showPoints(const QList<std::pair<double, double>> &points, double spanDegrees)
+{
+    if (points.isEmpty())
+        return;
+    if (!isVisible() || width() <= 0 || height() <= 0) {
+        m_pendingPoints = points;
+        m_pendingSpan = spanDegrees;
+        setCenter(points.first().first, points.first().second);
+        return;
+    }
+    m_pendingPoints.clear();
+    setCenter(points.first().first, points.first().second);
+    setZoom(TileMath::zoomForSpan(spanDegrees, width()));
+    const bool allShown = std::all_of(
+        points.cbegin(), points.cend(), [this](const auto &point) { return showsPoint(point.first, point.second); });
+    if (allShown)
+        return;
+    // The box around the points at the smallest zoom, then the closest zoom at which it fits.
+    const QPointF first = TileMath::worldPixel(points.first().first, points.first().second, 0);
+    double left = first.x(), right = first.x(), top = first.y(), bottom = first.y();
+    for (const auto &[latitude, longitude] : points) {
+        const QPointF at = TileMath::worldPixel(latitude, longitude, 0);
+        left = std::min(left, at.x());
+        right = std::max(right, at.x());
+        top = std::min(top, at.y());
+        bottom = std::max(bottom, at.y());
+    }
+    const QRectF box(QPointF(left, top), QPointF(right, bottom));
+    const double roomX = std::max(1.0, width() - 2 * fitMargin);
+    const double roomY = std::max(1.0, height() - 2 * fitMargin);
+    int zoom = TileMath::maxZoom;
+    while (zoom > TileMath::minZoom
+        && (box.width() * std::ldexp(1.0, zoom) > roomX || box.height() * std::ldexp(1.0, zoom) > roomY))
+        --zoom;
+    const auto [latitude, longitude] = TileMath::coordinate(box.center(), 0);
+    setZoom(std::min(zoom, m_zoom));
+    setCenter(latitude, longitude);
 }
 
 void TileMapView::setSeamarksShown(bool shown)
@@ -218,7 +271,26 @@ void TileMapView::tileArrived(QNetworkReply *reply, const QString &layer, int zo
 void TileMapView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_pendingSpan && width() > 0) {
+    applyPendingRegion();
+}
+
+void TileMapView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    applyPendingRegion();
+}
+
+void TileMapView::applyPendingRegion()
+{
+    // Only once the view is on screen: before that, layouts may hand it passing sizes.
+    if (!isVisible() || width() <= 0 || height() <= 0)
+        return;
+    if (!m_pendingPoints.isEmpty()) {
+        const QList<std::pair<double, double>> points = std::exchange(m_pendingPoints, {});
+        const double span = m_pendingSpan.value_or(4.0);
+        m_pendingSpan.reset();
+        showPoints(points, span);
+    } else if (m_pendingSpan) {
         m_zoom = TileMath::zoomForSpan(*m_pendingSpan, width());
         m_pendingSpan.reset();
     }

@@ -56,6 +56,12 @@ public:
     int zoom() const { return m_zoom; }
     // Centres on a point with `spanDegrees` of longitude across the view.
     void showRegion(double latitude, double longitude, double spanDegrees);
+    // Shows a route: centred on its first point with `spanDegrees` across, or, when some point
+    // would lie outside that, zoomed out and centred until every point is in view. Before the view
+    // has its size the region is kept and applied when it gets one.
+    void showPoints(const QList<std::pair<double, double>> &points, double spanDegrees);
+    // Whether a point lies inside the view, clear of its edges.
+    bool showsPoint(double latitude, double longitude) const;
     void setSeamarksShown(bool shown);
     bool seamarksShown() const { return m_seamarks; }
     // Pins numbered from 1, a line through them in order when there are two or more.
@@ -88,9 +94,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     static QString key(const QString &layer, int zoom, int x, int y);
+    // The region asked for before the view was on screen, now that it has its size.
+    void applyPendingRegion();
     void drawGrid(QPainter &painter, QPointF topLeft);
     void drawLayer(QPainter &painter, const QString &layer, QPointF topLeft);
     void drawRoute(QPainter &painter);
@@ -103,6 +112,7 @@ private:
     double m_longitude = -80.1918;
     int m_zoom = 7;
     std::optional<double> m_pendingSpan = 4.0;
+    QList<std::pair<double, double>> m_pendingPoints;
     bool m_seamarks = true;
     QList<Waypoint> m_route;
     std::optional<std::pair<double, double>> m_picked;

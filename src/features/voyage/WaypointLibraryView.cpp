@@ -10,6 +10,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/OpenPanel.h"
 #include "features/voyage/SavedWaypointEditor.h"
 #include "features/voyage/WaypointCSV.h"
 #include "features/voyage/WaypointImportPreview.h"
@@ -23,7 +24,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
@@ -31,6 +31,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -412,15 +413,13 @@ void WaypointLibraryView::presentImport()
 {
     if (!m_vm.canAdd(AppTabPermissionKey::voyage))
         return;
-    auto *panel = new QFileDialog(this);
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setNameFilter(ExportFile::csvFilter());
-    panel->setWindowTitle(
-        u"Select a CSV file with columns: Name, Latitude, Longitude, Category (optional), Notes (optional)"_s);
-    panel->setDirectory(ExportFile::startFolder());
-    connect(panel, &QFileDialog::fileSelected, this, &WaypointLibraryView::importFile);
-    panel->open();
+    QPointer<WaypointLibraryView> self(this);
+    OpenPanel::askForFile(this,
+        u"Select a CSV file with columns: Name, Latitude, Longitude, Category (optional), Notes (optional)"_s,
+        ExportFile::csvFilter(), [self](const QString &path) {
+            if (self)
+                self->importFile(path);
+        });
 }
 
 void WaypointLibraryView::importFile(const QString &path)

@@ -253,10 +253,15 @@ TideResult parseTides(const QByteArray &body, const QDateTime &now)
         const auto type = stringField(object, u"type"_s);
         if (!t || !v || !type || !number.match(*v).hasMatch())
             continue;
-        QDateTime time = QDateTime::fromString(*t, u"yyyy-MM-dd HH:mm"_s);
-        if (!time.isValid() || t->size() != 16)
+        // Asked for in GMT, so read as UTC from the start: read as local time first, a moment in
+        // the local daylight-saving gap would not exist and the event would be lost.
+        if (t->size() != 16 || t->at(10) != u' ')
             continue;
-        time.setTimeZone(QTimeZone::utc()); // asked for in GMT
+        const QDate date = QDate::fromString(t->left(10), u"yyyy-MM-dd"_s);
+        const QTime clock = QTime::fromString(t->mid(11), u"HH:mm"_s);
+        if (!date.isValid() || !clock.isValid())
+            continue;
+        const QDateTime time(date, clock, QTimeZone::utc());
         bool ok = false;
         const double height = v->toDouble(&ok);
         if (!ok || !std::isfinite(height))

@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
+#include "platform/UserKeyPrefix.h"
 
 #include <QCoroNetworkReply>
 #include <QLoggingCategory>
@@ -31,10 +32,7 @@ QCoro::Task<FetchResult> fetchBody(QNetworkAccessManager &network, QUrl url)
 WeatherService::WeatherService(UserDefaults &defaults, ServiceEndpoints endpoints, QObject *parent)
     : QObject(parent), m_defaults(&defaults), m_endpoints(std::move(endpoints))
 {
-    const auto stored = m_defaults->string(locationKey);
-    m_location = stored.value_or(defaultLocation);
-    qCInfo(lcWeather).noquote() << "Weather location loaded:" << m_location
-                                << (stored ? u"(saved)"_s : u"(none saved, using the default)"_s);
+    loadUsersLocation();
     NotificationCenter::shared().observe(
         NotificationName::corvantaWeatherLocationChanged, this, [this](const Notification &note) {
             const QVariant value = note.userInfo.value(u"location"_s);
@@ -48,17 +46,32 @@ WeatherService::WeatherService(UserDefaults &defaults, ServiceEndpoints endpoint
 WeatherService &WeatherService::shared(UserDefaults &defaults)
 {
     static WeatherService *instance = new WeatherService(defaults, ServiceEndpoints::current());
-    if (instance->m_defaults != &defaults) {
+    if (instance->m_defaults != &defaults || instance->m_user != UserKeyPrefix::userPart(defaults)) {
         instance->m_defaults = &defaults;
-        instance->m_location = defaults.string(locationKey).value_or(defaultLocation);
+        instance->loadUsersLocation();
     }
     return *instance;
+}
+
+void WeatherService::loadUsersLocation()
+{
+    m_user = UserKeyPrefix::userPart(*m_defaults);
+    const auto stored = m_defaults->string(UserKeyPrefix::key(*m_defaults, locationKey));
+    m_location = stored.value_or(defaultLocation);
+    // The last user's reading is not this user's weather; a request still out is dropped.
+    m_weather.reset();
+    m_errorMsg.reset();
+    m_isLoading = false;
+    ++m_request;
+    m_refresh.stop();
+    qCInfo(lcWeather).noquote() << "Weather location loaded:" << m_location
+                                << (stored ? u"(saved)"_s : u"(none saved, using the default)"_s);
 }
 
 void WeatherService::setLocation(const QString &location)
 {
     m_location = location;
-    m_defaults->setString(locationKey, location);
+    m_defaults->setString(UserKeyPrefix::key(*m_defaults, locationKey), location);
     qCInfo(lcWeather).noquote() << "Weather location saved:" << location;
     if (!m_isApplyingRemoteLocation)
         NotificationCenter::shared().post(NotificationName::corvantaRequestSync);
@@ -119,8 +132,18 @@ void WeatherService::startWeatherAutoRefresh()
 TideService::TideService(UserDefaults &defaults, ServiceEndpoints endpoints, QObject *parent)
     : QObject(parent), m_defaults(&defaults), m_endpoints(std::move(endpoints))
 {
-    m_stationID = m_defaults->string(stationIDKey).value_or(QString());
-    m_stationName = m_defaults->string(stationNameKey).value_or(QString());
+    loadUsersStation();
+}
+
+void TideService::loadUsersStation()
+{
+    m_user = UserKeyPrefix::userPart(*m_defaults);
+    m_stationID = m_defaults->string(UserKeyPrefix::key(*m_defaults, stationIDKey)).value_or(QString());
+    m_stationName = m_defaults->string(UserKeyPrefix::key(*m_defaults, stationNameKey)).value_or(QString());
+    m_tides.clear();
+    m_error.reset();
+    m_isLoading = false;
+    ++m_request;
 }
 
 TideService &TideService::shared(UserDefaults &defaults)
@@ -131,11 +154,11 @@ TideService &TideService::shared(UserDefaults &defaults)
             service->fetchTides();
         return service;
     }();
-    if (instance->m_defaults != &defaults) {
+    if (instance->m_defaults != &defaults || instance->m_user != UserKeyPrefix::userPart(defaults)) {
         instance->m_defaults = &defaults;
-        instance->m_stationID = defaults.string(stationIDKey).value_or(QString());
-        instance->m_stationName = defaults.string(stationNameKey).value_or(QString());
-        instance->m_tides.clear();
+        instance->loadUsersStation();
+        if (!instance->stationID().isEmpty())
+            instance->fetchTides();
     }
     return *instance;
 }
@@ -175,15 +198,15 @@ void TideService::selectTideStation(const QString &id, const QString &name)
 {
     m_stationID = id;
     m_stationName = name;
-    m_defaults->setString(stationIDKey, id);
-    m_defaults->setString(stationNameKey, name);
+    m_defaults->setString(UserKeyPrefix::key(*m_defaults, stationIDKey), id);
+    m_defaults->setString(UserKeyPrefix::key(*m_defaults, stationNameKey), name);
     qCInfo(lcWeather).noquote() << "Tide station saved:" << name << "(" << id << ")";
     NotificationCenter::shared().post(NotificationName::corvantaRequestSync);
     emit changed();
     fetchTides();
 }
 
-QCoro::Task<QList<TideStation>> TideService::fetchTideStations(QString search)
+QCoro::Task<std::optional<QList<TideStation>>> TideService::fetchTideStations(QString search)
 {
     QPointer<TideService> guard(this);
     const quint64 request = ++m_search;
@@ -191,7 +214,9 @@ QCoro::Task<QList<TideStation>> TideService::fetchTideStations(QString search)
     if (!url.isValid() || url.scheme().isEmpty())
         co_return QList<TideStation> {};
     const FetchResult result = co_await fetchBody(m_network, url);
-    if (!guard || request != m_search || !result.error.isEmpty())
+    if (!guard || request != m_search)
+        co_return std::nullopt;
+    if (!result.error.isEmpty())
         co_return QList<TideStation> {};
     co_return WeatherParsing::parseStations(result.body, search);
 }

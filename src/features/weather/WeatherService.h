@@ -22,8 +22,9 @@ QCoro::Task<FetchResult> fetchBody(QNetworkAccessManager &network, QUrl url);
 
 // The current weather of the place the user named ("Miami, FL" until another is chosen), fetched
 // now and then every 30 minutes while the weather card has started the refresh. The place is
-// stored under "weather_location" and travels in the settings row: a place typed here asks for a
-// sync; one pulled from the cloud is applied without asking again.
+// stored under the signed-in user's "<user>_weather_location" and travels in the settings row: a
+// place typed here asks for a sync; one pulled from the cloud is applied without asking again.
+// Taken again with shared() by another user, it starts from that user's place with no reading.
 //
 // Requests are numbered: only the answer to the latest request is applied, so a slow old answer
 // never overwrites a newer one. A failure keeps the last good reading.
@@ -55,8 +56,10 @@ signals:
 
 private:
     void applyRemoteLocation(const QString &location);
+    void loadUsersLocation();
 
     UserDefaults *m_defaults;
+    QString m_user; // the user part whose place this is
     ServiceEndpoints m_endpoints;
     QNetworkAccessManager m_network;
     std::optional<WeatherData> m_weather;
@@ -69,7 +72,8 @@ private:
 };
 
 // The high and low waters of today and tomorrow at the chosen tide station, and the station
-// search of the picker. The station is stored under "tide_station_id" and "tide_station_name".
+// search of the picker. The station is stored under the signed-in user's "<user>_tide_station_id"
+// and "<user>_tide_station_name"; another user taking the service with shared() gets their own.
 // Predictions and searches are numbered; only the latest answer of each is applied.
 class TideService : public QObject {
     Q_OBJECT
@@ -90,15 +94,18 @@ public:
 
     QCoro::Task<> fetchTides();
     void selectTideStation(const QString &id, const QString &name);
-    // The stations matching `search`; empty on any failure, and for an answer overtaken by a
-    // newer search.
-    QCoro::Task<QList<TideStation>> fetchTideStations(QString search);
+    // The stations matching `search`; empty on any failure. None when a newer search was started
+    // meanwhile: that search's answer is the one to show.
+    QCoro::Task<std::optional<QList<TideStation>>> fetchTideStations(QString search);
 
 signals:
     void changed();
 
 private:
+    void loadUsersStation();
+
     UserDefaults *m_defaults;
+    QString m_user; // the user part whose station this is
     ServiceEndpoints m_endpoints;
     QNetworkAccessManager m_network;
     QList<TideEvent> m_tides;

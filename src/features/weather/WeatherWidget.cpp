@@ -2,11 +2,14 @@
 
 #include "app/ui/Backdrop.h"
 #include "app/ui/Label.h"
+#include "app/ui/Painting.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Spinner.h"
+#include "app/ui/Theme.h"
 #include "features/weather/TideCurveView.h"
 #include "features/weather/WeatherService.h"
 #include "model/Clock.h"
+#include "platform/gui/Symbols.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -16,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -70,6 +74,38 @@ ui::Ink tintOf(const QString &name)
     return ui::tintNamed(name);
 }
 
+// A station of the picker: its label over "Station #<id>  ·  <state>", and a checkmark on the
+// chosen station's row.
+class StationRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return {option.rect.width(), 46};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const ui::Theme theme = ui::Theme::of(option.widget);
+        painter->save();
+        ui::paintRowWash(*painter, option);
+        const QRectF row = QRectF(option.rect).adjusted(18, 6, -18, -6);
+        const qreal right = row.right() - 24;
+        ui::paintText(*painter, QRectF(row.left(), row.top(), right - row.left(), 18),
+            index.data(WeatherWidget::stationLabelRole).toString(), Text::body.medium(),
+            theme.color(ui::ColorRole::text));
+        ui::paintText(*painter, QRectF(row.left(), row.top() + 19, right - row.left(), 15),
+            u"Station #"_s + index.data(WeatherWidget::stationIDRole).toString() + u"  ·  "_s
+                + index.data(WeatherWidget::stationStateRole).toString(),
+            Text::footnote, theme.color(ui::ColorRole::secondaryText));
+        if (index.data(WeatherWidget::currentStationRole).toBool())
+            Symbols::paint(*painter, QRectF(row.right() - 16, row.center().y() - 8, 16, 16), u"checkmark.circle.fill"_s,
+                theme.color(ui::ColorRole::accent));
+        painter->restore();
+    }
+};
+
 } // namespace
 
 WeatherWidget::WeatherWidget(WeatherService &weather, TideService &tides, QWidget *parent)
@@ -81,7 +117,16 @@ WeatherWidget::WeatherWidget(WeatherService &weather, TideService &tides, QWidge
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     connect(&m_weather, &WeatherService::changed, this, &WeatherWidget::rebuild);
-    connect(&m_tides, &TideService::changed, this, &WeatherWidget::rebuild);
+    connect(&m_tides, &TideService::changed, this, [this] {
+        rebuild();
+        // The checkmark follows the chosen station.
+        if (m_stationList) {
+            for (int row = 0; row < m_stationList->count(); ++row) {
+                QListWidgetItem *item = m_stationList->item(row);
+                item->setData(currentStationRole, item->data(stationIDRole).toString() == m_tides.stationID());
+            }
+        }
+    });
     rebuild();
 }
 
@@ -144,31 +189,46 @@ void WeatherWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_weather.startWeatherAutoRefresh();
+    if (!m_tides.stationID().isEmpty() && m_tides.tides().isEmpty())
+        m_tides.fetchTides();
 }
 
 void WeatherWidget::openLocationEditor()
 {
+    m_locationDraft = m_weather.location();
+    m_draftCursor = int(m_locationDraft.size());
     m_editingLocation = true;
     rebuild();
 }
 
 void WeatherWidget::commitLocation(const QString &text)
 {
+    // As typed: the service decides what it can fetch (an empty place fetches nothing).
     m_editingLocation = false;
-    const QString place = WeatherParsing::trimmedHorizontal(text);
-    if (!place.isEmpty()) {
-        m_weather.setLocation(place);
-        m_weather.fetchWeather();
-    }
+    m_weather.setLocation(text);
     rebuild();
+    m_weather.fetchWeather();
+}
+
+QCoro::Task<> WeatherWidget::refreshBoth()
+{
+    QPointer<WeatherWidget> guard(this);
+    WeatherService &weather = m_weather;
+    TideService &tides = m_tides;
+    co_await weather.fetchWeather();
+    if (!guard)
+        co_return;
+    co_await tides.fetchTides();
 }
 
 QWidget *WeatherWidget::openStationPicker()
 {
+    if (m_picker)
+        return m_picker;
     auto *dialog = new QDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(u"Select NOAA Tide Station"_s);
-    dialog->resize(460, 520);
+    dialog->resize(480, 520);
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -191,16 +251,18 @@ QWidget *WeatherWidget::openStationPicker()
     search->setObjectName(u"stationSearch"_s);
     search->setPlaceholderText(u"Search by city or state (e.g. Miami, FL)…"_s);
     search->setClearButtonEnabled(true);
+    search->setText(m_stationSearch); // the last search, until the user edits it
     searchRow->addWidget(search, 1);
     layout->addLayout(searchRow);
-    auto *count = new ui::Label(QString(), Text::footnote, ui::ColorRole::secondaryText);
-    count->setContentsMargins(18, 10, 18, 4);
-    layout->addWidget(count);
-    auto *list = new QListWidget(dialog);
-    list->setObjectName(u"stationList"_s);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setSpacing(2);
-    layout->addWidget(list, 1);
+    m_stationCount = new ui::Label(QString(), Text::footnote, ui::ColorRole::secondaryText);
+    m_stationCount->setObjectName(u"stationCount"_s);
+    m_stationCount->setContentsMargins(18, 10, 18, 4);
+    layout->addWidget(m_stationCount);
+    m_stationList = new QListWidget(dialog);
+    m_stationList->setObjectName(u"stationList"_s);
+    m_stationList->setFrameShape(QFrame::NoFrame);
+    m_stationList->setItemDelegate(new StationRowDelegate(m_stationList));
+    layout->addWidget(m_stationList, 1);
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(18, 18, 18, 18);
     footer->addWidget(new ui::Label(u"Full list at "_s + m_tides.stationsPageURL(), Text::footnote, ui::ColorRole::secondaryText));
@@ -209,50 +271,69 @@ QWidget *WeatherWidget::openStationPicker()
     connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     footer->addWidget(close);
     layout->addLayout(footer);
-    QPointer<QDialog> guard(dialog);
-    connect(search, &QLineEdit::textChanged, dialog,
-        [this, guard, list, count](const QString &text) { searchStations(guard, list, count, text); });
-    connect(list, &QListWidget::itemClicked, dialog, [this, dialog](QListWidgetItem *item) {
-        m_tides.selectTideStation(item->data(Qt::UserRole).toString(), item->data(Qt::UserRole + 1).toString());
-        dialog->accept();
+    connect(search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_stationSearch = text;
+        loadStations(text);
     });
-    searchStations(guard, list, count, QString());
+    connect(m_stationList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        m_tides.selectTideStation(item->data(stationIDRole).toString(), item->data(stationLabelRole).toString());
+        if (m_picker)
+            m_picker->accept();
+    });
+    connect(dialog, &QObject::destroyed, this, [this] {
+        m_stationList = nullptr;
+        m_stationCount = nullptr;
+    });
+    m_picker = dialog;
+    showStationResults(); // the previous list until the new load answers
+    loadStations(QString());
     dialog->open();
     return dialog;
 }
 
-QCoro::Task<> WeatherWidget::searchStations(QPointer<QDialog> dialog, QListWidget *list, QLabel *count, QString text)
+QCoro::Task<> WeatherWidget::loadStations(QString text)
 {
+    QPointer<WeatherWidget> guard(this);
     TideService &tides = m_tides;
-    const QList<TideStation> stations = co_await tides.fetchTideStations(text);
-    if (!dialog)
-        co_return; // the picker (and so its list) is gone
-    list->clear();
-    for (const TideStation &station : stations) {
+    const std::optional<QList<TideStation>> stations = co_await tides.fetchTideStations(text);
+    // A search overtaken by a newer one leaves the list to the newer one's answer.
+    if (!guard || !stations)
+        co_return;
+    m_stationResults = *stations;
+    showStationResults();
+}
+
+void WeatherWidget::showStationResults()
+{
+    if (!m_stationList || !m_stationCount)
+        return;
+    m_stationList->clear();
+    for (const TideStation &station : std::as_const(m_stationResults)) {
         auto *item = new QListWidgetItem(station.label + u"\nStation #"_s + station.id + u"  ·  "_s + station.state);
-        item->setData(Qt::UserRole, station.id);
-        item->setData(Qt::UserRole + 1, station.label);
-        list->addItem(item);
+        item->setData(stationIDRole, station.id);
+        item->setData(stationLabelRole, station.label);
+        item->setData(stationStateRole, station.state);
+        item->setData(currentStationRole, station.id == m_tides.stationID());
+        m_stationList->addItem(item);
     }
-    count->setText(QString::number(stations.size()) + u" stations — select the one closest to your vessel"_s);
+    m_stationCount->setText(
+        QString::number(m_stationResults.size()) + u" stations — select the one closest to your vessel"_s);
 }
 
 void WeatherWidget::rebuild()
 {
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        if (QLayout *inner = item->layout()) {
-            while (QLayoutItem *child = inner->takeAt(0)) {
-                delete child->widget();
-                delete child;
-            }
-        }
-        delete item->widget();
-        delete item;
+    // The old card may be the sender of the signal that asked for this (Return in the place
+    // field): it goes once control is back in the event loop.
+    if (m_card) {
+        m_layout->removeWidget(m_card);
+        m_card->hide();
+        m_card->deleteLater();
     }
     // Everything sits on one row over the sky: the summary, the details and the tides. The text
     // is read against the sky, so it stays white in both appearances.
     const auto [from, to] = cardGradient(m_weather.weather(), Clock::now().toTimeZone(Clock::timeZone()).time().hour());
     auto *host = new ui::Backdrop(ui::Ink::fixed(from), ui::Ink::fixed(to), Qt::Horizontal, this);
+    m_card = host;
     auto *row = new QHBoxLayout(host);
     row->setContentsMargins(18, 14, 18, 14);
     row->setSpacing(20);
@@ -283,8 +364,11 @@ void WeatherWidget::rebuild()
         auto *field = new QLineEdit(host);
         field->setObjectName(u"locationField"_s);
         field->setPlaceholderText(u"City, Country"_s);
-        field->setText(m_weather.location());
+        field->setText(m_locationDraft);
+        field->setCursorPosition(m_draftCursor);
         field->setFixedWidth(130);
+        connect(field, &QLineEdit::textEdited, this, [this](const QString &text) { m_locationDraft = text; });
+        connect(field, &QLineEdit::cursorPositionChanged, this, [this](int, int at) { m_draftCursor = at; });
         editor->addWidget(field);
         auto *go = new ui::PillButton(u"Go"_s, white(0.9), ui::Fill::plain);
         go->setWash(0.2);
@@ -293,8 +377,8 @@ void WeatherWidget::rebuild()
         auto *cancel = new ui::PillButton(QString(), white(0.7), ui::Fill::plain);
         cancel->setSymbol(u"xmark"_s, 9);
         editor->addWidget(cancel);
-        connect(go, &QPushButton::clicked, this, [this, field] { commitLocation(field->text()); });
-        connect(field, &QLineEdit::returnPressed, this, [this, field] { commitLocation(field->text()); });
+        connect(go, &QPushButton::clicked, this, [this] { commitLocation(m_locationDraft); });
+        connect(field, &QLineEdit::returnPressed, this, [this] { commitLocation(m_locationDraft); });
         connect(cancel, &QPushButton::clicked, this, [this] {
             m_editingLocation = false;
             rebuild();
@@ -312,10 +396,7 @@ void WeatherWidget::rebuild()
     refresh->setSymbol(u"arrow.clockwise"_s, 11);
     refresh->setTextStyle(Text::caption2);
     refresh->setToolTip(u"Refresh weather and tides"_s);
-    connect(refresh, &QPushButton::clicked, this, [this] {
-        m_weather.fetchWeather();
-        m_tides.fetchTides();
-    });
+    connect(refresh, &QPushButton::clicked, this, [this] { refreshBoth(); });
     summary->addWidget(refresh, 0, Qt::AlignLeft);
     summary->addStretch(1);
     row->addLayout(summary, 3);

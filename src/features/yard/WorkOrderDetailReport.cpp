@@ -154,10 +154,19 @@ WorkOrderDetailReportSheet::WorkOrderDetailReportSheet(
 
     auto *badges = new QHBoxLayout;
     badges->setSpacing(12);
-    auto *status = new ui::Badge(rawValue(order.status), Yard::workOrderStatusTint(order.status), body);
+    const Yard::StatusBadgeLook look = Yard::workOrderDetailStatusLook(order.status);
+    auto *status = new ui::Badge(rawValue(order.status), look.tint, body);
+    status->setObjectName(u"workOrderStatusBadge"_s);
+    status->setSymbol(look.symbol, 13);
     status->setTextStyle(Text::body.semibold());
+    status->setPadding(12, 6);
+    status->setWash(0.1);
     badges->addWidget(status);
-    badges->addWidget(plainLabel(rawValue(order.priority), Text::subheadline, ColorRole::secondaryText));
+    auto *priority = new QHBoxLayout;
+    priority->setSpacing(4);
+    priority->addWidget(new ui::SymbolLabel(u"exclamationmark.circle"_s, 12, ColorRole::secondaryText, body));
+    priority->addWidget(plainLabel(rawValue(order.priority), Text::subheadline, ColorRole::secondaryText));
+    badges->addLayout(priority);
     badges->addStretch(1);
     const auto cost = [&](const QString &label, std::optional<double> amount, const ui::Ink &ink) {
         if (!amount)

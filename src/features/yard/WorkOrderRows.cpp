@@ -23,13 +23,19 @@ using ui::ColorRole;
 namespace Text = ui::Text;
 
 namespace {
-constexpr ui::TextStyle statusStyle = Text::footnote.semibold();
-const QSizeF statusPadding {10, 5};
+constexpr ui::TextStyle badgeStyle = Text::caption.semibold();
+const QSizeF badgePadding {8, 3};
+constexpr int padding = 12;
+constexpr int tileSize = 40;
+constexpr int editSize = 22;
 
 QString amountWithCurrency(const QString &currency, double amount)
 {
     return (currency.isEmpty() ? u"USD"_s : currency) + u' ' + Yard::formatGroupedAmount(amount);
 }
+
+// The status text, and a chevron after it where the badge opens the status menu.
+constexpr qreal chevronWidth = 12;
 } // namespace
 
 WorkOrderRowDelegate::WorkOrderRowDelegate(QListView *view, OnStatus onStatus, OnEdit onEdit)
@@ -55,16 +61,20 @@ QRect WorkOrderRowDelegate::editRect(const QRect &row) const
     if (!m_canEdit)
         return {};
     const QRect card = cardRect(row);
-    return {card.right() - 12 - 22, card.center().y() - 11, 22, 22};
+    return {card.right() - padding - editSize, card.center().y() - editSize / 2, editSize, editSize};
 }
 
 QRect WorkOrderRowDelegate::statusRect(const QRect &row, const WorkOrder &order) const
 {
+    // On the badge line, after the priority badge.
     const QRect card = cardRect(row);
-    const QSizeF size = ui::badgeSize(rawValue(order.status), statusStyle, statusPadding);
-    const int right = m_canEdit ? editRect(row).left() - 10 : card.right() - 12;
-    return QRect(QPoint(right - int(std::ceil(size.width())), card.center().y() - int(size.height() / 2)),
-        QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))));
+    const QSizeF priority = ui::badgeSize(rawValue(order.priority), badgeStyle, badgePadding);
+    QSizeF status = ui::badgeSize(rawValue(order.status), badgeStyle, badgePadding);
+    if (m_canEdit)
+        status.rwidth() += chevronWidth;
+    const int left = card.left() + padding + tileSize + 12 + int(std::ceil(priority.width())) + 6;
+    const int top = card.bottom() - padding - int(std::ceil(status.height())) + 1;
+    return {left, top, int(std::ceil(status.width())), int(std::ceil(status.height()))};
 }
 
 QSize WorkOrderRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -83,77 +93,80 @@ void WorkOrderRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QColor secondary = theme.color(ColorRole::secondaryText);
     const QColor surface = theme.color(ColorRole::surface);
     const ui::Tint statusTint = Yard::workOrderStatusTint(order->status);
+    const Yard::WorkOrderRowLook look = Yard::workOrderRowLook(order->status);
+    const QColor openTint = look.tint ? theme.tint(*look.tint) : secondary;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
-    // The card: the surface in a hairline outline, as the kit's cards are drawn.
+    // The card, outlined in the open tint, with the status colour as a bar along its leading edge.
     const QRect card = cardRect(option.rect);
     QPainterPath path;
-    path.addRoundedRect(QRectF(card).adjusted(0.25, 0.25, -0.25, -0.25), 10, 10);
+    path.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     painter->fillPath(path, surface);
-    painter->setPen(QPen(theme.color(ColorRole::separator), 0.5));
+    painter->setPen(QPen(ui::withAlpha(openTint, look.outlineOpacity), look.outlineWidth));
     painter->drawPath(path);
+    QPainterPath bar;
+    bar.addRoundedRect(QRectF(card.left() + 1, card.top() + 4, 4, card.height() - 8), 3, 3);
+    painter->fillPath(bar, theme.tint(statusTint));
 
-    const QRect inner = card.adjusted(12, 10, -12, -10);
-    Symbols::paint(*painter, QRectF(inner.left(), inner.center().y() - 9, 18, 18), icon(order->trade),
-        theme.tint(statusTint));
+    // The trade tile.
+    const QRectF tile(card.left() + padding, card.center().y() - tileSize / 2.0, tileSize, tileSize);
+    QPainterPath tilePath;
+    tilePath.addRoundedRect(tile, 8, 8);
+    painter->fillPath(tilePath, ui::withAlpha(openTint, look.tileOpacity));
+    Symbols::paint(*painter, tile.adjusted(11, 11, -11, -11), icon(order->trade), openTint);
 
-    // The status, and the edit button after it.
-    const QRect status = statusRect(option.rect, *order);
-    ui::paintBadge(*painter, status, rawValue(order->status), statusStyle,
-        m_canEdit ? ui::Ink(statusTint) : ui::Ink(statusTint).withAlpha(0.5), option.widget, 7, 0.12);
     if (const QRect edit = editRect(option.rect); !edit.isEmpty())
         Symbols::paint(*painter, QRectF(edit.center().x() - 9, edit.center().y() - 9, 18, 18), u"pencil.circle"_s,
             secondary);
 
-    const qreal left = inner.left() + 18 + 10;
-    const qreal right = status.left() - 10;
-    qreal y = inner.top();
+    const qreal left = tile.right() + 12;
+    const qreal right = (m_canEdit ? editRect(option.rect).left() - 12 : card.right() - padding);
+    qreal y = card.top() + padding - 2;
 
-    // Title, struck through when cancelled, with the quoted amount at the end of its line.
+    // Title (struck through when cancelled), with the quoted amount at the end of its line.
     qreal titleRight = right;
     if (order->quotedCost) {
         const QString quoted = amountWithCurrency(order->currency, *order->quotedCost);
-        const qreal width = QFontMetricsF(ui::font(Text::subheadline.medium())).horizontalAdvance(quoted) + 2;
-        ui::paintText(*painter, QRectF(right - width, y, width, 18), quoted, Text::subheadline.medium(),
-            theme.color(ColorRole::text), Qt::AlignRight | Qt::AlignVCenter);
+        const qreal width = QFontMetricsF(ui::font(Text::footnote)).horizontalAdvance(quoted) + 2;
+        ui::paintText(*painter, QRectF(right - width, y, width, 18), quoted, Text::footnote, secondary,
+            Qt::AlignRight | Qt::AlignVCenter);
         titleRight = right - width - 8;
     }
     const QString title = order->title.isEmpty() ? u"Untitled"_s : order->title;
-    const QColor titleColor = theme.color(order->isOpen() ? ColorRole::text : ColorRole::secondaryText);
+    const QColor titleColor = look.open ? theme.color(ColorRole::text) : secondary;
     const QRectF titleRect(left, y, std::max<qreal>(0, titleRight - left), 18);
     ui::paintText(*painter, titleRect, title, Text::body.medium(), titleColor);
     if (order->status == WorkOrderStatus::cancelled) {
         const QFontMetricsF metrics(ui::font(Text::body.medium()));
         const qreal width = std::min(metrics.horizontalAdvance(title), titleRect.width());
         const qreal middle = titleRect.center().y() + 1;
-        painter->setPen(QPen(titleColor, 1));
+        painter->setPen(QPen(secondary, 1));
         painter->drawLine(QPointF(left, middle), QPointF(left + width, middle));
     }
-    y += 21;
+    y += 20;
 
     QString tradeLine = rawValue(order->trade);
     if (!order->contractor.isEmpty())
         tradeLine += u" · "_s + order->contractor;
-    ui::paintText(*painter, QRectF(left, y, std::max<qreal>(0, right - left), 15), tradeLine, Text::footnote, secondary);
-    y += 18;
+    ui::paintText(
+        *painter, QRectF(left, y, std::max<qreal>(0, right - left), 15), tradeLine, Text::footnote, secondary);
 
-    // The priority badge, then the actual amount and the number of attached files.
+    // The badge line: the priority, then the status (a menu with the edit right).
+    const QRect status = statusRect(option.rect, *order);
     const QString priority = rawValue(order->priority);
-    const QSizeF badge = ui::badgeSize(priority, Text::footnote.medium(), {8, 3});
-    ui::paintBadge(*painter, QRectF(QPointF(left, y), badge), priority, Text::footnote.medium(),
-        Yard::priorityTint(order->priority), option.widget, -1, 0.12);
-    qreal x = left + badge.width() + 6;
-    QStringList facts;
-    if (order->actualCost)
-        facts.append(amountWithCurrency(order->currency, *order->actualCost) + u" actual"_s);
-    if (const qsizetype files = order->photoPaths.size() + order->documentPaths.size(); files > 0)
-        facts.append(u"📎 %1"_s.arg(files));
-    const QFontMetricsF factMetrics(ui::font(Text::footnote));
-    for (const QString &fact : std::as_const(facts)) {
-        const qreal width = std::min(factMetrics.horizontalAdvance(fact) + 2, std::max<qreal>(0, right - x));
-        ui::paintText(*painter, QRectF(x, y, width, badge.height()), fact, Text::footnote, secondary);
-        x += width + 6;
+    const QSizeF priorityBadge = ui::badgeSize(priority, badgeStyle, badgePadding);
+    ui::paintBadge(*painter, QRectF(QPointF(left, status.top()), priorityBadge), priority, badgeStyle,
+        Yard::priorityTint(order->priority), option.widget, -1, 0.1);
+    if (m_canEdit) {
+        // The capsule holds the text and, in the room added for it, the menu's chevron.
+        ui::paintBadge(*painter, status, QString(), badgeStyle, statusTint, option.widget, -1, 0.1);
+        const QColor ink = theme.readable(theme.tint(statusTint), surface);
+        const QRectF text = QRectF(status).adjusted(badgePadding.width(), 0, -badgePadding.width() - chevronWidth, 0);
+        ui::paintText(*painter, text, rawValue(order->status), badgeStyle, ink, Qt::AlignCenter);
+        Symbols::paint(*painter, QRectF(text.right() + 3, status.center().y() - 4, 8, 8), u"chevron.down"_s, ink);
+    } else {
+        ui::paintBadge(*painter, status, rawValue(order->status), badgeStyle, statusTint, option.widget, -1, 0.1);
     }
     painter->restore();
 }

@@ -8,15 +8,16 @@
 
 class QListView;
 
-// Paints a work order of the work-orders tab as its card: the trade symbol in the status colour,
-// the title (struck through when cancelled) and quoted amount, trade and contractor, the priority
-// badge, the actual amount and the number of attached files; at the trailing edge the status and,
-// for members who may edit, the edit button. With the edit right the status opens a menu of the
-// statuses. The view's model is a YardRecordListModel<WorkOrder>.
+// Paints a work order of the work-orders tab as its card: a bar in the status colour along the
+// leading edge, the trade tile tinted while the order is open (Yard::workOrderRowLook), the title
+// (struck through when cancelled, grey once closed) with the quoted amount, trade and contractor,
+// then the priority and status badges; for members who may edit, the status badge opens a menu of
+// the statuses and an edit button stands at the trailing edge. The view's model is a
+// YardRecordListModel<WorkOrder>.
 class WorkOrderRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    static constexpr int rowHeight = 88; // the card and the 8 points below it
+    static constexpr int rowHeight = 92; // the card and the 8 points below it
 
     using OnStatus = std::function<void(const QUuid &, WorkOrderStatus)>;
     using OnEdit = std::function<void(const QUuid &)>;

@@ -120,12 +120,10 @@ QHBoxLayout *rowLine(QWidget *panel, int spacing, Qt::Alignment alignment = Qt::
     return line;
 }
 
-// "Mar 2, 2026, 8:00 AM": the abbreviated date with the short time.
+// "Mar 2, 2026, 8:00 AM": the abbreviated date with the short time, in the user's style and zone.
 QString abbreviatedDateTime(const QDateTime &when)
 {
-    const QDateTime local = when.toLocalTime();
-    return QLocale().toString(local.date(), u"MMM d, yyyy"_s) + u", "_s
-        + QLocale().toString(local.time(), QLocale::ShortFormat);
+    return Formatting::mediumDateShortTime(when, QLocale(), Clock::timeZone());
 }
 } // namespace
 
@@ -154,7 +152,44 @@ YardAnalytics YardAnalytics::of(const YardPeriod &period, const QDateTime &now)
         a.workCompletionPercent = double(a.approvedCount) / double(period.workOrders.size()) * 100;
     if (!period.punchList.isEmpty())
         a.punchClearancePercent = double(a.resolvedCount) / double(period.punchList.size()) * 100;
+
+    using Yard::AmountForm;
+    for (const auto &[trade, orders] : Yard::workOrdersByTrade(period.workOrders)) {
+        TradeRow row {trade, orders.size(), 0, QString(), QString(), false};
+        for (const WorkOrder &order : orders)
+            row.open += order.isOpen() ? 1 : 0;
+        const Yard::CurrencyTotals quoted = Yard::above0(Yard::quotedTotals(orders));
+        const Yard::CurrencyTotals actual = Yard::above0(Yard::actualTotals(orders));
+        if (!actual.isEmpty())
+            row.actual = Yard::totalsText(actual, true, AmountForm::whole) + u" actual"_s;
+        if (!quoted.isEmpty())
+            row.quoted = Yard::totalsText(quoted, true, AmountForm::whole) + u" quoted"_s;
+        for (const Yard::CurrencyTotal &q : quoted)
+            row.actualOverQuote = row.actualOverQuote || Yard::amountIn(actual, q.currency) > q.amount;
+        a.tradeRows.append(row);
+    }
+    auto groups = Yard::workOrdersByContractor(period.workOrders);
+    sortContractorGroupsBySpend(groups);
+    for (const auto &[contractor, orders] : std::as_const(groups)) {
+        Yard::CurrencyTotals spend;
+        for (const WorkOrder &order : orders) {
+            if (order.actualCost)
+                Yard::addAmount(spend, order.currency, *order.actualCost);
+            else if (order.quotedCost)
+                Yard::addAmount(spend, order.currency, *order.quotedCost);
+        }
+        spend = Yard::above0(spend);
+        a.contractorRows.append({contractor, orders.size(),
+            spend.isEmpty() ? QString() : Yard::totalsText(spend, true, AmountForm::whole)});
+    }
     return a;
+}
+
+ui::Tint YardAnalytics::budgetVarianceTint(const YardPeriod &period)
+{
+    const bool over
+        = Yard::actualExceedsQuoted(Yard::actualTotals(period.workOrders), Yard::quotedTotals(period.workOrders));
+    return over ? ui::Tint::red : ui::Tint::green;
 }
 
 QString YardAnalytics::budgetVarianceText(const YardPeriod &period)
@@ -252,9 +287,7 @@ void YardReportsTab::refresh()
                                Formatting::mediumDate(p.startDate), ui::Tint::blue),
             1);
     const QString variance = YardAnalytics::budgetVarianceText(p);
-    metrics->addWidget(
-        metric(variance, u"Budget Variance"_s, u"vs quoted"_s, variance.startsWith(u'+') ? ui::Tint::red : ui::Tint::green),
-        1);
+    metrics->addWidget(metric(variance, u"Budget Variance"_s, u"vs quoted"_s, YardAnalytics::budgetVarianceTint(p)), 1);
     metrics->addWidget(metric(QString::asprintf("%.0f%%", a.workCompletionPercent), u"Work Completion"_s,
                            u"%1 of %2 approved"_s.arg(a.approvedCount).arg(p.workOrders.size()),
                            a.workCompletionPercent > 80 ? ui::Tint::green : ui::Tint::orange),
@@ -298,32 +331,37 @@ void YardReportsTab::refresh()
 
     if (!p.workOrders.isEmpty()) {
         column->addWidget(caption(u"WORK ORDERS BY TRADE"_s));
-        for (const auto &[trade, orders] : Yard::workOrdersByTrade(p.workOrders)) {
+        for (const YardAnalytics::TradeRow &trade : a.tradeRows) {
             ui::Card *rowCard = panel(ColorRole::window, ui::Ink(ColorRole::secondaryText).withAlpha(0.1));
             auto *line = new QHBoxLayout(rowCard);
             line->setContentsMargins(12, 10, 12, 10);
             line->setSpacing(12);
-            line->addWidget(new ui::SymbolLabel(icon(trade), 14, ColorRole::accent, rowCard));
-            int open = 0;
-            for (const WorkOrder &order : orders)
-                open += order.isOpen() ? 1 : 0;
+            auto *badge = new ui::Card(rowCard);
+            badge->setFill(ui::Ink(ColorRole::accent).withAlpha(0.08));
+            badge->setOutline(std::nullopt);
+            badge->setRadius(6);
+            badge->setFixedSize(28, 28);
+            auto *badgeBox = new QHBoxLayout(badge);
+            badgeBox->setContentsMargins(0, 0, 0, 0);
+            badgeBox->addWidget(
+                new ui::SymbolLabel(icon(trade.trade), 12, ColorRole::accent, badge), 0, Qt::AlignCenter);
+            line->addWidget(badge);
             auto *names = new QVBoxLayout;
             names->setSpacing(1);
-            names->addWidget(plainLabel(rawValue(trade), Text::body.medium()));
+            names->addWidget(plainLabel(rawValue(trade.trade), Text::body.medium()));
             names->addWidget(plainLabel(
-                u"%1 orders · %2 open"_s.arg(orders.size()).arg(open), Text::caption, ColorRole::secondaryText));
+                u"%1 orders · %2 open"_s.arg(trade.count).arg(trade.open), Text::caption, ColorRole::secondaryText));
             line->addLayout(names, 1);
-            const Yard::CurrencyTotals q = Yard::quotedTotals(orders);
-            const Yard::CurrencyTotals act = Yard::actualTotals(orders);
             auto *figures = new QVBoxLayout;
             figures->setSpacing(1);
-            if (!act.isEmpty()) {
-                auto *label = plainLabel(Yard::totalsText(act, true) + u" actual"_s, Text::subheadline.medium());
+            if (!trade.actual.isEmpty()) {
+                auto *label = plainLabel(trade.actual, Text::subheadline.medium(),
+                    trade.actualOverQuote ? ui::Ink(ui::Tint::red) : ui::Ink(ColorRole::text));
                 label->setAlignment(Qt::AlignRight);
                 figures->addWidget(label);
             }
-            if (!q.isEmpty()) {
-                auto *label = plainLabel(Yard::totalsText(q, true) + u" quoted"_s, Text::caption, ColorRole::secondaryText);
+            if (!trade.quoted.isEmpty()) {
+                auto *label = plainLabel(trade.quoted, Text::caption, ColorRole::secondaryText);
                 label->setAlignment(Qt::AlignRight);
                 figures->addWidget(label);
             }
@@ -332,26 +370,19 @@ void YardReportsTab::refresh()
         }
 
         column->addWidget(caption(u"SPEND BY CONTRACTOR"_s));
-        auto groups = Yard::workOrdersByContractor(p.workOrders);
-        sortContractorGroupsBySpend(groups);
-        for (const auto &[contractor, orders] : std::as_const(groups)) {
+        for (const YardAnalytics::ContractorRow &contractor : a.contractorRows) {
             ui::Card *rowCard = panel(ColorRole::window, ui::Ink(ColorRole::secondaryText).withAlpha(0.1));
             auto *line = new QHBoxLayout(rowCard);
             line->setContentsMargins(12, 8, 12, 8);
-            line->addWidget(new ui::SymbolLabel(u"person.fill"_s, 12, ColorRole::secondaryText, rowCard));
-            line->addWidget(plainLabel(contractor, Text::body));
-            line->addWidget(plainLabel(u"(%1 orders)"_s.arg(orders.size()), Text::caption, ColorRole::secondaryText));
+            auto *symbol = new ui::SymbolLabel(u"person.fill"_s, 12, ColorRole::secondaryText, rowCard);
+            symbol->setFixedWidth(20);
+            line->addWidget(symbol);
+            line->addWidget(plainLabel(contractor.contractor, Text::body));
+            line->addWidget(
+                plainLabel(u"(%1 orders)"_s.arg(contractor.count), Text::caption, ColorRole::secondaryText));
             line->addStretch(1);
-            // The spend per currency: an order's actual cost, else its quote.
-            Yard::CurrencyTotals spend;
-            for (const WorkOrder &order : orders) {
-                if (order.actualCost)
-                    Yard::addAmount(spend, order.currency, *order.actualCost);
-                else if (order.quotedCost)
-                    Yard::addAmount(spend, order.currency, *order.quotedCost);
-            }
-            if (!spend.isEmpty())
-                line->addWidget(plainLabel(Yard::totalsText(spend, true), Text::body.semibold()));
+            if (!contractor.spend.isEmpty())
+                line->addWidget(plainLabel(contractor.spend, Text::body.semibold()));
             column->addWidget(rowCard);
         }
 
@@ -452,31 +483,20 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
 
     const auto section = [&](const QString &title) { items->addWidget(sectionTitle(title)); };
     section(u"FINANCIAL SUMMARY"_s);
-    const Yard::CurrencyTotals quoted = Yard::quotedTotals(p.workOrders);
-    const Yard::CurrencyTotals actual = Yard::actualTotals(p.workOrders);
-    const auto stat = [&](const QString &label, const QString &value, ui::Tint tint) {
-        ui::Card *card = panel(ui::Ink(tint).withAlpha(0.06));
+    auto *stats = new QHBoxLayout;
+    stats->setSpacing(12);
+    for (const YardSummaryCard &summary : summaryCards(p)) {
+        ui::Card *card = panel(ui::Ink(summary.tint).withAlpha(0.06));
         auto *box = new QVBoxLayout(card);
         box->setContentsMargins(12, 12, 12, 12);
         box->setSpacing(4);
-        box->addWidget(plainLabel(label, Text::footnote, ColorRole::secondaryText));
-        auto *shown = plainLabel(value, Text::title2.withWeight(QFont::Bold), value == u"—"_s ? ui::Ink(ColorRole::secondaryText) : ui::Ink(tint));
+        box->addWidget(plainLabel(summary.label, Text::footnote, ColorRole::secondaryText));
+        auto *shown = plainLabel(summary.value.value_or(u"—"_s), Text::sheetTitle.bold(),
+            summary.value ? ui::Ink(summary.tint) : ui::Ink(ColorRole::secondaryText));
         shown->setWordWrap(true);
         box->addWidget(shown);
-        return card;
-    };
-    auto *stats = new QHBoxLayout;
-    stats->setSpacing(12);
-    stats->addWidget(stat(u"Estimated"_s,
-                         p.estimatedCost && *p.estimatedCost > 0
-                             ? p.currency + u' ' + Yard::formatGroupedAmount(*p.estimatedCost)
-                             : u"—"_s,
-                         ui::Tint::blue),
-        1);
-    stats->addWidget(stat(u"Total Quoted"_s, Yard::totalsText(quoted, true), ui::Tint::teal), 1);
-    const bool over = Yard::singleCurrency(quoted, actual) && !actual.isEmpty()
-        && actual.first().amount > (quoted.isEmpty() ? 0 : quoted.first().amount);
-    stats->addWidget(stat(u"Total Actual"_s, Yard::totalsText(actual, true), over ? ui::Tint::red : ui::Tint::green), 1);
+        stats->addWidget(card, 1);
+    }
     items->addLayout(stats);
 
     if (!p.workOrders.isEmpty()) {
@@ -567,7 +587,7 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
         QList<YardLogEntry> entries = p.logEntries;
         sortYardLogEntriesByTimestamp(entries, [](const QDateTime &a, const QDateTime &b) { return a < b; });
         for (const YardLogEntry &entry : std::as_const(entries)) {
-            const ui::Tint tint = Yard::logCategoryTint(entry.category);
+            const ui::Tint tint = Yard::fullReportLogCategoryTint(entry.category);
             ui::Card *row = panel(ColorRole::window);
             QHBoxLayout *line = rowLine(row, 10, Qt::AlignTop);
             auto *symbol = new ui::SymbolLabel(Yard::logCategoryIcon(entry.category), 12, tint, row);
@@ -598,9 +618,10 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
             items->addWidget(row);
         }
     }
-    const QDateTime generated = Clock::now().toLocalTime();
-    auto *footer = plainLabel(u"Report generated "_s + QLocale().toString(generated.date(), u"MMMM d, yyyy"_s) + u" at "_s
-            + QLocale().toString(generated.time(), QLocale::ShortFormat),
+    const QTimeZone zone = Clock::timeZone();
+    const QDateTime generated = Clock::now();
+    auto *footer = plainLabel(u"Report generated "_s + Formatting::longDate(generated, QLocale(), zone) + u" at "_s
+            + QLocale().toString(generated.toTimeZone(zone).time(), QLocale::ShortFormat),
         Text::caption, ColorRole::secondaryText);
     footer->setAlignment(Qt::AlignHCenter);
     footer->setContentsMargins(0, 8, 0, 0);
@@ -608,6 +629,26 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
     items->addStretch(1);
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
+}
+
+QList<YardSummaryCard> YardFullReportSheet::summaryCards(const YardPeriod &period)
+{
+    const auto text = [](const Yard::CurrencyTotals &totals) -> std::optional<QString> {
+        const Yard::CurrencyTotals shown = Yard::above0(totals);
+        if (shown.isEmpty())
+            return std::nullopt;
+        return Yard::totalsText(shown, true);
+    };
+    Yard::CurrencyTotals estimate;
+    if (period.estimatedCost)
+        Yard::addAmount(estimate, period.currency, *period.estimatedCost);
+    const Yard::CurrencyTotals quoted = Yard::quotedTotals(period.workOrders);
+    const Yard::CurrencyTotals actual = Yard::actualTotals(period.workOrders);
+    return {
+        {u"Estimated"_s, text(estimate), ui::Tint::blue},
+        {u"Total Quoted"_s, text(quoted), ui::Tint::teal},
+        {u"Total Actual"_s, text(actual), Yard::actualExceedsQuoted(actual, quoted) ? ui::Tint::red : ui::Tint::green},
+    };
 }
 
 void YardFullReportSheet::exportPDF()
@@ -656,7 +697,7 @@ PunchListReportSheet::PunchListReportSheet(const YardPeriod &period, QWidget *pa
     items->setContentsMargins(20, 20, 20, 20);
     items->setSpacing(24);
 
-    const QList<PunchListItem> open = Yard::punchItems(period.punchList, false);
+    const QList<PunchListItem> open = Yard::punchItemsBySeverity(period.punchList, false);
     QList<PunchListItem> resolved;
     for (const PunchListItem &item : period.punchList) {
         if (item.isResolved)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/export/PDFTableExporter.h"
+#include "app/ui/Theme.h"
 #include "features/yard/YardTabs.h"
 #include "model/YardPeriod.h"
 
@@ -23,9 +24,38 @@ struct YardAnalytics {
     double punchClearancePercent = 0; // resolved of all punch-list items
     QList<WorkOrder> criticalOpenOrders;
     QList<WorkOrder> pastCompletionOrders; // open, with a completion date before `now`
+
+    // A row of "WORK ORDERS BY TRADE": the amounts are "<currency> <whole amount>" per currency,
+    // empty when the trade has none above 0; the actual line is red while it is above a quote.
+    struct TradeRow {
+        WorkOrderTrade trade;
+        qsizetype count = 0;
+        qsizetype open = 0;
+        QString actual;
+        QString quoted;
+        bool actualOverQuote = false;
+    };
+    QList<TradeRow> tradeRows;
+    // A row of "SPEND BY CONTRACTOR", highest spend first: each order's actual cost, else its quote.
+    struct ContractorRow {
+        QString contractor;
+        qsizetype count = 0;
+        QString spend; // empty when the spend is not above 0
+    };
+    QList<ContractorRow> contractorRows;
+
     static YardAnalytics of(const YardPeriod &period, const QDateTime &now);
     // Actual minus quoted with its sign ("+500", "-250"); "—" at zero and across currencies.
     static QString budgetVarianceText(const YardPeriod &period);
+    // Red while the actual costs are above the quotes (in some currency), else green.
+    static ui::Tint budgetVarianceTint(const YardPeriod &period);
+};
+
+// One card of the full report's financial summary: a value only when its amount is above 0.
+struct YardSummaryCard {
+    QString label;
+    std::optional<QString> value;
+    ui::Tint tint;
 };
 
 // The work-order table of a period as the full report's PDF writes it: one row per order in
@@ -56,6 +86,9 @@ class YardFullReportSheet : public QDialog {
     Q_OBJECT
 public:
     explicit YardFullReportSheet(const YardPeriod &period, QWidget *parent = nullptr);
+    // "Estimated" (blue), "Total Quoted" (teal), "Total Actual" (red above the quotes, else green),
+    // each "<currency> <grouped amount>" per currency.
+    static QList<YardSummaryCard> summaryCards(const YardPeriod &period);
     // Proposes "<name> — Full Report.pdf" and writes the table where the user says.
     void exportPDF();
     // Writes the table to `path` (on a worker thread); a failure is shown.

@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QListView>
 #include <QLocale>
@@ -101,17 +102,17 @@ bool ListHeightFitter::eventFilter(QObject *watched, QEvent *event)
 
 namespace {
 constexpr int punchGap = 6; // below each card
-constexpr int punchPaddingX = 10;
-constexpr int punchPaddingY = 8;
+constexpr int punchPaddingX = 12;
+constexpr int punchPaddingY = 10;
+constexpr ui::TextStyle priorityStyle = Text::caption2.semibold();
+const QSizeF priorityPadding {6, 2};
 
-QString punchFacts(const PunchListItem &item)
+// "Resolved 3/10/26": the short date, without a time.
+QString resolvedText(const PunchListItem &item)
 {
-    QStringList facts {rawValue(item.trade)};
-    if (!item.assignedTo.isEmpty())
-        facts.append(item.assignedTo);
-    if (item.isResolved && item.resolvedDate)
-        facts.append(u"Resolved "_s + Formatting::mediumDate(item.resolvedDate));
-    return facts.join(u" · "_s);
+    if (!item.isResolved || !item.resolvedDate)
+        return {};
+    return u"Resolved "_s + QLocale().toString(item.resolvedDate->toLocalTime().date(), QLocale::ShortFormat);
 }
 } // namespace
 
@@ -137,7 +138,8 @@ QRect PunchItemRowDelegate::actionRect(const QRect &row, Action action) const
     const int middle = card.center().y();
     switch (action) {
     case Action::toggleResolved:
-        return buttonAt({card.left() + punchPaddingX + 9, middle});
+        // Resolving and reopening are edits: without the right there is no check box at all.
+        return m_canEdit ? buttonAt({card.left() + punchPaddingX + 9, middle}) : QRect();
     case Action::remove:
         return m_canDelete ? buttonAt({card.right() - punchPaddingX - 11, middle}) : QRect();
     case Action::edit: {
@@ -150,12 +152,17 @@ QRect PunchItemRowDelegate::actionRect(const QRect &row, Action action) const
     return {};
 }
 
+int PunchItemRowDelegate::textLeft(const QRect &card) const
+{
+    return card.left() + punchPaddingX + (m_canEdit ? 18 + 10 : 0);
+}
+
 int PunchItemRowDelegate::textWidth(int width) const
 {
     // The check box on the left; the badge (at most "Critical") and the buttons on the right.
-    const int badge = int(std::ceil(ui::badgeSize(u"Critical"_s, Text::footnote.medium(), {8, 3}).width()));
+    const int badge = int(std::ceil(ui::badgeSize(u"Critical"_s, priorityStyle, priorityPadding).width()));
     const int buttons = (m_canEdit ? 32 : 0) + (m_canDelete ? 32 : 0);
-    return std::max(40, width - 2 * punchPaddingX - 18 - 10 - 10 - badge - buttons);
+    return std::max(40, width - 2 * punchPaddingX - (m_canEdit ? 18 + 10 : 0) - 10 - badge - buttons);
 }
 
 QSize PunchItemRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -165,9 +172,11 @@ QSize PunchItemRowDelegate::sizeHint(const QStyleOptionViewItem &option, const Q
     const PunchListItem *item = itemAt(index);
     if (!item)
         return {width, 0};
-    int height = 18 + 3 + 15;
+    int height = 18;
+    if (!item->assignedTo.isEmpty() || !resolvedText(*item).isEmpty())
+        height += 3 + 14;
     if (!item->description.isEmpty())
-        height += 3 + wrappedHeight(item->description, Text::footnote, textWidth(width));
+        height += 3 + wrappedHeight(item->description, Text::caption, textWidth(width));
     return {width, 2 * punchPaddingY + std::max(height, 22) + punchGap};
 }
 
@@ -178,51 +187,77 @@ void PunchItemRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         return;
     const ui::Theme theme = ui::Theme::of(option.widget);
     const QColor secondary = theme.color(ColorRole::secondaryText);
+    const QColor green = theme.tint(ui::Tint::green);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
+    // The card: a resolved item's outline in a faint green.
     const QRect card = option.rect.adjusted(0, 0, 0, -punchGap);
     QPainterPath path;
     path.addRoundedRect(QRectF(card).adjusted(0.25, 0.25, -0.25, -0.25), 8, 8);
     painter->fillPath(path, theme.color(ColorRole::surface));
-    painter->setPen(QPen(theme.color(ColorRole::separator), 0.5));
+    painter->setPen(QPen(ui::withAlpha(item->isResolved ? green : secondary, item->isResolved ? 0.15 : 0.10), 0.5));
     painter->drawPath(path);
 
-    // The check box: ticked in green when resolved; faded without the right to change it.
-    const QRect tick = actionRect(option.rect, Action::toggleResolved);
-    QColor tickColor = item->isResolved ? theme.tint(ui::Tint::green) : secondary;
-    if (!m_canEdit)
-        tickColor.setAlphaF(tickColor.alphaF() * 0.5);
-    Symbols::paint(*painter, QRectF(tick.center().x() - 9, tick.center().y() - 9, 18, 18),
-        item->isResolved ? u"checkmark.square.fill"_s : u"square"_s, tickColor);
+    // The check box resolves an open item and reopens a resolved one.
+    if (const QRect tick = actionRect(option.rect, Action::toggleResolved); !tick.isEmpty())
+        Symbols::paint(*painter, QRectF(tick.center().x() - 9, tick.center().y() - 9, 18, 18),
+            item->isResolved ? u"checkmark.square.fill"_s : u"square"_s,
+            item->isResolved ? green : theme.color(ColorRole::accent));
 
     const QRect edit = actionRect(option.rect, Action::edit);
     const QRect remove = actionRect(option.rect, Action::remove);
     if (!edit.isEmpty())
-        Symbols::paint(*painter, QRectF(edit.center().x() - 9, edit.center().y() - 9, 18, 18), u"pencil.circle"_s,
-            secondary);
+        Symbols::paint(
+            *painter, QRectF(edit.center().x() - 8, edit.center().y() - 8, 16, 16), u"pencil.circle"_s, secondary);
     if (!remove.isEmpty())
-        Symbols::paint(*painter, QRectF(remove.center().x() - 8, remove.center().y() - 8, 16, 16), u"trash"_s,
-            theme.tint(ui::Tint::red));
+        Symbols::paint(
+            *painter, QRectF(remove.center().x() - 7, remove.center().y() - 7, 14, 14), u"trash"_s, secondary);
 
     // The priority badge before the buttons.
     const QString priority = rawValue(item->priority);
-    const QSizeF badge = ui::badgeSize(priority, Text::footnote.medium(), {8, 3});
+    const QSizeF badge = ui::badgeSize(priority, priorityStyle, priorityPadding);
     const int buttonsLeft = !edit.isEmpty() ? edit.left() : !remove.isEmpty() ? remove.left() : card.right() - punchPaddingX + 10;
     const QRectF badgeRect(QPointF(buttonsLeft - 10 - badge.width(), card.center().y() - badge.height() / 2), badge);
-    ui::paintBadge(*painter, badgeRect, priority, Text::footnote.medium(), Yard::priorityTint(item->priority),
-        option.widget, -1, 0.12);
+    ui::paintBadge(
+        *painter, badgeRect, priority, priorityStyle, Yard::priorityTint(item->priority), option.widget, -1, 0.1);
 
-    const int left = card.left() + punchPaddingX + 18 + 10;
+    // The title, struck through once resolved; then the assignee and the resolution date.
+    const int left = textLeft(card);
     const int width = textWidth(option.rect.width());
     int y = card.top() + punchPaddingY;
-    ui::paintText(*painter, QRectF(left, y, width, 18), item->title, Text::body.medium(),
-        item->isResolved ? secondary : theme.color(ColorRole::text));
-    y += 21;
-    ui::paintText(*painter, QRectF(left, y, width, 15), punchFacts(*item), Text::footnote, secondary);
+    const QColor titleColor = item->isResolved ? secondary : theme.color(ColorRole::text);
+    const QRectF titleRect(left, y, width, 18);
+    ui::paintText(*painter, titleRect, item->title, Text::body, titleColor);
+    if (item->isResolved) {
+        const qreal titleWidth
+            = std::min<qreal>(QFontMetricsF(ui::font(Text::body)).horizontalAdvance(item->title), titleRect.width());
+        painter->setPen(QPen(secondary, 1));
+        painter->drawLine(
+            QPointF(left, titleRect.center().y() + 1), QPointF(left + titleWidth, titleRect.center().y() + 1));
+    }
     y += 18;
+    const QString resolved = resolvedText(*item);
+    if (!item->assignedTo.isEmpty() || !resolved.isEmpty()) {
+        y += 3;
+        qreal x = left;
+        const QFontMetricsF metrics(ui::font(Text::caption));
+        if (!item->assignedTo.isEmpty()) {
+            Symbols::paint(*painter, QRectF(x, y + 2, 10, 10), u"person.fill"_s, secondary);
+            x += 13;
+            const qreal room = std::max<qreal>(0, left + width - x);
+            const qreal shown = std::min(metrics.horizontalAdvance(item->assignedTo) + 2, room);
+            ui::paintText(*painter, QRectF(x, y, shown, 14), item->assignedTo, Text::caption, secondary);
+            x += shown + 8;
+        }
+        if (!resolved.isEmpty())
+            ui::paintText(*painter, QRectF(x, y, std::max<qreal>(0, left + width - x), 14), resolved, Text::caption,
+                theme.readable(green, theme.color(ColorRole::surface)));
+        y += 14;
+    }
     if (!item->description.isEmpty())
-        paintWrapped(*painter, QRect(left, y, width, card.bottom() - y), item->description, Text::footnote, secondary);
+        paintWrapped(
+            *painter, QRect(left, y + 3, width, card.bottom() - y - 3), item->description, Text::caption, secondary);
     painter->restore();
 }
 
@@ -231,11 +266,7 @@ bool PunchItemRowDelegate::editorEvent(
 {
     if (const PunchListItem *item = itemAt(index)) {
         const QUuid id = item->id;
-        if (m_canEdit && releasedIn(event, actionRect(option.rect, Action::toggleResolved))) {
-            m_onAction(id, Action::toggleResolved);
-            return true;
-        }
-        for (const Action action : {Action::edit, Action::remove}) {
+        for (const Action action : {Action::toggleResolved, Action::edit, Action::remove}) {
             if (releasedIn(event, actionRect(option.rect, action))) {
                 m_onAction(id, action);
                 return true;
@@ -255,7 +286,7 @@ bool PunchItemRowDelegate::helpEvent(
             return !rect.isEmpty() && rect.adjusted(-3, -3, 3, 3).contains(event->pos());
         };
         QString tip;
-        if (over(Action::toggleResolved) && m_canEdit)
+        if (over(Action::toggleResolved))
             tip = item->isResolved ? u"Reopen this item"_s : u"Mark as resolved"_s;
         else if (over(Action::edit))
             tip = u"Edit item"_s;

@@ -27,10 +27,10 @@ private:
     int m_width = -1;
 };
 
-// Paints a punch-list item as its card: the check box (resolve or reopen, with the edit right),
-// the title, trade, assignee and resolution date, the description in full, the priority badge,
-// and the edit and delete buttons as the member's rights allow. The view's model is a
-// YardRecordListModel<PunchListItem>.
+// Paints a punch-list item as its card: the check box (resolve or reopen; only with the edit
+// right), the title (struck through once resolved), the assignee and the resolution date, the
+// description in full, the priority badge, and the edit and delete buttons as the member's rights
+// allow. The view's model is a YardRecordListModel<PunchListItem>.
 class PunchItemRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -54,7 +54,8 @@ public:
 
 private:
     const PunchListItem *itemAt(const QModelIndex &index) const;
-    // The width of the texts' column in a row `width` wide.
+    // Where the texts' column starts in a card, and its width in a row `width` wide.
+    int textLeft(const QRect &card) const;
     int textWidth(int width) const;
 
     QListView *m_view;

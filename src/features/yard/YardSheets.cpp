@@ -128,11 +128,11 @@ OptionalDateRow::OptionalDateRow(QWidget *parent) : QWidget(parent)
     sync();
 }
 
-void OptionalDateRow::setValue(const std::optional<QDateTime> &value)
+void OptionalDateRow::setValue(const std::optional<QDateTime> &value, const QDateTime &proposed)
 {
-    m_loaded = value.value_or(QDateTime());
+    m_loaded = value.value_or(proposed.isValid() ? proposed : Clock::now());
     m_box->setChecked(value.has_value());
-    m_date->setDate(value ? value->toLocalTime().date() : QDate::currentDate());
+    m_date->setDate(m_loaded.toLocalTime().date());
 }
 
 std::optional<QDateTime> OptionalDateRow::value() const
@@ -204,9 +204,9 @@ void YardSheet::requireTitle(QLineEdit *field)
 
 // --- periods ---------------------------------------------------------------------------------------
 
-YardPeriodForm::YardPeriodForm(const QString &title, const QString &confirmTitle, YardPeriod base, bool withActual,
-    OnSave onSave, QWidget *parent)
-    : YardSheet(title, confirmTitle, QSize(520, withActual ? 600 : 560), parent), m_base(std::move(base)),
+YardPeriodForm::YardPeriodForm(
+    const QString &title, const QString &confirmTitle, YardPeriod base, bool editing, OnSave onSave, QWidget *parent)
+    : YardSheet(title, confirmTitle, QSize(520, editing ? 600 : 560), parent), m_base(std::move(base)),
       m_onSave(std::move(onSave))
 {
     m_name = textField(u"e.g. 2025 Annual Haul-Out"_s, m_base.name);
@@ -220,15 +220,17 @@ YardPeriodForm::YardPeriodForm(const QString &title, const QString &confirmTitle
     auto *statusLine = row({captioned(u"Status"_s, m_status)});
     statusLine->addWidget(captioned(u"Currency"_s, m_currency), 0);
     form()->addLayout(statusLine);
+    // A new period proposes an end two weeks ahead; an edited one without an end, today.
+    const QDateTime opened = Clock::now();
     m_start = new OptionalDateRow;
-    m_start->setValue(m_base.startDate);
+    m_start->setValue(m_base.startDate, opened);
     m_end = new OptionalDateRow;
-    m_end->setValue(m_base.endDate);
+    m_end->setValue(m_base.endDate, editing ? opened : opened.addSecs(14 * 24 * 3600));
     form()->addLayout(row({captioned(u"Start Date"_s, m_start), captioned(u"End Date"_s, m_end)}));
     m_loadedEstimated = Yard::costEditText(m_base.estimatedCost);
     m_estimated = textField(u"0"_s, m_loadedEstimated);
     m_estimated->setObjectName(u"yardPeriodEstimated"_s);
-    if (withActual) {
+    if (editing) {
         m_loadedActual = Yard::costEditText(m_base.actualCost);
         m_actual = textField(u"0"_s, m_loadedActual);
         form()->addLayout(row({captioned(u"Estimated Cost"_s, m_estimated), captioned(u"Actual Cost"_s, m_actual)}));
@@ -238,7 +240,9 @@ YardPeriodForm::YardPeriodForm(const QString &title, const QString &confirmTitle
     m_notes = textEditor(QString(), m_base.notes, 80);
     form()->addWidget(captioned(u"Notes"_s, m_notes));
     form()->addStretch(1);
-    requireTitle(m_name);
+    // Only a new period needs a name; an edit saves whatever the name field holds.
+    if (!editing)
+        requireTitle(m_name);
 }
 
 YardPeriod YardPeriodForm::built() const

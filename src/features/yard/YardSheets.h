@@ -26,7 +26,9 @@ class OptionalDateRow : public QWidget {
     Q_OBJECT
 public:
     explicit OptionalDateRow(QWidget *parent = nullptr);
-    void setValue(const std::optional<QDateTime> &value);
+    // The stored date, or none with the box unticked; ticking it then shows `proposed` (now when
+    // it is not given), and saving without touching the picker keeps that moment.
+    void setValue(const std::optional<QDateTime> &value, const QDateTime &proposed = QDateTime());
     std::optional<QDateTime> value() const;
     QCheckBox *box() const { return m_box; }
     QDateEdit *dateEdit() const { return m_date; }
@@ -35,7 +37,7 @@ private:
     QCheckBox *m_box;
     QDateEdit *m_date;
     QWidget *m_notSet;
-    QDateTime m_loaded; // keeps the time of day of a stored date the user did not change
+    QDateTime m_loaded; // the stored or proposed moment, kept while the user leaves the date alone
 };
 
 // The frame every yard sheet shares: a title and "Cancel" above a scrolling form, "Cancel" (Escape)
@@ -81,7 +83,7 @@ public:
     YardPeriod built() const;
 
 protected:
-    YardPeriodForm(const QString &title, const QString &confirmTitle, YardPeriod base, bool withActual, OnSave onSave,
+    YardPeriodForm(const QString &title, const QString &confirmTitle, YardPeriod base, bool editing, OnSave onSave,
         QWidget *parent);
     void confirm() override;
 

@@ -37,21 +37,76 @@ ui::Tint statusTint(YardPeriodStatus status)
     return ui::Tint::gray;
 }
 
+namespace {
+// One row per status, in case order: the list colour, the detail page's symbol and colour, and
+// whether a row draws the order as open.
+struct WorkOrderStatusLooks {
+    WorkOrderStatus status;
+    ui::Tint listTint;
+    const char *detailSymbol;
+    ui::Tint detailTint;
+    bool rowOpen;
+};
+constexpr WorkOrderStatusLooks workOrderStatusLooks[] {
+    {WorkOrderStatus::pending, ui::Tint::orange, "clock", ui::Tint::orange, true},
+    {WorkOrderStatus::inProgress, ui::Tint::blue, "hammer.fill", ui::Tint::blue, true},
+    {WorkOrderStatus::complete, ui::Tint::teal, "checkmark.circle.fill", ui::Tint::green, false},
+    {WorkOrderStatus::approved, ui::Tint::green, "seal.fill", ui::Tint::teal, false},
+    {WorkOrderStatus::cancelled, ui::Tint::gray, "xmark.circle", ui::Tint::gray, false},
+};
+
+const WorkOrderStatusLooks &looksOf(WorkOrderStatus status)
+{
+    for (const WorkOrderStatusLooks &row : workOrderStatusLooks) {
+        if (row.status == status)
+            return row;
+    }
+    return workOrderStatusLooks[0];
+}
+
+// One row per category, in case order: the symbol, the daily log's colour and the full report's.
+struct LogCategoryLooks {
+    YardLogCategory category;
+    const char *symbol;
+    ui::Tint logTint;
+    ui::Tint reportTint;
+};
+constexpr LogCategoryLooks logCategoryLooks[] {
+    {YardLogCategory::general, "note.text", ui::Tint::gray, ui::Tint::gray},
+    {YardLogCategory::inspection, "magnifyingglass.circle.fill", ui::Tint::teal, ui::Tint::gray},
+    {YardLogCategory::contractor, "person.fill.checkmark", ui::Tint::blue, ui::Tint::blue},
+    {YardLogCategory::delivery, "shippingbox.fill", ui::Tint::orange, ui::Tint::gray},
+    {YardLogCategory::issue, "exclamationmark.triangle.fill", ui::Tint::red, ui::Tint::red},
+    {YardLogCategory::milestone, "flag.fill", ui::Tint::green, ui::Tint::green},
+};
+
+const LogCategoryLooks &looksOf(YardLogCategory category)
+{
+    for (const LogCategoryLooks &row : logCategoryLooks) {
+        if (row.category == category)
+            return row;
+    }
+    return logCategoryLooks[0];
+}
+} // namespace
+
 ui::Tint workOrderStatusTint(WorkOrderStatus status)
 {
-    switch (status) {
-    case WorkOrderStatus::pending:
-        return ui::Tint::gray;
-    case WorkOrderStatus::inProgress:
-        return ui::Tint::blue;
-    case WorkOrderStatus::complete:
-        return ui::Tint::orange;
-    case WorkOrderStatus::approved:
-        return ui::Tint::green;
-    case WorkOrderStatus::cancelled:
-        return ui::Tint::red;
-    }
-    return ui::Tint::gray;
+    return looksOf(status).listTint;
+}
+
+StatusBadgeLook workOrderDetailStatusLook(WorkOrderStatus status)
+{
+    const WorkOrderStatusLooks &row = looksOf(status);
+    return {QString::fromLatin1(row.detailSymbol), row.detailTint};
+}
+
+WorkOrderRowLook workOrderRowLook(WorkOrderStatus status)
+{
+    const WorkOrderStatusLooks &row = looksOf(status);
+    if (row.rowOpen)
+        return {true, row.listTint, 0.10, 0.25, 1.0};
+    return {false, std::nullopt, 0.08, 0.08, 0.5};
 }
 
 namespace {
@@ -102,40 +157,17 @@ ui::Tint priorityTint(PunchListPriority priority)
 
 QString logCategoryIcon(YardLogCategory category)
 {
-    switch (category) {
-    case YardLogCategory::general:
-        return u"note.text"_s;
-    case YardLogCategory::inspection:
-        return u"magnifyingglass.circle.fill"_s;
-    case YardLogCategory::contractor:
-        return u"person.fill.checkmark"_s;
-    case YardLogCategory::delivery:
-        return u"shippingbox.fill"_s;
-    case YardLogCategory::issue:
-        return u"exclamationmark.triangle.fill"_s;
-    case YardLogCategory::milestone:
-        return u"flag.fill"_s;
-    }
-    return u"note.text"_s;
+    return QString::fromLatin1(looksOf(category).symbol);
 }
 
 ui::Tint logCategoryTint(YardLogCategory category)
 {
-    switch (category) {
-    case YardLogCategory::general:
-        return ui::Tint::gray;
-    case YardLogCategory::inspection:
-        return ui::Tint::blue;
-    case YardLogCategory::contractor:
-        return ui::Tint::purple;
-    case YardLogCategory::delivery:
-        return ui::Tint::teal;
-    case YardLogCategory::issue:
-        return ui::Tint::red;
-    case YardLogCategory::milestone:
-        return ui::Tint::green;
-    }
-    return ui::Tint::gray;
+    return looksOf(category).logTint;
+}
+
+ui::Tint fullReportLogCategoryTint(YardLogCategory category)
+{
+    return looksOf(category).reportTint;
 }
 
 QString displayName(const YardPeriod &period)
@@ -162,6 +194,11 @@ QString formatGroupedAmount(double amount)
     if (group != u","_s && !group.isEmpty())
         text.replace(group, u","_s);
     return text;
+}
+
+QString wholeAmount(double amount)
+{
+    return QString::asprintf("%.0f", amount);
 }
 
 QString costEditText(std::optional<double> amount)
@@ -221,16 +258,77 @@ CurrencyTotals actualTotals(const QList<WorkOrder> &orders)
     return totals;
 }
 
-QString totalsText(const CurrencyTotals &totals, bool withCode, bool dashWhenNone)
+CurrencyTotals above0(const CurrencyTotals &totals)
 {
-    if (totals.isEmpty())
-        return dashWhenNone ? u"—"_s : u"0"_s;
+    CurrencyTotals kept;
+    for (const CurrencyTotal &total : totals) {
+        if (total.amount > 0)
+            kept.append(total);
+    }
+    return kept;
+}
+
+CurrencyTotals nonZero(const CurrencyTotals &totals)
+{
+    CurrencyTotals kept;
+    for (const CurrencyTotal &total : totals) {
+        if (total.amount != 0)
+            kept.append(total);
+    }
+    return kept;
+}
+
+double amountIn(const CurrencyTotals &totals, const QString &currency)
+{
+    for (const CurrencyTotal &total : totals) {
+        if (total.currency == currency)
+            return total.amount;
+    }
+    return 0;
+}
+
+bool actualExceedsQuoted(const CurrencyTotals &actual, const CurrencyTotals &quoted)
+{
+    for (const CurrencyTotals *totals : {&actual, &quoted}) {
+        for (const CurrencyTotal &total : *totals) {
+            if (amountIn(actual, total.currency) > amountIn(quoted, total.currency))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString signedAmount(double amount, AmountForm form, bool plus)
+{
+    const double magnitude = std::abs(amount);
+    const QString figure = form == AmountForm::grouped ? formatGroupedAmount(magnitude) : wholeAmount(magnitude);
+    if (amount < 0)
+        return u'-' + figure;
+    if (plus && amount > 0)
+        return u'+' + figure;
+    return figure;
+}
+
+QString totalsText(const CurrencyTotals &totals, bool withCode, AmountForm form)
+{
     if (totals.size() == 1 && !withCode)
-        return formatGroupedAmount(totals.first().amount);
+        return signedAmount(totals.first().amount, form);
     QStringList parts;
     for (const CurrencyTotal &total : totals)
-        parts.append(total.currency + u' ' + formatGroupedAmount(total.amount));
+        parts.append(total.currency + u' ' + signedAmount(total.amount, form));
     return parts.join(u"  ·  "_s);
+}
+
+bool hasSeveralCurrencies(const YardPeriod &period)
+{
+    CurrencyTotals seen;
+    if (period.estimatedCost)
+        addAmount(seen, period.currency, 0);
+    for (const WorkOrder &order : period.workOrders) {
+        if (order.quotedCost || order.actualCost)
+            addAmount(seen, order.currency, 0);
+    }
+    return seen.size() > 1;
 }
 
 std::optional<QString> singleCurrency(const CurrencyTotals &a, const CurrencyTotals &b)
@@ -268,6 +366,12 @@ QList<PunchListItem> punchItems(const QList<PunchListItem> &items, bool resolved
         if (item.isResolved == resolved)
             kept.append(item);
     }
+    return kept;
+}
+
+QList<PunchListItem> punchItemsBySeverity(const QList<PunchListItem> &items, bool resolved)
+{
+    QList<PunchListItem> kept = punchItems(items, resolved);
     std::stable_sort(kept.begin(), kept.end(), [](const PunchListItem &a, const PunchListItem &b) {
         return severityRank(a.priority) < severityRank(b.priority);
     });
@@ -318,6 +422,76 @@ QList<std::pair<QString, QList<WorkOrder>>> workOrdersByContractor(const QList<W
     return groupByText(orders, [](const WorkOrder &order) {
         return order.contractor.isEmpty() ? u"No Contractor"_s : order.contractor;
     });
+}
+
+QList<StatCard> overviewCards(const YardPeriod &period)
+{
+    const int openItems = period.openPunchItemCount();
+    return {
+        {u"list.bullet.clipboard"_s, QString::number(period.workOrders.size()), u"Work Orders"_s,
+            QString::number(period.openWorkOrderCount()) + u" open"_s, ui::Tint::blue},
+        {u"checkmark.square"_s, QString::number(period.punchList.size()), u"Punch Items"_s,
+            QString::number(openItems) + u" open"_s, openItems > 0 ? ui::Tint::orange : ui::Tint::green},
+        {u"book.pages"_s, QString::number(period.logEntries.size()), u"Log Entries"_s, u"total entries"_s,
+            ui::Tint::teal},
+        {u"chart.pie"_s, completionText(period), u"Completion"_s, u"work orders done"_s, ui::Tint::indigo},
+    };
+}
+
+QList<BudgetCard> budgetCards(const YardPeriod &period)
+{
+    const bool several = hasSeveralCurrencies(period);
+    const CurrencyTotals quoted = quotedTotals(period.workOrders);
+    const CurrencyTotals actual = actualTotals(period.workOrders);
+    const auto figures = [&](const CurrencyTotals &totals) -> std::optional<QString> {
+        const CurrencyTotals shown = nonZero(totals);
+        if (shown.isEmpty())
+            return std::nullopt;
+        return totalsText(shown, several);
+    };
+    std::optional<QString> estimated;
+    if (period.estimatedCost) {
+        CurrencyTotals estimate;
+        addAmount(estimate, period.currency, *period.estimatedCost);
+        estimated = totalsText(estimate, several);
+    }
+    // Actual minus quoted, only where both are in one currency (an estimate in another currency
+    // only puts the code before it).
+    std::optional<QString> variance;
+    if (const std::optional<QString> currency = singleCurrency(quoted, actual);
+        currency && !nonZero(quoted).isEmpty()) {
+        const QString figure
+            = signedAmount(amountIn(actual, *currency) - amountIn(quoted, *currency), AmountForm::grouped, true);
+        variance = several ? *currency + u' ' + figure : figure;
+    }
+    const ui::Tint overrun = actualExceedsQuoted(actual, quoted) ? ui::Tint::red : ui::Tint::green;
+    return {
+        {u"Estimated"_s, estimated, ui::Tint::blue},
+        {u"Quoted"_s, figures(quoted), ui::Tint::teal},
+        {u"Actual"_s, figures(actual), overrun},
+        {u"Variance"_s, variance, overrun},
+    };
+}
+
+QList<BudgetTradeRow> budgetTradeRows(const YardPeriod &period)
+{
+    const bool several = hasSeveralCurrencies(period);
+    QList<BudgetTradeRow> rows;
+    for (const auto &[trade, orders] : workOrdersByTrade(period.workOrders)) {
+        const CurrencyTotals quoted = above0(quotedTotals(orders));
+        const CurrencyTotals actual = above0(actualTotals(orders));
+        BudgetTradeRow row {trade, orders.size(), QString(), QString(), false};
+        if (!quoted.isEmpty())
+            row.quoted = totalsText(quoted, several, AmountForm::whole) + u" quoted"_s;
+        if (!actual.isEmpty())
+            row.actual = totalsText(actual, several, AmountForm::whole) + u" actual"_s;
+        for (const CurrencyTotal &q : quoted) {
+            if (q.amount < amountIn(actual, q.currency))
+                row.overQuote = true;
+        }
+        rows.append(row);
+    }
+    return rows;
 }
 
 } // namespace Yard

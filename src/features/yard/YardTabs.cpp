@@ -114,11 +114,6 @@ QListView *rowList(QWidget *parent, QAbstractItemModel *model, const QString &na
     return list;
 }
 
-QString amountWithCurrency(const QString &currency, double amount)
-{
-    return (currency.isEmpty() ? u"USD"_s : currency) + u' ' + Yard::formatGroupedAmount(amount);
-}
-
 } // namespace
 
 // --- YardTab ---------------------------------------------------------------------------------------
@@ -186,19 +181,8 @@ void YardOverviewTab::refresh()
     const YardPeriod &p = m_period;
     auto *cards = new QHBoxLayout;
     cards->setSpacing(12);
-    const int openOrders = p.openWorkOrderCount();
-    const int openItems = p.openPunchItemCount();
-    cards->addWidget(statCard(u"list.bullet.clipboard"_s, QString::number(p.workOrders.size()), u"Work Orders"_s,
-                         QString::number(openOrders) + u" open"_s, ui::Tint::blue),
-        1);
-    cards->addWidget(statCard(u"checkmark.square"_s, QString::number(p.punchList.size()), u"Punch Items"_s,
-                         QString::number(openItems) + u" open"_s, openItems > 0 ? ui::Tint::orange : ui::Tint::green),
-        1);
-    cards->addWidget(statCard(u"book.pages"_s, QString::number(p.logEntries.size()), u"Log Entries"_s,
-                         u"total entries"_s, ui::Tint::purple),
-        1);
-    cards->addWidget(
-        statCard(u"chart.pie"_s, Yard::completionText(p), u"Completion"_s, u"work orders done"_s, ui::Tint::green), 1);
+    for (const Yard::StatCard &card : Yard::overviewCards(p))
+        cards->addWidget(statCard(card.symbol, card.value, card.title, card.subtitle, card.tint), 1);
     m_column->addLayout(cards);
     m_column->addWidget(new ui::Divider);
 
@@ -467,10 +451,17 @@ QDialog *YardPunchListTab::openReport()
 
 QStringList YardPunchListTab::crewNames() const
 {
+    // The active crew; with nobody active, everybody, so an assignee can still be picked. Names
+    // are offered as "first last", untrimmed, so a stored assignee reads back as it was chosen.
+    const QList<CrewMember> &crew = m_vm.crewMembers();
     QStringList names;
-    for (const CrewMember &member : m_vm.crewMembers()) {
+    for (const CrewMember &member : crew) {
         if (member.isActive)
-            names.append((member.firstName + u' ' + member.lastName).trimmed());
+            names.append(member.firstName + u' ' + member.lastName);
+    }
+    if (names.isEmpty()) {
+        for (const CrewMember &member : crew)
+            names.append(member.firstName + u' ' + member.lastName);
     }
     return names;
 }
@@ -582,11 +573,19 @@ YardLogTab::YardLogTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUp
         m_author->setPlaceholderText(u"Author"_s);
         m_author->setFixedWidth(120);
         line->addWidget(m_author);
-        auto *send = new ui::SymbolButton(u"arrow.up.circle.fill"_s, 22, ColorRole::accent, bar);
-        send->setObjectName(u"yardLogAdd"_s);
-        connect(send, &QToolButton::clicked, this, [this] { addEntry(); });
+        m_send = new ui::SymbolButton(u"arrow.up.circle.fill"_s, 22, ColorRole::accent, bar);
+        m_send->setObjectName(u"yardLogAdd"_s);
+        connect(m_send, &QToolButton::clicked, this, [this] { addEntry(); });
         connect(m_title, &QLineEdit::returnPressed, this, [this] { addEntry(); });
-        line->addWidget(send);
+        // The arrow waits for a title; a title of blanks lights it, and adding then does nothing.
+        const auto sync = [this] {
+            const bool typed = !m_title->text().isEmpty();
+            m_send->setEnabled(typed);
+            m_send->setInk(typed ? ui::Ink(ColorRole::accent) : ui::Ink(ColorRole::secondaryText));
+        };
+        connect(m_title, &QLineEdit::textChanged, this, sync);
+        sync();
+        line->addWidget(m_send);
         column->addWidget(bar);
         m_entryBar = bar;
     }
@@ -651,82 +650,57 @@ YardBudgetTab::YardBudgetTab(AppViewModel &vm, const YardPeriod &period, QWidget
     refresh();
 }
 
-QString YardBudgetTab::varianceText(const YardPeriod &period)
-{
-    const Yard::CurrencyTotals quoted = Yard::quotedTotals(period.workOrders);
-    const Yard::CurrencyTotals actual = Yard::actualTotals(period.workOrders);
-    if (!Yard::singleCurrency(quoted, actual))
-        return u"—"_s;
-    const double q = quoted.isEmpty() ? 0 : quoted.first().amount;
-    const double a = actual.isEmpty() ? 0 : actual.first().amount;
-    if (q == 0)
-        return u"—"_s;
-    const double v = a - q;
-    const QString sign = v < 0 ? u"-"_s : (v > 0 ? u"+"_s : QString());
-    return sign + Yard::formatGroupedAmount(std::abs(v));
-}
-
 void YardBudgetTab::refresh()
 {
     clear(m_column);
     const YardPeriod &p = m_period;
-    const Yard::CurrencyTotals quoted = Yard::quotedTotals(p.workOrders);
-    const Yard::CurrencyTotals actual = Yard::actualTotals(p.workOrders);
-    // One currency throughout shows plain figures; several show each figure with its code.
-    const bool mixed = !Yard::singleCurrency(quoted, actual)
-        || (p.estimatedCost && !quoted.isEmpty() && quoted.first().currency != (p.currency.isEmpty() ? u"USD"_s : p.currency));
-    const auto card = [](const QString &label, const QString &value, ui::Tint tint) {
-        ui::Card *box = tintedCard(tint);
-        auto *column = new QVBoxLayout(box);
-        column->setContentsMargins(14, 14, 14, 14);
-        column->setSpacing(4);
-        column->addWidget(plainLabel(label, Text::subheadline.medium(), ColorRole::secondaryText));
-        auto *shown = plainLabel(value, Text::title2.semibold(), tint);
-        shown->setWordWrap(true);
-        column->addWidget(shown);
-        return box;
-    };
     auto *cards = new QHBoxLayout;
     cards->setSpacing(12);
-    QString estimated = u"—"_s;
-    if (p.estimatedCost)
-        estimated = mixed ? amountWithCurrency(p.currency, *p.estimatedCost) : Yard::formatGroupedAmount(*p.estimatedCost);
-    cards->addWidget(card(u"Estimated"_s, estimated, ui::Tint::blue), 1);
-    cards->addWidget(card(u"Quoted"_s, Yard::totalsText(quoted, mixed), ui::Tint::orange), 1);
-    cards->addWidget(card(u"Actual"_s, Yard::totalsText(actual, mixed), ui::Tint::purple), 1);
-    const QString variance = varianceText(p);
-    const bool over = !variance.startsWith(u'-') && variance.startsWith(u'+');
-    cards->addWidget(card(u"Variance"_s, variance, over ? ui::Tint::red : ui::Tint::green), 1);
+    for (const Yard::BudgetCard &card : Yard::budgetCards(p)) {
+        ui::Card *box = tintedCard(card.tint);
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(14, 14, 14, 14);
+        column->setSpacing(6);
+        column->addWidget(plainLabel(card.label, Text::footnote, ColorRole::secondaryText));
+        auto *shown = plainLabel(card.value.value_or(u"—"_s), Text::screenTitle.bold(),
+            card.value ? ui::Ink(card.tint) : ui::Ink(ColorRole::secondaryText));
+        shown->setObjectName(u"budget"_s + card.label);
+        shown->setWordWrap(true);
+        column->addWidget(shown);
+        cards->addWidget(box, 1);
+    }
     m_column->addLayout(cards);
     m_column->addWidget(new ui::Divider);
-    m_column->addWidget(plainLabel(u"By Trade"_s, Text::headline));
-    const auto groups = Yard::workOrdersByTrade(p.workOrders);
-    if (groups.isEmpty()) {
-        m_column->addWidget(plainLabel(u"Add work orders to track budget by trade."_s, Text::subheadline, ColorRole::secondaryText));
+    if (p.workOrders.isEmpty()) {
+        m_column->addWidget(
+            plainLabel(u"Add work orders to track budget by trade."_s, Text::subheadline, ColorRole::secondaryText));
+        m_column->addStretch(1);
+        return;
     }
-    for (const auto &[trade, orders] : groups) {
-        auto *line = new QHBoxLayout;
-        line->setSpacing(10);
-        line->addWidget(new ui::SymbolLabel(icon(trade), 16, ColorRole::accent));
-        auto *names = new QVBoxLayout;
-        names->setSpacing(1);
-        names->addWidget(plainLabel(rawValue(trade), Text::body.medium()));
-        names->addWidget(plainLabel(u"%1 orders"_s.arg(orders.size()), Text::footnote, ColorRole::secondaryText));
-        line->addLayout(names, 1);
-        auto *figures = new QVBoxLayout;
-        figures->setSpacing(1);
-        const Yard::CurrencyTotals q = Yard::quotedTotals(orders);
-        const Yard::CurrencyTotals a = Yard::actualTotals(orders);
-        auto *quotedLabel = plainLabel(Yard::totalsText(q, mixed, false) + u" quoted"_s, Text::subheadline);
-        quotedLabel->setAlignment(Qt::AlignRight);
-        figures->addWidget(quotedLabel);
-        if (!a.isEmpty()) {
-            auto *actualLabel = plainLabel(Yard::totalsText(a, mixed) + u" actual"_s, Text::footnote, ColorRole::secondaryText);
-            actualLabel->setAlignment(Qt::AlignRight);
-            figures->addWidget(actualLabel);
-        }
-        line->addLayout(figures);
-        m_column->addLayout(line);
+    m_column->addWidget(plainLabel(u"By Trade"_s, Text::body.semibold()));
+    auto *rows = new QVBoxLayout;
+    rows->setSpacing(6);
+    for (const Yard::BudgetTradeRow &trade : Yard::budgetTradeRows(p)) {
+        ui::Card *row = new ui::Card;
+        row->setFill(ColorRole::surface);
+        row->setOutline(ui::Ink(ColorRole::secondaryText).withAlpha(0.1), 0.5);
+        row->setRadius(8);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(12, 8, 12, 8);
+        line->setSpacing(12);
+        auto *symbol = new ui::SymbolLabel(icon(trade.trade), 13, ColorRole::accent, row);
+        symbol->setFixedWidth(20);
+        line->addWidget(symbol);
+        line->addWidget(plainLabel(rawValue(trade.trade), Text::body));
+        line->addWidget(plainLabel(u"%1 orders"_s.arg(trade.orderCount), Text::footnote, ColorRole::secondaryText));
+        line->addStretch(1);
+        if (!trade.quoted.isEmpty())
+            line->addWidget(plainLabel(trade.quoted, Text::subheadline, ColorRole::secondaryText));
+        if (!trade.actual.isEmpty())
+            line->addWidget(plainLabel(trade.actual, Text::subheadline.medium(),
+                trade.overQuote ? ui::Ink(ui::Tint::red) : ui::Ink(ColorRole::text)));
+        rows->addWidget(row);
     }
+    m_column->addLayout(rows);
     m_column->addStretch(1);
 }

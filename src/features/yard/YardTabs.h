@@ -20,6 +20,7 @@ class QVBoxLayout;
 namespace ui {
 class Label;
 class PillButton;
+class SymbolButton;
 }
 
 // A tab of a yard period's detail view. It shows the period it was last given; a tab that
@@ -95,8 +96,8 @@ private:
     WorkOrderRowDelegate *m_delegate;
 };
 
-// "Punch List": the open items, then the resolved ones; resolve, reopen, edit and delete per row;
-// "Add Item" and the punch list report.
+// "Punch List": the open items, then the resolved ones, each in stored order; resolve, reopen,
+// edit and delete per row; "Add Item" and the punch list report.
 class YardPunchListTab : public YardTab {
     Q_OBJECT
 public:
@@ -108,7 +109,7 @@ public:
     void saveItem(const PunchListItem &item);
     void setResolved(const QUuid &id, bool resolved);
     void deleteItem(const QUuid &id);
-    // The active crew's names offered as assignees.
+    // The names offered as assignees: the active crew's, else (nobody active) all the crew's.
     QStringList crewNames() const;
     ui::PillButton *addButton() const { return m_add; }
     QListView *openList() const { return m_openList; }
@@ -143,6 +144,7 @@ public:
     QLineEdit *titleField() const { return m_title; }
     QLineEdit *authorField() const { return m_author; }
     QComboBox *categoryPicker() const { return m_category; }
+    ui::SymbolButton *sendButton() const { return m_send; }
     QListView *entryList() const { return m_list; }
     void addEntry();
     void deleteEntry(const QUuid &id);
@@ -155,6 +157,7 @@ private:
     QLineEdit *m_title = nullptr;
     QLineEdit *m_author = nullptr;
     QComboBox *m_category = nullptr;
+    ui::SymbolButton *m_send = nullptr;
 
     QWidget *m_empty;
     // The entries, latest first, painted by a LogEntryRowDelegate.
@@ -163,16 +166,13 @@ private:
     LogEntryRowDelegate *m_delegate;
 };
 
-// "Budget": estimated, quoted, actual and variance, then the orders by trade. Amounts in several
-// currencies are shown per currency and never added together.
+// "Budget": estimated, quoted, actual and variance, then the orders by trade (Yard::budgetCards,
+// Yard::budgetTradeRows). Amounts in several currencies are shown per currency and never added
+// together.
 class YardBudgetTab : public YardTab {
     Q_OBJECT
 public:
     YardBudgetTab(AppViewModel &vm, const YardPeriod &period, QWidget *parent = nullptr);
-
-    // The variance text: actual minus quoted in one currency, "—" across currencies or without
-    // a quote.
-    static QString varianceText(const YardPeriod &period);
 
 protected:
     void refresh() override;

@@ -17,6 +17,7 @@
 #include "features/auth/SignInErrorText.h"
 #include "features/auth/TermsAcceptanceView.h"
 #include "features/auth/WelcomeView.h"
+#include "model/Clock.h"
 #include "platform/NotificationNames.h"
 
 #include <QCheckBox>
@@ -591,7 +592,8 @@ void TestAuthScreens::onboardingCreatesTheFirstVessel()
     QCOMPARE(vessel.lengthFeet, 65.5);
     QCOMPARE(vessel.engineHours, 350.0);
     QCOMPARE(vessel.numberOfEngines, 3);
-    QVERIFY(!vessel.engineHoursUpdatedAt);
+    QVERIFY(vessel.engineHoursUpdatedAt); // the typed hours are a reading of now
+    QVERIFY(vessel.engineHoursUpdatedAt->secsTo(Clock::now()) < 60);
     QCOMPARE(f.store->selectedVesselID(), vessel.id);
     // Nobody signed in: the keys end in "local"; the flag is set before "Let's Go →".
     QVERIFY(f.defaults->boolean(u"onboardingComplete_local"_s));

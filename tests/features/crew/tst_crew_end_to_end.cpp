@@ -134,13 +134,15 @@ void TestCrewEndToEnd::memberCertificatesExportsAndSync()
     detail->presentAddCert();
     QPointer<AddCertView> cert = qobject_cast<AddCertView *>(detail->sheet());
     QVERIFY(cert);
-    cert->expiryPicker()->setDate(Clock::now().date().addDays(10));
+    // The pickers take the user's days; the UTC date is another one for some hours of each day.
+    const QDate today = Clock::now().toTimeZone(Clock::timeZone()).date();
+    cert->expiryPicker()->setDate(today.addDays(10));
     cert->attachFile(pdfPath);
     cert->addCertificate();
     detail->presentAddCert();
     cert = qobject_cast<AddCertView *>(detail->sheet());
     cert->typePicker()->setCurrentIndex(cert->typePicker()->findText(u"Medical Certificate (ENG1)"_s));
-    cert->expiryPicker()->setDate(Clock::now().date().addDays(-3));
+    cert->expiryPicker()->setDate(today.addDays(-3));
     cert->addCertificate();
     CrewMember member = *storeA.collection<CrewMember>().find(id);
     QCOMPARE(member.certifications.size(), 2);

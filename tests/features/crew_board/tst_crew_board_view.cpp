@@ -263,6 +263,8 @@ private slots:
         QCOMPARE(CrewBoardPDF::rows(view.filteredPosts())[0].value(0), u"To-Do"_s);
         QCOMPARE(ExportFile::safeFileName(CrewBoardPDF::proposedFileName(QDate(2025, 12, 15), QLocale(u"en_US"_s))),
             u"CrewBoard-Dec 15, 2025.pdf"_s);
+        // The locale's own date style, not an English pattern with translated month names.
+        QCOMPARE(CrewBoardPDF::proposedFileName(QDate(2025, 12, 15), QLocale(u"de_DE"_s)), u"CrewBoard-15. Dez. 2025.pdf"_s);
 
         QTemporaryDir dir;
         ExportFile::setPresenter([&](QWidget *, const QString &, const QString &, auto done) {

@@ -10,7 +10,9 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -199,6 +201,36 @@ private slots:
         QCOMPARE(f.store->attachments().loadAttachmentFile(
                      saved.filePath, u"ship_documents"_s, f.store->currentStorageUserKey()),
             std::optional(QByteArray("%PDF-1.4 permit")));
+    }
+
+    // The file panel is modal over the sheet: a Return typed while it is open never reaches the
+    // sheet's Save (which saved the document without its file), and the file chosen with Return
+    // in the panel is kept and saved.
+    void returnInTheFilePanelKeepsTheFile()
+    {
+        EquipmentFixture f;
+        AddDocumentView form(*f.store);
+        form.titleField()->setText(u"Permit"_s);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.chooseFile();
+        QPointer<QFileDialog> panel = form.findChild<QFileDialog *>();
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+        QVERIFY(f.store->documents().isEmpty());
+        QVERIFY(form.isVisible());
+
+        auto *name = panel->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        QVERIFY(name);
+        name->setText(writeFile(u"permit.pdf"_s, "%PDF-1.4 permit"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QTRY_VERIFY(!panel || !panel->isVisible());
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+        QCOMPARE(f.store->documents().size(), 1);
+        const ShipDocument saved = f.store->documents().constFirst();
+        QCOMPARE(saved.fileName, u"permit.pdf"_s);
+        QVERIFY(!saved.filePath.isEmpty());
     }
 
     void anUnchangedStoredFileIsNotHandedOver()

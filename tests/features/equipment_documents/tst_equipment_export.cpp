@@ -1,8 +1,11 @@
 #include "EquipmentFixture.h"
 #include "app/export/ProposedName.h"
+#include "features/equipment_documents/DocumentExport.h"
 #include "features/equipment_documents/EquipmentExport.h"
+#include "model/Clock.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -68,6 +71,17 @@ private slots:
         QVERIFY(EquipmentExport::pdfSubtitle(1, now, english).endsWith(u"  ·  1 item"_s));
         QVERIFY(EquipmentExport::pdfSubtitle(2, now, english).endsWith(u"  ·  2 items"_s));
         QVERIFY(EquipmentExport::pdfSubtitle(2, now, english).startsWith(u"Exported Jun 1, 2026"_s));
+    }
+
+    // Both registers stamp their PDFs with the user's date and time, not the UTC ones.
+    void pdfSubtitlesAreInTheUsersZone()
+    {
+        const QDateTime now(QDate(2026, 6, 1), QTime(14, 5), Qt::UTC);
+        const Clock::Override clock(now, QTimeZone(QByteArrayLiteral("Pacific/Auckland")));
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        const QString when = u"Exported Jun 2, 2026, "_s + english.toString(QTime(2, 5), QLocale::ShortFormat);
+        QCOMPARE(EquipmentExport::pdfSubtitle(2, now, english), when + u"  ·  2 items"_s);
+        QCOMPARE(DocumentExport::pdfSubtitle(1, now, english), when + u"  ·  1 document"_s);
     }
 
     void fileNames_data()

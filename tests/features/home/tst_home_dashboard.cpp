@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -101,6 +102,9 @@ void seedFleet(StoreFixture &f)
 class TestHomeDashboard : public QObject {
     Q_OBJECT
 private slots:
+    // The figures below are written in US English; the user's locale decides them in the app.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
     void emptyFleetShowsEverySectionsEmptyState()
     {
         StoreFixture f;

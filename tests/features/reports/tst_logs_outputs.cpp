@@ -3,6 +3,7 @@
 #include "features/reports/ReportOutput.h"
 #include "features/reports/ReportWriter.h"
 #include "features/reports/ReportsState.h"
+#include "model/Clock.h"
 #include "store/support/StoreFixture.h"
 
 #include <QFile>
@@ -62,7 +63,8 @@ private slots:
         request.vesselName = u"Aurora"_s;
         request.exportDate = at(2026, 12, 17);
         request.locale = QLocale(QLocale::English, QLocale::UnitedStates);
-        request.timeZone = QTimeZone::utc();
+        // The user's zone, as the reports centre gives it: the date filter works in that zone too.
+        request.timeZone = Clock::timeZone();
         request.state = &state;
         Vessel aurora;
         aurora.name = u"Aurora"_s;

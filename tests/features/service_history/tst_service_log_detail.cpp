@@ -165,6 +165,43 @@ private slots:
         QCOMPARE(history.proxy().rowCount(), 0);
     }
 
+    // An equipment item's history sorts texts as people read them (case ignored, numbers by value)
+    // and keeps records that sort equal in the collection's order, either way round.
+    void equipmentHistoryOrder()
+    {
+        DetailFixture f;
+        const auto add = [&](const QString &title, const QString &by, int daysAgo) {
+            ServiceLog log;
+            log.vesselID = f.vessel.id;
+            log.equipmentID = f.pump.id;
+            log.taskTitle = title;
+            log.completedBy = by;
+            log.completedDate = fixedNow().addDays(-daysAgo);
+            f.store->addServiceLog(log);
+        };
+        add(u"Zeta seal"_s, u"Sam"_s, 5);
+        add(u"alpha impeller"_s, u"sam"_s, 1);
+        add(u"Impeller 10"_s, u"Sam"_s, 3);
+        add(u"Impeller 9"_s, u"Ann"_s, 2);
+        EquipmentServiceHistoryView history(*f.store, f.pump, {});
+        const auto column = [&](int col) {
+            QStringList shown;
+            for (int row = 0; row < history.proxy().rowCount(); ++row)
+                shown << history.proxy().index(row, col).data().toString();
+            return shown;
+        };
+        history.proxy().sort(ServiceLogTable::task, Qt::AscendingOrder);
+        QCOMPARE(column(ServiceLogTable::task),
+            (QStringList {u"alpha impeller"_s, u"Impeller 9"_s, u"Impeller 10"_s, u"Zeta seal"_s}));
+        // "Sam" and "sam" are equal: the collection's order, ascending and descending alike.
+        history.proxy().sort(ServiceLogTable::completedBy, Qt::AscendingOrder);
+        QCOMPARE(column(ServiceLogTable::task),
+            (QStringList {u"Impeller 9"_s, u"Zeta seal"_s, u"alpha impeller"_s, u"Impeller 10"_s}));
+        history.proxy().sort(ServiceLogTable::completedBy, Qt::DescendingOrder);
+        QCOMPARE(column(ServiceLogTable::task),
+            (QStringList {u"Zeta seal"_s, u"alpha impeller"_s, u"Impeller 10"_s, u"Impeller 9"_s}));
+    }
+
     // Short records fit one page; long notes run on to more pages, nothing cut off.
     void pages()
     {

@@ -5,6 +5,7 @@
 #include "features/home/UpdateHoursView.h"
 #include "features/statistics/DashboardView.h"
 #include "features/weather/WeatherService.h"
+#include "platform/UserKeyPrefix.h"
 #include "store/CrewBoardLoad.h"
 
 #include <QLabel>
@@ -85,8 +86,10 @@ private slots:
         weatherA.setLocation(u"Nassau, BS"_s);
         tidesA.selectTideStation(u"8724580"_s, u"Key West, FL"_s);
         QCOMPARE(pair.syncAThenB(), QString());
-        QCOMPARE(pair.b->defaults->string(WeatherService::locationKey), std::optional(u"Nassau, BS"_s));
-        QCOMPARE(pair.b->defaults->string(TideService::stationIDKey), std::optional(u"8724580"_s));
+        QCOMPARE(pair.b->defaults->string(UserKeyPrefix::key(*pair.b->defaults, WeatherService::locationKey)),
+            std::optional(u"Nassau, BS"_s));
+        QCOMPARE(pair.b->defaults->string(UserKeyPrefix::key(*pair.b->defaults, TideService::stationIDKey)),
+            std::optional(u"8724580"_s));
         WeatherService weatherB(*pair.b->defaults, endpointsOf(*pair.cloud));
         TideService tidesB(*pair.b->defaults, endpointsOf(*pair.cloud));
         QCOMPARE(weatherB.location(), u"Nassau, BS"_s);

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 using namespace StatisticsFigures;
 
@@ -61,6 +63,28 @@ private slots:
         QCOMPARE(perMonth[1].value, 2.0); // the uncosted record counts here
         const auto byCategory = costByCategorySeries(logs);
         QCOMPARE(byCategory.first().category, u"Engine"_s);
+        QCOMPARE(engineHoursCostPoints(logs).size(), 2);
+    }
+
+    // A record's parts count in every cost figure, as in the service history's totals: one record
+    // of $180 labour and two parts at $25.15 is $230.30 here too.
+    void costsIncludeParts()
+    {
+        ServiceLog withParts = log(TaskCategory::engine, noon, 180.0, 120);
+        PartUsage impeller;
+        impeller.name = u"Impeller"_s;
+        impeller.quantity = 2;
+        impeller.cost = 25.15;
+        withParts.partsUsed = {impeller};
+        ServiceLog partsOnly = log(TaskCategory::hull, noon, std::nullopt, 130);
+        partsOnly.partsUsed = {impeller};
+        const QList<ServiceLog> logs {withParts, partsOnly, log(TaskCategory::hull, noon, std::nullopt)};
+        QVERIFY(std::abs(totalSpent({withParts}) - withParts.totalCost()) < 1e-9);
+        QVERIFY(std::abs(totalSpent({withParts}) - 230.30) < 1e-9);
+        QVERIFY(std::abs(averagePerService(logs) - (230.30 + 50.30) / 2) < 1e-9);
+        const QLocale en(QLocale::English, QLocale::UnitedStates);
+        QVERIFY(std::abs(monthlyCostSeries(logs, utc, en).first().value - 280.60) < 1e-9);
+        QCOMPARE(costByCategorySeries(logs).size(), 2);
         QCOMPARE(engineHoursCostPoints(logs).size(), 2);
     }
 

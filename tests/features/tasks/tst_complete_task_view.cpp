@@ -347,7 +347,8 @@ private slots:
         QFETCH(std::optional<QDateTime>, nextDue);
         QFETCH(std::optional<double>, nextTarget);
 
-        Clock::Override clock(utc(2025, 3, 10));
+        // Recurrence adds calendar days in the user's zone; these dates are whole UTC days.
+        Clock::Override clock(utc(2025, 3, 10), QTimeZone::utc());
         Sheet s;
         s.task.dueDate = dueDate;
         s.task.recurringDays = recurringDays;

@@ -194,6 +194,28 @@ private slots:
         QCOMPARE(f.sentBody(2).value(u"method"_s).toString(), u"GET"_s);
     }
 
+    // A server that never sends a short page: the same page again (the page number ignored), or
+    // new users without end. Listing stops with an error instead of asking forever.
+    void listUsersEndless_data()
+    {
+        QTest::addColumn<bool>("repeats");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("page number ignored") << true << 2;
+        QTest::newRow("no last page") << false << AdminClient::maximumUserPages;
+    }
+    void listUsersEndless()
+    {
+        QFETCH(bool, repeats);
+        QFETCH(int, requests);
+        AdminFixture f;
+        for (int page = 0; page <= AdminClient::maximumUserPages; ++page)
+            f.transport->reply(200, usersPage(100, repeats ? 0 : page * 100));
+        const auto users = run(f.client.listUsers());
+        QVERIFY(users.error);
+        QCOMPARE(errorOf<SBError>(users.error)->code(), 0);
+        QCOMPARE(f.transport->requests.size(), requests);
+    }
+
     void listUsersReplies_data()
     {
         QTest::addColumn<QByteArray>("reply");

@@ -10,8 +10,11 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SegmentedControl.h"
+#include "model/Clock.h"
 #include "model/CoordinateFormat.h"
+#include "model/Formatting.h"
 #include "platform/UserDefaults.h"
+#include "platform/UserKeyPrefix.h"
 #include "store/support/StoreFixture.h"
 
 #include <QAbstractButton>
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -112,10 +116,11 @@ private slots:
         p.open();
         QTest::keyClicks(p.view->displayNameField(), u" Kim "_s);
         QCOMPARE(p.f.store->displayName(), u" Kim "_s);
-        QCOMPARE(p.f.defaults->string(u"user_display_name"_s), u" Kim "_s);
+        const QString key = UserKeyPrefix::key(*p.f.defaults, u"user_display_name"_s);
+        QCOMPARE(p.f.defaults->string(key), u" Kim "_s);
         p.view->displayNameField()->selectAll();
         QTest::keyClick(p.view->displayNameField(), Qt::Key_Backspace);
-        QCOMPARE(p.f.defaults->string(u"user_display_name"_s), QString());
+        QCOMPARE(p.f.defaults->string(key), QString());
     }
 
     void hiddenModules()
@@ -278,6 +283,23 @@ private slots:
         p.sync.setLastSyncDate(QDateTime::currentDateTime());
         QVERIFY(!p.view->lastSyncedLabel()->isHidden());
         QVERIFY(p.view->lastSyncedLabel()->text().startsWith(u"Last synced "_s));
+    }
+
+    // The stamp is UTC; the line gives the user's date and time, in the user's date style.
+    void lastSyncedIsInTheUsersZone()
+    {
+        const QTimeZone zone(QByteArrayLiteral("Pacific/Auckland"));
+        const QDateTime stamp(QDate(2026, 3, 14), QTime(23, 30), QTimeZone::utc());
+        const Clock::Override clock(stamp, zone);
+        PreferencesFixture p;
+        p.open();
+        p.sync.setLastSyncDate(stamp);
+        const QDateTime local = stamp.toTimeZone(zone); // 12:30 on the 15th
+        const QLocale locale;
+        QCOMPARE(p.view->lastSyncedLabel()->text(),
+            u"Last synced "_s + Formatting::mediumDate(stamp, locale, zone) + u", "_s
+                + locale.toString(local.time(), QLocale::ShortFormat));
+        QVERIFY(!p.view->lastSyncedLabel()->text().contains(u"14"_s)); // not the UTC day
     }
 };
 

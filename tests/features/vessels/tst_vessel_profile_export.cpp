@@ -1,11 +1,14 @@
 #include "features/vessels/VesselProfileExport.h"
 
+#include "model/Clock.h"
+#include "model/Formatting.h"
 #include "platform/AttachmentStore.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -110,6 +113,13 @@ private slots:
         const QString subtitle = VesselProfileExport::pdfSubtitle(vessel, QDateTime::currentDateTime());
         QVERIFY(subtitle.startsWith(u"Exported "_s));
         QVERIFY(subtitle.endsWith(u"  |  Motor Yacht  |  66 ft"_s));
+
+        // Stamped with the user's date and time, not the UTC ones.
+        const QDateTime now(QDate(2026, 6, 1), QTime(14, 5), Qt::UTC);
+        const Clock::Override clock(now, QTimeZone(QByteArrayLiteral("Pacific/Auckland")));
+        QVERIFY(VesselProfileExport::pdfSubtitle(vessel, now)
+                    .startsWith(u"Exported "_s + Formatting::mediumDate(QDateTime(QDate(2026, 6, 2), QTime(2, 5))) + u' '
+                        + QLocale().toString(QTime(2, 5), QLocale::ShortFormat) + u"  |"_s));
         QCOMPARE(VesselProfileExport::proposedName(vessel, u" (Excel).csv"_s), u"M/Y Aurora Vessel Profile (Excel).csv"_s);
     }
 

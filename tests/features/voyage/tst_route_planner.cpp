@@ -109,6 +109,17 @@ private slots:
         sheet.saveToLibrary(sheet.route()[0].id);
         QCOMPARE(fx.store->savedWaypoints().size(), 1);
         QCOMPARE(fx.store->savedWaypoints()[0].name, sheet.route()[0].name);
+        // The library holds that place now: pressing again, or for a point within 0.0001° of it,
+        // adds nothing; a point 0.0001° away is another place.
+        sheet.saveToLibrary(sheet.route()[0].id);
+        sheet.addClickedPoint(sheet.route()[0].latitude + 0.00009, sheet.route()[0].longitude - 0.00009);
+        sheet.saveToLibrary(sheet.route().last().id);
+        QCOMPARE(fx.store->savedWaypoints().size(), 1);
+        sheet.addClickedPoint(sheet.route()[0].latitude, sheet.route()[0].longitude + 0.0001);
+        sheet.saveToLibrary(sheet.route().last().id);
+        QCOMPARE(fx.store->savedWaypoints().size(), 2);
+        sheet.removeWaypoint(sheet.route().last().id);
+        sheet.removeWaypoint(sheet.route().last().id);
 
         sheet.seamarksButton()->click();
         QVERIFY(!sheet.map()->seamarksShown());
@@ -197,6 +208,53 @@ private slots:
         PlaceLookup::setStandard({});
     }
 
+    // The chart opens on the leg's whole route, and follows a waypoint found by name or picked
+    // from the library out of its sight; a clicked point leaves it where the user put it.
+    void chartShowsTheRoute()
+    {
+        VoyageFixture fx;
+        Waypoint miami;
+        miami.latitude = 25.77;
+        miami.longitude = -80.13;
+        Waypoint antigua;
+        antigua.latitude = 17.0;
+        antigua.longitude = -61.76;
+        RoutePlannerSheet loaded(*fx.store, 1, {miami, antigua});
+        loaded.resize(1200, 700);
+        loaded.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&loaded));
+        TileMapView *map = loaded.map();
+        QVERIFY(map->showsPoint(miami.latitude, miami.longitude));
+        QVERIFY(map->showsPoint(antigua.latitude, antigua.longitude));
+        // A short leg opens on its first waypoint with 4 degrees across, as a new chart does.
+        Waypoint bimini;
+        bimini.latitude = 25.73;
+        bimini.longitude = -79.30;
+        RoutePlannerSheet shortLeg(*fx.store, 1, {miami, bimini});
+        shortLeg.resize(1200, 700);
+        shortLeg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shortLeg));
+        QCOMPARE(shortLeg.map()->zoom(), TileMath::zoomForSpan(4.0, shortLeg.map()->width()));
+        QVERIFY(std::abs(shortLeg.map()->center().second - miami.longitude) < 1e-9);
+
+        RoutePlannerSheet sheet(*fx.store, 1, {});
+        sheet.resize(1200, 700);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        map = sheet.map();
+        const auto centre = map->center();
+        const int zoom = map->zoom();
+        sheet.addClickedPoint(centre.first, centre.second);
+        QCOMPARE(map->center(), centre);
+        sheet.addSearchResult(FoundPlace {u"English Harbour"_s, 17.0, -61.76, u"Antigua"_s, QString(), QString()});
+        QVERIFY(map->showsPoint(17.0, -61.76));
+        QVERIFY(map->showsPoint(centre.first, centre.second)); // the whole route, not only the new point
+        QVERIFY(map->zoom() < zoom);
+        sheet.addSavedWaypoint(u"Horta"_s, 38.53, -28.62, QString());
+        for (const Waypoint &w : sheet.route())
+            QVERIFY2(map->showsPoint(w.latitude, w.longitude), qPrintable(w.name));
+    }
+
     void editorPicksOnTheMap()
     {
         auto fake = std::make_shared<FakeLookup>();
@@ -269,32 +327,41 @@ private slots:
         QSignalSpy ready(&map, &TileMapView::tileReady);
         QSignalSpy failed(&map, &TileMapView::tileFailed);
 
-        map.requestTile(u"base"_s, 3, 2, 3);
+        map.requestTile(u"base"_s, 0, 0, 0);
         QTRY_COMPARE(ready.size() + failed.size(), 1);
         QCOMPARE(ready.size(), 1);
-        QVERIFY(map.hasTile(u"base"_s, 3, 2, 3));
-        QVERIFY(map.diskCache()->metaData(QUrl(server.url() + u"/stub/tiles/base/3/2/3.png"_s)).isValid());
-
-        // Satellite and Hybrid draw the imagery server's tiles.
-        map.setImageryBase(server.url() + u"/stub/tiles/imagery"_s);
-        map.requestTile(u"imagery"_s, 3, 2, 3);
+        QVERIFY(map.hasTile(u"base"_s, 0, 0, 0));
+        QVERIFY(map.diskCache()->metaData(QUrl(server.url() + u"/stub/tiles/base/0/0/0.png"_s)).isValid());
+        map.requestTile(u"seamark"_s, 3, 2, 3);
         QTRY_COMPARE(ready.size(), 2);
-        QVERIFY(map.hasTile(u"imagery"_s, 3, 2, 3));
+
+        // Where the stand-in holds no chart or imagery tile it answers 404: nothing is drawn or
+        // kept, and the grid shows there. Satellite and Hybrid ask the imagery server.
+        map.setImageryBase(server.url() + u"/stub/tiles/imagery"_s);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Tile HTTP 404 z=3 x=2 y=3 \\(base\\)"_s));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Tile HTTP 404 z=3 x=2 y=3 \\(imagery\\)"_s));
+        map.requestTile(u"base"_s, 3, 2, 3);
+        map.requestTile(u"imagery"_s, 3, 2, 3);
+        QTRY_COMPARE(failed.size(), 2);
+        QCOMPARE(failed[0][4].toInt(), 404);
+        QVERIFY(!map.hasTile(u"base"_s, 3, 2, 3));
+        QVERIFY(!map.hasTile(u"imagery"_s, 3, 2, 3));
+        QVERIFY(!map.diskCache()->metaData(QUrl(server.url() + u"/stub/tiles/base/3/2/3.png"_s)).isValid());
 
         // Outside the served zoom range the stand-in answers 404: not drawn, not kept.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Tile HTTP 404"_s));
         map.requestTile(u"seamark"_s, 2, 1, 1);
-        QTRY_COMPARE(failed.size(), 1);
-        QCOMPARE(failed[0][4].toInt(), 404);
+        QTRY_COMPARE(failed.size(), 3);
+        QCOMPARE(failed[2][4].toInt(), 404);
         QVERIFY(!map.hasTile(u"seamark"_s, 2, 1, 1));
         QVERIFY(!map.diskCache()->metaData(QUrl(server.url() + u"/stub/tiles/seamark/2/1/1.png"_s)).isValid());
 
         // A server that is down leaves the grid and says so.
         map.setTileBase(u"http://127.0.0.1:9"_s);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Tile load error"_s));
-        map.requestTile(u"base"_s, 3, 2, 3);
-        QTRY_COMPARE(failed.size(), 2);
-        QVERIFY(!map.hasTile(u"base"_s, 3, 2, 3));
+        map.requestTile(u"base"_s, 4, 2, 3);
+        QTRY_COMPARE(failed.size(), 4);
+        QVERIFY(!map.hasTile(u"base"_s, 4, 2, 3));
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -250,7 +251,7 @@ private slots:
         view.loadPlan(stored);
         LegCard *card = view.legCards().value(0);
         NumberField *distance = card->numberField(u"Distance (NM)"_s);
-        QCOMPARE(distance->text(), u"12.346"_s);
+        QCOMPARE(distance->text(), QLocale().toString(12.346)); // shown in the user's locale
         distance->setModified(false);
         emit distance->editingFinished();
         emit view.fuelPanel()->field(u"Contingency"_s)->editingFinished();

@@ -7,9 +7,11 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
+#include "platform/UserKeyPrefix.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
@@ -161,6 +163,22 @@ private slots:
         QCOMPARE(parseTides(R"({"predictions":[]})", noon).tides->size(), 0);
     }
 
+    // Times come in GMT and are read as UTC directly: one that falls in the local clock's
+    // daylight-saving gap is kept as it is.
+    void tideTimesAreUTCWhateverTheLocalZone()
+    {
+        const QByteArray previous = qgetenv("TZ");
+        qputenv("TZ", "America/New_York");
+        tzset();
+        const QDateTime morning(QDate(2026, 3, 8), QTime(5, 0), QTimeZone::utc());
+        const auto parsed = parseTides(R"({"predictions":[{"t":"2026-03-08 02:30","v":"1.5","type":"H"}]})", morning);
+        qputenv("TZ", previous);
+        tzset();
+        QVERIFY(parsed.tides);
+        QCOMPARE(parsed.tides->size(), 1);
+        QCOMPARE(parsed.tides->first().time, QDateTime(QDate(2026, 3, 8), QTime(2, 30), QTimeZone::utc()));
+    }
+
     void curveGeometry()
     {
         const TideEvent high {QUuid::createUuid(), u"H"_s, noon.addSecs(6 * 3600), 4.0};
@@ -211,7 +229,7 @@ private slots:
         QCOMPARE(service.weather()->city, u"Fastville"_s);
         QTest::qWait(600); // the slow answer arrives and is ignored
         QCOMPARE(service.weather()->city, u"Fastville"_s);
-        QCOMPARE(*defaults->string(WeatherService::locationKey), u"Fastville"_s);
+        QCOMPARE(*defaults->string(UserKeyPrefix::key(*defaults, WeatherService::locationKey)), u"Fastville"_s);
     }
 
     void pulledPlaceIsAppliedWithoutASync()
@@ -229,6 +247,26 @@ private slots:
         QCOMPARE(syncs, 1);
     }
 
+    // The place and the station are the signed-in user's: another user signing in on this machine
+    // starts from their own (none yet), with no reading of the previous user's place.
+    void eachUserHasTheirOwnPlaceAndStation()
+    {
+        auto defaults = UserDefaults::inMemory();
+        defaults->setString(u"sb_user_id"_s, u"user-a"_s);
+        WeatherService::shared(*defaults).setLocation(u"Antibes, FR"_s);
+        TideService::shared(*defaults).selectTideStation(u"8724580"_s, u"Key West, FL"_s);
+
+        defaults->setString(u"sb_user_id"_s, u"user-b"_s);
+        QCOMPARE(WeatherService::shared(*defaults).location(), WeatherService::defaultLocation);
+        QVERIFY(!WeatherService::shared(*defaults).weather());
+        QCOMPARE(TideService::shared(*defaults).stationID(), QString());
+        QVERIFY(TideService::shared(*defaults).tides().isEmpty());
+
+        defaults->setString(u"sb_user_id"_s, u"user-a"_s);
+        QCOMPARE(WeatherService::shared(*defaults).location(), u"Antibes, FR"_s);
+        QCOMPARE(TideService::shared(*defaults).stationName(), u"Key West, FL"_s);
+    }
+
     void tidesForTheChosenStation()
     {
         StubHttpServer server;
@@ -244,9 +282,103 @@ private slots:
             [&syncs](const Notification &) { ++syncs; });
         service.selectTideStation(u"8724580"_s, u"Key West, FL"_s);
         QCOMPARE(syncs, 1);
-        QCOMPARE(*defaults->string(TideService::stationIDKey), u"8724580"_s);
+        QCOMPARE(*defaults->string(UserKeyPrefix::key(*defaults, TideService::stationIDKey)), u"8724580"_s);
         QTRY_COMPARE(service.tides().size(), 2);
         QVERIFY(requestsCounting(server.targets, u"station=8724580&time_zone=gmt"_s) == 1);
+    }
+
+    // The picker keeps its search and list between openings; a search overtaken by a newer one
+    // leaves the list as the newer one left it; the chosen station's row carries the checkmark.
+    void stationPickerKeepsItsListAndMarksTheStation()
+    {
+        StubHttpServer server;
+        const QByteArray stations = R"({"stations":[{"id":"8724580","name":"Key West","state":"FL"},
+            {"id":"8723214","name":"Virginia Key","state":"FL"},{"id":"8722670","name":"Lake Worth Pier","state":"FL"}]})";
+        server.answer(u"stations.json"_s, {stations, 0});
+        auto defaults = UserDefaults::inMemory();
+        defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationIDKey), u"8723214"_s);
+        defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationNameKey), u"Virginia Key, FL"_s);
+        WeatherService weather(*defaults, endpoints(server.base()));
+        TideService tides(*defaults, endpoints(server.base()));
+        WeatherWidget widget(weather, tides);
+        QWidget *picker = widget.openStationPicker();
+        auto *list = picker->findChild<QListWidget *>(u"stationList"_s);
+        auto *search = picker->findChild<QLineEdit *>(u"stationSearch"_s);
+        auto *count = picker->findChild<QLabel *>(u"stationCount"_s);
+        QTRY_COMPARE(list->count(), 3);
+        for (int row = 0; row < list->count(); ++row)
+            QCOMPARE(list->item(row)->data(WeatherWidget::currentStationRole).toBool(),
+                list->item(row)->data(WeatherWidget::stationIDRole).toString() == u"8723214"_s);
+
+        // "K" is answered slowly, "Ke" at once: the late answer to "K" changes nothing.
+        server.answer(u"stations.json"_s, {stations, 500});
+        const qsizetype asked = server.targets.size();
+        search->setText(u"K"_s);
+        QTRY_COMPARE(server.targets.size(), asked + 1);
+        server.answer(u"stations.json"_s, {stations, 0});
+        search->setText(u"Lake"_s);
+        QTRY_COMPARE(list->count(), 1);
+        QTest::qWait(700);
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(count->text(), u"1 stations — select the one closest to your vessel"_s);
+
+        // Reopened: the last search and list first, then the whole list again.
+        picker->close();
+        QTRY_VERIFY(!widget.findChild<QListWidget *>(u"stationList"_s));
+        picker = widget.openStationPicker();
+        QCOMPARE(picker->findChild<QLineEdit *>(u"stationSearch"_s)->text(), u"Lake"_s);
+        list = picker->findChild<QListWidget *>(u"stationList"_s);
+        QCOMPARE(list->count(), 1);
+        QTRY_COMPARE(list->count(), 3);
+        list->itemClicked(list->item(0));
+        QCOMPARE(tides.stationID(), u"8724580"_s);
+    }
+
+    // What is typed into the place editor survives a redraw of the card; Go stores it as typed.
+    void placeEditorKeepsItsText()
+    {
+        StubHttpServer server;
+        server.answer(u"datagetter"_s, {R"({"predictions":[]})", 100});
+        auto defaults = UserDefaults::inMemory();
+        defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationIDKey), u"8724580"_s);
+        WeatherService weather(*defaults, endpoints(server.base()));
+        TideService tides(*defaults, endpoints(server.base()));
+        WeatherWidget widget(weather, tides);
+        widget.openLocationEditor();
+        auto *field = widget.findChild<QLineEdit *>(u"locationField"_s);
+        field->clear();
+        QTest::keyClicks(field, u" Antib"_s);
+        tides.fetchTides(); // the card redraws while the user types
+        QTRY_VERIFY(!tides.isLoading());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the old card
+        field = widget.findChild<QLineEdit *>(u"locationField"_s);
+        QVERIFY(field);
+        QCOMPARE(field->text(), u" Antib"_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(weather.location(), u" Antib"_s);
+        QVERIFY(!widget.isEditingLocation());
+    }
+
+    // The card fetches the tides when it appears with a station and none are held.
+    void tidesAreFetchedWhenTheCardAppears()
+    {
+        StubHttpServer server;
+        server.answer(u"datagetter"_s,
+            {R"({"predictions":[{"t":"2099-06-10 14:12","v":"2.31","type":"H"},{"t":"2099-06-10 20:30","v":"0.12","type":"L"}]})",
+                0});
+        auto defaults = UserDefaults::inMemory();
+        defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationIDKey), u"8724580"_s);
+        WeatherService weather(*defaults, endpoints(server.base()));
+        TideService tides(*defaults, endpoints(server.base()));
+        {
+            WeatherWidget widget(weather, tides);
+            widget.show();
+            QTRY_COMPARE(tides.tides().size(), 2);
+        }
+        WeatherWidget again(weather, tides);
+        again.show();
+        QTest::qWait(200);
+        QCOMPARE(requestsCounting(server.targets, u"datagetter"_s), 1); // tides held: none fetched again
     }
 
     void pictures()
@@ -269,8 +401,8 @@ private slots:
         for (const auto &[name, time] : {std::pair {u"weather-day"_s, QTime(12, 0)}, std::pair {u"weather-night"_s, QTime(23, 0)}}) {
             Clock::Override clock(QDateTime(QDate(2026, 6, 10), time, QTimeZone::utc()), QTimeZone::utc());
             auto defaults = UserDefaults::inMemory();
-            defaults->setString(TideService::stationIDKey, u"8724580"_s);
-            defaults->setString(TideService::stationNameKey, u"Key West, FL"_s);
+            defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationIDKey), u"8724580"_s);
+            defaults->setString(UserKeyPrefix::key(*defaults, TideService::stationNameKey), u"Key West, FL"_s);
             WeatherService weather(*defaults, endpoints(server.base()));
             server.answer(u"api/weather"_s, {reply(u"Antibes"_s, time.hour() < 20 ? u"02d"_s : u"01n"_s), 0});
             TideService tides(*defaults, endpoints(server.base()));

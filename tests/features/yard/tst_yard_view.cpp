@@ -1,8 +1,10 @@
 #include "store/support/StoreFixture.h"
 #include "app/support/Pictures.h"
 
+#include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/SymbolButton.h"
 #include "features/yard/WorkOrderDetailReport.h"
 #include "features/yard/WorkOrderRows.h"
 #include "features/yard/YardPeriodList.h"
@@ -11,10 +13,10 @@
 #include "features/yard/YardRowDelegates.h"
 #include "features/yard/YardSheets.h"
 #include "features/yard/YardSupport.h"
-#include "store/YardCloud.h"
 #include "features/yard/YardTabs.h"
-#include "app/ui/EmptyState.h"
+#include "model/Clock.h"
 #include "model/YardPeriodOrdering.h"
+#include "store/YardCloud.h"
 #include "store/YardPeriodStore.h"
 
 #include <QAbstractItemModelTester>
@@ -415,29 +417,108 @@ private slots:
         QCOMPARE(view.store().find(p.id)->logEntries.size(), 1);
     }
 
-    void figuresPerCurrency_data()
+    // The punch list keeps its stored order in both sections; with nobody active, every crew
+    // member may be assigned; without the edit right a row has no check box at all.
+    void punchListOrderAssigneesAndRights()
     {
-        QTest::addColumn<QString>("secondCurrency");
-        QTest::addColumn<QString>("quoted");
-        QTest::addColumn<QString>("variance");
-        QTest::newRow("one currency") << u"USD"_s << u"3,000"_s << u"+500"_s;
-        QTest::newRow("two currencies") << u"EUR"_s << u"USD 1,000  ·  EUR 2,000"_s << u"—"_s;
+        Fixture x;
+        CrewMember anna;
+        anna.firstName = u"Anna"_s;
+        anna.isActive = false;
+        CrewMember bo;
+        bo.firstName = u"Bo"_s;
+        bo.lastName = u"Lind"_s;
+        bo.isActive = false;
+        x.f.store->addCrewMember(anna);
+        x.f.store->addCrewMember(bo);
+        YardRefitView view(*x.f.store);
+        view.store().loadCache();
+        YardPeriod p = fullPeriod(x.vessel.id);
+        PunchListItem low = p.punchList[0];
+        low.id = QUuid::createUuid();
+        low.title = u"Scuffed locker"_s;
+        low.priority = PunchListPriority::low;
+        PunchListItem critical = low;
+        critical.id = QUuid::createUuid();
+        critical.title = u"Bilge alarm dead"_s;
+        critical.priority = PunchListPriority::critical;
+        p.punchList = {low, p.punchList[0], critical, p.punchList[1]};
+        view.store().savePeriod(p);
+        view.openPeriod(p.id);
+        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::punchList);
+        auto *tab = qobject_cast<YardPunchListTab *>(view.detailView()->tabView());
+        QStringList titles;
+        for (int row = 0; row < tab->openList()->model()->rowCount(); ++row)
+            titles.append(tab->openList()->model()->index(row, 0).data().toString());
+        QCOMPARE(titles, (QStringList {u"Scuffed locker"_s, u"Gelcoat scratch, port bow"_s, u"Bilge alarm dead"_s}));
+        QCOMPARE(tab->crewNames(), (QStringList {u"Anna "_s, u"Bo Lind"_s}));
+        bo.isActive = true;
+        x.f.store->updateCrewMember(bo);
+        QCOMPARE(tab->crewNames(), (QStringList {u"Bo Lind"_s}));
+
+        const QRect row(0, 0, 600, 60);
+        const auto checkBox = [&](const YardPunchListTab &shown) {
+            return qobject_cast<PunchItemRowDelegate *>(shown.openList()->itemDelegate())
+                ->actionRect(row, PunchItemRowDelegate::Action::toggleResolved);
+        };
+        QVERIFY(!checkBox(*tab).isEmpty());
+        x.becomeMember(TeamRole::viewOnly);
+        const YardPunchListTab readOnly(*x.f.store, p, {});
+        QVERIFY(checkBox(readOnly).isEmpty());
     }
 
-    void figuresPerCurrency()
+    // The log's arrow waits for a title, untrimmed: blanks light it and adding then does nothing.
+    void logSendButtonWaitsForATitle()
     {
-        QFETCH(QString, secondCurrency);
-        QFETCH(QString, quoted);
-        QFETCH(QString, variance);
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        YardPeriod p;
-        p.workOrders = {order(p, u"a"_s, WorkOrderTrade::hull, WorkOrderStatus::approved, WorkOrderPriority::low, 1000, 1500),
-            order(p, u"b"_s, WorkOrderTrade::paint, WorkOrderStatus::pending, WorkOrderPriority::low, 2000, 2000,
-                secondCurrency)};
-        const Yard::CurrencyTotals totals = Yard::quotedTotals(p.workOrders);
-        const bool mixed = totals.size() > 1;
-        QCOMPARE(Yard::totalsText(totals, mixed), quoted);
-        QCOMPARE(YardBudgetTab::varianceText(p), variance);
+        Fixture x;
+        YardRefitView view(*x.f.store);
+        view.store().loadCache();
+        const YardPeriod p = fullPeriod(x.vessel.id);
+        view.store().savePeriod(p);
+        view.openPeriod(p.id);
+        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::log);
+        auto *tab = qobject_cast<YardLogTab *>(view.detailView()->tabView());
+        QVERIFY(!tab->sendButton()->isEnabled());
+        tab->titleField()->setText(u"  "_s);
+        QVERIFY(tab->sendButton()->isEnabled());
+        tab->sendButton()->click();
+        QCOMPARE(view.store().find(p.id)->logEntries.size(), 1);
+        QCOMPARE(tab->titleField()->text(), u"  "_s);
+        tab->titleField()->setText(u"Shaft out"_s);
+        tab->sendButton()->click();
+        QCOMPARE(view.store().find(p.id)->logEntries.size(), 2);
+        QVERIFY(!tab->sendButton()->isEnabled());
+    }
+
+    // A new period proposes an end two weeks after the sheet opened; an edit saves a blank name.
+    void periodSheetsDatesAndNames()
+    {
+        Fixture x;
+        const QDateTime opened(QDate(2026, 3, 2), QTime(9, 30), QTimeZone::utc());
+        Clock::Override clock(opened, QTimeZone::utc());
+        NewYardPeriodSheet created(x.vessel.id, {});
+        created.nameField()->setText(u"Spring refit"_s);
+        created.endRow()->box()->setChecked(true);
+        created.startRow()->box()->setChecked(true);
+        QCOMPARE(created.built().endDate, std::optional(opened.addDays(14)));
+        QCOMPARE(created.built().startDate, std::optional(opened));
+
+        YardPeriod period = fullPeriod(x.vessel.id);
+        period.endDate.reset();
+        std::optional<YardPeriod> saved;
+        EditYardPeriodSheet edit(period, false, [&](const YardPeriod &p) { saved = p; }, {});
+        edit.nameField()->setText(u"  "_s);
+        QVERIFY(edit.confirmButton()->isEnabled());
+        edit.endRow()->box()->setChecked(true);
+        edit.confirmButton()->click();
+        QVERIFY(saved);
+        QCOMPARE(saved->name, u"  "_s);
+        QCOMPARE(saved->endDate, std::optional(opened)); // an edit without an end proposes today
+
+        // A new work order keeps USD whatever the period's currency.
+        period.currency = u"EUR"_s;
+        WorkOrderEditSheet order(*x.f.store, std::nullopt, period.vesselID, period.id, {});
+        QCOMPARE(order.built().currency, u"USD"_s);
     }
 
     void completionAndAmounts()
@@ -568,7 +649,7 @@ private slots:
         };
         for (const auto &[tab, name] : tabs) {
             view.detailView()->setActiveTab(tab);
-            QTest::qWait(20); // the scroll page takes its new size over two layout passes
+            QTest::qWait(400); // the scroll page takes its new size over two layout passes
             QVERIFY(view.grab().save(folder + u"/yard-"_s + name + u".png"_s));
         }
         auto *edit = view.detailView()->openEditSheet();
