@@ -101,7 +101,7 @@ AboutWindow::AboutWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     version->setContentsMargins(0, 4, 0, 0);
     column->addWidget(block(6, this,
         {line(u"Corvanta"_s, Text::display.withWeight(QFont::Thin).spaced(4), ColorRole::text, this),
-            line(u"Derod Idazava"_s, Text::title3.light().spaced(2), ColorRole::secondaryText, this), version}));
+            line(u"Yacht Management"_s, Text::title3.light().spaced(2), ColorRole::secondaryText, this), version}));
     column->addWidget(divider(this));
 
     ui::Label *details

@@ -50,7 +50,7 @@ AddVesselView::AddVesselView(AppViewModel &store, QWidget *parent) : QDialog(par
 
     m_name = new QLineEdit(this);
     m_name->setPlaceholderText(u"Vessel name"_s);
-    m_type = new QLineEdit(u"Sailing ruvid"_s, this);
+    m_type = new QLineEdit(u"Sailing yacht"_s, this);
     m_type->setPlaceholderText(u"Type (e.g. Motor cruiser)"_s);
     m_length = new QLineEdit(this);
     m_length->setPlaceholderText(u"Length (ft)"_s);

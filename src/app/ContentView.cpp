@@ -279,7 +279,10 @@ void ContentView::selectTab(AppTab tab)
 
 QWidget *ContentView::navigateTo(AppTab tab)
 {
+    // The bars follow the tab, so that a tab reached by a command reads in them as one chosen
+    // there; the sub-tab memory is left to the user's own choices.
     m_tab = tab;
+    m_activeCategory = categoryShowing(tab);
     refreshMainLayout();
     return m_mainLayout ? m_mainLayout->router()->currentScreen() : nullptr;
 }

@@ -80,8 +80,9 @@ public:
 
     // --- Selection -----------------------------------------------------------------------------
     void selectTab(AppTab tab);
-    // Shows a tab as "navigateToTab" does: the category bar keeps its category and nothing is
-    // remembered. Returns what the detail area shows; null while a gate is up.
+    // Shows a tab as "navigateToTab" and the menu commands do: the bars light the tab and its
+    // category (categoryShowing), no visibility check is made and nothing is remembered. Returns
+    // what the detail area shows; null while a gate is up.
     QWidget *navigateTo(AppTab tab);
     void selectCategory(TabCategory category);
     std::optional<AppTab> lastSubTab(TabCategory category) const;

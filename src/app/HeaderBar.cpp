@@ -78,7 +78,7 @@ HeaderBar::HeaderBar(AppViewModel &store, SyncStatus &sync, QWidget *parent)
     row->setSpacing(10);
     row->addWidget(new ui::SymbolLabel(u"helm"_s, 15, ui::Ink(ColorRole::onBrand).withAlpha(0.85), this));
     row->addWidget(new ui::Label(u"CORVANTA"_s, Text::footnote.light().spaced(7), ColorRole::onBrandTertiary, this));
-    row->addWidget(new ui::Label(u"Derod Idazava"_s, Text::body.medium(), ColorRole::onBrand, this));
+    row->addWidget(new ui::Label(u"Yacht Management"_s, Text::body.medium(), ColorRole::onBrand, this));
     row->addStretch(1);
 
     m_syncing = new QWidget(this);

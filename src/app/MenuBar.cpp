@@ -10,6 +10,7 @@
 #include "store/AppViewModel.h"
 
 #include <QAction>
+#include <QDebug>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -54,7 +55,8 @@ constexpr std::array navigateCommands {
     TabCommand {"navigate/equipment", "Equipment", "Ctrl+5", {ShellMenu::navigate, 1, 0}, AppTab::equipment},
     TabCommand {"navigate/documents", "Documents", "Ctrl+6", {ShellMenu::navigate, 1, 1}, AppTab::documents},
     TabCommand {"navigate/contacts", "Contacts", "Ctrl+7", {ShellMenu::navigate, 1, 2}, AppTab::contacts},
-    TabCommand {"navigate/settings", "Vessel Profile", "Ctrl+,", {ShellMenu::navigate, 2, 0}, AppTab::settings},
+    // Ctrl+, is Preferences'.
+    TabCommand {"navigate/settings", "Vessel Profile", "", {ShellMenu::navigate, 2, 0}, AppTab::settings},
     TabCommand {"navigate/calendar", "Calendar", "Ctrl+K", {ShellMenu::navigate, 2, 1}, AppTab::calendar},
     TabCommand {"navigate/shipslog", "Ship's Log", "Ctrl+8", {ShellMenu::navigate, 3, 0}, AppTab::shipslog},
     TabCommand {"navigate/bunkering", "Fuel Bunkering", "Ctrl+9", {ShellMenu::navigate, 3, 1}, AppTab::bunkering},
@@ -86,15 +88,6 @@ constexpr std::array reportKinds {
     ReportKind {"Ship's Log", "shipsLog"},
 };
 
-// An item whose shortcut an earlier item answers: the key is shown in its text, not bound.
-void showShortcutOnly(QAction *action)
-{
-    const QKeySequence shortcut = action->shortcut();
-    action->setShortcut({});
-    action->setText(action->text() + u'\t' + shortcut.toString(QKeySequence::NativeText));
-    action->setProperty("displayedShortcut", shortcut.toString(QKeySequence::PortableText));
-}
-
 } // namespace
 
 QString MenuBar::menuTitle(ShellMenu menu)
@@ -121,7 +114,7 @@ MenuBar::MenuBar(QMenuBar &bar, Shell &shell, UserDefaults &defaults, Actions ac
     m_switchVessel = new QMenu(u"Switch Vessel"_s, &m_bar);
     registerShellCommands();
     registerTabCommands();
-    bindSharedShortcuts();
+    bindEachShortcutOnce();
 
     for (ShellMenu which : topMenus) {
         QMenu *menu = m_bar.addMenu(menuTitle(which));
@@ -243,7 +236,7 @@ void MenuBar::registerTabCommands()
         m_shell.enableWhile(addCrew, [](const AppViewModel &store) { return store.canAdd(AppTabPermissionKey::crew); });
 }
 
-void MenuBar::bindSharedShortcuts()
+void MenuBar::bindEachShortcutOnce()
 {
     // Menu order: the bar's menus left to right, each submenu's items where the submenu sits.
     QSet<QKeySequence> bound;
@@ -256,10 +249,13 @@ void MenuBar::bindSharedShortcuts()
             const QKeySequence shortcut = entry.action->shortcut();
             if (shortcut.isEmpty())
                 continue;
-            if (bound.contains(shortcut))
-                showShortcutOnly(entry.action);
-            else
+            if (bound.contains(shortcut)) {
+                qWarning().noquote() << "⚠️ the shortcut" << shortcut.toString() << "of" << entry.id
+                                     << "is taken by an earlier command; it is left without one";
+                entry.action->setShortcut({});
+            } else {
                 bound.insert(shortcut);
+            }
         }
     };
     for (ShellMenu which : topMenus)

@@ -22,10 +22,9 @@ class UserDefaults;
 //
 // Commands act directly (show a tab, open a sheet); none posts a notification for a screen to
 // pick up later. Sign Out still posts "signOutRequested" once the cloud sign-out is over: that is
-// the application-wide event, not a command. Three shortcuts are shared by two items each
-// (Shift+Ctrl+V, Shift+Ctrl+L, Ctrl+,): the first item in menu order keeps the working shortcut
-// and the second shows it without binding it, because two bound copies of one key would make
-// neither respond.
+// the application-wide event, not a command. A key runs exactly one command and is shown beside
+// that command only: should two commands ask for one key, the first in menu order keeps it and the
+// later one loses it (logged), rather than showing a key that runs something else.
 class MenuBar : public QObject {
     Q_OBJECT
 public:
@@ -66,7 +65,7 @@ public:
 private:
     void registerShellCommands();
     void registerTabCommands();
-    void bindSharedShortcuts();
+    void bindEachShortcutOnce();
     void fill(QMenu *menu, ShellMenu which);
     void signOut();
 

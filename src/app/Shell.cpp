@@ -247,7 +247,10 @@ QDialog *Shell::present(const Sheet &sheet, const QVariant &subject, QWidget *ov
         auto *layout = new QVBoxLayout(dialog);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
-        dialog->resize(dialog->sizeHint().expandedTo(view->size()));
+        // A view that chose its size keeps it; any other takes its natural size, not the size every
+        // widget starts with (640 × 480), which would stretch a short form over empty room.
+        const bool sized = view->testAttribute(Qt::WA_Resized);
+        dialog->resize(sized ? dialog->sizeHint().expandedTo(view->size()) : dialog->sizeHint());
     }
     *holder = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);

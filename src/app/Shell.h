@@ -82,9 +82,9 @@ public:
     AppViewModel &store() const { return m_store; }
     // The window the shell belongs to (the content view's window when it was made without one).
     QWidget *window() const;
-    // Shows a tab as "navigateToTab" does (the active category stays) and returns what the detail
-    // area shows for it: its screen, the coming-soon page or the no-vessel state. Null while a
-    // gate (welcome, terms, onboarding) is up or no content view is attached.
+    // Shows a tab as "navigateToTab" does (the bars light it and its category) and returns what
+    // the detail area shows for it: its screen, the coming-soon page or the no-vessel state. Null
+    // while a gate (welcome, terms, onboarding) is up or no content view is attached.
     QWidget *showTab(AppTab tab);
     // Opens the sheet `name` for `subject` over `over` (the content view when null); `closed` runs
     // when it closes. A sheet that is up already is returned as it is. Null when nothing opened:

@@ -31,6 +31,15 @@ TabCategory categoryForTab(AppTab tab)
     return TabCategory::home;
 }
 
+TabCategory categoryShowing(AppTab tab)
+{
+    switch (tab) {
+    case AppTab::reports: return TabCategory::reports;
+    case AppTab::compliance: return TabCategory::compliance;
+    default: return categoryForTab(tab);
+    }
+}
+
 std::optional<AppTab> defaultTab(TabCategory category)
 {
     switch (category) {

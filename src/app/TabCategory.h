@@ -48,5 +48,10 @@ QList<AppTab> subTabs(TabCategory category);
 // tab that no list holds (reports, compliance, crewCerts, crewDocs).
 TabCategory categoryForTab(AppTab tab);
 
+// The category whose button is lit while `tab` is up, however it was reached: the one whose strip
+// holds it, else the one whose own screen it is (Reports, Admin, and Compliance for its second
+// entry to the ISM screen); Home for a tab no bar offers (crewCerts, crewDocs).
+TabCategory categoryShowing(AppTab tab);
+
 // The tab a category opens on when nothing is remembered; none when the category has no tab.
 std::optional<AppTab> defaultTab(TabCategory category);

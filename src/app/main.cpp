@@ -33,7 +33,7 @@ void previewSignedIn(AppViewModel &store, UserDefaults &defaults)
     defaults.setBoolean(QStringLiteral("termsAccepted_local"), true);
     defaults.setBoolean(ContentView::featureTourKey, true);
     if (store.vessels().isEmpty())
-        store.addVessel(Vessel(QStringLiteral("Sea Breeze"), QStringLiteral("Motor ruvid"), 72, 1234.5));
+        store.addVessel(Vessel(QStringLiteral("Sea Breeze"), QStringLiteral("Motor yacht"), 72, 1234.5));
     store.setAuthenticated(true);
 }
 // The links among the arguments that this application handles ("corvanta:" addresses); anything
@@ -58,23 +58,11 @@ void bringToFront(QWidget &window)
     window.raise();
     window.activateWindow();
 }
-} // namespace
 
-int main(int argc, char *argv[])
+// The command line the application understands; --help lists it.
+void declareOptions(QCommandLineParser &parser)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvanta"));
-    QApplication::setOrganizationName(QStringLiteral("Corvanta"));
-    QApplication::setApplicationVersion(QStringLiteral(CORVANTA_VERSION));
-    // Every window's icon; the desktop entry names the same one in the icon theme.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/corvanta.svg")));
-    QGuiApplication::setDesktopFileName(QStringLiteral("corvanta"));
-    ui::install(app);
-
-    QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Maintenance, logs and crew records for yachts and small fleets."));
-    parser.addHelpOption();
-    parser.addVersionOption();
     parser.addOption(
         {QStringLiteral("data-dir"), QStringLiteral("Keep the application's data in <dir>."), QStringLiteral("dir")});
     parser.addOption({QStringLiteral("quit-after"), QStringLiteral("Quit after <ms> milliseconds (for smoke tests)."),
@@ -140,6 +128,44 @@ int main(int argc, char *argv[])
         QStringLiteral("uuid")});
     parser.addPositionalArgument(QStringLiteral("url"),
         QStringLiteral("A corvanta:// link to open (a password-reset link from an e-mail)."), QStringLiteral("[url]"));
+}
+
+// --help and --version answer on the terminal before any window system is reached, so they work
+// without a display (over SSH, in a packaging script). Anything else is left to the application.
+void answerHelpOrVersion(int argc, char *argv[], QCommandLineParser &parser, const QCommandLineOption &help,
+    const QCommandLineOption &version)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    // Qt's own options (-platform …) are unknown here: an error, but the known ones still read.
+    parser.parse(arguments);
+    if (!parser.isSet(help) && !parser.isSet(version))
+        return;
+    QCoreApplication terminal(argc, argv);
+    if (parser.isSet(version))
+        parser.showVersion();
+    parser.showHelp();
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Corvanta"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvanta"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANTA_VERSION));
+    QCommandLineParser parser;
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    declareOptions(parser);
+    answerHelpOrVersion(argc, argv, parser, help, version);
+
+    QApplication app(argc, argv);
+    // Every window's icon; the desktop entry names the same one in the icon theme.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/corvanta.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("corvanta"));
+    ui::install(app);
+
     parser.process(app);
 
     AppPaths::configureDataDir(QApplication::arguments());

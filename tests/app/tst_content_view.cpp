@@ -250,7 +250,7 @@ private slots:
         view->mainLayout()->router()->currentScreen()->findChild<QPushButton *>(u"addVesselButton"_s)->click();
         auto *form = view->findChild<AddVesselView *>();
         QVERIFY(form);
-        QCOMPARE(form->typeField()->text(), u"Sailing ruvid"_s);
+        QCOMPARE(form->typeField()->text(), u"Sailing yacht"_s);
         QVERIFY(!form->addButton()->isEnabled());
         form->nameField()->setText(u"  "_s); // blanks are a name here
         form->lengthField()->setText(u"1e2"_s);

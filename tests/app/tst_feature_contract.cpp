@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 
@@ -230,7 +231,9 @@ private slots:
         QVERIFY(!window.commands()->action(u"Update Hours…"_s));
     }
 
-    void aSharedShortcutBindsInTheFirstItemOnly()
+    // A key runs one command and is shown beside that one only: of two commands asking for it,
+    // the first in menu order keeps it and the other is left without a key.
+    void aSharedShortcutStaysWithTheFirstItemOnly()
     {
         ShellFixture f;
         ProbeFeature feature([](Shell &shell) {
@@ -240,16 +243,13 @@ private slots:
         });
         MainWindow::Parts parts = f.windowParts();
         parts.features = {&feature};
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"shortcut Ctrl\\+Shift\\+J of probe/report"_s));
         MainWindow window(std::move(parts));
-        // The File menu comes first in the bar: its item keeps the key, the other shows it.
+        // The File menu comes first in the bar: its item keeps the key.
         QCOMPARE(window.commands()->action(u"Probe File"_s)->shortcut(), QKeySequence(u"Ctrl+Shift+J"_s));
-        QAction *shown = window.commands()->action(u"Probe Report"_s);
-        QVERIFY(shown->shortcut().isEmpty());
-        QCOMPARE(shown->property("displayedShortcut").toString(), u"Ctrl+Shift+J"_s);
-        QVERIFY(shown->text().endsWith(u'\t' + QKeySequence(u"Ctrl+Shift+J"_s).toString(QKeySequence::NativeText)));
-        // The shell's own pairs follow the same rule.
-        QVERIFY(window.commands()->action(u"Vessel Profile"_s)->shortcut().isEmpty());
-        QCOMPARE(window.commands()->action(u"Preferences…"_s)->shortcut(), QKeySequence(u"Ctrl+,"_s));
+        QAction *other = window.commands()->action(u"Probe Report"_s);
+        QVERIFY(other->shortcut().isEmpty());
+        QCOMPARE(other->text(), u"Probe Report"_s);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "app/MainLayout.h"
 #include "app/MenuBar.h"
 #include "app/SheetNames.h"
+#include "app/ShellTabButton.h"
 #include "app/TabRouter.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 namespace N = AppNotificationName;
+Q_DECLARE_METATYPE(TabCategory)
 
 namespace {
 // Records every posted name of interest with its object text ("" for none).
@@ -71,7 +73,7 @@ private slots:
         QTest::newRow("Add Crew Member") << u"Add Crew Member…"_s << QString() << u"crew"_s << QString();
         QTest::newRow("Waypoint Library")
             << u"Waypoint Library…"_s << u"Shift+Ctrl+W"_s << QString() << SheetName::waypointLibrary;
-        QTest::newRow("Vessel Profile (shown, not bound)")
+        QTest::newRow("Vessel Profile (Ctrl+, is Preferences')")
             << u"Vessel Profile"_s << QString() << u"settings"_s << QString();
         QTest::newRow("Calendar") << u"Calendar"_s << u"Ctrl+K"_s << u"calendar"_s << QString();
         QTest::newRow("Open Reports") << u"Open Reports…"_s << u"Shift+Ctrl+P"_s << QString() << SheetName::reports;
@@ -190,22 +192,56 @@ private slots:
         QCOMPARE(f.defaults->string(u"corvanta.appearance"_s), std::optional<QString>(u"dark"_s));
     }
 
-    void navigateToTabChangesOnlyTheTab()
+    // However a tab is reached (its shortcut, a Navigate item, "navigateToTab"), the category bar
+    // and the sub-tab strip light it as if it had been chosen there; nothing is remembered.
+    void navigatingLightsTheTabInTheBars_data()
+    {
+        QTest::addColumn<QString>("shortcut"); // empty: posted as "navigateToTab"
+        QTest::addColumn<AppTab>("tab");
+        QTest::addColumn<TabCategory>("category");
+        QTest::newRow("Ctrl+2 from Home") << u"Ctrl+2"_s << AppTab::tasks << TabCategory::operations;
+        QTest::newRow("Ctrl+R") << u"Ctrl+R"_s << AppTab::crew << TabCategory::crew;
+        QTest::newRow("posted marpol") << QString() << AppTab::marpol << TabCategory::compliance;
+        QTest::newRow("posted compliance") << QString() << AppTab::compliance << TabCategory::compliance;
+        QTest::newRow("posted reports") << QString() << AppTab::reports << TabCategory::reports;
+    }
+    void navigatingLightsTheTabInTheBars()
+    {
+        QFETCH(QString, shortcut);
+        QFETCH(AppTab, tab);
+        QFETCH(TabCategory, category);
+        ShellFixture f;
+        passGates(f);
+        MainWindow window(f.windowParts());
+        ContentView *view = window.contentView();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(view->activeCategory(), TabCategory::home);
+        if (shortcut.isEmpty())
+            AppNotifications::postNavigateToTab(tab);
+        else
+            QTest::keySequence(&window, QKeySequence(shortcut));
+        QCOMPARE(view->tab(), tab);
+        QCOMPARE(view->activeCategory(), category);
+        MainLayout *layout = view->mainLayout();
+        for (TabCategory shown : layout->categoryBar()->shownCategories())
+            QCOMPARE(layout->categoryBar()->button(shown)->isCurrent(), shown == category);
+        QCOMPARE(layout->isSubTabStripShown(), !subTabs(category).isEmpty());
+        for (AppTab offered : layout->subTabStrip()->shownTabs())
+            QCOMPARE(layout->subTabStrip()->button(offered)->isCurrent(), offered == tab);
+        QVERIFY(!f.defaults->contains(ContentView::lastSubTabKey));
+    }
+
+    void navigateToTabIgnoresWhatIsNoTab()
     {
         ShellFixture f;
         passGates(f);
         MainWindow window(f.windowParts());
         ContentView *view = window.contentView();
-        view->selectCategory(TabCategory::operations);
         AppNotifications::postNavigateToTab(AppTab::marpol);
-        QCOMPARE(view->tab(), AppTab::marpol);
-        QCOMPARE(view->activeCategory(), TabCategory::operations);
         auto *page = qobject_cast<ComingSoonView *>(view->mainLayout()->router()->currentScreen());
         QVERIFY(page);
         QCOMPARE(page->title(), u"MARPOL Compliance"_s);
-        QVERIFY(!f.defaults->contains(ContentView::lastSubTabKey)
-            || !f.defaults->string(ContentView::lastSubTabKey)->contains(u"marpol"_s));
-
         NotificationCenter::shared().post(N::navigateToTab, {{N::objectKey, u"tasks"_s}});
         NotificationCenter::shared().post(N::navigateToTab);
         QCOMPARE(view->tab(), AppTab::marpol);

@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(l.tableTop(1), 46.0);
     }
 
-    void footer() { QCOMPARE(PDFTableExporter::footerText(2, 3), u"Corvanta Derod Idazava  \u00B7  Page 2 of 3"_s); }
+    void footer() { QCOMPARE(PDFTableExporter::footerText(2, 3), u"Corvanta  \u00B7  Page 2 of 3"_s); }
 
     void truncation_data()
     {

@@ -1,6 +1,6 @@
 #include "app/widgets/SplashView.h"
 #include "app/widgets/StarField.h"
-#include "app/widgets/VuzerezuShip.h"
+#include "app/widgets/SplashShip.h"
 
 #include <QImage>
 #include <QLabel>
@@ -64,7 +64,7 @@ private slots:
             QImage img(size, QImage::Format_ARGB32_Premultiplied);
             img.fill(Qt::transparent);
             QPainter p(&img);
-            paintVuzerezuShip(p, size);
+            paintSplashShip(p, size);
             p.end();
             const QColor hull = img.pixelColor(int(size.width() * 0.5), int(size.height() * 0.68));
             QVERIFY2(hull.alpha() > 100, qPrintable(hull.name(QColor::HexArgb)));

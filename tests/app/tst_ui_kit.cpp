@@ -11,14 +11,19 @@
 #include "app/ui/Typography.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QImage>
 #include <QMenu>
 #include <QMetaEnum>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextDocument>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
@@ -88,6 +93,60 @@ private slots:
         const Theme::TextPairing p = Theme::textPairings()[pairing];
         const double ratio = ui::contrast(p.textIn(theme), p.backgroundIn(theme));
         QVERIFY2(ratio >= ui::minimumTextContrast, qPrintable(u"contrast %1"_s.arg(ratio, 0, 'f', 2)));
+    }
+
+    // Check boxes and radio buttons, on or off, stand out from the window and from a card in both
+    // appearances: the indicator drawn by the kit holds a mark at 3:1 or better against its ground.
+    void togglesStandOutOnTheirBackgrounds_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("radio");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<ColorRole>("ground");
+        for (bool dark : {false, true}) {
+            for (bool radio : {false, true}) {
+                for (bool on : {false, true}) {
+                    for (ColorRole ground : {ColorRole::window, ColorRole::surface}) {
+                        QTest::addRow("%s %s %s on %s", dark ? "dark" : "light", radio ? "radio" : "check box",
+                            on ? "on" : "off", nameOf(ground))
+                            << dark << radio << on << ground;
+                    }
+                }
+            }
+        }
+    }
+    void togglesStandOutOnTheirBackgrounds()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, radio);
+        QFETCH(bool, on);
+        QFETCH(ColorRole, ground);
+        const Theme theme = dark ? Theme::dark() : Theme::light();
+        ui::Style style;
+        std::unique_ptr<QAbstractButton> button;
+        if (radio)
+            button = std::make_unique<QRadioButton>(u"Decimal degrees"_s);
+        else
+            button = std::make_unique<QCheckBox>(u"Has generator"_s);
+        button->setStyle(&style);
+        QPalette palette = theme.palette();
+        palette.setColor(QPalette::Window, theme.color(ground));
+        button->setPalette(palette);
+        button->setChecked(on);
+        button->resize(button->sizeHint());
+        QStyleOptionButton option;
+        option.initFrom(button.get());
+        const QRect indicator = style.subElementRect(
+            radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button.get());
+        QImage image(button->size(), QImage::Format_RGB32);
+        image.fill(theme.color(ground));
+        button->render(&image, {}, {}, QWidget::DrawChildren);
+        double strongest = 1;
+        for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+            for (int x = indicator.left(); x <= indicator.right(); ++x)
+                strongest = std::max(strongest, ui::contrast(image.pixelColor(x, y), theme.color(ground)));
+        }
+        QVERIFY2(strongest >= ui::minimumControlContrast, qPrintable(u"contrast %1"_s.arg(strongest, 0, 'f', 2)));
     }
 
     // Text in a tint is made readable on the window, a surface, the tint's own wash and a hot card;

@@ -179,7 +179,7 @@ private slots:
         QTest::newRow("owm bad key") << u"/stub/owm/data/2.5/weather?q=Nassau,BS&appid=nope&units=imperial"_s << 401
                                      << QByteArray("Invalid API key");
         QTest::newRow("tides")
-            << u"/stub/noaa/api/prod/datagetter?product=predictions&application=corvanta_ruvid&begin_date=20250314&end_date=20250315&datum=MLLW&station=8724580&time_zone=lst_ldt&interval=hilo&units=english&format=json"_s
+            << u"/stub/noaa/api/prod/datagetter?product=predictions&application=corvanta&begin_date=20250314&end_date=20250315&datum=MLLW&station=8724580&time_zone=lst_ldt&interval=hilo&units=english&format=json"_s
             << 200 << QByteArray("{\"t\":\"2025-03-14 04:12\",\"type\":\"H\",\"v\":\"2.134\"}");
         QTest::newRow("tides no data")
             << u"/stub/noaa/api/prod/datagetter?begin_date=20250314&end_date=20250315&station=0000000"_s << 200

@@ -377,7 +377,7 @@ PDFTableExporter::Layout PDFTableExporter::layout(qsizetype rowCount, bool lands
 
 QString PDFTableExporter::footerText(int pageNumber, int pageCount)
 {
-    return u"Corvanta Derod Idazava  \u00B7  Page %1 of %2"_s.arg(pageNumber).arg(pageCount);
+    return u"Corvanta  \u00B7  Page %1 of %2"_s.arg(pageNumber).arg(pageCount);
 }
 
 QString PDFTableExporter::truncate(

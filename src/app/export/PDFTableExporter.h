@@ -55,7 +55,7 @@ public:
 
     static Layout layout(qsizetype rowCount, bool landscape, bool hasPicture);
 
-    // "Corvanta Derod Idazava  ·  Page n of m".
+    // "Corvanta  ·  Page n of m".
     static QString footerText(int pageNumber, int pageCount);
 
     // The text cut to `limit` by whole user-perceived characters, followed by "…" when cut; the

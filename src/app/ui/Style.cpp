@@ -116,27 +116,38 @@ void Style::drawPrimitive(
 {
     if ((element == PE_PanelLineEdit || element == PE_FrameLineEdit) && isPlain(widget))
         return;
-    if (element == PE_IndicatorCheckBox) {
-        // The kit's check box: it reads on both appearances, where the base style's outline is
-        // lost on a dark window.
+    if (element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) {
+        // The kit's check box and radio button: they read on both appearances, where the base
+        // style's outline is lost on a dark window.
         const Theme theme = Theme::of(option->palette);
         const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        const bool radio = element == PE_IndicatorRadioButton;
         const bool on = option->state & (State_On | State_NoChange);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         if (!(option->state & State_Enabled))
             painter->setOpacity(Metrics::dimmed);
-        const QPainterPath path = shape(box, box.height() / 4);
+        QPainterPath path;
+        if (radio)
+            path.addEllipse(box);
+        else
+            path = shape(box, box.height() / 4);
         painter->fillPath(path, on ? theme.color(ColorRole::accent) : theme.color(ColorRole::surface));
-        painter->setPen(QPen(on ? theme.color(ColorRole::accent) : theme.color(ColorRole::outline), 1));
+        painter->setPen(QPen(on ? theme.color(ColorRole::accent) : theme.color(ColorRole::toggleOutline), 1));
         painter->drawPath(path);
         const QColor mark = theme.color(ColorRole::onAccent);
-        if (option->state & State_NoChange)
+        if (radio && on) {
+            const double dot = box.width() * 0.38;
+            QPainterPath centre;
+            centre.addEllipse(QRectF(box.center().x() - dot / 2, box.center().y() - dot / 2, dot, dot));
+            painter->fillPath(centre, mark);
+        } else if (option->state & State_NoChange) {
             painter->fillRect(QRectF(box.left() + 3, box.center().y() - 0.75, box.width() - 6, 1.5), mark);
-        else if (option->state & State_On)
+        } else if (option->state & State_On) {
             Symbols::paint(*painter,
                 box.adjusted(box.width() / 5, box.height() / 5, -box.width() / 5, -box.height() / 5), u"checkmark",
                 mark);
+        }
         painter->restore();
         return;
     }

@@ -43,9 +43,9 @@ struct RoleRow {
 
 // Every role's colour in both appearances. The navy rows are the same in both: the shell's bars and
 // the sign-in screens keep their look whatever the window does.
-const std::array<RoleRow, 37> &roleTable()
+const std::array<RoleRow, 38> &roleTable()
 {
-    static const std::array<RoleRow, 37> rows {{
+    static const std::array<RoleRow, 38> rows {{
         {ColorRole::window, rgb(0xf5f5f7), rgb(0x1e1e20)},
         {ColorRole::surface, rgb(0xffffff), rgb(0x28282b)},
         {ColorRole::control, rgb(0xfbfbfd), rgb(0x333336)},
@@ -54,6 +54,7 @@ const std::array<RoleRow, 37> &roleTable()
         {ColorRole::placeholder, rgb(0x6e6e73), rgb(0x98989d)},
         {ColorRole::separator, black(0.12), white(0.14)},
         {ColorRole::outline, black(0.2), white(0.22)},
+        {ColorRole::toggleOutline, black(0.55), white(0.45)},
         {ColorRole::fill, black(0.06), white(0.1)},
         {ColorRole::hover, black(0.04), white(0.06)},
         {ColorRole::accent, rgb(0x0068d9), rgb(0x0a6cdb)},

@@ -31,6 +31,7 @@ enum class ColorRole {
     // Lines and quiet fills (never text)
     separator, // dividers and hairlines
     outline, // the outline of fields, segmented controls and chips
+    toggleOutline, // the ring of a check box or radio button that is off: stands out at 3:1
     fill, // the grey behind a neutral chip or a segment
     hover, // the wash over a row under the pointer
     // The accent
@@ -104,6 +105,9 @@ QColor withAlpha(QColor color, double alpha);
 
 // The smallest contrast of a text colour with its background that the kit allows.
 inline constexpr double minimumTextContrast = 4.5;
+// The smallest contrast of a control's own marks (a check box's or radio button's ring) with what
+// it sits on.
+inline constexpr double minimumControlContrast = 3.0;
 
 // One appearance's colours.
 class Theme {

@@ -2,7 +2,7 @@
 
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
-#include "app/widgets/VuzerezuShip.h"
+#include "app/widgets/SplashShip.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -92,7 +92,7 @@ protected:
         p.translate(shipFrame.center());
         p.scale(m_view->m_scale, m_view->m_scale);
         p.translate(-160, -130);
-        paintVuzerezuShip(p, QSizeF(320, 260));
+        paintSplashShip(p, QSizeF(320, 260));
         p.restore();
 
         double y = shipTop + 260 + 28;

@@ -141,7 +141,7 @@ AuthView::AuthView(AppViewModel &vm, bool allowSignUp, SupabaseClient *sb, QWidg
     brand->setCustomFont(brandFont);
     brand->setAlignment(Qt::AlignCenter);
     title->addWidget(brand);
-    auto *name = new ui::Label(u"Derod Idazava"_s, Text::count.light(), ColorRole::onBrand, backdrop);
+    auto *name = new ui::Label(u"Yacht Management"_s, Text::count.light(), ColorRole::onBrand, backdrop);
     name->setAlignment(Qt::AlignCenter);
     title->addWidget(name);
     column->addLayout(title);

@@ -36,8 +36,8 @@ using ui::Tint;
 namespace Text = ui::Text;
 
 const QStringList OnboardingView::roles {u"Owner"_s, u"Captain"_s, u"Crew"_s, u"Manager"_s, u"Other"_s};
-const QStringList OnboardingView::vesselTypes {u"Motor Ruvid"_s, u"Sailing Ruvid"_s, u"Catamaran"_s, u"Motor Sailer"_s,
-    u"Sport Fisher"_s, u"Center Console"_s, u"Trawler"_s, u"Superyacht"_s, u"Mega Ruvid"_s, u"Tender"_s, u"Other"_s};
+const QStringList OnboardingView::vesselTypes {u"Motor Yacht"_s, u"Sailing Yacht"_s, u"Catamaran"_s, u"Motor Sailer"_s,
+    u"Sport Fisher"_s, u"Center Console"_s, u"Trawler"_s, u"Superyacht"_s, u"Mega Yacht"_s, u"Tender"_s, u"Other"_s};
 
 namespace {
 // The vessel name field, centred. QLineEdit drops the placeholder of a centred field while it has
@@ -255,7 +255,7 @@ QWidget *OnboardingView::welcomeStep()
     texts->addWidget(
         centred(new ui::Label(u"Welcome to Corvanta"_s, Text::display.spaced(1), ColorRole::onBrand, widget)));
     texts->addWidget(centred(new ui::Label(
-        u"Professional ruvid management"_s, Text::title3.light().spaced(2), ColorRole::onBrandTertiary, widget)));
+        u"Professional yacht management"_s, Text::title3.light().spaced(2), ColorRole::onBrandTertiary, widget)));
     layout->addLayout(texts);
     return widget;
 }
@@ -372,7 +372,7 @@ QWidget *OnboardingView::vesselDetailsStep()
     auto *rows = new QVBoxLayout;
     rows->setContentsMargins(50, 0, 50, 0);
     rows->setSpacing(14);
-    m_vesselType = picker(vesselTypes, u"Motor Ruvid"_s, u"vesselTypePicker"_s);
+    m_vesselType = picker(vesselTypes, u"Motor Yacht"_s, u"vesselTypePicker"_s);
     rows->addWidget(fieldRow(u"Vessel Type"_s, m_vesselType));
     m_lengthFeet = rowField(u"e.g. 65"_s, u"lengthField"_s);
     rows->addWidget(fieldRow(u"Length (ft)"_s, m_lengthFeet));

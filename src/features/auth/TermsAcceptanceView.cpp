@@ -24,7 +24,7 @@ QList<TermsAcceptanceView::Section> TermsAcceptanceView::sections()
 {
     return {
         {u"Provided as-is"_s,
-            u"Corvanta Derod Idazava is provided \"as is\" without warranty of any kind. The software is a "
+            u"Corvanta is provided \"as is\" without warranty of any kind. The software is a "
             "recordkeeping and informational tool intended to support, not replace, the professional judgment of "
             "qualified captains, engineers, and crew."_s},
         {u"You remain responsible"_s,
@@ -33,7 +33,7 @@ QList<TermsAcceptanceView::Section> TermsAcceptanceView::sections()
             "only. They do not guarantee compliance with any law, regulation, classification society rule, or "
             "flag-state requirement."_s},
         {u"Limitation of liability"_s,
-            u"To the maximum extent permitted by law, %1 and Corvanta Derod Idazava disclaim all liability for any "
+            u"To the maximum extent permitted by law, %1 and Corvanta disclaim all liability for any "
             "direct, indirect, incidental, consequential, or punitive damages — including loss of life, injury, "
             "vessel damage, environmental harm, regulatory penalties, lost revenue, or data loss — arising from use "
             "of or reliance on the software."_s.arg(developerName)},

@@ -25,10 +25,10 @@ WelcomeView::WelcomeView(AppViewModel &vm, SupabaseClient *sb, QWidget *parent)
     using ui::ColorRole;
     auto *compass = new ui::SymbolLabel(u"safari"_s, 60, ui::Ink(ColorRole::onBrand).withAlpha(0.9), this);
     brand->addWidget(compass);
-    auto *title = new ui::Label(u"Corvanta Derod Idazava"_s, ui::Text::heroLarge.spaced(2), ColorRole::onBrand, this);
+    auto *title = new ui::Label(u"Corvanta"_s, ui::Text::heroLarge.spaced(2), ColorRole::onBrand, this);
     title->setAlignment(Qt::AlignCenter);
     brand->addWidget(title);
-    auto *tagline = new ui::Label(u"Professional ruvid management for serious vessel owners"_s, ui::Text::callout,
+    auto *tagline = new ui::Label(u"Professional yacht management for serious vessel owners"_s, ui::Text::callout,
         ColorRole::onBrandTertiary, this);
     tagline->setAlignment(Qt::AlignCenter);
     tagline->setWordWrap(true);

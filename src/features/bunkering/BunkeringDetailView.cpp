@@ -84,6 +84,7 @@ BunkeringDetailView::BunkeringDetailView(AppViewModel &vm, BunkeringRecord recor
     titles->setSpacing(2);
     titles->addWidget(new ui::Label(u"Bunkering Record"_s, Text::sheetTitle.semibold(), ColorRole::text, this));
     m_subtitle = plain(QString(), Text::subheadline, ColorRole::secondaryText, this);
+    m_subtitle->setWordWrap(true);
     titles->addWidget(m_subtitle);
     header->addLayout(titles, 1);
     auto *exportButton = headerButton(u"Export"_s, u"square.and.arrow.up"_s, this);
@@ -173,10 +174,13 @@ void BunkeringDetailView::showRecord()
                 grid->addWidget(shown, line++, 0, 1, 2);
                 continue;
             }
-            // Label and value share the first line's baseline.
-            grid->addWidget(new ui::Label(label, Text::footnote, ColorRole::secondaryText, box), line, 0,
-                Qt::AlignLeft | Qt::AlignBaseline);
-            grid->addWidget(shown, line++, 1, Qt::AlignLeft | Qt::AlignBaseline);
+            // The value takes the whole column and wraps onto the lines it needs (a horizontal
+            // alignment would hold it to its one-line width and cut the rest); the label is lowered
+            // to share the value's first baseline.
+            auto *name = new ui::Label(label, Text::footnote, ColorRole::secondaryText, box);
+            name->setContentsMargins(0, shown->fontMetrics().ascent() - name->fontMetrics().ascent(), 0, 0);
+            grid->addWidget(name, line, 0, Qt::AlignTop);
+            grid->addWidget(shown, line++, 1, Qt::AlignTop);
         }
         group->addWidget(box);
         column->addLayout(group);

@@ -1,5 +1,6 @@
 #include "features/calendar/CalendarCards.h"
 
+#include "app/ui/ElidedLabel.h"
 #include "app/ui/Label.h"
 #include "model/Clock.h"
 #include "model/RawEnum.h"
@@ -50,11 +51,18 @@ ui::Label *line(const QString &text, const ui::TextStyle &style, const ui::Ink &
     return label;
 }
 
+// A text limited to one line: cut with "…" when longer, the whole text in its tooltip.
 ui::Label *oneLine(const QString &text, const ui::TextStyle &style, const ui::Ink &ink, QWidget *parent)
 {
-    ui::Label *label = line(text, style, ink, parent);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setToolTip(ui::plainToolTip(text));
+    return new ui::ElidedLabel(text, style, ink, parent);
+}
+
+// The first text of a card's detail row: it gives up width to the due text beside it, so a long
+// category ends with "…" rather than push the due text out of the card.
+ui::Label *yielding(const QString &text, const ui::TextStyle &style, const ui::Ink &ink, QWidget *parent)
+{
+    auto *label = new ui::ElidedLabel(text, style, ink, parent);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     return label;
 }
 
@@ -106,7 +114,7 @@ FullCalendarDetailCard::FullCalendarDetailCard(const MaintenanceTask &task, Task
     first->addWidget(oneLine(task.title, Text::subheadline.semibold(), ColorRole::text, this), 1);
     column->addLayout(first);
     QHBoxLayout *second = row(6);
-    second->addWidget(line(rawValue(task.category), Text::caption, ColorRole::secondaryText, this));
+    second->addWidget(yielding(rawValue(task.category), Text::caption, ColorRole::secondaryText, this));
     second->addWidget(line(u"·"_s, Text::caption, ColorRole::secondaryText, this));
     auto *due = line(m_dueText, Text::caption.semibold(), ink, this);
     due->setObjectName(u"calendarTaskDue"_s);
@@ -134,7 +142,7 @@ ISMCalendarCard::ISMCalendarCard(const ISMScheduleItem &item, QWidget *parent) :
     first->addWidget(oneLine(item.definition.title, Text::subheadline.semibold(), ColorRole::text, this), 1);
     column->addLayout(first);
     QHBoxLayout *second = row(6);
-    second->addWidget(line(item.definition.category, Text::caption, ColorRole::secondaryText, this));
+    second->addWidget(yielding(item.definition.category, Text::caption, ColorRole::secondaryText, this));
     second->addWidget(line(u"·"_s, Text::caption, ColorRole::secondaryText, this));
     second->addWidget(line(CalendarItems::ismDueText(item.daysDue), Text::caption.semibold(), tint, this));
     second->addWidget(line(u"· ISM"_s, Text::caption, ui::Ink(Tint::purple).withAlpha(0.7), this));

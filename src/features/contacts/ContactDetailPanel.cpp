@@ -1,6 +1,7 @@
 #include "features/contacts/ContactDetailPanel.h"
 
 #include "app/ui/Divider.h"
+#include "app/ui/ElidedLabel.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
@@ -220,18 +221,20 @@ QWidget *ContactDetailPanel::buildHeader()
     names->addStretch();
     auto *nameLine = new QHBoxLayout;
     nameLine->setSpacing(6);
-    auto *name = new ui::Label(m_contact.displayName(), Text::screenTitle.semibold(), ColorRole::text, band);
+    // The band keeps its height: name and company are one line each, and a text longer than the
+    // pane ends with "…" and shows whole in its tooltip.
+    auto *name = new ui::ElidedLabel(m_contact.displayName(), Text::screenTitle.semibold(), ColorRole::text, band);
     name->setObjectName(u"contactPanelName"_s);
-    name->setTextFormat(Qt::PlainText);
+    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // whole while there is room
     nameLine->addWidget(name);
     if (m_contact.isFavorite)
         nameLine->addWidget(new ui::SymbolLabel(u"star.fill"_s, 13, Tint::yellow, band));
     nameLine->addStretch();
     names->addLayout(nameLine);
     if (!m_contact.company.isEmpty() && m_contact.company != m_contact.displayName()) {
-        auto *company = new ui::Label(m_contact.company, Text::body, ColorRole::secondaryText, band);
+        auto *company = new ui::ElidedLabel(m_contact.company, Text::body, ColorRole::secondaryText, band);
         company->setObjectName(u"contactPanelCompany"_s);
-        company->setTextFormat(Qt::PlainText);
+        company->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         names->addWidget(company);
     }
     auto *badge = new ui::PillButton(rawValue(m_contact.role), ink.withAlpha(0.8), ui::Fill::tinted, band);

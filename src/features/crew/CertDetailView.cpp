@@ -87,10 +87,12 @@ CertDetailView::CertDetailView(AppViewModel &vm, const CrewMember &member, const
     titles->setSpacing(2);
     auto *title = new ui::Label(cert.displayName(), Text::sheetTitle.semibold(), ColorRole::text, header);
     title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
     titles->addWidget(title);
     auto *holder = new ui::Label(
         member.fullName() + u" · "_s + rawValue(member.role), Text::subheadline, ColorRole::secondaryText, header);
     holder->setTextFormat(Qt::PlainText);
+    holder->setWordWrap(true);
     titles->addWidget(holder);
     headerRow->addLayout(titles, 1);
     auto *close = new ui::PillButton(u"Close"_s, ColorRole::secondaryText, ui::Fill::tinted, header);
@@ -103,6 +105,7 @@ CertDetailView::CertDetailView(AppViewModel &vm, const CrewMember &member, const
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *body = new QWidget(scroll);
     auto *stack = new QVBoxLayout(body);
     stack->setContentsMargins(20, 20, 20, 20);
@@ -129,17 +132,18 @@ CertDetailView::CertDetailView(AppViewModel &vm, const CrewMember &member, const
     m_details = new QVBoxLayout(details);
     m_details->setContentsMargins(16, 16, 16, 16);
     m_details->setSpacing(12);
-    const auto addDetail = [&](const QString &label, const QString &value, bool wrap = false) {
+    // Every value wraps onto the lines it needs; the notes stand a little further from their label.
+    const auto addDetail = [&](const QString &label, const QString &value, bool notes = false) {
         auto *item = new QWidget(details);
         auto *itemColumn = new QVBoxLayout(item);
         itemColumn->setContentsMargins(0, 0, 0, 0);
-        itemColumn->setSpacing(wrap ? 4 : 2);
+        itemColumn->setSpacing(notes ? 4 : 2);
         auto *caption = new ui::Label(label.toUpper(), Text::caption.medium(), ColorRole::secondaryText, item);
         caption->setObjectName(u"certDetailLabel"_s);
         itemColumn->addWidget(caption);
         auto *text = new ui::Label(value, Text::body, ColorRole::text, item);
         text->setTextFormat(Qt::PlainText);
-        text->setWordWrap(wrap);
+        text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         itemColumn->addWidget(text);
         m_details->addWidget(item);

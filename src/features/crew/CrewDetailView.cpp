@@ -333,6 +333,7 @@ QWidget *CrewDetailView::buildHeader(const CrewMember &member)
     auto *name = new ui::Label(member.fullName(), Text::screenTitle.semibold(), ColorRole::text, header);
     name->setObjectName(u"crewDetailName"_s);
     name->setTextFormat(Qt::PlainText);
+    name->setWordWrap(true);
     titles->addWidget(name);
     auto *roleLine = new QHBoxLayout;
     roleLine->setSpacing(8);
@@ -343,6 +344,7 @@ QWidget *CrewDetailView::buildHeader(const CrewMember &member)
     if (!member.nationality.isEmpty()) {
         auto *nationality = new ui::Label(member.nationality, Text::subheadline, ColorRole::secondaryText, header);
         nationality->setTextFormat(Qt::PlainText);
+        nationality->setWordWrap(true);
         titles->addWidget(nationality);
     }
     row->addLayout(titles, 1);

@@ -154,11 +154,12 @@ QWidget *DocumentDetailView::buildHeader()
     auto *title = new ui::Label(m_document.title.isEmpty() ? u"Untitled Document"_s : m_document.title,
         Text::sheetTitle.semibold(), ColorRole::text, header);
     title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
     titles->addWidget(title);
     titles->addWidget(
         new ui::Label(rawValue(m_document.category), Text::subheadline, ColorRole::secondaryText, header));
-    row->addLayout(titles);
-    row->addStretch();
+    // The title takes the room the badge and buttons leave, and wraps in it.
+    row->addLayout(titles, 1);
 
     const DocumentExpiryStatus status = m_document.expiryStatus();
     auto *badge = new ui::PillButton(label(status), statusInk(status), ui::Fill::tinted, header);

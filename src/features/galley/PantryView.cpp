@@ -60,7 +60,7 @@ PantryView::PantryView(QWidget *parent) : QWidget(parent)
     header->addWidget(new ui::SymbolLabel(u"fork.knife"_s, 22, ColorRole::accentText, this));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(text(u"Ver Avodiv"_s, Text::largeTitle.semibold(), this));
+    titles->addWidget(text(u"Galley & Pantry"_s, Text::largeTitle.semibold(), this));
     titles->addWidget(
         text(u"Menu planning, recipes, dietary tracking, and provisioning"_s, Text::subheadline, this, true));
     header->addLayout(titles);
@@ -93,7 +93,7 @@ PantryView::PantryView(QWidget *parent) : QWidget(parent)
     QLabel *heading = text(u"Stewardess & Galley, integrated."_s, Text::hero.semibold(), body);
     heading->setAlignment(Qt::AlignCenter);
     intro->addWidget(heading);
-    QLabel *paragraph = text(u"Ver Avodiv is the upcoming Corvanta module for chefs and stewardesses. It links charter "
+    QLabel *paragraph = text(u"Galley & Pantry is the upcoming Corvanta module for chefs and stewardesses. It links charter "
                              "dates, guest preferences, dietary requirements, and provisioning into one workflow — so "
                              "the galley knows what's needed before the boat ever leaves the dock."_s,
         Text::callout, body, true);

@@ -3,14 +3,31 @@
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 namespace {
 constexpr double padX = 8;
 constexpr double padY = 3;
 const ui::TextStyle chipText = ui::Text::caption.medium();
+
+// A chip's text laid out in `room`: it wraps between words, and a word wider than the room wraps
+// inside itself, so no part of it is cut off. The lines are centred.
+void layOut(QTextLayout &layout, double room)
+{
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double top = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room);
+        line.setPosition(QPointF(0, top));
+        top += line.height();
+    }
+    layout.endLayout();
+}
 } // namespace
 
 FlowChips::FlowChips(const QStringList &items, QWidget *parent) : QWidget(parent), m_items(items)
@@ -22,9 +39,12 @@ FlowChips::FlowChips(const QStringList &items, QWidget *parent) : QWidget(parent
 
 QRectF FlowChips::textBox(const QString &item, double columnWidth) const
 {
-    const QFontMetricsF metrics(ui::font(chipText));
-    const double room = std::max(1.0, columnWidth - 2 * padX);
-    return metrics.boundingRect(QRectF(0, 0, room, 10000), Qt::TextWordWrap | Qt::AlignCenter, item);
+    QTextLayout layout(item, ui::font(chipText));
+    layOut(layout, std::max(1.0, columnWidth - 2 * padX));
+    double width = 0;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        width = std::max(width, layout.lineAt(i).naturalTextWidth());
+    return QRectF(0, 0, std::ceil(width), std::ceil(layout.boundingRect().height()));
 }
 
 QList<QRectF> FlowChips::chipRects(int width) const
@@ -90,6 +110,9 @@ void FlowChips::paintEvent(QPaintEvent *)
         capsule.addRoundedRect(rect, radius, radius);
         painter.fillPath(capsule, fill);
         painter.setPen(theme.readable(theme.color(ui::ColorRole::text), under));
-        painter.drawText(rect.adjusted(padX, padY, -padX, -padY), Qt::TextWordWrap | Qt::AlignCenter, m_items.at(i));
+        const QRectF room = rect.adjusted(padX, padY, -padX, -padY);
+        QTextLayout layout(m_items.at(i), ui::font(chipText));
+        layOut(layout, room.width());
+        layout.draw(&painter, QPointF(room.left(), room.top() + (room.height() - layout.boundingRect().height()) / 2));
     }
 }

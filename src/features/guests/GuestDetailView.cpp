@@ -2,6 +2,7 @@
 
 #include "app/export/GuestPreferencesPDF.h"
 #include "app/ui/Card.h"
+#include "app/ui/ElidedLabel.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
@@ -78,6 +79,8 @@ ui::Label *plainLabel(const QString &text, const ui::TextStyle &style, const ui:
     return label;
 }
 
+// One item of the header's contact line. The line is one row: in a narrow pane an item gives up
+// width and ends with "…", its whole text in the tooltip.
 QWidget *iconText(const QString &symbol, const QString &text, QWidget *parent)
 {
     auto *box = new QWidget(parent);
@@ -85,7 +88,9 @@ QWidget *iconText(const QString &symbol, const QString &text, QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     row->addWidget(new ui::SymbolLabel(symbol, 11, ColorRole::secondaryText, box));
-    row->addWidget(plainLabel(text, Text::footnote, ColorRole::secondaryText, box));
+    auto *label = new ui::ElidedLabel(text, Text::footnote, ColorRole::secondaryText, box);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // whole while there is room
+    row->addWidget(label, 1);
     return box;
 }
 
@@ -220,7 +225,10 @@ QWidget *GuestDetailView::buildHeader(QWidget *parent)
     names->setSpacing(4);
     auto *nameLine = new QHBoxLayout;
     nameLine->setSpacing(6);
-    auto *name = plainLabel(m_guest.displayName(), ui::TextStyle {19, QFont::DemiBold}, ColorRole::text, header);
+    // The name and its badge are one row: a name longer than the pane ends with "…" and shows
+    // whole in its tooltip.
+    auto *name = new ui::ElidedLabel(m_guest.displayName(), ui::TextStyle {19, QFont::DemiBold}, ColorRole::text, header);
+    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // whole while there is room
     name->setObjectName(u"guestDetailName"_s);
     nameLine->addWidget(name);
     if (m_guest.isVIP) {
@@ -239,17 +247,18 @@ QWidget *GuestDetailView::buildHeader(QWidget *parent)
     if (!m_guest.partyGroup.isEmpty()) {
         auto *group = plainLabel(m_guest.partyGroup, Text::subheadline, ColorRole::secondaryText, header);
         group->setObjectName(u"guestDetailGroup"_s);
+        group->setWordWrap(true);
         names->addWidget(group);
     }
     auto *contacts = new QHBoxLayout;
     contacts->setSpacing(14);
     if (!m_guest.nationality.isEmpty())
-        contacts->addWidget(iconText(u"flag"_s, m_guest.nationality, header));
+        contacts->addWidget(iconText(u"flag"_s, m_guest.nationality, header), 0, Qt::AlignLeft);
     if (!m_guest.email.isEmpty())
-        contacts->addWidget(iconText(u"envelope"_s, m_guest.email, header));
+        contacts->addWidget(iconText(u"envelope"_s, m_guest.email, header), 0, Qt::AlignLeft);
     if (!m_guest.phone.isEmpty())
-        contacts->addWidget(iconText(u"phone"_s, m_guest.phone, header));
-    contacts->addStretch();
+        contacts->addWidget(iconText(u"phone"_s, m_guest.phone, header), 0, Qt::AlignLeft);
+    contacts->addStretch(1);
     names->addLayout(contacts);
     row->addLayout(names, 1);
 

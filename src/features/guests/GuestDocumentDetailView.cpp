@@ -101,10 +101,12 @@ GuestDocumentDetailView::GuestDocumentDetailView(
     titles->setSpacing(2);
     auto *title = plainLabel(document.displayName(), Text::sheetTitle.semibold(), ColorRole::text, header);
     title->setObjectName(u"guestDocumentTitle"_s);
+    title->setWordWrap(true);
     titles->addWidget(title);
     auto *subtitle = plainLabel(guest.displayName() + u" · "_s + rawValue(document.category), Text::subheadline,
         ColorRole::secondaryText, header);
     subtitle->setObjectName(u"guestDocumentSubtitle"_s);
+    subtitle->setWordWrap(true);
     titles->addWidget(subtitle);
     row->addLayout(titles, 1);
     auto *close = new ui::PillButton(u"Close"_s, ColorRole::text, ui::Fill::bordered, header);

@@ -91,7 +91,7 @@ VesselCard::VesselCard(AppViewModel &vm, QWidget *page, QWidget *parent) : QWidg
     headerRow->addWidget(new ui::SymbolLabel(u"ferry.fill"_s, 15, ColorRole::text));
     headerRow->addWidget(new ui::Label(u"Vessel"_s, Text::headline));
     headerRow->addStretch(1);
-    auto *profile = new ui::PillButton(u"Devovu Davuzoz"_s, ColorRole::accentText, ui::Fill::plain);
+    auto *profile = new ui::PillButton(u"Vessel Profile"_s, ColorRole::accentText, ui::Fill::plain);
     profile->setTextStyle(Text::footnote);
     profile->setPadding(0, 0);
     connect(profile, &QPushButton::clicked, profile, [page] { navigate(page, AppTab::settings); });

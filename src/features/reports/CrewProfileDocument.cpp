@@ -131,7 +131,7 @@ QString CrewProfileDocument::shorten(
 
 QString CrewProfileDocument::footer(const ReportRequest &request)
 {
-    return u"Generated "_s + request.formatDate(request.exportDate) + u"  ·  Corvanta Derod Idazava  ·  "_s
+    return u"Generated "_s + request.formatDate(request.exportDate) + u"  ·  Corvanta  ·  "_s
         + request.vesselName;
 }
 

@@ -61,7 +61,7 @@ public:
     // it fits whole; "…" alone when not even one character fits.
     static QString shorten(const QString &text, double limit, const std::function<double(const QString &)> &width);
 
-    // "Generated <date>  ·  Corvanta Derod Idazava  ·  <vessel>".
+    // "Generated <date>  ·  Corvanta  ·  <vessel>".
     static QString footer(const ReportRequest &request);
 
     // Draws the document; returns the number of pages.

@@ -2,6 +2,7 @@
 
 #include "app/ui/Card.h"
 #include "app/ui/Divider.h"
+#include "app/ui/ElidedLabel.h"
 #include "app/ui/Label.h"
 #include "app/ui/Metrics.h"
 #include "app/ui/PillButton.h"
@@ -68,6 +69,14 @@ ui::Label *plainLabel(const QString &text, const ui::TextStyle &style, const ui:
     return label;
 }
 
+// A value as typed: it wraps onto the lines it needs rather than run past its column.
+ui::Label *wrappedLabel(const QString &text, const ui::TextStyle &style, const ui::Ink &ink, QWidget *parent)
+{
+    ui::Label *label = plainLabel(text, style, ink, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
 QWidget *sectionLabel(const QString &symbol, const QString &text, QWidget *parent)
 {
     auto *box = new QWidget(parent);
@@ -114,13 +123,12 @@ ShipsLogDetailView::ShipsLogDetailView(AppViewModel &vm, const ShipsLogEntry &en
     header->setSpacing(12);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(3);
-    m_route = plainLabel(QString(), Text::screenTitle.semibold(), ColorRole::text, this);
+    m_route = wrappedLabel(QString(), Text::screenTitle.semibold(), ColorRole::text, this);
     m_route->setObjectName(u"route"_s);
     titles->addWidget(m_route);
     m_when = plainLabel(QString(), Text::subheadline, ColorRole::secondaryText, this);
     titles->addWidget(m_when);
-    header->addLayout(titles);
-    header->addStretch(1);
+    header->addLayout(titles, 1);
     m_edit = borderedButton(u"pencil"_s, u"Edit Entry"_s, this);
     m_edit->setVisible(m_canEdit);
     connect(m_edit, &QPushButton::clicked, this, &ShipsLogDetailView::editEntry);
@@ -337,19 +345,23 @@ void ShipsLogDetailView::rebuildFacts()
         auto *badge = new ui::SymbolLabel(QString::fromLatin1(factLooks[i].symbol), 13, factLooks[i].tint, cell);
         badge->setFixedSize(30, 30);
         badge->setAlignment(Qt::AlignCenter);
-        line->addWidget(badge);
+        // A cell beside a taller one keeps its lines together at the top.
+        line->addWidget(badge, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(new ui::Label(cells[i].first, Text::caption.medium(), ColorRole::secondaryText, cell));
-        texts->addWidget(plainLabel(cells[i].second, Text::body.medium(), ColorRole::text, cell));
+        texts->addWidget(wrappedLabel(cells[i].first, Text::caption.medium(), ColorRole::secondaryText, cell));
+        texts->addWidget(wrappedLabel(cells[i].second, Text::body.medium(), ColorRole::text, cell));
+        texts->addStretch(1);
         line->addLayout(texts, 1);
         grid->addWidget(cell, int(i / 2), int(i % 2));
     }
+    // Two equal columns; a long value wraps inside its cell.
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     column->addLayout(grid);
     if (!m_entry.notes.isEmpty()) {
         column->addWidget(sectionLabel(u"note.text"_s, u"Notes"_s, m_facts));
-        auto *notes = plainLabel(m_entry.notes, Text::body, ColorRole::text, m_facts);
-        notes->setWordWrap(true);
+        auto *notes = wrappedLabel(m_entry.notes, Text::body, ColorRole::text, m_facts);
         notes->setContentsMargins(10, 10, 10, 10);
         column->addWidget(notes);
     }
@@ -364,9 +376,9 @@ void ShipsLogDetailView::rebuildFacts()
             role->setPadding(7, 2);
             role->setFocusPolicy(Qt::NoFocus);
             line->addWidget(role);
-            line->addWidget(plainLabel(member.name, Text::subheadline, ColorRole::text, m_facts), 1);
+            line->addWidget(wrappedLabel(member.name, Text::subheadline, ColorRole::text, m_facts), 1);
             if (!member.watch.isEmpty())
-                line->addWidget(plainLabel(member.watch, Text::footnote, ColorRole::secondaryText, m_facts));
+                line->addWidget(wrappedLabel(member.watch, Text::footnote, ColorRole::secondaryText, m_facts), 1);
             column->addLayout(line);
         }
     }
@@ -377,9 +389,9 @@ void ShipsLogDetailView::rebuildFacts()
             line->setContentsMargins(8, 4, 8, 4);
             line->setSpacing(8);
             line->addWidget(new ui::SymbolLabel(u"person.fill"_s, 10, Tint::indigo, m_facts));
-            line->addWidget(plainLabel(guest.name, Text::subheadline, ColorRole::text, m_facts), 1);
+            line->addWidget(wrappedLabel(guest.name, Text::subheadline, ColorRole::text, m_facts), 1);
             if (!guest.note.isEmpty())
-                line->addWidget(plainLabel(guest.note, Text::footnote, ColorRole::secondaryText, m_facts));
+                line->addWidget(wrappedLabel(guest.note, Text::footnote, ColorRole::secondaryText, m_facts), 1);
             column->addLayout(line);
         }
     }
@@ -440,7 +452,11 @@ void ShipsLogDetailView::rebuildJournal()
         meta->addWidget(new ui::Label(rawValue(note.category), Text::caption.semibold(), category.tint, row));
         if (!note.author.isEmpty()) {
             meta->addWidget(new ui::Label(u"·"_s, Text::caption, ColorRole::secondaryText, row));
-            meta->addWidget(plainLabel(note.author, Text::caption, ColorRole::secondaryText, row));
+            // The note's line is one row: a long author gives up width to the time and the
+            // delete button, ending with "…" and showing whole in the tooltip.
+            auto *author = new ui::ElidedLabel(note.author, Text::caption, ColorRole::secondaryText, row);
+            author->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+            meta->addWidget(author);
         }
         meta->addStretch(1);
         meta->addWidget(new ui::Label(locale.toString(note.timestamp.toLocalTime().time(), QLocale::ShortFormat),

@@ -23,7 +23,8 @@ struct TaskCommand {
 };
 constexpr TaskCommand taskCommands[] {
     {"tasks/addTask", "Add Task…", "Shift+Ctrl+N", MainTaskView::Sheet::addTask, true},
-    {"tasks/templateLibrary", "Template Library…", "Shift+Ctrl+L", MainTaskView::Sheet::templateLibrary, true},
+    // Shift+Ctrl+L is the ship's log search's.
+    {"tasks/templateLibrary", "Template Library…", "", MainTaskView::Sheet::templateLibrary, true},
     {"tasks/recurringTasks", "Task Library…", "Shift+Ctrl+R", MainTaskView::Sheet::recurring, false},
     // Every open task, including those due beyond the list's buckets (the status legend points here).
     {"tasks/allOpenTasks", "All Open Tasks…", "", MainTaskView::Sheet::allTasksLibrary, false},

@@ -121,7 +121,7 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        static const char *titles[] = {"Owner Email", "Ruvid", "Vessels", "Tasks", "Last Active", "Version"};
+        static const char *titles[] = {"Owner Email", "Yacht", "Vessels", "Tasks", "Last Active", "Version"};
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 6)
             return QString::fromLatin1(titles[section]);
         if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)

@@ -41,7 +41,7 @@ EditVesselView::EditVesselView(AppViewModel &store, Vessel vessel, QWidget *pare
     column->addWidget(m_name);
     auto *line = new QHBoxLayout;
     m_type = new QLineEdit(m_vessel.type, this);
-    m_type->setPlaceholderText(u"Type (e.g. Motor ruvid)"_s);
+    m_type->setPlaceholderText(u"Type (e.g. Motor yacht)"_s);
     line->addWidget(m_type, 1);
     m_seededLength = QString::number(qRound64(m_vessel.lengthFeet));
     m_length = new QLineEdit(m_seededLength, this);

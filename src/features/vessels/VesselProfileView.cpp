@@ -86,7 +86,7 @@ VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent)
     headerRow->setSpacing(12);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(new ui::Label(u"Devovu Davuzoz"_s, ui::Text::screenTitle, ui::ColorRole::text, header));
+    titles->addWidget(new ui::Label(u"Vessel Profile"_s, ui::Text::screenTitle, ui::ColorRole::text, header));
     m_name = new ui::Label(QString(), ui::Text::body, ui::ColorRole::secondaryText, header);
     m_name->setTextFormat(Qt::PlainText);
     titles->addWidget(m_name);

@@ -6,7 +6,6 @@
 #include "features/voyage/WaypointLibraryView.h"
 
 #include <QAction>
-#include <QKeySequence>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,8 +13,8 @@ void VoyageFeature::registerWith(Shell &shell)
 {
     shell.registerTab(AppTab::voyage, [](Shell &shell) -> QWidget * { return new VoyagePlannerView(shell.store()); });
 
+    // No key of its own: Shift+Ctrl+V is Manage Vessels'.
     auto *search = new QAction(u"Search Voyage Plans…"_s);
-    search->setShortcut(QKeySequence(u"Shift+Ctrl+V"_s));
     QObject::connect(search, &QAction::triggered, search, [&shell] {
         if (auto *screen = qobject_cast<VoyagePlannerView *>(shell.showTab(AppTab::voyage)))
             screen->presentSearch();

@@ -268,7 +268,7 @@ QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDate
     painter.setRenderHint(QPainter::Antialiasing);
     const QList<VoyageLeg> legs = activeLegs(plan);
     Pages page(
-        writer, painter, u"Corvanta Derod Idazava  ·  "_s + plan.planName + u"  ·  "_s + vesselName, pageCount(plan));
+        writer, painter, u"Corvanta  ·  "_s + plan.planName + u"  ·  "_s + vesselName, pageCount(plan));
     const VoyageFigures::FuelBudget b = VoyageFigures::fuelBudget(plan);
     const auto f1 = [](double v, const char *unit) { return QString::asprintf("%.1f", v) + QString::fromUtf8(unit); };
 

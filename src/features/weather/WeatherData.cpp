@@ -222,7 +222,7 @@ QUrl tideURL(const QString &tideBase, const QString &stationID, const QDateTime 
     const QDateTime localEnd(today.addDays(1), QTime(23, 59, 59), zone);
     const QString begin = localStart.toUTC().date().toString(u"yyyyMMdd"_s);
     const QString end = localEnd.toUTC().date().toString(u"yyyyMMdd"_s);
-    const QUrl url(tideBase + u"/api/prod/datagetter?product=predictions&application=corvanta_ruvid&begin_date="_s
+    const QUrl url(tideBase + u"/api/prod/datagetter?product=predictions&application=corvanta&begin_date="_s
             + begin + u"&end_date="_s + end + u"&datum=MLLW&station="_s + percentEncoded(stationID, false)
             + u"&time_zone=gmt&interval=hilo&units=english&format=json"_s,
         QUrl::StrictMode);

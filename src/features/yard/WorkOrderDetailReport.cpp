@@ -126,8 +126,12 @@ WorkOrderDetailReportSheet::WorkOrderDetailReportSheet(
     header->setContentsMargins(20, 20, 20, 20);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(plainLabel(order.title.isEmpty() ? u"Work Order"_s : order.title, Text::sheetTitle.semibold()));
-    titles->addWidget(plainLabel(period.name + u"  ·  "_s + vesselName, Text::subheadline, ColorRole::secondaryText));
+    // The title and the period's name wrap onto the lines they need beside the header's buttons.
+    for (ui::Label *line : {plainLabel(order.title.isEmpty() ? u"Work Order"_s : order.title, Text::sheetTitle.semibold()),
+             plainLabel(period.name + u"  ·  "_s + vesselName, Text::subheadline, ColorRole::secondaryText)}) {
+        line->setWordWrap(true);
+        titles->addWidget(line);
+    }
     header->addLayout(titles, 1);
     auto *exportButton = new ui::PillButton(u"Export PDF"_s, ColorRole::text, ui::Fill::bordered, this);
     exportButton->setSymbol(u"square.and.arrow.up"_s);

@@ -79,6 +79,9 @@ YardPeriodDetailView::YardPeriodDetailView(
     titles->setSpacing(2);
     m_title = plainLabel(QString(), Text::title3, ColorRole::text);
     m_subtitle = plainLabel(QString(), Text::subheadline, ColorRole::secondaryText);
+    // A long name or yard wraps in the header rather than widen the screen past the window.
+    m_title->setWordWrap(true);
+    m_subtitle->setWordWrap(true);
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
     headerLine->addLayout(titles, 1);

@@ -628,7 +628,7 @@ void TestAuthScreens::onboardingKeepsValuesAcrossSteps()
     QCOMPARE(child<QLineEdit>(&view, u"lengthField"_s)->text(), u"65 ft"_s);
     view.goNext();
     QCOMPARE(f.store->vessels().first().lengthFeet, 0.0);
-    QCOMPARE(f.store->vessels().first().type, u"Motor Ruvid"_s);
+    QCOMPARE(f.store->vessels().first().type, u"Motor Yacht"_s);
 }
 
 void TestAuthScreens::onboardingEndsWithTheChangePasswordSheet()
@@ -637,8 +637,10 @@ void TestAuthScreens::onboardingEndsWithTheChangePasswordSheet()
     AuthFeature().registerWith(*f.shell);
     f.defaults->setBoolean(u"featureTour116Shown"_s, true);
     f.defaults->setBoolean(u"termsAccepted_user-a"_s, true);
-    // Built on a shell the sign-in screens registered with.
+    // Built on a shell the sign-in screens registered with, at the window's default size.
     auto view = f.contentView();
+    view->resize(1400, 900);
+    view->show();
     f.signIn(u"user-a"_s);
     QCOMPARE(view->shownGate(), ContentView::Gate::onboarding);
     auto *wizard = view->findChild<OnboardingView *>();
@@ -657,6 +659,24 @@ void TestAuthScreens::onboardingEndsWithTheChangePasswordSheet()
     QVERIFY(sheet);
     auto *form = sheet->findChild<ChangePasswordView *>();
     QVERIFY(form);
+    // The sheet is as tall as its form, and keeps its buttons inside when an error joins the form.
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QCOMPARE(sheet->height(), sheet->sizeHint().height());
+    const auto buttonsInside = [&] {
+        for (const char *name : {"closeButton", "cancelButton", "primaryButton"}) {
+            auto *button = child<QPushButton>(form, QString::fromLatin1(name));
+            if (!sheet->rect().contains(QRect(button->mapTo(sheet, QPoint()), button->size())))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(buttonsInside());
+    type(form, u"currentPasswordField"_s, u"old"_s);
+    type(form, u"newPasswordField"_s, u"harbour-lights-9"_s);
+    type(form, u"confirmPasswordField"_s, u"harbour-lights-8"_s);
+    child<QPushButton>(form, u"primaryButton"_s)->click();
+    QCOMPARE(form->errorMsg(), u"New passwords don't match."_s);
+    QTRY_VERIFY(buttonsInside());
     // Its close button closes the sheet; the user stays signed in.
     child<QPushButton>(form, u"closeButton"_s)->click();
     QVERIFY(!view->isSheetShown(SheetName::changePassword));

@@ -1,6 +1,7 @@
 #include "GuestsFixture.h"
 #include "app/ui/PillButton.h"
 #include "features/guests/AddGuestDocumentView.h"
+#include "features/guests/FlowChips.h"
 #include "features/guests/GuestCardRows.h"
 #include "features/guests/GuestDetailView.h"
 #include "features/guests/GuestDocumentDetailView.h"
@@ -89,6 +90,22 @@ private slots:
         QVERIFY(expired.last().alert);
         guest.passportExpiry = GuestsFixture::fixedNow().addSecs(3600);
         QVERIFY(!GuestCardRows::identity(guest, GuestsFixture::fixedNow()).last().alert);
+    }
+
+    // A word wider than its chip's column breaks inside itself onto a second line instead of being
+    // cut off at the chip's edge ("Schalentierallergie (Krebs" and nothing more).
+    void aLongWordWrapsInsideItsChip()
+    {
+        const FlowChips oneLine({u"Sesame"_s});
+        const FlowChips longWord({u"Schalentierallergie (Krebstiere)"_s});
+        const int narrow = FlowChips::minimumColumn;
+        const QRectF line = oneLine.chipRects(narrow).constFirst();
+        const QRectF chip = longWord.chipRects(narrow).constFirst();
+        QVERIFY(chip.width() <= narrow);
+        // "Schalentierallergie" alone takes two lines of the column, "(Krebstiere)" a third.
+        QVERIFY2(chip.height() > 2 * line.height(),
+            qPrintable(u"%1 px high, a one-line chip is %2"_s.arg(chip.height()).arg(line.height())));
+        QCOMPARE(longWord.heightForWidth(narrow), int(std::ceil(chip.bottom())));
     }
 
     void whichCards()

@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(all.headings(1), QStringList({u"Ana Reyes, \"Jr\" — continued"_s, u"Notes"_s}));
         QCOMPARE(all.pages[2].at(1).text, u"Unknown"_s);
         for (const auto &page : std::as_const(all.pages)) {
-            QCOMPARE(page.first().text, u"Generated Dec 16, 2026  ·  Corvanta Derod Idazava  ·  Aurora"_s);
+            QCOMPARE(page.first().text, u"Generated Dec 16, 2026  ·  Corvanta  ·  Aurora"_s);
             for (const auto &t : page.mid(1)) // nothing reaches into the footer
                 QVERIFY2(t.at.y() >= CrewProfileDocument::contentBottom, qPrintable(t.text));
         }

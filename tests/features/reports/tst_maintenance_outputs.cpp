@@ -673,7 +673,7 @@ line two"
         EquipmentItem engine;
         engine.vesselID = fx.aurora.id;
         engine.component = u"Main engine"_s;
-        engine.make = u"Devovu"_s;
+        engine.make = u"Harbour Diesel"_s;
         engine.model = u"D-13"_s;
         fx.store->addEquipment(engine);
         const struct {

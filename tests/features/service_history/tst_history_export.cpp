@@ -87,7 +87,7 @@ private slots:
         tricky.technicianNotes = u"line one\nline two"_s;
         ServiceLog plain;
         plain.completedDate = fixedNow().addDays(-1);
-        plain.taskTitle = u"Devovu Davuzoz"_s;
+        plain.taskTitle = u"Raw water pump service"_s;
         plain.category = TaskCategory::engine;
         const QList<ServiceLog> logs {tricky, plain};
 
@@ -96,7 +96,7 @@ private slots:
             u"Date,Task,Equipment,Category,Engine Hours,Cost,Parts Used,Completed By,Notes\n"
             "\"Jun 1, 2026\",\"=1+1 \"\"quoted\"\", / ../\",\"—\",\"Engine\",\"1234.6\",\"12.40\","
             "\"Filter ×2; Oil ×1.50\",\"-Ann\",\"line one\nline two\"\n"
-            "\"May 31, 2026\",\"Devovu Davuzoz\",\"—\",\"Engine\",\"0.0\",\"\",\"\",\"\",\"\""_s);
+            "\"May 31, 2026\",\"Raw water pump service\",\"—\",\"Engine\",\"0.0\",\"\",\"\",\"\",\"\""_s);
 
         const QString excel = HistoryExport::excelCsv(logs, {});
         QVERIFY(excel.startsWith(QChar(0xFEFF)));

@@ -41,7 +41,7 @@ class TestHistoryPictures : public QObject {
             store->setSelectedVesselID(vessel.id);
             engine.vesselID = vessel.id;
             engine.component = u"Main engine"_s;
-            engine.make = u"Devovu"_s;
+            engine.make = u"Harbour Diesel"_s;
             engine.model = u"D-13"_s;
             engine.serialNumber = u"SN-4471"_s;
             store->addEquipment(engine);
@@ -56,7 +56,7 @@ class TestHistoryPictures : public QObject {
                 const char *notes;
             } rows[] = {
                 {"Oil and filter change", TaskCategory::engine, TaskKind::plannedMaintenance, 3, 1234.56, 180,
-                    "Devovu Davuzoz", "Drained 18 l, new filter, no leaks."},
+                    "Tomas Varga", "Drained 18 l, new filter, no leaks."},
                 {"Bilge pump float switch", TaskCategory::electrical, TaskKind::deficiencySquawk, 12, 1220, 0, "", ""},
                 {"=1+1 <b>Impeller</b> / ../ \"quoted\"", TaskCategory::engine, TaskKind::warranty, 40, 1150.2, 95.5,
                     "Ann", "Warranty replacement under claim 7781."},

@@ -206,7 +206,7 @@ private slots:
     void pages()
     {
         ServiceLogPage::Content content;
-        content.log.taskTitle = u"<b>Devovu Davuzoz</b>"_s;
+        content.log.taskTitle = u"<b>Raw water pump</b>"_s;
         content.vesselName = u"Aurora"_s;
         content.costText = u"—"_s;
         int pages = 0;

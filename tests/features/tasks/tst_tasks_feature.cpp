@@ -50,8 +50,8 @@ private slots:
         QTest::addColumn<QString>("shortcut");
         QTest::addColumn<Sheet>("sheet");
         QTest::newRow("Add Task") << u"Add Task…"_s << u"Shift+Ctrl+N"_s << Sheet::addTask;
-        // With the ship's log in the window its search binds Shift+Ctrl+L first; alone, the library does.
-        QTest::newRow("Template Library") << u"Template Library…"_s << u"Shift+Ctrl+L"_s << Sheet::templateLibrary;
+        // Shift+Ctrl+L is the ship's log search's.
+        QTest::newRow("Template Library") << u"Template Library…"_s << QString() << Sheet::templateLibrary;
         QTest::newRow("Task Library") << u"Task Library…"_s << u"Shift+Ctrl+R"_s << Sheet::recurring;
         // Tasks beyond the list's buckets are reachable from the menu.
         QTest::newRow("All Open Tasks") << u"All Open Tasks…"_s << QString() << Sheet::allTasksLibrary;

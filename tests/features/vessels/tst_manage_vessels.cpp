@@ -73,12 +73,12 @@ private slots:
         form.nameField()->setText(u" \t "_s);
         QVERIFY(!form.saveButton()->isEnabled());
         form.nameField()->setText(u"  Sea <b>Wolf</b>\t"_s);
-        form.typeField()->setText(u" Motor ruvid "_s);
+        form.typeField()->setText(u" Motor yacht "_s);
         QVERIFY(form.saveButton()->isEnabled());
         form.save();
         const Vessel *saved = f.store->collection<Vessel>().find(vessel.id);
         QCOMPARE(saved->name, u"Sea <b>Wolf</b>"_s);
-        QCOMPARE(saved->type, u"Motor ruvid"_s);
+        QCOMPARE(saved->type, u"Motor yacht"_s);
         QCOMPARE(saved->engineHours, vessel.engineHours);
     }
 

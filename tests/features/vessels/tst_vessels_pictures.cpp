@@ -34,7 +34,7 @@ private slots:
         wolf.type = QString();
         wolf.lengthFeet = 0;
         f.store->updateVessel(wolf);
-        f.addVessel(u"Devovu Davuzoz"_s, 0);
+        f.addVessel(u"Sea Breeze"_s, 0);
         f.store->setSelectedVesselID(aurora.id);
         ManageVesselsView list(*f.store);
         list.show();

@@ -1,4 +1,4 @@
-#include "app/widgets/VuzerezuShip.h"
+#include "app/widgets/SplashShip.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -66,7 +66,7 @@ QPainterPath squareSail(double c, double t, double b, double a, double a2, doubl
 
 } // namespace
 
-void paintVuzerezuShip(QPainter &p, const QSizeF &size)
+void paintSplashShip(QPainter &p, const QSizeF &size)
 {
     const double w = size.width();
     const double h = size.height();

@@ -1,0 +1,17 @@
+# Asks the application for its command-line help and its version with no display to open (no X11,
+# no Wayland, no platform named): both answer on the terminal and exit cleanly.
+unset(ENV{DISPLAY})
+unset(ENV{WAYLAND_DISPLAY})
+unset(ENV{QT_QPA_PLATFORM})
+foreach(ask IN ITEMS "--help|--data-dir <dir>" "--version|^Corvanta [0-9]+\\.[0-9]+")
+  string(REPLACE "|" ";" ask "${ask}")
+  list(GET ask 0 option)
+  list(GET ask 1 expected)
+  execute_process(COMMAND "${CORVANTA}" ${option} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "corvanta ${option} exited with ${result}:\n${output}${errors}")
+  endif()
+  if(NOT output MATCHES "${expected}")
+    message(FATAL_ERROR "corvanta ${option} printed no \"${expected}\":\n${output}${errors}")
+  endif()
+endforeach()
