@@ -22,6 +22,7 @@
 // (to compare with an earlier one) and `--start-only` reports only its start.
 
 #include "BenchTiming.h"
+#include "FleetDataSet.h"
 
 #include "app/AboutWindow.h"
 #include "app/ApplicationServices.h"
@@ -70,11 +71,6 @@ const QString benchUser = u"bench-user"_s;
 // Nothing listens there: every request fails at once, as without a network.
 const QString closedCloud = u"http://127.0.0.1:9"_s;
 
-const QString titles[] = {u"Change engine oil and filters"_s, u"Replace raw-water impeller"_s, u"Inspect anodes"_s,
-    u"Service watermaker membranes"_s, u"Test bilge pump float switches"_s};
-const QString notes[] = {u"Checked belts and hoses; slight glazing on the alternator belt, order a spare."_s,
-    u"Raw-water impeller replaced. Old one had two cracked vanes.\nStrainer cleaned."_s, QString()};
-
 // The other collections at 1x; each grows with the scale. `--core-only` leaves them empty, for
 // bench_store's data set as it is.
 struct ExtraCounts {
@@ -100,61 +96,12 @@ double median(QList<double> values)
 void writeDataSet(const QDir &dir, int scale)
 {
     QRandomGenerator rng(7);
-    const QDateTime base(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC);
     const QDateTime today = QDateTime::currentDateTimeUtc();
-    QList<Vessel> vessels;
+    auto [vessels, tasks, logs, shipsLog]
+        = makeFleetDataSet(scale, rng, QDateTime(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC));
     for (int v = 0; v < 5; ++v) {
-        Vessel vessel(u"Vessel %1"_s.arg(v), u"Motor yacht"_s, 90, 1000 + v);
-        vessel.useISM = v < 3;
-        vessel.engineHoursUpdatedAt = today.addDays(v == 4 ? -45 : -2);
-        vessels.append(vessel);
-    }
-    const auto categories = allCases<TaskCategory>();
-    QList<MaintenanceTask> tasks;
-    for (int i = 0; i < 20'000 * scale; ++i) {
-        MaintenanceTask t;
-        t.vesselID = vessels[rng.bounded(5)].id;
-        t.title = titles[rng.bounded(5)];
-        t.notes = notes[rng.bounded(3)];
-        t.category = categories[rng.bounded(int(categories.size()))];
-        t.triggerType = TriggerType(rng.bounded(3));
-        if (t.triggerType != TriggerType::engineHours) {
-            t.dueDate = base.addSecs(rng.bounded(400 * 86400));
-            t.recurringDays = 30 * (1 + rng.bounded(12));
-        }
-        if (t.triggerType != TriggerType::date) {
-            t.dueAtEngineHours = 500 + rng.bounded(5000) + 0.5;
-            t.recurringEngineHours = 250;
-        }
-        tasks.append(std::move(t));
-    }
-    QList<ServiceLog> logs;
-    for (int i = 0; i < 100'000 * scale; ++i) {
-        const MaintenanceTask &task = tasks[rng.bounded(int(tasks.size()))];
-        ServiceLog log;
-        log.taskID = task.id;
-        log.vesselID = task.vesselID;
-        log.taskTitle = task.title;
-        log.category = task.category;
-        log.completedDate = base.addSecs(-rng.bounded(1000 * 86400));
-        log.engineHoursAtService = rng.bounded(6000);
-        log.technicianNotes = notes[rng.bounded(3)];
-        log.completedBy = u"Chief engineer"_s;
-        if (rng.bounded(3) == 0) {
-            PartUsage part;
-            part.name = u"Oil filter"_s;
-            part.quantity = 2;
-            part.cost = 18.5;
-            log.partsUsed.append(part);
-        }
-        logs.append(std::move(log));
-    }
-    QList<ShipsLogEntry> shipsLog;
-    for (int i = 0; i < 5'000 * scale; ++i) {
-        ShipsLogEntry entry;
-        entry.vesselID = vessels[rng.bounded(5)].id;
-        entry.date = base.addSecs(-rng.bounded(1000 * 86400));
-        shipsLog.append(std::move(entry));
+        vessels[v].useISM = v < 3;
+        vessels[v].engineHoursUpdatedAt = today.addDays(v == 4 ? -45 : -2);
     }
 
     auto vesselOf = [&](int i) { return vessels[i % 5].id; };

@@ -10,6 +10,7 @@
 // It never fails on time.
 
 #include "BenchTiming.h"
+#include "FleetDataSet.h"
 #include "store/SyncDirtyTracker.h"
 #include "model/JsonWriter.h"
 #include "platform/AttachmentStore.h"
@@ -35,70 +36,10 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const QString titles[] = {u"Change engine oil and filters"_s, u"Replace raw-water impeller"_s, u"Inspect anodes"_s,
-    u"Service watermaker membranes"_s, u"Test bilge pump float switches"_s};
-const QString notes[] = {u"Checked belts and hoses; slight glazing on the alternator belt, order a spare."_s,
-    u"Raw-water impeller replaced. Old one had two cracked vanes.\nStrainer cleaned."_s, QString()};
-
-struct Data {
-    QList<Vessel> vessels;
-    QList<MaintenanceTask> tasks;
-    QList<ServiceLog> logs;
-    QList<ShipsLogEntry> shipsLog;
-};
-
-Data makeData(int scale)
+FleetDataSet makeData(int scale)
 {
     QRandomGenerator rng(7);
-    Data d;
-    for (int v = 0; v < 5; ++v)
-        d.vessels.append(Vessel(u"Vessel %1"_s.arg(v), u"Motor yacht"_s, 90, 1000 + v));
-    const QDateTime base(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC);
-    const auto categories = allCases<TaskCategory>();
-    for (int i = 0; i < 20'000 * scale; ++i) {
-        MaintenanceTask t;
-        t.vesselID = d.vessels[rng.bounded(5)].id;
-        t.title = titles[rng.bounded(5)];
-        t.notes = notes[rng.bounded(3)];
-        t.category = categories[rng.bounded(int(categories.size()))];
-        t.triggerType = TriggerType(rng.bounded(3));
-        if (t.triggerType != TriggerType::engineHours) {
-            t.dueDate = base.addSecs(rng.bounded(400 * 86400));
-            t.recurringDays = 30 * (1 + rng.bounded(12));
-        }
-        if (t.triggerType != TriggerType::date) {
-            t.dueAtEngineHours = 500 + rng.bounded(5000) + 0.5;
-            t.recurringEngineHours = 250;
-        }
-        d.tasks.append(std::move(t));
-    }
-    for (int i = 0; i < 100'000 * scale; ++i) {
-        const MaintenanceTask &task = d.tasks[rng.bounded(int(d.tasks.size()))];
-        ServiceLog log;
-        log.taskID = task.id;
-        log.vesselID = task.vesselID;
-        log.taskTitle = task.title;
-        log.category = task.category;
-        log.completedDate = base.addSecs(-rng.bounded(1000 * 86400));
-        log.engineHoursAtService = rng.bounded(6000);
-        log.technicianNotes = notes[rng.bounded(3)];
-        log.completedBy = u"Chief engineer"_s;
-        if (rng.bounded(3) == 0) {
-            PartUsage part;
-            part.name = u"Oil filter"_s;
-            part.quantity = 2;
-            part.cost = 18.5;
-            log.partsUsed.append(part);
-        }
-        d.logs.append(std::move(log));
-    }
-    for (int i = 0; i < 5'000 * scale; ++i) {
-        ShipsLogEntry entry;
-        entry.vesselID = d.vessels[rng.bounded(5)].id;
-        entry.date = base.addSecs(-rng.bounded(1000 * 86400));
-        d.shipsLog.append(std::move(entry));
-    }
-    return d;
+    return makeFleetDataSet(scale, rng, QDateTime(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC));
 }
 
 struct Services {
@@ -225,7 +166,7 @@ int main(int argc, char **argv)
     std::printf("scale %dx\n", scale);
     qint64 bytes = 0;
     {
-        const Data data = makeData(scale);
+        const FleetDataSet data = makeData(scale);
         for (const QByteArray &array : {*encodeJSONArray(data.vessels), *encodeJSONArray(data.tasks),
                  *encodeJSONArray(data.logs), *encodeJSONArray(data.shipsLog)})
             bytes += array.size();

@@ -100,7 +100,7 @@ inline QStringList cutTexts(const QWidget *root)
                 needed = std::max(needed, metrics.horizontalAdvance(line));
             const int room = label->contentsRect().width() - 2 * std::max(0, label->indent());
             const auto *elided = qobject_cast<const ui::ElidedLabel *>(label);
-            const bool fairCut = elided && elided->shownText().endsWith(QChar(0x2026)) && elided->toolTip() == text;
+            const bool fairCut = elided && elided->shownText().endsWith(QChar(0x2026)) && elided->toolTip() == ui::plainToolTip(text);
             if (needed > room + 1 && !fairCut) {
                 faults << describe(label, text) + QStringLiteral(": %1 px wide, the text needs %2").arg(room).arg(needed);
                 continue;
