@@ -106,9 +106,13 @@ function(corvanta_add_tests dir)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC;CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
       LABELS ${dir} TIMEOUT 300)
     if(arg_LOCALE AND NOT base MATCHES "${CORVANTA_RUN_ONCE_TESTS}")
+      # The second run of a program may run beside its first: it gets a home and cache folders of
+      # its own, so the two never clear or lock each other's files.
+      set(home ${PROJECT_BINARY_DIR}/test-homes/locale)
+      file(MAKE_DIRECTORY ${home})
       add_test(NAME locale/${dir}/${base} COMMAND ${target})
       set_tests_properties(locale/${dir}/${base} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${CORVANTA_TEST_LOCALE};TZ=${CORVANTA_TEST_ZONE};CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${CORVANTA_TEST_LOCALE};TZ=${CORVANTA_TEST_ZONE};CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR};HOME=${home};XDG_CACHE_HOME=${home}/.cache;XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share"
         LABELS locale TIMEOUT 300)
     endif()
   endforeach()
