@@ -1,8 +1,10 @@
 // A probe that a benchmark loads into the unchanged application binary (a Qt generic plugin:
-// QT_PLUGIN_PATH names the folder above "generic/", QT_QPA_GENERIC_PLUGINS=corvantapaintprobe:<spec>).
+// QT_PLUGIN_PATH names the folder above "generic/",
+// QT_QPA_GENERIC_PLUGINS=corvantapaintprobe:<arguments>).
 //
-// It waits for the first paint of a widget inside the one named <target> (the spec's first field,
-// "homeDashboard" for the home tab) and then writes one line to standard output:
+// It waits for the first paint of a widget inside the one named <target> (the first of the
+// colon-separated arguments, "homeDashboard" for the home tab) and then writes one line to
+// standard output:
 //     painted <resident MB> <peak resident MB> <widgets alive>
 // With "settle=<ms>" it then keeps a 2 ms heartbeat timer for that long and writes
 //     settled <longest gap between heartbeats in ms>
@@ -100,12 +102,12 @@ class PaintProbePlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "paint_probe.json")
 public:
-    QObject *create(const QString &key, const QString &specification) override
+    QObject *create(const QString &key, const QString &arguments) override
     {
         if (key.compare(QLatin1StringView("corvantapaintprobe"), Qt::CaseInsensitive) != 0)
             return nullptr;
         // "<target>[:settle=<ms>]"
-        const QStringList fields = specification.split(u':');
+        const QStringList fields = arguments.split(u':');
         QString target = fields.value(0);
         if (target.isEmpty())
             target = QStringLiteral("homeDashboard");
