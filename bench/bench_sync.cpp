@@ -2,6 +2,14 @@
 // dirty over 20,000 tasks and 100,000 service records (times `--scale N`, default 1). The device
 // keeps its local copy in a file, as the application does. Prints the time of each run and the
 // number of HTTP requests it made. Never fails on time.
+//
+// The push of the first run is compared with the server's own insert of the same rows: the
+// requests the tasks step sent are kept, the rows removed from the server, and the same requests
+// sent again one after another with nothing of the client in between.
+//
+// usage: bench_sync [--scale N] [--push-only]
+//   --scale N      N times the rows (the dirty tasks of the first run as well)
+//   --push-only    the first run and its comparison alone (for profiling the push)
 
 #include "SyncDevices.h"
 
@@ -21,24 +29,142 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// Counts the requests that pass through it.
+bool isUpsert(const HttpRequest &request)
+{
+    const QString path = request.url.path();
+    return request.method == "POST" && path.contains(u"/rest/v1/"_s) && !path.contains(u"/rpc/"_s);
+}
+
+// Counts the requests that pass through it. While `keepUpsertsTo` names a table, it also keeps a
+// copy of each upsert to that table with the times it left and its answer came back.
 class CountingTransport final : public HttpTransport {
 public:
-    explicit CountingTransport(std::shared_ptr<HttpTransport> inner) : m_inner(std::move(inner)) { }
+    struct Kept {
+        HttpRequest request;
+        qint64 sentNs = 0; // on `clock`
+        qint64 answeredNs = -1; // -1 while in flight, or when no answer came
+    };
+
+    explicit CountingTransport(std::shared_ptr<HttpTransport> inner) : m_inner(std::move(inner)) { clock.start(); }
     QCoro::Task<HttpReply> send(HttpRequest request) override
     {
         ++count;
-        const QString path = request.url.path();
-        if (request.method == "POST" && path.contains(u"/rest/v1/"_s) && !path.contains(u"/rpc/"_s))
-            ++upserts;
-        co_return co_await m_inner->send(std::move(request));
+        if (!isUpsert(request))
+            co_return co_await m_inner->send(std::move(request));
+        ++upserts;
+        if (keepUpsertsTo.isEmpty() || !request.url.path().endsWith(u'/' + keepUpsertsTo))
+            co_return co_await m_inner->send(std::move(request));
+        const qsizetype at = kept.size();
+        kept.append({request, clock.nsecsElapsed()});
+        HttpReply reply = co_await m_inner->send(std::move(request));
+        kept[at].answeredNs = clock.nsecsElapsed();
+        co_return reply;
     }
     qint64 count = 0;
     qint64 upserts = 0;
+    QString keepUpsertsTo;
+    QList<Kept> kept;
+    QElapsedTimer clock;
 
 private:
     std::shared_ptr<HttpTransport> m_inner;
 };
+
+// What the kept upserts of a run show: the time from the first leaving to the last answer, and how
+// much of it had no upsert on its way (the client working between two batches).
+struct PushWindow {
+    qint64 spanNs = 0;
+    qint64 idleNs = 0;
+    int mostInFlight = 0;
+    bool complete = true; // every upsert answered
+};
+
+PushWindow pushWindow(const QList<CountingTransport::Kept> &kept)
+{
+    PushWindow window;
+    if (kept.isEmpty())
+        return window;
+    // Sweep the leavings and answers in time order; an answer sorts before a leaving at the same time.
+    QList<std::pair<qint64, int>> events;
+    for (const CountingTransport::Kept &k : kept) {
+        if (k.answeredNs < 0) {
+            window.complete = false;
+            continue;
+        }
+        events.append({k.sentNs, +1});
+        events.append({k.answeredNs, -1});
+    }
+    std::sort(events.begin(), events.end());
+    if (events.isEmpty())
+        return window;
+    window.spanNs = events.last().first - events.first().first;
+    int inFlight = 0;
+    qint64 idleSince = 0;
+    for (const auto &[at, change] : std::as_const(events)) {
+        if (inFlight == 0 && change > 0 && at > events.first().first)
+            window.idleNs += at - idleSince;
+        inFlight += change;
+        window.mostInFlight = std::max(window.mostInFlight, inFlight);
+        if (inFlight == 0)
+            idleSince = at;
+    }
+    return window;
+}
+
+struct Replayed {
+    qint64 ns = 0;
+    int failed = 0;
+    QString firstFailure;
+    qsizetype rowsAnswered = 0;
+};
+
+// Sends `requests` one after another, each answered before the next leaves, and times that alone:
+// the replies are read only after the clock stops.
+QCoro::Task<Replayed> replay(HttpTransport &transport, QList<HttpRequest> requests)
+{
+    Replayed out;
+    QList<HttpReply> replies;
+    replies.reserve(requests.size());
+    QElapsedTimer clock;
+    clock.start();
+    for (const HttpRequest &request : std::as_const(requests)) {
+        HttpRequest copy = request; // the body is shared, not copied
+        HttpReply reply = co_await transport.send(std::move(copy));
+        replies.append(std::move(reply));
+    }
+    out.ns = clock.nsecsElapsed();
+    for (const HttpReply &reply : std::as_const(replies)) {
+        if (!reply.isHttp || reply.status < 200 || reply.status >= 300) {
+            if (out.failed++ == 0)
+                out.firstFailure = u"[%1] %2"_s.arg(reply.status).arg(QString::fromUtf8(reply.body.left(300)));
+            continue;
+        }
+        const QJsonDocument rows = QJsonDocument::fromJson(reply.body);
+        out.rowsAnswered += rows.isArray() ? rows.array().size() : (rows.isObject() ? 1 : 0);
+    }
+    co_return out;
+}
+
+// Removes every row of `table` in the account, as the kept request `like` was signed, in one request.
+bool clearTable(HttpTransport &transport, const CloudConfig &config, const QString &table, const QString &account,
+    const HttpRequest &like)
+{
+    HttpRequest removal;
+    removal.method = "DELETE";
+    removal.url = QUrl(config.restBase() + u'/' + table + u"?account_id=eq."_s + account);
+    for (const auto &[name, value] : like.headers) {
+        if (name.compare("prefer", Qt::CaseInsensitive) != 0 && name.compare("content-type", Qt::CaseInsensitive) != 0)
+            removal.setHeader(name, value);
+    }
+    const auto reply = run(transport.send(std::move(removal)));
+    if (reply.error || !reply.value || reply.value->status >= 300) {
+        std::printf("clearing %s failed%s\n", qPrintable(table),
+            reply.value ? qPrintable(u": [%1] %2"_s.arg(reply.value->status).arg(QString::fromUtf8(reply.value->body.left(300))))
+                        : "");
+        return false;
+    }
+    return true;
+}
 
 // Writes rows straight to the server, a thousand per request, so that the seeding does not take
 // longer than the runs it prepares.
@@ -79,7 +205,7 @@ int main(int argc, char **argv)
     const QStringList arguments = QCoreApplication::arguments();
     const qsizetype scaleAt = arguments.indexOf(u"--scale"_s);
     const int scale = scaleAt > 0 && scaleAt + 1 < arguments.size() ? std::max(1, arguments[scaleAt + 1].toInt()) : 1;
-    // `--push-only` runs the first scenario alone (for profiling the push).
+    // `--push-only` runs the first scenario and its comparison alone (for profiling the push).
     const bool pushOnly = arguments.contains(u"--push-only"_s);
     std::printf("scale %dx\n", scale);
     QTemporaryDir copies(QDir::currentPath() + u"/bench-sync-XXXXXX"_s);
@@ -94,6 +220,9 @@ int main(int argc, char **argv)
 
     // 1. Ten thousand new tasks pushed by one run.
     {
+        const QString table = u"maintenance_tasks"_s;
+        const int dirty = 10000 * scale;
+        const QString many = QLocale(QLocale::English).toString(dirty); // "10,000"
         auto transport = std::make_shared<CountingTransport>(SupabaseClient::makeSession());
         SyncDevice device;
         device.cache = LocalCacheDatabase::open(copies.filePath(u"first.sqlite"_s));
@@ -106,8 +235,8 @@ int main(int argc, char **argv)
         vessel.name = u"Bench"_s;
         device.store->addVessel(vessel);
         QList<MaintenanceTask> tasks;
-        tasks.reserve(10000);
-        for (int i = 0; i < 10000; ++i) {
+        tasks.reserve(dirty);
+        for (int i = 0; i < dirty; ++i) {
             MaintenanceTask task;
             task.vesselID = vessel.id;
             task.title = u"Task %1"_s.arg(i);
@@ -125,21 +254,64 @@ int main(int argc, char **argv)
         });
         transport->count = 0;
         transport->upserts = 0;
+        transport->keepUpsertsTo = table;
         QElapsedTimer clock;
         clock.start();
         device.syncNow();
-        report("full run, 10,000 dirty tasks", clock.elapsed(), transport->count, *device.sync);
+        transport->keepUpsertsTo.clear();
+        report(qPrintable(u"full run, %1 dirty tasks"_s.arg(many)), clock.elapsed(), transport->count, *device.sync);
         std::printf("    of which the tasks step: %.2f s (the step time-out is 60 s); upsert requests: %lld; "
                     "tasks still dirty: %lld\n",
             double(tasksMs) / 1000.0, static_cast<long long>(transport->upserts),
-            static_cast<long long>(device.tracker->dirtyIDs(u"maintenance_tasks"_s).size()));
+            static_cast<long long>(device.tracker->dirtyIDs(table).size()));
+        std::fflush(stdout);
+
+        // The same push as the server's own insert. The step's push is timed from the first of its
+        // upserts leaving to the last answer coming back: it leaves out the listing of the server's
+        // rows before and the merge after, which the whole step's time (beside it) holds. The
+        // replay sends the very requests (URL and query, headers, bodies) over the same kind of
+        // session, each answered before the next leaves, into a table cleared of those rows, so
+        // that the server inserts them as it did the first time.
+        const QList<CountingTransport::Kept> kept = transport->kept;
+        const PushWindow push = pushWindow(kept);
+        if (kept.isEmpty() || !push.complete) {
+            std::printf("    the push to %s was not kept whole (%lld upserts): no comparison\n", qPrintable(table),
+                static_cast<long long>(kept.size()));
+        } else if (clearTable(*transport, device.client->config(), table, device.account, kept.first().request)) {
+            QList<HttpRequest> requests;
+            requests.reserve(kept.size());
+            for (const CountingTransport::Kept &k : kept)
+                requests.append(k.request);
+            auto straight = SupabaseClient::makeSession();
+            const auto replayed = run(replay(*straight, requests));
+            if (replayed.error || !replayed.value) {
+                std::printf("    the replay did not finish\n");
+            } else {
+                const double pushS = double(push.spanNs) / 1e9;
+                const double straightS = double(replayed.value->ns) / 1e9;
+                std::printf("push of %s tasks: the step's push %.2f s; the same requests sent straight to the server "
+                            "%.2f s; ratio %.2f (target ≤ 1.3)\n",
+                    qPrintable(many), pushS, straightS, straightS > 0 ? pushS / straightS : 0.0);
+                std::printf("    %lld upsert requests; the whole tasks step %.2f s; within the push, %.2f s with no "
+                            "upsert on its way, at most %d on their way at once\n",
+                    static_cast<long long>(kept.size()), double(tasksMs) / 1000.0, double(push.idleNs) / 1e9,
+                    push.mostInFlight);
+                if (replayed.value->failed > 0)
+                    std::printf("    %d replayed requests failed, the first %s\n", replayed.value->failed,
+                        qPrintable(replayed.value->firstFailure));
+                if (replayed.value->rowsAnswered != dirty)
+                    std::printf("    the replay's answers name %lld rows, not %d\n",
+                        static_cast<long long>(replayed.value->rowsAnswered), dirty);
+            }
+        }
+        std::fflush(stdout);
 
         if (pushOnly)
             return 0;
-        // Clear the server for the second scenario.
-        device.store->setTasks({});
-        device.sync->setStepTimeout(std::chrono::minutes(30));
-        device.syncNow();
+        // Clear the server for the second scenario (in one request: the engine would send one per row).
+        if (!kept.isEmpty()
+            && !clearTable(*transport, device.client->config(), table, device.account, kept.first().request))
+            return 0;
     }
 
     // 2. Nothing dirty over 20,000 tasks and 100,000 service records.
