@@ -5,11 +5,13 @@
 //
 // The push of the first run is compared with the server's own insert of the same rows: the
 // requests the tasks step sent are kept, the rows removed from the server, and the same requests
-// sent again one after another with nothing of the client in between.
+// sent again one after another with nothing of the client in between. Both are taken in several
+// rounds of fresh tasks, and the medians printed: one round alone swings with the machine's load.
 //
-// usage: bench_sync [--scale N] [--push-only]
+// usage: bench_sync [--scale N] [--push-only] [--rounds N]
 //   --scale N      N times the rows (the dirty tasks of the first run as well)
 //   --push-only    the first run and its comparison alone (for profiling the push)
+//   --rounds N     how many times the push is taken and compared, default 5; the medians are printed
 
 #include "SyncDevices.h"
 
@@ -111,6 +113,13 @@ PushWindow pushWindow(const QList<CountingTransport::Kept> &kept)
     return window;
 }
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 struct Replayed {
     qint64 ns = 0;
     int failed = 0;
@@ -207,6 +216,9 @@ int main(int argc, char **argv)
     const int scale = scaleAt > 0 && scaleAt + 1 < arguments.size() ? std::max(1, arguments[scaleAt + 1].toInt()) : 1;
     // `--push-only` runs the first scenario and its comparison alone (for profiling the push).
     const bool pushOnly = arguments.contains(u"--push-only"_s);
+    const qsizetype roundsAt = arguments.indexOf(u"--rounds"_s);
+    const int rounds
+        = roundsAt > 0 && roundsAt + 1 < arguments.size() ? std::max(1, arguments[roundsAt + 1].toInt()) : 5;
     std::printf("scale %dx\n", scale);
     QTemporaryDir copies(QDir::currentPath() + u"/bench-sync-XXXXXX"_s);
     QLoggingCategory::setFilterRules(u"sync.info=false\nsync.warning=false"_s);
@@ -218,7 +230,9 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    // 1. Ten thousand new tasks pushed by one run.
+    // 1. Ten thousand new tasks pushed by one run, then by `rounds` - 1 more runs that each push
+    // ten thousand others in their place, so that the push and its comparison are taken more than
+    // once on a machine whose load comes and goes.
     {
         const QString table = u"maintenance_tasks"_s;
         const int dirty = 10000 * scale;
@@ -234,16 +248,18 @@ int main(int argc, char **argv)
         Vessel vessel;
         vessel.name = u"Bench"_s;
         device.store->addVessel(vessel);
-        QList<MaintenanceTask> tasks;
-        tasks.reserve(dirty);
-        for (int i = 0; i < dirty; ++i) {
-            MaintenanceTask task;
-            task.vesselID = vessel.id;
-            task.title = u"Task %1"_s.arg(i);
-            task.dueDate = QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC).addDays(i % 700);
-            tasks.append(task);
-        }
-        device.store->setTasks(tasks);
+        auto newTasks = [&] {
+            QList<MaintenanceTask> tasks;
+            tasks.reserve(dirty);
+            for (int i = 0; i < dirty; ++i) {
+                MaintenanceTask task;
+                task.vesselID = vessel.id;
+                task.title = u"Task %1"_s.arg(i);
+                task.dueDate = QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC).addDays(i % 700);
+                tasks.append(task);
+            }
+            return tasks;
+        };
         QElapsedTimer tasksStep;
         qint64 tasksMs = 0;
         QObject::connect(device.sync.get(), &SyncManager::stepFinished, [&](const QString &label, const QString &) {
@@ -252,65 +268,104 @@ int main(int argc, char **argv)
             if (label == u"tasks"_s)
                 tasksMs = tasksStep.elapsed();
         });
-        transport->count = 0;
-        transport->upserts = 0;
-        transport->keepUpsertsTo = table;
-        QElapsedTimer clock;
-        clock.start();
-        device.syncNow();
-        transport->keepUpsertsTo.clear();
-        report(qPrintable(u"full run, %1 dirty tasks"_s.arg(many)), clock.elapsed(), transport->count, *device.sync);
-        std::printf("    of which the tasks step: %.2f s (the step time-out is 60 s); upsert requests: %lld; "
-                    "tasks still dirty: %lld\n",
-            double(tasksMs) / 1000.0, static_cast<long long>(transport->upserts),
-            static_cast<long long>(device.tracker->dirtyIDs(table).size()));
-        std::fflush(stdout);
 
-        // The same push as the server's own insert. The step's push is timed from the first of its
-        // upserts leaving to the last answer coming back: it leaves out the listing of the server's
-        // rows before and the merge after, which the whole step's time (beside it) holds. The
-        // replay sends the very requests (URL and query, headers, bodies) over the same kind of
+        // The push against the server's own insert of it. The step's push is timed from the first
+        // of its upserts leaving to the last answer coming back: it leaves out the listing of the
+        // server's rows before and the merge after, which the whole step's time (beside it) holds.
+        // The replay sends the very requests (URL and query, headers, bodies) over the same kind of
         // session, each answered before the next leaves, into a table cleared of those rows, so
-        // that the server inserts them as it did the first time.
-        const QList<CountingTransport::Kept> kept = transport->kept;
-        const PushWindow push = pushWindow(kept);
-        if (kept.isEmpty() || !push.complete) {
-            std::printf("    the push to %s was not kept whole (%lld upserts): no comparison\n", qPrintable(table),
-                static_cast<long long>(kept.size()));
-        } else if (clearTable(*transport, device.client->config(), table, device.account, kept.first().request)) {
+        // that the server inserts them as it did for the step.
+        QList<double> pushTimes;
+        QList<double> straightTimes;
+        QList<double> ratios;
+        for (int round = 0; round < rounds; ++round) {
+            if (round == 0) {
+                device.store->setTasks(newTasks());
+            } else {
+                // The server was cleared after the last round; the tasks it had are gone here too,
+                // without their removal to push.
+                QList<QUuid> pushed;
+                for (const MaintenanceTask &task : device.store->tasks())
+                    pushed.append(task.id);
+                device.store->setTasks(newTasks());
+                device.tracker->clearDeleted(table, pushed);
+            }
+            transport->count = 0;
+            transport->upserts = 0;
+            transport->kept.clear();
+            transport->keepUpsertsTo = table;
+            QElapsedTimer clock;
+            clock.start();
+            device.syncNow();
+            transport->keepUpsertsTo.clear();
+            if (round == 0) {
+                report(qPrintable(u"full run, %1 dirty tasks"_s.arg(many)), clock.elapsed(), transport->count,
+                    *device.sync);
+                std::printf("    of which the tasks step: %.2f s (the step time-out is 60 s); upsert requests: %lld; "
+                            "tasks still dirty: %lld\n",
+                    double(tasksMs) / 1000.0, static_cast<long long>(transport->upserts),
+                    static_cast<long long>(device.tracker->dirtyIDs(table).size()));
+            } else if (device.sync->syncError()) {
+                std::printf("    round %d: the run ended with errors: %s\n", round + 1,
+                    qPrintable(device.sync->syncError()->left(300)));
+            }
+            std::fflush(stdout);
+
+            const QList<CountingTransport::Kept> kept = std::exchange(transport->kept, {});
+            const PushWindow push = pushWindow(kept);
+            if (kept.isEmpty() || !push.complete) {
+                std::printf("    round %d: the push to %s was not kept whole (%lld upserts): no comparison\n",
+                    round + 1, qPrintable(table), static_cast<long long>(kept.size()));
+                if (kept.isEmpty())
+                    break; // nothing to clear the server with
+            }
+            const HttpRequest &signedLike = kept.first().request;
+            if (!clearTable(*transport, device.client->config(), table, device.account, signedLike))
+                return 0;
+            if (kept.isEmpty() || !push.complete)
+                continue;
             QList<HttpRequest> requests;
             requests.reserve(kept.size());
             for (const CountingTransport::Kept &k : kept)
                 requests.append(k.request);
             auto straight = SupabaseClient::makeSession();
             const auto replayed = run(replay(*straight, requests));
+            // Leave the server as the next round or the second scenario expects it: without the rows.
+            if (!clearTable(*transport, device.client->config(), table, device.account, signedLike))
+                return 0;
             if (replayed.error || !replayed.value) {
-                std::printf("    the replay did not finish\n");
-            } else {
-                const double pushS = double(push.spanNs) / 1e9;
-                const double straightS = double(replayed.value->ns) / 1e9;
-                std::printf("push of %s tasks: the step's push %.2f s; the same requests sent straight to the server "
-                            "%.2f s; ratio %.2f (target ≤ 1.3)\n",
-                    qPrintable(many), pushS, straightS, straightS > 0 ? pushS / straightS : 0.0);
-                std::printf("    %lld upsert requests; the whole tasks step %.2f s; within the push, %.2f s with no "
-                            "upsert on its way, at most %d on their way at once\n",
-                    static_cast<long long>(kept.size()), double(tasksMs) / 1000.0, double(push.idleNs) / 1e9,
-                    push.mostInFlight);
-                if (replayed.value->failed > 0)
-                    std::printf("    %d replayed requests failed, the first %s\n", replayed.value->failed,
-                        qPrintable(replayed.value->firstFailure));
-                if (replayed.value->rowsAnswered != dirty)
-                    std::printf("    the replay's answers name %lld rows, not %d\n",
-                        static_cast<long long>(replayed.value->rowsAnswered), dirty);
+                std::printf("    round %d: the replay did not finish\n", round + 1);
+                continue;
+            }
+            const double pushS = double(push.spanNs) / 1e9;
+            const double straightS = double(replayed.value->ns) / 1e9;
+            std::printf("    round %d: the step's push %.2f s, the same requests straight %.2f s, ratio %.2f; whole "
+                        "tasks step %.2f s; %lld upserts, at most %d on their way at once, none for %.3f s\n",
+                round + 1, pushS, straightS, straightS > 0 ? pushS / straightS : 0.0, double(tasksMs) / 1000.0,
+                static_cast<long long>(kept.size()), push.mostInFlight, double(push.idleNs) / 1e9);
+            if (replayed.value->failed > 0)
+                std::printf("    %d replayed requests failed, the first %s\n", replayed.value->failed,
+                    qPrintable(replayed.value->firstFailure));
+            if (replayed.value->rowsAnswered != dirty)
+                std::printf("    the replay's answers name %lld rows, not %d\n",
+                    static_cast<long long>(replayed.value->rowsAnswered), dirty);
+            std::fflush(stdout);
+            if (replayed.value->failed == 0 && straightS > 0) {
+                pushTimes.append(pushS);
+                straightTimes.append(straightS);
+                ratios.append(pushS / straightS);
             }
         }
-        std::fflush(stdout);
-
+        if (!ratios.isEmpty()) {
+            std::printf("push of %s tasks (median of %lld rounds): the step's push %.2f s; the same requests sent "
+                        "straight to the server %.2f s; ratio %.2f (target ≤ 1.3; each round's own ratio, "
+                        "%.2f to %.2f)\n",
+                qPrintable(many), static_cast<long long>(ratios.size()), median(pushTimes), median(straightTimes),
+                median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+            std::fflush(stdout);
+        }
         if (pushOnly)
-            return 0;
-        // Clear the server for the second scenario (in one request: the engine would send one per row).
-        if (!kept.isEmpty()
-            && !clearTable(*transport, device.client->config(), table, device.account, kept.first().request))
             return 0;
     }
 
