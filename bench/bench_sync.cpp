@@ -20,8 +20,8 @@
 #include "cloud/rows/SBTaskRow.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
@@ -59,7 +59,8 @@ public:
         const qsizetype at = kept.size();
         kept.append({request, clock.nsecsElapsed()});
         HttpReply reply = co_await m_inner->send(std::move(request));
-        kept[at].answeredNs = clock.nsecsElapsed();
+        if (at < kept.size()) // not taken away meanwhile
+            kept[at].answeredNs = clock.nsecsElapsed();
         co_return reply;
     }
     qint64 count = 0;
@@ -167,9 +168,10 @@ bool clearTable(HttpTransport &transport, const CloudConfig &config, const QStri
     }
     const auto reply = run(transport.send(std::move(removal)));
     if (reply.error || !reply.value || reply.value->status >= 300) {
-        std::printf("clearing %s failed%s\n", qPrintable(table),
-            reply.value ? qPrintable(u": [%1] %2"_s.arg(reply.value->status).arg(QString::fromUtf8(reply.value->body.left(300))))
-                        : "");
+        const QString why = reply.value
+            ? u"[%1] %2"_s.arg(reply.value->status).arg(QString::fromUtf8(reply.value->body.left(300)))
+            : u"no reply"_s;
+        std::printf("clearing %s failed: %s\n", qPrintable(table), qPrintable(why));
         return false;
     }
     return true;
@@ -420,7 +422,8 @@ int main(int argc, char **argv)
         clock.start();
         step.start();
         device.syncNow();
-        report("run with nothing dirty (target 1.5 s at 1x, 5 s at 4x)", clock.elapsed(), transport->count, *device.sync);
+        report(
+            "run with nothing dirty (target 1.5 s at 1x, 5 s at 4x)", clock.elapsed(), transport->count, *device.sync);
         std::sort(steps.begin(), steps.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
         for (qsizetype i = 0; i < std::min<qsizetype>(3, steps.size()); ++i)
             std::printf("    step %-14s %6.2f s\n", qPrintable(steps[i].second), double(steps[i].first) / 1000.0);
