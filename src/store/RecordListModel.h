@@ -170,73 +170,60 @@ public:
     {
         Change change;
         const qsizetype oldCount = m_items.size();
+        // Read through a const view: the caller usually keeps its own copy of the list (the merged
+        // pull goes on to other readers), and a non-const read would copy every record.
+        const QList<T> &wanted = next;
 
         // Which old row each new record takes (-1: a new record).
         QList<qsizetype> source(next.size(), -1);
-        qsizetype prefix = 0;
-        const qsizetype common = std::min(oldCount, next.size());
+        QList<bool> used(oldCount, false);
         // Only read here: the old list may share its records with a copy elsewhere.
         const QList<T> &old = m_items;
-        while (prefix < common && old[prefix].id == next[prefix].id) {
-            source[prefix] = prefix;
-            ++prefix;
-        }
-        QList<bool> used(oldCount, false);
-        for (qsizetype i = 0; i < prefix; ++i)
-            used[i] = true;
-        if (prefix < oldCount || prefix < next.size()) {
-            // The old rows by id: the first row of each id, and the later ones of an id that is
-            // there more than once (rare), taken in their order.
-            QHash<QUuid, qsizetype> firstRow;
-            QHash<QUuid, QList<qsizetype>> laterRows;
-            firstRow.reserve(oldCount - prefix);
-            for (qsizetype j = prefix; j < oldCount; ++j) {
-                const QUuid &id = old[j].id;
-                if (firstRow.contains(id))
-                    laterRows[id].append(j);
-                else
-                    firstRow.insert(id, j);
-            }
-            for (qsizetype k = prefix; k < next.size(); ++k) {
-                if (const auto found = firstRow.find(next[k].id); found != firstRow.end()) {
-                    source[k] = *found;
-                    firstRow.erase(found);
-                } else if (const auto later = laterRows.find(next[k].id);
-                           later != laterRows.end() && !later->isEmpty()) {
-                    source[k] = later->takeFirst();
-                } else {
-                    continue;
-                }
-                used[source[k]] = true;
-            }
+        // With every id once in the old list (the rule; the index then holds one entry per row),
+        // the two lists are walked side by side: where they agree, as they nearly everywhere do
+        // after a pull, no lookup is needed, and elsewhere the index says where a record was.
+        const bool uniqueIDs = m_index.size() == oldCount && matchInStep(wanted, source, used);
+        if (!uniqueIDs) {
+            std::fill(source.begin(), source.end(), -1);
+            std::fill(used.begin(), used.end(), false);
+            matchByID(wanted, source, used);
         }
 
         // 1. Removed rows, from the end.
+        QList<qsizetype> oldRowNow; // where each kept old row stands after removal
         bool anyRemoved = false;
         for (qsizetype j = 0; j < oldCount; ++j)
             anyRemoved = anyRemoved || !used[j];
         if (anyRemoved) {
-            // An old row left over whose id the new list still holds (it was there twice) is not a
-            // removed record.
-            QSet<QUuid> leftOver;
-            for (qsizetype j = 0; j < oldCount; ++j) {
-                if (!used[j])
-                    leftOver.insert(old[j].id);
-            }
-            QSet<QUuid> remaining;
-            for (const T &record : next) {
-                if (leftOver.contains(record.id))
-                    remaining.insert(record.id);
-            }
-            QSet<QUuid> reported;
-            for (qsizetype j = 0; j < oldCount; ++j) {
-                const QUuid id = old[j].id;
-                if (!used[j] && !remaining.contains(id) && !reported.contains(id)) {
-                    reported.insert(id);
-                    change.removed.append(id);
+            if (uniqueIDs) {
+                // An id of a row left over is in no record of the new list.
+                for (qsizetype j = 0; j < oldCount; ++j) {
+                    if (!used[j])
+                        change.removed.append(old[j].id);
+                }
+            } else {
+                // An old row left over whose id the new list still holds (it was there twice) is
+                // not a removed record.
+                QSet<QUuid> leftOver;
+                for (qsizetype j = 0; j < oldCount; ++j) {
+                    if (!used[j])
+                        leftOver.insert(old[j].id);
+                }
+                QSet<QUuid> remaining;
+                for (const T &record : wanted) {
+                    if (leftOver.contains(record.id))
+                        remaining.insert(record.id);
+                }
+                QSet<QUuid> reported;
+                for (qsizetype j = 0; j < oldCount; ++j) {
+                    const QUuid id = old[j].id;
+                    if (!used[j] && !remaining.contains(id) && !reported.contains(id)) {
+                        reported.insert(id);
+                        change.removed.append(id);
+                    }
                 }
             }
-            QList<qsizetype> oldRowNow(oldCount, -1); // where each kept old row stands after removal
+            oldRowNow.fill(-1, oldCount);
             qsizetype kept = 0;
             for (qsizetype j = 0; j < oldCount; ++j) {
                 if (used[j])
@@ -309,8 +296,8 @@ public:
             if (source[k] < 0)
                 continue;
             const qsizetype r = keptCount++;
-            if (!sameRecord(std::as_const(m_items)[r], next[k])) {
-                changedIDs.append(next[k].id);
+            if (!sameRecord(std::as_const(m_items)[r], wanted[k])) {
+                changedIDs.append(wanted[k].id);
                 change.previousOfChanged.append(std::as_const(m_items)[r]);
                 m_upserts.insert(m_slots[r]);
                 changedRows.append(k);
@@ -318,10 +305,10 @@ public:
         }
 
         // 4. New records, in order; each run of them in one insertion.
+        bool onlyAtTheEnd = true;
+        for (qsizetype k = 0; k < keptCount && onlyAtTheEnd; ++k)
+            onlyAtTheEnd = source[k] >= 0;
         if (keptCount < next.size()) {
-            bool onlyAtTheEnd = true;
-            for (qsizetype k = 0; k < keptCount && onlyAtTheEnd; ++k)
-                onlyAtTheEnd = source[k] >= 0;
             if (onlyAtTheEnd) {
                 // The usual pull: new records after the others. The rows take `next` as it is, a
                 // shared copy, rather than growing a list of every record that is replaced below.
@@ -329,7 +316,7 @@ public:
                 m_items = next;
                 m_slots.resize(next.size(), -1);
                 for (qsizetype i = keptCount; i < next.size(); ++i)
-                    change.changed.append(next[i].id);
+                    change.changed.append(wanted[i].id);
                 endInsertRows();
             } else {
                 m_items.reserve(next.size());
@@ -344,9 +331,9 @@ public:
                         ++end;
                     beginInsertRows({}, int(k), int(end));
                     for (qsizetype i = k; i <= end; ++i) {
-                        m_items.insert(i, next[i]);
+                        m_items.insert(i, wanted[i]);
                         m_slots.insert(i, -1);
-                        change.changed.append(next[i].id);
+                        change.changed.append(wanted[i].id);
                     }
                     endInsertRows();
                     k = end + 1;
@@ -361,9 +348,14 @@ public:
         change.reordered = moved || m_replaceAll;
         assignSlots();
         change.reordered = change.reordered || m_replaceAll;
-        // Records only changed in place keep their rows, and the index by id stays right.
-        if (!sameRows)
-            rebuildIndex();
+        // Records only changed in place keep their rows, and the index by id stays right. After
+        // removals and records added at the end (a pull), the kept entries only move up.
+        if (!sameRows) {
+            if (uniqueIDs && !moved && onlyAtTheEnd)
+                updateIndex(change.removed, oldRowNow, keptCount);
+            else
+                rebuildIndex();
+        }
         for (qsizetype i = 0; i < changedRows.size();) {
             qsizetype end = i;
             while (end + 1 < changedRows.size() && changedRows[end + 1] == changedRows[end] + 1)
@@ -527,6 +519,87 @@ private:
         // Slots rise along the list.
         const auto found = std::lower_bound(m_slots.begin(), m_slots.end(), slot);
         return found != m_slots.end() && *found == slot ? found - m_slots.begin() : -1;
+    }
+
+    // Matches `next` against the rows, walking both in step and looking an id up in the index only
+    // where they differ. False when the index does not match the rows (then nothing is decided).
+    bool matchInStep(const QList<T> &next, QList<qsizetype> &source, QList<bool> &used) const
+    {
+        const QList<T> &old = m_items;
+        qsizetype expected = 0; // the old row that follows the last one matched
+        for (qsizetype k = 0; k < next.size(); ++k) {
+            const QUuid &id = next[k].id;
+            qsizetype row = -1;
+            if (expected < old.size() && old[expected].id == id) {
+                row = expected;
+            } else if (const auto found = m_index.constFind(id); found != m_index.cend()) {
+                row = *found;
+                if (row >= old.size() || old[row].id != id)
+                    return false;
+            }
+            if (row < 0 || used[row])
+                continue; // new, or an id the new list holds twice: its second record is new
+            source[k] = row;
+            used[row] = true;
+            expected = std::max(expected, row + 1);
+        }
+        return true;
+    }
+
+    // Matches `next` against the rows by a table of ids built here: the first unmatched row of an
+    // id goes with the first record of that id, later rows of an id (rare) in their order.
+    void matchByID(const QList<T> &next, QList<qsizetype> &source, QList<bool> &used) const
+    {
+        const QList<T> &old = m_items;
+        const qsizetype oldCount = old.size();
+        qsizetype prefix = 0;
+        const qsizetype common = std::min(oldCount, next.size());
+        while (prefix < common && old[prefix].id == next[prefix].id) {
+            source[prefix] = prefix;
+            used[prefix] = true;
+            ++prefix;
+        }
+        if (prefix == oldCount && prefix == next.size())
+            return;
+        QHash<QUuid, qsizetype> firstRow;
+        QHash<QUuid, QList<qsizetype>> laterRows;
+        firstRow.reserve(oldCount - prefix);
+        for (qsizetype j = prefix; j < oldCount; ++j) {
+            const QUuid &id = old[j].id;
+            if (firstRow.contains(id))
+                laterRows[id].append(j);
+            else
+                firstRow.insert(id, j);
+        }
+        for (qsizetype k = prefix; k < next.size(); ++k) {
+            if (const auto found = firstRow.find(next[k].id); found != firstRow.end()) {
+                source[k] = *found;
+                firstRow.erase(found);
+            } else if (const auto later = laterRows.find(next[k].id); later != laterRows.end() && !later->isEmpty()) {
+                source[k] = later->takeFirst();
+            } else {
+                continue;
+            }
+            used[source[k]] = true;
+        }
+    }
+
+    // The index after `removed` went (`oldRowNow`: each old row's new place, empty when none went)
+    // and the rows from `firstNew` on were added. Entries are never erased while walking the table:
+    // an erase may move a later entry into a place already walked.
+    void updateIndex(const QList<QUuid> &removed, const QList<qsizetype> &oldRowNow, qsizetype firstNew)
+    {
+        for (const QUuid &id : removed)
+            m_index.remove(id);
+        if (!oldRowNow.isEmpty()) {
+            for (auto it = m_index.begin(); it != m_index.end(); ++it)
+                *it = oldRowNow[*it];
+        }
+        const QList<T> &items = m_items;
+        for (qsizetype i = firstNew; i < items.size(); ++i) {
+            if (!m_index.contains(items[i].id))
+                m_index.insert(items[i].id, i); // of duplicates, the first in order is found
+        }
     }
 
     void rebuildIndex()

@@ -157,6 +157,91 @@ private slots:
         QVERIFY(removedIDs.isEmpty());
     }
 
+    // After any new list the rows, the index by id and the reported removals agree with the list:
+    // the first record of an id is the one found, and only ids the list no longer holds are removed.
+    void assignKeepsTheIndexRight_data()
+    {
+        QTest::addColumn<QString>("edits");
+        // Letters edit a list of twelve records: r removes the record at that place, a appends a
+        // new one, i inserts a new one at the front, m moves the last record to the front, d
+        // appends a second copy of the first record, c changes the record at the place.
+        QTest::newRow("removed here and there, new at the end") << u"r3 r7 r10 a a"_s;
+        QTest::newRow("removed only") << u"r0 r11"_s;
+        QTest::newRow("new at the end only") << u"a a a"_s;
+        QTest::newRow("changed in place") << u"c2 c5"_s;
+        QTest::newRow("new at the front") << u"i r4"_s;
+        QTest::newRow("moved") << u"m r2 a"_s;
+        QTest::newRow("an id twice") << u"d r5 a"_s;
+        QTest::newRow("everything removed") << u"x"_s;
+    }
+    void assignKeepsTheIndexRight()
+    {
+        QFETCH(QString, edits);
+        RecordListModel<MaintenanceTask> model({u"maintenance_tasks"_s, u"_tasks"_s, true});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QList<MaintenanceTask> list;
+        for (int i = 0; i < 12; ++i)
+            list.append(task(u"T%1"_s.arg(i)));
+        model.assign(list);
+        QList<MaintenanceTask> next = list;
+        QList<QUuid> removing;
+        // Removals by place in the original list, from the last, so that places stay put.
+        QList<int> places;
+        for (const QString &edit : edits.split(u' ')) {
+            if (edit.startsWith(u'r'))
+                places.append(edit.mid(1).toInt());
+        }
+        std::sort(places.begin(), places.end(), std::greater<>());
+        for (int place : places) {
+            removing.append(next[place].id);
+            next.removeAt(place);
+        }
+        for (const QString &edit : edits.split(u' ')) {
+            if (edit == u"a"_s)
+                next.append(task(u"new %1"_s.arg(next.size())));
+            else if (edit == u"i"_s)
+                next.prepend(task(u"front"_s));
+            else if (edit == u"m"_s)
+                next.move(next.size() - 1, 0);
+            else if (edit == u"d"_s)
+                next.append(next.first());
+            else if (edit.startsWith(u'c'))
+                next[edit.mid(1).toInt()].notes = u"changed"_s;
+            else if (edit == u"x"_s) {
+                for (const MaintenanceTask &t : std::as_const(next))
+                    removing.append(t.id);
+                next.clear();
+            }
+        }
+        QList<QUuid> removed;
+        model.setChangeHook([&](const RecordListModel<MaintenanceTask>::Change &c) { removed = c.removed; });
+        model.assign(next);
+
+        QCOMPARE(model.count(), next.size());
+        for (qsizetype row = 0; row < next.size(); ++row) {
+            QCOMPARE(model.at(row).id, next[row].id);
+            QCOMPARE(model.at(row).notes, next[row].notes);
+            const qsizetype first = std::find_if(next.cbegin(), next.cend(),
+                                        [&](const MaintenanceTask &t) { return t.id == next[row].id; })
+                - next.cbegin();
+            QCOMPARE(model.rowOf(next[row].id), first);
+            QCOMPARE(model.find(next[row].id), &model.at(first));
+        }
+        std::sort(removing.begin(), removing.end());
+        std::sort(removed.begin(), removed.end());
+        QCOMPARE(removed, removing);
+        for (const QUuid &id : std::as_const(removing))
+            QCOMPARE(model.rowOf(id), -1);
+
+        // A second list built on this one finds the same rows.
+        QList<MaintenanceTask> again = next;
+        if (!again.isEmpty())
+            again.removeAt(again.size() / 2);
+        model.assign(again);
+        for (qsizetype row = 0; row < again.size(); ++row)
+            QCOMPARE(model.at(row).id, again[row].id);
+    }
+
     // Edits reach the local copy one row at a time; a new order rewrites the collection.
     void localCopyRowsFollowTheRecords()
     {
