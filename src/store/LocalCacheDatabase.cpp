@@ -15,7 +15,10 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,6 +51,110 @@ struct Statement {
     Statement &operator=(const Statement &) = delete;
 };
 
+// Runs the write-ahead log's checkpoints on a thread of its own, over a connection of its own. A
+// checkpoint copies the log into the database file and waits for the disk, tens of milliseconds
+// after a large save; run inside a commit, as SQLite does by default, it froze the window that
+// saved. Saves now only append to the log and wait for that alone. A checkpoint that cannot run
+// leaves the log longer and loses nothing: every committed save is in the log, and the last
+// connection to close checkpoints it.
+class Checkpointer {
+public:
+    // Null when the second connection cannot be opened: the saving connection then keeps
+    // checkpointing itself.
+    static std::unique_ptr<Checkpointer> start(sqlite3 *saving, const QString &path)
+    {
+        if (!saving)
+            return nullptr;
+        sqlite3 *own = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+                != SQLITE_OK
+            || sqlite3_exec(own, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            qCWarning(lcCache).noquote() << "⚠️ checkpoints stay with the saving connection:"
+                                         << (own ? sqlite3_errmsg(own) : "no connection");
+            sqlite3_close(own);
+            return nullptr;
+        }
+        std::unique_ptr<Checkpointer> checkpointer(new Checkpointer(saving, own));
+        // Replaces SQLite's own checkpoint after each commit.
+        sqlite3_wal_hook(saving, &Checkpointer::committed, checkpointer.get());
+        checkpointer->m_thread = std::thread([raw = checkpointer.get()] { raw->run(); });
+        return checkpointer;
+    }
+
+    ~Checkpointer()
+    {
+        sqlite3_wal_hook(m_saving, nullptr, nullptr);
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+        sqlite3_close(m_own);
+    }
+    Checkpointer(const Checkpointer &) = delete;
+    Checkpointer &operator=(const Checkpointer &) = delete;
+
+    // Returns once every checkpoint asked for so far has run.
+    void wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [this] { return !m_requested && !m_running; });
+    }
+
+private:
+    // SQLite's default: a checkpoint once the log holds a thousand pages.
+    static constexpr int pagesPerCheckpoint = 1000;
+
+    Checkpointer(sqlite3 *saving, sqlite3 *own) : m_saving(saving), m_own(own) { }
+
+    // Called by the saving connection after each commit, on the saving thread.
+    static int committed(void *context, sqlite3 *, const char *, int pagesInLog)
+    {
+        auto *self = static_cast<Checkpointer *>(context);
+        if (pagesInLog >= pagesPerCheckpoint) {
+            {
+                std::lock_guard lock(self->m_mutex);
+                self->m_requested = true;
+            }
+            self->m_wake.notify_one();
+        }
+        return SQLITE_OK;
+    }
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_wake.wait(lock, [this] { return m_requested || m_stopping; });
+            if (m_stopping)
+                break;
+            m_requested = false;
+            m_running = true;
+            lock.unlock();
+            // Passive: it copies what no reader still needs and never makes a save wait.
+            const int status = sqlite3_wal_checkpoint_v2(m_own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (status != SQLITE_OK)
+                qCWarning(lcCache).noquote() << "⚠️ checkpoint of the local copy:" << sqlite3_errstr(status);
+            lock.lock();
+            m_running = false;
+            m_idle.notify_all();
+        }
+        m_running = false;
+        m_idle.notify_all();
+    }
+
+    sqlite3 *m_saving;
+    sqlite3 *m_own;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    bool m_requested = false;
+    bool m_running = false;
+    bool m_stopping = false;
+};
+
 std::unique_ptr<LocalCacheDatabase> &sharedInstance()
 {
     static std::unique_ptr<LocalCacheDatabase> instance;
@@ -63,6 +170,7 @@ struct LocalCacheDatabase::Impl {
     bool inMemoryFallback = false; // no file could be used: nothing is kept after the run
     QSqlError openError; // why the last initialise() failed
     LocalCacheStatus status;
+    std::unique_ptr<Checkpointer> checkpointer; // for a copy in a file
 
     // A read that failed: the copy cannot be trusted, whatever SQLite's reason.
     void readFailed(const QSqlError &error, const QString &what);
@@ -99,6 +207,7 @@ void LocalCacheDatabase::Impl::written()
 void LocalCacheDatabase::Impl::startFresh(const QString &reason, bool afterOpen)
 {
     LocalCacheStatus::Damage damage {path, reason, QString(), afterOpen};
+    checkpointer.reset();
     db.close();
     bool fresh = false;
     // One fresh file per run: a fresh copy found damaged as well points at the disk, and the copy
@@ -118,6 +227,7 @@ void LocalCacheDatabase::Impl::startFresh(const QString &reason, bool afterOpen)
     }
     if (!fresh) {
         // The damaged file, where it still lies, is not written again: the copy goes on in memory.
+        checkpointer.reset();
         db.close();
         db.setDatabaseName(u":memory:"_s);
         QString error;
@@ -146,6 +256,7 @@ LocalCacheStatus &LocalCacheDatabase::status() const
 LocalCacheDatabase::~LocalCacheDatabase()
 {
     const QString name = d->connectionName;
+    d->checkpointer.reset();
     d->db.close();
     d->db = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
@@ -239,7 +350,16 @@ bool LocalCacheDatabase::initialise(QString *error)
         }
     }
     SqliteFile::restrictToOwner(d->db.databaseName());
+    d->checkpointer.reset();
+    if (d->db.databaseName() != u":memory:"_s)
+        d->checkpointer = Checkpointer::start(sqliteHandle(d->db), d->db.databaseName());
     return true;
+}
+
+void LocalCacheDatabase::waitForCheckpoints() const
+{
+    if (d->checkpointer)
+        d->checkpointer->wait();
 }
 
 bool LocalCacheDatabase::hasCollection(const QString &key) const
@@ -357,6 +477,33 @@ QList<LocalCacheDatabase::Mark> LocalCacheDatabase::marks(const QString &user) c
 QHash<QString, QString> LocalCacheDatabase::stamps(const QString &user, const QString &table) const
 {
     QHash<QString, QString> result;
+    // Through the C API where there is one: a sync run reads every stamp of a table, hundreds of
+    // thousands for a fleet's service history, and QSqlQuery's copies through QVariant doubled it.
+    if (sqlite3 *db = sqliteHandle(d->db)) {
+        const QByteArray userText = user.toUtf8();
+        const QByteArray tableText = table.toUtf8();
+        const Statement reading(db, "SELECT id, updated_at FROM stamps WHERE user = ?1 AND tbl = ?2");
+        int status = SQLITE_ERROR;
+        if (reading.handle
+            && sqlite3_bind_text(reading.handle, 1, userText.constData(), int(userText.size()), SQLITE_STATIC)
+                == SQLITE_OK
+            && sqlite3_bind_text(reading.handle, 2, tableText.constData(), int(tableText.size()), SQLITE_STATIC)
+                == SQLITE_OK) {
+            const auto text = [&](int column) {
+                return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(reading.handle, column)),
+                    sqlite3_column_bytes(reading.handle, column));
+            };
+            while ((status = sqlite3_step(reading.handle)) == SQLITE_ROW)
+                result.insert(text(0), text(1));
+        }
+        if (status == SQLITE_DONE)
+            return result;
+        const QSqlError error(u"Unable to fetch row"_s, QString::fromUtf8(sqlite3_errmsg(db)),
+            QSqlError::StatementError, QString::number(sqlite3_extended_errcode(db)));
+        d->readFailed(error, u"the pulled stamps"_s);
+        return {};
+    }
+
     QSqlQuery q(d->db);
     q.setForwardOnly(true);
     q.prepare(u"SELECT id, updated_at FROM stamps WHERE user = ? AND tbl = ?"_s);

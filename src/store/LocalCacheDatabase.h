@@ -27,7 +27,8 @@ class LocalCacheStatus;
 //
 // All writes of one save go in one SQLite transaction (WAL, synchronous=FULL: a committed save
 // survives a power cut): after a crash the copy is the one before or after the save, never a
-// mixture. Main thread only.
+// mixture. A save waits only for its own part of the log to reach the disk; copying the log into
+// the file (a checkpoint) runs on a thread of its own. Main thread only.
 //
 // A read error is never taken for "no data": a file that cannot be read (not a database, damaged
 // pages, found at open or by any later read or write) is never written to again. It is moved aside
@@ -85,6 +86,8 @@ public:
     // Applies every write and mark in one transaction; false (and nothing changed) on failure.
     bool apply(const QList<Write> &writes, const QList<Mark> &marks = {});
     bool removeCollection(const QString &key);
+    // Returns once the checkpoints the saves so far have asked for have run (tests, benchmarks).
+    void waitForCheckpoints() const;
 
     // The sync marks of a user.
     QList<Mark> marks(const QString &user) const;

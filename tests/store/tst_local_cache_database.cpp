@@ -118,6 +118,33 @@ private slots:
         QCOMPARE(DamagedSqlite::bytesOf(first), firstBytes);
     }
 
+    // Checkpoints run away from the saving connection, and still run: the log is copied into the
+    // file and starts over, rather than growing with every save, and nothing saved is lost.
+    void logIsCheckpointedAndNothingIsLost()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"local-cache.sqlite"_s);
+        const auto bigRows = [](int round) {
+            QList<LocalCacheDatabase::Row> rows;
+            for (int i = 0; i < 400; ++i)
+                rows.append({i, QByteArray(4000, char('a' + (round + i) % 26))}); // a page each
+            return rows;
+        };
+        constexpr int rounds = 10; // four thousand pages written in all
+        {
+            std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::open(path);
+            for (int round = 0; round < rounds; ++round) {
+                QVERIFY(cache->apply({{keys.first(), true, {}, bigRows(round)}}));
+                cache->waitForCheckpoints();
+            }
+            const qint64 logSize = QFileInfo(path + u"-wal"_s).size();
+            QVERIFY2(logSize < 1600 * 4096, qPrintable(u"log of %1 bytes"_s.arg(logSize)));
+            QVERIFY(sameRows(cache->rows(keys.first()).value(), bigRows(rounds - 1)));
+        }
+        std::unique_ptr<LocalCacheDatabase> reopened = LocalCacheDatabase::open(path);
+        QVERIFY(sameRows(reopened->rows(keys.first()).value(), bigRows(rounds - 1)));
+    }
+
     void failingSavesAreReportedUntilOneSucceeds()
     {
         QTemporaryDir dir;
