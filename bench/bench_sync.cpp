@@ -8,6 +8,9 @@
 // sent again one after another with nothing of the client in between. Both are taken in several
 // rounds of fresh tasks, and the medians printed: one round alone swings with the machine's load.
 //
+// Last, a run pulls what another device changed (1% of the tasks edited, a few added and removed)
+// while a 2 ms timer beats: the longest gap between beats is the longest the window would freeze.
+//
 // usage: bench_sync [--scale N] [--push-only] [--rounds N]
 //   --scale N      N times the rows (the dirty tasks of the first run as well)
 //   --push-only    the first run and its comparison alone (for profiling the push)
@@ -24,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -429,6 +433,75 @@ int main(int argc, char **argv)
             std::printf("    step %-14s %6.2f s\n", qPrintable(steps[i].second), double(steps[i].first) / 1000.0);
         std::printf("    tasks %lld, logs %lld after the run\n", static_cast<long long>(device.store->tasks().size()),
             static_cast<long long>(device.store->logs().size()));
+
+        // 3. A run that pulls what another device did: tasks edited, added and removed on the
+        // server. The merge and the apply run between two awaits, so they freeze the event loop
+        // for as long as they take; a 2 ms timer beats through the whole run, and the longest gap
+        // between two beats is the longest freeze (the window would not answer for that long).
+        QList<MaintenanceTask> elsewhere;
+        for (int i = 0; i < 200 * scale; ++i) {
+            MaintenanceTask task = tasks[(qsizetype(i) * 97) % tasks.size()];
+            task.notes = u"Changed elsewhere %1"_s.arg(i);
+            elsewhere.append(task);
+        }
+        for (int i = 0; i < 20 * scale; ++i) {
+            MaintenanceTask task;
+            task.vesselID = vessel;
+            task.title = u"Added elsewhere %1"_s.arg(i);
+            elsewhere.append(task);
+        }
+        if (!seed(*device.client, u"maintenance_tasks"_s, elsewhere, device.userID(), device.account)) {
+            std::printf("changing the tasks on the server failed\n");
+            return 0;
+        }
+        const int removedElsewhere = 10 * scale;
+        for (int i = 0; i < removedElsewhere; ++i) {
+            const QUuid id = tasks[(qsizetype(i) * 389 + 7) % tasks.size()].id;
+            if (run(device.client->deleteRow(u"maintenance_tasks"_s, id)).error) {
+                std::printf("removing a task on the server failed\n");
+                return 0;
+            }
+        }
+        QElapsedTimer beats;
+        qint64 lastBeat = 0;
+        qint64 longestGap = 0;
+        QTimer heartbeat;
+        heartbeat.setTimerType(Qt::PreciseTimer);
+        heartbeat.setInterval(2);
+        // Each freeze over 50 ms, named by the step that ended next.
+        QList<std::pair<double, qint64>> freezes; // length, and when it ended
+        QList<std::pair<qint64, QString>> stepEnds;
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            const qint64 at = beats.nsecsElapsed();
+            longestGap = std::max(longestGap, at - lastBeat);
+            if (at - lastBeat > 50'000'000)
+                freezes.append({double(at - lastBeat) / 1e6, at});
+            lastBeat = at;
+        });
+        QObject::connect(device.sync.get(), &SyncManager::stepFinished, [&](const QString &label, const QString &) {
+            stepEnds.append({beats.nsecsElapsed(), label});
+        });
+        transport->count = 0;
+        beats.start();
+        heartbeat.start();
+        device.syncNow();
+        heartbeat.stop();
+        longestGap = std::max(longestGap, beats.nsecsElapsed() - lastBeat);
+        report(qPrintable(u"run pulling %1 changed, %2 new and %3 removed tasks"_s.arg(200 * scale).arg(20 * scale).arg(
+                   removedElsewhere)),
+            beats.elapsed(), transport->count, *device.sync);
+        std::printf("    longest the event loop did not answer: %.1f ms (target < 50 ms); tasks %lld after the run\n",
+            double(longestGap) / 1e6, static_cast<long long>(device.store->tasks().size()));
+        for (const auto &[length, endedAt] : std::as_const(freezes)) {
+            QString during = u"after the last step"_s;
+            for (const auto &[at, label] : std::as_const(stepEnds)) {
+                if (at >= endedAt - qint64(length * 1e6)) {
+                    during = u"in the step "_s + label;
+                    break;
+                }
+            }
+            std::printf("    froze %.1f ms %s\n", length, qPrintable(during));
+        }
     }
     return 0;
 }
