@@ -22,6 +22,7 @@
 // (to compare with an earlier one) and `--start-only` reports only its start.
 
 #include "BenchTiming.h"
+#include "Heartbeat.h"
 #include "FleetDataSet.h"
 
 #include "app/AboutWindow.h"
@@ -375,17 +376,7 @@ struct Stall {
 // and the time the action itself took.
 Stall longestStall(const std::function<void()> &action, int settleMs = 700)
 {
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    heartbeat.setInterval(2);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const qint64 at = clock.nsecsElapsed();
-        longest = std::max(longest, at - last);
-        last = at;
-    });
+    Heartbeat heartbeat;
     QEventLoop loop;
     double actionMs = 0;
     QTimer::singleShot(20, &loop, [&] {
@@ -395,11 +386,10 @@ Stall longestStall(const std::function<void()> &action, int settleMs = 700)
         actionMs = ms(own);
     });
     QTimer::singleShot(20 + settleMs, &loop, &QEventLoop::quit);
-    clock.start();
     heartbeat.start();
     loop.exec();
-    longest = std::max(longest, clock.nsecsElapsed() - last);
-    return {double(longest) / 1e6, actionMs};
+    heartbeat.stop();
+    return {heartbeat.longestMs(), actionMs};
 }
 
 // "longest stall X ms (action alone: a, b, c ms; stalls: x, y, z ms)"

@@ -16,6 +16,7 @@
 //   --push-only    the first run and its comparison alone (for profiling the push)
 //   --rounds N     how many times the push is taken and compared, default 5; the medians are printed
 
+#include "Heartbeat.h"
 #include "SyncDevices.h"
 
 #include "cloud/HttpTransport.h"
@@ -462,45 +463,32 @@ int main(int argc, char **argv)
                 return 0;
             }
         }
-        QElapsedTimer beats;
-        qint64 lastBeat = 0;
-        qint64 longestGap = 0;
-        QTimer heartbeat;
-        heartbeat.setTimerType(Qt::PreciseTimer);
-        heartbeat.setInterval(2);
-        // Each freeze over 50 ms, named by the step that ended next.
-        QList<std::pair<double, qint64>> freezes; // length, and when it ended
+        // Each freeze over 50 ms is named by the step that ended next.
+        Heartbeat heartbeat;
         QList<std::pair<qint64, QString>> stepEnds;
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-            const qint64 at = beats.nsecsElapsed();
-            longestGap = std::max(longestGap, at - lastBeat);
-            if (at - lastBeat > 50'000'000)
-                freezes.append({double(at - lastBeat) / 1e6, at});
-            lastBeat = at;
-        });
         QObject::connect(device.sync.get(), &SyncManager::stepFinished, [&](const QString &label, const QString &) {
-            stepEnds.append({beats.nsecsElapsed(), label});
+            stepEnds.append({heartbeat.elapsedNs(), label});
         });
         transport->count = 0;
-        beats.start();
+        QElapsedTimer runClock;
+        runClock.start();
         heartbeat.start();
         device.syncNow();
         heartbeat.stop();
-        longestGap = std::max(longestGap, beats.nsecsElapsed() - lastBeat);
         report(qPrintable(u"run pulling %1 changed, %2 new and %3 removed tasks"_s.arg(200 * scale).arg(20 * scale).arg(
                    removedElsewhere)),
-            beats.elapsed(), transport->count, *device.sync);
+            runClock.elapsed(), transport->count, *device.sync);
         std::printf("    longest the event loop did not answer: %.1f ms (target < 50 ms); tasks %lld after the run\n",
-            double(longestGap) / 1e6, static_cast<long long>(device.store->tasks().size()));
-        for (const auto &[length, endedAt] : std::as_const(freezes)) {
+            heartbeat.longestMs(), static_cast<long long>(device.store->tasks().size()));
+        for (const Heartbeat::Gap &gap : heartbeat.gaps()) {
             QString during = u"after the last step"_s;
             for (const auto &[at, label] : std::as_const(stepEnds)) {
-                if (at >= endedAt - qint64(length * 1e6)) {
+                if (at >= gap.endedNs - qint64(gap.ms * 1e6)) {
                     during = u"in the step "_s + label;
                     break;
                 }
             }
-            std::printf("    froze %.1f ms %s\n", length, qPrintable(during));
+            std::printf("    froze %.1f ms %s\n", gap.ms, qPrintable(during));
         }
     }
     return 0;
