@@ -122,6 +122,8 @@ public:
     }
     // The reply as JSON (an array when the server keeps to the protocol).
     QCoro::Task<QJsonValue> selectJSON(QString table, std::optional<QString> query = std::nullopt);
+    // The reply's body as it came, checked but not parsed (for a caller that parses it elsewhere).
+    QCoro::Task<QByteArray> selectBody(QString table, std::optional<QString> query = std::nullopt);
 
     template <typename Row, typename Params>
     QCoro::Task<QList<Row>> rpc(QString name, Params params)

@@ -66,7 +66,7 @@ QCoro::Task<QJsonValue> SupabaseClient::upsertRows(
     co_return parseJSON(reply.body);
 }
 
-QCoro::Task<QJsonValue> SupabaseClient::selectJSON(QString table, std::optional<QString> query)
+QCoro::Task<QByteArray> SupabaseClient::selectBody(QString table, std::optional<QString> query)
 {
     QString urlText = m_config.restBase() + u'/' + table;
     if (query)
@@ -77,7 +77,13 @@ QCoro::Task<QJsonValue> SupabaseClient::selectJSON(QString table, std::optional<
         r.setHeader(name, value);
     const HttpReply reply = co_await dataWithRetry(r, attempts);
     checkResponse(reply);
-    co_return parseJSON(reply.body);
+    co_return reply.body;
+}
+
+QCoro::Task<QJsonValue> SupabaseClient::selectJSON(QString table, std::optional<QString> query)
+{
+    const QByteArray body = co_await selectBody(std::move(table), std::move(query));
+    co_return parseJSON(body);
 }
 
 QCoro::Task<QJsonValue> SupabaseClient::rpcJSON(QString name, QByteArray params)

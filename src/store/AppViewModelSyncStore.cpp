@@ -217,6 +217,12 @@ QHash<QString, QString> AppViewModelSyncStore::pulledStamps(const QString &table
     return m_tracker.cache().stamps(m_tracker.userPart(), table);
 }
 
+std::function<std::optional<QHash<QString, QString>>()> AppViewModelSyncStore::pulledStampsReader(
+    const QString &table) const
+{
+    return m_tracker.cache().stampsReader(m_tracker.userPart(), table);
+}
+
 void AppViewModelSyncStore::writePulledStamps(
     const QString &table, const QList<std::pair<QString, QString>> &stamps, bool replaceAll)
 {

@@ -53,6 +53,7 @@ public:
     void setBase(const QString &table, const QUuid &id, const QByteArray &base) override;
     void markDirty(const QString &table, const QUuid &id, std::optional<QByteArray> base) override;
     QHash<QString, QString> pulledStamps(const QString &table) const override;
+    std::function<std::optional<QHash<QString, QString>>()> pulledStampsReader(const QString &table) const override;
     void writePulledStamps(
         const QString &table, const QList<std::pair<QString, QString>> &stamps, bool replaceAll) override;
 

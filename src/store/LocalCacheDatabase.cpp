@@ -474,29 +474,36 @@ QList<LocalCacheDatabase::Mark> LocalCacheDatabase::marks(const QString &user) c
     return result;
 }
 
+namespace {
+// Reads the stamps of (user, table) through the C API; SQLITE_DONE when every row was read.
+int readStamps(sqlite3 *db, const QString &user, const QString &table, QHash<QString, QString> &result)
+{
+    const QByteArray userText = user.toUtf8();
+    const QByteArray tableText = table.toUtf8();
+    const Statement reading(db, "SELECT id, updated_at FROM stamps WHERE user = ?1 AND tbl = ?2");
+    if (!reading.handle
+        || sqlite3_bind_text(reading.handle, 1, userText.constData(), int(userText.size()), SQLITE_STATIC) != SQLITE_OK
+        || sqlite3_bind_text(reading.handle, 2, tableText.constData(), int(tableText.size()), SQLITE_STATIC)
+            != SQLITE_OK)
+        return SQLITE_ERROR;
+    const auto text = [&](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(reading.handle, column)),
+            sqlite3_column_bytes(reading.handle, column));
+    };
+    int status = SQLITE_ERROR;
+    while ((status = sqlite3_step(reading.handle)) == SQLITE_ROW)
+        result.insert(text(0), text(1));
+    return status;
+}
+} // namespace
+
 QHash<QString, QString> LocalCacheDatabase::stamps(const QString &user, const QString &table) const
 {
     QHash<QString, QString> result;
     // Through the C API where there is one: a sync run reads every stamp of a table, hundreds of
     // thousands for a fleet's service history, and QSqlQuery's copies through QVariant doubled it.
     if (sqlite3 *db = sqliteHandle(d->db)) {
-        const QByteArray userText = user.toUtf8();
-        const QByteArray tableText = table.toUtf8();
-        const Statement reading(db, "SELECT id, updated_at FROM stamps WHERE user = ?1 AND tbl = ?2");
-        int status = SQLITE_ERROR;
-        if (reading.handle
-            && sqlite3_bind_text(reading.handle, 1, userText.constData(), int(userText.size()), SQLITE_STATIC)
-                == SQLITE_OK
-            && sqlite3_bind_text(reading.handle, 2, tableText.constData(), int(tableText.size()), SQLITE_STATIC)
-                == SQLITE_OK) {
-            const auto text = [&](int column) {
-                return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(reading.handle, column)),
-                    sqlite3_column_bytes(reading.handle, column));
-            };
-            while ((status = sqlite3_step(reading.handle)) == SQLITE_ROW)
-                result.insert(text(0), text(1));
-        }
-        if (status == SQLITE_DONE)
+        if (readStamps(db, user, table, result) == SQLITE_DONE)
             return result;
         const QSqlError error(u"Unable to fetch row"_s, QString::fromUtf8(sqlite3_errmsg(db)),
             QSqlError::StatementError, QString::number(sqlite3_extended_errcode(db)));
@@ -519,6 +526,24 @@ QHash<QString, QString> LocalCacheDatabase::stamps(const QString &user, const QS
         return {};
     }
     return result;
+}
+
+std::function<std::optional<QHash<QString, QString>>()> LocalCacheDatabase::stampsReader(
+    const QString &user, const QString &table) const
+{
+    if (d->path.isEmpty() || d->inMemoryFallback || !sqliteHandle(d->db))
+        return {};
+    return [path = d->path, user, table]() -> std::optional<QHash<QString, QString>> {
+        sqlite3 *db = nullptr;
+        const int opened
+            = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        QHash<QString, QString> result;
+        const bool read = opened == SQLITE_OK && readStamps(db, user, table, result) == SQLITE_DONE;
+        sqlite3_close(db);
+        if (!read)
+            return std::nullopt; // read where a failure is handled: on the copy's own connection
+        return result;
+    };
 }
 
 bool LocalCacheDatabase::writeStamps(

@@ -93,6 +93,10 @@ public:
     QList<Mark> marks(const QString &user) const;
     // The stamps of the rows of `table` this device last pulled, by lower-case id.
     QHash<QString, QString> stamps(const QString &user, const QString &table) const;
+    // A read of the same stamps that runs on any thread, over a connection of its own: nothing when
+    // it failed (read stamps() then, which handles a damaged copy). Empty for a copy in memory.
+    std::function<std::optional<QHash<QString, QString>>()> stampsReader(
+        const QString &user, const QString &table) const;
     // Stores stamps (an empty stamp removes one); `replaceAll` first drops every stamp of the table.
     bool writeStamps(const QString &user, const QString &table, const QList<Stamp> &stamps, bool replaceAll = false);
 

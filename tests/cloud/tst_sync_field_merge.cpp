@@ -6,6 +6,7 @@
 
 #include "cloud/rows/SBTaskRow.h"
 #include "cloud/rows/SBVesselRow.h"
+#include "cloud/sync/SyncMerge.h"
 #include "store/TaskCompletion.h"
 
 #include <QtTest>
@@ -211,6 +212,28 @@ private slots:
         mate = std::make_unique<SyncDevice>();
         QVERIFY(mate->signIn(*m_cloud, memberEmail, memberPassword));
         QCOMPARE(mate->account, a->account);
+    }
+
+    // The listing's ids are compared with the local records' ids without writing them out: the
+    // comparison must agree with the written form for every digit and dash position.
+    void idTextComparisonAgreesWithTheWrittenForm()
+    {
+        QList<QUuid> ids {QUuid(), QUuid::fromString(u"ffffffff-ffff-ffff-ffff-ffffffffffff"_s),
+            QUuid::fromString(u"0123abcd-4567-89ef-a0b1-c2d3e4f50617"_s)};
+        for (int i = 0; i < 50; ++i)
+            ids.append(QUuid::createUuid());
+        for (const QUuid &id : std::as_const(ids)) {
+            const QString text = SyncMerge::idText(id);
+            QVERIFY2(SyncMerge::isIdText(text, id), qPrintable(text));
+            QVERIFY(!SyncMerge::isIdText(text.toUpper() == text ? text + u'0' : text.toUpper(), id));
+            for (qsizetype at : {qsizetype(0), qsizetype(8), qsizetype(13), qsizetype(23), qsizetype(35)}) {
+                QString other = text;
+                other[at] = other[at] == u'1' ? u'2' : u'1';
+                QVERIFY2(!SyncMerge::isIdText(other, id), qPrintable(other));
+            }
+        }
+        QVERIFY(!SyncMerge::isIdText(SyncMerge::idText(ids[2]), ids[1]));
+        QVERIFY(!SyncMerge::isIdText(QString(), QUuid()));
     }
 
     void concurrentEditsBothSurvive_data()

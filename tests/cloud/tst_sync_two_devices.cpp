@@ -154,6 +154,7 @@ private:
     std::unique_ptr<SyncCloud> m_cloud;
     std::unique_ptr<SyncDevice> a;
     std::unique_ptr<SyncDevice> b;
+    QTemporaryDir m_bFiles;
     std::unique_ptr<SyncDevice> mate; // the member the owner (user of a and b) invited
     std::shared_ptr<RecordingTransport> m_bRequests; // what b asks of the server
     QUuid m_vessel;
@@ -168,6 +169,10 @@ void TestSyncTwoDevices::initTestCase()
     NotificationCenter::resetShared();
     a = std::make_unique<SyncDevice>();
     b = std::make_unique<SyncDevice>();
+    // B keeps its local copy in a file, as the application does: its runs read the stamps they
+    // kept on another thread, over a connection of their own.
+    b->cache = LocalCacheDatabase::open(m_bFiles.filePath(u"b-local-cache.sqlite"_s));
+    QVERIFY(b->cache);
     QVERIFY(a->signIn(*m_cloud, email, password));
     m_bRequests = std::make_shared<RecordingTransport>(SupabaseClient::makeSession());
     QVERIFY(b->signIn(m_cloud->url(), m_cloud->anonKey(), email, password, m_bRequests));

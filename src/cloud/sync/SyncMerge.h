@@ -32,6 +32,32 @@ inline QString idText(const QUuid &id)
     return id.toString(QUuid::WithoutBraces).toLower();
 }
 
+// Whether `text` is idText(id), without making the text: a run compares every listed id of a
+// table with the local record in its place, hundreds of thousands of them.
+inline bool isIdText(QStringView text, const QUuid &id)
+{
+    if (text.size() != 36)
+        return false;
+    const auto hex = [](uint value) { return char16_t(value < 10 ? u'0' + value : u'a' + value - 10); };
+    char16_t expected[36];
+    qsizetype at = 0;
+    const auto put = [&](quint64 value, int digits) {
+        for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+            expected[at++] = hex(uint(value >> shift) & 0xfu);
+    };
+    put(id.data1, 8);
+    expected[at++] = u'-';
+    put(id.data2, 4);
+    expected[at++] = u'-';
+    put(id.data3, 4);
+    expected[at++] = u'-';
+    put(quint64(id.data4[0]) << 8 | id.data4[1], 4);
+    expected[at++] = u'-';
+    for (int i = 2; i < 8; ++i)
+        put(id.data4[i], 2);
+    return text == QStringView(expected, 36);
+}
+
 // Columns every push names whatever changed: the row's key, the account the server scopes it to,
 // the pushing user it checks, and the stamp it replaces with its own.
 inline bool isKeyColumn(const QString &column)

@@ -32,6 +32,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class AttachmentStore;
@@ -110,6 +111,13 @@ public:
     // --- pulled stamps --------------------------------------------------------------------------
     // The `updated_at` text of each row of `table` this device last pulled, by lower-case id.
     virtual QHash<QString, QString> pulledStamps(const QString &table) const = 0;
+    // The same read, to run on another thread: empty when the store has none, and nothing when it
+    // failed (pulledStamps() is asked then).
+    virtual std::function<std::optional<QHash<QString, QString>>()> pulledStampsReader(const QString &table) const
+    {
+        Q_UNUSED(table);
+        return {};
+    }
     // Stores stamps (an empty text removes one); `replaceAll` first forgets every stamp of the table.
     virtual void writePulledStamps(
         const QString &table, const QList<std::pair<QString, QString>> &stamps, bool replaceAll) = 0;

@@ -1,5 +1,13 @@
 #include "cloud/sync/SyncTableStep.h"
 
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+#include <QCoroFuture>
+
+#include <exception>
+#include <memory>
+
 namespace SyncTable {
 
 QString stampOf(const QJsonObject &row)
@@ -30,6 +38,18 @@ QList<std::pair<QString, QString>> readListing(const QJsonValue &reply)
     return listing;
 }
 
+QList<qsizetype> staleRows(const QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known)
+{
+    QList<qsizetype> rows;
+    for (qsizetype i = 0; i < listing.size(); ++i) {
+        const auto &[id, stamp] = listing[i];
+        const auto kept = known.constFind(id);
+        if (stamp.isEmpty() || kept == known.cend() || *kept != stamp)
+            rows.append(i);
+    }
+    return rows;
+}
+
 QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ctx, QString table, QString query)
 {
     QJsonValue reply = co_await client.selectJSON(std::move(table), std::move(query));
@@ -38,15 +58,66 @@ QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ct
     co_return reply;
 }
 
+namespace {
+using StampsReader = std::function<std::optional<QHash<QString, QString>>()>;
+
+// A listing read on the thread pool with the stamps kept here, or why it could not be read.
+struct ReadListing {
+    QList<std::pair<QString, QString>> listing;
+    std::optional<QHash<QString, QString>> known; // nothing: read them on the store's own thread
+    QList<qsizetype> stale; // with `known`: staleRows(listing, *known)
+    std::exception_ptr failure;
+};
+
+// The listing of a large table (hundreds of thousands of rows) takes a good part of a second to
+// parse, and its kept stamps as long to read; the window must not stop answering for them. The
+// parse touches nothing but the body, and the stamps are read over a connection of their own.
+QFuture<ReadListing> readListingAway(QByteArray body, StampsReader stamps)
+{
+    auto promise = std::make_shared<QPromise<ReadListing>>();
+    QFuture<ReadListing> future = promise->future();
+    QThreadPool::globalInstance()->start([promise, body = std::move(body), stamps = std::move(stamps)] {
+        promise->start();
+        ReadListing read;
+        try {
+            read.listing = readListing(SupabaseClient::parseJSON(body));
+            if (stamps)
+                read.known = stamps();
+            if (read.known)
+                read.stale = staleRows(read.listing, *read.known);
+        } catch (...) {
+            read.failure = std::current_exception();
+        }
+        promise->addResult(std::move(read));
+        promise->finish();
+    });
+    return future;
+}
+} // namespace
+
 QCoro::Task<> list(SyncStore &store, SupabaseClient &client, SyncSteps::Context ctx, QString table, QString account,
     QString order, State *state)
 {
     QString query = u"select=id,updated_at&account_id=eq."_s + account;
     if (!order.isEmpty())
         query += u"&order="_s + order;
-    const QJsonValue reply = co_await selectRows(client, ctx, table, query);
-    state->listing = readListing(reply);
-    state->known = store.pulledStamps(table);
+    const std::optional<QString> filter = std::move(query); // named: no conversion inside co_await
+    QByteArray body = co_await client.selectBody(table, filter);
+    ctx->check();
+    ctx->answered();
+    QFuture<ReadListing> reading = readListingAway(std::move(body), store.pulledStampsReader(table));
+    ReadListing read = co_await reading;
+    ctx->check();
+    if (read.failure)
+        std::rethrow_exception(read.failure);
+    state->listing = std::move(read.listing);
+    if (read.known) {
+        state->known = std::move(*read.known);
+        state->stale = std::move(read.stale);
+    } else {
+        state->known = store.pulledStamps(table);
+        state->stale = staleRows(state->listing, state->known);
+    }
 }
 
 QCoro::Task<> pushDeletions(

@@ -35,6 +35,7 @@
 #include <QMap>
 #include <QSet>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <functional>
 #include <optional>
@@ -83,6 +84,9 @@ struct Leftovers {
 struct State {
     QList<std::pair<QString, QString>> listing; // the server's (id, stamp) in its order
     QHash<QString, QString> known; // id -> stamp as this device last pulled the row
+    // The places in `listing` whose stamp is not the one kept here (or is none), in order: found
+    // where the listing was read, away from the window's thread when the stamps could be read there.
+    QList<qsizetype> stale;
     QHash<QString, QJsonObject> returned; // rows the server answered pushes with, by id
     // Of those, the rows pushed whole and answered with their id and stamp only: the server holds
     // them as sent. Bases of the ones edited again while their push was on the way, by id.
@@ -111,10 +115,22 @@ private:
     mutable std::optional<QSet<QString>> m_listed;
 };
 
+// Frees `value` on the thread pool. A large table's step holds hash tables of hundreds of thousands
+// of strings (the listing, the kept stamps), and freeing them took a quarter of a second of the
+// window's thread. For values whose contents are shared, if at all, only through Qt's implicit
+// sharing, whose counts are atomic.
+template <typename T>
+void releaseAway(T &&value)
+{
+    QThreadPool::globalInstance()->start([held = std::forward<T>(value)] { Q_UNUSED(held); });
+}
+
 QString stampOf(const QJsonObject &row);
 QString rowId(const QJsonObject &row);
 // The listing reply as (id, stamp) pairs; throws CloudDecodingError for another shape.
 QList<std::pair<QString, QString>> readListing(const QJsonValue &reply);
+// The places in `listing` whose stamp is empty or not the one `known` keeps for the id.
+QList<qsizetype> staleRows(const QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known);
 
 QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ctx, QString table, QString query);
 
@@ -305,24 +321,35 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
 {
     const QSet<QString> deleted = store.deletedIDs(table);
     const QList<Record> records = store.read<Record>(table);
-    QList<QString> localOrder;
-    localOrder.reserve(records.size());
-    for (const Record &record : records)
-        localOrder.append(SyncMerge::idText(record.id));
     // As a rule the server lists the local records in their order, and no set of them is needed.
-    bool sameIds = state->listing.size() == localOrder.size();
+    bool sameIds = state->listing.size() == records.size();
     for (qsizetype i = 0; sameIds && i < state->listing.size(); ++i)
-        sameIds = state->listing[i].first == localOrder[i];
+        sameIds = SyncMerge::isIdText(state->listing[i].first, records[i].id);
     QSet<QString> local;
-    if (!sameIds)
-        local = QSet<QString>(localOrder.cbegin(), localOrder.cend());
+    if (!sameIds) {
+        local.reserve(records.size());
+        for (const Record &record : records)
+            local.insert(SyncMerge::idText(record.id));
+    }
     QStringList wanted;
-    for (const auto &[id, stamp] : state->listing) {
-        if ((!deleted.isEmpty() && deleted.contains(id)) || (!state->returned.isEmpty() && state->returned.contains(id)))
-            continue;
-        const auto known = state->known.constFind(id);
-        if (stamp.isEmpty() || known == state->known.cend() || *known != stamp || (!sameIds && !local.contains(id)))
-            wanted.append(id);
+    const auto skipped = [&](const QString &id) {
+        return (!deleted.isEmpty() && deleted.contains(id)) || (!state->returned.isEmpty() && state->returned.contains(id));
+    };
+    if (sameIds) {
+        // Every listed row is here: the ones to fetch are those whose stamp moved on.
+        for (qsizetype row : std::as_const(state->stale)) {
+            const QString &id = state->listing[row].first;
+            if (!skipped(id))
+                wanted.append(id);
+        }
+    } else {
+        for (const auto &[id, stamp] : state->listing) {
+            if (skipped(id))
+                continue;
+            const auto known = state->known.constFind(id);
+            if (stamp.isEmpty() || known == state->known.cend() || *known != stamp || !local.contains(id))
+                wanted.append(id);
+        }
     }
     state->listingMatchesLocal = sameIds && wanted.isEmpty() && deleted.isEmpty() && state->returned.isEmpty();
     QHash<QString, QJsonObject> rows;
@@ -531,7 +558,9 @@ QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Con
             qCInfo(syncLog).noquote() << spec.resultLine + QString::number(unchanged.size());
         if (afterApply)
             afterApply(unchanged);
-        state.left.throwIfAny();
+        const Leftovers left = std::move(state.left);
+        releaseAway(std::move(state));
+        left.throwIfAny();
         co_return;
     }
     QList<Record> merged = merge<Record, Row>(store, table, state, fetched, userID, account);
@@ -540,7 +569,10 @@ QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Con
         qCInfo(syncLog).noquote() << spec.resultLine + QString::number(merged.size());
     if (afterApply)
         afterApply(merged);
-    state.left.throwIfAny();
+    const Leftovers left = std::move(state.left);
+    releaseAway(std::move(state));
+    releaseAway(std::move(fetched));
+    left.throwIfAny();
 }
 
 } // namespace SyncTable
