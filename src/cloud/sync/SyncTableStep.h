@@ -325,12 +325,17 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
     bool sameIds = state->listing.size() == records.size();
     for (qsizetype i = 0; sameIds && i < state->listing.size(); ++i)
         sameIds = SyncMerge::isIdText(state->listing[i].first, records[i].id);
-    QSet<QString> local;
+    QSet<QUuid> local;
     if (!sameIds) {
         local.reserve(records.size());
         for (const Record &record : records)
-            local.insert(SyncMerge::idText(record.id));
+            local.insert(record.id);
     }
+    // Whether the listed `id` is a record here (the text in the id's own form, as before).
+    const auto isLocal = [&](const QString &id) {
+        const QUuid uuid = QUuid::fromString(id);
+        return local.contains(uuid) && SyncMerge::isIdText(id, uuid);
+    };
     QStringList wanted;
     const auto skipped = [&](const QString &id) {
         return (!deleted.isEmpty() && deleted.contains(id)) || (!state->returned.isEmpty() && state->returned.contains(id));
@@ -343,11 +348,14 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
                 wanted.append(id);
         }
     } else {
-        for (const auto &[id, stamp] : state->listing) {
-            if (skipped(id))
-                continue;
-            const auto known = state->known.constFind(id);
-            if (stamp.isEmpty() || known == state->known.cend() || *known != stamp || !local.contains(id))
+        // A row whose stamp moved on, or that is not here.
+        qsizetype nextStale = 0;
+        for (qsizetype row = 0; row < state->listing.size(); ++row) {
+            const bool stale = nextStale < state->stale.size() && state->stale[nextStale] == row;
+            if (stale)
+                ++nextStale;
+            const QString &id = state->listing[row].first;
+            if (!skipped(id) && (stale || !isLocal(id)))
                 wanted.append(id);
         }
     }
@@ -404,19 +412,31 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
     const QHash<QString, QJsonObject> &fetched, const QString &userID, const QString &account)
 {
     const QList<Record> &current = store.read<Record>(table);
-    QHash<QString, qsizetype> localIndex;
+    // By the binary id: writing out every local id as text cost more than the rest of the index.
+    QHash<QUuid, qsizetype> localIndex;
     localIndex.reserve(current.size());
     for (qsizetype i = current.size() - 1; i >= 0; --i)
-        localIndex.insert(SyncMerge::idText(current[i].id), i); // of duplicates, the first in order
+        localIndex.insert(current[i].id, i); // of duplicates, the first in order
+    // The local record of a listed id; the text must be the id's own form, as before.
+    auto localFor = [&](const QString &id) -> const Record * {
+        const auto found = localIndex.constFind(QUuid::fromString(id));
+        if (found == localIndex.cend() || !SyncMerge::isIdText(id, current[*found].id))
+            return nullptr;
+        return &current[*found];
+    };
     const QSet<QString> dirty = store.dirtyIDs(table);
     const QSet<QString> deleted = store.deletedIDs(table);
 
     QList<Record> result;
     result.reserve(state.listing.size() + dirty.size());
     QSet<QString> placed;
+    placed.reserve(state.listing.size() + state.returned.size());
+    // The listed rows whose stamp moved on: only theirs can need writing when placed from the listing.
+    QList<bool> staleRow(state.listing.size(), false);
+    for (qsizetype row : state.stale)
+        staleRow[row] = true;
     QList<std::pair<QUuid, QByteArray>> newBases;
     QList<std::pair<QString, QString>> stamps; // what changes in the kept stamps
-    QHash<QString, QString> keptStamps = state.known;
 
     auto rowFor = [&](const QString &id) -> const QJsonObject * {
         const auto f = fetched.constFind(id);
@@ -425,18 +445,16 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
         const auto r = state.returned.constFind(id);
         return r == state.returned.cend() ? nullptr : &*r;
     };
+    // Each id is placed once, so it is stamped once: the kept stamps are only read.
     auto stampRow = [&](const QString &id, const QString &stamp) {
-        if (keptStamps.value(id) != stamp) {
-            keptStamps.insert(id, stamp);
+        if (state.known.value(id) != stamp)
             stamps.append({id, stamp});
-        }
     };
     // Places the record of `id`: the local one, the pulled row converted, or both merged.
-    auto place = [&](const QString &id, const QString &listedStamp) {
+    auto place = [&](const QString &id, const QString &listedStamp, bool listedStampMoved = true) {
         if (placed.contains(id) || deleted.contains(id))
             return;
-        const auto found = localIndex.constFind(id);
-        const Record *local = found == localIndex.cend() ? nullptr : &current[*found];
+        const Record *local = localFor(id);
         const QJsonObject *object = rowFor(id);
         if (object && state.stampsOnly.contains(id) && !fetched.contains(id)) {
             // Pushed whole and answered by its stamp: the server holds the record as it is here.
@@ -453,7 +471,7 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
             if (local) {
                 placed.insert(id);
                 result.append(*local);
-                if (!listedStamp.isEmpty())
+                if (!listedStamp.isEmpty() && listedStampMoved)
                     stampRow(id, listedStamp);
             }
             return;
@@ -486,8 +504,8 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
         stampRow(id, stampOf(*object));
     };
 
-    for (const auto &[id, stamp] : state.listing)
-        place(id, stamp);
+    for (qsizetype row = 0; row < state.listing.size(); ++row)
+        place(state.listing[row].first, state.listing[row].second, staleRow[row]);
     // Rows pushed during this step that the listing (taken before the push) did not hold yet, in
     // the local order (which they were pushed in, and so the server lists them in from now on):
     // a new record keeps its place, and the next run finds the order unchanged.
@@ -527,10 +545,10 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
         store.setBase(table, id, base);
     // Records dropped because the server deleted them lose their marks with them.
     QList<QUuid> dropped;
-    for (const Record &record : current) {
-        const QString id = SyncMerge::idText(record.id);
+    for (qsizetype i = 0; !dirty.isEmpty() && i < current.size(); ++i) {
+        const QString id = SyncMerge::idText(current[i].id);
         if (!placed.contains(id) && dirty.contains(id))
-            dropped.append(record.id);
+            dropped.append(current[i].id);
     }
     store.clearDirty(table, dropped);
     store.writePulledStamps(table, stamps, false);
