@@ -234,6 +234,14 @@ private slots:
         }
         QVERIFY(!SyncMerge::isIdText(SyncMerge::idText(ids[2]), ids[1]));
         QVERIFY(!SyncMerge::isIdText(QString(), QUuid()));
+
+        // Read back: only the written form is an id.
+        for (const QUuid &id : std::as_const(ids))
+            QCOMPARE(SyncMerge::idFromText(SyncMerge::idText(id)), std::optional<QUuid>(id));
+        const QString text = SyncMerge::idText(ids[2]);
+        for (const QString &other : {text.toUpper(), u'{' + text + u'}', text.left(35), text + u'0',
+                 QString(text).replace(8, 1, u'0'), QString(text).replace(0, 1, u'g')})
+            QVERIFY2(!SyncMerge::idFromText(other), qPrintable(other));
     }
 
     void concurrentEditsBothSurvive_data()

@@ -32,6 +32,36 @@ inline QString idText(const QUuid &id)
     return id.toString(QUuid::WithoutBraces).toLower();
 }
 
+// The id whose idText() is `text`, and nothing for any other text (capitals, braces, not an id):
+// faster than QUuid::fromString, which a run would call for every listed row.
+inline std::optional<QUuid> idFromText(QStringView text)
+{
+    if (text.size() != 36)
+        return std::nullopt;
+    quint64 high = 0;
+    quint64 low = 0;
+    int digits = 0;
+    for (qsizetype i = 0; i < 36; ++i) {
+        const char16_t c = text[i].unicode();
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != u'-')
+                return std::nullopt;
+            continue;
+        }
+        quint64 value = 0;
+        if (c >= u'0' && c <= u'9')
+            value = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            value = c - u'a' + 10;
+        else
+            return std::nullopt;
+        (digits < 16 ? high : low) = ((digits < 16 ? high : low) << 4) | value;
+        ++digits;
+    }
+    return QUuid(uint(high >> 32), ushort(high >> 16), ushort(high), uchar(low >> 56), uchar(low >> 48),
+        uchar(low >> 40), uchar(low >> 32), uchar(low >> 24), uchar(low >> 16), uchar(low >> 8), uchar(low));
+}
+
 // Whether `text` is idText(id), without making the text: a run compares every listed id of a
 // table with the local record in its place, hundreds of thousands of them.
 inline bool isIdText(QStringView text, const QUuid &id)

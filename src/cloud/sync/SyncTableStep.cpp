@@ -72,21 +72,23 @@ struct ReadListing {
 // The listing of a large table (hundreds of thousands of rows) takes a good part of a second to
 // parse, and its kept stamps as long to read; the window must not stop answering for them. The
 // parse touches nothing but the body, and the stamps are read over a connection of their own.
-QFuture<ReadListing> readListingAway(QByteArray body, StampsReader stamps)
+// The result is handed over by pointer, and its contents moved out: a copy left in the future
+// would be freed on the window's thread when the future goes.
+QFuture<std::shared_ptr<ReadListing>> readListingAway(QByteArray body, StampsReader stamps)
 {
-    auto promise = std::make_shared<QPromise<ReadListing>>();
-    QFuture<ReadListing> future = promise->future();
+    auto promise = std::make_shared<QPromise<std::shared_ptr<ReadListing>>>();
+    QFuture<std::shared_ptr<ReadListing>> future = promise->future();
     QThreadPool::globalInstance()->start([promise, body = std::move(body), stamps = std::move(stamps)] {
         promise->start();
-        ReadListing read;
+        auto read = std::make_shared<ReadListing>();
         try {
-            read.listing = readListing(SupabaseClient::parseJSON(body));
+            read->listing = readListing(SupabaseClient::parseJSON(body));
             if (stamps)
-                read.known = stamps();
-            if (read.known)
-                read.stale = staleRows(read.listing, *read.known);
+                read->known = stamps();
+            if (read->known)
+                read->stale = staleRows(read->listing, *read->known);
         } catch (...) {
-            read.failure = std::current_exception();
+            read->failure = std::current_exception();
         }
         promise->addResult(std::move(read));
         promise->finish();
@@ -105,15 +107,16 @@ QCoro::Task<> list(SyncStore &store, SupabaseClient &client, SyncSteps::Context 
     QByteArray body = co_await client.selectBody(table, filter);
     ctx->check();
     ctx->answered();
-    QFuture<ReadListing> reading = readListingAway(std::move(body), store.pulledStampsReader(table));
-    ReadListing read = co_await reading;
+    QFuture<std::shared_ptr<ReadListing>> reading = readListingAway(std::move(body), store.pulledStampsReader(table));
+    const std::shared_ptr<ReadListing> read = co_await reading;
     ctx->check();
-    if (read.failure)
-        std::rethrow_exception(read.failure);
-    state->listing = std::move(read.listing);
-    if (read.known) {
-        state->known = std::move(*read.known);
-        state->stale = std::move(read.stale);
+    if (read->failure)
+        std::rethrow_exception(read->failure);
+    state->listing = std::move(read->listing);
+    if (read->known) {
+        state->known = std::move(*read->known);
+        read->known.reset();
+        state->stale = std::move(read->stale);
     } else {
         state->known = store.pulledStamps(table);
         state->stale = staleRows(state->listing, state->known);

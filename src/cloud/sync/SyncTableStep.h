@@ -333,8 +333,8 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
     }
     // Whether the listed `id` is a record here (the text in the id's own form, as before).
     const auto isLocal = [&](const QString &id) {
-        const QUuid uuid = QUuid::fromString(id);
-        return local.contains(uuid) && SyncMerge::isIdText(id, uuid);
+        const std::optional<QUuid> uuid = SyncMerge::idFromText(id);
+        return uuid && local.contains(*uuid);
     };
     QStringList wanted;
     const auto skipped = [&](const QString &id) {
@@ -419,10 +419,9 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
         localIndex.insert(current[i].id, i); // of duplicates, the first in order
     // The local record of a listed id; the text must be the id's own form, as before.
     auto localFor = [&](const QString &id) -> const Record * {
-        const auto found = localIndex.constFind(QUuid::fromString(id));
-        if (found == localIndex.cend() || !SyncMerge::isIdText(id, current[*found].id))
-            return nullptr;
-        return &current[*found];
+        const std::optional<QUuid> uuid = SyncMerge::idFromText(id);
+        const auto found = uuid ? localIndex.constFind(*uuid) : localIndex.cend();
+        return found == localIndex.cend() ? nullptr : &current[*found];
     };
     const QSet<QString> dirty = store.dirtyIDs(table);
     const QSet<QString> deleted = store.deletedIDs(table);
