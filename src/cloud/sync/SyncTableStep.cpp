@@ -38,6 +38,22 @@ QList<std::pair<QString, QString>> readListing(const QJsonValue &reply)
     return listing;
 }
 
+QStringList unlistedIDs(const QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known)
+{
+    QStringList ids;
+    if (known.isEmpty())
+        return ids;
+    QSet<QString> listed;
+    listed.reserve(listing.size());
+    for (const auto &entry : listing)
+        listed.insert(entry.first);
+    for (auto it = known.cbegin(); it != known.cend(); ++it) {
+        if (!listed.contains(it.key()))
+            ids.append(it.key());
+    }
+    return ids;
+}
+
 QList<qsizetype> staleRows(const QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known)
 {
     QList<qsizetype> rows;
@@ -66,6 +82,7 @@ struct ReadListing {
     QList<std::pair<QString, QString>> listing;
     std::optional<QHash<QString, QString>> known; // nothing: read them on the store's own thread
     QList<qsizetype> stale; // with `known`: staleRows(listing, *known)
+    QStringList unlisted; // with `known`: unlistedIDs(listing, *known)
     std::exception_ptr failure;
 };
 
@@ -85,8 +102,10 @@ QFuture<std::shared_ptr<ReadListing>> readListingAway(QByteArray body, StampsRea
             read->listing = readListing(SupabaseClient::parseJSON(body));
             if (stamps)
                 read->known = stamps();
-            if (read->known)
+            if (read->known) {
                 read->stale = staleRows(read->listing, *read->known);
+                read->unlisted = unlistedIDs(read->listing, *read->known);
+            }
         } catch (...) {
             read->failure = std::current_exception();
         }
@@ -117,9 +136,11 @@ QCoro::Task<> list(SyncStore &store, SupabaseClient &client, SyncSteps::Context 
         state->known = std::move(*read->known);
         read->known.reset();
         state->stale = std::move(read->stale);
+        state->unlisted = std::move(read->unlisted);
     } else {
         state->known = store.pulledStamps(table);
         state->stale = staleRows(state->listing, state->known);
+        state->unlisted = unlistedIDs(state->listing, state->known);
     }
 }
 

@@ -87,6 +87,7 @@ struct State {
     // The places in `listing` whose stamp is not the one kept here (or is none), in order: found
     // where the listing was read, away from the window's thread when the stamps could be read there.
     QList<qsizetype> stale;
+    QStringList unlisted; // ids with a kept stamp that the listing no longer holds
     QHash<QString, QJsonObject> returned; // rows the server answered pushes with, by id
     // Of those, the rows pushed whole and answered with their id and stamp only: the server holds
     // them as sent. Bases of the ones edited again while their push was on the way, by id.
@@ -131,6 +132,8 @@ QString rowId(const QJsonObject &row);
 QList<std::pair<QString, QString>> readListing(const QJsonValue &reply);
 // The places in `listing` whose stamp is empty or not the one `known` keeps for the id.
 QList<qsizetype> staleRows(const QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known);
+// The ids `known` keeps a stamp for that `listing` does not hold.
+QStringList unlistedIDs(const QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known);
 
 QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ctx, QString table, QString query);
 
@@ -536,9 +539,9 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
         }
     }
     // Stamps of rows that left.
-    for (auto it = state.known.cbegin(); it != state.known.cend(); ++it) {
-        if (!state.isListed(it.key()) && !state.returned.contains(it.key()))
-            stamps.append({it.key(), QString()});
+    for (const QString &id : state.unlisted) {
+        if (!state.returned.contains(id))
+            stamps.append({id, QString()});
     }
     for (const auto &[id, base] : std::as_const(newBases))
         store.setBase(table, id, base);
