@@ -421,11 +421,14 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
     for (qsizetype i = current.size() - 1; i >= 0; --i)
         localIndex.insert(current[i].id, i); // of duplicates, the first in order
     // The local record of a listed id; the text must be the id's own form, as before.
-    auto localFor = [&](const QString &id) -> const Record * {
+    auto localRowOf = [&](const QString &id) -> qsizetype {
         const std::optional<QUuid> uuid = SyncMerge::idFromText(id);
         const auto found = uuid ? localIndex.constFind(*uuid) : localIndex.cend();
-        return found == localIndex.cend() ? nullptr : &current[*found];
+        return found == localIndex.cend() ? -1 : *found;
     };
+    // The local rows placed by their id, so that the walk of the local records after the listing
+    // need not write out their ids (a second row of an id placed is found by its text there).
+    QList<bool> placedRow(current.size(), false);
     const QSet<QString> dirty = store.dirtyIDs(table);
     const QSet<QString> deleted = store.deletedIDs(table);
 
@@ -456,7 +459,10 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
     auto place = [&](const QString &id, const QString &listedStamp, bool listedStampMoved = true) {
         if (placed.contains(id) || deleted.contains(id))
             return;
-        const Record *local = localFor(id);
+        const qsizetype localRow = localRowOf(id);
+        const Record *local = localRow < 0 ? nullptr : &current[localRow];
+        if (local)
+            placedRow[localRow] = true; // every path below places a local record it has
         const QJsonObject *object = rowFor(id);
         if (object && state.stampsOnly.contains(id) && !fetched.contains(id)) {
             // Pushed whole and answered by its stamp: the server holds the record as it is here.
@@ -520,7 +526,10 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
         for (auto it = state.returned.cbegin(); it != state.returned.cend(); ++it)
             place(it.key(), QString());
     }
-    for (const Record &record : current) {
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        if (placedRow[i])
+            continue;
+        const Record &record = current[i];
         const QString id = SyncMerge::idText(record.id);
         if (placed.contains(id) || deleted.contains(id))
             continue;
