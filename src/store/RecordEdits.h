@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/JsonWriter.h"
+#include "model/JsonObjectEncoding.h"
 #include "store/RecordListModel.h"
 
 #include <QJsonDocument>
@@ -37,13 +37,7 @@ void warnUnmerged(const QUuid &id);
 template <typename T>
 std::optional<QJsonObject> jsonObject(const T &record)
 {
-    const std::optional<QByteArray> bytes = encodeJSON(record, JsonCoding::cache());
-    if (!bytes)
-        return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
-    if (!document.isObject())
-        return std::nullopt;
-    return document.object();
+    return encodeJSONObject(record, JsonCoding::cache());
 }
 
 // `stored` with the changes the form made from `opened` to `edited`. Should a record not encode

@@ -2,6 +2,7 @@
 
 #include "cloud/rows/RowCoding.h"
 #include "model/JsonCoding.h"
+#include "model/JsonObjectEncoding.h"
 #include "model/JsonWriter.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <algorithm>
 #include <optional>
 #include <type_traits>
 
@@ -36,56 +38,16 @@ inline QString idText(const QUuid &id)
 // faster than QUuid::fromString, which a run would call for every listed row.
 inline std::optional<QUuid> idFromText(QStringView text)
 {
-    if (text.size() != 36)
-        return std::nullopt;
-    quint64 high = 0;
-    quint64 low = 0;
-    int digits = 0;
-    for (qsizetype i = 0; i < 36; ++i) {
-        const char16_t c = text[i].unicode();
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (c != u'-')
-                return std::nullopt;
-            continue;
-        }
-        quint64 value = 0;
-        if (c >= u'0' && c <= u'9')
-            value = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            value = c - u'a' + 10;
-        else
-            return std::nullopt;
-        (digits < 16 ? high : low) = ((digits < 16 ? high : low) << 4) | value;
-        ++digits;
-    }
-    return QUuid(uint(high >> 32), ushort(high >> 16), ushort(high), uchar(low >> 56), uchar(low >> 48),
-        uchar(low >> 40), uchar(low >> 32), uchar(low >> 24), uchar(low >> 16), uchar(low >> 8), uchar(low));
+    const std::optional<QUuid> id = JsonValues::parseUuid(text);
+    const bool lowerCase = std::none_of(text.begin(), text.end(), [](QChar c) { return c >= u'A' && c <= u'F'; });
+    return id && lowerCase ? id : std::nullopt;
 }
 
 // Whether `text` is idText(id), without making the text: a run compares every listed id of a
 // table with the local record in its place, hundreds of thousands of them.
 inline bool isIdText(QStringView text, const QUuid &id)
 {
-    if (text.size() != 36)
-        return false;
-    const auto hex = [](uint value) { return char16_t(value < 10 ? u'0' + value : u'a' + value - 10); };
-    char16_t expected[36];
-    qsizetype at = 0;
-    const auto put = [&](quint64 value, int digits) {
-        for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-            expected[at++] = hex(uint(value >> shift) & 0xfu);
-    };
-    put(id.data1, 8);
-    expected[at++] = u'-';
-    put(id.data2, 4);
-    expected[at++] = u'-';
-    put(id.data3, 4);
-    expected[at++] = u'-';
-    put(quint64(id.data4[0]) << 8 | id.data4[1], 4);
-    expected[at++] = u'-';
-    for (int i = 2; i < 8; ++i)
-        put(id.data4[i], 2);
-    return text == QStringView(expected, 36);
+    return idFromText(text) == id;
 }
 
 // Columns every push names whatever changed: the row's key, the account the server scopes it to,
@@ -100,13 +62,7 @@ inline bool isKeyColumn(const QString &column)
 template <typename Row>
 std::optional<QJsonObject> rowObject(const Row &row)
 {
-    const std::optional<QByteArray> bytes = encodeJSON(row, JsonCoding::cloud());
-    if (!bytes)
-        return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
-    if (!document.isObject())
-        return std::nullopt;
-    return document.object();
+    return encodeJSONObject(row, JsonCoding::cloud());
 }
 
 // A record as its cloud row's JSON object; nothing when it cannot be encoded.
