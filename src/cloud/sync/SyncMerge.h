@@ -3,6 +3,7 @@
 #include "cloud/rows/RowCoding.h"
 #include "model/JsonCoding.h"
 #include "model/JsonObjectEncoding.h"
+#include "model/JsonScalarText.h"
 #include "model/JsonWriter.h"
 
 #include <QByteArray>
@@ -47,7 +48,16 @@ inline std::optional<QUuid> idFromText(QStringView text)
 // table with the local record in its place, hundreds of thousands of them.
 inline bool isIdText(QStringView text, const QUuid &id)
 {
-    return idFromText(text) == id;
+    if (text.size() != JsonScalarText::uuidLength)
+        return false;
+    char written[JsonScalarText::uuidLength];
+    JsonScalarText::writeUuid(id, written); // in capitals
+    for (qsizetype i = 0; i < JsonScalarText::uuidLength; ++i) {
+        const char c = written[i];
+        if (text[i] != QLatin1Char(c >= 'A' && c <= 'F' ? char(c - 'A' + 'a') : c))
+            return false;
+    }
+    return true;
 }
 
 // Columns every push names whatever changed: the row's key, the account the server scopes it to,

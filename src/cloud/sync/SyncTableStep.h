@@ -327,7 +327,7 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
     // As a rule the server lists the local records in their order, and no set of them is needed.
     bool sameIds = state->listing.size() == records.size();
     for (qsizetype i = 0; sameIds && i < state->listing.size(); ++i)
-        sameIds = SyncMerge::isIdText(state->listing[i].first, records[i].id);
+        sameIds = SyncMerge::isIdText(std::as_const(state->listing)[i].first, records[i].id);
     QSet<QUuid> local;
     if (!sameIds) {
         local.reserve(records.size());
