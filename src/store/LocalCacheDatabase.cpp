@@ -49,7 +49,19 @@ struct Statement {
     ~Statement() { sqlite3_finalize(handle); }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
+    // Binds `text` (kept alive by the caller while the statement runs) to parameter `index`.
+    bool bindText(int index, const QByteArray &text) const
+    {
+        return handle && sqlite3_bind_text(handle, index, text.constData(), int(text.size()), SQLITE_STATIC) == SQLITE_OK;
+    }
 };
+
+// Why a read through the C API stopped, as the rest of the copy's failures are told.
+QSqlError fetchError(sqlite3 *db)
+{
+    return QSqlError(u"Unable to fetch row"_s, QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
+        QString::number(sqlite3_extended_errcode(db)));
+}
 
 // Runs the write-ahead log's checkpoints on a thread of its own, over a connection of its own. A
 // checkpoint copies the log into the database file and waits for the disk, tens of milliseconds
@@ -405,17 +417,12 @@ bool LocalCacheDatabase::forEachRow(
         return false;
     if (sqlite3 *db = sqliteHandle(d->db)) {
         const QByteArray keyText = key.toUtf8();
-        const auto bindKey = [&](const Statement &statement) {
-            return statement.handle
-                && sqlite3_bind_text(statement.handle, 1, keyText.constData(), int(keyText.size()), SQLITE_STATIC)
-                == SQLITE_OK;
-        };
         int status = SQLITE_ERROR;
         const Statement reading(db, "SELECT slot, json FROM records WHERE key = ?1 ORDER BY slot");
         // One buffer for every row, its room kept from row to row; a caller that keeps a row
         // shares the buffer, and the next row's write leaves it that row's bytes.
         QByteArray json;
-        if (bindKey(reading)) {
+        if (reading.bindText(1, keyText)) {
             while ((status = sqlite3_step(reading.handle)) == SQLITE_ROW) {
                 const void *blob = sqlite3_column_blob(reading.handle, 1);
                 const int size = sqlite3_column_bytes(reading.handle, 1);
@@ -428,9 +435,7 @@ bool LocalCacheDatabase::forEachRow(
         if (status == SQLITE_DONE)
             return true;
         // A read that stops at a damaged page is not the end of the collection.
-        const QSqlError error(u"Unable to fetch row"_s, QString::fromUtf8(sqlite3_errmsg(db)),
-            QSqlError::StatementError, QString::number(sqlite3_extended_errcode(db)));
-        d->readFailed(error, key);
+        d->readFailed(fetchError(db), key);
         return false;
     }
 
@@ -481,10 +486,7 @@ int readStamps(sqlite3 *db, const QString &user, const QString &table, QHash<QSt
     const QByteArray userText = user.toUtf8();
     const QByteArray tableText = table.toUtf8();
     const Statement reading(db, "SELECT id, updated_at FROM stamps WHERE user = ?1 AND tbl = ?2");
-    if (!reading.handle
-        || sqlite3_bind_text(reading.handle, 1, userText.constData(), int(userText.size()), SQLITE_STATIC) != SQLITE_OK
-        || sqlite3_bind_text(reading.handle, 2, tableText.constData(), int(tableText.size()), SQLITE_STATIC)
-            != SQLITE_OK)
+    if (!reading.bindText(1, userText) || !reading.bindText(2, tableText))
         return SQLITE_ERROR;
     const auto text = [&](int column) {
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(reading.handle, column)),
@@ -505,9 +507,7 @@ QHash<QString, QString> LocalCacheDatabase::stamps(const QString &user, const QS
     if (sqlite3 *db = sqliteHandle(d->db)) {
         if (readStamps(db, user, table, result) == SQLITE_DONE)
             return result;
-        const QSqlError error(u"Unable to fetch row"_s, QString::fromUtf8(sqlite3_errmsg(db)),
-            QSqlError::StatementError, QString::number(sqlite3_extended_errcode(db)));
-        d->readFailed(error, u"the pulled stamps"_s);
+        d->readFailed(fetchError(db), u"the pulled stamps"_s);
         return {};
     }
 
