@@ -52,7 +52,8 @@ struct Statement {
     // Binds `text` (kept alive by the caller while the statement runs) to parameter `index`.
     bool bindText(int index, const QByteArray &text) const
     {
-        return handle && sqlite3_bind_text(handle, index, text.constData(), int(text.size()), SQLITE_STATIC) == SQLITE_OK;
+        return handle
+            && sqlite3_bind_text(handle, index, text.constData(), int(text.size()), SQLITE_STATIC) == SQLITE_OK;
     }
 };
 
