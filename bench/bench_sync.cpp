@@ -416,6 +416,11 @@ int main(int argc, char **argv)
         first.start();
         device.syncNow(); // the first run brings everything down
         report("first run on an empty device, pulls every row", first.elapsed(), transport->count, *device.sync);
+        // The stamps of what a run pulled are written a turn after its save.
+        QElapsedTimer stampsClock;
+        stampsClock.start();
+        QCoreApplication::processEvents();
+        std::printf("    its stamps, written after it: %.2f s\n", double(stampsClock.elapsed()) / 1000.0);
         transport->count = 0;
         // The time of each step, to compare with the step time-out.
         QList<std::pair<qint64, QString>> steps;
@@ -474,6 +479,7 @@ int main(int argc, char **argv)
         runClock.start();
         heartbeat.start();
         device.syncNow();
+        QCoreApplication::processEvents(); // the stamps' write, a turn after the run's save
         heartbeat.stop();
         report(qPrintable(u"run pulling %1 changed, %2 new and %3 removed tasks"_s.arg(200 * scale).arg(20 * scale).arg(
                    removedElsewhere)),

@@ -344,8 +344,11 @@ public:
     void setSubscriptionArchived(const QUuid &subscriptionID, bool archived);
 
     // --- Local copy (AppViewModelCache.cpp) -----------------------------------------------------
-    // Writes what changed in every collection under the signed-in user's keys, in one transaction.
+    // Writes what changed in every collection under the signed-in user's keys, in one transaction,
+    // with the sync marks and pulled stamps that wait for it.
     void saveLocal();
+    // Whether the sync marks and stamps live in this store's local copy, and so go with its saves.
+    bool savesSyncMarks() const;
     void loadLocal();
     void purgeLegacyCacheBlobs();
     // The signed-in user's id as stored under "sb_user_id", or "local".
@@ -448,7 +451,7 @@ private:
         const RecordListModel<T> &collection, const QList<QUuid> &changed, const QHash<QUuid, const T *> &previous);
     template <typename T>
     void loadCollection(RecordListModel<T> &collection);
-    void appendWrite(RecordListModelBase &collection, QList<LocalCacheDatabase::Write> &writes,
+    bool appendWrite(RecordListModelBase &collection, QList<LocalCacheDatabase::Write> &writes,
         QList<RecordListModelBase *> &written);
     void resetCollections();
     void runLegacyMigrations();
@@ -468,6 +471,7 @@ private:
     Timings m_timings;
 
     bool m_isReloading = false;
+    bool m_stampWriteQueued = false;
     // True while the local copy is being read: nothing is marked or written until every
     // collection has been loaded.
     bool m_loading = false;

@@ -221,7 +221,7 @@ void AppViewModel::purgeLegacyCacheBlobs()
     convertedKeys().clear();
 }
 
-void AppViewModel::appendWrite(
+bool AppViewModel::appendWrite(
     RecordListModelBase &collection, QList<LocalCacheDatabase::Write> &writes, QList<RecordListModelBase *> &written)
 {
     const QString key = currentStorageUserKey() + collection.spec().suffix;
@@ -229,14 +229,14 @@ void AppViewModel::appendWrite(
         // Never loaded for this user: writing it would replace the stored rows with what happens
         // to be in memory.
         qCritical().noquote() << u"❌ not saved: %1 was not loaded (refusing to overwrite the stored copy)"_s.arg(key);
-        return;
+        return false;
     }
     if (m_blockedKeys.contains(key)) {
         // Try again to keep the unreadable data; until then nothing is written over it.
         if (const std::optional<QByteArray> stored = m_defaults->data(key);
             !stored || !UnreadableBlob::keep(*m_defaults, key, *stored, u"could not be decoded"_s)) {
             qWarning().noquote() << "⚠️ not saved:" << key << "holds unreadable data that could not be kept";
-            return;
+            return false;
         }
         m_blockedKeys.remove(key);
     }
@@ -246,9 +246,15 @@ void AppViewModel::appendWrite(
         qWarning().noquote() << u"❌ %1: %2 record(s) could not be encoded; their stored rows are kept"_s.arg(key).arg(
             unencodable);
     if (!write)
-        return;
+        return true;
     writes.append(std::move(*write));
     written.append(&collection);
+    return true;
+}
+
+bool AppViewModel::savesSyncMarks() const
+{
+    return &m_tracker->cache() == m_cache;
 }
 
 void AppViewModel::saveLocal()
@@ -259,19 +265,37 @@ void AppViewModel::saveLocal()
     }
     QList<LocalCacheDatabase::Write> writes;
     QList<RecordListModelBase *> written;
-    for (RecordListModelBase *collection : std::as_const(m_collections))
-        appendWrite(*collection, writes, written);
-    // Marks go in the same transaction as their records when both live in this copy.
+    QSet<QString> unwritten; // tables whose records cannot be written now: their stamps wait
+    for (RecordListModelBase *collection : std::as_const(m_collections)) {
+        if (!appendWrite(*collection, writes, written))
+            unwritten.insert(collection->spec().table);
+    }
+    // Marks go in the same transaction as their records when both live in this copy; the stamps of
+    // pulled records are written after them.
     QList<LocalCacheDatabase::Mark> marks;
-    if (&m_tracker->cache() == m_cache)
+    QList<LocalCacheDatabase::StampWrite> stamps;
+    if (savesSyncMarks()) {
         marks = m_tracker->takeUnsaved();
-    if (writes.isEmpty() && marks.isEmpty())
-        return;
-    // On failure the pending rows and marks stay pending and go with the next save.
-    if (m_cache->apply(writes, marks)) {
-        for (qsizetype i = 0; i < written.size(); ++i)
-            written[i]->markWritten(writes[i].key);
-    } else {
+        stamps = m_tracker->takeStagedStamps(unwritten);
+    }
+    // On failure the pending rows, marks and stamps stay pending and go with the next save.
+    if (!m_cache->apply(writes, marks)) {
         m_tracker->restoreUnsaved(std::move(marks));
+        m_tracker->restoreStagedStamps(stamps);
+        return;
+    }
+    for (qsizetype i = 0; i < written.size(); ++i)
+        written[i]->markWritten(writes[i].key);
+    if (stamps.isEmpty())
+        return;
+    // In a turn of their own: both writes wait for the disk, and one after the other they held
+    // the window twice as long.
+    m_tracker->stampsSaved(std::move(stamps));
+    if (!m_stampWriteQueued) {
+        m_stampWriteQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_stampWriteQueued = false;
+            m_tracker->writeSavedStamps();
+        });
     }
 }

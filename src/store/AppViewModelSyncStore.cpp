@@ -46,9 +46,15 @@ public:
     StoreCollection(AppViewModel &store, RecordListModel<T> &model) : m_store(store), m_model(model) { }
     const QList<T> &records() const override { return m_model.items(); }
     const T *find(const QUuid &id) const override { return m_model.find(id); }
+    qsizetype rowOf(const QUuid &id) const override { return m_model.rowOf(id); }
+    bool holdsEachIdOnce() const override { return m_model.holdsEachIdOnce(); }
     void applyPulled(QList<T> records) override
     {
         m_store.applyRemote([&] { m_model.assign(std::move(records)); });
+    }
+    void applyPulledChanges(PulledRecords<T> pulled) override
+    {
+        m_store.applyRemote([&] { m_model.assignChanges(pulled.order, std::move(pulled.fresh)); });
     }
 
 private:
@@ -214,13 +220,26 @@ void AppViewModelSyncStore::markDirty(const QString &table, const QUuid &id, std
 
 QHash<QString, QString> AppViewModelSyncStore::pulledStamps(const QString &table) const
 {
-    return m_tracker.cache().stamps(m_tracker.userPart(), table);
+    return m_tracker.stagedStamps(table).over(m_tracker.cache().stamps(m_tracker.userPart(), table));
 }
 
 std::function<std::optional<QHash<QString, QString>>()> AppViewModelSyncStore::pulledStampsReader(
     const QString &table) const
 {
-    return m_tracker.cache().stampsReader(m_tracker.userPart(), table);
+    auto read = m_tracker.cache().stampsReader(m_tracker.userPart(), table);
+    if (!read)
+        return {};
+    // The stamps staged for the next save go over the stored ones where they are read; as a rule
+    // there are none (each run ends with a save).
+    SyncDirtyTracker::StagedStamps staged = m_tracker.stagedStamps(table);
+    if (staged.isEmpty())
+        return read;
+    return [read = std::move(read), staged = std::move(staged)]() -> std::optional<QHash<QString, QString>> {
+        std::optional<QHash<QString, QString>> stored = read();
+        if (!stored)
+            return std::nullopt;
+        return staged.over(std::move(*stored));
+    };
 }
 
 void AppViewModelSyncStore::writePulledStamps(
@@ -230,7 +249,12 @@ void AppViewModelSyncStore::writePulledStamps(
     rows.reserve(stamps.size());
     for (const auto &[id, stamp] : stamps)
         rows.append({id, stamp});
-    m_tracker.cache().writeStamps(m_tracker.userPart(), table, rows, replaceAll);
+    // A collection's stamps go with its records in the store's next save (the end of the run);
+    // the check library keeps its own file and saves at once, and so are its stamps.
+    if (m_store.savesSyncMarks() && m_store.collection(table))
+        m_tracker.stageStamps(table, rows, replaceAll);
+    else
+        m_tracker.cache().writeStamps(m_tracker.userPart(), table, rows, replaceAll);
 }
 
 std::optional<QUuid> AppViewModelSyncStore::selectedVesselID() const

@@ -55,13 +55,47 @@ struct Statement {
         return handle
             && sqlite3_bind_text(handle, index, text.constData(), int(text.size()), SQLITE_STATIC) == SQLITE_OK;
     }
+    // Binds a copy of `text`.
+    bool bindText(int index, const QString &text) const
+    {
+        const QByteArray utf8 = text.toUtf8();
+        return handle
+            && sqlite3_bind_text(handle, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    // Binds `bytes` (kept alive by the caller while the statement runs) as a blob, or NULL.
+    bool bindBlob(int index, const std::optional<QByteArray> &bytes) const
+    {
+        if (!handle)
+            return false;
+        if (!bytes)
+            return sqlite3_bind_null(handle, index) == SQLITE_OK;
+        // Empty bytes are still a value (their data pointer may be null, which SQLite takes for NULL).
+        return sqlite3_bind_blob(handle, index, bytes->isEmpty() ? "" : bytes->constData(), int(bytes->size()),
+                   SQLITE_STATIC)
+            == SQLITE_OK;
+    }
+    bool bindInt(int index, qint64 value) const
+    {
+        return handle && sqlite3_bind_int64(handle, index, value) == SQLITE_OK;
+    }
+    // Runs a statement that returns no rows, and makes it ready to run again.
+    bool run() const
+    {
+        const int status = sqlite3_step(handle);
+        sqlite3_reset(handle);
+        return status == SQLITE_DONE;
+    }
 };
 
-// Why a read through the C API stopped, as the rest of the copy's failures are told.
+// Why a statement run through the C API failed, as the rest of the copy's failures are told.
+QSqlError sqliteError(sqlite3 *db, const QString &what)
+{
+    return QSqlError(what, QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
+        QString::number(sqlite3_extended_errcode(db)));
+}
 QSqlError fetchError(sqlite3 *db)
 {
-    return QSqlError(u"Unable to fetch row"_s, QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
-        QString::number(sqlite3_extended_errcode(db)));
+    return sqliteError(db, u"Unable to fetch row"_s);
 }
 
 // Runs the write-ahead log's checkpoints on a thread of its own, over a connection of its own. A
@@ -552,122 +586,85 @@ bool LocalCacheDatabase::writeStamps(
 {
     if (stamps.isEmpty() && !replaceAll)
         return true;
-    if (!d->db.transaction()) {
-        d->writeFailed(d->db.lastError());
-        return false;
-    }
-    QSqlQuery clear(d->db), remove(d->db), upsert(d->db);
-    QSqlError failure;
-    bool ok = clear.prepare(u"DELETE FROM stamps WHERE user = ? AND tbl = ?"_s)
-        && remove.prepare(u"DELETE FROM stamps WHERE user = ? AND tbl = ? AND id = ?"_s)
-        && upsert.prepare(u"INSERT OR REPLACE INTO stamps (user, tbl, id, updated_at) VALUES (?, ?, ?, ?)"_s);
-    for (const QSqlQuery *query : {&clear, &remove, &upsert}) {
-        if (!ok && query->lastError().isValid() && !failure.isValid())
-            failure = query->lastError();
-    }
-    if (ok && replaceAll) {
-        clear.bindValue(0, user);
-        clear.bindValue(1, table);
-        ok = clear.exec();
-        if (!ok)
-            failure = clear.lastError();
-    }
-    for (qsizetype i = 0; ok && i < stamps.size(); ++i) {
-        QSqlQuery &q = stamps[i].updatedAt.isEmpty() ? remove : upsert;
-        q.bindValue(0, user);
-        q.bindValue(1, table);
-        q.bindValue(2, stamps[i].id);
-        if (!stamps[i].updatedAt.isEmpty())
-            q.bindValue(3, stamps[i].updatedAt);
-        ok = q.exec();
-        if (!ok)
-            failure = q.lastError();
-    }
-    if (ok && !d->db.commit()) {
-        ok = false;
-        failure = d->db.lastError();
-    }
-    if (!ok) {
-        d->db.rollback();
-        for (QSqlQuery *query : {&clear, &remove, &upsert})
-            query->finish();
-        d->writeFailed(failure);
-        return false;
-    }
-    d->written();
-    return true;
+    return apply({}, {}, {StampWrite {user, table, replaceAll, stamps}});
 }
 
-bool LocalCacheDatabase::apply(const QList<Write> &writes, const QList<Mark> &marks)
+bool LocalCacheDatabase::apply(const QList<Write> &writes, const QList<Mark> &marks, const QList<StampWrite> &stamps)
 {
-    if (writes.isEmpty() && marks.isEmpty())
+    if (writes.isEmpty() && marks.isEmpty() && stamps.isEmpty())
         return true;
+    sqlite3 *db = sqliteHandle(d->db);
+    if (!db) {
+        d->writeFailed(QSqlError(u"Unable to write"_s, u"no SQLite connection"_s, QSqlError::ConnectionError));
+        return false;
+    }
     if (!d->db.transaction()) {
         d->writeFailed(d->db.lastError());
         return false;
     }
-    QSqlQuery manifest(d->db), clear(d->db), remove(d->db), upsert(d->db), unmark(d->db), mark(d->db);
-    const QList<QSqlQuery *> queries {&manifest, &clear, &remove, &upsert, &unmark, &mark};
+    // Through the C API: the save after a pull runs on the window's thread, and QSqlQuery's
+    // bindings through QVariant cost several times what SQLite takes to write a row.
+    bool ok = false;
+    {
+        const Statement manifest(db, "INSERT OR IGNORE INTO collections (key) VALUES (?1)");
+        const Statement clear(db, "DELETE FROM records WHERE key = ?1");
+        const Statement remove(db, "DELETE FROM records WHERE key = ?1 AND slot = ?2");
+        const Statement upsert(db, "INSERT OR REPLACE INTO records (key, slot, json) VALUES (?1, ?2, ?3)");
+        const Statement unmark(db, "DELETE FROM marks WHERE user = ?1 AND tbl = ?2 AND id = ?3");
+        const Statement mark(db, "INSERT OR REPLACE INTO marks (user, tbl, id, kind, base) VALUES (?1, ?2, ?3, ?4, ?5)");
+        const Statement clearStamps(db, "DELETE FROM stamps WHERE user = ?1 AND tbl = ?2");
+        const Statement removeStamp(db, "DELETE FROM stamps WHERE user = ?1 AND tbl = ?2 AND id = ?3");
+        const Statement stamp(db, "INSERT OR REPLACE INTO stamps (user, tbl, id, updated_at) VALUES (?1, ?2, ?3, ?4)");
+        ok = true;
+        for (const Statement *statement :
+            {&manifest, &clear, &remove, &upsert, &unmark, &mark, &clearStamps, &removeStamp, &stamp})
+            ok = ok && statement->handle;
+
+        for (qsizetype i = 0; ok && i < marks.size(); ++i) {
+            const Mark &m = marks[i];
+            const Statement &q = m.kind == MarkKind::none ? unmark : mark;
+            ok = q.bindText(1, m.user) && q.bindText(2, m.table) && q.bindText(3, m.id);
+            if (ok && m.kind != MarkKind::none)
+                ok = q.bindInt(4, int(m.kind)) && q.bindBlob(5, m.base);
+            ok = ok && q.run();
+        }
+        for (const Write &write : writes) {
+            const QByteArray key = write.key.toUtf8();
+            ok = ok && manifest.bindText(1, key) && manifest.run();
+            if (ok && write.replaceAll)
+                ok = clear.bindText(1, key) && clear.run();
+            for (qsizetype i = 0; ok && i < write.deletes.size(); ++i)
+                ok = remove.bindText(1, key) && remove.bindInt(2, write.deletes[i]) && remove.run();
+            for (qsizetype i = 0; ok && i < write.upserts.size(); ++i) {
+                const Row &row = write.upserts[i];
+                ok = upsert.bindText(1, key) && upsert.bindInt(2, row.slot) && upsert.bindBlob(3, row.json)
+                    && upsert.run();
+            }
+        }
+        for (const StampWrite &write : stamps) {
+            const QByteArray user = write.user.toUtf8();
+            const QByteArray table = write.table.toUtf8();
+            if (ok && write.replaceAll)
+                ok = clearStamps.bindText(1, user) && clearStamps.bindText(2, table) && clearStamps.run();
+            for (qsizetype i = 0; ok && i < write.stamps.size(); ++i) {
+                const Stamp &one = write.stamps[i];
+                const Statement &q = one.updatedAt.isEmpty() ? removeStamp : stamp;
+                ok = q.bindText(1, user) && q.bindText(2, table) && q.bindText(3, one.id);
+                if (ok && !one.updatedAt.isEmpty())
+                    ok = q.bindText(4, one.updatedAt);
+                ok = ok && q.run();
+            }
+        }
+    }
     QSqlError failure;
-    const auto run = [&failure](QSqlQuery &query) {
-        if (query.exec())
-            return true;
-        failure = query.lastError();
-        return false;
-    };
-    bool ok = manifest.prepare(u"INSERT OR IGNORE INTO collections (key) VALUES (?)"_s)
-        && clear.prepare(u"DELETE FROM records WHERE key = ?"_s)
-        && remove.prepare(u"DELETE FROM records WHERE key = ? AND slot = ?"_s)
-        && upsert.prepare(u"INSERT OR REPLACE INTO records (key, slot, json) VALUES (?, ?, ?)"_s)
-        && unmark.prepare(u"DELETE FROM marks WHERE user = ? AND tbl = ? AND id = ?"_s)
-        && mark.prepare(u"INSERT OR REPLACE INTO marks (user, tbl, id, kind, base) VALUES (?, ?, ?, ?, ?)"_s);
-    if (!ok) {
-        for (const QSqlQuery *query : queries) {
-            if (query->lastError().isValid() && !failure.isValid())
-                failure = query->lastError();
-        }
-    }
-    for (qsizetype i = 0; ok && i < marks.size(); ++i) {
-        const Mark &m = marks[i];
-        QSqlQuery &q = m.kind == MarkKind::none ? unmark : mark;
-        q.bindValue(0, m.user);
-        q.bindValue(1, m.table);
-        q.bindValue(2, m.id);
-        if (m.kind != MarkKind::none) {
-            q.bindValue(3, int(m.kind));
-            q.bindValue(4, m.base ? QVariant(*m.base) : QVariant(QMetaType::fromType<QByteArray>()));
-        }
-        ok = run(q);
-    }
-    for (const Write &write : writes) {
-        if (!ok)
-            break;
-        manifest.bindValue(0, write.key);
-        ok = run(manifest);
-        if (ok && write.replaceAll) {
-            clear.bindValue(0, write.key);
-            ok = run(clear);
-        }
-        for (qsizetype i = 0; ok && i < write.deletes.size(); ++i) {
-            remove.bindValue(0, write.key);
-            remove.bindValue(1, write.deletes[i]);
-            ok = run(remove);
-        }
-        for (qsizetype i = 0; ok && i < write.upserts.size(); ++i) {
-            upsert.bindValue(0, write.key);
-            upsert.bindValue(1, write.upserts[i].slot);
-            upsert.bindValue(2, write.upserts[i].json);
-            ok = run(upsert);
-        }
-    }
-    if (ok && !d->db.commit()) {
+    if (!ok)
+        failure = sqliteError(db, u"Unable to write row"_s);
+    else if (!d->db.commit()) {
         ok = false;
         failure = d->db.lastError();
     }
     if (!ok) {
         d->db.rollback();
-        for (QSqlQuery *query : queries)
-            query->finish();
         d->writeFailed(failure);
         return false;
     }

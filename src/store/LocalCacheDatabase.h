@@ -61,6 +61,13 @@ public:
         QString id;
         QString updatedAt;
     };
+    // Stamps of one user's table; `replaceAll` first drops every stamp of the table.
+    struct StampWrite {
+        QString user;
+        QString table;
+        bool replaceAll = false;
+        QList<Stamp> stamps;
+    };
 
     static std::unique_ptr<LocalCacheDatabase> open(const QString &path, QString *error = nullptr);
     static std::unique_ptr<LocalCacheDatabase> inMemory();
@@ -83,8 +90,8 @@ public:
     // failed part way (the rows handed over are then no collection: the copy was found damaged).
     bool forEachRow(const QString &key, const std::function<void(qint64 slot, const QByteArray &json)> &row) const;
     bool hasCollection(const QString &key) const;
-    // Applies every write and mark in one transaction; false (and nothing changed) on failure.
-    bool apply(const QList<Write> &writes, const QList<Mark> &marks = {});
+    // Applies every write, mark and stamp in one transaction; false (and nothing changed) on failure.
+    bool apply(const QList<Write> &writes, const QList<Mark> &marks = {}, const QList<StampWrite> &stamps = {});
     bool removeCollection(const QString &key);
     // Returns once the checkpoints the saves so far have asked for have run (tests, benchmarks).
     void waitForCheckpoints() const;

@@ -12,7 +12,10 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -74,6 +77,8 @@ public:
     qsizetype count() const override { return m_items.size(); }
     QUuid idAt(qsizetype row) const override { return m_items.at(row).id; }
     qsizetype rowOf(const QUuid &id) const override { return m_index.value(id, -1); }
+    // Whether no two records share an id (the index then holds one entry per row).
+    bool holdsEachIdOnce() const { return m_index.size() == m_items.size(); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -151,8 +156,8 @@ public:
             beginRemoveRows({}, int(row), int(row));
             m_deletes.insert(m_slots[row]);
             m_upserts.remove(m_slots[row]);
-            m_items.removeAt(row);
-            m_slots.removeAt(row);
+            eraseFrom(m_items, row, 1);
+            eraseFrom(m_slots, row, 1);
             any = true;
             endRemoveRows();
         }
@@ -168,202 +173,64 @@ public:
     // engine compares them, and views told of each removed, moved, inserted and changed row.
     void assign(QList<T> next)
     {
-        Change change;
-        const qsizetype oldCount = m_items.size();
-        // Read through a const view: the caller usually keeps its own copy of the list (the merged
-        // pull goes on to other readers), and a non-const read would copy every record.
-        const QList<T> &wanted = next;
-
         // Which old row each new record takes (-1: a new record).
         QList<qsizetype> source(next.size(), -1);
-        QList<bool> used(oldCount, false);
-        // Only read here: the old list may share its records with a copy elsewhere.
-        const QList<T> &old = m_items;
+        QList<bool> used(m_items.size(), false);
         // With every id once in the old list (the rule; the index then holds one entry per row),
         // the two lists are walked side by side: where they agree, as they nearly everywhere do
         // after a pull, no lookup is needed, and elsewhere the index says where a record was.
-        const bool uniqueIDs = m_index.size() == oldCount && matchInStep(wanted, source, used);
+        // Read through a const view: the caller usually keeps its own copy of the list (the merged
+        // pull goes on to other readers), and a non-const read would copy every record.
+        const bool uniqueIDs = holdsEachIdOnce() && matchInStep(std::as_const(next), source, used);
         if (!uniqueIDs) {
             std::fill(source.begin(), source.end(), -1);
             std::fill(used.begin(), used.end(), false);
-            matchByID(wanted, source, used);
+            matchByID(std::as_const(next), source, used);
         }
+        WholeList whole {next};
+        applyMatched(whole, std::move(source), used, uniqueIDs);
+    }
 
-        // 1. Removed rows, from the end.
-        QList<qsizetype> oldRowNow; // where each kept old row stands after removal
-        bool anyRemoved = false;
-        for (qsizetype j = 0; j < oldCount; ++j)
-            anyRemoved = anyRemoved || !used[j];
-        if (anyRemoved) {
-            if (uniqueIDs) {
-                // An id of a row left over is in no record of the new list.
-                for (qsizetype j = 0; j < oldCount; ++j) {
-                    if (!used[j])
-                        change.removed.append(old[j].id);
-                }
-            } else {
-                // An old row left over whose id the new list still holds (it was there twice) is
-                // not a removed record.
-                QSet<QUuid> leftOver;
-                for (qsizetype j = 0; j < oldCount; ++j) {
-                    if (!used[j])
-                        leftOver.insert(old[j].id);
-                }
-                QSet<QUuid> remaining;
-                for (const T &record : wanted) {
-                    if (leftOver.contains(record.id))
-                        remaining.insert(record.id);
-                }
-                QSet<QUuid> reported;
-                for (qsizetype j = 0; j < oldCount; ++j) {
-                    const QUuid id = old[j].id;
-                    if (!used[j] && !remaining.contains(id) && !reported.contains(id)) {
-                        reported.insert(id);
-                        change.removed.append(id);
-                    }
-                }
-            }
-            oldRowNow.fill(-1, oldCount);
-            qsizetype kept = 0;
-            for (qsizetype j = 0; j < oldCount; ++j) {
-                if (used[j])
-                    oldRowNow[j] = kept++;
-            }
-            for (qsizetype end = oldCount - 1; end >= 0;) {
-                if (used[end]) {
-                    --end;
-                    continue;
-                }
-                qsizetype begin = end;
-                while (begin > 0 && !used[begin - 1])
-                    --begin;
-                beginRemoveRows({}, int(begin), int(end));
-                for (qsizetype j = begin; j <= end; ++j) {
-                    m_deletes.insert(m_slots[j]);
-                    m_upserts.remove(m_slots[j]);
-                }
-                m_items.remove(begin, end - begin + 1);
-                m_slots.remove(begin, end - begin + 1);
-                endRemoveRows();
-                end = begin - 1;
-            }
-            for (qsizetype &s : source) {
-                if (s >= 0)
-                    s = oldRowNow[s];
+    // The same outcome as assign() of a list given as changes to the records as they stand:
+    // `order` is the new list row by row, each either a record kept exactly as it is (its row now,
+    // >= 0) or one of `fresh` (-1 - its place there), which replaces the record of its id or is
+    // new. The kept records are neither copied nor compared, so a pull that changed a few records
+    // of a long collection costs about what it changed.
+    void assignChanges(const QList<qsizetype> &order, QList<T> fresh)
+    {
+        const qsizetype oldCount = m_items.size();
+        QList<qsizetype> source(order.size(), -1);
+        QList<bool> used(oldCount, false);
+        // An id held twice, here or in the new list, is matched the way assign() matches it.
+        bool plain = holdsEachIdOnce();
+        for (qsizetype k = 0; plain && k < order.size(); ++k) {
+            const qsizetype row = order[k];
+            plain = row < oldCount && (row < 0 ? -1 - row < fresh.size() : !used[row]);
+            if (plain && row >= 0) {
+                source[k] = row;
+                used[row] = true;
             }
         }
-
-        // 2. Kept rows in their new order.
-        QList<qsizetype> keptOrder; // current rows, in the order `next` wants them
-        keptOrder.reserve(m_items.size());
-        for (qsizetype s : std::as_const(source)) {
-            if (s >= 0)
-                keptOrder.append(s);
-        }
-        bool moved = false;
-        for (qsizetype i = 0; i < keptOrder.size() && !moved; ++i)
-            moved = keptOrder[i] != i;
-        if (moved) {
-            emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-            const QModelIndexList before = persistentIndexList();
-            QList<qsizetype> newRowOf(keptOrder.size());
-            for (qsizetype i = 0; i < keptOrder.size(); ++i)
-                newRowOf[keptOrder[i]] = i;
-            QModelIndexList after;
-            after.reserve(before.size());
-            for (const QModelIndex &index : before)
-                after.append(this->index(int(newRowOf[index.row()]), index.column()));
-            QList<T> items;
-            QList<qint64> slotList;
-            items.reserve(keptOrder.size());
-            slotList.reserve(keptOrder.size());
-            for (qsizetype i : std::as_const(keptOrder)) {
-                items.append(std::move(m_items[i]));
-                slotList.append(m_slots[i]);
-            }
-            m_items = std::move(items);
-            m_slots = std::move(slotList);
-            changePersistentIndexList(before, after);
-            emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-        }
-
-        // 3. Changed records, judged before any row goes in: the kept rows stand in `next`'s order,
-        // the r-th of them is the r-th record of `next` that is not new.
-        QList<qsizetype> changedRows; // rows of `next`
-        QList<QUuid> changedIDs;
-        qsizetype keptCount = 0;
-        for (qsizetype k = 0; k < next.size(); ++k) {
-            if (source[k] < 0)
+        for (qsizetype k = 0; plain && k < order.size(); ++k) {
+            if (order[k] >= 0)
                 continue;
-            const qsizetype r = keptCount++;
-            if (!sameRecord(std::as_const(m_items)[r], wanted[k])) {
-                changedIDs.append(wanted[k].id);
-                change.previousOfChanged.append(std::as_const(m_items)[r]);
-                m_upserts.insert(m_slots[r]);
-                changedRows.append(k);
-            }
+            const auto found = m_index.constFind(std::as_const(fresh)[-1 - order[k]].id);
+            if (found == m_index.cend())
+                continue;
+            plain = !used[*found];
+            source[k] = *found;
+            used[*found] = true;
         }
-
-        // 4. New records, in order; each run of them in one insertion.
-        bool onlyAtTheEnd = true;
-        for (qsizetype k = 0; k < keptCount && onlyAtTheEnd; ++k)
-            onlyAtTheEnd = source[k] >= 0;
-        if (keptCount < next.size()) {
-            if (onlyAtTheEnd) {
-                // The usual pull: new records after the others. The rows take `next` as it is, a
-                // shared copy, rather than growing a list of every record that is replaced below.
-                beginInsertRows({}, int(keptCount), int(next.size() - 1));
-                m_items = next;
-                m_slots.resize(next.size(), -1);
-                for (qsizetype i = keptCount; i < next.size(); ++i)
-                    change.changed.append(wanted[i].id);
-                endInsertRows();
-            } else {
-                m_items.reserve(next.size());
-                m_slots.reserve(next.size());
-                for (qsizetype k = 0; k < next.size();) {
-                    if (source[k] >= 0) {
-                        ++k;
-                        continue;
-                    }
-                    qsizetype end = k;
-                    while (end + 1 < next.size() && source[end + 1] < 0)
-                        ++end;
-                    beginInsertRows({}, int(k), int(end));
-                    for (qsizetype i = k; i <= end; ++i) {
-                        m_items.insert(i, wanted[i]);
-                        m_slots.insert(i, -1);
-                        change.changed.append(wanted[i].id);
-                    }
-                    endInsertRows();
-                    k = end + 1;
-                }
-            }
+        if (!plain) {
+            QList<T> next;
+            next.reserve(order.size());
+            for (const qsizetype row : order)
+                next.append(row >= 0 ? m_items.at(row) : fresh.at(-1 - row));
+            assign(std::move(next));
+            return;
         }
-        change.changed.append(changedIDs);
-
-        // 5. The new contents and their slots.
-        const bool sameRows = !anyRemoved && !moved && next.size() == oldCount;
-        m_items = std::move(next);
-        change.reordered = moved || m_replaceAll;
-        assignSlots();
-        change.reordered = change.reordered || m_replaceAll;
-        // Records only changed in place keep their rows, and the index by id stays right. After
-        // removals and records added at the end (a pull), the kept entries only move up.
-        if (!sameRows) {
-            if (uniqueIDs && !moved && onlyAtTheEnd)
-                updateIndex(change.removed, oldRowNow, keptCount);
-            else
-                rebuildIndex();
-        }
-        for (qsizetype i = 0; i < changedRows.size();) {
-            qsizetype end = i;
-            while (end + 1 < changedRows.size() && changedRows[end + 1] == changedRows[end] + 1)
-                ++end;
-            emit dataChanged(index(int(changedRows[i])), index(int(changedRows[end])));
-            i = end + 1;
-        }
-        finish(std::move(change));
+        Changes changes {order, fresh};
+        applyMatched(changes, std::move(source), used, true);
     }
 
     // --- the local copy -------------------------------------------------------------------------
@@ -428,6 +295,254 @@ public:
     QString storedKey() const override { return m_storedKey; }
 
 private:
+    // The new list of assign(), whole: every record of it is compared with the one it replaces,
+    // and it becomes the rows' list as it is.
+    struct WholeList {
+        QList<T> &list;
+        static constexpr bool inPlace = false;
+        qsizetype size() const { return list.size(); }
+        bool kept(qsizetype) const { return false; }
+        const T &at(qsizetype k) const { return std::as_const(list)[k]; }
+    };
+    // The new list of assignChanges(): kept rows stay where they are, fresh records go into place.
+    struct Changes {
+        const QList<qsizetype> &order;
+        QList<T> &fresh;
+        static constexpr bool inPlace = true;
+        qsizetype size() const { return order.size(); }
+        bool kept(qsizetype k) const { return order[k] >= 0; }
+        const T &at(qsizetype k) const { return std::as_const(fresh)[-1 - order[k]]; }
+        T take(qsizetype k) { return std::move(fresh[-1 - order[k]]); }
+    };
+
+    // Makes the rows `next`, given the old row each of its records takes (`source`, -1: new) and
+    // the old rows taken (`used`): removes, moves, changes and inserts rows, telling views of each.
+    template <typename Next>
+    void applyMatched(Next &next, QList<qsizetype> source, const QList<bool> &used, bool uniqueIDs)
+    {
+        Change change;
+        const qsizetype oldCount = m_items.size();
+        const qsizetype newCount = next.size();
+        // Only read here: the old list may share its records with a copy elsewhere.
+        const QList<T> &old = m_items;
+
+        // 1. Removed rows, from the end.
+        QList<qsizetype> oldRowNow; // where each kept old row stands after removal
+        bool anyRemoved = false;
+        for (qsizetype j = 0; j < oldCount; ++j)
+            anyRemoved = anyRemoved || !used[j];
+        if (anyRemoved) {
+            if (uniqueIDs) {
+                // An id of a row left over is in no record of the new list.
+                for (qsizetype j = 0; j < oldCount; ++j) {
+                    if (!used[j])
+                        change.removed.append(old[j].id);
+                }
+            } else {
+                // An old row left over whose id the new list still holds (it was there twice) is
+                // not a removed record.
+                QSet<QUuid> leftOver;
+                for (qsizetype j = 0; j < oldCount; ++j) {
+                    if (!used[j])
+                        leftOver.insert(old[j].id);
+                }
+                QSet<QUuid> remaining;
+                for (qsizetype k = 0; k < newCount; ++k) {
+                    if (leftOver.contains(next.at(k).id))
+                        remaining.insert(next.at(k).id);
+                }
+                QSet<QUuid> reported;
+                for (qsizetype j = 0; j < oldCount; ++j) {
+                    const QUuid id = old[j].id;
+                    if (!used[j] && !remaining.contains(id) && !reported.contains(id)) {
+                        reported.insert(id);
+                        change.removed.append(id);
+                    }
+                }
+            }
+            oldRowNow.fill(-1, oldCount);
+            qsizetype kept = 0;
+            for (qsizetype j = 0; j < oldCount; ++j) {
+                if (used[j])
+                    oldRowNow[j] = kept++;
+            }
+            for (qsizetype end = oldCount - 1; end >= 0;) {
+                if (used[end]) {
+                    --end;
+                    continue;
+                }
+                qsizetype begin = end;
+                while (begin > 0 && !used[begin - 1])
+                    --begin;
+                beginRemoveRows({}, int(begin), int(end));
+                for (qsizetype j = begin; j <= end; ++j) {
+                    m_deletes.insert(m_slots[j]);
+                    m_upserts.remove(m_slots[j]);
+                }
+                eraseFrom(m_items, begin, end - begin + 1);
+                eraseFrom(m_slots, begin, end - begin + 1);
+                endRemoveRows();
+                end = begin - 1;
+            }
+            for (qsizetype &s : source) {
+                if (s >= 0)
+                    s = oldRowNow[s];
+            }
+        }
+
+        // 2. Kept rows in their new order.
+        QList<qsizetype> keptOrder; // current rows, in the order `next` wants them
+        keptOrder.reserve(m_items.size());
+        for (qsizetype s : std::as_const(source)) {
+            if (s >= 0)
+                keptOrder.append(s);
+        }
+        bool moved = false;
+        for (qsizetype i = 0; i < keptOrder.size() && !moved; ++i)
+            moved = keptOrder[i] != i;
+        if (moved) {
+            emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+            const QModelIndexList before = persistentIndexList();
+            QList<qsizetype> newRowOf(keptOrder.size());
+            for (qsizetype i = 0; i < keptOrder.size(); ++i)
+                newRowOf[keptOrder[i]] = i;
+            QModelIndexList after;
+            after.reserve(before.size());
+            for (const QModelIndex &index : before)
+                after.append(this->index(int(newRowOf[index.row()]), index.column()));
+            QList<T> items;
+            QList<qint64> slotList;
+            items.reserve(keptOrder.size());
+            slotList.reserve(keptOrder.size());
+            for (qsizetype i : std::as_const(keptOrder)) {
+                items.append(std::move(m_items[i]));
+                slotList.append(m_slots[i]);
+            }
+            m_items = std::move(items);
+            m_slots = std::move(slotList);
+            changePersistentIndexList(before, after);
+            emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        }
+
+        // 3. Changed records, judged before any row goes in: the kept rows stand in `next`'s order,
+        // the r-th of them is the r-th record of `next` that is not new. A record kept as it was
+        // needs no judging.
+        QList<qsizetype> changedRows; // rows of `next`
+        QList<QUuid> changedIDs;
+        qsizetype keptCount = 0;
+        for (qsizetype k = 0; k < newCount; ++k) {
+            if (source[k] < 0)
+                continue;
+            const qsizetype r = keptCount++;
+            if (next.kept(k) || sameRecord(std::as_const(m_items)[r], next.at(k)))
+                continue;
+            changedIDs.append(next.at(k).id);
+            m_upserts.insert(m_slots[r]);
+            changedRows.append(k);
+            if constexpr (Next::inPlace) {
+                change.previousOfChanged.append(std::move(m_items[r]));
+                m_items[r] = next.take(k);
+            } else {
+                change.previousOfChanged.append(std::as_const(m_items)[r]);
+            }
+        }
+
+        // 4. New records, in order; each run of them in one insertion.
+        bool onlyAtTheEnd = true;
+        for (qsizetype k = 0; k < keptCount && onlyAtTheEnd; ++k)
+            onlyAtTheEnd = source[k] >= 0;
+        if (keptCount < newCount) {
+            if (onlyAtTheEnd) {
+                // The usual pull: new records after the others.
+                beginInsertRows({}, int(keptCount), int(newCount - 1));
+                if constexpr (Next::inPlace) {
+                    // Appended one by one, so that the list grows by its own steps: reserving the
+                    // exact size would have the next pull that adds a record move it all again.
+                    for (qsizetype i = keptCount; i < newCount; ++i)
+                        m_items.append(next.take(i));
+                } else {
+                    // The rows take `next` as it is, a shared copy, rather than growing a list of
+                    // every record that is replaced below.
+                    m_items = next.list;
+                }
+                m_slots.resize(newCount, -1);
+                for (qsizetype i = keptCount; i < newCount; ++i)
+                    change.changed.append(m_items.at(i).id);
+                endInsertRows();
+            } else {
+                m_items.reserve(newCount);
+                m_slots.reserve(newCount);
+                for (qsizetype k = 0; k < newCount;) {
+                    if (source[k] >= 0) {
+                        ++k;
+                        continue;
+                    }
+                    qsizetype end = k;
+                    while (end + 1 < newCount && source[end + 1] < 0)
+                        ++end;
+                    beginInsertRows({}, int(k), int(end));
+                    for (qsizetype i = k; i <= end; ++i) {
+                        change.changed.append(next.at(i).id);
+                        if constexpr (Next::inPlace)
+                            m_items.insert(i, next.take(i));
+                        else
+                            m_items.insert(i, next.at(i));
+                        m_slots.insert(i, -1);
+                    }
+                    endInsertRows();
+                    k = end + 1;
+                }
+            }
+        }
+        change.changed.append(changedIDs);
+
+        // 5. The new contents and their slots.
+        const bool sameRows = !anyRemoved && !moved && newCount == oldCount;
+        if constexpr (!Next::inPlace)
+            m_items = std::move(next.list);
+        change.reordered = moved || m_replaceAll;
+        assignSlots();
+        change.reordered = change.reordered || m_replaceAll;
+        // Records only changed in place keep their rows, and the index by id stays right. After
+        // removals and records added at the end (a pull), the kept entries only move up.
+        if (!sameRows) {
+            if (uniqueIDs && !moved && onlyAtTheEnd)
+                updateIndex(change.removed, oldRowNow, keptCount);
+            else
+                rebuildIndex();
+        }
+        for (qsizetype i = 0; i < changedRows.size();) {
+            qsizetype end = i;
+            while (end + 1 < changedRows.size() && changedRows[end + 1] == changedRows[end] + 1)
+                ++end;
+            emit dataChanged(index(int(changedRows[i])), index(int(changedRows[end])));
+            i = end + 1;
+        }
+        finish(std::move(change));
+    }
+
+    // Removes `count` elements of `list` from `first`. Elements that move by copying their bytes
+    // move on whichever side of the range is shorter: a list drops its first elements without
+    // moving the rest, so the removed ones are brought to the front, past the ones before them.
+    // After a pull that removed records here and there in a long list, each removal then moves a
+    // quarter of the list on average rather than half of it.
+    template <typename U>
+    static void eraseFrom(QList<U> &list, qsizetype first, qsizetype count)
+    {
+        if constexpr (QTypeInfo<U>::isRelocatable) {
+            static_assert(alignof(U) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+            if (first > 0 && first < list.size() - first - count) {
+                U *items = list.data();
+                const auto aside = std::make_unique_for_overwrite<std::byte[]>(count * sizeof(U));
+                std::memcpy(aside.get(), static_cast<void *>(items + first), count * sizeof(U));
+                std::memmove(static_cast<void *>(items + count), static_cast<void *>(items), first * sizeof(U));
+                std::memcpy(static_cast<void *>(items), aside.get(), count * sizeof(U));
+                first = 0;
+            }
+        }
+        list.remove(first, count);
+    }
+
     static bool sameRecord(const T &before, const T &after)
     {
         if constexpr (comparesAllFields<T>) {

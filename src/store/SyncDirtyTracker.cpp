@@ -63,6 +63,7 @@ SyncDirtyTracker::SyncDirtyTracker(UserDefaults *defaults, LocalCacheDatabase *c
 SyncDirtyTracker::~SyncDirtyTracker()
 {
     save();
+    writeSavedStamps();
 }
 
 SyncDirtyTracker &SyncDirtyTracker::shared()
@@ -234,6 +235,7 @@ void SyncDirtyTracker::load()
     m_dirty.clear();
     m_deleted.clear();
     m_bases.clear();
+    m_stagedStamps.clear();
     m_user = userPart();
     for (LocalCacheDatabase::Mark &mark : cache().marks(m_user)) {
         if (mark.kind == LocalCacheDatabase::MarkKind::dirty) {
@@ -322,6 +324,113 @@ void SyncDirtyTracker::restoreUnsaved(QList<LocalCacheDatabase::Mark> marks)
     // Only the (table, id) pairs matter: their state is read afresh at the next write.
     for (const LocalCacheDatabase::Mark &mark : marks)
         stage(mark.table, mark.id);
+}
+
+void SyncDirtyTracker::stageStamps(
+    const QString &table, const QList<LocalCacheDatabase::Stamp> &stamps, bool replaceAll)
+{
+    if (stamps.isEmpty() && !replaceAll)
+        return;
+    StagedStamps &staged = m_stagedStamps[table];
+    if (replaceAll) {
+        staged.replaceAll = true;
+        staged.stamps.clear();
+    }
+    staged.stamps.reserve(staged.stamps.size() + stamps.size());
+    for (const LocalCacheDatabase::Stamp &stamp : stamps)
+        staged.stamps.insert(stamp.id, stamp.updatedAt);
+}
+
+QHash<QString, QString> SyncDirtyTracker::StagedStamps::over(QHash<QString, QString> stored) const
+{
+    if (replaceAll)
+        stored.clear();
+    for (auto it = stamps.cbegin(); it != stamps.cend(); ++it) {
+        if (it.value().isEmpty())
+            stored.remove(it.key());
+        else
+            stored.insert(it.key(), it.value());
+    }
+    return stored;
+}
+
+SyncDirtyTracker::StagedStamps SyncDirtyTracker::stagedStamps(const QString &table) const
+{
+    StagedStamps result;
+    for (const LocalCacheDatabase::StampWrite &write : m_savedStamps) {
+        if (write.user != m_user || write.table != table)
+            continue;
+        if (write.replaceAll)
+            result = StagedStamps {true, {}};
+        for (const LocalCacheDatabase::Stamp &stamp : write.stamps)
+            result.add(stamp);
+    }
+    if (const auto staged = m_stagedStamps.constFind(table); staged != m_stagedStamps.cend()) {
+        if (staged->replaceAll)
+            result = StagedStamps {true, {}};
+        result.stamps.insert(staged->stamps);
+    }
+    return result;
+}
+
+void SyncDirtyTracker::stampsSaved(QList<LocalCacheDatabase::StampWrite> stamps)
+{
+    m_savedStamps.append(std::move(stamps));
+}
+
+bool SyncDirtyTracker::writeSavedStamps()
+{
+    if (m_savedStamps.isEmpty())
+        return true;
+    if (!cache().apply({}, {}, m_savedStamps)) {
+        qCWarning(lcTracker).noquote() << "⚠️ pulled stamps not saved; they are written after the next save";
+        return false;
+    }
+    m_savedStamps.clear();
+    return true;
+}
+
+QList<LocalCacheDatabase::StampWrite> SyncDirtyTracker::takeStagedStamps(const QSet<QString> &keep)
+{
+    QList<LocalCacheDatabase::StampWrite> writes;
+    for (auto it = m_stagedStamps.begin(); it != m_stagedStamps.end();) {
+        if (keep.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        LocalCacheDatabase::StampWrite write {m_user, it.key(), it->replaceAll, {}};
+        write.stamps.reserve(it->stamps.size());
+        for (auto stamp = it->stamps.cbegin(); stamp != it->stamps.cend(); ++stamp)
+            write.stamps.append({stamp.key(), stamp.value()});
+        writes.append(std::move(write));
+        it = m_stagedStamps.erase(it);
+    }
+    return writes;
+}
+
+void SyncDirtyTracker::restoreStagedStamps(const QList<LocalCacheDatabase::StampWrite> &stamps)
+{
+    for (const LocalCacheDatabase::StampWrite &write : stamps) {
+        if (write.user != m_user)
+            continue; // another user's: their records are gone from memory as well
+        StagedStamps &staged = m_stagedStamps[write.table];
+        if (staged.replaceAll)
+            continue; // staged since: it forgets the table's stamps first anyway
+        if (write.replaceAll) {
+            // The failed write forgot the table's stamps first; what was staged since goes on top.
+            QHash<QString, QString> since = std::move(staged.stamps);
+            staged.replaceAll = true;
+            staged.stamps.clear();
+            for (const LocalCacheDatabase::Stamp &stamp : write.stamps)
+                staged.stamps.insert(stamp.id, stamp.updatedAt);
+            staged.stamps.insert(since);
+            continue;
+        }
+        for (const LocalCacheDatabase::Stamp &stamp : write.stamps) {
+            if (!staged.stamps.contains(stamp.id))
+                staged.stamps.insert(stamp.id, stamp.updatedAt);
+        }
+    }
 }
 
 void SyncDirtyTracker::setDeferred(bool deferred)

@@ -85,6 +85,36 @@ public:
     // Puts back marks whose write failed, before any newer change of the same ids.
     void restoreUnsaved(QList<LocalCacheDatabase::Mark> marks);
 
+    // Stamps of pulled rows (an empty stamp removes one; `replaceAll` first forgets every stamp of
+    // the table) wait for the store's save of the records they stand for, and are written after
+    // it: a copy never keeps the stamp of a pulled row without the row, which the next sync would
+    // then take for up to date. (A crash between the two writes costs only a second fetch.) Their
+    // own write comes a turn later, so that neither holds the window as long as both. A change of
+    // user drops the staged ones with the records they went with.
+    void stageStamps(const QString &table, const QList<LocalCacheDatabase::Stamp> &stamps, bool replaceAll);
+    // The stamps of one table not written yet: a plain value, to lay over the stored ones anywhere.
+    struct StagedStamps {
+        bool replaceAll = false;
+        QHash<QString, QString> stamps; // id -> stamp; empty: removed
+        bool isEmpty() const { return !replaceAll && stamps.isEmpty(); }
+        void add(const LocalCacheDatabase::Stamp &stamp) { stamps.insert(stamp.id, stamp.updatedAt); }
+        // `stored`, the stamps of the table read from the copy, with these over them.
+        QHash<QString, QString> over(QHash<QString, QString> stored) const;
+    };
+    // The signed-in user's stamps of `table` not written yet: those whose records were saved, and
+    // the staged ones over them.
+    StagedStamps stagedStamps(const QString &table) const;
+    // The staged stamps of every table but those in `keep`, for the store's save of their records.
+    QList<LocalCacheDatabase::StampWrite> takeStagedStamps(const QSet<QString> &keep = {});
+    // Puts back stamps whose records' save failed, under any staged since.
+    void restoreStagedStamps(const QList<LocalCacheDatabase::StampWrite> &stamps);
+    // Their records were saved: the stamps may be written now.
+    void stampsSaved(QList<LocalCacheDatabase::StampWrite> stamps);
+    bool hasSavedStamps() const { return !m_savedStamps.isEmpty(); }
+    // Writes the stamps whose records were saved; false when the write failed (they wait for the
+    // next try).
+    bool writeSavedStamps();
+
     const Sets &sets() const { return m_dirty; }
     const Sets &deletedSets() const { return m_deleted; }
     // The user part of the stored marks ("<user id>" or "local").
@@ -109,6 +139,8 @@ private:
     // (table, id) of marks changed since the last write, in order.
     QList<std::pair<QString, QString>> m_unsaved;
     QSet<std::pair<QString, QString>> m_unsavedSet;
+    QHash<QString, StagedStamps> m_stagedStamps; // waiting for their records' save, by table
+    QList<LocalCacheDatabase::StampWrite> m_savedStamps; // records saved, in order; to write
     bool m_deferred = false;
 };
 

@@ -1,6 +1,8 @@
 #include "StoreFixture.h"
 
 #include "platform/UnreadableBlob.h"
+#include "store/AppViewModelSyncStore.h"
+#include "store/ISMCheckLibrary.h"
 #include "store/ShipDocuments.h"
 
 #include <QFile>
@@ -314,6 +316,56 @@ private slots:
         StoreFixture f;
         QCOMPARE(AttachmentStore::isPlainFileName(name), plain);
         QCOMPARE(f.files->writeAttachmentFile(name, u"ship_documents"_s, u"local"_s, "x"), plain);
+    }
+
+    // The stamps of pulled rows reach the copy in the save of the records they stand for, never
+    // before: a copy must not claim rows it does not hold, or the next sync would not fetch them.
+    // Until then the sync reads them from memory. The check library saves its own list at once,
+    // and its stamps with it. A change of user drops them with the unsaved records.
+    void pulledStampsGoWithTheirRecords()
+    {
+        StoreFixture f(u"user-1"_s);
+        // In a file, as the application keeps it: the sync reads stamps on another thread then.
+        f.store.reset();
+        f.tracker.reset();
+        f.cache = LocalCacheDatabase::open(f.folder.filePath(u"copy.sqlite"_s));
+        QVERIFY(f.cache);
+        f.tracker = std::make_unique<SyncDirtyTracker>(f.defaults.get(), f.cache.get());
+        f.makeStore();
+        ISMCheckLibrary library(f.defaults.get());
+        library.load();
+        AppViewModelSyncStore adapter(*f.store, *f.tracker, library);
+        const QString user = f.tracker->userPart();
+        const auto readAway = [&](const QString &table) {
+            const auto read = adapter.pulledStampsReader(table);
+            return read ? read().value_or(QHash<QString, QString>()) : QHash<QString, QString> {{u"none"_s, QString()}};
+        };
+        const QString tasks = u"maintenance_tasks"_s;
+        const QString one = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString two = QUuid::createUuid().toString(QUuid::WithoutBraces);
+
+        adapter.writePulledStamps(tasks, {{one, u"2026-05-01T10:00:00Z"_s}}, false);
+        adapter.writePulledStamps(u"ism_check_definitions"_s, {{two, u"2026-05-02T10:00:00Z"_s}}, false);
+        QVERIFY(f.cache->stamps(user, tasks).isEmpty());
+        QCOMPARE(f.cache->stamps(user, u"ism_check_definitions"_s).value(two), u"2026-05-02T10:00:00Z"_s);
+        QCOMPARE(adapter.pulledStamps(tasks).value(one), u"2026-05-01T10:00:00Z"_s);
+        QCOMPARE(readAway(tasks).value(one), u"2026-05-01T10:00:00Z"_s);
+        f.store->saveLocal();
+        // Written after the records, in a turn of their own; read from memory until then.
+        QVERIFY(f.cache->stamps(user, tasks).isEmpty());
+        QCOMPARE(readAway(tasks).value(one), u"2026-05-01T10:00:00Z"_s);
+        QTRY_COMPARE(f.cache->stamps(user, tasks).value(one), u"2026-05-01T10:00:00Z"_s);
+        QCOMPARE(readAway(tasks).value(one), u"2026-05-01T10:00:00Z"_s);
+
+        adapter.writePulledStamps(tasks, {{one, u"2026-06-01T10:00:00Z"_s}}, false);
+        f.signIn(u"user-2"_s);
+        f.store->reloadForUser();
+        f.signIn(u"user-1"_s);
+        f.store->reloadForUser();
+        f.store->saveLocal();
+        QTest::qWait(10);
+        QCOMPARE(adapter.pulledStamps(tasks).value(one), u"2026-05-01T10:00:00Z"_s);
+        QCOMPARE(f.cache->stamps(user, tasks).value(one), u"2026-05-01T10:00:00Z"_s);
     }
 
     void failedWriteKeepsTheBytesAndTheOldReference()

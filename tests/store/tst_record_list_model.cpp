@@ -242,6 +242,119 @@ private slots:
             QCOMPARE(model.at(row).id, again[row].id);
     }
 
+    // A pull given as changes (rows kept as they are, fresh records for the rest) comes out exactly
+    // as the whole list would: the same rows, index, signals to views, reported change and rows to
+    // write. A list that holds an id twice takes the whole-list way.
+    void assignChangesActsAsAssign_data() { assignKeepsTheIndexRight_data(); }
+    void assignChangesActsAsAssign()
+    {
+        QFETCH(QString, edits);
+        using Model = RecordListModel<MaintenanceTask>;
+        const CollectionSpec spec {u"maintenance_tasks"_s, u"_tasks"_s, true};
+        Model whole(spec), changes(spec);
+        QAbstractItemModelTester wholeTester(&whole, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester changesTester(&changes, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QList<MaintenanceTask> list;
+        for (int i = 0; i < 12; ++i)
+            list.append(task(u"T%1"_s.arg(i)));
+        for (Model *model : {&whole, &changes}) {
+            model->assign(list);
+            model->markWritten(u"u_tasks"_s);
+        }
+        QList<MaintenanceTask> next = list;
+        QList<int> places;
+        for (const QString &edit : edits.split(u' ')) {
+            if (edit.startsWith(u'r'))
+                places.append(edit.mid(1).toInt());
+        }
+        std::sort(places.begin(), places.end(), std::greater<>());
+        for (int place : places)
+            next.removeAt(place);
+        for (const QString &edit : edits.split(u' ')) {
+            if (edit == u"a"_s)
+                next.append(task(u"new %1"_s.arg(next.size())));
+            else if (edit == u"i"_s)
+                next.prepend(task(u"front"_s));
+            else if (edit == u"m"_s)
+                next.move(next.size() - 1, 0);
+            else if (edit == u"d"_s)
+                next.append(next.first());
+            else if (edit.startsWith(u'c'))
+                next[edit.mid(1).toInt()].notes = u"changed"_s;
+            else if (edit == u"x"_s)
+                next.clear();
+        }
+        // As the sync merge hands it over: a record as it stands keeps its row, any other is fresh.
+        QList<qsizetype> order;
+        QList<MaintenanceTask> fresh;
+        QSet<qsizetype> keptRows;
+        for (const MaintenanceTask &record : std::as_const(next)) {
+            const qsizetype row = changes.rowOf(record.id);
+            if (row >= 0 && !keptRows.contains(row) && changes.at(row) == record) {
+                keptRows.insert(row);
+                order.append(row);
+            } else {
+                fresh.append(record);
+                order.append(-fresh.size());
+            }
+        }
+
+        const auto watch = [](Model &model, QStringList &log) {
+            connect(&model, &QAbstractItemModel::rowsRemoved, &model,
+                [&log](const QModelIndex &, int first, int last) { log.append(u"removed %1-%2"_s.arg(first).arg(last)); });
+            connect(&model, &QAbstractItemModel::rowsInserted, &model,
+                [&log](const QModelIndex &, int first, int last) { log.append(u"inserted %1-%2"_s.arg(first).arg(last)); });
+            connect(&model, &QAbstractItemModel::dataChanged, &model, [&log](const QModelIndex &a, const QModelIndex &b) {
+                log.append(u"changed %1-%2"_s.arg(a.row()).arg(b.row()));
+            });
+            connect(&model, &QAbstractItemModel::layoutChanged, &model, [&log] { log.append(u"layout"_s); });
+            model.setChangeHook([&log](const Model::Change &change) {
+                QStringList previous;
+                for (const MaintenanceTask &t : change.previousOfChanged)
+                    previous.append(t.title + u'/' + t.notes);
+                log.append(u"change %1 removed %2 previous %3 reordered %4"_s.arg(change.changed.size())
+                        .arg(change.removed.size())
+                        .arg(previous.join(u','))
+                        .arg(change.reordered));
+                for (const QUuid &id : change.changed)
+                    log.append(id.toString());
+                for (const QUuid &id : change.removed)
+                    log.append(id.toString());
+            });
+        };
+        QStringList wholeLog, changesLog;
+        watch(whole, wholeLog);
+        watch(changes, changesLog);
+        whole.assign(next);
+        changes.assignChanges(order, fresh);
+
+        QCOMPARE(changesLog, wholeLog);
+        QCOMPARE(changes.count(), next.size());
+        for (qsizetype row = 0; row < next.size(); ++row) {
+            QCOMPARE(changes.at(row), next[row]);
+            QCOMPARE(changes.rowOf(next[row].id), whole.rowOf(next[row].id));
+        }
+        for (const MaintenanceTask &t : std::as_const(list))
+            QCOMPARE(changes.rowOf(t.id), whole.rowOf(t.id));
+        const auto written = [](const Model &model) {
+            const std::optional<LocalCacheDatabase::Write> write = model.pendingWrite(u"u_tasks"_s, nullptr);
+            QStringList rows;
+            if (!write)
+                return rows;
+            rows.append(u"all %1"_s.arg(write->replaceAll));
+            QList<qint64> deletes = write->deletes;
+            std::sort(deletes.begin(), deletes.end());
+            for (qint64 slot : deletes)
+                rows.append(u"delete %1"_s.arg(slot));
+            QList<LocalCacheDatabase::Row> upserts = write->upserts;
+            std::sort(upserts.begin(), upserts.end(), [](const auto &x, const auto &y) { return x.slot < y.slot; });
+            for (const LocalCacheDatabase::Row &row : upserts)
+                rows.append(u"%1 %2"_s.arg(row.slot).arg(QString::fromUtf8(row.json)));
+            return rows;
+        };
+        QCOMPARE(written(changes), written(whole));
+    }
+
     // Edits reach the local copy one row at a time; a new order rewrites the collection.
     void localCopyRowsFollowTheRecords()
     {

@@ -177,6 +177,61 @@ private slots:
         QVERIFY(!defaults->contains(u"local_dirtyTracker"_s));
     }
 
+    // Staged stamps lie over the stored ones until they are written after their records' save; a
+    // save that failed puts them back under whatever was staged since, and a change of user drops
+    // them.
+    void stagedStampsWaitForASave()
+    {
+        auto marks = tracker();
+        const QString user = marks->userPart();
+        QVERIFY(cache->writeStamps(user, u"t"_s, {{u"a"_s, u"1"_s}, {u"b"_s, u"1"_s}}));
+        marks->stageStamps(u"t"_s, {{u"a"_s, u"2"_s}, {u"b"_s, QString()}, {u"c"_s, u"2"_s}}, false);
+        const QHash<QString, QString> expected {{u"a"_s, u"2"_s}, {u"c"_s, u"2"_s}};
+        QCOMPARE(marks->stagedStamps(u"t"_s).over(cache->stamps(user, u"t"_s)), expected);
+        QCOMPARE(cache->stamps(user, u"t"_s).value(u"a"_s), u"1"_s); // nothing written yet
+
+        QVERIFY(marks->takeStagedStamps({u"t"_s}).isEmpty()); // kept back for a table not saved
+        QList<LocalCacheDatabase::StampWrite> taken = marks->takeStagedStamps();
+        QCOMPARE(taken.size(), 1);
+        QVERIFY(marks->stagedStamps(u"t"_s).isEmpty());
+        // The records' save failed; meanwhile "c" was staged again.
+        marks->stageStamps(u"t"_s, {{u"c"_s, u"3"_s}}, false);
+        marks->restoreStagedStamps(taken);
+        // Saved the next time, then written; read from memory in between.
+        marks->stampsSaved(marks->takeStagedStamps());
+        QVERIFY(marks->hasSavedStamps());
+        QCOMPARE(marks->stagedStamps(u"t"_s).over(cache->stamps(user, u"t"_s)),
+            (QHash<QString, QString> {{u"a"_s, u"2"_s}, {u"c"_s, u"3"_s}}));
+        QVERIFY(marks->writeSavedStamps());
+        QVERIFY(!marks->hasSavedStamps());
+        QCOMPARE(cache->stamps(user, u"t"_s), (QHash<QString, QString> {{u"a"_s, u"2"_s}, {u"c"_s, u"3"_s}}));
+
+        // A table forgotten whole, then a failed save of that: a later staging stays on top, over
+        // stamps saved and not written yet.
+        marks->stampsSaved({{user, u"t"_s, false, {{u"f"_s, u"6"_s}}}});
+        marks->stageStamps(u"t"_s, {{u"d"_s, u"4"_s}}, true);
+        taken = marks->takeStagedStamps();
+        marks->stageStamps(u"t"_s, {{u"e"_s, u"5"_s}}, false);
+        marks->restoreStagedStamps(taken);
+        QCOMPARE(marks->stagedStamps(u"t"_s).over(cache->stamps(user, u"t"_s)),
+            (QHash<QString, QString> {{u"d"_s, u"4"_s}, {u"e"_s, u"5"_s}}));
+        marks->stampsSaved(marks->takeStagedStamps());
+        QVERIFY(marks->writeSavedStamps());
+        QCOMPARE(cache->stamps(user, u"t"_s), (QHash<QString, QString> {{u"d"_s, u"4"_s}, {u"e"_s, u"5"_s}}));
+
+        // A change of user drops what is staged; stamps whose records were saved are still written,
+        // under their user, and are not the new user's to read.
+        marks->stageStamps(u"t"_s, {{u"g"_s, u"7"_s}}, false);
+        marks->stampsSaved({{user, u"t"_s, false, {{u"h"_s, u"8"_s}}}});
+        defaults->setString(u"sb_user_id"_s, u"someone-else"_s);
+        marks->load();
+        QVERIFY(marks->stagedStamps(u"t"_s).isEmpty());
+        QVERIFY(marks->takeStagedStamps().isEmpty());
+        QVERIFY(marks->writeSavedStamps());
+        QCOMPARE(cache->stamps(user, u"t"_s).value(u"h"_s), u"8"_s);
+        QVERIFY(!cache->stamps(user, u"t"_s).contains(u"g"_s));
+    }
+
     void markChangedMarksNewAndEditedRecordsWithTheirBase()
     {
         auto marks = tracker();

@@ -104,7 +104,7 @@ QCoro::Task<bool> SyncSteps::fetchIfMissing(SyncManager &m, FileRequest request,
     co_return false;
 }
 
-void SyncSteps::downloadMissingVesselPhotos(SyncManager &m, QList<VesselProfile> profiles)
+void SyncSteps::downloadMissingVesselPhotos(SyncManager &m, const QList<VesselProfile> &profiles)
 {
     Requests requests;
     for (const VesselProfile &profile : profiles) {
@@ -121,7 +121,7 @@ void SyncSteps::downloadMissingVesselPhotos(SyncManager &m, QList<VesselProfile>
     m.startDownload([=] { return fetchVesselPhotos(manager, store, alive, requests, account, user); });
 }
 
-void SyncSteps::downloadMissingTaskPhotos(SyncManager &m, QList<MaintenanceTask> tasks)
+void SyncSteps::downloadMissingTaskPhotos(SyncManager &m, const QList<MaintenanceTask> &tasks)
 {
     Requests requests;
     for (const MaintenanceTask &task : tasks) {
@@ -136,7 +136,7 @@ void SyncSteps::downloadMissingTaskPhotos(SyncManager &m, QList<MaintenanceTask>
     m.startDownload([=] { return fetchAll(manager, requests, account, user, QString()); });
 }
 
-void SyncSteps::downloadMissingShipDocuments(SyncManager &m, QList<ShipDocument> documents)
+void SyncSteps::downloadMissingShipDocuments(SyncManager &m, const QList<ShipDocument> &documents)
 {
     Requests requests;
     for (const ShipDocument &document : documents) {
@@ -154,7 +154,7 @@ void SyncSteps::downloadMissingShipDocuments(SyncManager &m, QList<ShipDocument>
     m.startDownload([=] { return fetchAll(manager, requests, account, user, QString()); });
 }
 
-void SyncSteps::downloadMissingGuestDocuments(SyncManager &m, QList<GuestProfile> guests)
+void SyncSteps::downloadMissingGuestDocuments(SyncManager &m, const QList<GuestProfile> &guests)
 {
     Requests requests;
     for (const GuestProfile &guest : guests) {
@@ -174,7 +174,7 @@ void SyncSteps::downloadMissingGuestDocuments(SyncManager &m, QList<GuestProfile
         [=] { return fetchAll(manager, requests, account, user, u"⬇️ downloaded guest document: "_s); });
 }
 
-void SyncSteps::downloadMissingCertAttachments(SyncManager &m, QList<CrewMember> crew)
+void SyncSteps::downloadMissingCertAttachments(SyncManager &m, const QList<CrewMember> &crew)
 {
     Requests requests;
     for (const CrewMember &member : crew) {

@@ -57,9 +57,9 @@ QCoro::Task<> SyncSteps::ismDefinitions(SyncManager &m, Context ctx, QString use
     } else {
         const QHash<QString, QJsonObject> fetched = co_await SyncTable::fetchChanged<ISMCheckDefinition>(
             store, client, ctx, table, account, spec.order, &state);
-        QList<ISMCheckDefinition> merged = SyncTable::merge<ISMCheckDefinition, SBISMCheckDefinitionRow>(
-            store, table, state, fetched, userID, account);
-        store.records<ISMCheckDefinition>(table).applyPulled(std::move(merged));
+        store.records<ISMCheckDefinition>(table).applyPulledChanges(
+            SyncTable::merge<ISMCheckDefinition, SBISMCheckDefinitionRow>(
+                store, table, state, fetched, userID, account));
     }
     qCInfo(syncLog).noquote() << u"📋 ism check definitions: "_s
             + QString::number(store.read<ISMCheckDefinition>(table).size());

@@ -50,14 +50,20 @@ inline bool isIdText(QStringView text, const QUuid &id)
 {
     if (text.size() != JsonScalarText::uuidLength)
         return false;
-    char written[JsonScalarText::uuidLength];
-    JsonScalarText::writeUuid(id, written); // in capitals
-    for (qsizetype i = 0; i < JsonScalarText::uuidLength; ++i) {
-        const char c = written[i];
-        if (text[i] != QLatin1Char(c >= 'A' && c <= 'F' ? char(c - 'A' + 'a') : c))
-            return false;
-    }
-    return true;
+    const QChar *c = text.data();
+    // `digits` hex digits of `value`, lower-case, from `at`.
+    const auto hex = [c](qsizetype at, quint64 value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value >>= 4) {
+            if (c[at + i] != QLatin1Char("0123456789abcdef"[value & 15]))
+                return false;
+        }
+        return true;
+    };
+    quint64 node = 0;
+    for (int i = 2; i < 8; ++i)
+        node = node << 8 | id.data4[i];
+    return hex(0, id.data1, 8) && c[8] == u'-' && hex(9, id.data2, 4) && c[13] == u'-' && hex(14, id.data3, 4)
+        && c[18] == u'-' && hex(19, quint64(id.data4[0]) << 8 | id.data4[1], 4) && c[23] == u'-' && hex(24, node, 12);
 }
 
 // Columns every push names whatever changed: the row's key, the account the server scopes it to,

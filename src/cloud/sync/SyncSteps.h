@@ -44,11 +44,11 @@ struct SyncSteps {
     static QCoro::Task<> userSettings(SyncManager &m, Context ctx, QString userID);
 
     // Downloads of attached files that pulled records name and this machine lacks.
-    static void downloadMissingVesselPhotos(SyncManager &m, QList<VesselProfile> profiles);
-    static void downloadMissingTaskPhotos(SyncManager &m, QList<MaintenanceTask> tasks);
-    static void downloadMissingShipDocuments(SyncManager &m, QList<ShipDocument> documents);
-    static void downloadMissingGuestDocuments(SyncManager &m, QList<GuestProfile> guests);
-    static void downloadMissingCertAttachments(SyncManager &m, QList<CrewMember> crew);
+    static void downloadMissingVesselPhotos(SyncManager &m, const QList<VesselProfile> &profiles);
+    static void downloadMissingTaskPhotos(SyncManager &m, const QList<MaintenanceTask> &tasks);
+    static void downloadMissingShipDocuments(SyncManager &m, const QList<ShipDocument> &documents);
+    static void downloadMissingGuestDocuments(SyncManager &m, const QList<GuestProfile> &guests);
+    static void downloadMissingCertAttachments(SyncManager &m, const QList<CrewMember> &crew);
 
     // One file: present in the local folder, or fetched under the account's path (then the
     // signed-in user's path) and written there. Never throws; true when the file is there now.

@@ -15,7 +15,7 @@ QHash<QString, SyncSteps::Step> SyncSteps::fleetSteps(SyncManager &m, const QStr
     steps.insert(u"tasks"_s,
         SyncTable::makeStep<MaintenanceTask, SBTaskRow>(m, userID,
             {u"tasks"_s, u"⬆️ syncTasks: uploading "_s, u"🔄 tasks: "_s, QString()},
-            [](SyncManager &sm, QList<MaintenanceTask> tasks) { downloadMissingTaskPhotos(sm, std::move(tasks)); }));
+            [](SyncManager &sm, QList<MaintenanceTask> tasks) { downloadMissingTaskPhotos(sm, tasks); }));
     steps.insert(u"logs"_s,
         SyncTable::makeStep<ServiceLog, SBServiceLogRow>(m, userID,
             {u"logs"_s, u"⬆️ syncServiceLogs: uploading "_s, QString(), u"completed_date.desc"_s}));

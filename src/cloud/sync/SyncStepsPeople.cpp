@@ -18,12 +18,12 @@ QHash<QString, SyncSteps::Step> SyncSteps::peopleSteps(SyncManager &m, const QSt
     steps.insert(u"crew"_s,
         SyncTable::makeStep<CrewMember, SBCrewMemberRow>(m, userID,
             {u"crew"_s, u"⬆️ syncCrew: uploading "_s, u"🔄 crew: "_s, QString()},
-            [](SyncManager &sm, QList<CrewMember> crew) { downloadMissingCertAttachments(sm, std::move(crew)); }));
+            [](SyncManager &sm, QList<CrewMember> crew) { downloadMissingCertAttachments(sm, crew); }));
     steps.insert(u"guests"_s,
         SyncTable::makeStep<GuestProfile, SBGuestProfileRow>(m, userID,
             {u"guests"_s, u"⬆️ syncGuests: uploading "_s, u"🔄 guests: "_s, QString()},
             [](SyncManager &sm, QList<GuestProfile> guests) {
-                downloadMissingGuestDocuments(sm, std::move(guests));
+                downloadMissingGuestDocuments(sm, guests);
             }));
     steps.insert(u"calevents"_s,
         SyncTable::makeStep<CalendarEvent, SBCalendarEventRow>(m, userID,

@@ -19,7 +19,7 @@ QHash<QString, SyncSteps::Step> SyncSteps::registerSteps(SyncManager &m, const Q
         SyncTable::makeStep<ShipDocument, SBDocumentRow>(m, userID,
             {u"documents"_s, u"⬆️ syncDocuments: uploading "_s, QString(), QString()},
             [](SyncManager &sm, QList<ShipDocument> documents) {
-                downloadMissingShipDocuments(sm, std::move(documents));
+                downloadMissingShipDocuments(sm, documents);
             }));
     steps.insert(u"contacts"_s,
         SyncTable::makeStep<ShipContact, SBContactRow>(

@@ -37,7 +37,35 @@
 
 class AttachmentStore;
 
-// One synchronised collection as the sync engine sees it: its records, and the one way pulled
+// What a pull makes of a collection, as changes to its records as they stand: the new list row
+// by row, each either a record kept exactly as it is (its row now) or one of `fresh` (pulled, or
+// merged with the work done here). A pull that changed a few records of a long collection holds
+// only those.
+template <typename T>
+struct PulledRecords {
+    // Per row of the new list: the row of a kept record (>= 0), or -1 - its place in `fresh`.
+    QList<qsizetype> order;
+    QList<T> fresh;
+
+    void keep(qsizetype row) { order.append(row); }
+    void add(T record)
+    {
+        fresh.append(std::move(record));
+        order.append(-fresh.size());
+    }
+    qsizetype size() const { return order.size(); }
+    // The new list in full, over `current`, the records as they stood when it was made.
+    QList<T> list(const QList<T> &current) const
+    {
+        QList<T> records;
+        records.reserve(order.size());
+        for (const qsizetype row : order)
+            records.append(row >= 0 ? current.at(row) : fresh.at(-1 - row));
+        return records;
+    }
+};
+
+// One synchronised collection as the sync engine sees it: its records, and the ways pulled
 // records go in.
 class SyncCollectionBase {
 public:
@@ -48,15 +76,30 @@ class SyncCollection : public SyncCollectionBase {
 public:
     virtual const QList<T> &records() const = 0;
     virtual const T *find(const QUuid &id) const = 0;
+    // The row of the first record with `id`; -1 when none has it.
+    virtual qsizetype rowOf(const QUuid &id) const
+    {
+        const QList<T> &all = records();
+        for (qsizetype row = 0; row < all.size(); ++row) {
+            if (all[row].id == id)
+                return row;
+        }
+        return -1;
+    }
+    // Whether no two records share an id (the rule; damaged data may break it).
+    virtual bool holdsEachIdOnce() const { return false; }
     // Replaces the collection with pulled records, the store's change hooks suspended for this
     // assignment only (pulled records are neither marked nor pushed back).
     virtual void applyPulled(QList<T> records) = 0;
+    // The same, given as changes to the records as they stand (nothing may change them between
+    // the making of `pulled` and this call).
+    virtual void applyPulledChanges(PulledRecords<T> pulled) { applyPulled(pulled.list(records())); }
 };
 
 // What the sync engine needs of the store it synchronises, and nothing more.
 //
 // The engine reads a collection, works on the network, and hands the pulled records back through
-// SyncCollection::applyPulled(). Edits the user makes while a run waits on the network go through
+// SyncCollection::applyPulledChanges() (or applyPulled(), whole). Edits the user makes while a run waits on the network go through
 // the ordinary hooks and are marked dirty, which is how the engine knows to keep them. The engine
 // never saves per collection: it calls saveLocal() once at the end of a run.
 //

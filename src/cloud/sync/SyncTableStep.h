@@ -323,44 +323,48 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
     SyncSteps::Context ctx, QString table, QString account, QString order, State *state)
 {
     const QSet<QString> deleted = store.deletedIDs(table);
-    const QList<Record> records = store.read<Record>(table);
-    // As a rule the server lists the local records in their order, and no set of them is needed.
+    const SyncCollection<Record> &collection = store.records<Record>(table);
+    const QList<Record> &records = collection.records();
+    // The listed rows that are no record here. As a rule the server lists the local records in
+    // their order: each listed id is compared with the record after the last one found, and read
+    // and looked up only where the two differ.
+    QList<qsizetype> notHere;
     bool sameIds = state->listing.size() == records.size();
-    for (qsizetype i = 0; sameIds && i < state->listing.size(); ++i)
-        sameIds = SyncMerge::isIdText(std::as_const(state->listing)[i].first, records[i].id);
-    QSet<QUuid> local;
-    if (!sameIds) {
-        local.reserve(records.size());
-        for (const Record &record : records)
-            local.insert(record.id);
-    }
-    // Whether the listed `id` is a record here (the text in the id's own form, as before).
-    const auto isLocal = [&](const QString &id) {
+    qsizetype expected = 0;
+    for (qsizetype row = 0; row < state->listing.size(); ++row) {
+        const QString &id = std::as_const(state->listing)[row].first;
+        if (expected < records.size() && SyncMerge::isIdText(id, records[expected].id)) {
+            sameIds = sameIds && expected == row;
+            ++expected;
+            continue;
+        }
+        sameIds = false;
+        // The text in the id's own form, as before.
         const std::optional<QUuid> uuid = SyncMerge::idFromText(id);
-        return uuid && local.contains(*uuid);
-    };
+        const qsizetype local = uuid ? collection.rowOf(*uuid) : -1;
+        if (local < 0)
+            notHere.append(row);
+        else
+            expected = local + 1;
+    }
     QStringList wanted;
     const auto skipped = [&](const QString &id) {
         return (!deleted.isEmpty() && deleted.contains(id)) || (!state->returned.isEmpty() && state->returned.contains(id));
     };
-    if (sameIds) {
-        // Every listed row is here: the ones to fetch are those whose stamp moved on.
-        for (qsizetype row : std::as_const(state->stale)) {
-            const QString &id = state->listing[row].first;
-            if (!skipped(id))
-                wanted.append(id);
+    // The rows whose stamp moved on, and those not here, in the listing's order.
+    qsizetype nextStale = 0, nextNew = 0;
+    while (nextStale < state->stale.size() || nextNew < notHere.size()) {
+        qsizetype row;
+        if (nextNew == notHere.size() || (nextStale < state->stale.size() && state->stale[nextStale] <= notHere[nextNew])) {
+            row = state->stale[nextStale++];
+            if (nextNew < notHere.size() && notHere[nextNew] == row)
+                ++nextNew;
+        } else {
+            row = notHere[nextNew++];
         }
-    } else {
-        // A row whose stamp moved on, or that is not here.
-        qsizetype nextStale = 0;
-        for (qsizetype row = 0; row < state->listing.size(); ++row) {
-            const bool stale = nextStale < state->stale.size() && state->stale[nextStale] == row;
-            if (stale)
-                ++nextStale;
-            const QString &id = state->listing[row].first;
-            if (!skipped(id) && (stale || !isLocal(id)))
-                wanted.append(id);
-        }
+        const QString &id = std::as_const(state->listing)[row].first;
+        if (!skipped(id))
+            wanted.append(id);
     }
     state->listingMatchesLocal = sameIds && wanted.isEmpty() && deleted.isEmpty() && state->returned.isEmpty();
     QHash<QString, QJsonObject> rows;
@@ -409,33 +413,43 @@ inline bool pullChangesNothing(
 }
 
 // Phase 5: the collection as it stands now with the pulled rows merged in, in the server's order
-// (records new here after those). Moves the bases of merged dirty records and keeps the stamps.
+// (records new here after those), as changes to its records. Moves the bases of merged dirty
+// records and keeps the stamps.
 template <typename Record, typename Row>
-QList<Record> merge(SyncStore &store, const QString &table, const State &state,
+PulledRecords<Record> merge(SyncStore &store, const QString &table, const State &state,
     const QHash<QString, QJsonObject> &fetched, const QString &userID, const QString &account)
 {
-    const QList<Record> &current = store.read<Record>(table);
-    // By the binary id: writing out every local id as text cost more than the rest of the index.
-    QHash<QUuid, qsizetype> localIndex;
-    localIndex.reserve(current.size());
-    for (qsizetype i = current.size() - 1; i >= 0; --i)
-        localIndex.insert(current[i].id, i); // of duplicates, the first in order
-    // The local record of a listed id; the text must be the id's own form, as before.
+    const SyncCollection<Record> &collection = store.records<Record>(table);
+    const QList<Record> &current = collection.records();
+    // The local row of a listed id; the text must be the id's own form, as before. Of an id held
+    // twice, the first row in order. The listing nearly always follows the local order: the row
+    // after the last one found is tried first, by writing its id rather than reading the text and
+    // looking it up.
+    const bool eachIdOnce = collection.holdsEachIdOnce();
+    qsizetype expectedRow = 0;
     auto localRowOf = [&](const QString &id) -> qsizetype {
-        const std::optional<QUuid> uuid = SyncMerge::idFromText(id);
-        const auto found = uuid ? localIndex.constFind(*uuid) : localIndex.cend();
-        return found == localIndex.cend() ? -1 : *found;
+        qsizetype row = -1;
+        if (eachIdOnce && expectedRow < current.size() && SyncMerge::isIdText(id, current[expectedRow].id)) {
+            row = expectedRow;
+        } else if (const std::optional<QUuid> uuid = SyncMerge::idFromText(id)) {
+            row = collection.rowOf(*uuid);
+        }
+        if (row >= 0)
+            expectedRow = row + 1;
+        return row;
     };
-    // The local rows placed by their id, so that the walk of the local records after the listing
-    // need not write out their ids (a second row of an id placed is found by its text there).
+    // What is placed: local rows by their place (every way of placing an id that has a local
+    // record places that record), ids without one by their text.
     QList<bool> placedRow(current.size(), false);
+    QSet<QString> placedNew;
+    auto isPlaced = [&](const QString &id, qsizetype localRow) {
+        return localRow >= 0 ? placedRow[localRow] : placedNew.contains(id);
+    };
     const QSet<QString> dirty = store.dirtyIDs(table);
     const QSet<QString> deleted = store.deletedIDs(table);
 
-    QList<Record> result;
-    result.reserve(state.listing.size() + dirty.size());
-    QSet<QString> placed;
-    placed.reserve(state.listing.size() + state.returned.size());
+    PulledRecords<Record> result;
+    result.order.reserve(state.listing.size() + dirty.size());
     // The listed rows whose stamp moved on: only theirs can need writing when placed from the listing.
     QList<bool> staleRow(state.listing.size(), false);
     for (qsizetype row : state.stale)
@@ -444,9 +458,12 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
     QList<std::pair<QString, QString>> stamps; // what changes in the kept stamps
 
     auto rowFor = [&](const QString &id) -> const QJsonObject * {
-        const auto f = fetched.constFind(id);
-        if (f != fetched.cend())
-            return &*f;
+        if (!fetched.isEmpty()) {
+            if (const auto f = fetched.constFind(id); f != fetched.cend())
+                return &*f;
+        }
+        if (state.returned.isEmpty())
+            return nullptr;
         const auto r = state.returned.constFind(id);
         return r == state.returned.cend() ? nullptr : &*r;
     };
@@ -457,19 +474,27 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
     };
     // Places the record of `id`: the local one, the pulled row converted, or both merged.
     auto place = [&](const QString &id, const QString &listedStamp, bool listedStampMoved = true) {
-        if (placed.contains(id) || deleted.contains(id))
-            return;
         const qsizetype localRow = localRowOf(id);
+        if (isPlaced(id, localRow) || (!deleted.isEmpty() && deleted.contains(id)))
+            return;
         const Record *local = localRow < 0 ? nullptr : &current[localRow];
-        if (local)
-            placedRow[localRow] = true; // every path below places a local record it has
+        const auto keepLocal = [&] {
+            placedRow[localRow] = true;
+            result.keep(localRow);
+        };
+        const auto add = [&](Record record) {
+            if (local)
+                placedRow[localRow] = true;
+            else
+                placedNew.insert(id);
+            result.add(std::move(record));
+        };
         const QJsonObject *object = rowFor(id);
         if (object && state.stampsOnly.contains(id) && !fetched.contains(id)) {
             // Pushed whole and answered by its stamp: the server holds the record as it is here.
             if (!local)
                 return;
-            placed.insert(id);
-            result.append(*local);
+            keepLocal();
             if (const auto sent = state.pushedBases.constFind(id); sent != state.pushedBases.cend())
                 newBases.append({local->id, *sent});
             stampRow(id, stampOf(*object));
@@ -477,8 +502,7 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
         }
         if (!object) {
             if (local) {
-                placed.insert(id);
-                result.append(*local);
+                keepLocal();
                 if (!listedStamp.isEmpty() && listedStampMoved)
                     stampRow(id, listedStamp);
             }
@@ -487,7 +511,6 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
         auto row = Row::fromJSON(QJsonValue(*object), JsonCoding::cloud());
         if (!row)
             throw CloudDecodingError(u"[%1] %2"_s.arg(id, row.error().message()));
-        placed.insert(id);
         if (local && dirty.contains(id)) {
             // Work here that has not reached the server: merged field by field against its base.
             const std::optional<QByteArray> base = store.base(table, local->id);
@@ -496,17 +519,19 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
             std::optional<Record> merged;
             if (baseRecord)
                 merged = SyncMerge::mergeRecord<Record, Row>(*local, *baseRecord, *row, userID, account);
-            result.append(merged ? *merged : *local);
             if (const std::optional<Record> pulled = SyncMerge::convert<Record>(*row, local)) {
                 if (const std::optional<QByteArray> json = encodeJSON(*pulled))
                     newBases.append({local->id, *json});
             }
+            if (merged)
+                add(std::move(*merged));
+            else
+                keepLocal();
         } else if (std::optional<Record> record = SyncMerge::convert<Record>(*row, local)) {
-            result.append(std::move(*record));
+            add(std::move(*record));
         } else if (local) {
-            result.append(*local); // unreadable row: keep what this device has
+            keepLocal(); // unreadable row: keep what this device has
         } else {
-            placed.remove(id);
             return;
         }
         stampRow(id, stampOf(*object));
@@ -518,10 +543,14 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
     // the local order (which they were pushed in, and so the server lists them in from now on):
     // a new record keeps its place, and the next run finds the order unchanged.
     if (!state.returned.isEmpty()) {
+        QSet<QUuid> returned;
+        for (auto it = state.returned.cbegin(); it != state.returned.cend(); ++it) {
+            if (const std::optional<QUuid> id = SyncMerge::idFromText(it.key()))
+                returned.insert(*id);
+        }
         for (const Record &record : current) {
-            const QString id = SyncMerge::idText(record.id);
-            if (state.returned.contains(id))
-                place(id, QString());
+            if (returned.contains(record.id))
+                place(SyncMerge::idText(record.id), QString());
         }
         for (auto it = state.returned.cbegin(); it != state.returned.cend(); ++it)
             place(it.key(), QString());
@@ -531,7 +560,7 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
             continue;
         const Record &record = current[i];
         const QString id = SyncMerge::idText(record.id);
-        if (placed.contains(id) || deleted.contains(id))
+        if (isPlaced(id, collection.rowOf(record.id)) || deleted.contains(id))
             continue;
         const bool isDirty = dirty.contains(id);
         const bool hasBase = isDirty && store.base(table, record.id).has_value();
@@ -540,8 +569,8 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
         // row was pulled before was deleted elsewhere while it was edited here: the delete wins.
         const bool newHere = (isDirty && !hasBase) || (isDirty && !state.known.contains(id));
         if (newHere || state.pushed.contains(id)) {
-            placed.insert(id);
-            result.append(record);
+            placedRow[i] = true;
+            result.keep(i);
         } else if (isDirty && !state.goneOnServer.contains(id)) {
             qCWarning(syncLog).noquote() << u"❌ "_s + table + u' ' + recordName(record)
                     + u": deleted on the server, so the changes made here were dropped"_s;
@@ -556,10 +585,11 @@ QList<Record> merge(SyncStore &store, const QString &table, const State &state,
         store.setBase(table, id, base);
     // Records dropped because the server deleted them lose their marks with them.
     QList<QUuid> dropped;
-    for (qsizetype i = 0; !dirty.isEmpty() && i < current.size(); ++i) {
-        const QString id = SyncMerge::idText(current[i].id);
-        if (!placed.contains(id) && dirty.contains(id))
-            dropped.append(current[i].id);
+    for (const QString &id : dirty) {
+        const std::optional<QUuid> uuid = SyncMerge::idFromText(id);
+        const qsizetype localRow = uuid ? collection.rowOf(*uuid) : -1;
+        if (localRow >= 0 && !placedRow[localRow])
+            dropped.append(*uuid);
     }
     store.clearDirty(table, dropped);
     store.writePulledStamps(table, stamps, false);
@@ -592,12 +622,13 @@ QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Con
         left.throwIfAny();
         co_return;
     }
-    QList<Record> merged = merge<Record, Row>(store, table, state, fetched, userID, account);
-    store.records<Record>(table).applyPulled(merged);
+    SyncCollection<Record> &collection = store.records<Record>(table);
+    collection.applyPulledChanges(merge<Record, Row>(store, table, state, fetched, userID, account));
+    const QList<Record> applied = collection.records();
     if (!spec.resultLine.isEmpty())
-        qCInfo(syncLog).noquote() << spec.resultLine + QString::number(merged.size());
+        qCInfo(syncLog).noquote() << spec.resultLine + QString::number(applied.size());
     if (afterApply)
-        afterApply(merged);
+        afterApply(applied);
     const Leftovers left = std::move(state.left);
     releaseAway(std::move(state));
     releaseAway(std::move(fetched));

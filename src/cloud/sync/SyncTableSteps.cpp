@@ -74,9 +74,10 @@ QCoro::Task<> SyncSteps::vesselProfiles(SyncManager &m, Context ctx, QString use
     }
     const QHash<QString, QJsonObject> fetched
         = co_await SyncTable::fetchChanged<VesselProfile>(store, client, ctx, table, acct, spec.order, &state);
-    const QList<VesselProfile> merged
-        = SyncTable::merge<VesselProfile, SBVesselProfileRow>(store, table, state, fetched, userID, acct);
-    store.records<VesselProfile>(table).applyPulled(merged);
+    SyncCollection<VesselProfile> &profiles = store.records<VesselProfile>(table);
+    profiles.applyPulledChanges(
+        SyncTable::merge<VesselProfile, SBVesselProfileRow>(store, table, state, fetched, userID, acct));
+    const QList<VesselProfile> merged = profiles.records();
     qCInfo(syncLog).noquote() << u"🔄 vessel profiles: "_s + QString::number(merged.size());
     downloadMissingVesselPhotos(m, merged);
     state.left.throwIfAny();
