@@ -69,6 +69,29 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString benchUser = u"bench-user"_s;
+
+// `next` as a sync step hands it to the collection: the records it keeps exactly as they are stand
+// as their rows, the others (changed, new) as fresh records.
+template <typename T>
+struct AsPulled {
+    QList<qsizetype> order;
+    QList<T> fresh;
+
+    AsPulled(const RecordListModel<T> &model, const QList<T> &next)
+    {
+        order.reserve(next.size());
+        for (const T &record : next) {
+            const qsizetype row = model.rowOf(record.id);
+            if (row >= 0 && model.at(row) == record) {
+                order.append(row);
+            } else {
+                fresh.append(record);
+                order.append(-fresh.size());
+            }
+        }
+    }
+    void applyTo(RecordListModel<T> &model) { model.assignChanges(order, std::move(fresh)); }
+};
 // Nothing listens there: every request fails at once, as without a network.
 const QString closedCloud = u"http://127.0.0.1:9"_s;
 
@@ -478,8 +501,9 @@ int windowChild(const QString &folder)
     QList<double> applyMs; // the store's assign with every slot it reaches (the screens' own work within it)
     QList<double> saveMs; // the run's save of the local copy
     for (int round = 0; round < 3; ++round) {
-        // As a sync step applies what it fetched: the merged list, with 200 tasks changed elsewhere,
-        // 20 new and 10 gone; 50 ship's log entries changed; then the run's one save.
+        // As a sync step applies what it fetched: the records it keeps and those it pulled, with 200
+        // tasks changed elsewhere, 20 new and 10 gone; 50 ship's log entries changed; then the run's
+        // one save.
         QList<MaintenanceTask> tasks = store.tasks();
         for (int i = 0; i < 200; ++i) {
             MaintenanceTask &t = tasks[rng.bounded(int(tasks.size()))];
@@ -498,12 +522,14 @@ int windowChild(const QString &folder)
         QList<ShipsLogEntry> entries = store.shipsLog();
         for (int i = 0; i < 50; ++i)
             entries[rng.bounded(int(entries.size()))].notes = u"Pulled %1"_s.arg(i);
+        AsPulled<MaintenanceTask> pulledTasks(store.collection<MaintenanceTask>(), tasks);
+        AsPulled<ShipsLogEntry> pulledEntries(store.collection<ShipsLogEntry>(), entries);
         pulls.append(longestStall([&] {
             QElapsedTimer step;
             step.start();
             store.applyRemote([&] {
-                store.collection<MaintenanceTask>().assign(tasks);
-                store.collection<ShipsLogEntry>().assign(entries);
+                pulledTasks.applyTo(store.collection<MaintenanceTask>());
+                pulledEntries.applyTo(store.collection<ShipsLogEntry>());
             });
             applyMs.append(ms(step));
             step.restart();
