@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -212,6 +213,14 @@ void report(const char *what, qint64 ms, qint64 requests, const SyncManager &syn
     if (sync.syncError())
         std::printf("    %s\n", qPrintable(sync.syncError()->left(300)));
     std::fflush(stdout);
+}
+
+// Runs the event loop for a moment: the work a run leaves to the next turns is done then.
+void settle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(200), &loop, &QEventLoop::quit);
+    loop.exec();
 }
 } // namespace
 
@@ -416,11 +425,13 @@ int main(int argc, char **argv)
         first.start();
         device.syncNow(); // the first run brings everything down
         report("first run on an empty device, pulls every row", first.elapsed(), transport->count, *device.sync);
-        // The stamps of what a run pulled are written a turn after its save.
-        QElapsedTimer stampsClock;
-        stampsClock.start();
-        QCoreApplication::processEvents();
-        std::printf("    its stamps, written after it: %.2f s\n", double(stampsClock.elapsed()) / 1000.0);
+        // The stamps of what a run pulled are written moments after its save, in a turn of their own.
+        Heartbeat afterFirst;
+        afterFirst.start();
+        settle();
+        afterFirst.stop();
+        std::printf("    its stamps, written after it: the event loop did not answer for %.2f s\n",
+            afterFirst.longestMs() / 1000.0);
         transport->count = 0;
         // The time of each step, to compare with the step time-out.
         QList<std::pair<qint64, QString>> steps;
@@ -479,7 +490,7 @@ int main(int argc, char **argv)
         runClock.start();
         heartbeat.start();
         device.syncNow();
-        QCoreApplication::processEvents(); // the stamps' write, a turn after the run's save
+        settle(); // the stamps' write, moments after the run's save
         heartbeat.stop();
         report(qPrintable(u"run pulling %1 changed, %2 new and %3 removed tasks"_s.arg(200 * scale).arg(20 * scale).arg(
                    removedElsewhere)),

@@ -288,12 +288,13 @@ void AppViewModel::saveLocal()
         written[i]->markWritten(writes[i].key);
     if (stamps.isEmpty())
         return;
-    // In a turn of their own: both writes wait for the disk, and one after the other they held
-    // the window twice as long.
+    // Moments later, on a timer: both writes wait for the disk, and one after the other they held
+    // the window twice as long. (A zero timeout would post the write straight behind this one,
+    // with no input or paint in between.)
     m_tracker->stampsSaved(std::move(stamps));
     if (!m_stampWriteQueued) {
         m_stampWriteQueued = true;
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(std::chrono::milliseconds(5), this, [this] {
             m_stampWriteQueued = false;
             m_tracker->writeSavedStamps();
         });
