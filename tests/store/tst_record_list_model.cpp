@@ -25,6 +25,44 @@ QStringList titles(const RecordListModel<MaintenanceTask> &model)
         result.append(t.title);
     return result;
 }
+// `list` edited as the letters of `edits` say (see assignKeepsTheIndexRight_data); the ids of the
+// records taken out go to `removing`.
+QList<MaintenanceTask> edited(const QList<MaintenanceTask> &list, const QString &edits, QList<QUuid> *removing = nullptr)
+{
+    QList<MaintenanceTask> next = list;
+    // Removals by place in the original list, from the last, so that places stay put.
+    QList<int> places;
+    for (const QString &edit : edits.split(u' ')) {
+        if (edit.startsWith(u'r'))
+            places.append(edit.mid(1).toInt());
+    }
+    std::sort(places.begin(), places.end(), std::greater<>());
+    QList<QUuid> removed;
+    for (int place : places) {
+        removed.append(next[place].id);
+        next.removeAt(place);
+    }
+    for (const QString &edit : edits.split(u' ')) {
+        if (edit == u"a"_s)
+            next.append(task(u"new %1"_s.arg(next.size())));
+        else if (edit == u"i"_s)
+            next.prepend(task(u"front"_s));
+        else if (edit == u"m"_s)
+            next.move(next.size() - 1, 0);
+        else if (edit == u"d"_s)
+            next.append(next.first());
+        else if (edit.startsWith(u'c'))
+            next[edit.mid(1).toInt()].notes = u"changed"_s;
+        else if (edit == u"x"_s) {
+            for (const MaintenanceTask &t : std::as_const(next))
+                removed.append(t.id);
+            next.clear();
+        }
+    }
+    if (removing)
+        *removing = removed;
+    return next;
+}
 } // namespace
 
 class TestRecordListModel : public QObject {
@@ -183,36 +221,8 @@ private slots:
         for (int i = 0; i < 12; ++i)
             list.append(task(u"T%1"_s.arg(i)));
         model.assign(list);
-        QList<MaintenanceTask> next = list;
         QList<QUuid> removing;
-        // Removals by place in the original list, from the last, so that places stay put.
-        QList<int> places;
-        for (const QString &edit : edits.split(u' ')) {
-            if (edit.startsWith(u'r'))
-                places.append(edit.mid(1).toInt());
-        }
-        std::sort(places.begin(), places.end(), std::greater<>());
-        for (int place : places) {
-            removing.append(next[place].id);
-            next.removeAt(place);
-        }
-        for (const QString &edit : edits.split(u' ')) {
-            if (edit == u"a"_s)
-                next.append(task(u"new %1"_s.arg(next.size())));
-            else if (edit == u"i"_s)
-                next.prepend(task(u"front"_s));
-            else if (edit == u"m"_s)
-                next.move(next.size() - 1, 0);
-            else if (edit == u"d"_s)
-                next.append(next.first());
-            else if (edit.startsWith(u'c'))
-                next[edit.mid(1).toInt()].notes = u"changed"_s;
-            else if (edit == u"x"_s) {
-                for (const MaintenanceTask &t : std::as_const(next))
-                    removing.append(t.id);
-                next.clear();
-            }
-        }
+        const QList<MaintenanceTask> next = edited(list, edits, &removing);
         QList<QUuid> removed;
         model.setChangeHook([&](const RecordListModel<MaintenanceTask>::Change &c) { removed = c.removed; });
         model.assign(next);
@@ -261,29 +271,7 @@ private slots:
             model->assign(list);
             model->markWritten(u"u_tasks"_s);
         }
-        QList<MaintenanceTask> next = list;
-        QList<int> places;
-        for (const QString &edit : edits.split(u' ')) {
-            if (edit.startsWith(u'r'))
-                places.append(edit.mid(1).toInt());
-        }
-        std::sort(places.begin(), places.end(), std::greater<>());
-        for (int place : places)
-            next.removeAt(place);
-        for (const QString &edit : edits.split(u' ')) {
-            if (edit == u"a"_s)
-                next.append(task(u"new %1"_s.arg(next.size())));
-            else if (edit == u"i"_s)
-                next.prepend(task(u"front"_s));
-            else if (edit == u"m"_s)
-                next.move(next.size() - 1, 0);
-            else if (edit == u"d"_s)
-                next.append(next.first());
-            else if (edit.startsWith(u'c'))
-                next[edit.mid(1).toInt()].notes = u"changed"_s;
-            else if (edit == u"x"_s)
-                next.clear();
-        }
+        const QList<MaintenanceTask> next = edited(list, edits);
         // As the sync merge hands it over: a record as it stands keeps its row, any other is fresh.
         QList<qsizetype> order;
         QList<MaintenanceTask> fresh;
