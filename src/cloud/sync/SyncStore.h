@@ -162,6 +162,9 @@ public:
         return {};
     }
     // Stores stamps (an empty text removes one); `replaceAll` first forgets every stamp of the table.
+    // A store may keep them back until the records they stand for are saved (the stamp of a row
+    // the copy does not hold would keep the next run from fetching it); the reads above see them
+    // at once.
     virtual void writePulledStamps(
         const QString &table, const QList<std::pair<QString, QString>> &stamps, bool replaceAll) = 0;
 
