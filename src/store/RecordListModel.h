@@ -224,8 +224,13 @@ public:
         if (!plain) {
             QList<T> next;
             next.reserve(order.size());
-            for (const qsizetype row : order)
-                next.append(row >= 0 ? m_items.at(row) : fresh.at(-1 - row));
+            for (const qsizetype row : order) {
+                Q_ASSERT(row < oldCount && -1 - row < fresh.size());
+                if (row >= 0 && row < oldCount)
+                    next.append(m_items.at(row));
+                else if (row < 0 && -1 - row < fresh.size())
+                    next.append(fresh.at(-1 - row));
+            }
             assign(std::move(next));
             return;
         }
