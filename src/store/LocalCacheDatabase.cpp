@@ -70,8 +70,8 @@ struct Statement {
         if (!bytes)
             return sqlite3_bind_null(handle, index) == SQLITE_OK;
         // Empty bytes are still a value (their data pointer may be null, which SQLite takes for NULL).
-        return sqlite3_bind_blob(handle, index, bytes->isEmpty() ? "" : bytes->constData(), int(bytes->size()),
-                   SQLITE_STATIC)
+        return sqlite3_bind_blob(
+                   handle, index, bytes->isEmpty() ? "" : bytes->constData(), int(bytes->size()), SQLITE_STATIC)
             == SQLITE_OK;
     }
     bool bindInt(int index, qint64 value) const
@@ -611,7 +611,8 @@ bool LocalCacheDatabase::apply(const QList<Write> &writes, const QList<Mark> &ma
         const Statement remove(db, "DELETE FROM records WHERE key = ?1 AND slot = ?2");
         const Statement upsert(db, "INSERT OR REPLACE INTO records (key, slot, json) VALUES (?1, ?2, ?3)");
         const Statement unmark(db, "DELETE FROM marks WHERE user = ?1 AND tbl = ?2 AND id = ?3");
-        const Statement mark(db, "INSERT OR REPLACE INTO marks (user, tbl, id, kind, base) VALUES (?1, ?2, ?3, ?4, ?5)");
+        const Statement mark(
+            db, "INSERT OR REPLACE INTO marks (user, tbl, id, kind, base) VALUES (?1, ?2, ?3, ?4, ?5)");
         const Statement clearStamps(db, "DELETE FROM stamps WHERE user = ?1 AND tbl = ?2");
         const Statement removeStamp(db, "DELETE FROM stamps WHERE user = ?1 AND tbl = ?2 AND id = ?3");
         const Statement stamp(db, "INSERT OR REPLACE INTO stamps (user, tbl, id, updated_at) VALUES (?1, ?2, ?3, ?4)");

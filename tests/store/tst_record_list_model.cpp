@@ -27,7 +27,8 @@ QStringList titles(const RecordListModel<MaintenanceTask> &model)
 }
 // `list` edited as the letters of `edits` say (see assignKeepsTheIndexRight_data); the ids of the
 // records taken out go to `removing`.
-QList<MaintenanceTask> edited(const QList<MaintenanceTask> &list, const QString &edits, QList<QUuid> *removing = nullptr)
+QList<MaintenanceTask> edited(
+    const QList<MaintenanceTask> &list, const QString &edits, QList<QUuid> *removing = nullptr)
 {
     QList<MaintenanceTask> next = list;
     // Removals by place in the original list, from the last, so that places stay put.
@@ -288,22 +289,26 @@ private slots:
         }
 
         const auto watch = [](Model &model, QStringList &log) {
-            connect(&model, &QAbstractItemModel::rowsRemoved, &model,
-                [&log](const QModelIndex &, int first, int last) { log.append(u"removed %1-%2"_s.arg(first).arg(last)); });
-            connect(&model, &QAbstractItemModel::rowsInserted, &model,
-                [&log](const QModelIndex &, int first, int last) { log.append(u"inserted %1-%2"_s.arg(first).arg(last)); });
-            connect(&model, &QAbstractItemModel::dataChanged, &model, [&log](const QModelIndex &a, const QModelIndex &b) {
-                log.append(u"changed %1-%2"_s.arg(a.row()).arg(b.row()));
+            connect(&model, &QAbstractItemModel::rowsRemoved, &model, [&log](const QModelIndex &, int first, int last) {
+                log.append(u"removed %1-%2"_s.arg(first).arg(last));
             });
+            connect(
+                &model, &QAbstractItemModel::rowsInserted, &model, [&log](const QModelIndex &, int first, int last) {
+                    log.append(u"inserted %1-%2"_s.arg(first).arg(last));
+                });
+            connect(
+                &model, &QAbstractItemModel::dataChanged, &model, [&log](const QModelIndex &a, const QModelIndex &b) {
+                    log.append(u"changed %1-%2"_s.arg(a.row()).arg(b.row()));
+                });
             connect(&model, &QAbstractItemModel::layoutChanged, &model, [&log] { log.append(u"layout"_s); });
             model.setChangeHook([&log](const Model::Change &change) {
                 QStringList previous;
                 for (const MaintenanceTask &t : change.previousOfChanged)
                     previous.append(t.title + u'/' + t.notes);
                 log.append(u"change %1 removed %2 previous %3 reordered %4"_s.arg(change.changed.size())
-                        .arg(change.removed.size())
-                        .arg(previous.join(u','))
-                        .arg(change.reordered));
+                               .arg(change.removed.size())
+                               .arg(previous.join(u','))
+                               .arg(change.reordered));
                 for (const QUuid &id : change.changed)
                     log.append(id.toString());
                 for (const QUuid &id : change.removed)

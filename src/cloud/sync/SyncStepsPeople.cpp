@@ -22,9 +22,7 @@ QHash<QString, SyncSteps::Step> SyncSteps::peopleSteps(SyncManager &m, const QSt
     steps.insert(u"guests"_s,
         SyncTable::makeStep<GuestProfile, SBGuestProfileRow>(m, userID,
             {u"guests"_s, u"⬆️ syncGuests: uploading "_s, u"🔄 guests: "_s, QString()},
-            [](SyncManager &sm, QList<GuestProfile> guests) {
-                downloadMissingGuestDocuments(sm, guests);
-            }));
+            [](SyncManager &sm, QList<GuestProfile> guests) { downloadMissingGuestDocuments(sm, guests); }));
     steps.insert(u"calevents"_s,
         SyncTable::makeStep<CalendarEvent, SBCalendarEventRow>(m, userID,
             {u"calevents"_s, u"⬆️ syncCalendarEvents: uploading "_s, u"📅 calendar events: "_s,

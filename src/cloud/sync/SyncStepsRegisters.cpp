@@ -18,9 +18,7 @@ QHash<QString, SyncSteps::Step> SyncSteps::registerSteps(SyncManager &m, const Q
     steps.insert(u"documents"_s,
         SyncTable::makeStep<ShipDocument, SBDocumentRow>(m, userID,
             {u"documents"_s, u"⬆️ syncDocuments: uploading "_s, QString(), QString()},
-            [](SyncManager &sm, QList<ShipDocument> documents) {
-                downloadMissingShipDocuments(sm, documents);
-            }));
+            [](SyncManager &sm, QList<ShipDocument> documents) { downloadMissingShipDocuments(sm, documents); }));
     steps.insert(u"contacts"_s,
         SyncTable::makeStep<ShipContact, SBContactRow>(
             m, userID, {u"contacts"_s, u"⬆️ syncContacts: uploading "_s, QString(), QString()}));

@@ -99,9 +99,10 @@ public:
 // What the sync engine needs of the store it synchronises, and nothing more.
 //
 // The engine reads a collection, works on the network, and hands the pulled records back through
-// SyncCollection::applyPulledChanges() (or applyPulled(), whole). Edits the user makes while a run waits on the network go through
-// the ordinary hooks and are marked dirty, which is how the engine knows to keep them. The engine
-// never saves per collection: it calls saveLocal() once at the end of a run.
+// SyncCollection::applyPulledChanges() (or applyPulled(), whole). Edits the user makes while a run
+// waits on the network go through the ordinary hooks and are marked dirty, which is how the engine
+// knows to keep them. The engine never saves per collection: it calls saveLocal() once at the end
+// of a run.
 //
 // Dirty and deleted marks are per table (the cloud table name) and hold lower-case UUID texts. A
 // dirty mark may carry a base: the record (in its local-copy JSON form) as the server last had it.

@@ -355,7 +355,8 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
     qsizetype nextStale = 0, nextNew = 0;
     while (nextStale < state->stale.size() || nextNew < notHere.size()) {
         qsizetype row;
-        if (nextNew == notHere.size() || (nextStale < state->stale.size() && state->stale[nextStale] <= notHere[nextNew])) {
+        if (nextNew == notHere.size()
+            || (nextStale < state->stale.size() && state->stale[nextStale] <= notHere[nextNew])) {
             row = state->stale[nextStale++];
             if (nextNew < notHere.size() && notHere[nextNew] == row)
                 ++nextNew;
