@@ -338,7 +338,7 @@ void SyncDirtyTracker::stageStamps(
     }
     staged.stamps.reserve(staged.stamps.size() + stamps.size());
     for (const LocalCacheDatabase::Stamp &stamp : stamps)
-        staged.stamps.insert(stamp.id, stamp.updatedAt);
+        staged.add(stamp);
 }
 
 QHash<QString, QString> SyncDirtyTracker::StagedStamps::over(QHash<QString, QString> stored) const
@@ -422,7 +422,7 @@ void SyncDirtyTracker::restoreStagedStamps(const QList<LocalCacheDatabase::Stamp
             staged.replaceAll = true;
             staged.stamps.clear();
             for (const LocalCacheDatabase::Stamp &stamp : write.stamps)
-                staged.stamps.insert(stamp.id, stamp.updatedAt);
+                staged.add(stamp);
             staged.stamps.insert(since);
             continue;
         }

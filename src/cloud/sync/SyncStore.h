@@ -53,7 +53,6 @@ struct PulledRecords {
         fresh.append(std::move(record));
         order.append(-fresh.size());
     }
-    qsizetype size() const { return order.size(); }
     // The new list in full, over `current`, the records as they stood when it was made.
     QList<T> list(const QList<T> &current) const
     {
