@@ -280,10 +280,11 @@ public:
             rows.deletes = QList<qint64>(m_deletes.begin(), m_deletes.end());
             rows.upserts = QList<qint64>(m_upserts.begin(), m_upserts.end());
         }
-        // A few rows: their records are copied now. Many, or all: the model's lists are shared,
-        // not copied, and only an edit made while they are being written copies them.
+        // A few rows to write: their records are copied now, so that edits go on in place. Many:
+        // the model's lists are shared, not copied, and only an edit made while they are being
+        // written copies them.
         std::function<LocalCacheDatabase::Write()> make;
-        if (rows.replaceAll || rows.upserts.size() > sharedListFrom) {
+        if ((rows.replaceAll ? m_items.size() : rows.upserts.size()) > sharedListFrom) {
             make = [rows, items = m_items, slotList = m_slots]() {
                 QList<const T *> records;
                 QList<qint64> recordSlots;
@@ -305,6 +306,10 @@ public:
         } else {
             QList<T> copies;
             QList<qint64> copySlots;
+            if (rows.replaceAll) {
+                copies = QList<T>(m_items.cbegin(), m_items.cend());
+                copySlots = QList<qint64>(m_slots.cbegin(), m_slots.cend());
+            }
             for (qint64 slot : rows.upserts) {
                 if (const qsizetype row = rowOfSlotIn(m_slots, slot); row >= 0) {
                     copies.append(m_items[row]);
@@ -652,6 +657,16 @@ private:
             }
             bool onlyAtEnd = firstNew < 0
                 || std::all_of(m_slots.begin() + firstNew, m_slots.end(), [](qint64 s) { return s < 0; });
+            if (onlyAtEnd && firstNew == 0) {
+                // Every row is new (a first pull): the collection is written whole, which is the same
+                // as writing each row, without noting each one.
+                for (qint64 &slot : m_slots)
+                    slot = m_nextSlot++;
+                m_upserts.clear();
+                m_deletes.clear();
+                m_replaceAll = true;
+                return;
+            }
             if (onlyAtEnd) {
                 for (qsizetype i = std::max<qsizetype>(firstNew, 0); firstNew >= 0 && i < m_slots.size(); ++i) {
                     m_slots[i] = m_nextSlot++;
@@ -775,6 +790,10 @@ private:
                 *it = oldRowNow[*it];
         }
         const QList<T> &items = m_items;
+        // A first pull adds hundreds of thousands at once: room for them all (and some), rather
+        // than growing the table step by step.
+        if (items.size() - firstNew > 1000 && m_index.capacity() < 2 * items.size())
+            m_index.reserve(items.size() + items.size() / 8);
         for (qsizetype i = firstNew; i < items.size(); ++i) {
             if (!m_index.contains(items[i].id))
                 m_index.insert(items[i].id, i); // of duplicates, the first in order is found
