@@ -181,9 +181,16 @@ int main(int argc, char **argv)
             store.setLogs(data.logs);
             store.setShipsLog(data.shipsLog);
         });
+        // The window's part (taking the rows) and the whole, until the writer thread has written them.
+        QElapsedTimer save;
+        save.start();
         store.saveLocal();
-        std::printf("first save of the whole data set: %lld ms (%.1f MB of JSON)\n", static_cast<long long>(t.elapsed()),
-            bytes / 1e6);
+        const qint64 windowMs = save.elapsed();
+        s.cache->finishWrites();
+        std::printf("first save of the whole data set: %lld ms (%.1f MB of JSON), of which the save held the window "
+                    "%lld ms and wrote for %lld ms after\n",
+            static_cast<long long>(t.elapsed()), bytes / 1e6, static_cast<long long>(windowMs),
+            static_cast<long long>(save.elapsed() - windowMs));
     }
 
     const std::optional<ChildFigures> parse = runChild("--parse-child", dir.path());

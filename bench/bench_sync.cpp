@@ -477,13 +477,13 @@ int main(int argc, char **argv)
                 watched.heartbeat.longestMs());
             watched.printFreezes();
         }
-        // The stamps of what a run pulled are written moments after its save, in a turn of their own.
-        Heartbeat afterFirst;
-        afterFirst.start();
-        settle();
-        afterFirst.stop();
-        std::printf("    its stamps, written after it: the event loop did not answer for %.2f s\n",
-            afterFirst.longestMs() / 1000.0);
+        // The run's save (its records and their stamps) is written on the copy's writer thread; the
+        // next run starts once it is.
+        QElapsedTimer writing;
+        writing.start();
+        device.cache->finishWrites();
+        std::printf("    its save, written on the local copy's writer thread after the run: %.2f s more\n",
+            double(writing.elapsed()) / 1000.0);
         transport->count = 0;
         // The time of each step, to compare with the step time-out.
         QList<std::pair<qint64, QString>> steps;
@@ -538,7 +538,7 @@ int main(int argc, char **argv)
         runClock.start();
         watched.start();
         device.syncNow();
-        settle(); // the stamps' write, moments after the run's save
+        settle(); // what the run's save leaves for the event loop
         watched.stop();
         report(qPrintable(u"run pulling %1 changed, %2 new and %3 removed tasks"_s.arg(200 * scale).arg(20 * scale).arg(
                    removedElsewhere)),

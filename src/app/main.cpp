@@ -15,6 +15,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
+#include "store/LocalCacheDatabase.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -266,5 +267,8 @@ int main(int argc, char *argv[])
         const int ms = parser.value(QStringLiteral("quit-after")).toInt();
         QTimer::singleShot(ms, &app, &QApplication::quit);
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Saves still on their way reach the disk before the window's objects go.
+    LocalCacheDatabase::shared().finishWrites();
+    return status;
 }

@@ -451,8 +451,8 @@ private:
         const RecordListModel<T> &collection, const QList<QUuid> &changed, const QHash<QUuid, const T *> &previous);
     template <typename T>
     void loadCollection(RecordListModel<T> &collection);
-    bool appendWrite(RecordListModelBase &collection, QList<LocalCacheDatabase::Write> &writes,
-        QList<RecordListModelBase *> &written);
+    bool takeWrite(RecordListModelBase &collection, LocalCacheDatabase::Save &save,
+        QList<std::pair<RecordListModelBase *, RecordListModelBase::PendingRows>> &taken);
     void resetCollections();
     void runLegacyMigrations();
     void finishLoadingForUser(const QString &user);
@@ -471,7 +471,6 @@ private:
     Timings m_timings;
 
     bool m_isReloading = false;
-    bool m_stampWriteQueued = false;
     // True while the local copy is being read: nothing is marked or written until every
     // collection has been loaded.
     bool m_loading = false;

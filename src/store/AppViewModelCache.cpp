@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -221,8 +222,8 @@ void AppViewModel::purgeLegacyCacheBlobs()
     convertedKeys().clear();
 }
 
-bool AppViewModel::appendWrite(
-    RecordListModelBase &collection, QList<LocalCacheDatabase::Write> &writes, QList<RecordListModelBase *> &written)
+bool AppViewModel::takeWrite(RecordListModelBase &collection, LocalCacheDatabase::Save &save,
+    QList<std::pair<RecordListModelBase *, RecordListModelBase::PendingRows>> &taken)
 {
     const QString key = currentStorageUserKey() + collection.spec().suffix;
     if (collection.storedKey() != key) {
@@ -240,15 +241,10 @@ bool AppViewModel::appendWrite(
         }
         m_blockedKeys.remove(key);
     }
-    int unencodable = 0;
-    std::optional<LocalCacheDatabase::Write> write = collection.pendingWrite(key, &unencodable);
-    if (unencodable > 0)
-        qWarning().noquote() << u"❌ %1: %2 record(s) could not be encoded; their stored rows are kept"_s.arg(key).arg(
-            unencodable);
-    if (!write)
-        return true;
-    writes.append(std::move(*write));
-    written.append(&collection);
+    if (std::optional<RecordListModelBase::PendingWrite> write = collection.takeWrite(key)) {
+        save.writes.append(std::move(write->make));
+        taken.append({&collection, std::move(write->rows)});
+    }
     return true;
 }
 
@@ -263,40 +259,38 @@ void AppViewModel::saveLocal()
         qCritical().noquote() << "❌ not saved: the local copy is still loading";
         return;
     }
-    QList<LocalCacheDatabase::Write> writes;
-    QList<RecordListModelBase *> written;
+    LocalCacheDatabase::Save save;
+    QList<std::pair<RecordListModelBase *, RecordListModelBase::PendingRows>> taken;
     QSet<QString> unwritten; // tables whose records cannot be written now: their stamps wait
     for (RecordListModelBase *collection : std::as_const(m_collections)) {
-        if (!appendWrite(*collection, writes, written))
+        if (!takeWrite(*collection, save, taken))
             unwritten.insert(collection->spec().table);
     }
-    // Marks go in the same transaction as their records when both live in this copy; the stamps of
-    // pulled records are written after them.
-    QList<LocalCacheDatabase::Mark> marks;
-    QList<LocalCacheDatabase::StampWrite> stamps;
+    // Marks and the stamps of pulled records go in the same transaction as their records when they
+    // all live in this copy.
     if (savesSyncMarks()) {
-        marks = m_tracker->takeUnsaved();
-        stamps = m_tracker->takeStagedStamps(unwritten);
+        save.marks = m_tracker->takeUnsaved();
+        save.stamps = m_tracker->takeStagedStamps(unwritten);
     }
-    // On failure the pending rows, marks and stamps stay pending and go with the next save.
-    if (!m_cache->apply(writes, marks)) {
-        m_tracker->restoreUnsaved(std::move(marks));
-        m_tracker->restoreStagedStamps(stamps);
+    if (save.isEmpty())
         return;
-    }
-    for (qsizetype i = 0; i < written.size(); ++i)
-        written[i]->markWritten(writes[i].key);
-    if (stamps.isEmpty())
-        return;
-    // Moments later, on a timer: both writes wait for the disk, and one after the other they held
-    // the window twice as long. (A zero timeout would post the write straight behind this one,
-    // with no input or paint in between.)
-    m_tracker->stampsSaved(std::move(stamps));
-    if (!m_stampWriteQueued) {
-        m_stampWriteQueued = true;
-        QTimer::singleShot(std::chrono::milliseconds(5), this, [this] {
-            m_stampWriteQueued = false;
-            m_tracker->writeSavedStamps();
+    // The sync reads the stamps from memory until they are written.
+    const quint64 stampsSaving = m_tracker->stampsSaving(save.stamps);
+    QList<LocalCacheDatabase::Mark> marks = save.marks;
+    QList<LocalCacheDatabase::StampWrite> stamps = save.stamps;
+    // The records are encoded and written on the copy's writer thread. On failure the rows, marks
+    // and stamps are pending again and go with the next save.
+    m_cache->applyLater(std::move(save),
+        [self = QPointer(this), taken = std::move(taken), marks = std::move(marks), stamps = std::move(stamps),
+            stampsSaving](bool saved) mutable {
+            if (!self)
+                return;
+            self->m_tracker->stampsSaveEnded(stampsSaving);
+            if (saved)
+                return;
+            for (const auto &[collection, rows] : std::as_const(taken))
+                collection->restoreWrite(rows);
+            self->m_tracker->restoreUnsaved(std::move(marks));
+            self->m_tracker->restoreStagedStamps(stamps);
         });
-    }
 }

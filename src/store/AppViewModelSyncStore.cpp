@@ -229,8 +229,8 @@ std::function<std::optional<QHash<QString, QString>>()> AppViewModelSyncStore::p
     auto read = m_tracker.cache().stampsReader(m_tracker.userPart(), table);
     if (!read)
         return {};
-    // The stamps not written yet (waiting for their records' save, or for their own write just
-    // after it) go over the stored ones where they are read; as a rule there are none.
+    // The stamps not written yet (waiting for their records' save, or on their way with it) go over
+    // the stored ones where they are read; as a rule there are none.
     SyncDirtyTracker::StagedStamps staged = m_tracker.stagedStamps(table);
     if (staged.isEmpty())
         return read;
@@ -249,7 +249,7 @@ void AppViewModelSyncStore::writePulledStamps(
     rows.reserve(stamps.size());
     for (const auto &[id, stamp] : stamps)
         rows.append({id, stamp});
-    // A collection's stamps are written after the store's next save of its records (the end of the
+    // A collection's stamps are written with the store's next save of its records (the end of the
     // run); the check library keeps its own file and saves at once, and so are its stamps.
     if (m_store.savesSyncMarks() && m_store.collection(table))
         m_tracker.stageStamps(table, rows, replaceAll);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMetaObject>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -17,6 +18,7 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -45,7 +47,15 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
 // A prepared statement of the C API, finalised when it goes.
 struct Statement {
     sqlite3_stmt *handle = nullptr;
-    Statement(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &handle, nullptr); }
+    int prepareCode = SQLITE_OK; // why it could not be prepared: SQLite's extended code and message
+    QString prepareError;
+    Statement(sqlite3 *db, const char *sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &handle, nullptr) != SQLITE_OK) {
+            prepareCode = sqlite3_extended_errcode(db);
+            prepareError = QString::fromUtf8(sqlite3_errmsg(db));
+        }
+    }
     ~Statement() { sqlite3_finalize(handle); }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -96,6 +106,90 @@ QSqlError sqliteError(sqlite3 *db, const QString &what)
 QSqlError fetchError(sqlite3 *db)
 {
     return sqliteError(db, u"Unable to fetch row"_s);
+}
+
+// Applies the writes, marks and stamps in one transaction through the C API, on whichever thread
+// owns the connection at the time; false (nothing changed, `failure` says why) when any failed.
+// (QSqlQuery's bindings through QVariant cost several times what SQLite takes to write a row, and
+// Qt SQL's objects belong to the thread that made them.)
+bool writeTransaction(sqlite3 *db, const QList<LocalCacheDatabase::Write> &writes,
+    const QList<LocalCacheDatabase::Mark> &marks, const QList<LocalCacheDatabase::StampWrite> &stamps,
+    QSqlError *failure)
+{
+    using Cache = LocalCacheDatabase;
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        *failure = sqliteError(db, u"Unable to begin transaction"_s);
+        return false;
+    }
+    bool ok = false;
+    {
+        const Statement manifest(db, "INSERT OR IGNORE INTO collections (key) VALUES (?1)");
+        const Statement clear(db, "DELETE FROM records WHERE key = ?1");
+        const Statement remove(db, "DELETE FROM records WHERE key = ?1 AND slot = ?2");
+        const Statement upsert(db, "INSERT OR REPLACE INTO records (key, slot, json) VALUES (?1, ?2, ?3)");
+        const Statement unmark(db, "DELETE FROM marks WHERE user = ?1 AND tbl = ?2 AND id = ?3");
+        const Statement mark(
+            db, "INSERT OR REPLACE INTO marks (user, tbl, id, kind, base) VALUES (?1, ?2, ?3, ?4, ?5)");
+        const Statement clearStamps(db, "DELETE FROM stamps WHERE user = ?1 AND tbl = ?2");
+        const Statement removeStamp(db, "DELETE FROM stamps WHERE user = ?1 AND tbl = ?2 AND id = ?3");
+        const Statement stamp(db, "INSERT OR REPLACE INTO stamps (user, tbl, id, updated_at) VALUES (?1, ?2, ?3, ?4)");
+        ok = true;
+        for (const Statement *statement :
+            {&manifest, &clear, &remove, &upsert, &unmark, &mark, &clearStamps, &removeStamp, &stamp}) {
+            if (ok && !statement->handle) {
+                // Told now: preparing the statements after it has replaced SQLite's last error.
+                ok = false;
+                *failure = QSqlError(u"Unable to write row"_s, statement->prepareError, QSqlError::StatementError,
+                    QString::number(statement->prepareCode));
+            }
+        }
+        const bool prepared = ok;
+
+        for (qsizetype i = 0; ok && i < marks.size(); ++i) {
+            const Cache::Mark &m = marks[i];
+            const Statement &q = m.kind == Cache::MarkKind::none ? unmark : mark;
+            ok = q.bindText(1, m.user) && q.bindText(2, m.table) && q.bindText(3, m.id);
+            if (ok && m.kind != Cache::MarkKind::none)
+                ok = q.bindInt(4, int(m.kind)) && q.bindBlob(5, m.base);
+            ok = ok && q.run();
+        }
+        for (const Cache::Write &write : writes) {
+            const QByteArray key = write.key.toUtf8();
+            ok = ok && manifest.bindText(1, key) && manifest.run();
+            if (ok && write.replaceAll)
+                ok = clear.bindText(1, key) && clear.run();
+            for (qsizetype i = 0; ok && i < write.deletes.size(); ++i)
+                ok = remove.bindText(1, key) && remove.bindInt(2, write.deletes[i]) && remove.run();
+            for (qsizetype i = 0; ok && i < write.upserts.size(); ++i) {
+                const Cache::Row &row = write.upserts[i];
+                ok = upsert.bindText(1, key) && upsert.bindInt(2, row.slot) && upsert.bindBlob(3, row.json)
+                    && upsert.run();
+            }
+        }
+        for (const Cache::StampWrite &write : stamps) {
+            const QByteArray user = write.user.toUtf8();
+            const QByteArray table = write.table.toUtf8();
+            if (ok && write.replaceAll)
+                ok = clearStamps.bindText(1, user) && clearStamps.bindText(2, table) && clearStamps.run();
+            for (qsizetype i = 0; ok && i < write.stamps.size(); ++i) {
+                const Cache::Stamp &one = write.stamps[i];
+                const Statement &q = one.updatedAt.isEmpty() ? removeStamp : stamp;
+                ok = q.bindText(1, user) && q.bindText(2, table) && q.bindText(3, one.id);
+                if (ok && !one.updatedAt.isEmpty())
+                    ok = q.bindText(4, one.updatedAt);
+                ok = ok && q.run();
+            }
+        }
+        if (prepared && !ok)
+            *failure = sqliteError(db, u"Unable to write row"_s);
+    }
+    if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ok = false;
+        *failure = sqliteError(db, u"Unable to commit transaction"_s);
+    }
+    if (!ok && !sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
 }
 
 // Runs the write-ahead log's checkpoints on a thread of its own, over a connection of its own. A
@@ -219,6 +313,41 @@ struct LocalCacheDatabase::Impl {
     LocalCacheStatus status;
     std::unique_ptr<Checkpointer> checkpointer; // for a copy in a file
 
+    // The writer thread and its queue. A queued save keeps the connection it is for; a connection
+    // is closed only once the writer is idle (settle()).
+    struct Queued {
+        Save save;
+        std::function<void(bool)> done;
+        sqlite3 *db = nullptr;
+    };
+    struct Finished {
+        bool tried = false; // false: skipped after an earlier failure
+        bool saved = false;
+        QSqlError failure;
+        std::function<void(bool)> done;
+    };
+    std::thread writer;
+    std::mutex writeMutex;
+    std::condition_variable writeWake;
+    std::condition_variable writeIdle;
+    std::deque<Queued> queued;
+    std::deque<Finished> finished;
+    bool writing = false;
+    // A save failed and the main thread has not handled it yet: later saves are not tried, so that
+    // a damaged file is reported once and nothing is written to it before it is set aside.
+    bool halted = false;
+    bool stopping = false;
+    // Lives on the main thread; the writer posts each finished save to it.
+    std::unique_ptr<QObject> mainThread = std::make_unique<QObject>();
+
+    void startWriter();
+    void runWriter();
+    void stopWriter();
+    // Returns once every queued save has been written (or skipped).
+    void settle();
+    // On the main thread: reports finished saves to the status and runs what waits on them.
+    void deliver();
+
     // A read that failed: the copy cannot be trusted, whatever SQLite's reason.
     void readFailed(const QSqlError &error, const QString &what);
     // A write that failed: damage, or a failed save to report until one succeeds.
@@ -251,9 +380,89 @@ void LocalCacheDatabase::Impl::written()
         status.reportSaved();
 }
 
+void LocalCacheDatabase::Impl::startWriter()
+{
+    if (!writer.joinable())
+        writer = std::thread([this] { runWriter(); });
+}
+
+void LocalCacheDatabase::Impl::runWriter()
+{
+    std::unique_lock lock(writeMutex);
+    while (true) {
+        writeWake.wait(lock, [this] { return !queued.empty() || stopping; });
+        if (queued.empty())
+            break;
+        Queued job = std::move(queued.front());
+        queued.pop_front();
+        writing = true;
+        Finished result;
+        result.tried = !halted;
+        result.done = std::move(job.done);
+        lock.unlock();
+        if (result.tried) {
+            QList<Write> writes;
+            writes.reserve(job.save.writes.size());
+            for (const std::function<Write()> &make : std::as_const(job.save.writes))
+                writes.append(make());
+            result.saved = writeTransaction(job.db, writes, job.save.marks, job.save.stamps, &result.failure);
+        }
+        // The records the save held go here, off the main thread.
+        job = Queued();
+        lock.lock();
+        if (result.tried && !result.saved)
+            halted = true;
+        finished.push_back(std::move(result));
+        writing = false;
+        writeIdle.notify_all();
+        QMetaObject::invokeMethod(mainThread.get(), [this] { deliver(); }, Qt::QueuedConnection);
+    }
+}
+
+void LocalCacheDatabase::Impl::stopWriter()
+{
+    if (!writer.joinable())
+        return;
+    {
+        std::lock_guard lock(writeMutex);
+        stopping = true;
+    }
+    writeWake.notify_one();
+    writer.join(); // after every queued save
+    stopping = false;
+}
+
+void LocalCacheDatabase::Impl::settle()
+{
+    std::unique_lock lock(writeMutex);
+    writeIdle.wait(lock, [this] { return queued.empty() && !writing; });
+}
+
+void LocalCacheDatabase::Impl::deliver()
+{
+    std::deque<Finished> done;
+    {
+        std::lock_guard lock(writeMutex);
+        done.swap(finished);
+    }
+    for (Finished &one : done) {
+        if (one.tried && one.saved) {
+            written();
+        } else if (one.tried) {
+            // Later saves queued meanwhile were skipped; those queued from now on are tried again.
+            writeFailed(one.failure);
+            std::lock_guard lock(writeMutex);
+            halted = false;
+        }
+        if (one.done)
+            one.done(one.saved);
+    }
+}
+
 void LocalCacheDatabase::Impl::startFresh(const QString &reason, bool afterOpen)
 {
     LocalCacheStatus::Damage damage {path, reason, QString(), afterOpen};
+    settle();
     checkpointer.reset();
     db.close();
     bool fresh = false;
@@ -303,6 +512,8 @@ LocalCacheStatus &LocalCacheDatabase::status() const
 LocalCacheDatabase::~LocalCacheDatabase()
 {
     const QString name = d->connectionName;
+    // Every queued save is written; what waits on them is not run any more.
+    d->stopWriter();
     d->checkpointer.reset();
     d->db.close();
     d->db = QSqlDatabase();
@@ -405,12 +616,14 @@ bool LocalCacheDatabase::initialise(QString *error)
 
 void LocalCacheDatabase::waitForCheckpoints() const
 {
+    d->settle();
     if (d->checkpointer)
         d->checkpointer->wait();
 }
 
 bool LocalCacheDatabase::hasCollection(const QString &key) const
 {
+    d->settle();
     QSqlQuery q(d->db);
     q.prepare(u"SELECT 1 FROM collections WHERE key = ?"_s);
     q.addBindValue(key);
@@ -493,6 +706,7 @@ bool LocalCacheDatabase::forEachRow(
 
 QList<LocalCacheDatabase::Mark> LocalCacheDatabase::marks(const QString &user) const
 {
+    d->settle();
     QList<Mark> result;
     QSqlQuery q(d->db);
     q.setForwardOnly(true);
@@ -536,6 +750,7 @@ int readStamps(sqlite3 *db, const QString &user, const QString &table, QHash<QSt
 
 QHash<QString, QString> LocalCacheDatabase::stamps(const QString &user, const QString &table) const
 {
+    d->settle();
     QHash<QString, QString> result;
     // Through the C API where there is one: a sync run reads every stamp of a table, hundreds of
     // thousands for a fleet's service history, and QSqlQuery's copies through QVariant doubled it.
@@ -589,83 +804,19 @@ bool LocalCacheDatabase::writeStamps(
     return apply({}, {}, {StampWrite {user, table, replaceAll, stamps}});
 }
 
+
 bool LocalCacheDatabase::apply(const QList<Write> &writes, const QList<Mark> &marks, const QList<StampWrite> &stamps)
 {
     if (writes.isEmpty() && marks.isEmpty() && stamps.isEmpty())
         return true;
+    d->settle();
     sqlite3 *db = sqliteHandle(d->db);
     if (!db) {
         d->writeFailed(QSqlError(u"Unable to write"_s, u"no SQLite connection"_s, QSqlError::ConnectionError));
         return false;
     }
-    if (!d->db.transaction()) {
-        d->writeFailed(d->db.lastError());
-        return false;
-    }
-    // Through the C API: the save after a pull runs on the window's thread, and QSqlQuery's
-    // bindings through QVariant cost several times what SQLite takes to write a row.
-    bool ok = false;
-    {
-        const Statement manifest(db, "INSERT OR IGNORE INTO collections (key) VALUES (?1)");
-        const Statement clear(db, "DELETE FROM records WHERE key = ?1");
-        const Statement remove(db, "DELETE FROM records WHERE key = ?1 AND slot = ?2");
-        const Statement upsert(db, "INSERT OR REPLACE INTO records (key, slot, json) VALUES (?1, ?2, ?3)");
-        const Statement unmark(db, "DELETE FROM marks WHERE user = ?1 AND tbl = ?2 AND id = ?3");
-        const Statement mark(
-            db, "INSERT OR REPLACE INTO marks (user, tbl, id, kind, base) VALUES (?1, ?2, ?3, ?4, ?5)");
-        const Statement clearStamps(db, "DELETE FROM stamps WHERE user = ?1 AND tbl = ?2");
-        const Statement removeStamp(db, "DELETE FROM stamps WHERE user = ?1 AND tbl = ?2 AND id = ?3");
-        const Statement stamp(db, "INSERT OR REPLACE INTO stamps (user, tbl, id, updated_at) VALUES (?1, ?2, ?3, ?4)");
-        ok = true;
-        for (const Statement *statement :
-            {&manifest, &clear, &remove, &upsert, &unmark, &mark, &clearStamps, &removeStamp, &stamp})
-            ok = ok && statement->handle;
-
-        for (qsizetype i = 0; ok && i < marks.size(); ++i) {
-            const Mark &m = marks[i];
-            const Statement &q = m.kind == MarkKind::none ? unmark : mark;
-            ok = q.bindText(1, m.user) && q.bindText(2, m.table) && q.bindText(3, m.id);
-            if (ok && m.kind != MarkKind::none)
-                ok = q.bindInt(4, int(m.kind)) && q.bindBlob(5, m.base);
-            ok = ok && q.run();
-        }
-        for (const Write &write : writes) {
-            const QByteArray key = write.key.toUtf8();
-            ok = ok && manifest.bindText(1, key) && manifest.run();
-            if (ok && write.replaceAll)
-                ok = clear.bindText(1, key) && clear.run();
-            for (qsizetype i = 0; ok && i < write.deletes.size(); ++i)
-                ok = remove.bindText(1, key) && remove.bindInt(2, write.deletes[i]) && remove.run();
-            for (qsizetype i = 0; ok && i < write.upserts.size(); ++i) {
-                const Row &row = write.upserts[i];
-                ok = upsert.bindText(1, key) && upsert.bindInt(2, row.slot) && upsert.bindBlob(3, row.json)
-                    && upsert.run();
-            }
-        }
-        for (const StampWrite &write : stamps) {
-            const QByteArray user = write.user.toUtf8();
-            const QByteArray table = write.table.toUtf8();
-            if (ok && write.replaceAll)
-                ok = clearStamps.bindText(1, user) && clearStamps.bindText(2, table) && clearStamps.run();
-            for (qsizetype i = 0; ok && i < write.stamps.size(); ++i) {
-                const Stamp &one = write.stamps[i];
-                const Statement &q = one.updatedAt.isEmpty() ? removeStamp : stamp;
-                ok = q.bindText(1, user) && q.bindText(2, table) && q.bindText(3, one.id);
-                if (ok && !one.updatedAt.isEmpty())
-                    ok = q.bindText(4, one.updatedAt);
-                ok = ok && q.run();
-            }
-        }
-    }
     QSqlError failure;
-    if (!ok)
-        failure = sqliteError(db, u"Unable to write row"_s);
-    else if (!d->db.commit()) {
-        ok = false;
-        failure = d->db.lastError();
-    }
-    if (!ok) {
-        d->db.rollback();
+    if (!writeTransaction(db, writes, marks, stamps, &failure)) {
         d->writeFailed(failure);
         return false;
     }
@@ -673,8 +824,41 @@ bool LocalCacheDatabase::apply(const QList<Write> &writes, const QList<Mark> &ma
     return true;
 }
 
+void LocalCacheDatabase::applyLater(Save save, std::function<void(bool saved)> done)
+{
+    if (save.isEmpty()) {
+        if (done)
+            done(true);
+        return;
+    }
+    sqlite3 *db = sqliteHandle(d->db);
+    if (!db) {
+        // No connection the writer could take over: written here, as one save all the same.
+        QList<Write> writes;
+        for (const std::function<Write()> &make : std::as_const(save.writes))
+            writes.append(make());
+        const bool saved = apply(writes, save.marks, save.stamps);
+        if (done)
+            done(saved);
+        return;
+    }
+    d->startWriter();
+    {
+        std::lock_guard lock(d->writeMutex);
+        d->queued.push_back({std::move(save), std::move(done), db});
+    }
+    d->writeWake.notify_one();
+}
+
+void LocalCacheDatabase::finishWrites()
+{
+    d->settle();
+    d->deliver();
+}
+
 bool LocalCacheDatabase::removeCollection(const QString &key)
 {
+    d->settle();
     if (!d->db.transaction()) {
         d->writeFailed(d->db.lastError());
         return false;

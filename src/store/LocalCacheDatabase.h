@@ -27,8 +27,12 @@ class LocalCacheStatus;
 //
 // All writes of one save go in one SQLite transaction (WAL, synchronous=FULL: a committed save
 // survives a power cut): after a crash the copy is the one before or after the save, never a
-// mixture. A save waits only for its own part of the log to reach the disk; copying the log into
-// the file (a checkpoint) runs on a thread of its own. Main thread only.
+// mixture. The store's saves run on a writer thread of the copy's own (applyLater): the records
+// are encoded there and the commit waits for the disk there, so a save after a pull of hundreds of
+// thousands of rows never holds the window. Saves are written in the order they were queued, and
+// every other use of the copy first waits for the writer, so it reads what was saved before it.
+// Copying the log into the file (a checkpoint) runs on a thread of its own as well. Called from
+// the main thread only.
 //
 // A read error is never taken for "no data": a file that cannot be read (not a database, damaged
 // pages, found at open or by any later read or write) is never written to again. It is moved aside
@@ -92,6 +96,21 @@ public:
     bool hasCollection(const QString &key) const;
     // Applies every write, mark and stamp in one transaction; false (and nothing changed) on failure.
     bool apply(const QList<Write> &writes, const QList<Mark> &marks = {}, const QList<StampWrite> &stamps = {});
+    // A save for the writer thread: each maker gives one collection's write, encoded there from the
+    // records as they stood when the save was queued (so it must hold what it reads, not point at it).
+    struct Save {
+        QList<std::function<Write()>> writes;
+        QList<Mark> marks;
+        QList<StampWrite> stamps;
+        bool isEmpty() const { return writes.isEmpty() && marks.isEmpty() && stamps.isEmpty(); }
+    };
+    // Queues `save` for the writer thread, which encodes it and applies it in one transaction, after
+    // every save queued before it. `done` runs on this thread afterwards: true once it was written;
+    // false when it failed, or was not tried because an earlier save had failed and that failure was
+    // not handled yet (nothing of it was written either way; the status tells why).
+    void applyLater(Save save, std::function<void(bool saved)> done);
+    // Waits for every queued save and runs what waits on them (quitting, tests, benchmarks).
+    void finishWrites();
     bool removeCollection(const QString &key);
     // Returns once the checkpoints the saves so far have asked for have run (tests, benchmarks).
     void waitForCheckpoints() const;
@@ -101,7 +120,8 @@ public:
     // The stamps of the rows of `table` this device last pulled, by lower-case id.
     QHash<QString, QString> stamps(const QString &user, const QString &table) const;
     // A read of the same stamps that runs on any thread, over a connection of its own: nothing when
-    // it failed (read stamps() then, which handles a damaged copy). Empty for a copy in memory.
+    // it failed (read stamps() then, which handles a damaged copy). Empty for a copy in memory. It
+    // reads what is written: the stamps of a save still queued are not in it yet.
     std::function<std::optional<QHash<QString, QString>>()> stampsReader(
         const QString &user, const QString &table) const;
     // Stores stamps (an empty stamp removes one); `replaceAll` first drops every stamp of the table.

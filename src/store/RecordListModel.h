@@ -250,6 +250,7 @@ public:
         m_replaceAll = false;
         m_nextSlot = m_slots.isEmpty() ? 1 : m_slots.last() + 1;
         m_storedKey = key;
+        ++m_loads;
         rebuildIndex();
         endResetModel();
         emit recordsChanged();
@@ -265,37 +266,82 @@ public:
         m_deletes.clear();
         m_replaceAll = false;
         m_storedKey.clear();
+        ++m_loads;
         endResetModel();
         emit recordsChanged();
     }
 
-    std::optional<LocalCacheDatabase::Write> pendingWrite(const QString &key, int *unencodable) const override
+    std::optional<PendingWrite> pendingWrite(const QString &key) const override
     {
-        LocalCacheDatabase::Write write;
-        write.key = key;
-        write.replaceAll = m_replaceAll || key != m_storedKey;
-        if (!write.replaceAll && m_upserts.isEmpty() && m_deletes.isEmpty())
+        PendingRows rows {key, m_loads, m_replaceAll || key != m_storedKey, {}, {}};
+        if (!rows.replaceAll && m_upserts.isEmpty() && m_deletes.isEmpty())
             return std::nullopt;
-        if (!write.replaceAll)
-            write.deletes = QList<qint64>(m_deletes.begin(), m_deletes.end());
-        if (write.replaceAll) {
-            for (qsizetype i = 0; i < m_items.size(); ++i)
-                appendRow(write, i, unencodable);
-        } else {
-            for (qint64 slot : m_upserts) {
-                const qsizetype row = rowOfSlot(slot);
-                if (row >= 0)
-                    appendRow(write, row, unencodable);
-            }
+        if (!rows.replaceAll) {
+            rows.deletes = QList<qint64>(m_deletes.begin(), m_deletes.end());
+            rows.upserts = QList<qint64>(m_upserts.begin(), m_upserts.end());
         }
-        return write;
+        // A few rows: their records are copied now. Many, or all: the model's lists are shared,
+        // not copied, and only an edit made while they are being written copies them.
+        std::function<LocalCacheDatabase::Write()> make;
+        if (rows.replaceAll || rows.upserts.size() > sharedListFrom) {
+            make = [rows, items = m_items, slotList = m_slots]() {
+                QList<const T *> records;
+                QList<qint64> recordSlots;
+                if (rows.replaceAll) {
+                    records.reserve(items.size());
+                    for (const T &record : items)
+                        records.append(&record);
+                    recordSlots = slotList;
+                } else {
+                    for (qint64 slot : rows.upserts) {
+                        if (const qsizetype row = rowOfSlotIn(slotList, slot); row >= 0) {
+                            records.append(&items[row]);
+                            recordSlots.append(slot);
+                        }
+                    }
+                }
+                return encodedWrite(rows, records, recordSlots);
+            };
+        } else {
+            QList<T> copies;
+            QList<qint64> copySlots;
+            for (qint64 slot : rows.upserts) {
+                if (const qsizetype row = rowOfSlotIn(m_slots, slot); row >= 0) {
+                    copies.append(m_items[row]);
+                    copySlots.append(slot);
+                }
+            }
+            make = [rows, copies = std::move(copies), copySlots = std::move(copySlots)]() {
+                QList<const T *> records;
+                records.reserve(copies.size());
+                for (const T &record : copies)
+                    records.append(&record);
+                return encodedWrite(rows, records, copySlots);
+            };
+        }
+        return PendingWrite {std::move(rows), std::move(make)};
     }
-    void markWritten(const QString &key) override
+    std::optional<PendingWrite> takeWrite(const QString &key) override
     {
+        std::optional<PendingWrite> write = pendingWrite(key);
         m_upserts.clear();
         m_deletes.clear();
         m_replaceAll = false;
         m_storedKey = key;
+        return write;
+    }
+    void restoreWrite(const PendingRows &rows) override
+    {
+        if (rows.key != m_storedKey || rows.loaded != m_loads)
+            return;
+        m_replaceAll = m_replaceAll || rows.replaceAll;
+        for (qint64 slot : rows.deletes)
+            m_deletes.insert(slot);
+        // A slot removed since is deleted, not written; slots are never given out twice.
+        for (qint64 slot : rows.upserts) {
+            if (!m_deletes.contains(slot))
+                m_upserts.insert(slot);
+        }
     }
     QString storedKey() const override { return m_storedKey; }
 
@@ -578,14 +624,6 @@ private:
             m_hook(change);
     }
 
-    void appendRow(LocalCacheDatabase::Write &write, qsizetype row, int *unencodable) const
-    {
-        if (std::optional<QByteArray> json = storedJSON(m_items[row]))
-            write.upserts.append({m_slots[row], std::move(*json)});
-        else if (unencodable)
-            ++*unencodable; // its previous row, if any, stays as it was
-    }
-
     // Rows are read back in slot order: slotList must rise along the list. Rows that kept their
     // record keep their slot; new rows take fresh ones, and a new order renumbers everything.
     void assignSlots()
@@ -634,11 +672,32 @@ private:
         m_replaceAll = true;
     }
 
-    qsizetype rowOfSlot(qint64 slot) const
+    // Above this many rows a pending write shares the model's lists instead of copying records.
+    static constexpr qsizetype sharedListFrom = 1000;
+
+    // The write of `rows`, with `records` (under `recordSlots`) encoded as its upserts.
+    static LocalCacheDatabase::Write encodedWrite(
+        const PendingRows &rows, const QList<const T *> &records, const QList<qint64> &recordSlots)
+    {
+        LocalCacheDatabase::Write write {rows.key, rows.replaceAll, rows.deletes, {}};
+        write.upserts.reserve(records.size());
+        int unencodable = 0;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            if (std::optional<QByteArray> json = storedJSON(*records[i]))
+                write.upserts.append({recordSlots[i], std::move(*json)});
+            else
+                ++unencodable; // its previous row, if any, stays as it was
+        }
+        if (unencodable > 0)
+            warnUnencodable(rows.key, unencodable);
+        return write;
+    }
+
+    static qsizetype rowOfSlotIn(const QList<qint64> &slotList, qint64 slot)
     {
         // Slots rise along the list.
-        const auto found = std::lower_bound(m_slots.begin(), m_slots.end(), slot);
-        return found != m_slots.end() && *found == slot ? found - m_slots.begin() : -1;
+        const auto found = std::lower_bound(slotList.begin(), slotList.end(), slot);
+        return found != slotList.end() && *found == slot ? found - slotList.begin() : -1;
     }
 
     // Matches `next` against the rows, walking both in step and looking an id up in the index only
@@ -749,5 +808,6 @@ private:
     QSet<qint64> m_deletes;
     bool m_replaceAll = false;
     QString m_storedKey; // the collection key the stored rows belong to; empty: none yet
+    quint64 m_loads = 0; // loads and clears so far: slots taken before another load mean nothing
     Hook m_hook;
 };

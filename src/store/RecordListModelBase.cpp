@@ -1,5 +1,7 @@
 #include "store/RecordListModelBase.h"
 
+#include <QDebug>
+
 RecordListModelBase::RecordListModelBase(CollectionSpec spec, QObject *parent)
     : QAbstractListModel(parent), m_spec(std::move(spec))
 {
@@ -16,4 +18,11 @@ QHash<int, QByteArray> RecordListModelBase::roleNames() const
     names.insert(IdRole, "recordId");
     names.insert(RecordRole, "record");
     return names;
+}
+
+void RecordListModelBase::warnUnencodable(const QString &key, int count)
+{
+    qWarning().noquote() << QStringLiteral("❌ %1: %2 record(s) could not be encoded; their stored rows are kept")
+                                .arg(key)
+                                .arg(count);
 }

@@ -63,7 +63,6 @@ SyncDirtyTracker::SyncDirtyTracker(UserDefaults *defaults, LocalCacheDatabase *c
 SyncDirtyTracker::~SyncDirtyTracker()
 {
     save();
-    writeSavedStamps();
 }
 
 SyncDirtyTracker &SyncDirtyTracker::shared()
@@ -357,13 +356,15 @@ QHash<QString, QString> SyncDirtyTracker::StagedStamps::over(QHash<QString, QStr
 SyncDirtyTracker::StagedStamps SyncDirtyTracker::stagedStamps(const QString &table) const
 {
     StagedStamps result;
-    for (const LocalCacheDatabase::StampWrite &write : m_savedStamps) {
-        if (write.user != m_user || write.table != table)
-            continue;
-        if (write.replaceAll)
-            result = StagedStamps {true, {}};
-        for (const LocalCacheDatabase::Stamp &stamp : write.stamps)
-            result.add(stamp);
+    for (const QList<LocalCacheDatabase::StampWrite> &saving : m_savingStamps) {
+        for (const LocalCacheDatabase::StampWrite &write : saving) {
+            if (write.user != m_user || write.table != table)
+                continue;
+            if (write.replaceAll)
+                result = StagedStamps {true, {}};
+            for (const LocalCacheDatabase::Stamp &stamp : write.stamps)
+                result.add(stamp);
+        }
     }
     if (const auto staged = m_stagedStamps.constFind(table); staged != m_stagedStamps.cend()) {
         if (staged->replaceAll)
@@ -373,21 +374,17 @@ SyncDirtyTracker::StagedStamps SyncDirtyTracker::stagedStamps(const QString &tab
     return result;
 }
 
-void SyncDirtyTracker::stampsSaved(QList<LocalCacheDatabase::StampWrite> stamps)
+quint64 SyncDirtyTracker::stampsSaving(const QList<LocalCacheDatabase::StampWrite> &stamps)
 {
-    m_savedStamps.append(std::move(stamps));
+    ++m_lastSave;
+    if (!stamps.isEmpty())
+        m_savingStamps.insert(m_lastSave, stamps);
+    return m_lastSave;
 }
 
-bool SyncDirtyTracker::writeSavedStamps()
+void SyncDirtyTracker::stampsSaveEnded(quint64 save)
 {
-    if (m_savedStamps.isEmpty())
-        return true;
-    if (!cache().apply({}, {}, m_savedStamps)) {
-        qCWarning(lcTracker).noquote() << "⚠️ pulled stamps not saved; they are written after the next save";
-        return false;
-    }
-    m_savedStamps.clear();
-    return true;
+    m_savingStamps.remove(save);
 }
 
 QList<LocalCacheDatabase::StampWrite> SyncDirtyTracker::takeStagedStamps(const QSet<QString> &keep)

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QUuid>
@@ -86,11 +87,10 @@ public:
     void restoreUnsaved(QList<LocalCacheDatabase::Mark> marks);
 
     // Stamps of pulled rows (an empty stamp removes one; `replaceAll` first forgets every stamp of
-    // the table) wait for the store's save of the records they stand for, and are written after
-    // it: a copy never keeps the stamp of a pulled row without the row, which the next sync would
-    // then take for up to date. (A crash between the two writes costs only a second fetch.) Their
-    // own write comes a turn later, so that neither holds the window as long as both. A change of
-    // user drops the staged ones with the records they went with.
+    // the table) wait for the store's save of the records they stand for, and are written in the
+    // same transaction: a copy never keeps the stamp of a pulled row without the row, which the
+    // next sync would then take for up to date. A change of user drops the staged ones with the
+    // records they went with.
     void stageStamps(const QString &table, const QList<LocalCacheDatabase::Stamp> &stamps, bool replaceAll);
     // The stamps of one table not written yet: a plain value, to lay over the stored ones anywhere.
     struct StagedStamps {
@@ -101,19 +101,18 @@ public:
         // `stored`, the stamps of the table read from the copy, with these over them.
         QHash<QString, QString> over(QHash<QString, QString> stored) const;
     };
-    // The signed-in user's stamps of `table` not written yet: those whose records were saved, and
-    // the staged ones over them.
+    // The signed-in user's stamps of `table` not written yet: those of saves on their way, and the
+    // staged ones over them.
     StagedStamps stagedStamps(const QString &table) const;
     // The staged stamps of every table but those in `keep`, for the store's save of their records.
     QList<LocalCacheDatabase::StampWrite> takeStagedStamps(const QSet<QString> &keep = {});
     // Puts back stamps whose records' save failed, under any staged since.
     void restoreStagedStamps(const QList<LocalCacheDatabase::StampWrite> &stamps);
-    // Their records were saved: the stamps may be written now.
-    void stampsSaved(QList<LocalCacheDatabase::StampWrite> stamps);
-    bool hasSavedStamps() const { return !m_savedStamps.isEmpty(); }
-    // Writes the stamps whose records were saved; false when the write failed (they wait for the
-    // next try).
-    bool writeSavedStamps();
+    // A save of taken stamps is on its way: they are read from memory until it ends (whether it
+    // wrote them or failed and they were restored). Returns the save's number.
+    quint64 stampsSaving(const QList<LocalCacheDatabase::StampWrite> &stamps);
+    void stampsSaveEnded(quint64 save);
+    bool hasStampsSaving() const { return !m_savingStamps.isEmpty(); }
 
     const Sets &sets() const { return m_dirty; }
     const Sets &deletedSets() const { return m_deleted; }
@@ -140,7 +139,9 @@ private:
     QList<std::pair<QString, QString>> m_unsaved;
     QSet<std::pair<QString, QString>> m_unsavedSet;
     QHash<QString, StagedStamps> m_stagedStamps; // waiting for their records' save, by table
-    QList<LocalCacheDatabase::StampWrite> m_savedStamps; // records saved, in order; to write
+    // Stamps of saves on their way, by save, in the order queued (saves end in that order).
+    QMap<quint64, QList<LocalCacheDatabase::StampWrite>> m_savingStamps;
+    quint64 m_lastSave = 0;
     bool m_deferred = false;
 };
 

@@ -91,12 +91,14 @@ private slots:
         MainWindow window(f.windowParts());
         HeaderBar header(*f.store, f.syncStatus);
         f.addVessel(u"Aurora"_s);
+        f.cache->finishWrites();
         QCOMPARE(header.syncStatusText(), QString());
 
         onTheSide(path, u"ALTER TABLE records RENAME TO records_away"_s);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cache write failed"_s));
         f.addVessel(u"Borealis"_s);
-        QCOMPARE(header.syncStatusText(), u"Not saved"_s);
+        // Saves are written away from the window, which hears of the failure once it is known.
+        QTRY_COMPARE(header.syncStatusText(), u"Not saved"_s);
         QVERIFY2(plain(header.notSavedLabel()->toolTip())
                      .startsWith(u"Your latest changes could not be saved on this computer ("_s),
             qPrintable(header.notSavedLabel()->toolTip()));
@@ -105,7 +107,7 @@ private slots:
         // Once a save goes through (the pending rows with it), the warning goes.
         onTheSide(path, u"ALTER TABLE records_away RENAME TO records"_s);
         f.addVessel(u"Caravel"_s);
-        QCOMPARE(header.syncStatusText(), QString());
+        QTRY_COMPARE(header.syncStatusText(), QString());
         QCOMPARE(f.cache->rows(u"local_vessels"_s).value().size(), 3);
     }
 

@@ -320,8 +320,8 @@ private slots:
 
     // The stamps of pulled rows reach the copy in the save of the records they stand for, never
     // before: a copy must not claim rows it does not hold, or the next sync would not fetch them.
-    // Until then the sync reads them from memory. The check library saves its own list at once,
-    // and its stamps with it. A change of user drops them with the unsaved records.
+    // Until that save has ended the sync reads them from memory. The check library saves its own
+    // list at once, and its stamps with it. A change of user drops them with the unsaved records.
     void pulledStampsGoWithTheirRecords()
     {
         StoreFixture f(u"user-1"_s);
@@ -351,10 +351,12 @@ private slots:
         QCOMPARE(adapter.pulledStamps(tasks).value(one), u"2026-05-01T10:00:00Z"_s);
         QCOMPARE(readAway(tasks).value(one), u"2026-05-01T10:00:00Z"_s);
         f.store->saveLocal();
-        // Written after the records, in a turn of their own; read from memory until then.
-        QVERIFY(f.cache->stamps(user, tasks).isEmpty());
+        // On their way with the records: read from memory until the save has ended, written with them.
+        QVERIFY(f.tracker->hasStampsSaving());
         QCOMPARE(readAway(tasks).value(one), u"2026-05-01T10:00:00Z"_s);
-        QTRY_COMPARE(f.cache->stamps(user, tasks).value(one), u"2026-05-01T10:00:00Z"_s);
+        f.cache->finishWrites();
+        QVERIFY(!f.tracker->hasStampsSaving());
+        QCOMPARE(f.cache->stamps(user, tasks).value(one), u"2026-05-01T10:00:00Z"_s);
         QCOMPARE(readAway(tasks).value(one), u"2026-05-01T10:00:00Z"_s);
 
         adapter.writePulledStamps(tasks, {{one, u"2026-06-01T10:00:00Z"_s}}, false);
@@ -363,7 +365,7 @@ private slots:
         f.signIn(u"user-1"_s);
         f.store->reloadForUser();
         f.store->saveLocal();
-        QTest::qWait(10);
+        f.cache->finishWrites();
         QCOMPARE(adapter.pulledStamps(tasks).value(one), u"2026-05-01T10:00:00Z"_s);
         QCOMPARE(f.cache->stamps(user, tasks).value(one), u"2026-05-01T10:00:00Z"_s);
     }

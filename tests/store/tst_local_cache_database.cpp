@@ -178,6 +178,69 @@ private slots:
         QCOMPARE(changes.size(), 2);
         QVERIFY(sameRows(cache->rows(keys.first()).value(), rowsFor(keys.first())));
     }
+
+    // Saves queued for the writer thread are written in order, each told when it has ended. One
+    // that fails stops those queued behind it until the failure is handled: it is reported once,
+    // they are not tried (nothing of them is written), and saves queued afterwards go through.
+    void queuedSavesRunInOrderAndAFailureStopsThoseBehindIt()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"local-cache.sqlite"_s);
+        std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::open(path);
+        QList<LocalCacheDatabase::Row> rows = rowsFor(keys.first());
+        QStringList ended;
+        const auto queue = [&](const QString &name, const LocalCacheDatabase::Write &write) {
+            LocalCacheDatabase::Save save;
+            save.writes.append([write] { return write; });
+            save.stamps.append({u"u1"_s, u"t"_s, false, {{name, u"1"_s}}});
+            cache->applyLater(std::move(save), [&ended, name](bool saved) {
+                ended.append(name + (saved ? u" saved"_s : u" not saved"_s));
+            });
+        };
+        queue(u"all"_s, {keys.first(), true, {}, rows});
+        queue(u"drop 0"_s, {keys.first(), false, {0}, {}});
+        rows[1].json = "{\"changed\":true}";
+        queue(u"change 1"_s, {keys.first(), false, {}, {rows[1]}});
+        cache->finishWrites();
+        QCOMPARE(ended, QStringList({u"all saved"_s, u"drop 0 saved"_s, u"change 1 saved"_s}));
+        rows.removeFirst();
+        QVERIFY(sameRows(cache->rows(keys.first()).value(), rows));
+        QCOMPARE(cache->stamps(u"u1"_s, u"t"_s).size(), 3);
+
+        QSignalSpy changes(&cache->status(), &LocalCacheStatus::saveErrorChanged);
+        const auto onTheSide = [&](const QString &sql) {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
+                db.setDatabaseName(path);
+                QVERIFY(db.open());
+                QVERIFY(QSqlQuery(db).exec(sql));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(u"other"_s);
+        };
+        onTheSide(u"ALTER TABLE records RENAME TO records_away"_s);
+        ended.clear();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cache write failed.*no such table: records"_s));
+        queue(u"fails"_s, {keys.first(), false, {}, {rows[1]}});
+        cache->waitForCheckpoints(); // written (and failed), not yet handled
+        // Queued before the failure was handled: not tried, though it would go through now.
+        onTheSide(u"ALTER TABLE records_away RENAME TO records"_s);
+        queue(u"behind"_s, {keys.last(), true, {}, rowsFor(keys.last())});
+        cache->finishWrites();
+        QCOMPARE(ended, QStringList({u"fails not saved"_s, u"behind not saved"_s}));
+        QCOMPARE(changes.size(), 1);
+        QVERIFY(cache->status().saveError().has_value());
+        QVERIFY(!cache->hasCollection(keys.last()));
+        QVERIFY(!cache->stamps(u"u1"_s, u"t"_s).contains(u"behind"_s));
+
+        // Once handled, the next save is tried again.
+        ended.clear();
+        queue(u"after"_s, {keys.last(), true, {}, rowsFor(keys.last())});
+        cache->finishWrites();
+        QCOMPARE(ended, QStringList({u"after saved"_s}));
+        QVERIFY(!cache->status().saveError());
+        QVERIFY(sameRows(cache->rows(keys.last()).value(), rowsFor(keys.last())));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLocalCacheDatabase)

@@ -270,7 +270,7 @@ private slots:
             list.append(task(u"T%1"_s.arg(i)));
         for (Model *model : {&whole, &changes}) {
             model->assign(list);
-            model->markWritten(u"u_tasks"_s);
+            model->takeWrite(u"u_tasks"_s);
         }
         const QList<MaintenanceTask> next = edited(list, edits);
         // As the sync merge hands it over: a record as it stands keeps its row, any other is fresh.
@@ -330,16 +330,17 @@ private slots:
         for (const MaintenanceTask &t : std::as_const(list))
             QCOMPARE(changes.rowOf(t.id), whole.rowOf(t.id));
         const auto written = [](const Model &model) {
-            const std::optional<LocalCacheDatabase::Write> write = model.pendingWrite(u"u_tasks"_s, nullptr);
+            const std::optional<Model::PendingWrite> pending = model.pendingWrite(u"u_tasks"_s);
             QStringList rows;
-            if (!write)
+            if (!pending)
                 return rows;
-            rows.append(u"all %1"_s.arg(write->replaceAll));
-            QList<qint64> deletes = write->deletes;
+            const LocalCacheDatabase::Write write = pending->make();
+            rows.append(u"all %1"_s.arg(write.replaceAll));
+            QList<qint64> deletes = write.deletes;
             std::sort(deletes.begin(), deletes.end());
             for (qint64 slot : deletes)
                 rows.append(u"delete %1"_s.arg(slot));
-            QList<LocalCacheDatabase::Row> upserts = write->upserts;
+            QList<LocalCacheDatabase::Row> upserts = write.upserts;
             std::sort(upserts.begin(), upserts.end(), [](const auto &x, const auto &y) { return x.slot < y.slot; });
             for (const LocalCacheDatabase::Row &row : upserts)
                 rows.append(u"%1 %2"_s.arg(row.slot).arg(QString::fromUtf8(row.json)));
@@ -348,7 +349,8 @@ private slots:
         QCOMPARE(written(changes), written(whole));
     }
 
-    // Edits reach the local copy one row at a time; a new order rewrites the collection.
+    // Edits reach the local copy one row at a time; a new order rewrites the collection. A write
+    // that did not reach the copy is pending again, unless the collection was loaded afresh since.
     void localCopyRowsFollowTheRecords()
     {
         RecordListModel<MaintenanceTask> model({u"maintenance_tasks"_s, u"_tasks"_s, true});
@@ -356,27 +358,42 @@ private slots:
         const MaintenanceTask a = task(u"A"_s), b = task(u"B"_s);
         model.add(a);
         model.add(b);
-        auto write = model.pendingWrite(u"k"_s, nullptr);
-        QVERIFY(write && !write->replaceAll);
-        QCOMPARE(write->upserts.size(), 2);
-        model.markWritten(u"k"_s);
-        QVERIFY(!model.pendingWrite(u"k"_s, nullptr));
+        auto taken = model.takeWrite(u"k"_s);
+        QVERIFY(taken && !taken->rows.replaceAll);
+        QCOMPARE(taken->make().upserts.size(), 2);
+        QVERIFY(!model.pendingWrite(u"k"_s));
 
+        // Encoded from the records as they stood when taken, whatever happened to them since.
         model.modify(b.id, [](MaintenanceTask &t) { t.title = u"B2"_s; });
-        write = model.pendingWrite(u"k"_s, nullptr);
-        QCOMPARE(write->upserts.size(), 1);
-        QCOMPARE(write->upserts.first().slot, 2);
-        model.markWritten(u"k"_s);
+        taken = model.takeWrite(u"k"_s);
+        model.modify(b.id, [](MaintenanceTask &t) { t.title = u"B3"_s; });
+        LocalCacheDatabase::Write write = taken->make();
+        QCOMPARE(write.upserts.size(), 1);
+        QCOMPARE(write.upserts.first().slot, 2);
+        QVERIFY(write.upserts.first().json.contains("\"B2\""));
+
+        // That write failed: its row is pending again beside the later edit's, and written as it is now.
+        model.restoreWrite(taken->rows);
+        taken = model.takeWrite(u"k"_s);
+        write = taken->make();
+        QCOMPARE(write.upserts.size(), 1);
+        QVERIFY(write.upserts.first().json.contains("\"B3\""));
 
         model.remove(a.id);
-        write = model.pendingWrite(u"k"_s, nullptr);
-        QCOMPARE(write->deletes, QList<qint64>({1}));
-        QVERIFY(write->upserts.isEmpty());
-        model.markWritten(u"k"_s);
+        taken = model.takeWrite(u"k"_s);
+        write = taken->make();
+        QCOMPARE(write.deletes, QList<qint64>({1}));
+        QVERIFY(write.upserts.isEmpty());
+        // A failed delete is pending again; a failed write of an earlier load is not.
+        model.restoreWrite(taken->rows);
+        QCOMPARE(model.pendingWrite(u"k"_s)->rows.deletes, QList<qint64>({1}));
+        model.setStored({b}, {2}, u"k"_s);
+        model.restoreWrite(taken->rows);
+        QVERIFY(!model.pendingWrite(u"k"_s));
 
         model.add(task(u"first"_s), 0);
-        QVERIFY(model.pendingWrite(u"k"_s, nullptr)->replaceAll);
-        QVERIFY(model.pendingWrite(u"other user"_s, nullptr)->replaceAll);
+        QVERIFY(model.pendingWrite(u"k"_s)->rows.replaceAll);
+        QVERIFY(model.pendingWrite(u"other user"_s)->rows.replaceAll);
     }
 
     // Through the store: one edit marks that record with its previous version as the base, writes

@@ -177,9 +177,9 @@ private slots:
         QVERIFY(!defaults->contains(u"local_dirtyTracker"_s));
     }
 
-    // Staged stamps lie over the stored ones until they are written after their records' save; a
-    // save that failed puts them back under whatever was staged since, and a change of user drops
-    // them.
+    // Staged stamps lie over the stored ones until they are written with their records' save, and
+    // so do those of a save on its way; a save that failed puts them back under whatever was staged
+    // since, and a change of user drops them.
     void stagedStampsWaitForASave()
     {
         auto marks = tracker();
@@ -197,39 +197,40 @@ private slots:
         // The records' save failed; meanwhile "c" was staged again.
         marks->stageStamps(u"t"_s, {{u"c"_s, u"3"_s}}, false);
         marks->restoreStagedStamps(taken);
-        // Saved the next time, then written; read from memory in between.
-        marks->stampsSaved(marks->takeStagedStamps());
-        QVERIFY(marks->hasSavedStamps());
+        // Taken by the next save: read from memory while it is on its way.
+        taken = marks->takeStagedStamps();
+        const quint64 save = marks->stampsSaving(taken);
+        QVERIFY(marks->hasStampsSaving());
         QCOMPARE(marks->stagedStamps(u"t"_s).over(cache->stamps(user, u"t"_s)),
             (QHash<QString, QString> {{u"a"_s, u"2"_s}, {u"c"_s, u"3"_s}}));
-        QVERIFY(marks->writeSavedStamps());
-        QVERIFY(!marks->hasSavedStamps());
+        QVERIFY(cache->apply({}, {}, taken));
+        marks->stampsSaveEnded(save);
+        QVERIFY(!marks->hasStampsSaving());
         QCOMPARE(cache->stamps(user, u"t"_s), (QHash<QString, QString> {{u"a"_s, u"2"_s}, {u"c"_s, u"3"_s}}));
 
         // A table forgotten whole, then a failed save of that: a later staging stays on top, over
-        // stamps saved and not written yet.
-        marks->stampsSaved({{user, u"t"_s, false, {{u"f"_s, u"6"_s}}}});
+        // stamps of a save on its way.
+        const quint64 onItsWay = marks->stampsSaving({{user, u"t"_s, false, {{u"f"_s, u"6"_s}}}});
         marks->stageStamps(u"t"_s, {{u"d"_s, u"4"_s}}, true);
         taken = marks->takeStagedStamps();
         marks->stageStamps(u"t"_s, {{u"e"_s, u"5"_s}}, false);
         marks->restoreStagedStamps(taken);
         QCOMPARE(marks->stagedStamps(u"t"_s).over(cache->stamps(user, u"t"_s)),
             (QHash<QString, QString> {{u"d"_s, u"4"_s}, {u"e"_s, u"5"_s}}));
-        marks->stampsSaved(marks->takeStagedStamps());
-        QVERIFY(marks->writeSavedStamps());
+        marks->stampsSaveEnded(onItsWay);
+        QVERIFY(cache->apply({}, {}, marks->takeStagedStamps()));
         QCOMPARE(cache->stamps(user, u"t"_s), (QHash<QString, QString> {{u"d"_s, u"4"_s}, {u"e"_s, u"5"_s}}));
 
-        // A change of user drops what is staged; stamps whose records were saved are still written,
-        // under their user, and are not the new user's to read.
+        // A change of user drops what is staged; the stamps of a save on its way are its user's,
+        // not the new user's to read.
         marks->stageStamps(u"t"_s, {{u"g"_s, u"7"_s}}, false);
-        marks->stampsSaved({{user, u"t"_s, false, {{u"h"_s, u"8"_s}}}});
+        const quint64 earlier = marks->stampsSaving({{user, u"t"_s, false, {{u"h"_s, u"8"_s}}}});
         defaults->setString(u"sb_user_id"_s, u"someone-else"_s);
         marks->load();
         QVERIFY(marks->stagedStamps(u"t"_s).isEmpty());
         QVERIFY(marks->takeStagedStamps().isEmpty());
-        QVERIFY(marks->writeSavedStamps());
-        QCOMPARE(cache->stamps(user, u"t"_s).value(u"h"_s), u"8"_s);
-        QVERIFY(!cache->stamps(user, u"t"_s).contains(u"g"_s));
+        marks->stampsSaveEnded(earlier);
+        QVERIFY(!marks->hasStampsSaving());
     }
 
     void markChangedMarksNewAndEditedRecordsWithTheirBase()
