@@ -330,25 +330,30 @@ void SyncDirtyTracker::stageStamps(
 {
     if (stamps.isEmpty() && !replaceAll)
         return;
-    StagedStamps &staged = m_stagedStamps[table];
-    if (replaceAll) {
-        staged.replaceAll = true;
-        staged.stamps.clear();
+    m_stagedStamps[table].add(replaceAll, stamps);
+}
+
+void SyncDirtyTracker::StagedStamps::add(bool laterReplaceAll, const QList<LocalCacheDatabase::Stamp> &later)
+{
+    if (laterReplaceAll) {
+        replaceAll = true;
+        stamps = later;
+    } else if (stamps.isEmpty()) {
+        stamps = later; // shared, not copied
+    } else {
+        stamps.append(later);
     }
-    staged.stamps.reserve(staged.stamps.size() + stamps.size());
-    for (const LocalCacheDatabase::Stamp &stamp : stamps)
-        staged.add(stamp);
 }
 
 QHash<QString, QString> SyncDirtyTracker::StagedStamps::over(QHash<QString, QString> stored) const
 {
     if (replaceAll)
         stored.clear();
-    for (auto it = stamps.cbegin(); it != stamps.cend(); ++it) {
-        if (it.value().isEmpty())
-            stored.remove(it.key());
+    for (const LocalCacheDatabase::Stamp &stamp : stamps) {
+        if (stamp.updatedAt.isEmpty())
+            stored.remove(stamp.id);
         else
-            stored.insert(it.key(), it.value());
+            stored.insert(stamp.id, stamp.updatedAt);
     }
     return stored;
 }
@@ -358,19 +363,12 @@ SyncDirtyTracker::StagedStamps SyncDirtyTracker::stagedStamps(const QString &tab
     StagedStamps result;
     for (const QList<LocalCacheDatabase::StampWrite> &saving : m_savingStamps) {
         for (const LocalCacheDatabase::StampWrite &write : saving) {
-            if (write.user != m_user || write.table != table)
-                continue;
-            if (write.replaceAll)
-                result = StagedStamps {true, {}};
-            for (const LocalCacheDatabase::Stamp &stamp : write.stamps)
-                result.add(stamp);
+            if (write.user == m_user && write.table == table)
+                result.add(write.replaceAll, write.stamps);
         }
     }
-    if (const auto staged = m_stagedStamps.constFind(table); staged != m_stagedStamps.cend()) {
-        if (staged->replaceAll)
-            result = StagedStamps {true, {}};
-        result.stamps.insert(staged->stamps);
-    }
+    if (const auto staged = m_stagedStamps.constFind(table); staged != m_stagedStamps.cend())
+        result.add(staged->replaceAll, staged->stamps);
     return result;
 }
 
@@ -395,11 +393,7 @@ QList<LocalCacheDatabase::StampWrite> SyncDirtyTracker::takeStagedStamps(const Q
             ++it;
             continue;
         }
-        LocalCacheDatabase::StampWrite write {m_user, it.key(), it->replaceAll, {}};
-        write.stamps.reserve(it->stamps.size());
-        for (auto stamp = it->stamps.cbegin(); stamp != it->stamps.cend(); ++stamp)
-            write.stamps.append({stamp.key(), stamp.value()});
-        writes.append(std::move(write));
+        writes.append({m_user, it.key(), it->replaceAll, std::move(it->stamps)});
         it = m_stagedStamps.erase(it);
     }
     return writes;
@@ -413,20 +407,11 @@ void SyncDirtyTracker::restoreStagedStamps(const QList<LocalCacheDatabase::Stamp
         StagedStamps &staged = m_stagedStamps[write.table];
         if (staged.replaceAll)
             continue; // staged since: it forgets the table's stamps first anyway
-        if (write.replaceAll) {
-            // The failed write forgot the table's stamps first; what was staged since goes on top.
-            QHash<QString, QString> since = std::move(staged.stamps);
-            staged.replaceAll = true;
-            staged.stamps.clear();
-            for (const LocalCacheDatabase::Stamp &stamp : write.stamps)
-                staged.add(stamp);
-            staged.stamps.insert(since);
-            continue;
-        }
-        for (const LocalCacheDatabase::Stamp &stamp : write.stamps) {
-            if (!staged.stamps.contains(stamp.id))
-                staged.stamps.insert(stamp.id, stamp.updatedAt);
-        }
+        // Under what was staged since: written first, so that a later stamp of an id holds.
+        StagedStamps restored;
+        restored.add(write.replaceAll, write.stamps);
+        restored.add(false, staged.stamps);
+        staged = std::move(restored);
     }
 }
 

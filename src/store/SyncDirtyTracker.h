@@ -93,11 +93,14 @@ public:
     // records they went with.
     void stageStamps(const QString &table, const QList<LocalCacheDatabase::Stamp> &stamps, bool replaceAll);
     // The stamps of one table not written yet: a plain value, to lay over the stored ones anywhere.
+    // Kept as they came, a list rather than a table by id: a first pull stages hundreds of
+    // thousands, and they are only ever written or laid over the stored ones in order.
     struct StagedStamps {
         bool replaceAll = false;
-        QHash<QString, QString> stamps; // id -> stamp; empty: removed
+        QList<LocalCacheDatabase::Stamp> stamps; // in order: the last of an id holds; empty: removed
         bool isEmpty() const { return !replaceAll && stamps.isEmpty(); }
-        void add(const LocalCacheDatabase::Stamp &stamp) { stamps.insert(stamp.id, stamp.updatedAt); }
+        // Lays `later` over these, as a write of them after these would.
+        void add(bool laterReplaceAll, const QList<LocalCacheDatabase::Stamp> &later);
         // `stored`, the stamps of the table read from the copy, with these over them.
         QHash<QString, QString> over(QHash<QString, QString> stored) const;
     };

@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 #include <QTextDocumentFragment>
 
@@ -18,19 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 Q_DECLARE_METATYPE(DamagedSqlite::Kind)
 
 namespace {
-// Runs one statement on the file through a connection of its own (another hand on the file).
-void onTheSide(const QString &path, const QString &sql)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"on-the-side"_s);
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QVERIFY(QSqlQuery(db).exec(sql));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(u"on-the-side"_s);
-}
-
 QString plain(const QString &toolTip)
 {
     return QTextDocumentFragment::fromHtml(toolTip).toPlainText();
@@ -94,7 +79,7 @@ private slots:
         f.cache->finishWrites();
         QCOMPARE(header.syncStatusText(), QString());
 
-        onTheSide(path, u"ALTER TABLE records RENAME TO records_away"_s);
+        QVERIFY(DamagedSqlite::runOnTheSide(path, u"ALTER TABLE records RENAME TO records_away"_s));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cache write failed"_s));
         f.addVessel(u"Borealis"_s);
         // Saves are written away from the window, which hears of the failure once it is known.
@@ -105,7 +90,7 @@ private slots:
         QCOMPARE(f.cache->status().damageCount(), 0);
 
         // Once a save goes through (the pending rows with it), the warning goes.
-        onTheSide(path, u"ALTER TABLE records_away RENAME TO records"_s);
+        QVERIFY(DamagedSqlite::runOnTheSide(path, u"ALTER TABLE records_away RENAME TO records"_s));
         f.addVessel(u"Caravel"_s);
         QTRY_COMPARE(header.syncStatusText(), QString());
         QCOMPARE(f.cache->rows(u"local_vessels"_s).value().size(), 3);

@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -154,16 +152,7 @@ private slots:
         QSignalSpy changes(&cache->status(), &LocalCacheStatus::saveErrorChanged);
 
         // Another hand takes the table away: every save now fails, and says so.
-        const auto other = [&](const QString &sql) {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QVERIFY(QSqlQuery(db).exec(sql));
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(u"other"_s);
-        };
-        other(u"ALTER TABLE records RENAME TO records_away"_s);
+        QVERIFY(DamagedSqlite::runOnTheSide(path, u"ALTER TABLE records RENAME TO records_away"_s));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cache write failed"_s));
         QVERIFY(!cache->apply({{keys.first(), false, {}, {rowsFor(keys.first()).first()}}}));
         QVERIFY(cache->status().saveError().has_value());
@@ -172,7 +161,7 @@ private slots:
         QCOMPARE(cache->status().damageCount(), 0); // a failed save is not damage: nothing is moved aside
         QCOMPARE(changes.size(), 1);
 
-        other(u"ALTER TABLE records_away RENAME TO records"_s);
+        QVERIFY(DamagedSqlite::runOnTheSide(path, u"ALTER TABLE records_away RENAME TO records"_s));
         QVERIFY(cache->apply({{keys.first(), false, {}, {rowsFor(keys.first()).first()}}}));
         QVERIFY(!cache->status().saveError());
         QCOMPARE(changes.size(), 2);
@@ -208,23 +197,13 @@ private slots:
         QCOMPARE(cache->stamps(u"u1"_s, u"t"_s).size(), 3);
 
         QSignalSpy changes(&cache->status(), &LocalCacheStatus::saveErrorChanged);
-        const auto onTheSide = [&](const QString &sql) {
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
-                db.setDatabaseName(path);
-                QVERIFY(db.open());
-                QVERIFY(QSqlQuery(db).exec(sql));
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(u"other"_s);
-        };
-        onTheSide(u"ALTER TABLE records RENAME TO records_away"_s);
+        QVERIFY(DamagedSqlite::runOnTheSide(path, u"ALTER TABLE records RENAME TO records_away"_s));
         ended.clear();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cache write failed.*no such table: records"_s));
         queue(u"fails"_s, {keys.first(), false, {}, {rows[1]}});
         cache->waitForCheckpoints(); // written (and failed), not yet handled
         // Queued before the failure was handled: not tried, though it would go through now.
-        onTheSide(u"ALTER TABLE records_away RENAME TO records"_s);
+        QVERIFY(DamagedSqlite::runOnTheSide(path, u"ALTER TABLE records_away RENAME TO records"_s));
         queue(u"behind"_s, {keys.last(), true, {}, rowsFor(keys.last())});
         cache->finishWrites();
         QCOMPARE(ended, QStringList({u"fails not saved"_s, u"behind not saved"_s}));

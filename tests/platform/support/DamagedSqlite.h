@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtEndian>
 
 // Damage done in place to a closed SQLite file, the way a failing disk, a crash during a copy or a
@@ -52,6 +54,22 @@ inline QByteArray bytesOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Another hand on an open file: runs one statement through a connection of its own; false when it
+// could not.
+inline bool runOnTheSide(const QString &path, const QString &sql)
+{
+    const QString name = QStringLiteral("on-the-side");
+    bool ran = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ran = db.open() && QSqlQuery(db).exec(sql);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ran;
 }
 
 } // namespace DamagedSqlite
