@@ -10,6 +10,7 @@
 //
 // Last, a run pulls what another device changed (1% of the tasks edited, a few added and removed)
 // while a 2 ms timer beats: the longest gap between beats is the longest the window would freeze.
+// The first run of the second device, which pulls every row, beats the same way.
 //
 // usage: bench_sync [--scale N] [--push-only] [--rounds N]
 //   --scale N      N times the rows (the dirty tasks of the first run as well)
@@ -214,6 +215,48 @@ void report(const char *what, qint64 ms, qint64 requests, const SyncManager &syn
         std::printf("    %s\n", qPrintable(sync.syncError()->left(300)));
     std::fflush(stdout);
 }
+
+// A heartbeat through sync runs, with the moment each step ended on its clock, so that each freeze
+// over 50 ms can be named by the step that ended next: the one that was running.
+class WatchedRuns {
+public:
+    explicit WatchedRuns(SyncManager &sync)
+    {
+        m_connection = QObject::connect(&sync, &SyncManager::stepFinished,
+            [this](const QString &label, const QString &) { m_stepEnds.append({heartbeat.elapsedNs(), label}); });
+    }
+    ~WatchedRuns() { QObject::disconnect(m_connection); }
+    WatchedRuns(const WatchedRuns &) = delete;
+    WatchedRuns &operator=(const WatchedRuns &) = delete;
+
+    void start()
+    {
+        m_stepEnds.clear();
+        heartbeat.start();
+    }
+    void stop() { heartbeat.stop(); }
+
+    void printFreezes() const
+    {
+        for (const Heartbeat::Gap &gap : heartbeat.gaps()) {
+            QString during = u"after the last step"_s;
+            for (const auto &[at, label] : std::as_const(m_stepEnds)) {
+                if (at >= gap.endedNs - qint64(gap.ms * 1e6)) {
+                    during = u"in the step "_s + label;
+                    break;
+                }
+            }
+            std::printf("    froze %.1f ms %s\n", gap.ms, qPrintable(during));
+        }
+        std::fflush(stdout);
+    }
+
+    Heartbeat heartbeat;
+
+private:
+    QList<std::pair<qint64, QString>> m_stepEnds;
+    QMetaObject::Connection m_connection;
+};
 
 // Runs the event loop for a moment: the work a run leaves to the next turns is done then.
 void settle()
@@ -422,9 +465,18 @@ int main(int argc, char **argv)
 
         device.sync->setStepTimeout(std::chrono::minutes(30));
         QElapsedTimer first;
-        first.start();
-        device.syncNow(); // the first run brings everything down
-        report("first run on an empty device, pulls every row", first.elapsed(), transport->count, *device.sync);
+        {
+            // The first run brings everything down, with the heartbeat of the third scenario.
+            WatchedRuns watched(*device.sync);
+            first.start();
+            watched.start();
+            device.syncNow();
+            watched.stop();
+            report("first run on an empty device, pulls every row", first.elapsed(), transport->count, *device.sync);
+            std::printf("    longest the event loop did not answer: %.1f ms (target < 50 ms)\n",
+                watched.heartbeat.longestMs());
+            watched.printFreezes();
+        }
         // The run's save (its records and their stamps) is written on the copy's writer thread; the
         // next run starts once it is.
         QElapsedTimer writing;
@@ -480,33 +532,20 @@ int main(int argc, char **argv)
             }
         }
         // Each freeze over 50 ms is named by the step that ended next.
-        Heartbeat heartbeat;
-        QList<std::pair<qint64, QString>> stepEnds;
-        QObject::connect(device.sync.get(), &SyncManager::stepFinished, [&](const QString &label, const QString &) {
-            stepEnds.append({heartbeat.elapsedNs(), label});
-        });
+        WatchedRuns watched(*device.sync);
         transport->count = 0;
         QElapsedTimer runClock;
         runClock.start();
-        heartbeat.start();
+        watched.start();
         device.syncNow();
         settle(); // what the run's save leaves for the event loop
-        heartbeat.stop();
+        watched.stop();
         report(qPrintable(u"run pulling %1 changed, %2 new and %3 removed tasks"_s.arg(200 * scale).arg(20 * scale).arg(
                    removedElsewhere)),
             runClock.elapsed(), transport->count, *device.sync);
         std::printf("    longest the event loop did not answer: %.1f ms (target < 50 ms); tasks %lld after the run\n",
-            heartbeat.longestMs(), static_cast<long long>(device.store->tasks().size()));
-        for (const Heartbeat::Gap &gap : heartbeat.gaps()) {
-            QString during = u"after the last step"_s;
-            for (const auto &[at, label] : std::as_const(stepEnds)) {
-                if (at >= gap.endedNs - qint64(gap.ms * 1e6)) {
-                    during = u"in the step "_s + label;
-                    break;
-                }
-            }
-            std::printf("    froze %.1f ms %s\n", gap.ms, qPrintable(during));
-        }
+            watched.heartbeat.longestMs(), static_cast<long long>(device.store->tasks().size()));
+        watched.printFreezes();
     }
     return 0;
 }

@@ -79,6 +79,13 @@ void TestSyncErrors::failedStepIsReportedInTheErrorsOwnWords_data()
     QTest::newRow("a task that does not read") << SabotagedTransport::Sabotage([] {
         return HttpReply {200, R"([{"id":"one","updated_at":7}])"};
     }) << u"tasks: [one] user_id: missing"_s;
+    // Enough rows that the pull takes the whole table in one select, read away from the window.
+    QTest::newRow("a first pull that does not read") << SabotagedTransport::Sabotage([] {
+        QByteArray rows = "[";
+        for (int i = 0; i < 1500; ++i)
+            rows += (i > 0 ? "," : "") + QByteArray(R"({"id":"row-)") + QByteArray::number(i) + R"(","updated_at":7})";
+        return HttpReply {200, rows + ']'};
+    }) << u"tasks: [row-0] user_id: missing"_s;
 }
 
 void TestSyncErrors::failedStepIsReportedInTheErrorsOwnWords()

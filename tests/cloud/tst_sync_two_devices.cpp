@@ -60,7 +60,7 @@ private:
 
 // The server's transport, keeping the query of every task select that asks for whole rows (a
 // listing asks for ids and stamps only). With `taskDelay` set, every task request waits that long
-// first, as on a slow link.
+// first, as on a slow link; `onTaskFetch`, when set, is called as such a select leaves.
 class RecordingTransport final : public HttpTransport {
 public:
     explicit RecordingTransport(std::shared_ptr<HttpTransport> inner) : m_inner(std::move(inner)) { }
@@ -69,8 +69,11 @@ public:
         if (request.url.path().endsWith(u"/rest/v1/maintenance_tasks"_s)) {
             if (request.method == "GET") {
                 const QString query = request.url.query(QUrl::FullyDecoded);
-                if (!query.startsWith(u"select=id,updated_at"_s))
+                if (!query.startsWith(u"select=id,updated_at"_s)) {
                     taskFetches.append(query);
+                    if (onTaskFetch)
+                        onTaskFetch();
+                }
             }
             if (taskDelay.count() > 0) {
                 const std::chrono::milliseconds delay = taskDelay;
@@ -81,6 +84,7 @@ public:
     }
     QStringList taskFetches;
     std::chrono::milliseconds taskDelay {0};
+    std::function<void()> onTaskFetch;
 
 private:
     std::shared_ptr<HttpTransport> m_inner;
@@ -122,6 +126,7 @@ private slots:
     void editsOfDifferentRecordsBothSurvive_data() { pairs(); }
     void editsOfDifferentRecordsBothSurvive();
     void editDuringRunSurvives();
+    void recordMadeHereWhileItsRowIsFetchedIsKept();
     void runStopsWhenItsUserIsGone();
     void onlyRowsChangedElsewhereAreFetched();
     void alertsFollowTheOtherDevicesChanges();
@@ -216,6 +221,7 @@ void TestSyncTwoDevices::cleanup()
     a->sync->setStepHook({});
     a->sync->setStepTimeout(std::chrono::seconds(60));
     m_bRequests->taskDelay = std::chrono::milliseconds(0);
+    m_bRequests->onTaskFetch = {};
     b->sync->setStepTimeout(std::chrono::seconds(60));
     a->syncNow();
     a->store->setTasks({});
@@ -403,6 +409,31 @@ void TestSyncTwoDevices::editDuringRunSurvives()
     b->syncNow();
     QCOMPARE(findTask(*b->store, task.id)->notes, u"second edit"_s);
     QVERIFY(findTask(*b->store, added.id).has_value());
+}
+
+// A task new to this device whose row is on its way when a task of the same id is made here: the
+// one made here is work the server has not seen, and stays (the row it met becomes its base).
+void TestSyncTwoDevices::recordMadeHereWhileItsRowIsFetchedIsKept()
+{
+    const MaintenanceTask task = makeTask(m_vessel, u"from the other device"_s);
+    a->store->addTask(task);
+    a->syncNow();
+
+    MaintenanceTask mine = task;
+    mine.notes = u"made here"_s;
+    AppViewModel *store = b->store.get();
+    m_bRequests->onTaskFetch = [store, mine] {
+        QTimer::singleShot(0, store, [store, mine] { store->addTask(mine); });
+    };
+    b->syncNow();
+    m_bRequests->onTaskFetch = {};
+    QCOMPARE(b->sync->syncError(), std::nullopt);
+    QCOMPARE(findTask(*b->store, task.id)->notes, u"made here"_s);
+    QVERIFY(b->isDirty(u"maintenance_tasks"_s, task.id));
+
+    b->syncNow();
+    a->syncNow();
+    QCOMPARE(findTask(*a->store, task.id)->notes, u"made here"_s);
 }
 
 // Tasks another device completed, deleted or moved move this device's due-date alerts too.

@@ -57,9 +57,11 @@ QCoro::Task<> SyncSteps::ismDefinitions(SyncManager &m, Context ctx, QString use
     } else {
         const QHash<QString, QJsonObject> fetched = co_await SyncTable::fetchChanged<ISMCheckDefinition>(
             store, client, ctx, table, account, spec.order, &state);
+        SyncTable::PulledRows<ISMCheckDefinition, SBISMCheckDefinitionRow> pulled
+            = co_await SyncTable::readPulled<ISMCheckDefinition, SBISMCheckDefinitionRow>(ctx, fetched, &state);
         store.records<ISMCheckDefinition>(table).applyPulledChanges(
             SyncTable::merge<ISMCheckDefinition, SBISMCheckDefinitionRow>(
-                store, table, state, fetched, userID, account));
+                store, table, state, pulled, userID, account));
     }
     qCInfo(syncLog).noquote() << u"📋 ism check definitions: "_s
             + QString::number(store.read<ISMCheckDefinition>(table).size());

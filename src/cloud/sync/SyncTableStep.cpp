@@ -1,13 +1,5 @@
 #include "cloud/sync/SyncTableStep.h"
 
-#include <QFuture>
-#include <QPromise>
-#include <QThreadPool>
-#include <QCoroFuture>
-
-#include <exception>
-#include <memory>
-
 namespace SyncTable {
 
 QString stampOf(const QJsonObject &row)
@@ -36,6 +28,18 @@ QList<std::pair<QString, QString>> readListing(const QJsonValue &reply)
         listing.append({id, stampOf(row)});
     }
     return listing;
+}
+
+void addFetchedRows(const QJsonValue &reply, QHash<QString, QJsonObject> *rows)
+{
+    if (!reply.isArray())
+        throw CloudDecodingError(u"Expected an array of rows."_s);
+    for (const QJsonValue &value : reply.toArray()) {
+        const QJsonObject row = value.toObject();
+        const QString id = rowId(row);
+        if (!id.isEmpty())
+            rows->insert(id, row);
+    }
 }
 
 QStringList unlistedIDs(const QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known)
@@ -77,42 +81,30 @@ QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ct
 namespace {
 using StampsReader = std::function<std::optional<QHash<QString, QString>>()>;
 
-// A listing read on the thread pool with the stamps kept here, or why it could not be read.
+// A listing read with the stamps kept here.
 struct ReadListing {
     QList<std::pair<QString, QString>> listing;
     std::optional<QHash<QString, QString>> known; // nothing: read them on the store's own thread
     QList<qsizetype> stale; // with `known`: staleRows(listing, *known)
     QStringList unlisted; // with `known`: unlistedIDs(listing, *known)
-    std::exception_ptr failure;
 };
 
 // The listing of a large table (hundreds of thousands of rows) takes a good part of a second to
 // parse, and its kept stamps as long to read; the window must not stop answering for them. The
 // parse touches nothing but the body, and the stamps are read over a connection of their own.
-// The result is handed over by pointer, and its contents moved out: a copy left in the future
-// would be freed on the window's thread when the future goes.
-QFuture<std::shared_ptr<ReadListing>> readListingAway(QByteArray body, StampsReader stamps)
+QFuture<std::shared_ptr<DoneAway<ReadListing>>> readListingAway(QByteArray body, StampsReader stamps)
 {
-    auto promise = std::make_shared<QPromise<std::shared_ptr<ReadListing>>>();
-    QFuture<std::shared_ptr<ReadListing>> future = promise->future();
-    QThreadPool::globalInstance()->start([promise, body = std::move(body), stamps = std::move(stamps)] {
-        promise->start();
-        auto read = std::make_shared<ReadListing>();
-        try {
-            read->listing = readListing(SupabaseClient::parseJSON(body));
-            if (stamps)
-                read->known = stamps();
-            if (read->known) {
-                read->stale = staleRows(read->listing, *read->known);
-                read->unlisted = unlistedIDs(read->listing, *read->known);
-            }
-        } catch (...) {
-            read->failure = std::current_exception();
+    return runAway([body = std::move(body), stamps = std::move(stamps)] {
+        ReadListing read;
+        read.listing = readListing(SupabaseClient::parseJSON(body));
+        if (stamps)
+            read.known = stamps();
+        if (read.known) {
+            read.stale = staleRows(read.listing, *read.known);
+            read.unlisted = unlistedIDs(read.listing, *read.known);
         }
-        promise->addResult(std::move(read));
-        promise->finish();
+        return read;
     });
-    return future;
 }
 } // namespace
 
@@ -126,17 +118,16 @@ QCoro::Task<> list(SyncStore &store, SupabaseClient &client, SyncSteps::Context 
     QByteArray body = co_await client.selectBody(table, filter);
     ctx->check();
     ctx->answered();
-    QFuture<std::shared_ptr<ReadListing>> reading = readListingAway(std::move(body), store.pulledStampsReader(table));
-    const std::shared_ptr<ReadListing> read = co_await reading;
+    QFuture<std::shared_ptr<DoneAway<ReadListing>>> reading
+        = readListingAway(std::move(body), store.pulledStampsReader(table));
+    const std::shared_ptr<DoneAway<ReadListing>> done = co_await reading;
     ctx->check();
-    if (read->failure)
-        std::rethrow_exception(read->failure);
-    state->listing = std::move(read->listing);
-    if (read->known) {
-        state->known = std::move(*read->known);
-        read->known.reset();
-        state->stale = std::move(read->stale);
-        state->unlisted = std::move(read->unlisted);
+    ReadListing read = done->take();
+    state->listing = std::move(read.listing);
+    if (read.known) {
+        state->known = std::move(*read.known);
+        state->stale = std::move(read.stale);
+        state->unlisted = std::move(read.unlisted);
     } else {
         state->known = store.pulledStamps(table);
         state->stale = staleRows(state->listing, state->known);

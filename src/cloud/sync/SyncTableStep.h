@@ -28,17 +28,24 @@
 #include "cloud/sync/SyncSteps.h"
 #include "cloud/sync/SyncStore.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QPromise>
 #include <QSet>
 #include <QStringList>
 #include <QThreadPool>
 
+#include <QCoroFuture>
+
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace SyncTable {
 
@@ -88,6 +95,7 @@ struct State {
     // where the listing was read, away from the window's thread when the stamps could be read there.
     QList<qsizetype> stale;
     QStringList unlisted; // ids with a kept stamp that the listing no longer holds
+    QList<qsizetype> notHere; // the places in `listing` of ids with no local record, as phase 4 found them
     QHash<QString, QJsonObject> returned; // rows the server answered pushes with, by id
     // Of those, the rows pushed whole and answered with their id and stamp only: the server holds
     // them as sent. Bases of the ones edited again while their push was on the way, by id.
@@ -126,10 +134,65 @@ void releaseAway(T &&value)
     QThreadPool::globalInstance()->start([held = std::forward<T>(value)] { Q_UNUSED(held); });
 }
 
+// What work done on the thread pool hands back: its result, or what it threw.
+template <typename T>
+struct DoneAway {
+    std::optional<T> value;
+    std::exception_ptr failure;
+
+    // The result, moved out; rethrows what the work threw.
+    T take()
+    {
+        if (failure)
+            std::rethrow_exception(failure);
+        return std::move(*value);
+    }
+};
+
+// Runs `work` on the thread pool, for the part of a step that grows with a table and touches no
+// store state, between two of its awaits. The result is handed over by pointer, to be moved out
+// with take(): a copy left in the future would be freed on the window's thread when the future
+// goes. What `work` holds is freed on the pool, after it ran. Callers name the future before
+// awaiting it (this compiler destroys a temporary made inside an await twice).
+template <typename Work, typename T = std::invoke_result_t<const Work &>>
+QFuture<std::shared_ptr<DoneAway<T>>> runAway(Work work)
+{
+    auto promise = std::make_shared<QPromise<std::shared_ptr<DoneAway<T>>>>();
+    QFuture<std::shared_ptr<DoneAway<T>>> future = promise->future();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+        promise->start();
+        auto done = std::make_shared<DoneAway<T>>();
+        try {
+            done->value.emplace(work());
+        } catch (...) {
+            done->failure = std::current_exception();
+        }
+        promise->addResult(std::move(done));
+        promise->finish();
+    });
+    return future;
+}
+
+// ctx->check() for a step that holds `value`, a table's worth of rows: a step that stops there
+// frees them on the pool.
+template <typename T>
+void checkOrRelease(const SyncSteps::Context &ctx, T &value)
+{
+    try {
+        ctx->check();
+    } catch (...) {
+        releaseAway(std::move(value));
+        throw;
+    }
+}
+
 QString stampOf(const QJsonObject &row);
 QString rowId(const QJsonObject &row);
 // The listing reply as (id, stamp) pairs; throws CloudDecodingError for another shape.
 QList<std::pair<QString, QString>> readListing(const QJsonValue &reply);
+// Adds the rows of a select's reply to `rows`, by id (a later row of an id replaces the earlier);
+// throws CloudDecodingError for a reply that is not an array.
+void addFetchedRows(const QJsonValue &reply, QHash<QString, QJsonObject> *rows);
 // The places in `listing` whose stamp is empty or not the one `known` keeps for the id.
 QList<qsizetype> staleRows(const QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known);
 // The ids `known` keeps a stamp for that `listing` does not hold.
@@ -204,6 +267,50 @@ void clearPushed(SyncStore &store, const QString &table, const QList<Record> &pu
     }
     store.clearDirty(table, clear);
 }
+
+// Finds the local rows of the ids a listing holds, taken in the listing's order. The listing nearly
+// always follows the local order: each id is compared with the record after the last one found, by
+// writing that record's id rather than reading the text, and read and looked up only where the two
+// differ. A text is an id only in its own form (lower case, no braces), as the stamps are kept.
+template <typename Record>
+class LocalRowFinder {
+public:
+    // Which row a search gives of an id that the collection holds twice (damaged data).
+    enum class OfTwins {
+        any, // for a caller that asks only whether an id is held
+        first, // the first in order
+    };
+    struct Found {
+        qsizetype row = -1; // -1: no record has the id
+        bool next = false; // the row after the one found before (the first row, at the start)
+    };
+
+    LocalRowFinder(const SyncCollection<Record> &collection, OfTwins twins)
+        : m_collection(collection),
+          m_records(collection.records()),
+          m_tryNext(twins == OfTwins::any || collection.holdsEachIdOnce())
+    {
+    }
+
+    Found find(QStringView id)
+    {
+        if (m_records.isEmpty()) // a first pull: nothing to read the text for
+            return {};
+        if (m_tryNext && m_next < m_records.size() && SyncMerge::isIdText(id, m_records[m_next].id))
+            return {m_next++, true};
+        const std::optional<QUuid> uuid = SyncMerge::idFromText(id);
+        const qsizetype row = uuid ? m_collection.rowOf(*uuid) : -1;
+        if (row >= 0)
+            m_next = row + 1;
+        return {row, false};
+    }
+
+private:
+    const SyncCollection<Record> &m_collection;
+    const QList<Record> &m_records;
+    const bool m_tryNext;
+    qsizetype m_next = 0;
+};
 
 // Records that hold the server's `updated_at` as a field of their own.
 template <typename Record>
@@ -324,30 +431,17 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
 {
     const QSet<QString> deleted = store.deletedIDs(table);
     const SyncCollection<Record> &collection = store.records<Record>(table);
-    const QList<Record> &records = collection.records();
-    // The listed rows that are no record here. As a rule the server lists the local records in
-    // their order: each listed id is compared with the record after the last one found, and read
-    // and looked up only where the two differ.
+    // The listed rows that are no record here.
     QList<qsizetype> notHere;
-    bool sameIds = state->listing.size() == records.size();
-    qsizetype expected = 0;
+    bool sameIds = state->listing.size() == collection.records().size();
+    LocalRowFinder<Record> finder(collection, LocalRowFinder<Record>::OfTwins::any);
     for (qsizetype row = 0; row < state->listing.size(); ++row) {
-        const QString &id = std::as_const(state->listing)[row].first;
-        if (expected < records.size() && SyncMerge::isIdText(id, records[expected].id)) {
-            sameIds = sameIds && expected == row;
-            ++expected;
-            continue;
-        }
-        sameIds = false;
-        // The text in the id's own form, as before.
-        const std::optional<QUuid> uuid = SyncMerge::idFromText(id);
-        const qsizetype local = uuid ? collection.rowOf(*uuid) : -1;
-        if (local < 0)
+        const typename LocalRowFinder<Record>::Found found = finder.find(std::as_const(state->listing)[row].first);
+        sameIds = sameIds && found.next && found.row == row;
+        if (found.row < 0)
             notHere.append(row);
-        else
-            expected = local + 1;
     }
-    QStringList wanted;
+    QList<qsizetype> wanted; // places in the listing
     const auto skipped = [&](const QString &id) {
         return (!deleted.isEmpty() && deleted.contains(id)) || (!state->returned.isEmpty() && state->returned.contains(id));
     };
@@ -363,48 +457,161 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
         } else {
             row = notHere[nextNew++];
         }
-        const QString &id = std::as_const(state->listing)[row].first;
-        if (!skipped(id))
-            wanted.append(id);
+        if (!skipped(std::as_const(state->listing)[row].first))
+            wanted.append(row);
     }
     state->listingMatchesLocal = sameIds && wanted.isEmpty() && deleted.isEmpty() && state->returned.isEmpty();
+    state->notHere = std::move(notHere);
     QHash<QString, QJsonObject> rows;
     if (wanted.isEmpty())
         co_return rows;
 
-    auto take = [&rows](const QJsonValue &reply) {
-        if (!reply.isArray())
-            throw CloudDecodingError(u"Expected an array of rows."_s);
-        for (const QJsonValue &value : reply.toArray()) {
-            const QJsonObject row = value.toObject();
-            const QString id = rowId(row);
-            if (!id.isEmpty())
-                rows.insert(id, row);
-        }
-    };
     // Most rows wanted (a first run, another user's copy, a damaged copy): one select of them all.
+    // Its reply, hundreds of thousands of rows in a large table, is read on the thread pool.
     if (wanted.size() > 1000 && wanted.size() * 2 > state->listing.size()) {
         QString query = u"account_id=eq."_s + account;
         if (!order.isEmpty())
             query += u"&order="_s + order;
-        const QJsonValue reply = co_await selectRows(client, ctx, table, query);
-        take(reply);
-        co_return rows;
+        const std::optional<QString> filter = std::move(query); // named: no conversion inside co_await
+        QByteArray body = co_await client.selectBody(table, filter);
+        ctx->check();
+        ctx->answered();
+        QFuture<std::shared_ptr<DoneAway<QHash<QString, QJsonObject>>>> reading
+            = runAway([body = std::move(body)] {
+                  QHash<QString, QJsonObject> all;
+                  addFetchedRows(SupabaseClient::parseJSON(body), &all);
+                  return all;
+              });
+        const std::shared_ptr<DoneAway<QHash<QString, QJsonObject>>> read = co_await reading;
+        QHash<QString, QJsonObject> all = read->take();
+        checkOrRelease(ctx, all);
+        co_return all;
     }
     constexpr qsizetype perRequest = 100;
     for (qsizetype begin = 0; begin < wanted.size(); begin += perRequest) {
-        const QString query = u"account_id=eq."_s + account + u"&id=in.("_s
-            + wanted.mid(begin, perRequest).join(u',') + u')';
+        QString query = u"account_id=eq."_s + account + u"&id=in.("_s;
+        for (qsizetype i = begin; i < std::min(begin + perRequest, wanted.size()); ++i) {
+            if (i > begin)
+                query += u',';
+            query += std::as_const(state->listing)[wanted[i]].first;
+        }
+        query += u')';
         const QJsonValue reply = co_await selectRows(client, ctx, table, query);
-        take(reply);
+        addFetchedRows(reply, &rows);
     }
     co_return rows;
+}
+
+// Records whose conversion from a row, where this device holds no record of its id, reads the row
+// alone (no clock, no log, no store): it is made on the thread pool as the row is read. Keep to
+// that when changing one of their fromRow(); a conversion that reads more is made in the merge.
+template <typename Record>
+constexpr bool convertsAlone = std::is_same_v<Record, MaintenanceTask> || std::is_same_v<Record, ServiceLog>
+    || std::is_same_v<Record, Vessel> || std::is_same_v<Record, CalendarEvent>
+    || std::is_same_v<Record, ISMCheckDefinition>;
+
+// The fetched rows, and those the pushes were answered with, read before the merge.
+template <typename Record, typename Row>
+struct PulledRows {
+    struct Entry {
+        QJsonObject object; // as the server sent it
+        QString stamp; // its `updated_at`
+        std::optional<QString> failure; // why it cannot be read; reported when the merge reaches it
+        qsizetype row = -1; // its place in `rows`; -1 where `alone` stands for it
+        qsizetype alone = -1; // its place in `alone`
+        bool placedNew = false; // the merge placed it as a record new here
+    };
+    QHash<QString, Entry> byId;
+    QList<Row> rows;
+    // What rows make where this device holds no record of their ids, for records that convert alone.
+    QList<Record> alone;
+
+    bool isEmpty() const { return byId.isEmpty(); }
+};
+
+// Reads the fetched rows and those the pushes were answered with (all but the stamps alone), by id;
+// a fetched row is taken before an answer of the same id. The rows are read in the listing's order,
+// which the merge follows; those at the places `notHere` (ascending) are made records alone, where
+// their records convert alone. Touches nothing but its arguments.
+template <typename Record, typename Row>
+PulledRows<Record, Row> readRows(const QList<std::pair<QString, QString>> &listing, const QList<qsizetype> &notHere,
+    const QHash<QString, QJsonObject> &fetched, const QHash<QString, QJsonObject> &returned,
+    const QSet<QString> &stampsOnly)
+{
+    PulledRows<Record, Row> pulled;
+    pulled.byId.reserve(fetched.size() + returned.size());
+    if constexpr (convertsAlone<Record>)
+        pulled.alone.reserve(std::min(notHere.size(), fetched.size()));
+    const auto read = [&pulled](const QString &id, const QJsonObject &object, bool aloneHere) {
+        typename PulledRows<Record, Row>::Entry &entry = pulled.byId[id];
+        entry.object = object;
+        entry.stamp = stampOf(object);
+        auto row = Row::fromJSON(QJsonValue(object), JsonCoding::cloud());
+        if (!row) {
+            entry.failure = row.error().message();
+            return;
+        }
+        if constexpr (convertsAlone<Record>) {
+            if (aloneHere) {
+                if (std::optional<Record> record = SyncMerge::convert<Record>(*row, static_cast<const Record *>(nullptr))) {
+                    entry.alone = pulled.alone.size();
+                    pulled.alone.append(std::move(*record));
+                    return;
+                }
+            }
+        }
+        entry.row = pulled.rows.size();
+        pulled.rows.append(std::move(row).value());
+    };
+    if (!fetched.isEmpty()) {
+        qsizetype nextNotHere = 0;
+        for (qsizetype place = 0; place < listing.size(); ++place) {
+            const bool here = nextNotHere == notHere.size() || notHere[nextNotHere] != place;
+            if (!here)
+                ++nextNotHere;
+            const QString &id = listing[place].first;
+            if (const auto row = fetched.constFind(id); row != fetched.cend() && !pulled.byId.contains(id))
+                read(id, *row, !here);
+        }
+    }
+    // Rows the listing did not hold yet when it was taken.
+    for (auto it = fetched.cbegin(); it != fetched.cend() && pulled.byId.size() < fetched.size(); ++it) {
+        if (!pulled.byId.contains(it.key()))
+            read(it.key(), it.value(), false);
+    }
+    for (auto it = returned.cbegin(); it != returned.cend(); ++it) {
+        if (!fetched.contains(it.key()) && !stampsOnly.contains(it.key()))
+            read(it.key(), it.value(), false);
+    }
+    return pulled;
+}
+
+// The fetched rows and the push's answers read on the thread pool: in a first pull of a large
+// table, reading them took seconds of the window's thread. Nothing in the store is read here, and
+// nothing awaits between the end of this and the apply, so the merge sees the store as it is then.
+template <typename Record, typename Row>
+QCoro::Task<PulledRows<Record, Row>> readPulled(
+    SyncSteps::Context ctx, QHash<QString, QJsonObject> fetched, const State *state)
+{
+    const bool anyAnswer = std::any_of(state->returned.keyBegin(), state->returned.keyEnd(),
+        [state](const QString &id) { return !state->stampsOnly.contains(id); });
+    if (fetched.isEmpty() && !anyAnswer)
+        co_return PulledRows<Record, Row>();
+    QFuture<std::shared_ptr<DoneAway<PulledRows<Record, Row>>>> reading = runAway(
+        [listing = state->listing, notHere = state->notHere, fetched = std::move(fetched), returned = state->returned,
+            stampsOnly = state->stampsOnly] {
+            return readRows<Record, Row>(listing, notHere, fetched, returned, stampsOnly);
+        });
+    const std::shared_ptr<DoneAway<PulledRows<Record, Row>>> read = co_await reading;
+    PulledRows<Record, Row> pulled = read->take();
+    checkOrRelease(ctx, pulled);
+    co_return pulled;
 }
 
 // Whether the pull leaves the collection as it is: nothing fetched or answered by a push, no record
 // marked here, and the server lists exactly the local records, in their order, each with the stamp
 // this device kept. Merging would then rebuild the same list and keep the same stamps, at a cost
-// that grows with the collection, on every run.
+// that grows with the collection, on every run. Asked before the fetched rows are read.
 inline bool pullChangesNothing(
     SyncStore &store, const QString &table, const State &state, const QHash<QString, QJsonObject> &fetched)
 {
@@ -415,42 +622,25 @@ inline bool pullChangesNothing(
 
 // Phase 5: the collection as it stands now with the pulled rows merged in, in the server's order
 // (records new here after those), as changes to its records. Moves the bases of merged dirty
-// records and keeps the stamps.
+// records and keeps the stamps. Takes the records made alone out of `pulled`.
 template <typename Record, typename Row>
 PulledRecords<Record> merge(SyncStore &store, const QString &table, const State &state,
-    const QHash<QString, QJsonObject> &fetched, const QString &userID, const QString &account)
+    PulledRows<Record, Row> &pulled, const QString &userID, const QString &account)
 {
     const SyncCollection<Record> &collection = store.records<Record>(table);
     const QList<Record> &current = collection.records();
-    // The local row of a listed id; the text must be the id's own form, as before. Of an id held
-    // twice, the first row in order. The listing nearly always follows the local order: the row
-    // after the last one found is tried first, by writing its id rather than reading the text and
-    // looking it up.
-    const bool eachIdOnce = collection.holdsEachIdOnce();
-    qsizetype expectedRow = 0;
-    auto localRowOf = [&](const QString &id) -> qsizetype {
-        qsizetype row = -1;
-        if (eachIdOnce && expectedRow < current.size() && SyncMerge::isIdText(id, current[expectedRow].id)) {
-            row = expectedRow;
-        } else if (const std::optional<QUuid> uuid = SyncMerge::idFromText(id)) {
-            row = collection.rowOf(*uuid);
-        }
-        if (row >= 0)
-            expectedRow = row + 1;
-        return row;
-    };
+    // The local row of a listed id: of an id held twice, the first row in order.
+    LocalRowFinder<Record> finder(collection, LocalRowFinder<Record>::OfTwins::first);
+    auto localRowOf = [&finder](const QString &id) { return finder.find(id).row; };
     // What is placed: local rows by their place (every way of placing an id that has a local
-    // record places that record), ids without one by their text.
+    // record places that record), ids without one by their pulled row (only those make a record).
     QList<bool> placedRow(current.size(), false);
-    QSet<QString> placedNew;
-    auto isPlaced = [&](const QString &id, qsizetype localRow) {
-        return localRow >= 0 ? placedRow[localRow] : placedNew.contains(id);
-    };
     const QSet<QString> dirty = store.dirtyIDs(table);
     const QSet<QString> deleted = store.deletedIDs(table);
 
     PulledRecords<Record> result;
     result.order.reserve(state.listing.size() + dirty.size());
+    result.fresh.reserve(pulled.byId.size());
     // The listed rows whose stamp moved on: only theirs can need writing when placed from the listing.
     QList<bool> staleRow(state.listing.size(), false);
     for (qsizetype row : state.stale)
@@ -458,12 +648,16 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
     QList<std::pair<QUuid, QByteArray>> newBases;
     QList<std::pair<QString, QString>> stamps; // what changes in the kept stamps
 
-    auto rowFor = [&](const QString &id) -> const QJsonObject * {
-        if (!fetched.isEmpty()) {
-            if (const auto f = fetched.constFind(id); f != fetched.cend())
-                return &*f;
-        }
-        if (state.returned.isEmpty())
+    using Entry = typename PulledRows<Record, Row>::Entry;
+    auto pulledFor = [&](const QString &id) -> Entry * {
+        if (pulled.isEmpty())
+            return nullptr;
+        const auto p = pulled.byId.find(id); // not shared: finds without a copy
+        return p == pulled.byId.end() ? nullptr : &*p;
+    };
+    // The stamp a push whose row went whole was answered with.
+    auto stampAnswerFor = [&](const QString &id) -> const QJsonObject * {
+        if (state.stampsOnly.isEmpty() || !state.stampsOnly.contains(id))
             return nullptr;
         const auto r = state.returned.constFind(id);
         return r == state.returned.cend() ? nullptr : &*r;
@@ -476,7 +670,9 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
     // Places the record of `id`: the local one, the pulled row converted, or both merged.
     auto place = [&](const QString &id, const QString &listedStamp, bool listedStampMoved = true) {
         const qsizetype localRow = localRowOf(id);
-        if (isPlaced(id, localRow) || (!deleted.isEmpty() && deleted.contains(id)))
+        Entry *from = pulledFor(id);
+        const bool placed = localRow >= 0 ? placedRow[localRow] : from && from->placedNew;
+        if (placed || (!deleted.isEmpty() && deleted.contains(id)))
             return;
         const Record *local = localRow < 0 ? nullptr : &current[localRow];
         const auto keepLocal = [&] {
@@ -487,31 +683,41 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
             if (local)
                 placedRow[localRow] = true;
             else
-                placedNew.insert(id);
+                from->placedNew = true;
             result.add(std::move(record));
         };
-        const QJsonObject *object = rowFor(id);
-        if (object && state.stampsOnly.contains(id) && !fetched.contains(id)) {
-            // Pushed whole and answered by its stamp: the server holds the record as it is here.
-            if (!local)
-                return;
-            keepLocal();
-            if (const auto sent = state.pushedBases.constFind(id); sent != state.pushedBases.cend())
-                newBases.append({local->id, *sent});
-            stampRow(id, stampOf(*object));
-            return;
-        }
-        if (!object) {
-            if (local) {
+        if (!from) {
+            if (const QJsonObject *answer = stampAnswerFor(id)) {
+                // Pushed whole and answered by its stamp: the server holds the record as it is here.
+                if (!local)
+                    return;
+                keepLocal();
+                if (const auto sent = state.pushedBases.constFind(id); sent != state.pushedBases.cend())
+                    newBases.append({local->id, *sent});
+                stampRow(id, stampOf(*answer));
+            } else if (local) {
                 keepLocal();
                 if (!listedStamp.isEmpty() && listedStampMoved)
                     stampRow(id, listedStamp);
             }
             return;
         }
-        auto row = Row::fromJSON(QJsonValue(*object), JsonCoding::cloud());
-        if (!row)
-            throw CloudDecodingError(u"[%1] %2"_s.arg(id, row.error().message()));
+        if (from->failure)
+            throw CloudDecodingError(u"[%1] %2"_s.arg(id, *from->failure));
+        if (!local && from->alone >= 0) {
+            add(std::move(pulled.alone[from->alone]));
+            stampRow(id, from->stamp);
+            return;
+        }
+        // A row made alone is read again where a local record of its id came in after the fetch.
+        if (from->row < 0) {
+            auto again = Row::fromJSON(QJsonValue(from->object), JsonCoding::cloud());
+            if (!again)
+                throw CloudDecodingError(u"[%1] %2"_s.arg(id, again.error().message()));
+            from->row = pulled.rows.size();
+            pulled.rows.append(std::move(again).value());
+        }
+        const Row &row = pulled.rows.at(from->row);
         if (local && dirty.contains(id)) {
             // Work here that has not reached the server: merged field by field against its base.
             const std::optional<QByteArray> base = store.base(table, local->id);
@@ -519,23 +725,23 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
                 = base ? SyncMerge::decodeStored<Record>(*base) : std::optional<Record>();
             std::optional<Record> merged;
             if (baseRecord)
-                merged = SyncMerge::mergeRecord<Record, Row>(*local, *baseRecord, *row, userID, account);
-            if (const std::optional<Record> pulled = SyncMerge::convert<Record>(*row, local)) {
-                if (const std::optional<QByteArray> json = encodeJSON(*pulled))
+                merged = SyncMerge::mergeRecord<Record, Row>(*local, *baseRecord, row, userID, account);
+            if (const std::optional<Record> converted = SyncMerge::convert<Record>(row, local)) {
+                if (const std::optional<QByteArray> json = encodeJSON(*converted))
                     newBases.append({local->id, *json});
             }
             if (merged)
                 add(std::move(*merged));
             else
                 keepLocal();
-        } else if (std::optional<Record> record = SyncMerge::convert<Record>(*row, local)) {
+        } else if (std::optional<Record> record = SyncMerge::convert<Record>(row, local)) {
             add(std::move(*record));
         } else if (local) {
             keepLocal(); // unreadable row: keep what this device has
         } else {
             return;
         }
-        stampRow(id, stampOf(*object));
+        stampRow(id, from->stamp);
     };
 
     for (qsizetype row = 0; row < state.listing.size(); ++row)
@@ -561,7 +767,8 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
             continue;
         const Record &record = current[i];
         const QString id = SyncMerge::idText(record.id);
-        if (isPlaced(id, collection.rowOf(record.id)) || deleted.contains(id))
+        // A record whose id an earlier row holds as well went with that row.
+        if (placedRow[collection.rowOf(record.id)] || deleted.contains(id))
             continue;
         const bool isDirty = dirty.contains(id);
         const bool hasBase = isDirty && store.base(table, record.id).has_value();
@@ -611,7 +818,6 @@ QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Con
     const QHash<QString, QJsonObject> fetched
         = co_await fetchChanged<Record>(store, client, ctx, table, account, spec.order, &state);
 
-    // From here to the apply nothing awaits: no edit can fall between the merge and the apply.
     if (pullChangesNothing(store, table, state, fetched)) {
         const QList<Record> unchanged = store.read<Record>(table);
         if (!spec.resultLine.isEmpty())
@@ -623,8 +829,10 @@ QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Con
         left.throwIfAny();
         co_return;
     }
+    PulledRows<Record, Row> pulled = co_await readPulled<Record, Row>(ctx, fetched, &state);
+    // From here to the apply nothing awaits: no edit can fall between the merge and the apply.
     SyncCollection<Record> &collection = store.records<Record>(table);
-    collection.applyPulledChanges(merge<Record, Row>(store, table, state, fetched, userID, account));
+    collection.applyPulledChanges(merge<Record, Row>(store, table, state, pulled, userID, account));
     const QList<Record> applied = collection.records();
     if (!spec.resultLine.isEmpty())
         qCInfo(syncLog).noquote() << spec.resultLine + QString::number(applied.size());
@@ -633,6 +841,7 @@ QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Con
     const Leftovers left = std::move(state.left);
     releaseAway(std::move(state));
     releaseAway(std::move(fetched));
+    releaseAway(std::move(pulled));
     left.throwIfAny();
 }
 

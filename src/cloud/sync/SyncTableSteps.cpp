@@ -74,9 +74,11 @@ QCoro::Task<> SyncSteps::vesselProfiles(SyncManager &m, Context ctx, QString use
     }
     const QHash<QString, QJsonObject> fetched
         = co_await SyncTable::fetchChanged<VesselProfile>(store, client, ctx, table, acct, spec.order, &state);
+    SyncTable::PulledRows<VesselProfile, SBVesselProfileRow> pulled
+        = co_await SyncTable::readPulled<VesselProfile, SBVesselProfileRow>(ctx, fetched, &state);
     SyncCollection<VesselProfile> &profiles = store.records<VesselProfile>(table);
     profiles.applyPulledChanges(
-        SyncTable::merge<VesselProfile, SBVesselProfileRow>(store, table, state, fetched, userID, acct));
+        SyncTable::merge<VesselProfile, SBVesselProfileRow>(store, table, state, pulled, userID, acct));
     const QList<VesselProfile> merged = profiles.records();
     qCInfo(syncLog).noquote() << u"🔄 vessel profiles: "_s + QString::number(merged.size());
     downloadMissingVesselPhotos(m, merged);
