@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 TransportError::Kind kindOf(QNetworkReply::NetworkError error)
@@ -42,6 +44,13 @@ QCoro::Task<HttpReply> NetworkTransport::send(HttpRequest request)
     networkRequest.setTransferTimeout(int(request.timeout.count()));
 
     QPointer<QNetworkReply> reply = m_manager->sendCustomRequest(networkRequest, request.method, request.body);
+    // The body is taken as it arrives: read whole at the end, the reply of a fleet's table (a few
+    // hundred megabytes) was copied out in one turn that held the window.
+    auto body = std::make_shared<QByteArray>();
+    QObject::connect(reply, &QIODevice::readyRead, reply, [reply, body] {
+        if (reply)
+            body->append(reply->readAll());
+    });
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, reply, [reply] {
@@ -60,14 +69,16 @@ QCoro::Task<HttpReply> NetworkTransport::send(HttpRequest request)
     if (status.isValid()) {
         HttpReply out;
         out.status = status.toInt();
-        out.body = reply->readAll();
+        body->append(reply->readAll());
+        out.body = std::move(*body);
         co_return out;
     }
     const QNetworkReply::NetworkError error = reply->error();
     if (error == QNetworkReply::NoError) {
         HttpReply out; // a reply that is not HTTP
         out.isHttp = false;
-        out.body = reply->readAll();
+        body->append(reply->readAll());
+        out.body = std::move(*body);
         co_return out;
     }
     throw TransportError(kindOf(error), reply->errorString(), int(error));
