@@ -3,12 +3,11 @@
 #include "cloud/TransportError.h"
 
 #include <QCoroNetworkReply>
+#include <QCoroTimer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
-
-#include <memory>
 
 namespace {
 
@@ -44,13 +43,6 @@ QCoro::Task<HttpReply> NetworkTransport::send(HttpRequest request)
     networkRequest.setTransferTimeout(int(request.timeout.count()));
 
     QPointer<QNetworkReply> reply = m_manager->sendCustomRequest(networkRequest, request.method, request.body);
-    // The body is taken as it arrives: read whole at the end, the reply of a fleet's table (a few
-    // hundred megabytes) was copied out in one turn that held the window.
-    auto body = std::make_shared<QByteArray>();
-    QObject::connect(reply, &QIODevice::readyRead, reply, [reply, body] {
-        if (reply)
-            body->append(reply->readAll());
-    });
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, reply, [reply] {
@@ -63,23 +55,27 @@ QCoro::Task<HttpReply> NetworkTransport::send(HttpRequest request)
     limit.stop();
     if (!reply)
         throw TransportError(TransportError::Kind::other, QStringLiteral("The request was abandoned."));
-    reply->deleteLater();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) {
-        HttpReply out;
-        out.status = status.toInt();
-        body->append(reply->readAll());
-        out.body = std::move(*body);
-        co_return out;
-    }
     const QNetworkReply::NetworkError error = reply->error();
-    if (error == QNetworkReply::NoError) {
-        HttpReply out; // a reply that is not HTTP
-        out.isHttp = false;
-        body->append(reply->readAll());
-        out.body = std::move(*body);
-        co_return out;
+    if (!status.isValid() && error != QNetworkReply::NoError) {
+        reply->deleteLater();
+        throw TransportError(kindOf(error), reply->errorString(), int(error));
     }
-    throw TransportError(kindOf(error), reply->errorString(), int(error));
+    HttpReply out;
+    out.status = status.isValid() ? status.toInt() : 0;
+    out.isHttp = status.isValid(); // else a reply that is not HTTP
+    // The body is copied out a few megabytes a turn: the reply of a fleet's table, a few hundred
+    // megabytes, read whole in one turn held the window for as long as it took to copy.
+    constexpr qint64 perTurn = 8 * 1024 * 1024;
+    const std::chrono::milliseconds nextTurn(0);
+    while (reply && reply->bytesAvailable() > perTurn) {
+        out.body.append(reply->read(perTurn));
+        co_await QCoro::sleepFor(nextTurn);
+    }
+    if (!reply)
+        throw TransportError(TransportError::Kind::other, QStringLiteral("The request was abandoned."));
+    out.body.append(reply->readAll());
+    reply->deleteLater();
+    co_return out;
 }

@@ -3,11 +3,13 @@
 #include "cloud/AuthResponse.h"
 #include "cloud/CloudDecodingError.h"
 #include "cloud/JwtPayload.h"
+#include "cloud/NetworkTransport.h"
 #include "cloud/RestQuery.h"
 #include "cloud/StorageError.h"
 #include "cloud/TransportError.h"
 #include "cloud/sync/SyncErrors.h"
 #include "model/Clock.h"
+#include "platform/support/LoopbackHttpServer.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -37,6 +39,7 @@ private slots:
     void retryRepeatsTimeoutsWithGrowingWaits();
     void retryStopsAtOtherFailures();
     void retryReturnsAnyHttpReply();
+    void largeBodiesArriveWhole();
     void filterValuesAreEncoded();
     void tokensAreMaskedInReplyText();
     void legacyTokenMovesIntoTheSecretStore();
@@ -318,6 +321,24 @@ void TestSupabaseCore::retryReturnsAnyHttpReply()
     const auto outcome = run(f.client->dataWithRetry(HttpRequest {}, 3));
     QCOMPARE(outcome.value->status, 503);
     QCOMPARE(f.transport->requests.size(), 1);
+}
+
+// The real transport copies a large body out a few megabytes a turn: every byte arrives, in order.
+void TestSupabaseCore::largeBodiesArriveWhole()
+{
+    QByteArray body(20 * 1024 * 1024 + 123, Qt::Uninitialized);
+    for (qsizetype i = 0; i < body.size(); ++i)
+        body[i] = char('a' + (i * 7919) % 26);
+    LoopbackHttpServer server;
+    server.serve("/big", {200, body, {}});
+    NetworkTransport transport(NetworkTransport::Options {});
+    HttpRequest request;
+    request.url = server.url("/big");
+    const auto outcome = run(transport.send(request));
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->status, 200);
+    QCOMPARE(outcome.value->body.size(), body.size());
+    QVERIFY(outcome.value->body == body);
 }
 
 void TestSupabaseCore::filterValuesAreEncoded()
