@@ -222,8 +222,10 @@ class WatchedRuns {
 public:
     explicit WatchedRuns(SyncManager &sync)
     {
-        m_connection = QObject::connect(&sync, &SyncManager::stepFinished,
-            [this](const QString &label, const QString &) { m_stepEnds.append({heartbeat.elapsedNs(), label}); });
+        m_connection
+            = QObject::connect(&sync, &SyncManager::stepFinished, [this](const QString &label, const QString &) {
+                  m_stepEnds.append({heartbeat.elapsedNs(), label});
+              });
     }
     ~WatchedRuns() { QObject::disconnect(m_connection); }
     WatchedRuns(const WatchedRuns &) = delete;
@@ -473,8 +475,8 @@ int main(int argc, char **argv)
             device.syncNow();
             watched.stop();
             report("first run on an empty device, pulls every row", first.elapsed(), transport->count, *device.sync);
-            std::printf("    longest the event loop did not answer: %.1f ms (target < 50 ms)\n",
-                watched.heartbeat.longestMs());
+            std::printf(
+                "    longest the event loop did not answer: %.1f ms (target < 50 ms)\n", watched.heartbeat.longestMs());
             watched.printFreezes();
         }
         // The run's save (its records and their stamps) is written on the copy's writer thread; the

@@ -415,7 +415,8 @@ void LocalCacheDatabase::Impl::runWriter()
         finished.push_back(std::move(result));
         writing = false;
         writeIdle.notify_all();
-        QMetaObject::invokeMethod(mainThread.get(), [this] { deliver(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            mainThread.get(), [this] { deliver(); }, Qt::QueuedConnection);
     }
 }
 
@@ -803,7 +804,6 @@ bool LocalCacheDatabase::writeStamps(
         return true;
     return apply({}, {}, {StampWrite {user, table, replaceAll, stamps}});
 }
-
 
 bool LocalCacheDatabase::apply(const QList<Write> &writes, const QList<Mark> &marks, const QList<StampWrite> &stamps)
 {

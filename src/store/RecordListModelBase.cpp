@@ -22,7 +22,6 @@ QHash<int, QByteArray> RecordListModelBase::roleNames() const
 
 void RecordListModelBase::warnUnencodable(const QString &key, int count)
 {
-    qWarning().noquote() << QStringLiteral("❌ %1: %2 record(s) could not be encoded; their stored rows are kept")
-                                .arg(key)
-                                .arg(count);
+    qWarning().noquote()
+        << QStringLiteral("❌ %1: %2 record(s) could not be encoded; their stored rows are kept").arg(key).arg(count);
 }

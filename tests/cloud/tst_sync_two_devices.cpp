@@ -422,9 +422,7 @@ void TestSyncTwoDevices::recordMadeHereWhileItsRowIsFetchedIsKept()
     MaintenanceTask mine = task;
     mine.notes = u"made here"_s;
     AppViewModel *store = b->store.get();
-    m_bRequests->onTaskFetch = [store, mine] {
-        QTimer::singleShot(0, store, [store, mine] { store->addTask(mine); });
-    };
+    m_bRequests->onTaskFetch = [store, mine] { QTimer::singleShot(0, store, [store, mine] { store->addTask(mine); }); };
     b->syncNow();
     m_bRequests->onTaskFetch = {};
     QCOMPARE(b->sync->syncError(), std::nullopt);

@@ -182,9 +182,8 @@ private slots:
             LocalCacheDatabase::Save save;
             save.writes.append([write] { return write; });
             save.stamps.append({u"u1"_s, u"t"_s, false, {{name, u"1"_s}}});
-            cache->applyLater(std::move(save), [&ended, name](bool saved) {
-                ended.append(name + (saved ? u" saved"_s : u" not saved"_s));
-            });
+            cache->applyLater(std::move(save),
+                [&ended, name](bool saved) { ended.append(name + (saved ? u" saved"_s : u" not saved"_s)); });
         };
         queue(u"all"_s, {keys.first(), true, {}, rows});
         queue(u"drop 0"_s, {keys.first(), false, {0}, {}});

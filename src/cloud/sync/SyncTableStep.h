@@ -286,8 +286,7 @@ public:
     };
 
     LocalRowFinder(const SyncCollection<Record> &collection, OfTwins twins)
-        : m_collection(collection),
-          m_records(collection.records()),
+        : m_collection(collection), m_records(collection.records()),
           m_tryNext(twins == OfTwins::any || collection.holdsEachIdOnce())
     {
     }
@@ -476,12 +475,11 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
         QByteArray body = co_await client.selectBody(table, filter);
         ctx->check();
         ctx->answered();
-        QFuture<std::shared_ptr<DoneAway<QHash<QString, QJsonObject>>>> reading
-            = runAway([body = std::move(body)] {
-                  QHash<QString, QJsonObject> all;
-                  addFetchedRows(SupabaseClient::parseJSON(body), &all);
-                  return all;
-              });
+        QFuture<std::shared_ptr<DoneAway<QHash<QString, QJsonObject>>>> reading = runAway([body = std::move(body)] {
+            QHash<QString, QJsonObject> all;
+            addFetchedRows(SupabaseClient::parseJSON(body), &all);
+            return all;
+        });
         const std::shared_ptr<DoneAway<QHash<QString, QJsonObject>>> read = co_await reading;
         QHash<QString, QJsonObject> all = read->take();
         checkOrRelease(ctx, all);
@@ -506,9 +504,9 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
 // alone (no clock, no log, no store): it is made on the thread pool as the row is read. Keep to
 // that when changing one of their fromRow(); a conversion that reads more is made in the merge.
 template <typename Record>
-constexpr bool convertsAlone = std::is_same_v<Record, MaintenanceTask> || std::is_same_v<Record, ServiceLog>
-    || std::is_same_v<Record, Vessel> || std::is_same_v<Record, CalendarEvent>
-    || std::is_same_v<Record, ISMCheckDefinition>;
+constexpr bool convertsAlone
+    = std::is_same_v<Record,
+          MaintenanceTask> || std::is_same_v<Record, ServiceLog> || std::is_same_v<Record, Vessel> || std::is_same_v<Record, CalendarEvent> || std::is_same_v<Record, ISMCheckDefinition>;
 
 // The fetched rows, and those the pushes were answered with, read before the merge.
 template <typename Record, typename Row>
@@ -553,7 +551,8 @@ PulledRows<Record, Row> readRows(const QList<std::pair<QString, QString>> &listi
         }
         if constexpr (convertsAlone<Record>) {
             if (aloneHere) {
-                if (std::optional<Record> record = SyncMerge::convert<Record>(*row, static_cast<const Record *>(nullptr))) {
+                if (std::optional<Record> record
+                    = SyncMerge::convert<Record>(*row, static_cast<const Record *>(nullptr))) {
                     entry.alone = pulled.alone.size();
                     pulled.alone.append(std::move(*record));
                     return;
@@ -597,11 +596,11 @@ QCoro::Task<PulledRows<Record, Row>> readPulled(
         [state](const QString &id) { return !state->stampsOnly.contains(id); });
     if (fetched.isEmpty() && !anyAnswer)
         co_return PulledRows<Record, Row>();
-    QFuture<std::shared_ptr<DoneAway<PulledRows<Record, Row>>>> reading = runAway(
-        [listing = state->listing, notHere = state->notHere, fetched = std::move(fetched), returned = state->returned,
-            stampsOnly = state->stampsOnly] {
-            return readRows<Record, Row>(listing, notHere, fetched, returned, stampsOnly);
-        });
+    QFuture<std::shared_ptr<DoneAway<PulledRows<Record, Row>>>> reading
+        = runAway([listing = state->listing, notHere = state->notHere, fetched = std::move(fetched),
+                      returned = state->returned, stampsOnly = state->stampsOnly] {
+              return readRows<Record, Row>(listing, notHere, fetched, returned, stampsOnly);
+          });
     const std::shared_ptr<DoneAway<PulledRows<Record, Row>>> read = co_await reading;
     PulledRows<Record, Row> pulled = read->take();
     checkOrRelease(ctx, pulled);
@@ -624,8 +623,8 @@ inline bool pullChangesNothing(
 // (records new here after those), as changes to its records. Moves the bases of merged dirty
 // records and keeps the stamps. Takes the records made alone out of `pulled`.
 template <typename Record, typename Row>
-PulledRecords<Record> merge(SyncStore &store, const QString &table, const State &state,
-    PulledRows<Record, Row> &pulled, const QString &userID, const QString &account)
+PulledRecords<Record> merge(SyncStore &store, const QString &table, const State &state, PulledRows<Record, Row> &pulled,
+    const QString &userID, const QString &account)
 {
     const SyncCollection<Record> &collection = store.records<Record>(table);
     const QList<Record> &current = collection.records();
