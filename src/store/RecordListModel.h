@@ -369,6 +369,17 @@ private:
         bool kept(qsizetype k) const { return order[k] >= 0; }
         const T &at(qsizetype k) const { return std::as_const(fresh)[-1 - order[k]]; }
         T take(qsizetype k) { return std::move(fresh[-1 - order[k]]); }
+        // Whether the new list is `fresh` as it stands (a first pull into an empty collection).
+        bool isFreshAsItIs() const
+        {
+            if (order.size() != fresh.size())
+                return false;
+            for (qsizetype k = 0; k < order.size(); ++k) {
+                if (order[k] != -1 - k)
+                    return false;
+            }
+            return true;
+        }
     };
 
     // Makes the rows `next`, given the old row each of its records takes (`source`, -1: new) and
@@ -512,10 +523,17 @@ private:
                 // The usual pull: new records after the others.
                 beginInsertRows({}, int(keptCount), int(newCount - 1));
                 if constexpr (Next::inPlace) {
-                    // Appended one by one, so that the list grows by its own steps: reserving the
-                    // exact size would have the next pull that adds a record move it all again.
-                    for (qsizetype i = keptCount; i < newCount; ++i)
-                        m_items.append(next.take(i));
+                    if (keptCount == 0 && next.isFreshAsItIs()) {
+                        // Into an empty collection: the fresh records are the list, taken whole
+                        // rather than moved one by one into a list that grows.
+                        m_items = std::move(next.fresh);
+                    } else {
+                        // Appended one by one, so that the list grows by its own steps: reserving
+                        // the exact size would have the next pull that adds a record move it all
+                        // again.
+                        for (qsizetype i = keptCount; i < newCount; ++i)
+                            m_items.append(next.take(i));
+                    }
                 } else {
                     // The rows take `next` as it is, a shared copy, rather than growing a list of
                     // every record that is replaced below.

@@ -212,6 +212,7 @@ private slots:
         QTest::newRow("moved") << u"m r2 a"_s;
         QTest::newRow("an id twice") << u"d r5 a"_s;
         QTest::newRow("everything removed") << u"x"_s;
+        QTest::newRow("everything replaced by new records") << u"x a a a"_s;
     }
     void assignKeepsTheIndexRight()
     {

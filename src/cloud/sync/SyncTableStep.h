@@ -503,10 +503,10 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
 // Records whose conversion from a row, where this device holds no record of its id, reads the row
 // alone (no clock, no log, no store): it is made on the thread pool as the row is read. Keep to
 // that when changing one of their fromRow(); a conversion that reads more is made in the merge.
+template <typename T, typename... Of>
+constexpr bool isOneOf = (std::is_same_v<T, Of> || ...);
 template <typename Record>
-constexpr bool convertsAlone
-    = std::is_same_v<Record,
-          MaintenanceTask> || std::is_same_v<Record, ServiceLog> || std::is_same_v<Record, Vessel> || std::is_same_v<Record, CalendarEvent> || std::is_same_v<Record, ISMCheckDefinition>;
+constexpr bool convertsAlone = isOneOf<Record, MaintenanceTask, ServiceLog, Vessel, CalendarEvent, ISMCheckDefinition>;
 
 // The fetched rows, and those the pushes were answered with, read before the merge.
 template <typename Record, typename Row>
@@ -519,12 +519,22 @@ struct PulledRows {
         qsizetype alone = -1; // its place in `alone`
         bool placedNew = false; // the merge placed it as a record new here
     };
-    QHash<QString, Entry> byId;
+    QList<Entry> entries;
+    QHash<QString, qsizetype> byId; // id -> its place in `entries`
+    // For each place in the listing, its id's place in `entries` (-1: none). The merge walks the
+    // listing: in a first pull of a large table, looking each id up in `byId` took a third of it.
+    QList<qsizetype> listed;
     QList<Row> rows;
     // What rows make where this device holds no record of their ids, for records that convert alone.
     QList<Record> alone;
 
-    bool isEmpty() const { return byId.isEmpty(); }
+    bool isEmpty() const { return entries.isEmpty(); }
+    Entry *find(const QString &id)
+    {
+        const auto at = byId.constFind(id);
+        return at == byId.cend() ? nullptr : &entries[*at];
+    }
+    Entry *atListed(qsizetype place) { return listed[place] < 0 ? nullptr : &entries[listed[place]]; }
 };
 
 // Reads the fetched rows and those the pushes were answered with (all but the stamps alone), by id;
@@ -537,11 +547,13 @@ PulledRows<Record, Row> readRows(const QList<std::pair<QString, QString>> &listi
     const QSet<QString> &stampsOnly)
 {
     PulledRows<Record, Row> pulled;
+    pulled.entries.reserve(fetched.size() + returned.size());
     pulled.byId.reserve(fetched.size() + returned.size());
     if constexpr (convertsAlone<Record>)
         pulled.alone.reserve(std::min(notHere.size(), fetched.size()));
     const auto read = [&pulled](const QString &id, const QJsonObject &object, bool aloneHere) {
-        typename PulledRows<Record, Row>::Entry &entry = pulled.byId[id];
+        pulled.byId.insert(id, pulled.entries.size());
+        typename PulledRows<Record, Row>::Entry &entry = pulled.entries.emplace_back();
         entry.object = object;
         entry.stamp = stampOf(object);
         auto row = Row::fromJSON(QJsonValue(object), JsonCoding::cloud());
@@ -581,6 +593,11 @@ PulledRows<Record, Row> readRows(const QList<std::pair<QString, QString>> &listi
     for (auto it = returned.cbegin(); it != returned.cend(); ++it) {
         if (!fetched.contains(it.key()) && !stampsOnly.contains(it.key()))
             read(it.key(), it.value(), false);
+    }
+    if (!pulled.isEmpty()) {
+        pulled.listed.reserve(listing.size());
+        for (const auto &[id, stamp] : listing)
+            pulled.listed.append(pulled.byId.value(id, -1));
     }
     return pulled;
 }
@@ -639,7 +656,7 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
 
     PulledRecords<Record> result;
     result.order.reserve(state.listing.size() + dirty.size());
-    result.fresh.reserve(pulled.byId.size());
+    result.fresh.reserve(pulled.entries.size());
     // The listed rows whose stamp moved on: only theirs can need writing when placed from the listing.
     QList<bool> staleRow(state.listing.size(), false);
     for (qsizetype row : state.stale)
@@ -648,11 +665,11 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
     QList<std::pair<QString, QString>> stamps; // what changes in the kept stamps
 
     using Entry = typename PulledRows<Record, Row>::Entry;
-    auto pulledFor = [&](const QString &id) -> Entry * {
+    // The pulled row of `id`, which stands at `listedAt` in the listing when that is known.
+    auto pulledFor = [&](const QString &id, qsizetype listedAt) -> Entry * {
         if (pulled.isEmpty())
             return nullptr;
-        const auto p = pulled.byId.find(id); // not shared: finds without a copy
-        return p == pulled.byId.end() ? nullptr : &*p;
+        return listedAt >= 0 ? pulled.atListed(listedAt) : pulled.find(id);
     };
     // The stamp a push whose row went whole was answered with.
     auto stampAnswerFor = [&](const QString &id) -> const QJsonObject * {
@@ -667,9 +684,10 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
             stamps.append({id, stamp});
     };
     // Places the record of `id`: the local one, the pulled row converted, or both merged.
-    auto place = [&](const QString &id, const QString &listedStamp, bool listedStampMoved = true) {
+    auto place = [&](const QString &id, const QString &listedStamp, bool listedStampMoved = true,
+                     qsizetype listedAt = -1) {
         const qsizetype localRow = localRowOf(id);
-        Entry *from = pulledFor(id);
+        Entry *from = pulledFor(id, listedAt);
         const bool placed = localRow >= 0 ? placedRow[localRow] : from && from->placedNew;
         if (placed || (!deleted.isEmpty() && deleted.contains(id)))
             return;
@@ -744,7 +762,7 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
     };
 
     for (qsizetype row = 0; row < state.listing.size(); ++row)
-        place(state.listing[row].first, state.listing[row].second, staleRow[row]);
+        place(state.listing[row].first, state.listing[row].second, staleRow[row], row);
     // Rows pushed during this step that the listing (taken before the push) did not hold yet, in
     // the local order (which they were pushed in, and so the server lists them in from now on):
     // a new record keeps its place, and the next run finds the order unchanged.
