@@ -761,8 +761,42 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
         stampRow(id, from->stamp);
     };
 
-    for (qsizetype row = 0; row < state.listing.size(); ++row)
-        place(state.listing[row].first, state.listing[row].second, staleRow[row], row);
+    // A first pull into an empty collection: every listed row became a record on the pool, in the
+    // listing's order, and those records are the new list as they stand. (Moved one by one, the
+    // records of 400,000 service logs took a third of this turn.) Anything else takes the walk.
+    const auto takeAloneAsTheyStand = [&] {
+        if (!current.isEmpty() || !dirty.isEmpty() || !deleted.isEmpty() || !state.returned.isEmpty()
+            || pulled.isEmpty())
+            return false;
+        qsizetype taken = 0;
+        for (qsizetype row = 0; row < state.listing.size(); ++row) {
+            const Entry *from = pulled.atListed(row);
+            if (!from)
+                continue; // not fetched: nothing to place
+            if (from->failure || from->alone < 0 || from->alone > taken)
+                return false;
+            if (from->alone == taken) // else an id listed twice, placed at its first place
+                ++taken;
+        }
+        if (taken != pulled.alone.size())
+            return false;
+        result.order.clear();
+        for (qsizetype k = 0; k < taken; ++k)
+            result.order.append(-1 - k);
+        result.fresh = std::move(pulled.alone);
+        qsizetype stamped = 0;
+        for (qsizetype row = 0; row < state.listing.size(); ++row) {
+            if (const Entry *from = pulled.atListed(row); from && from->alone == stamped) {
+                stampRow(state.listing[row].first, from->stamp);
+                ++stamped;
+            }
+        }
+        return true;
+    };
+    if (!takeAloneAsTheyStand()) {
+        for (qsizetype row = 0; row < state.listing.size(); ++row)
+            place(state.listing[row].first, state.listing[row].second, staleRow[row], row);
+    }
     // Rows pushed during this step that the listing (taken before the push) did not hold yet, in
     // the local order (which they were pushed in, and so the server lists them in from now on):
     // a new record keeps its place, and the next run finds the order unchanged.
