@@ -268,7 +268,10 @@ int main(int argc, char *argv[])
         QTimer::singleShot(ms, &app, &QApplication::quit);
     }
     const int status = QApplication::exec();
-    // Saves still on their way reach the disk before the window's objects go.
+    // Saves still on their way reach the disk before the window's objects go; what one of them
+    // could not write (it is pending again) is tried once more.
+    LocalCacheDatabase::shared().finishWrites();
+    AppViewModel::shared().saveLocal();
     LocalCacheDatabase::shared().finishWrites();
     return status;
 }
