@@ -809,8 +809,8 @@ private:
         }
         const QList<T> &items = m_items;
         // A first pull adds hundreds of thousands at once: room for them all (and some), rather
-        // than growing the table step by step.
-        if (items.size() - firstNew > 1000 && m_index.capacity() < 2 * items.size())
+        // than growing the table step by step. (Only where it must grow: a reserve rehashes.)
+        if (items.size() - firstNew > 1000 && m_index.capacity() < items.size())
             m_index.reserve(items.size() + items.size() / 8);
         for (qsizetype i = firstNew; i < items.size(); ++i) {
             if (!m_index.contains(items[i].id))
