@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 TransportError::Kind kindOf(QNetworkReply::NetworkError error)
@@ -66,16 +68,24 @@ QCoro::Task<HttpReply> NetworkTransport::send(HttpRequest request)
     out.status = status.isValid() ? status.toInt() : 0;
     out.isHttp = status.isValid(); // else a reply that is not HTTP
     // The body is copied out a few megabytes a turn: the reply of a fleet's table, a few hundred
-    // megabytes, read whole in one turn held the window for as long as it took to copy.
-    constexpr qint64 perTurn = 8 * 1024 * 1024;
+    // megabytes, read whole in one turn held the window for as long as it took to copy. All of it
+    // has arrived by now: it is read straight into a body made its size at once.
+    constexpr qint64 perTurn = 4 * 1024 * 1024;
     const std::chrono::milliseconds nextTurn(0);
-    while (reply && reply->bytesAvailable() > perTurn) {
-        out.body.append(reply->read(perTurn));
-        co_await QCoro::sleepFor(nextTurn);
+    out.body.reserve(reply->bytesAvailable());
+    while (reply && reply->bytesAvailable() > 0) {
+        const qsizetype at = out.body.size();
+        const qint64 wanted = std::min(reply->bytesAvailable(), perTurn);
+        out.body.resize(at + wanted);
+        const qint64 got = reply->read(out.body.data() + at, wanted);
+        out.body.resize(at + std::max<qint64>(got, 0));
+        if (got <= 0)
+            break;
+        if (reply->bytesAvailable() > 0)
+            co_await QCoro::sleepFor(nextTurn);
     }
     if (!reply)
         throw TransportError(TransportError::Kind::other, QStringLiteral("The request was abandoned."));
-    out.body.append(reply->readAll());
     reply->deleteLater();
     co_return out;
 }
