@@ -286,22 +286,7 @@ public:
         std::function<LocalCacheDatabase::Write()> make;
         if ((rows.replaceAll ? m_items.size() : rows.upserts.size()) > sharedListFrom) {
             make = [rows, items = m_items, slotList = m_slots]() {
-                QList<const T *> records;
-                QList<qint64> recordSlots;
-                if (rows.replaceAll) {
-                    records.reserve(items.size());
-                    for (const T &record : items)
-                        records.append(&record);
-                    recordSlots = slotList;
-                } else {
-                    for (qint64 slot : rows.upserts) {
-                        if (const qsizetype row = rowOfSlotIn(slotList, slot); row >= 0) {
-                            records.append(&items[row]);
-                            recordSlots.append(slot);
-                        }
-                    }
-                }
-                return encodedWrite(rows, records, recordSlots);
+                return encodedWrite(rows, items, slotList, rows.replaceAll);
             };
         } else {
             QList<T> copies;
@@ -317,11 +302,7 @@ public:
                 }
             }
             make = [rows, copies = std::move(copies), copySlots = std::move(copySlots)]() {
-                QList<const T *> records;
-                records.reserve(copies.size());
-                for (const T &record : copies)
-                    records.append(&record);
-                return encodedWrite(rows, records, copySlots);
+                return encodedWrite(rows, copies, copySlots, true);
             };
         }
         return PendingWrite {std::move(rows), std::move(make)};
@@ -708,18 +689,28 @@ private:
     // Above this many rows a pending write shares the model's lists instead of copying records.
     static constexpr qsizetype sharedListFrom = 1000;
 
-    // The write of `rows`, with `records` (under `recordSlots`) encoded as its upserts.
+    // The write of `rows`, its upserts encoded from `items` (under `slotList`): every one of them,
+    // or those under the slots the rows list.
     static LocalCacheDatabase::Write encodedWrite(
-        const PendingRows &rows, const QList<const T *> &records, const QList<qint64> &recordSlots)
+        const PendingRows &rows, const QList<T> &items, const QList<qint64> &slotList, bool every)
     {
         LocalCacheDatabase::Write write {rows.key, rows.replaceAll, rows.deletes, {}};
-        write.upserts.reserve(records.size());
+        write.upserts.reserve(every ? items.size() : rows.upserts.size());
         int unencodable = 0;
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            if (std::optional<QByteArray> json = storedJSON(*records[i]))
-                write.upserts.append({recordSlots[i], std::move(*json)});
+        const auto encode = [&](qsizetype row) {
+            if (std::optional<QByteArray> json = storedJSON(items[row]))
+                write.upserts.append({slotList[row], std::move(*json)});
             else
                 ++unencodable; // its previous row, if any, stays as it was
+        };
+        if (every) {
+            for (qsizetype row = 0; row < items.size(); ++row)
+                encode(row);
+        } else {
+            for (qint64 slot : rows.upserts) {
+                if (const qsizetype row = rowOfSlotIn(slotList, slot); row >= 0)
+                    encode(row);
+            }
         }
         if (unencodable > 0)
             warnUnencodable(rows.key, unencodable);

@@ -47,8 +47,8 @@ public:
         QList<qint64> upserts;
     };
     // The write that makes the copy under `key` match the records: which rows, and `make`, which
-    // encodes them on any thread from the records as they stand now (it holds them, shared, so
-    // later edits do not reach it). Records that cannot be encoded are left out with a warning and
+    // encodes them on any thread from the records as they stand now (it holds them, shared or
+    // copied, so later edits do not reach it). Records that cannot be encoded are left out with a warning and
     // keep their stored rows.
     struct PendingWrite {
         PendingRows rows;
