@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -384,6 +385,14 @@ private slots:
     {
         CloudTestServer limited {{u"--max-connections"_s, u"1000"_s}};
         limited.setChildSetup([] {
+            // The server sizes its worker pools by the processors it may run on, and each worker
+            // holds descriptors of the database: on one processor its pools hold few enough to
+            // leave room for connections under 64, however many the machine has.
+            const int here = ::sched_getcpu();
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(here >= 0 ? here : 0, &one);
+            ::sched_setaffinity(0, sizeof one, &one);
             rlimit limit {64, 64};
             ::setrlimit(RLIMIT_NOFILE, &limit);
         });
