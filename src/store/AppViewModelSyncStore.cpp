@@ -54,7 +54,8 @@ public:
     }
     void applyPulledChanges(PulledRecords<T> pulled) override
     {
-        m_store.applyRemote([&] { m_model.assignChanges(pulled.order, std::move(pulled.fresh)); });
+        m_store.applyRemote(
+            [&] { m_model.assignChanges(pulled.order, std::move(pulled.fresh), std::move(pulled.freshIndex)); });
     }
 
 private:
@@ -242,19 +243,14 @@ std::function<std::optional<QHash<QString, QString>>()> AppViewModelSyncStore::p
     };
 }
 
-void AppViewModelSyncStore::writePulledStamps(
-    const QString &table, const QList<std::pair<QString, QString>> &stamps, bool replaceAll)
+void AppViewModelSyncStore::writePulledStamps(const QString &table, QList<RowStamp> stamps, bool replaceAll)
 {
-    QList<LocalCacheDatabase::Stamp> rows;
-    rows.reserve(stamps.size());
-    for (const auto &[id, stamp] : stamps)
-        rows.append({id, stamp});
     // A collection's stamps are written with the store's next save of its records (the end of the
     // run); the check library keeps its own file and saves at once, and so are its stamps.
     if (m_store.savesSyncMarks() && m_store.collection(table))
-        m_tracker.stageStamps(table, rows, replaceAll);
+        m_tracker.stageStamps(table, stamps, replaceAll);
     else
-        m_tracker.cache().writeStamps(m_tracker.userPart(), table, rows, replaceAll);
+        m_tracker.cache().writeStamps(m_tracker.userPart(), table, stamps, replaceAll);
 }
 
 std::optional<QUuid> AppViewModelSyncStore::selectedVesselID() const

@@ -54,8 +54,7 @@ public:
     void markDirty(const QString &table, const QUuid &id, std::optional<QByteArray> base) override;
     QHash<QString, QString> pulledStamps(const QString &table) const override;
     std::function<std::optional<QHash<QString, QString>>()> pulledStampsReader(const QString &table) const override;
-    void writePulledStamps(
-        const QString &table, const QList<std::pair<QString, QString>> &stamps, bool replaceAll) override;
+    void writePulledStamps(const QString &table, QList<RowStamp> stamps, bool replaceAll) override;
 
     std::optional<QUuid> selectedVesselID() const override;
     void applySelectedVessel(std::optional<QUuid> id) override;

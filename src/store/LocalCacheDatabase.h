@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cloud/sync/RowStamp.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -61,10 +63,7 @@ public:
         std::optional<QByteArray> base;
     };
     // The stamp of one pulled row; an empty stamp removes it.
-    struct Stamp {
-        QString id;
-        QString updatedAt;
-    };
+    using Stamp = RowStamp;
     // Stamps of one user's table; `replaceAll` first drops every stamp of the table.
     struct StampWrite {
         QString user;

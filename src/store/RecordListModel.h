@@ -195,8 +195,10 @@ public:
     // `order` is the new list row by row, each either a record kept exactly as it is (its row now,
     // >= 0) or one of `fresh` (-1 - its place there), which replaces the record of its id or is
     // new. The kept records are neither copied nor compared, so a pull that changed a few records
-    // of a long collection costs about what it changed.
-    void assignChanges(const QList<qsizetype> &order, QList<T> fresh)
+    // of a long collection costs about what it changed. Where `fresh` is the whole new list in its
+    // order, `freshIndex` may give its rows by id (the first row of an id held twice), made
+    // elsewhere: the collection then takes it rather than indexing the records itself.
+    void assignChanges(const QList<qsizetype> &order, QList<T> fresh, QHash<QUuid, qsizetype> freshIndex = {})
     {
         const qsizetype oldCount = m_items.size();
         QList<qsizetype> source(order.size(), -1);
@@ -234,7 +236,7 @@ public:
             assign(std::move(next));
             return;
         }
-        Changes changes {order, fresh};
+        Changes changes {order, fresh, freshIndex};
         applyMatched(changes, std::move(source), used, true);
     }
 
@@ -345,6 +347,7 @@ private:
     struct Changes {
         const QList<qsizetype> &order;
         QList<T> &fresh;
+        QHash<QUuid, qsizetype> &freshIndex;
         static constexpr bool inPlace = true;
         qsizetype size() const { return order.size(); }
         bool kept(qsizetype k) const { return order[k] >= 0; }
@@ -496,6 +499,7 @@ private:
         }
 
         // 4. New records, in order; each run of them in one insertion.
+        bool indexed = false; // the index of the new rows came with them
         bool onlyAtTheEnd = true;
         for (qsizetype k = 0; k < keptCount && onlyAtTheEnd; ++k)
             onlyAtTheEnd = source[k] >= 0;
@@ -506,8 +510,13 @@ private:
                 if constexpr (Next::inPlace) {
                     if (keptCount == 0 && next.isFreshAsItIs()) {
                         // Into an empty collection: the fresh records are the list, taken whole
-                        // rather than moved one by one into a list that grows.
+                        // rather than moved one by one into a list that grows, and their index
+                        // with them where it was made.
                         m_items = std::move(next.fresh);
+                        if (!next.freshIndex.isEmpty() && next.freshIndex.size() <= m_items.size()) {
+                            m_index = std::move(next.freshIndex);
+                            indexed = true;
+                        }
                     } else {
                         // Appended one by one, so that the list grows by its own steps: reserving
                         // the exact size would have the next pull that adds a record move it all
@@ -521,6 +530,7 @@ private:
                     m_items = next.list;
                 }
                 m_slots.resize(newCount, -1);
+                change.changed.reserve(newCount - keptCount + changedIDs.size());
                 for (qsizetype i = keptCount; i < newCount; ++i)
                     change.changed.append(m_items.at(i).id);
                 endInsertRows();
@@ -560,7 +570,7 @@ private:
         change.reordered = change.reordered || m_replaceAll;
         // Records only changed in place keep their rows, and the index by id stays right. After
         // removals and records added at the end (a pull), the kept entries only move up.
-        if (!sameRows) {
+        if (!sameRows && !indexed) {
             if (uniqueIDs && !moved && onlyAtTheEnd)
                 updateIndex(change.removed, oldRowNow, keptCount);
             else

@@ -3,6 +3,7 @@
 
 #include "StoreFixture.h"
 
+#include "cloud/sync/SyncStore.h"
 #include "store/RecordListModel.h"
 
 #include <QAbstractItemModelTester>
@@ -213,6 +214,7 @@ private slots:
         QTest::newRow("an id twice") << u"d r5 a"_s;
         QTest::newRow("everything removed") << u"x"_s;
         QTest::newRow("everything replaced by new records") << u"x a a a"_s;
+        QTest::newRow("everything replaced, a new id twice") << u"x a a d"_s;
     }
     void assignKeepsTheIndexRight()
     {
@@ -316,11 +318,17 @@ private slots:
                     log.append(id.toString());
             });
         };
+        // A new list of fresh records alone comes with its index, as a first pull's does.
+        bool asTheyStand = !fresh.isEmpty();
+        for (qsizetype k = 0; k < order.size(); ++k)
+            asTheyStand = asTheyStand && order[k] == -1 - k;
+        const QHash<QUuid, qsizetype> freshIndex
+            = asTheyStand ? PulledRecords<MaintenanceTask>::rowsById(fresh) : QHash<QUuid, qsizetype>();
         QStringList wholeLog, changesLog;
         watch(whole, wholeLog);
         watch(changes, changesLog);
         whole.assign(next);
-        changes.assignChanges(order, fresh);
+        changes.assignChanges(order, fresh, freshIndex);
 
         QCOMPARE(changesLog, wholeLog);
         QCOMPARE(changes.count(), next.size());
@@ -330,6 +338,7 @@ private slots:
         }
         for (const MaintenanceTask &t : std::as_const(list))
             QCOMPARE(changes.rowOf(t.id), whole.rowOf(t.id));
+        QCOMPARE(changes.holdsEachIdOnce(), whole.holdsEachIdOnce());
         const auto written = [](const Model &model) {
             const std::optional<Model::PendingWrite> pending = model.pendingWrite(u"u_tasks"_s);
             QStringList rows;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/rows/SBUserSettingsRow.h"
+#include "cloud/sync/RowStamp.h"
 #include "model/BunkeringRecord.h"
 #include "model/CalendarEvent.h"
 #include "model/CrewMember.h"
@@ -46,6 +47,19 @@ struct PulledRecords {
     // Per row of the new list: the row of a kept record (>= 0), or -1 - its place in `fresh`.
     QList<qsizetype> order;
     QList<T> fresh;
+    // Where `fresh` is the whole new list in its order (order -1, -2, …, a first pull): its rows by
+    // id as rowsById() makes them, made with it away from the window's thread. Else empty.
+    QHash<QUuid, qsizetype> freshIndex;
+
+    // The row of each id of `records`; of an id held twice, the first.
+    static QHash<QUuid, qsizetype> rowsById(const QList<T> &records)
+    {
+        QHash<QUuid, qsizetype> rows;
+        rows.reserve(records.size());
+        for (qsizetype row = records.size() - 1; row >= 0; --row)
+            rows.insert(records[row].id, row);
+        return rows;
+    }
 
     void keep(qsizetype row) { order.append(row); }
     void add(T record)
@@ -165,8 +179,7 @@ public:
     // A store may keep them back until the records they stand for are saved (the stamp of a row
     // the copy does not hold would keep the next run from fetching it); the reads above see them
     // at once.
-    virtual void writePulledStamps(
-        const QString &table, const QList<std::pair<QString, QString>> &stamps, bool replaceAll) = 0;
+    virtual void writePulledStamps(const QString &table, QList<RowStamp> stamps, bool replaceAll) = 0;
 
     // --- selection, yard, settings ------------------------------------------------------------
     virtual std::optional<QUuid> selectedVesselID() const = 0;

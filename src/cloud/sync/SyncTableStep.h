@@ -527,6 +527,16 @@ struct PulledRows {
     QList<Row> rows;
     // What rows make where this device holds no record of their ids, for records that convert alone.
     QList<Record> alone;
+    // A first pull, prepared with the rows: every listed row that was fetched made a record alone,
+    // in the listing's order, so `alone` is the collection's new list as it stands, if the
+    // collection is still empty when the merge comes and nothing in it is marked. What the merge
+    // would then work out over hundreds of thousands of records is made here as well.
+    struct AsTheyStand {
+        QList<qsizetype> order; // -1, -2, …: every record of `alone`, in its order
+        QHash<QUuid, qsizetype> index; // rows by id, as the collection indexes them
+        QList<RowStamp> stamps; // what changes in the kept stamps
+    };
+    std::optional<AsTheyStand> asTheyStand;
 
     bool isEmpty() const { return entries.isEmpty(); }
     Entry *find(const QString &id)
@@ -602,6 +612,45 @@ PulledRows<Record, Row> readRows(const QList<std::pair<QString, QString>> &listi
     return pulled;
 }
 
+// The first pull of `pulled` as it stands (see PulledRows::AsTheyStand), or nothing when a listed
+// row did not make a record alone, or not in the listing's order. Stamps change as the merge would
+// change them: each record's, and none for ids kept (`known`) that the listing no longer holds
+// (`unlisted`). For a pull that no push answered. Touches nothing but its arguments.
+template <typename Record, typename Row>
+std::optional<typename PulledRows<Record, Row>::AsTheyStand> asTheyStand(const PulledRows<Record, Row> &pulled,
+    const QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known,
+    const QStringList &unlisted)
+{
+    if (pulled.isEmpty())
+        return std::nullopt;
+    typename PulledRows<Record, Row>::AsTheyStand stand;
+    stand.stamps.reserve(pulled.alone.size() + unlisted.size());
+    qsizetype taken = 0;
+    for (qsizetype place = 0; place < listing.size(); ++place) {
+        const qsizetype at = pulled.listed[place];
+        if (at < 0)
+            continue; // not fetched: nothing to place
+        const typename PulledRows<Record, Row>::Entry &from = pulled.entries[at];
+        if (from.failure || from.alone < 0 || from.alone > taken)
+            return std::nullopt;
+        if (from.alone < taken)
+            continue; // an id listed twice, placed at its first place
+        ++taken;
+        const QString &id = listing[place].first;
+        if (known.value(id) != from.stamp)
+            stand.stamps.append({id, from.stamp});
+    }
+    if (taken != pulled.alone.size())
+        return std::nullopt;
+    for (const QString &id : unlisted)
+        stand.stamps.append({id, QString()});
+    stand.order.reserve(taken);
+    for (qsizetype k = 0; k < taken; ++k)
+        stand.order.append(-1 - k);
+    stand.index = PulledRecords<Record>::rowsById(pulled.alone);
+    return stand;
+}
+
 // The fetched rows and the push's answers read on the thread pool: in a first pull of a large
 // table, reading them took seconds of the window's thread. Nothing in the store is read here, and
 // nothing awaits between the end of this and the apply, so the merge sees the store as it is then.
@@ -613,11 +662,15 @@ QCoro::Task<PulledRows<Record, Row>> readPulled(
         [state](const QString &id) { return !state->stampsOnly.contains(id); });
     if (fetched.isEmpty() && !anyAnswer)
         co_return PulledRows<Record, Row>();
-    QFuture<std::shared_ptr<DoneAway<PulledRows<Record, Row>>>> reading
-        = runAway([listing = state->listing, notHere = state->notHere, fetched = std::move(fetched),
-                      returned = state->returned, stampsOnly = state->stampsOnly] {
-              return readRows<Record, Row>(listing, notHere, fetched, returned, stampsOnly);
-          });
+    QFuture<std::shared_ptr<DoneAway<PulledRows<Record, Row>>>> reading = runAway(
+        [listing = state->listing, notHere = state->notHere, fetched = std::move(fetched), returned = state->returned,
+            stampsOnly = state->stampsOnly, known = state->known, unlisted = state->unlisted] {
+            PulledRows<Record, Row> read = readRows<Record, Row>(listing, notHere, fetched, returned, stampsOnly);
+            // Only where no listed row had a local record when the rows were fetched.
+            if (returned.isEmpty() && notHere.size() == listing.size())
+                read.asTheyStand = asTheyStand(read, listing, known, unlisted);
+            return read;
+        });
     const std::shared_ptr<DoneAway<PulledRows<Record, Row>>> read = co_await reading;
     PulledRows<Record, Row> pulled = read->take();
     checkOrRelease(ctx, pulled);
@@ -655,6 +708,18 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
     const QSet<QString> deleted = store.deletedIDs(table);
 
     PulledRecords<Record> result;
+    // A first pull into a collection that is still empty, with nothing marked: the records made on
+    // the pool are the new list as they stand, with their index and stamps made there too. (Made
+    // on the window's thread, the order, stamps and index of 400,000 service logs held it for a
+    // tenth of a second.) Anything else takes the walk.
+    if (pulled.asTheyStand && current.isEmpty() && dirty.isEmpty() && deleted.isEmpty()) {
+        result.order = std::move(pulled.asTheyStand->order);
+        result.fresh = std::move(pulled.alone);
+        result.freshIndex = std::move(pulled.asTheyStand->index);
+        store.writePulledStamps(table, std::move(pulled.asTheyStand->stamps), false);
+        pulled.asTheyStand.reset();
+        return result;
+    }
     result.order.reserve(state.listing.size() + dirty.size());
     result.fresh.reserve(pulled.entries.size());
     // The listed rows whose stamp moved on: only theirs can need writing when placed from the listing.
@@ -662,7 +727,7 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
     for (qsizetype row : state.stale)
         staleRow[row] = true;
     QList<std::pair<QUuid, QByteArray>> newBases;
-    QList<std::pair<QString, QString>> stamps; // what changes in the kept stamps
+    QList<RowStamp> stamps; // what changes in the kept stamps
 
     using Entry = typename PulledRows<Record, Row>::Entry;
     // The pulled row of `id`, which stands at `listedAt` in the listing when that is known.
@@ -761,42 +826,8 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
         stampRow(id, from->stamp);
     };
 
-    // A first pull into an empty collection: every listed row became a record on the pool, in the
-    // listing's order, and those records are the new list as they stand. (Moved one by one, the
-    // records of 400,000 service logs took a third of this turn.) Anything else takes the walk.
-    const auto takeAloneAsTheyStand = [&] {
-        if (!current.isEmpty() || !dirty.isEmpty() || !deleted.isEmpty() || !state.returned.isEmpty()
-            || pulled.isEmpty())
-            return false;
-        qsizetype taken = 0;
-        for (qsizetype row = 0; row < state.listing.size(); ++row) {
-            const Entry *from = pulled.atListed(row);
-            if (!from)
-                continue; // not fetched: nothing to place
-            if (from->failure || from->alone < 0 || from->alone > taken)
-                return false;
-            if (from->alone == taken) // else an id listed twice, placed at its first place
-                ++taken;
-        }
-        if (taken != pulled.alone.size())
-            return false;
-        result.order.clear();
-        for (qsizetype k = 0; k < taken; ++k)
-            result.order.append(-1 - k);
-        result.fresh = std::move(pulled.alone);
-        qsizetype stamped = 0;
-        for (qsizetype row = 0; row < state.listing.size(); ++row) {
-            if (const Entry *from = pulled.atListed(row); from && from->alone == stamped) {
-                stampRow(state.listing[row].first, from->stamp);
-                ++stamped;
-            }
-        }
-        return true;
-    };
-    if (!takeAloneAsTheyStand()) {
-        for (qsizetype row = 0; row < state.listing.size(); ++row)
-            place(state.listing[row].first, state.listing[row].second, staleRow[row], row);
-    }
+    for (qsizetype row = 0; row < state.listing.size(); ++row)
+        place(state.listing[row].first, state.listing[row].second, staleRow[row], row);
     // Rows pushed during this step that the listing (taken before the push) did not hold yet, in
     // the local order (which they were pushed in, and so the server lists them in from now on):
     // a new record keeps its place, and the next run finds the order unchanged.
@@ -851,7 +882,7 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
             dropped.append(*uuid);
     }
     store.clearDirty(table, dropped);
-    store.writePulledStamps(table, stamps, false);
+    store.writePulledStamps(table, std::move(stamps), false);
     return result;
 }
 
