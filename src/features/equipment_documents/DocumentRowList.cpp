@@ -34,29 +34,17 @@ constexpr SortTitle sortTitles[] {
     {DocumentColumns::status, Column::status, "Status"},
 };
 
+// The pencil and the trash, at the trailing end of the actions cell.
 QRect buttonRect(const QRect &actionsCell, DocumentRowList::Action action)
 {
-    constexpr int size = 18;
-    const int x = actionsCell.right() - (action == DocumentRowList::Action::edit ? 2 * size + 6 : size);
-    return QRect(x, actionsCell.center().y() - size / 2, size, size);
+    return RegisterTable::actionButton(actionsCell, action == DocumentRowList::Action::edit ? 0 : 1, 2);
 }
 
 } // namespace
 
 QRect DocumentColumns::cell(Cell cell, const QRect &row)
 {
-    int fixed = 0;
-    for (int width : fixedWidths)
-        fixed += width;
-    const int flexible = std::max(80, row.width() - 2 * inset - fixed);
-    int x = row.left() + inset;
-    for (int index = 0; index < cellCount; ++index) {
-        const int width = index == title ? flexible : fixedWidths[index];
-        if (index == cell)
-            return QRect(x, row.top(), width, row.height());
-        x += width;
-    }
-    return {};
+    return RegisterTable::cell(fixedWidths, title, inset, cell, row);
 }
 
 QColor DocumentStatusLook::color(DocumentExpiryStatus status, const ui::Theme &theme)
@@ -121,23 +109,13 @@ void DocumentColumnHeader::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::Theme theme = ui::Theme::of(this);
-    const QColor secondary = theme.color(ColorRole::secondaryText);
-    const QColor accent = theme.color(ColorRole::accentText);
-    const ui::TextStyle style = Text::footnote.semibold();
     const int pad = DocumentColumns::cellPadding;
     for (const SortTitle &title : sortTitles) {
-        const QRect cell = DocumentColumns::cell(title.cell, rect()).adjusted(pad, 0, -pad, 0);
-        const bool current = m_model.sortColumn() == title.column;
-        const QString text = QString::fromUtf8(title.title);
-        ui::paintText(painter, cell, text, style, current ? accent : secondary);
-        if (current) {
-            const int advance = QFontMetrics(ui::font(style)).horizontalAdvance(text);
-            Symbols::paint(painter, QRectF(cell.left() + advance + 3, cell.center().y() - 4.5, 9, 9),
-                m_model.sortAscending() ? u"chevron.up"_s : u"chevron.down"_s, accent);
-        }
+        RegisterTable::paintSortTitle(painter, DocumentColumns::cell(title.cell, rect()).adjusted(pad, 0, -pad, 0),
+            QString::fromUtf8(title.title), m_model.sortColumn() == title.column, m_model.sortAscending(), theme);
     }
-    ui::paintText(
-        painter, DocumentColumns::cell(DocumentColumns::file, rect()), u"File"_s, style, secondary, Qt::AlignCenter);
+    ui::paintText(painter, DocumentColumns::cell(DocumentColumns::file, rect()), u"File"_s, Text::footnote.semibold(),
+        theme.color(ColorRole::secondaryText), Qt::AlignCenter);
 }
 
 void DocumentColumnHeader::mouseReleaseEvent(QMouseEvent *event)
@@ -165,12 +143,7 @@ public:
         QPainter &painter = *p;
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        if (hovered)
-            painter.fillRect(row, ui::withAlpha(theme.color(ColorRole::accent), 0.06));
-        else if (index.row() % 2 == 0)
-            painter.fillRect(row, ui::withAlpha(theme.color(ColorRole::surface), 0.35));
-        painter.fillRect(
-            QRect(row.left(), row.bottom(), row.width(), 1), ui::withAlpha(theme.color(ColorRole::separator), 0.4));
+        RegisterTable::paintRowBackground(painter, row, theme, hovered, index.row() % 2 == 0, 0.06);
 
         const QColor text = theme.color(ColorRole::text);
         const QColor secondary = theme.color(ColorRole::secondaryText);
@@ -240,22 +213,12 @@ private:
     DocumentRowList *m_list;
 };
 
-DocumentRowList::DocumentRowList(DocumentRegisterModel &model, QWidget *parent) : QListView(parent), m_model(model)
+DocumentRowList::DocumentRowList(DocumentRegisterModel &model, QWidget *parent)
+    : RegisterRowList(model, parent), m_model(model)
 {
     setObjectName(u"documentRows"_s);
-    setModel(&model);
     setItemDelegate(new Delegate(this));
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setCursor(Qt::PointingHandCursor);
-    connect(&model, &QAbstractItemModel::layoutChanged, this, [this] { setHoveredRow(-1); });
-    connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { setHoveredRow(-1); });
 }
 
 QRect DocumentRowList::actionRect(int row, Action action) const
@@ -279,21 +242,6 @@ std::optional<DocumentRowList::Action> DocumentRowList::buttonAt(const QPoint &p
     return Action::open;
 }
 
-void DocumentRowList::setHoveredRow(int row)
-{
-    if (row == m_hoveredRow)
-        return;
-    m_hoveredRow = row;
-    viewport()->update();
-}
-
-void DocumentRowList::mouseMoveEvent(QMouseEvent *event)
-{
-    const QModelIndex index = indexAt(event->position().toPoint());
-    setHoveredRow(index.isValid() ? index.row() : -1);
-    QListView::mouseMoveEvent(event);
-}
-
 void DocumentRowList::mouseReleaseEvent(QMouseEvent *event)
 {
     int row = -1;
@@ -303,13 +251,7 @@ void DocumentRowList::mouseReleaseEvent(QMouseEvent *event)
             return;
         }
     }
-    QListView::mouseReleaseEvent(event);
-}
-
-void DocumentRowList::leaveEvent(QEvent *event)
-{
-    setHoveredRow(-1);
-    QListView::leaveEvent(event);
+    RegisterRowList::mouseReleaseEvent(event);
 }
 
 bool DocumentRowList::viewportEvent(QEvent *event)
@@ -328,5 +270,5 @@ bool DocumentRowList::viewportEvent(QEvent *event)
                 viewport());
         return true;
     }
-    return QListView::viewportEvent(event);
+    return RegisterRowList::viewportEvent(event);
 }

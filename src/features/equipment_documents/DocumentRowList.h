@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/equipment_documents/DocumentRegisterModel.h"
+#include "features/equipment_documents/RegisterTable.h"
 
-#include <QListView>
 #include <QWidget>
 
 namespace ui {
@@ -43,30 +43,25 @@ private:
 
 // The register's rows, painted as they scroll into view. A click on a row opens its detail; the
 // pencil and trash show while the pointer is on the row.
-class DocumentRowList : public QListView {
+class DocumentRowList : public RegisterRowList {
     Q_OBJECT
 public:
     enum class Action { open, edit, remove };
     static constexpr int rowHeight = 46;
 
     explicit DocumentRowList(DocumentRegisterModel &model, QWidget *parent = nullptr);
-    int hoveredRow() const { return m_hoveredRow; }
     QRect actionRect(int row, Action action) const;
 
 signals:
     void actionTriggered(int row, DocumentRowList::Action action);
 
 protected:
-    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
     class Delegate;
     std::optional<Action> buttonAt(const QPoint &point, int *row) const;
-    void setHoveredRow(int row);
 
     DocumentRegisterModel &m_model;
-    int m_hoveredRow = -1;
 };

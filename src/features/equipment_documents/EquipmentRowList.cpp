@@ -45,33 +45,17 @@ QString actionSymbol(EquipmentRowList::Action action)
     return {};
 }
 
-// The three action buttons, 18 points square with 6 between, at the trailing end of the actions cell.
+// The three action buttons in their order, at the trailing end of the actions cell.
 QRect actionButtonRect(const QRect &actionsCell, EquipmentRowList::Action action)
 {
-    constexpr int size = 18;
-    constexpr int gap = 6;
-    const int index = int(action);
-    const int right = actionsCell.right();
-    const int x = right - (3 - index) * size - (2 - index) * gap;
-    return QRect(x, actionsCell.center().y() - size / 2, size, size);
+    return RegisterTable::actionButton(actionsCell, int(action), int(std::size(rowActions)));
 }
 
 } // namespace
 
 QRect EquipmentColumns::cell(Cell cell, const QRect &row)
 {
-    int fixed = 0;
-    for (int width : fixedWidths)
-        fixed += width;
-    const int flexible = std::max(80, row.width() - 2 * inset - fixed);
-    int x = row.left() + inset;
-    for (int index = 0; index < cellCount; ++index) {
-        const int width = index == component ? flexible : fixedWidths[index];
-        if (index == cell)
-            return QRect(x, row.top(), width, row.height());
-        x += width;
-    }
-    return {};
+    return RegisterTable::cell(fixedWidths, component, inset, cell, row);
 }
 
 // --- Column headers ------------------------------------------------------------------------------
@@ -108,22 +92,14 @@ void EquipmentColumnHeader::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::Theme theme = ui::Theme::of(this);
     const QColor secondary = theme.color(ColorRole::secondaryText);
-    const QColor accent = theme.color(ColorRole::accentText);
     const ui::TextStyle style = Text::footnote.semibold();
     const int pad = EquipmentColumns::cellPadding;
 
     ui::paintText(painter, EquipmentColumns::cell(EquipmentColumns::flag, rect()), u"\u2691"_s, style, secondary,
         Qt::AlignCenter);
     for (const SortTitle &title : sortTitles) {
-        const QRect cell = EquipmentColumns::cell(title.cell, rect()).adjusted(pad, 0, -pad, 0);
-        const bool current = m_model.sortColumn() == title.column;
-        const QString text = QString::fromUtf8(title.title);
-        ui::paintText(painter, cell, text, style, current ? accent : secondary);
-        if (current) {
-            const int advance = QFontMetrics(ui::font(style)).horizontalAdvance(text);
-            const QRectF chevron(cell.left() + advance + 3, cell.center().y() - 4.5, 9, 9);
-            Symbols::paint(painter, chevron, m_model.sortAscending() ? u"chevron.up"_s : u"chevron.down"_s, accent);
-        }
+        RegisterTable::paintSortTitle(painter, EquipmentColumns::cell(title.cell, rect()).adjusted(pad, 0, -pad, 0),
+            QString::fromUtf8(title.title), m_model.sortColumn() == title.column, m_model.sortAscending(), theme);
     }
     ui::paintText(painter, EquipmentColumns::cell(EquipmentColumns::location, rect()).adjusted(pad, 0, -pad, 0),
         u"Location"_s, style, secondary);
@@ -159,13 +135,7 @@ public:
         QPainter &painter = *p;
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-
-        if (hovered)
-            painter.fillRect(row, ui::withAlpha(theme.color(ColorRole::accent), 0.05));
-        else if (index.row() % 2 == 0)
-            painter.fillRect(row, ui::withAlpha(theme.color(ColorRole::surface), 0.35));
-        painter.fillRect(
-            QRect(row.left(), row.bottom(), row.width(), 1), ui::withAlpha(theme.color(ColorRole::separator), 0.4));
+        RegisterTable::paintRowBackground(painter, row, theme, hovered, index.row() % 2 == 0, 0.05);
 
         const QColor text = theme.color(ColorRole::text);
         const QColor secondary = theme.color(ColorRole::secondaryText);
@@ -225,21 +195,11 @@ private:
     EquipmentRowList *m_list;
 };
 
-EquipmentRowList::EquipmentRowList(EquipmentRegisterModel &model, QWidget *parent) : QListView(parent), m_model(model)
+EquipmentRowList::EquipmentRowList(EquipmentRegisterModel &model, QWidget *parent)
+    : RegisterRowList(model, parent), m_model(model)
 {
     setObjectName(u"equipmentRows"_s);
-    setModel(&model);
     setItemDelegate(new Delegate(this));
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setBackgroundRole(QPalette::Window);
-    connect(&model, &QAbstractItemModel::layoutChanged, this, [this] { setHoveredRow(-1); });
-    connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { setHoveredRow(-1); });
 }
 
 QRect EquipmentRowList::actionRect(int row, Action action) const
@@ -271,21 +231,11 @@ std::optional<EquipmentRowList::Action> EquipmentRowList::actionAt(const QPoint 
     return std::nullopt;
 }
 
-void EquipmentRowList::setHoveredRow(int row)
-{
-    if (row == m_hoveredRow)
-        return;
-    m_hoveredRow = row;
-    viewport()->update();
-}
-
 void EquipmentRowList::mouseMoveEvent(QMouseEvent *event)
 {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    setHoveredRow(index.isValid() ? index.row() : -1);
     int row = -1;
     viewport()->setCursor(actionAt(event->position().toPoint(), &row) ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    QListView::mouseMoveEvent(event);
+    RegisterRowList::mouseMoveEvent(event);
 }
 
 void EquipmentRowList::mousePressEvent(QMouseEvent *event)
@@ -299,7 +249,7 @@ void EquipmentRowList::mousePressEvent(QMouseEvent *event)
             return;
         }
     }
-    QListView::mousePressEvent(event);
+    RegisterRowList::mousePressEvent(event);
 }
 
 void EquipmentRowList::mouseDoubleClickEvent(QMouseEvent *event)
@@ -310,13 +260,7 @@ void EquipmentRowList::mouseDoubleClickEvent(QMouseEvent *event)
         emit actionTriggered(index.row(), Action::edit);
         return;
     }
-    QListView::mouseDoubleClickEvent(event);
-}
-
-void EquipmentRowList::leaveEvent(QEvent *event)
-{
-    setHoveredRow(-1);
-    QListView::leaveEvent(event);
+    RegisterRowList::mouseDoubleClickEvent(event);
 }
 
 bool EquipmentRowList::viewportEvent(QEvent *event)
@@ -330,5 +274,5 @@ bool EquipmentRowList::viewportEvent(QEvent *event)
             QToolTip::hideText();
         return true;
     }
-    return QListView::viewportEvent(event);
+    return RegisterRowList::viewportEvent(event);
 }

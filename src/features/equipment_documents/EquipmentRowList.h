@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/equipment_documents/EquipmentRegisterModel.h"
+#include "features/equipment_documents/RegisterTable.h"
 
-#include <QListView>
 #include <QWidget>
 
 // Where the register's cells sit across a width, shared by the column headers and the rows so
@@ -37,7 +37,7 @@ private:
 // The register's rows, painted by a delegate as they scroll into view: zebra and hover washes,
 // the critical mark, component with system symbol and year, make, model, serial, system,
 // location, and the history, edit and delete buttons that show while the pointer is on the row.
-class EquipmentRowList : public QListView {
+class EquipmentRowList : public RegisterRowList {
     Q_OBJECT
 public:
     enum class Action { history, edit, remove };
@@ -45,7 +45,6 @@ public:
 
     explicit EquipmentRowList(EquipmentRegisterModel &model, QWidget *parent = nullptr);
 
-    int hoveredRow() const { return m_hoveredRow; }
     // Where a row's action button sits in the viewport.
     QRect actionRect(int row, Action action) const;
     static QString actionTip(Action action);
@@ -57,14 +56,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
     class Delegate;
     std::optional<Action> actionAt(const QPoint &point, int *row) const;
-    void setHoveredRow(int row);
 
     EquipmentRegisterModel &m_model;
-    int m_hoveredRow = -1;
 };
