@@ -1,27 +1,25 @@
 #include "features/equipment_documents/DocumentDatabaseView.h"
 
 #include "app/export/ExportFile.h"
-#include "app/ui/Band.h"
 #include "app/ui/Divider.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
-#include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "features/equipment_documents/AddDocumentView.h"
 #include "features/equipment_documents/DocumentDetailView.h"
 #include "features/equipment_documents/DocumentExport.h"
 #include "features/equipment_documents/DocumentRowList.h"
 #include "features/equipment_documents/RegisterCounter.h"
+#include "features/equipment_documents/RegisterScreenParts.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
 #include "store/ShipDocuments.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -30,7 +28,6 @@
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 using ui::Tint;
-namespace Text = ui::Text;
 
 DocumentDatabaseView::DocumentDatabaseView(AppViewModel &vm, QWidget *parent)
     : QWidget(parent), m_vm(vm), m_model(new DocumentRegisterModel(vm.collection<ShipDocument>(), this))
@@ -58,13 +55,7 @@ DocumentDatabaseView::DocumentDatabaseView(AppViewModel &vm, QWidget *parent)
             openDetail(document);
     });
     m_body->addWidget(m_list);
-    m_empty = new ui::EmptyState(u"folder.badge.plus"_s, QString(), QString(), m_body);
-    m_empty->setObjectName(u"documentEmptyState"_s);
-    m_empty->setSymbolStyle(44, ui::Ink(ColorRole::secondaryText).withAlpha(0.35));
-    m_empty->setTitleStyle(Text::headline.medium(), ColorRole::secondaryText);
-    m_empty->setMessageStyle(Text::body, ColorRole::secondaryText);
-    m_empty->setMessageWidth(380);
-    m_empty->setSpacing(14);
+    m_empty = RegisterScreenParts::emptyState(m_body, u"folder.badge.plus"_s, u"documentEmptyState"_s, 0.35, 380);
     m_emptyAdd = m_empty->addAction(u"Add First Document"_s, true);
     m_emptyAdd->setObjectName(u"documentAddFirst"_s);
     connect(m_emptyAdd, &QPushButton::clicked, this, [this] { presentAdd(); });
@@ -73,19 +64,13 @@ DocumentDatabaseView::DocumentDatabaseView(AppViewModel &vm, QWidget *parent)
     column->addWidget(new ui::Divider(this));
     column->addWidget(buildFooter());
 
-    const auto redraw = [this] { refresh(); };
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, redraw);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, redraw);
-    connect(m_model, &QAbstractItemModel::modelReset, this, redraw);
-    connect(m_model, &QAbstractItemModel::layoutChanged, this, redraw);
-    connect(&vm.collection<ShipDocument>(), &RecordListModelBase::recordsChanged, this, redraw);
-    connect(&vm, &AppViewModel::selectedVesselIDChanged, this, [this] {
-        m_model->setVessel(m_vm.selectedVesselID());
-        refresh();
-    });
-    connect(&vm, &AppViewModel::vesselsChanged, this, redraw);
-    connect(&vm, &AppViewModel::accountMembersChanged, this, [this] { refreshRights(); });
-    connect(&vm, &AppViewModel::isAuthenticatedChanged, this, [this] { refreshRights(); });
+    RegisterScreenParts::keepCurrent(this, vm, *m_model, vm.collection<ShipDocument>(),
+        {[this] { refresh(); },
+            [this] {
+                m_model->setVessel(m_vm.selectedVesselID());
+                refresh();
+            },
+            [this] { refreshRights(); }});
     m_model->setVessel(vm.selectedVesselID());
     refreshRights();
 }
@@ -94,87 +79,33 @@ DocumentDatabaseView::~DocumentDatabaseView() = default;
 
 QWidget *DocumentDatabaseView::buildHeader()
 {
-    QWidget *header = ui::band(this, QPalette::Window, u"documentHeader"_s);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(20, 14, 20, 14);
-    row->setSpacing(12);
-    row->addWidget(new ui::SymbolLabel(u"folder.fill.badge.person.crop"_s, 20, ColorRole::accentText, header));
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(new ui::Label(u"Documents"_s, Text::screenTitle, ColorRole::text, header));
-    m_subtitle = new ui::Label(QString(), Text::body, ColorRole::secondaryText, header);
-    m_subtitle->setObjectName(u"documentVesselName"_s);
-    titles->addWidget(m_subtitle);
-    row->addLayout(titles);
-    row->addStretch();
-    m_total = new RegisterCounter(u"Total"_s, ColorRole::accent, false, header);
-    m_total->setObjectName(u"documentTotal"_s);
-    row->addWidget(m_total);
-    m_expiring = new RegisterCounter(u"Expiring"_s, Tint::orange, false, header);
-    m_expiring->setObjectName(u"documentExpiring"_s);
-    row->addWidget(m_expiring);
-    m_expired = new RegisterCounter(u"Expired"_s, Tint::red, false, header);
-    m_expired->setObjectName(u"documentExpired"_s);
-    row->addWidget(m_expired);
-    auto *divider = new ui::Divider(header, Qt::Vertical);
-    divider->setFixedHeight(28);
-    row->addWidget(divider);
-
-    m_export = new ui::PillButton(u"Export Register"_s, ColorRole::accentText, ui::Fill::tinted, header);
-    m_export->setObjectName(u"documentExport"_s);
-    m_export->setSymbol(u"square.and.arrow.up"_s, 12);
-    m_export->setTextStyle(Text::subheadline.medium());
-    m_export->setRadius(ui::Metrics::radiusPill);
-    m_export->setWash(ui::Metrics::tintWash, ui::Metrics::tintOutline);
-    auto *menu = new QMenu(m_export);
-    menu->addAction(ui::symbolIcon(u"doc.text"_s), u"Export CSV"_s, this, [this] { exportCSV(); });
-    menu->addAction(ui::symbolIcon(u"tablecells"_s), u"Export for Excel (.csv)"_s, this, [this] { exportExcel(); });
-    menu->addAction(ui::symbolIcon(u"doc.richtext"_s), u"Export PDF"_s, this, [this] { exportPDF(); });
-    m_export->setMenu(menu);
-    row->addWidget(m_export);
-
-    m_add = new ui::PillButton(u"Add Document"_s, ColorRole::accent, ui::Fill::solid, header);
-    m_add->setObjectName(u"documentAdd"_s);
-    m_add->setSymbol(u"plus"_s, 12);
-    m_add->setTextStyle(Text::subheadline.medium());
-    m_add->setRadius(ui::Metrics::radiusPill);
-    m_add->setToolTip(u"Upload a new vessel document"_s);
+    using namespace RegisterScreenParts;
+    const TitleBand band = titleBand(
+        this, u"documentHeader"_s, u"folder.fill.badge.person.crop"_s, u"Documents"_s, u"documentVesselName"_s);
+    m_subtitle = band.subtitle;
+    m_total = addCounter(band, u"Total"_s, ColorRole::accent, false, u"documentTotal"_s);
+    m_expiring = addCounter(band, u"Expiring"_s, Tint::orange, false, u"documentExpiring"_s);
+    m_expired = addCounter(band, u"Expired"_s, Tint::red, false, u"documentExpired"_s);
+    m_export = addExportButton(band, u"Export Register"_s, u"documentExport"_s, this,
+        {[this] { exportCSV(); }, [this] { exportExcel(); }, [this] { exportPDF(); }});
+    m_add = addAddButton(band, u"Add Document"_s, u"documentAdd"_s, u"Upload a new vessel document"_s);
     connect(m_add, &QPushButton::clicked, this, [this] { presentAdd(); });
-    row->addWidget(m_add);
-    return header;
+    return band.widget;
 }
 
 QWidget *DocumentDatabaseView::buildFilterBar()
 {
-    QWidget *bar = ui::band(this, QPalette::Base, u"documentFilterBar"_s);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(14, 9, 14, 9);
-    row->setSpacing(10);
-    row->addWidget(new ui::SymbolLabel(u"magnifyingglass"_s, 13, ColorRole::secondaryText, bar));
-    m_search = new QLineEdit(bar);
-    m_search->setObjectName(u"documentSearch"_s);
-    m_search->setPlaceholderText(u"Search title, category, document number…"_s);
-    ui::makePlain(m_search);
-    ui::setTextStyle(m_search, Text::body);
-    row->addWidget(m_search, 1);
-    m_clearSearch = new ui::SymbolButton(u"xmark.circle.fill"_s, 13, ColorRole::secondaryText, bar);
-    m_clearSearch->hide();
-    connect(m_clearSearch, &QToolButton::clicked, m_search, &QLineEdit::clear);
-    row->addWidget(m_clearSearch);
+    using namespace RegisterScreenParts;
+    const FilterBar bar
+        = filterBar(this, u"documentFilterBar"_s, u"Search title, category, document number…"_s, u"documentSearch"_s);
+    m_search = bar.search;
+    m_clearSearch = bar.clearSearch;
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_clearSearch->setVisible(!text.isEmpty());
         m_model->setSearch(text);
         refresh();
     });
-    auto *divider = new ui::Divider(bar, Qt::Vertical);
-    divider->setFixedHeight(18);
-    row->addWidget(divider);
 
-    m_category = new QComboBox(bar);
-    m_category->setObjectName(u"documentCategoryFilter"_s);
-    m_category->setAccessibleName(u"Category"_s);
-    m_category->setFixedWidth(180);
-    m_category->addItem(u"All Categories"_s);
+    m_category = addPicker(bar, u"documentCategoryFilter"_s, u"Category"_s, 180, u"All Categories"_s);
     for (DocumentCategory category : allCases<DocumentCategory>())
         m_category->addItem(ui::symbolIcon(icon(category)), rawValue(category), QVariant::fromValue(int(category)));
     connect(m_category, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -182,33 +113,23 @@ QWidget *DocumentDatabaseView::buildFilterBar()
         m_model->setCategory(data.isValid() ? std::optional(DocumentCategory(data.toInt())) : std::nullopt);
         refresh();
     });
-    row->addWidget(m_category);
 
-    m_expiringOnly = new QCheckBox(u"Expiring / Expired"_s, bar);
-    m_expiringOnly->setObjectName(u"documentExpiringOnly"_s);
-    m_expiringOnly->setIcon(ui::symbolIcon(u"clock.badge.exclamationmark"_s, Tint::orange));
-    m_expiringOnly->setIconSize(QSize(11, 11));
-    ui::setTextStyle(m_expiringOnly, Text::subheadline);
+    m_expiringOnly = addSwitch(
+        bar, u"Expiring / Expired"_s, u"documentExpiringOnly"_s, u"clock.badge.exclamationmark"_s, Tint::orange);
     connect(m_expiringOnly, &QCheckBox::toggled, this, [this](bool on) {
         m_model->setExpiringOnly(on);
         refresh();
     });
-    row->addWidget(m_expiringOnly);
-    return bar;
+    return bar.widget;
 }
 
 QWidget *DocumentDatabaseView::buildFooter()
 {
-    QWidget *footer = ui::band(this, QPalette::Base, u"documentFooter"_s);
-    auto *row = new QHBoxLayout(footer);
-    row->setContentsMargins(20, 8, 20, 8);
-    m_count = new ui::Label(QString(), Text::footnote, ColorRole::secondaryText, footer);
-    m_count->setObjectName(u"documentCount"_s);
-    row->addWidget(m_count);
-    row->addStretch();
-    row->addWidget(new ui::Label(u"Click a row to view details  ·  Click a column header to sort"_s, Text::footnote,
-        ColorRole::secondaryText, footer));
-    return footer;
+    const RegisterScreenParts::Footer footer
+        = RegisterScreenParts::footer(this, u"documentFooter"_s, u"documentCount"_s);
+    m_count = footer.count;
+    RegisterScreenParts::addHint(footer, u"Click a row to view details  ·  Click a column header to sort"_s);
+    return footer.widget;
 }
 
 QString DocumentDatabaseView::countText(int shown, int total)
@@ -289,21 +210,11 @@ void DocumentDatabaseView::requestDelete(const ShipDocument &document)
 {
     if (!m_vm.canDelete(AppTabPermissionKey::documents))
         return;
-    if (m_confirm)
-        m_confirm->close();
     const QString title = document.title.isEmpty() ? u"Untitled Document"_s : document.title;
-    auto *confirm = new QMessageBox(QMessageBox::Warning, u"Delete Document?"_s,
-        u"\""_s + title + u"\" and its attached file will be permanently removed."_s, QMessageBox::NoButton, this);
-    confirm->setObjectName(u"documentDeleteConfirmation"_s);
-    confirm->setTextFormat(Qt::PlainText);
-    confirm->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *remove = confirm->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-    confirm->addButton(QMessageBox::Cancel);
-    confirm->setDefaultButton(QMessageBox::Cancel);
     const ShipDocument target = document;
-    connect(remove, &QPushButton::clicked, this, [this, target] { deleteShipDocument(m_vm, target); });
-    m_confirm = confirm;
-    confirm->open();
+    askToDelete(m_confirm, this, u"Delete Document?"_s,
+        u"\""_s + title + u"\" and its attached file will be permanently removed."_s, u"documentDeleteConfirmation"_s,
+        [this, target] { deleteShipDocument(m_vm, target); });
 }
 
 void DocumentDatabaseView::exportCSV()

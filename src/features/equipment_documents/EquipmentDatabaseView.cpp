@@ -3,17 +3,17 @@
 #include "app/SheetNames.h"
 #include "app/Shell.h"
 #include "app/export/ExportFile.h"
-#include "app/ui/Band.h"
 #include "app/ui/Divider.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
-#include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "features/equipment_documents/AddEquipmentView.h"
 #include "features/equipment_documents/EquipmentExport.h"
 #include "features/equipment_documents/EquipmentRowList.h"
 #include "features/equipment_documents/RegisterCounter.h"
+#include "features/equipment_documents/RegisterScreenParts.h"
 #include "model/Clock.h"
 #include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
@@ -24,8 +24,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPainterPath>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -60,13 +58,7 @@ EquipmentDatabaseView::EquipmentDatabaseView(AppViewModel &vm, QWidget *parent)
         }
     });
     m_body->addWidget(m_list);
-    m_empty = new ui::EmptyState(u"cpu"_s, QString(), QString(), m_body);
-    m_empty->setObjectName(u"equipmentEmptyState"_s);
-    m_empty->setSymbolStyle(44, ui::Ink(ColorRole::secondaryText).withAlpha(0.4));
-    m_empty->setTitleStyle(Text::headline.medium(), ColorRole::secondaryText);
-    m_empty->setMessageStyle(Text::body, ColorRole::secondaryText);
-    m_empty->setMessageWidth(360);
-    m_empty->setSpacing(14);
+    m_empty = RegisterScreenParts::emptyState(m_body, u"cpu"_s, u"equipmentEmptyState"_s, 0.4, 360);
     m_emptyAdd = m_empty->addAction(u"Add First Item"_s, true);
     connect(m_emptyAdd, &QPushButton::clicked, this, [this] { presentAdd(); });
     m_body->addWidget(m_empty);
@@ -74,20 +66,13 @@ EquipmentDatabaseView::EquipmentDatabaseView(AppViewModel &vm, QWidget *parent)
     column->addWidget(new ui::Divider(this));
     column->addWidget(buildFooter());
 
-    const auto redraw = [this] { refresh(); };
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, redraw);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, redraw);
-    connect(m_model, &QAbstractItemModel::modelReset, this, redraw);
-    connect(m_model, &QAbstractItemModel::layoutChanged, this, redraw);
-    // The header counts every item of the vessel, also those the filters hide.
-    connect(&vm.collection<EquipmentItem>(), &RecordListModelBase::recordsChanged, this, redraw);
-    connect(&vm, &AppViewModel::selectedVesselIDChanged, this, [this] {
-        m_model->setVessel(m_vm.selectedVesselID());
-        refresh();
-    });
-    connect(&vm, &AppViewModel::vesselsChanged, this, redraw);
-    connect(&vm, &AppViewModel::accountMembersChanged, this, [this] { refreshRights(); });
-    connect(&vm, &AppViewModel::isAuthenticatedChanged, this, [this] { refreshRights(); });
+    RegisterScreenParts::keepCurrent(this, vm, *m_model, vm.collection<EquipmentItem>(),
+        {[this] { refresh(); },
+            [this] {
+                m_model->setVessel(m_vm.selectedVesselID());
+                refresh();
+            },
+            [this] { refreshRights(); }});
     m_model->setVessel(vm.selectedVesselID());
     refreshRights();
     refresh();
@@ -97,86 +82,34 @@ EquipmentDatabaseView::~EquipmentDatabaseView() = default;
 
 QWidget *EquipmentDatabaseView::buildHeader()
 {
-    QWidget *header = ui::band(this, QPalette::Window, u"equipmentHeader"_s);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(20, 14, 20, 14);
-    row->setSpacing(12);
-    row->addWidget(new ui::SymbolLabel(u"cpu.fill"_s, 20, ColorRole::accentText, header));
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(new ui::Label(u"Equipment"_s, Text::screenTitle, ColorRole::text, header));
-    m_subtitle = new ui::Label(QString(), Text::body, ColorRole::secondaryText, header);
-    m_subtitle->setObjectName(u"equipmentVesselName"_s);
-    titles->addWidget(m_subtitle);
-    row->addLayout(titles);
-    row->addStretch();
-    m_total = new RegisterCounter(u"Total"_s, ColorRole::accent, true, header);
-    m_total->setObjectName(u"equipmentTotal"_s);
-    row->addWidget(m_total);
-    m_critical = new RegisterCounter(u"Critical"_s, Tint::red, true, header);
-    m_critical->setObjectName(u"equipmentCritical"_s);
-    row->addWidget(m_critical);
-    auto *divider = new ui::Divider(header, Qt::Vertical);
-    divider->setFixedHeight(28);
-    row->addWidget(divider);
-
-    m_export = new ui::PillButton(u"Export"_s, ColorRole::accentText, ui::Fill::tinted, header);
-    m_export->setObjectName(u"equipmentExport"_s);
-    m_export->setSymbol(u"square.and.arrow.up"_s, 12);
-    m_export->setTextStyle(Text::subheadline.medium());
-    m_export->setRadius(ui::Metrics::radiusPill);
-    m_export->setWash(ui::Metrics::tintWash, ui::Metrics::tintOutline);
-    auto *menu = new QMenu(m_export);
-    menu->setObjectName(u"equipmentExportMenu"_s);
-    menu->addAction(ui::symbolIcon(u"doc.text"_s), u"Export CSV"_s, this, [this] { exportCSV(); });
-    menu->addAction(ui::symbolIcon(u"tablecells"_s), u"Export for Excel (.csv)"_s, this, [this] { exportExcel(); });
-    menu->addAction(ui::symbolIcon(u"doc.richtext"_s), u"Export PDF"_s, this, [this] { exportPDF(); });
-    m_export->setMenu(menu);
-    row->addWidget(m_export);
-
-    m_add = new ui::PillButton(u"Add Equipment"_s, ColorRole::accent, ui::Fill::solid, header);
-    m_add->setObjectName(u"equipmentAdd"_s);
-    m_add->setSymbol(u"plus"_s, 12);
-    m_add->setTextStyle(Text::subheadline.medium());
-    m_add->setRadius(ui::Metrics::radiusPill);
-    m_add->setToolTip(u"Add a new equipment item to the database"_s);
+    using namespace RegisterScreenParts;
+    const TitleBand band
+        = titleBand(this, u"equipmentHeader"_s, u"cpu.fill"_s, u"Equipment"_s, u"equipmentVesselName"_s);
+    m_subtitle = band.subtitle;
+    m_total = addCounter(band, u"Total"_s, ColorRole::accent, true, u"equipmentTotal"_s);
+    m_critical = addCounter(band, u"Critical"_s, Tint::red, true, u"equipmentCritical"_s);
+    m_export = addExportButton(band, u"Export"_s, u"equipmentExport"_s, this,
+        {[this] { exportCSV(); }, [this] { exportExcel(); }, [this] { exportPDF(); }});
+    m_export->menu()->setObjectName(u"equipmentExportMenu"_s);
+    m_add = addAddButton(band, u"Add Equipment"_s, u"equipmentAdd"_s, u"Add a new equipment item to the database"_s);
     connect(m_add, &QPushButton::clicked, this, [this] { presentAdd(); });
-    row->addWidget(m_add);
-    return header;
+    return band.widget;
 }
 
 QWidget *EquipmentDatabaseView::buildFilterBar()
 {
-    QWidget *bar = ui::band(this, QPalette::Base, u"equipmentFilterBar"_s);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(14, 9, 14, 9);
-    row->setSpacing(10);
-    row->addWidget(new ui::SymbolLabel(u"magnifyingglass"_s, 13, ColorRole::secondaryText, bar));
-    m_search = new QLineEdit(bar);
-    m_search->setObjectName(u"equipmentSearch"_s);
-    m_search->setPlaceholderText(u"Search component, make, model, serial…"_s);
-    ui::makePlain(m_search);
-    ui::setTextStyle(m_search, Text::body);
-    row->addWidget(m_search, 1);
-    m_clearSearch = new ui::SymbolButton(u"xmark.circle.fill"_s, 13, ColorRole::secondaryText, bar);
+    using namespace RegisterScreenParts;
+    const FilterBar bar
+        = filterBar(this, u"equipmentFilterBar"_s, u"Search component, make, model, serial…"_s, u"equipmentSearch"_s);
+    m_search = bar.search;
+    m_clearSearch = bar.clearSearch;
     m_clearSearch->setObjectName(u"equipmentClearSearch"_s);
-    m_clearSearch->hide();
-    connect(m_clearSearch, &QToolButton::clicked, m_search, &QLineEdit::clear);
-    row->addWidget(m_clearSearch);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_clearSearch->setVisible(!text.isEmpty());
         m_model->setSearch(text);
         refresh();
     });
-    auto *divider = new ui::Divider(bar, Qt::Vertical);
-    divider->setFixedHeight(18);
-    row->addWidget(divider);
 
-    m_system = new QComboBox(bar);
-    m_system->setObjectName(u"equipmentSystemFilter"_s);
-    m_system->setAccessibleName(u"System"_s);
-    m_system->setFixedWidth(160);
-    m_system->addItem(u"All Systems"_s);
+    m_system = addPicker(bar, u"equipmentSystemFilter"_s, u"System"_s, 160, u"All Systems"_s);
     for (EquipmentSystem system : allCases<EquipmentSystem>())
         m_system->addItem(ui::symbolIcon(icon(system)), rawValue(system), QVariant::fromValue(int(system)));
     connect(m_system, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -184,31 +117,23 @@ QWidget *EquipmentDatabaseView::buildFilterBar()
         m_model->setSystem(data.isValid() ? std::optional(EquipmentSystem(data.toInt())) : std::nullopt);
         refresh();
     });
-    row->addWidget(m_system);
 
-    m_criticalOnly = new QCheckBox(u"Critical Only"_s, bar);
-    m_criticalOnly->setObjectName(u"equipmentCriticalOnly"_s);
-    m_criticalOnly->setIcon(ui::symbolIcon(u"exclamationmark.triangle.fill"_s, Tint::red));
-    m_criticalOnly->setIconSize(QSize(11, 11));
-    ui::setTextStyle(m_criticalOnly, Text::subheadline);
+    m_criticalOnly
+        = addSwitch(bar, u"Critical Only"_s, u"equipmentCriticalOnly"_s, u"exclamationmark.triangle.fill"_s, Tint::red);
     connect(m_criticalOnly, &QCheckBox::toggled, this, [this](bool on) {
         m_model->setCriticalOnly(on);
         refresh();
     });
-    row->addWidget(m_criticalOnly);
-    return bar;
+    return bar.widget;
 }
 
 QWidget *EquipmentDatabaseView::buildFooter()
 {
-    QWidget *footer = ui::band(this, QPalette::Base, u"equipmentFooter"_s);
-    auto *row = new QHBoxLayout(footer);
-    row->setContentsMargins(20, 8, 20, 8);
-    row->setSpacing(6);
-    m_count = new ui::Label(QString(), Text::footnote, ColorRole::secondaryText, footer);
-    m_count->setObjectName(u"equipmentCount"_s);
-    row->addWidget(m_count);
-    m_footerCritical = new QWidget(footer);
+    const RegisterScreenParts::Footer footer
+        = RegisterScreenParts::footer(this, u"equipmentFooter"_s, u"equipmentCount"_s);
+    footer.row->setSpacing(6);
+    m_count = footer.count;
+    m_footerCritical = new QWidget(footer.widget);
     auto *critical = new QHBoxLayout(m_footerCritical);
     critical->setContentsMargins(0, 0, 0, 0);
     critical->setSpacing(6);
@@ -217,12 +142,10 @@ QWidget *EquipmentDatabaseView::buildFooter()
     m_footerCriticalCount = new ui::Label(QString(), Text::footnote.medium(), Tint::red, m_footerCritical);
     m_footerCriticalCount->setObjectName(u"equipmentFooterCritical"_s);
     critical->addWidget(m_footerCriticalCount);
-    row->addWidget(m_footerCritical);
-    row->addStretch();
-    row->addWidget(
-        new ui::Label(u"Click a column header to sort  ·  Double-click a row to edit  ·  Hover for actions"_s,
-            Text::footnote, ColorRole::secondaryText, footer));
-    return footer;
+    footer.row->addWidget(m_footerCritical);
+    RegisterScreenParts::addHint(
+        footer, u"Click a column header to sort  ·  Double-click a row to edit  ·  Hover for actions"_s);
+    return footer.widget;
 }
 
 QString EquipmentDatabaseView::countText(int shown, int total)
@@ -299,21 +222,10 @@ void EquipmentDatabaseView::requestDelete(const EquipmentItem &item)
 {
     if (!m_vm.canDelete(AppTabPermissionKey::equipment))
         return;
-    if (m_confirm)
-        m_confirm->close();
-    auto *confirm = new QMessageBox(QMessageBox::Warning, u"Delete Equipment Item?"_s,
-        u"\""_s + item.component + u"\" will be permanently removed from the equipment database."_s,
-        QMessageBox::NoButton, this);
-    confirm->setObjectName(u"equipmentDeleteConfirmation"_s);
-    confirm->setTextFormat(Qt::PlainText);
-    confirm->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *remove = confirm->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-    confirm->addButton(QMessageBox::Cancel);
-    confirm->setDefaultButton(QMessageBox::Cancel);
     const EquipmentItem target = item;
-    connect(remove, &QPushButton::clicked, this, [this, target] { deleteItem(target); });
-    m_confirm = confirm;
-    confirm->open();
+    askToDelete(m_confirm, this, u"Delete Equipment Item?"_s,
+        u"\""_s + item.component + u"\" will be permanently removed from the equipment database."_s,
+        u"equipmentDeleteConfirmation"_s, [this, target] { deleteItem(target); });
 }
 
 void EquipmentDatabaseView::showHistory(const EquipmentItem &item)

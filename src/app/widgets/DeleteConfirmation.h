@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QMessageBox;
+class QWidget;
+
+// Asks before something is deleted: a warning over `parent` titled `title`, with `text` shown as
+// typed, and the buttons Delete and Cancel (the default, so Return keeps the record). Only Delete
+// runs `remove`, in `parent`'s context. The box deletes itself when it closes. One still open in
+// `shown` is closed first; `shown` then holds the new one, which is open.
+QMessageBox *askToDelete(QPointer<QMessageBox> &shown, QWidget *parent, const QString &title, const QString &text,
+    const QString &objectName, std::function<void()> remove);
