@@ -5,6 +5,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "features/contacts/AddComplianceDocumentView.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
@@ -303,20 +304,10 @@ void ContactDetailPanel::requestDocumentDelete(const VendorComplianceDocument &d
 {
     if (!m_vm.canDelete(AppTabPermissionKey::contacts))
         return;
-    if (m_confirm)
-        m_confirm->close();
-    auto *confirm = new QMessageBox(
-        QMessageBox::Warning, u"Delete this document?"_s, u"This can't be undone."_s, QMessageBox::NoButton, this);
-    confirm->setObjectName(u"complianceDeleteConfirmation"_s);
-    confirm->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *remove = confirm->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-    confirm->addButton(QMessageBox::Cancel);
-    confirm->setDefaultButton(QMessageBox::Cancel);
     const VendorComplianceDocument target = document;
-    connect(remove, &QPushButton::clicked, this,
+    askToDelete(m_confirm, this, u"Delete this document?"_s, u"This can't be undone."_s,
+        u"complianceDeleteConfirmation"_s,
         [this, target] { deleteVendorComplianceDocument(m_vm, target, m_contact.id); });
-    m_confirm = confirm;
-    confirm->open();
 }
 
 void ContactDetailPanel::presentAddDocument()

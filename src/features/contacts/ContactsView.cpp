@@ -7,6 +7,8 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/DeleteConfirmation.h"
+#include "app/widgets/SearchLine.h"
 #include "features/contacts/AddContactView.h"
 #include "features/contacts/ContactCard.h"
 #include "features/contacts/ContactDetailPanel.h"
@@ -112,19 +114,11 @@ QWidget *ContactsView::buildListColumn()
     auto *searchRow = new QHBoxLayout(searchBar);
     searchRow->setContentsMargins(14, 8, 14, 8);
     searchRow->setSpacing(8);
-    searchRow->addWidget(new ui::SymbolLabel(u"magnifyingglass"_s, 12, ColorRole::secondaryText, searchBar));
-    m_search = new QLineEdit(searchBar);
-    m_search->setObjectName(u"contactSearch"_s);
-    m_search->setPlaceholderText(u"Search contacts…"_s);
-    ui::makePlain(m_search);
-    ui::setTextStyle(m_search, Text::body);
-    searchRow->addWidget(m_search, 1);
-    m_clearSearch = new ui::SymbolButton(u"xmark.circle.fill"_s, 12, ColorRole::secondaryText, searchBar);
-    m_clearSearch->hide();
-    connect(m_clearSearch, &QToolButton::clicked, m_search, &QLineEdit::clear);
-    searchRow->addWidget(m_clearSearch);
+    const SearchLine::Parts search
+        = SearchLine::add(searchRow, searchBar, 12, u"Search contacts…"_s, u"contactSearch"_s);
+    m_search = search.field;
+    m_clearSearch = search.clear;
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_clearSearch->setVisible(!text.isEmpty());
         ContactFilter filter = m_model->filter();
         filter.search = text;
         applyFilter(filter);
@@ -366,20 +360,10 @@ void ContactsView::requestDelete(const ShipContact &contact)
 {
     if (!m_vm.canDelete(AppTabPermissionKey::contacts))
         return;
-    if (m_confirm)
-        m_confirm->close();
-    auto *confirm = new QMessageBox(QMessageBox::Warning, u"Delete Contact?"_s,
-        u"\""_s + contact.displayName() + u"\" will be permanently removed."_s, QMessageBox::NoButton, this);
-    confirm->setObjectName(u"contactDeleteConfirmation"_s);
-    confirm->setTextFormat(Qt::PlainText);
-    confirm->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *remove = confirm->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-    confirm->addButton(QMessageBox::Cancel);
-    confirm->setDefaultButton(QMessageBox::Cancel);
     const ShipContact target = contact;
-    connect(remove, &QPushButton::clicked, this, [this, target] { deleteContact(target); });
-    m_confirm = confirm;
-    confirm->open();
+    askToDelete(m_confirm, this, u"Delete Contact?"_s,
+        u"\""_s + contact.displayName() + u"\" will be permanently removed."_s, u"contactDeleteConfirmation"_s,
+        [this, target] { deleteContact(target); });
 }
 
 void ContactsView::deleteContact(const ShipContact &contact)

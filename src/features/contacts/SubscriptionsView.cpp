@@ -7,6 +7,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "app/widgets/FormControls.h"
 #include "features/contacts/AddSubscriptionView.h"
 #include "model/Clock.h"
@@ -580,21 +581,11 @@ void SubscriptionsView::requestDelete(const SubscriptionAccount &account)
 {
     if (!m_vm.canDelete(AppTabPermissionKey::subscriptions))
         return;
-    if (m_confirm)
-        m_confirm->close();
-    auto *confirm = new QMessageBox(QMessageBox::Warning, u"Delete subscription?"_s,
-        u"\""_s + SubscriptionFigures::displayName(account) + u"\" will be permanently removed. This can't be undone."_s,
-        QMessageBox::NoButton, this);
-    confirm->setObjectName(u"subscriptionDeleteConfirmation"_s);
-    confirm->setTextFormat(Qt::PlainText);
-    confirm->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *remove = confirm->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-    confirm->addButton(QMessageBox::Cancel);
-    confirm->setDefaultButton(QMessageBox::Cancel);
     const QUuid id = account.id;
-    connect(remove, &QPushButton::clicked, this, [this, id] { m_vm.collection<SubscriptionAccount>().remove(id); });
-    m_confirm = confirm;
-    confirm->open();
+    askToDelete(m_confirm, this, u"Delete subscription?"_s,
+        u"\""_s + SubscriptionFigures::displayName(account)
+            + u"\" will be permanently removed. This can't be undone."_s,
+        u"subscriptionDeleteConfirmation"_s, [this, id] { m_vm.collection<SubscriptionAccount>().remove(id); });
 }
 
 void SubscriptionsView::openLogin(const SubscriptionAccount &account)
