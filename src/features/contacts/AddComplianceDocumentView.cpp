@@ -5,6 +5,7 @@
 #include "app/ui/SheetHeader.h"
 #include "app/widgets/OptionalDateField.h"
 #include "app/widgets/PickedFile.h"
+#include "app/widgets/RecordFormSheet.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
 #include "store/AttachedDocuments.h"
@@ -16,25 +17,16 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-using ui::ColorRole;
 namespace Text = ui::Text;
 
 namespace {
 
 QWidget *labeled(const QString &label, QWidget *control)
 {
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(new ui::Label(label, Text::footnote, ColorRole::secondaryText, box));
-    control->setParent(box);
-    column->addWidget(control);
-    return box;
+    return RecordFormSheet::captioned(label, control, Text::footnote, 4);
 }
 
 } // namespace
@@ -46,9 +38,6 @@ AddComplianceDocumentView::AddComplianceDocumentView(AppViewModel &vm, const Shi
     setWindowTitle(u"Add Compliance Document"_s);
     setFixedSize(520, 620);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     auto *header = new ui::SheetHeader(u"Add Compliance Document"_s, u"Add"_s, this);
     header->setAutoFillBackground(true);
     header->setBackgroundRole(QPalette::Window);
@@ -57,12 +46,7 @@ AddComplianceDocumentView::AddComplianceDocumentView(AppViewModel &vm, const Shi
     m_save = header->confirmButton();
     m_save->setObjectName(u"complianceAdd"_s);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    column->addWidget(header);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *body = new QWidget;
     auto *blocks = new QVBoxLayout(body);
     blocks->setContentsMargins(20, 20, 20, 20);
@@ -80,13 +64,8 @@ AddComplianceDocumentView::AddComplianceDocumentView(AppViewModel &vm, const Shi
         {"Issuing body", "e.g. Progressive Insurance"},
         {"Document #", "Policy / reference #"},
     };
-    for (const auto &spec : specs) {
-        auto *field = new QLineEdit;
-        field->setPlaceholderText(QString::fromUtf8(spec.placeholder));
-        field->setAccessibleName(QString::fromUtf8(spec.label));
-        ui::setTextStyle(field, Text::body);
-        m_fields.append(field);
-    }
+    for (const auto &spec : specs)
+        m_fields.append(RecordFormSheet::lineField(QString::fromUtf8(spec.label), QString::fromUtf8(spec.placeholder)));
     blocks->addWidget(labeled(QString::fromUtf8(specs[0].label), m_fields.at(0)));
     auto *pair = new QHBoxLayout;
     pair->setSpacing(12);
@@ -117,17 +96,12 @@ AddComplianceDocumentView::AddComplianceDocumentView(AppViewModel &vm, const Shi
     blocks->addWidget(labeled(u"Attachment"_s, m_file));
     blocks->addWidget(m_file->errorLabel());
     blocks->addStretch();
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
+    RecordFormSheet::stack(this, header, body);
 }
 
 QLineEdit *AddComplianceDocumentView::field(const QString &label) const
 {
-    for (QLineEdit *field : m_fields) {
-        if (field->accessibleName() == label)
-            return field;
-    }
-    return nullptr;
+    return RecordFormSheet::fieldLabelled(m_fields, label);
 }
 
 VendorComplianceDocument AddComplianceDocumentView::builtDocument() const

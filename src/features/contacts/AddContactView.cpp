@@ -5,6 +5,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/RecordFormSheet.h"
 #include "features/contacts/AddComplianceDocumentView.h"
 #include "store/AppViewModel.h"
 #include "store/AttachedDocuments.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,21 +26,11 @@ namespace Text = ui::Text;
 
 namespace {
 
-ui::Label *sectionTitle(const QString &title, QWidget *parent)
-{
-    return new ui::Label(title.toUpper(), Text::caption.semibold(), ColorRole::secondaryText, parent);
-}
+using RecordFormSheet::sectionTitle;
 
 QWidget *labeled(const QString &label, QWidget *control)
 {
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(5);
-    column->addWidget(new ui::Label(label, Text::subheadline.medium(), ColorRole::secondaryText, box));
-    control->setParent(box);
-    column->addWidget(control);
-    return box;
+    return RecordFormSheet::captioned(label, control, Text::subheadline.medium(), 5);
 }
 
 // The form's fields in order: label, placeholder.
@@ -73,16 +63,9 @@ AddContactView::AddContactView(AppViewModel &vm, std::optional<ShipContact> edit
     setWindowTitle(isEditing() ? u"Edit Contact"_s : u"Add Contact"_s);
     setFixedSize(580, 580);
     m_vessel = m_editing ? std::optional(m_editing->vesselID) : vm.selectedVesselID();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildHeader());
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildBody());
-    column->addWidget(scroll, 1);
+    QWidget *header = buildHeader();
+    QWidget *body = buildBody();
+    RecordFormSheet::stack(this, header, body);
     load();
     for (int index : {int(firstName), int(company)})
         connect(m_fields.at(index), &QLineEdit::textChanged, this, [this] { m_save->setEnabled(canSave()); });
@@ -93,16 +76,10 @@ AddContactView::AddContactView(AppViewModel &vm, std::optional<ShipContact> edit
 
 QWidget *AddContactView::buildHeader()
 {
-    auto *header = new ui::SheetHeader(
-        isEditing() ? u"Edit Contact"_s : u"Add Contact"_s, isEditing() ? u"Save"_s : u"Add"_s, this);
-    header->setAutoFillBackground(true);
-    header->setBackgroundRole(QPalette::Window);
-    header->row()->setContentsMargins(24, 16, 24, 16);
-    header->row()->setSpacing(10);
-    header->setSymbol(isEditing() ? u"person.crop.circle.badge.pencil"_s : u"person.badge.plus"_s);
-    header->setTitleStyle(Text::sheetTitle.semibold());
     const std::optional<Vessel> vessel = m_vm.selectedVessel();
-    header->setSubtitle(vessel ? vessel->name : QString());
+    ui::SheetHeader *header = RecordFormSheet::header(this, isEditing() ? u"Edit Contact"_s : u"Add Contact"_s,
+        isEditing() ? u"Save"_s : u"Add"_s, isEditing() ? u"person.crop.circle.badge.pencil"_s : u"person.badge.plus"_s,
+        vessel ? vessel->name : QString());
     m_favorite = new QCheckBox(u"Favourite"_s, header);
     m_favorite->setObjectName(u"contactFavorite"_s);
     ui::setTextStyle(m_favorite, Text::subheadline.medium());
@@ -119,13 +96,8 @@ QWidget *AddContactView::buildHeader()
 QWidget *AddContactView::buildBody()
 {
     auto *body = new QWidget;
-    for (const FieldSpec &spec : fieldSpecs) {
-        auto *field = new QLineEdit;
-        field->setPlaceholderText(QString::fromUtf8(spec.placeholder));
-        field->setAccessibleName(QString::fromUtf8(spec.label));
-        ui::setTextStyle(field, Text::body);
-        m_fields.append(field);
-    }
+    for (const FieldSpec &spec : fieldSpecs)
+        m_fields.append(RecordFormSheet::lineField(QString::fromUtf8(spec.label), QString::fromUtf8(spec.placeholder)));
     const auto labeledField = [this](int index) {
         return labeled(QString::fromUtf8(fieldSpecs[index].label), m_fields.at(index));
     };
@@ -174,12 +146,8 @@ QWidget *AddContactView::buildBody()
         column->addWidget(addDocument, 0, Qt::AlignLeft);
     }
     column->addWidget(sectionTitle(u"Notes"_s, body));
-    m_notes = new QPlainTextEdit(body);
+    m_notes = RecordFormSheet::notesEditor(u"Additional notes about this contact…"_s, 72, body);
     m_notes->setObjectName(u"contactNotes"_s);
-    m_notes->setPlaceholderText(u"Additional notes about this contact…"_s);
-    m_notes->setFixedHeight(72);
-    m_notes->setTabChangesFocus(true);
-    ui::setTextStyle(m_notes, Text::body);
     column->addWidget(m_notes);
     column->addStretch();
     return body;
@@ -187,11 +155,7 @@ QWidget *AddContactView::buildBody()
 
 QLineEdit *AddContactView::field(const QString &label) const
 {
-    for (QLineEdit *field : m_fields) {
-        if (field->accessibleName() == label)
-            return field;
-    }
-    return nullptr;
+    return RecordFormSheet::fieldLabelled(m_fields, label);
 }
 
 void AddContactView::load()

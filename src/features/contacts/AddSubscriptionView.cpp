@@ -4,6 +4,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/RecordFormSheet.h"
 #include "features/contacts/AddContactView.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,31 +46,11 @@ constexpr FieldSpec fieldSpecs[] {
 };
 enum FieldIndex { serviceName, provider, username, accountNumber, loginURL, recoveryEmail, contactPhone, cost, currency };
 
-ui::Label *sectionTitle(const QString &title, QWidget *parent)
-{
-    return new ui::Label(title.toUpper(), Text::caption.semibold(), ColorRole::secondaryText, parent);
-}
+using RecordFormSheet::sectionTitle;
 
 QWidget *labeled(const QString &label, QWidget *control)
 {
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(new ui::Label(label, Text::footnote, ColorRole::secondaryText, box));
-    control->setParent(box);
-    column->addWidget(control);
-    return box;
-}
-
-QPlainTextEdit *editor(const QString &placeholder, int height)
-{
-    auto *edit = new QPlainTextEdit;
-    edit->setPlaceholderText(placeholder);
-    edit->setFixedHeight(height + 12);
-    edit->setTabChangesFocus(true);
-    ui::setTextStyle(edit, Text::body);
-    return edit;
+    return RecordFormSheet::captioned(label, control, Text::footnote, 4);
 }
 
 } // namespace
@@ -82,16 +62,9 @@ AddSubscriptionView::AddSubscriptionView(AppViewModel &vm, std::optional<Subscri
     setWindowTitle(isEditing() ? u"Edit Subscription"_s : u"New Subscription"_s);
     setFixedSize(620, 720);
     m_renewalValue = Clock::now();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildHeader());
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildBody());
-    column->addWidget(scroll, 1);
+    QWidget *header = buildHeader();
+    QWidget *body = buildBody();
+    RecordFormSheet::stack(this, header, body);
     load();
     connect(m_fields.at(serviceName), &QLineEdit::textChanged, this, [this] { m_save->setEnabled(canSave()); });
     m_save->setEnabled(canSave());
@@ -117,13 +90,8 @@ QWidget *AddSubscriptionView::buildHeader()
 QWidget *AddSubscriptionView::buildBody()
 {
     auto *body = new QWidget;
-    for (const FieldSpec &spec : fieldSpecs) {
-        auto *field = new QLineEdit;
-        field->setPlaceholderText(QString::fromUtf8(spec.placeholder));
-        field->setAccessibleName(QString::fromUtf8(spec.label));
-        ui::setTextStyle(field, Text::body);
-        m_fields.append(field);
-    }
+    for (const FieldSpec &spec : fieldSpecs)
+        m_fields.append(RecordFormSheet::lineField(QString::fromUtf8(spec.label), QString::fromUtf8(spec.placeholder)));
     m_fields.at(currency)->setText(u"USD"_s);
     const auto labeledField = [this](int index) {
         return labeled(QString::fromUtf8(fieldSpecs[index].label), m_fields.at(index));
@@ -162,7 +130,8 @@ QWidget *AddSubscriptionView::buildBody()
     column->addLayout(row({labeledField(username), labeledField(accountNumber)}));
     column->addWidget(labeledField(loginURL));
     column->addLayout(row({labeledField(recoveryEmail), labeledField(contactPhone)}));
-    m_mfaNotes = editor(u"e.g. 'Backup codes in 1Password vault Corvanta', 'Authenticator on owner's phone'"_s, 56);
+    m_mfaNotes = RecordFormSheet::notesEditor(
+        u"e.g. 'Backup codes in 1Password vault Corvanta', 'Authenticator on owner's phone'"_s, 68);
     m_mfaNotes->setObjectName(u"subscriptionMfaNotes"_s);
     column->addWidget(labeled(u"MFA / Recovery notes"_s, m_mfaNotes));
     column->addWidget(sectionTitle(u"Billing"_s, body));
@@ -195,7 +164,7 @@ QWidget *AddSubscriptionView::buildBody()
     showRenewal();
     column->addWidget(labeled(u"Renewal date"_s, renewal));
     column->addWidget(sectionTitle(u"Notes"_s, body));
-    m_notes = editor(u"Additional notes…"_s, 90);
+    m_notes = RecordFormSheet::notesEditor(u"Additional notes…"_s, 102);
     m_notes->setObjectName(u"subscriptionNotes"_s);
     column->addWidget(m_notes);
     column->addStretch();
@@ -204,11 +173,7 @@ QWidget *AddSubscriptionView::buildBody()
 
 QLineEdit *AddSubscriptionView::field(const QString &label) const
 {
-    for (QLineEdit *field : m_fields) {
-        if (field->accessibleName() == label)
-            return field;
-    }
-    return nullptr;
+    return RecordFormSheet::fieldLabelled(m_fields, label);
 }
 
 void AddSubscriptionView::load()

@@ -8,6 +8,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/OpenPanel.h"
 #include "app/widgets/PickedFile.h"
+#include "app/widgets/RecordFormSheet.h"
 #include "features/equipment_documents/AddEquipmentView.h"
 #include "model/Clock.h"
 #include "platform/AttachmentStore.h"
@@ -28,7 +29,6 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -40,11 +40,6 @@ namespace Text = ui::Text;
 namespace {
 
 const QString documentsFolder = u"ship_documents"_s;
-
-ui::Label *sectionTitle(const QString &title, QWidget *parent)
-{
-    return new ui::Label(title.toUpper(), Text::caption.semibold(), ColorRole::secondaryText, parent);
-}
 
 // The dashed drop-area look of "Click to attach a file": a button over the whole block.
 class AttachArea : public QAbstractButton {
@@ -114,16 +109,9 @@ AddDocumentView::AddDocumentView(AppViewModel &vm, std::optional<ShipDocument> e
     m_issueValue = Clock::now();
     m_expiryValue = m_issueValue;
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildHeader());
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildBody());
-    column->addWidget(scroll, 1);
+    QWidget *header = buildHeader();
+    QWidget *body = buildBody();
+    RecordFormSheet::stack(this, header, body);
 
     load();
     connect(m_title, &QLineEdit::textChanged, this, [this] { m_save->setEnabled(canSave()); });
@@ -133,16 +121,10 @@ AddDocumentView::AddDocumentView(AppViewModel &vm, std::optional<ShipDocument> e
 
 QWidget *AddDocumentView::buildHeader()
 {
-    auto *header = new ui::SheetHeader(
-        isEditing() ? u"Edit Document"_s : u"Add Document"_s, isEditing() ? u"Save"_s : u"Add"_s, this);
-    header->setAutoFillBackground(true);
-    header->setBackgroundRole(QPalette::Window);
-    header->row()->setContentsMargins(24, 16, 24, 16);
-    header->row()->setSpacing(10);
-    header->setSymbol(isEditing() ? u"pencil.circle.fill"_s : u"plus.circle.fill"_s);
-    header->setTitleStyle(Text::sheetTitle.semibold());
     const std::optional<Vessel> vessel = m_vm.selectedVessel();
-    header->setSubtitle(vessel ? vessel->name : QString());
+    ui::SheetHeader *header = RecordFormSheet::header(this, isEditing() ? u"Edit Document"_s : u"Add Document"_s,
+        isEditing() ? u"Save"_s : u"Add"_s, isEditing() ? u"pencil.circle.fill"_s : u"plus.circle.fill"_s,
+        vessel ? vessel->name : QString());
     header->cancelButton()->setObjectName(u"documentCancel"_s);
     m_save = header->confirmButton();
     m_save->setObjectName(u"documentSave"_s);
@@ -152,19 +134,16 @@ QWidget *AddDocumentView::buildHeader()
 
 namespace {
 
+// A control under its caption, as the form's columns show them.
+QWidget *labeled(const QString &label, QWidget *control, QWidget *parent = nullptr)
+{
+    return RecordFormSheet::captioned(label, control, Text::subheadline.medium(), 5, parent);
+}
+
 QWidget *labeledField(const QString &label, const QString &placeholder, QLineEdit **field)
 {
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(5);
-    column->addWidget(new ui::Label(label, Text::subheadline.medium(), ColorRole::secondaryText, box));
-    *field = new QLineEdit(box);
-    (*field)->setPlaceholderText(placeholder);
-    (*field)->setAccessibleName(label);
-    ui::setTextStyle(*field, Text::body);
-    column->addWidget(*field);
-    return box;
+    *field = RecordFormSheet::lineField(label, placeholder);
+    return labeled(label, *field);
 }
 
 } // namespace
@@ -214,40 +193,30 @@ QWidget *AddDocumentView::buildBody()
         return row;
     };
 
-    column->addWidget(sectionTitle(u"Document Information"_s, body));
-    auto *categoryBox = new QWidget(body);
-    auto *categoryColumn = new QVBoxLayout(categoryBox);
-    categoryColumn->setContentsMargins(0, 0, 0, 0);
-    categoryColumn->setSpacing(5);
-    categoryColumn->addWidget(
-        new ui::Label(u"Category"_s, Text::subheadline.medium(), ColorRole::secondaryText, categoryBox));
-    m_category = new QComboBox(categoryBox);
+    column->addWidget(RecordFormSheet::sectionTitle(u"Document Information"_s, body));
+    m_category = new QComboBox;
     m_category->setObjectName(u"documentCategory"_s);
     m_category->setAccessibleName(u"Category"_s);
     for (DocumentCategory category : allCases<DocumentCategory>())
         m_category->addItem(ui::symbolIcon(icon(category)), rawValue(category), QVariant::fromValue(int(category)));
     m_category->setCurrentIndex(int(allCases<DocumentCategory>().indexOf(DocumentCategory::other)));
-    categoryColumn->addWidget(m_category);
+    QWidget *categoryBox = labeled(u"Category"_s, m_category, body);
     column->addLayout(pair(labeledField(u"Title *"_s, u"e.g. USCG Documentation"_s, &m_title), categoryBox));
     m_title->setObjectName(u"documentTitle"_s);
     column->addLayout(pair(labeledField(u"Document / Permit Number"_s, u"e.g. 1234567"_s, &m_number),
         labeledField(u"Issuing Authority"_s, u"e.g. USCG, FWC"_s, &m_authority)));
 
-    column->addWidget(sectionTitle(u"Dates"_s, body));
+    column->addWidget(RecordFormSheet::sectionTitle(u"Dates"_s, body));
     auto *dates = pair(dateColumn(u"Issue Date"_s, &m_hasIssue, &m_issue, &m_issueValue),
         dateColumn(u"Expiry Date"_s, &m_hasExpiry, &m_expiry, &m_expiryValue), 24);
     column->addLayout(dates);
 
-    column->addWidget(sectionTitle(u"Attached File"_s, body));
+    column->addWidget(RecordFormSheet::sectionTitle(u"Attached File"_s, body));
     column->addWidget(buildAttachment(body));
 
-    column->addWidget(sectionTitle(u"Notes"_s, body));
-    m_notes = new QPlainTextEdit(body);
+    column->addWidget(RecordFormSheet::sectionTitle(u"Notes"_s, body));
+    m_notes = RecordFormSheet::notesEditor(u"Additional notes…"_s, 72, body);
     m_notes->setObjectName(u"documentNotes"_s);
-    m_notes->setPlaceholderText(u"Additional notes…"_s);
-    m_notes->setFixedHeight(72);
-    m_notes->setTabChangesFocus(true);
-    ui::setTextStyle(m_notes, Text::body);
     column->addWidget(m_notes);
     column->addStretch();
     return body;

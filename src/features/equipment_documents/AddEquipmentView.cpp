@@ -6,6 +6,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/RecordFormSheet.h"
 #include "model/Clock.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/AttachmentOpener.h"
@@ -23,7 +24,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,21 +34,13 @@ namespace Text = ui::Text;
 
 namespace {
 
-ui::Label *sectionTitle(const QString &title, QWidget *parent)
-{
-    auto *label = new ui::Label(title.toUpper(), Text::caption.semibold(), ColorRole::secondaryText, parent);
-    label->setContentsMargins(0, 0, 0, 0);
-    return label;
-}
+using RecordFormSheet::notesEditor;
+using RecordFormSheet::sectionTitle;
 
-QPlainTextEdit *notesEditor(const QString &placeholder, int height, QWidget *parent)
+// A control under its caption, as the form's columns show them.
+QWidget *labeled(const QString &label, QWidget *control, QWidget *parent = nullptr)
 {
-    auto *editor = new QPlainTextEdit(parent);
-    editor->setPlaceholderText(placeholder);
-    editor->setFixedHeight(height);
-    editor->setTabChangesFocus(true);
-    ui::setTextStyle(editor, Text::body);
-    return editor;
+    return RecordFormSheet::captioned(label, control, Text::subheadline.medium(), 5, parent);
 }
 
 // A linked document: category symbol, name, category (and "no file attached"), the open arrow
@@ -119,16 +111,9 @@ AddEquipmentView::AddEquipmentView(
     // The vessel is fixed when the sheet opens: an edit keeps its own, a new item the selected one.
     m_vessel = m_editing ? std::optional(m_editing->vesselID) : vm.selectedVesselID();
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildHeader());
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildBody());
-    column->addWidget(scroll, 1);
+    QWidget *header = buildHeader();
+    QWidget *body = buildBody();
+    RecordFormSheet::stack(this, header, body);
 
     load();
     connect(m_component, &QLineEdit::textChanged, this, [this] { refreshSave(); });
@@ -142,16 +127,10 @@ AddEquipmentView::AddEquipmentView(
 
 QWidget *AddEquipmentView::buildHeader()
 {
-    auto *header = new ui::SheetHeader(
-        isEditing() ? u"Edit Equipment"_s : u"Add Equipment"_s, isEditing() ? u"Save"_s : u"Add"_s, this);
-    header->setAutoFillBackground(true);
-    header->setBackgroundRole(QPalette::Window);
-    header->row()->setContentsMargins(24, 16, 24, 16);
-    header->row()->setSpacing(10);
-    header->setSymbol(isEditing() ? u"pencil.circle.fill"_s : u"plus.circle.fill"_s);
-    header->setTitleStyle(Text::sheetTitle.semibold());
     const std::optional<Vessel> vessel = m_vm.selectedVessel();
-    header->setSubtitle(vessel ? vessel->name : QString());
+    ui::SheetHeader *header = RecordFormSheet::header(this, isEditing() ? u"Edit Equipment"_s : u"Add Equipment"_s,
+        isEditing() ? u"Save"_s : u"Add"_s, isEditing() ? u"pencil.circle.fill"_s : u"plus.circle.fill"_s,
+        vessel ? vessel->name : QString());
 
     if (isEditing()) {
         m_history = new ui::PillButton(u"Service History"_s, ColorRole::text, ui::Fill::bordered, header);
@@ -175,17 +154,8 @@ QWidget *AddEquipmentView::buildHeader()
 
 QWidget *AddEquipmentView::labeledField(const QString &label, const QString &placeholder, QLineEdit **field)
 {
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(5);
-    column->addWidget(new ui::Label(label, Text::subheadline.medium(), ColorRole::secondaryText, box));
-    *field = new QLineEdit(box);
-    (*field)->setPlaceholderText(placeholder);
-    (*field)->setAccessibleName(label);
-    ui::setTextStyle(*field, Text::body);
-    column->addWidget(*field);
-    return box;
+    *field = RecordFormSheet::lineField(label, placeholder);
+    return labeled(label, *field);
 }
 
 QWidget *AddEquipmentView::dateColumn(
@@ -249,20 +219,14 @@ QWidget *AddEquipmentView::buildBody()
     column->addLayout(pair(labeledField(u"Model"_s, u"e.g. C18 ACERT"_s, &m_model),
         labeledField(u"Serial Number"_s, u"e.g. CAT-2019-00421"_s, &m_serial)));
 
-    auto *systemBox = new QWidget(body);
-    auto *systemColumn = new QVBoxLayout(systemBox);
-    systemColumn->setContentsMargins(0, 0, 0, 0);
-    systemColumn->setSpacing(5);
-    systemColumn->addWidget(
-        new ui::Label(u"System"_s, Text::subheadline.medium(), ColorRole::secondaryText, systemBox));
-    m_system = new QComboBox(systemBox);
+    m_system = new QComboBox;
     m_system->setObjectName(u"equipmentSystem"_s);
     m_system->setAccessibleName(u"System"_s);
     for (EquipmentSystem system : allCases<EquipmentSystem>())
         m_system->addItem(ui::symbolIcon(icon(system)), rawValue(system), QVariant::fromValue(int(system)));
     // A new item starts in "Other"; an edit loads its own system.
     m_system->setCurrentIndex(int(allCases<EquipmentSystem>().indexOf(EquipmentSystem::other)));
-    systemColumn->addWidget(m_system);
+    QWidget *systemBox = labeled(u"System"_s, m_system, body);
     column->addLayout(pair(systemBox, labeledField(u"Year Installed"_s, u"e.g. 2019"_s, &m_year)));
     column->addWidget(labeledField(u"Location on Vessel"_s, u"e.g. Engine room, port side"_s, &m_location));
 
