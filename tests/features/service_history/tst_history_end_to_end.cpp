@@ -9,7 +9,6 @@
 #include "model/Clock.h"
 #include "store/TaskCompletion.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 

@@ -12,7 +12,6 @@
 #include "features/vessels/VesselProfileView.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
