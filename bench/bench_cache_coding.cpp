@@ -136,8 +136,30 @@ void print(const char *form, qsizetype records, const Figures &f)
             double(records) / f.parse, megabytes / f.parse, f.parse, rounds);
 }
 
-// One JSON text per record, each decoded on its own: the form of the local copy's rows.
-template <typename T>
+// A row in the local cache form: the record's JSON text as it is written.
+struct JsonRows {
+    static constexpr const char *decodingFailed = "decoding failed";
+    static constexpr const char *recordsDiffer = "decoded records differ from the originals";
+    static QByteArray fromJson(QByteArray json) { return json; }
+    static QJsonValue read(const QByteArray &row) { return QJsonValue(QJsonDocument::fromJson(row).object()); }
+    static bool parses(const QByteArray &row) { return QJsonDocument::fromJson(row).isObject(); }
+};
+
+// The binary form a row could take instead: its JSON form converted to one CBOR value, decoded
+// through the same readers.
+struct CborRows {
+    static constexpr const char *decodingFailed = "CBOR decoding failed";
+    static constexpr const char *recordsDiffer = "records decoded from CBOR differ from the originals";
+    static QByteArray fromJson(const QByteArray &json)
+    {
+        return QCborValue::fromJsonValue(QJsonDocument::fromJson(json).object()).toCbor();
+    }
+    static QJsonValue read(const QByteArray &row) { return QCborValue::fromCbor(row).toJsonValue(); }
+    static bool parses(const QByteArray &row) { return QCborValue::fromCbor(row).isMap(); }
+};
+
+// One row per record in the form `Rows`, each decoded on its own, as a load reads the local copy.
+template <typename Rows, typename T>
 std::optional<Figures> measureRows(const char *what, const QList<T> &records)
 {
     Figures f;
@@ -147,64 +169,12 @@ std::optional<Figures> measureRows(const char *what, const QList<T> &records)
         QList<QByteArray> rows;
         rows.reserve(records.size());
         for (const T &record : records) {
-            std::optional<QByteArray> row = encodeJSON(record);
-            if (!row) {
-                std::printf("%s: encoding failed\n", what);
-                return std::nullopt;
-            }
-            rows.append(std::move(*row));
-        }
-        f.encode = std::min(f.encode, double(timer.nsecsElapsed()) / 1e9);
-        f.bytes = 0;
-        for (const QByteArray &row : std::as_const(rows))
-            f.bytes += row.size();
-
-        timer.restart();
-        QList<T> decoded;
-        decoded.reserve(rows.size());
-        for (const QByteArray &row : std::as_const(rows)) {
-            Result<T> record = T::fromJSON(QJsonValue(QJsonDocument::fromJson(row).object()));
-            if (!record) {
-                std::printf("%s: decoding failed: %s\n", what, qPrintable(record.error().message()));
-                return std::nullopt;
-            }
-            decoded.append(std::move(record).value());
-        }
-        f.decode = std::min(f.decode, double(timer.nsecsElapsed()) / 1e9);
-        if (round == 0 && decoded != records) {
-            std::printf("%s: decoded records differ from the originals\n", what);
-            return std::nullopt;
-        }
-
-        timer.restart();
-        qsizetype objects = 0;
-        for (const QByteArray &row : std::as_const(rows))
-            objects += QJsonDocument::fromJson(row).isObject();
-        f.parse = std::min(f.parse, double(timer.nsecsElapsed()) / 1e9);
-        if (objects != rows.size())
-            return std::nullopt;
-    }
-    return f;
-}
-
-// One CBOR value per record (its JSON form converted), decoded through the same readers: the
-// binary form a row could take instead.
-template <typename T>
-std::optional<Figures> measureCborRows(const char *what, const QList<T> &records)
-{
-    Figures f;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        QList<QByteArray> rows;
-        rows.reserve(records.size());
-        for (const T &record : records) {
-            const std::optional<QByteArray> json = encodeJSON(record);
+            std::optional<QByteArray> json = encodeJSON(record);
             if (!json) {
                 std::printf("%s: encoding failed\n", what);
                 return std::nullopt;
             }
-            rows.append(QCborValue::fromJsonValue(QJsonDocument::fromJson(*json).object()).toCbor());
+            rows.append(Rows::fromJson(std::move(*json)));
         }
         f.encode = std::min(f.encode, double(timer.nsecsElapsed()) / 1e9);
         f.bytes = 0;
@@ -215,25 +185,25 @@ std::optional<Figures> measureCborRows(const char *what, const QList<T> &records
         QList<T> decoded;
         decoded.reserve(rows.size());
         for (const QByteArray &row : std::as_const(rows)) {
-            Result<T> record = T::fromJSON(QCborValue::fromCbor(row).toJsonValue());
+            Result<T> record = T::fromJSON(Rows::read(row));
             if (!record) {
-                std::printf("%s: CBOR decoding failed: %s\n", what, qPrintable(record.error().message()));
+                std::printf("%s: %s: %s\n", what, Rows::decodingFailed, qPrintable(record.error().message()));
                 return std::nullopt;
             }
             decoded.append(std::move(record).value());
         }
         f.decode = std::min(f.decode, double(timer.nsecsElapsed()) / 1e9);
         if (round == 0 && decoded != records) {
-            std::printf("%s: records decoded from CBOR differ from the originals\n", what);
+            std::printf("%s: %s\n", what, Rows::recordsDiffer);
             return std::nullopt;
         }
 
         timer.restart();
-        qsizetype maps = 0;
+        qsizetype parsed = 0;
         for (const QByteArray &row : std::as_const(rows))
-            maps += QCborValue::fromCbor(row).isMap();
+            parsed += Rows::parses(row);
         f.parse = std::min(f.parse, double(timer.nsecsElapsed()) / 1e9);
-        if (maps != rows.size())
+        if (parsed != rows.size())
             return std::nullopt;
     }
     return f;
@@ -273,8 +243,8 @@ std::optional<Figures> measureArray(const char *what, const QList<T> &records)
 template <typename T>
 bool measure(const char *what, const QList<T> &records)
 {
-    const std::optional<Figures> rows = measureRows(what, records);
-    const std::optional<Figures> cbor = measureCborRows(what, records);
+    const std::optional<Figures> rows = measureRows<JsonRows>(what, records);
+    const std::optional<Figures> cbor = measureRows<CborRows>(what, records);
     const std::optional<Figures> array = measureArray(what, records);
     if (!rows || !cbor || !array)
         return false;

@@ -2,16 +2,14 @@
 // with the filtered log of one redraw, 50,000 MARPOL entries filtered and sorted, and the ISM log
 // table PDF of 10,000 checks. Reports the medians of a few runs; it never fails on time.
 #include "BenchHeadless.h"
+#include "BenchStore.h"
 #include "BenchTiming.h"
 #include "app/export/PDFTableExporter.h"
 #include "features/ism/ISMHistory.h"
 #include "features/ism/ISMRecordModels.h"
 #include "features/marpol_gmdss/MarpolLog.h"
-#include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/ISMSchedule.h"
-#include "store/LocalCacheDatabase.h"
-#include "store/SyncDirtyTracker.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -86,10 +84,8 @@ int main(int argc, char **argv)
 {
     useOffscreenUnlessAsked();
     QApplication app(argc, argv);
-    auto defaults = UserDefaults::inMemory();
-    auto cache = LocalCacheDatabase::inMemory();
-    SyncDirtyTracker tracker(defaults.get(), cache.get());
-    AppViewModel store({defaults.get(), cache.get(), &tracker, nullptr, nullptr, nullptr});
+    BenchStore bench;
+    AppViewModel &store = bench.store;
     const QList<QUuid> vessels {QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid()};
     const QDateTime now(QDate(2026, 6, 15), QTime(12, 0), Qt::UTC);
 

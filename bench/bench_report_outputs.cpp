@@ -6,14 +6,12 @@
 // Reports only; it never fails on time.
 
 #include "BenchHeadless.h"
+#include "BenchStore.h"
 #include "features/reports/ReportOutput.h"
 #include "features/reports/ReportsState.h"
 #include "model/TaskCategory.h"
 #include "platform/AttachmentStore.h"
-#include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
-#include "store/LocalCacheDatabase.h"
-#include "store/SyncDirtyTracker.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -91,11 +89,9 @@ int main(int argc, char **argv)
     useOffscreenUnlessAsked();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    auto defaults = UserDefaults::inMemory();
-    auto cache = LocalCacheDatabase::inMemory();
-    SyncDirtyTracker tracker(defaults.get(), cache.get());
     FolderAttachmentStore files(dir.filePath(u"attachments"_s));
-    AppViewModel store({defaults.get(), cache.get(), &tracker, nullptr, nullptr, &files});
+    BenchStore bench(&files);
+    AppViewModel &store = bench.store;
 
     Vessel aurora(u"Aurora"_s, u"Motor yacht"_s, 82, 1500);
     QList<EquipmentItem> items;

@@ -6,14 +6,12 @@
 // Target: each count under 20 ms. Reports only; it never fails on time.
 
 #include "BenchHeadless.h"
+#include "BenchStore.h"
 #include "features/reports/ReportCounts.h"
 #include "features/reports/ReportSelection.h"
 #include "features/reports/ReportsState.h"
 #include "platform/AttachmentStore.h"
-#include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
-#include "store/LocalCacheDatabase.h"
-#include "store/SyncDirtyTracker.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -58,11 +56,9 @@ int main(int argc, char **argv)
     useOffscreenUnlessAsked();
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    auto defaults = UserDefaults::inMemory();
-    auto cache = LocalCacheDatabase::inMemory();
-    SyncDirtyTracker tracker(defaults.get(), cache.get());
     FolderAttachmentStore files(folder.path());
-    AppViewModel vm({defaults.get(), cache.get(), &tracker, nullptr, nullptr, &files});
+    BenchStore bench(&files);
+    AppViewModel &vm = bench.store;
 
     QList<Vessel> vessels;
     for (int i = 0; i < 5; ++i)

@@ -4,6 +4,7 @@
 // one PDF, and the bunkering PDF and CSV reports of 10,000 records.
 // Reports the medians of a few runs; it never fails on time.
 #include "BenchHeadless.h"
+#include "BenchStore.h"
 #include "BenchTiming.h"
 #include "app/export/TripReportPDF.h"
 #include "features/bunkering/BunkeringExport.h"
@@ -12,10 +13,7 @@
 #include "features/ships_log/ShipsLogSearch.h"
 #include "features/ships_log/ShipsLogSearchView.h"
 #include "features/ships_log/ShipsLogView.h"
-#include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
-#include "store/LocalCacheDatabase.h"
-#include "store/SyncDirtyTracker.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,10 +60,8 @@ int main(int argc, char **argv)
 {
     useOffscreenUnlessAsked();
     QApplication app(argc, argv);
-    auto defaults = UserDefaults::inMemory();
-    auto cache = LocalCacheDatabase::inMemory();
-    SyncDirtyTracker tracker(defaults.get(), cache.get());
-    AppViewModel store({defaults.get(), cache.get(), &tracker, nullptr, nullptr, nullptr});
+    BenchStore bench;
+    AppViewModel &store = bench.store;
     const QList<QUuid> one {QUuid::createUuid()};
 
     // The log tab: one vessel's 20,000 passages sorted, filtered and totalled, then a search typed

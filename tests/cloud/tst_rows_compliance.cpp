@@ -215,24 +215,17 @@ private slots:
         QFETCH(QString, expected);
         QString got;
         if (column == u"record_type" || column == u"disposal_method") {
-            QJsonObject o = RowTest::encodeObject(toRow(sampleMarpol(), u"u"_s, u"a"_s).value());
-            o.insert(column, text);
-            const MarpolRecord m = fromRow(RowTest::pulled<SBMarpolRecordRow>(o));
+            const MarpolRecord m = RowTest::pulledWith<SBMarpolRecordRow>(sampleMarpol(), column, text);
             got = column == u"record_type" ? rawValue(m.recordType) : rawValue(m.disposalMethod);
         } else if (column == u"test_type" || column == u"result") {
-            QJsonObject o = RowTest::encodeObject(toRow(sampleGmdss(), u"u"_s, u"a"_s).value());
-            o.insert(column, text);
-            const GMDSSTestLog g = fromRow(RowTest::pulled<SBGMDSSTestLogRow>(o));
+            const GMDSSTestLog g = RowTest::pulledWith<SBGMDSSTestLogRow>(sampleGmdss(), column, text);
             got = column == u"test_type" ? rawValue(g.testType) : rawValue(g.result);
         } else if (column == u"check_type") {
-            QJsonObject o = RowTest::encodeObject(toRow(sampleIsm(), u"u"_s, u"a"_s).value());
-            o.insert(column, text);
-            const ISMRecord i = fromRow(RowTest::pulled<SBISMRecordRow>(o));
+            const ISMRecord i = RowTest::pulledWith<SBISMRecordRow>(sampleIsm(), column, text);
             got = i.checkType ? rawValue(*i.checkType) : u"(none)"_s;
         } else {
-            QJsonObject o = RowTest::encodeObject(toRow(sampleSubscription(), u"u"_s, u"a"_s).value());
-            o.insert(column, text);
-            const SubscriptionAccount s = fromRow(RowTest::pulled<SBSubscriptionAccountRow>(o));
+            const SubscriptionAccount s
+                = RowTest::pulledWith<SBSubscriptionAccountRow>(sampleSubscription(), column, text);
             got = column == u"category" ? rawValue(s.category) : rawValue(s.billingCycle);
         }
         QCOMPARE(got, expected);

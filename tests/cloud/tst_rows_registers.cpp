@@ -254,22 +254,14 @@ private slots:
         Clock::Override clock(now);
         QString got;
         if (column == u"fuel_type") {
-            QJsonObject o = RowTest::encodeObject(toRow(sampleBunkering(), u"u"_s, u"a"_s).value());
-            o.insert(column, text);
-            got = rawValue(fromRow(RowTest::pulled<SBBunkeringRow>(o)).fuelType);
+            got = rawValue(RowTest::pulledWith<SBBunkeringRow>(sampleBunkering(), column, text).fuelType);
         } else if (column == u"category" || column == u"file_type") {
-            QJsonObject o = RowTest::encodeObject(toRow(sampleDocument(), u"u"_s, u"a"_s).value());
-            o.insert(column, text);
-            const ShipDocument d = fromRow(RowTest::pulled<SBDocumentRow>(o));
+            const ShipDocument d = RowTest::pulledWith<SBDocumentRow>(sampleDocument(), column, text);
             got = column == u"category" ? rawValue(d.category) : rawValue(d.fileType);
         } else if (column == u"role") {
-            QJsonObject o = RowTest::encodeObject(toRow(sampleContact(), u"u"_s, u"a"_s).value());
-            o.insert(column, text);
-            got = rawValue(fromRow(RowTest::pulled<SBContactRow>(o)).role);
+            got = rawValue(RowTest::pulledWith<SBContactRow>(sampleContact(), column, text).role);
         } else {
-            QJsonObject o = RowTest::encodeObject(toRow(sampleEquipment(), u"u"_s, u"a"_s).value());
-            o.insert(column, text);
-            got = rawValue(fromRow(RowTest::pulled<SBEquipmentRow>(o)).system);
+            got = rawValue(RowTest::pulledWith<SBEquipmentRow>(sampleEquipment(), column, text).system);
         }
         QCOMPARE(got, expected);
     }

@@ -79,6 +79,16 @@ inline QStringList sorted(QStringList list)
     return list;
 }
 
+// `record` as a pull reads it back when its row's `column` holds `text` instead, as another client
+// may have written it.
+template <typename Row, typename T>
+auto pulledWith(const T &record, const QString &column, const QString &text)
+{
+    QJsonObject object = encodeObject(toRow(record, QStringLiteral("u"), QStringLiteral("a")).value());
+    object.insert(column, text);
+    return fromRow(pulled<Row>(object));
+}
+
 // A row whose optional fields are all absent: every column is written, the optional ones as null,
 // and the object reads back. Each required column missing or null fails the object; each optional
 // column missing still reads.

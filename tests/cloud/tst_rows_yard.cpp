@@ -173,25 +173,17 @@ private slots:
         QFETCH(QString, expected);
         QString got;
         if (table == u"period") {
-            QJsonObject o = RowTest::encodeObject(toRow(samplePeriod(), u"u"_s, u"a"_s).value());
-            o.insert(column, text);
-            got = rawValue(fromRow(RowTest::pulled<SBYardPeriodRow>(o)).status);
+            got = rawValue(RowTest::pulledWith<SBYardPeriodRow>(samplePeriod(), column, text).status);
         } else if (table == u"order") {
-            QJsonObject o = RowTest::encodeObject(toRow(sampleOrder(), u"u"_s, u"a"_s).value());
-            o.insert(column, text);
-            const WorkOrder w = fromRow(RowTest::pulled<SBWorkOrderRow>(o));
+            const WorkOrder w = RowTest::pulledWith<SBWorkOrderRow>(sampleOrder(), column, text);
             got = column == u"trade"  ? rawValue(w.trade)
                 : column == u"status" ? rawValue(w.status)
                                       : rawValue(w.priority);
         } else if (table == u"item") {
-            QJsonObject o = RowTest::encodeObject(toRow(sampleItem(), u"u"_s, u"a"_s).value());
-            o.insert(column, text);
-            const PunchListItem i = fromRow(RowTest::pulled<SBPunchListItemRow>(o));
+            const PunchListItem i = RowTest::pulledWith<SBPunchListItemRow>(sampleItem(), column, text);
             got = column == u"trade" ? rawValue(i.trade) : rawValue(i.priority);
         } else {
-            QJsonObject o = RowTest::encodeObject(toRow(sampleEntry(), u"u"_s, u"a"_s).value());
-            o.insert(column, text);
-            got = rawValue(fromRow(RowTest::pulled<SBYardLogEntryRow>(o)).category);
+            got = rawValue(RowTest::pulledWith<SBYardLogEntryRow>(sampleEntry(), column, text).category);
         }
         QCOMPARE(got, expected);
     }

@@ -143,52 +143,72 @@ QString yesNo(bool value)
     return value ? u"yes"_s : u"no"_s;
 }
 
+// The usual form: opened on a record of the store's collection T as View(store, record) and saved
+// with its save(). The user types into one line field of it; the change elsewhere and the deletion
+// arrive as pulls.
+template <typename T, typename View>
+struct RecordForm {
+    std::function<void(Fixture &)> seed;
+    std::function<QLineEdit *(View &)> field;
+    std::function<void(T &)> changeElsewhere;
+    std::function<QStringList(const T &)> read;
+    QStringList expected {typed, pulled};
+
+    operator EditForm() const
+    {
+        return {
+            seed,
+            [](Fixture &f) -> QWidget * { return f.show(new View(*f.store, *f.stored<T>())); },
+            [field = field](Fixture &, QWidget *w) { type(field(*static_cast<View *>(w)), typed); },
+            [change = changeElsewhere](Fixture &f) { f.pull<T>(f.id, change); },
+            [](Fixture &, QWidget *w) { static_cast<View *>(w)->save(); },
+            [read = read](Fixture &f) { return read(*f.stored<T>()); },
+            expected,
+            [](Fixture &f) { f.pullDeletion<T>(f.id); },
+            [](Fixture &f) { return f.stored<T>() != nullptr; },
+        };
+    }
+};
+
 QMap<QString, EditForm> editForms()
 {
     QMap<QString, EditForm> forms;
 
-    forms[u"crew member"_s] = {
-        [](Fixture &f) {
-            CrewMember member(f.vessel.id, u"Ann"_s, u"Lee"_s, CrewRole::chef);
-            member.notes = u"first"_s;
-            f.store->addCrewMember(member);
-            f.id = member.id;
-        },
-        [](Fixture &f) -> QWidget * { return f.show(new AddCrewView(*f.store, *f.stored<CrewMember>())); },
-        [](Fixture &, QWidget *w) { type(static_cast<AddCrewView *>(w)->field(u"phone"_s), typed); },
-        [](Fixture &f) {
-            f.pull<CrewMember>(f.id, [](CrewMember &m) {
+    forms[u"crew member"_s] = RecordForm<CrewMember, AddCrewView> {
+        .seed =
+            [](Fixture &f) {
+                CrewMember member(f.vessel.id, u"Ann"_s, u"Lee"_s, CrewRole::chef);
+                member.notes = u"first"_s;
+                f.store->addCrewMember(member);
+                f.id = member.id;
+            },
+        .field = [](AddCrewView &view) { return view.field(u"phone"_s); },
+        .changeElsewhere =
+            [](CrewMember &m) {
                 m.notes = pulled;
                 m.certifications.append(CrewCertification {}); // another device's certificate
-            });
-        },
-        [](Fixture &, QWidget *w) { static_cast<AddCrewView *>(w)->save(); },
-        [](Fixture &f) {
-            const CrewMember *m = f.stored<CrewMember>();
-            return QStringList {m->phone, m->notes, QString::number(m->certifications.size())};
-        },
-        {typed, pulled, u"1"_s},
-        [](Fixture &f) { f.pullDeletion<CrewMember>(f.id); },
-        [](Fixture &f) { return f.stored<CrewMember>() != nullptr; },
+            },
+        .read =
+            [](const CrewMember &m) {
+                return QStringList {m.phone, m.notes, QString::number(m.certifications.size())};
+            },
+        .expected = {typed, pulled, u"1"_s},
     };
 
-    forms[u"guest"_s] = {
-        [](Fixture &f) {
-            GuestProfile guest(f.vessel.id);
-            guest.firstName = u"Bo"_s;
-            f.store->addGuestProfile(guest);
-            f.id = guest.id;
-        },
-        [](Fixture &f) -> QWidget * { return f.show(new AddGuestView(*f.store, *f.stored<GuestProfile>())); },
-        [](Fixture &, QWidget *w) { type(static_cast<AddGuestView *>(w)->field(u"Phone"_s), typed); },
-        [](Fixture &f) { f.pull<GuestProfile>(f.id, [](GuestProfile &g) { g.email = pulled; }); },
-        [](Fixture &, QWidget *w) { static_cast<AddGuestView *>(w)->save(); },
-        [](Fixture &f) {
-            return QStringList {f.stored<GuestProfile>()->phone, f.stored<GuestProfile>()->email};
-        },
-        {typed, pulled},
-        [](Fixture &f) { f.pullDeletion<GuestProfile>(f.id); },
-        [](Fixture &f) { return f.stored<GuestProfile>() != nullptr; },
+    forms[u"guest"_s] = RecordForm<GuestProfile, AddGuestView> {
+        .seed =
+            [](Fixture &f) {
+                GuestProfile guest(f.vessel.id);
+                guest.firstName = u"Bo"_s;
+                f.store->addGuestProfile(guest);
+                f.id = guest.id;
+            },
+        .field = [](AddGuestView &view) { return view.field(u"Phone"_s); },
+        .changeElsewhere = [](GuestProfile &g) { g.email = pulled; },
+        .read =
+            [](const GuestProfile &g) {
+                return QStringList {g.phone, g.email};
+            },
     };
 
     forms[u"guest document"_s] = {
@@ -220,132 +240,111 @@ QMap<QString, EditForm> editForms()
         [](Fixture &f) { return !f.store->collection<GuestProfile>().find(f.parent)->documents.isEmpty(); },
     };
 
-    forms[u"contact"_s] = {
-        [](Fixture &f) {
-            ShipContact contact = ShipContact::newForVessel(f.vessel.id);
-            contact.firstName = u"Sam"_s;
-            f.store->addContact(contact);
-            f.id = contact.id;
-        },
-        [](Fixture &f) -> QWidget * { return f.show(new AddContactView(*f.store, *f.stored<ShipContact>())); },
-        [](Fixture &, QWidget *w) { type(static_cast<AddContactView *>(w)->field(u"Phone"_s), typed); },
-        [](Fixture &f) { f.pull<ShipContact>(f.id, [](ShipContact &c) { c.website = pulled; }); },
-        [](Fixture &, QWidget *w) { static_cast<AddContactView *>(w)->save(); },
-        [](Fixture &f) {
-            return QStringList {f.stored<ShipContact>()->phone, f.stored<ShipContact>()->website};
-        },
-        {typed, pulled},
-        [](Fixture &f) { f.pullDeletion<ShipContact>(f.id); },
-        [](Fixture &f) { return f.stored<ShipContact>() != nullptr; },
+    forms[u"contact"_s] = RecordForm<ShipContact, AddContactView> {
+        .seed =
+            [](Fixture &f) {
+                ShipContact contact = ShipContact::newForVessel(f.vessel.id);
+                contact.firstName = u"Sam"_s;
+                f.store->addContact(contact);
+                f.id = contact.id;
+            },
+        .field = [](AddContactView &view) { return view.field(u"Phone"_s); },
+        .changeElsewhere = [](ShipContact &c) { c.website = pulled; },
+        .read =
+            [](const ShipContact &c) {
+                return QStringList {c.phone, c.website};
+            },
     };
 
-    forms[u"subscription"_s] = {
-        [](Fixture &f) {
-            SubscriptionAccount account;
-            account.serviceName = u"Starlink"_s;
-            account.vesselID = f.vessel.id;
-            f.store->addSubscription(account);
-            f.id = account.id;
-        },
-        [](Fixture &f) -> QWidget * {
-            return f.show(new AddSubscriptionView(*f.store, *f.stored<SubscriptionAccount>()));
-        },
-        [](Fixture &, QWidget *w) { type(static_cast<AddSubscriptionView *>(w)->field(u"Login URL"_s), typed); },
-        [](Fixture &f) { f.pull<SubscriptionAccount>(f.id, [](SubscriptionAccount &a) { a.notes = pulled; }); },
-        [](Fixture &, QWidget *w) { static_cast<AddSubscriptionView *>(w)->save(); },
-        [](Fixture &f) {
-            return QStringList {f.stored<SubscriptionAccount>()->loginURL, f.stored<SubscriptionAccount>()->notes};
-        },
-        {typed, pulled},
-        [](Fixture &f) { f.pullDeletion<SubscriptionAccount>(f.id); },
-        [](Fixture &f) { return f.stored<SubscriptionAccount>() != nullptr; },
+    forms[u"subscription"_s] = RecordForm<SubscriptionAccount, AddSubscriptionView> {
+        .seed =
+            [](Fixture &f) {
+                SubscriptionAccount account;
+                account.serviceName = u"Starlink"_s;
+                account.vesselID = f.vessel.id;
+                f.store->addSubscription(account);
+                f.id = account.id;
+            },
+        .field = [](AddSubscriptionView &view) { return view.field(u"Login URL"_s); },
+        .changeElsewhere = [](SubscriptionAccount &a) { a.notes = pulled; },
+        .read =
+            [](const SubscriptionAccount &a) {
+                return QStringList {a.loginURL, a.notes};
+            },
     };
 
-    forms[u"equipment"_s] = {
-        [](Fixture &f) {
-            EquipmentItem item;
-            item.vesselID = f.vessel.id;
-            item.component = u"Watermaker"_s;
-            f.store->addEquipment(item);
-            f.id = item.id;
-        },
-        [](Fixture &f) -> QWidget * { return f.show(new AddEquipmentView(*f.store, *f.stored<EquipmentItem>())); },
-        [](Fixture &, QWidget *w) { type(static_cast<AddEquipmentView *>(w)->makeField(), typed); },
-        [](Fixture &f) { f.pull<EquipmentItem>(f.id, [](EquipmentItem &i) { i.serialNumber = pulled; }); },
-        [](Fixture &, QWidget *w) { static_cast<AddEquipmentView *>(w)->save(); },
-        [](Fixture &f) {
-            return QStringList {f.stored<EquipmentItem>()->make, f.stored<EquipmentItem>()->serialNumber};
-        },
-        {typed, pulled},
-        [](Fixture &f) { f.pullDeletion<EquipmentItem>(f.id); },
-        [](Fixture &f) { return f.stored<EquipmentItem>() != nullptr; },
+    forms[u"equipment"_s] = RecordForm<EquipmentItem, AddEquipmentView> {
+        .seed =
+            [](Fixture &f) {
+                EquipmentItem item;
+                item.vesselID = f.vessel.id;
+                item.component = u"Watermaker"_s;
+                f.store->addEquipment(item);
+                f.id = item.id;
+            },
+        .field = [](AddEquipmentView &view) { return view.makeField(); },
+        .changeElsewhere = [](EquipmentItem &i) { i.serialNumber = pulled; },
+        .read =
+            [](const EquipmentItem &i) {
+                return QStringList {i.make, i.serialNumber};
+            },
     };
 
     // The file another device attached meanwhile stays attached.
-    forms[u"ship document"_s] = {
-        [](Fixture &f) {
-            ShipDocument document;
-            document.vesselID = f.vessel.id;
-            document.title = u"Registry"_s;
-            f.store->collection<ShipDocument>().add(document);
-            f.id = document.id;
-        },
-        [](Fixture &f) -> QWidget * { return f.show(new AddDocumentView(*f.store, *f.stored<ShipDocument>())); },
-        [](Fixture &, QWidget *w) { type(static_cast<AddDocumentView *>(w)->numberField(), typed); },
-        [](Fixture &f) {
-            f.pull<ShipDocument>(f.id, [](ShipDocument &d) {
+    forms[u"ship document"_s] = RecordForm<ShipDocument, AddDocumentView> {
+        .seed =
+            [](Fixture &f) {
+                ShipDocument document;
+                document.vesselID = f.vessel.id;
+                document.title = u"Registry"_s;
+                f.store->collection<ShipDocument>().add(document);
+                f.id = document.id;
+            },
+        .field = [](AddDocumentView &view) { return view.numberField(); },
+        .changeElsewhere =
+            [](ShipDocument &d) {
                 d.fileName = pulled;
                 d.filePath = u"registry.pdf"_s;
                 d.fileType = DocFileType::pdf;
-            });
-        },
-        [](Fixture &, QWidget *w) { static_cast<AddDocumentView *>(w)->save(); },
-        [](Fixture &f) {
-            const ShipDocument *d = f.stored<ShipDocument>();
-            return QStringList {d->documentNumber, d->fileName, d->filePath};
-        },
-        {typed, pulled, u"registry.pdf"_s},
-        [](Fixture &f) { f.pullDeletion<ShipDocument>(f.id); },
-        [](Fixture &f) { return f.stored<ShipDocument>() != nullptr; },
+            },
+        .read =
+            [](const ShipDocument &d) {
+                return QStringList {d.documentNumber, d.fileName, d.filePath};
+            },
+        .expected = {typed, pulled, u"registry.pdf"_s},
     };
 
-    forms[u"MARPOL entry"_s] = {
-        [](Fixture &f) {
-            MarpolRecord record;
-            record.vesselID = f.vessel.id;
-            record.operationCategory = u"Bunkering"_s;
-            f.store->addMarpolRecord(record);
-            f.id = record.id;
-        },
-        [](Fixture &f) -> QWidget * { return f.show(new AddMarpolRecordView(*f.store, *f.stored<MarpolRecord>())); },
-        [](Fixture &, QWidget *w) { type(static_cast<AddMarpolRecordView *>(w)->portField(), typed); },
-        [](Fixture &f) { f.pull<MarpolRecord>(f.id, [](MarpolRecord &r) { r.notes = pulled; }); },
-        [](Fixture &, QWidget *w) { static_cast<AddMarpolRecordView *>(w)->save(); },
-        [](Fixture &f) {
-            return QStringList {f.stored<MarpolRecord>()->port, f.stored<MarpolRecord>()->notes};
-        },
-        {typed, pulled},
-        [](Fixture &f) { f.pullDeletion<MarpolRecord>(f.id); },
-        [](Fixture &f) { return f.stored<MarpolRecord>() != nullptr; },
+    forms[u"MARPOL entry"_s] = RecordForm<MarpolRecord, AddMarpolRecordView> {
+        .seed =
+            [](Fixture &f) {
+                MarpolRecord record;
+                record.vesselID = f.vessel.id;
+                record.operationCategory = u"Bunkering"_s;
+                f.store->addMarpolRecord(record);
+                f.id = record.id;
+            },
+        .field = [](AddMarpolRecordView &view) { return view.portField(); },
+        .changeElsewhere = [](MarpolRecord &r) { r.notes = pulled; },
+        .read =
+            [](const MarpolRecord &r) {
+                return QStringList {r.port, r.notes};
+            },
     };
 
-    forms[u"GMDSS test"_s] = {
-        [](Fixture &f) {
-            GMDSSTestLog log;
-            log.vesselID = f.vessel.id;
-            f.store->addGMDSSTestLog(log);
-            f.id = log.id;
-        },
-        [](Fixture &f) -> QWidget * { return f.show(new AddGMDSSTestLogView(*f.store, *f.stored<GMDSSTestLog>())); },
-        [](Fixture &, QWidget *w) { type(static_cast<AddGMDSSTestLogView *>(w)->performedByField(), typed); },
-        [](Fixture &f) { f.pull<GMDSSTestLog>(f.id, [](GMDSSTestLog &l) { l.notes = pulled; }); },
-        [](Fixture &, QWidget *w) { static_cast<AddGMDSSTestLogView *>(w)->save(); },
-        [](Fixture &f) {
-            return QStringList {f.stored<GMDSSTestLog>()->performedBy, f.stored<GMDSSTestLog>()->notes};
-        },
-        {typed, pulled},
-        [](Fixture &f) { f.pullDeletion<GMDSSTestLog>(f.id); },
-        [](Fixture &f) { return f.stored<GMDSSTestLog>() != nullptr; },
+    forms[u"GMDSS test"_s] = RecordForm<GMDSSTestLog, AddGMDSSTestLogView> {
+        .seed =
+            [](Fixture &f) {
+                GMDSSTestLog log;
+                log.vesselID = f.vessel.id;
+                f.store->addGMDSSTestLog(log);
+                f.id = log.id;
+            },
+        .field = [](AddGMDSSTestLogView &view) { return view.performedByField(); },
+        .changeElsewhere = [](GMDSSTestLog &l) { l.notes = pulled; },
+        .read =
+            [](const GMDSSTestLog &l) {
+                return QStringList {l.performedBy, l.notes};
+            },
     };
 
     forms[u"calendar event"_s] = {
@@ -478,18 +477,14 @@ QMap<QString, EditForm> editForms()
         [](Fixture &f) { return f.stored<MaintenanceTask>() != nullptr; },
     };
 
-    forms[u"vessel"_s] = {
-        [](Fixture &f) { f.id = f.vessel.id; },
-        [](Fixture &f) -> QWidget * { return f.show(new EditVesselView(*f.store, *f.stored<Vessel>())); },
-        [](Fixture &, QWidget *w) { type(static_cast<EditVesselView *>(w)->typeField(), typed); },
-        [](Fixture &f) { f.pull<Vessel>(f.id, [](Vessel &v) { v.name = pulled; }); },
-        [](Fixture &, QWidget *w) { static_cast<EditVesselView *>(w)->save(); },
-        [](Fixture &f) {
-            return QStringList {f.stored<Vessel>()->type, f.stored<Vessel>()->name};
-        },
-        {typed, pulled},
-        [](Fixture &f) { f.pullDeletion<Vessel>(f.id); },
-        [](Fixture &f) { return f.stored<Vessel>() != nullptr; },
+    forms[u"vessel"_s] = RecordForm<Vessel, EditVesselView> {
+        .seed = [](Fixture &f) { f.id = f.vessel.id; },
+        .field = [](EditVesselView &view) { return view.typeField(); },
+        .changeElsewhere = [](Vessel &v) { v.name = pulled; },
+        .read =
+            [](const Vessel &v) {
+                return QStringList {v.type, v.name};
+            },
     };
 
     // The profile screen keeps its unsaved edit when another device's profile arrives.
@@ -598,30 +593,28 @@ QMap<QString, EditForm> editForms()
         },
     };
 
-    forms[u"saved waypoint"_s] = {
-        [](Fixture &f) {
-            SavedWaypoint waypoint;
-            waypoint.name = u"Bimini"_s;
-            waypoint.latitude = 25.7267;
-            waypoint.longitude = -79.2967;
-            f.store->collection<SavedWaypoint>().add(waypoint);
-            f.id = waypoint.id;
-        },
-        [](Fixture &f) -> QWidget * { return f.show(new SavedWaypointEditor(*f.store, *f.stored<SavedWaypoint>())); },
-        [](Fixture &, QWidget *w) { type(static_cast<SavedWaypointEditor *>(w)->nameField(), typed); },
-        [](Fixture &f) { f.pull<SavedWaypoint>(f.id, [](SavedWaypoint &p) { p.notes = pulled; }); },
-        [](Fixture &, QWidget *w) { static_cast<SavedWaypointEditor *>(w)->save(); },
-        [](Fixture &f) {
-            return QStringList {f.stored<SavedWaypoint>()->name, f.stored<SavedWaypoint>()->notes};
-        },
-        {typed, pulled},
-        [](Fixture &f) { f.pullDeletion<SavedWaypoint>(f.id); },
-        [](Fixture &f) {
-            const QList<SavedWaypoint> &all = f.store->collection<SavedWaypoint>().items();
-            return std::any_of(all.cbegin(), all.cend(), [](const SavedWaypoint &p) { return p.name == typed; });
-        },
-        true,
+    forms[u"saved waypoint"_s] = RecordForm<SavedWaypoint, SavedWaypointEditor> {
+        .seed =
+            [](Fixture &f) {
+                SavedWaypoint waypoint;
+                waypoint.name = u"Bimini"_s;
+                waypoint.latitude = 25.7267;
+                waypoint.longitude = -79.2967;
+                f.store->collection<SavedWaypoint>().add(waypoint);
+                f.id = waypoint.id;
+            },
+        .field = [](SavedWaypointEditor &view) { return view.nameField(); },
+        .changeElsewhere = [](SavedWaypoint &p) { p.notes = pulled; },
+        .read =
+            [](const SavedWaypoint &p) {
+                return QStringList {p.name, p.notes};
+            },
     };
+    forms[u"saved waypoint"_s].isStored = [](Fixture &f) {
+        const QList<SavedWaypoint> &all = f.store->collection<SavedWaypoint>().items();
+        return std::any_of(all.cbegin(), all.cend(), [](const SavedWaypoint &p) { return p.name == typed; });
+    };
+    forms[u"saved waypoint"_s].savesDeletedAgain = true;
 
     forms[u"voyage plan"_s] = {
         [](Fixture &f) {
@@ -649,47 +642,41 @@ QMap<QString, EditForm> editForms()
         false,
     };
 
-    forms[u"ship's log entry"_s] = {
-        [](Fixture &f) {
-            ShipsLogEntry entry;
-            entry.vesselID = f.vessel.id;
-            entry.hoursUnderway = 4;
-            entry.departurePort = u"Nassau"_s;
-            f.store->addShipsLogEntry(entry);
-            f.id = entry.id;
-        },
-        [](Fixture &f) -> QWidget * { return f.show(new AddShipsLogEntryView(*f.store, *f.stored<ShipsLogEntry>())); },
-        [](Fixture &, QWidget *w) { type(w->findChild<QLineEdit *>(u"departure"_s), typed); },
-        [](Fixture &f) { f.pull<ShipsLogEntry>(f.id, [](ShipsLogEntry &e) { e.notes = pulled; }); },
-        [](Fixture &, QWidget *w) { static_cast<AddShipsLogEntryView *>(w)->save(); },
-        [](Fixture &f) {
-            return QStringList {f.stored<ShipsLogEntry>()->departurePort, f.stored<ShipsLogEntry>()->notes};
-        },
-        {typed, pulled},
-        [](Fixture &f) { f.pullDeletion<ShipsLogEntry>(f.id); },
-        [](Fixture &f) { return f.stored<ShipsLogEntry>() != nullptr; },
+    forms[u"ship's log entry"_s] = RecordForm<ShipsLogEntry, AddShipsLogEntryView> {
+        .seed =
+            [](Fixture &f) {
+                ShipsLogEntry entry;
+                entry.vesselID = f.vessel.id;
+                entry.hoursUnderway = 4;
+                entry.departurePort = u"Nassau"_s;
+                f.store->addShipsLogEntry(entry);
+                f.id = entry.id;
+            },
+        .field = [](AddShipsLogEntryView &view) { return view.findChild<QLineEdit *>(u"departure"_s); },
+        .changeElsewhere = [](ShipsLogEntry &e) { e.notes = pulled; },
+        .read =
+            [](const ShipsLogEntry &e) {
+                return QStringList {e.departurePort, e.notes};
+            },
     };
 
-    forms[u"bunkering"_s] = {
-        [](Fixture &f) {
-            BunkeringRecord record;
-            record.vesselID = f.vessel.id;
-            record.vesselName = f.vessel.name;
-            record.port = u"Nice"_s;
-            record.quantityGallons = 250;
-            f.store->addBunkeringRecord(record);
-            f.id = record.id;
-        },
-        [](Fixture &f) -> QWidget * { return f.show(new BunkeringFormView(*f.store, *f.stored<BunkeringRecord>())); },
-        [](Fixture &, QWidget *w) { type(w->findChild<QLineEdit *>(u"port"_s), typed); },
-        [](Fixture &f) { f.pull<BunkeringRecord>(f.id, [](BunkeringRecord &r) { r.notes = pulled; }); },
-        [](Fixture &, QWidget *w) { static_cast<BunkeringFormView *>(w)->save(); },
-        [](Fixture &f) {
-            return QStringList {f.stored<BunkeringRecord>()->port, f.stored<BunkeringRecord>()->notes};
-        },
-        {typed, pulled},
-        [](Fixture &f) { f.pullDeletion<BunkeringRecord>(f.id); },
-        [](Fixture &f) { return f.stored<BunkeringRecord>() != nullptr; },
+    forms[u"bunkering"_s] = RecordForm<BunkeringRecord, BunkeringFormView> {
+        .seed =
+            [](Fixture &f) {
+                BunkeringRecord record;
+                record.vesselID = f.vessel.id;
+                record.vesselName = f.vessel.name;
+                record.port = u"Nice"_s;
+                record.quantityGallons = 250;
+                f.store->addBunkeringRecord(record);
+                f.id = record.id;
+            },
+        .field = [](BunkeringFormView &view) { return view.findChild<QLineEdit *>(u"port"_s); },
+        .changeElsewhere = [](BunkeringRecord &r) { r.notes = pulled; },
+        .read =
+            [](const BunkeringRecord &r) {
+                return QStringList {r.port, r.notes};
+            },
     };
 
     return forms;

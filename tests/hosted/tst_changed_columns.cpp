@@ -1,5 +1,5 @@
-#include "HostedProject.h"
 #include "Schema.h"
+#include "TwoAccounts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,11 +14,8 @@ using namespace Qt::Literals::StringLiterals;
 // is refused (23502) and nothing is written, so a push never brings back, as a fragment, a row
 // another device deleted. The caller's rights, the account scoping and the identity rules hold for
 // these pushes as for whole rows.
-class TestChangedColumns : public QObject {
+class TestChangedColumns : public QObject, TwoAccounts {
     Q_OBJECT
-    HostedProject project;
-    QHash<QString, QString> users; // caller name → user id
-    QString accountA, accountB;
     QHash<QString, QJsonObject> rowsA, rowsB; // account table → a row with every column, A's by its owner
     QHash<QString, QHash<QString, QJsonObject>> ownRows; // own-user table → caller → their row
 
@@ -99,18 +96,6 @@ class TestChangedColumns : public QObject {
         return push.contains("another account's row"_L1) ? rowsB.value(name) : rowsA.value(name);
     }
 
-    QString join(const QString &caller, const QString &role)
-    {
-        const QString id = project.createUser(caller + u"@example.com"_s);
-        users.insert(caller, id);
-        const SqlResult invited
-            = project.as(users.value(u"owner"_s), u"select invited_id from public.invite_team_member(?, ?, ?)"_s,
-                {caller + u"@example.com"_s, caller, role}, HostedProject::Outcome::Committed);
-        const SqlResult claimed = project.as(
-            id, u"select account_id from public.claim_pending_invite()"_s, {}, HostedProject::Outcome::Committed);
-        return invited.ok ? claimed.value().toString() : QString();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -119,19 +104,7 @@ private slots:
                 QSKIP(qPrintable(u"PostgreSQL cannot be started here: "_s + project.problem()));
             QFAIL(qPrintable(project.problem()));
         }
-        users.insert(u"owner"_s, project.createUser(u"owner-a@example.com"_s));
-        users.insert(u"outsider"_s, project.createUser(u"owner-b@example.com"_s));
-        accountA = project
-                       .as(users.value(u"owner"_s), u"select account_id from public.bootstrap_own_account()"_s, {},
-                           HostedProject::Outcome::Committed)
-                       .value()
-                       .toString();
-        accountB = project
-                       .as(users.value(u"outsider"_s), u"select account_id from public.bootstrap_own_account()"_s, {},
-                           HostedProject::Outcome::Committed)
-                       .value()
-                       .toString();
-        QVERIFY(!accountA.isEmpty() && !accountB.isEmpty() && accountA != accountB);
+        QVERIFY(makeAccounts());
         for (const auto &[caller, role] : {std::pair {u"editor"_s, u"editor"_s}, std::pair {u"viewer"_s, u"viewOnly"_s},
                  std::pair {u"restricted"_s, u"admin"_s}})
             QCOMPARE(join(caller, role), accountA);

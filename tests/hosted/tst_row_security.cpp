@@ -1,5 +1,5 @@
-#include "HostedProject.h"
 #include "Schema.h"
+#include "TwoAccounts.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -11,11 +11,8 @@ using namespace Qt::Literals::StringLiterals;
 // Row-level security of the hosted project, the way corvanta-cloud enforces it: two accounts, and in
 // the first one a member of every role. Every account table is tried by every caller with every
 // kind of write, inside a transaction that is rolled back, so each case starts from the same rows.
-class TestRowSecurity : public QObject {
+class TestRowSecurity : public QObject, TwoAccounts {
     Q_OBJECT
-    HostedProject project;
-    QHash<QString, QString> users; // caller name → user id
-    QString accountA, accountB;
     QHash<QString, QJsonObject> rowsA; // table → its row in account A, pushed by the owner
 
     static QList<const Table *> accountTables()
@@ -40,18 +37,6 @@ class TestRowSecurity : public QObject {
     {
         return project.upsert(users.value(caller), table, {body}, {}, outcome);
     }
-    QString join(const QString &caller, const QString &role)
-    {
-        const QString id = project.createUser(caller + u"@example.com"_s);
-        users.insert(caller, id);
-        const SqlResult invited
-            = project.as(users.value(u"owner"_s), u"select invited_id from public.invite_team_member(?, ?, ?)"_s,
-                {caller + u"@example.com"_s, caller, role}, HostedProject::Outcome::Committed);
-        const SqlResult claimed = project.as(
-            id, u"select account_id from public.claim_pending_invite()"_s, {}, HostedProject::Outcome::Committed);
-        return invited.ok ? claimed.value().toString() : QString();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -60,19 +45,7 @@ private slots:
                 QSKIP(qPrintable(u"PostgreSQL cannot be started here: "_s + project.problem()));
             QFAIL(qPrintable(project.problem()));
         }
-        users.insert(u"owner"_s, project.createUser(u"owner-a@example.com"_s));
-        users.insert(u"outsider"_s, project.createUser(u"owner-b@example.com"_s));
-        accountA = project
-                       .as(users.value(u"owner"_s), u"select account_id from public.bootstrap_own_account()"_s, {},
-                           HostedProject::Outcome::Committed)
-                       .value()
-                       .toString();
-        accountB = project
-                       .as(users.value(u"outsider"_s), u"select account_id from public.bootstrap_own_account()"_s, {},
-                           HostedProject::Outcome::Committed)
-                       .value()
-                       .toString();
-        QVERIFY(!accountA.isEmpty() && !accountB.isEmpty() && accountA != accountB);
+        QVERIFY(makeAccounts());
         for (const auto &[caller, role] : {std::pair {u"admin"_s, u"admin"_s}, std::pair {u"editor"_s, u"editor"_s},
                  std::pair {u"viewer"_s, u"viewOnly"_s}, std::pair {u"restricted"_s, u"admin"_s}})
             QCOMPARE(join(caller, role), accountA);

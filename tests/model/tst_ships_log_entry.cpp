@@ -255,19 +255,11 @@ private slots:
         QVERIFY(!read.fuelUsedLitres);
     }
 
-    void roundTrip_data()
-    {
-        QTest::addColumn<JsonCoding>("coding");
-        QTest::newRow("cache") << JsonCoding::cache();
-        QTest::newRow("cloud") << JsonCoding::cloud();
-    }
+    void roundTrip_data() { JsonTest::addCodingRows(); }
     void roundTrip()
     {
         QFETCH(JsonCoding, coding);
-        const ShipsLogEntry e = passage();
-        const auto read = JsonTest::roundTrip(e, coding);
-        QVERIFY(read.ok());
-        QCOMPARE(read.value(), e);
+        JsonTest::checkRoundTrip(passage(), coding);
     }
 
     void roundTripKeepsMilliseconds()

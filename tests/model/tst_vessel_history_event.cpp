@@ -106,19 +106,11 @@ private slots:
         QCOMPARE(JsonTest::roundTrip(e).value().cost, std::optional<double>(0));
     }
 
-    void roundTrip_data()
-    {
-        QTest::addColumn<JsonCoding>("coding");
-        QTest::newRow("cache") << JsonCoding::cache();
-        QTest::newRow("cloud") << JsonCoding::cloud();
-    }
+    void roundTrip_data() { JsonTest::addCodingRows(); }
     void roundTrip()
     {
         QFETCH(JsonCoding, coding);
-        const VesselHistoryEvent e = survey();
-        const auto read = JsonTest::roundTrip(e, coding);
-        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().message()));
-        QCOMPARE(read.value(), e);
+        JsonTest::checkRoundTrip(survey(), coding);
     }
 
     void strictReading_data()

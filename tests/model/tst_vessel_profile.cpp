@@ -97,19 +97,11 @@ private slots:
         QCOMPARE(JsonTest::encodeObject(read.value()), o);
     }
 
-    void roundTrip_data()
-    {
-        QTest::addColumn<JsonCoding>("coding");
-        QTest::newRow("cache") << JsonCoding::cache();
-        QTest::newRow("cloud") << JsonCoding::cloud();
-    }
+    void roundTrip_data() { JsonTest::addCodingRows(); }
     void roundTrip()
     {
         QFETCH(JsonCoding, coding);
-        const VesselProfile p = filledProfile();
-        const auto read = JsonTest::roundTrip(p, coding);
-        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().message()));
-        QCOMPARE(read.value(), p);
+        JsonTest::checkRoundTrip(filledProfile(), coding);
     }
 
     void strictReading_data()

@@ -13,27 +13,17 @@
 #include <memory>
 #include <optional>
 
-// Two machines of one account on a corvanta-cloud of their own: A owns a vessel, B has learnt of
-// it, and both have it selected. Where the end-to-end test of a feature starts.
+// Two machines on a corvanta-cloud of their own: where the end-to-end test of a feature starts.
+// After start(), both are of one account, A owns a vessel, B has learnt of it and both have it
+// selected; after signIn() or signInInvited(), they are signed in and hold nothing yet.
 class SyncPair {
 public:
     // False (with the reason in why()) when the server cannot start, so the test skips, or when a
     // device cannot sign in or the vessel does not reach B, so the test fails.
     bool start(const QString &email, const Vessel &owned = seaBreeze())
     {
-        cloud = std::make_unique<SyncCloud>();
-        if (!cloud->start(email, password())) {
-            m_serverMissing = true;
-            m_why = cloud->why();
+        if (!signIn(email))
             return false;
-        }
-        NotificationCenter::resetShared();
-        a = std::make_unique<SyncDevice>();
-        b = std::make_unique<SyncDevice>();
-        if (!a->signIn(*cloud, email, password()) || !b->signIn(*cloud, email, password()))
-            return fail(QStringLiteral("a device could not sign in"));
-        if (b->account != a->account)
-            return fail(QStringLiteral("the devices signed in to different accounts"));
         vessel = owned;
         a->store->addVessel(vessel);
         a->store->setSelectedVesselID(vessel.id);
@@ -44,9 +34,47 @@ public:
         b->store->setSelectedVesselID(vessel.id);
         return true;
     }
+    // A and B signed in as the same user; false as for start().
+    bool signIn(const QString &email)
+    {
+        if (!startCloud({email}))
+            return false;
+        a = std::make_unique<SyncDevice>();
+        b = std::make_unique<SyncDevice>();
+        if (!a->signIn(*cloud, email, password()) || !b->signIn(*cloud, email, password()))
+            return fail(QStringLiteral("a device could not sign in"));
+        return sameAccount();
+    }
+    // A signed in as the account's owner, B as a member A invited as `role` under `name`; false as
+    // for start().
+    bool signInInvited(const QString &ownerEmail, const QString &memberEmail, const QString &name, const QString &role)
+    {
+        if (!startCloud({memberEmail, ownerEmail}))
+            return false;
+        a = std::make_unique<SyncDevice>();
+        if (!a->signIn(*cloud, ownerEmail, password()))
+            return fail(QStringLiteral("the owner could not sign in"));
+        const QByteArray invitation = "{\"p_email\":\"" + memberEmail.toUtf8() + "\",\"p_name\":\"" + name.toUtf8()
+            + "\",\"p_role\":\"" + role.toUtf8() + "\"}";
+        if (run(a->client->rpcJSON(QStringLiteral("invite_team_member"), invitation)).error)
+            return fail(QStringLiteral("the owner could not invite ") + memberEmail);
+        b = std::make_unique<SyncDevice>();
+        if (!b->signIn(*cloud, memberEmail, password()))
+            return fail(QStringLiteral("the invited member could not sign in"));
+        return sameAccount();
+    }
     // The server could not start: the test has nothing to run against.
     bool serverMissing() const { return m_serverMissing; }
     const QString &why() const { return m_why; }
+    // Reports, in the test function, why the pair did not start: a skip where the server cannot
+    // start here, else a failure. The test function returns after it.
+    void skipOrFail() const
+    {
+        if (m_serverMissing)
+            QTest::qSkip(qPrintable(m_why), __FILE__, __LINE__);
+        else
+            QTest::qFail(qPrintable(m_why), __FILE__, __LINE__);
+    }
 
     // A full run on A, then one on B, each waiting for the file downloads it started: afterwards
     // B holds what A had. Empty, or what went wrong.
@@ -81,14 +109,20 @@ public:
         return std::abs(sent->msecsTo(*received)) < 1000;
     }
 
-    template <typename T>
-    static std::optional<T> findByID(const QList<T> &items, const QUuid &id)
+    // The first of `items` that `matches`, if any.
+    template <typename T, typename Matches>
+    static std::optional<T> findFirst(const QList<T> &items, Matches matches)
     {
         for (const T &item : items) {
-            if (item.id == id)
+            if (matches(item))
                 return item;
         }
         return std::nullopt;
+    }
+    template <typename T>
+    static std::optional<T> findByID(const QList<T> &items, const QUuid &id)
+    {
+        return findFirst(items, [&](const T &item) { return item.id == id; });
     }
 
     std::unique_ptr<SyncCloud> cloud;
@@ -97,6 +131,32 @@ public:
     Vessel vessel;
 
 private:
+    // The server, knowing every one of `emails`, and a fresh notification centre for the devices
+    // made after it.
+    bool startCloud(const QStringList &emails)
+    {
+        cloud = std::make_unique<SyncCloud>();
+        for (qsizetype i = 0; i + 1 < emails.size(); ++i) {
+            if (!cloud->addUser(emails[i], password()))
+                return missing();
+        }
+        if (!cloud->start(emails.last(), password()))
+            return missing();
+        NotificationCenter::resetShared();
+        return true;
+    }
+    bool missing()
+    {
+        m_serverMissing = true;
+        m_why = cloud->why();
+        return false;
+    }
+    bool sameAccount()
+    {
+        if (b->account != a->account)
+            return fail(QStringLiteral("the devices signed in to different accounts"));
+        return true;
+    }
     bool fail(const QString &why)
     {
         m_why = why;

@@ -19,11 +19,8 @@ namespace {
 
 std::optional<BunkeringRecord> byPort(const AppViewModel &store, const QString &port)
 {
-    for (const BunkeringRecord &record : store.bunkeringRecords()) {
-        if (record.port == port)
-            return record;
-    }
-    return std::nullopt;
+    return SyncPair::findFirst(
+        store.bunkeringRecords(), [&](const BunkeringRecord &record) { return record.port == port; });
 }
 
 } // namespace
@@ -37,11 +34,8 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        if (!m_pair.start(u"purser@example.com"_s)) {
-            if (m_pair.serverMissing())
-                QSKIP(qPrintable(m_pair.why()));
-            QFAIL(qPrintable(m_pair.why()));
-        }
+        if (!m_pair.start(u"purser@example.com"_s))
+            return m_pair.skipOrFail();
         a = m_pair.a.get();
         b = m_pair.b.get();
     }

@@ -45,12 +45,7 @@ private slots:
         }
         fx.store->setBunkeringRecords(records.mid(0, 6));
 
-        const auto save = [&](QWidget &widget, const QString &name) {
-            widget.show();
-            QCoreApplication::processEvents();
-            QVERIFY(widget.grab().save(folder + u'/' + name));
-            widget.hide();
-        };
+        const auto save = [&](QWidget &widget, const QString &name) { saveShownPicture(widget, folder + u'/' + name); };
         FuelBunkeringView list(*fx.store);
         list.resize(1300, 560);
         save(list, u"bunkering.png"_s);

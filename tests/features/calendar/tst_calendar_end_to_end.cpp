@@ -1,4 +1,4 @@
-#include "SyncDevices.h"
+#include "SyncPair.h"
 
 #include "app/export/ExportFile.h"
 #include "app/ui/PillButton.h"
@@ -17,15 +17,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QString ownerEmail = u"captain@example.com"_s;
 const QString editorEmail = u"bosun@example.com"_s;
-const QString password = u"correct horse battery"_s;
 
 std::optional<CalendarEvent> eventTitled(const AppViewModel &store, const QString &title)
 {
-    for (const CalendarEvent &event : store.calendarEvents()) {
-        if (event.title == title)
-            return event;
-    }
-    return std::nullopt;
+    return SyncPair::findFirst(
+        store.calendarEvents(), [&](const CalendarEvent &event) { return event.title == title; });
 }
 } // namespace
 
@@ -36,17 +32,11 @@ class TestCalendarEndToEnd : public QObject {
 private slots:
     void sharedEventAndDueDates()
     {
-        SyncCloud cloud;
-        if (!cloud.addUser(editorEmail, password) || !cloud.start(ownerEmail, password))
-            QSKIP(qPrintable(cloud.why()));
-        NotificationCenter::resetShared();
-        SyncDevice owner;
-        QVERIFY(owner.signIn(cloud, ownerEmail, password));
-        const QByteArray invitation
-            = "{\"p_email\":\"" + editorEmail.toUtf8() + "\",\"p_name\":\"Bosun\",\"p_role\":\"editor\"}";
-        QVERIFY(!run(owner.client->rpcJSON(u"invite_team_member"_s, invitation)).error);
-        SyncDevice editor;
-        QVERIFY(editor.signIn(cloud, editorEmail, password));
+        SyncPair pair;
+        if (!pair.signInInvited(ownerEmail, editorEmail, u"Bosun"_s, u"editor"_s))
+            return pair.skipOrFail();
+        SyncDevice &owner = *pair.a;
+        SyncDevice &editor = *pair.b;
 
         Vessel vessel;
         vessel.name = u"Sea Breeze"_s;

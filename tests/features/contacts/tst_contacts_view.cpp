@@ -10,6 +10,7 @@
 #include "features/contacts/ContactList.h"
 #include "features/contacts/ContactsView.h"
 #include "store/AttachedDocuments.h"
+#include "store/support/RightsCase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -142,32 +143,13 @@ private slots:
 
     void rights_data()
     {
-        QTest::addColumn<int>("membership"); // 0 signed out, 1 member
-        QTest::addColumn<TeamRole>("role");
-        QTest::addColumn<bool>("owner");
-        QTest::addColumn<ModuleAccess>("access");
-        QTest::addColumn<bool>("canAdd");
-        QTest::addColumn<bool>("canEdit");
-        QTest::addColumn<bool>("canDelete");
-        QTest::newRow("no member") << 0 << TeamRole::viewOnly << false << ModuleAccess::inherit << true << true << true;
-        QTest::newRow("owner") << 1 << TeamRole::viewOnly << true << ModuleAccess::inherit << true << true << true;
-        QTest::newRow("admin") << 1 << TeamRole::admin << false << ModuleAccess::inherit << true << true << true;
-        QTest::newRow("editor") << 1 << TeamRole::editor << false << ModuleAccess::inherit << true << true << false;
-        QTest::newRow("view only") << 1 << TeamRole::viewOnly << false << ModuleAccess::inherit << false << false
-                                   << false;
-        QTest::newRow("admin, read only")
-            << 1 << TeamRole::admin << false << ModuleAccess::readOnly << false << false << false;
+        RightsCase::addColumns();
+        RightsCase::addRegisterRows();
     }
 
     void rights()
     {
-        QFETCH(int, membership);
-        QFETCH(TeamRole, role);
-        QFETCH(bool, owner);
-        QFETCH(ModuleAccess, access);
-        QFETCH(bool, canAdd);
-        QFETCH(bool, canEdit);
-        QFETCH(bool, canDelete);
+        const RightsCase row = RightsCase::fetch();
         ContactsFixture f;
         ShipContact vendor = f.contact(u"Vendor"_s);
         VendorComplianceDocument w9;
@@ -176,34 +158,20 @@ private slots:
         f.add(vendor);
         ContactsView view(*f.store);
         view.show();
-        if (membership == 1) {
-            AccountMember member;
-            member.role = role;
-            member.isOwner = owner;
-            member.moduleOverrides.insert(AppTabPermissionKey::contacts, access);
-            f.becomeMember(member);
-        }
-        QCOMPARE(!view.addButton()->isHidden(), canAdd);
-        view.presentAdd();
-        QCOMPARE(view.formSheet() != nullptr, canAdd);
-        if (view.formSheet())
-            view.formSheet()->close();
-        QTRY_VERIFY(!view.formSheet());
-        view.requestEdit(vendor);
-        QCOMPARE(view.formSheet() != nullptr, canEdit);
-        if (view.formSheet())
-            view.formSheet()->close();
-        view.requestDelete(vendor);
-        QCOMPARE(view.deleteConfirmation() != nullptr, canDelete);
+        if (row.membership == 1)
+            f.becomeMember(row.member(AppTabPermissionKey::contacts));
+        QCOMPARE(!view.addButton()->isHidden(), row.canAdd);
+        row.checkAddSheet(view);
+        row.checkEditAndDelete(view, vendor);
 
         view.select(vendor);
         ContactDetailPanel *panel = view.detailPanel();
         panel->setAuthorizedDealer(true);
-        QCOMPARE(f.store->contacts().constFirst().isAuthorizedDealer, canEdit);
-        QCOMPARE(panel->findChild<QCheckBox *>(u"contactPanelDealer"_s)->isChecked(), canEdit);
-        QCOMPARE(panel->findChild<QWidget *>(u"complianceDelete"_s) != nullptr, canDelete);
+        QCOMPARE(f.store->contacts().constFirst().isAuthorizedDealer, row.canEdit);
+        QCOMPARE(panel->findChild<QCheckBox *>(u"contactPanelDealer"_s)->isChecked(), row.canEdit);
+        QCOMPARE(panel->findChild<QWidget *>(u"complianceDelete"_s) != nullptr, row.canDelete);
         panel->requestDocumentDelete(w9);
-        QCOMPARE(panel->documentDeleteConfirmation() != nullptr, canDelete);
+        QCOMPARE(panel->documentDeleteConfirmation() != nullptr, row.canDelete);
     }
 
     void formSaves()

@@ -1,5 +1,5 @@
+#include "SyncPair.h"
 #include "store/UploadService.h"
-#include "SyncDevices.h"
 
 #include "app/export/ExportFile.h"
 #include "app/export/PdfAppend.h"
@@ -33,13 +33,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString email = u"bosun@example.com"_s;
-const QString password = u"correct horse battery"_s;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray threePagePdf()
 {
@@ -69,22 +62,18 @@ private slots:
     void memberCertificatesExportsAndSync();
 
 private:
-    std::unique_ptr<SyncCloud> m_cloud;
-    std::unique_ptr<SyncDevice> a;
-    std::unique_ptr<SyncDevice> b;
+    SyncPair m_pair;
+    SyncDevice *a = nullptr;
+    SyncDevice *b = nullptr;
     Vessel m_vessel;
 };
 
 void TestCrewEndToEnd::initTestCase()
 {
-    m_cloud = std::make_unique<SyncCloud>();
-    if (!m_cloud->start(email, password))
-        QSKIP(qPrintable(m_cloud->why()));
-    NotificationCenter::resetShared();
-    a = std::make_unique<SyncDevice>();
-    b = std::make_unique<SyncDevice>();
-    QVERIFY2(a->signIn(*m_cloud, email, password), "device A could not sign in");
-    QVERIFY2(b->signIn(*m_cloud, email, password), "device B could not sign in");
+    if (!m_pair.signIn(email))
+        return m_pair.skipOrFail();
+    a = m_pair.a.get();
+    b = m_pair.b.get();
     a->store->setCloudClient(a->client.get()); // A uploads its attachments itself
     m_vessel.name = u"Sea Breeze"_s;
     a->store->addVessel(m_vessel);
@@ -160,7 +149,8 @@ void TestCrewEndToEnd::memberCertificatesExportsAndSync()
     CrewExportSheet sheet(storeA);
     sheet.setFormat(CrewExportSheet::Format::csv);
     sheet.runExport();
-    QVERIFY(readAll(dir.filePath(u"Sea Breeze Active Crew.csv"_s)).startsWith("CREW MEMBER\nName,\"Ann O'Neill\""));
+    QVERIFY(
+        readFileBytes(dir.filePath(u"Sea Breeze Active Crew.csv"_s)).startsWith("CREW MEMBER\nName,\"Ann O'Neill\""));
     CrewExportSheet pdfSheet(storeA);
     pdfSheet.runExport();
     QVERIFY(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(u"Sea Breeze Active Crew List.pdf"_s)); }, 10000));
@@ -169,7 +159,7 @@ void TestCrewEndToEnd::memberCertificatesExportsAndSync()
     const QString profile = dir.filePath(u"Ann O'Neill — Crew Profile.pdf"_s);
     QVERIFY(QTest::qWaitFor([&] { return QFile::exists(profile); }, 10000));
     // The table page, the separator and the attachment's three pages.
-    QCOMPARE(PdfAppend(readAll(profile)).pageCount(), 1 + 1 + 3);
+    QCOMPARE(PdfAppend(readFileBytes(profile)).pageCount(), 1 + 1 + 3);
 
     // --- Device B -----------------------------------------------------------------------------
     QVERIFY(QTest::qWaitFor([&] { return storeA.uploads().pendingUploads(storeA.currentStorageUserKey()).isEmpty(); }, 10000));

@@ -1,4 +1,4 @@
-#include "SyncDevices.h"
+#include "SyncPair.h"
 
 #include "app/ui/PillButton.h"
 #include "app/widgets/YardAttachmentsSection.h"
@@ -22,7 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QString ownerEmail = u"captain@example.com"_s;
 const QString editorEmail = u"bosun@example.com"_s;
-const QString password = u"correct horse battery"_s;
 const QString title = u"Man overboard drill at 15:00"_s;
 } // namespace
 
@@ -48,18 +47,11 @@ class TestCrewBoardEndToEnd : public QObject {
 private slots:
     void safetyNoticeRoundTrip()
     {
-        SyncCloud cloud;
-        if (!cloud.addUser(editorEmail, password) || !cloud.start(ownerEmail, password))
-            QSKIP(qPrintable(cloud.why()));
-        NotificationCenter::resetShared();
-        SyncDevice owner;
-        QVERIFY(owner.signIn(cloud, ownerEmail, password));
-        const QByteArray invitation
-            = "{\"p_email\":\"" + editorEmail.toUtf8() + "\",\"p_name\":\"Bosun\",\"p_role\":\"editor\"}";
-        QVERIFY(!run(owner.client->rpcJSON(u"invite_team_member"_s, invitation)).error);
-        SyncDevice editor;
-        QVERIFY(editor.signIn(cloud, editorEmail, password));
-        QCOMPARE(editor.account, owner.account);
+        SyncPair pair;
+        if (!pair.signInInvited(ownerEmail, editorEmail, u"Bosun"_s, u"editor"_s))
+            return pair.skipOrFail();
+        SyncDevice &owner = *pair.a;
+        SyncDevice &editor = *pair.b;
 
         const std::unique_ptr<CrewBoardCloud> ownerCloud = CrewBoardCloud::over(*owner.client);
         const std::unique_ptr<CrewBoardCloud> editorCloud = CrewBoardCloud::over(*editor.client);

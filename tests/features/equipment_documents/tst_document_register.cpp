@@ -6,6 +6,7 @@
 #include "features/equipment_documents/DocumentDatabaseView.h"
 #include "features/equipment_documents/DocumentExport.h"
 #include "features/equipment_documents/DocumentRegisterModel.h"
+#include "store/support/RightsCase.h"
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
@@ -174,56 +175,23 @@ private slots:
 
     void rights_data()
     {
-        QTest::addColumn<int>("membership"); // 0 signed out, 1 member
-        QTest::addColumn<TeamRole>("role");
-        QTest::addColumn<bool>("owner");
-        QTest::addColumn<ModuleAccess>("access");
-        QTest::addColumn<bool>("canAdd");
-        QTest::addColumn<bool>("canEdit");
-        QTest::addColumn<bool>("canDelete");
-        QTest::newRow("no member") << 0 << TeamRole::viewOnly << false << ModuleAccess::inherit << true << true << true;
-        QTest::newRow("owner") << 1 << TeamRole::viewOnly << true << ModuleAccess::inherit << true << true << true;
-        QTest::newRow("admin") << 1 << TeamRole::admin << false << ModuleAccess::inherit << true << true << true;
-        QTest::newRow("editor") << 1 << TeamRole::editor << false << ModuleAccess::inherit << true << true << false;
-        QTest::newRow("view only") << 1 << TeamRole::viewOnly << false << ModuleAccess::inherit << false << false
-                                   << false;
-        QTest::newRow("admin, read only")
-            << 1 << TeamRole::admin << false << ModuleAccess::readOnly << false << false << false;
+        RightsCase::addColumns();
+        RightsCase::addRegisterRows();
     }
 
     void rights()
     {
-        QFETCH(int, membership);
-        QFETCH(TeamRole, role);
-        QFETCH(bool, owner);
-        QFETCH(ModuleAccess, access);
-        QFETCH(bool, canAdd);
-        QFETCH(bool, canEdit);
-        QFETCH(bool, canDelete);
+        const RightsCase row = RightsCase::fetch();
         EquipmentFixture f;
         DocumentDatabaseView view(*f.store);
         view.show();
-        if (membership == 1) {
-            AccountMember member;
-            member.role = role;
-            member.isOwner = owner;
-            member.moduleOverrides.insert(AppTabPermissionKey::documents, access);
-            f.becomeMember(member);
-        }
-        QCOMPARE(!view.addButton()->isHidden(), canAdd);
-        QCOMPARE(!view.addFirstButton()->isHidden(), canAdd); // the register is empty
-        view.presentAdd();
-        QCOMPARE(view.formSheet() != nullptr, canAdd);
-        if (view.formSheet())
-            view.formSheet()->close();
-        QTRY_VERIFY(!view.formSheet());
+        if (row.membership == 1)
+            f.becomeMember(row.member(AppTabPermissionKey::documents));
+        QCOMPARE(!view.addButton()->isHidden(), row.canAdd);
+        QCOMPARE(!view.addFirstButton()->isHidden(), row.canAdd); // the register is empty
+        row.checkAddSheet(view);
         const ShipDocument document = f.document(u"Permit"_s, f.vessel.id);
-        view.requestEdit(document);
-        QCOMPARE(view.formSheet() != nullptr, canEdit);
-        if (view.formSheet())
-            view.formSheet()->close();
-        view.requestDelete(document);
-        QCOMPARE(view.deleteConfirmation() != nullptr, canDelete);
+        row.checkEditAndDelete(view, document);
         view.openDetail(document); // viewing needs no right
         QVERIFY(view.detailSheet());
     }

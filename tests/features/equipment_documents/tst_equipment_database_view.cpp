@@ -9,6 +9,7 @@
 #include "features/equipment_documents/EquipmentDatabaseView.h"
 #include "features/equipment_documents/EquipmentDocumentsFeature.h"
 #include "features/equipment_documents/EquipmentRowList.h"
+#include "store/support/RightsCase.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -89,55 +90,22 @@ private slots:
 
     void rights_data()
     {
-        QTest::addColumn<int>("membership"); // 0 signed out, 1 member
-        QTest::addColumn<TeamRole>("role");
-        QTest::addColumn<bool>("owner");
-        QTest::addColumn<ModuleAccess>("access");
-        QTest::addColumn<bool>("canAdd");
-        QTest::addColumn<bool>("canEdit");
-        QTest::addColumn<bool>("canDelete");
-        QTest::newRow("no member") << 0 << TeamRole::viewOnly << false << ModuleAccess::inherit << true << true << true;
-        QTest::newRow("owner") << 1 << TeamRole::viewOnly << true << ModuleAccess::inherit << true << true << true;
-        QTest::newRow("admin") << 1 << TeamRole::admin << false << ModuleAccess::inherit << true << true << true;
-        QTest::newRow("editor") << 1 << TeamRole::editor << false << ModuleAccess::inherit << true << true << false;
-        QTest::newRow("view only") << 1 << TeamRole::viewOnly << false << ModuleAccess::inherit << false << false
-                                   << false;
-        QTest::newRow("admin, read only")
-            << 1 << TeamRole::admin << false << ModuleAccess::readOnly << false << false << false;
+        RightsCase::addColumns();
+        RightsCase::addRegisterRows();
     }
 
     void rights()
     {
-        QFETCH(int, membership);
-        QFETCH(TeamRole, role);
-        QFETCH(bool, owner);
-        QFETCH(ModuleAccess, access);
-        QFETCH(bool, canAdd);
-        QFETCH(bool, canEdit);
-        QFETCH(bool, canDelete);
+        const RightsCase row = RightsCase::fetch();
         EquipmentFixture f;
         const EquipmentItem engine = f.add(f.item(u"Main Engine"_s));
         EquipmentDatabaseView view(*f.store);
         view.show();
-        if (membership == 1) {
-            AccountMember member;
-            member.role = role;
-            member.isOwner = owner;
-            member.moduleOverrides.insert(AppTabPermissionKey::equipment, access);
-            f.becomeMember(member);
-        }
-        QCOMPARE(!view.findChild<QPushButton *>(u"equipmentAdd"_s)->isHidden(), canAdd);
-        view.presentAdd();
-        QCOMPARE(view.formSheet() != nullptr, canAdd);
-        if (view.formSheet())
-            view.formSheet()->close();
-        QTRY_VERIFY(!view.formSheet());
-        view.requestEdit(engine);
-        QCOMPARE(view.formSheet() != nullptr, canEdit);
-        if (view.formSheet())
-            view.formSheet()->close();
-        view.requestDelete(engine);
-        QCOMPARE(view.deleteConfirmation() != nullptr, canDelete);
+        if (row.membership == 1)
+            f.becomeMember(row.member(AppTabPermissionKey::equipment));
+        QCOMPARE(!view.findChild<QPushButton *>(u"equipmentAdd"_s)->isHidden(), row.canAdd);
+        row.checkAddSheet(view);
+        row.checkEditAndDelete(view, engine);
     }
 
     void deleteThroughTheConfirmation()

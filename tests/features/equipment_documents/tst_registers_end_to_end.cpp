@@ -80,11 +80,8 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        if (!m_pair.start(u"chief@example.com"_s)) {
-            if (m_pair.serverMissing())
-                QSKIP(qPrintable(m_pair.why()));
-            QFAIL(qPrintable(m_pair.why()));
-        }
+        if (!m_pair.start(u"chief@example.com"_s))
+            return m_pair.skipOrFail();
         // A sends its files and removes stored objects itself, as the application does.
         m_pair.a->store->setCloudClient(m_pair.a->client.get());
         QVERIFY(m_files.isValid());

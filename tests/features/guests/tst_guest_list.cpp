@@ -11,6 +11,7 @@
 #include "model/GuestNameOrder.h"
 #include "platform/AttachmentStore.h"
 #include "store/AttachedDocuments.h"
+#include "store/support/RightsCase.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -235,13 +236,7 @@ private slots:
 
     void rights_data()
     {
-        QTest::addColumn<int>("membership"); // 0 signed out, 1 member
-        QTest::addColumn<TeamRole>("role");
-        QTest::addColumn<bool>("owner");
-        QTest::addColumn<ModuleAccess>("access");
-        QTest::addColumn<bool>("canAdd");
-        QTest::addColumn<bool>("canEdit");
-        QTest::addColumn<bool>("canDelete");
+        RightsCase::addColumns(); // membership: 0 signed out, 1 member
         QTest::newRow("no member") << 0 << TeamRole::viewOnly << false << ModuleAccess::inherit << true << true << true;
         QTest::newRow("owner") << 1 << TeamRole::viewOnly << true << ModuleAccess::hidden << true << true << true;
         QTest::newRow("admin") << 1 << TeamRole::admin << false << ModuleAccess::inherit << true << true << true;
@@ -256,13 +251,7 @@ private slots:
 
     void rights()
     {
-        QFETCH(int, membership);
-        QFETCH(TeamRole, role);
-        QFETCH(bool, owner);
-        QFETCH(ModuleAccess, access);
-        QFETCH(bool, canAdd);
-        QFETCH(bool, canEdit);
-        QFETCH(bool, canDelete);
+        const RightsCase row = RightsCase::fetch();
         GuestsFixture f;
         GuestProfile guest = f.guest(u"Ann"_s);
         GuestDocument document;
@@ -271,19 +260,10 @@ private slots:
         f.add(guest);
         GuestsView view(*f.store);
         view.show();
-        if (membership == 1) {
-            AccountMember member;
-            member.role = role;
-            member.isOwner = owner;
-            member.moduleOverrides.insert(AppTabPermissionKey::guests, access);
-            f.becomeMember(member);
-        }
-        QCOMPARE(!view.addButton()->isHidden(), canAdd);
-        view.presentAdd();
-        QCOMPARE(view.formSheet() != nullptr, canAdd);
-        if (view.formSheet())
-            view.formSheet()->close();
-        QTRY_VERIFY(!view.formSheet());
+        if (row.membership == 1)
+            f.becomeMember(row.member(AppTabPermissionKey::guests));
+        QCOMPARE(!view.addButton()->isHidden(), row.canAdd);
+        row.checkAddSheet(view);
         // A refused request says so.
         const auto takeRefusal = [&view] {
             QMessageBox *alert = view.findChild<QMessageBox *>(u"notAllowedAlert"_s);
@@ -292,20 +272,20 @@ private slots:
             return alert != nullptr;
         };
         view.requestEdit();
-        QCOMPARE(view.formSheet() != nullptr, canEdit);
-        QCOMPARE(takeRefusal(), !canEdit);
+        QCOMPARE(view.formSheet() != nullptr, row.canEdit);
+        QCOMPARE(takeRefusal(), !row.canEdit);
         if (view.formSheet())
             view.formSheet()->close();
 
         // The pane offers only what the member may do: a button that is there works.
         GuestDetailView *pane = view.detailPane();
         pane->setGuest(*f.store->collection<GuestProfile>().find(guest.id));
-        QTRY_COMPARE(pane->findChild<ui::PillButton *>(u"guestEdit"_s) != nullptr, canEdit);
-        QCOMPARE(pane->findChild<ui::PillButton *>(u"guestDelete"_s) != nullptr, canDelete);
+        QTRY_COMPARE(pane->findChild<ui::PillButton *>(u"guestEdit"_s) != nullptr, row.canEdit);
+        QCOMPARE(pane->findChild<ui::PillButton *>(u"guestDelete"_s) != nullptr, row.canDelete);
         QVERIFY(pane->findChild<ui::PillButton *>(u"guestExportPDF"_s));
 
         // The documents card: add, the row's menu, delete.
-        QTRY_COMPARE(pane->findChild<ui::PillButton *>(u"guestAddDocument"_s) != nullptr, canAdd);
+        QTRY_COMPARE(pane->findChild<ui::PillButton *>(u"guestAddDocument"_s) != nullptr, row.canAdd);
         std::unique_ptr<QMenu> menu(pane->documentMenu(document, pane));
         QStringList items;
         if (menu) {
@@ -315,9 +295,9 @@ private slots:
             }
         }
         QStringList expected;
-        if (canEdit)
+        if (row.canEdit)
             expected << u"Edit…"_s << u"Archive"_s;
-        if (canDelete)
+        if (row.canDelete)
             expected << u"Delete Permanently"_s;
         QCOMPARE(items, expected);
         // Opening a document is open to everyone.
@@ -328,8 +308,8 @@ private slots:
         // Reached though the pane did not offer it (rights taken away while its confirmation was
         // up): the guest stays and the member is told.
         view.requestDelete();
-        QCOMPARE(f.store->guestProfiles().isEmpty(), canDelete);
-        QCOMPARE(takeRefusal(), !canDelete);
+        QCOMPARE(f.store->guestProfiles().isEmpty(), row.canDelete);
+        QCOMPARE(takeRefusal(), !row.canDelete);
     }
 };
 

@@ -1,5 +1,5 @@
+#include "SyncPair.h"
 #include "store/UploadService.h"
-#include "SyncDevices.h"
 
 #include "app/export/ExportFile.h"
 #include "app/export/PdfAppend.h"
@@ -26,15 +26,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString email = u"purser@example.com"_s;
-const QString password = u"correct horse battery"_s;
 
 std::optional<GuestProfile> guestOn(const AppViewModel &store, const QUuid &id)
 {
-    for (const GuestProfile &guest : store.guestProfiles()) {
-        if (guest.id == id)
-            return guest;
-    }
-    return std::nullopt;
+    return SyncPair::findByID(store.guestProfiles(), id);
 }
 
 QByteArray twoPagePDF()
@@ -67,15 +62,10 @@ class TestGuestsEndToEnd : public QObject {
 private slots:
     void initTestCase()
     {
-        m_cloud = std::make_unique<SyncCloud>();
-        if (!m_cloud->start(email, password))
-            QSKIP(qPrintable(m_cloud->why()));
-        NotificationCenter::resetShared();
-        a = std::make_unique<SyncDevice>();
-        b = std::make_unique<SyncDevice>();
-        QVERIFY2(a->signIn(*m_cloud, email, password), "device A could not sign in");
-        QVERIFY2(b->signIn(*m_cloud, email, password), "device B could not sign in");
-        QCOMPARE(b->account, a->account);
+        if (!m_pair.signIn(email))
+            return m_pair.skipOrFail();
+        a = m_pair.a.get();
+        b = m_pair.b.get();
         a->store->setCloudClient(a->client.get());
         SupabaseStorage *photos = a->guestPhotos.get();
         AddGuestView::setPhotoUploader([photos](QByteArray bytes, QString path) -> QCoro::Task<QString> {
@@ -200,9 +190,9 @@ private slots:
     }
 
 private:
-    std::unique_ptr<SyncCloud> m_cloud;
-    std::unique_ptr<SyncDevice> a;
-    std::unique_ptr<SyncDevice> b;
+    SyncPair m_pair;
+    SyncDevice *a = nullptr;
+    SyncDevice *b = nullptr;
     QTemporaryDir m_files;
 };
 

@@ -52,12 +52,7 @@ private slots:
         }
         fx.store->setIsmRecords(records);
 
-        const auto save = [&](QWidget &widget, const QString &name) {
-            widget.show();
-            QCoreApplication::processEvents();
-            QVERIFY(widget.grab().save(folder + u'/' + name));
-            widget.hide();
-        };
+        const auto save = [&](QWidget &widget, const QString &name) { saveShownPicture(widget, folder + u'/' + name); };
         ISMView view(*fx.store, fx.library);
         view.resize(1300, 900);
         save(view, u"ism-schedule.png"_s);

@@ -65,12 +65,7 @@ private slots:
         epirb.warrantyExpiry = fx.now.addDays(-3);
         fx.store->setEquipment({epirb});
 
-        const auto save = [&](QWidget &widget, const QString &name) {
-            widget.show();
-            QCoreApplication::processEvents();
-            QVERIFY(widget.grab().save(folder + u'/' + name));
-            widget.hide();
-        };
+        const auto save = [&](QWidget &widget, const QString &name) { saveShownPicture(widget, folder + u'/' + name); };
         MarpolComplianceView marpol(*fx.store);
         marpol.resize(1200, 700);
         save(marpol, u"marpol.png"_s);

@@ -14,7 +14,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 using Who = ComplianceFixture::Who;
-Q_DECLARE_METATYPE(ComplianceFixture::Who)
 
 namespace {
 GMDSSTestLog test(const QUuid &vessel, GMDSSTestType type, int day, GMDSSTestResult result = GMDSSTestResult::pass)
@@ -115,27 +114,19 @@ private slots:
 
     void rights_data()
     {
-        QTest::addColumn<Who>("who");
-        QTest::addColumn<bool>("add");
-        QTest::addColumn<bool>("edit");
-        QTest::addColumn<bool>("remove");
+        ComplianceFixture::addRightsColumns();
         QTest::newRow("signed out") << Who::nobody << true << true << true;
         QTest::newRow("editor") << Who::editor << true << true << false;
         QTest::newRow("view only") << Who::viewOnly << false << false << false;
     }
     void rights()
     {
-        QFETCH(Who, who);
-        QFETCH(bool, add);
-        QFETCH(bool, edit);
-        QFETCH(bool, remove);
+        const auto [who, add, edit, remove] = ComplianceFixture::fetchRights();
         ComplianceFixture fx;
         fx.become(who, AppTabPermissionKey::gmdss);
         GMDSSComplianceView view(*fx.store);
         QCOMPARE(!view.addButton()->isHidden(), add);
-        const QRect row(0, 0, 800, LogRowDelegate::rowHeight);
-        QCOMPARE(!view.delegate()->buttonRect(row, LogRowDelegate::Button::edit).isEmpty(), edit);
-        QCOMPARE(!view.delegate()->buttonRect(row, LogRowDelegate::Button::remove).isEmpty(), remove);
+        ComplianceFixture::checkRowButtons(*view.delegate(), edit, remove);
     }
 
     // The form: a new test on the selected vessel; an edit stays on its own vessel and keeps its

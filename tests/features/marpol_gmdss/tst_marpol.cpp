@@ -16,7 +16,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 using Who = ComplianceFixture::Who;
-Q_DECLARE_METATYPE(ComplianceFixture::Who)
 
 namespace {
 MarpolRecord entry(const QUuid &vessel, MarpolRecordType type, const QString &operation, int day)
@@ -105,10 +104,7 @@ private slots:
     // entry with the id from the stored list.
     void rights_data()
     {
-        QTest::addColumn<Who>("who");
-        QTest::addColumn<bool>("add");
-        QTest::addColumn<bool>("edit");
-        QTest::addColumn<bool>("remove");
+        ComplianceFixture::addRightsColumns();
         QTest::newRow("signed out") << Who::nobody << true << true << true;
         QTest::newRow("admin") << Who::admin << true << true << true;
         QTest::newRow("editor") << Who::editor << true << true << false;
@@ -117,20 +113,17 @@ private slots:
     }
     void rights()
     {
-        QFETCH(Who, who);
-        QFETCH(bool, add);
-        QFETCH(bool, edit);
-        QFETCH(bool, remove);
+        const auto [who, add, edit, remove] = ComplianceFixture::fetchRights();
         ComplianceFixture fx;
         fx.become(who, AppTabPermissionKey::marpol);
         const MarpolRecord bilge = entry(fx.vessel.id, MarpolRecordType::oilRecordBook, u"Bilge"_s, 1);
         fx.store->setMarpolRecords({bilge});
         MarpolComplianceView view(*fx.store);
         QCOMPARE(!view.addButton()->isHidden(), add);
-        const QRect row(0, 0, 800, LogRowDelegate::rowHeight);
-        QVERIFY(!view.delegate()->buttonRect(row, LogRowDelegate::Button::pdf).isEmpty());
-        QCOMPARE(!view.delegate()->buttonRect(row, LogRowDelegate::Button::edit).isEmpty(), edit);
-        QCOMPARE(!view.delegate()->buttonRect(row, LogRowDelegate::Button::remove).isEmpty(), remove);
+        QVERIFY(!view.delegate()
+                     ->buttonRect(QRect(0, 0, 800, LogRowDelegate::rowHeight), LogRowDelegate::Button::pdf)
+                     .isEmpty());
+        ComplianceFixture::checkRowButtons(*view.delegate(), edit, remove);
         view.openForm(bilge);
         QCOMPARE(view.shownSheet() != nullptr, edit);
         if (view.shownSheet())

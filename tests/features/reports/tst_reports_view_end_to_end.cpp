@@ -43,11 +43,8 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        if (!m_pair.start(u"captain@example.com"_s)) {
-            if (m_pair.serverMissing())
-                QSKIP(qPrintable(m_pair.why()));
-            QFAIL(qPrintable(m_pair.why()));
-        }
+        if (!m_pair.start(u"captain@example.com"_s))
+            return m_pair.skipOrFail();
         a = m_pair.a.get();
         b = m_pair.b.get();
     }

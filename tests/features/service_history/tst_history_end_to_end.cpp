@@ -1,4 +1,4 @@
-#include "SyncDevices.h"
+#include "SyncPair.h"
 
 #include "app/export/ExportFile.h"
 #include "app/ui/Label.h"
@@ -9,7 +9,6 @@
 #include "model/Clock.h"
 #include "store/TaskCompletion.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,21 +17,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString email = u"engineer@example.com"_s;
-const QString password = u"correct horse battery"_s;
 
 std::optional<ServiceLog> logOf(const AppViewModel &store, const QUuid &taskID)
 {
-    for (const ServiceLog &log : store.logs()) {
-        if (log.taskID == taskID)
-            return log;
-    }
-    return std::nullopt;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return SyncPair::findFirst(store.logs(), [&](const ServiceLog &log) { return log.taskID == taskID; });
 }
 
 } // namespace
@@ -48,23 +36,19 @@ private slots:
     void completedWorkFilteredExportedLinkedAndSynced();
 
 private:
-    std::unique_ptr<SyncCloud> m_cloud;
-    std::unique_ptr<SyncDevice> a;
-    std::unique_ptr<SyncDevice> b;
+    SyncPair m_pair;
+    SyncDevice *a = nullptr;
+    SyncDevice *b = nullptr;
     QTemporaryDir m_files;
 };
 
 void TestHistoryEndToEnd::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_cloud = std::make_unique<SyncCloud>();
-    if (!m_cloud->start(email, password))
-        QSKIP(qPrintable(m_cloud->why()));
-    NotificationCenter::resetShared();
-    a = std::make_unique<SyncDevice>();
-    b = std::make_unique<SyncDevice>();
-    QVERIFY2(a->signIn(*m_cloud, email, password), "device A could not sign in");
-    QVERIFY2(b->signIn(*m_cloud, email, password), "device B could not sign in");
+    if (!m_pair.signIn(email))
+        return m_pair.skipOrFail();
+    a = m_pair.a.get();
+    b = m_pair.b.get();
 }
 
 void TestHistoryEndToEnd::completedWorkFilteredExportedLinkedAndSynced()
@@ -123,16 +107,16 @@ void TestHistoryEndToEnd::completedWorkFilteredExportedLinkedAndSynced()
     });
     target = m_files.filePath(u"history.csv"_s);
     history.exportRecords(ExportFormat::csv, ExportDateRange::allTime(), std::nullopt);
-    const QString csv = QString::fromUtf8(readAll(target));
+    const QString csv = QString::fromUtf8(readFileBytes(target));
     QVERIFY(csv.contains(u"Change engine oil"_s));
     QVERIFY(csv.contains(u"Oil filter ×2"_s));
     QVERIFY(!csv.contains(u"zincs"_s));
     target = m_files.filePath(u"history-excel.csv"_s);
     history.exportRecords(ExportFormat::excel, ExportDateRange::allTime(), std::nullopt);
-    QVERIFY(readAll(target).startsWith("\xEF\xBB\xBF"));
+    QVERIFY(readFileBytes(target).startsWith("\xEF\xBB\xBF"));
     target = m_files.filePath(u"history.pdf"_s);
     history.exportRecords(ExportFormat::pdf, ExportDateRange::allTime(), std::nullopt);
-    QTRY_VERIFY_WITH_TIMEOUT(readAll(m_files.filePath(u"history.pdf"_s)).startsWith("%PDF"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(readFileBytes(m_files.filePath(u"history.pdf"_s)).startsWith("%PDF"), 10000);
 
     // --- Link the record to the pump and print it ------------------------------------------
     ServiceLogDetailView detail(storeA, *oilLog, [] {});
@@ -140,7 +124,7 @@ void TestHistoryEndToEnd::completedWorkFilteredExportedLinkedAndSynced()
     QCOMPARE(logOf(storeA, oil.id)->equipmentID, std::optional(pump.id));
     target = m_files.filePath(u"record.pdf"_s);
     detail.exportPDF();
-    QTRY_VERIFY_WITH_TIMEOUT(readAll(m_files.filePath(u"record.pdf"_s)).startsWith("%PDF"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(readFileBytes(m_files.filePath(u"record.pdf"_s)).startsWith("%PDF"), 10000);
 
     // --- The other device ------------------------------------------------------------------
     a->syncNow();

@@ -19,11 +19,8 @@ namespace {
 
 std::optional<ShipsLogEntry> byRoute(const AppViewModel &store, const QString &from)
 {
-    for (const ShipsLogEntry &entry : store.shipsLog()) {
-        if (entry.departurePort == from)
-            return entry;
-    }
-    return std::nullopt;
+    return SyncPair::findFirst(
+        store.shipsLog(), [&](const ShipsLogEntry &entry) { return entry.departurePort == from; });
 }
 
 } // namespace
@@ -36,11 +33,8 @@ class TestShipsLogEndToEnd : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!m_pair.start(u"mate@example.com"_s)) {
-            if (m_pair.serverMissing())
-                QSKIP(qPrintable(m_pair.why()));
-            QFAIL(qPrintable(m_pair.why()));
-        }
+        if (!m_pair.start(u"mate@example.com"_s))
+            return m_pair.skipOrFail();
         a = m_pair.a.get();
         b = m_pair.b.get();
     }

@@ -58,12 +58,7 @@ private slots:
         }
         fx.store->setShipsLog(log);
 
-        const auto save = [&](QWidget &widget, const QString &name) {
-            widget.show();
-            QCoreApplication::processEvents();
-            QVERIFY(widget.grab().save(folder + u'/' + name));
-            widget.hide();
-        };
+        const auto save = [&](QWidget &widget, const QString &name) { saveShownPicture(widget, folder + u'/' + name); };
         ShipsLogView list(*fx.store);
         list.resize(1200, 560);
         save(list, u"ships-log.png"_s);

@@ -42,11 +42,8 @@ private slots:
     void dashboardsFollowTheOtherDevice()
     {
         SyncPair pair;
-        if (!pair.start(u"owner@example.com"_s)) {
-            if (pair.serverMissing())
-                QSKIP(qPrintable(pair.why()));
-            QFAIL(qPrintable(pair.why()));
-        }
+        if (!pair.start(u"owner@example.com"_s))
+            return pair.skipOrFail();
         AppViewModel &a = *pair.a->store;
         AppViewModel &b = *pair.b->store;
         ShipsLogEntry passage;

@@ -12,6 +12,7 @@
 #include "features/tasks/TaskStatusLegend.h"
 #include "features/tasks/TasksFeature.h"
 #include "platform/NotificationCenter.h"
+#include "store/support/RightsCase.h"
 
 #include "TaskListFixture.h"
 #include "TaskTestData.h"
@@ -155,13 +156,8 @@ private slots:
     // Who sees "Add Task", has Ctrl+N and gets the form from "openAddTask"; the owner always.
     void rights_data()
     {
-        QTest::addColumn<int>("membership"); // 0 signed out, 1 signed in without a row, 2 member
-        QTest::addColumn<TeamRole>("role");
-        QTest::addColumn<bool>("owner");
-        QTest::addColumn<ModuleAccess>("access");
-        QTest::addColumn<bool>("canAdd");
-        QTest::addColumn<bool>("canEdit");
-        QTest::addColumn<bool>("canDelete");
+        // membership: 0 signed out, 1 signed in without a row, 2 member
+        RightsCase::addColumns();
         QTest::newRow("signed out") << 0 << TeamRole::viewOnly << false << ModuleAccess::inherit << true << true
                                     << true;
         QTest::newRow("no membership row")
@@ -181,32 +177,22 @@ private slots:
 
     void rights()
     {
-        QFETCH(int, membership);
-        QFETCH(TeamRole, role);
-        QFETCH(bool, owner);
-        QFETCH(ModuleAccess, access);
-        QFETCH(bool, canAdd);
-        QFETCH(bool, canEdit);
-        QFETCH(bool, canDelete);
+        const RightsCase row = RightsCase::fetch();
         TaskListFixture f;
-        if (membership == 1)
+        if (row.membership == 1)
             f.signIn(u"6f1c0a9e-0000-4000-8000-000000000009"_s);
         MainTaskView view(*f.store);
         view.show();
-        if (membership == 2) {
-            AccountMember member;
-            member.role = role;
-            member.isOwner = owner;
-            member.moduleOverrides.insert(AppTabPermissionKey::tasks, access);
-            f.becomeMember(member); // after creation: the screen follows membership changes
-        }
-        QCOMPARE(view.rights().canAdd, canAdd);
-        QCOMPARE(view.rights().canEdit, canEdit);
-        QCOMPARE(view.rights().canDelete, canDelete);
-        QCOMPARE(view.addTaskButton()->isVisible(), canAdd);
-        QCOMPARE(view.addTaskShortcut()->isEnabled(), canAdd);
+        if (row.membership == 2)
+            f.becomeMember(
+                row.member(AppTabPermissionKey::tasks)); // after creation: the screen follows membership changes
+        QCOMPARE(view.rights().canAdd, row.canAdd);
+        QCOMPARE(view.rights().canEdit, row.canEdit);
+        QCOMPARE(view.rights().canDelete, row.canDelete);
+        QCOMPARE(view.addTaskButton()->isVisible(), row.canAdd);
+        QCOMPARE(view.addTaskShortcut()->isEnabled(), row.canAdd);
         NotificationCenter::shared().post(AppNotificationName::openAddTask);
-        QCOMPARE(view.isSheetShown(Sheet::addTask), canAdd);
+        QCOMPARE(view.isSheetShown(Sheet::addTask), row.canAdd);
     }
 
     // The menu notifications open their sheets, once.

@@ -96,11 +96,8 @@ void TestTaskEndToEnd::initTestCase()
     // Device A owns the vessel; B learns of it before any task exists.
     Vessel owned = SyncPair::seaBreeze();
     owned.engineHours = meterBefore;
-    if (!m_pair.start(u"skipper@example.com"_s, owned)) {
-        if (m_pair.serverMissing())
-            QSKIP(qPrintable(m_pair.why()));
-        QFAIL(qPrintable(m_pair.why()));
-    }
+    if (!m_pair.start(u"skipper@example.com"_s, owned))
+        return m_pair.skipOrFail();
     a = m_pair.a.get();
     b = m_pair.b.get();
     m_vessel = m_pair.vessel;

@@ -1,5 +1,5 @@
+#include "SyncPair.h"
 #include "store/UploadService.h"
-#include "SyncDevices.h"
 
 #include "app/AddVesselView.h"
 #include "app/export/ExportFile.h"
@@ -12,7 +12,6 @@
 #include "features/vessels/VesselProfileView.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,31 +23,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString email = u"captain@example.com"_s;
-const QString password = u"correct horse battery"_s;
-
-template <typename T>
-std::optional<T> byID(const QList<T> &items, const QUuid &id)
-{
-    for (const T &item : items) {
-        if (item.id == id)
-            return item;
-    }
-    return std::nullopt;
-}
 
 std::optional<Vessel> named(const QList<Vessel> &vessels, const QString &name)
 {
-    for (const Vessel &vessel : vessels) {
-        if (vessel.name == name)
-            return vessel;
-    }
-    return std::nullopt;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return SyncPair::findFirst(vessels, [&](const Vessel &vessel) { return vessel.name == name; });
 }
 
 } // namespace
@@ -66,23 +44,18 @@ private slots:
     void aDeletedVesselLeavesTheOtherDevice();
 
 private:
-    std::unique_ptr<SyncCloud> m_cloud;
-    std::unique_ptr<SyncDevice> a;
-    std::unique_ptr<SyncDevice> b;
+    SyncPair m_pair;
+    SyncDevice *a = nullptr;
+    SyncDevice *b = nullptr;
     QTemporaryDir m_files;
 };
 
 void TestVesselsEndToEnd::initTestCase()
 {
-    m_cloud = std::make_unique<SyncCloud>();
-    if (!m_cloud->start(email, password))
-        QSKIP(qPrintable(m_cloud->why()));
-    NotificationCenter::resetShared();
-    a = std::make_unique<SyncDevice>();
-    b = std::make_unique<SyncDevice>();
-    QVERIFY2(a->signIn(*m_cloud, email, password), "device A could not sign in");
-    QVERIFY2(b->signIn(*m_cloud, email, password), "device B could not sign in");
-    QCOMPARE(b->account, a->account);
+    if (!m_pair.signIn(email))
+        return m_pair.skipOrFail();
+    a = m_pair.a.get();
+    b = m_pair.b.get();
     // A resolves its account and sends its photos itself, as the application does.
     a->store->setCloudClient(a->client.get());
 }
@@ -112,7 +85,7 @@ void TestVesselsEndToEnd::vesselAndProfileReachTheOtherDevice()
     QCOMPARE(edit->lengthField()->text(), u"43"_s);
     edit->typeField()->setText(u"Motor yacht"_s);
     QTest::mouseClick(edit->saveButton(), Qt::LeftButton);
-    const Vessel aurora = *byID(storeA.vessels(), added->id);
+    const Vessel aurora = *SyncPair::findByID(storeA.vessels(), added->id);
     QCOMPARE(aurora.type, u"Motor yacht"_s);
     QCOMPARE(aurora.lengthFeet, 42.7); // the untouched length stays unrounded
 
@@ -128,7 +101,7 @@ void TestVesselsEndToEnd::vesselAndProfileReachTheOtherDevice()
     screen.selectSection(ProfileSection::hours);
     screen.hourMeters()->field(HourMetersSection::engine2)->setText(u"1234.5"_s);
     screen.hourMeters()->set(HourMetersSection::engine2);
-    QCOMPARE(byID(storeA.vessels(), aurora.id)->engine2Hours, 1234.5);
+    QCOMPARE(SyncPair::findByID(storeA.vessels(), aurora.id)->engine2Hours, 1234.5);
     QVERIFY2(!screen.isDirty(), "a meter reading made the profile dirty");
 
     QTest::keyClicks(screen.form(ProfileSection::registration)->editorOf(&VesselProfile::mmsi), u"366123456"_s);
@@ -170,7 +143,7 @@ void TestVesselsEndToEnd::vesselAndProfileReachTheOtherDevice()
     });
     screen.exportCSV();
     QCOMPARE(proposed, u"Aurora Vessel Profile.csv"_s);
-    const QString csv = QString::fromUtf8(readAll(exported));
+    const QString csv = QString::fromUtf8(readFileBytes(exported));
     QVERIFY(csv.startsWith(u"Field,Value\n"_s));
     QVERIFY(csv.contains(u"\"MMSI\",\"366123456\""_s));
     QVERIFY(csv.contains(u"\"Engine 2 Hours\",\"1234.5\""_s));
@@ -184,7 +157,7 @@ void TestVesselsEndToEnd::vesselAndProfileReachTheOtherDevice()
     QCOMPARE(b->sync->syncError(), std::nullopt);
     QVERIFY2(b->downloadsDone(), "device B's downloads did not finish");
 
-    const std::optional<Vessel> onB = byID(b->store->vessels(), aurora.id);
+    const std::optional<Vessel> onB = SyncPair::findByID(b->store->vessels(), aurora.id);
     QVERIFY2(onB, "the vessel did not reach device B");
     QCOMPARE(onB->name, u"Aurora"_s);
     QCOMPARE(onB->type, u"Motor yacht"_s);
@@ -226,15 +199,15 @@ void TestVesselsEndToEnd::aDeletedVesselLeavesTheOtherDevice()
     a->syncNow();
     QCOMPARE(a->sync->syncError(), std::nullopt);
     b->syncNow();
-    QVERIFY2(byID(b->store->vessels(), spare.id), "the second vessel did not reach device B");
-    QVERIFY(byID(b->store->tasks(), task.id));
-    QVERIFY(byID(b->store->logs(), log.id));
+    QVERIFY2(SyncPair::findByID(b->store->vessels(), spare.id), "the second vessel did not reach device B");
+    QVERIFY(SyncPair::findByID(b->store->tasks(), task.id));
+    QVERIFY(SyncPair::findByID(b->store->logs(), log.id));
 
     ManageVesselsView list(storeA);
     list.askToDelete(spare.id);
     auto *alert = list.findChild<QMessageBox *>(u"deleteVesselAlert"_s);
     QVERIFY2(alert, "delete asked no question");
-    QVERIFY(byID(storeA.vessels(), spare.id)); // nothing goes before the answer
+    QVERIFY(SyncPair::findByID(storeA.vessels(), spare.id)); // nothing goes before the answer
     QAbstractButton *remove = nullptr;
     for (QAbstractButton *button : alert->buttons()) {
         if (alert->buttonRole(button) == QMessageBox::DestructiveRole)
@@ -242,15 +215,15 @@ void TestVesselsEndToEnd::aDeletedVesselLeavesTheOtherDevice()
     }
     QVERIFY(remove);
     remove->click();
-    QVERIFY(!byID(storeA.vessels(), spare.id));
+    QVERIFY(!SyncPair::findByID(storeA.vessels(), spare.id));
 
     a->syncNow();
     QCOMPARE(a->sync->syncError(), std::nullopt);
     b->syncNow();
     QCOMPARE(b->sync->syncError(), std::nullopt);
-    QVERIFY2(!byID(b->store->vessels(), spare.id), "the deleted vessel stayed on device B");
-    QVERIFY2(!byID(b->store->tasks(), task.id), "the deleted vessel's task stayed on device B");
-    QVERIFY2(!byID(b->store->logs(), log.id), "the deleted vessel's record stayed on device B");
+    QVERIFY2(!SyncPair::findByID(b->store->vessels(), spare.id), "the deleted vessel stayed on device B");
+    QVERIFY2(!SyncPair::findByID(b->store->tasks(), task.id), "the deleted vessel's task stayed on device B");
+    QVERIFY2(!SyncPair::findByID(b->store->logs(), log.id), "the deleted vessel's record stayed on device B");
 }
 
 QTEST_MAIN(TestVesselsEndToEnd)

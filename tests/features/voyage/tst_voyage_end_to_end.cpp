@@ -49,11 +49,8 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        if (!m_pair.start(u"navigator@example.com"_s)) {
-            if (m_pair.serverMissing())
-                QSKIP(qPrintable(m_pair.why()));
-            QFAIL(qPrintable(m_pair.why()));
-        }
+        if (!m_pair.start(u"navigator@example.com"_s))
+            return m_pair.skipOrFail();
         a = m_pair.a.get();
         b = m_pair.b.get();
         // Tiles and place names from the same corvanta-cloud.

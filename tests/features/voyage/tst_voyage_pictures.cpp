@@ -96,12 +96,7 @@ private slots:
             pdf.write(VoyagePlanPDF::render(long_, u"Aurora"_s, Clock::now()));
         }
 
-        const auto save = [&](QWidget &widget, const QString &name) {
-            widget.show();
-            QCoreApplication::processEvents();
-            QVERIFY(widget.grab().save(folder + u'/' + name));
-            widget.hide();
-        };
+        const auto save = [&](QWidget &widget, const QString &name) { saveShownPicture(widget, folder + u'/' + name); };
         for (int i = 0; i < 6; ++i) {
             VoyagePlan more = plan;
             more.id = QUuid::createUuid();

@@ -118,6 +118,22 @@ struct Fixture {
         f.store->setAccountMembers({member});
     }
 };
+
+// The screen's store loaded from its cache, then `period` saved in it and opened in the detail.
+void openSaved(YardRefitView &view, const YardPeriod &period)
+{
+    view.store().loadCache();
+    view.store().savePeriod(period);
+    view.openPeriod(period.id);
+}
+
+// The detail's tab `tab`, made the active one.
+template <typename Tab>
+Tab *showTab(YardRefitView &view, YardPeriodDetailView::DetailTab tab)
+{
+    view.detailView()->setActiveTab(tab);
+    return qobject_cast<Tab *>(view.detailView()->tabView());
+}
 } // namespace
 
 // The yard and refit centre: list, detail, tabs and sheets over the screen's store.
@@ -208,8 +224,7 @@ private slots:
         view.openPeriod(view.store().periods().first().id);
         QVERIFY(view.detailView());
         QCOMPARE(view.detailView()->editButton() != nullptr, edit);
-        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::workOrders);
-        auto *orders = qobject_cast<YardWorkOrdersTab *>(view.detailView()->tabView());
+        auto *orders = showTab<YardWorkOrdersTab>(view, YardPeriodDetailView::DetailTab::workOrders);
         QCOMPARE(orders->addButton() != nullptr, add);
         if (edit) {
             auto *sheet = qobject_cast<EditYardPeriodSheet *>(view.detailView()->openEditSheet());
@@ -222,12 +237,9 @@ private slots:
     {
         Fixture x;
         YardRefitView view(*x.f.store);
-        view.store().loadCache();
         const YardPeriod p = fullPeriod(x.vessel.id);
-        view.store().savePeriod(p);
-        view.openPeriod(p.id);
-        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::workOrders);
-        auto *tab = qobject_cast<YardWorkOrdersTab *>(view.detailView()->tabView());
+        openSaved(view, p);
+        auto *tab = showTab<YardWorkOrdersTab>(view, YardPeriodDetailView::DetailTab::workOrders);
         // Most severe first.
         QStringList titles;
         for (const WorkOrder &o : tab->shownOrders())
@@ -265,12 +277,9 @@ private slots:
     {
         Fixture x;
         YardRefitView view(*x.f.store);
-        view.store().loadCache();
         const YardPeriod p = fullPeriod(x.vessel.id);
-        view.store().savePeriod(p);
-        view.openPeriod(p.id);
-        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::workOrders);
-        auto *tab = qobject_cast<YardWorkOrdersTab *>(view.detailView()->tabView());
+        openSaved(view, p);
+        auto *tab = showTab<YardWorkOrdersTab>(view, YardPeriodDetailView::DetailTab::workOrders);
         QAbstractItemModel *rows = tab->orderList()->model();
         QCOMPARE(rows->rowCount(), p.workOrders.size());
         QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
@@ -313,12 +322,9 @@ private slots:
     {
         Fixture x;
         YardRefitView view(*x.f.store);
-        view.store().loadCache();
         const YardPeriod p = fullPeriod(x.vessel.id);
-        view.store().savePeriod(p);
-        view.openPeriod(p.id);
-        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::punchList);
-        auto *tab = qobject_cast<YardPunchListTab *>(view.detailView()->tabView());
+        openSaved(view, p);
+        auto *tab = showTab<YardPunchListTab>(view, YardPeriodDetailView::DetailTab::punchList);
         const QUuid open = p.punchList[0].id;
         tab->setResolved(open, true);
         QVERIFY(view.store().find(p.id)->punchList[0].isResolved);
@@ -346,15 +352,12 @@ private slots:
     {
         Fixture x;
         YardRefitView view(*x.f.store);
-        view.store().loadCache();
         YardPeriod p = fullPeriod(x.vessel.id);
-        view.store().savePeriod(p);
-        view.openPeriod(p.id);
+        openSaved(view, p);
         view.resize(1000, 700);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::punchList);
-        auto *punch = qobject_cast<YardPunchListTab *>(view.detailView()->tabView());
+        auto *punch = showTab<YardPunchListTab>(view, YardPeriodDetailView::DetailTab::punchList);
         QCoreApplication::processEvents();
         QListView *open = punch->openList();
         QCOMPARE(open->model()->rowCount(), 1);
@@ -383,8 +386,7 @@ private slots:
             resolvedRows->actionRect(row, PunchItemRowDelegate::Action::remove).center());
         QCOMPARE(view.store().find(p.id)->punchList.size(), 1);
 
-        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::log);
-        auto *log = qobject_cast<YardLogTab *>(view.detailView()->tabView());
+        auto *log = showTab<YardLogTab>(view, YardPeriodDetailView::DetailTab::log);
         QCoreApplication::processEvents();
         QListView *entries = log->entryList();
         QCOMPARE(entries->model()->rowCount(), p.logEntries.size());
@@ -398,12 +400,9 @@ private slots:
     {
         Fixture x;
         YardRefitView view(*x.f.store);
-        view.store().loadCache();
         const YardPeriod p = fullPeriod(x.vessel.id);
-        view.store().savePeriod(p);
-        view.openPeriod(p.id);
-        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::log);
-        auto *tab = qobject_cast<YardLogTab *>(view.detailView()->tabView());
+        openSaved(view, p);
+        auto *tab = showTab<YardLogTab>(view, YardPeriodDetailView::DetailTab::log);
         tab->titleField()->setText(u"   "_s);
         tab->addEntry();
         QCOMPARE(view.store().find(p.id)->logEntries.size(), 1);
@@ -432,7 +431,6 @@ private slots:
         x.f.store->addCrewMember(anna);
         x.f.store->addCrewMember(bo);
         YardRefitView view(*x.f.store);
-        view.store().loadCache();
         YardPeriod p = fullPeriod(x.vessel.id);
         PunchListItem low = p.punchList[0];
         low.id = QUuid::createUuid();
@@ -443,10 +441,8 @@ private slots:
         critical.title = u"Bilge alarm dead"_s;
         critical.priority = PunchListPriority::critical;
         p.punchList = {low, p.punchList[0], critical, p.punchList[1]};
-        view.store().savePeriod(p);
-        view.openPeriod(p.id);
-        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::punchList);
-        auto *tab = qobject_cast<YardPunchListTab *>(view.detailView()->tabView());
+        openSaved(view, p);
+        auto *tab = showTab<YardPunchListTab>(view, YardPeriodDetailView::DetailTab::punchList);
         QStringList titles;
         for (int row = 0; row < tab->openList()->model()->rowCount(); ++row)
             titles.append(tab->openList()->model()->index(row, 0).data().toString());
@@ -472,12 +468,9 @@ private slots:
     {
         Fixture x;
         YardRefitView view(*x.f.store);
-        view.store().loadCache();
         const YardPeriod p = fullPeriod(x.vessel.id);
-        view.store().savePeriod(p);
-        view.openPeriod(p.id);
-        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::log);
-        auto *tab = qobject_cast<YardLogTab *>(view.detailView()->tabView());
+        openSaved(view, p);
+        auto *tab = showTab<YardLogTab>(view, YardPeriodDetailView::DetailTab::log);
         QVERIFY(!tab->sendButton()->isEnabled());
         tab->titleField()->setText(u"  "_s);
         QVERIFY(tab->sendButton()->isEnabled());
@@ -660,14 +653,12 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(created->grab().save(folder + u"/yard-new-period.png"_s));
         created->close();
-        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::workOrders);
-        auto *orders = qobject_cast<YardWorkOrdersTab *>(view.detailView()->tabView());
+        auto *orders = showTab<YardWorkOrdersTab>(view, YardPeriodDetailView::DetailTab::workOrders);
         QWidget *orderSheet = orders->openSheet(p.workOrders.first().id);
         QCoreApplication::processEvents();
         QVERIFY(orderSheet->grab().save(folder + u"/yard-work-order.png"_s));
         orderSheet->close();
-        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::punchList);
-        auto *punch = qobject_cast<YardPunchListTab *>(view.detailView()->tabView());
+        auto *punch = showTab<YardPunchListTab>(view, YardPeriodDetailView::DetailTab::punchList);
         QWidget *punchSheet = punch->openSheet(p.punchList.first().id);
         QCoreApplication::processEvents();
         QVERIFY(punchSheet->grab().save(folder + u"/yard-punch-item.png"_s));
@@ -676,8 +667,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(punchReport->grab().save(folder + u"/yard-punch-report.png"_s));
         punchReport->close();
-        view.detailView()->setActiveTab(YardPeriodDetailView::DetailTab::reports);
-        auto *reports = qobject_cast<YardReportsTab *>(view.detailView()->tabView());
+        auto *reports = showTab<YardReportsTab>(view, YardPeriodDetailView::DetailTab::reports);
         auto *full = qobject_cast<YardFullReportSheet *>(reports->openFullReport());
         QCoreApplication::processEvents();
         QVERIFY(full->grab().save(folder + u"/yard-full-report.png"_s));

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QTest>
 
 // Helpers for the record tests: write a record and look at the JSON it gives.
 namespace JsonTest {
@@ -51,6 +52,23 @@ template <typename T>
 Result<T> roundTrip(const T &record, JsonCoding coding = JsonCoding::cache())
 {
     return T::fromJSON(QJsonValue(encodeObject(record, coding)), coding);
+}
+
+// A table of the two JSON forms: the cache form and the cloud form, in a column "coding".
+inline void addCodingRows()
+{
+    QTest::addColumn<JsonCoding>("coding");
+    QTest::newRow("cache") << JsonCoding::cache();
+    QTest::newRow("cloud") << JsonCoding::cloud();
+}
+
+// `record` reads back from its JSON in `coding` as it was, or the test fails with the reader's message.
+template <typename T>
+void checkRoundTrip(const T &record, JsonCoding coding)
+{
+    const Result<T> read = roundTrip(record, coding);
+    QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().message()));
+    QCOMPARE(read.value(), record);
 }
 
 } // namespace JsonTest

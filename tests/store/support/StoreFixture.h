@@ -1,13 +1,14 @@
 #pragma once
 
-#include "store/SyncDirtyTracker.h"
 #include "cloud/sync/SyncRunner.h"
+#include "model/AccountMember.h"
 #include "platform/AttachmentStore.h"
 #include "platform/LocalNotifications.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/LocalCacheDatabase.h"
+#include "store/SyncDirtyTracker.h"
 
 #include <QTemporaryDir>
 
@@ -89,6 +90,15 @@ struct StoreFixture {
         timings.launchFirstDelay = timings.launchPollInterval = timings.launchSettleDelay
             = std::chrono::milliseconds(1);
         store->setTimings(timings);
+    }
+
+    // Signs in as `userID` and makes `member` (linked to that user) the account's only member.
+    void becomeMember(
+        AccountMember member, const QString &userID = QStringLiteral("6f1c0a9e-0000-4000-8000-000000000001"))
+    {
+        signIn(userID);
+        member.userId = QUuid::fromString(userID);
+        store->setAccountMembers({member});
     }
 
     Vessel addVessel(const QString &name = QStringLiteral("Aurora"), double engineHours = 1000)

@@ -43,13 +43,4 @@ struct CrewFixture : StoreFixture {
         store->addCrewMember(member);
         return member;
     }
-
-    // Signs in and makes `member` the account's only member.
-    void becomeMember(AccountMember member)
-    {
-        const QString userID = QStringLiteral("6f1c0a9e-0000-4000-8000-000000000001");
-        signIn(userID);
-        member.userId = QUuid::fromString(userID);
-        store->setAccountMembers({member});
-    }
 };

@@ -48,13 +48,4 @@ struct EquipmentFixture : StoreFixture {
         document.title = title;
         return document;
     }
-
-    // Signs in and makes `member` the account's only member.
-    void becomeMember(AccountMember member)
-    {
-        const QString userID = QStringLiteral("6f1c0a9e-0000-4000-8000-000000000001");
-        signIn(userID);
-        member.userId = QUuid::fromString(userID);
-        store->setAccountMembers({member});
-    }
 };

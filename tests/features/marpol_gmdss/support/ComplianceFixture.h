@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/export/ExportFile.h"
+#include "features/marpol_gmdss/LogRowDelegate.h"
 #include "store/support/StoreFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimeZone>
 
 // A store with two vessels (the first selected), a fixed clock, a save panel that answers with a
@@ -50,4 +52,42 @@ struct ComplianceFixture : StoreFixture {
             member.moduleOverrides.insert(module, ModuleAccess::readOnly);
         store->setAccountMembers({member});
     }
+
+    // A row of a log's table of rights: who the user is, and whether they may add, edit and remove
+    // entries.
+    struct Rights {
+        Who who = Who::nobody;
+        bool add = false;
+        bool edit = false;
+        bool remove = false;
+    };
+    static void addRightsColumns();
+    // The row the test runs.
+    static Rights fetchRights();
+    // A row of the log offers its edit and remove buttons exactly where the rights give them.
+    static void checkRowButtons(const LogRowDelegate &delegate, bool edit, bool remove)
+    {
+        const QRect row(0, 0, 800, LogRowDelegate::rowHeight);
+        QCOMPARE(!delegate.buttonRect(row, LogRowDelegate::Button::edit).isEmpty(), edit);
+        QCOMPARE(!delegate.buttonRect(row, LogRowDelegate::Button::remove).isEmpty(), remove);
+    }
 };
+
+Q_DECLARE_METATYPE(ComplianceFixture::Who)
+
+inline void ComplianceFixture::addRightsColumns()
+{
+    QTest::addColumn<Who>("who");
+    QTest::addColumn<bool>("add");
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<bool>("remove");
+}
+
+inline ComplianceFixture::Rights ComplianceFixture::fetchRights()
+{
+    QFETCH(Who, who);
+    QFETCH(bool, add);
+    QFETCH(bool, edit);
+    QFETCH(bool, remove);
+    return {who, add, edit, remove};
+}

@@ -37,13 +37,4 @@ struct TaskListFixture : StoreFixture {
             t.dueDate = fixedNow().addSecs(qint64(*days * 86400));
         return t;
     }
-
-    // Signs in as `userID` and makes `member` (linked to that user) the account's only member.
-    void becomeMember(
-        AccountMember member, const QString &userID = QStringLiteral("6f1c0a9e-0000-4000-8000-000000000001"))
-    {
-        signIn(userID);
-        member.userId = QUuid::fromString(userID);
-        store->setAccountMembers({member});
-    }
 };
