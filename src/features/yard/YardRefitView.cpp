@@ -9,6 +9,7 @@
 #include "app/ui/Style.h"
 #include "app/ui/Theme.h"
 #include "app/widgets/RecordFormParts.h"
+#include "features/yard/YardLabel.h"
 #include "features/yard/YardPeriodList.h"
 #include "features/yard/YardReports.h"
 #include "features/yard/YardSheets.h"
@@ -28,15 +29,9 @@
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 namespace Text = ui::Text;
+using Yard::plainLabel;
 
 namespace {
-ui::Label *plainLabel(const QString &text, const ui::TextStyle &style, const ui::Ink &ink = ColorRole::text)
-{
-    auto *label = new ui::Label(text, style, ink);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 struct TabLook {
     YardPeriodDetailView::DetailTab tab;
     const char *title;
