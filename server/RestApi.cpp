@@ -7,6 +7,7 @@
 
 #include <QJsonDocument>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -81,6 +82,14 @@ bool isSqlConstraint(const QSqlError &error)
     return ok && (code & 0xff) == 19;
 }
 
+QString columnList(const QList<const Column *> &columns)
+{
+    QStringList names;
+    for (const Column *column : columns)
+        names << Schema::quoted(column->name);
+    return names.join(u", "_s);
+}
+
 // A select's rows as a JSON array, written as they are read, members in the order of `columns`.
 class RowsWriter {
 public:
@@ -109,6 +118,26 @@ public:
         m_out.append(m_first ? "[" : ",");
         m_first = false;
         m_out.append(object);
+    }
+    // Adds the rows of `table` that `where` matches for each of `keys` in turn (a key is the values
+    // bound to the condition's marks), in the order of the keys; the failure to answer with when a
+    // read fails (`what` names the operation).
+    std::optional<HttpReply> addRowsWhere(const QSqlDatabase &db, const Table &table, const char *what,
+        const QString &where, const QList<QVariantList> &keys)
+    {
+        QSqlQuery read(db);
+        read.setForwardOnly(true);
+        read.prepare(u"SELECT "_s + columnList(m_columns) + u" FROM "_s + table.quotedName() + u" WHERE "_s + where);
+        for (const QVariantList &key : keys) {
+            for (int i = 0; i < key.size(); ++i)
+                read.bindValue(i, key.at(i));
+            if (!CloudDatabase::run(read))
+                return sqlFailure(table, what, read.lastError().text());
+            while (read.next())
+                add(read);
+            read.finish();
+        }
+        return std::nullopt;
     }
     HttpReply reply(int status)
     {
@@ -141,14 +170,6 @@ QList<const Column *> columnsOrAll(const Table &table, const QList<const Column 
     for (const Column &column : table.columns)
         all << &column;
     return all;
-}
-
-QString columnList(const QList<const Column *> &columns)
-{
-    QStringList names;
-    for (const Column *column : columns)
-        names << Schema::quoted(column->name);
-    return names.join(u", "_s);
 }
 
 } // namespace
@@ -276,6 +297,15 @@ QList<QPair<qint64, RestApi::Row>> RestApi::fetch(
     if (query.lastError().isValid())
         *error = query.lastError().text();
     return rows;
+}
+
+QList<QPair<qint64, RestApi::Row>> RestApi::fetchInScope(
+    const Table &table, const Caller &caller, const RestQuery &query, QString *error) const
+{
+    QStringList conditions = query.conditions;
+    QVariantList binds = query.binds;
+    scope(table, caller, conditions, binds);
+    return fetch(table, conditions.join(u" AND "_s), binds, error);
 }
 
 HttpReply RestApi::select(const HttpRequest &request, const Table &table, const Caller &caller)
@@ -720,19 +750,8 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
             QStringList keyConditions;
             for (const char *name : table.primaryKey)
                 keyConditions << Schema::quoted(name) + u" = ?"_s;
-            QSqlQuery read(db);
-            read.setForwardOnly(true);
-            read.prepare(u"SELECT "_s + columnList(columns) + u" FROM "_s + table.quotedName() + u" WHERE "_s
-                + keyConditions.join(u" AND "_s));
-            for (const QVariantList &key : std::as_const(keys)) {
-                for (int i = 0; i < key.size(); ++i)
-                    read.bindValue(i, key.at(i));
-                if (!CloudDatabase::run(read))
-                    return sqlFailure(table, "upsert", read.lastError().text());
-                while (read.next())
-                    writer.add(read);
-                read.finish();
-            }
+            if (auto failure = writer.addRowsWhere(db, table, "upsert", keyConditions.join(u" AND "_s), keys))
+                return *failure;
         }
         reply = writer.reply(201);
     }
@@ -812,15 +831,12 @@ HttpReply RestApi::update(const HttpRequest &request, const Table &table, const 
         values.insert(it.key(), std::get<QVariant>(converted));
     }
 
-    QStringList conditions = query.conditions;
-    QVariantList binds = query.binds;
-    scope(table, caller, conditions, binds);
     QSqlDatabase db = m_context.db();
     WriteTransaction transaction(db);
     if (!transaction.active())
         return sqlFailure(table, "update", transaction.error());
     QString error;
-    const auto rows = fetch(table, conditions.join(u" AND "_s), binds, &error);
+    const auto rows = fetchInScope(table, caller, query, &error);
     if (!error.isEmpty())
         return sqlFailure(table, "update", error);
     for (const auto &entry : rows) {
@@ -860,18 +876,13 @@ HttpReply RestApi::update(const HttpRequest &request, const Table &table, const 
     HttpReply reply = HttpReply::empty(204);
     if (wantsRepresentation(request)) {
         const QList<const Column *> columns = columnsOrAll(table, query.selected);
-        QSqlQuery read(db);
-        read.setForwardOnly(true);
-        read.prepare(u"SELECT "_s + columnList(columns) + u" FROM "_s + table.quotedName() + u" WHERE rowid = ?"_s);
+        QList<QVariantList> rowids;
+        rowids.reserve(rows.size());
+        for (const auto &entry : rows)
+            rowids << QVariantList {entry.first};
         RowsWriter writer(columns);
-        for (const auto &entry : rows) {
-            read.bindValue(0, entry.first);
-            if (!CloudDatabase::run(read))
-                return sqlFailure(table, "update", read.lastError().text());
-            while (read.next())
-                writer.add(read);
-            read.finish();
-        }
+        if (auto failure = writer.addRowsWhere(db, table, "update", u"rowid = ?"_s, rowids))
+            return *failure;
         reply = writer.reply(200);
     }
     if (!transaction.commit())
@@ -885,16 +896,12 @@ HttpReply RestApi::remove(const HttpRequest &request, const Table &table, const 
     if (auto *error = std::get_if<HttpReply>(&parsed))
         return *error;
     const RestQuery &query = std::get<RestQuery>(parsed);
-    QStringList conditions = query.conditions;
-    QVariantList binds = query.binds;
-    scope(table, caller, conditions, binds);
-
     QSqlDatabase db = m_context.db();
     WriteTransaction transaction(db);
     if (!transaction.active())
         return sqlFailure(table, "delete", transaction.error());
     QString error;
-    const auto rows = fetch(table, conditions.join(u" AND "_s), binds, &error);
+    const auto rows = fetchInScope(table, caller, query, &error);
     if (!error.isEmpty())
         return sqlFailure(table, "delete", error);
     for (const auto &entry : rows)

@@ -44,6 +44,9 @@ private:
     // Reads the matching rows with their rowids; `error` is set when the query fails.
     QList<QPair<qint64, Row>> fetch(const Table &table, const QString &where, const QVariantList &binds,
         QString *error) const;
+    // The rows a PATCH or DELETE touches: those its filters match within the caller's scope.
+    QList<QPair<qint64, Row>> fetchInScope(
+        const Table &table, const Caller &caller, const RestQuery &query, QString *error) const;
     // The members table: every row is checked against the stored one before it is changed.
     std::optional<HttpReply> upsertMembers(
         const Table &table, const Caller &caller, const QList<Pushed> &rows, bool merge, bool ignore,

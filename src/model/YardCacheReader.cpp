@@ -33,24 +33,9 @@ public:
     }
 
     // A key and its colon. Keys of the cache form are plain ASCII names without escapes.
-    bool key(QByteArrayView &name)
-    {
-        if (!take('"'))
-            return false;
-        const char *start = m_at;
-        while (m_at != m_end && *m_at != '"') {
-            if (*m_at == '\\' || static_cast<unsigned char>(*m_at) < 0x20)
-                return false;
-            ++m_at;
-        }
-        if (m_at == m_end)
-            return false;
-        name = QByteArrayView(start, m_at - start);
-        ++m_at;
-        return take(':');
-    }
+    bool key(QByteArrayView &name) { return plainString(name) && take(':'); }
 
-    // The raw bytes of a string without escapes (for ids, dates and enumeration texts).
+    // The raw bytes of a string without escapes (for keys, ids, dates and enumeration texts).
     bool plainString(QByteArrayView &bytes)
     {
         if (!take('"'))
@@ -270,22 +255,6 @@ bool number(Cursor &c, double &out)
     return c.number(out);
 }
 
-bool texts(Cursor &c, QList<QString> &out)
-{
-    if (!c.take('['))
-        return false;
-    out.clear();
-    if (c.take(']'))
-        return true;
-    do {
-        QString element;
-        if (!c.string(element))
-            return false;
-        out.append(std::move(element));
-    } while (c.take(','));
-    return c.take(']');
-}
-
 // Reads one object whose keys are the fields of `Fields` (a table of names and readers). Every
 // field without `optional` must be present; no key may come twice or be unknown.
 template <typename Record>
@@ -341,6 +310,11 @@ bool list(Cursor &c, QList<Record> &out, ReadOne readOne)
         out.append(std::move(record));
     } while (c.take(','));
     return c.take(']');
+}
+
+bool texts(Cursor &c, QList<QString> &out)
+{
+    return list(c, out, text);
 }
 
 #define YARD_FIELD(Record, name, reader) Field<Record> {#name, [](Cursor &c, Record &r) { return reader(c, r.name); }}

@@ -187,12 +187,9 @@ void ChangePasswordView::submit()
 {
     if (!m_primary->isEnabled())
         return;
-    m_errorMsg.clear();
     const QString newPwd = m_newPwd->text();
-    if (newPwd != m_confirm->text())
-        m_errorMsg = u"New passwords don't match."_s;
-    else if (perceivedLength(newPwd) < 8)
-        m_errorMsg = u"New password must be at least 8 characters."_s;
+    m_errorMsg = newPasswordProblem(
+        newPwd, m_confirm->text(), u"New passwords don't match."_s, u"New password must be at least 8 characters."_s);
     if (!m_errorMsg.isEmpty()) {
         refresh();
         return;

@@ -101,12 +101,9 @@ void SetNewPasswordView::submit()
 {
     if (!m_primary->isEnabled())
         return;
-    m_errorMsg.clear();
     const QString password = m_newPwd->text();
-    if (password != m_confirm->text())
-        m_errorMsg = u"Passwords don't match."_s;
-    else if (perceivedLength(password) < 8)
-        m_errorMsg = u"Password must be at least 8 characters."_s;
+    m_errorMsg = newPasswordProblem(
+        password, m_confirm->text(), u"Passwords don't match."_s, u"Password must be at least 8 characters."_s);
     if (!m_errorMsg.isEmpty()) {
         refresh();
         return;

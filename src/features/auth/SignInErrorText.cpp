@@ -38,3 +38,13 @@ qsizetype perceivedLength(const QString &text)
         ++count;
     return count;
 }
+
+QString newPasswordProblem(
+    const QString &password, const QString &confirmation, const QString &mismatch, const QString &tooShort)
+{
+    if (password != confirmation)
+        return mismatch;
+    if (perceivedLength(password) < 8)
+        return tooShort;
+    return {};
+}

@@ -6,7 +6,7 @@
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
-#include "app/ui/Spinner.h"
+#include "app/widgets/LoadingPage.h"
 #include "cloud/SessionStore.h"
 #include "features/crew_board/CrewBoardNewPostSheet.h"
 #include "features/crew_board/CrewBoardPDF.h"
@@ -52,14 +52,7 @@ CrewBoardView::CrewBoardView(AppViewModel &vm, CrewBoardCloud &cloud, QWidget *p
     column->addWidget(new ui::Divider(this));
 
     m_stack = new QStackedWidget(this);
-    m_loading = new QWidget(m_stack);
-    auto *loadingColumn = new QVBoxLayout(m_loading);
-    loadingColumn->addStretch(1);
-    loadingColumn->addWidget(new ui::Spinner(24, ColorRole::secondaryText, m_loading), 0, Qt::AlignCenter);
-    loadingColumn->addWidget(
-        new ui::Label(u"Loading crew board..."_s, Text::subheadline, ColorRole::secondaryText, m_loading), 0,
-        Qt::AlignCenter);
-    loadingColumn->addStretch(1);
+    m_loading = loadingPage(u"Loading crew board..."_s, m_stack);
     m_stack->addWidget(m_loading);
 
     auto *scroll = new QScrollArea(m_stack);

@@ -10,6 +10,7 @@
 #include "features/service_history/HistoryExport.h"
 #include "features/service_history/HistoryTableDelegate.h"
 #include "features/service_history/HistoryTableModel.h"
+#include "features/service_history/ServiceHeaderParts.h"
 #include "model/Formatting.h"
 #include "store/AppViewModel.h"
 
@@ -17,7 +18,6 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QPointer>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -47,16 +47,7 @@ EquipmentServiceHistoryView::EquipmentServiceHistoryView(
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(20, 20, 20, 20);
     row->setSpacing(14);
-    auto *badge = new ui::Card(header);
-    badge->setFill(ui::Ink(ui::ColorRole::accent).withAlpha(0.15));
-    badge->setOutline(std::nullopt);
-    badge->setRadius(22);
-    badge->setFixedSize(44, 44);
-    auto *badgeLayout = new QVBoxLayout(badge);
-    badgeLayout->setContentsMargins(0, 0, 0, 0);
-    badgeLayout->addWidget(
-        new ui::SymbolLabel(icon(m_item.system), 18, ui::ColorRole::accent, badge), 0, Qt::AlignCenter);
-    row->addWidget(badge, 0, Qt::AlignTop);
+    row->addWidget(ServiceHeaderParts::symbolBadge(icon(m_item.system), header), 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
     auto *name = new ui::Label(m_item.component.isEmpty() ? u"Unnamed Component"_s : m_item.component,
@@ -85,14 +76,7 @@ EquipmentServiceHistoryView::EquipmentServiceHistoryView(
     pills->addStretch();
     titles->addLayout(pills);
     row->addLayout(titles, 1);
-    auto *closeButton = new ui::PillButton(u"Close"_s, ui::ColorRole::text, ui::Fill::bordered, header);
-    connect(closeButton, &QPushButton::clicked, this, [this] {
-        if (m_close)
-            m_close();
-    });
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, closeButton, &QPushButton::click);
-    row->addWidget(closeButton, 0, Qt::AlignTop);
+    row->addWidget(ServiceHeaderParts::closeButton(this, m_close, header), 0, Qt::AlignTop);
     column->addWidget(header);
     column->addWidget(new ui::Divider(this));
 

@@ -10,6 +10,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
+#include "features/service_history/ServiceHeaderParts.h"
 #include "features/service_history/ServiceLogPage.h"
 #include "features/service_history/ServiceLogTexts.h"
 #include "model/Clock.h"
@@ -21,7 +22,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -102,16 +102,7 @@ QWidget *ServiceLogDetailView::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(20, 20, 20, 20);
     row->setSpacing(14);
-    auto *badge = new ui::Card(header);
-    badge->setFill(ui::Ink(ui::ColorRole::accent).withAlpha(0.15));
-    badge->setOutline(std::nullopt);
-    badge->setRadius(22);
-    badge->setFixedSize(44, 44);
-    auto *badgeLayout = new QVBoxLayout(badge);
-    badgeLayout->setContentsMargins(0, 0, 0, 0);
-    badgeLayout->addWidget(
-        new ui::SymbolLabel(icon(m_log.category), 18, ui::ColorRole::accent, badge), 0, Qt::AlignCenter);
-    row->addWidget(badge, 0, Qt::AlignTop);
+    row->addWidget(ServiceHeaderParts::symbolBadge(icon(m_log.category), header), 0, Qt::AlignTop);
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
@@ -129,14 +120,7 @@ QWidget *ServiceLogDetailView::buildHeader()
     exportButton->setToolTip(u"Export this service record as a PDF"_s);
     connect(exportButton, &QPushButton::clicked, this, &ServiceLogDetailView::exportPDF);
     row->addWidget(exportButton, 0, Qt::AlignTop);
-    auto *closeButton = new ui::PillButton(u"Close"_s, ui::ColorRole::text, ui::Fill::bordered, header);
-    connect(closeButton, &QPushButton::clicked, this, [this] {
-        if (m_close)
-            m_close();
-    });
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, closeButton, &QPushButton::click);
-    row->addWidget(closeButton, 0, Qt::AlignTop);
+    row->addWidget(ServiceHeaderParts::closeButton(this, m_close, header), 0, Qt::AlignTop);
     return header;
 }
 

@@ -2,11 +2,12 @@
 
 #include "app/export/ExportFile.h"
 #include "app/ui/Badge.h"
-#include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
 #include "app/widgets/YardReportPhotoThumb.h"
+#include "features/yard/YardLabel.h"
+#include "features/yard/YardReportFrame.h"
 #include "features/yard/YardSupport.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
@@ -16,25 +17,18 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QScrollArea>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 namespace Text = ui::Text;
+using Yard::plainLabel;
 
 namespace {
-ui::Label *plainLabel(const QString &text, const ui::TextStyle &style, const ui::Ink &ink = ColorRole::text)
-{
-    auto *label = new ui::Label(text, style, ink);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 QString amountText(const WorkOrder &order, std::optional<double> amount)
 {
     return amount ? order.currency + u' ' + Yard::formatGroupedAmount(*amount) : u"—"_s;
@@ -119,38 +113,15 @@ WorkOrderDetailReportSheet::WorkOrderDetailReportSheet(
     setObjectName(u"workOrderDetailReportSheet"_s);
     setWindowTitle(u"Work Order Detail"_s);
     setFixedSize(620, 680);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 20, 20, 20);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
     // The title and the period's name wrap onto the lines they need beside the header's buttons.
-    for (ui::Label *line : {plainLabel(order.title.isEmpty() ? u"Work Order"_s : order.title, Text::sheetTitle.semibold()),
-             plainLabel(period.name + u"  ·  "_s + vesselName, Text::subheadline, ColorRole::secondaryText)}) {
+    const QList<ui::Label *> titles {
+        plainLabel(order.title.isEmpty() ? u"Work Order"_s : order.title, Text::sheetTitle.semibold()),
+        plainLabel(period.name + u"  ·  "_s + vesselName, Text::subheadline, ColorRole::secondaryText)};
+    for (ui::Label *line : titles)
         line->setWordWrap(true);
-        titles->addWidget(line);
-    }
-    header->addLayout(titles, 1);
-    auto *exportButton = new ui::PillButton(u"Export PDF"_s, ColorRole::text, ui::Fill::bordered, this);
-    exportButton->setSymbol(u"square.and.arrow.up"_s);
-    connect(exportButton, &QPushButton::clicked, this, [this] { exportPDF(); });
-    header->addWidget(exportButton);
-    auto *done = new ui::PillButton(u"Done"_s, ColorRole::accent, ui::Fill::plain, this);
-    connect(done, &QPushButton::clicked, this, &QDialog::accept);
-    header->addWidget(done);
-    column->addLayout(header);
-    column->addWidget(new ui::Divider(this));
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *body = new QWidget(scroll);
-    auto *items = new QVBoxLayout(body);
-    items->setContentsMargins(24, 24, 24, 24);
-    items->setSpacing(20);
+    YardReportFrame frame(this, titles, 24, 20, [this] { exportPDF(); });
+    QWidget *body = frame.body();
+    QVBoxLayout *items = frame.items();
 
     auto *badges = new QHBoxLayout;
     badges->setSpacing(12);
@@ -268,9 +239,7 @@ WorkOrderDetailReportSheet::WorkOrderDetailReportSheet(
             items->addLayout(line);
         }
     }
-    items->addStretch(1);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
+    frame.finish();
 }
 
 void WorkOrderDetailReportSheet::exportPDF()

@@ -45,10 +45,7 @@ WorkOrderRowDelegate::WorkOrderRowDelegate(QListView *view, OnStatus onStatus, O
 
 const WorkOrder *WorkOrderRowDelegate::orderAt(const QModelIndex &index) const
 {
-    const auto *model = dynamic_cast<const YardRecordListModel<WorkOrder> *>(index.model());
-    if (!model || !index.isValid() || index.row() >= model->rowCount())
-        return nullptr;
-    return &model->at(index.row());
+    return YardRecordListModel<WorkOrder>::recordAt(index);
 }
 
 QRect WorkOrderRowDelegate::cardRect(const QRect &row)

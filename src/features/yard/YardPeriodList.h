@@ -22,6 +22,14 @@ public:
 
     const QList<Record> &records() const { return m_records; }
     const Record &at(int row) const { return m_records.at(row); }
+    // The record of a delegate's row, or null when the index is not a row of such a model.
+    static const Record *recordAt(const QModelIndex &index)
+    {
+        const auto *model = dynamic_cast<const YardRecordListModel *>(index.model());
+        if (!model || !index.isValid() || index.row() >= model->rowCount())
+            return nullptr;
+        return &model->at(index.row());
+    }
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_records.size()); }
 

@@ -5,10 +5,11 @@
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
-#include "app/ui/Spinner.h"
 #include "app/ui/Style.h"
 #include "app/ui/Theme.h"
+#include "app/widgets/LoadingPage.h"
 #include "app/widgets/RecordFormParts.h"
+#include "features/yard/YardLabel.h"
 #include "features/yard/YardPeriodList.h"
 #include "features/yard/YardReports.h"
 #include "features/yard/YardSheets.h"
@@ -28,15 +29,9 @@
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 namespace Text = ui::Text;
+using Yard::plainLabel;
 
 namespace {
-ui::Label *plainLabel(const QString &text, const ui::TextStyle &style, const ui::Ink &ink = ColorRole::text)
-{
-    auto *label = new ui::Label(text, style, ink);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 struct TabLook {
     YardPeriodDetailView::DetailTab tab;
     const char *title;
@@ -264,14 +259,7 @@ YardRefitView::YardRefitView(AppViewModel &vm, QWidget *parent) : QWidget(parent
     column->addWidget(new ui::Divider(this));
 
     m_stack = new QStackedWidget(this);
-    m_loading = new QWidget(m_stack);
-    auto *loadingColumn = new QVBoxLayout(m_loading);
-    loadingColumn->addStretch(1);
-    loadingColumn->addWidget(new ui::Spinner(24, ColorRole::secondaryText, m_loading), 0, Qt::AlignCenter);
-    loadingColumn->addWidget(
-        new ui::Label(u"Loading yard periods…"_s, Text::subheadline, ColorRole::secondaryText, m_loading), 0,
-        Qt::AlignCenter);
-    loadingColumn->addStretch(1);
+    m_loading = loadingPage(u"Loading yard periods…"_s, m_stack);
     m_stack->addWidget(m_loading);
 
     // The cards: a list view over the periods, painted by the card delegate; 24 and 20 points

@@ -8,6 +8,8 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
+#include "features/yard/YardLabel.h"
+#include "features/yard/YardReportFrame.h"
 #include "features/yard/YardSupport.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
@@ -17,7 +19,6 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLocale>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -25,15 +26,9 @@
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 namespace Text = ui::Text;
+using Yard::plainLabel;
 
 namespace {
-ui::Label *plainLabel(const QString &text, const ui::TextStyle &style, const ui::Ink &ink = ColorRole::text)
-{
-    auto *label = new ui::Label(text, style, ink);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 ui::Card *panel(ui::Ink fill, std::optional<ui::Ink> outline = std::nullopt)
 {
     auto *card = new ui::Card;
@@ -419,35 +414,13 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
     setObjectName(u"yardFullReportSheet"_s);
     setWindowTitle(u"Full Yard Report"_s);
     setFixedSize(640, 700);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 20, 20, 20);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(plainLabel(u"Full Yard Report"_s, Text::title3));
-    titles->addWidget(plainLabel(period.name.isEmpty() ? period.yardName : period.name, Text::footnote, ColorRole::secondaryText));
-    header->addLayout(titles, 1);
-    m_export = new ui::PillButton(u"Export PDF"_s, ColorRole::text, ui::Fill::bordered, this);
+    const QList<ui::Label *> titles {plainLabel(u"Full Yard Report"_s, Text::title3),
+        plainLabel(period.name.isEmpty() ? period.yardName : period.name, Text::footnote, ColorRole::secondaryText)};
+    YardReportFrame frame(this, titles, 24, 28, [this] { exportPDF(); });
+    m_export = frame.exportButton();
     m_export->setObjectName(u"yardExportPDF"_s);
-    m_export->setSymbol(u"square.and.arrow.up"_s);
-    connect(m_export, &QPushButton::clicked, this, [this] { exportPDF(); });
-    header->addWidget(m_export);
-    auto *done = new ui::PillButton(u"Done"_s, ColorRole::accent, ui::Fill::plain, this);
-    connect(done, &QPushButton::clicked, this, &QDialog::accept);
-    header->addWidget(done);
-    column->addLayout(header);
-    column->addWidget(new ui::Divider(this));
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *body = new QWidget(scroll);
-    auto *items = new QVBoxLayout(body);
-    items->setContentsMargins(24, 24, 24, 24);
-    items->setSpacing(28);
+    QWidget *body = frame.body();
+    QVBoxLayout *items = frame.items();
     const YardPeriod &p = m_period;
 
     auto *periodHeader = new QVBoxLayout;
@@ -626,9 +599,7 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
     footer->setAlignment(Qt::AlignHCenter);
     footer->setContentsMargins(0, 8, 0, 0);
     items->addWidget(footer);
-    items->addStretch(1);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
+    frame.finish();
 }
 
 QList<YardSummaryCard> YardFullReportSheet::summaryCards(const YardPeriod &period)
@@ -672,30 +643,10 @@ PunchListReportSheet::PunchListReportSheet(const YardPeriod &period, QWidget *pa
     setObjectName(u"punchListReportSheet"_s);
     setWindowTitle(u"Punch List Report"_s);
     setFixedSize(560, 620);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 20, 20, 20);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(plainLabel(u"Punch List Report"_s, Text::title3));
-    titles->addWidget(plainLabel(period.name.isEmpty() ? period.yardName : period.name, Text::footnote,
-        ColorRole::secondaryText));
-    header->addLayout(titles, 1);
-    auto *done = new ui::PillButton(u"Done"_s, ColorRole::accent, ui::Fill::plain, this);
-    connect(done, &QPushButton::clicked, this, &QDialog::accept);
-    header->addWidget(done);
-    column->addLayout(header);
-    column->addWidget(new ui::Divider(this));
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *body = new QWidget(scroll);
-    auto *items = new QVBoxLayout(body);
-    items->setContentsMargins(20, 20, 20, 20);
-    items->setSpacing(24);
+    const QList<ui::Label *> titles {plainLabel(u"Punch List Report"_s, Text::title3),
+        plainLabel(period.name.isEmpty() ? period.yardName : period.name, Text::footnote, ColorRole::secondaryText)};
+    YardReportFrame frame(this, titles, 20, 24);
+    QVBoxLayout *items = frame.items();
 
     const QList<PunchListItem> open = Yard::punchItemsBySeverity(period.punchList, false);
     QList<PunchListItem> resolved;
@@ -812,7 +763,5 @@ PunchListReportSheet::PunchListReportSheet(const YardPeriod &period, QWidget *pa
             rows->addWidget(row, 0, Qt::AlignLeft);
         }
     }
-    items->addStretch(1);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
+    frame.finish();
 }

@@ -48,15 +48,6 @@ QRect buttonAt(QPoint centre)
     return {centre.x() - 11, centre.y() - 11, 22, 22};
 }
 
-template <typename Record>
-const Record *recordAt(const QModelIndex &index)
-{
-    const auto *model = dynamic_cast<const YardRecordListModel<Record> *>(index.model());
-    if (!model || !index.isValid() || index.row() >= model->rowCount())
-        return nullptr;
-    return &model->at(index.row());
-}
-
 bool releasedIn(QEvent *event, const QRect &rect)
 {
     return event->type() == QEvent::MouseButtonRelease && !rect.isEmpty()
@@ -129,7 +120,7 @@ void PunchItemRowDelegate::setRights(bool canEdit, bool canDelete)
 
 const PunchListItem *PunchItemRowDelegate::itemAt(const QModelIndex &index) const
 {
-    return recordAt<PunchListItem>(index);
+    return YardRecordListModel<PunchListItem>::recordAt(index);
 }
 
 QRect PunchItemRowDelegate::actionRect(const QRect &row, Action action) const
@@ -322,7 +313,7 @@ LogEntryRowDelegate::LogEntryRowDelegate(QListView *view, OnDelete onDelete)
 
 const YardLogEntry *LogEntryRowDelegate::entryAt(const QModelIndex &index) const
 {
-    return recordAt<YardLogEntry>(index);
+    return YardRecordListModel<YardLogEntry>::recordAt(index);
 }
 
 QRect LogEntryRowDelegate::deleteRect(const QRect &row) const

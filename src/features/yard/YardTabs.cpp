@@ -9,6 +9,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/FormControls.h"
 #include "features/yard/WorkOrderRows.h"
+#include "features/yard/YardLabel.h"
 #include "features/yard/YardReports.h"
 #include "features/yard/YardRowDelegates.h"
 #include "features/yard/YardSheets.h"
@@ -30,15 +31,9 @@
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 namespace Text = ui::Text;
+using Yard::plainLabel;
 
 namespace {
-
-ui::Label *plainLabel(const QString &text, const ui::TextStyle &style, const ui::Ink &ink = ColorRole::text)
-{
-    auto *label = new ui::Label(text, style, ink);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 ui::Card *tintedCard(ui::Tint tint)
 {
