@@ -9,6 +9,8 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
 #include "app/widgets/FormControls.h"
+#include "app/widgets/OnlySheet.h"
+#include "app/widgets/ScreenTitleRow.h"
 #include "features/ism/ISMCheckEditSheet.h"
 #include "features/ism/ISMCheckValues.h"
 #include "model/AppTabPermissionKey.h"
@@ -43,17 +45,9 @@ ISMSettingsView::ISMSettingsView(AppViewModel &vm, ISMCheckLibrary &library, QWi
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 14, 20, 14);
-    header->setSpacing(12);
-    header->addWidget(new ui::SymbolLabel(u"slider.horizontal.3"_s, 18, ColorRole::accentText, this));
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(new ui::Label(u"ISM Check Schedule"_s, Text::screenTitle, ColorRole::text, this));
-    titles->addWidget(
-        new ui::Label(u"Manage check types, frequencies and categories"_s, Text::body, ColorRole::secondaryText, this));
-    header->addLayout(titles);
-    header->addStretch(1);
+    const ScreenTitleRow title(this, u"slider.horizontal.3"_s, 18, u"ISM Check Schedule"_s,
+        u"Manage check types, frequencies and categories"_s);
+    QHBoxLayout *header = title.row;
     m_searchField = new ui::SearchField(u"Search…"_s, this);
     m_searchField->setFixedWidth(190);
     connect(m_searchField->field(), &QLineEdit::textChanged, this, &ISMSettingsView::setSearchText);
@@ -276,7 +270,5 @@ void ISMSettingsView::openEditor(std::optional<ISMCheckDefinition> editing)
     if (m_sheet)
         return;
     auto *sheet = new ISMCheckEditSheet(m_library, std::move(editing), this);
-    m_sheet = sheet;
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
+    openAsOnlySheet(m_sheet, sheet);
 }

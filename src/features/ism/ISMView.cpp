@@ -11,7 +11,9 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/OnlySheet.h"
 #include "app/widgets/RecordColumns.h"
+#include "app/widgets/ScreenTitleRow.h"
 #include "features/ism/AddISMCheckView.h"
 #include "features/ism/ISMCompletionView.h"
 #include "features/ism/ISMHistory.h"
@@ -204,18 +206,9 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 14, 20, 14);
-    header->setSpacing(12);
-    header->addWidget(new ui::SymbolLabel(u"shield.lefthalf.filled"_s, 18, ColorRole::accentText, this));
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(new ui::Label(u"ISM Safety Management"_s, Text::screenTitle, ColorRole::text, this));
-    m_vesselName = new ui::Label(QString(), Text::body, ColorRole::secondaryText, this);
-    m_vesselName->setTextFormat(Qt::PlainText);
-    titles->addWidget(m_vesselName);
-    header->addLayout(titles);
-    header->addStretch(1);
+    const ScreenTitleRow title(this, u"shield.lefthalf.filled"_s, 18, u"ISM Safety Management"_s);
+    m_vesselName = title.line;
+    QHBoxLayout *header = title.row;
     const QList<QPair<QString, Tint>> badges {
         {u"Overdue"_s, Tint::red}, {u"Due Soon"_s, Tint::orange}, {u"Open NCs"_s, Tint::yellow}};
     for (const auto &[label, tint] : badges) {
@@ -603,12 +596,6 @@ void ISMView::markComplete(const ISMScheduleItem &item)
 
 void ISMView::showSheet(QDialog *sheet)
 {
-    if (m_sheet) {
-        sheet->deleteLater();
-        return;
-    }
-    m_sheet = sheet;
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &QDialog::finished, m_table, &QAbstractItemView::clearSelection);
-    sheet->open();
+    if (openAsOnlySheet(m_sheet, sheet))
+        connect(sheet, &QDialog::finished, m_table, &QAbstractItemView::clearSelection);
 }

@@ -10,9 +10,10 @@
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/OnlySheet.h"
+#include "features/voyage/LibraryPickerForRoute.h"
 #include "features/voyage/TileMapView.h"
 #include "features/voyage/WaypointLibrary.h"
-#include "features/voyage/LibraryPickerForRoute.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
 #include "model/Coordinates.h"
@@ -389,9 +390,7 @@ void RoutePlannerSheet::presentLibrary()
                 m_sheet->done(QDialog::Rejected);
         },
         this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet = sheet;
-    sheet->open();
+    openAsOnlySheet(m_sheet, sheet);
 }
 
 void RoutePlannerSheet::routeChanged()

@@ -4,6 +4,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/OnlySheet.h"
 #include "features/voyage/SingleWaypointMapPicker.h"
 #include "features/voyage/WaypointLibrary.h"
 #include "model/AppTabPermissionKey.h"
@@ -225,13 +226,11 @@ void SavedWaypointEditor::presentMapPicker()
     if (m_sheet)
         return;
     auto *picker = new SingleWaypointMapPicker(m_name->text(), parsedCoordinates(), m_format, this);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &QDialog::accepted, this, [this, picker] {
         if (picker->picked())
             applyPickedLocation(*picker->picked());
     });
-    m_sheet = picker;
-    picker->open();
+    openAsOnlySheet(m_sheet, picker);
 }
 
 void SavedWaypointEditor::applyPickedLocation(const Waypoint &waypoint)

@@ -10,6 +10,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/OnlySheet.h"
 #include "app/widgets/OpenPanel.h"
 #include "features/voyage/SavedWaypointEditor.h"
 #include "features/voyage/WaypointCSV.h"
@@ -305,13 +306,7 @@ QStringList WaypointLibraryView::categoryMenuItems() const
 
 void WaypointLibraryView::showSheet(QDialog *sheet)
 {
-    if (m_sheet) {
-        sheet->deleteLater();
-        return;
-    }
-    m_sheet = sheet;
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
+    openAsOnlySheet(m_sheet, sheet);
 }
 
 void WaypointLibraryView::presentNew()
