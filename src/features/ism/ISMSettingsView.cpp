@@ -13,6 +13,7 @@
 #include "app/widgets/ScreenTitleRow.h"
 #include "features/ism/ISMCheckEditSheet.h"
 #include "features/ism/ISMCheckValues.h"
+#include "features/ism/ISMFigureStrip.h"
 #include "model/AppTabPermissionKey.h"
 #include "store/AppViewModel.h"
 #include "store/ISMCheckLibrary.h"
@@ -66,36 +67,12 @@ ISMSettingsView::ISMSettingsView(AppViewModel &vm, ISMCheckLibrary &library, QWi
     column->addLayout(header);
     column->addWidget(new ui::Divider(this));
 
-    auto *band = new ui::Card(this);
-    band->setFill(ui::Ink(ColorRole::control).withAlpha(0.4));
-    band->setOutline(std::nullopt);
-    band->setRadius(0);
-    auto *cells = new QHBoxLayout(band);
-    cells->setContentsMargins(0, 0, 0, 0);
-    cells->setSpacing(0);
-    const QList<QPair<QString, ui::Ink>> labels {{u"Total Checks"_s, ColorRole::accentText},
-        {u"Active"_s, Tint::green}, {u"Disabled"_s, ColorRole::secondaryText}, {u"Custom Added"_s, Tint::blue},
-        {u"On-Demand"_s, Tint::orange}};
-    for (const auto &[label, ink] : labels) {
-        if (!m_countLabels.isEmpty()) {
-            auto *line = new ui::Divider(band, Qt::Vertical);
-            line->setFixedHeight(40);
-            cells->addWidget(line);
-        }
-        auto *cell = new QVBoxLayout;
-        cell->setContentsMargins(0, 10, 0, 10);
-        cell->setSpacing(2);
-        auto *count = new ui::Label(u"0"_s, ui::TextStyle {18, QFont::Bold}, ink, band);
-        count->setAlignment(Qt::AlignCenter);
-        count->setObjectName(u"count:"_s + label);
-        cell->addWidget(count);
-        auto *caption = new ui::Label(label, Text::caption, ColorRole::secondaryText, band);
-        caption->setAlignment(Qt::AlignCenter);
-        cell->addWidget(caption);
-        cells->addLayout(cell, 1);
-        m_countLabels.append(count);
-    }
-    column->addWidget(band);
+    const ISMFigureStrip band(this,
+        {{u"Total Checks"_s, ColorRole::accentText}, {u"Active"_s, Tint::green},
+            {u"Disabled"_s, ColorRole::secondaryText}, {u"Custom Added"_s, Tint::blue}, {u"On-Demand"_s, Tint::orange}},
+        {0.4, 40, 10, 2, 18}, u"count:"_s);
+    m_countLabels = band.figures;
+    column->addWidget(band.strip);
     column->addWidget(new ui::Divider(this));
 
     auto *scroll = new QScrollArea(this);

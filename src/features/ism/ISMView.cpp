@@ -16,6 +16,7 @@
 #include "app/widgets/ScreenTitleRow.h"
 #include "features/ism/AddISMCheckView.h"
 #include "features/ism/ISMCompletionView.h"
+#include "features/ism/ISMFigureStrip.h"
 #include "features/ism/ISMHistory.h"
 #include "features/ism/ISMRecordDetailView.h"
 #include "features/ism/ISMRecordModels.h"
@@ -305,36 +306,12 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     countLine->addWidget(m_export);
     historyColumn->addWidget(countBar);
     historyColumn->addWidget(new ui::Divider(m_historyBar));
-    auto *strip = new ui::Card(m_historyBar);
-    strip->setFill(ui::Ink(ColorRole::control).withAlpha(0.3));
-    strip->setOutline(std::nullopt);
-    strip->setRadius(0);
-    auto *cells = new QHBoxLayout(strip);
-    cells->setContentsMargins(0, 0, 0, 0);
-    cells->setSpacing(0);
-    const QList<QPair<QString, ui::Ink>> figures {{u"Total Checks"_s, ColorRole::accentText},
-        {u"Pass Rate"_s, Tint::green}, {u"Non-Conformities"_s, Tint::red}, {u"Drills Logged"_s, Tint::blue},
-        {u"Audits Logged"_s, Tint::purple}};
-    for (const auto &[label, ink] : figures) {
-        if (!m_statistics.isEmpty()) {
-            auto *line = new ui::Divider(strip, Qt::Vertical);
-            line->setFixedHeight(50);
-            cells->addWidget(line);
-        }
-        auto *cell = new QVBoxLayout;
-        cell->setContentsMargins(0, 12, 0, 12);
-        cell->setSpacing(3);
-        auto *value = new ui::Label(QString(), ui::TextStyle {20, QFont::Bold}, ink, strip);
-        value->setObjectName(u"statistic:"_s + label);
-        value->setAlignment(Qt::AlignCenter);
-        cell->addWidget(value);
-        auto *caption = new ui::Label(label, Text::caption, ColorRole::secondaryText, strip);
-        caption->setAlignment(Qt::AlignCenter);
-        cell->addWidget(caption);
-        cells->addLayout(cell, 1);
-        m_statistics.append(value);
-    }
-    historyColumn->addWidget(strip);
+    const ISMFigureStrip strip(m_historyBar,
+        {{u"Total Checks"_s, ColorRole::accentText}, {u"Pass Rate"_s, Tint::green}, {u"Non-Conformities"_s, Tint::red},
+            {u"Drills Logged"_s, Tint::blue}, {u"Audits Logged"_s, Tint::purple}},
+        {0.3, 50, 12, 3, 20}, u"statistic:"_s);
+    m_statistics = strip.figures;
+    historyColumn->addWidget(strip.strip);
     historyColumn->addWidget(new ui::Divider(m_historyBar));
     logColumn->addWidget(m_historyBar);
 
