@@ -9,7 +9,6 @@
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
 #include "model/Coordinates.h"
-#include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
@@ -145,8 +144,7 @@ LibraryPickerForRoute::LibraryPickerForRoute(
 
 QString LibraryPickerForRoute::coordinateFormat() const
 {
-    return WaypointLibrary::formatRaw(
-        m_vm.defaults().string(QString::fromLatin1(Coordinates::formatKey)).value_or(QString()));
+    return WaypointLibrary::coordinateFormat(m_vm.defaults());
 }
 
 void LibraryPickerForRoute::setSearchText(const QString &text)

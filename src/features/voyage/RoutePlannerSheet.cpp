@@ -362,8 +362,7 @@ void RoutePlannerSheet::rebuildRows()
 {
     MapSheetParts::clearRows(m_rowLayout);
     m_listStack->setCurrentIndex(m_route.isEmpty() ? 0 : 1);
-    const QString format = WaypointLibrary::formatRaw(
-        m_vm.defaults().string(QString::fromLatin1(Coordinates::formatKey)).value_or(QString()));
+    const QString format = WaypointLibrary::coordinateFormat(m_vm.defaults());
     const bool mayAdd = m_vm.canAdd(AppTabPermissionKey::voyage);
     for (qsizetype i = 0; i < m_route.size(); ++i) {
         const Waypoint &w = m_route[i];

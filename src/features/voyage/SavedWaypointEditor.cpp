@@ -10,7 +10,6 @@
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
 #include "model/Coordinates.h"
-#include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/RecordEdits.h"
 
@@ -50,8 +49,7 @@ QString fieldText(double value, bool isLatitude, const QString &format)
 SavedWaypointEditor::SavedWaypointEditor(AppViewModel &vm, std::optional<SavedWaypoint> editing, QWidget *parent)
     : QDialog(parent), m_vm(vm), m_editing(std::move(editing))
 {
-    m_format = WaypointLibrary::formatRaw(
-        vm.defaults().string(QString::fromLatin1(Coordinates::formatKey)).value_or(QString()));
+    m_format = WaypointLibrary::coordinateFormat(vm.defaults());
     setWindowTitle(m_editing ? u"Edit Waypoint"_s : u"Add to Waypoint Library"_s);
     setWindowModality(Qt::WindowModal);
     setFixedSize(480, 460);

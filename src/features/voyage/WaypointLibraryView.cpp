@@ -19,7 +19,6 @@
 #include "model/Clock.h"
 #include "model/Coordinates.h"
 #include "model/Formatting.h"
-#include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 
 #include <QApplication>
@@ -253,8 +252,7 @@ WaypointLibraryView::WaypointLibraryView(AppViewModel &vm, Mode mode, Pick onPic
 
 QString WaypointLibraryView::coordinateFormat() const
 {
-    return WaypointLibrary::formatRaw(
-        m_vm.defaults().string(QString::fromLatin1(Coordinates::formatKey)).value_or(QString()));
+    return WaypointLibrary::coordinateFormat(m_vm.defaults());
 }
 
 void WaypointLibraryView::refresh()
