@@ -13,6 +13,7 @@
 #include "app/widgets/ExportFilterSheet.h"
 #include "app/widgets/OnlySheet.h"
 #include "app/widgets/RecordColumns.h"
+#include "app/widgets/RowChanges.h"
 #include "app/widgets/ScreenTitleRow.h"
 #include "features/bunkering/BunkeringDetailView.h"
 #include "features/bunkering/BunkeringFormView.h"
@@ -307,10 +308,7 @@ FuelBunkeringView::FuelBunkeringView(AppViewModel &vm, QWidget *parent) : QWidge
     m_stack->addWidget(m_empty);
     column->addWidget(m_stack, 1);
 
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_filter, signal, this, &FuelBunkeringView::refreshTotals);
-    connect(m_filter, &QAbstractItemModel::modelReset, this, &FuelBunkeringView::refreshTotals);
-    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &FuelBunkeringView::refreshTotals);
+    onRowsChanged(m_filter, this, &FuelBunkeringView::refreshTotals);
     connect(m_filter, &QAbstractItemModel::dataChanged, this, &FuelBunkeringView::refreshTotals);
     connect(m_filter, &BunkeringFilter::criteriaChanged, this, &FuelBunkeringView::refreshFilterBar);
     connect(&vm, &AppViewModel::selectedVesselIDChanged, this, &FuelBunkeringView::refreshVessel);

@@ -13,6 +13,7 @@
 #include "app/ui/Typography.h"
 #include "app/widgets/OnlySheet.h"
 #include "app/widgets/RecordColumns.h"
+#include "app/widgets/RowChanges.h"
 #include "app/widgets/ScreenTitleRow.h"
 #include "features/ism/AddISMCheckView.h"
 #include "features/ism/ISMCompletionView.h"
@@ -338,10 +339,7 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     m_stack->addWidget(m_manage);
     column->addWidget(m_stack, 1);
 
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_filter, signal, this, &ISMView::refreshLog);
-    connect(m_filter, &QAbstractItemModel::modelReset, this, &ISMView::refreshLog);
-    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &ISMView::refreshLog);
+    onRowsChanged(m_filter, this, &ISMView::refreshLog);
     connect(&vm, &AppViewModel::ismRecordsChanged, this, &ISMView::refreshSchedule);
     connect(&library, &ISMCheckLibrary::changed, this, &ISMView::refreshSchedule);
     connect(&vm, &AppViewModel::selectedVesselIDChanged, this, &ISMView::refreshVessel);

@@ -8,6 +8,7 @@
 #include "app/ui/SearchField.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/RowChanges.h"
 #include "app/widgets/SearchSheetParts.h"
 #include "features/ships_log/ShipsLogValues.h"
 #include "model/Clock.h"
@@ -199,10 +200,7 @@ ShipsLogSearchView::ShipsLogSearchView(AppViewModel &vm, QWidget *parent) : QDia
     footer->addWidget(m_reportsExport);
     outer->addLayout(footer);
 
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_results, signal, this, &ShipsLogSearchView::refresh);
-    connect(m_results, &QAbstractItemModel::modelReset, this, &ShipsLogSearchView::refresh);
-    connect(m_results, &QAbstractItemModel::layoutChanged, this, &ShipsLogSearchView::refresh);
+    onRowsChanged(m_results, this, &ShipsLogSearchView::refresh);
     connect(m_results, &ShipsLogSearchFilter::ticksChanged, this, &ShipsLogSearchView::refresh);
     connect(&vm, &AppViewModel::vesselsChanged, this, &ShipsLogSearchView::refresh);
     setQuery(m_query);

@@ -12,6 +12,7 @@
 #include "app/ui/Typography.h"
 #include "app/widgets/OnlySheet.h"
 #include "app/widgets/RecordColumns.h"
+#include "app/widgets/RowChanges.h"
 #include "app/widgets/ScreenTitleRow.h"
 #include "features/ships_log/AddShipsLogEntryView.h"
 #include "features/ships_log/ShipsLogDetailView.h"
@@ -171,10 +172,7 @@ ShipsLogView::ShipsLogView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
     column->addWidget(m_stack, 1);
 
     // Rows arrive one at a time; the totals and the empty state follow them.
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_filter, signal, this, &ShipsLogView::refreshTotals);
-    connect(m_filter, &QAbstractItemModel::modelReset, this, &ShipsLogView::refreshTotals);
-    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &ShipsLogView::refreshTotals);
+    onRowsChanged(m_filter, this, &ShipsLogView::refreshTotals);
     connect(m_filter, &QAbstractItemModel::dataChanged, this, &ShipsLogView::refreshTotals);
     connect(&vm, &AppViewModel::selectedVesselIDChanged, this, &ShipsLogView::refreshVessel);
     connect(&vm, &AppViewModel::vesselsChanged, this, &ShipsLogView::refreshVessel);

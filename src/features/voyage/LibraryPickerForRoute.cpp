@@ -8,6 +8,7 @@
 #include "app/ui/SearchField.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/RowChanges.h"
 #include "model/Coordinates.h"
 #include "store/AppViewModel.h"
 
@@ -135,10 +136,7 @@ LibraryPickerForRoute::LibraryPickerForRoute(
     m_stack->addWidget(m_empty);
     outer->addWidget(m_stack, 1);
 
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_filter, signal, this, &LibraryPickerForRoute::refresh);
-    connect(m_filter, &QAbstractItemModel::modelReset, this, &LibraryPickerForRoute::refresh);
-    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &LibraryPickerForRoute::refresh);
+    onRowsChanged(m_filter, this, &LibraryPickerForRoute::refresh);
     refresh();
 }
 

@@ -7,6 +7,7 @@
 #include "app/ui/Style.h"
 #include "app/ui/Typography.h"
 #include "app/widgets/RecordColumns.h"
+#include "app/widgets/RowChanges.h"
 #include "app/widgets/SearchSheetParts.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
@@ -120,10 +121,7 @@ VoyagePlanSearchView::VoyagePlanSearchView(AppViewModel &vm, LoadPlan onLoadPlan
     footer->addWidget(m_fullExport);
     outer->addLayout(footer);
 
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_results, signal, this, &VoyagePlanSearchView::refresh);
-    connect(m_results, &QAbstractItemModel::modelReset, this, &VoyagePlanSearchView::refresh);
-    connect(m_results, &QAbstractItemModel::layoutChanged, this, &VoyagePlanSearchView::refresh);
+    onRowsChanged(m_results, this, &VoyagePlanSearchView::refresh);
     connect(m_results, &VoyagePlanSearchFilter::ticksChanged, this, &VoyagePlanSearchView::refresh);
     connect(&vm, &AppViewModel::vesselsChanged, this, &VoyagePlanSearchView::refresh);
     setQuery(m_query);

@@ -12,6 +12,7 @@
 #include "app/ui/Typography.h"
 #include "app/widgets/OnlySheet.h"
 #include "app/widgets/OpenPanel.h"
+#include "app/widgets/RowChanges.h"
 #include "features/voyage/SavedWaypointEditor.h"
 #include "features/voyage/WaypointCSV.h"
 #include "features/voyage/WaypointImportPreview.h"
@@ -242,10 +243,7 @@ WaypointLibraryView::WaypointLibraryView(AppViewModel &vm, Mode mode, Pick onPic
     m_stack->addWidget(m_empty);
     outer->addWidget(m_stack, 1);
 
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_filter, signal, this, &WaypointLibraryView::refresh);
-    connect(m_filter, &QAbstractItemModel::modelReset, this, &WaypointLibraryView::refresh);
-    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &WaypointLibraryView::refresh);
+    onRowsChanged(m_filter, this, &WaypointLibraryView::refresh);
     connect(&vm, &AppViewModel::accountMembersChanged, this, &WaypointLibraryView::refresh);
     refresh();
 }
