@@ -16,6 +16,7 @@
 #include "features/voyage/SavedWaypointEditor.h"
 #include "features/voyage/WaypointCSV.h"
 #include "features/voyage/WaypointImportPreview.h"
+#include "features/voyage/WaypointRows.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
 #include "model/Coordinates.h"
@@ -76,14 +77,7 @@ public:
         const QRect r = option.rect;
         const double textRight = (canDelete ? trashRect(r).left() : actionRect(r).left()) - 28;
         QRectF line(r.left() + 14, r.top() + 7, textRight - r.left() - 14, 18);
-        const QSizeF nameSize = QFontMetricsF(ui::font(Text::body.medium())).size(0, w.name) + QSizeF(2, 0);
-        ui::paintText(*painter, line, w.name, Text::body.medium(), theme.color(ColorRole::text));
-        if (!w.category.isEmpty()) {
-            const QSizeF chip = ui::badgeSize(w.category, Text::caption2.semibold(), QSizeF(5, 1));
-            const double x = std::min(line.left() + nameSize.width() + 6, line.right() - chip.width());
-            ui::paintBadge(*painter, QRectF(x, line.center().y() - chip.height() / 2, chip.width(), chip.height()),
-                w.category, Text::caption2.semibold(), ColorRole::accent, option.widget, -1, 0.15);
-        }
+        WaypointRows::paintName(*painter, line, w, Text::body.medium(), 6, theme, option.widget);
         line.translate(0, 18);
         ui::paintText(*painter, line, Coordinates::formatCoordinatePair(w.latitude, w.longitude, m_format),
             Text::caption, theme.color(ColorRole::secondaryText));
@@ -228,16 +222,9 @@ WaypointLibraryView::WaypointLibraryView(AppViewModel &vm, Mode mode, Pick onPic
     outer->addWidget(new ui::Divider(this));
 
     m_stack = new QStackedWidget(this);
-    m_list = new QListView(m_stack);
-    m_list->setModel(m_filter);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setMouseTracking(true);
-    m_list->setUniformItemSizes(true);
     m_delegate = new WaypointRowDelegate(*this);
     m_delegate->pickMode = mode == Mode::pick;
-    m_list->setItemDelegate(m_delegate);
-    m_stack->addWidget(m_list);
+    m_list = WaypointRows::list(m_filter, m_delegate, m_stack);
     m_empty = new ui::EmptyState(u"books.vertical"_s, QString(), QString(), m_stack);
     m_empty->setMessageWidth(320);
     m_stack->addWidget(m_empty);
