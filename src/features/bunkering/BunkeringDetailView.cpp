@@ -7,6 +7,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/SheetTitleRow.h"
 #include "features/bunkering/BunkeringDetail.h"
 #include "features/bunkering/BunkeringRecordPDF.h"
 #include "model/AppTabPermissionKey.h"
@@ -74,19 +75,12 @@ BunkeringDetailView::BunkeringDetailView(AppViewModel &vm, BunkeringRecord recor
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 20, 20, 20);
-    header->setSpacing(12);
-    auto *symbol = new ui::SymbolLabel(u"fuelpump.fill"_s, 22, ColorRole::accentText, this);
-    symbol->setFixedWidth(32);
-    header->addWidget(symbol, 0, Qt::AlignTop);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(new ui::Label(u"Bunkering Record"_s, Text::sheetTitle.semibold(), ColorRole::text, this));
+    const SheetTitleRow top(
+        this, u"fuelpump.fill"_s, ColorRole::accentText, u"Bunkering Record"_s, SheetTitleRow::Titles::fill);
     m_subtitle = plain(QString(), Text::subheadline, ColorRole::secondaryText, this);
     m_subtitle->setWordWrap(true);
-    titles->addWidget(m_subtitle);
-    header->addLayout(titles, 1);
+    top.titles->addWidget(m_subtitle);
+    QHBoxLayout *header = top.row;
     auto *exportButton = headerButton(u"Export"_s, u"square.and.arrow.up"_s, this);
     exportButton->setToolTip(u"Export this bunkering record as a PDF"_s);
     connect(exportButton, &QPushButton::clicked, this, &BunkeringDetailView::exportPDF);

@@ -11,7 +11,10 @@
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
 #include "app/widgets/ExportFilterSheet.h"
+#include "app/widgets/OnlySheet.h"
 #include "app/widgets/RecordColumns.h"
+#include "app/widgets/RowChanges.h"
+#include "app/widgets/ScreenTitleRow.h"
 #include "features/bunkering/BunkeringDetailView.h"
 #include "features/bunkering/BunkeringFormView.h"
 #include "model/AppTabPermissionKey.h"
@@ -180,19 +183,9 @@ FuelBunkeringView::FuelBunkeringView(AppViewModel &vm, QWidget *parent) : QWidge
     column->setSpacing(0);
 
     // Header: symbol, title over the vessel's name.
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 14, 20, 14);
-    header->setSpacing(12);
-    header->addWidget(new ui::SymbolLabel(u"fuelpump.fill"_s, 18, ColorRole::accentText, this));
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(new ui::Label(u"Fuel Bunkering"_s, Text::screenTitle, ColorRole::text, this));
-    m_vesselName = new ui::Label(QString(), Text::body, ColorRole::secondaryText, this);
-    m_vesselName->setTextFormat(Qt::PlainText);
-    titles->addWidget(m_vesselName);
-    header->addLayout(titles);
-    header->addStretch(1);
-    column->addLayout(header);
+    const ScreenTitleRow header(this, u"fuelpump.fill"_s, 18, u"Fuel Bunkering"_s);
+    m_vesselName = header.line;
+    column->addLayout(header.row);
     column->addWidget(new ui::Divider(this));
 
     // The totals strip: three statistics over the shown records.
@@ -315,10 +308,7 @@ FuelBunkeringView::FuelBunkeringView(AppViewModel &vm, QWidget *parent) : QWidge
     m_stack->addWidget(m_empty);
     column->addWidget(m_stack, 1);
 
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_filter, signal, this, &FuelBunkeringView::refreshTotals);
-    connect(m_filter, &QAbstractItemModel::modelReset, this, &FuelBunkeringView::refreshTotals);
-    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &FuelBunkeringView::refreshTotals);
+    onRowsChanged(m_filter, this, &FuelBunkeringView::refreshTotals);
     connect(m_filter, &QAbstractItemModel::dataChanged, this, &FuelBunkeringView::refreshTotals);
     connect(m_filter, &BunkeringFilter::criteriaChanged, this, &FuelBunkeringView::refreshFilterBar);
     connect(&vm, &AppViewModel::selectedVesselIDChanged, this, &FuelBunkeringView::refreshVessel);
@@ -471,16 +461,11 @@ void FuelBunkeringView::runExport(
 
 void FuelBunkeringView::showSheet(QDialog *sheet)
 {
-    if (m_sheet) {
-        sheet->deleteLater();
+    if (!openAsOnlySheet(m_sheet, sheet))
         return;
-    }
-    m_sheet = sheet;
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &QDialog::finished, this, [this, sheet] {
         if (m_sheet == sheet)
             m_sheet = nullptr;
         m_table->clearSelection();
     });
-    sheet->open();
 }

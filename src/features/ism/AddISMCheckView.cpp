@@ -21,7 +21,6 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -66,29 +65,13 @@ AddISMCheckView::AddISMCheckView(AppViewModel &vm, ISMCheckLibrary &library, QWi
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(18, 18, 18, 18);
-    header->addWidget(new ui::SymbolLabel(u"checkmark.shield.fill"_s, 15, ColorRole::accentText, this));
-    header->addWidget(new ui::Label(u"Log ISM Check"_s, Text::headline, ColorRole::text, this));
-    header->addStretch(1);
-    header->addWidget(ISMSheetParts::closeButton(this, 16));
-    outer->addLayout(header);
-    outer->addWidget(new ui::Divider(this));
+    ISMSheetParts::addFormTitle(this, outer, u"checkmark.shield.fill"_s, u"Log ISM Check"_s);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget(scroll);
-    auto *form = new QVBoxLayout(content);
-    form->setContentsMargins(18, 18, 18, 18);
-    form->setSpacing(14);
-    const auto addRow = [form, content](const QString &caption, QList<QWidget *> controls) {
-        auto *row = new ui::FormRow(caption, std::move(controls), content);
-        row->setLabelWidth(130);
-        row->setControlsStretched(true);
-        form->addWidget(row);
-        return row;
+    const ISMSheetParts::FormBody body(this, 18, 14);
+    QWidget *content = body.content;
+    QVBoxLayout *form = body.form;
+    const auto addRow = [&body](const QString &caption, QList<QWidget *> controls) {
+        return body.addRow(caption, std::move(controls), 130);
     };
 
     m_picker = new QComboBox(content);
@@ -146,14 +129,9 @@ AddISMCheckView::AddISMCheckView(AppViewModel &vm, ISMCheckLibrary &library, QWi
 
     m_notes = field(u"Any observations or comments…"_s, u"notes"_s);
     addRow(u"Notes"_s, {m_notes});
-    form->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
-    outer->addWidget(new ui::Divider(this));
-
     m_save = ISMSheetParts::confirmButton(u"Log Check"_s, u"checkmark.shield"_s, this);
     connect(m_save, &QPushButton::clicked, this, &AddISMCheckView::save);
-    outer->addLayout(ISMSheetParts::footer(this, m_save, 18));
+    body.finish(outer, m_save);
 
     m_completedBy->setText(ISMValues::defaultCompleterName(m_vm.defaults().string(u"sb_user_email"_s)));
     applyDefinitionInterval();

@@ -34,34 +34,14 @@ ISMCheckEditSheet::ISMCheckEditSheet(
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(18, 18, 18, 18);
-    header->addWidget(new ui::SymbolLabel(u"shield.lefthalf.filled"_s, 15, ColorRole::accentText, this));
-    header->addWidget(new ui::Label(windowTitle(), Text::headline, ColorRole::text, this));
-    if (m_editing) {
-        auto *was = new ui::Label(u"· "_s + m_editing->title, Text::body, ColorRole::secondaryText, this);
-        was->setTextFormat(Qt::PlainText);
-        header->addWidget(was);
-    }
-    header->addStretch(1);
-    header->addWidget(ISMSheetParts::closeButton(this, 16));
-    outer->addLayout(header);
-    outer->addWidget(new ui::Divider(this));
+    ISMSheetParts::addFormTitle(
+        this, outer, u"shield.lefthalf.filled"_s, windowTitle(), m_editing ? u"· "_s + m_editing->title : QString());
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget(scroll);
-    auto *form = new QVBoxLayout(content);
-    form->setContentsMargins(18, 18, 18, 18);
-    form->setSpacing(16);
-    const auto addRow = [form, content](const QString &caption, QList<QWidget *> controls) {
-        auto *row = new ui::FormRow(caption, std::move(controls), content);
-        row->setLabelWidth(110);
-        row->setControlsStretched(true);
-        form->addWidget(row);
-        return row;
+    const ISMSheetParts::FormBody body(this, 18, 16);
+    QWidget *content = body.content;
+    QVBoxLayout *form = body.form;
+    const auto addRow = [&body](const QString &caption, QList<QWidget *> controls) {
+        return body.addRow(caption, std::move(controls), 110);
     };
 
     m_title = new QLineEdit;
@@ -142,14 +122,9 @@ ISMCheckEditSheet::ISMCheckEditSheet(
     m_notes->setObjectName(u"notes"_s);
     m_notes->setPlaceholderText(u"Internal notes about this check…"_s);
     addRow(u"Notes"_s, {m_notes});
-    form->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
-    outer->addWidget(new ui::Divider(this));
-
     m_save = ISMSheetParts::confirmButton(m_editing ? u"Save Changes"_s : u"Add Check"_s, QString(), this);
     connect(m_save, &QPushButton::clicked, this, &ISMCheckEditSheet::save);
-    outer->addLayout(ISMSheetParts::footer(this, m_save, 18));
+    body.finish(outer, m_save);
 
     if (m_editing) {
         const ISMCheckDefinition &d = *m_editing;

@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,14 +55,9 @@ ISMCompletionView::ISMCompletionView(AppViewModel &vm, ISMRecord prepared, QWidg
     outer->addLayout(header);
     outer->addWidget(new ui::Divider(this));
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget(scroll);
-    auto *form = new QVBoxLayout(content);
-    form->setContentsMargins(20, 20, 20, 20);
-    form->setSpacing(16);
+    const ISMSheetParts::FormBody body(this, 20, 16);
+    QWidget *content = body.content;
+    QVBoxLayout *form = body.form;
     const auto section = [form, content](const QString &label, QWidget *control) {
         auto *box = new QWidget(content);
         auto *column = new QVBoxLayout(box);
@@ -132,14 +126,9 @@ ISMCompletionView::ISMCompletionView(AppViewModel &vm, ISMRecord prepared, QWidg
     m_corrective->setObjectName(u"correctiveAction"_s);
     m_corrective->setFixedHeight(60);
     m_correctiveSection = section(u"Corrective Action"_s, m_corrective);
-    form->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
-    outer->addWidget(new ui::Divider(this));
-
     m_save = ISMSheetParts::confirmButton(u"Save Completion"_s, QString(), this);
     connect(m_save, &QPushButton::clicked, this, &ISMCompletionView::save);
-    outer->addLayout(ISMSheetParts::footer(this, m_save, 20));
+    body.finish(outer, m_save);
 
     setPassed(m_passed);
 }

@@ -5,6 +5,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/SheetTitleRow.h"
 #include "features/ism/ISMRecordPDF.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
@@ -53,16 +54,10 @@ ISMRecordDetailView::ISMRecordDetailView(AppViewModel &vm, ISMRecord record, QWi
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 20, 20, 20);
-    header->setSpacing(12);
-    auto *icon = new ui::SymbolLabel(
-        m_record.displayIcon(), 22, passed ? ui::Ink(ColorRole::accentText) : ui::Ink(Tint::red), this);
-    icon->setFixedWidth(32);
-    header->addWidget(icon, 0, Qt::AlignTop);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(plain(m_record.displayTitle(), Text::sheetTitle.semibold(), ColorRole::text, this));
+    const SheetTitleRow top(this, m_record.displayIcon(), passed ? ui::Ink(ColorRole::accentText) : ui::Ink(Tint::red),
+        m_record.displayTitle(), SheetTitleRow::Titles::fill);
+    top.title->setWordWrap(true);
+    QHBoxLayout *header = top.row;
     auto *line = new QHBoxLayout;
     line->setSpacing(6);
     line->addWidget(plain(m_record.displayCategory(), Text::subheadline, ColorRole::secondaryText, this));
@@ -70,8 +65,7 @@ ISMRecordDetailView::ISMRecordDetailView(AppViewModel &vm, ISMRecord record, QWi
     line->addWidget(new ui::Label(passed ? u"Satisfactory"_s : u"Non-Conformity"_s, Text::subheadline.medium(),
         passed ? Tint::green : Tint::red, this));
     line->addStretch(1);
-    titles->addLayout(line);
-    header->addLayout(titles, 1);
+    top.titles->addLayout(line);
     m_export = new ui::PillButton(u"Export"_s, ColorRole::text, ui::Fill::bordered, this);
     m_export->setObjectName(u"exportButton"_s);
     m_export->setSymbol(u"square.and.arrow.up"_s, 12);

@@ -1,7 +1,7 @@
 #include "features/ism/ISMRecordPDF.h"
 
 #include "app/export/ExportFile.h"
-#include "app/export/PdfGlyphs.h"
+#include "app/export/PdfTextPages.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
 
@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
-#include <QTextLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -39,67 +38,14 @@ QFont font(double points, QFont::Weight weight = QFont::Normal)
     return f;
 }
 
-// Draws from the top down, wrapping to the text width and continuing on a new page at the bottom
-// margin.
-class Page {
-public:
-    Page(QPdfWriter &writer, QPainter &painter) : m_writer(writer), m_painter(painter), m_glyphs(painter) { }
-
-    void line(const QString &text, const QFont &f, const QColor &color, double top)
-    {
-        m_painter.setFont(f);
-        m_painter.setPen(color);
-        m_glyphs.drawText(QPointF(margin, top + QFontMetricsF(f, &m_writer).ascent()), text);
-    }
-
-    // Wraps from `top`; returns the y below the last line (on the page it ended on).
-    double wrapped(const QString &text, const QFont &f, const QColor &color, double top, double spacing = 0)
-    {
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        for (const QString &paragraph : text.split(u'\n')) {
-            QTextLayout layout(paragraph, f, &m_writer);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine())
-                l.setLineWidth(width);
-            layout.endLayout();
-            if (layout.lineCount() == 0)
-                top += QFontMetricsF(f, &m_writer).height() + spacing;
-            for (int i = 0; i < layout.lineCount(); ++i) {
-                const QTextLine l = layout.lineAt(i);
-                if (top + l.height() > pageHeight - margin) {
-                    m_writer.newPage();
-                    ++pages;
-                    top = margin;
-                }
-                line(paragraph.mid(l.textStart(), l.textLength()), f, color, top);
-                top += l.height() + spacing;
-            }
-        }
-        return top;
-    }
-
-    // A label and, 14 points lower, its value, wrapped; the next block starts 22 points below.
-    double field(const QString &label, const QString &value, double top)
-    {
-        if (top + 36 > pageHeight - margin) {
-            m_writer.newPage();
-            ++pages;
-            top = margin;
-        }
-        line(label.toUpper(), font(10, QFont::Medium), secondary, top);
-        const double below = wrapped(value, font(13), Qt::black, top + 14);
-        return std::max(top + 36, below + 6);
-    }
-
-    int pages = 1;
-
-private:
-    QPdfWriter &m_writer;
-    QPainter &m_painter;
-    PdfGlyphs m_glyphs; // emoji as pictures
-};
+// A label and, 14 points lower, its value, wrapped; the next block starts 22 points below.
+double field(PdfTextPages &page, const QString &label, const QString &value, double top)
+{
+    top = page.ensure(top, 36);
+    page.line(label.toUpper(), font(10, QFont::Medium), secondary, margin, top);
+    const double below = page.wrapped(value, font(13), Qt::black, margin, top + 14, width);
+    return std::max(top + 36, below + 6);
+}
 
 } // namespace
 
@@ -117,16 +63,16 @@ QByteArray render(const ISMRecord &record, const QString &vesselName, const QDat
     QPainter painter;
     if (!painter.begin(&writer))
         return {};
-    Page page(writer, painter);
+    PdfTextPages page(writer, painter, pageHeight, margin);
     const QLocale locale;
     const QTimeZone zone = Clock::timeZone();
 
-    page.line(u"ISM Check Record"_s, font(22, QFont::DemiBold), Qt::black, 50);
+    page.line(u"ISM Check Record"_s, font(22, QFont::DemiBold), Qt::black, margin, 50);
     // The record's own texts wrap at the right margin; what follows a text that wrapped moves
     // down by the lines it added (`flow`).
     double flow = 0;
     const auto wrappedLine = [&](const QString &text, const QFont &f, const QColor &color, double top) {
-        const double below = page.wrapped(text, f, color, top + flow);
+        const double below = page.wrapped(text, f, color, margin, top + flow, width);
         flow += std::max(0.0, below - (top + flow) - QFontMetricsF(f, &writer).height());
     };
     wrappedLine(vesselName + u" · Exported "_s + Formatting::mediumDate(renderedAt, locale, zone) + u' '
@@ -136,44 +82,41 @@ QByteArray render(const ISMRecord &record, const QString &vesselName, const QDat
     painter.drawLine(QPointF(margin, 106 + flow), QPointF(margin + width, 106 + flow));
     wrappedLine(record.displayTitle(), font(16, QFont::DemiBold), Qt::black, 124);
     page.line(record.passed ? u"✓ Satisfactory"_s : u"✗ Non-Conformity"_s, font(13, QFont::DemiBold),
-        record.passed ? green : red, 146 + flow);
+        record.passed ? green : red, margin, 146 + flow);
     wrappedLine(record.displayCategory(), font(12), secondary, 164);
 
     const QDateTime completed = record.completedDate.toTimeZone(zone);
-    double y = page.field(u"Completed"_s,
+    double y = field(page, u"Completed"_s,
         locale.toString(completed.date(), QLocale::LongFormat) + u' '
             + locale.toString(completed.time(), QLocale::ShortFormat),
         190 + flow);
     if (record.nextDueDate)
-        y = page.field(u"Next due"_s, Formatting::longDate(*record.nextDueDate, locale, zone), y);
-    y = page.field(u"Completed by"_s, record.completedBy.isEmpty() ? u"—"_s : record.completedBy, y);
+        y = field(page, u"Next due"_s, Formatting::longDate(*record.nextDueDate, locale, zone), y);
+    y = field(page, u"Completed by"_s, record.completedBy.isEmpty() ? u"—"_s : record.completedBy, y);
     if (!record.crewPresent.isEmpty())
-        y = page.field(u"Participants / crew present"_s, record.crewPresent, y);
+        y = field(page, u"Participants / crew present"_s, record.crewPresent, y);
     if (!record.location.isEmpty())
-        y = page.field(u"Location"_s, record.location, y);
+        y = field(page, u"Location"_s, record.location, y);
 
     const bool corrective = !record.passed && !record.correctiveAction.isEmpty();
     if (!record.notes.isEmpty()) {
-        page.line(u"NOTES"_s, font(10, QFont::Medium), secondary, y);
+        page.line(u"NOTES"_s, font(10, QFont::Medium), secondary, margin, y);
         y += 18;
         // The notes' box: the rest of the page, half of it when a corrective action is stored.
         double box = pageHeight - y - 50;
         if (!record.correctiveAction.isEmpty())
             box /= 2;
         const double top = y;
-        const int pagesBefore = page.pages;
-        y = page.wrapped(record.notes, font(12), Qt::black, y, 4);
-        if (page.pages == pagesBefore)
+        const int pagesBefore = page.pages();
+        y = page.wrapped(record.notes, font(12), Qt::black, margin, y, width, 4);
+        if (page.pages() == pagesBefore)
             y = std::max(y, top + box);
         y += 8;
     }
     if (corrective) {
-        if (y + 36 > pageHeight - margin) {
-            writer.newPage();
-            y = margin;
-        }
-        page.line(u"CORRECTIVE ACTION"_s, font(10, QFont::Medium), red, y);
-        page.wrapped(record.correctiveAction, font(12), Qt::black, y + 18, 4);
+        y = page.ensure(y, 36);
+        page.line(u"CORRECTIVE ACTION"_s, font(10, QFont::Medium), red, margin, y);
+        page.wrapped(record.correctiveAction, font(12), Qt::black, margin, y + 18, width, 4);
     }
     painter.end();
     return bytes;

@@ -9,8 +9,11 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
 #include "app/widgets/FormControls.h"
+#include "app/widgets/OnlySheet.h"
+#include "app/widgets/ScreenTitleRow.h"
 #include "features/ism/ISMCheckEditSheet.h"
 #include "features/ism/ISMCheckValues.h"
+#include "features/ism/ISMFigureStrip.h"
 #include "model/AppTabPermissionKey.h"
 #include "store/AppViewModel.h"
 #include "store/ISMCheckLibrary.h"
@@ -43,17 +46,9 @@ ISMSettingsView::ISMSettingsView(AppViewModel &vm, ISMCheckLibrary &library, QWi
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 14, 20, 14);
-    header->setSpacing(12);
-    header->addWidget(new ui::SymbolLabel(u"slider.horizontal.3"_s, 18, ColorRole::accentText, this));
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(new ui::Label(u"ISM Check Schedule"_s, Text::screenTitle, ColorRole::text, this));
-    titles->addWidget(
-        new ui::Label(u"Manage check types, frequencies and categories"_s, Text::body, ColorRole::secondaryText, this));
-    header->addLayout(titles);
-    header->addStretch(1);
+    const ScreenTitleRow title(this, u"slider.horizontal.3"_s, 18, u"ISM Check Schedule"_s,
+        u"Manage check types, frequencies and categories"_s);
+    QHBoxLayout *header = title.row;
     m_searchField = new ui::SearchField(u"Search…"_s, this);
     m_searchField->setFixedWidth(190);
     connect(m_searchField->field(), &QLineEdit::textChanged, this, &ISMSettingsView::setSearchText);
@@ -72,36 +67,12 @@ ISMSettingsView::ISMSettingsView(AppViewModel &vm, ISMCheckLibrary &library, QWi
     column->addLayout(header);
     column->addWidget(new ui::Divider(this));
 
-    auto *band = new ui::Card(this);
-    band->setFill(ui::Ink(ColorRole::control).withAlpha(0.4));
-    band->setOutline(std::nullopt);
-    band->setRadius(0);
-    auto *cells = new QHBoxLayout(band);
-    cells->setContentsMargins(0, 0, 0, 0);
-    cells->setSpacing(0);
-    const QList<QPair<QString, ui::Ink>> labels {{u"Total Checks"_s, ColorRole::accentText},
-        {u"Active"_s, Tint::green}, {u"Disabled"_s, ColorRole::secondaryText}, {u"Custom Added"_s, Tint::blue},
-        {u"On-Demand"_s, Tint::orange}};
-    for (const auto &[label, ink] : labels) {
-        if (!m_countLabels.isEmpty()) {
-            auto *line = new ui::Divider(band, Qt::Vertical);
-            line->setFixedHeight(40);
-            cells->addWidget(line);
-        }
-        auto *cell = new QVBoxLayout;
-        cell->setContentsMargins(0, 10, 0, 10);
-        cell->setSpacing(2);
-        auto *count = new ui::Label(u"0"_s, ui::TextStyle {18, QFont::Bold}, ink, band);
-        count->setAlignment(Qt::AlignCenter);
-        count->setObjectName(u"count:"_s + label);
-        cell->addWidget(count);
-        auto *caption = new ui::Label(label, Text::caption, ColorRole::secondaryText, band);
-        caption->setAlignment(Qt::AlignCenter);
-        cell->addWidget(caption);
-        cells->addLayout(cell, 1);
-        m_countLabels.append(count);
-    }
-    column->addWidget(band);
+    const ISMFigureStrip band(this,
+        {{u"Total Checks"_s, ColorRole::accentText}, {u"Active"_s, Tint::green},
+            {u"Disabled"_s, ColorRole::secondaryText}, {u"Custom Added"_s, Tint::blue}, {u"On-Demand"_s, Tint::orange}},
+        {0.4, 40, 10, 2, 18}, u"count:"_s);
+    m_countLabels = band.figures;
+    column->addWidget(band.strip);
     column->addWidget(new ui::Divider(this));
 
     auto *scroll = new QScrollArea(this);
@@ -276,7 +247,5 @@ void ISMSettingsView::openEditor(std::optional<ISMCheckDefinition> editing)
     if (m_sheet)
         return;
     auto *sheet = new ISMCheckEditSheet(m_library, std::move(editing), this);
-    m_sheet = sheet;
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
+    openAsOnlySheet(m_sheet, sheet);
 }

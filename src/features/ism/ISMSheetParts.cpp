@@ -1,5 +1,8 @@
 #include "features/ism/ISMSheetParts.h"
 
+#include "app/ui/Divider.h"
+#include "app/ui/FormRow.h"
+#include "app/ui/Label.h"
 #include "app/ui/Metrics.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
@@ -11,7 +14,9 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -80,6 +85,50 @@ ui::SymbolButton *closeButton(QDialog *sheet, int size)
     button->setObjectName(u"closeButton"_s);
     QObject::connect(button, &QAbstractButton::clicked, sheet, &QDialog::reject);
     return button;
+}
+
+void addFormTitle(QDialog *sheet, QVBoxLayout *outer, const QString &symbol, const QString &title, const QString &aside)
+{
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(18, 18, 18, 18);
+    header->addWidget(new ui::SymbolLabel(symbol, 15, ui::ColorRole::accentText, sheet));
+    header->addWidget(new ui::Label(title, ui::Text::headline, ui::ColorRole::text, sheet));
+    if (!aside.isEmpty())
+        header->addWidget(new ui::Label(aside, ui::Text::body, ui::ColorRole::secondaryText, sheet));
+    header->addStretch(1);
+    header->addWidget(closeButton(sheet, 16));
+    outer->addLayout(header);
+    outer->addWidget(new ui::Divider(sheet));
+}
+
+FormBody::FormBody(QDialog *sheet, int margin, int spacing)
+    : m_sheet(sheet), m_scroll(new QScrollArea(sheet)), m_margin(margin)
+{
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    content = new QWidget(m_scroll);
+    form = new QVBoxLayout(content);
+    form->setContentsMargins(margin, margin, margin, margin);
+    form->setSpacing(spacing);
+}
+
+ui::FormRow *FormBody::addRow(const QString &caption, QList<QWidget *> controls, int labelWidth) const
+{
+    auto *row = new ui::FormRow(caption, std::move(controls), content);
+    row->setLabelWidth(labelWidth);
+    row->setControlsStretched(true);
+    form->addWidget(row);
+    return row;
+}
+
+void FormBody::finish(QVBoxLayout *outer, ui::PillButton *confirm) const
+{
+    form->addStretch(1);
+    m_scroll->setWidget(content);
+    outer->addWidget(m_scroll, 1);
+    outer->addWidget(new ui::Divider(m_sheet));
+    outer->addLayout(footer(m_sheet, confirm, m_margin));
 }
 
 } // namespace ISMSheetParts

@@ -11,9 +11,13 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/OnlySheet.h"
 #include "app/widgets/RecordColumns.h"
+#include "app/widgets/RowChanges.h"
+#include "app/widgets/ScreenTitleRow.h"
 #include "features/ism/AddISMCheckView.h"
 #include "features/ism/ISMCompletionView.h"
+#include "features/ism/ISMFigureStrip.h"
 #include "features/ism/ISMHistory.h"
 #include "features/ism/ISMRecordDetailView.h"
 #include "features/ism/ISMRecordModels.h"
@@ -204,18 +208,9 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 14, 20, 14);
-    header->setSpacing(12);
-    header->addWidget(new ui::SymbolLabel(u"shield.lefthalf.filled"_s, 18, ColorRole::accentText, this));
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(new ui::Label(u"ISM Safety Management"_s, Text::screenTitle, ColorRole::text, this));
-    m_vesselName = new ui::Label(QString(), Text::body, ColorRole::secondaryText, this);
-    m_vesselName->setTextFormat(Qt::PlainText);
-    titles->addWidget(m_vesselName);
-    header->addLayout(titles);
-    header->addStretch(1);
+    const ScreenTitleRow title(this, u"shield.lefthalf.filled"_s, 18, u"ISM Safety Management"_s);
+    m_vesselName = title.line;
+    QHBoxLayout *header = title.row;
     const QList<QPair<QString, Tint>> badges {
         {u"Overdue"_s, Tint::red}, {u"Due Soon"_s, Tint::orange}, {u"Open NCs"_s, Tint::yellow}};
     for (const auto &[label, tint] : badges) {
@@ -312,36 +307,12 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     countLine->addWidget(m_export);
     historyColumn->addWidget(countBar);
     historyColumn->addWidget(new ui::Divider(m_historyBar));
-    auto *strip = new ui::Card(m_historyBar);
-    strip->setFill(ui::Ink(ColorRole::control).withAlpha(0.3));
-    strip->setOutline(std::nullopt);
-    strip->setRadius(0);
-    auto *cells = new QHBoxLayout(strip);
-    cells->setContentsMargins(0, 0, 0, 0);
-    cells->setSpacing(0);
-    const QList<QPair<QString, ui::Ink>> figures {{u"Total Checks"_s, ColorRole::accentText},
-        {u"Pass Rate"_s, Tint::green}, {u"Non-Conformities"_s, Tint::red}, {u"Drills Logged"_s, Tint::blue},
-        {u"Audits Logged"_s, Tint::purple}};
-    for (const auto &[label, ink] : figures) {
-        if (!m_statistics.isEmpty()) {
-            auto *line = new ui::Divider(strip, Qt::Vertical);
-            line->setFixedHeight(50);
-            cells->addWidget(line);
-        }
-        auto *cell = new QVBoxLayout;
-        cell->setContentsMargins(0, 12, 0, 12);
-        cell->setSpacing(3);
-        auto *value = new ui::Label(QString(), ui::TextStyle {20, QFont::Bold}, ink, strip);
-        value->setObjectName(u"statistic:"_s + label);
-        value->setAlignment(Qt::AlignCenter);
-        cell->addWidget(value);
-        auto *caption = new ui::Label(label, Text::caption, ColorRole::secondaryText, strip);
-        caption->setAlignment(Qt::AlignCenter);
-        cell->addWidget(caption);
-        cells->addLayout(cell, 1);
-        m_statistics.append(value);
-    }
-    historyColumn->addWidget(strip);
+    const ISMFigureStrip strip(m_historyBar,
+        {{u"Total Checks"_s, ColorRole::accentText}, {u"Pass Rate"_s, Tint::green}, {u"Non-Conformities"_s, Tint::red},
+            {u"Drills Logged"_s, Tint::blue}, {u"Audits Logged"_s, Tint::purple}},
+        {0.3, 50, 12, 3, 20}, u"statistic:"_s);
+    m_statistics = strip.figures;
+    historyColumn->addWidget(strip.strip);
     historyColumn->addWidget(new ui::Divider(m_historyBar));
     logColumn->addWidget(m_historyBar);
 
@@ -368,10 +339,7 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     m_stack->addWidget(m_manage);
     column->addWidget(m_stack, 1);
 
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_filter, signal, this, &ISMView::refreshLog);
-    connect(m_filter, &QAbstractItemModel::modelReset, this, &ISMView::refreshLog);
-    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &ISMView::refreshLog);
+    onRowsChanged(m_filter, this, &ISMView::refreshLog);
     connect(&vm, &AppViewModel::ismRecordsChanged, this, &ISMView::refreshSchedule);
     connect(&library, &ISMCheckLibrary::changed, this, &ISMView::refreshSchedule);
     connect(&vm, &AppViewModel::selectedVesselIDChanged, this, &ISMView::refreshVessel);
@@ -603,12 +571,6 @@ void ISMView::markComplete(const ISMScheduleItem &item)
 
 void ISMView::showSheet(QDialog *sheet)
 {
-    if (m_sheet) {
-        sheet->deleteLater();
-        return;
-    }
-    m_sheet = sheet;
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &QDialog::finished, m_table, &QAbstractItemView::clearSelection);
-    sheet->open();
+    if (openAsOnlySheet(m_sheet, sheet))
+        connect(sheet, &QDialog::finished, m_table, &QAbstractItemView::clearSelection);
 }

@@ -88,7 +88,7 @@ QStringList captainOptions(const QList<ShipsLogEntry> &log)
 }
 
 ShipsLogSearchFilter::ShipsLogSearchFilter(ShipsLogColumns &columns, QObject *parent)
-    : QSortFilterProxyModel(parent), m_columns(columns), m_newestFirst(columns)
+    : TickedRowsFilter(parent), m_columns(columns), m_newestFirst(columns)
 {
     setSourceModel(&m_newestFirst);
     setDynamicSortFilter(true);
@@ -110,85 +110,12 @@ const ShipsLogEntry &ShipsLogSearchFilter::entryAt(int row) const
     return m_columns.entryAt(m_newestFirst.columnsRow(mapToSource(index(row, 0)).row()));
 }
 
-void ShipsLogSearchFilter::setTicked(const QUuid &id, bool ticked)
-{
-    if (ticked == m_ticked.contains(id))
-        return;
-    if (ticked)
-        m_ticked.insert(id);
-    else
-        m_ticked.remove(id);
-    for (int row = 0; row < rowCount(); ++row) {
-        if (entryAt(row).id == id)
-            emit dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
-    }
-    emit ticksChanged();
-}
-
-void ShipsLogSearchFilter::tickAllShown()
-{
-    for (int row = 0; row < rowCount(); ++row)
-        m_ticked.insert(entryAt(row).id);
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
-    emit ticksChanged();
-}
-
-void ShipsLogSearchFilter::clearTicks()
-{
-    m_ticked.clear();
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
-    emit ticksChanged();
-}
-
 QList<ShipsLogEntry> ShipsLogSearchFilter::tickedShown() const
 {
     QList<ShipsLogEntry> entries;
-    for (int row = 0; row < rowCount(); ++row) {
-        const ShipsLogEntry &entry = entryAt(row);
-        if (m_ticked.contains(entry.id))
-            entries.append(entry);
-    }
+    for (const int row : tickedRows())
+        entries.append(entryAt(row));
     return entries;
-}
-
-bool ShipsLogSearchFilter::anyTickedShown() const
-{
-    if (m_ticked.isEmpty())
-        return false;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (m_ticked.contains(entryAt(row).id))
-            return true;
-    }
-    return false;
-}
-
-QVariant ShipsLogSearchFilter::data(const QModelIndex &index, int role) const
-{
-    if (index.isValid() && index.column() == 0) {
-        if (role == Qt::CheckStateRole)
-            return int(m_ticked.contains(entryAt(index.row()).id) ? Qt::Checked : Qt::Unchecked);
-        if (role == Qt::DisplayRole)
-            return QString();
-    }
-    return QSortFilterProxyModel::data(index, role);
-}
-
-bool ShipsLogSearchFilter::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole)
-        return false;
-    setTicked(entryAt(index.row()).id, value.toInt() == Qt::Checked);
-    return true;
-}
-
-Qt::ItemFlags ShipsLogSearchFilter::flags(const QModelIndex &index) const
-{
-    Qt::ItemFlags flags = QSortFilterProxyModel::flags(index);
-    if (index.column() == 0)
-        flags |= Qt::ItemIsUserCheckable;
-    return flags;
 }
 
 bool ShipsLogSearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/widgets/TickedRowsFilter.h"
 #include "features/ships_log/ShipsLogModels.h"
 
 #include <QDate>
 #include <QSet>
-#include <QSortFilterProxyModel>
 #include <QStringMatcher>
 
 #include <optional>
@@ -55,9 +55,8 @@ void sortShipsLogNewestFirst(QList<ShipsLogEntry> &entries);
 QStringList captainOptions(const QList<ShipsLogEntry> &log);
 
 // The search's rows: every passage the query accepts, newest first (sorted once, below the filter),
-// with a tick box in the first column. Ticks are kept by id and survive the filters; the exports
-// take the ticked rows shown.
-class ShipsLogSearchFilter : public QSortFilterProxyModel {
+// with a tick box in the first column; the exports take the ticked rows shown.
+class ShipsLogSearchFilter : public TickedRowsFilter {
     Q_OBJECT
 public:
     explicit ShipsLogSearchFilter(ShipsLogColumns &columns, QObject *parent = nullptr);
@@ -66,29 +65,16 @@ public:
     void setQuery(const ShipsLogQuery &query);
 
     const ShipsLogEntry &entryAt(int row) const;
-    const QSet<QUuid> &ticked() const { return m_ticked; }
-    void setTicked(const QUuid &id, bool ticked);
-    void tickAllShown();
-    void clearTicks();
     // The ticked passages the filters show, in their shown order.
     QList<ShipsLogEntry> tickedShown() const;
-    // Whether the filters show any ticked passage (without copying them).
-    bool anyTickedShown() const;
-
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-
-signals:
-    void ticksChanged();
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    QUuid idAt(int row) const override { return entryAt(row).id; }
 
 private:
     ShipsLogColumns &m_columns;
     ShipsLogNewestFirst m_newestFirst;
     ShipsLogQuery m_query;
     ShipsLogQuery::Prepared m_prepared {m_query};
-    QSet<QUuid> m_ticked;
 };

@@ -4,11 +4,12 @@
 #include "app/export/TripReportPDF.h"
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
-#include "app/ui/Metrics.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SearchField.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/RowChanges.h"
+#include "app/widgets/SearchSheetParts.h"
 #include "features/ships_log/ShipsLogValues.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
@@ -18,12 +19,10 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
-#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -71,23 +70,14 @@ ui::PillButton *chip(const QString &text, QWidget *parent)
 
 ui::PillButton *menuButton(QWidget *parent)
 {
-    auto *button = new ui::PillButton(QString(), ColorRole::text, ui::Fill::tinted, parent);
-    button->setTextStyle(Text::subheadline);
-    button->setRadius(ui::Metrics::radiusControl);
-    button->setPadding(8, 4);
+    ui::PillButton *button = SearchSheetParts::menuButton(parent);
     button->setMinimumWidth(200);
     return button;
 }
 
 QWidget *captioned(const QString &caption, QWidget *control, QWidget *parent)
 {
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(3);
-    column->addWidget(new ui::Label(caption, Text::caption.medium(), ColorRole::secondaryText, box));
-    column->addWidget(control, 0, Qt::AlignLeft);
-    return box;
+    return SearchSheetParts::captioned(caption, control, parent, Qt::AlignLeft);
 }
 
 } // namespace
@@ -115,27 +105,8 @@ ShipsLogSearchView::ShipsLogSearchView(AppViewModel &vm, QWidget *parent) : QDia
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 20, 20, 20);
-    header->setSpacing(12);
-    auto *symbol = new ui::SymbolLabel(u"magnifyingglass.circle.fill"_s, 22, ColorRole::accentText, this);
-    symbol->setFixedWidth(32);
-    header->addWidget(symbol, 0, Qt::AlignTop);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(new ui::Label(u"Search Ship's Log"_s, Text::sheetTitle.semibold(), ColorRole::text, this));
-    titles->addWidget(new ui::Label(
-        u"Filter entries, then pick the ones you want to export"_s, Text::subheadline, ColorRole::secondaryText, this));
-    header->addLayout(titles);
-    header->addStretch(1);
-    auto *close = new ui::PillButton(u"Close"_s, ColorRole::text, ui::Fill::bordered, this);
-    close->setTextStyle(Text::body);
-    close->setRadius(ui::Metrics::radiusBadge);
-    close->setPadding(8, 4);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    header->addWidget(close, 0, Qt::AlignTop);
-    outer->addLayout(header);
-    outer->addWidget(new ui::Divider(this));
+    SearchSheetParts::addHeader(
+        this, outer, u"Search Ship's Log"_s, u"Filter entries, then pick the ones you want to export"_s);
 
     // Filters.
     auto *filterScroll = new QScrollArea(this);
@@ -150,31 +121,11 @@ ShipsLogSearchView::ShipsLogSearchView(AppViewModel &vm, QWidget *parent) : QDia
     connect(m_search->field(), &QLineEdit::textChanged, this, &ShipsLogSearchView::readFilters);
     column->addWidget(m_search);
 
-    auto *dates = new QHBoxLayout;
-    dates->setSpacing(12);
-    m_useRange = new QCheckBox(u"Date range"_s, filters);
-    ui::setTextStyle(m_useRange, Text::subheadline);
-    m_start = new QDateEdit(m_query.start, filters);
-    m_start->setCalendarPopup(true);
-    m_end = new QDateEdit(m_query.end, filters);
-    m_end->setCalendarPopup(true);
-    auto *to = new ui::Label(u"to"_s, Text::subheadline, ColorRole::secondaryText, filters);
-    for (QWidget *w : std::initializer_list<QWidget *> {m_start, to, m_end})
-        w->setVisible(false);
-    connect(m_useRange, &QCheckBox::toggled, this, [this, to](bool on) {
-        m_start->setVisible(on);
-        to->setVisible(on);
-        m_end->setVisible(on);
-        readFilters();
-    });
-    connect(m_start, &QDateEdit::dateChanged, this, &ShipsLogSearchView::readFilters);
-    connect(m_end, &QDateEdit::dateChanged, this, &ShipsLogSearchView::readFilters);
-    dates->addWidget(m_useRange);
-    dates->addWidget(m_start);
-    dates->addWidget(to);
-    dates->addWidget(m_end);
-    dates->addStretch(1);
-    column->addLayout(dates);
+    const SearchSheetParts::DateRange range
+        = SearchSheetParts::addDateRange(column, m_query.start, m_query.end, filters, this, [this] { readFilters(); });
+    m_useRange = range.use;
+    m_start = range.start;
+    m_end = range.end;
 
     auto *pickers = new QHBoxLayout;
     pickers->setSpacing(12);
@@ -198,23 +149,10 @@ ShipsLogSearchView::ShipsLogSearchView(AppViewModel &vm, QWidget *parent) : QDia
     m_captain->setMenu(captains);
     pickers->addWidget(captioned(u"Captain"_s, m_captain, filters), 1);
     m_vessel = menuButton(filters);
-    auto *vessels = new QMenu(m_vessel);
-    connect(vessels, &QMenu::aboutToShow, this, [this, vessels] {
-        vessels->clear();
-        vessels->addAction(u"Any vessel"_s, this, [this] {
-            m_query.vessel.reset();
-            setQuery(m_query);
-        });
-        vessels->addSeparator();
-        for (const Vessel &vessel : m_vm.vessels()) {
-            const QUuid id = vessel.id;
-            vessels->addAction(vessel.name, this, [this, id] {
-                m_query.vessel = id;
-                setQuery(m_query);
-            });
-        }
+    SearchSheetParts::setVesselMenu(m_vessel, m_vm, this, [this](std::optional<QUuid> id) {
+        m_query.vessel = id;
+        setQuery(m_query);
     });
-    m_vessel->setMenu(vessels);
     pickers->addWidget(captioned(u"Vessel"_s, m_vessel, filters), 1);
     column->addLayout(pickers);
 
@@ -245,68 +183,24 @@ ShipsLogSearchView::ShipsLogSearchView(AppViewModel &vm, QWidget *parent) : QDia
     outer->addWidget(new ui::Divider(this));
 
     // Results.
-    auto *summaryRow = new QHBoxLayout;
-    summaryRow->setContentsMargins(20, 8, 20, 8);
-    m_summary = new ui::Label(QString(), Text::footnote, ColorRole::secondaryText, this);
-    m_summary->setObjectName(u"summary"_s);
-    summaryRow->addWidget(m_summary);
-    summaryRow->addStretch(1);
-    m_selectAll = new ui::PillButton(u"Select All Filtered"_s, ColorRole::accentText, ui::Fill::plain, this);
-    m_selectAll->setTextStyle(Text::footnote);
-    connect(m_selectAll, &QPushButton::clicked, m_results, &ShipsLogSearchFilter::tickAllShown);
-    summaryRow->addWidget(m_selectAll);
-    m_clear = new ui::PillButton(u"Clear Selection"_s, ColorRole::accentText, ui::Fill::plain, this);
-    m_clear->setTextStyle(Text::footnote);
-    connect(m_clear, &QPushButton::clicked, m_results, &ShipsLogSearchFilter::clearTicks);
-    summaryRow->addWidget(m_clear);
-    outer->addLayout(summaryRow);
-    outer->addWidget(new ui::Divider(this));
-
-    m_table = new QTableView(this);
-    m_table->setModel(m_results);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
-    m_table->setFrameShape(QFrame::NoFrame);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(24);
-    m_table->horizontalHeader()->setSectionsClickable(false);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] {28, 90, 130, 180, 130, 100, 80, 65};
-    for (int c = 0; c < 8; ++c)
-        m_table->setColumnWidth(c, widths[c]);
-    ui::setTextStyle(m_table, Text::subheadline);
-    connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        if (index.column() == 0) {
-            const QUuid id = m_results->entryAt(index.row()).id;
-            m_results->setTicked(id, !m_results->ticked().contains(id));
-        }
-    });
-    outer->addWidget(m_table, 1);
-    outer->addWidget(new ui::Divider(this));
+    m_shown = SearchSheetParts::addTickedResults(this, outer, m_results, {28, 90, 130, 180, 130, 100, 80, 65});
+    m_shown.summary->setObjectName(u"summary"_s);
 
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);
     footer->addStretch(1);
-    m_tableExport = new ui::PillButton(u"Export Table PDF"_s, ColorRole::text, ui::Fill::bordered, this);
-    m_tableExport->setSymbol(u"doc.richtext"_s, 12);
-    m_tableExport->setTextStyle(Text::subheadline);
-    m_tableExport->setToolTip(u"One PDF with all selected entries as a table"_s);
+    m_tableExport = SearchSheetParts::footerButton(u"Export Table PDF"_s, u"doc.richtext"_s,
+        u"One PDF with all selected entries as a table"_s, ColorRole::text, ui::Fill::bordered, this);
     connect(m_tableExport, &QPushButton::clicked, this, &ShipsLogSearchView::exportTable);
     footer->addWidget(m_tableExport);
-    m_reportsExport = new ui::PillButton(u"Export Trip Reports PDF"_s, ColorRole::accent, ui::Fill::solid, this);
-    m_reportsExport->setSymbol(u"doc.text.below.ecg"_s, 12);
-    m_reportsExport->setTextStyle(Text::subheadline);
-    m_reportsExport->setToolTip(u"One detailed trip report per selected entry, concatenated into a single PDF"_s);
+    m_reportsExport = SearchSheetParts::footerButton(u"Export Trip Reports PDF"_s, u"doc.text.below.ecg"_s,
+        u"One detailed trip report per selected entry, concatenated into a single PDF"_s, ColorRole::accent,
+        ui::Fill::solid, this);
     connect(m_reportsExport, &QPushButton::clicked, this, &ShipsLogSearchView::exportTripReports);
     footer->addWidget(m_reportsExport);
     outer->addLayout(footer);
 
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_results, signal, this, &ShipsLogSearchView::refresh);
-    connect(m_results, &QAbstractItemModel::modelReset, this, &ShipsLogSearchView::refresh);
-    connect(m_results, &QAbstractItemModel::layoutChanged, this, &ShipsLogSearchView::refresh);
+    onRowsChanged(m_results, this, &ShipsLogSearchView::refresh);
     connect(m_results, &ShipsLogSearchFilter::ticksChanged, this, &ShipsLogSearchView::refresh);
     connect(&vm, &AppViewModel::vesselsChanged, this, &ShipsLogSearchView::refresh);
     setQuery(m_query);
@@ -340,11 +234,7 @@ void ShipsLogSearchView::setQuery(const ShipsLogQuery &query)
 
 QString ShipsLogSearchView::vesselName(const QUuid &vesselID) const
 {
-    for (const Vessel &vessel : m_vm.vessels()) {
-        if (vessel.id == vesselID)
-            return vessel.name;
-    }
-    return u"—"_s;
+    return SearchSheetParts::vesselName(m_vm, vesselID);
 }
 
 QString ShipsLogSearchView::summaryText() const
@@ -356,16 +246,13 @@ QString ShipsLogSearchView::summaryText() const
 
 void ShipsLogSearchView::refresh()
 {
-    m_summary->setText(summaryText());
-    m_selectAll->setEnabled(m_results->rowCount() > 0);
-    m_clear->setEnabled(!m_results->ticked().isEmpty());
+    m_shown.refresh(*m_results, summaryText());
     // An export of nothing is not offered: the ticks must include a shown passage.
     const bool any = !m_exporting && m_results->anyTickedShown();
     m_tableExport->setEnabled(any);
     m_reportsExport->setEnabled(any);
     m_captain->setText(m_query.captain.isEmpty() ? u"Any captain"_s : m_query.captain);
-    const QString vessel = m_query.vessel ? vesselName(*m_query.vessel) : QString();
-    m_vessel->setText(!m_query.vessel || vessel == u"—"_s ? u"Any vessel"_s : vessel);
+    m_vessel->setText(SearchSheetParts::vesselChoiceText(m_vm, m_query.vessel));
 }
 
 void ShipsLogSearchView::exportTable()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/export/PDFTableExporter.h"
+#include "app/widgets/SearchSheetParts.h"
 #include "features/ships_log/ShipsLogSearch.h"
 
 #include <QDateTime>
@@ -9,9 +10,7 @@
 class AppViewModel;
 class QCheckBox;
 class QDateEdit;
-class QTableView;
 namespace ui {
-class Label;
 class PillButton;
 class SearchField;
 } // namespace ui
@@ -55,10 +54,7 @@ private:
     ui::PillButton *m_vessel;
     QList<ui::PillButton *> m_weatherChips;
     QList<ui::PillButton *> m_seaChips;
-    ui::Label *m_summary;
-    ui::PillButton *m_selectAll;
-    ui::PillButton *m_clear;
-    QTableView *m_table;
+    SearchSheetParts::TickedResults m_shown {};
     ui::PillButton *m_tableExport;
     ui::PillButton *m_reportsExport;
 };

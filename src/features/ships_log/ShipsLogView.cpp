@@ -10,7 +10,10 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/OnlySheet.h"
 #include "app/widgets/RecordColumns.h"
+#include "app/widgets/RowChanges.h"
+#include "app/widgets/ScreenTitleRow.h"
 #include "features/ships_log/AddShipsLogEntryView.h"
 #include "features/ships_log/ShipsLogDetailView.h"
 #include "features/ships_log/ShipsLogSearchView.h"
@@ -90,18 +93,10 @@ ShipsLogView::ShipsLogView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
     column->setSpacing(0);
 
     // Header: symbol, title over the vessel's name, and the buttons at the trailing edge.
-    auto *header = new QHBoxLayout;
+    const ScreenTitleRow title(this, u"book.pages.fill"_s, 18, u"Ship's Log"_s);
+    m_vesselName = title.line;
+    QHBoxLayout *header = title.row;
     header->setContentsMargins(20, 16, 20, 16);
-    header->setSpacing(ui::Metrics::spaceLarge);
-    header->addWidget(new ui::SymbolLabel(u"book.pages.fill"_s, 18, ColorRole::accentText, this));
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(new ui::Label(u"Ship's Log"_s, Text::screenTitle, ColorRole::text, this));
-    m_vesselName = new ui::Label(QString(), Text::body, ColorRole::secondaryText, this);
-    m_vesselName->setTextFormat(Qt::PlainText);
-    titles->addWidget(m_vesselName);
-    header->addLayout(titles);
-    header->addStretch(1);
     auto *search = headerButton(u"magnifyingglass"_s, u"Search"_s, ColorRole::text, ui::Fill::bordered, this);
     search->setObjectName(u"searchButton"_s);
     search->setToolTip(u"Search and export past trips"_s);
@@ -177,10 +172,7 @@ ShipsLogView::ShipsLogView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
     column->addWidget(m_stack, 1);
 
     // Rows arrive one at a time; the totals and the empty state follow them.
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_filter, signal, this, &ShipsLogView::refreshTotals);
-    connect(m_filter, &QAbstractItemModel::modelReset, this, &ShipsLogView::refreshTotals);
-    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &ShipsLogView::refreshTotals);
+    onRowsChanged(m_filter, this, &ShipsLogView::refreshTotals);
     connect(m_filter, &QAbstractItemModel::dataChanged, this, &ShipsLogView::refreshTotals);
     connect(&vm, &AppViewModel::selectedVesselIDChanged, this, &ShipsLogView::refreshVessel);
     connect(&vm, &AppViewModel::vesselsChanged, this, &ShipsLogView::refreshVessel);
@@ -261,14 +253,8 @@ void ShipsLogView::openEntry(const QUuid &id)
 
 void ShipsLogView::showSheet(QDialog *sheet)
 {
-    if (m_sheet) {
-        sheet->deleteLater();
-        return;
-    }
-    m_sheet = sheet;
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &QDialog::finished, m_table, &QAbstractItemView::clearSelection);
-    sheet->open();
+    if (openAsOnlySheet(m_sheet, sheet))
+        connect(sheet, &QDialog::finished, m_table, &QAbstractItemView::clearSelection);
 }
 
 QMenu *ShipsLogView::contextMenuFor(const QList<QUuid> &ids, QWidget *parent)

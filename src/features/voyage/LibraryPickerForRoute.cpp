@@ -8,8 +8,9 @@
 #include "app/ui/SearchField.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/RowChanges.h"
+#include "features/voyage/WaypointRows.h"
 #include "model/Coordinates.h"
-#include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
@@ -44,15 +45,7 @@ public:
             painter->fillRect(option.rect, theme.color(ColorRole::hover));
         const QRect r = option.rect;
         QRectF line(r.left() + 10, r.top() + 6, r.width() - 20, 17);
-        const ui::TextStyle nameStyle = Text::subheadline.medium();
-        const QSizeF nameSize = QFontMetricsF(ui::font(nameStyle)).size(0, w.name) + QSizeF(2, 0);
-        ui::paintText(*painter, line, w.name, nameStyle, theme.color(ColorRole::text));
-        if (!w.category.isEmpty()) {
-            const QSizeF chip = ui::badgeSize(w.category, Text::caption2.semibold(), QSizeF(5, 1));
-            const double x = std::min(line.left() + nameSize.width() + 4, line.right() - chip.width());
-            ui::paintBadge(*painter, QRectF(x, line.center().y() - chip.height() / 2, chip.width(), chip.height()),
-                w.category, Text::caption2.semibold(), ColorRole::accent, option.widget, -1, 0.15);
-        }
+        WaypointRows::paintName(*painter, line, w, Text::subheadline.medium(), 4, theme, option.widget);
         line.translate(0, 17);
         line.setHeight(13);
         ui::paintText(*painter, line, Coordinates::formatCoordinatePair(w.latitude, w.longitude, format),
@@ -120,15 +113,8 @@ LibraryPickerForRoute::LibraryPickerForRoute(
     outer->addWidget(new ui::Divider(this));
 
     m_stack = new QStackedWidget(this);
-    m_list = new QListView(m_stack);
-    m_list->setModel(m_filter);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setMouseTracking(true);
-    m_list->setUniformItemSizes(true);
+    m_list = WaypointRows::list(m_filter, new PickerRowDelegate(*this), m_stack);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_list->setItemDelegate(new PickerRowDelegate(*this));
-    m_stack->addWidget(m_list);
     m_empty = new ui::EmptyState(u"books.vertical"_s, QString(), QString(), m_stack);
     m_empty->setSymbolStyle(24, ColorRole::placeholder);
     m_empty->setTitleStyle(Text::subheadline, ColorRole::secondaryText);
@@ -136,17 +122,13 @@ LibraryPickerForRoute::LibraryPickerForRoute(
     m_stack->addWidget(m_empty);
     outer->addWidget(m_stack, 1);
 
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_filter, signal, this, &LibraryPickerForRoute::refresh);
-    connect(m_filter, &QAbstractItemModel::modelReset, this, &LibraryPickerForRoute::refresh);
-    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &LibraryPickerForRoute::refresh);
+    onRowsChanged(m_filter, this, &LibraryPickerForRoute::refresh);
     refresh();
 }
 
 QString LibraryPickerForRoute::coordinateFormat() const
 {
-    return WaypointLibrary::formatRaw(
-        m_vm.defaults().string(QString::fromLatin1(Coordinates::formatKey)).value_or(QString()));
+    return WaypointLibrary::coordinateFormat(m_vm.defaults());
 }
 
 void LibraryPickerForRoute::setSearchText(const QString &text)

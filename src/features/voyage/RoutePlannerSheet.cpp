@@ -6,20 +6,19 @@
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
-#include "app/ui/SearchField.h"
-#include "app/ui/SegmentedControl.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/OnlySheet.h"
+#include "features/voyage/LibraryPickerForRoute.h"
+#include "features/voyage/MapSheetParts.h"
 #include "features/voyage/TileMapView.h"
 #include "features/voyage/WaypointLibrary.h"
-#include "features/voyage/LibraryPickerForRoute.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
 #include "model/Coordinates.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,42 +55,20 @@ RoutePlannerSheet::RoutePlannerSheet(AppViewModel &vm, int legNumber, QList<Wayp
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(14, 10, 14, 10);
-    header->setSpacing(10);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(1);
-    titles->addWidget(new ui::Label(windowTitle(), Text::callout.semibold(), ColorRole::text, this));
-    m_summary = new ui::Label(QString(), Text::footnote, ColorRole::secondaryText, this);
-    titles->addWidget(m_summary);
-    header->addLayout(titles);
-    header->addStretch(1);
-    auto *mapType = new ui::SegmentedControl(this, ui::SegmentedControl::Look::track);
-    mapType->addSegment(u"Standard"_s, 0);
-    mapType->addSegment(u"Satellite"_s, 1);
-    mapType->addSegment(u"Hybrid"_s, 2);
-    mapType->setStretched(true);
-    mapType->setFixedWidth(240);
-    mapType->group()->button(2)->setChecked(true);
-    header->addWidget(mapType);
-    m_seamarks = new ui::PillButton(u"Seamarks"_s, ColorRole::accent, ui::Fill::tinted, this);
-    m_seamarks->setSymbol(u"sailboat"_s, 11);
-    m_seamarks->setTextStyle(Text::footnote.medium());
-    m_seamarks->setCheckable(true);
-    m_seamarks->setToolTip(u"Show OpenSeaMap buoys, lights, beacons, anchorages, and marinas"_s);
     const bool seamarksOn = !vm.defaults().contains(seamarksKey) || vm.defaults().boolean(seamarksKey);
-    m_seamarks->setChecked(seamarksOn);
-    header->addWidget(m_seamarks);
-    auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, this);
-    cancel->setTextStyle(Text::body);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    header->addWidget(cancel);
-    m_save = new ui::PillButton(u"Save route"_s, ColorRole::accent, ui::Fill::solid, this);
-    m_save->setTextStyle(Text::body);
+    const MapSheetParts::Header header = MapSheetParts::addHeader(
+        this, outer, windowTitle(), 240, u"Save route"_s, [this, seamarksOn](QHBoxLayout *row) {
+            m_seamarks = new ui::PillButton(u"Seamarks"_s, ColorRole::accent, ui::Fill::tinted, this);
+            m_seamarks->setSymbol(u"sailboat"_s, 11);
+            m_seamarks->setTextStyle(Text::footnote.medium());
+            m_seamarks->setCheckable(true);
+            m_seamarks->setToolTip(u"Show OpenSeaMap buoys, lights, beacons, anchorages, and marinas"_s);
+            m_seamarks->setChecked(seamarksOn);
+            row->addWidget(m_seamarks);
+        });
+    m_summary = header.status;
+    m_save = header.confirm;
     connect(m_save, &QPushButton::clicked, this, &QDialog::accept);
-    header->addWidget(m_save);
-    outer->addLayout(header);
-    outer->addWidget(new ui::Divider(this));
 
     auto *main = new QHBoxLayout;
     main->setSpacing(0);
@@ -103,19 +80,12 @@ RoutePlannerSheet::RoutePlannerSheet(AppViewModel &vm, int legNumber, QList<Wayp
     auto *sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(0, 0, 0, 0);
     sideColumn->setSpacing(0);
-    auto *searchRow = new QHBoxLayout;
-    searchRow->setContentsMargins(8, 8, 8, 8);
-    auto *searchField = new ui::SearchField(u"Search place to add"_s, side);
-    m_search = searchField->field();
-    connect(m_search, &QLineEdit::returnPressed, this, [this] { searchPlaces(m_search->text()); });
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (text.isEmpty()) {
+    m_search = MapSheetParts::addPlaceSearch(
+        sideColumn, u"Search place to add"_s, side, this, [this](const QString &text) { searchPlaces(text); },
+        [this] {
             m_results.clear();
             showResults();
-        }
-    });
-    searchRow->addWidget(searchField);
-    sideColumn->addLayout(searchRow);
+        });
     m_resultsBox = new QWidget(side);
     m_resultsLayout = new QVBoxLayout(m_resultsBox);
     m_resultsLayout->setContentsMargins(0, 0, 0, 0);
@@ -167,8 +137,7 @@ RoutePlannerSheet::RoutePlannerSheet(AppViewModel &vm, int legNumber, QList<Wayp
     else
         m_map->showRegion(25.7617, -80.1918, 4.0);
     connect(m_map, &TileMapView::clicked, this, &RoutePlannerSheet::addClickedPoint);
-    connect(mapType->group(), &QButtonGroup::idClicked, m_map,
-        [this](int id) { m_map->setMapType(TileMapView::MapType(id)); });
+    MapSheetParts::showMapType(header.mapType, m_map);
     main->addWidget(m_map, 1);
     outer->addLayout(main, 1);
     outer->addWidget(new ui::Divider(this));
@@ -249,14 +218,8 @@ void RoutePlannerSheet::applyGeocodedName(const QUuid &id, const QString &name)
 
 void RoutePlannerSheet::searchPlaces(const QString &text)
 {
-    const QString query = text.trimmed();
-    if (query.isEmpty()) {
-        m_results.clear();
-        showResults();
-        return;
-    }
-    PlaceLookup::standard()->search(query, this, [this](QList<FoundPlace> places) {
-        m_results = places.mid(0, 10);
+    MapSheetParts::findPlaces(text, this, [this](QList<FoundPlace> places) {
+        m_results = std::move(places);
         showResults();
     });
 }
@@ -280,22 +243,14 @@ void RoutePlannerSheet::addSearchResult(const FoundPlace &place)
 
 void RoutePlannerSheet::showResults()
 {
-    while (QLayoutItem *item = m_resultsLayout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-    m_resultsBox->setVisible(!m_results.isEmpty());
-    for (const FoundPlace &place : m_results.mid(0, 6)) {
-        auto *row = new ui::PillButton(QString(), ColorRole::text, ui::Fill::plain, m_resultsBox);
-        const QString address = place.addressLine();
-        row->setText((place.name.isEmpty() ? u"(unnamed)"_s : place.name)
-            + (address.isEmpty() ? QString() : u" — "_s + address));
-        row->setTextStyle(Text::footnote.medium());
-        row->setSymbol(u"mappin"_s, 10);
-        connect(row, &QPushButton::clicked, this, [this, place] { addSearchResult(place); });
-        m_resultsLayout->addWidget(row, 0, Qt::AlignLeft);
-    }
+    MapSheetParts::showPlaceRows(
+        m_resultsLayout, m_results,
+        [](const FoundPlace &place) {
+            const QString address = place.addressLine();
+            return (place.name.isEmpty() ? u"(unnamed)"_s : place.name)
+                + (address.isEmpty() ? QString() : u" — "_s + address);
+        },
+        this, [this](const FoundPlace &place) { addSearchResult(place); });
 }
 
 void RoutePlannerSheet::addSavedWaypoint(const QString &name, double latitude, double longitude, const QString &notes)
@@ -389,9 +344,7 @@ void RoutePlannerSheet::presentLibrary()
                 m_sheet->done(QDialog::Rejected);
         },
         this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet = sheet;
-    sheet->open();
+    openAsOnlySheet(m_sheet, sheet);
 }
 
 void RoutePlannerSheet::routeChanged()
@@ -407,14 +360,9 @@ void RoutePlannerSheet::routeChanged()
 
 void RoutePlannerSheet::rebuildRows()
 {
-    while (QLayoutItem *item = m_rowLayout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    MapSheetParts::clearRows(m_rowLayout);
     m_listStack->setCurrentIndex(m_route.isEmpty() ? 0 : 1);
-    const QString format = WaypointLibrary::formatRaw(
-        m_vm.defaults().string(QString::fromLatin1(Coordinates::formatKey)).value_or(QString()));
+    const QString format = WaypointLibrary::coordinateFormat(m_vm.defaults());
     const bool mayAdd = m_vm.canAdd(AppTabPermissionKey::voyage);
     for (qsizetype i = 0; i < m_route.size(); ++i) {
         const Waypoint &w = m_route[i];

@@ -4,12 +4,12 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/OnlySheet.h"
 #include "features/voyage/SingleWaypointMapPicker.h"
 #include "features/voyage/WaypointLibrary.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
 #include "model/Coordinates.h"
-#include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/RecordEdits.h"
 
@@ -49,8 +49,7 @@ QString fieldText(double value, bool isLatitude, const QString &format)
 SavedWaypointEditor::SavedWaypointEditor(AppViewModel &vm, std::optional<SavedWaypoint> editing, QWidget *parent)
     : QDialog(parent), m_vm(vm), m_editing(std::move(editing))
 {
-    m_format = WaypointLibrary::formatRaw(
-        vm.defaults().string(QString::fromLatin1(Coordinates::formatKey)).value_or(QString()));
+    m_format = WaypointLibrary::coordinateFormat(vm.defaults());
     setWindowTitle(m_editing ? u"Edit Waypoint"_s : u"Add to Waypoint Library"_s);
     setWindowModality(Qt::WindowModal);
     setFixedSize(480, 460);
@@ -225,13 +224,11 @@ void SavedWaypointEditor::presentMapPicker()
     if (m_sheet)
         return;
     auto *picker = new SingleWaypointMapPicker(m_name->text(), parsedCoordinates(), m_format, this);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &QDialog::accepted, this, [this, picker] {
         if (picker->picked())
             applyPickedLocation(*picker->picked());
     });
-    m_sheet = picker;
-    picker->open();
+    openAsOnlySheet(m_sheet, picker);
 }
 
 void SavedWaypointEditor::applyPickedLocation(const Waypoint &waypoint)

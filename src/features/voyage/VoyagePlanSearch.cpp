@@ -82,7 +82,7 @@ QString routeSummary(const VoyagePlan &plan)
 
 VoyagePlanSearchFilter::VoyagePlanSearchFilter(
     RecordListModel<VoyagePlan> &plans, RecordColumns &columns, QObject *parent)
-    : QSortFilterProxyModel(parent), m_plans(plans)
+    : TickedRowsFilter(parent), m_plans(plans)
 {
     setSourceModel(&columns);
     setDynamicSortFilter(true);
@@ -102,71 +102,12 @@ const VoyagePlan &VoyagePlanSearchFilter::planAt(int row) const
     return m_plans.at(mapToSource(index(row, 0)).row());
 }
 
-void VoyagePlanSearchFilter::setTicked(const QUuid &id, bool ticked)
-{
-    if (ticked == m_ticked.contains(id))
-        return;
-    if (ticked)
-        m_ticked.insert(id);
-    else
-        m_ticked.remove(id);
-    for (int row = 0; row < rowCount(); ++row)
-        if (planAt(row).id == id)
-            emit dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
-    emit ticksChanged();
-}
-
-void VoyagePlanSearchFilter::tickAllShown()
-{
-    for (int row = 0; row < rowCount(); ++row)
-        m_ticked.insert(planAt(row).id);
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
-    emit ticksChanged();
-}
-
-void VoyagePlanSearchFilter::clearTicks()
-{
-    m_ticked.clear();
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
-    emit ticksChanged();
-}
-
 QList<VoyagePlan> VoyagePlanSearchFilter::tickedShown() const
 {
     QList<VoyagePlan> plans;
-    for (int row = 0; row < rowCount(); ++row)
-        if (m_ticked.contains(planAt(row).id))
-            plans.append(planAt(row));
+    for (const int row : tickedRows())
+        plans.append(planAt(row));
     return plans;
-}
-
-QVariant VoyagePlanSearchFilter::data(const QModelIndex &index, int role) const
-{
-    if (index.isValid() && index.column() == 0) {
-        if (role == Qt::CheckStateRole)
-            return int(m_ticked.contains(planAt(index.row()).id) ? Qt::Checked : Qt::Unchecked);
-        if (role == Qt::DisplayRole)
-            return QString();
-    }
-    return QSortFilterProxyModel::data(index, role);
-}
-
-bool VoyagePlanSearchFilter::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole)
-        return false;
-    setTicked(planAt(index.row()).id, value.toInt() == Qt::Checked);
-    return true;
-}
-
-Qt::ItemFlags VoyagePlanSearchFilter::flags(const QModelIndex &index) const
-{
-    Qt::ItemFlags flags = QSortFilterProxyModel::flags(index);
-    if (index.column() == 0)
-        flags |= Qt::ItemIsUserCheckable;
-    return flags;
 }
 
 bool VoyagePlanSearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "app/export/PDFTableExporter.h"
+#include "app/widgets/TickedRowsFilter.h"
 #include "model/VoyagePlan.h"
 #include "store/RecordListModel.h"
 
 #include <QDate>
-#include <QSet>
-#include <QSortFilterProxyModel>
 
 #include <optional>
 
@@ -31,8 +30,8 @@ struct VoyagePlanQuery {
 QString routeSummary(const VoyagePlan &plan);
 
 // The search's rows: every plan the query accepts, newest first, with a tick box in the first
-// column. Ticks are kept by id and survive the filters; the actions take the ticked rows shown.
-class VoyagePlanSearchFilter : public QSortFilterProxyModel {
+// column; the actions take the ticked rows shown.
+class VoyagePlanSearchFilter : public TickedRowsFilter {
     Q_OBJECT
 public:
     VoyagePlanSearchFilter(RecordListModel<VoyagePlan> &plans, RecordColumns &columns, QObject *parent = nullptr);
@@ -41,28 +40,17 @@ public:
     void setQuery(const VoyagePlanQuery &query);
 
     const VoyagePlan &planAt(int row) const;
-    const QSet<QUuid> &ticked() const { return m_ticked; }
-    void setTicked(const QUuid &id, bool ticked);
-    void tickAllShown();
-    void clearTicks();
     QList<VoyagePlan> tickedShown() const;
-
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-
-signals:
-    void ticksChanged();
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+    QUuid idAt(int row) const override { return planAt(row).id; }
 
 private:
     RecordListModel<VoyagePlan> &m_plans;
     VoyagePlanQuery m_query;
     std::optional<double> m_minimum;
-    QSet<QUuid> m_ticked;
 };
 
 // The table PDF of the ticked plans.

@@ -2,13 +2,13 @@
 
 #include "app/export/ExportFile.h"
 #include "app/ui/Divider.h"
-#include "app/ui/Label.h"
-#include "app/ui/Metrics.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SearchField.h"
 #include "app/ui/Style.h"
 #include "app/ui/Typography.h"
 #include "app/widgets/RecordColumns.h"
+#include "app/widgets/RowChanges.h"
+#include "app/widgets/SearchSheetParts.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
 #include "store/AppViewModel.h"
@@ -16,31 +16,15 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPointer>
-#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 namespace Text = ui::Text;
 
-namespace {
-
-QWidget *captioned(const QString &caption, QWidget *control, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(3);
-    column->addWidget(new ui::Label(caption, Text::caption.medium(), ColorRole::secondaryText, box));
-    column->addWidget(control);
-    return box;
-}
-
-} // namespace
+using SearchSheetParts::captioned;
 
 VoyagePlanSearchView::VoyagePlanSearchView(AppViewModel &vm, LoadPlan onLoadPlan, QWidget *parent)
     : QDialog(parent), m_vm(vm), m_onLoadPlan(std::move(onLoadPlan))
@@ -77,27 +61,8 @@ VoyagePlanSearchView::VoyagePlanSearchView(AppViewModel &vm, LoadPlan onLoadPlan
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 20, 20, 20);
-    header->setSpacing(12);
-    auto *symbol = new ui::SymbolLabel(u"magnifyingglass.circle.fill"_s, 22, ColorRole::accentText, this);
-    symbol->setFixedWidth(32);
-    header->addWidget(symbol, 0, Qt::AlignTop);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(new ui::Label(u"Search Voyage Plans"_s, Text::sheetTitle.semibold(), ColorRole::text, this));
-    titles->addWidget(new ui::Label(
-        u"Filter plans, then pick the ones you want to export"_s, Text::subheadline, ColorRole::secondaryText, this));
-    header->addLayout(titles);
-    header->addStretch(1);
-    auto *close = new ui::PillButton(u"Close"_s, ColorRole::text, ui::Fill::bordered, this);
-    close->setTextStyle(Text::body);
-    close->setRadius(ui::Metrics::radiusBadge);
-    close->setPadding(8, 4);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    header->addWidget(close, 0, Qt::AlignTop);
-    outer->addLayout(header);
-    outer->addWidget(new ui::Divider(this));
+    SearchSheetParts::addHeader(
+        this, outer, u"Search Voyage Plans"_s, u"Filter plans, then pick the ones you want to export"_s);
 
     auto *filters = new QWidget(this);
     auto *column = new QVBoxLayout(filters);
@@ -107,55 +72,19 @@ VoyagePlanSearchView::VoyagePlanSearchView(AppViewModel &vm, LoadPlan onLoadPlan
     connect(m_search->field(), &QLineEdit::textChanged, this, &VoyagePlanSearchView::readFilters);
     column->addWidget(m_search);
 
-    auto *dates = new QHBoxLayout;
-    dates->setSpacing(12);
-    m_useRange = new QCheckBox(u"Date range"_s, filters);
-    ui::setTextStyle(m_useRange, Text::subheadline);
-    m_start = new QDateEdit(m_query.start, filters);
-    m_start->setCalendarPopup(true);
-    m_end = new QDateEdit(m_query.end, filters);
-    m_end->setCalendarPopup(true);
-    auto *to = new ui::Label(u"to"_s, Text::subheadline, ColorRole::secondaryText, filters);
-    for (QWidget *w : std::initializer_list<QWidget *> {m_start, to, m_end})
-        w->setVisible(false);
-    connect(m_useRange, &QCheckBox::toggled, this, [this, to](bool on) {
-        m_start->setVisible(on);
-        to->setVisible(on);
-        m_end->setVisible(on);
-        readFilters();
-    });
-    connect(m_start, &QDateEdit::dateChanged, this, &VoyagePlanSearchView::readFilters);
-    connect(m_end, &QDateEdit::dateChanged, this, &VoyagePlanSearchView::readFilters);
-    dates->addWidget(m_useRange);
-    dates->addWidget(m_start);
-    dates->addWidget(to);
-    dates->addWidget(m_end);
-    dates->addStretch(1);
-    column->addLayout(dates);
+    const SearchSheetParts::DateRange range
+        = SearchSheetParts::addDateRange(column, m_query.start, m_query.end, filters, this, [this] { readFilters(); });
+    m_useRange = range.use;
+    m_start = range.start;
+    m_end = range.end;
 
     auto *pickers = new QHBoxLayout;
     pickers->setSpacing(12);
-    m_vessel = new ui::PillButton(QString(), ColorRole::text, ui::Fill::tinted, filters);
-    m_vessel->setTextStyle(Text::subheadline);
-    m_vessel->setRadius(ui::Metrics::radiusControl);
-    m_vessel->setPadding(8, 4);
-    auto *vessels = new QMenu(m_vessel);
-    connect(vessels, &QMenu::aboutToShow, this, [this, vessels] {
-        vessels->clear();
-        vessels->addAction(u"Any vessel"_s, this, [this] {
-            m_query.vessel.reset();
-            setQuery(m_query);
-        });
-        vessels->addSeparator();
-        for (const Vessel &vessel : m_vm.vessels()) {
-            const QUuid id = vessel.id;
-            vessels->addAction(vessel.name, this, [this, id] {
-                m_query.vessel = id;
-                setQuery(m_query);
-            });
-        }
+    m_vessel = SearchSheetParts::menuButton(filters);
+    SearchSheetParts::setVesselMenu(m_vessel, m_vm, this, [this](std::optional<QUuid> id) {
+        m_query.vessel = id;
+        setQuery(m_query);
     });
-    m_vessel->setMenu(vessels);
     pickers->addWidget(captioned(u"Vessel"_s, m_vessel, filters), 1);
     m_minDistance = new QLineEdit(filters);
     m_minDistance->setPlaceholderText(u"e.g. 100"_s);
@@ -166,53 +95,14 @@ VoyagePlanSearchView::VoyagePlanSearchView(AppViewModel &vm, LoadPlan onLoadPlan
     outer->addWidget(filters);
     outer->addWidget(new ui::Divider(this));
 
-    auto *summaryRow = new QHBoxLayout;
-    summaryRow->setContentsMargins(20, 8, 20, 8);
-    m_summary = new ui::Label(QString(), Text::footnote, ColorRole::secondaryText, this);
-    summaryRow->addWidget(m_summary);
-    summaryRow->addStretch(1);
-    m_selectAll = new ui::PillButton(u"Select All Filtered"_s, ColorRole::accentText, ui::Fill::plain, this);
-    m_selectAll->setTextStyle(Text::footnote);
-    connect(m_selectAll, &QPushButton::clicked, m_results, &VoyagePlanSearchFilter::tickAllShown);
-    summaryRow->addWidget(m_selectAll);
-    m_clear = new ui::PillButton(u"Clear Selection"_s, ColorRole::accentText, ui::Fill::plain, this);
-    m_clear->setTextStyle(Text::footnote);
-    connect(m_clear, &QPushButton::clicked, m_results, &VoyagePlanSearchFilter::clearTicks);
-    summaryRow->addWidget(m_clear);
-    outer->addLayout(summaryRow);
-    outer->addWidget(new ui::Divider(this));
-
-    m_table = new QTableView(this);
-    m_table->setModel(m_results);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
-    m_table->setFrameShape(QFrame::NoFrame);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(24);
-    m_table->horizontalHeader()->setSectionsClickable(false);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] {28, 100, 130, 180, 200, 40, 70, 60};
-    for (int c = 0; c < 8; ++c)
-        m_table->setColumnWidth(c, widths[c]);
-    ui::setTextStyle(m_table, Text::subheadline);
-    connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        if (index.column() == 0) {
-            const QUuid id = m_results->planAt(index.row()).id;
-            m_results->setTicked(id, !m_results->ticked().contains(id));
-        }
-    });
-    outer->addWidget(m_table, 1);
-    outer->addWidget(new ui::Divider(this));
+    m_shown = SearchSheetParts::addTickedResults(this, outer, m_results, {28, 100, 130, 180, 200, 40, 70, 60});
 
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);
     footer->setSpacing(10);
     if (m_onLoadPlan) {
-        m_load = new ui::PillButton(u"Load Plan"_s, ColorRole::accent, ui::Fill::solid, this);
-        m_load->setSymbol(u"tray.and.arrow.down.fill"_s, 12);
-        m_load->setTextStyle(Text::subheadline);
+        m_load = SearchSheetParts::footerButton(
+            u"Load Plan"_s, u"tray.and.arrow.down.fill"_s, QString(), ColorRole::accent, ui::Fill::solid, this);
         connect(m_load, &QPushButton::clicked, this, &VoyagePlanSearchView::loadSelectedPlan);
         footer->addWidget(m_load);
         auto *divider = new ui::Divider(this, Qt::Vertical);
@@ -220,24 +110,18 @@ VoyagePlanSearchView::VoyagePlanSearchView(AppViewModel &vm, LoadPlan onLoadPlan
         footer->addWidget(divider);
     }
     footer->addStretch(1);
-    m_tableExport = new ui::PillButton(u"Export Table PDF"_s, ColorRole::text, ui::Fill::bordered, this);
-    m_tableExport->setSymbol(u"doc.richtext"_s, 12);
-    m_tableExport->setTextStyle(Text::subheadline);
-    m_tableExport->setToolTip(u"One PDF summarising all selected plans as a table"_s);
+    m_tableExport = SearchSheetParts::footerButton(u"Export Table PDF"_s, u"doc.richtext"_s,
+        u"One PDF summarising all selected plans as a table"_s, ColorRole::text, ui::Fill::bordered, this);
     connect(m_tableExport, &QPushButton::clicked, this, &VoyagePlanSearchView::exportTable);
     footer->addWidget(m_tableExport);
-    m_fullExport = new ui::PillButton(u"Export Full Plan PDFs"_s, ColorRole::text, ui::Fill::bordered, this);
-    m_fullExport->setSymbol(u"doc.text.below.ecg"_s, 12);
-    m_fullExport->setTextStyle(Text::subheadline);
-    m_fullExport->setToolTip(u"Full detailed PDF per selected plan, merged into a single document"_s);
+    m_fullExport = SearchSheetParts::footerButton(u"Export Full Plan PDFs"_s, u"doc.text.below.ecg"_s,
+        u"Full detailed PDF per selected plan, merged into a single document"_s, ColorRole::text, ui::Fill::bordered,
+        this);
     connect(m_fullExport, &QPushButton::clicked, this, &VoyagePlanSearchView::exportFullPlans);
     footer->addWidget(m_fullExport);
     outer->addLayout(footer);
 
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_results, signal, this, &VoyagePlanSearchView::refresh);
-    connect(m_results, &QAbstractItemModel::modelReset, this, &VoyagePlanSearchView::refresh);
-    connect(m_results, &QAbstractItemModel::layoutChanged, this, &VoyagePlanSearchView::refresh);
+    onRowsChanged(m_results, this, &VoyagePlanSearchView::refresh);
     connect(m_results, &VoyagePlanSearchFilter::ticksChanged, this, &VoyagePlanSearchView::refresh);
     connect(&vm, &AppViewModel::vesselsChanged, this, &VoyagePlanSearchView::refresh);
     setQuery(m_query);
@@ -262,10 +146,7 @@ void VoyagePlanSearchView::setQuery(const VoyagePlanQuery &query)
 
 QString VoyagePlanSearchView::vesselName(const QUuid &vesselID) const
 {
-    for (const Vessel &vessel : m_vm.vessels())
-        if (vessel.id == vesselID)
-            return vessel.name;
-    return u"—"_s;
+    return SearchSheetParts::vesselName(m_vm, vesselID);
 }
 
 QString VoyagePlanSearchView::summaryText() const
@@ -277,9 +158,7 @@ QString VoyagePlanSearchView::summaryText() const
 
 void VoyagePlanSearchView::refresh()
 {
-    m_summary->setText(summaryText());
-    m_selectAll->setEnabled(m_results->rowCount() > 0);
-    m_clear->setEnabled(!m_results->ticked().isEmpty());
+    m_shown.refresh(*m_results, summaryText());
     m_tableExport->setEnabled(!m_exporting && !m_results->ticked().isEmpty());
     m_fullExport->setEnabled(!m_exporting && !m_results->ticked().isEmpty());
     if (m_load) {
@@ -288,8 +167,7 @@ void VoyagePlanSearchView::refresh()
         m_load->setToolTip(
             one ? u"Load the selected plan into the voyage planner"_s : u"Select exactly one plan to load it"_s);
     }
-    const QString vessel = m_query.vessel ? vesselName(*m_query.vessel) : QString();
-    m_vessel->setText(!m_query.vessel || vessel == u"—"_s ? u"Any vessel"_s : vessel);
+    m_vessel->setText(SearchSheetParts::vesselChoiceText(m_vm, m_query.vessel));
 }
 
 void VoyagePlanSearchView::loadSelectedPlan()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/widgets/SearchSheetParts.h"
 #include "features/voyage/VoyagePlanSearch.h"
 
 #include <QDialog>
@@ -10,9 +11,7 @@ class AppViewModel;
 class QCheckBox;
 class QDateEdit;
 class QLineEdit;
-class QTableView;
 namespace ui {
-class Label;
 class PillButton;
 class SearchField;
 } // namespace ui
@@ -58,10 +57,7 @@ private:
     QDateEdit *m_end;
     ui::PillButton *m_vessel;
     QLineEdit *m_minDistance;
-    ui::Label *m_summary;
-    ui::PillButton *m_selectAll;
-    ui::PillButton *m_clear;
-    QTableView *m_table;
+    SearchSheetParts::TickedResults m_shown {};
     ui::PillButton *m_load = nullptr;
     ui::PillButton *m_tableExport;
     ui::PillButton *m_fullExport;

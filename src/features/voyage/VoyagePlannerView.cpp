@@ -6,6 +6,8 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/OnlySheet.h"
+#include "app/widgets/ScreenTitleRow.h"
 #include "features/voyage/FuelPanel.h"
 #include "features/voyage/LegCard.h"
 #include "features/voyage/RoutePlannerSheet.h"
@@ -65,18 +67,9 @@ VoyagePlannerView::VoyagePlannerView(AppViewModel &vm, QWidget *parent)
     column->setSpacing(0);
 
     // Header bar.
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(20, 14, 20, 14);
-    header->setSpacing(12);
-    header->addWidget(new ui::SymbolLabel(u"map.fill"_s, 20, ColorRole::accentText, content));
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(new ui::Label(u"Voyage Planner"_s, Text::screenTitle, ColorRole::text, content));
-    m_vesselName = new ui::Label(QString(), Text::body, ColorRole::secondaryText, content);
-    m_vesselName->setTextFormat(Qt::PlainText);
-    titles->addWidget(m_vesselName);
-    header->addLayout(titles);
-    header->addStretch(1);
+    const ScreenTitleRow title(content, u"map.fill"_s, 20, u"Voyage Planner"_s);
+    m_vesselName = title.line;
+    QHBoxLayout *header = title.row;
     m_name = new QLineEdit(content);
     m_name->setPlaceholderText(u"Plan name"_s);
     m_name->setFixedWidth(200);
@@ -294,9 +287,7 @@ void VoyagePlannerView::presentSearch()
         return;
     auto *sheet = new VoyagePlanSearchView(
         m_vm, [this](const VoyagePlan &plan) { loadPlan(plan); }, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet = sheet;
-    sheet->open();
+    openAsOnlySheet(m_sheet, sheet);
 }
 
 void VoyagePlannerView::presentWaypointLibrary()
@@ -306,9 +297,7 @@ void VoyagePlannerView::presentWaypointLibrary()
     auto *sheet = new WaypointLibraryView(
         m_vm, WaypointLibraryView::Mode::pick,
         [this](const SavedWaypoint &w) { addLibraryWaypoint(w.name, w.latitude, w.longitude); }, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet = sheet;
-    sheet->open();
+    openAsOnlySheet(m_sheet, sheet);
 }
 
 bool VoyagePlannerView::storesPlan(const QUuid &id) const
@@ -400,10 +389,8 @@ void VoyagePlannerView::presentRoutePlanner(const QUuid &legID)
         if (leg.id != legID)
             continue;
         auto *sheet = new RoutePlannerSheet(m_vm, leg.legNumber, leg.waypoints, this);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
         connect(sheet, &QDialog::accepted, this, [this, sheet, legID] { setLegRoute(legID, sheet->route()); });
-        m_sheet = sheet;
-        sheet->open();
+        openAsOnlySheet(m_sheet, sheet);
         return;
     }
 }

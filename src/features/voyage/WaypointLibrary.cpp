@@ -1,5 +1,8 @@
 #include "features/voyage/WaypointLibrary.h"
 
+#include "model/Coordinates.h"
+#include "platform/UserDefaults.h"
+
 #include <QCollator>
 
 #include <algorithm>
@@ -94,6 +97,11 @@ QStringList categories(const QList<SavedWaypoint> &waypoints)
 QString formatRaw(const QString &stored)
 {
     return stored.isEmpty() ? u"decimal"_s : stored;
+}
+
+QString coordinateFormat(const UserDefaults &defaults)
+{
+    return formatRaw(defaults.string(QString::fromLatin1(Coordinates::formatKey)).value_or(QString()));
 }
 
 } // namespace WaypointLibrary

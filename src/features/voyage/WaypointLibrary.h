@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class UserDefaults;
+
 // The library's rows: the saved waypoints a search and a category let through, by name as one
 // alphabet (ignoring case, in the user's locale); equal names keep their stored order.
 class WaypointLibraryFilter : public QSortFilterProxyModel {
@@ -38,4 +40,6 @@ namespace WaypointLibrary {
 QStringList categories(const QList<SavedWaypoint> &waypoints);
 // The stored format setting as the views read it ("decimal" when unset).
 QString formatRaw(const QString &stored);
+// The coordinate format the user chose, as formatRaw reads it.
+QString coordinateFormat(const UserDefaults &defaults);
 } // namespace WaypointLibrary

@@ -10,15 +10,17 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/OnlySheet.h"
 #include "app/widgets/OpenPanel.h"
+#include "app/widgets/RowChanges.h"
 #include "features/voyage/SavedWaypointEditor.h"
 #include "features/voyage/WaypointCSV.h"
 #include "features/voyage/WaypointImportPreview.h"
+#include "features/voyage/WaypointRows.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
 #include "model/Coordinates.h"
 #include "model/Formatting.h"
-#include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 
 #include <QApplication>
@@ -75,14 +77,7 @@ public:
         const QRect r = option.rect;
         const double textRight = (canDelete ? trashRect(r).left() : actionRect(r).left()) - 28;
         QRectF line(r.left() + 14, r.top() + 7, textRight - r.left() - 14, 18);
-        const QSizeF nameSize = QFontMetricsF(ui::font(Text::body.medium())).size(0, w.name) + QSizeF(2, 0);
-        ui::paintText(*painter, line, w.name, Text::body.medium(), theme.color(ColorRole::text));
-        if (!w.category.isEmpty()) {
-            const QSizeF chip = ui::badgeSize(w.category, Text::caption2.semibold(), QSizeF(5, 1));
-            const double x = std::min(line.left() + nameSize.width() + 6, line.right() - chip.width());
-            ui::paintBadge(*painter, QRectF(x, line.center().y() - chip.height() / 2, chip.width(), chip.height()),
-                w.category, Text::caption2.semibold(), ColorRole::accent, option.widget, -1, 0.15);
-        }
+        WaypointRows::paintName(*painter, line, w, Text::body.medium(), 6, theme, option.widget);
         line.translate(0, 18);
         ui::paintText(*painter, line, Coordinates::formatCoordinatePair(w.latitude, w.longitude, m_format),
             Text::caption, theme.color(ColorRole::secondaryText));
@@ -227,33 +222,22 @@ WaypointLibraryView::WaypointLibraryView(AppViewModel &vm, Mode mode, Pick onPic
     outer->addWidget(new ui::Divider(this));
 
     m_stack = new QStackedWidget(this);
-    m_list = new QListView(m_stack);
-    m_list->setModel(m_filter);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setMouseTracking(true);
-    m_list->setUniformItemSizes(true);
     m_delegate = new WaypointRowDelegate(*this);
     m_delegate->pickMode = mode == Mode::pick;
-    m_list->setItemDelegate(m_delegate);
-    m_stack->addWidget(m_list);
+    m_list = WaypointRows::list(m_filter, m_delegate, m_stack);
     m_empty = new ui::EmptyState(u"books.vertical"_s, QString(), QString(), m_stack);
     m_empty->setMessageWidth(320);
     m_stack->addWidget(m_empty);
     outer->addWidget(m_stack, 1);
 
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_filter, signal, this, &WaypointLibraryView::refresh);
-    connect(m_filter, &QAbstractItemModel::modelReset, this, &WaypointLibraryView::refresh);
-    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &WaypointLibraryView::refresh);
+    onRowsChanged(m_filter, this, &WaypointLibraryView::refresh);
     connect(&vm, &AppViewModel::accountMembersChanged, this, &WaypointLibraryView::refresh);
     refresh();
 }
 
 QString WaypointLibraryView::coordinateFormat() const
 {
-    return WaypointLibrary::formatRaw(
-        m_vm.defaults().string(QString::fromLatin1(Coordinates::formatKey)).value_or(QString()));
+    return WaypointLibrary::coordinateFormat(m_vm.defaults());
 }
 
 void WaypointLibraryView::refresh()
@@ -305,13 +289,7 @@ QStringList WaypointLibraryView::categoryMenuItems() const
 
 void WaypointLibraryView::showSheet(QDialog *sheet)
 {
-    if (m_sheet) {
-        sheet->deleteLater();
-        return;
-    }
-    m_sheet = sheet;
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
+    openAsOnlySheet(m_sheet, sheet);
 }
 
 void WaypointLibraryView::presentNew()
