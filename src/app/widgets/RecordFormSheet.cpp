@@ -48,18 +48,6 @@ ui::Label *sectionTitle(const QString &title, QWidget *parent)
     return new ui::Label(title.toUpper(), Text::caption.semibold(), ColorRole::secondaryText, parent);
 }
 
-QWidget *captioned(const QString &caption, QWidget *control, const ui::TextStyle &style, int spacing, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    column->addWidget(new ui::Label(caption, style, ColorRole::secondaryText, box));
-    control->setParent(box);
-    column->addWidget(control);
-    return box;
-}
-
 QLineEdit *lineField(const QString &label, const QString &placeholder, QWidget *parent)
 {
     auto *field = new QLineEdit(parent);

@@ -10,12 +10,11 @@ class QWidget;
 namespace ui {
 class Label;
 class SheetHeader;
-struct TextStyle;
 } // namespace ui
 
 // The frame and the small parts of the sheets that add or edit one record (an equipment item, a
 // ship document, a contact, a subscription, a compliance document): the header over a scrolling
-// body, the section titles, captioned controls, one-line fields and notes editors. Each sheet keeps
+// body, the section titles, one-line fields and notes editors. Each sheet keeps
 // its own fields, sizes and texts.
 namespace RecordFormSheet {
 
@@ -30,10 +29,6 @@ void stack(QDialog *sheet, QWidget *header, QWidget *body);
 
 // A section's title: upper case, in the caption size, semibold, in secondary text.
 ui::Label *sectionTitle(const QString &title, QWidget *parent);
-// `control` under its caption, as one block for the form's column (a child of `parent` from the
-// start when one is given).
-QWidget *captioned(
-    const QString &caption, QWidget *control, const ui::TextStyle &style, int spacing, QWidget *parent = nullptr);
 // A one-line field in body text whose accessible name is its label.
 QLineEdit *lineField(const QString &label, const QString &placeholder, QWidget *parent = nullptr);
 // The field among `fields` whose accessible name is `label`; none when no field has it.

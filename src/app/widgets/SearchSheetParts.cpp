@@ -1,5 +1,7 @@
 #include "app/widgets/SearchSheetParts.h"
 
+#include "app/widgets/Captioned.h"
+
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/Metrics.h"
@@ -40,13 +42,7 @@ void addHeader(QDialog *sheet, QVBoxLayout *outer, const QString &title, const Q
 
 QWidget *captioned(const QString &caption, QWidget *control, QWidget *parent, Qt::Alignment alignment)
 {
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(3);
-    column->addWidget(new ui::Label(caption, Text::caption.medium(), ColorRole::secondaryText, box));
-    column->addWidget(control, 0, alignment);
-    return box;
+    return ::captioned(caption, control, parent, Text::caption.medium(), 3, alignment);
 }
 
 DateRange addDateRange(QVBoxLayout *column, const QDate &start, const QDate &end, QWidget *parent, QObject *context,

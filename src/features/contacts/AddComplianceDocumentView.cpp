@@ -3,6 +3,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SheetHeader.h"
+#include "app/widgets/Captioned.h"
 #include "app/widgets/OptionalDateField.h"
 #include "app/widgets/PickedFile.h"
 #include "app/widgets/RecordFormSheet.h"
@@ -26,7 +27,7 @@ namespace {
 
 QWidget *labeled(const QString &label, QWidget *control)
 {
-    return RecordFormSheet::captioned(label, control, Text::footnote, 4);
+    return captioned(label, control, nullptr, Text::footnote, 4);
 }
 
 } // namespace

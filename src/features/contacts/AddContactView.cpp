@@ -5,6 +5,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/Captioned.h"
 #include "app/widgets/RecordFormSheet.h"
 #include "features/contacts/AddComplianceDocumentView.h"
 #include "store/AppViewModel.h"
@@ -30,7 +31,7 @@ using RecordFormSheet::sectionTitle;
 
 QWidget *labeled(const QString &label, QWidget *control)
 {
-    return RecordFormSheet::captioned(label, control, Text::subheadline.medium(), 5);
+    return captioned(label, control);
 }
 
 // The form's fields in order: label, placeholder.

@@ -4,6 +4,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/Captioned.h"
 #include "app/widgets/RecordFormSheet.h"
 #include "features/contacts/AddContactView.h"
 #include "model/Clock.h"
@@ -50,7 +51,7 @@ using RecordFormSheet::sectionTitle;
 
 QWidget *labeled(const QString &label, QWidget *control)
 {
-    return RecordFormSheet::captioned(label, control, Text::footnote, 4);
+    return captioned(label, control, nullptr, Text::footnote, 4);
 }
 
 } // namespace

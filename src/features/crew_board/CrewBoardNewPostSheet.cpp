@@ -5,6 +5,7 @@
 #include "app/ui/SheetHeader.h"
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/Captioned.h"
 #include "app/widgets/YardAttachmentsSection.h"
 #include "cloud/SessionStore.h"
 #include "features/crew_board/CrewBoardLists.h"
@@ -25,19 +26,6 @@ using ui::ColorRole;
 namespace Text = ui::Text;
 
 namespace {
-
-QWidget *captioned(const QString &caption, QWidget *control, const ui::TextStyle &style = Text::subheadline.medium(),
-    int spacing = 5)
-{
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    column->addWidget(new ui::Label(caption, style, ColorRole::secondaryText, box));
-    control->setParent(box);
-    column->addWidget(control);
-    return box;
-}
 
 template <typename E>
 E chosen(const QComboBox *box)
@@ -114,7 +102,7 @@ CrewBoardNewPostSheet::CrewBoardNewPostSheet(AppViewModel &vm, OnCreate onCreate
         m_expiry->addItem(rawValue(option), int(option));
     flags->addWidget(m_pinned);
     flags->addWidget(m_requiresAck);
-    flags->addWidget(captioned(u"Expires"_s, m_expiry, Text::footnote, 3));
+    flags->addWidget(captioned(u"Expires"_s, m_expiry, nullptr, Text::footnote, 3));
     flags->addStretch(1);
     form->addLayout(flags);
 

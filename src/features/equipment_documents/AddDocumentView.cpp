@@ -6,6 +6,7 @@
 #include "app/ui/SheetHeader.h"
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/Captioned.h"
 #include "app/widgets/OpenPanel.h"
 #include "app/widgets/PickedFile.h"
 #include "app/widgets/RecordFormSheet.h"
@@ -137,7 +138,7 @@ namespace {
 // A control under its caption, as the form's columns show them.
 QWidget *labeled(const QString &label, QWidget *control, QWidget *parent = nullptr)
 {
-    return RecordFormSheet::captioned(label, control, Text::subheadline.medium(), 5, parent);
+    return captioned(label, control, parent);
 }
 
 QWidget *labeledField(const QString &label, const QString &placeholder, QLineEdit **field)

@@ -6,6 +6,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/Captioned.h"
 #include "app/widgets/RecordFormSheet.h"
 #include "model/Clock.h"
 #include "platform/AttachmentStore.h"
@@ -40,7 +41,7 @@ using RecordFormSheet::sectionTitle;
 // A control under its caption, as the form's columns show them.
 QWidget *labeled(const QString &label, QWidget *control, QWidget *parent = nullptr)
 {
-    return RecordFormSheet::captioned(label, control, Text::subheadline.medium(), 5, parent);
+    return captioned(label, control, parent);
 }
 
 // A linked document: category symbol, name, category (and "no file attached"), the open arrow

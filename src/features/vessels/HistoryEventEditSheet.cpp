@@ -4,6 +4,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/Captioned.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RecordFormParts.h"
 #include "model/Clock.h"
@@ -20,19 +21,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// A caption above its control.
-QWidget *captioned(const QString &caption, QWidget *control, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(5);
-    column->addWidget(new ui::Label(caption, ui::Text::subheadline.medium(), ui::ColorRole::secondaryText, box));
-    control->setParent(box);
-    column->addWidget(control);
-    return box;
-}
 
 QLineEdit *textField(const QString &text, const QString &placeholder)
 {

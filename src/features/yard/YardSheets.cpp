@@ -4,6 +4,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
+#include "app/widgets/Captioned.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RecordFormParts.h"
 #include "app/widgets/YardAttachmentsSection.h"
@@ -26,18 +27,6 @@ using ui::ColorRole;
 namespace Text = ui::Text;
 
 namespace {
-
-QWidget *captioned(const QString &caption, QWidget *control)
-{
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(5);
-    column->addWidget(new ui::Label(caption, Text::subheadline.medium(), ColorRole::secondaryText, box));
-    control->setParent(box);
-    column->addWidget(control);
-    return box;
-}
 
 QLineEdit *textField(const QString &placeholder, const QString &text = QString())
 {
