@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/JsonWriter.h"
+#include "model/RowsById.h"
 #include "store/RecordListModelBase.h"
 
 #include <QByteArray>
@@ -821,13 +822,9 @@ private:
 
     void rebuildIndex()
     {
-        m_index.clear();
-        m_index.reserve(m_items.size());
         // Read through a const view: the list may share its records with the caller's copy (a
         // pull's list), and reading must not copy every record.
-        const QList<T> &items = m_items;
-        for (qsizetype i = items.size() - 1; i >= 0; --i)
-            m_index.insert(items[i].id, i); // of duplicates, the first in order is found
+        m_index = rowsById(std::as_const(m_items));
     }
     void reindexFrom(qsizetype row)
     {

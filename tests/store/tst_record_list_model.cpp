@@ -3,7 +3,7 @@
 
 #include "StoreFixture.h"
 
-#include "cloud/sync/SyncStore.h"
+#include "model/RowsById.h"
 #include "store/RecordListModel.h"
 
 #include <QAbstractItemModelTester>
@@ -322,8 +322,7 @@ private slots:
         bool asTheyStand = !fresh.isEmpty();
         for (qsizetype k = 0; k < order.size(); ++k)
             asTheyStand = asTheyStand && order[k] == -1 - k;
-        const QHash<QUuid, qsizetype> freshIndex
-            = asTheyStand ? PulledRecords<MaintenanceTask>::rowsById(fresh) : QHash<QUuid, qsizetype>();
+        const QHash<QUuid, qsizetype> freshIndex = asTheyStand ? rowsById(fresh) : QHash<QUuid, qsizetype>();
         QStringList wholeLog, changesLog;
         watch(whole, wholeLog);
         watch(changes, changesLog);

@@ -51,16 +51,6 @@ struct PulledRecords {
     // id as rowsById() makes them, made with it away from the window's thread. Else empty.
     QHash<QUuid, qsizetype> freshIndex;
 
-    // The row of each id of `records`; of an id held twice, the first.
-    static QHash<QUuid, qsizetype> rowsById(const QList<T> &records)
-    {
-        QHash<QUuid, qsizetype> rows;
-        rows.reserve(records.size());
-        for (qsizetype row = records.size() - 1; row >= 0; --row)
-            rows.insert(records[row].id, row);
-        return rows;
-    }
-
     void keep(qsizetype row) { order.append(row); }
     void add(T record)
     {

@@ -27,6 +27,7 @@
 #include "cloud/sync/SyncStepContext.h"
 #include "cloud/sync/SyncSteps.h"
 #include "cloud/sync/SyncStore.h"
+#include "model/RowsById.h"
 
 #include <QFuture>
 #include <QHash>
@@ -647,7 +648,7 @@ std::optional<typename PulledRows<Record, Row>::AsTheyStand> asTheyStand(const P
     stand.order.reserve(taken);
     for (qsizetype k = 0; k < taken; ++k)
         stand.order.append(-1 - k);
-    stand.index = PulledRecords<Record>::rowsById(pulled.alone);
+    stand.index = rowsById(pulled.alone);
     return stand;
 }
 
