@@ -254,6 +254,41 @@ private slots:
         }
     }
 
+    // The completion and snooze buttons change the task: without the right to edit tasks they are
+    // drawn faint and a click on them opens nothing.
+    void rowButtonsThatChangeTheTaskNeedTheEditRight_data()
+    {
+        QTest::addColumn<TeamRole>("role");
+        QTest::addColumn<ModuleAccess>("access");
+        QTest::addColumn<bool>("mayEdit");
+        QTest::newRow("editor") << TeamRole::editor << ModuleAccess::inherit << true;
+        QTest::newRow("view only") << TeamRole::viewOnly << ModuleAccess::inherit << false;
+        QTest::newRow("administrator, tasks read only") << TeamRole::admin << ModuleAccess::readOnly << false;
+    }
+    void rowButtonsThatChangeTheTaskNeedTheEditRight()
+    {
+        QFETCH(TeamRole, role);
+        QFETCH(ModuleAccess, access);
+        QFETCH(bool, mayEdit);
+        TaskListFixture f;
+        AccountMember member;
+        member.role = role;
+        member.moduleOverrides.insert(AppTabPermissionKey::tasks, access);
+        f.becomeMember(member);
+        const MaintenanceTask task = f.task(u"Oil"_s, -3);
+        f.store->setTasks({task});
+        MainTaskView view(*f.store);
+        view.resize(1000, 600);
+        view.show();
+        auto *delegate = qobject_cast<TaskRowDelegate *>(view.taskList()->itemDelegate());
+        QVERIFY(delegate);
+        QCOMPARE(delegate->offersChanges(), mayEdit);
+        QWidget *viewport = view.taskList()->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, view.rowPartRect(task.id, TaskRowDelegate::Part::complete).center());
+        QCOMPARE(view.isSheetShown(MainTaskView::Sheet::complete), mayEdit);
+        QVERIFY(!view.detailSheet(task.id));
+    }
+
     // A click on the row body opens the task's detail sheet over the screen, once; a click on
     // the completion button opens the complete sheet instead.
     void clicksOnTheRow()
