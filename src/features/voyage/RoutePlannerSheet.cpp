@@ -424,10 +424,11 @@ void RoutePlannerSheet::rebuildRows()
         const bool hasNotes = !w.notes.isEmpty();
         const bool open = m_expandedNotes.contains(id) && (m_editable || hasNotes);
         if (m_editable || hasNotes) {
+            const QString help = !m_editable ? u"Show waypoint note"_s
+                : hasNotes                   ? u"Edit waypoint note"_s
+                                             : u"Add waypoint note"_s;
             auto *note = rowButton(hasNotes ? u"note.text.badge.plus"_s : u"note.text"_s,
-                hasNotes ? ui::Ink(ColorRole::accent) : ui::Ink(ColorRole::secondaryText),
-                !m_editable ? u"Show waypoint note"_s
-                            : hasNotes ? u"Edit waypoint note"_s : u"Add waypoint note"_s, row);
+                hasNotes ? ui::Ink(ColorRole::accent) : ui::Ink(ColorRole::secondaryText), help, row);
             connect(note, &QToolButton::clicked, this, [this, id] { toggleNoteEditor(id); });
             line->addWidget(note);
         }

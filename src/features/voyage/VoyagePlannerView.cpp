@@ -295,10 +295,14 @@ void VoyagePlannerView::presentWaypointLibrary()
     if (m_sheet)
         return;
     // A plan the member may not save takes no waypoints: the library is only browsed.
-    auto *sheet = planEditable()
-        ? new WaypointLibraryView(m_vm, WaypointLibraryView::Mode::pick,
-              [this](const SavedWaypoint &w) { addLibraryWaypoint(w.name, w.latitude, w.longitude); }, this)
-        : new WaypointLibraryView(m_vm, WaypointLibraryView::Mode::browse, {}, this);
+    WaypointLibraryView *sheet = nullptr;
+    if (planEditable()) {
+        sheet = new WaypointLibraryView(
+            m_vm, WaypointLibraryView::Mode::pick,
+            [this](const SavedWaypoint &w) { addLibraryWaypoint(w.name, w.latitude, w.longitude); }, this);
+    } else {
+        sheet = new WaypointLibraryView(m_vm, WaypointLibraryView::Mode::browse, {}, this);
+    }
     openAsOnlySheet(m_sheet, sheet);
 }
 
