@@ -21,8 +21,7 @@ public:
     explicit WatchedTransport(std::shared_ptr<HttpTransport> inner) : m_inner(std::move(inner)) { }
     QCoro::Task<HttpReply> send(HttpRequest request) override
     {
-        const bool taskRead
-            = request.method == "GET" && request.url.path().endsWith(u"/rest/v1/maintenance_tasks"_s);
+        const bool taskRead = request.method == "GET" && request.url.path().endsWith(u"/rest/v1/maintenance_tasks"_s);
         HttpReply reply = co_await m_inner->send(std::move(request));
         if (taskRead && onTaskAnswer)
             onTaskAnswer();
@@ -110,9 +109,9 @@ void TestSyncRuns::stuckRunStopsBeforeTheNextBegins()
     sync.setStepHook({});
 
     const QStringList labels = SyncManager::stepLabels();
-    const QStringList expected = QStringList {u"vessels"_s, u"vesselprofiles"_s, u"tasks"_s, u"run ended"_s,
-                                     u"first call over"_s}
-        + labels + QStringList {u"run ended"_s, u"second call over"_s};
+    const QStringList expected
+        = QStringList {u"vessels"_s, u"vesselprofiles"_s, u"tasks"_s, u"run ended"_s, u"first call over"_s} + labels
+        + QStringList {u"run ended"_s, u"second call over"_s};
     QCOMPARE(events, expected);
     QVERIFY(!sync.isSyncing());
     QCOMPARE(sync.syncError(), std::nullopt);

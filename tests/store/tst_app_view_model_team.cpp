@@ -1,4 +1,5 @@
 #include "store/TeamService.h"
+
 #include "CloudServerProcess.h"
 #include "CloudTestSupport.h"
 #include "FakeTransport.h"
@@ -158,7 +159,8 @@ private slots:
         SignedInStore owner(m_server, ownerEmail);
         owner.store().setDisplayName(displayName);
         if (!onboardingName.isEmpty())
-            owner.f.defaults->setString(UserName::onboardingProfileKey(*owner.f.defaults, u"fullName"_s), onboardingName);
+            owner.f.defaults->setString(
+                UserName::onboardingProfileKey(*owner.f.defaults, u"fullName"_s), onboardingName);
         auto mail = std::make_shared<FakeTransport>();
         mail->reply(200, R"({"ok":true})");
         owner.store().team().setPlainSession(mail);

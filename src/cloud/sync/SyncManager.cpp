@@ -177,7 +177,8 @@ QCoro::Task<> SyncManager::syncAll()
     };
     // A run told to stop keeps what it applied and leaves the rest to the run that replaced it.
     auto stopped = [&] {
-        qCWarning(syncLog).noquote() << u"⏹ syncAll stopped — uid %1… is synchronised by a new run"_s.arg(userID.left(8));
+        qCWarning(syncLog).noquote() << u"⏹ syncAll stopped — uid %1… is synchronised by a new run"_s.arg(
+            userID.left(8));
         m_store.saveLocal();
         release();
         emit runFinished();

@@ -284,7 +284,8 @@ private slots:
         QVERIFY(delegate);
         QCOMPARE(delegate->offersChanges(), mayEdit);
         QWidget *viewport = view.taskList()->viewport();
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, view.rowPartRect(task.id, TaskRowDelegate::Part::complete).center());
+        QTest::mouseClick(
+            viewport, Qt::LeftButton, {}, view.rowPartRect(task.id, TaskRowDelegate::Part::complete).center());
         QCOMPARE(view.isSheetShown(MainTaskView::Sheet::complete), mayEdit);
         QVERIFY(!view.detailSheet(task.id));
     }

@@ -9,9 +9,9 @@
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
-#include <QListView>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
