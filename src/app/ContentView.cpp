@@ -241,8 +241,6 @@ void ContentView::appear()
         }
     }
     evaluateOnboardingGate();
-    if (const auto pending = std::exchange(m_pendingSearchResult, std::nullopt))
-        openSearchResult(pending->first, pending->second);
 }
 
 // --- Selection ---------------------------------------------------------------------------------
@@ -512,10 +510,6 @@ void ContentView::presentVesselPicker()
 
 void ContentView::openSearchResult(const QString &kind, const QUuid &id)
 {
-    if (!m_appeared) {
-        m_pendingSearchResult = std::make_pair(kind, id);
-        return;
-    }
     std::optional<QUuid> vesselID;
     bool found = false;
     AppTab tab;

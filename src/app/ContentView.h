@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
 
 class AppViewModel;
 class MainLayout;
@@ -91,9 +90,7 @@ public:
     bool isAdministrator() const;
 
     // --- Search results ------------------------------------------------------------------------
-    // Opens the record a search result names ("task", "contact", "equipment", "guest"). One that
-    // arrives before the view first appeared waits until the stored session has been resumed, so
-    // that the user's own selection, read then, does not replace the record's vessel.
+    // Opens the record a search result names ("task", "contact", "equipment", "guest").
     void openSearchResult(const QString &kind, const QUuid &id);
 
     // --- Administrator tools -------------------------------------------------------------------
@@ -161,7 +158,6 @@ private:
     std::optional<QString> m_adminToast;
 
     bool m_appeared = false;
-    std::optional<std::pair<QString, QUuid>> m_pendingSearchResult;
     qsizetype m_vesselCount = 0;
     Gate m_shownGate = Gate::welcome;
     bool m_gateBuilt = false;
