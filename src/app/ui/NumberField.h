@@ -35,6 +35,9 @@ public:
     std::optional<double> maximum() const { return m_maximum; }
     // A form's own rule on the text before it is read (a leading "$" dropped, say).
     void setTextRule(std::function<QString(const QString &)> rule);
+    // The field narrows what a screen shows (a filter) rather than holding a value of a record.
+    void setFilter(bool filter) { m_filter = filter; }
+    bool isFilter() const { return m_filter; }
 
     // Shows `value` in the user's locale (nothing for none): the shortest text that reads back as
     // the value, or the value rounded to `decimals` decimals where the form shows it so.
@@ -65,6 +68,7 @@ private:
     std::optional<double> m_minimum;
     std::optional<double> m_maximum;
     std::function<QString(const QString &)> m_rule;
+    bool m_filter = false;
     // What setValue() showed, and the value behind it.
     QString m_shownText;
     std::optional<double> m_shownValue;
