@@ -31,6 +31,7 @@
 #include "features/tasks/AddTaskView.h"
 #include "features/tasks/CompleteTaskView.h"
 
+#include <QKeySequence>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
@@ -283,7 +284,7 @@ QWidget *MainTaskView::buildHeader()
     auto *add = new ui::PillButton(u"Add Task"_s, ColorRole::accent, ui::Fill::solid, header);
     add->setSymbol(u"plus"_s, 12);
     add->setObjectName(u"addTaskButton"_s);
-    add->setToolTip(u"Add a new maintenance task (⌘N)"_s);
+    add->setToolTip(u"Add a new maintenance task"_s);
     connect(add, &QPushButton::clicked, this, [this] { present(Sheet::addTask); });
     m_addTask = add;
     row->addWidget(add);
@@ -575,6 +576,13 @@ bool MainTaskView::isSheetShown(Sheet which) const
 QDialog *MainTaskView::sheet(Sheet which) const
 {
     return m_sheets.value(which);
+}
+
+void MainTaskView::setAddTaskShortcut(const QKeySequence &key)
+{
+    const QString shown = key.toString(QKeySequence::NativeText);
+    m_addTask->setToolTip(shown.isEmpty() ? u"Add a new maintenance task"_s
+                                          : u"Add a new maintenance task ("_s + shown + u')');
 }
 
 void MainTaskView::present(Sheet which)
