@@ -68,7 +68,8 @@ endfunction()
 # locale and a zone far from UTC with daylight saving, so that no value read or written depends on
 # the machine's locale or zone. Tests named in CORVANTA_RUN_ONCE_TESTS (a regular expression over
 # the file's name: those that start the whole application, a second installation or a server for
-# every check) run once.
+# every check) run once. Tests named in CORVANTA_SESSION_BUS_TESTS run under
+# CORVANTA_SESSION_BUS_COMMAND, on a session bus of their own.
 # Every program links corvanta_test_home (tests/TestHome.cpp): it runs in a home folder of its own,
 # made before main() and removed at its end.
 # Helpers shared by a folder's tests live in tests/DIR/support/; their .cpp files are compiled once,
@@ -103,14 +104,20 @@ function(corvanta_add_tests dir)
     # precompiled header into it would cost more than compiling it.
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
       TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    add_test(NAME ${dir}/${base} COMMAND ${target})
+    # The tests named in CORVANTA_SESSION_BUS_TESTS run on a session bus of their own
+    # (tests/CMakeLists.txt), when one can be started.
+    set(command ${target})
+    if(CORVANTA_SESSION_BUS_COMMAND AND base MATCHES "${CORVANTA_SESSION_BUS_TESTS}")
+      set(command ${CORVANTA_SESSION_BUS_COMMAND} $<TARGET_FILE:${target}>)
+    endif()
+    add_test(NAME ${dir}/${base} COMMAND ${command})
     set_tests_properties(${dir}/${base} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC;CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
       LABELS ${dir} TIMEOUT 300)
     if(arg_LOCALE AND NOT base MATCHES "${CORVANTA_RUN_ONCE_TESTS}")
       # The second run may run beside the first: like every test program, each makes a home of its
       # own (tests/TestHome.cpp), so the two never clear or lock each other's files.
-      add_test(NAME locale/${dir}/${base} COMMAND ${target})
+      add_test(NAME locale/${dir}/${base} COMMAND ${command})
       set_tests_properties(locale/${dir}/${base} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${CORVANTA_TEST_LOCALE};TZ=${CORVANTA_TEST_ZONE};CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
         LABELS locale TIMEOUT 300)
