@@ -189,7 +189,7 @@ private slots:
             snoozed ? u"Snoozed — click to change"_s : u"Snooze this task"_s);
     }
 
-    // Snoozing, un-snoozing and deleting reach the store only for a member who may.
+    // Snoozing, un-snoozing and deleting are offered only to a member who may, and reach the store only for them.
     void menuActionsRespectRights_data()
     {
         QTest::addColumn<QString>("item");
@@ -236,7 +236,9 @@ private slots:
         QMenu *menu = item == u"Delete task"_s ? context.get() : bell.get();
         QAction *action = actionNamed(menu, item);
         QVERIFY(action);
-        action->trigger();
+        QCOMPARE(action->isEnabled(), outcome != u"unchanged"_s); // offered only to a member who may
+        // Reached anyway (a menu built before the rights changed): it still changes nothing.
+        emit action->triggered();
 
         const MaintenanceTask *now = stored(*f.store, task.id);
         if (outcome == u"deleted"_s) {
