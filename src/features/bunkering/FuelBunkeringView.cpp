@@ -19,6 +19,7 @@
 #include "features/bunkering/BunkeringFormView.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
@@ -121,11 +122,11 @@ public:
             break;
         }
         case BunkeringColumn::quantity:
-            ui::paintText(*painter, cell, BunkeringValues::localeNumber(record.quantityGallons, 1), Text::body, text,
+            ui::paintText(*painter, cell, LocaleFormat::number(record.quantityGallons, 1), Text::body, text,
                 trailing);
             break;
         case BunkeringColumn::price:
-            ui::paintText(*painter, cell, record.currency + u' ' + Formatting::number(record.pricePerGallon, 3),
+            ui::paintText(*painter, cell, BunkeringValues::unitPrice(record),
                 Text::body, text, trailing);
             break;
         case BunkeringColumn::total:

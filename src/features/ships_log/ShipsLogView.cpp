@@ -20,6 +20,7 @@
 #include "features/ships_log/ShipsLogValues.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QDialog>
@@ -201,9 +202,9 @@ void ShipsLogView::refreshTotals()
     const ShipsLogTotals totals = ShipsLogTotals::of(*m_filter);
     const Vessel vessel = m_vm.selectedVessel().value_or(Vessel {});
     const QStringList values {QString::number(totals.passages), totals.distanceText(), totals.fuelText(),
-        Formatting::number(vessel.engineHours, 1), Formatting::number(vessel.engine2Hours, 1),
-        Formatting::number(vessel.engine3Hours, 1), Formatting::number(vessel.generator1Hours, 1),
-        Formatting::number(vessel.generator2Hours, 1), Formatting::number(vessel.hydraulicHours, 1)};
+        LocaleFormat::number(vessel.engineHours, 1), LocaleFormat::number(vessel.engine2Hours, 1),
+        LocaleFormat::number(vessel.engine3Hours, 1), LocaleFormat::number(vessel.generator1Hours, 1),
+        LocaleFormat::number(vessel.generator2Hours, 1), LocaleFormat::number(vessel.hydraulicHours, 1)};
     for (qsizetype i = 0; i < m_cells.size(); ++i)
         m_cells[i].second->setText(values[i]);
 

@@ -41,7 +41,11 @@ struct DetailFixture : StoreFixture {
 class TestShipsLogDetail : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { ExportFile::setPresenter({}); }
+    void cleanup()
+    {
+        ExportFile::setPresenter({});
+        QLocale::setDefault(QLocale::system());
+    }
 
     void factsAndAuthors()
     {
@@ -131,13 +135,14 @@ private slots:
 
     void entryPDF()
     {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         ShipsLogEntry empty;
         empty.engineHours = 12;
         QCOMPARE(ShipsLogEntryPDF::title(empty), u"Ship's Log Entry — — → —"_s);
         const QStringList cells = ShipsLogEntryPDF::row(empty);
         QCOMPARE(cells.size(), ShipsLogEntryPDF::columns().size());
         QCOMPARE(cells.mid(1, 5), (QStringList {u"—"_s, u"—"_s, u"—"_s, u"—"_s, u"—"_s}));
-        QCOMPARE(cells[6], u"12.0"_s);
+        QCOMPARE(cells[6], u"12,0"_s);
         QCOMPARE(ShipsLogValues::safeFileName(u"..A/B: C\\D\n.pdf"_s), u"A-B- C-D-.pdf"_s);
 
         DetailFixture fx;
