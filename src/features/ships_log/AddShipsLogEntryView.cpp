@@ -411,6 +411,9 @@ void AddShipsLogEntryView::rebuildCrew()
         delete item;
     }
     m_crewEmpty->setVisible(m_form.crewRoster.isEmpty());
+    // With a roster, its rows are the crew count: a number typed into Crew would count for nothing.
+    m_crew->setEnabled(m_form.crewRoster.isEmpty());
+    m_crew->setToolTip(m_form.crewRoster.isEmpty() ? QString() : u"The duty roster counts the crew"_s);
     for (const CrewDutyEntry &entry : std::as_const(m_form.crewRoster)) {
         auto *line = new QWidget;
         line->setObjectName(u"crewRow"_s);

@@ -299,13 +299,19 @@ private slots:
         QVERIFY(sheet.saveButton()->isEnabled());
         QCOMPARE(sheet.captainMenuItems(), (QStringList {u"Type a name…"_s, u"Cal Skip"_s}));
         QCOMPARE(sheet.libraryToolTip(false), u"Type a name above"_s);
+        auto *crew = sheet.findChild<QLineEdit *>(u"crew"_s);
+        QVERIFY(crew->isEnabled());
         sheet.addCrewRow();
         sheet.addCrewRow();
         sheet.addGuestRow();
+        // The roster counts the crew now; the Crew field says so rather than take a number for nothing.
+        QVERIFY(!crew->isEnabled());
+        QCOMPARE(crew->toolTip(), u"The duty roster counts the crew"_s);
         QCOMPARE(sheet.findChildren<QWidget *>(u"crewRow"_s).size(), 2);
         sheet.pickCrew(sheet.crewRoster()[0].id, fx.store->crewMembers()[0]);
         QCOMPARE(sheet.crewRoster()[0].role, CrewDutyRole::captain);
         sheet.removeCrewRow(sheet.crewRoster()[1].id);
+        QVERIFY(!crew->isEnabled());
         sheet.findChild<QLineEdit *>(u"guestName"_s)->setText(u"Lee"_s);
         sheet.save();
         QCOMPARE(sheet.result(), int(QDialog::Accepted));
