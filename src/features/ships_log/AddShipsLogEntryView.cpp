@@ -270,7 +270,7 @@ ShipsLogForm AddShipsLogEntryView::form() const
     form.hoursUnderway = m_hours->value();
     form.hoursFilled = !m_hours->text().isEmpty();
     form.skipper = m_skipper->text();
-    form.crew = m_crew->value();
+    form.crew = m_crew->isEnabled() ? m_crew->value() : m_crewAside.second;
     form.departure = m_departure->text();
     form.arrival = m_arrival->text();
     form.distance = m_distance->value();
@@ -373,6 +373,25 @@ void AddShipsLogEntryView::setCrewRow(const CrewDutyEntry &changed)
         if (row.id == changed.id)
             row = changed;
     }
+    refreshCrewField();
+}
+
+void AddShipsLogEntryView::refreshCrewField()
+{
+    // With a roster, its named rows are the crew count: Crew shows that count and takes no number
+    // that would count for nothing. What it held comes back once the roster is empty again.
+    const bool counted = !m_form.crewRoster.isEmpty();
+    if (counted && m_crew->isEnabled()) {
+        m_crewAside = {m_crew->text(), m_crew->value()};
+        m_crew->setEnabled(false);
+        m_crew->setToolTip(u"The duty roster counts the crew"_s);
+    } else if (!counted && !m_crew->isEnabled()) {
+        m_crew->setText(m_crewAside.first);
+        m_crew->setEnabled(true);
+        m_crew->setToolTip(QString());
+    }
+    if (counted)
+        m_crew->setText(QString::number(m_form.crewCount()));
 }
 
 void AddShipsLogEntryView::setGuestRow(const GuestManifestEntry &changed)
@@ -411,9 +430,7 @@ void AddShipsLogEntryView::rebuildCrew()
         delete item;
     }
     m_crewEmpty->setVisible(m_form.crewRoster.isEmpty());
-    // With a roster, its rows are the crew count: a number typed into Crew would count for nothing.
-    m_crew->setEnabled(m_form.crewRoster.isEmpty());
-    m_crew->setToolTip(m_form.crewRoster.isEmpty() ? QString() : u"The duty roster counts the crew"_s);
+    refreshCrewField();
     for (const CrewDutyEntry &entry : std::as_const(m_form.crewRoster)) {
         auto *line = new QWidget;
         line->setObjectName(u"crewRow"_s);

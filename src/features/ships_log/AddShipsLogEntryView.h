@@ -57,6 +57,7 @@ private:
     void rebuildCrew();
     void rebuildGuests();
     void refreshSave();
+    void refreshCrewField();
     QMenu *crewMenu(QWidget *parent, const std::function<void(const CrewMember &)> &picked) const;
 
     AppViewModel &m_vm;
@@ -64,6 +65,8 @@ private:
     ui::PillButton *m_save;
     QDateTimeEdit *m_date;
     ui::NumberField *m_hours, *m_crew, *m_distance, *m_fuel, *m_wind, *m_wave;
+    // What Crew held while the roster counts the crew: its text and the number it read as.
+    std::pair<QString, std::optional<double>> m_crewAside;
     QLineEdit *m_skipper, *m_departure, *m_arrival, *m_windDir;
     QComboBox *m_weather, *m_sea;
     QPlainTextEdit *m_notes;

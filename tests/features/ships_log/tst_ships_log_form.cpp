@@ -124,6 +124,13 @@ private slots:
         crew->selectAll();
         QTest::keyClicks(crew, u"1.200"_s);
         QCOMPARE(sheet.form().crewCount(), 1200);
+        // A roster counts the crew while it has rows; then what was typed is back.
+        sheet.addCrewRow();
+        QVERIFY(!crew->isEnabled());
+        sheet.removeCrewRow(sheet.crewRoster()[0].id);
+        QVERIFY(crew->isEnabled());
+        QCOMPARE(crew->text(), u"1.200"_s);
+        QCOMPARE(sheet.form().crewCount(), 1200);
         crew->selectAll();
         QTest::keyClicks(crew, u"2,5"_s);
         QVERIFY(!crew->isAcceptable());
@@ -304,12 +311,15 @@ private slots:
         sheet.addCrewRow();
         sheet.addCrewRow();
         sheet.addGuestRow();
-        // The roster counts the crew now; the Crew field says so rather than take a number for nothing.
+        // The roster counts the crew now; the Crew field shows its named rows rather than take a
+        // number for nothing.
         QVERIFY(!crew->isEnabled());
         QCOMPARE(crew->toolTip(), u"The duty roster counts the crew"_s);
+        QCOMPARE(crew->text(), u"0"_s);
         QCOMPARE(sheet.findChildren<QWidget *>(u"crewRow"_s).size(), 2);
         sheet.pickCrew(sheet.crewRoster()[0].id, fx.store->crewMembers()[0]);
         QCOMPARE(sheet.crewRoster()[0].role, CrewDutyRole::captain);
+        QCOMPARE(crew->text(), u"1"_s);
         sheet.removeCrewRow(sheet.crewRoster()[1].id);
         QVERIFY(!crew->isEnabled());
         sheet.findChild<QLineEdit *>(u"guestName"_s)->setText(u"Lee"_s);
