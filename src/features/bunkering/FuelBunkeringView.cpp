@@ -287,6 +287,9 @@ FuelBunkeringView::FuelBunkeringView(AppViewModel &vm, QWidget *parent) : QWidge
     setUpRecordTable(m_table, rowHeight);
     for (int c = 0; c < int(std::size(columnWidths)); ++c)
         m_table->setColumnWidth(c, columnWidths[c]);
+    // The date column shows the locale's longest date whole.
+    m_table->setColumnWidth(
+        BunkeringColumn::date, std::max(columnWidths[BunkeringColumn::date], mediumDateColumnWidth(Text::body, 20)));
     // The invoice column takes the room left; the row's buttons stay together at the end.
     m_table->horizontalHeader()->setSectionResizeMode(BunkeringColumn::invoice, QHeaderView::Stretch);
     connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {

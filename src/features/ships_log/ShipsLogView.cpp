@@ -152,6 +152,8 @@ ShipsLogView::ShipsLogView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
     m_table->horizontalHeader()->setMinimumSectionSize(65);
     for (int c = 0; c < int(std::size(columnWidths)); ++c)
         m_table->setColumnWidth(c, columnWidths[c].ideal);
+    // The date column shows the locale's longest date whole.
+    m_table->setColumnWidth(0, std::max(columnWidths[0].ideal, mediumDateColumnWidth(Text::body, 16)));
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         const QModelIndex index = m_table->indexAt(at);

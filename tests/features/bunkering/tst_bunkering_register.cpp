@@ -2,6 +2,7 @@
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/Typography.h"
 #include "app/widgets/ExportFilterSheet.h"
 #include "features/bunkering/BunkeringDetailView.h"
 #include "features/bunkering/BunkeringFormView.h"
@@ -9,6 +10,7 @@
 #include "features/bunkering/support/BunkeringFixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -131,6 +133,25 @@ private slots:
         QVERIFY(!fx.store->collection<BunkeringRecord>().find(a.id));
         view.deleteRecord(a.id); // gone already: nothing changes
         QCOMPARE(fx.store->bunkeringRecords().size(), 3);
+    }
+
+    // The date column shows the locale's longest dates whole.
+    void dateColumnFitsTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("longest");
+        QTest::newRow("German") << u"de_DE"_s << u"30. Sept. 2026"_s;
+        QTest::newRow("English") << u"en_US"_s << u"Sep 30, 2026"_s;
+    }
+    void dateColumnFitsTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, longest);
+        QLocale::setDefault(QLocale(locale));
+        BunkeringFixture fx;
+        FuelBunkeringView view(*fx.store);
+        const int room = view.findChild<QTableView *>()->columnWidth(0) - 16; // the cell's margins
+        QVERIFY(QFontMetricsF(ui::font(ui::Text::body)).horizontalAdvance(longest) <= room);
     }
 
     void emptyState()
