@@ -430,8 +430,10 @@ FuelBunkering::FuelBunkering()
     headerRow->addWidget(new ui::Label(u"Fuel Bunkering"_s, Text::headline));
     headerRow->addStretch(1);
     content->addWidget(header);
+    // The costs share the room left with the names: a fleet's total in several currencies is
+    // never cut.
     m_table = new HomeTable(
-        {{u"Vessel"_s, 0}, {u"Total Gal"_s, 100}, {u"Total Cost"_s, 110}, {u"Avg $/Gal"_s, 100}, {u"Records"_s, 80}},
+        {{u"Vessel"_s, 0}, {u"Total Gal"_s, 100}, {u"Total Cost"_s, 0}, {u"Avg $/Gal"_s, 100}, {u"Records"_s, 80}},
         {28, 32, 32, 0.4, 0.4});
     content->addWidget(m_table);
     auto *layout = row(0, this);

@@ -41,7 +41,8 @@ HoursEditorRow::HoursEditorRow(QString icon, ui::Ink ink, QString labelText, QSt
     row->addStretch();
 
     auto *reading = new QWidget(this);
-    reading->setFixedWidth(80);
+    // Room for a five-digit reading with its grouping and decimal ("12,345.6 hrs").
+    reading->setFixedWidth(100);
     auto *readingLines = new QVBoxLayout(reading);
     readingLines->setContentsMargins(0, 0, 0, 0);
     readingLines->setSpacing(2);

@@ -364,7 +364,7 @@ private slots:
         Vessel v = *f.store->selectedVessel();
         v.engineHours = 1234.6;
         v.engine2Hours = 1190.2;
-        v.generator1Hours = 3412;
+        v.generator1Hours = 12345.6; // a five-digit meter, grouped
         f.store->updateVessel(v);
         MaintenanceTask oil = f.task(u"Engine oil and filter change"_s, -4);
         oil.recurringEngineHours = 250;
