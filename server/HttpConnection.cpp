@@ -69,8 +69,16 @@ bool isToken(const QByteArray &text)
     return true;
 }
 
-// Query items split at "&" and at each item's first "=", then percent-decoded. "+" stays a plus:
-// timestamps with offsets travel unescaped.
+// One name or value of a query as form encoders write it: "+" is a space, and a plus is sent as
+// "%2B" (as PostgREST reads a query; a plus that stayed one would make "name=eq.Sea+Breeze" find
+// nothing). Percent-escapes are decoded once.
+QString queryText(QByteArray encoded)
+{
+    encoded.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
+}
+
+// Query items split at "&" and at each item's first "=", then decoded.
 QList<QPair<QString, QString>> queryItems(const QByteArray &raw)
 {
     QList<QPair<QString, QString>> items;
@@ -78,10 +86,7 @@ QList<QPair<QString, QString>> queryItems(const QByteArray &raw)
         if (item.isEmpty())
             continue;
         const qsizetype eq = item.indexOf('=');
-        const QByteArray name = eq < 0 ? item : item.left(eq);
-        const QByteArray value = eq < 0 ? QByteArray() : item.mid(eq + 1);
-        items.append({QString::fromUtf8(QByteArray::fromPercentEncoding(name)),
-            QString::fromUtf8(QByteArray::fromPercentEncoding(value))});
+        items.append({queryText(eq < 0 ? item : item.left(eq)), queryText(eq < 0 ? QByteArray() : item.mid(eq + 1))});
     }
     return items;
 }
