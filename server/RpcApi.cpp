@@ -74,10 +74,11 @@ HttpReply RpcApi::claimPendingInvite(Caller &caller)
         return HttpReply::json(
             200, QJsonArray {QJsonObject {{"account_id"_L1, caller.accountId}, {"claimed"_L1, false}}});
     // An invitation goes to an address, so only its proven owner takes it up: anyone may sign up
-    // with any address, but only the owner can follow the link mailed to it.
+    // with any address, but only the owner can follow the link mailed to it. Until then there is
+    // nothing to claim, as for an address nobody invited.
+    const QJsonArray nothingClaimed {QJsonObject {{"account_id"_L1, QJsonValue::Null}, {"claimed"_L1, false}}};
     if (!caller.emailConfirmed)
-        return HttpReply::restError(403, u"42501"_s, u"e-mail address not confirmed"_s, QJsonValue::Null,
-            u"Follow the link mailed to the address, then try again."_s);
+        return HttpReply::json(200, nothingClaimed);
     WriteTransaction transaction(m_context.db());
     if (!transaction.active())
         return HttpReply::internalError(u"claim_pending_invite: "_s + transaction.error());
@@ -88,8 +89,7 @@ HttpReply RpcApi::claimPendingInvite(Caller &caller)
     if (!CloudDatabase::run(find))
         return HttpReply::internalError(u"claim_pending_invite: "_s + find.lastError().text());
     if (!find.next())
-        return HttpReply::json(
-            200, QJsonArray {QJsonObject {{"account_id"_L1, QJsonValue::Null}, {"claimed"_L1, false}}});
+        return HttpReply::json(200, nothingClaimed);
     const QString memberId = find.value(0).toString();
     const QString accountId = find.value(1).toString();
     QSqlQuery claim(m_context.db());
