@@ -164,13 +164,16 @@ HttpReply BackendApi::adminStats()
     };
     const auto realScalar = [&](const QString &sql) { return figure(db, sql, {}, failure).toDouble(); };
     const auto count = [&](const char *table) { return scalar(u"SELECT count(*) FROM "_s + QLatin1StringView(table)); };
-    const QString week = Values::formatTimestamp(QDateTime::currentDateTimeUtc().addDays(-7));
-    const QString month = Values::formatTimestamp(QDateTime::currentDateTimeUtc().addDays(-30));
-    const auto since = [&](const char *table, const char *column, const QString &from) {
+    const QDateTime week = QDateTime::currentDateTimeUtc().addDays(-7);
+    const QDateTime month = QDateTime::currentDateTimeUtc().addDays(-30);
+    const auto since = [&](const char *table, const char *column, const QDateTime &from) {
+        // Row stamps are kept to the microsecond, the users' times in whole seconds: each compares
+        // as text with its own form only.
+        const bool stamp = qstrcmp(column, "updated_at") == 0;
         return scalar(
             u"SELECT count(*) FROM "_s + QLatin1StringView(table) + u" WHERE "_s + QLatin1StringView(column)
                 + u" >= ?"_s,
-            {from});
+            {stamp ? Values::formatStamp(from) : Values::formatTimestamp(from)});
     };
     const auto objects = [&](const QString &bucket) {
         return scalar(u"SELECT count(*) FROM storage_objects WHERE bucket = ?"_s, {bucket});

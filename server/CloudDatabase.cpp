@@ -226,6 +226,42 @@ bool CloudDatabase::open(const QString &path, QString *error)
                 return false;
         }
     }
+    return upgradeStamps(error);
+}
+
+bool CloudDatabase::upgradeStamps(QString *error)
+{
+    // Files made before the row stamps had microseconds hold them in whole seconds. The filters and
+    // the latest-stamp reads compare stamps as text, which holds only within one form: they are
+    // given their second's first microsecond once, and read as before (Values::stampText).
+    QSqlQuery version(connection());
+    if (!version.exec(u"PRAGMA user_version"_s) || !version.next()) {
+        if (error)
+            *error = version.lastError().text();
+        return false;
+    }
+    if (version.value(0).toInt() >= stampsInMicroseconds)
+        return true;
+    version.finish();
+    if (!exec(u"BEGIN IMMEDIATE"_s, error))
+        return false;
+    for (const Table &table : Schema::tables()) {
+        for (const Column &column : table.columns) {
+            if (column.type != ColumnType::Stamp)
+                continue;
+            const QString name = Schema::quoted(column.name);
+            if (!exec(u"UPDATE "_s + table.quotedName() + u" SET "_s + name + u" = substr("_s + name
+                        + u", 1, 19) || '.000000Z' WHERE length("_s + name + u") = 20"_s,
+                    error)) {
+                exec(u"ROLLBACK"_s, nullptr);
+                return false;
+            }
+        }
+    }
+    if (!exec(u"PRAGMA user_version = "_s + QString::number(stampsInMicroseconds), error) || !exec(u"COMMIT"_s, error)) {
+        exec(u"ROLLBACK"_s, nullptr);
+        return false;
+    }
     return true;
 }
 

@@ -67,11 +67,16 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a.toString() == b.toString();
 }
 
-// The new updated_at of a stored row: the server's time (bound), or the stored value plus one
-// second when that is not earlier, so every write moves it forward.
-QString stampExpression()
+// The new updated_at of a stored row: the server's time (`now`, SQL that gives it), or the stored
+// stamp plus one microsecond when that is not earlier, so every write moves it forward. A stamp
+// stored in whole seconds (no fraction) counts as its second's first microsecond.
+QString stampExpression(const QString &now)
 {
-    return u"max(?, coalesce(strftime('%Y-%m-%dT%H:%M:%SZ', \"updated_at\", '+1 second'), ''))"_s;
+    return u"max("_s + now
+        + u", coalesce(CASE WHEN substr(\"updated_at\", 21, 6) = '999999' "
+          "THEN strftime('%Y-%m-%dT%H:%M:%S', substr(\"updated_at\", 1, 19), '+1 second') || '.000000Z' "
+          "ELSE substr(\"updated_at\", 1, 19) || '.' || printf('%06d', substr(\"updated_at\", 21, 6) + 1) || 'Z' "
+          "END, ''))"_s;
 }
 
 bool isSqlConstraint(const QSqlError &error)
@@ -478,6 +483,7 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
     const bool acknowledgements = table.scope == Scope::Acknowledgements;
     const int ackCreated = acknowledgements ? table.columnIndex(u"created_at") : -1;
     const QString now = Values::nowTimestamp();
+    const QString stampNow = Values::nowStamp();
     const auto serverFilled = [&](int index) { return index == stamp || index == ackCreated; };
 
     // Every row is converted and checked before anything is written.
@@ -517,7 +523,7 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
             }
         }
         if (stamp >= 0)
-            row.set(stamp, now);
+            row.set(stamp, stampNow);
         if (ackCreated >= 0 && row.values.at(ackCreated).isNull())
             row.set(ackCreated, now);
         for (const char *name : table.primaryKey) {
@@ -626,7 +632,7 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
                     if (table.isPrimaryKey(QLatin1StringView(column.name)))
                         continue;
                     if (i == stamp)
-                        assignments << u"\"updated_at\" = "_s + stampExpression();
+                        assignments << u"\"updated_at\" = "_s + stampExpression(complete ? u"excluded.\"updated_at\""_s : u"?"_s);
                     else if (i == ackCreated) {
                         // Filled at the first write; a merge keeps it.
                         if (complete)
@@ -662,13 +668,11 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
                 for (int i = 0; i < int(table.columns.size()); ++i)
                     if (row.has(i))
                         write.bindValue(at++, row.values.at(i));
-                if (merge && stamp >= 0)
-                    write.bindValue(at++, now);
             } else {
                 for (int i = 0; i < int(table.columns.size()); ++i) {
                     if (!row.has(i) || i == ackCreated || table.isPrimaryKey(QLatin1StringView(table.columns[i].name)))
                         continue;
-                    write.bindValue(at++, i == stamp ? QVariant(now) : row.values.at(i));
+                    write.bindValue(at++, i == stamp ? QVariant(stampNow) : row.values.at(i));
                 }
                 for (const QVariant &value : row.key(table))
                     write.bindValue(at++, value);
@@ -858,8 +862,8 @@ HttpReply RestApi::update(const HttpRequest &request, const Table &table, const 
         assignmentBinds << values.value(name);
     }
     if (stamped && !rows.isEmpty()) {
-        assignments << u"\"updated_at\" = "_s + stampExpression();
-        assignmentBinds << Values::nowTimestamp();
+        assignments << u"\"updated_at\" = "_s + stampExpression(u"?"_s);
+        assignmentBinds << Values::nowStamp();
     }
     if (!assignments.isEmpty() && !rows.isEmpty()) {
         QSqlQuery write(db);

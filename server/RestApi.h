@@ -18,8 +18,8 @@ class ServerContext;
 // An upsert writes each row with one prepared statement (INSERT … ON CONFLICT DO UPDATE of the
 // columns sent, or an UPDATE for a row that names only some columns), whose scope condition on
 // the stored row replaces a look-up per row; `columns=` names the columns written, as PostgREST
-// does. Tables with `updated_at` get it from the server on every write: its own time in whole
-// seconds, or the previous value plus one second when that would not be later.
+// does. Tables with `updated_at` get it from the server on every write: its own time to the
+// microsecond, or the previous value plus one microsecond when that would not be later.
 class RestApi {
 public:
     explicit RestApi(ServerContext &context) : m_context(context) { }

@@ -224,7 +224,10 @@ HttpReply RpcApi::adminAccountSummary(const Caller &caller)
             rows.append(QJsonObject {{"account_id"_L1, query.value(0).toString()}, {"owner_user_id"_L1, text(1)},
                 {"owner_email"_L1, text(2)}, {"first_vessel_name"_L1, text(3)},
                 {"vessels"_L1, query.value(4).toLongLong()}, {"tasks"_L1, query.value(5).toLongLong()},
-                {"last_active"_L1, text(6)}, {"app_version"_L1, text(7)}});
+                {"last_active"_L1,
+                    query.value(6).isNull() ? QJsonValue()
+                                            : QJsonValue(Values::stampInWholeSeconds(query.value(6).toString()))},
+                {"app_version"_L1, text(7)}});
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject &a, const QJsonObject &b) {

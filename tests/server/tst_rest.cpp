@@ -206,7 +206,7 @@ private slots:
         const QString stamped = read.array().at(0).toObject().value("updated_at"_L1).toString();
         QVERIFY2(qAbs(QDateTime::fromString(stamped, Qt::ISODate).secsTo(QDateTime::currentDateTimeUtc())) < 60,
             qPrintable(stamped));
-        QVERIFY(stamped.endsWith(u'Z') && !stamped.contains(u'.'));
+        QVERIFY(stamped.endsWith(u'Z'));
 
         const QString post = newId();
         const QJsonObject ack {{"post_id"_L1, post}, {"user_id"_L1, owner.userId}, {"account_id"_L1, account}};
