@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -171,7 +172,7 @@ HttpConnection::HttpConnection(
     connect(m_writeNotifier, &QSocketNotifier::activated, this, &HttpConnection::writable);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &HttpConnection::timedOut);
-    m_timer.start(m_limits.idleTimeoutMs);
+    armTimer();
 }
 
 HttpConnection::~HttpConnection()
@@ -202,7 +203,9 @@ void HttpConnection::shed()
 {
     if (m_state == State::Closed)
         return;
-    answerBusy(m_fd);
+    // A refused request waited out has its reply already.
+    if (m_state != State::Lingering)
+        answerBusy(m_fd);
     close();
 }
 
@@ -222,14 +225,65 @@ void HttpConnection::answerBusy(int descriptor)
 
 void HttpConnection::timedOut()
 {
-    // A head that never completes, a stalled body or reply, or the end of a refusal's wait.
-    if (m_state != State::Handling)
-        close();
+    // A head that is not in in time, a body too slow or stalled, a stalled reply, or the end of a
+    // refusal's wait. A timer may fire a little early; the deadline decides.
+    if (m_state == State::Handling || m_state == State::Closed)
+        return;
+    if (m_state != State::Writing && Clock::now() < deadline()) {
+        armTimer();
+        return;
+    }
+    close();
 }
 
 qint64 HttpConnection::bodyLimit() const
 {
     return m_target.startsWith("/storage/") ? m_limits.maxObjectBytes : m_limits.maxJsonBytes;
+}
+
+bool HttpConnection::receivingBody() const
+{
+    switch (m_state) {
+    case State::Body:
+    case State::ChunkSize:
+    case State::ChunkData:
+    case State::ChunkEnd:
+    case State::Trailer: return true;
+    case State::Lingering: return m_drainBytes > 0;
+    default: return false;
+    }
+}
+
+void HttpConnection::startPhase()
+{
+    m_phaseStart = Clock::now();
+    m_lastByte = m_phaseStart;
+    m_phaseBytes = 0;
+}
+
+HttpConnection::Clock::time_point HttpConnection::deadline() const
+{
+    const std::chrono::milliseconds idle(m_limits.idleTimeoutMs);
+    if (receivingBody()) {
+        const auto earned = std::chrono::milliseconds(m_phaseBytes * 1000 / qMax<qint64>(1, m_limits.bodyMinBytesPerSecond));
+        return std::min(m_lastByte + idle, m_phaseStart + std::chrono::milliseconds(m_limits.bodyGraceMs) + earned);
+    }
+    if (m_state == State::Lingering)
+        return m_phaseStart + std::chrono::milliseconds(lingerMs);
+    return m_phaseStart + idle; // a head, from the moment the connection was ready for it
+}
+
+void HttpConnection::armTimer()
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline() - Clock::now()).count();
+    m_timer.start(int(std::clamp<qint64>(left, 0, std::numeric_limits<int>::max())));
+}
+
+std::optional<HttpConnection::Clock::duration> HttpConnection::timeLeft(Clock::time_point now) const
+{
+    if (m_state == State::Handling || m_state == State::Writing || m_state == State::Closed)
+        return std::nullopt;
+    return deadline() - now;
 }
 
 void HttpConnection::readable()
@@ -245,19 +299,27 @@ void HttpConnection::readable()
             if (m_state == State::Lingering) {
                 m_discarded += n;
                 if (m_drainBytes >= 0) {
-                    if (m_discarded >= m_drainBytes)
+                    if (m_discarded >= m_drainBytes) {
                         close(); // the refused body is in: nothing is left to reset the connection
-                    else
-                        m_timer.start(m_limits.idleTimeoutMs);
+                    } else {
+                        m_phaseBytes += n;
+                        m_lastByte = Clock::now();
+                        armTimer();
+                    }
                 } else if (m_discarded > lingerBytes) {
                     close();
                 }
                 continue;
             }
             m_in.append(buffer, n);
-            if (m_state != State::Head)
-                m_timer.start(m_limits.idleTimeoutMs); // a body that keeps arriving is not idle
+            if (receivingBody()) {
+                m_phaseBytes += n;
+                m_lastByte = Clock::now();
+            }
             process();
+            // A body that keeps arriving earns time; a head does not.
+            if (receivingBody())
+                armTimer();
             continue;
         }
         if (n == 0) {
@@ -516,7 +578,10 @@ bool HttpConnection::parseHead(qsizetype headLength, qsizetype separatorLength)
         static const QByteArray goOn = "HTTP/1.1 100 Continue\r\n\r\n";
         [[maybe_unused]] const ssize_t sent = ::send(m_fd, goOn.constData(), size_t(goOn.size()), MSG_NOSIGNAL);
     }
-    m_timer.start(m_limits.idleTimeoutMs);
+    // The body's own deadline starts now, with what came along with the head counted.
+    startPhase();
+    m_phaseBytes = m_in.size();
+    armTimer();
     return true;
 }
 
@@ -676,17 +741,18 @@ void HttpConnection::flush()
     }
     m_state = State::Lingering;
     m_discarded = 0;
-    m_timer.start(m_drainBytes > 0 ? m_limits.idleTimeoutMs : lingerMs);
+    startPhase();
+    armTimer();
     m_readNotifier->setEnabled(true);
 }
 
 void HttpConnection::waitForNextRequest()
 {
     m_state = State::Head;
-    m_awaitingSince = std::chrono::steady_clock::now();
+    startPhase();
     m_target.clear();
     m_request = HttpRequest();
-    m_timer.start(m_limits.idleTimeoutMs);
+    armTimer();
     process();
     if (m_state == State::Head && m_peerDone) {
         close();

@@ -166,15 +166,23 @@ void HttpListener::acceptPending()
 
 bool HttpListener::makeRoom()
 {
-    HttpConnection *longest = nullptr;
+    const auto now = HttpConnection::Clock::now();
+    HttpConnection *slowest = nullptr;
+    HttpConnection::Clock::duration slowestLeft {};
     for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
         HttpConnection *connection = it.key();
-        if (connection->awaitingRequest() && (!longest || connection->awaitingSince() < longest->awaitingSince()))
-            longest = connection;
+        const auto left = connection->timeLeft(now);
+        if (!left)
+            continue;
+        if (!slowest || *left < slowestLeft
+            || (*left == slowestLeft && connection->phaseStart() < slowest->phaseStart())) {
+            slowest = connection;
+            slowestLeft = *left;
+        }
     }
-    if (!longest)
+    if (!slowest)
         return false;
-    longest->shed(); // closes it, and connectionClosed() gives its place back
+    slowest->shed(); // closes it, and connectionClosed() gives its place back
     return true;
 }
 

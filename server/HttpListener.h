@@ -18,9 +18,10 @@ struct ConnectionLimits {
 
 // The listening socket. Accepts connections up to its limits. A connection from an address that
 // holds its share already is answered 503 and closed at once. When all connections are taken, the
-// one that has waited longest for a request head (a client trickling its header, or one idling
-// between requests) makes room for the new one; with none waiting, the new one gets the 503. So no
-// client, however many connections it opens and however slowly it sends, keeps the others out.
+// one still sending that has made the least progress (the least time left before its deadline: a
+// head or body trickling in, a connection idling between requests) makes room for the new one;
+// with none sending (every one being served), the new one gets the 503. So no client, however many
+// connections it opens and however slowly it sends its heads or bodies, keeps the others out.
 // When the process runs out of file descriptors it refuses the waiting client (through a
 // descriptor kept in reserve for that) and stops accepting until a connection closes or a moment
 // has passed, instead of being woken again and again for a connection it cannot take.
@@ -42,7 +43,7 @@ private:
     void pause();
     void resume();
     void refuse(int descriptor);
-    // Sheds the connection that has waited longest for a request head; false when none waits.
+    // Sheds the connection that has made the least progress; false when none is still sending.
     bool makeRoom();
     void connectionClosed(HttpConnection *connection);
 

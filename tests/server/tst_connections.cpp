@@ -164,6 +164,9 @@ const QByteArray versionRequest = "GET /api/version HTTP/1.1\r\nHost: corvanta\r
 class TestConnections : public QObject {
     Q_OBJECT
     CloudTestServer server {{u"--max-json-bytes"_s, u"65536"_s, u"--max-object-bytes"_s, u"1048576"_s}};
+    // Bodies must keep up 2 kB/s after their first second.
+    CloudTestServer strict {{u"--body-grace"_s, u"1"_s, u"--body-min-rate"_s, u"2000"_s, u"--max-json-bytes"_s,
+        u"65536"_s}};
 
 private slots:
     void initTestCase() { QVERIFY(server.start()); }
@@ -309,6 +312,93 @@ private slots:
             RawClient other(busy, INADDR_LOOPBACK + 1);
             QVERIFY(other.send(versionRequest));
             QCOMPARE(other.status(5000), 200);
+        }
+    }
+
+    // Request bodies trickled in by the hundred keep nobody out: when the server is full, the
+    // connection that has made the least progress makes room, mid-body or not, while an upload that
+    // keeps a good pace is never the one to go.
+    void slowBodiesKeepNobodyOut()
+    {
+        CloudTestServer busy {{u"--max-connections"_s, u"64"_s, u"--max-connections-per-address"_s, u"8"_s}};
+        QVERIFY(busy.start());
+        const QByteArray slowHead = "POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: 100000\r\n\r\n{";
+        // 8 from each of 127.0.0.2-9: every place taken.
+        std::vector<std::unique_ptr<RawClient>> slow;
+        const auto open = [&](int i) {
+            auto client = std::make_unique<RawClient>(busy, INADDR_LOOPBACK + 1 + quint32(i % 8));
+            client->send(slowHead);
+            return client;
+        };
+        for (int i = 0; i < 64; ++i)
+            slow.push_back(open(i));
+        QThread::msleep(300);
+
+        // A steady upload from 127.0.0.10: 200 kB at some 40 kB/s.
+        RawClient upload(busy, INADDR_LOOPBACK + 9);
+        QVERIFY(upload.send("POST /stub/owm/data/2.5/weather HTTP/1.1\r\nHost: c\r\nContent-Length: 200000\r\n\r\n"));
+        qint64 uploaded = 0;
+        int served = 0;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (uploaded < 200000 || elapsed.elapsed() < 3000) {
+            if (uploaded < 200000 && upload.send(QByteArray(8000, 'x')))
+                uploaded += 8000;
+            // The slow ones send a byte now and then, and those sent away come back.
+            for (size_t i = 0; i < slow.size(); ++i)
+                if (!slow[i]->send("x"))
+                    slow[i] = open(int(i));
+            RawClient other(busy);
+            QVERIFY(other.send(versionRequest));
+            QCOMPARE(other.status(5000), 200);
+            ++served;
+            QThread::msleep(200);
+            QVERIFY2(elapsed.elapsed() < 30000, "the upload did not get through");
+        }
+        QCOMPARE(upload.status(5000), 405); // read to its end, then refused by the endpoint
+        QVERIFY(served >= 10);
+    }
+
+    // A body has a deadline of its own: past its grace it must keep up a minimum rate, however
+    // steadily its bytes trickle in; a body sent at a good pace is never cut.
+    void aBodyBelowTheMinimumRateIsCut_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("piece");
+        QTest::addColumn<bool>("cut");
+        const QByteArray length = "POST /stub/owm/data/2.5/weather HTTP/1.1\r\nHost: c\r\nContent-Length: 60000\r\n\r\n";
+        QTest::newRow("declared length, a byte at a time") << length << QByteArray("x") << true;
+        QTest::newRow("chunked, a chunk at a time")
+            << QByteArray("POST /stub/owm/data/2.5/weather HTTP/1.1\r\nHost: c\r\nTransfer-Encoding: chunked\r\n\r\n")
+            << QByteArray("1\r\nx\r\n") << true;
+        QTest::newRow("refused body read to its end")
+            << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: 100000\r\n\r\n") << QByteArray("x")
+            << true;
+        QTest::newRow("kept up") << length << QByteArray(1000, 'x') << false;
+    }
+    void aBodyBelowTheMinimumRateIsCut()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, piece);
+        QFETCH(bool, cut);
+        if (!strict.isRunning())
+            QVERIFY(strict.start());
+        RawClient client(strict);
+        QVERIFY(client.send(head));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        // 10 pieces a second for four seconds: 10 B/s or 10 kB/s, against the 2 kB/s asked for
+        // after a grace of one second.
+        qint64 sent = 0;
+        while (elapsed.elapsed() < 4000 && client.send(piece) && !client.closedWithin(100))
+            sent += piece.size();
+        if (cut) {
+            QVERIFY2(client.closedWithin(3000), "a body far below the minimum rate was kept");
+            QVERIFY2(elapsed.elapsed() < 4000, qPrintable(u"cut after %1 ms"_s.arg(elapsed.elapsed())));
+        } else {
+            QVERIFY2(elapsed.elapsed() >= 4000, "a body kept up at a good rate was cut");
+            QVERIFY(client.send(QByteArray(60000 - sent, 'x')));
+            QCOMPARE(client.status(5000), 405);
         }
     }
 
