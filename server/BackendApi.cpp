@@ -376,7 +376,7 @@ HttpReply BackendApi::adminRelay(const QJsonObject &envelope)
 
 HttpReply BackendApi::weather(const HttpRequest &request)
 {
-    if (!m_context.publicLimiter().allow(u"weather:"_s + request.remoteAddress,
+    if (!m_context.publicLimiter().allow(u"weather:"_s + request.clientGroup,
             m_context.settings().publicLimitPerAddress, QDateTime::currentSecsSinceEpoch()))
         return HttpReply::raw(429, "text/plain; charset=utf-8", "Too many requests");
     const auto sample = Fixtures::weather(request.queryValue(u"q"_s).value_or(QString()));

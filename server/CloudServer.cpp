@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -58,6 +60,7 @@ CloudServer::CloudServer(
     m_readPool = std::make_unique<WorkerPool>(qBound(4, cores, 16), started, finishing);
     m_writePool = std::make_unique<WorkerPool>(qBound(4, cores, 16), started, finishing);
     m_passwordPool = std::make_unique<WorkerPool>(qBound(1, cores / 4, 4), started, finishing);
+    m_passwordTurnsPerClient = int(std::clamp<qint64>(context.settings().passwordQueuePerAddress, 1, 1000000));
 
     m_dailySweep.setInterval(sweepInterval);
     connect(&m_dailySweep, &QTimer::timeout, this, [this] {
@@ -105,13 +108,21 @@ void CloudServer::stop()
 
 void CloudServer::dispatch(HttpConnection *connection, HttpRequest request)
 {
+    if (!m_readPool)
+        return;
     // Following a mailed link is a GET that writes (it spends the link).
     const bool reads = (request.method == "GET" || request.method == "HEAD") && request.path != "/auth/v1/verify"_L1;
-    WorkerPool *pool = hashesPassword(request) ? m_passwordPool.get() : reads ? m_readPool.get() : m_writePool.get();
-    if (!pool)
-        return;
+    const bool hashes = hashesPassword(request);
+    if (hashes) {
+        // Rate limits first: a request past them never waits for a hash.
+        if (const std::optional<HttpReply> refusal = m_auth.admit(request)) {
+            connection->reply(*refusal);
+            return;
+        }
+    }
+    const QString group = request.clientGroup;
     QPointer<HttpConnection> target(connection);
-    pool->post([this, target, request = std::move(request)] {
+    auto task = [this, target, request = std::move(request)] {
         CloudDatabase::clearLastFailure();
         HttpReply reply = route(request);
         if (reply.status >= 500)
@@ -125,7 +136,14 @@ void CloudServer::dispatch(HttpConnection *connection, HttpRequest request)
                     target->reply(reply);
             },
             Qt::QueuedConnection);
-    });
+    };
+    if (!hashes) {
+        (reads ? m_readPool : m_writePool)->post(std::move(task));
+        return;
+    }
+    // Each client group waits behind its own earlier requests only, a few of them at most.
+    if (!m_passwordPool->post(group, std::move(task), m_passwordTurnsPerClient))
+        connection->reply(AuthApi::throttled());
 }
 
 HttpReply CloudServer::route(const HttpRequest &request)

@@ -161,9 +161,10 @@ bool commaListHas(const QByteArray &value, const char *token)
 
 } // namespace
 
-HttpConnection::HttpConnection(
-    int descriptor, QString peer, const HttpLimits &limits, RequestHandler onRequest, QObject *parent)
-    : QObject(parent), m_fd(descriptor), m_peer(std::move(peer)), m_limits(limits), m_onRequest(std::move(onRequest)),
+HttpConnection::HttpConnection(int descriptor, QString peer, QString group, const HttpLimits &limits,
+    RequestHandler onRequest, QObject *parent)
+    : QObject(parent), m_fd(descriptor), m_peer(std::move(peer)), m_group(std::move(group)), m_limits(limits),
+      m_onRequest(std::move(onRequest)),
       m_readNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)),
       m_writeNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Write, this))
 {
@@ -464,6 +465,7 @@ bool HttpConnection::parseHead(qsizetype headLength, qsizetype separatorLength)
     m_in.remove(0, headLength + separatorLength);
     m_request = HttpRequest();
     m_request.remoteAddress = m_peer;
+    m_request.clientGroup = m_group;
     m_remaining = 0;
     m_trailerBytes = 0;
     m_drainBytes = -1;

@@ -54,7 +54,8 @@ class HttpConnection : public QObject {
 public:
     using RequestHandler = std::function<void(HttpConnection *, HttpRequest)>;
 
-    HttpConnection(int descriptor, QString peer, const HttpLimits &limits, RequestHandler onRequest,
+    // `peer`: the client's address; `group`: what its requests count against (HttpListener::clientGroup).
+    HttpConnection(int descriptor, QString peer, QString group, const HttpLimits &limits, RequestHandler onRequest,
         QObject *parent = nullptr);
     ~HttpConnection() override;
 
@@ -107,6 +108,7 @@ private:
 
     int m_fd;
     QString m_peer;
+    QString m_group;
     HttpLimits m_limits;
     RequestHandler m_onRequest;
     QSocketNotifier *m_readNotifier;

@@ -22,6 +22,9 @@ struct HttpRequest {
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     QString remoteAddress;
+    // What the client's requests count against for rate limits and turns: its IPv4 address, or
+    // the /64 network of its IPv6 address.
+    QString clientGroup;
 
     QByteArray header(const QByteArray &name) const;
     bool hasHeader(const QByteArray &name) const;

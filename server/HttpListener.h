@@ -38,6 +38,10 @@ public:
     void close();
     int openConnections() const { return int(m_connections.size()); }
 
+    // What a client's connections and requests count against: its IPv4 address, or the /64
+    // network of its IPv6 address ("2001:db8:1:2::/64"), which one host usually holds whole.
+    static QString clientGroup(const QHostAddress &address);
+
 private:
     void acceptPending();
     void pause();
@@ -57,6 +61,6 @@ private:
     QTimer m_retry;
     bool m_paused = false;
     bool m_reportedExhaustion = false;
-    QHash<HttpConnection *, QByteArray> m_connections; // each with the address it counts against
-    QHash<QByteArray, int> m_perAddress;
+    QHash<HttpConnection *, QString> m_connections; // each with the client group it counts against
+    QHash<QString, int> m_perAddress;
 };

@@ -30,6 +30,7 @@ QString ServerSettings::usage()
            "         --max-connections N --max-connections-per-address N\n"
            "         --busy-timeout MILLISECONDS\n"
            "         --sign-in-limit-per-email N --sign-in-limit-per-address N --public-limit N\n"
+           "         --password-queue-per-address N\n"
            "environment: CORVANTA_CLOUD_ADMIN_EMAIL, CORVANTA_CLOUD_ADMIN_USER_ID,\n"
            "             CORVANTA_CLOUD_ADMIN_KEY, CORVANTA_CLOUD_ADMIN_KEY_FILE\n"_s;
 }
@@ -101,6 +102,8 @@ std::optional<QString> ServerSettings::parse(const QStringList &arguments, Serve
         } else if (name == "--sign-in-limit-per-address"_L1) {
             failure = numberOption(number, 1);
             out.signInLimitPerAddress = static_cast<int>(qMin<qint64>(number, 1000000));
+        } else if (name == "--password-queue-per-address"_L1) {
+            failure = numberOption(out.passwordQueuePerAddress, 1);
         } else if (name == "--public-limit"_L1) {
             failure = numberOption(number, 1);
             out.publicLimitPerAddress = static_cast<int>(qMin<qint64>(number, 1000000));

@@ -35,6 +35,7 @@ struct ServerSettings {
 
     int signInLimitPerEmail = 10; // attempts per window
     int signInLimitPerAddress = 60; // attempts per window
+    qint64 passwordQueuePerAddress = 8; // requests that hash a password, waiting or hashing, per address
     int publicLimitPerAddress = 120; // open endpoints, requests per window
     qint64 rateWindowSeconds = 60;
 

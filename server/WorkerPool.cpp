@@ -18,13 +18,19 @@ WorkerPool::~WorkerPool()
         thread.join();
 }
 
-void WorkerPool::post(std::function<void()> task)
+bool WorkerPool::post(const QString &lane, std::function<void()> task, int limit)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(task));
+        Lane &queue = m_lanes[lane];
+        if (limit > 0 && qsizetype(queue.tasks.size()) + queue.running >= limit)
+            return false;
+        if (queue.tasks.empty())
+            m_turns.push_back(lane);
+        queue.tasks.push_back(std::move(task));
     }
     m_wake.notify_one();
+    return true;
 }
 
 void WorkerPool::run()
@@ -33,15 +39,27 @@ void WorkerPool::run()
         m_started();
     for (;;) {
         std::function<void()> task;
+        QString lane;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_queue.empty())
+            m_wake.wait(lock, [this] { return m_stopping || !m_turns.empty(); });
+            if (m_turns.empty())
                 break; // stopping, and nothing left to do
-            task = std::move(m_queue.front());
-            m_queue.pop_front();
+            lane = std::move(m_turns.front());
+            m_turns.pop_front();
+            Lane &queue = m_lanes[lane];
+            task = std::move(queue.tasks.front());
+            queue.tasks.pop_front();
+            ++queue.running;
+            if (!queue.tasks.empty())
+                m_turns.push_back(lane); // its next task waits for the other lanes' turns
         }
         task();
+        task = nullptr; // what the task holds goes before its lane counts it done
+        std::lock_guard lock(m_mutex);
+        const auto queue = m_lanes.find(lane);
+        if (--queue->running == 0 && queue->tasks.empty())
+            m_lanes.erase(queue);
     }
     if (m_finishing)
         m_finishing();
