@@ -133,6 +133,35 @@ bool CloudDatabase::openThreadConnection(QString *error) const
     return true;
 }
 
+bool CloudDatabase::openReadConnection(const QString &name, QString *error) const
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        db.setDatabaseName(m_path);
+        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(m_busyTimeoutMs));
+        if (db.open()) {
+            QSqlQuery pragma(db);
+            if (pragma.exec(u"PRAGMA query_only = 1"_s) && pragma.exec(u"PRAGMA cache_size = -512"_s))
+                return true;
+            if (error)
+                *error = pragma.lastError().text();
+        } else if (error) {
+            *error = db.lastError().text();
+        }
+    }
+    closeConnection(name);
+    return false;
+}
+
+void CloudDatabase::closeConnection(const QString &name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 void CloudDatabase::closeThreadConnection() const
 {
     if (threadConnection.isEmpty())

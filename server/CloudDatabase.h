@@ -28,6 +28,10 @@ public:
     bool openThreadConnection(QString *error) const;
     void closeThreadConnection() const;
     void close() { closeThreadConnection(); }
+    // A connection of the calling thread's beside its own, named `name`, for a read that lasts (a
+    // select streamed as its reply is sent): it reads only, with a small page cache.
+    bool openReadConnection(const QString &name, QString *error) const;
+    static void closeConnection(const QString &name);
 
     // Runs a prepared statement; one that did not prepare is not run, so its error stays SQLite's
     // own reason. A failure also becomes the calling thread's last failure: code that tells its

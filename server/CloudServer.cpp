@@ -18,6 +18,10 @@ namespace {
 // first and commits its row moments later (at most the database's busy time-out).
 constexpr std::chrono::hours orphanGrace {1};
 constexpr std::chrono::hours sweepInterval {24};
+// Large selects read as they are sent: how many at once (each holds a database connection and a
+// snapshot), and how much of each may wait for its client.
+constexpr int maxStreamedSelects = 16;
+constexpr qint64 streamBudgetBytes = 256 * 1024;
 
 // Requests whose handling hashes a password (Argon2id: a fraction of a second of CPU and 64 MB).
 bool hashesPassword(const HttpRequest &request)
@@ -61,6 +65,8 @@ CloudServer::CloudServer(
     m_writePool = std::make_unique<WorkerPool>(qBound(4, cores, 16), started, finishing);
     m_passwordPool = std::make_unique<WorkerPool>(qBound(1, cores / 4, 4), started, finishing);
     m_passwordTurnsPerClient = int(std::clamp<qint64>(context.settings().passwordQueuePerAddress, 1, 1000000));
+    m_streams = std::make_unique<SelectStreams>(context.database(), maxStreamedSelects, streamBudgetBytes);
+    m_rest.setStreams(m_streams.get());
 
     m_dailySweep.setInterval(sweepInterval);
     connect(&m_dailySweep, &QTimer::timeout, this, [this] {
@@ -104,6 +110,8 @@ void CloudServer::stop()
     m_readPool.reset();
     m_writePool.reset();
     m_passwordPool.reset();
+    if (m_streams)
+        m_streams->stop();
 }
 
 void CloudServer::dispatch(HttpConnection *connection, HttpRequest request)

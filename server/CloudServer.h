@@ -6,6 +6,7 @@
 #include "PublicStubs.h"
 #include "RestApi.h"
 #include "RpcApi.h"
+#include "SelectStreams.h"
 #include "StorageApi.h"
 #include "WorkerPool.h"
 
@@ -57,5 +58,6 @@ private:
     std::unique_ptr<WorkerPool> m_writePool;
     std::unique_ptr<WorkerPool> m_passwordPool;
     int m_passwordTurnsPerClient = 1;
+    std::unique_ptr<SelectStreams> m_streams;
     QTimer m_dailySweep;
 };

@@ -1,5 +1,7 @@
 #include "HttpConnection.h"
 
+#include "ReplyStream.h"
+
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -178,6 +180,7 @@ HttpConnection::HttpConnection(int descriptor, QString peer, QString group, cons
 
 HttpConnection::~HttpConnection()
 {
+    dropStream();
     if (m_fd >= 0)
         ::close(m_fd);
 }
@@ -197,6 +200,7 @@ void HttpConnection::close()
     m_outHead = QByteArray();
     m_outBody = QByteArray();
     m_outFile.reset();
+    dropStream();
     emit closed(this);
 }
 
@@ -635,21 +639,50 @@ void HttpConnection::reply(const HttpReply &reply)
 {
     if (m_state != State::Handling)
         return;
-    const bool closeAfter = m_clientCloses || m_peerDone;
+    // A body made while it is sent has no length to announce: it goes in chunks, or, to a client
+    // of HTTP/1.0, which knows no chunks, until the connection closes.
+    const bool streamed = reply.stream != nullptr;
+    const bool closeAfter = m_clientCloses || m_peerDone || (streamed && m_http10);
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty())
         head += "Content-Type: " + reply.contentType + "\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
-    const qint64 length = reply.file ? reply.file->size() : reply.body.size();
-    head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    if (!streamed)
+        head += "Content-Length: " + QByteArray::number(reply.file ? reply.file->size() : reply.body.size()) + "\r\n";
+    else if (!m_http10)
+        head += "Transfer-Encoding: chunked\r\n";
     if (closeAfter)
         head += "Connection: close\r\n";
     head += "\r\n";
-    if (m_headRequest)
+    if (m_headRequest) {
         startWriting(head, QByteArray(), nullptr, closeAfter, false);
-    else
-        startWriting(head, reply.body, reply.file, closeAfter, false);
+        return;
+    }
+    if (streamed) {
+        m_stream = reply.stream;
+        m_chunked = !m_http10;
+        // Called on the producer's thread; dropped (under the stream's lock) before this goes.
+        m_stream->buffer().setReadyHandler(
+            [this] { QMetaObject::invokeMethod(this, &HttpConnection::streamReady, Qt::QueuedConnection); });
+    }
+    startWriting(head, reply.body, reply.file, closeAfter, false);
+}
+
+void HttpConnection::streamReady()
+{
+    if (m_state != State::Writing || !m_stream)
+        return;
+    m_timer.start(m_limits.idleTimeoutMs);
+    flush();
+}
+
+void HttpConnection::dropStream()
+{
+    if (!m_stream)
+        return;
+    m_stream->buffer().setReadyHandler(nullptr);
+    m_stream.reset();
 }
 
 void HttpConnection::startWriting(
@@ -675,51 +708,36 @@ void HttpConnection::writable()
 
 void HttpConnection::flush()
 {
-    const qint64 total = m_outHead.size() + m_outBody.size();
-    while (m_written < total) {
-        const bool inHead = m_written < m_outHead.size();
-        const char *data = inHead ? m_outHead.constData() + m_written : m_outBody.constData() + (m_written - m_outHead.size());
-        const qint64 size = inHead ? m_outHead.size() - m_written : total - m_written;
-        const ssize_t n = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL);
-        if (n > 0) {
-            m_written += n;
-            m_timer.start(m_limits.idleTimeoutMs);
+    for (;;) {
+        if (!sendHeld())
+            return;
+        if (!m_stream)
+            break;
+        // The next piece of a body made while it is sent, in a chunk of its own.
+        StreamBuffer::State state = StreamBuffer::State::Open;
+        const QByteArray piece = m_stream->buffer().take(&state);
+        m_outHead = QByteArray();
+        m_written = 0;
+        if (!piece.isEmpty()) {
+            m_outBody = m_chunked ? QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n" : piece;
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            m_writeNotifier->setEnabled(true);
+        m_outBody = QByteArray();
+        if (state == StreamBuffer::State::Open) {
+            // Nothing to send until the producer has made more (streamReady()): the client is not
+            // the one keeping the reply, so no time-out runs.
+            m_writeNotifier->setEnabled(false);
+            m_timer.stop();
             return;
         }
-        close();
-        return;
-    }
-    // A file body goes from the file to the socket as the client takes it; nothing of it is held
-    // here, whatever its size and however slowly it is read.
-    for (qint64 handed = 0; m_outFile && m_fileSent < m_outFile->size();) {
-        if (handed >= fileBytesPerWakeUp) {
-            m_writeNotifier->setEnabled(true); // the rest follows on the next turn of the event loop
+        dropStream();
+        if (state == StreamBuffer::State::Failed) {
+            // Cut short without its last chunk: the client sees a failed reply, never a shorter one.
+            close();
             return;
         }
-        off_t offset = off_t(m_fileSent);
-        const qint64 step = qMin(m_outFile->size() - m_fileSent, fileBytesPerWakeUp - handed);
-        const ssize_t n = ::sendfile(m_fd, m_outFile->descriptor(), &offset, size_t(step));
-        if (n > 0) {
-            m_fileSent += n;
-            handed += n;
-            m_timer.start(m_limits.idleTimeoutMs);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            m_writeNotifier->setEnabled(true);
-            return;
-        }
-        // A read error, or a file shorter than the length announced: the reply cannot be finished.
-        close();
-        return;
+        if (m_chunked)
+            m_outBody = "0\r\n\r\n";
     }
     m_writeNotifier->setEnabled(false);
     m_outHead = QByteArray();
@@ -746,6 +764,57 @@ void HttpConnection::flush()
     startPhase();
     armTimer();
     m_readNotifier->setEnabled(true);
+}
+
+bool HttpConnection::sendHeld()
+{
+    const qint64 total = m_outHead.size() + m_outBody.size();
+    while (m_written < total) {
+        const bool inHead = m_written < m_outHead.size();
+        const char *data = inHead ? m_outHead.constData() + m_written : m_outBody.constData() + (m_written - m_outHead.size());
+        const qint64 size = inHead ? m_outHead.size() - m_written : total - m_written;
+        const ssize_t n = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL);
+        if (n > 0) {
+            m_written += n;
+            m_timer.start(m_limits.idleTimeoutMs);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            m_writeNotifier->setEnabled(true);
+            return false;
+        }
+        close();
+        return false;
+    }
+    // A file body goes from the file to the socket as the client takes it; nothing of it is held
+    // here, whatever its size and however slowly it is read.
+    for (qint64 handed = 0; m_outFile && m_fileSent < m_outFile->size();) {
+        if (handed >= fileBytesPerWakeUp) {
+            m_writeNotifier->setEnabled(true); // the rest follows on the next turn of the event loop
+            return false;
+        }
+        off_t offset = off_t(m_fileSent);
+        const qint64 step = qMin(m_outFile->size() - m_fileSent, fileBytesPerWakeUp - handed);
+        const ssize_t n = ::sendfile(m_fd, m_outFile->descriptor(), &offset, size_t(step));
+        if (n > 0) {
+            m_fileSent += n;
+            handed += n;
+            m_timer.start(m_limits.idleTimeoutMs);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            m_writeNotifier->setEnabled(true);
+            return false;
+        }
+        // A read error, or a file shorter than the length announced: the reply cannot be finished.
+        close();
+        return false;
+    }
+    return true;
 }
 
 void HttpConnection::waitForNextRequest()

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QSocketNotifier;
+class ReplyStream;
 
 struct HttpLimits {
     qint64 maxJsonBytes = 5LL * 1024 * 1024; // bodies of every path outside /storage/
@@ -27,7 +28,8 @@ struct HttpLimits {
 // One client connection on a non-blocking socket. Reads HTTP/1.1 requests (kept alive unless the
 // client asks otherwise), hands each complete one to the request handler, and writes the reply
 // given back through reply(). It reads nothing more while a request is being handled. A reply
-// body read from a file is sent from the file as the client takes it.
+// body read from a file is sent from the file as the client takes it; one made while it is sent (a
+// large select's rows) goes in chunks as its producer makes them and the client takes them.
 //
 // Framing is read strictly (RFC 9112): a chunk size is hexadecimal digits alone, a field value
 // holds no control character but a tab; anything else is a 400, never a guess that another parser
@@ -97,6 +99,11 @@ private:
     void startWriting(
         const QByteArray &head, const QByteArray &body, std::shared_ptr<FileBody> file, bool closeAfter, bool linger);
     void flush();
+    // Sends what is held (head, body, file); false when the client has yet to take some, or the
+    // connection closed.
+    bool sendHeld();
+    void streamReady();
+    void dropStream();
     void waitForNextRequest();
     qint64 bodyLimit() const;
     bool receivingBody() const;
@@ -137,6 +144,8 @@ private:
     qint64 m_written = 0;
     std::shared_ptr<FileBody> m_outFile;
     qint64 m_fileSent = 0;
+    std::shared_ptr<ReplyStream> m_stream; // a body made while it is sent
+    bool m_chunked = false;
     bool m_closeAfterReply = false;
     bool m_lingerAfterReply = false;
     qint64 m_drainBytes = -1;

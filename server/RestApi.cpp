@@ -2,6 +2,8 @@
 
 #include "CloudDatabase.h"
 #include "ColumnValues.h"
+#include "RowsJson.h"
+#include "SelectStreams.h"
 #include "ServerContext.h"
 #include "Values.h"
 
@@ -98,24 +100,21 @@ QString columnList(const QList<const Column *> &columns)
 // A select's rows as a JSON array, written as they are read, members in the order of `columns`.
 class RowsWriter {
 public:
-    explicit RowsWriter(const QList<const Column *> &columns) : m_columns(columns)
-    {
-        for (int i = 0; i < columns.size(); ++i)
-            m_names << (i ? QByteArray(",\"") : QByteArray("\"")) + columns[i]->name + "\":";
-        m_out.reserve(64 * 1024);
-    }
+    explicit RowsWriter(const QList<const Column *> &columns) : m_rows(columns) { m_out.reserve(64 * 1024); }
     void add(QSqlQuery &query)
     {
         m_out.append(m_first ? "[" : ",");
         m_first = false;
-        appendObject(m_out, query, 0);
+        m_rows.appendObject(m_out, query, 0);
     }
+    // The bytes written so far.
+    qsizetype size() const { return m_out.size(); }
     // The row `query` stands on as one JSON object, read from its column `first` on; add it
     // with addObject().
     QByteArray object(QSqlQuery &query, int first) const
     {
         QByteArray out;
-        appendObject(out, query, first);
+        m_rows.appendObject(out, query, first);
         return out;
     }
     void addObject(QByteArrayView object)
@@ -132,7 +131,8 @@ public:
     {
         QSqlQuery read(db);
         read.setForwardOnly(true);
-        read.prepare(u"SELECT "_s + columnList(m_columns) + u" FROM "_s + table.quotedName() + u" WHERE "_s + where);
+        read.prepare(
+            u"SELECT "_s + columnList(m_rows.columns()) + u" FROM "_s + table.quotedName() + u" WHERE "_s + where);
         for (const QVariantList &key : keys) {
             for (int i = 0; i < key.size(); ++i)
                 read.bindValue(i, key.at(i));
@@ -151,18 +151,7 @@ public:
     }
 
 private:
-    void appendObject(QByteArray &out, QSqlQuery &query, int first) const
-    {
-        out.append('{');
-        for (int i = 0; i < m_columns.size(); ++i) {
-            out.append(m_names[i]);
-            ColumnValues::appendJson(out, *m_columns[i], query.value(first + i));
-        }
-        out.append('}');
-    }
-
-    QList<const Column *> m_columns;
-    QList<QByteArray> m_names;
+    RowsJson m_rows;
     QByteArray m_out;
     bool m_first = true;
 };
@@ -341,8 +330,19 @@ HttpReply RestApi::select(const HttpRequest &request, const Table &table, const 
     if (!CloudDatabase::run(statement))
         return sqlFailure(table, "select", statement.lastError().text());
     RowsWriter rows(columns);
-    while (statement.next())
+    const qint64 held = m_context.settings().replyMemoryBytes;
+    while (statement.next()) {
         rows.add(statement);
+        if (m_streams && rows.size() > held) {
+            // Too large to hold for a client that may read it slowly, or never: read again, from
+            // the first row, as the client takes it.
+            statement.finish();
+            HttpReply reply = HttpReply::raw(200, "application/json", QByteArray());
+            reply.stream = m_streams->start(
+                SelectSpec {sql, binds, columns, QLatin1StringView(table.name)}, request.clientGroup);
+            return reply;
+        }
+    }
     // A failure part way through is a failure, never a shorter list.
     if (statement.lastError().isValid())
         return sqlFailure(table, "select", statement.lastError().text());

@@ -28,7 +28,7 @@ QString ServerSettings::usage()
            "         --max-json-bytes N --max-object-bytes N --disable-signup\n"
            "         --idle-timeout SECONDS --body-grace SECONDS --body-min-rate BYTES-PER-SECOND\n"
            "         --max-connections N --max-connections-per-address N\n"
-           "         --busy-timeout MILLISECONDS\n"
+           "         --busy-timeout MILLISECONDS --reply-memory-bytes N\n"
            "         --sign-in-limit-per-email N --sign-in-limit-per-address N --public-limit N\n"
            "         --password-queue-per-address N\n"
            "environment: CORVANTA_CLOUD_ADMIN_EMAIL, CORVANTA_CLOUD_ADMIN_USER_ID,\n"
@@ -96,6 +96,8 @@ std::optional<QString> ServerSettings::parse(const QStringList &arguments, Serve
             failure = numberOption(out.maxConnectionsPerAddress, 1);
         } else if (name == "--busy-timeout"_L1)
             failure = numberOption(out.busyTimeoutMs, 0);
+        else if (name == "--reply-memory-bytes"_L1)
+            failure = numberOption(out.replyMemoryBytes, 0);
         else if (name == "--sign-in-limit-per-email"_L1) {
             failure = numberOption(number, 1);
             out.signInLimitPerEmail = static_cast<int>(qMin<qint64>(number, 1000000));

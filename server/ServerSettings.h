@@ -32,6 +32,7 @@ struct ServerSettings {
     std::optional<qint64> maxConnections; // default: by the open-file limit, at most 512
     qint64 maxConnectionsPerAddress = 64; // from one client address (an IPv6 /64) at once
     qint64 busyTimeoutMs = 10000; // how long a write waits for another one's lock
+    qint64 replyMemoryBytes = 256 * 1024; // a select's reply larger than this is streamed
 
     int signInLimitPerEmail = 10; // attempts per window
     int signInLimitPerAddress = 60; // attempts per window

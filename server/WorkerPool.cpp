@@ -22,12 +22,9 @@ bool WorkerPool::post(const QString &lane, std::function<void()> task, int limit
 {
     {
         std::lock_guard lock(m_mutex);
-        Lane &queue = m_lanes[lane];
-        if (limit > 0 && qsizetype(queue.tasks.size()) + queue.running >= limit)
+        if (limit > 0 && m_waiting.waiting(lane) + m_running.value(lane) >= limit)
             return false;
-        if (queue.tasks.empty())
-            m_turns.push_back(lane);
-        queue.tasks.push_back(std::move(task));
+        m_waiting.push(lane, std::move(task));
     }
     m_wake.notify_one();
     return true;
@@ -42,24 +39,18 @@ void WorkerPool::run()
         QString lane;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_turns.empty(); });
-            if (m_turns.empty())
+            m_wake.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
+            if (m_waiting.empty())
                 break; // stopping, and nothing left to do
-            lane = std::move(m_turns.front());
-            m_turns.pop_front();
-            Lane &queue = m_lanes[lane];
-            task = std::move(queue.tasks.front());
-            queue.tasks.pop_front();
-            ++queue.running;
-            if (!queue.tasks.empty())
-                m_turns.push_back(lane); // its next task waits for the other lanes' turns
+            std::tie(lane, task) = m_waiting.take();
+            ++m_running[lane];
         }
         task();
         task = nullptr; // what the task holds goes before its lane counts it done
         std::lock_guard lock(m_mutex);
-        const auto queue = m_lanes.find(lane);
-        if (--queue->running == 0 && queue->tasks.empty())
-            m_lanes.erase(queue);
+        const auto running = m_running.find(lane);
+        if (--running.value() == 0)
+            m_running.erase(running);
     }
     if (m_finishing)
         m_finishing();

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "Lanes.h"
+
 #include <QHash>
 #include <QString>
 
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 // A fixed set of threads taking tasks from a queue. Tasks come in lanes, one per key (the client
-// group of a request, say), and the lanes take turns: each lane's tasks run in the order posted,
-// but a lane waits behind at most one task of each other lane, never behind all that the others
-// have queued. Tasks posted without a key share one lane, so they run first come, first served.
+// group of a request, say), which take turns (Lanes.h): a lane waits behind at most one task of
+// each other lane. Tasks posted without a key share one lane, so they run first come, first served.
 // A lane may be given a limit of tasks waiting or running; past it a task is refused, not queued.
 //
 // Each thread runs `started` before its first task and `finishing` after its last, so it can hold
@@ -33,19 +33,14 @@ public:
     int size() const { return int(m_threads.size()); }
 
 private:
-    struct Lane {
-        std::deque<std::function<void()>> tasks;
-        int running = 0;
-    };
-
     void run();
 
     std::function<void()> m_started;
     std::function<void()> m_finishing;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    QHash<QString, Lane> m_lanes; // the lanes with tasks waiting or running
-    std::deque<QString> m_turns; // the lanes with tasks waiting, in the order of their next turn
+    Lanes<std::function<void()>> m_waiting;
+    QHash<QString, int> m_running; // tasks running, by lane
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };

@@ -23,9 +23,13 @@ namespace {
 // or another loopback address.
 class RawClient {
 public:
-    explicit RawClient(const CloudTestServer &server, quint32 source = INADDR_LOOPBACK)
+    // `receiveBuffer`: the socket's receive buffer, when a client that reads nothing should take
+    // little into it either.
+    explicit RawClient(const CloudTestServer &server, quint32 source = INADDR_LOOPBACK, int receiveBuffer = 0)
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (receiveBuffer > 0)
+            ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in local {};
         local.sin_family = AF_INET;
         local.sin_addr.s_addr = htonl(source);
@@ -400,6 +404,74 @@ private slots:
             QVERIFY(client.send(QByteArray(60000 - sent, 'x')));
             QCOMPARE(client.status(5000), 405);
         }
+    }
+
+    // A select too large to hold is read from the database as the client takes it: clients that
+    // read nothing hold a stream's budget each, not the reply, and are closed once they have taken
+    // nothing for the write time-out; a client that reads gets the rows exactly as a reply made at
+    // once would hold them.
+    void largeSelectsAreSentAsTheyAreRead()
+    {
+        CloudTestServer big {{u"--idle-timeout"_s, u"2"_s}};
+        QVERIFY(big.start());
+        QString account;
+        const TestSession owner = big.newOwner(u"owner@example.com"_s, &account);
+        const QString vessel = newId();
+        for (int batch = 0; batch < 4; ++batch) {
+            QJsonArray rows;
+            for (int i = 0; i < 1000; ++i)
+                rows.append(QJsonObject {{"id"_L1, newId()}, {"user_id"_L1, owner.userId}, {"account_id"_L1, account},
+                    {"vessel_id"_L1, vessel}, {"title"_L1, u"Task %1"_s.arg(batch * 1000 + i)},
+                    {"notes"_L1, QString(1000, QChar(u'a' + i % 26)) + u" \"quoted\" ü"_s}, {"category"_L1, "engine"_L1},
+                    {"trigger_type"_L1, "date"_L1}, {"is_completed"_L1, i % 3 == 0}, {"recurring_days"_L1, i},
+                    {"due_at_engine_hours"_L1, i * 1.25}, {"updated_at"_L1, "2025-03-14T04:12:00Z"_L1}});
+            QCOMPARE(big.upsert(u"maintenance_tasks"_s, rows, owner.accessToken).status, 201);
+        }
+        const QString select = u"/rest/v1/maintenance_tasks?account_id=eq."_s + account + u"&order=title.asc"_s;
+        auto headers = big.authHeaders(owner.accessToken);
+        QByteArray request = "GET " + select.toLatin1() + " HTTP/1.1\r\nHost: c\r\nConnection: close\r\n";
+        for (const auto &[name, value] : headers)
+            request += name + ": " + value + "\r\n";
+        request += "\r\n";
+
+        // The whole reply, against the same rows in pages small enough to be made at once.
+        const HttpResult whole = big.request("GET", select, {}, headers);
+        QCOMPARE(whole.status, 200);
+        QCOMPARE(whole.header("Transfer-Encoding"), QByteArray("chunked"));
+        QByteArray paged = "[";
+        for (int offset = 0; offset < 4000; offset += 100) {
+            const HttpResult page = big.request("GET", select + u"&limit=100&offset=%1"_s.arg(offset), {}, headers);
+            QVERIFY(page.header("Transfer-Encoding").isEmpty());
+            paged += (offset ? "," : "") + page.body.mid(1, page.body.size() - 2);
+        }
+        paged += "]";
+        QVERIFY2(whole.body == paged, "the streamed rows differ from the rows made at once");
+        QCOMPARE(QJsonDocument::fromJson(whole.body).array().size(), 4000);
+        // HTTP/1.0 knows no chunks: the body ends with the connection.
+        RawClient old(big);
+        QVERIFY(old.send(QByteArray(request).replace("HTTP/1.1", "HTTP/1.0")));
+        QVERIFY(old.closedWithin(10000));
+        QCOMPARE(old.received().mid(old.received().indexOf("\r\n\r\n") + 4), whole.body);
+
+        // Twenty clients that read nothing.
+        const qint64 pid = big.processId();
+        const qint64 before = statusKb(pid, "VmRSS");
+        std::vector<std::unique_ptr<RawClient>> idle;
+        for (int i = 0; i < 20; ++i) {
+            idle.push_back(std::make_unique<RawClient>(big, INADDR_LOOPBACK, 4096));
+            QVERIFY(idle.back()->send(request));
+        }
+        qint64 held = 0;
+        for (int i = 0; i < 10; ++i) {
+            QThread::msleep(100);
+            held = qMax(held, statusKb(pid, "VmRSS"));
+        }
+        QVERIFY2(held - before < 30 * 1024,
+            qPrintable(u"resident size %1 kB -> %2 kB while 20 clients hold a 4.6 MB select"_s.arg(before).arg(held)));
+        for (const auto &client : idle)
+            QVERIFY2(client->closedWithin(15000), "a client that read nothing was kept past the write time-out");
+        const HttpResult again = big.request("GET", select, {}, headers);
+        QVERIFY(again.body == whole.body);
     }
 
     void connectionsCarryRequestsAndHalfClosedClientsGetTheirReply()
