@@ -453,7 +453,17 @@ private slots:
         QVERIFY(old.closedWithin(10000));
         QCOMPARE(old.received().mid(old.received().indexOf("\r\n\r\n") + 4), whole.body);
 
-        // Twenty clients that read nothing.
+        // Twenty clients that read nothing, measured against twenty that read the rows at once
+        // (which warm what the server holds whatever the clients do: its connections' caches).
+        std::vector<std::unique_ptr<RawClient>> reading;
+        for (int i = 0; i < 20; ++i) {
+            reading.push_back(std::make_unique<RawClient>(big));
+            QVERIFY(reading.back()->send(request));
+        }
+        for (const auto &client : reading) {
+            QVERIFY(client->closedWithin(30000));
+            QVERIFY(client->received().size() > whole.body.size());
+        }
         const qint64 pid = big.processId();
         const qint64 before = statusKb(pid, "VmRSS");
         std::vector<std::unique_ptr<RawClient>> idle;
