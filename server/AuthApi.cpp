@@ -86,6 +86,9 @@ std::optional<HttpReply> AuthApi::admit(const HttpRequest &request)
     const bool signUp = request.method == "POST" && request.path == "/auth/v1/signup"_L1;
     if (!signIn && !(signUp && m_context.settings().signupEnabled))
         return std::nullopt;
+    // Without the key nothing is counted against anyone.
+    if (!m_context.apiKeyValid(request))
+        return HttpReply::json(401, QJsonObject {{"message"_L1, "Invalid API key"_L1}});
     // Read here, before it waits for a turn: no sign-in body comes near this size.
     if (request.body.size() > maxSignInBody)
         return badRequest(u"Email and password are required"_s);

@@ -25,9 +25,9 @@ class ServerContext;
 // holds the threads that serve data. Requests that hash take turns by client group (an address,
 // an IPv6 /64): a storm from a few addresses delays another address's sign-in by one hash of each
 // of them at most; one address has a few such requests waiting at a time at most, and one over
-// its rate limit or past those few is refused at once, before any hash. Only the endpoint classes touch data; every reply of 500 or
-// more is logged with its cause. Object files that no row names are swept away at start and once a
-// day.
+// its rate limit or past those few is refused at once, before any hash. Only the endpoint classes
+// touch data; every reply of 500 or more is logged with its cause. Object files that no row names
+// are swept away at start and once a day.
 class CloudServer : public QObject {
     Q_OBJECT
 public:

@@ -28,7 +28,8 @@ struct SelectSpec {
 // of one stream and no more. A few selects run at once; the others wait for their turn, which
 // client groups take in turns (Lanes.h). A statement reads one snapshot of the database from its
 // first row to its last, so the reply is the rows as they were when it began, however long the
-// client takes; the rows are written as a reply made at once would hold them (RowsJson.h).
+// client takes (meanwhile the write-ahead log is not folded back past that snapshot); the rows are
+// written as a reply made at once would hold them (RowsJson.h).
 class SelectStreams : public QObject {
     Q_OBJECT
 public:
