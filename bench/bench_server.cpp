@@ -698,7 +698,8 @@ int main(int argc, char *argv[])
         std::printf("7. /api/version from 127.0.0.1, one request after another for %d s, while 512 connections from\n"
                     "   127.0.0.2-9 send a POST body (Content-Length: 100000) a byte every 5 s, reopened when closed\n",
             seconds);
-        static const QByteArray head = "POST /rest/v1/vessels HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100000\r\n\r\n";
+        static const QByteArray head
+            = "POST /rest/v1/vessels HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100000\r\n\r\n";
         const auto open = [](int i) {
             const int fd = connectFrom(INADDR_LOOPBACK + 1 + quint32(i % 8)); // 127.0.0.2 ... 127.0.0.9
             if (fd >= 0) {
@@ -722,7 +723,8 @@ int main(int argc, char *argv[])
                 for (size_t i = 0; i < slow.size(); ++i) {
                     char scratch[512];
                     const ssize_t got = slow[i] < 0 ? 0 : ::recv(slow[i], scratch, sizeof scratch, MSG_DONTWAIT);
-                    bool gone = slow[i] < 0 || got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) || got > 0;
+                    bool gone
+                        = slow[i] < 0 || got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) || got > 0;
                     if (!gone && byteDue)
                         gone = ::send(slow[i], "x", 1, MSG_NOSIGNAL) != 1;
                     if (gone) {
@@ -824,8 +826,8 @@ int main(int argc, char *argv[])
         QElapsedTimer stormTime;
         stormTime.start();
         for (int i = 0; i < 320; ++i) {
-            const QByteArray body = json(QJsonObject {
-                {"email"_L1, u"nobody-%1@storm.test"_s.arg(newId())}, {"password"_L1, "guess-guess"_L1}});
+            const QByteArray body = json(
+                QJsonObject {{"email"_L1, u"nobody-%1@storm.test"_s.arg(newId())}, {"password"_L1, "guess-guess"_L1}});
             const int fd = connectFrom(INADDR_LOOPBACK + 1 + quint32(i % 8));
             if (fd < 0)
                 continue;
@@ -883,8 +885,7 @@ int main(int argc, char *argv[])
             const QDateTime now = QDateTime::currentDateTimeUtc();
             const QString stamp
                 = QJsonDocument::fromJson(reply.body).array().at(0).toObject().value("updated_at"_L1).toString();
-            furthestAheadMs
-                = std::max(furthestAheadMs, now.msecsTo(QDateTime::fromString(stamp, Qt::ISODateWithMs)));
+            furthestAheadMs = std::max(furthestAheadMs, now.msecsTo(QDateTime::fromString(stamp, Qt::ISODateWithMs)));
             backwards += !previous.isEmpty() && !(stamp > previous) ? 1 : 0;
             previous = stamp;
         }

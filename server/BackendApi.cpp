@@ -170,8 +170,7 @@ HttpReply BackendApi::adminStats()
         // Row stamps are kept to the microsecond, the users' times in whole seconds: each compares
         // as text with its own form only.
         const bool stamp = qstrcmp(column, "updated_at") == 0;
-        return scalar(
-            u"SELECT count(*) FROM "_s + QLatin1StringView(table) + u" WHERE "_s + QLatin1StringView(column)
+        return scalar(u"SELECT count(*) FROM "_s + QLatin1StringView(table) + u" WHERE "_s + QLatin1StringView(column)
                 + u" >= ?"_s,
             {stamp ? Values::formatStamp(from) : Values::formatTimestamp(from)});
     };

@@ -287,7 +287,8 @@ bool CloudDatabase::upgradeStamps(QString *error)
             }
         }
     }
-    if (!exec(u"PRAGMA user_version = "_s + QString::number(stampsInMicroseconds), error) || !exec(u"COMMIT"_s, error)) {
+    if (!exec(u"PRAGMA user_version = "_s + QString::number(stampsInMicroseconds), error)
+        || !exec(u"COMMIT"_s, error)) {
         exec(u"ROLLBACK"_s, nullptr);
         return false;
     }

@@ -163,11 +163,10 @@ bool commaListHas(const QByteArray &value, const char *token)
 
 } // namespace
 
-HttpConnection::HttpConnection(int descriptor, QString peer, QString group, const HttpLimits &limits,
-    RequestHandler onRequest, QObject *parent)
+HttpConnection::HttpConnection(
+    int descriptor, QString peer, QString group, const HttpLimits &limits, RequestHandler onRequest, QObject *parent)
     : QObject(parent), m_fd(descriptor), m_peer(std::move(peer)), m_group(std::move(group)), m_limits(limits),
-      m_onRequest(std::move(onRequest)),
-      m_readNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)),
+      m_onRequest(std::move(onRequest)), m_readNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)),
       m_writeNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Write, this))
 {
     m_writeNotifier->setEnabled(false);
@@ -270,7 +269,8 @@ HttpConnection::Clock::time_point HttpConnection::deadline() const
 {
     const std::chrono::milliseconds idle(m_limits.idleTimeoutMs);
     if (receivingBody()) {
-        const auto earned = std::chrono::milliseconds(m_phaseBytes * 1000 / qMax<qint64>(1, m_limits.bodyMinBytesPerSecond));
+        const auto earned
+            = std::chrono::milliseconds(m_phaseBytes * 1000 / qMax<qint64>(1, m_limits.bodyMinBytesPerSecond));
         return std::min(m_lastByte + idle, m_phaseStart + std::chrono::milliseconds(m_limits.bodyGraceMs) + earned);
     }
     if (m_state == State::Lingering)

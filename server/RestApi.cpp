@@ -632,7 +632,8 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
                     if (table.isPrimaryKey(QLatin1StringView(column.name)))
                         continue;
                     if (i == stamp)
-                        assignments << u"\"updated_at\" = "_s + stampExpression(complete ? u"excluded.\"updated_at\""_s : u"?"_s);
+                        assignments << u"\"updated_at\" = "_s
+                                + stampExpression(complete ? u"excluded.\"updated_at\""_s : u"?"_s);
                     else if (i == ackCreated) {
                         // Filled at the first write; a merge keeps it.
                         if (complete)

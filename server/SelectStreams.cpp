@@ -91,7 +91,8 @@ private:
     {
         m_running[id].scheduled = true;
         // Through the event loop: every running select gets a piece in turn.
-        QMetaObject::invokeMethod(this, [this, id] { produce(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, id] { produce(id); }, Qt::QueuedConnection);
     }
 
     void fail(quint64 id, const QString &error)
@@ -220,7 +221,8 @@ std::shared_ptr<ReplyStream> SelectStreams::start(SelectSpec spec, const QString
     const quint64 id = ++m_nextId;
     // Called on the connection's thread; the producer clears it before it goes.
     buffer->setResumeHandler([producer, id] {
-        QMetaObject::invokeMethod(producer, [producer, id] { producer->resume(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            producer, [producer, id] { producer->resume(id); }, Qt::QueuedConnection);
     });
     QMetaObject::invokeMethod(
         producer,
@@ -239,7 +241,8 @@ void SelectStreams::stop()
             return;
         m_stopped = true;
     }
-    QMetaObject::invokeMethod(m_producer, [producer = m_producer] { producer->shutdown(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_producer, [producer = m_producer] { producer->shutdown(); }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
     delete m_producer;

@@ -228,13 +228,13 @@ QString formatStamp(const QDateTime &moment)
 
 QString nowStamp()
 {
-    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    const auto sinceEpoch
+        = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
     const qint64 micro = sinceEpoch.count();
     const qint64 seconds = micro / 1'000'000;
     const qint64 days = seconds / secondsPerDay;
-    return formatStamp(Instant {QDate(1970, 1, 1).addDays(days), int(seconds - days * secondsPerDay),
-        int(micro - seconds * 1'000'000)});
+    return formatStamp(Instant {
+        QDate(1970, 1, 1).addDays(days), int(seconds - days * secondsPerDay), int(micro - seconds * 1'000'000)});
 }
 
 QString stampText(const QString &stored)

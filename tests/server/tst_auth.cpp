@@ -62,8 +62,9 @@ public:
         address.sin_port = htons(quint16(QUrl(m_server.baseUrl()).port()));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         const QByteArray body = QJsonDocument(QJsonObject {{"email"_L1, email}, {"password"_L1, password}}).toJson();
-        const QByteArray request = "POST /auth/v1/token?grant_type=password HTTP/1.1\r\nHost: c\r\nConnection: close\r\n"
-                                   "apikey: "
+        const QByteArray request
+            = "POST /auth/v1/token?grant_type=password HTTP/1.1\r\nHost: c\r\nConnection: close\r\n"
+              "apikey: "
             + m_server.anonKey().toLatin1() + "\r\nContent-Type: application/json\r\nContent-Length: "
             + QByteArray::number(body.size()) + "\r\n\r\n" + body;
         if (::bind(flight.fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0
@@ -102,7 +103,8 @@ public:
                     continue;
                 }
                 // The reply is in once the server closes (every request asks it to).
-                flight.status = n == 0 && flight.received.startsWith("HTTP/1.1 ") ? flight.received.mid(9, 3).toInt() : -1;
+                flight.status
+                    = n == 0 && flight.received.startsWith("HTTP/1.1 ") ? flight.received.mid(9, 3).toInt() : -1;
                 flight.arrival = m_landed++;
             }
         }

@@ -248,10 +248,10 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, next);
         const QString id = newId();
-        QCOMPARE(push(QString(), QJsonDocument(fullTask(id, u"Ahead"_s)).toJson(QJsonDocument::Compact), owner).status,
-            201);
-        QVERIFY(execOnDatabase(u"UPDATE maintenance_tasks SET updated_at = '"_s + stored + u"' WHERE id = '"_s
-            + id.toLower() + u"'"_s));
+        QCOMPARE(
+            push(QString(), QJsonDocument(fullTask(id, u"Ahead"_s)).toJson(QJsonDocument::Compact), owner).status, 201);
+        QVERIFY(execOnDatabase(
+            u"UPDATE maintenance_tasks SET updated_at = '"_s + stored + u"' WHERE id = '"_s + id.toLower() + u"'"_s));
         const QByteArray later = QJsonDocument(QJsonArray {QJsonObject {{"id"_L1, id}, {"title"_L1, "Later"_L1}}})
                                      .toJson(QJsonDocument::Compact);
         QCOMPARE(push(u"?columns=id,title"_s, later, owner).status, 201);
@@ -265,7 +265,11 @@ private slots:
         const QString quiet = newId();
         const QString id = newId();
         for (const QString &row : {quiet, id})
-            QCOMPARE(push(QString(), QJsonDocument(fullTask(row, row == id ? u"Busy"_s : u"Quiet"_s)).toJson(QJsonDocument::Compact), owner).status,
+            QCOMPARE(
+                push(QString(),
+                    QJsonDocument(fullTask(row, row == id ? u"Busy"_s : u"Quiet"_s)).toJson(QJsonDocument::Compact),
+                    owner)
+                    .status,
                 201);
         QStringList stamps;
         qint64 furthestAheadMs = 0;
@@ -313,8 +317,9 @@ private slots:
         QVERIFY(selects(u"lt."_s + lastInstant.addSecs(1).toString(u"yyyy-MM-ddTHH:mm:ss"_s) + u"Z"_s));
         QVERIFY(!selects(u"gt."_s + lastInstant.addSecs(1).toString(u"yyyy-MM-ddTHH:mm:ss"_s) + u"Z"_s));
         // Ordered by the stamp, the busy row is the one written last.
-        const HttpResult newest = server.get(
-            u"maintenance_tasks?select=id&order=updated_at.desc&id=in.("_s + quiet + u","_s + id + u")"_s, owner.accessToken);
+        const HttpResult newest
+            = server.get(u"maintenance_tasks?select=id&order=updated_at.desc&id=in.("_s + quiet + u","_s + id + u")"_s,
+                owner.accessToken);
         QCOMPARE(newest.array().at(0).toObject().value("id"_L1).toString(), id.toLower());
     }
 
@@ -325,7 +330,8 @@ private slots:
         const QString older = newId();
         const QString newer = newId();
         for (const QString &row : {older, newer})
-            QCOMPARE(push(QString(), QJsonDocument(fullTask(row, u"Kept"_s)).toJson(QJsonDocument::Compact), owner).status,
+            QCOMPARE(
+                push(QString(), QJsonDocument(fullTask(row, u"Kept"_s)).toJson(QJsonDocument::Compact), owner).status,
                 201);
         QVERIFY(server.stop());
         QVERIFY(execOnDatabase(u"UPDATE maintenance_tasks SET updated_at = '2025-03-14T04:12:00Z' WHERE id = '"_s
@@ -338,7 +344,8 @@ private slots:
         const QString both = u"&id=in.("_s + older + u","_s + newer + u")"_s;
         const auto ids = [&](const QString &query) {
             QStringList found;
-            for (const QJsonValue &row : server.get(u"maintenance_tasks?select=id"_s + both + query, owner.accessToken).array())
+            for (const QJsonValue &row :
+                server.get(u"maintenance_tasks?select=id"_s + both + query, owner.accessToken).array())
                 found << row.toObject().value("id"_L1).toString();
             return found;
         };

@@ -169,8 +169,8 @@ class TestConnections : public QObject {
     Q_OBJECT
     CloudTestServer server {{u"--max-json-bytes"_s, u"65536"_s, u"--max-object-bytes"_s, u"1048576"_s}};
     // Bodies must keep up 2 kB/s after their first second.
-    CloudTestServer strict {{u"--body-grace"_s, u"1"_s, u"--body-min-rate"_s, u"2000"_s, u"--max-json-bytes"_s,
-        u"65536"_s}};
+    CloudTestServer strict {
+        {u"--body-grace"_s, u"1"_s, u"--body-min-rate"_s, u"2000"_s, u"--max-json-bytes"_s, u"65536"_s}};
 
 private slots:
     void initTestCase() { QVERIFY(server.start()); }
@@ -370,14 +370,15 @@ private slots:
         QTest::addColumn<QByteArray>("head");
         QTest::addColumn<QByteArray>("piece");
         QTest::addColumn<bool>("cut");
-        const QByteArray length = "POST /stub/owm/data/2.5/weather HTTP/1.1\r\nHost: c\r\nContent-Length: 60000\r\n\r\n";
+        const QByteArray length
+            = "POST /stub/owm/data/2.5/weather HTTP/1.1\r\nHost: c\r\nContent-Length: 60000\r\n\r\n";
         QTest::newRow("declared length, a byte at a time") << length << QByteArray("x") << true;
         QTest::newRow("chunked, a chunk at a time")
             << QByteArray("POST /stub/owm/data/2.5/weather HTTP/1.1\r\nHost: c\r\nTransfer-Encoding: chunked\r\n\r\n")
             << QByteArray("1\r\nx\r\n") << true;
         QTest::newRow("refused body read to its end")
-            << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: 100000\r\n\r\n") << QByteArray("x")
-            << true;
+            << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: 100000\r\n\r\n")
+            << QByteArray("x") << true;
         QTest::newRow("kept up") << length << QByteArray(1000, 'x') << false;
     }
     void aBodyBelowTheMinimumRateIsCut()
@@ -422,9 +423,10 @@ private slots:
             for (int i = 0; i < 1000; ++i)
                 rows.append(QJsonObject {{"id"_L1, newId()}, {"user_id"_L1, owner.userId}, {"account_id"_L1, account},
                     {"vessel_id"_L1, vessel}, {"title"_L1, u"Task %1"_s.arg(batch * 1000 + i)},
-                    {"notes"_L1, QString(1000, QChar(u'a' + i % 26)) + u" \"quoted\" ü"_s}, {"category"_L1, "engine"_L1},
-                    {"trigger_type"_L1, "date"_L1}, {"is_completed"_L1, i % 3 == 0}, {"recurring_days"_L1, i},
-                    {"due_at_engine_hours"_L1, i * 1.25}, {"updated_at"_L1, "2025-03-14T04:12:00Z"_L1}});
+                    {"notes"_L1, QString(1000, QChar(u'a' + i % 26)) + u" \"quoted\" ü"_s},
+                    {"category"_L1, "engine"_L1}, {"trigger_type"_L1, "date"_L1}, {"is_completed"_L1, i % 3 == 0},
+                    {"recurring_days"_L1, i}, {"due_at_engine_hours"_L1, i * 1.25},
+                    {"updated_at"_L1, "2025-03-14T04:12:00Z"_L1}});
             QCOMPARE(big.upsert(u"maintenance_tasks"_s, rows, owner.accessToken).status, 201);
         }
         const QString select = u"/rest/v1/maintenance_tasks?account_id=eq."_s + account + u"&order=title.asc"_s;

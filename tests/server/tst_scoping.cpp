@@ -457,16 +457,18 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("stored"); // empty: refused
         // A 2 x 2 PNG; its signature holds a CR LF of its own.
-        const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d494844520000000200000002080600000072b60d24000000"
-                                                   "1149444154789c63f8cfc000420d0c3006003e5906fbc0e4fe7b0000000049454e44ae426082");
+        const QByteArray png
+            = QByteArray::fromHex("89504e470d0a1a0a0000000d494844520000000200000002080600000072b60d24000000"
+                                  "1149444154789c63f8cfc000420d0c3006003e5906fbc0e4fe7b0000000049454e44ae426082");
         const QByteArray boundary = "----formdata-undici-0123456789";
         const QByteArray type = "multipart/form-data; boundary=" + boundary;
         const auto field = [&](const QByteArray &name, const QByteArray &value) {
-            return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+            return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value
+                + "\r\n";
         };
         const QByteArray file = "--" + boundary
-            + "\r\nContent-Disposition: form-data; name=\"\"; filename=\"blob\"\r\nContent-Type: image/png\r\n\r\n" + png
-            + "\r\n";
+            + "\r\nContent-Disposition: form-data; name=\"\"; filename=\"blob\"\r\nContent-Type: image/png\r\n\r\n"
+            + png + "\r\n";
         const QByteArray end = "--" + boundary + "--\r\n";
         QTest::newRow("file object as the SDK sends it") << type << field("cacheControl", "3600") + file + end << png;
         const QByteArray tricky = png + "\r\n--" + boundary.left(10) + "\r\n-- trailing";
@@ -503,7 +505,8 @@ private slots:
         QCOMPARE(downloaded.status, 200);
         QCOMPARE(downloaded.body, stored);
         QCOMPARE(downloaded.header("Content-Type"),
-            body.contains("Content-Type: image/png") ? QByteArray("image/png") : QByteArray("application/octet-stream"));
+            body.contains("Content-Type: image/png") ? QByteArray("image/png")
+                                                     : QByteArray("application/octet-stream"));
     }
 
     void storagePathsAreConfined_data()
