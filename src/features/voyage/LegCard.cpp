@@ -6,9 +6,10 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
 #include "app/ui/Typography.h"
-#include "features/voyage/NumberField.h"
+#include "features/voyage/PlanNumberField.h"
 #include "features/voyage/VoyageFigures.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -103,7 +104,7 @@ LegCard::LegCard(std::function<VoyageLeg &()> leg, QWidget *parent)
     header->addWidget(m_departToggle);
     m_departPicker = new QDateTimeEdit(m_header);
     m_departPicker->setCalendarPopup(true);
-    m_departPicker->setDisplayFormat(u"yyyy-MM-dd HH:mm"_s);
+    m_departPicker->setDisplayFormat(LocaleFormat::dateTimeFormat());
     m_departPicker->setTimeSpec(Qt::LocalTime);
     header->addWidget(m_departPicker);
     connect(m_departToggle, &QCheckBox::toggled, this, [this](bool on) {
@@ -151,10 +152,10 @@ LegCard::LegCard(std::function<VoyageLeg &()> leg, QWidget *parent)
             frame->setRadius(6);
             auto *inFrame = new QHBoxLayout(frame);
             inFrame->setContentsMargins(8, 0, 8, 0);
-            NumberField *field = nullptr;
+            PlanNumberField *field = nullptr;
             switch (i) {
             case 0:
-                field = new NumberField(
+                field = new PlanNumberField(
                     [this] {
                         const VoyageLeg &l = m_leg();
                         return l.waypoints.size() >= 2 ? l.routeDistanceNM() : l.distanceNM;
@@ -166,19 +167,19 @@ LegCard::LegCard(std::function<VoyageLeg &()> leg, QWidget *parent)
                     1, frame);
                 break;
             case 1:
-                field = new NumberField(
+                field = new PlanNumberField(
                     [this] { return m_leg().speedKnots; }, [this](double v) { m_leg().speedKnots = v; }, 1, frame);
                 break;
             case 2:
-                field = new NumberField([this] { return m_leg().engineBurnGPH; },
+                field = new PlanNumberField([this] { return m_leg().engineBurnGPH; },
                     [this](double v) { m_leg().engineBurnGPH = v; }, 1, frame);
                 break;
             case 3:
-                field = new NumberField(
+                field = new PlanNumberField(
                     [this] { return m_leg().generatorGPH; }, [this](double v) { m_leg().generatorGPH = v; }, 1, frame);
                 break;
             default:
-                field = new NumberField(
+                field = new PlanNumberField(
                     [this] { return m_leg().fuelAdded; }, [this](double v) { m_leg().fuelAdded = v; }, 1, frame);
                 break;
             }
@@ -288,7 +289,7 @@ void LegCard::refresh()
     if (!m_to->hasFocus())
         m_to->setText(l.toPort);
     const qsizetype n = l.waypoints.size();
-    NumberField *distance = m_fields[0];
+    PlanNumberField *distance = m_fields[0];
     distance->setEnabled(n < 2);
     distance->setToolTip(n < 2 ? u"Manual leg distance in nautical miles"_s
                                : u"Computed from %1 waypoints. Clear waypoints to enter manually."_s.arg(n));
@@ -296,12 +297,12 @@ void LegCard::refresh()
     const ui::Ink distanceInk = n < 2 ? ui::Ink(ColorRole::accent) : ui::Ink(legTint(l.legNumber));
     distanceFrame->setFill(distanceInk.withAlpha(0.10));
     distanceFrame->setOutline(distanceInk.withAlpha(0.5), 1.5);
-    for (NumberField *field : m_fields)
+    for (PlanNumberField *field : m_fields)
         field->refresh();
 
     const double hours = l.legHours();
-    m_figures[0]->setText(QString::asprintf("%.0f", hours * 60));
-    m_figures[1]->setText(QString::asprintf("%.2f", hours));
+    m_figures[0]->setText(LocaleFormat::number(hours * 60, 0));
+    m_figures[1]->setText(LocaleFormat::number(hours, 2));
     m_figures[2]->setText(VoyageFigures::etaText(l, Clock::timeZone()));
     m_figures[3]->setText(VoyageFigures::gallons(l.engineBurnGPH * hours));
     m_figures[4]->setText(VoyageFigures::gallons(l.generatorGPH * hours));
@@ -324,7 +325,7 @@ QString LegCard::figure(const QString &header) const
     return {};
 }
 
-NumberField *LegCard::numberField(const QString &header) const
+PlanNumberField *LegCard::numberField(const QString &header) const
 {
     for (int i = 0; i < firstFigure; ++i)
         if (QString(gridHeaders[i]).replace(u'\n', u' ') == header)
