@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -106,6 +107,22 @@ LegCard::LegCard(std::function<VoyageLeg &()> leg, QWidget *parent)
     m_departPicker->setCalendarPopup(true);
     m_departPicker->setDisplayFormat(LocaleFormat::dateTimeFormat());
     m_departPicker->setTimeSpec(Qt::LocalTime);
+    {
+        // The field sizes itself for its earliest and latest moments, whose digits can be narrower
+        // than others in the kit's font: room for the same text with the widest digits.
+        m_departPicker->ensurePolished();
+        const QFontMetrics metrics(m_departPicker->font());
+        const QString latest = m_departPicker->locale().toString(
+            m_departPicker->maximumDateTime(), m_departPicker->displayFormat());
+        QString widest = latest;
+        for (QChar &c : widest) {
+            if (c.isDigit())
+                c = u'0';
+        }
+        const int missing = metrics.horizontalAdvance(widest) - metrics.horizontalAdvance(latest);
+        if (missing > 0)
+            m_departPicker->setMinimumWidth(m_departPicker->sizeHint().width() + missing);
+    }
     header->addWidget(m_departPicker);
     connect(m_departToggle, &QCheckBox::toggled, this, [this](bool on) {
         VoyageLeg &l = m_leg();
