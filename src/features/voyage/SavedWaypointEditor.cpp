@@ -85,6 +85,7 @@ SavedWaypointEditor::SavedWaypointEditor(AppViewModel &vm, std::optional<SavedWa
     header->addWidget(new ui::Label(windowTitle(), Text::callout.semibold(), ColorRole::text, this));
     header->addStretch(1);
     auto *cancelTop = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, this);
+    cancelTop->setAutoDefault(false);
     cancelTop->setTextStyle(Text::body);
     connect(cancelTop, &QPushButton::clicked, this, &QDialog::reject);
     header->addWidget(cancelTop);
@@ -107,6 +108,7 @@ SavedWaypointEditor::SavedWaypointEditor(AppViewModel &vm, std::optional<SavedWa
     m_name = field(u"e.g. Bimini Big Game Club"_s);
     form->addWidget(m_name);
     auto *pickOnMap = new ui::PillButton(u"Pick coordinates on map"_s, ColorRole::text, ui::Fill::bordered, this);
+    pickOnMap->setAutoDefault(false);
     pickOnMap->setSymbol(u"map"_s, 11);
     pickOnMap->setTextStyle(Text::subheadline.medium());
     pickOnMap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -150,10 +152,13 @@ SavedWaypointEditor::SavedWaypointEditor(AppViewModel &vm, std::optional<SavedWa
     footer->setContentsMargins(16, 10, 16, 10);
     footer->addStretch(1);
     auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, this);
+    cancel->setAutoDefault(false);
     cancel->setTextStyle(Text::body);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     footer->addWidget(cancel);
     m_save = new ui::PillButton(u"Save"_s, ColorRole::accent, ui::Fill::solid, this);
+    // Return saves (while Save is enabled); it never cancels what was typed.
+    m_save->setDefault(true);
     m_save->setTextStyle(Text::body);
     connect(m_save, &QPushButton::clicked, this, &SavedWaypointEditor::save);
     footer->addWidget(m_save);

@@ -179,7 +179,8 @@ private slots:
         }
     }
 
-    // A stored position shows in the locale's decimals and, left alone, saves unrounded.
+    // A stored position shows in the locale's decimals and, left alone, saves unrounded; Return
+    // saves what was typed.
     void germanEditKeepsTheStoredPosition()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -190,8 +191,11 @@ private slots:
         QCOMPARE(edit.latitudeField()->text(), u"26,123457"_s);
         QCOMPARE(edit.longitudeField()->text(), u"-77,500000"_s);
         QCOMPARE(edit.statusLabel()->text(), u"Parsed: 26,1235; -77,5000"_s);
-        edit.longitudeField()->setText(u"-77,25"_s);
-        edit.save();
+        edit.show();
+        edit.longitudeField()->setFocus();
+        edit.longitudeField()->selectAll();
+        QTest::keyClicks(edit.longitudeField(), u"-77,25"_s);
+        QTest::keyClick(edit.longitudeField(), Qt::Key_Return); // Return saves
         QCOMPARE(fx.store->savedWaypoints()[0].latitude, 26.123456789);
         QCOMPARE(fx.store->savedWaypoints()[0].longitude, -77.25);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
