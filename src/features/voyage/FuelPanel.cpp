@@ -144,7 +144,7 @@ PlanNumberField *FuelPanel::addInput(
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field->setAccessibleName(label);
     ui::setTextStyle(field, Text::callout.medium());
-    connect(field, &QLineEdit::editingFinished, this, [this] {
+    connect(field, &PlanNumberField::edited, this, [this] {
         refresh();
         emit changed();
     });

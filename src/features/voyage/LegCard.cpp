@@ -204,7 +204,7 @@ LegCard::LegCard(std::function<VoyageLeg &()> leg, QWidget *parent)
             field->setAlignment(Qt::AlignCenter);
             ui::setTextStyle(field, Text::callout.semibold());
             field->setAccessibleName(QString(gridHeaders[i]).replace(u'\n', u' '));
-            connect(field, &QLineEdit::editingFinished, this, [this] {
+            connect(field, &PlanNumberField::edited, this, [this] {
                 refresh();
                 emit changed();
             });

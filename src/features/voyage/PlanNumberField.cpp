@@ -1,5 +1,7 @@
 #include "features/voyage/PlanNumberField.h"
 
+#include <QFocusEvent>
+
 #include <cmath>
 
 PlanNumberField::PlanNumberField(
@@ -7,8 +9,20 @@ PlanNumberField::PlanNumberField(
     : ui::NumberField(parent), m_read(std::move(read)), m_write(std::move(write)), m_scale(scale)
 {
     setPlaceholderText(QStringLiteral("0"));
-    connect(this, &QLineEdit::editingFinished, this, &PlanNumberField::commit);
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (m_windowLeft)
+            return;
+        commit();
+        emit edited();
+    });
     refresh();
+}
+
+void PlanNumberField::focusOutEvent(QFocusEvent *event)
+{
+    m_windowLeft = event->reason() == Qt::ActiveWindowFocusReason;
+    ui::NumberField::focusOutEvent(event);
+    m_windowLeft = false;
 }
 
 void PlanNumberField::showStored()

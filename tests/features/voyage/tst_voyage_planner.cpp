@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -309,6 +310,23 @@ private slots:
         QCOMPARE(view.plan().legs[0].speedKnots, 12.5);
         QVERIFY(speed->isAcceptable());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    // A number being typed when the window closes is committed as the field loses the focus; the
+    // planner then fills its figures in without making widgets in a window going away.
+    void closingWhileTypingAFigure()
+    {
+        VoyageFixture fx;
+        auto *window = new QMainWindow;
+        auto *view = new VoyagePlannerView(*fx.store);
+        window->setCentralWidget(view);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        PlanNumberField *distance = view->legCards().value(0)->numberField(u"Distance (NM)"_s);
+        distance->setFocus();
+        QTest::keyClicks(distance, u"42"_s);
+        QVERIFY(distance->hasFocus());
+        delete window;
     }
 
     void routedLegTakesItsDistanceFromTheRoute()
