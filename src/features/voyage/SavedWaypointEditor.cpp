@@ -215,6 +215,8 @@ void SavedWaypointEditor::refresh()
     const bool allowed
         = m_editing ? m_vm.canEdit(AppTabPermissionKey::voyage) : m_vm.canAdd(AppTabPermissionKey::voyage);
     m_save->setEnabled(allowed && canSave());
+    // Save held back by coordinates that cannot be read says so.
+    m_save->setToolTip(typed && !parsed ? u"The coordinates are not recognized"_s : QString());
 }
 
 void SavedWaypointEditor::save()

@@ -172,6 +172,7 @@ private slots:
         QCOMPARE(editor.longitudeField()->value(), readLongitude);
         QCOMPARE(editor.latitudeField()->isAcceptable(), readLatitude.has_value());
         QCOMPARE(editor.saveButton()->isEnabled(), readLatitude && readLongitude);
+        QCOMPARE(editor.saveButton()->toolTip().isEmpty(), readLatitude && readLongitude);
         if (readLatitude && readLongitude) {
             editor.save();
             QCOMPARE(fx.store->savedWaypoints().value(0).latitude, *readLatitude);
