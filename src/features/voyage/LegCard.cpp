@@ -112,8 +112,8 @@ LegCard::LegCard(std::function<VoyageLeg &()> leg, QWidget *parent)
         // than others in the kit's font: room for the same text with the widest digits.
         m_departPicker->ensurePolished();
         const QFontMetrics metrics(m_departPicker->font());
-        const QString latest = m_departPicker->locale().toString(
-            m_departPicker->maximumDateTime(), m_departPicker->displayFormat());
+        const QString latest
+            = m_departPicker->locale().toString(m_departPicker->maximumDateTime(), m_departPicker->displayFormat());
         QString widest = latest;
         for (QChar &c : widest) {
             if (c.isDigit())

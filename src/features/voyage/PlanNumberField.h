@@ -5,9 +5,10 @@
 #include <functional>
 
 // A number of the working plan, typed as the user's locale writes it and written back when editing
-// ends (Return or leaving the field for another in the window), and only when the text was changed: a stored 12.3456 shown
-// as "12.346" stays 12.3456 until someone edits it. Text that reads as no number shows so while it
-// is typed; when editing ends it leaves the value alone and the field shows the stored value again.
+// ends (Return, or leaving the field for another in the window), and only when the text was
+// changed: a stored 12.3456 shown as "12.346" stays 12.3456 until someone edits it. Text that reads
+// as no number shows so while it is typed; when editing ends it leaves the value alone and the
+// field shows the stored value again.
 class PlanNumberField : public ui::NumberField {
     Q_OBJECT
 public:

@@ -9,8 +9,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QLocale>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTest>
 
