@@ -40,6 +40,7 @@
 #include <optional>
 
 class AttachmentStore;
+class DueAlerts;
 class HttpTransport;
 class LocalCacheDatabase;
 class LocalNotifications;
@@ -275,8 +276,12 @@ public:
     double currentHours(HourSource source) const;
     void snoozeTask(const QUuid &taskID, int days);
     void unsnoozeTask(const QUuid &taskID);
+    // The task's due-date alert, at the start of its due day (store/DueAlerts.h); a task that is
+    // done or undated has none.
     void scheduleDueNotification(const MaintenanceTask &task);
     void removeDueNotifications(const QList<QUuid> &taskIDs);
+    // The loaded user's pending alerts; loaded with the user's copy.
+    DueAlerts &dueAlerts() const { return *m_dueAlerts; }
 
     // --- Task queries and vessels ---------------------------------------------------------------
     QList<MaintenanceTask> filteredTasks(FilterOption filter) const;
@@ -519,6 +524,8 @@ private:
     SupabaseClient *m_cloud = nullptr;
     TeamService *m_team = nullptr;
     UploadService *m_uploads = nullptr;
+    // Last, so that it goes first: it writes its last rows while the store is whole.
+    std::unique_ptr<DueAlerts> m_dueAlerts;
 };
 
 #define CORVANTA_STORE_COLLECTION(Type, member)                                                                        \
