@@ -105,8 +105,9 @@ inline std::optional<QByteArray> storedJSON(const GuestProfile &guest)
 // AppViewModelCache.cpp (local copy), AppViewModelSync.cpp (lifecycle, reload, sync triggers),
 // AppViewModelTasks.cpp, AppViewModelRecords.cpp,
 // AppViewModelPeople.cpp, AppViewModelFiles.cpp; the account and the rights in
-// AppViewModelTeam.cpp. The team's member operations and the storage uploads are services of their
-// own (team(), TeamService.h; uploads(), UploadService.h), and so are completing a task
+// AppViewModelTeam.cpp. The team's member operations, the storage uploads and the due-date alerts
+// are services of their own (team(), TeamService.h; uploads(), UploadService.h; dueAlerts(),
+// DueAlerts.h), and so are completing a task
 // (completeTask(store, ...), TaskCompletion.h), the documents attached to crew, guests and
 // contacts (AttachedDocuments.h), the ship's documents with their files (ShipDocuments.h) and the
 // yard rows written to the cloud (YardCloud.h).
