@@ -3,10 +3,15 @@
 #include "app/ui/Backdrop.h"
 #include "app/ui/Card.h"
 #include "app/ui/Metrics.h"
+#include "model/LocaleFormat.h"
 #include "platform/gui/Symbols.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractScrollArea>
+#include <QDateTimeEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -109,6 +114,49 @@ void Style::polish(QWidget *widget)
     } else if (qobject_cast<QMenu *>(widget)) {
         widget->setFont(font(Text::body));
     }
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget)) {
+        // Without the wheel among the ways to take the focus, a wheel turn over a field that does
+        // not have it scrolls what holds the field instead (see eventFilter).
+        if (spin->focusPolicy() == Qt::WheelFocus)
+            spin->setFocusPolicy(Qt::StrongFocus);
+        spin->installEventFilter(this);
+        if (auto *date = qobject_cast<QDateTimeEdit *>(widget)) {
+            const QString format = LocaleFormat::withFourDigitYear(date->displayFormat());
+            if (format != date->displayFormat())
+                date->setDisplayFormat(format);
+        }
+    }
+}
+
+void Style::unpolish(QWidget *widget)
+{
+    if (qobject_cast<QAbstractSpinBox *>(widget))
+        widget->removeEventFilter(this);
+    QProxyStyle::unpolish(widget);
+}
+
+bool Style::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel) {
+        const auto *spin = qobject_cast<QAbstractSpinBox *>(watched);
+        if (spin && !spin->hasFocus()) {
+            // The turn scrolls the nearest scrolling ancestor, as it would over any other part of
+            // the sheet, and never reaches the field.
+            auto *wheel = static_cast<QWheelEvent *>(event);
+            for (QWidget *w = spin->parentWidget(); w; w = w->parentWidget()) {
+                if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
+                    const bool sideways = wheel->angleDelta().x() != 0 && wheel->angleDelta().y() == 0;
+                    QScrollBar *bar = sideways ? area->horizontalScrollBar() : area->verticalScrollBar();
+                    if (bar && bar->isEnabled() && bar->maximum() > bar->minimum()) {
+                        QCoreApplication::sendEvent(bar, wheel);
+                        break;
+                    }
+                }
+            }
+            return true;
+        }
+    }
+    return QProxyStyle::eventFilter(watched, event);
 }
 
 void Style::drawPrimitive(

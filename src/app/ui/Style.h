@@ -86,8 +86,13 @@ public:
     // The opaque colour behind `widget`: the nearest card's fill, or the window.
     static QColor backdrop(const QWidget *widget);
 
+    // Besides fonts: spin, date and time fields change on the mouse wheel only while they have
+    // the keyboard focus (scrolling a sheet over one never changes it), and date fields show a
+    // four-digit year.
     void polish(QWidget *widget) override;
+    void unpolish(QWidget *widget) override;
     using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
     void drawControl(
         ControlElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const override;
     void drawPrimitive(
@@ -96,6 +101,9 @@ public:
         const QWidget *widget) const override;
     QSize sizeFromContents(
         ContentsType type, const QStyleOption *option, const QSize &size, const QWidget *widget) const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void drawKitButton(const KitOption &option, QPainter *painter, const QWidget *widget) const;

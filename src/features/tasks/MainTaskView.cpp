@@ -31,6 +31,7 @@
 #include "features/tasks/AddTaskView.h"
 #include "features/tasks/CompleteTaskView.h"
 
+#include <QKeySequence>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
@@ -43,6 +44,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -192,8 +194,10 @@ MainTaskView::MainTaskView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
     connect(m_open, &QAbstractItemModel::modelReset, this, cards);
     connect(&m_vm, &AppViewModel::accountMembersChanged, this, [this] { refreshRights(); });
     connect(&m_vm, &AppViewModel::isAuthenticatedChanged, this, [this] { refreshRights(); });
+    connect(&m_vm, &AppViewModel::spotlightHighlightIDChanged, this, &MainTaskView::showSpotlightTask);
     observeNotifications();
     refresh();
+    showSpotlightTask();
 }
 
 MainTaskView::~MainTaskView() = default;
@@ -280,7 +284,7 @@ QWidget *MainTaskView::buildHeader()
     auto *add = new ui::PillButton(u"Add Task"_s, ColorRole::accent, ui::Fill::solid, header);
     add->setSymbol(u"plus"_s, 12);
     add->setObjectName(u"addTaskButton"_s);
-    add->setToolTip(u"Add a new maintenance task (⌘N)"_s);
+    add->setToolTip(u"Add a new maintenance task"_s);
     connect(add, &QPushButton::clicked, this, [this] { present(Sheet::addTask); });
     m_addTask = add;
     row->addWidget(add);
@@ -460,6 +464,35 @@ const QSet<TaskCategory> &MainTaskView::collapsedCategories() const
     return m_sections->collapsed();
 }
 
+void MainTaskView::showSpotlightTask()
+{
+    const std::optional<QUuid> id = m_vm.spotlightHighlightID();
+    const MaintenanceTask *task = id ? m_vm.collection<MaintenanceTask>().find(*id) : nullptr;
+    if (task && (task->isCompleted || task->vesselID != m_vm.selectedVesselID()))
+        task = nullptr; // not on this screen
+    m_delegate->setHighlightedTask(task ? std::optional<QUuid>(task->id) : std::nullopt);
+    m_list->viewport()->update();
+    if (!task)
+        return;
+    switch (task->dueStatus(m_vm.currentHours(task->hourSource))) {
+    case TaskDueStatus::overdue: m_vm.setSelectedFilter(FilterOption::overdue); break;
+    case TaskDueStatus::dueSoon: m_vm.setSelectedFilter(FilterOption::dueSoon); break;
+    case TaskDueStatus::onTrack: m_vm.setSelectedFilter(FilterOption::onTrack); break;
+    case TaskDueStatus::notDue:
+    case TaskDueStatus::completed: break; // in no bucket: the list stays as it is
+    }
+    if (m_kindFilter && *m_kindFilter != task->kind)
+        setKindFilter(std::nullopt);
+    if (collapsedCategories().contains(task->category))
+        toggleCategory(task->category);
+    // Once the screen is laid out: before that the list does not know where its rows lie.
+    QTimer::singleShot(0, this, [this, taskID = task->id] {
+        const int row = m_sections->rowOfTask(taskID);
+        if (row >= 0)
+            m_list->scrollTo(m_sections->index(row), QAbstractItemView::PositionAtCenter);
+    });
+}
+
 // --- Derived lists --------------------------------------------------------------------------------
 
 QList<MaintenanceTask> MainTaskView::listTasks() const
@@ -543,6 +576,13 @@ bool MainTaskView::isSheetShown(Sheet which) const
 QDialog *MainTaskView::sheet(Sheet which) const
 {
     return m_sheets.value(which);
+}
+
+void MainTaskView::setAddTaskShortcut(const QKeySequence &key)
+{
+    const QString shown = key.toString(QKeySequence::NativeText);
+    m_addTask->setToolTip(shown.isEmpty() ? u"Add a new maintenance task"_s
+                                          : u"Add a new maintenance task ("_s + shown + u')');
 }
 
 void MainTaskView::present(Sheet which)

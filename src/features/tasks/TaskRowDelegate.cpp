@@ -14,6 +14,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolTip>
 
 #include <cmath>
@@ -303,6 +304,11 @@ void TaskRowDelegate::paintTask(QPainter &painter, const QRect &rect, const Main
     const ui::Theme theme = widget ? ui::Theme::of(widget) : ui::Theme::light();
     const Layout l = layout(task, rect, widget);
     const ui::Ink statusInk = TaskLooks::statusInk(l.status);
+    if (m_highlighted == task.id) {
+        QPainterPath wash;
+        wash.addRoundedRect(QRectF(l.frame), ui::Metrics::radiusCard, ui::Metrics::radiusCard);
+        painter.fillPath(wash, ui::withAlpha(theme.color(ColorRole::accent), 0.12));
+    }
     if (l.snoozed)
         painter.setOpacity(snoozedOpacity);
 

@@ -1,0 +1,154 @@
+#include "model/LocaleFormat.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace LocaleFormat {
+
+namespace {
+
+// Digits, signs, the separators locales use and an exponent, nothing else: keeps out units,
+// currency signs, "inf", "nan" and "0x10", whatever a locale's reader would make of them.
+bool looksNumeric(QStringView text)
+{
+    static const QRegularExpression allowed(u"^[-+\u2212]?[0-9.,'’\\s\u00a0\u202f]*[0-9][0-9.,'’\\s\u00a0\u202f]*([eE][-+\u2212]?[0-9]+)?$"_s);
+    return allowed.match(text).hasMatch();
+}
+
+std::optional<double> read(QStringView text, const QLocale &locale)
+{
+    bool ok = false;
+    const double value = locale.toDouble(text, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// The value to show with `decimals` decimals: zero when it shows as zero, so no "-0" is left over.
+double withoutNegativeZero(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double r = std::round(value * scale) / scale;
+    return r == 0 ? 0.0 : value;
+}
+
+QLocale grouping(const QLocale &locale)
+{
+    QLocale grouped = locale;
+    grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return grouped;
+}
+
+} // namespace
+
+std::optional<double> readNumber(QStringView text, const QLocale &locale)
+{
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.isEmpty() || !looksNumeric(trimmed))
+        return std::nullopt;
+    QLocale user = locale;
+    user.setNumberOptions(user.numberOptions() & ~QLocale::RejectGroupSeparator);
+    // Where the locale groups with a blank of some kind, any blank typed between digits is one.
+    const QString group = user.groupSeparator();
+    QString typed = trimmed.toString();
+    if (group.size() == 1 && group.front().isSpace()) {
+        for (QChar &c : typed) {
+            if (c.isSpace())
+                c = group.front();
+        }
+    }
+    if (const std::optional<double> value = read(typed, user))
+        return *value == 0 ? 0.0 : *value;
+    if (const std::optional<double> value = read(trimmed, QLocale::c()))
+        return *value == 0 ? 0.0 : *value;
+    return std::nullopt;
+}
+
+QString fieldText(double value, const QLocale &locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain.toString(value == 0 ? 0.0 : value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString fieldText(double value, int decimals, const QLocale &locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain.toString(withoutNegativeZero(value, decimals), 'f', decimals);
+}
+
+QString number(double value, int decimals, const QLocale &locale)
+{
+    return grouping(locale).toString(withoutNegativeZero(value, decimals), 'f', decimals);
+}
+
+QString compactNumber(double value, int maxDecimals, const QLocale &locale)
+{
+    const double scale = std::pow(10.0, maxDecimals);
+    const double r = std::round(value * scale) / scale;
+    int decimals = maxDecimals;
+    while (decimals > 0) {
+        const double coarser = std::pow(10.0, decimals - 1);
+        if (std::round(r * coarser) / coarser != r)
+            break;
+        --decimals;
+    }
+    return number(r, decimals, locale);
+}
+
+QString currencySymbol(QStringView code)
+{
+    if (code.isEmpty() || code == u"USD")
+        return u"$"_s;
+    if (code == u"EUR")
+        return u"€"_s;
+    if (code == u"GBP")
+        return u"£"_s;
+    if (code == u"AUD")
+        return u"A$"_s;
+    if (code == u"CAD")
+        return u"CA$"_s;
+    return code.toString();
+}
+
+QString money(double amount, QStringView currencyCode, int decimals, const QLocale &locale)
+{
+    const QString symbol = currencySymbol(currencyCode);
+    QString text = grouping(locale).toCurrencyString(withoutNegativeZero(amount, decimals), symbol, decimals);
+    // A code of letters is set apart from the digits ("NOK 87.50", not "NOK87.50").
+    if (symbol.size() == 3 && symbol.front().isLetter() && symbol.back().isLetter()) {
+        const qsizetype at = text.indexOf(symbol);
+        if (at >= 0) {
+            const qsizetype after = at + symbol.size();
+            if (after < text.size() && text.at(after).isDigit())
+                text.insert(after, QChar(0x00A0));
+            else if (at > 0 && text.at(at - 1).isDigit())
+                text.insert(at, QChar(0x00A0));
+        }
+    }
+    return text;
+}
+
+QString withFourDigitYear(const QString &format)
+{
+    static const QRegularExpression twoDigits(u"(?<!y)yy(?!y)"_s);
+    QString four = format;
+    four.replace(twoDigits, u"yyyy"_s);
+    return four;
+}
+
+QString dateFormat(const QLocale &locale)
+{
+    return withFourDigitYear(locale.dateFormat(QLocale::ShortFormat));
+}
+
+QString dateTimeFormat(const QLocale &locale)
+{
+    return withFourDigitYear(locale.dateTimeFormat(QLocale::ShortFormat));
+}
+
+} // namespace LocaleFormat

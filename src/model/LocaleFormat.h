@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// Numbers as the user reads and types them: in the user's locale (decimal comma, grouping and
+// currency placement as the desktop writes them). What is exchanged or stored (CSV, iCalendar,
+// requests, the local copy) never goes through here; Formatting writes and reads those in the C
+// locale.
+namespace LocaleFormat {
+
+// Reads a number the user typed: as `locale` writes numbers (its decimal separator, its grouping:
+// "1.234,5" and "1234,5" under German), failing that as the C locale does ("1234.5" reads
+// everywhere). Blanks at either end do not count. Empty text, a unit, a currency sign, an
+// infinity, "nan" or a hexadecimal form give no number.
+std::optional<double> readNumber(QStringView text, const QLocale &locale = QLocale());
+
+// What a field shows for a stored number: the shortest text that reads back as the same value,
+// in `locale`, without grouping ("300,5", "1250", "0,07" under German).
+QString fieldText(double value, const QLocale &locale = QLocale());
+// The same with exactly `decimals` decimals, for a field that shows its number rounded ("42,50").
+QString fieldText(double value, int decimals, const QLocale &locale = QLocale());
+
+// A figure to read: `decimals` decimals, grouped as `locale` groups ("1.234,50"). A value that
+// rounds to zero shows without a sign.
+QString number(double value, int decimals, const QLocale &locale = QLocale());
+// A figure with at most `maxDecimals` decimals and no trailing zeros, grouped ("1.234,5", "12").
+QString compactNumber(double value, int maxDecimals, const QLocale &locale = QLocale());
+
+// The symbol a currency shows with: "$", "€", "£", "A$", "CA$"; any other code stands as itself.
+QString currencySymbol(QStringView code);
+// An amount in a currency as every screen and page shows money: the locale's placement of the
+// symbol and its separators, `decimals` decimals ("$87.50" in English, "87,50 $" in German; a
+// code set apart by a no-break space: "NOK 87.50"). An empty code is US dollars.
+QString money(double amount, QStringView currencyCode = u"USD", int decimals = 2, const QLocale &locale = QLocale());
+
+// The formats of date and date-and-time fields: the locale's short forms with a four-digit year
+// ("dd.MM.yyyy" rather than "dd.MM.yy", so that a typed "22.12.2026" stays in 2026).
+QString dateFormat(const QLocale &locale = QLocale());
+QString dateTimeFormat(const QLocale &locale = QLocale());
+// A display format with its two-digit year made four digits; other formats as they are.
+QString withFourDigitYear(const QString &format);
+
+} // namespace LocaleFormat

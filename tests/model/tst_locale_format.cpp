@@ -1,0 +1,177 @@
+#include "model/LocaleFormat.h"
+
+#include <QDate>
+#include <QTest>
+
+#include <cmath>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+// Numbers typed and shown as the user's locale writes them.
+class TestLocaleFormat : public QObject {
+    Q_OBJECT
+private slots:
+    // What a typed text reads as in each locale: the locale's own form first, then the C form.
+    void readNumber_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<double>>("value");
+        const auto row = [](const char *locale, const QString &text, std::optional<double> value) {
+            QTest::addRow("%s \"%s\"", locale, qPrintable(text)) << QString::fromLatin1(locale) << text << value;
+        };
+        const std::optional<double> none;
+        row("de_DE", u"1.234,5"_s, 1234.5);
+        row("de_DE", u"1234,5"_s, 1234.5);
+        row("de_DE", u"1.234"_s, 1234.0); // a point groups thousands in German
+        row("de_DE", u"42.5"_s, 42.5); // no German grouping: read with a point
+        row("de_DE", u"1234.5"_s, 1234.5);
+        row("de_DE", u"-0,5"_s, -0.5);
+        row("de_DE", u"1e3"_s, 1000.0);
+        row("de_DE", u"1,5e3"_s, 1500.0);
+        row("de_DE", u" 6,5 "_s, 6.5);
+        row("de_DE", u"85.000,75"_s, 85000.75);
+        row("de_DE", u"1,234.50"_s, 1234.5); // as an English keyboard writes it
+        row("de_DE", u"1.23,5"_s, none);
+        row("de_DE", u"12 h"_s, none);
+        row("de_DE", u""_s, none);
+        row("de_DE", u"   "_s, none);
+        row("de_DE", u"-0"_s, 0.0);
+        row("en_US", u"1,234.50"_s, 1234.5);
+        row("en_US", u"1234.5"_s, 1234.5);
+        row("en_US", u"1.234"_s, 1.234);
+        row("en_US", u"12,5"_s, none);
+        row("en_US", u"-0,5"_s, none);
+        row("en_US", u"1e3"_s, 1000.0);
+        row("fr_FR", u"1\u202f234,5"_s, 1234.5);
+        row("fr_FR", u"1 234,5"_s, 1234.5); // a plain space where French groups with a narrow one
+        row("fr_FR", u"1\u00a0234,5"_s, 1234.5);
+        row("fr_FR", u"1234.5"_s, 1234.5);
+        row("fr_FR", u"12 h"_s, none);
+        row("C", u"1234.5"_s, 1234.5);
+        row("C", u"1,234.5"_s, 1234.5);
+        row("C", u"12,5"_s, none);
+        row("C", u"$300"_s, none);
+        row("C", u"inf"_s, none);
+        row("C", u"nan"_s, none);
+        row("C", u"1e999"_s, none);
+        row("C", u"0x10"_s, none);
+        row("C", u"=1+1"_s, none);
+        row("C", u"+3"_s, 3.0);
+    }
+
+    void readNumber()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(std::optional<double>, value);
+        QCOMPARE(LocaleFormat::readNumber(text, QLocale(locale)), value);
+    }
+
+    // What a field shows for a stored number reads back as exactly that number.
+    void fieldTextReadsBack_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("de interval") << u"de_DE"_s << 300.5 << u"300,5"_s;
+        QTest::newRow("de meter") << u"de_DE"_s << 1250.46 << u"1250,46"_s;
+        QTest::newRow("de small") << u"de_DE"_s << 0.07 << u"0,07"_s;
+        QTest::newRow("de whole") << u"de_DE"_s << 1250.0 << u"1250"_s;
+        QTest::newRow("de long fraction") << u"de_DE"_s << 123.456789 << u"123,456789"_s;
+        QTest::newRow("en grouping left out") << u"en_US"_s << 85000.75 << u"85000.75"_s;
+        QTest::newRow("fr") << u"fr_FR"_s << 1234.5 << u"1234,5"_s;
+        QTest::newRow("negative zero") << u"de_DE"_s << -0.0 << u"0"_s;
+    }
+
+    void fieldTextReadsBack()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        const QLocale l(locale);
+        QCOMPARE(LocaleFormat::fieldText(value, l), text);
+        QCOMPARE(LocaleFormat::readNumber(text, l), std::optional<double>(value == 0 ? 0.0 : value));
+    }
+
+    void figures_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("compact");
+        QTest::newRow("de") << u"de_DE"_s << 1234.5 << 1 << u"1.234,5"_s << u"1.234,5"_s;
+        QTest::newRow("de whole") << u"de_DE"_s << 1234.0 << 2 << u"1.234,00"_s << u"1.234"_s;
+        QTest::newRow("en") << u"en_US"_s << 1234.5 << 2 << u"1,234.50"_s << u"1,234.5"_s;
+        QTest::newRow("rounds to zero") << u"en_US"_s << -0.004 << 2 << u"0.00"_s << u"0"_s;
+        QTest::newRow("C") << u"C"_s << 1234.5 << 1 << u"1,234.5"_s << u"1,234.5"_s;
+    }
+
+    void figures()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, number);
+        QFETCH(QString, compact);
+        QCOMPARE(LocaleFormat::number(value, decimals, QLocale(locale)), number);
+        QCOMPARE(LocaleFormat::compactNumber(value, decimals, QLocale(locale)), compact);
+    }
+
+    // One style for money on every screen and page.
+    void money_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en dollars") << u"en_US"_s << 87.5 << u"USD"_s << 2 << u"$87.50"_s;
+        QTest::newRow("en no code") << u"en_US"_s << 87.5 << QString() << 2 << u"$87.50"_s;
+        QTest::newRow("en grouped") << u"en_US"_s << 185400.5 << u"USD"_s << 2 << u"$185,400.50"_s;
+        QTest::newRow("en euro") << u"en_US"_s << 87.5 << u"EUR"_s << 2 << u"€87.50"_s;
+        QTest::newRow("en price") << u"en_US"_s << 1.859 << u"USD"_s << 3 << u"$1.859"_s;
+        QTest::newRow("en code") << u"en_US"_s << 87.5 << u"NOK"_s << 2 << u"NOK\u00a087.50"_s;
+        QTest::newRow("de dollars") << u"de_DE"_s << 87.5 << u"USD"_s << 2 << u"87,50\u00a0$"_s;
+        QTest::newRow("de grouped") << u"de_DE"_s << 185400.5 << u"USD"_s << 2 << u"185.400,50\u00a0$"_s;
+        QTest::newRow("de euro") << u"de_DE"_s << 2295.0 << u"EUR"_s << 2 << u"2.295,00\u00a0€"_s;
+        QTest::newRow("de code") << u"de_DE"_s << 87.5 << u"NOK"_s << 2 << u"87,50\u00a0NOK"_s;
+        QTest::newRow("de zero") << u"de_DE"_s << -0.001 << u"USD"_s << 2 << u"0,00\u00a0$"_s;
+    }
+
+    void money()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, amount);
+        QFETCH(QString, currency);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(LocaleFormat::money(amount, currency, decimals, QLocale(locale)), text);
+    }
+
+    // Date fields show a four-digit year, so that what is typed stays in its century.
+    void dateFieldsShowTheWholeYear_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("de") << u"de_DE"_s << u"22.12.2026"_s;
+        QTest::newRow("en") << u"en_US"_s << u"12/22/2026"_s;
+        QTest::newRow("fr") << u"fr_FR"_s << u"22/12/2026"_s;
+    }
+
+    void dateFieldsShowTheWholeYear()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        const QLocale l(locale);
+        QVERIFY(LocaleFormat::dateFormat(l).contains(u"yyyy"_s));
+        QVERIFY(LocaleFormat::dateTimeFormat(l).contains(u"yyyy"_s));
+        QCOMPARE(l.toDate(typed, LocaleFormat::dateFormat(l)), QDate(2026, 12, 22));
+        QCOMPARE(LocaleFormat::withFourDigitYear(u"MMM d, yyyy"_s), u"MMM d, yyyy"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocaleFormat)
+#include "tst_locale_format.moc"
