@@ -1,7 +1,14 @@
 #include "app/widgets/RecordColumns.h"
 
+#include "app/ui/Typography.h"
+#include "model/Formatting.h"
+
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTimeZone>
+
+#include <cmath>
 
 RecordColumns::RecordColumns(QAbstractItemModel &records, QStringList titles, Cell cell, QObject *parent)
     : QIdentityProxyModel(parent), m_records(records), m_titles(std::move(titles)), m_cell(std::move(cell))
@@ -73,4 +80,19 @@ void setUpRecordTable(QTableView *table, int rowHeight)
     table->verticalHeader()->setDefaultSectionSize(rowHeight);
     table->horizontalHeader()->setSectionsClickable(false);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+int mediumDateColumnWidth(const ui::TextStyle &style, int padding, const QLocale &locale)
+{
+    const QFontMetricsF metrics(ui::font(style));
+    double widest = 0;
+    // Every month's name, with a two-digit day and a four-digit year.
+    for (int month = 1; month <= 12; ++month) {
+        for (int day : {28, 30}) {
+            const QDate date(2026, month, std::min(day, QDate(2026, month, 1).daysInMonth()));
+            const QDateTime noon(date, QTime(12, 0), QTimeZone::utc());
+            widest = std::max(widest, metrics.horizontalAdvance(Formatting::mediumDate(noon, locale, QTimeZone::utc())));
+        }
+    }
+    return int(std::ceil(widest)) + padding;
 }

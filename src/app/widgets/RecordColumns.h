@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QIdentityProxyModel>
+#include <QLocale>
 #include <QStringList>
 
 #include <functional>
 
 class QTableView;
+namespace ui {
+struct TextStyle;
+}
 
 // A one-column collection model shown as a table: the same rows, one column per title, each cell
 // answered by `cell(sourceRow, column, role)` (roles it does not answer fall through to the
@@ -35,3 +39,7 @@ private:
 // frame, rows `rowHeight` high, the pointer followed (for hover), and a column header that reads
 // left-aligned and does not sort.
 void setUpRecordTable(QTableView *table, int rowHeight);
+
+// The width of a table column that shows any date of `locale` whole, as Formatting::mediumDate
+// writes it in `style` ("30. Sept. 2026" in German), with `padding` beside it.
+int mediumDateColumnWidth(const ui::TextStyle &style, int padding, const QLocale &locale = QLocale());

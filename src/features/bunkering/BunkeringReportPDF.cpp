@@ -2,6 +2,7 @@
 
 #include "app/export/PdfGlyphs.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 
 #include <QBuffer>
@@ -218,8 +219,8 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
 
     const QLocale locale;
     const QTimeZone zone = QTimeZone::systemTimeZone(); // looked up once, not once a row
-    const QString gallons = BunkeringValues::localeNumber(totals.gallons, 1);
-    const QString cost = totals.cost.text([](double amount) { return BunkeringValues::localeNumber(amount, 2); });
+    const QString gallons = LocaleFormat::number(totals.gallons, 1);
+    const QString cost = totals.cost.text();
     const QString generated = locale.toString(renderedAt.toLocalTime().date(), QLocale::LongFormat);
 
     ShapedTexts titleTexts(font(15, QFont::Bold), painter);
@@ -267,8 +268,8 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
         painter.drawRect(box);
         const QStringList cells {Formatting::mediumDate(record.date, locale, zone), dash(record.vesselName),
             dash(record.supplierName), dash(record.port), dash(record.location), rawValue(record.fuelType),
-            Formatting::number(record.quantityGallons, 1), Formatting::number(record.pricePerGallon, 3),
-            Formatting::number(record.chargedAmount(), 2), dash(record.invoiceNumber)};
+            LocaleFormat::number(record.quantityGallons, 1), BunkeringValues::unitPrice(record),
+            record.formattedTotal(), dash(record.invoiceNumber)};
         for (qsizetype c = 0; c < cells.size(); ++c) {
             const Column &column = columns()[c];
             const QString cell = fit(cells[c], column.width);
