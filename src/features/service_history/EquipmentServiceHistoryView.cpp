@@ -12,11 +12,11 @@
 #include "features/service_history/HistoryTableModel.h"
 #include "features/service_history/ServiceHeaderParts.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTableView>
@@ -183,7 +183,7 @@ void EquipmentServiceHistoryView::refresh()
             last = log.completedDate;
     }
     m_values[0]->setText(QString::number(logs.size()));
-    m_values[1]->setText(QLocale().toCurrencyString(spend, u"$"_s, 0));
+    m_values[1]->setText(LocaleFormat::money(spend));
     m_values[2]->setText(Formatting::mediumDate(first));
     m_values[3]->setText(Formatting::mediumDate(last));
     m_body->setCurrentIndex(logs.isEmpty() ? 0 : 1);

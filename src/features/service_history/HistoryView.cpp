@@ -7,6 +7,7 @@
 #include "app/ui/Divider.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SearchField.h"
 #include "app/ui/Style.h"
@@ -18,6 +19,7 @@
 #include "features/service_history/HistoryTableDelegate.h"
 #include "features/service_history/HistoryTableModel.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QAbstractButton>
@@ -213,7 +215,7 @@ QWidget *HistoryView::buildFilterPanel()
         line->addWidget(new ui::Label(label, ui::Text::footnote, ui::ColorRole::secondaryText, m_customRange));
         picker = new QDateEdit(m_customRange);
         picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        picker->setDisplayFormat(LocaleFormat::dateFormat());
         ui::setTextStyle(picker, ui::Text::footnote);
         line->addWidget(picker, 1);
         connect(picker, &QDateEdit::dateChanged, this, [this, field](QDate day) {
@@ -268,7 +270,8 @@ QWidget *HistoryView::buildFilterPanel()
     auto *bounds = new QHBoxLayout;
     bounds->setSpacing(6);
     const auto boundField = [this, content](const QString &placeholder, QString HistoryFilters::*field) {
-        auto *edit = new QLineEdit(content);
+        auto *edit = new ui::NumberField(content);
+        edit->setFilter(true);
         edit->setPlaceholderText(placeholder);
         ui::setTextStyle(edit, ui::Text::footnote);
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
