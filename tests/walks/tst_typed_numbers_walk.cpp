@@ -96,17 +96,17 @@ int timesStored(const QByteArray &state, double number)
 }
 
 // What the user expects to type into a field: a number in its bounds, as German writes it, with
-// grouping where the number is large enough to have it. `k` keeps the fields of one sheet apart.
+// grouping where the number is large enough to have it. `k` keeps the fields of one walk apart.
 std::pair<double, QString> germanNumberFor(const ui::NumberField *field, int k)
 {
     const bool whole = field->kind() == ui::NumberField::Kind::whole;
-    double value = whole ? 12345 + 10000.0 * k : 12345.5 + 10000.0 * k;
+    double value = whole ? 12345 + 1000.0 * k : 12345.5 + 1000.0 * k;
     const std::optional<double> low = field->minimum();
     const std::optional<double> high = field->maximum();
     if ((high && value > *high) || (low && value < *low)) {
         const double from = low.value_or(*high - 100);
         const double to = high.value_or(*low + 100);
-        value = from + (to - from) * (0.3 + 0.03 * k);
+        value = from + (to - from) * (0.3 + 0.01 * (k % 50));
         value = whole ? std::round(value) : std::round(value) + 0.5;
         if (high && value > *high)
             value -= 1;
@@ -117,12 +117,22 @@ std::pair<double, QString> germanNumberFor(const ui::NumberField *field, int k)
 
 void retype(QLineEdit *field, const QString &text)
 {
+    if (!field->isVisible()) {
+        field->setText(text);
+        return;
+    }
     field->setFocus();
     field->selectAll();
     if (text.isEmpty())
         QTest::keyClick(field, Qt::Key_Backspace);
     else
         QTest::keyClicks(field, text);
+}
+
+bool closesItsWindow(const QAbstractButton *button)
+{
+    static const QStringList closing {u"Cancel"_s, u"Close"_s, u"Done"_s, u"Dismiss"_s, u"Back"_s};
+    return closing.contains(button->text().remove(u'&').trimmed());
 }
 
 bool usable(const QWidget *widget)
@@ -180,6 +190,8 @@ private:
         QSet<QString> tried; // fields tried, by window kind and field
         QStringList problems;
         int fieldsTried = 0;
+        // Numbers are never typed twice in one walk, so that each one tells where it went.
+        int next = 0;
         QByteArray state() const;
         void tryWindow(QWidget *window);
     };
@@ -201,21 +213,27 @@ void TestTypedNumbersWalk::Run::tryWindow(QWidget *window)
     const QPointer<QWidget> guard(window);
     const QString kind = windowKind(window);
     const bool sheet = window->isWindow() && window != w->window.get();
+    // A sheet saves what its fields hold when it is confirmed; one that is only closed ("Done")
+    // takes each field's number as Return is pressed in it, as a screen does.
     QAbstractButton *confirm = sheet ? confirmOf(window) : nullptr;
+    if (confirm && closesItsWindow(confirm))
+        confirm = nullptr;
     const auto untried = [&](QLineEdit *edit) {
         return usable(edit) && !edit->isReadOnly() && edit->window() == window
             && !tried.contains(kind + nameOf(edit, window));
     };
     QList<QPointer<ui::NumberField>> fields;
     QList<QPointer<QLineEdit>> plain; // not tried yet
-    QList<QPointer<QLineEdit>> blank; // tried before, empty again
+    QList<QPointer<QLineEdit>> blank; // tried before or out of sight, and empty
     for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
         if (auto *field = qobject_cast<ui::NumberField *>(edit)) {
             if (untried(field))
                 fields.append(field);
-        } else if (confirm && usable(edit) && !edit->isReadOnly() && edit->window() == window
+        } else if (confirm && edit->isEnabled() && !edit->isReadOnly() && edit->window() == window
             && !edit->parentWidget()->inherits("QAbstractSpinBox") && !edit->parentWidget()->inherits("QComboBox")) {
-            if (untried(edit))
+            // Fields out of sight (in a folded section) are filled in too where empty: the form
+            // may ask for them before it saves.
+            if (untried(edit) && edit->isVisible())
                 plain.append(edit);
             else if (edit->text().isEmpty())
                 blank.append(edit);
@@ -227,8 +245,7 @@ void TestTypedNumbersWalk::Run::tryWindow(QWidget *window)
     // Each number field flags a text that is no number, then reads what German types.
     QList<std::pair<double, QString>> typed;
     QStringList names;
-    for (qsizetype k = 0; k < fields.size(); ++k) {
-        ui::NumberField *field = fields[k];
+    const auto typeInto = [&](ui::NumberField *field) {
         const QString name = nameOf(field, window);
         names.append(name);
         tried.insert(kind + name);
@@ -238,63 +255,76 @@ void TestTypedNumbersWalk::Run::tryWindow(QWidget *window)
         if (field->isAcceptable() || field->toolTip() != field->problem() || field->problem().isEmpty())
             problems << u"%1 in %2 did not flag \"12 Std.\" (at %3)"_s.arg(name, kind, walker->path());
         retype(field, before);
-        const auto number = germanNumberFor(field, int(k));
+        const auto number = germanNumberFor(field, next++);
         retype(field, number.second);
         if (field->value() != std::optional(number.first)) {
             problems << u"%1 in %2 read \"%3\" as %4 (at %5)"_s.arg(name, kind, number.second,
                             field->value() ? QString::number(*field->value()) : u"nothing"_s, walker->path());
         }
         typed.append(number);
+    };
+    const auto checkStored = [&](qsizetype k, const QByteArray &before, const QByteArray &after) {
+        if (fields[k] && fields[k]->isFilter())
+            return;
+        if (timesStored(after, typed[k].first) <= timesStored(before, typed[k].first))
+            problems << u"%1 in %2: \"%3\" typed, %4 not stored (at %5)"_s.arg(
+                names[k], kind, typed[k].second, QString::number(typed[k].first, 'g', 17), walker->path());
+    };
+
+    if (!confirm) {
+        // One field at a time: Return takes its number (and may close what holds it).
+        for (qsizetype k = 0; k < fields.size(); ++k) {
+            if (!guard || !guard->isVisible() || !fields[k] || !usable(fields[k]))
+                break;
+            typeInto(fields[k]);
+            const QByteArray before = state();
+            const QPointer<ui::NumberField> field = fields[k];
+            walker->act(u"Return in "_s + names.last() + u" of "_s + kind, [field] {
+                if (field && usable(field)) {
+                    field->setFocus();
+                    QTest::keyClick(field, Qt::Key_Return);
+                }
+            });
+            checkStored(k, before, state());
+        }
+        return;
     }
+
+    for (const QPointer<ui::NumberField> &field : std::as_const(fields))
+        typeInto(field);
     // The other one-line fields of a sheet take a text each (a number, where nothing else is
     // asked for), so that the sheet saves; none of them may keep its number as a number.
     QList<double> probes;
     QStringList plainNames;
-    for (qsizetype k = 0; k < plain.size(); ++k) {
-        plainNames.append(nameOf(plain[k], window));
+    for (const QPointer<QLineEdit> &edit : std::as_const(plain)) {
+        plainNames.append(nameOf(edit, window));
         tried.insert(kind + plainNames.last());
-        const QString fill = fillFor(plain[k], int(k));
-        retype(plain[k], fill);
+        const QString fill = fillFor(edit, next++);
+        retype(edit, fill);
         probes.append(fill.toDouble());
     }
-    for (qsizetype k = 0; k < blank.size(); ++k)
-        retype(blank[k], fillFor(blank[k], int(plain.size() + k)));
+    for (const QPointer<QLineEdit> &edit : std::as_const(blank))
+        retype(edit, fillFor(edit, next++));
 
     if (qEnvironmentVariableIsSet("CORVANTA_WALK_TRACE")) {
         qInfo().noquote() << u"tried %1: %2 number fields, %3 plain, confirm %4"_s.arg(kind).arg(fields.size()).arg(
-            plain.size()).arg(confirm ? confirm->text() + (confirm->isEnabled() ? u""_s : u" (disabled)"_s) : u"none"_s);
+            plain.size()).arg(confirm->text() + (confirm->isEnabled() ? u""_s : u" (disabled)"_s));
     }
-    const QByteArray before = state();
-    if (confirm && !confirm->isEnabled()) {
+    if (!confirm->isEnabled()) {
         if (!typed.isEmpty())
             problems << u"%1 stayed disabled with its fields filled in (%2): %3 (at %4)"_s.arg(
                 confirm->text(), confirm->toolTip(), kind, walker->path());
         return;
     }
-    if (confirm) {
-        const QPointer<QAbstractButton> button(confirm);
-        walker->act(u"confirm \""_s + confirm->text() + u"\" of "_s + kind, [button] {
-            if (button && usable(button))
-                button->click();
-        });
-    } else {
-        walker->act(u"Return in the number fields of "_s + kind, [&fields] {
-            for (const QPointer<ui::NumberField> &field : fields) {
-                if (field && usable(field)) {
-                    field->setFocus();
-                    QTest::keyClick(field, Qt::Key_Return);
-                }
-            }
-        });
-    }
+    const QByteArray before = state();
+    const QPointer<QAbstractButton> button(confirm);
+    walker->act(u"confirm \""_s + confirm->text() + u"\" of "_s + kind, [button] {
+        if (button && usable(button))
+            button->click();
+    });
     const QByteArray after = state();
-    for (qsizetype k = 0; k < typed.size(); ++k) {
-        if (fields[k] && fields[k]->isFilter())
-            continue;
-        if (timesStored(after, typed[k].first) <= timesStored(before, typed[k].first))
-            problems << u"%1 in %2: \"%3\" typed, %4 not stored (at %5)"_s.arg(
-                names[k], kind, typed[k].second, QString::number(typed[k].first, 'g', 17), walker->path());
-    }
+    for (qsizetype k = 0; k < typed.size(); ++k)
+        checkStored(k, before, after);
     for (qsizetype k = 0; k < probes.size(); ++k) {
         if (probes[k] != 0 && timesStored(after, probes[k]) > timesStored(before, probes[k]))
             problems << u"%1 in %2 kept the number %3 typed into it as a number: it is no number field (at %4)"_s.arg(
@@ -311,7 +341,7 @@ void TestTypedNumbersWalk::germanNumbersAreKept_data()
     QStringList commands;
     QList<AppTab> tabs;
     {
-        WalkedWindow probe(std::nullopt);
+        WalkedWindow probe(TeamRole::editor);
         for (const ShellMenu menu : {ShellMenu::application, ShellMenu::account, ShellMenu::file, ShellMenu::view,
                  ShellMenu::navigate, ShellMenu::maintenanceTasks, ShellMenu::reports, ShellMenu::admin}) {
             for (const ActionRegistry::Entry &entry : probe.window->shell()->actions().entries(menu)) {
@@ -336,8 +366,9 @@ void TestTypedNumbersWalk::germanNumbersAreKept()
     QVERIFY(germanDesktop);
     QCOMPARE(QLocale().decimalPoint(), u","_s);
 
-    // Without a member record everything is offered.
-    WalkedWindow w(std::nullopt);
+    // An editor adds and edits everything and deletes nothing, so the records the walk types into
+    // stay there for the whole walk.
+    WalkedWindow w(TeamRole::editor);
     if (QTest::currentTestFailed())
         return;
     ScreenWalker walker([&w, walk, tab] {
@@ -383,9 +414,10 @@ void TestTypedNumbersWalk::germanNumbersAreKept()
         walker.trigger(w.window->shell()->actions().action(command), command, w.window.get());
         break;
     case Walk::tab: {
-        QWidget *screen = w.show(tab);
+        w.show(tab);
         run.tryWindow(w.window.get());
-        walker.walk(screen);
+        // What the fields took may have rebuilt the screen.
+        walker.walk(w.show(tab));
         break;
     }
     case Walk::headerBar:

@@ -79,7 +79,7 @@ HoursEditorView::HoursEditorView(AppViewModel &vm, QWidget *parent) : QDialog(pa
     m_done = done;
     m_done->setObjectName(u"doneButton"_s);
     m_done->setDefault(true);
-    connect(m_done, &QPushButton::clicked, this, &HoursEditorView::finish);
+    connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     header->addWidget(m_done);
     column->addLayout(header);
 
@@ -126,22 +126,6 @@ void HoursEditorView::commit(HourSource meter)
     case HourSource::hydraulic: m_vm.setHydraulicHours(*value); break;
     }
     row->input()->clear();
-}
-
-void HoursEditorView::finish()
-{
-    bool unreadable = false;
-    for (const MeterRow &meter : meterRows) {
-        const HoursEditorRow *row = m_rows.value(static_cast<qsizetype>(meter.meter));
-        if (!row || row->input()->text().trimmed().isEmpty())
-            continue;
-        if (row->input()->value())
-            commit(meter.meter);
-        else
-            unreadable = true;
-    }
-    if (!unreadable)
-        accept();
 }
 
 void HoursEditorView::refresh()

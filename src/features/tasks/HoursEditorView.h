@@ -15,8 +15,9 @@ class QPushButton;
 
 // The sheet in which the crew types new hour-meter readings, one meter at a time. Each commit
 // sets one meter of the selected vessel through the store (which stamps the update time) and
-// empties that field; "Done" commits what is still typed and closes. Text that is not a reading (no
-// number, or a negative one) changes nothing and stays in the field, which says why.
+// empties that field; the sheet stays open until "Done", which drops text typed but not committed.
+// Text that is not a reading (no number, or a negative one) changes nothing and stays in the field,
+// which says why.
 class HoursEditorView : public QDialog {
     Q_OBJECT
 public:
@@ -29,9 +30,6 @@ public:
     QPushButton *doneButton() const { return m_done; }
     // Commits the typed text of one row (what Return and "Set" do).
     void commit(HourSource meter);
-    // "Done": commits every row that holds a reading and closes; a row whose text is no reading
-    // keeps the sheet open, so that nothing typed is dropped unseen.
-    void finish();
 
 private:
     void refresh();
