@@ -114,9 +114,7 @@ qint64 DueAlerts::tomorrowStart()
 
 void DueAlerts::reserve(qsizetype count)
 {
-    if (count > m_pending.capacity())
-        m_pending.reserve(count); // rehashes the whole table: only to grow it
-    m_heap.reserve(size_t(count));
+    m_pending.reserve(count);
     m_unsaved.reserve(count);
 }
 
@@ -124,111 +122,76 @@ void DueAlerts::schedule(const QUuid &taskID, const QDateTime &due)
 {
     if (m_key.isEmpty() || !due.isValid())
         return;
-    const std::optional<HeapEntry> before = top();
     const qint64 moment = due.toMSecsSinceEpoch();
+    const DueAlertQueue::Alert *pending = m_pending.find(taskID);
+    if (pending && pending->due == moment)
+        return;
+    const std::optional<std::pair<QUuid, qint64>> before = earliest();
     if (moment < tomorrowStart()) {
         // Its day has begun: the request would never fire, so nothing is kept for it.
         forget(taskID);
     } else {
-        auto found = m_pending.find(taskID);
-        if (found == m_pending.end())
-            found = m_pending.insert(taskID, {moment, m_nextSlot++});
-        else if (found->due == moment)
-            return;
-        else
-            found->due = moment; // the entry of the old moment drops out later
-        m_heap.push_back({moment, taskID});
-        std::push_heap(m_heap.begin(), m_heap.end(), &DueAlerts::firesLater);
+        m_pending.put({taskID, moment, pending ? pending->slot : m_nextSlot++});
         m_unsaved.append(taskID);
     }
-    settle(before);
+    followEarliest(before);
 }
 
 void DueAlerts::remove(const QList<QUuid> &taskIDs)
 {
     if (taskIDs.isEmpty() || m_pending.isEmpty())
         return;
-    const std::optional<HeapEntry> before = top();
+    const std::optional<std::pair<QUuid, qint64>> before = earliest();
     for (const QUuid &id : taskIDs)
         forget(id);
-    settle(before);
+    followEarliest(before);
 }
 
-// Drops the task's pending alert, if any; its heap entry drops out later.
 void DueAlerts::forget(const QUuid &taskID)
 {
-    const auto found = m_pending.constFind(taskID);
-    if (found == m_pending.cend())
-        return;
-    m_unsavedDeletes.append(found->slot);
-    m_pending.erase(found);
+    if (const std::optional<DueAlertQueue::Alert> gone = m_pending.take(taskID))
+        m_unsavedDeletes.append(gone->slot);
 }
 
-std::optional<DueAlerts::HeapEntry> DueAlerts::top() const
+std::optional<std::pair<QUuid, qint64>> DueAlerts::earliest() const
 {
-    return m_heap.empty() ? std::nullopt : std::optional(m_heap.front());
+    const DueAlertQueue::Alert *first = m_pending.earliest();
+    return first ? std::optional(std::pair {first->id, first->due}) : std::nullopt;
 }
 
-void DueAlerts::settle(const std::optional<HeapEntry> &before)
+void DueAlerts::followEarliest(std::optional<std::pair<QUuid, qint64>> before)
 {
-    dropStaleTop();
-    const std::optional<HeapEntry> after = top();
-    if (before.has_value() != after.has_value() || (before && (before->due != after->due || before->id != after->id)))
+    if (earliest() != before)
         arm();
-}
-
-void DueAlerts::dropStaleTop()
-{
-    if (m_heap.size() > 2 * size_t(m_pending.size()) + 64)
-        rebuildHeap();
-    while (!m_heap.empty()) {
-        const auto found = m_pending.constFind(m_heap.front().id);
-        if (found != m_pending.cend() && found->due == m_heap.front().due)
-            return;
-        std::pop_heap(m_heap.begin(), m_heap.end(), &DueAlerts::firesLater);
-        m_heap.pop_back();
-    }
-}
-
-void DueAlerts::rebuildHeap()
-{
-    m_heap.clear();
-    m_heap.reserve(size_t(m_pending.size()));
-    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-        m_heap.push_back({it->due, it.key()});
-    std::make_heap(m_heap.begin(), m_heap.end(), &DueAlerts::firesLater);
 }
 
 std::optional<QDate> DueAlerts::pendingDay(const QUuid &taskID) const
 {
-    const auto found = m_pending.constFind(taskID);
-    if (found == m_pending.cend())
+    const DueAlertQueue::Alert *pending = m_pending.find(taskID);
+    if (!pending)
         return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(found->due, Clock::timeZone()).date();
+    return QDateTime::fromMSecsSinceEpoch(pending->due, Clock::timeZone()).date();
 }
 
 std::optional<QDateTime> DueAlerts::nextMoment() const
 {
-    if (m_heap.empty())
+    const DueAlertQueue::Alert *first = m_pending.earliest();
+    if (!first)
         return std::nullopt;
     const QTimeZone zone = Clock::timeZone();
-    return QDateTime::fromMSecsSinceEpoch(m_heap.front().due, zone).date().startOfDay(zone);
+    return QDateTime::fromMSecsSinceEpoch(first->due, zone).date().startOfDay(zone);
 }
 
 QList<QUuid> DueAlerts::takeDue(qint64 before)
 {
     QList<QUuid> due;
-    while (!m_heap.empty() && m_heap.front().due < before) {
-        const HeapEntry entry = m_heap.front();
-        std::pop_heap(m_heap.begin(), m_heap.end(), &DueAlerts::firesLater);
-        m_heap.pop_back();
-        const auto found = m_pending.constFind(entry.id);
-        if (found == m_pending.cend() || found->due != entry.due)
-            continue; // moved or gone
-        due.append(entry.id);
-        forget(entry.id);
+    while (const DueAlertQueue::Alert *first = m_pending.earliest()) {
+        if (first->due >= before)
+            break;
+        const QUuid id = first->id;
+        due.append(id);
+        forget(id);
     }
-    dropStaleTop();
     return due;
 }
 
@@ -281,17 +244,12 @@ void DueAlerts::load(const QString &userKey)
             ++unreadable; // left as it is: its slot is never given to another alert
             return;
         }
-        auto found = m_pending.find(row->first);
-        if (found == m_pending.end()) {
-            m_pending.insert(row->first, {row->second, slot});
-        } else {
-            m_unsavedDeletes.append(found->slot); // the same task twice: the later row stands
-            *found = {row->second, slot};
-        }
+        if (const std::optional<DueAlertQueue::Alert> earlier = m_pending.take(row->first))
+            m_unsavedDeletes.append(earlier->slot); // the same task twice: the later row stands
+        m_pending.put({row->first, row->second, slot});
     });
     if (unreadable)
         qCWarning(lcDueAlerts).noquote() << "⚠️" << unreadable << "stored alerts under" << m_key << "could not be read";
-    rebuildHeap();
 
     if (!stored) {
         // Kept from now on; until now the alerts lived only while the application ran.
@@ -334,7 +292,6 @@ void DueAlerts::unload()
 void DueAlerts::clear()
 {
     m_pending.clear();
-    m_heap.clear();
     m_unsaved.clear();
     m_unsavedDeletes.clear();
     m_registerKey = false;
@@ -354,8 +311,8 @@ std::optional<DueAlerts::PendingWrite> DueAlerts::takeWrite()
     QList<Row> rows;
     rows.reserve(m_unsaved.size());
     for (const QUuid &id : std::as_const(m_unsaved)) {
-        if (const auto found = m_pending.constFind(id); found != m_pending.cend())
-            rows.append({found->slot, id, found->due});
+        if (const DueAlertQueue::Alert *pending = m_pending.find(id))
+            rows.append({pending->slot, id, pending->due});
     }
     QList<QUuid> ids = std::exchange(m_unsaved, {});
     QList<qint64> deletes = std::exchange(m_unsavedDeletes, {});

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "store/DueAlertQueue.h"
 #include "store/LocalCacheDatabase.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -13,7 +13,7 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
+#include <utility>
 
 class AppViewModel;
 class LocalNotifications;
@@ -36,10 +36,9 @@ struct Vessel;
 // one notification that counts them ("5 maintenance tasks are due") and opens the task screen.
 //
 // Scheduling, moving or removing one alert costs work for that alert alone: a look-up by task id
-// and a place in a heap ordered by due moment (the entry a move or a removal leaves behind is
-// dropped when it reaches the top, and the heap is rebuilt once such entries outnumber the live
-// ones). One timer waits for the earliest alert, at most a minute at a time, so that a suspended
-// computer or a changed clock is noticed. Main thread only.
+// and its place in a heap ordered by due moment (DueAlertQueue). One timer waits for the earliest
+// alert, at most a minute at a time, so that a suspended computer or a changed clock is noticed.
+// Main thread only.
 class DueAlerts final : public QObject {
     Q_OBJECT
 public:
@@ -67,7 +66,7 @@ public:
     // The day a pending alert fires on, in the calendar's zone.
     std::optional<QDate> pendingDay(const QUuid &taskID) const;
     qsizetype pendingCount() const { return m_pending.size(); }
-    QList<QUuid> pendingIDs() const { return m_pending.keys(); }
+    QList<QUuid> pendingIDs() const { return m_pending.ids(); }
     // When the next alert fires; none when nothing is pending.
     std::optional<QDateTime> nextMoment() const;
 
@@ -98,15 +97,6 @@ public:
     static LocalNotification notificationFor(const MaintenanceTask &task, const Vessel *vessel);
 
 private:
-    struct Pending {
-        qint64 due = 0; // ms since the epoch
-        qint64 slot = 0; // the alert's row in the local copy
-    };
-    struct HeapEntry {
-        qint64 due;
-        QUuid id;
-    };
-    static bool firesLater(const HeapEntry &a, const HeapEntry &b) { return a.due > b.due; }
     // The first moment of tomorrow in the calendar's zone (ms since the epoch): an alert due before
     // it has its moment today or earlier. Worked out again only when the day or the zone changes.
     qint64 tomorrowStart();
@@ -115,11 +105,9 @@ private:
     // What the desktop shows for a taken alert; none when its task is gone, done or undated.
     std::optional<LocalNotification> notificationOf(const QUuid &taskID) const;
     void forget(const QUuid &taskID);
-    // Keeps the heap's top a live alert, and the timer on it when the top changed from `before`.
-    void settle(const std::optional<HeapEntry> &before);
-    void dropStaleTop();
-    std::optional<HeapEntry> top() const;
-    void rebuildHeap();
+    // Sets the timer again when the earliest alert is no longer the one it waited for.
+    void followEarliest(std::optional<std::pair<QUuid, qint64>> before);
+    std::optional<std::pair<QUuid, qint64>> earliest() const;
     void arm();
     void clear();
 
@@ -127,8 +115,7 @@ private:
     LocalCacheDatabase &m_cache;
     LocalNotifications &m_desktop;
     QString m_key; // empty: no user's alerts are loaded
-    QHash<QUuid, Pending> m_pending;
-    std::vector<HeapEntry> m_heap; // a min-heap on `due`; may hold entries of moved or gone alerts
+    DueAlertQueue m_pending;
     qint64 m_nextSlot = 1;
     // What the next save writes: the rows of these alerts (those still pending), and the removal
     // of these rows.
