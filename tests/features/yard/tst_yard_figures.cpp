@@ -162,7 +162,7 @@ private slots:
         QTest::newRow("even") << u"Hull:USD 1000/1000"_s << none << u"USD"_s
                               << QStringList {u"—"_s, u"$1,000.00"_s, u"$1,000.00"_s, u"$0.00"_s} << false;
         QTest::newRow("negative estimate") << QString() << std::optional(-5000.0) << u"USD"_s
-                                           << QStringList {u"($5,000.00)"_s, u"—"_s, u"—"_s, u"—"_s} << false;
+                                           << QStringList {u"-$5,000.00"_s, u"—"_s, u"—"_s, u"—"_s} << false;
         QTest::newRow("one euro period") << u"Hull:EUR 1000/1500"_s << std::optional(38750.5) << u"EUR"_s
                                          << QStringList {u"€38,750.50"_s, u"€1,000.00"_s, u"€1,500.00"_s, u"+€500.00"_s}
                                          << true;
