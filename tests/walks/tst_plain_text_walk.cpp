@@ -1,15 +1,20 @@
 // Record text is shown as typed: with a vessel, tasks, an equipment item, a document, a contact, a
 // crew member and every other record named with markup, every screen of every registered tab, the
 // sheets it opens and its delete confirmations show the names as text. No label, alert or tooltip
-// turns "<b>" into bold, "&lt;" into "<" or "<a href=x>" into a link.
+// (a widget's, or the one a list's model gives for a row or cell) turns "<b>" into bold, "&lt;"
+// into "<" or "<a href=x>" into a link.
 #include "ScreenWalker.h"
 #include "WalkedWindow.h"
 
 #include "app/ContentView.h"
 
+#include <QAbstractItemView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTest>
 #include <QTextDocument>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,6 +44,32 @@ QString describe(const QWidget *widget)
     return chain.join(u'/');
 }
 
+// The tooltips the model of `view` gives for its rows and cells (and theirs, a level down) that
+// would render the name's markup: a list shows them as it shows a widget's.
+QStringList richToolTipsOf(const QAbstractItemView *view)
+{
+    QStringList found;
+    const QAbstractItemModel *model = view->model();
+    if (!model)
+        return found;
+    const std::function<void(const QModelIndex &, int)> look = [&](const QModelIndex &parent, int depth) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            for (int column = 0; column < model->columnCount(parent); ++column) {
+                const QModelIndex index = model->index(row, column, parent);
+                const QString tip = index.data(Qt::ToolTipRole).toString();
+                if (Qt::mightBeRichText(tip) && carriesMarkup(tip)) {
+                    found << u"tooltip of row %1, column %2 of "_s.arg(row).arg(column) + describe(view) + u": "_s
+                            + tip;
+                }
+                if (column == 0 && depth < 1)
+                    look(index, depth + 1);
+            }
+        }
+    };
+    look(view->rootIndex(), 0);
+    return found;
+}
+
 // The labels and tooltips of `window` that would render the name's markup.
 QStringList richTextIn(QWidget *window)
 {
@@ -53,6 +84,10 @@ QStringList richTextIn(QWidget *window)
         const QString tip = widget->toolTip();
         if (Qt::mightBeRichText(tip) && carriesMarkup(tip))
             found << u"tooltip of "_s + describe(widget) + u": "_s + tip;
+        // A table's header shows the model's header texts, not its cells.
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(widget);
+            view && !qobject_cast<const QHeaderView *>(view))
+            found << richToolTipsOf(view);
     }
     return found;
 }

@@ -167,6 +167,7 @@ QList<ServiceLog> HistoryView::filteredLogs() const
 QWidget *HistoryView::buildFilterPanel()
 {
     auto *panel = new ui::Card(this);
+    panel->setObjectName(u"historyFilters"_s);
     panel->setFill(ui::ColorRole::surface);
     panel->setOutline(std::nullopt);
     panel->setRadius(0);

@@ -1,5 +1,6 @@
 #include "features/tasks/CompleteTaskView.h"
 
+#include "app/RightsAlert.h"
 #include "app/ui/Card.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
@@ -802,8 +803,11 @@ void CompleteTaskView::showPhotoError(const QString &message)
 
 void CompleteTaskView::save()
 {
-    if (!m_vm.canEdit(AppTabPermissionKey::tasks))
+    if (!m_vm.canEdit(AppTabPermissionKey::tasks)) {
+        // The sheet was up when the member's rights changed: what was typed is not kept.
+        RightsAlert::show(this, u"complete tasks"_s);
         return;
+    }
     completeTask(m_vm, m_task, m_notes->toPlainText(), cost(), m_selectedEquipmentID, m_completedBy->text(), m_parts,
         meterReadings());
     accept();

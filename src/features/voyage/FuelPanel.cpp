@@ -176,6 +176,12 @@ ui::Label *FuelPanel::addSummary(QVBoxLayout *column, const QString &label, bool
     return value;
 }
 
+void FuelPanel::setEditable(bool editable)
+{
+    for (PlanNumberField *field : std::as_const(m_fields))
+        field->setReadOnly(!editable);
+}
+
 void FuelPanel::refresh()
 {
     const VoyagePlan &plan = m_plan();

@@ -25,6 +25,8 @@ public:
     explicit FuelPanel(std::function<VoyagePlan &()> plan, QWidget *parent = nullptr);
 
     void refresh();
+    // Whether the fuel figures take typing; a plan the member may not save is shown read-only.
+    void setEditable(bool editable);
 
     // The value shown beside a summary label ("Total Fuel", "Surplus/Deficit", "Leg 2"), and
     // the field beside an input label ("Fuel Onboard", "Contingency").

@@ -327,9 +327,24 @@ void LegCard::refresh()
     m_figures[6]->setText(VoyageFigures::gallons(l.generatorGPH * hours * 0.2));
     m_figures[7]->setText(VoyageFigures::gallons(l.engineBurnGPH * hours));
 
-    m_routeButton->setText(n > 0 ? u"Edit route"_s : u"Plan route on map"_s);
+    m_routeButton->setText(!m_editable ? u"Show route on map"_s : n > 0 ? u"Edit route"_s : u"Plan route on map"_s);
+    m_routeButton->setVisible(m_onRoute && (m_editable || n > 0));
     m_routeStatus->setText(VoyageFigures::routeStatusText(l));
-    m_clearRoute->setVisible(n > 0);
+    m_clearRoute->setVisible(m_editable && n > 0);
+}
+
+void LegCard::setEditable(bool editable)
+{
+    if (editable == m_editable)
+        return;
+    m_editable = editable;
+    m_from->setReadOnly(!editable);
+    m_to->setReadOnly(!editable);
+    m_departToggle->setEnabled(editable);
+    m_departPicker->setReadOnly(!editable);
+    for (PlanNumberField *field : std::as_const(m_fields))
+        field->setReadOnly(!editable);
+    refresh();
 }
 
 QString LegCard::figure(const QString &header) const

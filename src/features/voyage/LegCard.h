@@ -32,6 +32,8 @@ public:
     void setRouteRequestHandler(std::function<void(const QUuid &)> handler);
     // Draws the figures, the route state and the fields from the leg again.
     void refresh();
+    // Whether the leg takes typing; a plan the member may not save is shown read-only.
+    void setEditable(bool editable);
 
     static ui::Tint legTint(int legNumber);
 
@@ -64,6 +66,7 @@ private:
     std::function<VoyageLeg &()> m_leg;
     std::function<void(const QUuid &)> m_onRoute;
     int m_colorNumber = -1;
+    bool m_editable = true;
     QDateTime m_departValue;
     QWidget *m_header;
     ui::Badge *m_badge;

@@ -50,11 +50,13 @@ constexpr int copiedMarkMs = 1500;
 } // namespace
 
 // Paints a waypoint's row: name with its category chip, the coordinates, the notes, and the
-// row's trash and copy (or use) buttons, which it also answers; a click elsewhere edits.
+// row's trash and copy (or use) buttons, which it also answers; a click elsewhere edits. The edit
+// pencil and the trash show only to a member who may edit or delete.
 class WaypointRowDelegate : public QStyledItemDelegate {
 public:
     WaypointRowDelegate(WaypointLibraryView &view) : QStyledItemDelegate(&view), m_view(view) { }
 
+    bool canEdit = true;
     bool canDelete = true;
     bool pickMode = false;
 
@@ -86,8 +88,9 @@ public:
             line.translate(0, 15);
             ui::paintText(*painter, line, w.notes.simplified(), Text::caption, theme.color(ColorRole::placeholder));
         }
-        ui::symbolIcon(u"pencil"_s, ColorRole::placeholder)
-            .paint(painter, QRect(int(textRight) + 8, r.center().y() - 6, 12, 12));
+        if (canEdit)
+            ui::symbolIcon(u"pencil"_s, ColorRole::placeholder)
+                .paint(painter, QRect(int(textRight) + 8, r.center().y() - 6, 12, 12));
         if (canDelete)
             ui::symbolIcon(u"trash"_s, ui::Ink(ui::Tint::red).withAlpha(0.6)).paint(painter, trashRect(r).toRect());
         const QRectF action = actionRect(r);
@@ -131,7 +134,7 @@ public:
                     m_view.copyCoordinates(id);
             } else if (canDelete && trashRect(option.rect).adjusted(-4, -4, 4, 4).contains(at)) {
                 m_view.confirmDelete(id);
-            } else {
+            } else if (canEdit) {
                 m_view.presentEdit(id);
             }
             return true;
@@ -241,9 +244,15 @@ QString WaypointLibraryView::coordinateFormat() const
     return WaypointLibrary::coordinateFormat(m_vm.defaults());
 }
 
+bool WaypointLibraryView::rowsOfferEditing() const
+{
+    return m_delegate->canEdit;
+}
+
 void WaypointLibraryView::refresh()
 {
     m_delegate->m_format = coordinateFormat();
+    m_delegate->canEdit = m_vm.canEdit(AppTabPermissionKey::voyage);
     m_delegate->canDelete = m_vm.canDelete(AppTabPermissionKey::voyage);
     m_new->setVisible(m_vm.canAdd(AppTabPermissionKey::voyage));
     m_count->setText(countText());

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -466,7 +467,8 @@ private slots:
         QCOMPARE(s.stored(s.task.id).photoPaths.size(), mayEdit ? 1 : 0);
         QCOMPARE(s.f.store->logs().size(), mayEdit ? 1 : 0);
         QCOMPARE(s.engine1(), mayEdit ? 1300.0 : 1200.0);
-        QCOMPARE(view->isVisible(), !mayEdit); // refused: the sheet stays open
+        QCOMPARE(view->isVisible(), !mayEdit); // refused: the sheet stays open, and says why
+        QCOMPARE(view->findChild<QMessageBox *>(u"notAllowedAlert"_s) != nullptr, !mayEdit);
         if (!mayEdit) {
             view->cancelButton()->click();
             QVERIFY(!view->isVisible());

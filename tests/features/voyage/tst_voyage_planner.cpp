@@ -3,6 +3,8 @@
 #include "features/voyage/FuelPanel.h"
 #include "features/voyage/LegCard.h"
 #include "features/voyage/PlanNumberField.h"
+#include "features/voyage/RoutePlannerSheet.h"
+#include "features/voyage/VoyageFigures.h"
 #include "features/voyage/VoyagePlannerView.h"
 #include "features/voyage/support/VoyageFixture.h"
 #include "model/Clock.h"
@@ -174,7 +176,8 @@ private slots:
         QFETCH(int, who);
         QFETCH(bool, mayAdd);
         VoyageFixture fx;
-        const VoyagePlan stored = fx.plan(u"Stored"_s, fx.vessel.id, 2);
+        VoyagePlan stored = fx.plan(u"Stored"_s, fx.vessel.id, 2);
+        VoyageFigures::addLeg(stored);
         fx.store->addVoyagePlan(stored);
         fx.become(VoyageFixture::Who(who));
         VoyagePlannerView view(*fx.store);
@@ -191,6 +194,61 @@ private slots:
         view.notesField()->setPlainText(u"changed"_s);
         view.savePlan();
         QCOMPARE(fx.store->collection<VoyagePlan>().find(stored.id)->notes, mayAdd ? u"changed"_s : QString());
+
+        // A plan the member may not save takes no typing: every field of it is read-only.
+        QCOMPARE(view.planNameField()->isReadOnly(), !mayAdd);
+        QCOMPARE(view.notesField()->isReadOnly(), !mayAdd);
+        LegCard *card = view.legCards().value(0);
+        QVERIFY(card);
+        QCOMPARE(card->fromField()->isReadOnly(), !mayAdd);
+        QCOMPARE(card->numberField(u"Speed (kts)"_s)->isReadOnly(), !mayAdd);
+        QCOMPARE(card->departToggle()->isEnabled(), mayAdd);
+        QCOMPARE(view.fuelPanel()->field(u"Fuel Onboard"_s)->isReadOnly(), !mayAdd);
+        QCOMPARE(view.removeLegButton()->isHidden(), !mayAdd);
+        view.removeLastLeg();
+        QCOMPARE(view.plan().legs.size(), mayAdd ? 1 : 2);
+    }
+
+    // The route of a plan the member may not save is shown on the chart and changes nothing.
+    void routeOfAPlanThatCannotBeSavedIsOnlyShown()
+    {
+        VoyageFixture fx;
+        VoyagePlan stored = fx.plan(u"Stored"_s, fx.vessel.id, 1);
+        Waypoint a;
+        a.name = u"Nice"_s;
+        a.latitude = 43.7;
+        a.longitude = 7.27;
+        a.notes = u"Fuel dock"_s;
+        Waypoint b = a;
+        b.id = QUuid::createUuid();
+        b.name = u"Monaco"_s;
+        b.longitude = 7.42;
+        b.notes.clear();
+        stored.legs.first().waypoints = {a, b};
+        fx.store->addVoyagePlan(stored);
+        fx.become(VoyageFixture::Who::viewOnly);
+        VoyagePlannerView view(*fx.store);
+        view.show();
+        view.loadPlan(stored);
+        LegCard *card = view.legCards().value(0);
+        QCOMPARE(card->routeButtonText(), u"Show route on map"_s);
+        QVERIFY(!card->showsClearRoute());
+        view.presentRoutePlanner(stored.legs.first().id);
+        auto *sheet = qobject_cast<RoutePlannerSheet *>(view.shownSheet());
+        QVERIFY(sheet);
+        QVERIFY(!sheet->isEditable());
+        QVERIFY(sheet->saveButton()->isHidden());
+        sheet->addClickedPoint(43.5, 7.0);
+        sheet->removeWaypoint(a.id);
+        QCOMPARE(sheet->route().size(), 2);
+        // The note that is there shows, read-only; none is offered where there is none.
+        sheet->toggleNoteEditor(a.id);
+        const QList<QPlainTextEdit *> notes = sheet->findChildren<QPlainTextEdit *>();
+        QCOMPARE(notes.size(), 1);
+        QVERIFY(notes.first()->isReadOnly());
+        QCOMPARE(notes.first()->toPlainText(), u"Fuel dock"_s);
+        sheet->accept();
+        QCOMPARE(view.plan().legs.first().waypoints, stored.legs.first().waypoints);
     }
 
     void legCardFigures()

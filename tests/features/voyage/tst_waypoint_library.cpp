@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -243,16 +244,20 @@ private slots:
     {
         QTest::addColumn<int>("who");
         QTest::addColumn<bool>("mayAdd");
+        QTest::addColumn<bool>("mayEdit");
         QTest::addColumn<bool>("mayDelete");
-        QTest::newRow("no member record") << int(VoyageFixture::Who::nobody) << true << true;
-        QTest::newRow("owner") << int(VoyageFixture::Who::owner) << true << true;
-        QTest::newRow("editor") << int(VoyageFixture::Who::editor) << true << false;
-        QTest::newRow("view only") << int(VoyageFixture::Who::viewOnly) << false << false;
+        QTest::newRow("no member record") << int(VoyageFixture::Who::nobody) << true << true << true;
+        QTest::newRow("owner") << int(VoyageFixture::Who::owner) << true << true << true;
+        QTest::newRow("editor") << int(VoyageFixture::Who::editor) << true << true << false;
+        QTest::newRow("view only") << int(VoyageFixture::Who::viewOnly) << false << false << false;
+        QTest::newRow("read-only voyage module")
+            << int(VoyageFixture::Who::readOnlyOverride) << false << false << false;
     }
     void rights()
     {
         QFETCH(int, who);
         QFETCH(bool, mayAdd);
+        QFETCH(bool, mayEdit);
         QFETCH(bool, mayDelete);
         VoyageFixture fx;
         const SavedWaypoint w = waypoint(u"A"_s, 1, 1);
@@ -262,7 +267,15 @@ private slots:
         view.show();
         QCOMPARE(!view.newButton()->isHidden(), mayAdd);
         view.presentEdit(w.id);
-        QCOMPARE(view.shownSheet() != nullptr, mayAdd);
+        QCOMPARE(view.shownSheet() != nullptr, mayEdit);
+        if (view.shownSheet())
+            view.shownSheet()->close();
+        QTRY_VERIFY(!view.shownSheet());
+        // The row offers its edit pencil, and a click on it opens the editor, only with the right.
+        QCOMPARE(view.rowsOfferEditing(), mayEdit);
+        const QRect row = view.list()->visualRect(view.list()->model()->index(0, 0));
+        QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 40, row.center().y()));
+        QCOMPARE(view.shownSheet() != nullptr, mayEdit);
         if (view.shownSheet())
             view.shownSheet()->close();
         QTRY_VERIFY(!view.shownSheet());
