@@ -178,7 +178,9 @@ DetailedHistoryItem serviceHistoryDetailedEntry(const ServiceLog &log, const Mai
     entry.taskTitle = log.taskTitle;
     entry.category = rawValue(log.category);
     entry.engineHours = log.engineHoursAtService;
-    entry.cost = log.cost;
+    // The record's whole cost, parts included, as its register and detail show it.
+    const double total = log.totalCost();
+    entry.cost = total > 0 ? std::optional(total) : log.cost;
     entry.equipment = lookups.equipmentText(log);
     entry.notes = log.technicianNotes;
     if (const MaintenanceTask *task = lookups.task(log.taskID)) {
