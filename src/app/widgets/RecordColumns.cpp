@@ -1,7 +1,13 @@
 #include "app/widgets/RecordColumns.h"
 
+#include "model/Clock.h"
+#include "model/Formatting.h"
+
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QTableView>
+
+#include <cmath>
 
 RecordColumns::RecordColumns(QAbstractItemModel &records, QStringList titles, Cell cell, QObject *parent)
     : QIdentityProxyModel(parent), m_records(records), m_titles(std::move(titles)), m_cell(std::move(cell))
@@ -73,4 +79,15 @@ void setUpRecordTable(QTableView *table, int rowHeight)
     table->verticalHeader()->setDefaultSectionSize(rowHeight);
     table->horizontalHeader()->setSectionsClickable(false);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+int dateColumnWidth(const QFont &font, int padding, int minimum, const QLocale &locale)
+{
+    const QFontMetricsF metrics(font);
+    const QTimeZone utc = QTimeZone::utc();
+    const int year = Clock::now().date().year();
+    double widest = 0;
+    for (QDate day(year, 1, 1); day.year() <= year + 1; day = day.addDays(1))
+        widest = std::max(widest, metrics.horizontalAdvance(Formatting::mediumDate(QDateTime(day, QTime(12, 0), utc), locale, utc)));
+    return std::max(minimum, int(std::ceil(widest)) + padding);
 }

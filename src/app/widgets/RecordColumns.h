@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QIdentityProxyModel>
+#include <QLocale>
 #include <QStringList>
 
 #include <functional>
 
+class QFont;
 class QTableView;
 
 // A one-column collection model shown as a table: the same rows, one column per title, each cell
@@ -35,3 +37,9 @@ private:
 // frame, rows `rowHeight` high, the pointer followed (for hover), and a column header that reads
 // left-aligned and does not sort.
 void setUpRecordTable(QTableView *table, int rowHeight);
+
+// The width of a column of medium-style dates (Formatting::mediumDate) drawn in `font` with
+// `padding` pixels beside the text in all: the locale's widest date of this year and the next (its
+// longest month name, its widest day) fits whole ("19. Sept. 2026" in German); never less than
+// `minimum`.
+int dateColumnWidth(const QFont &font, int padding, int minimum = 0, const QLocale &locale = QLocale());

@@ -286,6 +286,8 @@ FuelBunkeringView::FuelBunkeringView(AppViewModel &vm, QWidget *parent) : QWidge
     setUpRecordTable(m_table, rowHeight);
     for (int c = 0; c < int(std::size(columnWidths)); ++c)
         m_table->setColumnWidth(c, columnWidths[c]);
+    m_table->setColumnWidth(
+        BunkeringColumn::date, dateColumnWidth(ui::font(Text::body), 16, columnWidths[BunkeringColumn::date]));
     // The invoice column takes the room left; the row's buttons stay together at the end.
     m_table->horizontalHeader()->setSectionResizeMode(BunkeringColumn::invoice, QHeaderView::Stretch);
     connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {

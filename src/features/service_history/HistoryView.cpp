@@ -12,7 +12,9 @@
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
+#include "app/ui/Typography.h"
 #include "app/widgets/ExportFilterSheet.h"
+#include "app/widgets/RecordColumns.h"
 #include "app/widgets/SummaryCard.h"
 #include "features/service_history/HistoryExport.h"
 #include "features/service_history/HistoryTableDelegate.h"
@@ -432,6 +434,8 @@ QWidget *HistoryView::buildBody()
     static constexpr int ideal[] = {105, 220, 180, 140, 110, 90, 80, 130};
     for (int column = 0; column < int(std::size(ideal)); ++column)
         m_table->setColumnWidth(column, ideal[column]);
+    m_table->setColumnWidth(
+        ServiceLogTable::date, dateColumnWidth(ui::font(ui::Text::body), 12, ideal[ServiceLogTable::date]));
     m_proxy->setSortRole(Qt::DisplayRole);
     connect(
         m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {

@@ -151,6 +151,7 @@ ShipsLogView::ShipsLogView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
     m_table->horizontalHeader()->setMinimumSectionSize(65);
     for (int c = 0; c < int(std::size(columnWidths)); ++c)
         m_table->setColumnWidth(c, columnWidths[c].ideal);
+    m_table->setColumnWidth(0, dateColumnWidth(ui::font(Text::body), 12, columnWidths[0].ideal));
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         const QModelIndex index = m_table->indexAt(at);

@@ -40,6 +40,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
+
+constexpr auto whole = PDFTableExporter::Fit::whole;
 using ui::ColorRole;
 namespace Text = ui::Text;
 
@@ -382,7 +384,7 @@ void WaypointLibraryView::exportPDF()
             if (!self)
                 return;
             ExportFile::writePDFTable(self, path, u"Waypoint Library"_s, subtitle,
-                {{u"Name"_s, 120}, {u"Latitude"_s, 80}, {u"Longitude"_s, 80}, {u"Category"_s, 80}, {u"Notes"_s, 200}},
+                {{u"Name"_s, 120}, {u"Latitude"_s, 80, whole}, {u"Longitude"_s, 80, whole}, {u"Category"_s, 80}, {u"Notes"_s, 200}},
                 rows);
         });
 }

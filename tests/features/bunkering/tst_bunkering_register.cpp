@@ -2,13 +2,17 @@
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/Typography.h"
 #include "app/widgets/ExportFilterSheet.h"
 #include "features/bunkering/BunkeringDetailView.h"
 #include "features/bunkering/BunkeringFormView.h"
 #include "features/bunkering/FuelBunkeringView.h"
 #include "features/bunkering/support/BunkeringFixture.h"
+#include "model/Clock.h"
+#include "model/Formatting.h"
 
 #include <QAbstractItemModelTester>
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -34,6 +38,29 @@ class TestBunkeringRegister : public QObject {
     Q_OBJECT
 private slots:
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // The date column holds every date of the year whole, the locale's longest month names
+    // included ("28. Sept. 2026" in German), beside the cell's 8-pixel insets.
+    void dateColumnHoldsTheLongestDate_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("French") << QLocale(QLocale::French, QLocale::France);
+    }
+    void dateColumnHoldsTheLongestDate()
+    {
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        BunkeringFixture fx;
+        FuelBunkeringView view(*fx.store);
+        const QFontMetricsF metrics(ui::font(ui::Text::body));
+        const int room = view.table()->columnWidth(BunkeringColumn::date) - 16;
+        for (int month = 1; month <= 12; ++month) {
+            const QString date = Formatting::mediumDate(QDateTime(QDate(Clock::now().date().year(), month, 28), QTime(12, 0)));
+            QVERIFY2(metrics.horizontalAdvance(date) <= room, qPrintable(date));
+        }
+    }
 
     // The search looks in the vessel name, port, supplier and invoice only, as typed.
     void search_data()
