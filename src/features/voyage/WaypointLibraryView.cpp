@@ -419,13 +419,16 @@ void WaypointLibraryView::importFile(const QString &path)
         fail(u"Could not read file."_s);
         return;
     }
-    const QList<SavedWaypoint> found = WaypointCSV::parse(*text, Clock::now());
-    if (found.isEmpty()) {
-        fail(u"No valid waypoints found. Make sure your CSV has columns: Name, Latitude, Longitude"_s);
+    WaypointCSV::Reading found = WaypointCSV::read(*text, Clock::now());
+    if (found.waypoints.isEmpty()) {
+        QString message = u"No valid waypoints found. Make sure your CSV has columns: Name, Latitude, Longitude"_s;
+        if (!found.note.isEmpty())
+            message += u"\n\n"_s + found.note;
+        fail(message);
         return;
     }
     m_importError.clear();
-    auto *preview = new WaypointImportPreview(found, m_vm.savedWaypoints(), this);
+    auto *preview = new WaypointImportPreview(std::move(found.waypoints), m_vm.savedWaypoints(), this, found.note);
     connect(preview, &QDialog::accepted, this, [this, preview] { importWaypoints(preview->selectedWaypoints()); });
     showSheet(preview);
 }
