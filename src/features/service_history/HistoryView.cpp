@@ -40,6 +40,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Applies the filters from anywhere in the screen; the Apply button's tooltip names it as the
+// desktop writes keys.
+const QKeySequence applyKey(QKeyCombination(Qt::ControlModifier, Qt::Key_Return));
+
 // One date preset of the panel: a radio symbol and the preset's label, without button chrome.
 class PresetRow : public QAbstractButton {
 public:
@@ -131,7 +135,7 @@ HistoryView::HistoryView(AppViewModel &store, QWidget *parent)
     connect(&store, &AppViewModel::vesselsChanged, this, [this] { refreshVessel(); });
     connect(&store, &AppViewModel::equipmentChanged, this, [this] { syncControls(); });
 
-    auto *apply = new QShortcut(QKeySequence(u"Ctrl+Return"_s), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    auto *apply = new QShortcut(applyKey, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(apply, &QShortcut::activated, this, [this] {
         if (hasUnappliedChanges())
             applyFilters();
@@ -308,7 +312,7 @@ QWidget *HistoryView::buildApplyBar()
     m_apply->setRadius(7);
     m_apply->setPadding(12, 7);
     m_apply->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_apply->setToolTip(u"Apply Filters (Ctrl+Return)"_s);
+    m_apply->setToolTip(u"Apply Filters (%1)"_s.arg(applyKey.toString(QKeySequence::NativeText)));
     connect(m_apply, &QPushButton::clicked, this, &HistoryView::applyFilters);
     column->addWidget(m_apply);
     m_unapplied = new ui::Label(u"Unapplied changes — click to filter"_s, ui::Text::caption, ui::Tint::orange, bar);
