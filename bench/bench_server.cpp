@@ -8,13 +8,20 @@
 //      push is compared with), and a changed-columns push of the same rows;
 //   5. the server's resident size while 20 clients ask for a 40 MB object and read nothing;
 //   6. small requests from 127.0.0.2 while 600 slow-header connections are held open, from one
-//      address and then spread over ten: how many were answered, and how fast.
+//      address and then spread over ten: how many were answered, and how fast;
+//   7. small requests from 127.0.0.1 while 512 connections from 127.0.0.2-9 send request bodies a
+//      byte every 5 s: how many were answered (and not 503), and how fast;
+//   8. the server's resident size while 15 clients ask for a 45 MB select and read nothing;
+//   9. a correct sign-in from 127.0.0.1 during a storm of 320 sign-ins with unknown addresses from
+//      127.0.0.2-9: how long it took, and what the storm got;
+//   0. 300 writes to one row, one after another: how far its updated_at ran ahead of the clock.
 // Prints figures; never fails on time.
 //
-// usage: bench_server [seconds of mixed load, default 10] [figures to run, default 123456]
+// usage: bench_server [seconds of mixed load, default 10] [figures to run, default 1234567890]
 // CORVANTA_CLOUD_BINARY in the environment runs another build of the server (for before/after).
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -27,6 +34,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
@@ -82,6 +90,23 @@ bool sendAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// A chunked body's bytes without the chunk framing (a large select's reply comes so).
+QByteArray unchunked(const QByteArray &framed)
+{
+    QByteArray body;
+    for (qsizetype at = 0;;) {
+        const qsizetype lineEnd = framed.indexOf("\r\n", at);
+        if (lineEnd < 0)
+            return body;
+        bool ok = false;
+        const qint64 size = framed.mid(at, lineEnd - at).toLongLong(&ok, 16);
+        if (!ok || size == 0)
+            return body;
+        body += framed.mid(lineEnd + 2, size);
+        at = lineEnd + 2 + size + 2;
+    }
+}
+
 Reply call(const QByteArray &method, const QByteArray &target, const QByteArray &body, const QList<QByteArray> &headers,
     quint32 source = INADDR_LOOPBACK)
 {
@@ -111,6 +136,8 @@ Reply call(const QByteArray &method, const QByteArray &target, const QByteArray 
         return reply;
     reply.status = response.mid(9, 3).toInt();
     reply.body = response.mid(end + 4);
+    if (response.left(end).toLower().contains("\r\ntransfer-encoding: chunked"))
+        reply.body = unchunked(reply.body);
     return reply;
 }
 
@@ -275,7 +302,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int mixedSeconds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10;
-    const QByteArray figures = argc > 2 ? QByteArray(argv[2]) : QByteArray("123456");
+    const QByteArray figures = argc > 2 ? QByteArray(argv[2]) : QByteArray("1234567890");
     QTemporaryDir dir;
     QString binary = qEnvironmentVariable("CORVANTA_CLOUD_BINARY");
 #ifdef CORVANTA_CLOUD_BINARY
@@ -300,17 +327,24 @@ int main(int argc, char *argv[])
     }
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(binary,
-        {u"--data"_s, dir.path(), u"--port"_s, u"0"_s, u"--sign-in-limit-per-email"_s, u"1000000"_s,
-            u"--sign-in-limit-per-address"_s, u"1000000"_s, u"--public-limit"_s, u"1000000"_s});
-    QByteArray first;
-    while (!first.contains('\n') && server.waitForReadyRead(15000))
-        first += server.readAllStandardOutput();
-    if (!first.startsWith("listening on ")) {
+    // Started again on the same data where a figure wants the server's own memory without what
+    // the set-up left in its heap.
+    const auto startServer = [&] {
+        server.start(binary,
+            {u"--data"_s, dir.path(), u"--port"_s, u"0"_s, u"--sign-in-limit-per-email"_s, u"1000000"_s,
+                u"--sign-in-limit-per-address"_s, u"1000000"_s, u"--public-limit"_s, u"1000000"_s});
+        QByteArray first;
+        while (!first.contains('\n') && server.waitForReadyRead(15000))
+            first += server.readAllStandardOutput();
+        if (!first.startsWith("listening on "))
+            return false;
+        port = static_cast<quint16>(first.left(first.indexOf('\n')).mid(first.lastIndexOf(':') + 1).trimmed().toUInt());
+        return true;
+    };
+    if (!startServer()) {
         std::printf("bench_server: the server did not start (%s)\n", qPrintable(binary));
         return 0;
     }
-    port = static_cast<quint16>(first.left(first.indexOf('\n')).mid(first.lastIndexOf(':') + 1).trimmed().toUInt());
     QFile keyFile(dir.path() + u"/anon.key"_s);
     keyFile.open(QIODevice::ReadOnly);
     anonKey = keyFile.readAll().trimmed();
@@ -656,6 +690,208 @@ int main(int argc, char *argv[])
             line(what.constData(), answered);
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
+    }
+
+    // 7. A client on another address while slow-body connections hold every place.
+    if (figures.contains('7')) {
+        const int seconds = 20;
+        std::printf("7. /api/version from 127.0.0.1, one request after another for %d s, while 512 connections from\n"
+                    "   127.0.0.2-9 send a POST body (Content-Length: 100000) a byte every 5 s, reopened when closed\n",
+            seconds);
+        static const QByteArray head
+            = "POST /rest/v1/vessels HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100000\r\n\r\n";
+        const auto open = [](int i) {
+            const int fd = connectFrom(INADDR_LOOPBACK + 1 + quint32(i % 8)); // 127.0.0.2 ... 127.0.0.9
+            if (fd >= 0) {
+                ::fcntl(fd, F_SETFL, O_NONBLOCK);
+                ::send(fd, head.constData(), size_t(head.size()), MSG_NOSIGNAL);
+            }
+            return fd;
+        };
+        std::vector<int> slow;
+        for (int i = 0; i < 512; ++i)
+            slow.push_back(open(i));
+        std::atomic<bool> stop {false};
+        std::atomic<int> reopened {0};
+        std::thread trickle([&] {
+            QElapsedTimer sinceByte;
+            sinceByte.start();
+            while (!stop.load()) {
+                const bool byteDue = sinceByte.elapsed() >= 5000;
+                if (byteDue)
+                    sinceByte.restart();
+                for (size_t i = 0; i < slow.size(); ++i) {
+                    char scratch[512];
+                    const ssize_t got = slow[i] < 0 ? 0 : ::recv(slow[i], scratch, sizeof scratch, MSG_DONTWAIT);
+                    bool gone
+                        = slow[i] < 0 || got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) || got > 0;
+                    if (!gone && byteDue)
+                        gone = ::send(slow[i], "x", 1, MSG_NOSIGNAL) != 1;
+                    if (gone) {
+                        if (slow[i] >= 0)
+                            ::close(slow[i]);
+                        slow[i] = open(int(i));
+                        ++reopened;
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Latencies answered;
+        std::atomic<int> busy {0};
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < seconds * 1000) {
+            QElapsedTimer timer;
+            timer.start();
+            const Reply reply = call("GET", "/api/version", QByteArray(), {});
+            answered.add(since(timer));
+            if (reply.status != 200)
+                ++answered.failures;
+            if (reply.status == 503)
+                ++busy;
+        }
+        stop = true;
+        trickle.join();
+        for (const int fd : slow)
+            if (fd >= 0)
+                ::close(fd);
+        line("512 slow bodies from 8 addresses", answered);
+        std::printf("  %-44s %8d answered 503; %d slow connections closed by the server and reopened\n", "",
+            busy.load(), reopened.load());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+
+    // 8. A large select asked for by clients that read nothing.
+    if (figures.contains('8')) {
+        const Session &session = owners[4];
+        const QString vessel = newId();
+        const QString notes(4096, u'n');
+        for (int batch = 0; batch < 10; ++batch) {
+            QJsonArray rows;
+            for (int i = 0; i < 1000; ++i) {
+                QJsonObject row = taskRow(session, newId(), batch * 1000 + i);
+                row.insert("vessel_id"_L1, vessel);
+                row.insert("notes"_L1, notes);
+                rows.append(row);
+            }
+            QList<QByteArray> headers = session.headers();
+            headers << mergePrefer;
+            call("POST", "/rest/v1/maintenance_tasks", json(rows), headers);
+        }
+        const QByteArray target = "/rest/v1/maintenance_tasks?vessel_id=eq." + vessel.toLatin1();
+        QList<QByteArray> headers = session.headers();
+        headers << "Prefer: return=representation";
+        server.terminate();
+        server.waitForFinished(30000);
+        if (!startServer()) {
+            std::printf("bench_server: the server did not start again\n");
+            return 0;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const Reply whole = call("GET", target, QByteArray(), headers);
+        const double wholeMs = since(timer);
+        const qint64 pid = server.processId();
+        const double before = processMB(pid, "VmRSS");
+        QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+        for (const QByteArray &header : headers)
+            request += header + "\r\n";
+        request += "\r\n";
+        std::vector<int> idle;
+        for (int i = 0; i < 15; ++i) {
+            const int fd = connectFrom();
+            if (fd >= 0 && sendAll(fd, request))
+                idle.push_back(fd);
+        }
+        double held = 0;
+        for (int i = 0; i < 50; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            held = std::max(held, processMB(pid, "VmRSS"));
+        }
+        for (const int fd : idle)
+            ::close(fd);
+        std::printf("8. %zu clients ask for a select of %lld rows (%.1f MB; read whole in %.0f ms, status %d) and read "
+                    "nothing\n",
+            idle.size(), static_cast<long long>(QJsonDocument::fromJson(whole.body).array().size()),
+            double(whole.body.size()) / 1e6, wholeMs, whole.status);
+        std::printf("  %-44s %8.0f MB before, %6.0f MB at most while they wait (target: under 150 MB)\n",
+            "server resident size, started afresh", before, held);
+    }
+
+    // 9. A sign-in from another address during a storm of sign-ins.
+    if (figures.contains('9')) {
+        std::vector<int> storm;
+        QElapsedTimer stormTime;
+        stormTime.start();
+        for (int i = 0; i < 320; ++i) {
+            const QByteArray body = json(
+                QJsonObject {{"email"_L1, u"nobody-%1@storm.test"_s.arg(newId())}, {"password"_L1, "guess-guess"_L1}});
+            const int fd = connectFrom(INADDR_LOOPBACK + 1 + quint32(i % 8));
+            if (fd < 0)
+                continue;
+            QByteArray request = "POST /auth/v1/token?grant_type=password HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: "
+                                 "close\r\napikey: "
+                + anonKey + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size())
+                + "\r\n\r\n" + body;
+            if (sendAll(fd, request))
+                storm.push_back(fd);
+            else
+                ::close(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        QElapsedTimer timer;
+        timer.start();
+        const auto crew = signIn(u"owner0@bench.test"_s, password);
+        const double crewMs = since(timer);
+        int refused = 0, hashed = 0, other = 0;
+        for (const int fd : storm) {
+            QByteArray response;
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                response.append(buffer, n);
+            }
+            ::close(fd);
+            const int status = response.mid(9, 3).toInt();
+            (status == 429 ? refused : status == 400 ? hashed : other) += 1;
+        }
+        std::printf("9. a correct sign-in from 127.0.0.1 while %zu sign-ins with unknown addresses from 127.0.0.2-9 "
+                    "wait\n",
+            storm.size());
+        std::printf("  %-44s %8.0f ms  (%s; target: within 2 s)\n", "the correct sign-in", crewMs,
+            crew ? "signed in" : "FAILED");
+        std::printf("  %-44s %8d hashed and refused, %d refused at once (429), %d other, all answered in %.1f s\n",
+            "the storm", hashed, refused, other, since(stormTime) / 1000.0);
+    }
+
+    // 0. A burst of writes to one row.
+    if (figures.contains('0')) {
+        const Session &session = owners[0];
+        const QString id = taskIds[0].first();
+        QList<QByteArray> headers = session.headers();
+        headers << "Prefer: resolution=merge-duplicates,return=representation";
+        qint64 furthestAheadMs = 0;
+        QString previous;
+        int backwards = 0;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 300; ++i) {
+            const QJsonArray rows {QJsonObject {{"id"_L1, id}, {"notes"_L1, u"write %1"_s.arg(i)}}};
+            const Reply reply = call("POST", "/rest/v1/maintenance_tasks?columns=id,notes", json(rows), headers);
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            const QString stamp
+                = QJsonDocument::fromJson(reply.body).array().at(0).toObject().value("updated_at"_L1).toString();
+            furthestAheadMs = std::max(furthestAheadMs, now.msecsTo(QDateTime::fromString(stamp, Qt::ISODateWithMs)));
+            backwards += !previous.isEmpty() && !(stamp > previous) ? 1 : 0;
+            previous = stamp;
+        }
+        std::printf("0. 300 writes to one row in %.1f s\n", since(timer) / 1000.0);
+        std::printf("  %-44s %8.1f s at most (target: at most 1 s); last stamp %s; %d not later than the one before\n",
+            "updated_at ahead of the clock", double(furthestAheadMs) / 1000.0, qPrintable(previous), backwards);
     }
 
     server.terminate();

@@ -68,7 +68,8 @@ endfunction()
 # locale and a zone far from UTC with daylight saving, so that no value read or written depends on
 # the machine's locale or zone. Tests named in CORVANTA_RUN_ONCE_TESTS (a regular expression over
 # the file's name: those that start the whole application, a second installation or a server for
-# every check) run once.
+# every check) run once. Tests named in CORVANTA_SESSION_BUS_TESTS run under
+# CORVANTA_SESSION_BUS_COMMAND, on a session bus of their own.
 # Helpers shared by a folder's tests live in tests/DIR/support/; their .cpp files are compiled once,
 # into the library corvanta_<DIR>_test_support that each test of the folder links (and that other
 # folders' tests may link too). PCH names the set of precompiled headers (PrecompiledHeaders.cmake).
@@ -101,7 +102,13 @@ function(corvanta_add_tests dir)
     # precompiled header into it would cost more than compiling it.
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
       TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    add_test(NAME ${dir}/${base} COMMAND ${target})
+    # The tests named in CORVANTA_SESSION_BUS_TESTS run on a session bus of their own
+    # (tests/CMakeLists.txt), when one can be started.
+    set(command ${target})
+    if(CORVANTA_SESSION_BUS_COMMAND AND base MATCHES "${CORVANTA_SESSION_BUS_TESTS}")
+      set(command ${CORVANTA_SESSION_BUS_COMMAND} $<TARGET_FILE:${target}>)
+    endif()
+    add_test(NAME ${dir}/${base} COMMAND ${command})
     set_tests_properties(${dir}/${base} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC;CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
       LABELS ${dir} TIMEOUT 300)
@@ -110,7 +117,7 @@ function(corvanta_add_tests dir)
       # its own, so the two never clear or lock each other's files.
       set(home ${PROJECT_BINARY_DIR}/test-homes/locale)
       file(MAKE_DIRECTORY ${home})
-      add_test(NAME locale/${dir}/${base} COMMAND ${target})
+      add_test(NAME locale/${dir}/${base} COMMAND ${command})
       set_tests_properties(locale/${dir}/${base} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${CORVANTA_TEST_LOCALE};TZ=${CORVANTA_TEST_ZONE};CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR};HOME=${home};XDG_CACHE_HOME=${home}/.cache;XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share"
         LABELS locale TIMEOUT 300)

@@ -13,6 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString resetRedirect = u"corvanta://reset-password"_s;
+constexpr qsizetype maxSignInBody = 64 * 1024;
 
 HttpReply grantError(const QString &code, const QString &text)
 {
@@ -43,11 +44,6 @@ HttpReply badRequest(const QString &text)
     return HttpReply::json(400,
         QJsonObject {{"error"_L1, "invalid_request"_L1}, {"error_code"_L1, "validation_failed"_L1},
             {"error_description"_L1, text}, {"message"_L1, text}});
-}
-
-HttpReply throttled()
-{
-    return HttpReply::raw(429, "text/plain; charset=utf-8", "Too many requests; try again later.");
 }
 
 HttpReply linkRefused()
@@ -83,6 +79,40 @@ bool plausibleEmail(const QString &email)
 
 } // namespace
 
+std::optional<HttpReply> AuthApi::admit(const HttpRequest &request)
+{
+    const bool signIn = request.method == "POST" && request.path == "/auth/v1/token"_L1
+        && request.queryValue(u"grant_type"_s).value_or(QString()) == "password"_L1;
+    const bool signUp = request.method == "POST" && request.path == "/auth/v1/signup"_L1;
+    if (!signIn && !(signUp && m_context.settings().signupEnabled))
+        return std::nullopt;
+    // Without the key nothing is counted against anyone.
+    if (!m_context.apiKeyValid(request))
+        return HttpReply::json(401, QJsonObject {{"message"_L1, "Invalid API key"_L1}});
+    // Read here, before it waits for a turn: no sign-in body comes near this size.
+    if (request.body.size() > maxSignInBody)
+        return badRequest(u"Email and password are required"_s);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const auto &settings = m_context.settings();
+    RateLimiter &limiter = m_context.signInLimiter();
+    if (!limiter.allow(u"address:"_s + request.clientGroup, settings.signInLimitPerAddress, now))
+        return throttled();
+    if (signIn) {
+        // A body that is no sign-in is refused by the handler, uncounted.
+        const auto body = bodyObject(request);
+        if (body && body->value("email"_L1).isString() && body->value("password"_L1).isString()
+            && !limiter.allow(u"email:"_s + body->value("email"_L1).toString().trimmed().toLower(),
+                settings.signInLimitPerEmail, now))
+            return throttled();
+    }
+    return std::nullopt;
+}
+
+HttpReply AuthApi::throttled()
+{
+    return HttpReply::raw(429, "text/plain; charset=utf-8", "Too many requests; try again later.");
+}
+
 HttpReply AuthApi::handle(const HttpRequest &request, const QString &endpoint)
 {
     if (endpoint == "verify"_L1 && request.method == "GET")
@@ -117,12 +147,7 @@ HttpReply AuthApi::passwordGrant(const HttpRequest &request)
         return badRequest(u"Email and password are required"_s);
     const QString email = body->value("email"_L1).toString();
     const QString password = body->value("password"_L1).toString();
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    const auto &settings = m_context.settings();
-    if (!m_context.signInLimiter().allow(u"address:"_s + request.remoteAddress, settings.signInLimitPerAddress, now)
-        || !m_context.signInLimiter().allow(u"email:"_s + email.trimmed().toLower(), settings.signInLimitPerEmail, now))
-        return throttled();
-
+    // Rate-limited before it was queued (admit()).
     bool failed = false;
     const auto user = m_context.users().findByEmail(email, &failed);
     if (failed)
@@ -186,10 +211,6 @@ HttpReply AuthApi::signUp(const HttpRequest &request)
     if (!body || !body->value("email"_L1).isString() || !body->value("password"_L1).isString()
         || !plausibleEmail(body->value("email"_L1).toString()))
         return badRequest(u"A valid email and a password are required"_s);
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (!m_context.signInLimiter().allow(
-            u"address:"_s + request.remoteAddress, m_context.settings().signInLimitPerAddress, now))
-        return throttled();
     const QString password = body->value("password"_L1).toString();
     if (password.size() < 6)
         return HttpReply::json(422,

@@ -13,6 +13,12 @@ class AuthApi {
 public:
     explicit AuthApi(ServerContext &context) : m_context(context) { }
     HttpReply handle(const HttpRequest &request, const QString &endpoint);
+    // The rate limits of sign-ins and sign-ups (by client group, and by e-mail), counted as a
+    // request arrives, before it waits for a password hash: the refusal to send at once, or
+    // nothing when the request may go on.
+    std::optional<HttpReply> admit(const HttpRequest &request);
+    // The plain-text 429 of a throttled request (never JSON: the client keeps its session).
+    static HttpReply throttled();
 
 private:
     HttpReply passwordGrant(const HttpRequest &request);

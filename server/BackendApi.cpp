@@ -164,13 +164,15 @@ HttpReply BackendApi::adminStats()
     };
     const auto realScalar = [&](const QString &sql) { return figure(db, sql, {}, failure).toDouble(); };
     const auto count = [&](const char *table) { return scalar(u"SELECT count(*) FROM "_s + QLatin1StringView(table)); };
-    const QString week = Values::formatTimestamp(QDateTime::currentDateTimeUtc().addDays(-7));
-    const QString month = Values::formatTimestamp(QDateTime::currentDateTimeUtc().addDays(-30));
-    const auto since = [&](const char *table, const char *column, const QString &from) {
-        return scalar(
-            u"SELECT count(*) FROM "_s + QLatin1StringView(table) + u" WHERE "_s + QLatin1StringView(column)
+    const QDateTime week = QDateTime::currentDateTimeUtc().addDays(-7);
+    const QDateTime month = QDateTime::currentDateTimeUtc().addDays(-30);
+    const auto since = [&](const char *table, const char *column, const QDateTime &from) {
+        // Row stamps are kept to the microsecond, the users' times in whole seconds: each compares
+        // as text with its own form only.
+        const bool stamp = qstrcmp(column, "updated_at") == 0;
+        return scalar(u"SELECT count(*) FROM "_s + QLatin1StringView(table) + u" WHERE "_s + QLatin1StringView(column)
                 + u" >= ?"_s,
-            {from});
+            {stamp ? Values::formatStamp(from) : Values::formatTimestamp(from)});
     };
     const auto objects = [&](const QString &bucket) {
         return scalar(u"SELECT count(*) FROM storage_objects WHERE bucket = ?"_s, {bucket});
@@ -373,7 +375,7 @@ HttpReply BackendApi::adminRelay(const QJsonObject &envelope)
 
 HttpReply BackendApi::weather(const HttpRequest &request)
 {
-    if (!m_context.publicLimiter().allow(u"weather:"_s + request.remoteAddress,
+    if (!m_context.publicLimiter().allow(u"weather:"_s + request.clientGroup,
             m_context.settings().publicLimitPerAddress, QDateTime::currentSecsSinceEpoch()))
         return HttpReply::raw(429, "text/plain; charset=utf-8", "Too many requests");
     const auto sample = Fixtures::weather(request.queryValue(u"q"_s).value_or(QString()));

@@ -133,6 +133,35 @@ bool CloudDatabase::openThreadConnection(QString *error) const
     return true;
 }
 
+bool CloudDatabase::openReadConnection(const QString &name, QString *error) const
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        db.setDatabaseName(m_path);
+        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(m_busyTimeoutMs));
+        if (db.open()) {
+            QSqlQuery pragma(db);
+            if (pragma.exec(u"PRAGMA query_only = 1"_s) && pragma.exec(u"PRAGMA cache_size = -512"_s))
+                return true;
+            if (error)
+                *error = pragma.lastError().text();
+        } else if (error) {
+            *error = db.lastError().text();
+        }
+    }
+    closeConnection(name);
+    return false;
+}
+
+void CloudDatabase::closeConnection(const QString &name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 void CloudDatabase::closeThreadConnection() const
 {
     if (threadConnection.isEmpty())
@@ -225,6 +254,43 @@ bool CloudDatabase::open(const QString &path, QString *error)
                     error))
                 return false;
         }
+    }
+    return upgradeStamps(error);
+}
+
+bool CloudDatabase::upgradeStamps(QString *error)
+{
+    // Files made before the row stamps had microseconds hold them in whole seconds. The filters and
+    // the latest-stamp reads compare stamps as text, which holds only within one form: they are
+    // given their second's first microsecond once, and read as before (Values::stampText).
+    QSqlQuery version(connection());
+    if (!version.exec(u"PRAGMA user_version"_s) || !version.next()) {
+        if (error)
+            *error = version.lastError().text();
+        return false;
+    }
+    if (version.value(0).toInt() >= stampsInMicroseconds)
+        return true;
+    version.finish();
+    if (!exec(u"BEGIN IMMEDIATE"_s, error))
+        return false;
+    for (const Table &table : Schema::tables()) {
+        for (const Column &column : table.columns) {
+            if (column.type != ColumnType::Stamp)
+                continue;
+            const QString name = Schema::quoted(column.name);
+            if (!exec(u"UPDATE "_s + table.quotedName() + u" SET "_s + name + u" = substr("_s + name
+                        + u", 1, 19) || '.000000Z' WHERE length("_s + name + u") = 20"_s,
+                    error)) {
+                exec(u"ROLLBACK"_s, nullptr);
+                return false;
+            }
+        }
+    }
+    if (!exec(u"PRAGMA user_version = "_s + QString::number(stampsInMicroseconds), error)
+        || !exec(u"COMMIT"_s, error)) {
+        exec(u"ROLLBACK"_s, nullptr);
+        return false;
     }
     return true;
 }

@@ -9,7 +9,8 @@ class QSqlQuery;
 
 // The server's one SQLite file (WAL, full sync: a committed request survives a kill). Creates the
 // user store, sessions, outbox, object metadata and every REST table of the schema, and adds
-// columns the schema gained since the file was made. Never drops anything.
+// columns the schema gained since the file was made, and brings row stamps kept in whole seconds
+// to their microsecond form. Never drops anything.
 //
 // Each thread works on a connection of its own (SQLite connections are not shared between
 // threads): in WAL mode readers on one connection go on while another connection writes, so a
@@ -27,6 +28,10 @@ public:
     bool openThreadConnection(QString *error) const;
     void closeThreadConnection() const;
     void close() { closeThreadConnection(); }
+    // A connection of the calling thread's beside its own, named `name`, for a read that lasts (a
+    // select streamed as its reply is sent): it reads only, with a small page cache.
+    bool openReadConnection(const QString &name, QString *error) const;
+    static void closeConnection(const QString &name);
 
     // Runs a prepared statement; one that did not prepare is not run, so its error stays SQLite's
     // own reason. A failure also becomes the calling thread's last failure: code that tells its
@@ -41,7 +46,11 @@ public:
     static void clearLastFailure();
 
 private:
+    // The file's format version (PRAGMA user_version) from which row stamps have microseconds.
+    static constexpr int stampsInMicroseconds = 1;
+
     bool exec(const QString &sql, QString *error);
+    bool upgradeStamps(QString *error);
     QString m_path;
     int m_busyTimeoutMs = 10000;
     mutable std::atomic<int> m_serial {0};

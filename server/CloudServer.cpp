@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -16,6 +18,10 @@ namespace {
 // first and commits its row moments later (at most the database's busy time-out).
 constexpr std::chrono::hours orphanGrace {1};
 constexpr std::chrono::hours sweepInterval {24};
+// Large selects read as they are sent: how many at once (each holds a database connection and a
+// snapshot), and how much of each may wait for its client.
+constexpr int maxStreamedSelects = 16;
+constexpr qint64 streamBudgetBytes = 256 * 1024;
 
 // Requests whose handling hashes a password (Argon2id: a fraction of a second of CPU and 64 MB).
 bool hashesPassword(const HttpRequest &request)
@@ -58,6 +64,9 @@ CloudServer::CloudServer(
     m_readPool = std::make_unique<WorkerPool>(qBound(4, cores, 16), started, finishing);
     m_writePool = std::make_unique<WorkerPool>(qBound(4, cores, 16), started, finishing);
     m_passwordPool = std::make_unique<WorkerPool>(qBound(1, cores / 4, 4), started, finishing);
+    m_passwordTurnsPerClient = int(std::clamp<qint64>(context.settings().passwordQueuePerAddress, 1, 1000000));
+    m_streams = std::make_unique<SelectStreams>(context.database(), maxStreamedSelects, streamBudgetBytes);
+    m_rest.setStreams(m_streams.get());
 
     m_dailySweep.setInterval(sweepInterval);
     connect(&m_dailySweep, &QTimer::timeout, this, [this] {
@@ -101,17 +110,27 @@ void CloudServer::stop()
     m_readPool.reset();
     m_writePool.reset();
     m_passwordPool.reset();
+    if (m_streams)
+        m_streams->stop();
 }
 
 void CloudServer::dispatch(HttpConnection *connection, HttpRequest request)
 {
+    if (!m_readPool)
+        return;
     // Following a mailed link is a GET that writes (it spends the link).
     const bool reads = (request.method == "GET" || request.method == "HEAD") && request.path != "/auth/v1/verify"_L1;
-    WorkerPool *pool = hashesPassword(request) ? m_passwordPool.get() : reads ? m_readPool.get() : m_writePool.get();
-    if (!pool)
-        return;
+    const bool hashes = hashesPassword(request);
+    if (hashes) {
+        // Rate limits first: a request past them never waits for a hash.
+        if (const std::optional<HttpReply> refusal = m_auth.admit(request)) {
+            connection->reply(*refusal);
+            return;
+        }
+    }
+    const QString group = request.clientGroup;
     QPointer<HttpConnection> target(connection);
-    pool->post([this, target, request = std::move(request)] {
+    auto task = [this, target, request = std::move(request)] {
         CloudDatabase::clearLastFailure();
         HttpReply reply = route(request);
         if (reply.status >= 500)
@@ -125,7 +144,14 @@ void CloudServer::dispatch(HttpConnection *connection, HttpRequest request)
                     target->reply(reply);
             },
             Qt::QueuedConnection);
-    });
+    };
+    if (!hashes) {
+        (reads ? m_readPool : m_writePool)->post(std::move(task));
+        return;
+    }
+    // Each client group waits behind its own earlier requests only, a few of them at most.
+    if (!m_passwordPool->post(group, std::move(task), m_passwordTurnsPerClient))
+        connection->reply(AuthApi::throttled());
 }
 
 HttpReply CloudServer::route(const HttpRequest &request)

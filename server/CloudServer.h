@@ -6,6 +6,7 @@
 #include "PublicStubs.h"
 #include "RestApi.h"
 #include "RpcApi.h"
+#include "SelectStreams.h"
 #include "StorageApi.h"
 #include "WorkerPool.h"
 
@@ -21,9 +22,12 @@ class ServerContext;
 // worker threads, each with a database connection of its own, in three pools: reads (which never
 // wait for a write), writes, and requests that hash a password (password sign-in, sign-up,
 // password changes, user creation), so neither a long write nor a stream of password guesses
-// holds the threads that serve data. Only the endpoint classes touch data; every reply of 500 or
-// more is logged with its cause. Object files that no row names are swept away at start and once a
-// day.
+// holds the threads that serve data. Requests that hash take turns by client group (an address,
+// an IPv6 /64): a storm from a few addresses delays another address's sign-in by one hash of each
+// of them at most; one address has a few such requests waiting at a time at most, and one over
+// its rate limit or past those few is refused at once, before any hash. Only the endpoint classes
+// touch data; every reply of 500 or more is logged with its cause. Object files that no row names
+// are swept away at start and once a day.
 class CloudServer : public QObject {
     Q_OBJECT
 public:
@@ -53,5 +57,7 @@ private:
     std::unique_ptr<WorkerPool> m_readPool;
     std::unique_ptr<WorkerPool> m_writePool;
     std::unique_ptr<WorkerPool> m_passwordPool;
+    int m_passwordTurnsPerClient = 1;
+    std::unique_ptr<SelectStreams> m_streams;
     QTimer m_dailySweep;
 };

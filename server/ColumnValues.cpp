@@ -22,7 +22,8 @@ const char *typeName(ColumnType type)
     case ColumnType::Int: return "bigint";
     case ColumnType::Num: return "double precision";
     case ColumnType::Bool: return "boolean";
-    case ColumnType::Timestamp: return "timestamp with time zone";
+    case ColumnType::Timestamp:
+    case ColumnType::Stamp: return "timestamp with time zone";
     case ColumnType::JsonObject: return "json";
     default: return "text";
     }
@@ -67,9 +68,12 @@ Converted fromText(const Column &column, const QString &text)
         if (text == "false"_L1)
             return QVariant(qint64(0));
         return typeError(column.type);
-    case ColumnType::Timestamp: {
+    case ColumnType::Timestamp:
+    case ColumnType::Stamp: {
         bool outOfRange = false;
-        if (const auto stamp = Values::canonicalTimestamp(text, &outOfRange))
+        const auto stamp = column.type == ColumnType::Stamp ? Values::canonicalStamp(text, &outOfRange)
+                                                            : Values::canonicalTimestamp(text, &outOfRange);
+        if (stamp)
             return QVariant(*stamp);
         if (outOfRange)
             return HttpReply::restError(400, u"22008"_s, u"date/time field value out of range"_s);
@@ -116,6 +120,7 @@ Converted fromJson(const Table &, const Column &column, const QJsonValue &value)
     switch (column.type) {
     case ColumnType::Uuid:
     case ColumnType::Timestamp:
+    case ColumnType::Stamp:
     case ColumnType::Text:
     case ColumnType::JsonText:
         if (!value.isString())
@@ -152,20 +157,23 @@ Converted fromJson(const Table &, const Column &column, const QJsonValue &value)
     return typeError(column.type);
 }
 
-Converted fromOperand(const Column &column, const QString &operand, bool *matchesNothing, bool *insideSecond)
+Converted fromOperand(const Column &column, const QString &operand, bool *matchesNothing, bool *insideUnit)
 {
     if (matchesNothing)
         *matchesNothing = false;
-    if (insideSecond)
-        *insideSecond = false;
+    if (insideUnit)
+        *insideUnit = false;
     if (column.type == ColumnType::Uuid && operand.isEmpty()) {
         if (matchesNothing)
             *matchesNothing = true;
         return QVariant();
     }
-    if (column.type == ColumnType::Timestamp && insideSecond) {
-        bool outOfRange = false;
-        if (const auto stamp = Values::canonicalTimestamp(operand, &outOfRange, insideSecond))
+    if (column.type == ColumnType::Timestamp && insideUnit) {
+        if (const auto stamp = Values::canonicalTimestamp(operand, nullptr, insideUnit))
+            return QVariant(*stamp);
+    }
+    if (column.type == ColumnType::Stamp && insideUnit) {
+        if (const auto stamp = Values::canonicalStamp(operand, nullptr, insideUnit))
             return QVariant(*stamp);
     }
     return fromText(column, operand);
@@ -180,6 +188,7 @@ QJsonValue toJson(const Column &column, const QVariant &stored)
     case ColumnType::Num: return QJsonValue(stored.toDouble());
     case ColumnType::Bool: return QJsonValue(stored.toLongLong() != 0);
     case ColumnType::JsonObject: return QJsonDocument::fromJson(stored.toString().toUtf8()).object();
+    case ColumnType::Stamp: return QJsonValue(Values::stampText(stored.toString()));
     default: return QJsonValue(stored.toString());
     }
 }
@@ -239,6 +248,7 @@ void appendJson(QByteArray &out, const Column &column, const QVariant &stored)
     case ColumnType::JsonObject:
         out += QJsonDocument(QJsonDocument::fromJson(stored.toString().toUtf8()).object()).toJson(QJsonDocument::Compact);
         return;
+    case ColumnType::Stamp: appendJsonString(out, Values::stampText(stored.toString())); return;
     default: appendJsonString(out, stored.toString()); return;
     }
 }

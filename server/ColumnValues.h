@@ -18,10 +18,10 @@ using Converted = std::variant<QVariant, HttpReply>;
 // A member of a pushed row. JSON null gives a null QVariant (the caller decides if null is allowed).
 Converted fromJson(const Table &table, const Column &column, const QJsonValue &value);
 // The operand of a filter (text after "eq." and the like). `matchesNothing` is set for an empty
-// operand of a uuid column, which is legal and matches no row. `insideSecond` is set for a
-// timestamp with a fraction of a second: the value is then the whole second it falls in, and the
-// caller compares with that in mind (stored timestamps are whole seconds).
-Converted fromOperand(const Column &column, const QString &operand, bool *matchesNothing, bool *insideSecond = nullptr);
+// operand of a uuid column, which is legal and matches no row. `insideUnit` is set for an instant
+// finer than the column stores (a fraction of a second for a timestamp, of a microsecond for a
+// stamp): the value is then the whole unit it falls in, and the caller compares with that in mind.
+Converted fromOperand(const Column &column, const QString &operand, bool *matchesNothing, bool *insideUnit = nullptr);
 // A stored value in its JSON form (null stays null).
 QJsonValue toJson(const Column &column, const QVariant &stored);
 // The same, appended to `out` as JSON text (rows of a select are written without a document).

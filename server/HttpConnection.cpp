@@ -1,10 +1,13 @@
 #include "HttpConnection.h"
 
+#include "ReplyStream.h"
+
 #include <QSocketNotifier>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -69,8 +72,16 @@ bool isToken(const QByteArray &text)
     return true;
 }
 
-// Query items split at "&" and at each item's first "=", then percent-decoded. "+" stays a plus:
-// timestamps with offsets travel unescaped.
+// One name or value of a query as form encoders write it: "+" is a space, and a plus is sent as
+// "%2B" (as PostgREST reads a query; a plus that stayed one would make "name=eq.Sea+Breeze" find
+// nothing). Percent-escapes are decoded once.
+QString queryText(QByteArray encoded)
+{
+    encoded.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
+}
+
+// Query items split at "&" and at each item's first "=", then decoded.
 QList<QPair<QString, QString>> queryItems(const QByteArray &raw)
 {
     QList<QPair<QString, QString>> items;
@@ -78,10 +89,7 @@ QList<QPair<QString, QString>> queryItems(const QByteArray &raw)
         if (item.isEmpty())
             continue;
         const qsizetype eq = item.indexOf('=');
-        const QByteArray name = eq < 0 ? item : item.left(eq);
-        const QByteArray value = eq < 0 ? QByteArray() : item.mid(eq + 1);
-        items.append({QString::fromUtf8(QByteArray::fromPercentEncoding(name)),
-            QString::fromUtf8(QByteArray::fromPercentEncoding(value))});
+        items.append({queryText(eq < 0 ? item : item.left(eq)), queryText(eq < 0 ? QByteArray() : item.mid(eq + 1))});
     }
     return items;
 }
@@ -156,9 +164,9 @@ bool commaListHas(const QByteArray &value, const char *token)
 } // namespace
 
 HttpConnection::HttpConnection(
-    int descriptor, QString peer, const HttpLimits &limits, RequestHandler onRequest, QObject *parent)
-    : QObject(parent), m_fd(descriptor), m_peer(std::move(peer)), m_limits(limits), m_onRequest(std::move(onRequest)),
-      m_readNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)),
+    int descriptor, QString peer, QString group, const HttpLimits &limits, RequestHandler onRequest, QObject *parent)
+    : QObject(parent), m_fd(descriptor), m_peer(std::move(peer)), m_group(std::move(group)), m_limits(limits),
+      m_onRequest(std::move(onRequest)), m_readNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)),
       m_writeNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Write, this))
 {
     m_writeNotifier->setEnabled(false);
@@ -166,11 +174,12 @@ HttpConnection::HttpConnection(
     connect(m_writeNotifier, &QSocketNotifier::activated, this, &HttpConnection::writable);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &HttpConnection::timedOut);
-    m_timer.start(m_limits.idleTimeoutMs);
+    armTimer();
 }
 
 HttpConnection::~HttpConnection()
 {
+    dropStream();
     if (m_fd >= 0)
         ::close(m_fd);
 }
@@ -190,6 +199,7 @@ void HttpConnection::close()
     m_outHead = QByteArray();
     m_outBody = QByteArray();
     m_outFile.reset();
+    dropStream();
     emit closed(this);
 }
 
@@ -197,7 +207,9 @@ void HttpConnection::shed()
 {
     if (m_state == State::Closed)
         return;
-    answerBusy(m_fd);
+    // A refused request waited out has its reply already.
+    if (m_state != State::Lingering)
+        answerBusy(m_fd);
     close();
 }
 
@@ -217,14 +229,66 @@ void HttpConnection::answerBusy(int descriptor)
 
 void HttpConnection::timedOut()
 {
-    // A head that never completes, a stalled body or reply, or the end of a refusal's wait.
-    if (m_state != State::Handling)
-        close();
+    // A head that is not in in time, a body too slow or stalled, a stalled reply, or the end of a
+    // refusal's wait. A timer may fire a little early; the deadline decides.
+    if (m_state == State::Handling || m_state == State::Closed)
+        return;
+    if (m_state != State::Writing && Clock::now() < deadline()) {
+        armTimer();
+        return;
+    }
+    close();
 }
 
 qint64 HttpConnection::bodyLimit() const
 {
     return m_target.startsWith("/storage/") ? m_limits.maxObjectBytes : m_limits.maxJsonBytes;
+}
+
+bool HttpConnection::receivingBody() const
+{
+    switch (m_state) {
+    case State::Body:
+    case State::ChunkSize:
+    case State::ChunkData:
+    case State::ChunkEnd:
+    case State::Trailer: return true;
+    case State::Lingering: return m_drainBytes > 0;
+    default: return false;
+    }
+}
+
+void HttpConnection::startPhase()
+{
+    m_phaseStart = Clock::now();
+    m_lastByte = m_phaseStart;
+    m_phaseBytes = 0;
+}
+
+HttpConnection::Clock::time_point HttpConnection::deadline() const
+{
+    const std::chrono::milliseconds idle(m_limits.idleTimeoutMs);
+    if (receivingBody()) {
+        const auto earned
+            = std::chrono::milliseconds(m_phaseBytes * 1000 / qMax<qint64>(1, m_limits.bodyMinBytesPerSecond));
+        return std::min(m_lastByte + idle, m_phaseStart + std::chrono::milliseconds(m_limits.bodyGraceMs) + earned);
+    }
+    if (m_state == State::Lingering)
+        return m_phaseStart + std::chrono::milliseconds(lingerMs);
+    return m_phaseStart + idle; // a head, from the moment the connection was ready for it
+}
+
+void HttpConnection::armTimer()
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline() - Clock::now()).count();
+    m_timer.start(int(std::clamp<qint64>(left, 0, std::numeric_limits<int>::max())));
+}
+
+std::optional<HttpConnection::Clock::duration> HttpConnection::timeLeft(Clock::time_point now) const
+{
+    if (m_state == State::Handling || m_state == State::Writing || m_state == State::Closed)
+        return std::nullopt;
+    return deadline() - now;
 }
 
 void HttpConnection::readable()
@@ -240,19 +304,27 @@ void HttpConnection::readable()
             if (m_state == State::Lingering) {
                 m_discarded += n;
                 if (m_drainBytes >= 0) {
-                    if (m_discarded >= m_drainBytes)
+                    if (m_discarded >= m_drainBytes) {
                         close(); // the refused body is in: nothing is left to reset the connection
-                    else
-                        m_timer.start(m_limits.idleTimeoutMs);
+                    } else {
+                        m_phaseBytes += n;
+                        m_lastByte = Clock::now();
+                        armTimer();
+                    }
                 } else if (m_discarded > lingerBytes) {
                     close();
                 }
                 continue;
             }
             m_in.append(buffer, n);
-            if (m_state != State::Head)
-                m_timer.start(m_limits.idleTimeoutMs); // a body that keeps arriving is not idle
+            if (receivingBody()) {
+                m_phaseBytes += n;
+                m_lastByte = Clock::now();
+            }
             process();
+            // A body that keeps arriving earns time; a head does not.
+            if (receivingBody())
+                armTimer();
             continue;
         }
         if (n == 0) {
@@ -397,6 +469,7 @@ bool HttpConnection::parseHead(qsizetype headLength, qsizetype separatorLength)
     m_in.remove(0, headLength + separatorLength);
     m_request = HttpRequest();
     m_request.remoteAddress = m_peer;
+    m_request.clientGroup = m_group;
     m_remaining = 0;
     m_trailerBytes = 0;
     m_drainBytes = -1;
@@ -511,7 +584,10 @@ bool HttpConnection::parseHead(qsizetype headLength, qsizetype separatorLength)
         static const QByteArray goOn = "HTTP/1.1 100 Continue\r\n\r\n";
         [[maybe_unused]] const ssize_t sent = ::send(m_fd, goOn.constData(), size_t(goOn.size()), MSG_NOSIGNAL);
     }
-    m_timer.start(m_limits.idleTimeoutMs);
+    // The body's own deadline starts now, with what came along with the head counted.
+    startPhase();
+    m_phaseBytes = m_in.size();
+    armTimer();
     return true;
 }
 
@@ -563,21 +639,50 @@ void HttpConnection::reply(const HttpReply &reply)
 {
     if (m_state != State::Handling)
         return;
-    const bool closeAfter = m_clientCloses || m_peerDone;
+    // A body made while it is sent has no length to announce: it goes in chunks, or, to a client
+    // of HTTP/1.0, which knows no chunks, until the connection closes.
+    const bool streamed = reply.stream != nullptr;
+    const bool closeAfter = m_clientCloses || m_peerDone || (streamed && m_http10);
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty())
         head += "Content-Type: " + reply.contentType + "\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
-    const qint64 length = reply.file ? reply.file->size() : reply.body.size();
-    head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    if (!streamed)
+        head += "Content-Length: " + QByteArray::number(reply.file ? reply.file->size() : reply.body.size()) + "\r\n";
+    else if (!m_http10)
+        head += "Transfer-Encoding: chunked\r\n";
     if (closeAfter)
         head += "Connection: close\r\n";
     head += "\r\n";
-    if (m_headRequest)
+    if (m_headRequest) {
         startWriting(head, QByteArray(), nullptr, closeAfter, false);
-    else
-        startWriting(head, reply.body, reply.file, closeAfter, false);
+        return;
+    }
+    if (streamed) {
+        m_stream = reply.stream;
+        m_chunked = !m_http10;
+        // Called on the producer's thread; dropped (under the stream's lock) before this goes.
+        m_stream->buffer().setReadyHandler(
+            [this] { QMetaObject::invokeMethod(this, &HttpConnection::streamReady, Qt::QueuedConnection); });
+    }
+    startWriting(head, reply.body, reply.file, closeAfter, false);
+}
+
+void HttpConnection::streamReady()
+{
+    if (m_state != State::Writing || !m_stream)
+        return;
+    m_timer.start(m_limits.idleTimeoutMs);
+    flush();
+}
+
+void HttpConnection::dropStream()
+{
+    if (!m_stream)
+        return;
+    m_stream->buffer().setReadyHandler(nullptr);
+    m_stream.reset();
 }
 
 void HttpConnection::startWriting(
@@ -603,51 +708,36 @@ void HttpConnection::writable()
 
 void HttpConnection::flush()
 {
-    const qint64 total = m_outHead.size() + m_outBody.size();
-    while (m_written < total) {
-        const bool inHead = m_written < m_outHead.size();
-        const char *data = inHead ? m_outHead.constData() + m_written : m_outBody.constData() + (m_written - m_outHead.size());
-        const qint64 size = inHead ? m_outHead.size() - m_written : total - m_written;
-        const ssize_t n = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL);
-        if (n > 0) {
-            m_written += n;
-            m_timer.start(m_limits.idleTimeoutMs);
+    for (;;) {
+        if (!sendHeld())
+            return;
+        if (!m_stream)
+            break;
+        // The next piece of a body made while it is sent, in a chunk of its own.
+        StreamBuffer::State state = StreamBuffer::State::Open;
+        const QByteArray piece = m_stream->buffer().take(&state);
+        m_outHead = QByteArray();
+        m_written = 0;
+        if (!piece.isEmpty()) {
+            m_outBody = m_chunked ? QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n" : piece;
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            m_writeNotifier->setEnabled(true);
+        m_outBody = QByteArray();
+        if (state == StreamBuffer::State::Open) {
+            // Nothing to send until the producer has made more (streamReady()): the client is not
+            // the one keeping the reply, so no time-out runs.
+            m_writeNotifier->setEnabled(false);
+            m_timer.stop();
             return;
         }
-        close();
-        return;
-    }
-    // A file body goes from the file to the socket as the client takes it; nothing of it is held
-    // here, whatever its size and however slowly it is read.
-    for (qint64 handed = 0; m_outFile && m_fileSent < m_outFile->size();) {
-        if (handed >= fileBytesPerWakeUp) {
-            m_writeNotifier->setEnabled(true); // the rest follows on the next turn of the event loop
+        dropStream();
+        if (state == StreamBuffer::State::Failed) {
+            // Cut short without its last chunk: the client sees a failed reply, never a shorter one.
+            close();
             return;
         }
-        off_t offset = off_t(m_fileSent);
-        const qint64 step = qMin(m_outFile->size() - m_fileSent, fileBytesPerWakeUp - handed);
-        const ssize_t n = ::sendfile(m_fd, m_outFile->descriptor(), &offset, size_t(step));
-        if (n > 0) {
-            m_fileSent += n;
-            handed += n;
-            m_timer.start(m_limits.idleTimeoutMs);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            m_writeNotifier->setEnabled(true);
-            return;
-        }
-        // A read error, or a file shorter than the length announced: the reply cannot be finished.
-        close();
-        return;
+        if (m_chunked)
+            m_outBody = "0\r\n\r\n";
     }
     m_writeNotifier->setEnabled(false);
     m_outHead = QByteArray();
@@ -671,17 +761,69 @@ void HttpConnection::flush()
     }
     m_state = State::Lingering;
     m_discarded = 0;
-    m_timer.start(m_drainBytes > 0 ? m_limits.idleTimeoutMs : lingerMs);
+    startPhase();
+    armTimer();
     m_readNotifier->setEnabled(true);
+}
+
+bool HttpConnection::sendHeld()
+{
+    const qint64 total = m_outHead.size() + m_outBody.size();
+    while (m_written < total) {
+        const bool inHead = m_written < m_outHead.size();
+        const char *data = inHead ? m_outHead.constData() + m_written : m_outBody.constData() + (m_written - m_outHead.size());
+        const qint64 size = inHead ? m_outHead.size() - m_written : total - m_written;
+        const ssize_t n = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL);
+        if (n > 0) {
+            m_written += n;
+            m_timer.start(m_limits.idleTimeoutMs);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            m_writeNotifier->setEnabled(true);
+            return false;
+        }
+        close();
+        return false;
+    }
+    // A file body goes from the file to the socket as the client takes it; nothing of it is held
+    // here, whatever its size and however slowly it is read.
+    for (qint64 handed = 0; m_outFile && m_fileSent < m_outFile->size();) {
+        if (handed >= fileBytesPerWakeUp) {
+            m_writeNotifier->setEnabled(true); // the rest follows on the next turn of the event loop
+            return false;
+        }
+        off_t offset = off_t(m_fileSent);
+        const qint64 step = qMin(m_outFile->size() - m_fileSent, fileBytesPerWakeUp - handed);
+        const ssize_t n = ::sendfile(m_fd, m_outFile->descriptor(), &offset, size_t(step));
+        if (n > 0) {
+            m_fileSent += n;
+            handed += n;
+            m_timer.start(m_limits.idleTimeoutMs);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            m_writeNotifier->setEnabled(true);
+            return false;
+        }
+        // A read error, or a file shorter than the length announced: the reply cannot be finished.
+        close();
+        return false;
+    }
+    return true;
 }
 
 void HttpConnection::waitForNextRequest()
 {
     m_state = State::Head;
-    m_awaitingSince = std::chrono::steady_clock::now();
+    startPhase();
     m_target.clear();
     m_request = HttpRequest();
-    m_timer.start(m_limits.idleTimeoutMs);
+    armTimer();
     process();
     if (m_state == State::Head && m_peerDone) {
         close();

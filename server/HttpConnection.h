@@ -9,8 +9,10 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSocketNotifier;
+class ReplyStream;
 
 struct HttpLimits {
     qint64 maxJsonBytes = 5LL * 1024 * 1024; // bodies of every path outside /storage/
@@ -18,12 +20,16 @@ struct HttpLimits {
     qint64 maxHeadBytes = 64 * 1024; // request line and headers together (a chunked body's trailer too)
     int maxHeaderLines = 100;
     int idleTimeoutMs = 30000;
+    // A body may take this long, and then as long again as it arrives at the minimum rate.
+    int bodyGraceMs = 10000;
+    qint64 bodyMinBytesPerSecond = 500;
 };
 
 // One client connection on a non-blocking socket. Reads HTTP/1.1 requests (kept alive unless the
 // client asks otherwise), hands each complete one to the request handler, and writes the reply
 // given back through reply(). It reads nothing more while a request is being handled. A reply
-// body read from a file is sent from the file as the client takes it.
+// body read from a file is sent from the file as the client takes it; one made while it is sent (a
+// large select's rows) goes in chunks as its producer makes them and the client takes them.
 //
 // Framing is read strictly (RFC 9112): a chunk size is hexadecimal digits alone, a field value
 // holds no control character but a tab; anything else is a 400, never a guess that another parser
@@ -35,15 +41,23 @@ struct HttpLimits {
 // a refused request's bytes are dropped at once, its reply sent, and the connection closed after
 // a short wait in which further bytes are read and thrown away. A refused body of a declared
 // length up to twice the limit is read and thrown away to its end instead, so a client that
-// writes its whole body before it reads gets to read the 413. A request head must arrive within
-// the idle time-out of the connection becoming ready for it; a body, or a reply the client does
-// not read, may stall for at most that long.
+// writes its whole body before it reads gets to read the 413.
+//
+// Whatever the client sends, it cannot hold the connection for long without making progress
+// either. A request head must be in within the idle time-out of the connection becoming ready for
+// it, however its bytes trickle in. A body (and a refused body being read to its end) has a deadline
+// of its own: a grace period, extended by a second for each `bodyMinBytesPerSecond` bytes that
+// arrive, so a body kept up at that rate is never cut and one below it is, however steadily its
+// bytes come; it may also stall for no longer than the idle time-out. A reply the client does not
+// read may stall for at most that long too. The time a connection has left before its deadline is
+// what the listener weighs when it must make room.
 class HttpConnection : public QObject {
     Q_OBJECT
 public:
     using RequestHandler = std::function<void(HttpConnection *, HttpRequest)>;
 
-    HttpConnection(int descriptor, QString peer, const HttpLimits &limits, RequestHandler onRequest,
+    // `peer`: the client's address; `group`: what its requests count against (HttpListener::clientGroup).
+    HttpConnection(int descriptor, QString peer, QString group, const HttpLimits &limits, RequestHandler onRequest,
         QObject *parent = nullptr);
     ~HttpConnection() override;
 
@@ -51,10 +65,14 @@ public:
     void reply(const HttpReply &reply);
     void close();
 
-    // Waiting for a request head (a new connection, one kept alive between requests, or a head
-    // still arriving), and since when: such a connection is the first to go when the server is full.
-    bool awaitingRequest() const { return m_state == State::Head; }
-    std::chrono::steady_clock::time_point awaitingSince() const { return m_awaitingSince; }
+    using Clock = std::chrono::steady_clock;
+    // How long the connection has left before its deadline while the client still sends (a request
+    // head or body, or a refused request being waited out), negative once past it; nothing while
+    // a request is handled or its reply written. The one with the least time left has made the
+    // least progress for the time it has had, and is the first to go when the server is full.
+    std::optional<Clock::duration> timeLeft(Clock::time_point now) const;
+    // When the current request (or the wait for one) began, to tell apart those with equal time left.
+    Clock::time_point phaseStart() const { return m_phaseStart; }
     // Answers 503 and closes, to make room for another connection.
     void shed();
     // Writes the 503 "too many connections" reply to a connection that is not taken, after reading
@@ -81,11 +99,23 @@ private:
     void startWriting(
         const QByteArray &head, const QByteArray &body, std::shared_ptr<FileBody> file, bool closeAfter, bool linger);
     void flush();
+    // Sends what is held (head, body, file); false when the client has yet to take some, or the
+    // connection closed.
+    bool sendHeld();
+    void streamReady();
+    void dropStream();
     void waitForNextRequest();
     qint64 bodyLimit() const;
+    bool receivingBody() const;
+    // A new phase of what the client sends: the wait for a head, a body, a refused body read to its end.
+    void startPhase();
+    // The deadline of what the client sends now; the timer is set to it.
+    Clock::time_point deadline() const;
+    void armTimer();
 
     int m_fd;
     QString m_peer;
+    QString m_group;
     HttpLimits m_limits;
     RequestHandler m_onRequest;
     QSocketNotifier *m_readNotifier;
@@ -93,7 +123,9 @@ private:
     QTimer m_timer;
 
     State m_state = State::Head;
-    std::chrono::steady_clock::time_point m_awaitingSince = std::chrono::steady_clock::now();
+    Clock::time_point m_phaseStart = Clock::now();
+    Clock::time_point m_lastByte = m_phaseStart;
+    qint64 m_phaseBytes = 0; // bytes of the body (or the refused body) received so far
     QByteArray m_in;
     bool m_peerDone = false; // the client shut down its side: no more requests come
 
@@ -112,6 +144,8 @@ private:
     qint64 m_written = 0;
     std::shared_ptr<FileBody> m_outFile;
     qint64 m_fileSent = 0;
+    std::shared_ptr<ReplyStream> m_stream; // a body made while it is sent
+    bool m_chunked = false;
     bool m_closeAfterReply = false;
     bool m_lingerAfterReply = false;
     qint64 m_drainBytes = -1;

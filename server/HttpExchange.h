@@ -12,6 +12,7 @@
 #include <optional>
 
 class FileBody;
+class ReplyStream;
 
 // One request as the handlers see it: method, percent-encoded path, decoded query items in the
 // order sent, headers, body and the client's address.
@@ -22,6 +23,9 @@ struct HttpRequest {
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     QString remoteAddress;
+    // What the client's requests count against for rate limits and turns: its IPv4 address, or
+    // the /64 network of its IPv6 address.
+    QString clientGroup;
 
     QByteArray header(const QByteArray &name) const;
     bool hasHeader(const QByteArray &name) const;
@@ -36,6 +40,9 @@ struct HttpReply {
     QByteArray body;
     // In place of `body`: bytes sent from an open file as the client reads them.
     std::shared_ptr<FileBody> file;
+    // In place of `body`: bytes made while they are sent (a large select's rows), of a length
+    // not known in advance.
+    std::shared_ptr<ReplyStream> stream;
     QList<QPair<QByteArray, QByteArray>> headers;
     // Why a 5xx reply was given (an SQL error text, a failed file write): written to the server's
     // log, never sent. Holds no token, password or row value.

@@ -23,19 +23,16 @@ int openReserve()
     return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
-// What a client's connections count against: its IPv4 address, or the /64 network of its IPv6
-// address.
-QByteArray addressKey(const QHostAddress &address)
-{
-    if (address.protocol() == QAbstractSocket::IPv4Protocol) {
-        const quint32 v4 = address.toIPv4Address();
-        return QByteArray(reinterpret_cast<const char *>(&v4), sizeof v4);
-    }
-    const Q_IPV6ADDR v6 = address.toIPv6Address();
-    return QByteArray(reinterpret_cast<const char *>(v6.c), 8);
-}
-
 } // namespace
+
+QString HttpListener::clientGroup(const QHostAddress &address)
+{
+    if (address.protocol() == QAbstractSocket::IPv4Protocol)
+        return address.toString();
+    Q_IPV6ADDR network = address.toIPv6Address();
+    std::memset(network.c + 8, 0, 8);
+    return QHostAddress(network).toString() + u"/64"_s;
+}
 
 HttpListener::HttpListener(
     const HttpLimits &limits, ConnectionLimits connections, HttpConnection::RequestHandler onRequest, QObject *parent)
@@ -152,12 +149,12 @@ void HttpListener::acceptPending()
         const quint32 v4 = address.toIPv4Address(&mapped);
         if (mapped)
             plain = QHostAddress(v4);
-        const QByteArray key = addressKey(plain);
+        const QString key = clientGroup(plain);
         if (m_perAddress.value(key) >= m_caps.perAddress || (m_connections.size() >= m_caps.total && !makeRoom())) {
             refuse(fd);
             continue;
         }
-        auto *connection = new HttpConnection(fd, plain.toString(), m_limits, m_onRequest, this);
+        auto *connection = new HttpConnection(fd, plain.toString(), key, m_limits, m_onRequest, this);
         connect(connection, &HttpConnection::closed, this, &HttpListener::connectionClosed);
         m_connections.insert(connection, key);
         ++m_perAddress[key];
@@ -166,15 +163,23 @@ void HttpListener::acceptPending()
 
 bool HttpListener::makeRoom()
 {
-    HttpConnection *longest = nullptr;
+    const auto now = HttpConnection::Clock::now();
+    HttpConnection *slowest = nullptr;
+    HttpConnection::Clock::duration slowestLeft {};
     for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
         HttpConnection *connection = it.key();
-        if (connection->awaitingRequest() && (!longest || connection->awaitingSince() < longest->awaitingSince()))
-            longest = connection;
+        const auto left = connection->timeLeft(now);
+        if (!left)
+            continue;
+        if (!slowest || *left < slowestLeft
+            || (*left == slowestLeft && connection->phaseStart() < slowest->phaseStart())) {
+            slowest = connection;
+            slowestLeft = *left;
+        }
     }
-    if (!longest)
+    if (!slowest)
         return false;
-    longest->shed(); // closes it, and connectionClosed() gives its place back
+    slowest->shed(); // closes it, and connectionClosed() gives its place back
     return true;
 }
 

@@ -18,9 +18,10 @@ struct ConnectionLimits {
 
 // The listening socket. Accepts connections up to its limits. A connection from an address that
 // holds its share already is answered 503 and closed at once. When all connections are taken, the
-// one that has waited longest for a request head (a client trickling its header, or one idling
-// between requests) makes room for the new one; with none waiting, the new one gets the 503. So no
-// client, however many connections it opens and however slowly it sends, keeps the others out.
+// one still sending that has made the least progress (the least time left before its deadline: a
+// head or body trickling in, a connection idling between requests) makes room for the new one;
+// with none sending (every one being served), the new one gets the 503. So no client, however many
+// connections it opens and however slowly it sends its heads or bodies, keeps the others out.
 // When the process runs out of file descriptors it refuses the waiting client (through a
 // descriptor kept in reserve for that) and stops accepting until a connection closes or a moment
 // has passed, instead of being woken again and again for a connection it cannot take.
@@ -37,12 +38,16 @@ public:
     void close();
     int openConnections() const { return int(m_connections.size()); }
 
+    // What a client's connections and requests count against: its IPv4 address, or the /64
+    // network of its IPv6 address ("2001:db8:1:2::/64"), which one host usually holds whole.
+    static QString clientGroup(const QHostAddress &address);
+
 private:
     void acceptPending();
     void pause();
     void resume();
     void refuse(int descriptor);
-    // Sheds the connection that has waited longest for a request head; false when none waits.
+    // Sheds the connection that has made the least progress; false when none is still sending.
     bool makeRoom();
     void connectionClosed(HttpConnection *connection);
 
@@ -56,6 +61,6 @@ private:
     QTimer m_retry;
     bool m_paused = false;
     bool m_reportedExhaustion = false;
-    QHash<HttpConnection *, QByteArray> m_connections; // each with the address it counts against
-    QHash<QByteArray, int> m_perAddress;
+    QHash<HttpConnection *, QString> m_connections; // each with the client group it counts against
+    QHash<QString, int> m_perAddress;
 };

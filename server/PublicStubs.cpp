@@ -15,7 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 
 HttpReply PublicStubs::handle(const HttpRequest &request, const QString &path)
 {
-    if (!m_context.publicLimiter().allow(u"stub:"_s + request.remoteAddress,
+    if (!m_context.publicLimiter().allow(u"stub:"_s + request.clientGroup,
             m_context.settings().publicLimitPerAddress * 20, QDateTime::currentSecsSinceEpoch()))
         return HttpReply::raw(429, "text/plain; charset=utf-8", "Too many requests");
     if (request.method != "GET")

@@ -2,6 +2,8 @@
 
 #include "CloudDatabase.h"
 #include "ColumnValues.h"
+#include "RowsJson.h"
+#include "SelectStreams.h"
 #include "ServerContext.h"
 #include "Values.h"
 
@@ -67,11 +69,16 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a.toString() == b.toString();
 }
 
-// The new updated_at of a stored row: the server's time (bound), or the stored value plus one
-// second when that is not earlier, so every write moves it forward.
-QString stampExpression()
+// The new updated_at of a stored row: the server's time (`now`, SQL that gives it), or the stored
+// stamp plus one microsecond when that is not earlier, so every write moves it forward. A stamp
+// stored in whole seconds (no fraction) counts as its second's first microsecond.
+QString stampExpression(const QString &now)
 {
-    return u"max(?, coalesce(strftime('%Y-%m-%dT%H:%M:%SZ', \"updated_at\", '+1 second'), ''))"_s;
+    return u"max("_s + now
+        + u", coalesce(CASE WHEN substr(\"updated_at\", 21, 6) = '999999' "
+          "THEN strftime('%Y-%m-%dT%H:%M:%S', substr(\"updated_at\", 1, 19), '+1 second') || '.000000Z' "
+          "ELSE substr(\"updated_at\", 1, 19) || '.' || printf('%06d', substr(\"updated_at\", 21, 6) + 1) || 'Z' "
+          "END, ''))"_s;
 }
 
 bool isSqlConstraint(const QSqlError &error)
@@ -93,24 +100,21 @@ QString columnList(const QList<const Column *> &columns)
 // A select's rows as a JSON array, written as they are read, members in the order of `columns`.
 class RowsWriter {
 public:
-    explicit RowsWriter(const QList<const Column *> &columns) : m_columns(columns)
-    {
-        for (int i = 0; i < columns.size(); ++i)
-            m_names << (i ? QByteArray(",\"") : QByteArray("\"")) + columns[i]->name + "\":";
-        m_out.reserve(64 * 1024);
-    }
+    explicit RowsWriter(const QList<const Column *> &columns) : m_rows(columns) { m_out.reserve(64 * 1024); }
     void add(QSqlQuery &query)
     {
         m_out.append(m_first ? "[" : ",");
         m_first = false;
-        appendObject(m_out, query, 0);
+        m_rows.appendObject(m_out, query, 0);
     }
+    // The bytes written so far.
+    qsizetype size() const { return m_out.size(); }
     // The row `query` stands on as one JSON object, read from its column `first` on; add it
     // with addObject().
     QByteArray object(QSqlQuery &query, int first) const
     {
         QByteArray out;
-        appendObject(out, query, first);
+        m_rows.appendObject(out, query, first);
         return out;
     }
     void addObject(QByteArrayView object)
@@ -127,7 +131,8 @@ public:
     {
         QSqlQuery read(db);
         read.setForwardOnly(true);
-        read.prepare(u"SELECT "_s + columnList(m_columns) + u" FROM "_s + table.quotedName() + u" WHERE "_s + where);
+        read.prepare(
+            u"SELECT "_s + columnList(m_rows.columns()) + u" FROM "_s + table.quotedName() + u" WHERE "_s + where);
         for (const QVariantList &key : keys) {
             for (int i = 0; i < key.size(); ++i)
                 read.bindValue(i, key.at(i));
@@ -146,18 +151,7 @@ public:
     }
 
 private:
-    void appendObject(QByteArray &out, QSqlQuery &query, int first) const
-    {
-        out.append('{');
-        for (int i = 0; i < m_columns.size(); ++i) {
-            out.append(m_names[i]);
-            ColumnValues::appendJson(out, *m_columns[i], query.value(first + i));
-        }
-        out.append('}');
-    }
-
-    QList<const Column *> m_columns;
-    QList<QByteArray> m_names;
+    RowsJson m_rows;
     QByteArray m_out;
     bool m_first = true;
 };
@@ -336,8 +330,19 @@ HttpReply RestApi::select(const HttpRequest &request, const Table &table, const 
     if (!CloudDatabase::run(statement))
         return sqlFailure(table, "select", statement.lastError().text());
     RowsWriter rows(columns);
-    while (statement.next())
+    const qint64 held = m_context.settings().replyMemoryBytes;
+    while (statement.next()) {
         rows.add(statement);
+        if (m_streams && rows.size() > held) {
+            // Too large to hold for a client that may read it slowly, or never: read again, from
+            // the first row, as the client takes it.
+            statement.finish();
+            HttpReply reply = HttpReply::raw(200, "application/json", QByteArray());
+            reply.stream = m_streams->start(
+                SelectSpec {sql, binds, columns, QLatin1StringView(table.name)}, request.clientGroup);
+            return reply;
+        }
+    }
     // A failure part way through is a failure, never a shorter list.
     if (statement.lastError().isValid())
         return sqlFailure(table, "select", statement.lastError().text());
@@ -478,6 +483,7 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
     const bool acknowledgements = table.scope == Scope::Acknowledgements;
     const int ackCreated = acknowledgements ? table.columnIndex(u"created_at") : -1;
     const QString now = Values::nowTimestamp();
+    const QString stampNow = Values::nowStamp();
     const auto serverFilled = [&](int index) { return index == stamp || index == ackCreated; };
 
     // Every row is converted and checked before anything is written.
@@ -517,7 +523,7 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
             }
         }
         if (stamp >= 0)
-            row.set(stamp, now);
+            row.set(stamp, stampNow);
         if (ackCreated >= 0 && row.values.at(ackCreated).isNull())
             row.set(ackCreated, now);
         for (const char *name : table.primaryKey) {
@@ -626,7 +632,8 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
                     if (table.isPrimaryKey(QLatin1StringView(column.name)))
                         continue;
                     if (i == stamp)
-                        assignments << u"\"updated_at\" = "_s + stampExpression();
+                        assignments << u"\"updated_at\" = "_s
+                                + stampExpression(complete ? u"excluded.\"updated_at\""_s : u"?"_s);
                     else if (i == ackCreated) {
                         // Filled at the first write; a merge keeps it.
                         if (complete)
@@ -662,13 +669,11 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
                 for (int i = 0; i < int(table.columns.size()); ++i)
                     if (row.has(i))
                         write.bindValue(at++, row.values.at(i));
-                if (merge && stamp >= 0)
-                    write.bindValue(at++, now);
             } else {
                 for (int i = 0; i < int(table.columns.size()); ++i) {
                     if (!row.has(i) || i == ackCreated || table.isPrimaryKey(QLatin1StringView(table.columns[i].name)))
                         continue;
-                    write.bindValue(at++, i == stamp ? QVariant(now) : row.values.at(i));
+                    write.bindValue(at++, i == stamp ? QVariant(stampNow) : row.values.at(i));
                 }
                 for (const QVariant &value : row.key(table))
                     write.bindValue(at++, value);
@@ -858,8 +863,8 @@ HttpReply RestApi::update(const HttpRequest &request, const Table &table, const 
         assignmentBinds << values.value(name);
     }
     if (stamped && !rows.isEmpty()) {
-        assignments << u"\"updated_at\" = "_s + stampExpression();
-        assignmentBinds << Values::nowTimestamp();
+        assignments << u"\"updated_at\" = "_s + stampExpression(u"?"_s);
+        assignmentBinds << Values::nowStamp();
     }
     if (!assignments.isEmpty() && !rows.isEmpty()) {
         QSqlQuery write(db);

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 class QSqlQuery;
+class SelectStreams;
 class ServerContext;
 
 // /rest/v1/<table>: select, upsert, update and delete with the caller's scope ANDed to every
@@ -18,12 +19,17 @@ class ServerContext;
 // An upsert writes each row with one prepared statement (INSERT … ON CONFLICT DO UPDATE of the
 // columns sent, or an UPDATE for a row that names only some columns), whose scope condition on
 // the stored row replaces a look-up per row; `columns=` names the columns written, as PostgREST
-// does. Tables with `updated_at` get it from the server on every write: its own time in whole
-// seconds, or the previous value plus one second when that would not be later.
+// does. Tables with `updated_at` get it from the server on every write: its own time to the
+// microsecond, or the previous value plus one microsecond when that would not be later.
+//
+// A select's reply is made at once when it is small; one that grows past the reply memory setting
+// is read again as it is sent (SelectStreams.h), so no client holds more than a stream's budget.
 class RestApi {
 public:
     explicit RestApi(ServerContext &context) : m_context(context) { }
     HttpReply handle(const HttpRequest &request, const Table &table, const Caller &caller);
+    // Where large selects go; without it every reply is made at once.
+    void setStreams(SelectStreams *streams) { m_streams = streams; }
 
     using Row = QHash<QString, QVariant>;
 
@@ -53,4 +59,5 @@ private:
         QList<QVariantList> &written);
 
     ServerContext &m_context;
+    SelectStreams *m_streams = nullptr;
 };

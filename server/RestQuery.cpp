@@ -167,11 +167,11 @@ std::variant<RestQuery, HttpReply> RestQuery::parse(const Table &table, const QL
             QStringList marks;
             for (const QString &item : *list) {
                 bool nothing = false;
-                bool insideSecond = false;
-                auto converted = ColumnValues::fromOperand(*column, item, &nothing, &insideSecond);
+                bool insideUnit = false;
+                auto converted = ColumnValues::fromOperand(*column, item, &nothing, &insideUnit);
                 if (auto *error = std::get_if<HttpReply>(&converted))
                     return *error;
-                if (nothing || insideSecond)
+                if (nothing || insideUnit)
                     continue; // no stored value equals it
                 marks << u"?"_s;
                 query.binds << std::get<QVariant>(converted);
@@ -188,8 +188,8 @@ std::variant<RestQuery, HttpReply> RestQuery::parse(const Table &table, const QL
         if (sqlOperator.isEmpty())
             return parseError(u"filter ("_s + ColumnValues::safeName(name) + u')');
         bool nothing = false;
-        bool insideSecond = false;
-        auto converted = ColumnValues::fromOperand(*column, operand, &nothing, &insideSecond);
+        bool insideUnit = false;
+        auto converted = ColumnValues::fromOperand(*column, operand, &nothing, &insideUnit);
         if (auto *error = std::get_if<HttpReply>(&converted))
             return *error;
         if (nothing) {
@@ -197,10 +197,11 @@ std::variant<RestQuery, HttpReply> RestQuery::parse(const Table &table, const QL
             query.conditions << (sqlOperator == "<>"_L1 ? quoted + u" IS NOT NULL"_s : u"0"_s);
             continue;
         }
-        if (insideSecond) {
-            // Stored timestamps are whole seconds. For an operand X inside the second S (S < X < S + 1),
-            // a stored t is below X exactly when t <= S and above it exactly when t > S, and never
-            // equal to it: the comparison is made with S, as PostgreSQL would make it with X.
+        if (insideUnit) {
+            // Stored instants are whole units (seconds, or microseconds for stamps). For an operand X
+            // inside the unit S (S < X < S + 1), a stored t is below X exactly when t <= S and above
+            // it exactly when t > S, and never equal to it: the comparison is made with S, as
+            // PostgreSQL would make it with X.
             if (sqlOperator == "="_L1 || sqlOperator == "<>"_L1) {
                 query.conditions << (sqlOperator == "<>"_L1 ? quoted + u" IS NOT NULL"_s : u"0"_s);
                 continue;

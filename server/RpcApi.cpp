@@ -74,10 +74,11 @@ HttpReply RpcApi::claimPendingInvite(Caller &caller)
         return HttpReply::json(
             200, QJsonArray {QJsonObject {{"account_id"_L1, caller.accountId}, {"claimed"_L1, false}}});
     // An invitation goes to an address, so only its proven owner takes it up: anyone may sign up
-    // with any address, but only the owner can follow the link mailed to it.
+    // with any address, but only the owner can follow the link mailed to it. Until then there is
+    // nothing to claim, as for an address nobody invited.
+    const QJsonArray nothingClaimed {QJsonObject {{"account_id"_L1, QJsonValue::Null}, {"claimed"_L1, false}}};
     if (!caller.emailConfirmed)
-        return HttpReply::restError(403, u"42501"_s, u"e-mail address not confirmed"_s, QJsonValue::Null,
-            u"Follow the link mailed to the address, then try again."_s);
+        return HttpReply::json(200, nothingClaimed);
     WriteTransaction transaction(m_context.db());
     if (!transaction.active())
         return HttpReply::internalError(u"claim_pending_invite: "_s + transaction.error());
@@ -88,8 +89,7 @@ HttpReply RpcApi::claimPendingInvite(Caller &caller)
     if (!CloudDatabase::run(find))
         return HttpReply::internalError(u"claim_pending_invite: "_s + find.lastError().text());
     if (!find.next())
-        return HttpReply::json(
-            200, QJsonArray {QJsonObject {{"account_id"_L1, QJsonValue::Null}, {"claimed"_L1, false}}});
+        return HttpReply::json(200, nothingClaimed);
     const QString memberId = find.value(0).toString();
     const QString accountId = find.value(1).toString();
     QSqlQuery claim(m_context.db());
@@ -224,7 +224,10 @@ HttpReply RpcApi::adminAccountSummary(const Caller &caller)
             rows.append(QJsonObject {{"account_id"_L1, query.value(0).toString()}, {"owner_user_id"_L1, text(1)},
                 {"owner_email"_L1, text(2)}, {"first_vessel_name"_L1, text(3)},
                 {"vessels"_L1, query.value(4).toLongLong()}, {"tasks"_L1, query.value(5).toLongLong()},
-                {"last_active"_L1, text(6)}, {"app_version"_L1, text(7)}});
+                {"last_active"_L1,
+                    query.value(6).isNull() ? QJsonValue()
+                                            : QJsonValue(Values::stampInWholeSeconds(query.value(6).toString()))},
+                {"app_version"_L1, text(7)}});
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject &a, const QJsonObject &b) {

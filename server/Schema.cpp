@@ -12,6 +12,7 @@ constexpr auto I = ColumnType::Int;
 constexpr auto N = ColumnType::Num;
 constexpr auto B = ColumnType::Bool;
 constexpr auto TS = ColumnType::Timestamp;
+constexpr auto ST = ColumnType::Stamp;
 constexpr auto J = ColumnType::JsonText;
 constexpr auto JO = ColumnType::JsonObject;
 constexpr bool R = true; // required
@@ -41,7 +42,7 @@ constexpr std::array vessels {
     Column {"has_generator", B, O},
     Column {"number_of_generators", I, O},
     Column {"has_hydraulic", B, O},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array vesselProfiles {
@@ -51,7 +52,7 @@ constexpr std::array vesselProfiles {
     Column {"vessel_id", U, R},
     Column {"profile_json", J, R},
     Column {"photo_path", T, O},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array maintenanceTasks {
@@ -73,7 +74,7 @@ constexpr std::array maintenanceTasks {
     Column {"snoozed_until", TS, O},
     Column {"kind", T, O},
     Column {"hour_source", T, O},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array serviceLogs {
@@ -92,7 +93,7 @@ constexpr std::array serviceLogs {
     Column {"equipment_id", U, O},
     Column {"parts_used", J, O},
     Column {"kind", T, O},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array shipsLog {
@@ -118,7 +119,7 @@ constexpr std::array shipsLog {
     Column {"wind_speed_knots", N, O},
     Column {"wind_direction", T, O},
     Column {"wave_height_feet", N, O},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array bunkeringRecords {
@@ -138,7 +139,7 @@ constexpr std::array bunkeringRecords {
     Column {"currency", T, R},
     Column {"invoice_number", T, R},
     Column {"notes", T, R},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array shipDocuments {
@@ -156,7 +157,7 @@ constexpr std::array shipDocuments {
     Column {"file_name", T, O},
     Column {"file_type", T, O},
     Column {"file_path", T, O},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array shipContacts {
@@ -177,7 +178,7 @@ constexpr std::array shipContacts {
     Column {"notes", T, R},
     Column {"compliance_documents_json", J, O},
     Column {"is_authorized_dealer", B, O},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array equipment {
@@ -198,7 +199,7 @@ constexpr std::array equipment {
     Column {"warranty_expiry", TS, O},
     Column {"warranty_notes", T, O},
     Column {"document_ids_json", J, O},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array voyagePlans {
@@ -209,7 +210,7 @@ constexpr std::array voyagePlans {
     Column {"plan_name", T, R},
     Column {"date_created", TS, R},
     Column {"plan_json", J, R},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array savedWaypoints {
@@ -222,7 +223,7 @@ constexpr std::array savedWaypoints {
     Column {"notes", T, R},
     Column {"category", T, R},
     Column {"created_at", TS, R},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array crewMembers {
@@ -244,7 +245,7 @@ constexpr std::array crewMembers {
     Column {"notes", T, R},
     Column {"certifications_json", J, R},
     Column {"extended_json", J, R},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array guestProfiles {
@@ -276,7 +277,7 @@ constexpr std::array guestProfiles {
     Column {"photo_path", T, O},
     Column {"documents_json", J, O},
     Column {"created_at", TS, R},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array calendarEvents {
@@ -290,7 +291,7 @@ constexpr std::array calendarEvents {
     Column {"is_all_day", B, R},
     Column {"location", T, R},
     Column {"notes", T, R},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array ismRecords {
@@ -312,7 +313,7 @@ constexpr std::array ismRecords {
     Column {"next_due_date", TS, O},
     Column {"check_type", T, O},
     Column {"custom_title", T, R},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array marpolRecords {
@@ -332,7 +333,7 @@ constexpr std::array marpolRecords {
     Column {"signed_by", T, R},
     Column {"notes", T, R},
     Column {"created_at", TS, R},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array gmdssTestLogs {
@@ -346,7 +347,7 @@ constexpr std::array gmdssTestLogs {
     Column {"performed_by", T, R},
     Column {"notes", T, R},
     Column {"created_at", TS, R},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array ismCheckDefinitions {
@@ -360,7 +361,7 @@ constexpr std::array ismCheckDefinitions {
     Column {"is_enabled", B, R},
     Column {"is_built_in", B, R},
     Column {"notes", T, R},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array subscriptionAccounts {
@@ -383,7 +384,7 @@ constexpr std::array subscriptionAccounts {
     Column {"contact_phone", T, R},
     Column {"notes", T, R},
     Column {"is_archived", B, R},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array userSettings {
@@ -395,7 +396,7 @@ constexpr std::array userSettings {
     Column {"onboarding_complete", B, R},
     Column {"display_name", T, O},
     Column {"app_version", T, O},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array accountMembers {
@@ -426,7 +427,7 @@ constexpr std::array yardPeriods {
     Column {"actual_cost", N, O},
     Column {"currency", T, R},
     Column {"notes", T, R},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array workOrders {
@@ -449,7 +450,7 @@ constexpr std::array workOrders {
     Column {"photo_paths_json", J, R},
     Column {"document_paths_json", J, O},
     Column {"notes", T, R},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array punchListItems {
@@ -468,7 +469,7 @@ constexpr std::array punchListItems {
     Column {"resolved_notes", T, R},
     Column {"photo_paths_json", J, O},
     Column {"document_paths_json", J, O},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array yardLogEntries {
@@ -482,7 +483,7 @@ constexpr std::array yardLogEntries {
     Column {"category", T, R},
     Column {"title", T, R},
     Column {"notes", T, R},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 constexpr std::array crewBoardPosts {
@@ -501,7 +502,7 @@ constexpr std::array crewBoardPosts {
     Column {"photo_paths_json", J, O},
     Column {"document_paths_json", J, O},
     Column {"created_at", TS, R},
-    Column {"updated_at", TS, R},
+    Column {"updated_at", ST, R},
 };
 
 // created_at is filled by the server when a client leaves it out.

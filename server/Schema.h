@@ -9,7 +9,9 @@
 // The tables the REST interface serves, as data: one row per column with its type and whether a
 // value is required. Every table and column name that reaches SQL comes from here, never from a
 // request.
-enum class ColumnType { Uuid, Text, Int, Num, Bool, Timestamp, JsonText, JsonObject };
+// Timestamp: an instant in whole seconds; Stamp: the instant of a row's last write, which the
+// server sets, to the microsecond (Values.h).
+enum class ColumnType { Uuid, Text, Int, Num, Bool, Timestamp, Stamp, JsonText, JsonObject };
 
 struct Column {
     const char *name;

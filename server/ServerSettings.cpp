@@ -26,9 +26,11 @@ QString ServerSettings::usage()
            "options: --admin-email EMAIL --admin-user-id UUID --admin-key-file FILE\n"
            "         --access-token-lifetime SECONDS --refresh-reuse-window SECONDS\n"
            "         --max-json-bytes N --max-object-bytes N --disable-signup\n"
-           "         --idle-timeout SECONDS --max-connections N --max-connections-per-address N\n"
-           "         --busy-timeout MILLISECONDS\n"
+           "         --idle-timeout SECONDS --body-grace SECONDS --body-min-rate BYTES-PER-SECOND\n"
+           "         --max-connections N --max-connections-per-address N\n"
+           "         --busy-timeout MILLISECONDS --reply-memory-bytes N\n"
            "         --sign-in-limit-per-email N --sign-in-limit-per-address N --public-limit N\n"
+           "         --password-queue-per-address N\n"
            "environment: CORVANTA_CLOUD_ADMIN_EMAIL, CORVANTA_CLOUD_ADMIN_USER_ID,\n"
            "             CORVANTA_CLOUD_ADMIN_KEY, CORVANTA_CLOUD_ADMIN_KEY_FILE\n"_s;
 }
@@ -83,6 +85,10 @@ std::optional<QString> ServerSettings::parse(const QStringList &arguments, Serve
             failure = numberOption(out.maxObjectBytes, 1);
         else if (name == "--idle-timeout"_L1)
             failure = numberOption(out.idleTimeoutSeconds, 1);
+        else if (name == "--body-grace"_L1)
+            failure = numberOption(out.bodyGraceSeconds, 0);
+        else if (name == "--body-min-rate"_L1)
+            failure = numberOption(out.bodyMinRate, 1);
         else if (name == "--max-connections"_L1) {
             failure = numberOption(number, 1);
             out.maxConnections = qMin<qint64>(number, 1000000);
@@ -90,12 +96,16 @@ std::optional<QString> ServerSettings::parse(const QStringList &arguments, Serve
             failure = numberOption(out.maxConnectionsPerAddress, 1);
         } else if (name == "--busy-timeout"_L1)
             failure = numberOption(out.busyTimeoutMs, 0);
+        else if (name == "--reply-memory-bytes"_L1)
+            failure = numberOption(out.replyMemoryBytes, 0);
         else if (name == "--sign-in-limit-per-email"_L1) {
             failure = numberOption(number, 1);
             out.signInLimitPerEmail = static_cast<int>(qMin<qint64>(number, 1000000));
         } else if (name == "--sign-in-limit-per-address"_L1) {
             failure = numberOption(number, 1);
             out.signInLimitPerAddress = static_cast<int>(qMin<qint64>(number, 1000000));
+        } else if (name == "--password-queue-per-address"_L1) {
+            failure = numberOption(out.passwordQueuePerAddress, 1);
         } else if (name == "--public-limit"_L1) {
             failure = numberOption(number, 1);
             out.publicLimitPerAddress = static_cast<int>(qMin<qint64>(number, 1000000));

@@ -27,12 +27,16 @@ struct ServerSettings {
     bool signupEnabled = true;
 
     qint64 idleTimeoutSeconds = 30; // a request head, a stalled body or an unread reply
+    qint64 bodyGraceSeconds = 10; // a request body's first allowance of time
+    qint64 bodyMinRate = 500; // bytes per second a body must keep up after its grace
     std::optional<qint64> maxConnections; // default: by the open-file limit, at most 512
     qint64 maxConnectionsPerAddress = 64; // from one client address (an IPv6 /64) at once
     qint64 busyTimeoutMs = 10000; // how long a write waits for another one's lock
+    qint64 replyMemoryBytes = 256 * 1024; // a select's reply larger than this is streamed
 
     int signInLimitPerEmail = 10; // attempts per window
     int signInLimitPerAddress = 60; // attempts per window
+    qint64 passwordQueuePerAddress = 8; // requests that hash a password, waiting or hashing, per address
     int publicLimitPerAddress = 120; // open endpoints, requests per window
     qint64 rateWindowSeconds = 60;
 

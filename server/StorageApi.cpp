@@ -2,6 +2,7 @@
 
 #include "CloudDatabase.h"
 #include "FileBody.h"
+#include "FormData.h"
 #include "ServerContext.h"
 #include "ServerLog.h"
 #include "Values.h"
@@ -188,10 +189,25 @@ HttpReply StorageApi::upload(
     // writes over the file of the object it replaces: a concurrent delete of that object would
     // remove the new bytes with it, and two concurrent replacements would mix one's row with the
     // other's bytes. The replaced file goes once the row no longer names it.
+    // A web client sends a file object as a form: the object is the file in it, with its type.
+    QByteArrayView content = request.body;
+    QByteArray contentType = request.header("content-type").trimmed();
+    if (FormData::isFormData(contentType)) {
+        const std::optional<FormData::File> part = FormData::file(request.body, contentType);
+        if (!part)
+            return storageError(400, u"InvalidRequest"_s,
+                u"A multipart/form-data upload must hold exactly one file part, framed by its boundary"_s);
+        content = part->content;
+        contentType = part->contentType;
+    }
+    if (contentType.isEmpty())
+        contentType = "application/octet-stream";
+
     const QString id = Values::newUuid();
     const QString path = m_folder + u'/' + id;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(request.body) != request.body.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(content.data(), content.size()) != content.size()
+        || !file.commit())
         return storageFailure(u"The object could not be stored"_s, u"upload: "_s + file.errorString());
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!syncFolder(m_folder)) {
@@ -199,9 +215,6 @@ HttpReply StorageApi::upload(
         return storageFailure(u"The object could not be stored"_s, u"upload: the object folder could not be synced"_s);
     }
 
-    QByteArray contentType = request.header("content-type").trimmed();
-    if (contentType.isEmpty())
-        contentType = "application/octet-stream";
     const QString now = Values::nowTimestamp();
     WriteTransaction transaction(m_context.db());
     // Looked up again under the write lock: an upload of the same path that finished meanwhile
@@ -219,7 +232,7 @@ HttpReply StorageApi::upload(
     write.addBindValue(bucket);
     write.addBindValue(key);
     write.addBindValue(QString::fromLatin1(contentType));
-    write.addBindValue(request.body.size());
+    write.addBindValue(content.size());
     write.addBindValue(caller.userId);
     write.addBindValue(now);
     write.addBindValue(now);

@@ -14,7 +14,8 @@ class ServerContext;
 // /storage/v1/object/<bucket>/<path>: upload, download and delete of whole objects. Object bytes
 // live in files named by the object's id (never by its path), metadata in the database. Paths are
 // decoded, checked segment by segment and refused when they could leave the bucket; the first
-// segment decides who may read, write and delete.
+// segment decides who may read, write and delete. An upload is the body as sent, with its
+// Content-Type, or the file part of a multipart/form-data body with the part's own type.
 //
 // A download is sent from its open file, never read into memory. No object file is removed while a
 // download is between finding the object's row and opening its file, so a replacement or a delete

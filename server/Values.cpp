@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QUuid>
 
+#include <chrono>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace Values {
@@ -41,13 +43,18 @@ qint64 secondsOf(const QDate &date, int secondOfDay)
 struct Instant {
     QDate date;
     int secondOfDay = 0;
+    int microsecond = 0; // the first six digits of the fraction
 };
 
-std::optional<Instant> parseInstant(QStringView raw, bool *outOfRange = nullptr, bool *cutFraction = nullptr)
+// `cutFraction`: whether digits other than zero were cut, past the second (`microseconds` false)
+// or past the microsecond.
+std::optional<Instant> parseInstant(
+    QStringView raw, bool *outOfRange = nullptr, bool *cutFraction = nullptr, bool microseconds = false)
 {
     if (outOfRange)
         *outOfRange = false;
     bool fraction = false;
+    int microsecond = 0;
     const QStringView text = raw.trimmed();
     // YYYY-MM-DD
     const int year = digits(text, 0, 4);
@@ -76,10 +83,17 @@ std::optional<Instant> parseInstant(QStringView raw, bool *outOfRange = nullptr,
             if (at < text.size() && (text[at] == u'.' || text[at] == u',')) {
                 ++at;
                 const qsizetype start = at;
-                for (; at < text.size() && isDigit(text[at]); ++at)
-                    fraction = fraction || text[at] != u'0';
+                for (; at < text.size() && isDigit(text[at]); ++at) {
+                    const int digit = text[at].unicode() - u'0';
+                    if (microseconds && at - start < 6)
+                        microsecond = microsecond * 10 + digit;
+                    else
+                        fraction = fraction || digit != 0;
+                }
                 if (at == start)
                     return std::nullopt;
+                for (qsizetype kept = at - start; microseconds && kept < 6; ++kept)
+                    microsecond *= 10;
             }
         }
         if (hour > 23 || minute > 59 || second > 59)
@@ -117,7 +131,7 @@ std::optional<Instant> parseInstant(QStringView raw, bool *outOfRange = nullptr,
         return std::nullopt;
     const qint64 utc = secondsOf(date, hour * 3600 + minute * 60 + second) - offset;
     const qint64 julianDay = utc / secondsPerDay; // Julian day numbers of years 1–9999 are positive
-    Instant instant {QDate::fromJulianDay(julianDay), int(utc - julianDay * secondsPerDay)};
+    Instant instant {QDate::fromJulianDay(julianDay), int(utc - julianDay * secondsPerDay), microsecond};
     if (!instant.date.isValid() || instant.date.year() < 1 || instant.date.year() > 9999) {
         if (outOfRange)
             *outOfRange = true;
@@ -134,6 +148,17 @@ QString format(const Instant &instant)
     return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", instant.date.year(), instant.date.month(),
         instant.date.day(), s / 3600, s / 60 % 60, s % 60);
 }
+
+QString formatStamp(const Instant &instant)
+{
+    const int s = instant.secondOfDay;
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%06dZ", instant.date.year(), instant.date.month(),
+        instant.date.day(), s / 3600, s / 60 % 60, s % 60, instant.microsecond);
+}
+
+// "YYYY-MM-DDTHH:MM:SS.ffffffZ": the form every stored stamp has.
+constexpr qsizetype stampLength = 27;
+constexpr qsizetype wholeSecondLength = 19; // up to the seconds
 
 bool isHex(QChar c)
 {
@@ -184,6 +209,46 @@ QString formatTimestamp(const QDateTime &moment)
 QString nowTimestamp()
 {
     return formatTimestamp(QDateTime::currentDateTimeUtc());
+}
+
+std::optional<QString> canonicalStamp(QStringView text, bool *outOfRange, bool *cutFraction)
+{
+    const auto instant = parseInstant(text, outOfRange, cutFraction, true);
+    if (!instant)
+        return std::nullopt;
+    return formatStamp(*instant);
+}
+
+QString formatStamp(const QDateTime &moment)
+{
+    const QDateTime utc = moment.toUTC();
+    const int ms = utc.time().msecsSinceStartOfDay();
+    return formatStamp(Instant {utc.date(), ms / 1000, ms % 1000 * 1000});
+}
+
+QString nowStamp()
+{
+    const auto sinceEpoch
+        = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
+    const qint64 micro = sinceEpoch.count();
+    const qint64 seconds = micro / 1'000'000;
+    const qint64 days = seconds / secondsPerDay;
+    return formatStamp(Instant {
+        QDate(1970, 1, 1).addDays(days), int(seconds - days * secondsPerDay), int(micro - seconds * 1'000'000)});
+}
+
+QString stampText(const QString &stored)
+{
+    if (stored.size() == stampLength && QStringView(stored).sliced(wholeSecondLength).startsWith(u".000000"))
+        return stored.first(wholeSecondLength) + u'Z';
+    return stored;
+}
+
+QString stampInWholeSeconds(const QString &stored)
+{
+    if (stored.size() == stampLength)
+        return stored.first(wholeSecondLength) + u'Z';
+    return stored;
 }
 
 bool isStorableText(QStringView text)

@@ -7,8 +7,10 @@
 #include <optional>
 
 // Canonical forms of the values the server stores: UUIDs in lower case, timestamps as whole-second
-// UTC ISO-8601 texts ("2025-03-14T04:12:00Z"). Stored texts of one form sort and compare correctly
-// as plain strings, which the filters rely on.
+// UTC ISO-8601 texts ("2025-03-14T04:12:00Z"), and the stamps the server gives rows on every write
+// to the microsecond ("2025-03-14T04:12:00.123456Z"), as a hosted database keeps them: many writes
+// to one row in a second each move its stamp on without running ahead of the clock. Stored texts of
+// one form sort and compare correctly as plain strings, which the filters rely on.
 namespace Values {
 
 // The lower-case 8-4-4-4-12 form, or nothing when `text` is not a UUID.
@@ -24,6 +26,17 @@ std::optional<QDateTime> parseTimestamp(QStringView text);
 std::optional<QString> canonicalTimestamp(QStringView text, bool *outOfRange = nullptr, bool *cutFraction = nullptr);
 QString formatTimestamp(const QDateTime &moment);
 QString nowTimestamp();
+
+// A stamp's stored form; `cutFraction` tells whether digits past the microsecond were cut.
+std::optional<QString> canonicalStamp(QStringView text, bool *outOfRange = nullptr, bool *cutFraction = nullptr);
+QString formatStamp(const QDateTime &moment);
+QString nowStamp();
+// A stored stamp as rows carry it: whole seconds without a fraction when it falls on one (so the
+// stamps of rows written before stamps had a fraction read as they always did), else with all six
+// digits. One stored stamp always reads as the same text.
+QString stampText(const QString &stored);
+// A stored stamp cut to the second, for replies whose readers take whole seconds only.
+QString stampInWholeSeconds(const QString &stored);
 
 // Text a database column can hold as sent: no lone surrogate (a JSON "\ud800" escape) and no NUL.
 bool isStorableText(QStringView text);

@@ -18,13 +18,16 @@ WorkerPool::~WorkerPool()
         thread.join();
 }
 
-void WorkerPool::post(std::function<void()> task)
+bool WorkerPool::post(const QString &lane, std::function<void()> task, int limit)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(task));
+        if (limit > 0 && m_waiting.waiting(lane) + m_running.value(lane) >= limit)
+            return false;
+        m_waiting.push(lane, std::move(task));
     }
     m_wake.notify_one();
+    return true;
 }
 
 void WorkerPool::run()
@@ -33,15 +36,21 @@ void WorkerPool::run()
         m_started();
     for (;;) {
         std::function<void()> task;
+        QString lane;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_queue.empty())
+            m_wake.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
+            if (m_waiting.empty())
                 break; // stopping, and nothing left to do
-            task = std::move(m_queue.front());
-            m_queue.pop_front();
+            std::tie(lane, task) = m_waiting.take();
+            ++m_running[lane];
         }
         task();
+        task = nullptr; // what the task holds goes before its lane counts it done
+        std::lock_guard lock(m_mutex);
+        const auto running = m_running.find(lane);
+        if (--running.value() == 0)
+            m_running.erase(running);
     }
     if (m_finishing)
         m_finishing();

@@ -2,6 +2,7 @@
 
 #include "app/RightsAlert.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
 #include "store/VesselRights.h"
@@ -9,34 +10,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 using namespace Qt::Literals::StringLiterals;
 
-std::optional<double> AddVesselView::readNumber(const QString &text)
-{
-    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
-        return std::nullopt;
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double value = c.toDouble(text, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 Vessel AddVesselView::vesselFromForm(
-    const QString &name, const QString &type, const QString &length, const QString &hours)
+    const QString &name, const QString &type, std::optional<double> length, std::optional<double> hours)
 {
-    const std::optional<double> reading = readNumber(hours);
-    Vessel vessel(name, type, readNumber(length).value_or(0), reading.value_or(0));
+    Vessel vessel(name, type, length.value_or(0), hours.value_or(0));
     // Hours typed here are a reading taken now: the dashboard counts their age from it.
-    if (reading)
+    if (hours)
         vessel.engineHoursUpdatedAt = Clock::now();
     return vessel;
 }
@@ -52,10 +36,10 @@ AddVesselView::AddVesselView(AppViewModel &store, QWidget *parent) : QDialog(par
     m_name->setPlaceholderText(u"Vessel name"_s);
     m_type = new QLineEdit(u"Sailing yacht"_s, this);
     m_type->setPlaceholderText(u"Type (e.g. Motor cruiser)"_s);
-    m_length = new QLineEdit(this);
+    m_length = new ui::NumberField(this);
     m_length->setPlaceholderText(u"Length (ft)"_s);
     m_length->setFixedWidth(110);
-    m_hours = new QLineEdit(this);
+    m_hours = new ui::NumberField(this);
     m_hours->setPlaceholderText(u"Current engine hours"_s);
 
     auto *cancel = new QPushButton(u"Cancel"_s, this);
@@ -94,6 +78,6 @@ void AddVesselView::addVessel()
         RightsAlert::show(this, u"add vessels"_s);
         return;
     }
-    m_store.addVessel(vesselFromForm(m_name->text(), m_type->text(), m_length->text(), m_hours->text()));
+    m_store.addVessel(vesselFromForm(m_name->text(), m_type->text(), m_length->value(), m_hours->value()));
     accept();
 }

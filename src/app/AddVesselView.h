@@ -9,6 +9,9 @@
 class AppViewModel;
 class QLineEdit;
 class QPushButton;
+namespace ui {
+class NumberField;
+}
 
 // The new-vessel form: name, type, length and current engine hours. Adds the vessel through the
 // store (which selects it when no vessel is selected) and closes; Cancel leaves nothing behind.
@@ -18,17 +21,15 @@ class AddVesselView : public QDialog {
 public:
     explicit AddVesselView(AppViewModel &store, QWidget *parent = nullptr);
 
-    // A typed number: not empty, no blank at either end, a decimal number with "." (sign and
-    // exponent allowed, no grouping) up to its last character, and finite. Anything else is none.
-    static std::optional<double> readNumber(const QString &text);
-    // The vessel the form's texts describe; length and hours that are no number count as 0. Hours
-    // that are a number are a reading taken now (`engineHoursUpdatedAt`).
-    static Vessel vesselFromForm(const QString &name, const QString &type, const QString &length, const QString &hours);
+    // The vessel the form describes; a length or hours that are no number count as 0. Hours that
+    // are a number are a reading taken now (`engineHoursUpdatedAt`).
+    static Vessel vesselFromForm(
+        const QString &name, const QString &type, std::optional<double> length, std::optional<double> hours);
 
     QLineEdit *nameField() const { return m_name; }
     QLineEdit *typeField() const { return m_type; }
-    QLineEdit *lengthField() const { return m_length; }
-    QLineEdit *hoursField() const { return m_hours; }
+    ui::NumberField *lengthField() const { return m_length; }
+    ui::NumberField *hoursField() const { return m_hours; }
     QPushButton *addButton() const { return m_add; }
 
 private:
@@ -37,7 +38,7 @@ private:
     AppViewModel &m_store;
     QLineEdit *m_name;
     QLineEdit *m_type;
-    QLineEdit *m_length;
-    QLineEdit *m_hours;
+    ui::NumberField *m_length;
+    ui::NumberField *m_hours;
     QPushButton *m_add;
 };

@@ -9,12 +9,15 @@
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
 #include "app/widgets/SplashView.h"
+#include "platform/DesktopSearchService.h"
 #include "platform/SearchIndex.h"
 #include "platform/UserDefaults.h"
+#include "platform/UserKeyPrefix.h"
 #include "store/AppViewModel.h"
 #include "store/LocalCacheDatabase.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QMenuBar>
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,7 +31,7 @@ MainWindow::Parts MainWindow::sharedParts()
     parts.viewOptions = &ViewOptionsStore::shared();
     parts.cacheStatus = &LocalCacheDatabase::shared().status();
     parts.services = defaultShellServices();
-    parts.openSearchResults = true;
+    parts.searchIndex = &SearchIndex::shared();
     return parts;
 }
 
@@ -36,7 +39,8 @@ MainWindow::MainWindow(QWidget *parent) : MainWindow(sharedParts(), parent)
 {
 }
 
-MainWindow::MainWindow(Parts parts, QWidget *parent) : QMainWindow(parent), m_defaults(*parts.defaults)
+MainWindow::MainWindow(Parts parts, QWidget *parent)
+    : QMainWindow(parent), m_defaults(*parts.defaults), m_searchIndex(parts.searchIndex)
 {
     setWindowTitle(u"Corvanta"_s);
     resize(defaultWidth, defaultHeight);
@@ -72,10 +76,64 @@ MainWindow::MainWindow(Parts parts, QWidget *parent) : QMainWindow(parent), m_de
         if (parts.sync)
             parts.sync->follow(*parts.cacheStatus);
     }
-    // Opening a search result goes the same way as a search hit of the desktop.
-    if (parts.openSearchResults)
-        connect(&SearchIndex::shared(), &SearchIndex::itemOpened, m_content, &ContentView::openSearchResult);
+    // A hit of the desktop's search arrives as a link, like any other handed to the application,
+    // and opens through the index, the one way a search result reaches the content.
+    if (SearchIndex *index = m_searchIndex) {
+        m_shell->registerLinkHandler([index](const QUrl &url) {
+            const std::optional<QString> identifier = SearchIndex::itemInLink(url);
+            if (!identifier)
+                return false;
+            index->openItem(*identifier);
+            return true;
+        });
+        connect(index, &SearchIndex::itemOpened, m_content, &ContentView::openSearchResult);
+    }
     applyStoredAppearance();
+}
+
+void MainWindow::bringUp(const QList<QUrl> &links)
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    for (const QUrl &link : links)
+        m_shell->openLink(link);
+}
+
+bool MainWindow::answerDesktopSearch(QDBusConnection bus, QString *error)
+{
+    if (!m_searchIndex || m_desktopSearch) {
+        if (error)
+            *error = m_desktopSearch ? u"the window answers the desktop's search already"_s : u"no search index"_s;
+        return false;
+    }
+    UserDefaults *defaults = &m_defaults;
+    auto *service = new DesktopSearchService(
+        *m_searchIndex,
+        [defaults]() -> std::optional<QString> {
+            const std::optional<QString> user = defaults->string(QString::fromLatin1(UserKeyPrefix::signedInUserKey));
+            return user && !user->isEmpty() ? user : std::nullopt;
+        },
+        this);
+    if (!service->registerOn(std::move(bus), error)) {
+        delete service;
+        return false;
+    }
+    connect(service, &DesktopSearchService::resultActivated, this,
+        [this](const QString &identifier) { bringUp({SearchIndex::itemLink(identifier)}); });
+    connect(service, &DesktopSearchService::searchLaunched, this, [this] { bringUp(); });
+    m_desktopSearch = service;
+    return true;
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        emit firstShown();
+    }
 }
 
 void MainWindow::applyStoredAppearance()

@@ -4,12 +4,16 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QUrl>
 
 class AppViewModel;
 class ContentView;
+class DesktopSearchService;
 class Feature;
 class LocalCacheStatus;
 class MenuBar;
+class QDBusConnection;
+class SearchIndex;
 class Shell;
 class SplashView;
 class SyncStatus;
@@ -19,6 +23,8 @@ class ViewOptionsStore;
 // The application's main window: 1400 x 900, the content view inside, the command set in its menu
 // bar, and the appearance setting applied to it (and re-applied whenever the View menu changes it).
 // It makes the window's shell and has every feature register with it before anything is shown.
+// Links reach it the same way whoever hands them over: a later launch of the application, or a
+// hit the user chose in the desktop's search (bringUp).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -38,8 +44,10 @@ public:
         // application's); none: the bare shell, with placeholder gates and coming-soon pages.
         QList<Feature *> features;
         std::function<void()> showAbout;
-        // Search results opened from the shared search index select their record.
-        bool openSearchResults = false;
+        // The search index whose hits the window opens: its links ("corvanta://search-result?…")
+        // select their record, and answerDesktopSearch() answers the desktop's search from it.
+        // Null: none.
+        SearchIndex *searchIndex = nullptr;
         // The animated title card in front of the content for its first seconds (the
         // application's own window; tests and pictures go straight to the content).
         bool showSplash = false;
@@ -57,8 +65,28 @@ public:
     MenuBar *commands() const { return m_commands; }
     void applyStoredAppearance();
 
+    // Shows the window in front (restored when minimised) and offers each link to the shell's
+    // link handlers in turn.
+    void bringUp(const QList<QUrl> &links = {});
+    // Answers GNOME Shell's and KRunner's searches on `bus` from the window's search index, for
+    // the user signed in at each call. A chosen hit brings the window up with the hit's link; the
+    // shell's "show all results" brings it up as it is. False, with the reason, when the search
+    // cannot be offered (no index, no bus, the name held elsewhere).
+    bool answerDesktopSearch(QDBusConnection bus, QString *error = nullptr);
+    DesktopSearchService *desktopSearch() const { return m_desktopSearch; }
+
+signals:
+    // The window showed for the first time.
+    void firstShown();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     UserDefaults &m_defaults;
+    SearchIndex *m_searchIndex = nullptr;
+    DesktopSearchService *m_desktopSearch = nullptr;
+    bool m_shown = false;
     Shell *m_shell;
     ContentView *m_content;
     MenuBar *m_commands;

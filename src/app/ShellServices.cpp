@@ -70,6 +70,12 @@ void deleteVoyagePlansOnServer(const QString &userID, std::function<void(int, co
 }
 } // namespace
 
+void reindexSearchEntries(SearchIndex &index, const AppViewModel &store)
+{
+    index.reindexAllInSteps(store.currentStorageUserKey(),
+        {store.tasks(), store.contacts(), store.equipment(), store.guestProfiles(), store.vessels()});
+}
+
 void setAdministratorEmailSetting(const QString &email)
 {
     administratorEmailStorage() = email;
@@ -93,11 +99,7 @@ ShellServices defaultShellServices()
         if (done)
             done();
     };
-    services.reindexSearch = [] {
-        const AppViewModel &store = AppViewModel::shared();
-        SearchIndex::shared().reindexAllInSteps(
-            {store.tasks(), store.contacts(), store.equipment(), store.guestProfiles(), store.vessels()});
-    };
+    services.reindexSearch = [] { reindexSearchEntries(SearchIndex::shared(), AppViewModel::shared()); };
     services.removeSearchEntries = [] { SearchIndex::shared().removeAll(); };
     services.deleteVoyagePlansOnServer = &deleteVoyagePlansOnServer;
     services.removeCachedCollection = [](const QString &key) { LocalCacheDatabase::shared().removeCollection(key); };

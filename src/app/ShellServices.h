@@ -4,6 +4,9 @@
 
 #include <functional>
 
+class AppViewModel;
+class SearchIndex;
+
 // What the window shell asks of the cloud client, the sync engine and the search index. The
 // application wires the real services (defaultShellServices); tests put recorders in their place,
 // so no test of the shell needs a network, a secret store or a running sync engine.
@@ -34,6 +37,10 @@ struct ShellServices {
 // The application's services: the shared cloud client, the sync runner installed in the store and
 // the administrator e-mail given at start-up.
 ShellServices defaultShellServices();
+
+// The search entries of the store's signed-in user, rebuilt in steps from the store's lists as
+// they are now (reindexSearch of the application's services, over the shared index).
+void reindexSearchEntries(SearchIndex &index, const AppViewModel &store);
 
 // The administrator e-mail setting: --admin-email, else CORVANTA_ADMIN_EMAIL; empty when unset.
 void setAdministratorEmailSetting(const QString &email);

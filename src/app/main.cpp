@@ -12,6 +12,7 @@
 #include "cloud/ServiceEndpoints.h"
 #include "features/Features.h"
 #include "platform/AppPaths.h"
+#include "platform/DesktopSearchService.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDBusConnection>
 #include <QIcon>
 #include <QProcessEnvironment>
 #include <QTimer>
@@ -52,13 +54,9 @@ QList<QUrl> linksAmong(const QStringList &arguments)
     return links;
 }
 
-void bringToFront(QWidget &window)
-{
-    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
+// How long a process the desktop started for its search waits for the next search before it
+// quits, as long as it has shown no window.
+constexpr int searchServiceIdleMs = 30'000;
 
 // The command line the application understands; --help lists it.
 void declareOptions(QCommandLineParser &parser)
@@ -78,6 +76,9 @@ void declareOptions(QCommandLineParser &parser)
         QStringLiteral("Open behind the title card even with --screenshot or --quit-after.")});
     parser.addOption(
         {QStringLiteral("no-splash"), QStringLiteral("Open straight to the content, without the title card.")});
+    parser.addOption({QStringLiteral("search-service"),
+        QStringLiteral("Answer the desktop's search without opening a window until a result is chosen (the "
+                       "desktop starts the application so); quits when no search has come for a while.")});
     parser.addOption({QStringLiteral("appearance"),
         QStringLiteral("Choose the window colours as View ▸ Appearance does: light, dark or system (kept)."),
         QStringLiteral("scheme")});
@@ -174,9 +175,15 @@ int main(int argc, char *argv[])
     // One running instance per data folder: a later launch hands its link over and exits. Pictures
     // and timed runs stay on their own so scripts and tests can run side by side.
     const bool automatedRun = parser.isSet(QStringLiteral("screenshot")) || parser.isSet(QStringLiteral("quit-after"));
+    const bool searchService = parser.isSet(QStringLiteral("search-service")) && !automatedRun;
     const QStringList positional = parser.positionalArguments();
     std::unique_ptr<SingleInstance> instance;
-    if (!automatedRun) {
+    if (searchService) {
+        // A running instance answers the desktop's search itself; it is not disturbed.
+        instance = std::make_unique<SingleInstance>(SingleInstance::defaultPath(AppPaths::dataDir()));
+        if (!instance->becomePrimary())
+            return 0;
+    } else if (!automatedRun) {
         instance = std::make_unique<SingleInstance>(SingleInstance::defaultPath(AppPaths::dataDir()));
         switch (instance->start(positional)) {
         case SingleInstance::Role::primary: break;
@@ -220,16 +227,42 @@ int main(int argc, char *argv[])
     corvanta.setFeatures(corvantaFeatures());
     // Pictures and smoke runs go straight to the content unless they ask for the card.
     const bool automated = parser.isSet(QStringLiteral("screenshot")) || parser.isSet(QStringLiteral("quit-after"));
-    corvanta.setShowsSplash(
-        parser.isSet(QStringLiteral("splash")) || !(automated || parser.isSet(QStringLiteral("no-splash"))));
+    // A window brought up for a search result shows the record at once.
+    corvanta.setShowsSplash(!searchService
+        && (parser.isSet(QStringLiteral("splash")) || !(automated || parser.isSet(QStringLiteral("no-splash")))));
     if (parser.isSet(QStringLiteral("preview-signed-in")))
         previewSignedIn(AppViewModel::shared(), UserDefaults::standard());
     MainWindow &window = corvanta.mainWindow();
-    window.show();
     if (defaultsProblem) {
-        QTimer::singleShot(0, &window, [&window, problem = *defaultsProblem] {
-            LocalDataAlerts::defaultsProblemDialog(problem, &window)->open();
+        QObject::connect(&window, &MainWindow::firstShown, &window, [&window, problem = *defaultsProblem] {
+            QTimer::singleShot(
+                0, &window, [&window, problem] { LocalDataAlerts::defaultsProblemDialog(problem, &window)->open(); });
         });
+    }
+    // The running instance answers the desktop's search; started by the desktop for it, it
+    // shows its window only once the user chooses a result or opens the application.
+    if (!automatedRun) {
+        QString why;
+        if (!window.answerDesktopSearch(QDBusConnection::sessionBus(), &why)) {
+            std::fprintf(stderr, "⚠️ the desktop's search cannot reach Corvanta: %s\n", qPrintable(why));
+            if (searchService)
+                return 1;
+        }
+    }
+    QTimer idle;
+    if (searchService) {
+        idle.setSingleShot(true);
+        idle.setInterval(searchServiceIdleMs);
+        QObject::connect(&idle, &QTimer::timeout, &app, &QApplication::quit);
+        const QMetaObject::Connection restart = QObject::connect(
+            window.desktopSearch(), &DesktopSearchService::asked, &idle, qOverload<>(&QTimer::start));
+        QObject::connect(&window, &MainWindow::firstShown, &idle, [&idle, restart] {
+            QObject::disconnect(restart);
+            idle.stop();
+        });
+        idle.start();
+    } else {
+        window.show();
     }
 
     // Links reach the application once its window is up: this launch's own, then those that later
@@ -242,12 +275,8 @@ int main(int argc, char *argv[])
         });
     }
     if (instance) {
-        QObject::connect(instance.get(), &SingleInstance::argumentsReceived, &corvanta,
-            [&corvanta, &window](const QStringList &arguments) {
-                bringToFront(window);
-                for (const QUrl &link : linksAmong(arguments))
-                    corvanta.openURL(link);
-            });
+        QObject::connect(instance.get(), &SingleInstance::argumentsReceived, &window,
+            [&window](const QStringList &arguments) { window.bringUp(linksAmong(arguments)); });
     }
 
     if (parser.isSet(QStringLiteral("screenshot"))) {

@@ -3,32 +3,13 @@
 #include "model/Formatting.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
+#include "model/LocaleFormat.h"
 
 #include <QHashFunctions>
 #include <QLocale>
 #include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// The symbol that readers of the locale's language expect for a currency code: the locale's own
-// when it uses that currency, else that of another locale of the same language that does ("€" for
-// "EUR" in English), else the code itself.
-QString currencySymbol(const QLocale &locale, const QString &code)
-{
-    if (locale.currencySymbol(QLocale::CurrencyIsoCode) == code)
-        return locale.currencySymbol(QLocale::CurrencySymbol);
-    const QList<QLocale> sameLanguage
-        = QLocale::matchingLocales(locale.language(), QLocale::AnyScript, QLocale::AnyTerritory);
-    for (const QLocale &other : sameLanguage) {
-        if (other.currencySymbol(QLocale::CurrencyIsoCode) == code)
-            return other.currencySymbol(QLocale::CurrencySymbol);
-    }
-    return code;
-}
-
-} // namespace
 
 QString BunkeringRecord::csvHeader()
 {
@@ -43,25 +24,7 @@ double BunkeringRecord::chargedAmount() const
 
 QString BunkeringRecord::formattedTotal() const
 {
-    const QLocale locale;
-    const QString code = currency.isEmpty() ? u"USD"_s : currency;
-    const QString symbol = currencySymbol(locale, code);
-    const double amount = chargedAmount();
-    QString text = locale.toCurrencyString(amount, symbol);
-    if (text.isEmpty())
-        return currency + u' ' + Formatting::number(amount, 2);
-    // A bare code is set apart from the digits ("USD 350.00", not "USD350.00").
-    if (symbol == code && !symbol.isEmpty()) {
-        const qsizetype at = text.indexOf(symbol);
-        if (at >= 0) {
-            const qsizetype after = at + symbol.size();
-            if (after < text.size() && text.at(after).isDigit())
-                text.insert(after, QChar(0x00A0));
-            else if (at > 0 && text.at(at - 1).isDigit())
-                text.insert(at, QChar(0x00A0));
-        }
-    }
-    return text;
+    return LocaleFormat::money(chargedAmount(), currency);
 }
 
 QString BunkeringRecord::csvRow() const

@@ -62,7 +62,8 @@ struct BunkeringRecord {
 
     // totalCharge when one was entered (above 0), else quantity times price.
     double chargedAmount() const;
-    // The charged amount as currency text in the current locale ("USD" when no currency is set).
+    // The charged amount as money in the user's locale, as every screen and page shows it (in
+    // dollars when no currency is set).
     QString formattedTotal() const;
     // One line of the bunkering export, without a line end.
     QString csvRow() const;

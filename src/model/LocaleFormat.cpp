@@ -119,16 +119,14 @@ QString money(double amount, QStringView currencyCode, int decimals, const QLoca
 {
     const QString symbol = currencySymbol(currencyCode);
     QString text = grouping(locale).toCurrencyString(withoutNegativeZero(amount, decimals), symbol, decimals);
-    // A code of letters is set apart from the digits ("NOK 87.50", not "NOK87.50").
-    if (symbol.size() == 3 && symbol.front().isLetter() && symbol.back().isLetter()) {
-        const qsizetype at = text.indexOf(symbol);
-        if (at >= 0) {
-            const qsizetype after = at + symbol.size();
-            if (after < text.size() && text.at(after).isDigit())
-                text.insert(after, QChar(0x00A0));
-            else if (at > 0 && text.at(at - 1).isDigit())
-                text.insert(at, QChar(0x00A0));
-        }
+    // A code or name of letters is set apart from the digits ("NOK 87.50", not "NOK87.50").
+    const qsizetype at = text.indexOf(symbol);
+    if (!symbol.isEmpty() && at >= 0) {
+        const qsizetype after = at + symbol.size();
+        if (symbol.back().isLetter() && after < text.size() && text.at(after).isDigit())
+            text.insert(after, QChar(0x00A0));
+        else if (symbol.front().isLetter() && at > 0 && text.at(at - 1).isDigit())
+            text.insert(at, QChar(0x00A0));
     }
     return text;
 }

@@ -34,7 +34,8 @@ QString compactNumber(double value, int maxDecimals, const QLocale &locale = QLo
 QString currencySymbol(QStringView code);
 // An amount in a currency as every screen and page shows money: the locale's placement of the
 // symbol and its separators, `decimals` decimals ("$87.50" in English, "87,50 $" in German; a
-// code set apart by a no-break space: "NOK 87.50"). An empty code is US dollars.
+// code or any other name of letters set apart by a no-break space: "NOK 87.50"). An empty code is
+// US dollars.
 QString money(double amount, QStringView currencyCode = u"USD", int decimals = 2, const QLocale &locale = QLocale());
 
 // The formats of date and date-and-time fields: the locale's short forms with a four-digit year

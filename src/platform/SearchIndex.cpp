@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QUrlQuery>
 
 #include <atomic>
 #include <cstdio>
@@ -22,8 +23,8 @@ namespace {
 
 std::atomic<int> connectionCounter {0};
 
-// The index's layout: 1 links each text row to its item by rowid.
-constexpr int rowidLinkedSchema = 1;
+// The index's layout: 1 links each text row to its item by rowid; 2 records whose entries it holds.
+constexpr int ownedSchema = 2;
 
 // A step of a reindex in steps writes for about this long before it lets the event loop run.
 constexpr qint64 stepBudgetNs = 8'000'000;
@@ -125,13 +126,16 @@ SearchIndex::SearchIndex(const QString &databasePath, QObject *parent)
     // indexed when the SQLite build has FTS5. A text row has the rowid of its item, so replacing an
     // item finds its text by rowid: a full-text table has no index on its other columns, and a
     // lookup by identifier would read the whole table for every item.
-    if (schema < rowidLinkedSchema) {
-        // An index written before the texts were linked by rowid is dropped and built again by the
-        // next reindex.
+    if (schema < ownedSchema) {
+        // An index of an earlier layout is dropped and built again by the next reindex: its texts
+        // were not linked by rowid, or nothing says whose entries it holds, so none may be shown.
         exec(u"DROP TABLE IF EXISTS search_text"_s, u"upgrade"_s);
         exec(u"DROP TABLE IF EXISTS items"_s, u"upgrade"_s);
-        exec(u"PRAGMA user_version = %1"_s.arg(rowidLinkedSchema), u"upgrade"_s);
+        exec(u"DROP TABLE IF EXISTS owner"_s, u"upgrade"_s);
+        exec(u"PRAGMA user_version = %1"_s.arg(ownedSchema), u"upgrade"_s);
     }
+    // The user whose entries the index holds: one row, or none while it holds nothing.
+    exec(u"CREATE TABLE IF NOT EXISTS owner (user TEXT NOT NULL)"_s, u"create"_s);
     exec(u"CREATE TABLE IF NOT EXISTS items (identifier TEXT PRIMARY KEY, domain TEXT NOT NULL, title TEXT NOT NULL,"
          " description TEXT NOT NULL, due_date TEXT, keywords TEXT NOT NULL, phones TEXT NOT NULL,"
          " emails TEXT NOT NULL)"_s,
@@ -376,17 +380,57 @@ private:
     QSqlQuery m_find, m_update, m_insert, m_dropText, m_putText;
 };
 
-void SearchIndex::reindexAll(const Records &records)
+void SearchIndex::reindexAll(const QString &user, const Records &records)
 {
-    index(buildItems(records));
+    if (claimFor(user))
+        index(buildItems(records));
 }
 
-void SearchIndex::reindexAllInSteps(Records records)
+void SearchIndex::reindexAllInSteps(const QString &user, Records records)
 {
+    if (!claimFor(user))
+        return;
     const bool idle = !m_job;
     m_job = std::make_unique<Job>(Job {std::move(records), 0});
     if (idle)
         QTimer::singleShot(0, this, &SearchIndex::runStep);
+}
+
+std::optional<QString> SearchIndex::owner() const
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(u"SELECT user FROM owner LIMIT 1"_s) || !q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+bool SearchIndex::claimFor(const QString &user)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen() || user.isEmpty())
+        return false;
+    if (owner() == user)
+        return true;
+    // Another user's entries go before any of this user's are written, in one transaction: the
+    // index never answers one user with another's records.
+    m_job.reset();
+    db.transaction();
+    QSqlQuery q(db);
+    q.prepare(u"INSERT INTO owner (user) VALUES (?)"_s);
+    q.addBindValue(user);
+    QSqlQuery clear(db);
+    if (!clear.exec(u"DELETE FROM items"_s) || !clear.exec(u"DELETE FROM search_text"_s)
+        || !clear.exec(u"DELETE FROM owner"_s) || !q.exec()) {
+        const QString error = (clear.lastError().isValid() ? clear : q).lastError().text();
+        db.rollback();
+        printLine(u"[Spotlight] Indexing error: "_s + error);
+        return false;
+    }
+    if (!db.commit()) {
+        printLine(u"[Spotlight] Indexing error: "_s + db.lastError().text());
+        return false;
+    }
+    return true;
 }
 
 bool SearchIndex::isReindexing() const
@@ -453,9 +497,16 @@ void SearchIndex::removeAll()
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.isOpen())
         return;
+    db.transaction();
     QSqlQuery q(db);
-    if (!q.exec(u"DELETE FROM items"_s) || !q.exec(u"DELETE FROM search_text"_s))
-        printLine(u"[Spotlight] Delete error: "_s + q.lastError().text());
+    if (!q.exec(u"DELETE FROM items"_s) || !q.exec(u"DELETE FROM search_text"_s) || !q.exec(u"DELETE FROM owner"_s)) {
+        const QString error = q.lastError().text();
+        db.rollback();
+        printLine(u"[Spotlight] Delete error: "_s + error);
+        return;
+    }
+    if (!db.commit())
+        printLine(u"[Spotlight] Delete error: "_s + db.lastError().text());
 }
 
 namespace {
@@ -479,11 +530,11 @@ const QString itemColumns = u"items.identifier, domain, title, description, due_
 
 } // namespace
 
-QList<SearchIndex::Item> SearchIndex::search(const QString &query, int limit) const
+QList<SearchIndex::Item> SearchIndex::search(const QString &user, const QString &query, int limit) const
 {
     QList<Item> hits;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.isOpen() || query.trimmed().isEmpty())
+    if (!db.isOpen() || query.trimmed().isEmpty() || user.isEmpty() || owner() != user)
         return hits;
     QSqlQuery q(db);
     if (m_fts) {
@@ -511,8 +562,10 @@ QList<SearchIndex::Item> SearchIndex::search(const QString &query, int limit) co
     return hits;
 }
 
-std::optional<SearchIndex::Item> SearchIndex::item(const QString &identifier) const
+std::optional<SearchIndex::Item> SearchIndex::item(const QString &user, const QString &identifier) const
 {
+    if (user.isEmpty() || owner() != user)
+        return std::nullopt;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(u"SELECT %1 FROM items WHERE identifier = ?"_s.arg(itemColumns));
     q.addBindValue(identifier);
@@ -527,6 +580,28 @@ int SearchIndex::count() const
     if (!q.exec(u"SELECT COUNT(*) FROM items"_s) || !q.next())
         return 0;
     return q.value(0).toInt();
+}
+
+QUrl SearchIndex::itemLink(const QString &identifier)
+{
+    QUrl link;
+    link.setScheme(u"corvanta"_s);
+    link.setHost(u"search-result"_s);
+    QUrlQuery query;
+    query.addQueryItem(u"item"_s, identifier);
+    link.setQuery(query);
+    return link;
+}
+
+std::optional<QString> SearchIndex::itemInLink(const QUrl &link)
+{
+    if (link.scheme().compare(u"corvanta"_s, Qt::CaseInsensitive) != 0
+        || link.host().compare(u"search-result"_s, Qt::CaseInsensitive) != 0 || !link.path().isEmpty())
+        return std::nullopt;
+    const QUrlQuery query(link);
+    if (!query.hasQueryItem(u"item"_s))
+        return std::nullopt;
+    return query.queryItemValue(u"item"_s, QUrl::FullyDecoded);
 }
 
 bool SearchIndex::openItem(const QString &identifier)

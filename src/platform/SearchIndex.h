@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QUuid>
 
 #include <memory>
@@ -19,12 +20,15 @@
 
 // The desktop's stand-in for system-wide search: a local SQLite full-text index (FTS5, or a plain
 // table searched with LIKE where the driver lacks FTS5) of the signed-in user's open tasks,
-// contacts, equipment and guests.
+// contacts, equipment and guests. The desktop's shells search it through DesktopSearchService.
 //
 // Items are keyed by "corvanta.<kind>.<UPPER-CASE UUID>"; indexing an item again replaces it, so
-// re-indexing never duplicates. Opening a hit goes through openItem(), the one path the content
-// view listens to (itemOpened). Failures only print one line; nothing here throws or blocks the
-// caller on a broken index.
+// re-indexing never duplicates. The index holds one user's entries at a time and knows whose they
+// are: a reindex for another user empties it first, and a search or a look-up answers only the
+// user whose entries it holds. Opening a hit goes through openItem(), the one path the content
+// view listens to (itemOpened); a hit handed to the application as a link (itemLink) reaches it
+// the way any "corvanta:" link does. Failures only print one line; nothing here throws or blocks
+// the caller on a broken index.
 class SearchIndex : public QObject {
     Q_OBJECT
 public:
@@ -70,26 +74,34 @@ public:
     static std::optional<std::pair<QString, QUuid>> parseItemIdentifier(const QString &identifier);
     static QString itemIdentifier(const QString &kind, const QUuid &id);
 
-    // Adds or replaces the items of the records; entries of records gone since stay until
-    // removeAll(). An item whose entry reads the same is not written again.
-    void reindexAll(const Records &records);
-    void index(const QList<Item> &items);
+    // Adds or replaces the items of `user`'s records; entries of records gone since stay until
+    // removeAll(). An item whose entry reads the same is not written again. An index that holds
+    // another user's entries is emptied first.
+    void reindexAll(const QString &user, const Records &records);
     // The same as reindexAll, a few milliseconds at a time on later turns of the event loop, so
     // that indexing a whole fleet never holds up the window; reindexFinished() follows the last
     // step. The records are taken as they are now; a new call replaces a reindex still running.
-    void reindexAllInSteps(Records records);
+    // Another user's entries are gone when the call returns.
+    void reindexAllInSteps(const QString &user, Records records);
     bool isReindexing() const;
+    // Empties the index, whoever's entries it held.
     void removeAll();
+    // The user whose entries the index holds; none while it holds none.
+    std::optional<QString> owner() const;
 
-    // Items matching every word of `query` (prefix match) in their title, description, keywords,
-    // phone numbers or e-mail addresses, best first.
-    QList<Item> search(const QString &query, int limit = 50) const;
-    std::optional<Item> item(const QString &identifier) const;
+    // `user`'s items matching every word of `query` (prefix match) in their title, description,
+    // keywords, phone numbers or e-mail addresses, best first; nothing for anybody else.
+    QList<Item> search(const QString &user, const QString &query, int limit = 50) const;
+    std::optional<Item> item(const QString &user, const QString &identifier) const;
     int count() const;
 
     // Opens a hit: emits itemOpened for a well-formed identifier and returns true; a malformed one
     // is ignored.
     bool openItem(const QString &identifier);
+    // A hit as a link, "corvanta://search-result?item=<identifier>", and back: the identifier of a
+    // link of that form, none for any other link.
+    static QUrl itemLink(const QString &identifier);
+    static std::optional<QString> itemInLink(const QUrl &link);
 
 signals:
     void itemOpened(const QString &kind, const QUuid &id);
@@ -103,6 +115,10 @@ private:
     // The item of the record at `position` of the records taken in buildItems' order.
     static std::optional<Item> itemAt(const Records &records, qsizetype position);
     bool exec(const QString &sql, const QString &what) const;
+    // Makes `user` the owner, emptying an index that holds another user's entries; false when the
+    // index cannot be used.
+    bool claimFor(const QString &user);
+    void index(const QList<Item> &items);
     void runStep();
 
     QString m_connection;

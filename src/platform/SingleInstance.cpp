@@ -55,18 +55,25 @@ QString SingleInstance::defaultPath(const QString &dataDir)
 
 SingleInstance::Role SingleInstance::start(const QStringList &arguments, int timeoutMs)
 {
+    if (becomePrimary())
+        return Role::primary;
+    return forward(arguments, timeoutMs) ? Role::forwarded : Role::unreachable;
+}
+
+bool SingleInstance::becomePrimary()
+{
     m_lock = std::make_unique<QLockFile>(m_path + u".lock"_s);
     m_lock->setStaleLockTime(0); // only a dead owner makes the lock stale, never its age
-    if (m_lock->tryLock(0)) {
-        if (listen())
-            return Role::primary;
+    if (!m_lock->tryLock(0)) {
+        m_lock.reset();
+        return false;
+    }
+    if (!listen()) {
         std::fprintf(
             stderr, "⚠️ cannot listen on %s: %s\n", qPrintable(m_path), qPrintable(m_server->errorString()));
         // Still the only instance (the lock says so); later launches will not reach it.
-        return Role::primary;
     }
-    m_lock.reset();
-    return forward(arguments, timeoutMs) ? Role::forwarded : Role::unreachable;
+    return true;
 }
 
 bool SingleInstance::listen()

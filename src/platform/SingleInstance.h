@@ -38,6 +38,8 @@ public:
     // Becomes the running instance, or hands `arguments` to the one that runs. Waits at most
     // `timeoutMs` for the running instance to answer (it runs a local event loop meanwhile).
     Role start(const QStringList &arguments, int timeoutMs = 5000);
+    // Becomes the running instance when none runs; false, handing nothing over, when one does.
+    bool becomePrimary();
     QString path() const { return m_path; }
 
 signals:

@@ -7,12 +7,14 @@
 #include "app/MainLayout.h"
 #include "app/SheetNames.h"
 #include "app/TabRouter.h"
+#include "app/ui/NumberField.h"
 #include "app/widgets/VesselPickerPopover.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -262,35 +264,48 @@ private slots:
         QVERIFY(!view->mainLayout()->router()->isShowingNoVesselState());
     }
 
+    // The new-vessel form reads length and hours as the user's locale writes numbers, then with a
+    // point; what reads as no number counts as 0, and hours that are a number are a reading now.
     void typedNumbers_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("expected"); // -1: no number
-        QTest::newRow("plain") << u"24.4"_s << 24.4;
-        QTest::newRow("exponent") << u"1e2"_s << 100.0;
-        QTest::newRow("signed") << u"-3"_s << -3.0;
-        QTest::newRow("trailing blank") << u"42 "_s << -1.0;
-        QTest::newRow("leading blank") << u" 42"_s << -1.0;
-        QTest::newRow("decimal comma") << u"42,5"_s << -1.0;
-        QTest::newRow("words") << u"forty"_s << -1.0;
-        QTest::newRow("inf") << u"inf"_s << -1.0;
-        QTest::newRow("overflow") << u"1e999"_s << -1.0;
-        QTest::newRow("grouping") << u"1,000"_s << -1.0;
-        QTest::newRow("empty") << QString() << -1.0;
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<double>("lengthFeet");
+        QTest::addColumn<std::optional<double>>("engineHours"); // none: no reading taken
+        const std::optional<double> none;
+        QTest::newRow("German comma and grouping") << u"de_DE"_s << u"38,5"_s << u"1.234,5"_s << 38.5
+                                                   << std::optional(1234.5);
+        QTest::newRow("a point under German") << u"de_DE"_s << u"24.4"_s << u"512.5"_s << 24.4 << std::optional(512.5);
+        QTest::newRow("English grouping") << u"en_US"_s << u"24.4"_s << u"1,000"_s << 24.4 << std::optional(1000.0);
+        QTest::newRow("a comma under English") << u"en_US"_s << u"42,5"_s << u"12,5"_s << 0.0 << none;
+        QTest::newRow("exponent and sign") << u"en_US"_s << u"1e2"_s << u"-3"_s << 100.0 << std::optional(-3.0);
+        QTest::newRow("blanks around") << u"en_US"_s << u" 42 "_s << QString() << 42.0 << none;
+        QTest::newRow("words and overflow") << u"en_US"_s << u"forty"_s << u"1e999"_s << 0.0 << none;
     }
     void typedNumbers()
     {
-        QFETCH(QString, text);
-        QFETCH(double, expected);
-        const std::optional<double> value = AddVesselView::readNumber(text);
-        if (expected == -1.0)
-            QVERIFY(!value);
-        else
-            QCOMPARE(value.value_or(-1), expected);
+        QFETCH(QString, locale);
+        QFETCH(QString, length);
+        QFETCH(QString, hours);
+        QFETCH(double, lengthFeet);
+        QFETCH(std::optional<double>, engineHours);
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        ShellFixture f;
+        AddVesselView form(*f.store);
+        form.nameField()->setText(u"Aurora"_s);
+        QTest::keyClicks(form.lengthField(), length);
+        QTest::keyClicks(form.hoursField(), hours);
+        QCOMPARE(form.hoursField()->isAcceptable(), engineHours || hours.isEmpty());
+        form.addButton()->click();
+        QCOMPARE(f.store->vessels().size(), 1);
+        const Vessel &vessel = f.store->vessels().first();
+        QCOMPARE(vessel.lengthFeet, lengthFeet);
+        QCOMPARE(vessel.engineHours, engineHours.value_or(0));
         // Hours that read as a number are a reading taken now, so the dashboard does not call
         // them never updated.
-        const Vessel vessel = AddVesselView::vesselFromForm(u"Aurora"_s, QString(), QString(), text);
-        QCOMPARE(vessel.engineHoursUpdatedAt.has_value(), value.has_value());
+        QCOMPARE(vessel.engineHoursUpdatedAt.has_value(), engineHours.has_value());
     }
 
     void administratorResetShowsTheServersAnswer_data()

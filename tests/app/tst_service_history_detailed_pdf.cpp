@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -109,9 +111,11 @@ private slots:
         Exporter::Entry e = entry(u"Oil"_s, {}, 3);
         e.cost = 12.4;
         Exporter::draw(recorder, u"Aurora"_s, QDateTime::currentDateTimeUtc(), {e});
-        QVERIFY(recorder.find(u"$12"_s));
-        QVERIFY(recorder.find(u"$12.40"_s));
-        QVERIFY(recorder.find(u"1234.6 hrs"_s));
+        // The summary row and the card show the one amount alike.
+        QCOMPARE(std::count_if(recorder.texts.cbegin(), recorder.texts.cend(),
+                     [](const Recorder::Text &t) { return t.text == u"$12.40"_s; }),
+            2);
+        QVERIFY(recorder.find(u"1,234.6 hrs"_s));
         QVERIFY(recorder.find(u"(no technician notes recorded)"_s));
         QCOMPARE(recorder.images.size(), 3);
         QCOMPARE(recorder.images[0].rect.left(), 60.0);

@@ -346,6 +346,11 @@ void TestSupabaseCore::filterValuesAreEncoded()
     const QString query = RestQuery().eq(u"name"_s, u"A&B #1 %"_s).order(u"sort_order.asc,name.asc"_s).toString();
     QCOMPARE(query, u"name=eq.A%26B%20%231%20%25&order=sort_order.asc,name.asc"_s);
     QCOMPARE(RestQuery().eq(u"account_id"_s, u"0f8e-AB"_s).toString(), u"account_id=eq.0f8e-AB"_s);
+    // The server reads a plus in a query as a space, as PostgREST does: a plus in a value must
+    // travel escaped, and a blank may not travel as a plus either.
+    QCOMPARE(RestQuery().eq(u"name"_s, u"Sea+Breeze 2"_s).toString(), u"name=eq.Sea%2BBreeze%202"_s);
+    QCOMPARE(RestQuery().filter(u"updated_at"_s, u"gt"_s, u"2025-03-14T04:12:00+02:00"_s).toString(),
+        u"updated_at=gt.2025-03-14T04%3A12%3A00%2B02%3A00"_s);
 }
 
 void TestSupabaseCore::tokensAreMaskedInReplyText()

@@ -168,10 +168,11 @@ void TestSupabaseServer::rowsAndProceduresRoundTrip()
     QVERIFY(!selected.error);
     QCOMPARE(selected.value->size(), 1);
     QCOMPARE(selected.value->first().latitude, 44.0);
-    // The server stamps the row's time itself, to the whole second, whatever the client sent.
+    // The server stamps the row's time itself, to the microsecond, whatever the client sent; the
+    // client reads the fraction.
     const QDateTime stamped = selected.value->first().updatedAt;
-    QCOMPARE(stamped.time().msec(), 0);
-    QVERIFY(qAbs(stamped.secsTo(QDateTime::currentDateTimeUtc())) < 120);
+    QVERIFY(stamped != row.updatedAt);
+    QVERIFY(qAbs(stamped.msecsTo(QDateTime::currentDateTimeUtc())) < 120000);
     QCOMPARE(selected.value->first().id, row.id);
 
     QVERIFY(!run(client->deleteRow(u"saved_waypoints"_s, row.id)).error);

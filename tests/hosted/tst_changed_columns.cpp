@@ -45,7 +45,8 @@ class TestChangedColumns : public QObject, TwoAccounts {
         case ColumnType::Int: return 2;
         case ColumnType::Num: return 2.5;
         case ColumnType::Bool: return false;
-        case ColumnType::Timestamp: return u"2025-06-01T12:30:00Z"_s;
+        case ColumnType::Timestamp:
+        case ColumnType::Stamp: return u"2025-06-01T12:30:00Z"_s;
         case ColumnType::JsonText: return u"[1]"_s;
         case ColumnType::JsonObject: return QJsonObject {{"tasks"_L1, "hidden"_L1}};
         }

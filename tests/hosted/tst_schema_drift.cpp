@@ -37,7 +37,8 @@ QString typeName(ColumnType type)
     case ColumnType::Int: return u"int"_s;
     case ColumnType::Num: return u"num"_s;
     case ColumnType::Bool: return u"bool"_s;
-    case ColumnType::Timestamp: return u"ts"_s;
+    case ColumnType::Timestamp:
+    case ColumnType::Stamp: return u"ts"_s;
     case ColumnType::JsonText: return u"jsontext"_s;
     case ColumnType::JsonObject: return u"jsonobj"_s;
     }

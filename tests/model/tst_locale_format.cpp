@@ -134,6 +134,7 @@ private slots:
         QTest::newRow("en euro") << u"en_US"_s << 87.5 << u"EUR"_s << 2 << u"€87.50"_s;
         QTest::newRow("en price") << u"en_US"_s << 1.859 << u"USD"_s << 3 << u"$1.859"_s;
         QTest::newRow("en code") << u"en_US"_s << 87.5 << u"NOK"_s << 2 << u"NOK\u00a087.50"_s;
+        QTest::newRow("en name typed") << u"en_US"_s << 87.5 << u"Euro"_s << 2 << u"Euro\u00a087.50"_s;
         QTest::newRow("de dollars") << u"de_DE"_s << 87.5 << u"USD"_s << 2 << u"87,50\u00a0$"_s;
         QTest::newRow("de grouped") << u"de_DE"_s << 185400.5 << u"USD"_s << 2 << u"185.400,50\u00a0$"_s;
         QTest::newRow("de euro") << u"de_DE"_s << 2295.0 << u"EUR"_s << 2 << u"2.295,00\u00a0€"_s;

@@ -7,12 +7,15 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 const QUuid someId = QUuid::fromString(u"6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4b"_s);
+const QString ann = u"ann"_s;
+const QString bob = u"bob"_s;
 
 SearchIndex::Records fixture()
 {
@@ -136,25 +139,92 @@ private slots:
         QVERIFY(index.isOpen());
         QVERIFY(index.usesFullTextSearch());
         const auto r = fixture();
-        index.reindexAll(r);
-        index.reindexAll(r);
+        index.reindexAll(ann, r);
+        index.reindexAll(ann, r);
         QCOMPARE(index.count(), 6); // one entry per record, not two
 
-        const auto hits = index.search(u"impel aur"_s);
+        const auto hits = index.search(ann, u"impel aur"_s);
         QCOMPARE(hits.size(), 1);
         QCOMPARE(hits[0].title, u"Replace raw-water impeller"_s);
         QCOMPARE(hits[0].dueDate, r.tasks[0].dueDate);
-        QCOMPARE(index.search(u"ana@example"_s).size(), 1);
-        QCOMPARE(index.search(u"SN-77"_s).size(), 1);
-        QVERIFY(index.search(u"\"unbalanced"_s).size() <= 1); // odd input never fails the caller
+        QCOMPARE(index.search(ann, u"ana@example"_s).size(), 1);
+        QCOMPARE(index.search(ann, u"SN-77"_s).size(), 1);
+        QVERIFY(index.search(ann, u"\"unbalanced"_s).size() <= 1); // odd input never fails the caller
 
         // A task completed since stays until everything is cleared.
         auto changed = r;
         changed.tasks[0].isCompleted = true;
-        index.reindexAll(changed);
-        QCOMPARE(index.search(u"impeller"_s).size(), 1);
+        index.reindexAll(ann, changed);
+        QCOMPARE(index.search(ann, u"impeller"_s).size(), 1);
         index.removeAll();
         QCOMPARE(index.count(), 0);
+    }
+
+    // The index answers only the user whose entries it holds: another user's reindex empties it
+    // before writing, also one still in steps, and clearing it leaves nobody's entries.
+    void entriesAreOneUsers()
+    {
+        QTemporaryDir dir;
+        SearchIndex index(dir.filePath(u"search.sqlite"_s));
+        const auto r = fixture();
+        const QString impeller = SearchIndex::itemIdentifier(u"task"_s, r.tasks[0].id);
+        index.reindexAll(ann, r);
+        QCOMPARE(index.owner(), ann);
+        QCOMPARE(index.search(bob, u"impeller"_s).size(), 0);
+        QVERIFY(!index.item(bob, impeller));
+        QCOMPARE(index.item(ann, impeller)->title, u"Replace raw-water impeller"_s);
+        QCOMPARE(index.search(QString(), u"impeller"_s).size(), 0);
+
+        SearchIndex::Records bobs;
+        MaintenanceTask windlass;
+        windlass.title = u"Grease the windlass"_s;
+        bobs.tasks = {windlass};
+        index.reindexAllInSteps(bob, bobs);
+        // Gone at once, before the first step has written anything of Bob's.
+        QCOMPARE(index.count(), 0);
+        QCOMPARE(index.search(ann, u"impeller"_s).size(), 0);
+        QSignalSpy finished(&index, &SearchIndex::reindexFinished);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(index.owner(), bob);
+        QCOMPARE(index.search(bob, u"windlass"_s).size(), 1);
+        QCOMPARE(index.search(bob, u"impeller"_s).size(), 0);
+
+        // Ann's reindex replaces Bob's steps still under way: none of his entries comes back.
+        index.reindexAllInSteps(bob, bobs);
+        index.reindexAll(ann, r);
+        QTest::qWait(50);
+        QCOMPARE(index.owner(), ann);
+        QCOMPARE(index.search(ann, u"windlass"_s).size(), 0);
+        QCOMPARE(index.count(), 6);
+
+        index.removeAll();
+        QVERIFY(!index.owner());
+        QCOMPARE(index.search(ann, u"impeller"_s).size(), 0);
+    }
+
+    // An index written before it recorded whose entries it holds is emptied on opening: nothing
+    // says whom they belong to.
+    void indexOfNobodyKnownIsEmptied()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"search.sqlite"_s);
+        {
+            SearchIndex index(path);
+            index.reindexAll(ann, fixture());
+        }
+        {
+            QSqlDatabase old = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"previous-layout"_s);
+            old.setDatabaseName(path);
+            QVERIFY(old.open());
+            QSqlQuery q(old);
+            QVERIFY(q.exec(u"DROP TABLE owner"_s));
+            QVERIFY(q.exec(u"PRAGMA user_version = 1"_s));
+            old.close();
+        }
+        QSqlDatabase::removeDatabase(u"previous-layout"_s);
+        SearchIndex again(path);
+        QCOMPARE(again.count(), 0);
+        QVERIFY(!again.owner());
     }
 
     void indexSurvivesReopening()
@@ -163,10 +233,11 @@ private slots:
         const QString path = dir.filePath(u"search.sqlite"_s);
         {
             SearchIndex index(path);
-            index.reindexAll(fixture());
+            index.reindexAll(ann, fixture());
         }
         SearchIndex again(path);
         QCOMPARE(again.count(), 6);
+        QCOMPARE(again.owner(), ann);
     }
 
     // A reindex in steps leaves the caller at once and writes the same entries as reindexAll over
@@ -183,15 +254,15 @@ private slots:
             many.tasks.append(task);
         }
         QSignalSpy finished(&index, &SearchIndex::reindexFinished);
-        index.reindexAllInSteps(many);
+        index.reindexAllInSteps(ann, many);
         QVERIFY(index.isReindexing());
         QCOMPARE(index.count(), 0);
         QVERIFY(finished.wait(10'000));
         QVERIFY(!index.isReindexing());
         QCOMPARE(index.count(), 3006);
-        QCOMPARE(index.search(u"number 2999"_s).size(), 1);
+        QCOMPARE(index.search(ann, u"number 2999"_s).size(), 1);
 
-        index.reindexAllInSteps(many);
+        index.reindexAllInSteps(ann, many);
         index.removeAll();
         QTest::qWait(50);
         QCOMPARE(index.count(), 0);
@@ -222,14 +293,14 @@ private slots:
         SearchIndex index(path);
         QCOMPARE(index.count(), 0);
         SearchIndex::Records r = fixture();
-        index.reindexAll(r);
+        index.reindexAll(ann, r);
         QCOMPARE(index.count(), 6);
         r.tasks[0].title = u"Overhaul the windlass"_s;
-        index.reindexAll(r);
+        index.reindexAll(ann, r);
         QCOMPARE(index.count(), 6);
-        QCOMPARE(index.search(u"impeller"_s).size(), 0);
-        QCOMPARE(index.search(u"windlass"_s).size(), 1);
-        QCOMPARE(index.search(u"Aurora"_s).size(), 5); // the other entries kept their texts
+        QCOMPARE(index.search(ann, u"impeller"_s).size(), 0);
+        QCOMPARE(index.search(ann, u"windlass"_s).size(), 1);
+        QCOMPARE(index.search(ann, u"Aurora"_s).size(), 5); // the other entries kept their texts
     }
 
     // A damaged index file is put aside and a new index takes its place.
@@ -243,9 +314,32 @@ private slots:
         garbage.close();
         SearchIndex index(path);
         QVERIFY(index.isOpen());
-        index.reindexAll(fixture());
+        index.reindexAll(ann, fixture());
         QCOMPARE(index.count(), 6);
         QCOMPARE(QDir(dir.path()).entryList({u"search.sqlite.damaged-*"_s}).size(), 1);
+    }
+
+    void links_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("identifier"); // empty: not a search result's link
+        const QString id = SearchIndex::itemIdentifier(u"task"_s, someId);
+        QTest::newRow("made") << SearchIndex::itemLink(id).toString() << id;
+        QTest::newRow("host in capitals") << u"CORVANTA://Search-Result?item="_s + id << id;
+        QTest::newRow("reset link") << u"corvanta://reset-password#access_token=x"_s << QString();
+        QTest::newRow("other host") << u"corvanta://search?item="_s + id << QString();
+        QTest::newRow("with a path") << u"corvanta://search-result/x?item="_s + id << QString();
+        QTest::newRow("no item") << u"corvanta://search-result"_s << QString();
+        QTest::newRow("other scheme") << u"https://search-result?item="_s + id << QString();
+    }
+    void links()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, identifier);
+        const std::optional<QString> read = SearchIndex::itemInLink(QUrl(link));
+        QCOMPARE(read.has_value(), !identifier.isEmpty());
+        if (read)
+            QCOMPARE(*read, identifier);
     }
 
     void openingGoesThroughOnePath()

@@ -1,11 +1,19 @@
 #include "CloudTestServer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageAuthenticationCode>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,6 +33,111 @@ QString makeToken(const QByteArray &secret, const QJsonObject &payload, const QB
     const QByteArray mac
         = alg == "none" ? QByteArray() : QMessageAuthenticationCode::hash(input, secret, QCryptographicHash::Sha256);
     return QString::fromLatin1(input + '.' + base64Url(mac));
+}
+
+// Sign-in requests sent all at once, each on a connection of its own from a loopback address of
+// its own choosing, and the order their replies arrive in.
+class SignInFlights {
+public:
+    explicit SignInFlights(const CloudTestServer &server) : m_server(server) { }
+    ~SignInFlights()
+    {
+        for (const Flight &flight : m_flights)
+            if (flight.fd >= 0)
+                ::close(flight.fd);
+    }
+    SignInFlights(const SignInFlights &) = delete;
+    SignInFlights &operator=(const SignInFlights &) = delete;
+
+    // Sends a password grant from 127.0.0.`host`; returns its index.
+    int send(int host, const QString &email, const QString &password)
+    {
+        Flight flight;
+        flight.fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in local {};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK - 1 + quint32(host));
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(QUrl(m_server.baseUrl()).port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const QByteArray body = QJsonDocument(QJsonObject {{"email"_L1, email}, {"password"_L1, password}}).toJson();
+        const QByteArray request
+            = "POST /auth/v1/token?grant_type=password HTTP/1.1\r\nHost: c\r\nConnection: close\r\n"
+              "apikey: "
+            + m_server.anonKey().toLatin1() + "\r\nContent-Type: application/json\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        if (::bind(flight.fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0
+            || ::connect(flight.fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || ::send(flight.fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) != request.size())
+            flight.status = -1;
+        m_flights.push_back(flight);
+        return int(m_flights.size()) - 1;
+    }
+    // Reads until every request has its reply, or `ms` pass; false on time-out.
+    bool land(int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            std::vector<pollfd> waiting;
+            std::vector<size_t> which;
+            for (size_t i = 0; i < m_flights.size(); ++i) {
+                if (m_flights[i].fd >= 0 && m_flights[i].status == 0) {
+                    waiting.push_back({m_flights[i].fd, POLLIN, 0});
+                    which.push_back(i);
+                }
+            }
+            if (waiting.empty())
+                return true;
+            if (timer.elapsed() > ms || ::poll(waiting.data(), waiting.size(), 1000) < 0)
+                return false;
+            for (size_t k = 0; k < waiting.size(); ++k) {
+                if (!(waiting[k].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                Flight &flight = m_flights[which[k]];
+                char buffer[4096];
+                const ssize_t n = ::recv(flight.fd, buffer, sizeof buffer, 0);
+                if (n > 0) {
+                    flight.received.append(buffer, n);
+                    continue;
+                }
+                // The reply is in once the server closes (every request asks it to).
+                flight.status
+                    = n == 0 && flight.received.startsWith("HTTP/1.1 ") ? flight.received.mid(9, 3).toInt() : -1;
+                flight.arrival = m_landed++;
+            }
+        }
+    }
+    int status(int index) const { return m_flights[size_t(index)].status; }
+    int arrival(int index) const { return m_flights[size_t(index)].arrival; }
+    QByteArray body(int index) const
+    {
+        const QByteArray &received = m_flights[size_t(index)].received;
+        return received.mid(received.indexOf("\r\n\r\n") + 4);
+    }
+
+private:
+    struct Flight {
+        int fd = -1;
+        int status = 0; // 0 while waiting, -1 for a failed request
+        int arrival = -1;
+        QByteArray received;
+    };
+    const CloudTestServer &m_server;
+    std::vector<Flight> m_flights;
+    int m_landed = 0;
+};
+
+// The server on one processor: one thread hashes passwords, so the order in which sign-ins are
+// answered shows whose turn came when.
+void onOneProcessor()
+{
+    const int here = ::sched_getcpu();
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(here >= 0 ? here : 0, &one);
+    ::sched_setaffinity(0, sizeof one, &one);
 }
 
 } // namespace
@@ -240,6 +353,70 @@ private slots:
             }
         }
         QVERIFY(throttled >= 5);
+    }
+
+    // A storm of sign-ins with made-up addresses from eight clients: each client waits behind its
+    // own earlier sign-ins only, so a crew member elsewhere signs in after a few hashes, not after
+    // the whole storm; each client has a few waiting at most, and the rest are refused at once.
+    // Made-up addresses still cost a hash each, as real ones do.
+    void aSignInStormKeepsNobodyElseWaiting()
+    {
+        CloudTestServer stormy {{u"--password-queue-per-address"_s, u"4"_s}};
+        stormy.setChildSetup(onOneProcessor);
+        QVERIFY(stormy.start());
+        stormy.signUp(u"crew@example.com"_s);
+        SignInFlights flights(stormy);
+        QList<int> storm;
+        for (int i = 0; i < 160; ++i)
+            storm << flights.send(2 + i % 8, u"nobody-%1@example.com"_s.arg(i), u"guess-%1"_s.arg(i));
+        const int crew = flights.send(1, u"crew@example.com"_s, u"secret-pass-1"_s);
+        QVERIFY(flights.land(120000));
+
+        QCOMPARE(flights.status(crew), 200);
+        QVERIFY(QJsonDocument::fromJson(flights.body(crew)).object().value("access_token"_L1).isString());
+        int hashed = 0, hashedBeforeCrew = 0, refused = 0, lastHashed = -1, lastRefused = -1;
+        for (const int flight : storm) {
+            if (flights.status(flight) == 400) {
+                ++hashed;
+                hashedBeforeCrew += flights.arrival(flight) < flights.arrival(crew) ? 1 : 0;
+                lastHashed = qMax(lastHashed, flights.arrival(flight));
+            } else {
+                QCOMPARE(flights.status(flight), 429);
+                QVERIFY(QJsonDocument::fromJson(flights.body(flight)).isNull());
+                ++refused;
+                lastRefused = qMax(lastRefused, flights.arrival(flight));
+            }
+        }
+        QCOMPARE(hashed, 8 * 4);
+        QCOMPARE(refused, 160 - 8 * 4);
+        // One of each storming client's, and the one being hashed, at most.
+        QVERIFY2(hashedBeforeCrew <= 8 + 1, qPrintable(u"%1 storm sign-ins answered first"_s.arg(hashedBeforeCrew)));
+        QVERIFY2(lastRefused < lastHashed, "refusals waited for hashes");
+    }
+
+    // A sign-in over its client's rate limit is refused as it arrives, not when its turn comes.
+    void theRateLimitIsCountedBeforeTheWait()
+    {
+        CloudTestServer limited {{u"--sign-in-limit-per-address"_s, u"3"_s}};
+        limited.setChildSetup(onOneProcessor);
+        QVERIFY(limited.start());
+        SignInFlights flights(limited);
+        QList<int> sent;
+        for (int i = 0; i < 10; ++i)
+            sent << flights.send(2, u"nobody-%1@example.com"_s.arg(i), u"guess"_s);
+        QVERIFY(flights.land(60000));
+        int lastHashed = -1, firstRefused = 1000, refused = 0;
+        for (const int flight : sent) {
+            if (flights.status(flight) == 429) {
+                ++refused;
+                firstRefused = qMin(firstRefused, flights.arrival(flight));
+            } else {
+                QCOMPARE(flights.status(flight), 400);
+                lastHashed = qMax(lastHashed, flights.arrival(flight));
+            }
+        }
+        QCOMPARE(refused, 7);
+        QVERIFY2(firstRefused < lastHashed, "the refusals waited for the hashes");
     }
 
     void refreshRotatesAndHonoursTheReuseWindow()

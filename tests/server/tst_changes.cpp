@@ -1,5 +1,6 @@
 #include "CloudTestServer.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -14,8 +15,11 @@ const QByteArray represent = "return=representation,resolution=merge-duplicates"
 
 QDateTime stampOf(const QJsonObject &row)
 {
-    return QDateTime::fromString(row.value("updated_at"_L1).toString(), Qt::ISODate);
+    return QDateTime::fromString(row.value("updated_at"_L1).toString(), Qt::ISODateWithMs);
 }
+
+// A row stamp as the server writes it: whole seconds, or six digits of fraction.
+const QRegularExpression stampForm(u"^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(\\.\\d{6})?Z$"_s);
 
 } // namespace
 
@@ -197,12 +201,13 @@ private slots:
             = push(QString(), QJsonDocument(fullTask(id, u"Stamped"_s)).toJson(QJsonDocument::Compact), owner, represent);
         QCOMPARE(inserted.status, 201);
         const QString first = inserted.array().at(0).toObject().value("updated_at"_L1).toString();
-        QVERIFY2(first.endsWith(u'Z') && first.size() == 20, qPrintable(first)); // whole seconds, UTC
+        QVERIFY2(stampForm.match(first).hasMatch(), qPrintable(first)); // UTC, to the microsecond
         QVERIFY(stampOf(inserted.array().at(0).toObject()) >= before);
         QVERIFY(stampOf(inserted.array().at(0).toObject()) <= QDateTime::currentDateTimeUtc().addSecs(2));
+        // Every other instant keeps whole seconds.
+        QCOMPARE(inserted.array().at(0).toObject().value("due_date"_L1).toString(), u"2025-01-10T00:00:00Z"_s);
 
-        // Writes within the same second still move it on, by a second each.
-        QDateTime previous = stampOf(inserted.array().at(0).toObject());
+        QString previous = first;
         for (int i = 0; i < 3; ++i) {
             const QByteArray change = QJsonDocument(QJsonArray {QJsonObject {{"id"_L1, id},
                                                         {"notes"_L1, u"change %1"_s.arg(i)},
@@ -210,22 +215,14 @@ private slots:
                                           .toJson(QJsonDocument::Compact);
             const HttpResult changed = push(u"?columns=id,notes,updated_at"_s, change, owner, represent);
             QCOMPARE(changed.status, 201);
-            const QDateTime stamp = stampOf(changed.array().at(0).toObject());
-            QVERIFY2(stamp > previous, qPrintable(stamp.toString(Qt::ISODate)));
+            const QString stamp = changed.array().at(0).toObject().value("updated_at"_L1).toString();
+            QVERIFY2(stamp > previous, qPrintable(stamp));
             previous = stamp;
         }
         const HttpResult patched = server.request("PATCH", u"/rest/v1/maintenance_tasks?id=eq."_s + id,
             R"({"notes":"patched","updated_at":"2001-01-01T00:00:00Z"})", server.authHeaders(owner.accessToken));
         QCOMPARE(patched.status, 204);
-        QVERIFY(stampOf(stored(id, owner)) > previous);
-
-        // A stored value ahead of the server's clock is moved on by one second.
-        QVERIFY(execOnDatabase(u"UPDATE maintenance_tasks SET updated_at = '2099-05-01T10:00:00Z' WHERE id = '"_s
-            + id.toLower() + u"'"_s));
-        const QByteArray later = QJsonDocument(QJsonArray {QJsonObject {{"id"_L1, id}, {"title"_L1, "Later"_L1}}})
-                                     .toJson(QJsonDocument::Compact);
-        QCOMPARE(push(u"?columns=id,title"_s, later, owner).status, 201);
-        QCOMPARE(stored(id, owner).value("updated_at"_L1).toString(), u"2099-05-01T10:00:01Z"_s);
+        QVERIFY(stored(id, owner).value("updated_at"_L1).toString() > previous);
 
         // A client's null is no refusal: the column is the server's to fill.
         QJsonObject noStamp = fullTask(newId(), u"No stamp"_s);
@@ -234,6 +231,133 @@ private slots:
         noStamp.remove("updated_at"_L1);
         noStamp.insert("id"_L1, newId());
         QCOMPARE(push(QString(), QJsonDocument(noStamp).toJson(QJsonDocument::Compact), owner).status, 201);
+    }
+
+    // A stored stamp ahead of the server's clock (a clock set back; a stamp of a file written before
+    // stamps had microseconds, in either form) is moved on by a microsecond, never back.
+    void aStampAheadOfTheClockMovesOnByAMicrosecond_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("microseconds") << u"2099-05-01T10:00:00.000000Z"_s << u"2099-05-01T10:00:00.000001Z"_s;
+        QTest::newRow("whole seconds") << u"2099-05-01T10:00:00Z"_s << u"2099-05-01T10:00:00.000001Z"_s;
+        QTest::newRow("last microsecond of a day") << u"2099-12-31T23:59:59.999999Z"_s << u"2100-01-01T00:00:00Z"_s;
+    }
+    void aStampAheadOfTheClockMovesOnByAMicrosecond()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, next);
+        const QString id = newId();
+        QCOMPARE(
+            push(QString(), QJsonDocument(fullTask(id, u"Ahead"_s)).toJson(QJsonDocument::Compact), owner).status, 201);
+        QVERIFY(execOnDatabase(
+            u"UPDATE maintenance_tasks SET updated_at = '"_s + stored + u"' WHERE id = '"_s + id.toLower() + u"'"_s));
+        const QByteArray later = QJsonDocument(QJsonArray {QJsonObject {{"id"_L1, id}, {"title"_L1, "Later"_L1}}})
+                                     .toJson(QJsonDocument::Compact);
+        QCOMPARE(push(u"?columns=id,title"_s, later, owner).status, 201);
+        QCOMPARE(this->stored(id, owner).value("updated_at"_L1).toString(), next);
+    }
+
+    // Hundreds of writes to one row in a few seconds: each moves the stamp on, none takes it ahead
+    // of the clock, and every filter on the stamp selects by the instant it names.
+    void aBurstOfWritesKeepsTheStampAtTheClock()
+    {
+        const QString quiet = newId();
+        const QString id = newId();
+        for (const QString &row : {quiet, id})
+            QCOMPARE(
+                push(QString(),
+                    QJsonDocument(fullTask(row, row == id ? u"Busy"_s : u"Quiet"_s)).toJson(QJsonDocument::Compact),
+                    owner)
+                    .status,
+                201);
+        QStringList stamps;
+        qint64 furthestAheadMs = 0;
+        for (int i = 0; i < 300; ++i) {
+            const QByteArray change = QJsonDocument(QJsonObject {{"id"_L1, id}, {"notes"_L1, u"write %1"_s.arg(i)}})
+                                          .toJson(QJsonDocument::Compact);
+            const HttpResult written = push(u"?columns=id,notes"_s, change, owner, represent);
+            const QDateTime answered = QDateTime::currentDateTimeUtc();
+            QCOMPARE(written.status, 201);
+            const QString stamp = written.array().at(0).toObject().value("updated_at"_L1).toString();
+            QVERIFY2(stamps.isEmpty() || stamp > stamps.last(), qPrintable(stamp));
+            furthestAheadMs = qMax(furthestAheadMs, answered.msecsTo(QDateTime::fromString(stamp, Qt::ISODateWithMs)));
+            stamps << stamp;
+        }
+        QVERIFY2(furthestAheadMs <= 1000, qPrintable(u"a stamp %1 ms ahead of the clock"_s.arg(furthestAheadMs)));
+
+        const QString last = stamps.last();
+        const QString earlier = stamps.at(150);
+        const QString second = last.left(19);
+        const auto selects = [&](const QString &filter) {
+            const HttpResult result = server.get(u"maintenance_tasks?id=eq."_s + id + u"&updated_at="_s
+                    + QString::fromLatin1(QUrl::toPercentEncoding(filter)),
+                owner.accessToken);
+            return result.status == 200 && result.array().size() == 1;
+        };
+        QVERIFY(selects(u"eq."_s + last));
+        QVERIFY(selects(u"in.("_s + earlier + u","_s + last + u")"_s));
+        QVERIFY(!selects(u"eq."_s + earlier));
+        QVERIFY(selects(u"gt."_s + earlier));
+        QVERIFY(selects(u"gte."_s + last));
+        QVERIFY(!selects(u"gt."_s + last));
+        QVERIFY(!selects(u"lt."_s + last));
+        QVERIFY(selects(u"lte."_s + last));
+        // The same instant with an offset, and one inside the stored microsecond.
+        const QDateTime lastInstant = QDateTime::fromString(last, Qt::ISODateWithMs);
+        const QString shifted = lastInstant.addSecs(7200).toString(u"yyyy-MM-ddTHH:mm:ss"_s)
+            + (last.size() > 20 ? last.mid(19, 7) : QString()) + u"+02:00"_s;
+        QVERIFY2(selects(u"eq."_s + shifted), qPrintable(shifted));
+        const QString insideMicrosecond = last.size() > 20 ? last.chopped(1) + u"5Z"_s : second + u".0000005Z"_s;
+        QVERIFY(!selects(u"gt."_s + insideMicrosecond));
+        QVERIFY(selects(u"lt."_s + insideMicrosecond));
+        QVERIFY(!selects(u"eq."_s + insideMicrosecond));
+        // Whole seconds: the stamp's second holds it, the one after lies past it.
+        QVERIFY(selects(u"gte."_s + second + u"Z"_s));
+        QVERIFY(selects(u"lt."_s + lastInstant.addSecs(1).toString(u"yyyy-MM-ddTHH:mm:ss"_s) + u"Z"_s));
+        QVERIFY(!selects(u"gt."_s + lastInstant.addSecs(1).toString(u"yyyy-MM-ddTHH:mm:ss"_s) + u"Z"_s));
+        // Ordered by the stamp, the busy row is the one written last.
+        const HttpResult newest
+            = server.get(u"maintenance_tasks?select=id&order=updated_at.desc&id=in.("_s + quiet + u","_s + id + u")"_s,
+                owner.accessToken);
+        QCOMPARE(newest.array().at(0).toObject().value("id"_L1).toString(), id.toLower());
+    }
+
+    // A data file written before stamps had microseconds: its rows read with the stamps they had,
+    // every filter and order on them holds, and later writes move them on.
+    void stampsOfAnOlderFileReadAsBefore()
+    {
+        const QString older = newId();
+        const QString newer = newId();
+        for (const QString &row : {older, newer})
+            QCOMPARE(
+                push(QString(), QJsonDocument(fullTask(row, u"Kept"_s)).toJson(QJsonDocument::Compact), owner).status,
+                201);
+        QVERIFY(server.stop());
+        QVERIFY(execOnDatabase(u"UPDATE maintenance_tasks SET updated_at = '2025-03-14T04:12:00Z' WHERE id = '"_s
+            + older.toLower() + u"'"_s));
+        QVERIFY(execOnDatabase(u"UPDATE maintenance_tasks SET updated_at = '2025-03-14T04:12:01Z' WHERE id = '"_s
+            + newer.toLower() + u"'"_s));
+        QVERIFY(execOnDatabase(u"PRAGMA user_version = 0"_s));
+        QVERIFY(server.start());
+
+        const QString both = u"&id=in.("_s + older + u","_s + newer + u")"_s;
+        const auto ids = [&](const QString &query) {
+            QStringList found;
+            for (const QJsonValue &row :
+                server.get(u"maintenance_tasks?select=id"_s + both + query, owner.accessToken).array())
+                found << row.toObject().value("id"_L1).toString();
+            return found;
+        };
+        QCOMPARE(stored(older, owner).value("updated_at"_L1).toString(), u"2025-03-14T04:12:00Z"_s);
+        QCOMPARE(ids(u"&updated_at=eq.2025-03-14T04:12:00Z"_s), QStringList {older.toLower()});
+        QCOMPARE(ids(u"&updated_at=gt.2025-03-14T04:12:00Z"_s), QStringList {newer.toLower()});
+        QCOMPARE(ids(u"&updated_at=lt.2025-03-14T04:12:00.000001Z"_s), QStringList {older.toLower()});
+        QCOMPARE(ids(u"&order=updated_at.desc"_s), (QStringList {newer.toLower(), older.toLower()}));
+        const QByteArray later = QJsonDocument(QJsonArray {QJsonObject {{"id"_L1, older}, {"title"_L1, "Later"_L1}}})
+                                     .toJson(QJsonDocument::Compact);
+        QCOMPARE(push(u"?columns=id,title"_s, later, owner).status, 201);
+        QCOMPARE(ids(u"&order=updated_at.desc"_s), (QStringList {older.toLower(), newer.toLower()}));
     }
 
     void representationReturnsTheWrittenRows()

@@ -23,9 +23,13 @@ namespace {
 // or another loopback address.
 class RawClient {
 public:
-    explicit RawClient(const CloudTestServer &server, quint32 source = INADDR_LOOPBACK)
+    // `receiveBuffer`: the socket's receive buffer, when a client that reads nothing should take
+    // little into it either.
+    explicit RawClient(const CloudTestServer &server, quint32 source = INADDR_LOOPBACK, int receiveBuffer = 0)
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (receiveBuffer > 0)
+            ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in local {};
         local.sin_family = AF_INET;
         local.sin_addr.s_addr = htonl(source);
@@ -164,6 +168,9 @@ const QByteArray versionRequest = "GET /api/version HTTP/1.1\r\nHost: corvanta\r
 class TestConnections : public QObject {
     Q_OBJECT
     CloudTestServer server {{u"--max-json-bytes"_s, u"65536"_s, u"--max-object-bytes"_s, u"1048576"_s}};
+    // Bodies must keep up 2 kB/s after their first second.
+    CloudTestServer strict {
+        {u"--body-grace"_s, u"1"_s, u"--body-min-rate"_s, u"2000"_s, u"--max-json-bytes"_s, u"65536"_s}};
 
 private slots:
     void initTestCase() { QVERIFY(server.start()); }
@@ -310,6 +317,173 @@ private slots:
             QVERIFY(other.send(versionRequest));
             QCOMPARE(other.status(5000), 200);
         }
+    }
+
+    // Request bodies trickled in by the hundred keep nobody out: when the server is full, the
+    // connection that has made the least progress makes room, mid-body or not, while an upload that
+    // keeps a good pace is never the one to go.
+    void slowBodiesKeepNobodyOut()
+    {
+        CloudTestServer busy {{u"--max-connections"_s, u"64"_s, u"--max-connections-per-address"_s, u"8"_s}};
+        QVERIFY(busy.start());
+        const QByteArray slowHead = "POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: 100000\r\n\r\n{";
+        // 8 from each of 127.0.0.2-9: every place taken.
+        std::vector<std::unique_ptr<RawClient>> slow;
+        const auto open = [&](int i) {
+            auto client = std::make_unique<RawClient>(busy, INADDR_LOOPBACK + 1 + quint32(i % 8));
+            client->send(slowHead);
+            return client;
+        };
+        for (int i = 0; i < 64; ++i)
+            slow.push_back(open(i));
+        QThread::msleep(300);
+
+        // A steady upload from 127.0.0.10: 200 kB at some 40 kB/s.
+        RawClient upload(busy, INADDR_LOOPBACK + 9);
+        QVERIFY(upload.send("POST /stub/owm/data/2.5/weather HTTP/1.1\r\nHost: c\r\nContent-Length: 200000\r\n\r\n"));
+        qint64 uploaded = 0;
+        int served = 0;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (uploaded < 200000 || elapsed.elapsed() < 3000) {
+            if (uploaded < 200000 && upload.send(QByteArray(8000, 'x')))
+                uploaded += 8000;
+            // The slow ones send a byte now and then, and those sent away come back.
+            for (size_t i = 0; i < slow.size(); ++i)
+                if (!slow[i]->send("x"))
+                    slow[i] = open(int(i));
+            RawClient other(busy);
+            QVERIFY(other.send(versionRequest));
+            QCOMPARE(other.status(5000), 200);
+            ++served;
+            QThread::msleep(200);
+            QVERIFY2(elapsed.elapsed() < 30000, "the upload did not get through");
+        }
+        QCOMPARE(upload.status(5000), 405); // read to its end, then refused by the endpoint
+        QVERIFY(served >= 10);
+    }
+
+    // A body has a deadline of its own: past its grace it must keep up a minimum rate, however
+    // steadily its bytes trickle in; a body sent at a good pace is never cut.
+    void aBodyBelowTheMinimumRateIsCut_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("piece");
+        QTest::addColumn<bool>("cut");
+        const QByteArray length
+            = "POST /stub/owm/data/2.5/weather HTTP/1.1\r\nHost: c\r\nContent-Length: 60000\r\n\r\n";
+        QTest::newRow("declared length, a byte at a time") << length << QByteArray("x") << true;
+        QTest::newRow("chunked, a chunk at a time")
+            << QByteArray("POST /stub/owm/data/2.5/weather HTTP/1.1\r\nHost: c\r\nTransfer-Encoding: chunked\r\n\r\n")
+            << QByteArray("1\r\nx\r\n") << true;
+        QTest::newRow("refused body read to its end")
+            << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: 100000\r\n\r\n")
+            << QByteArray("x") << true;
+        QTest::newRow("kept up") << length << QByteArray(1000, 'x') << false;
+    }
+    void aBodyBelowTheMinimumRateIsCut()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, piece);
+        QFETCH(bool, cut);
+        if (!strict.isRunning())
+            QVERIFY(strict.start());
+        RawClient client(strict);
+        QVERIFY(client.send(head));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        // 10 pieces a second for four seconds: 10 B/s or 10 kB/s, against the 2 kB/s asked for
+        // after a grace of one second.
+        qint64 sent = 0;
+        while (elapsed.elapsed() < 4000 && client.send(piece) && !client.closedWithin(100))
+            sent += piece.size();
+        if (cut) {
+            QVERIFY2(client.closedWithin(3000), "a body far below the minimum rate was kept");
+            QVERIFY2(elapsed.elapsed() < 4000, qPrintable(u"cut after %1 ms"_s.arg(elapsed.elapsed())));
+        } else {
+            QVERIFY2(elapsed.elapsed() >= 4000, "a body kept up at a good rate was cut");
+            QVERIFY(client.send(QByteArray(60000 - sent, 'x')));
+            QCOMPARE(client.status(5000), 405);
+        }
+    }
+
+    // A select too large to hold is read from the database as the client takes it: clients that
+    // read nothing hold a stream's budget each, not the reply, and are closed once they have taken
+    // nothing for the write time-out; a client that reads gets the rows exactly as a reply made at
+    // once would hold them.
+    void largeSelectsAreSentAsTheyAreRead()
+    {
+        CloudTestServer big {{u"--idle-timeout"_s, u"2"_s}};
+        QVERIFY(big.start());
+        QString account;
+        const TestSession owner = big.newOwner(u"owner@example.com"_s, &account);
+        const QString vessel = newId();
+        for (int batch = 0; batch < 4; ++batch) {
+            QJsonArray rows;
+            for (int i = 0; i < 1000; ++i)
+                rows.append(QJsonObject {{"id"_L1, newId()}, {"user_id"_L1, owner.userId}, {"account_id"_L1, account},
+                    {"vessel_id"_L1, vessel}, {"title"_L1, u"Task %1"_s.arg(batch * 1000 + i)},
+                    {"notes"_L1, QString(1000, QChar(u'a' + i % 26)) + u" \"quoted\" ü"_s},
+                    {"category"_L1, "engine"_L1}, {"trigger_type"_L1, "date"_L1}, {"is_completed"_L1, i % 3 == 0},
+                    {"recurring_days"_L1, i}, {"due_at_engine_hours"_L1, i * 1.25},
+                    {"updated_at"_L1, "2025-03-14T04:12:00Z"_L1}});
+            QCOMPARE(big.upsert(u"maintenance_tasks"_s, rows, owner.accessToken).status, 201);
+        }
+        const QString select = u"/rest/v1/maintenance_tasks?account_id=eq."_s + account + u"&order=title.asc"_s;
+        auto headers = big.authHeaders(owner.accessToken);
+        QByteArray request = "GET " + select.toLatin1() + " HTTP/1.1\r\nHost: c\r\nConnection: close\r\n";
+        for (const auto &[name, value] : headers)
+            request += name + ": " + value + "\r\n";
+        request += "\r\n";
+
+        // The whole reply, against the same rows in pages small enough to be made at once.
+        const HttpResult whole = big.request("GET", select, {}, headers);
+        QCOMPARE(whole.status, 200);
+        QCOMPARE(whole.header("Transfer-Encoding"), QByteArray("chunked"));
+        QByteArray paged = "[";
+        for (int offset = 0; offset < 4000; offset += 100) {
+            const HttpResult page = big.request("GET", select + u"&limit=100&offset=%1"_s.arg(offset), {}, headers);
+            QVERIFY(page.header("Transfer-Encoding").isEmpty());
+            paged += (offset ? "," : "") + page.body.mid(1, page.body.size() - 2);
+        }
+        paged += "]";
+        QVERIFY2(whole.body == paged, "the streamed rows differ from the rows made at once");
+        QCOMPARE(QJsonDocument::fromJson(whole.body).array().size(), 4000);
+        // HTTP/1.0 knows no chunks: the body ends with the connection.
+        RawClient old(big);
+        QVERIFY(old.send(QByteArray(request).replace("HTTP/1.1", "HTTP/1.0")));
+        QVERIFY(old.closedWithin(10000));
+        QCOMPARE(old.received().mid(old.received().indexOf("\r\n\r\n") + 4), whole.body);
+
+        // Twenty clients that read nothing, measured against twenty that read the rows at once
+        // (which warm what the server holds whatever the clients do: its connections' caches).
+        std::vector<std::unique_ptr<RawClient>> reading;
+        for (int i = 0; i < 20; ++i) {
+            reading.push_back(std::make_unique<RawClient>(big));
+            QVERIFY(reading.back()->send(request));
+        }
+        for (const auto &client : reading) {
+            QVERIFY(client->closedWithin(30000));
+            QVERIFY(client->received().size() > whole.body.size());
+        }
+        const qint64 pid = big.processId();
+        const qint64 before = statusKb(pid, "VmRSS");
+        std::vector<std::unique_ptr<RawClient>> idle;
+        for (int i = 0; i < 20; ++i) {
+            idle.push_back(std::make_unique<RawClient>(big, INADDR_LOOPBACK, 4096));
+            QVERIFY(idle.back()->send(request));
+        }
+        qint64 held = 0;
+        for (int i = 0; i < 10; ++i) {
+            QThread::msleep(100);
+            held = qMax(held, statusKb(pid, "VmRSS"));
+        }
+        QVERIFY2(held - before < 30 * 1024,
+            qPrintable(u"resident size %1 kB -> %2 kB while 20 clients hold a 4.6 MB select"_s.arg(before).arg(held)));
+        for (const auto &client : idle)
+            QVERIFY2(client->closedWithin(15000), "a client that read nothing was kept past the write time-out");
+        const HttpResult again = big.request("GET", select, {}, headers);
+        QVERIFY(again.body == whole.body);
     }
 
     void connectionsCarryRequestsAndHalfClosedClientsGetTheirReply()

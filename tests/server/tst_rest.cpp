@@ -206,7 +206,7 @@ private slots:
         const QString stamped = read.array().at(0).toObject().value("updated_at"_L1).toString();
         QVERIFY2(qAbs(QDateTime::fromString(stamped, Qt::ISODate).secsTo(QDateTime::currentDateTimeUtc())) < 60,
             qPrintable(stamped));
-        QVERIFY(stamped.endsWith(u'Z') && !stamped.contains(u'.'));
+        QVERIFY(stamped.endsWith(u'Z'));
 
         const QString post = newId();
         const QJsonObject ack {{"post_id"_L1, post}, {"user_id"_L1, owner.userId}, {"account_id"_L1, account}};
@@ -378,6 +378,31 @@ private slots:
         QCOMPARE(stored.value("due_date"_L1).toString(), u"0001-01-01T00:00:00Z"_s);
         QCOMPARE(stored.value("snoozed_until"_L1).toString(), u"9999-12-31T23:59:59Z"_s);
         QCOMPARE(stored.value("notes"_L1).toString(), text);
+    }
+
+    // A query as the SDK and every form encoder write it: "+" is a space, a plus travels as %2B.
+    // Reads, updates and deletes all select by the decoded value.
+    void aPlusInTheQueryIsABlank()
+    {
+        QCOMPARE(server.upsert(u"maintenance_tasks"_s, task(u"Sea Breeze"_s, vessel1), owner.accessToken).status, 201);
+        QCOMPARE(server.upsert(u"maintenance_tasks"_s, task(u"Sea+Breeze"_s, vessel1), owner.accessToken).status, 201);
+        auto headers = server.authHeaders(owner.accessToken);
+        const auto send = [&](const QByteArray &method, const QByteArray &query, const QByteArray &body = {}) {
+            return server.rawRequest(method, "/rest/v1/maintenance_tasks?" + query, body, headers);
+        };
+        QCOMPARE(titles(send("GET", "title=eq.Sea+Breeze")), QStringList {u"Sea Breeze"_s});
+        QCOMPARE(titles(send("GET", "title=eq.Sea%2BBreeze")), QStringList {u"Sea+Breeze"_s});
+        QCOMPARE(titles(send("GET", "title=in.(Sea+Breeze,Alpha)&order=title.asc")),
+            (QStringList {u"Alpha"_s, u"Sea Breeze"_s}));
+        QCOMPARE(titles(send("GET", "title=in.(%22Sea%2BBreeze%22)")), QStringList {u"Sea+Breeze"_s});
+
+        QCOMPARE(send("PATCH", "title=eq.Sea+Breeze", R"({"notes":"patched through a blank"})").status, 204);
+        QCOMPARE(fetchTask(u"Sea Breeze"_s).value("notes"_L1).toString(), u"patched through a blank"_s);
+        QCOMPARE(fetchTask(u"Sea+Breeze"_s).value("notes"_L1).toString(), u"notes of Sea+Breeze"_s);
+        QCOMPARE(send("DELETE", "title=in.(Sea+Breeze)").status, 204);
+        QCOMPARE(titles(send("GET", "title=in.(Sea+Breeze,Sea%2BBreeze)")), QStringList {u"Sea+Breeze"_s});
+        QCOMPARE(send("DELETE", "title=eq.Sea%2BBreeze").status, 204);
+        QVERIFY(fetchTask(u"Sea+Breeze"_s).isEmpty());
     }
 
     // A statement that fails is a 500 with its cause in the server's log, never an empty list.

@@ -159,9 +159,11 @@ private slots:
             200);
         const TestSession taker = server.signUp(email);
         QVERIFY(!taker.accessToken.isEmpty()); // signed up and signed in, but the address is not proven
-        const HttpResult refused = server.rpc(u"claim_pending_invite"_s, {}, taker.accessToken);
-        QCOMPARE(refused.status, 403);
-        QCOMPARE(refused.object().value("code"_L1).toString(), u"42501"_s);
+        // Nothing to claim yet, the answer for an address nobody invited: one row, no account.
+        const QByteArray nothingClaimed = R"([{"account_id":null,"claimed":false}])";
+        const HttpResult unclaimed = server.rpc(u"claim_pending_invite"_s, {}, taker.accessToken);
+        QCOMPARE(unclaimed.status, 200);
+        QCOMPARE(unclaimed.body, nothingClaimed);
         QVERIFY(server.accountOf(taker).isEmpty());
         QVERIFY(memberRow(taker).isEmpty());
 
@@ -170,7 +172,7 @@ private slots:
         QVERIFY(link.contains(u"type=signup"_s));
         QCOMPARE(server.follow(QString(link).replace(u"type=signup"_s, u"type=recovery"_s)).status, 403);
         QCOMPARE(server.follow(QString(link).replace(u"token="_s, u"token=x"_s)).status, 403);
-        QCOMPARE(server.rpc(u"claim_pending_invite"_s, {}, taker.accessToken).status, 403);
+        QCOMPARE(server.rpc(u"claim_pending_invite"_s, {}, taker.accessToken).body, nothingClaimed);
 
         QCOMPARE(server.follow(link).status, 200);
         QCOMPARE(server.follow(link).status, 403);
@@ -445,6 +447,66 @@ private slots:
         QCOMPARE(bucket.object().value("error"_L1).toString(), u"Bucket not found"_s);
         auto anonymous = server.authHeaders();
         QCOMPARE(server.request("GET", u"/storage/v1/object/"_s + object, {}, anonymous).status, 401);
+    }
+
+    // A web client uploads a file object as a form: the object is its file part, with the part's
+    // type, never the envelope; a form that holds no file, or is not framed as announced, is refused.
+    void multipartUploadsStoreTheFilePart_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("stored"); // empty: refused
+        // A 2 x 2 PNG; its signature holds a CR LF of its own.
+        const QByteArray png
+            = QByteArray::fromHex("89504e470d0a1a0a0000000d494844520000000200000002080600000072b60d24000000"
+                                  "1149444154789c63f8cfc000420d0c3006003e5906fbc0e4fe7b0000000049454e44ae426082");
+        const QByteArray boundary = "----formdata-undici-0123456789";
+        const QByteArray type = "multipart/form-data; boundary=" + boundary;
+        const auto field = [&](const QByteArray &name, const QByteArray &value) {
+            return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value
+                + "\r\n";
+        };
+        const QByteArray file = "--" + boundary
+            + "\r\nContent-Disposition: form-data; name=\"\"; filename=\"blob\"\r\nContent-Type: image/png\r\n\r\n"
+            + png + "\r\n";
+        const QByteArray end = "--" + boundary + "--\r\n";
+        QTest::newRow("file object as the SDK sends it") << type << field("cacheControl", "3600") + file + end << png;
+        const QByteArray tricky = png + "\r\n--" + boundary.left(10) + "\r\n-- trailing";
+        QTest::newRow("quoted boundary, preamble, metadata, epilogue")
+            << "multipart/form-data; boundary=\"" + boundary + "\"; charset=utf-8"
+            << "preamble\r\n" + field("metadata", R"({"a":1})")
+                + QByteArray(file).replace(png, tricky).replace("name=\"\"", "name=\"file\"") + end + "epilogue"
+            << tricky;
+        QTest::newRow("no type given") << type << QByteArray(file).replace("Content-Type: image/png\r\n", "") + end
+                                       << png;
+        QTest::newRow("no file in it") << type << field("cacheControl", "3600") + end << QByteArray();
+        QTest::newRow("two files") << type << file + file + end << QByteArray();
+        QTest::newRow("cut short") << type << field("cacheControl", "3600") + file.chopped(4) << QByteArray();
+        QTest::newRow("no boundary named") << QByteArray("multipart/form-data") << file + end << QByteArray();
+    }
+    void multipartUploadsStoreTheFilePart()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, stored);
+        const QByteArray object = "task_photos/" + accountA.toLatin1() + "/" + newId().toLatin1() + "/photo.png";
+        auto headers = server.authHeaders(ownerA.accessToken);
+        headers[1].second = contentType;
+        headers.append(qMakePair(QByteArray("x-upsert"), QByteArray("true")));
+        const HttpResult uploaded = server.rawRequest("POST", "/storage/v1/object/" + object, body, headers);
+        const HttpResult downloaded = storage("GET", QString::fromLatin1(object), ownerA);
+        if (stored.isEmpty()) {
+            QCOMPARE(uploaded.status, 400);
+            QVERIFY(uploaded.object().value("message"_L1).toString().contains(u"multipart/form-data"_s));
+            QCOMPARE(downloaded.status, 404);
+            return;
+        }
+        QCOMPARE(uploaded.status, 200);
+        QCOMPARE(downloaded.status, 200);
+        QCOMPARE(downloaded.body, stored);
+        QCOMPARE(downloaded.header("Content-Type"),
+            body.contains("Content-Type: image/png") ? QByteArray("image/png")
+                                                     : QByteArray("application/octet-stream"));
     }
 
     void storagePathsAreConfined_data()

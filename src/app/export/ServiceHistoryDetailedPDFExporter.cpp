@@ -5,6 +5,7 @@
 #include "app/ui/Typography.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 #include <QBuffer>
 #include <QCache>
@@ -50,6 +51,12 @@ constexpr Column columns[]
 QString dateText(const QDateTime &date)
 {
     return Formatting::mediumDate(date, QLocale(), Clock::timeZone());
+}
+
+// A record's cost as every screen and page shows money; "—" without one.
+QString costText(const std::optional<double> &cost)
+{
+    return cost ? LocaleFormat::money(*cost) : u"—"_s;
 }
 
 // `text` on one line `width` wide: whole when it fits, else its longest start that fits with a
@@ -190,8 +197,8 @@ int ServiceHistoryDetailedPDFExporter::draw(
         if (i % 2 == 1)
             canvas.fill(QRectF(margin, row - 18, right - margin, 18), white(0.97));
         const QString cells[]
-            = {dateText(entry.date), entry.taskTitle, entry.category, Formatting::number(entry.engineHours, 1),
-                entry.cost ? u"$"_s + Formatting::number(*entry.cost, 0) : u"—"_s, entry.equipment.value_or(u"—"_s)};
+            = {dateText(entry.date), entry.taskTitle, entry.category, LocaleFormat::number(entry.engineHours, 1),
+                costText(entry.cost), entry.equipment.value_or(u"—"_s)};
         x = margin;
         for (int c = 0; c < int(std::size(columns)); ++c) {
             // One line per cell: a longer text is cut with "…" so it never runs into the next row.
@@ -229,8 +236,8 @@ int ServiceHistoryDetailedPDFExporter::draw(
         };
         const auto titleLines
             = canvas.lines(QString::number(i + 1) + u". "_s + entry.taskTitle, Font::cardTitle, 392);
-        const QStringList values {entry.category, Formatting::number(entry.engineHours, 1) + u" hrs"_s,
-            entry.cost ? u"$"_s + Formatting::number(*entry.cost, 2) : u"—"_s, entry.equipment.value_or(u"—"_s)};
+        const QStringList values {entry.category, LocaleFormat::number(entry.engineHours, 1) + u" hrs"_s,
+            costText(entry.cost), entry.equipment.value_or(u"—"_s)};
         QList<QList<std::pair<QString, double>>> valueLines;
         double valuesExtra = 0;
         for (const QString &value : values) {

@@ -3,6 +3,7 @@
 #include "app/export/ExportFile.h"
 #include "app/export/PdfGlyphs.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 
 #include <QBuffer>
@@ -46,7 +47,7 @@ QString dash(const QString &text)
 
 QString fixed(std::optional<double> value, int decimals, const QString &unit)
 {
-    return value ? Formatting::number(*value, decimals) + unit : u"—"_s;
+    return value ? LocaleFormat::number(*value, decimals) + unit : u"—"_s;
 }
 
 // Draws on pages whose coordinates run upwards from the bottom-left corner, as the layout is
@@ -178,12 +179,12 @@ void draw(QPdfWriter &writer, QPainter &painter, const ShipsLogEntry &entry, con
 
     page.band(616 - flow, u"VOYAGE SUMMARY"_s);
     const QString wind = entry.windSpeedKnots
-        ? Formatting::number(*entry.windSpeedKnots, 0) + u" kts "_s + entry.windDirection
+        ? LocaleFormat::number(*entry.windSpeedKnots, 0) + u" kts "_s + entry.windDirection
         : u"—"_s;
     const QList<QPair<QString, QString>> summary {{u"Distance"_s, fixed(entry.distanceNM, 0, u" nm"_s)},
         {u"Hours Underway"_s, fixed(entry.hoursUnderway, 1, u" hrs"_s)},
         {u"Fuel Used"_s, fixed(entry.fuelUsedGallons, 0, u" gal"_s)},
-        {u"Engine Hours"_s, Formatting::number(entry.engineHours, 1)}, {u"Weather"_s, rawValue(entry.weather)},
+        {u"Engine Hours"_s, LocaleFormat::number(entry.engineHours, 1)}, {u"Weather"_s, rawValue(entry.weather)},
         {u"Sea State"_s, rawValue(entry.seaState)}, {u"Wind"_s, wind},
         {u"Waves"_s, fixed(entry.waveHeightFeet, 1, u" ft"_s)}, {u"Captain"_s, dash(entry.skipper)}};
     // Nine rows 18 points apart from y = 596; a value that wraps pushes the rows below it down.

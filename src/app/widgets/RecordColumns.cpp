@@ -1,11 +1,12 @@
 #include "app/widgets/RecordColumns.h"
 
-#include "model/Clock.h"
+#include "app/ui/Typography.h"
 #include "model/Formatting.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTimeZone>
 
 #include <cmath>
 
@@ -81,13 +82,17 @@ void setUpRecordTable(QTableView *table, int rowHeight)
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-int dateColumnWidth(const QFont &font, int padding, int minimum, const QLocale &locale)
+int mediumDateColumnWidth(const ui::TextStyle &style, int padding, const QLocale &locale)
 {
-    const QFontMetricsF metrics(font);
-    const QTimeZone utc = QTimeZone::utc();
-    const int year = Clock::now().date().year();
+    const QFontMetricsF metrics(ui::font(style));
     double widest = 0;
-    for (QDate day(year, 1, 1); day.year() <= year + 1; day = day.addDays(1))
-        widest = std::max(widest, metrics.horizontalAdvance(Formatting::mediumDate(QDateTime(day, QTime(12, 0), utc), locale, utc)));
-    return std::max(minimum, int(std::ceil(widest)) + padding);
+    // Every month's name, with a two-digit day and a four-digit year.
+    for (int month = 1; month <= 12; ++month) {
+        for (int day : {28, 30}) {
+            const QDate date(2026, month, std::min(day, QDate(2026, month, 1).daysInMonth()));
+            const QDateTime noon(date, QTime(12, 0), QTimeZone::utc());
+            widest = std::max(widest, metrics.horizontalAdvance(Formatting::mediumDate(noon, locale, QTimeZone::utc())));
+        }
+    }
+    return int(std::ceil(widest)) + padding;
 }

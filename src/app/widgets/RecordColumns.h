@@ -6,8 +6,10 @@
 
 #include <functional>
 
-class QFont;
 class QTableView;
+namespace ui {
+struct TextStyle;
+}
 
 // A one-column collection model shown as a table: the same rows, one column per title, each cell
 // answered by `cell(sourceRow, column, role)` (roles it does not answer fall through to the
@@ -38,8 +40,6 @@ private:
 // left-aligned and does not sort.
 void setUpRecordTable(QTableView *table, int rowHeight);
 
-// The width of a column of medium-style dates (Formatting::mediumDate) drawn in `font` with
-// `padding` pixels beside the text in all: the locale's widest date of this year and the next (its
-// longest month name, its widest day) fits whole ("19. Sept. 2026" in German); never less than
-// `minimum`.
-int dateColumnWidth(const QFont &font, int padding, int minimum = 0, const QLocale &locale = QLocale());
+// The width of a table column that shows any date of `locale` whole, as Formatting::mediumDate
+// writes it in `style` ("30. Sept. 2026" in German), with `padding` beside it.
+int mediumDateColumnWidth(const ui::TextStyle &style, int padding, const QLocale &locale = QLocale());

@@ -3,6 +3,7 @@
 #include "app/ui/Card.h"
 #include "app/ui/FormRow.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/Style.h"
 #include "app/widgets/FormControls.h"
 #include "cloud/UserProfileService.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -28,7 +28,6 @@
 #include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
@@ -301,6 +300,15 @@ QLineEdit *OnboardingView::rowField(const QString &placeholder, const QString &n
     return field;
 }
 
+ui::NumberField *OnboardingView::numberRowField(const QString &placeholder, const QString &name)
+{
+    auto *field = new ui::NumberField;
+    field->setObjectName(name);
+    field->setPlaceholderText(placeholder);
+    ui::setTextStyle(field, Text::callout);
+    return field;
+}
+
 QComboBox *OnboardingView::picker(const QStringList &items, const QString &chosen, const QString &name)
 {
     auto *box = new QComboBox;
@@ -374,9 +382,9 @@ QWidget *OnboardingView::vesselDetailsStep()
     rows->setSpacing(14);
     m_vesselType = picker(vesselTypes, u"Motor Yacht"_s, u"vesselTypePicker"_s);
     rows->addWidget(fieldRow(u"Vessel Type"_s, m_vesselType));
-    m_lengthFeet = rowField(u"e.g. 65"_s, u"lengthField"_s);
+    m_lengthFeet = numberRowField(u"e.g. 65"_s, u"lengthField"_s);
     rows->addWidget(fieldRow(u"Length (ft)"_s, m_lengthFeet));
-    m_engineHours = rowField(u"Current hours e.g. 350"_s, u"engineHoursField"_s);
+    m_engineHours = numberRowField(u"Current hours e.g. 350"_s, u"engineHoursField"_s);
     rows->addWidget(fieldRow(u"Engine Hours"_s, m_engineHours));
     layout->addLayout(rows);
     return widget;
@@ -480,8 +488,8 @@ void OnboardingView::createFirstVessel()
     Vessel vessel;
     vessel.name = trimmedSpaces(m_vesselName->text());
     vessel.type = m_vesselType->currentText();
-    vessel.lengthFeet = posixNumber(m_lengthFeet->text()).value_or(0);
-    const std::optional<double> hours = posixNumber(m_engineHours->text());
+    vessel.lengthFeet = m_lengthFeet->value().value_or(0);
+    const std::optional<double> hours = m_engineHours->value();
     vessel.engineHours = hours.value_or(0);
     // Hours typed here are a reading taken now: the dashboard counts their age from it.
     if (hours)
@@ -511,7 +519,7 @@ void OnboardingView::uploadOnboardingProfile(const QString &primaryVessel)
 {
     // Fire and forget: the service logs its own outcome and never throws.
     UserProfileService::upsertProfile(trimmedSpaces(m_fullName->text()), primaryVessel,
-        posixNumber(m_lengthFeet->text()).value_or(0), trimmedSpaces(m_phone->text()), m_role->currentText());
+        m_lengthFeet->value().value_or(0), trimmedSpaces(m_phone->text()), m_role->currentText());
 }
 
 void OnboardingView::completeOnboarding()
@@ -524,19 +532,6 @@ void OnboardingView::completeOnboarding()
     if (setShowOnboarding)
         setShowOnboarding(false);
     NotificationCenter::shared().post(NotificationName::corvantaRequestSync);
-}
-
-std::optional<double> OnboardingView::posixNumber(const QString &text)
-{
-    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
-        return std::nullopt;
-    QLocale posix = QLocale::c();
-    posix.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double value = posix.toDouble(text, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 QString OnboardingView::trimmedSpaces(const QString &text)

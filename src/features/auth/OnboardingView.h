@@ -12,6 +12,7 @@ class AppViewModel;
 class QComboBox;
 namespace ui {
 class FieldFrame;
+class NumberField;
 }
 class QLabel;
 class QLineEdit;
@@ -41,9 +42,6 @@ public:
     void goNext();
     void completeOnboarding();
 
-    // The whole text as a number in the POSIX form (sign, digits, point, exponent), or nothing:
-    // no surrounding spaces, no comma, no unit.
-    static std::optional<double> posixNumber(const QString &text);
     // Without leading and trailing tabs and space separators (line breaks stay).
     static QString trimmedSpaces(const QString &text);
 
@@ -62,6 +60,7 @@ private:
     QWidget *completionStep();
     QWidget *fieldRow(const QString &label, QWidget *control);
     QLineEdit *rowField(const QString &placeholder, const QString &name);
+    ui::NumberField *numberRowField(const QString &placeholder, const QString &name);
     QComboBox *picker(const QStringList &items, const QString &chosen, const QString &name);
     QString userIDPart() const;
     void createFirstVessel();
@@ -83,8 +82,8 @@ private:
     QLineEdit *m_phone;
     QComboBox *m_role;
     QComboBox *m_vesselType;
-    QLineEdit *m_lengthFeet;
-    QLineEdit *m_engineHours;
+    ui::NumberField *m_lengthFeet;
+    ui::NumberField *m_engineHours;
     QLabel *m_detailsTitle;
     QLabel *m_addedLine;
     QPushButton *m_back;

@@ -1,7 +1,7 @@
 #include "features/bunkering/BunkeringDetail.h"
 
 #include "features/bunkering/BunkeringValues.h"
-#include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -10,14 +10,12 @@ namespace BunkeringDetail {
 
 QString quantityText(const BunkeringRecord &record)
 {
-    return Formatting::number(record.quantityGallons, 1) + u" gal"_s;
+    return LocaleFormat::number(record.quantityGallons, 1) + u" gal"_s;
 }
 
 QString unitPriceText(const BunkeringRecord &record, bool withUnit)
 {
-    const QString code = BunkeringValues::currencyOf(record);
-    const QString amount = Formatting::number(record.pricePerGallon, 4);
-    const QString price = code == u"USD"_s ? u"$"_s + amount : code + u' ' + amount;
+    const QString price = BunkeringValues::unitPrice(record);
     return withUnit ? price + u" / gal"_s : price;
 }
 
@@ -41,7 +39,7 @@ QList<Section> sections(const BunkeringRecord &record, const QString &vesselName
 
     list.append(Section {u"Fuel"_s,
         {{u"Type"_s, BunkeringValues::fuelText(record.fuelType)},
-            {u"Quantity"_s, Formatting::number(record.quantityGallons, 2) + u" US gal"_s},
+            {u"Quantity"_s, LocaleFormat::number(record.quantityGallons, 2) + u" US gal"_s},
             {u"Unit price"_s, unitPriceText(record)}, {u"Currency"_s, record.currency},
             {sheet ? u"Total charged"_s : u"Total"_s, record.formattedTotal()}}});
 

@@ -1,15 +1,15 @@
 #include "features/bunkering/BunkeringForm.h"
 
-#include "features/bunkering/BunkeringValues.h"
-#include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-double numberOrZero(const QString &text)
+// What a form shows for a stored number: nothing for 0 or less.
+std::optional<double> aboveZero(double value)
 {
-    return BunkeringValues::typedNumber(text).value_or(0);
+    return value > 0 ? std::optional(value) : std::nullopt;
 }
 
 template <typename T>
@@ -50,9 +50,9 @@ BunkeringForm BunkeringForm::forEdit(const BunkeringRecord &record)
     form.port = record.port;
     form.location = record.location;
     form.fuelType = record.fuelType;
-    form.quantity = BunkeringValues::editText(record.quantityGallons);
-    form.price = BunkeringValues::editText(record.pricePerGallon);
-    form.totalCharge = BunkeringValues::editText(record.totalCharge);
+    form.quantity = aboveZero(record.quantityGallons);
+    form.price = aboveZero(record.pricePerGallon);
+    form.totalCharge = aboveZero(record.totalCharge);
     form.currency = record.currency;
     form.invoiceNumber = record.invoiceNumber;
     form.notes = record.notes;
@@ -61,18 +61,25 @@ BunkeringForm BunkeringForm::forEdit(const BunkeringRecord &record)
 
 bool BunkeringForm::canSave() const
 {
-    const std::optional<double> gallons = BunkeringValues::typedNumber(quantity);
-    return !vesselName.isEmpty() && !port.isEmpty() && gallons && *gallons != 0;
+    return !vesselName.isEmpty() && !port.isEmpty() && quantity && *quantity != 0;
+}
+
+QString BunkeringForm::quantityProblem(bool quantityTyped) const
+{
+    if (!quantityTyped)
+        return {};
+    if (!quantity)
+        return u"The quantity is not a number"_s;
+    if (*quantity == 0)
+        return u"The quantity cannot be 0"_s;
+    return {};
 }
 
 std::optional<QString> BunkeringForm::calculatedTotal() const
 {
-    const std::optional<double> gallons = BunkeringValues::typedNumber(quantity);
-    const std::optional<double> unit = BunkeringValues::typedNumber(price);
-    const std::optional<double> total = BunkeringValues::typedNumber(totalCharge);
-    if (!gallons || *gallons <= 0 || !unit || *unit <= 0 || (total && *total != 0))
+    if (!quantity || *quantity <= 0 || !price || *price <= 0 || (totalCharge && *totalCharge != 0))
         return std::nullopt;
-    return currency + u' ' + Formatting::number(*gallons * *unit, 2);
+    return LocaleFormat::money(*quantity * *price, currency);
 }
 
 std::optional<BunkeringRecord> BunkeringForm::newRecord() const
@@ -89,9 +96,9 @@ std::optional<BunkeringRecord> BunkeringForm::newRecord() const
     record.port = port;
     record.location = location;
     record.fuelType = fuelType;
-    record.quantityGallons = numberOrZero(quantity);
-    record.pricePerGallon = numberOrZero(price);
-    record.totalCharge = numberOrZero(totalCharge);
+    record.quantityGallons = quantity.value_or(0);
+    record.pricePerGallon = price.value_or(0);
+    record.totalCharge = totalCharge.value_or(0);
     record.currency = currency;
     record.invoiceNumber = invoiceNumber;
     record.notes = notes;
@@ -111,13 +118,13 @@ BunkeringRecord BunkeringForm::editedRecord(const BunkeringRecord &stored) const
     writeChanged(record.port, port, seeded.port);
     writeChanged(record.location, location, seeded.location);
     writeChanged(record.fuelType, fuelType, seeded.fuelType);
-    // A number whose text was not touched keeps the stored value, unrounded.
+    // A number left as shown keeps the stored value, also one of 0 or less that shows empty.
     if (quantity != seeded.quantity)
-        record.quantityGallons = numberOrZero(quantity);
+        record.quantityGallons = quantity.value_or(0);
     if (price != seeded.price)
-        record.pricePerGallon = numberOrZero(price);
+        record.pricePerGallon = price.value_or(0);
     if (totalCharge != seeded.totalCharge)
-        record.totalCharge = numberOrZero(totalCharge);
+        record.totalCharge = totalCharge.value_or(0);
     writeChanged(record.currency, currency, seeded.currency);
     writeChanged(record.invoiceNumber, invoiceNumber, seeded.invoiceNumber);
     writeChanged(record.notes, notes, seeded.notes);

@@ -3,10 +3,12 @@
 #include "app/ui/Card.h"
 #include "app/ui/FormRow.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QComboBox>
@@ -17,19 +19,36 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 namespace Text = ui::Text;
 
 namespace {
 
-QLineEdit *field(const QString &placeholder, const QString &text, const QString &name, int width = 0)
+QLineEdit *field(const QString &placeholder, const QString &text, const QString &name)
 {
     auto *edit = new QLineEdit(text);
     edit->setPlaceholderText(placeholder);
     edit->setObjectName(name);
+    return edit;
+}
+
+// A number field showing a stored value as its shortest text with at least one decimal ("250,0",
+// "3,456"), nothing for none.
+ui::NumberField *numberField(
+    const QString &placeholder, std::optional<double> value, const QString &name, int width = 0)
+{
+    auto *edit = new ui::NumberField;
+    edit->setPlaceholderText(placeholder);
+    edit->setObjectName(name);
     if (width > 0)
         edit->setFixedWidth(width);
+    if (value && std::trunc(*value) == *value)
+        edit->setValue(value, 1);
+    else
+        edit->setValue(value);
     return edit;
 }
 
@@ -111,7 +130,7 @@ BunkeringFormView::BunkeringFormView(AppViewModel &vm, std::optional<BunkeringRe
     m_date = new QDateTimeEdit(m_form.date, place);
     m_date->setObjectName(u"date"_s);
     m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(u"yyyy-MM-dd HH:mm"_s);
+    m_date->setDisplayFormat(LocaleFormat::dateTimeFormat());
     m_port = field(u"e.g. Port of Miami"_s, m_form.port, u"port"_s);
     m_location = field(u"e.g. Berth 12"_s, m_form.location, u"location"_s);
     row(u"Date & Time"_s, {m_date}, place);
@@ -125,12 +144,12 @@ BunkeringFormView::BunkeringFormView(AppViewModel &vm, std::optional<BunkeringRe
     for (const FuelType type : allCases<FuelType>())
         m_fuel->addItem(rawValue(type));
     m_fuel->setCurrentIndex(int(m_form.fuelType));
-    m_quantity = field(u"0.0"_s, m_form.quantity, u"quantity"_s, 120);
+    m_quantity = numberField(LocaleFormat::fieldText(0, 1), m_form.quantity, u"quantity"_s, 120);
     row(u"Fuel Type"_s, {m_fuel}, fuel);
     row(u"Quantity (Gal) *"_s, {m_quantity}, fuel);
 
     ui::Card *cost = section(u"Cost & Invoicing"_s, u"dollarsign.circle.fill"_s, column, content);
-    m_price = field(u"0.000"_s, m_form.price, u"price"_s, 100);
+    m_price = numberField(LocaleFormat::fieldText(0, 3), m_form.price, u"price"_s, 100);
     m_currency = new QComboBox(cost);
     m_currency->setObjectName(u"currency"_s);
     m_currency->setFixedWidth(80);
@@ -138,7 +157,8 @@ BunkeringFormView::BunkeringFormView(AppViewModel &vm, std::optional<BunkeringRe
     // A stored code outside the list stays the value: the picker then shows no entry.
     m_currency->setCurrentIndex(int(BunkeringForm::currencies().indexOf(m_form.currency)));
     row(u"Price per Gallon"_s, {m_price, m_currency}, cost);
-    m_total = field(u"0.00  — enter actual invoice total"_s, m_form.totalCharge, u"totalCharge"_s);
+    m_total = numberField(
+        LocaleFormat::fieldText(0, 2) + u"  — enter actual invoice total"_s, m_form.totalCharge, u"totalCharge"_s);
     m_total->setMinimumWidth(180);
     m_totalCurrency = new ui::Label(m_form.currency, Text::subheadline, ColorRole::secondaryText, cost);
     m_totalCurrency->setTextFormat(Qt::PlainText);
@@ -159,8 +179,8 @@ BunkeringFormView::BunkeringFormView(AppViewModel &vm, std::optional<BunkeringRe
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
 
-    for (QLineEdit *edit : {m_vesselName, m_imo, m_supplier, m_contact, m_port, m_location, m_quantity, m_price,
-             m_total, m_invoice})
+    for (QLineEdit *edit : std::initializer_list<QLineEdit *> {m_vesselName, m_imo, m_supplier, m_contact, m_port,
+             m_location, m_quantity, m_price, m_total, m_invoice})
         connect(edit, &QLineEdit::textChanged, this, &BunkeringFormView::refresh);
     connect(m_date, &QDateTimeEdit::dateTimeChanged, this, [this] { m_dateTouched = true; });
     connect(m_currency, &QComboBox::currentIndexChanged, this, &BunkeringFormView::refresh);
@@ -180,9 +200,9 @@ BunkeringForm BunkeringFormView::form() const
     form.port = m_port->text();
     form.location = m_location->text();
     form.fuelType = FuelType(m_fuel->currentIndex());
-    form.quantity = m_quantity->text();
-    form.price = m_price->text();
-    form.totalCharge = m_total->text();
+    form.quantity = m_quantity->value();
+    form.price = m_price->value();
+    form.totalCharge = m_total->value();
     if (m_currency->currentIndex() >= 0)
         form.currency = m_currency->currentText();
     form.invoiceNumber = m_invoice->text();
@@ -194,6 +214,7 @@ void BunkeringFormView::refresh()
 {
     const BunkeringForm now = form();
     m_save->setEnabled(now.canSave());
+    m_save->setToolTip(now.quantityProblem(!m_quantity->text().isEmpty()));
     m_totalCurrency->setText(now.currency);
     const std::optional<QString> calculated = now.calculatedTotal();
     m_calculated->setText(calculated.value_or(QString()));

@@ -14,12 +14,14 @@ class QPlainTextEdit;
 namespace ui {
 class FormRow;
 class Label;
+class NumberField;
 class PillButton;
 } // namespace ui
 
-// The sheet that records a new fuel purchase of the selected vessel or edits one. Numbers stay
-// text until Add or Update, which is offered once the vessel name, the port and a quantity other
-// than 0 are filled in; an edit writes only what was changed onto the record as stored then.
+// The sheet that records a new fuel purchase of the selected vessel or edits one. Numbers are read
+// as the user's locale writes them; Add or Update is offered once the vessel name, the port and a
+// quantity other than 0 are filled in, and says why while the quantity keeps it off. An edit
+// writes only what was changed onto the record as stored then.
 class BunkeringFormView : public QDialog {
     Q_OBJECT
 public:
@@ -40,8 +42,8 @@ private:
     AppViewModel &m_vm;
     BunkeringForm m_form;
     ui::PillButton *m_save;
-    QLineEdit *m_vesselName, *m_imo, *m_supplier, *m_contact, *m_port, *m_location, *m_quantity, *m_price, *m_total,
-        *m_invoice;
+    QLineEdit *m_vesselName, *m_imo, *m_supplier, *m_contact, *m_port, *m_location, *m_invoice;
+    ui::NumberField *m_quantity, *m_price, *m_total;
     QDateTimeEdit *m_date;
     QComboBox *m_fuel, *m_currency;
     QPlainTextEdit *m_notes;

@@ -1,7 +1,7 @@
 #include "features/bunkering/BunkeringModels.h"
 
 #include "app/widgets/RecordColumns.h"
-#include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -126,10 +126,10 @@ BunkeringTotals BunkeringTotals::of(const QList<BunkeringRecord> &records)
 
 QString BunkeringTotals::gallonsText() const
 {
-    return BunkeringValues::localeNumber(gallons, 1);
+    return LocaleFormat::number(gallons, 1);
 }
 
 QString BunkeringTotals::costText() const
 {
-    return cost.text([](double amount) { return BunkeringValues::localeNumber(amount, 0); });
+    return cost.text();
 }

@@ -3,6 +3,7 @@
 #include "app/export/PDFTableExporter.h"
 #include "app/export/PdfGlyphs.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 
 #include <QBuffer>
@@ -235,8 +236,8 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
 
     const QLocale locale;
     const QTimeZone zone = QTimeZone::systemTimeZone(); // looked up once, not once a row
-    const QString gallons = BunkeringValues::localeNumber(totals.gallons, 1);
-    const QString cost = totals.cost.text([](double amount) { return BunkeringValues::localeNumber(amount, 2); });
+    const QString gallons = LocaleFormat::number(totals.gallons, 1);
+    const QString cost = totals.cost.text();
     const QString generated = locale.toString(renderedAt.toLocalTime().date(), QLocale::LongFormat);
 
     ShapedTexts titleTexts(font(15, QFont::Bold), painter);
@@ -257,8 +258,8 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
     for (const BunkeringRecord &record : records) {
         rows.append({Formatting::mediumDate(record.date, locale, zone), dash(record.vesselName),
             dash(record.supplierName), dash(record.port), dash(record.location), rawValue(record.fuelType),
-            Formatting::number(record.quantityGallons, 1), Formatting::number(record.pricePerGallon, 3),
-            Formatting::number(record.chargedAmount(), 2), dash(record.invoiceNumber)});
+            LocaleFormat::number(record.quantityGallons, 1), BunkeringValues::unitPrice(record),
+            record.formattedTotal(), dash(record.invoiceNumber)});
     }
 
     // Each column as wide as its title and widest text, as far as the page has room.

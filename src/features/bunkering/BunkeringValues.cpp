@@ -1,29 +1,12 @@
 #include "features/bunkering/BunkeringValues.h"
 
-#include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
-#include <QLocale>
+#include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace BunkeringValues {
-
-std::optional<double> typedNumber(const QString &text)
-{
-    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
-        return std::nullopt;
-    return Formatting::parseNumber(text);
-}
-
-QString editText(double value)
-{
-    if (!(value > 0))
-        return {};
-    QString text = Formatting::number(value);
-    if (!text.contains(u'.') && !text.contains(u'e'))
-        text += u".0"_s;
-    return text;
-}
 
 QString currencyOf(const BunkeringRecord &record)
 {
@@ -41,19 +24,19 @@ void CurrencyTotals::add(const QString &currency, double amount)
     m_sums.append({currency, amount});
 }
 
-QString CurrencyTotals::text(const std::function<QString(double)> &amount) const
+QString CurrencyTotals::text() const
 {
     if (m_sums.isEmpty())
-        return u"USD "_s + amount(0);
+        return LocaleFormat::money(0);
     QStringList parts;
     for (const auto &[code, sum] : m_sums)
-        parts << code + u' ' + amount(sum);
+        parts << LocaleFormat::money(sum, code);
     return parts.join(u"  ·  "_s);
 }
 
-QString localeNumber(double value, int digits)
+QString unitPrice(const BunkeringRecord &record)
 {
-    return QLocale().toString(value, 'f', digits);
+    return LocaleFormat::money(record.pricePerGallon, currencyOf(record), 3);
 }
 
 QString fuelText(FuelType type)

@@ -19,6 +19,7 @@
 #include "features/bunkering/BunkeringFormView.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
@@ -121,11 +122,11 @@ public:
             break;
         }
         case BunkeringColumn::quantity:
-            ui::paintText(*painter, cell, BunkeringValues::localeNumber(record.quantityGallons, 1), Text::body, text,
+            ui::paintText(*painter, cell, LocaleFormat::number(record.quantityGallons, 1), Text::body, text,
                 trailing);
             break;
         case BunkeringColumn::price:
-            ui::paintText(*painter, cell, record.currency + u' ' + Formatting::number(record.pricePerGallon, 3),
+            ui::paintText(*painter, cell, BunkeringValues::unitPrice(record),
                 Text::body, text, trailing);
             break;
         case BunkeringColumn::total:
@@ -286,8 +287,9 @@ FuelBunkeringView::FuelBunkeringView(AppViewModel &vm, QWidget *parent) : QWidge
     setUpRecordTable(m_table, rowHeight);
     for (int c = 0; c < int(std::size(columnWidths)); ++c)
         m_table->setColumnWidth(c, columnWidths[c]);
+    // The date column shows the locale's longest date whole.
     m_table->setColumnWidth(
-        BunkeringColumn::date, dateColumnWidth(ui::font(Text::body), 16, columnWidths[BunkeringColumn::date]));
+        BunkeringColumn::date, std::max(columnWidths[BunkeringColumn::date], mediumDateColumnWidth(Text::body, 20)));
     // The invoice column takes the room left; the row's buttons stay together at the end.
     m_table->horizontalHeader()->setSectionResizeMode(BunkeringColumn::invoice, QHeaderView::Stretch);
     connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {

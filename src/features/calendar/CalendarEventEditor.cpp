@@ -7,6 +7,7 @@
 #include "app/ui/SymbolButton.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 #include "store/RecordEdits.h"
 
@@ -125,7 +126,7 @@ CalendarEventEditor::CalendarEventEditor(
     m_hasEnd = new QCheckBox(u"Set end time"_s);
     m_end = new QDateTimeEdit;
     m_end->setCalendarPopup(true);
-    m_end->setDisplayFormat(QLocale().dateTimeFormat(QLocale::ShortFormat));
+    m_end->setDisplayFormat(LocaleFormat::dateTimeFormat());
     m_location = new QLineEdit;
     m_location->setPlaceholderText(u"Optional"_s);
     m_notes = new QPlainTextEdit;
@@ -205,8 +206,7 @@ void CalendarEventEditor::refresh()
 {
     const bool allDay = m_allDay->isChecked();
     m_startLabel->setText(allDay ? u"Date"_s : u"Starts"_s);
-    m_start->setDisplayFormat(allDay ? QLocale().dateFormat(QLocale::ShortFormat)
-                                     : QLocale().dateTimeFormat(QLocale::ShortFormat));
+    m_start->setDisplayFormat(allDay ? LocaleFormat::dateFormat() : LocaleFormat::dateTimeFormat());
     m_hasEndRow->setVisible(!allDay);
     m_endRow->setVisible(!allDay && m_hasEnd->isChecked());
     const bool hasTitle = !trimmedSpaces(m_title->text()).isEmpty();

@@ -1,6 +1,7 @@
 #include "features/contacts/AddSubscriptionView.h"
 
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
@@ -8,7 +9,7 @@
 #include "app/widgets/RecordFormSheet.h"
 #include "features/contacts/AddContactView.h"
 #include "model/Clock.h"
-#include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 #include "store/RecordEdits.h"
 
@@ -42,7 +43,7 @@ constexpr FieldSpec fieldSpecs[] {
     {"Login URL", "https://…"},
     {"Recovery email", "owner@example.com"},
     {"Support phone", "1-800-…"},
-    {"Cost", "e.g. 19.99"},
+    {"Cost", nullptr}, // a number field, its example in the user's locale
     {"Currency", "USD"},
 };
 enum FieldIndex { serviceName, provider, username, accountNumber, loginURL, recoveryEmail, contactPhone, cost, currency };
@@ -91,8 +92,18 @@ QWidget *AddSubscriptionView::buildHeader()
 QWidget *AddSubscriptionView::buildBody()
 {
     auto *body = new QWidget;
-    for (const FieldSpec &spec : fieldSpecs)
-        m_fields.append(RecordFormSheet::lineField(QString::fromUtf8(spec.label), QString::fromUtf8(spec.placeholder)));
+    for (const FieldSpec &spec : fieldSpecs) {
+        const QString label = QString::fromUtf8(spec.label);
+        if (spec.placeholder) {
+            m_fields.append(RecordFormSheet::lineField(label, QString::fromUtf8(spec.placeholder)));
+            continue;
+        }
+        m_cost = new ui::NumberField;
+        m_cost->setPlaceholderText(u"e.g. "_s + LocaleFormat::fieldText(19.99));
+        m_cost->setAccessibleName(label);
+        ui::setTextStyle(m_cost, Text::body);
+        m_fields.append(m_cost);
+    }
     m_fields.at(currency)->setText(u"USD"_s);
     const auto labeledField = [this](int index) {
         return labeled(QString::fromUtf8(fieldSpecs[index].label), m_fields.at(index));
@@ -193,8 +204,7 @@ void AddSubscriptionView::load()
     m_fields.at(loginURL)->setText(a.loginURL);
     m_fields.at(recoveryEmail)->setText(a.recoveryEmail);
     m_mfaNotes->setPlainText(a.mfaNotes);
-    m_seededCost = a.monthlyCost ? Formatting::number(*a.monthlyCost, 2) : QString();
-    m_fields.at(cost)->setText(m_seededCost);
+    m_cost->setValue(a.monthlyCost, 2);
     m_fields.at(currency)->setText(a.currency);
     m_cycle->setCurrentIndex(int(allCases<BillingCycle>().indexOf(a.billingCycle)));
     if (a.renewalDate) {
@@ -208,16 +218,6 @@ void AddSubscriptionView::load()
 bool AddSubscriptionView::canSave() const
 {
     return !m_fields.at(serviceName)->text().isEmpty();
-}
-
-std::optional<double> AddSubscriptionView::readCost(const QString &text)
-{
-    const QString trimmed = AddContactView::blankTrimmed(text);
-    if (trimmed.isEmpty() || trimmed.at(0) == u'\n' || trimmed.at(0) == u'\r')
-        return std::nullopt;
-    if (trimmed.contains(u"0x"_s, Qt::CaseInsensitive))
-        return std::nullopt;
-    return Formatting::parseNumber(trimmed);
 }
 
 QString AddSubscriptionView::vesselLabel() const
@@ -268,9 +268,8 @@ SubscriptionAccount AddSubscriptionView::builtAccount() const
     account.loginURL = m_fields.at(loginURL)->text();
     account.recoveryEmail = m_fields.at(recoveryEmail)->text();
     account.mfaNotes = m_mfaNotes->toPlainText();
-    const QString costText = m_fields.at(cost)->text();
-    // An untouched cost keeps the stored value, unrounded.
-    account.monthlyCost = m_editing && costText == m_seededCost ? m_editing->monthlyCost : readCost(costText);
+    // A cost left as shown keeps the stored value, unrounded.
+    account.monthlyCost = m_cost->value();
     const QString currencyText = m_fields.at(currency)->text();
     account.currency = currencyText.isEmpty() ? u"USD"_s : currencyText;
     account.billingCycle = BillingCycle(m_cycle->currentData().toInt());

@@ -17,12 +17,14 @@ class QPlainTextEdit;
 class QToolButton;
 namespace ui {
 class Label;
+class NumberField;
 class PillButton;
 } // namespace ui
 
 // The sheet that records a service subscription or account, or edits one: who provides it, the
 // vessel it serves (or all), how to sign in (never a password), its cost per billing cycle in its
-// currency, the renewal date and notes. A cost left untouched saves the stored value.
+// currency (read as the user's locale writes it), the renewal date and notes. A cost left as shown
+// saves the stored value.
 class AddSubscriptionView : public QDialog {
     Q_OBJECT
 public:
@@ -34,9 +36,6 @@ public:
     void save();
     SubscriptionAccount builtAccount() const;
 
-    // A cost written with a point, without grouping or signs of money; none for anything else,
-    // including infinities, not-a-number and hexadecimal forms.
-    static std::optional<double> readCost(const QString &text);
     // "All vessels (no specific boat)", the vessel's name, or "—" for a vessel that is gone.
     QString vesselLabel() const;
     void setVessel(std::optional<QUuid> vessel);
@@ -61,8 +60,8 @@ private:
     std::optional<SubscriptionAccount> m_editing;
     std::optional<QUuid> m_vessel;
     QDateTime m_renewalValue;
-    QString m_seededCost; // the cost text as loaded, to tell an untouched cost
     QList<QLineEdit *> m_fields;
+    ui::NumberField *m_cost = nullptr;
     QComboBox *m_category = nullptr;
     QComboBox *m_cycle = nullptr;
     QToolButton *m_vesselMenu = nullptr;

@@ -8,6 +8,7 @@
 #include "app/widgets/DeleteConfirmation.h"
 #include "features/contacts/AddComplianceDocumentView.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 #include "store/AttachedDocuments.h"
 
@@ -355,8 +356,8 @@ void ContactDetailPanel::refreshCompliance()
         name->setTextFormat(Qt::PlainText);
         texts->addWidget(name);
         if (document.expiryDate) {
-            const QString when = QLocale().toString(document.expiryDate->toTimeZone(Clock::timeZone()).date(),
-                QLocale::ShortFormat);
+            const QString when = QLocale().toString(
+                document.expiryDate->toTimeZone(Clock::timeZone()).date(), LocaleFormat::dateFormat());
             auto *expiry = new ui::Label((*document.expiryDate < now ? u"Expired "_s : u"Expires "_s) + when,
                 Text::caption, status, row);
             expiry->setObjectName(u"complianceExpiry"_s);

@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -73,9 +74,11 @@ ContactsView::ContactsView(AppViewModel &vm, QWidget *parent)
     connect(&vm, &AppViewModel::accountMembersChanged, this, [this] { refresh(); });
     connect(&vm, &AppViewModel::isAuthenticatedChanged, this, [this] { refresh(); });
     connect(&vm.collection<ShipContact>(), &RecordListModelBase::recordsChanged, this, [this] { followSelected(); });
+    connect(&vm, &AppViewModel::spotlightHighlightIDChanged, this, &ContactsView::selectSpotlightContact);
     ContactFilter filter;
     filter.vessel = vm.selectedVesselID();
     applyFilter(filter);
+    selectSpotlightContact();
 }
 
 QWidget *ContactsView::buildListColumn()
@@ -278,6 +281,26 @@ void ContactsView::select(const ShipContact &contact)
     m_selected = contact;
     m_list->setSelectedID(contact.id);
     refreshDetail();
+}
+
+void ContactsView::selectSpotlightContact()
+{
+    const std::optional<QUuid> id = m_vm.spotlightHighlightID();
+    const ShipContact *contact = id ? m_vm.collection<ShipContact>().find(*id) : nullptr;
+    if (!contact || contact->vesselID != m_vm.selectedVesselID())
+        return;
+    const ShipContact shown = *contact;
+    if (m_model->rowOf(shown.id) < 0) {
+        m_search->clear();
+        showAll();
+        refresh();
+    }
+    select(shown);
+    QTimer::singleShot(0, this, [this, contactID = shown.id] {
+        const int row = m_model->rowOf(contactID);
+        if (row >= 0)
+            m_list->scrollTo(m_model->index(row), QAbstractItemView::PositionAtCenter);
+    });
 }
 
 void ContactsView::followSelected()

@@ -61,6 +61,10 @@ private:
     void applyFilter(const ContactFilter &filter);
     void refresh();
     void followSelected();
+    // Selects the contact a search result opened (the store's spotlightHighlightID) when it is
+    // one of the selected vessel's: the search and chips are cleared if they hide it, and its row
+    // is scrolled into view.
+    void selectSpotlightContact();
     void refreshDetail();
 
     AppViewModel &m_vm;

@@ -1,11 +1,11 @@
 #include "features/contacts/SubscriptionFigures.h"
 
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 
 #include <QUrl>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,11 +33,6 @@ QString blankTrimmed(const QString &text)
 QString currencyOf(const SubscriptionAccount &account)
 {
     return account.currency.isEmpty() ? u"USD"_s : account.currency;
-}
-
-QString whole(double value)
-{
-    return QString::number(value, 'f', 0);
 }
 
 } // namespace
@@ -97,15 +92,10 @@ QList<Amount> annualTotals(const QList<SubscriptionAccount> &all)
 QString totalText(const QList<Amount> &amounts, double divisor)
 {
     if (amounts.isEmpty())
-        return u"$0"_s;
-    if (amounts.size() == 1) {
-        const Amount &only = amounts.constFirst();
-        return only.currency == u"USD"_s ? u"$"_s + whole(only.value / divisor)
-                                         : only.currency + u' ' + whole(only.value / divisor);
-    }
+        return LocaleFormat::money(0);
     QStringList parts;
     for (const Amount &amount : amounts)
-        parts.append(amount.currency + u' ' + whole(amount.value / divisor));
+        parts.append(LocaleFormat::money(amount.value / divisor, amount.currency));
     return parts.join(u"  ·  "_s);
 }
 
@@ -113,8 +103,7 @@ QString costText(const SubscriptionAccount &account)
 {
     if (!account.monthlyCost)
         return u"—"_s;
-    const QString currency = currencyOf(account);
-    return currency == u"USD"_s ? u"$"_s + whole(*account.monthlyCost) : currency + u' ' + whole(*account.monthlyCost);
+    return LocaleFormat::money(*account.monthlyCost, currencyOf(account));
 }
 
 int renewingSoonCount(const QList<SubscriptionAccount> &all)

@@ -31,10 +31,10 @@ struct Amount {
     double value = 0;
 };
 QList<Amount> annualTotals(const QList<SubscriptionAccount> &all);
-// "$120" for USD alone, "EUR 120" for another currency alone, "USD 120  ·  EUR 50" for several;
-// "$0" when there is nothing.
+// Each currency's total divided by `divisor`, as money ("$120.00", "$120.00  ·  €50.00"); no money
+// in dollars when there is nothing.
 QString totalText(const QList<Amount> &amounts, double divisor = 1);
-// One account's cost in its own currency, "—" without one.
+// One account's cost as money in its own currency, "—" without one.
 QString costText(const SubscriptionAccount &account);
 int renewingSoonCount(const QList<SubscriptionAccount> &all);
 int overdueCount(const QList<SubscriptionAccount> &all);

@@ -11,6 +11,7 @@
 #include "app/widgets/FormControls.h"
 #include "features/contacts/AddSubscriptionView.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 #include "store/RecordListModel.h"
@@ -252,7 +253,8 @@ public:
             else if (account.isRenewingSoon())
                 color = theme.readable(theme.tint(Tint::orange), background);
             ui::paintText(painter, columnRect(6, row),
-                QLocale().toString(account.renewalDate->toTimeZone(Clock::timeZone()).date(), QLocale::ShortFormat),
+                QLocale().toString(
+                    account.renewalDate->toTimeZone(Clock::timeZone()).date(), LocaleFormat::dateFormat()),
                 Text::subheadline, color);
         }
         if (m_table->hasLink(account))

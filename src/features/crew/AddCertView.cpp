@@ -8,6 +8,7 @@
 #include "app/widgets/OpenPanel.h"
 #include "app/widgets/PickedFile.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 #include "store/AttachedDocuments.h"
 
@@ -46,7 +47,7 @@ QDateEdit *datePicker(const QDateTime &value)
 {
     auto *picker = new QDateEdit;
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    picker->setDisplayFormat(LocaleFormat::dateFormat());
     picker->setDate(value.toTimeZone(Clock::timeZone()).date());
     return picker;
 }

@@ -2,12 +2,14 @@
 
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "features/crew/CountryMenu.h"
 #include "features/crew/CrewRules.h"
 #include "features/crew/SensitiveFields.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 #include "store/RecordEdits.h"
 
@@ -268,7 +270,7 @@ void AddCrewView::addDate(QVBoxLayout *rows, OptionalDate date, const QString &t
     rows->addWidget(fieldRow(title, {parts.toggle}, rows->parentWidget()));
     parts.picker = new QDateEdit;
     parts.picker->setCalendarPopup(true);
-    parts.picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    parts.picker->setDisplayFormat(LocaleFormat::dateFormat());
     parts.picker->setDate(parts.value.toTimeZone(Clock::timeZone()).date());
     parts.picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *filler = new QWidget;
@@ -378,10 +380,11 @@ void AddCrewView::buildEmployment(QVBoxLayout *rows)
     m_employmentStatus = enumPicker<CrewEmploymentStatus>([](CrewEmploymentStatus s) { return displayName(s); });
     rows->addWidget(fieldRow(u"Status"_s, {m_employmentStatus}, parent));
     for (const auto &[key, title] : {std::pair(u"dayRate"_s, u"Day Rate"_s), std::pair(u"annualSalary"_s, u"Annual Salary"_s)}) {
-        auto *edit = new QLineEdit;
+        auto *edit = new ui::NumberField;
         edit->setObjectName(u"crew_"_s + key);
         edit->setPlaceholderText(u"0"_s);
         m_fields.insert(key, edit);
+        m_amounts.insert(key, edit);
         auto *unit = new ui::Label(QString(), Text::footnote, ColorRole::secondaryText);
         unit->setTextFormat(Qt::PlainText);
         unit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -502,8 +505,10 @@ void AddCrewView::load(const CrewMember &member)
     }
     if (member.currency.isEmpty())
         m_fields.value(u"currency"_s)->setText(u"USD"_s);
-    m_fields.value(u"dayRate"_s)->setText(CrewRules::amountText(member.dayRate));
-    m_fields.value(u"annualSalary"_s)->setText(CrewRules::amountText(member.annualSalary));
+    // An amount above 0 shows with two decimals; any other shows empty.
+    const auto shown = [](double amount) { return amount > 0 ? std::optional(amount) : std::nullopt; };
+    m_amounts.value(u"dayRate"_s)->setValue(shown(member.dayRate), 2);
+    m_amounts.value(u"annualSalary"_s)->setValue(shown(member.annualSalary), 2);
     pick(m_role, member.role);
     pick(m_marital, member.maritalStatus);
     pick(m_taxType, member.taxIdType);
@@ -522,7 +527,7 @@ double AddCrewView::amount(const QString &key, double stored) const
     // An amount nobody typed into keeps what was stored, unrounded and even when not above 0.
     if (m_editing && !m_amountTouched.value(key))
         return stored;
-    return CrewRules::parseAmount(m_fields.value(key)->text());
+    return m_amounts.value(key)->value().value_or(0);
 }
 
 CrewMember AddCrewView::builtMember() const

@@ -19,6 +19,7 @@ class QVBoxLayout;
 class SensitiveField;
 namespace ui {
 class Label;
+class NumberField;
 class PillButton;
 } // namespace ui
 
@@ -28,7 +29,8 @@ class PillButton;
 //
 // A new member takes the vessel selected as the sheet opens (or, when none was, the one selected
 // at save time); an edit keeps the member's own vessel, id, disembark date and certificates. An
-// amount the user did not touch keeps its stored value; a typed one must be a plain number.
+// amount the user did not touch keeps its stored value; a typed one is read as the user's locale
+// writes it, and one that reads as no number is 0.
 class AddCrewView : public QDialog {
     Q_OBJECT
 public:
@@ -109,6 +111,7 @@ private:
     std::optional<CrewMember> m_editing;
     std::optional<QUuid> m_vessel;
     QMap<QString, QLineEdit *> m_fields;
+    QMap<QString, ui::NumberField *> m_amounts; // also in m_fields
     QMap<QString, SensitiveField *> m_sensitive;
     QMap<QString, CountryMenu *> m_countries;
     QMap<OptionalDate, DateRow> m_dates;

@@ -14,6 +14,7 @@
 #include "features/crew/SensitiveFields.h"
 #include "features/crew/StatusDot.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/AttachmentOpener.h"
 #include "store/AppViewModel.h"
@@ -261,9 +262,9 @@ void CrewDetailView::rebuild()
         card.info(u"Employment Type"_s, label(member.employmentType));
         card.info(u"Status"_s, displayName(member.employmentStatus));
         if (member.dayRate > 0)
-            card.info(u"Day Rate"_s, CrewRules::amountDisplay(member.dayRate, member.currency));
+            card.info(u"Day Rate"_s, LocaleFormat::money(member.dayRate, member.currency));
         if (member.annualSalary > 0)
-            card.info(u"Annual Salary"_s, CrewRules::amountDisplay(member.annualSalary, member.currency));
+            card.info(u"Annual Salary"_s, LocaleFormat::money(member.annualSalary, member.currency));
         if (member.separationDate) {
             card.date(u"Separation Date"_s, member.separationDate);
             card.info(u"Separation Reason"_s, member.separationReason);
@@ -470,7 +471,7 @@ QWidget *CrewDetailView::buildCertificates(const CrewMember &member)
             expiry->addWidget(new ui::Label(u"No expiry"_s, Text::footnote, ColorRole::secondaryText, row), 0, Qt::AlignRight);
         } else {
             expiry->addWidget(new ui::Label(QLocale().toString(cert.expiryDate->toTimeZone(Clock::timeZone()).date(),
-                                                QLocale::ShortFormat),
+                                                LocaleFormat::dateFormat()),
                                   Text::footnote, tint, row),
                 0, Qt::AlignRight);
             if (days) {

@@ -1,7 +1,6 @@
 #include "features/crew/CrewRules.h"
 
 #include "model/Clock.h"
-#include "model/Formatting.h"
 #include "model/TextSupport.h"
 
 #include <QLocale>
@@ -9,7 +8,6 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -216,43 +214,6 @@ bool needsAttention(const CrewMember &member, DayCounter &counter)
             const std::optional<int> days = counter.days(certification);
             return days && *days <= 30;
         });
-}
-
-QString amountText(double amount)
-{
-    if (!(amount > 0) || !std::isfinite(amount))
-        return {};
-    return QString::number(amount, 'f', 2);
-}
-
-double parseAmount(const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    // Only an optional sign, digits, one point and a decimal exponent: the forms strtod would also
-    // take (hexadecimal, "inf", "nan") are not amounts anybody types. Read in the C locale whatever
-    // the desktop's is: under a decimal comma "450.5" is still 450.5.
-    for (QChar c : text) {
-        if (!(c.isDigit() && c.unicode() < 128) && c != u'.' && c != u'-' && c != u'+' && c != u'e' && c != u'E')
-            return 0;
-    }
-    const std::optional<double> value = Formatting::parseNumber(text);
-    return value ? *value : 0;
-}
-
-QString amountDisplay(double amount, const QString &currency)
-{
-    QLocale locale;
-    QString number = locale.toString(amount, 'f', 2);
-    // At most two decimals: "1,234.5", "12".
-    const QString point = locale.decimalPoint();
-    if (number.contains(point)) {
-        while (number.endsWith(u'0'))
-            number.chop(1);
-        if (number.endsWith(point))
-            number.chop(point.size());
-    }
-    return number + u' ' + currency;
 }
 
 namespace {

@@ -12,9 +12,9 @@
 #include <optional>
 
 // The crew screens' rules that need no widget: masking of personal numbers, the country table,
-// the three orderings, the amounts of the member form, certificate status words and the age and
-// tenure texts. Every day count comes from CrewCertification::daysUntilExpiry (the one day-count
-// helper), so the screens and exports agree on what is expired and what expires soon.
+// the three orderings, certificate status words and the age and tenure texts. Every day count
+// comes from CrewCertification::daysUntilExpiry (the one day-count helper), so the screens and
+// exports agree on what is expired and what expires soon.
 namespace CrewRules {
 
 // The value with blanks (spaces and tabs) trimmed at both ends, every user-perceived character
@@ -73,15 +73,6 @@ QList<CertificateAlert> certificateAlerts(
     const QList<CrewMember> &all, const std::optional<QUuid> &vessel, DayCounter *counter = nullptr);
 bool needsAttention(const CrewMember &member);
 bool needsAttention(const CrewMember &member, DayCounter &counter);
-
-// Amount text of the member form: a stored amount above 0 with two decimals ("1234.50"), else
-// empty.
-QString amountText(double amount);
-// A typed amount: the whole text is one finite number with "." as decimal point, no blank
-// before it, no grouping; anything else (empty, "1,000", " 450", "inf", "0x1p3") gives 0.
-double parseAmount(const QString &text);
-// A shown amount: up to two decimals in the locale, then the currency ("85,000.46 EUR").
-QString amountDisplay(double amount, const QString &currency);
 
 // "45 years" is the caller's; this is the number of whole years, 0 for a future birth date.
 int age(const QDateTime &birth, const QDateTime &now);

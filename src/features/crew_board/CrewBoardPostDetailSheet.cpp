@@ -9,6 +9,7 @@
 #include "app/widgets/YardReportPhotoThumb.h"
 #include "features/crew_board/CrewBoardLists.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/AttachmentOpener.h"
 #include "store/AppViewModel.h"
@@ -190,7 +191,7 @@ void CrewBoardPostDetailSheet::rebuild()
         expiryRow->addWidget(new ui::SymbolLabel(u"clock"_s, 11, ColorRole::secondaryText, expiry));
         const QLocale locale;
         const QDateTime local = m_post.expiresAt->toTimeZone(Clock::timeZone());
-        expiryRow->addWidget(plain(u"Expires "_s + locale.toString(local.date(), QLocale::ShortFormat) + u", "_s
+        expiryRow->addWidget(plain(u"Expires "_s + locale.toString(local.date(), LocaleFormat::dateFormat(locale)) + u", "_s
                 + locale.toString(local.time(), QLocale::ShortFormat),
             Text::footnote, ColorRole::secondaryText, expiry));
         chipRow->addWidget(expiry);

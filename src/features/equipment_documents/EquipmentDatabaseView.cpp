@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -73,12 +74,41 @@ EquipmentDatabaseView::EquipmentDatabaseView(AppViewModel &vm, QWidget *parent)
                 refresh();
             },
             [this] { refreshRights(); }});
+    connect(&vm, &AppViewModel::spotlightHighlightIDChanged, this, &EquipmentDatabaseView::showSpotlightItem);
     m_model->setVessel(vm.selectedVesselID());
     refreshRights();
     refresh();
+    showSpotlightItem();
 }
 
 EquipmentDatabaseView::~EquipmentDatabaseView() = default;
+
+QUuid EquipmentDatabaseView::highlightedItem() const
+{
+    return m_list->highlightedID();
+}
+
+void EquipmentDatabaseView::showSpotlightItem()
+{
+    const std::optional<QUuid> id = m_vm.spotlightHighlightID();
+    const EquipmentItem *item = id ? m_vm.collection<EquipmentItem>().find(*id) : nullptr;
+    if (!item || item->vesselID != m_vm.selectedVesselID()) {
+        m_list->setHighlightedID(QUuid());
+        return;
+    }
+    const QUuid itemID = item->id;
+    if (m_model->rowOf(itemID) < 0) {
+        m_search->clear();
+        m_system->setCurrentIndex(0);
+        m_criticalOnly->setChecked(false);
+    }
+    m_list->setHighlightedID(itemID);
+    QTimer::singleShot(0, this, [this, itemID] {
+        const int row = m_model->rowOf(itemID);
+        if (row >= 0)
+            m_list->scrollTo(m_model->index(row, 0), QAbstractItemView::PositionAtCenter);
+    });
+}
 
 QWidget *EquipmentDatabaseView::buildHeader()
 {

@@ -53,6 +53,11 @@ public:
     void exportExcel();
     void exportPDF();
 
+    // The item a search result opened (the store's spotlightHighlightID), washed in the accent
+    // in the register: the search and filters are cleared if they hide it, and its row is
+    // scrolled into view. Null while that id names no item of the selected vessel.
+    QUuid highlightedItem() const;
+
     QDialog *formSheet() const { return m_form; }
     QMessageBox *deleteConfirmation() const { return m_confirm; }
 
@@ -63,6 +68,7 @@ private:
     void refresh();
     void refreshRights();
     void openForm(const std::optional<EquipmentItem> &item);
+    void showSpotlightItem();
     QString vesselName() const;
 
     AppViewModel &m_vm;

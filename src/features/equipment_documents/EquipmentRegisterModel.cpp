@@ -90,6 +90,15 @@ const EquipmentItem &EquipmentRegisterModel::itemAt(int row) const
     return m_items.at(mapToSource(index(row, 0)).row());
 }
 
+int EquipmentRegisterModel::rowOf(const QUuid &id) const
+{
+    const qsizetype stored = m_items.rowOf(id);
+    if (stored < 0)
+        return -1;
+    const QModelIndex shown = mapFromSource(m_items.index(int(stored), 0));
+    return shown.isValid() ? shown.row() : -1;
+}
+
 QList<EquipmentItem> EquipmentRegisterModel::shownItems() const
 {
     QList<EquipmentItem> shown;

@@ -43,6 +43,8 @@ public:
     void toggleSort(SortColumn column);
 
     const EquipmentItem &itemAt(int row) const;
+    // The row of an item; -1 when it is not shown.
+    int rowOf(const QUuid &id) const;
     // The rows shown, in their order.
     QList<EquipmentItem> shownItems() const;
     // Every item of the vessel and the critical ones among them, whatever the filters.

@@ -130,12 +130,14 @@ public:
     {
         const EquipmentItem &item = m_list->m_model.itemAt(index.row());
         const bool hovered = index.row() == m_list->hoveredRow();
+        const bool highlighted = !item.id.isNull() && item.id == m_list->highlightedID();
         const ui::Theme theme = ui::Theme::of(m_list);
         const QRect row = option.rect;
         QPainter &painter = *p;
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        RegisterTable::paintRowBackground(painter, row, theme, hovered, index.row() % 2 == 0, 0.05);
+        RegisterTable::paintRowBackground(
+            painter, row, theme, hovered || highlighted, index.row() % 2 == 0, highlighted ? 0.12 : 0.05);
 
         const QColor text = theme.color(ColorRole::text);
         const QColor secondary = theme.color(ColorRole::secondaryText);
@@ -206,6 +208,12 @@ QRect EquipmentRowList::actionRect(int row, Action action) const
 {
     const QRect rect = visualRect(m_model.index(row, 0));
     return actionButtonRect(EquipmentColumns::cell(EquipmentColumns::actions, rect), action);
+}
+
+void EquipmentRowList::setHighlightedID(const QUuid &id)
+{
+    m_highlighted = id;
+    viewport()->update();
 }
 
 QString EquipmentRowList::actionTip(Action action)

@@ -32,6 +32,7 @@ protected:
 
 private:
     EquipmentRegisterModel &m_model;
+    QUuid m_highlighted;
 };
 
 // The register's rows, painted by a delegate as they scroll into view: zebra and hover washes,
@@ -47,6 +48,9 @@ public:
 
     // Where a row's action button sits in the viewport.
     QRect actionRect(int row, Action action) const;
+    // The item whose row is washed in the accent, as a selected row is; a null id: none.
+    const QUuid &highlightedID() const { return m_highlighted; }
+    void setHighlightedID(const QUuid &id);
     static QString actionTip(Action action);
 
 signals:
@@ -63,4 +67,5 @@ private:
     std::optional<Action> actionAt(const QPoint &point, int *row) const;
 
     EquipmentRegisterModel &m_model;
+    QUuid m_highlighted;
 };

@@ -4,6 +4,7 @@
 #include "app/ui/Theme.h"
 #include "features/guests/GuestLooks.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "platform/gui/Symbols.h"
 
 #include <QContextMenuEvent>
@@ -72,7 +73,7 @@ void GuestDocumentRow::paintEvent(QPaintEvent *)
             text, Text::footnote, secondary, Qt::AlignRight | Qt::AlignVCenter);
     } else {
         const QString date = QLocale().toString(
-            m_document.expiryDate->toTimeZone(Clock::timeZone()).date(), QLocale::ShortFormat);
+            m_document.expiryDate->toTimeZone(Clock::timeZone()).date(), LocaleFormat::dateFormat());
         const QString count = GuestDocumentStatus::countdown(days);
         trailingWidth = std::max(QFontMetricsF(ui::font(Text::subheadline)).horizontalAdvance(date),
             QFontMetricsF(ui::font(Text::caption)).horizontalAdvance(count));

@@ -44,6 +44,15 @@ const GuestProfile &GuestListModel::guestAt(int row) const
     return m_guests.at(mapToSource(index(row, 0)).row());
 }
 
+int GuestListModel::rowOf(const QUuid &id) const
+{
+    const qsizetype stored = m_guests.rowOf(id);
+    if (stored < 0)
+        return -1;
+    const QModelIndex shown = mapFromSource(m_guests.index(int(stored), 0));
+    return shown.isValid() ? shown.row() : -1;
+}
+
 QList<GuestProfile> GuestListModel::filteredGuests() const
 {
     QList<GuestProfile> guests;

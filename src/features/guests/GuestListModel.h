@@ -32,6 +32,8 @@ public:
     void setFilter(const GuestFilter &filter);
 
     const GuestProfile &guestAt(int row) const;
+    // The row of a guest; -1 when it is not listed.
+    int rowOf(const QUuid &id) const;
     // The listed guests in order.
     QList<GuestProfile> filteredGuests() const;
     // Every guest of the store, of every vessel, before any filter.

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -244,8 +245,21 @@ void GuestsView::selectSpotlightGuest()
     const std::optional<QUuid> id = m_vm.spotlightHighlightID();
     if (!id)
         return;
-    if (const GuestProfile *guest = m_vm.collection<GuestProfile>().find(*id))
-        select(*guest);
+    const GuestProfile *guest = m_vm.collection<GuestProfile>().find(*id);
+    if (!guest)
+        return;
+    const GuestProfile shown = *guest;
+    // The search or the VIP switch would hide the guest's row: they are cleared.
+    if (m_model->rowOf(shown.id) < 0 && shown.vesselID == m_vm.selectedVesselID()) {
+        m_search->clear();
+        m_vip->setChecked(false);
+    }
+    select(shown);
+    QTimer::singleShot(0, this, [this, guestID = shown.id] {
+        const int row = m_model->rowOf(guestID);
+        if (row >= 0)
+            m_list->scrollTo(m_model->index(row, 0), QAbstractItemView::PositionAtCenter);
+    });
 }
 
 void GuestsView::presentAdd()

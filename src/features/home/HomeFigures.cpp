@@ -2,17 +2,14 @@
 
 #include "model/Clock.h"
 #include "model/DueStatusJudge.h"
-#include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 #include "model/WholeDayBoundary.h"
 #include "store/ISMSchedule.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
-#include <cfenv>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -91,19 +88,6 @@ QString greeting(
     if (hour < 21)
         return u"Good Evening, "_s + name + u" \U0001F305"_s;
     return u"Good Night, "_s + name + u" \U0001F319"_s;
-}
-
-QString formatNumber(int digits, double value, const QLocale &locale)
-{
-    if (!std::isfinite(value))
-        return QString::asprintf("%.*f", digits, value);
-    const double scale = std::pow(10.0, digits);
-    // nearbyint rounds half to even in the default rounding mode.
-    const double rounded = std::nearbyint(value * scale) / scale;
-    QLocale grouped = locale;
-    grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
-    const QString text = grouped.toString(rounded, 'f', digits);
-    return text.isEmpty() ? QString::asprintf("%.*f", digits, rounded) : text;
 }
 
 FleetTotals fleetTotals(
@@ -471,37 +455,25 @@ FuelFigures fuelTotals(const QList<FuelFigures> &rows)
     return totals;
 }
 
-QString formatCurrency(const CurrencyAmount &amount, const QLocale &locale)
-{
-    // The symbol leads in every locale, so "$" and a currency code read alike beside each other.
-    const QString symbol = amount.currency == u"USD"_s ? u"$"_s : amount.currency + u" "_s;
-    const QString number = formatNumber(2, std::abs(amount.amount), locale);
-    return (amount.amount < 0 ? u"-"_s : QString()) + symbol + number;
-}
-
 QString costText(const QList<CurrencyAmount> &costs, const QLocale &locale)
 {
     if (costs.isEmpty())
-        return formatCurrency({u"USD"_s, 0}, locale);
+        return LocaleFormat::money(0, u"USD", 2, locale);
     QStringList parts;
     for (const CurrencyAmount &cost : costs)
-        parts.append(formatCurrency(cost, locale));
+        parts.append(LocaleFormat::money(cost.amount, cost.currency, 2, locale));
     return parts.join(u" + "_s);
 }
 
-QString averagePriceText(const FuelFigures &figures, bool isTotal)
+QString averagePriceText(const FuelFigures &figures, bool isTotal, const QLocale &locale)
 {
     if (figures.costs.size() > 1)
         return u"—"_s;
     const QString currency = figures.costs.isEmpty() ? u"USD"_s : figures.costs.first().currency;
-    const QString prefix = currency == u"USD"_s ? u"$"_s : currency + u" "_s;
-    if (figures.gallons <= 0) {
-        if (isTotal)
-            return u"—"_s;
-        return prefix + u"0.000"_s;
-    }
-    const double amount = figures.costs.isEmpty() ? 0 : figures.costs.first().amount;
-    return prefix + QString::asprintf("%.3f", amount / figures.gallons);
+    if (figures.gallons <= 0 && isTotal)
+        return u"—"_s;
+    const double amount = figures.costs.isEmpty() || figures.gallons <= 0 ? 0 : figures.costs.first().amount;
+    return LocaleFormat::money(figures.gallons > 0 ? amount / figures.gallons : 0, currency, 3, locale);
 }
 
 QString departmentLabel(CrewBoardPost::Department department)
@@ -583,25 +555,6 @@ QList<CrewBoardPost> crewBoardCardPosts(const QList<CrewBoardPost> &posts, const
 bool isNewPost(const CrewBoardPost &post, const QDateTime &now)
 {
     return post.createdAt.msecsTo(now) < newPostSeconds * 1000;
-}
-
-std::optional<double> parseHoursReading(QStringView text)
-{
-    static const QRegularExpression pattern(uR"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"_s);
-    if (!pattern.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double value = text.toString().toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value < 0)
-        return std::nullopt;
-    return value == 0 ? 0.0 : value; // "-0" is 0
-}
-
-QString formatHours(double value)
-{
-    if (std::isfinite(value) && std::round(value) == value && std::abs(value) < 9.0e15)
-        return QString::number(qint64(value));
-    return Formatting::number(value);
 }
 
 QString hoursRowLabel(HourSource source)

@@ -41,10 +41,6 @@ inline constexpr qint64 newPostSeconds = 21'600;
 QString greeting(const QDateTime &now, const QTimeZone &zone, const QString &displayName,
     const std::optional<QString> &storedEmail);
 
-// The value in the locale's decimal style with grouping and exactly `digits` fraction digits,
-// rounded half to even (2.5 gives "2", 3.5 gives "4", 2.25 with one digit gives "2.2").
-QString formatNumber(int digits, double value, const QLocale &locale = QLocale());
-
 // --- Fleet totals ---------------------------------------------------------------------------------
 
 struct FleetTotals {
@@ -146,14 +142,12 @@ struct FuelFigures {
 // One row per vessel in collection order, and the fleet's totals (id null, name empty).
 QList<FuelFigures> fuelFigures(const QList<Vessel> &vessels, const QList<BunkeringRecord> &records);
 FuelFigures fuelTotals(const QList<FuelFigures> &rows);
-// The amount with two decimals in the locale's grouping, after "$" for US dollars, else after the
-// currency's code ("$1,250.00", "EUR 570.00").
-QString formatCurrency(const CurrencyAmount &amount, const QLocale &locale = QLocale());
-// The costs joined with " + "; the currency text of 0 US dollars when there are none.
+// The costs as every screen shows money (LocaleFormat::money), joined with " + "; 0 US dollars
+// when there are none.
 QString costText(const QList<CurrencyAmount> &costs, const QLocale &locale = QLocale());
 // The cost per gallon with three decimals ("$3.500", "EUR 1.250"); a vessel without gallons
 // reads 0. Costs in several currencies have no average, nor do totals without gallons: "—".
-QString averagePriceText(const FuelFigures &figures, bool isTotal);
+QString averagePriceText(const FuelFigures &figures, bool isTotal, const QLocale &locale = QLocale());
 
 // --- Today's overview and the crew board card -----------------------------------------------------
 
@@ -223,11 +217,6 @@ bool isNewPost(const CrewBoardPost &post, const QDateTime &now);
 
 // --- Hour meters ----------------------------------------------------------------------------------
 
-// A typed meter reading: the whole text one number (optional sign, digits, a "." fraction and an
-// exponent), finite and not negative. Blanks, grouping, words and hexadecimal forms are refused.
-std::optional<double> parseHoursReading(QStringView text);
-// A whole number without decimals ("1250"), else the shortest text that reads back ("1250.25").
-QString formatHours(double value);
 // The label of a meter's row ("Engine 1 Hours", …).
 QString hoursRowLabel(HourSource source);
 // Whether the form shows a meter's row for `vessel` (every row when there is no vessel).

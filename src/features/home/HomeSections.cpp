@@ -9,6 +9,7 @@
 #include "features/home/HomeTable.h"
 #include "features/home/VesselTaskRows.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 #include "store/AppViewModel.h"
 #include "store/ISMCheckLibrary.h"
@@ -131,9 +132,9 @@ void FleetTiles::refreshFleet(const Context &context)
     const auto totals = HomeFigures::fleetTotals(context.vm.vessels(), {}, context.vm.shipsLog());
     show(0, ColorRole::accent, QString::number(totals.vessels));
     show(2, Tint::blue, QString::number(totals.trips));
-    show(3, Tint::teal, HomeFigures::formatNumber(0, totals.distanceNM));
-    show(4, Tint::orange, HomeFigures::formatNumber(0, totals.fuelUsedGallons));
-    show(5, Tint::purple, HomeFigures::formatNumber(1, totals.underwayHours));
+    show(3, Tint::teal, LocaleFormat::number(totals.distanceNM, 0));
+    show(4, Tint::orange, LocaleFormat::number(totals.fuelUsedGallons, 0));
+    show(5, Tint::purple, LocaleFormat::number(totals.underwayHours, 1));
 }
 
 void FleetTiles::refreshOpenTasks(const Context &context)
@@ -235,20 +236,21 @@ void VesselStatistics::refresh(const Context &context)
         totals.underwayHours += r.underwayHours;
         totals.fuelUsedGallons += r.fuelUsedGallons;
         totals.engineHours += r.engineHours;
-        cells.append({cell(r.name, true), cell(r.type), cell(QString::asprintf("%.1f hrs", r.engineHours)),
-            cell(QString::number(r.trips)), cell(HomeFigures::formatNumber(0, r.distanceNM) + u" NM"_s),
-            cell(HomeFigures::formatNumber(1, r.underwayHours)),
-            cell(HomeFigures::formatNumber(0, r.fuelUsedGallons), false,
+        cells.append({cell(r.name, true), cell(r.type), cell(LocaleFormat::number(r.engineHours, 1) + u" hrs"_s),
+            cell(QString::number(r.trips)), cell(LocaleFormat::number(r.distanceNM, 0) + u" NM"_s),
+            cell(LocaleFormat::number(r.underwayHours, 1)),
+            cell(LocaleFormat::number(r.fuelUsedGallons, 0), false,
                 r.fuelUsedGallons > 0 ? ui::Ink(Tint::statusAmber) : ui::Ink(ColorRole::text))});
     }
     std::optional<HomeTable::Row> totalsRow;
     if (rows.size() >= 2) {
         // "Eng Hours" adds up the vessels' engine meters, as the column's label says.
         totalsRow = HomeTable::Row {cell(u"TOTAL ALL VESSELS"_s, true, ColorRole::accentText), cell(QString()),
-            cell(QString::asprintf("%.1f hrs", totals.engineHours), true), cell(QString::number(totals.trips), true),
-            cell(HomeFigures::formatNumber(0, totals.distanceNM) + u" NM"_s, true),
-            cell(HomeFigures::formatNumber(1, totals.underwayHours), true),
-            cell(HomeFigures::formatNumber(0, totals.fuelUsedGallons), true)};
+            cell(LocaleFormat::number(totals.engineHours, 1) + u" hrs"_s, true),
+            cell(QString::number(totals.trips), true),
+            cell(LocaleFormat::number(totals.distanceNM, 0) + u" NM"_s, true),
+            cell(LocaleFormat::number(totals.underwayHours, 1), true),
+            cell(LocaleFormat::number(totals.fuelUsedGallons, 0), true)};
     }
     m_table->setRows(std::move(cells), std::move(totalsRow));
 }
@@ -428,8 +430,10 @@ FuelBunkering::FuelBunkering()
     headerRow->addWidget(new ui::Label(u"Fuel Bunkering"_s, Text::headline));
     headerRow->addStretch(1);
     content->addWidget(header);
+    // The costs share the room left with the names: a fleet's total in several currencies is
+    // never cut.
     m_table = new HomeTable(
-        {{u"Vessel"_s, 0}, {u"Total Gal"_s, 100}, {u"Total Cost"_s, 110}, {u"Avg $/Gal"_s, 100}, {u"Records"_s, 80}},
+        {{u"Vessel"_s, 0}, {u"Total Gal"_s, 100}, {u"Total Cost"_s, 0}, {u"Avg $/Gal"_s, 100}, {u"Records"_s, 80}},
         {28, 32, 32, 0.4, 0.4});
     content->addWidget(m_table);
     auto *layout = row(0, this);
@@ -441,14 +445,14 @@ void FuelBunkering::refresh(const Context &context)
     const auto rows = HomeFigures::fuelFigures(context.vm.vessels(), context.vm.bunkeringRecords());
     QList<HomeTable::Row> cells;
     for (const auto &r : rows) {
-        cells.append({cell(r.name), cell(HomeFigures::formatNumber(0, r.gallons)), cell(HomeFigures::costText(r.costs)),
+        cells.append({cell(r.name), cell(LocaleFormat::number(r.gallons, 0)), cell(HomeFigures::costText(r.costs)),
             cell(HomeFigures::averagePriceText(r, false)), cell(QString::number(r.records))});
     }
     std::optional<HomeTable::Row> totalsRow;
     if (rows.size() >= 2) {
         const auto totals = HomeFigures::fuelTotals(rows);
         totalsRow = HomeTable::Row {cell(u"ALL VESSELS"_s, true, ColorRole::accentText),
-            cell(HomeFigures::formatNumber(0, totals.gallons), true), cell(HomeFigures::costText(totals.costs), true),
+            cell(LocaleFormat::number(totals.gallons, 0), true), cell(HomeFigures::costText(totals.costs), true),
             cell(HomeFigures::averagePriceText(totals, true)), cell(QString::number(totals.records), true)};
     }
     m_table->setRows(std::move(cells), std::move(totalsRow));

@@ -4,6 +4,7 @@
 #include "app/Shell.h"
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
 #include "features/home/HomeFigures.h"
@@ -67,7 +68,8 @@ UpdateHoursView::UpdateHoursView(AppViewModel &vm, bool isSheet, std::function<v
         line->setContentsMargins(0, 0, 0, 0);
         line->addWidget(new ui::Label(HomeFigures::hoursRowLabel(source), ui::Text::body));
         line->addStretch(1);
-        auto *field = new QLineEdit(row);
+        auto *field = new ui::NumberField(row);
+        field->setBounds(0, std::nullopt);
         field->setPlaceholderText(u"0"_s);
         field->setFixedWidth(100);
         field->setAlignment(Qt::AlignRight);
@@ -165,7 +167,7 @@ void UpdateHoursView::loadCurrentValues()
         return;
     for (HourSource source : meters) {
         const double value = vessel->hours(source);
-        m_fields.value(source)->setText(value > 0 ? HomeFigures::formatHours(value) : QString());
+        m_fields.value(source)->setValue(value > 0 ? std::optional<double>(value) : std::nullopt);
     }
 }
 
@@ -210,10 +212,10 @@ UpdateHoursView::SaveResult UpdateHoursView::save()
     QStringList invalid;
     QList<std::pair<HourSource, double>> readings;
     for (HourSource source : meters) {
-        const QString text = m_fields.value(source)->text();
-        if (text.isEmpty())
+        const ui::NumberField *field = m_fields.value(source);
+        if (field->text().trimmed().isEmpty())
             continue;
-        const auto reading = HomeFigures::parseHoursReading(text);
+        const std::optional<double> reading = field->value();
         if (reading)
             readings.append({source, *reading});
         else if (HomeFigures::hoursRowShown(source, vessel))

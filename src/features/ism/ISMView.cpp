@@ -325,7 +325,7 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     for (int c = 0; c < int(std::size(columnWidths)); ++c)
         m_table->setColumnWidth(c, columnWidths[c]);
     for (const int c : {ISMRecordColumns::date, ISMRecordColumns::nextDue})
-        m_table->setColumnWidth(c, dateColumnWidth(ui::font(Text::body), 12, columnWidths[c]));
+        m_table->setColumnWidth(c, std::max(columnWidths[c], mediumDateColumnWidth(Text::body, 12)));
     connect(m_table, &QAbstractItemView::clicked, this,
         [this](const QModelIndex &index) { openRecord(m_filter->recordAt(index.row()).id); });
     m_logStack->addWidget(m_table);

@@ -14,11 +14,11 @@
 #include "features/service_history/HistoryTableModel.h"
 #include "features/service_history/ServiceHeaderParts.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTableView>
@@ -137,7 +137,7 @@ EquipmentServiceHistoryView::EquipmentServiceHistoryView(
     m_table->horizontalHeader()->setSortIndicator(ServiceLogTable::date, Qt::DescendingOrder);
     for (int hidden : {int(ServiceLogTable::equipment), int(ServiceLogTable::category), int(ServiceLogTable::type)})
         m_table->setColumnHidden(hidden, true);
-    m_table->setColumnWidth(ServiceLogTable::date, dateColumnWidth(ui::font(ui::Text::body), 12, 110));
+    m_table->setColumnWidth(ServiceLogTable::date, std::max(110, mediumDateColumnWidth(ui::Text::body, 12)));
     m_table->setColumnWidth(ServiceLogTable::task, 240);
     m_table->setColumnWidth(ServiceLogTable::hours, 80);
     m_table->setColumnWidth(ServiceLogTable::cost, 80);
@@ -185,7 +185,7 @@ void EquipmentServiceHistoryView::refresh()
             last = log.completedDate;
     }
     m_values[0]->setText(QString::number(logs.size()));
-    m_values[1]->setText(QLocale().toCurrencyString(spend, u"$"_s, 0));
+    m_values[1]->setText(LocaleFormat::money(spend));
     m_values[2]->setText(Formatting::mediumDate(first));
     m_values[3]->setText(Formatting::mediumDate(last));
     m_body->setCurrentIndex(logs.isEmpty() ? 0 : 1);

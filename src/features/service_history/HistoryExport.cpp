@@ -4,6 +4,7 @@
 #include "app/export/ExportFile.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 #include <QLocale>
 
@@ -124,14 +125,12 @@ QString partsUsedText(const ServiceLog &log)
 QString costCell(const ServiceLog &log)
 {
     const double total = log.totalCost();
-    return total > 0 ? u"$"_s + Formatting::number(total, 0) : emDash;
+    return total > 0 ? LocaleFormat::money(total) : emDash;
 }
 
 QString totalCostText(double total)
 {
-    QLocale locale;
-    const QString text = locale.toCurrencyString(total, u"$"_s, 0);
-    return text.isEmpty() ? u"$0"_s : text;
+    return LocaleFormat::money(total);
 }
 
 QStringList csvHeader()
@@ -183,7 +182,7 @@ QList<PDFTableExporter::Column> pdfColumns()
 QStringList pdfCells(const ServiceLog &log, const EquipmentIndex &equipment)
 {
     return {dateText(log), log.taskTitle, equipmentLabel(log.equipmentID, equipment), rawValue(log.category),
-        Formatting::number(log.engineHoursAtService, 1), costCell(log), log.completedBy, log.technicianNotes};
+        LocaleFormat::number(log.engineHoursAtService, 1), costCell(log), log.completedBy, log.technicianNotes};
 }
 
 QString pdfSubtitle(qsizetype rowCount)

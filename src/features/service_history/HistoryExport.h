@@ -25,9 +25,10 @@ QString equipmentLabel(const std::optional<QUuid> &equipmentID, const EquipmentI
 QString equipmentPickerLabel(const EquipmentItem &item);
 // "Filter ×2; Oil ×1.50": each part's name and quantity, a whole quantity without decimals.
 QString partsUsedText(const ServiceLog &log);
-// The total (parts and own cost) as "$1250" when above 0, "—" otherwise.
+// The total (parts and own cost) as every screen and page shows money ("$1,250.00") when above
+// 0, "—" otherwise.
 QString costCell(const ServiceLog &log);
-// The sum of the records' totals (parts included) in whole dollars, "$0" for none.
+// The sum of the records' totals (parts included), "$0.00" for none.
 QString totalCostText(double total);
 
 // The CSV header and the nine texts of one record.

@@ -1,7 +1,7 @@
 #include "features/service_history/HistoryFilters.h"
 
 #include "model/Clock.h"
-#include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 QUuid HistoryFilters::unassignedEquipmentID()
 {
@@ -27,9 +27,7 @@ bool HistoryFilters::isActive() const
 
 std::optional<double> HistoryFilters::hourBound(const QString &text)
 {
-    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
-        return std::nullopt;
-    return Formatting::parseNumber(text);
+    return LocaleFormat::readNumber(text);
 }
 
 std::optional<ExportDateRange> HistoryFilters::dateRange() const

@@ -54,8 +54,8 @@ struct HistoryFilters {
     bool isActive() const;
     friend bool operator==(const HistoryFilters &, const HistoryFilters &) = default;
 
-    // An hour bound as typed: the whole text must be a finite decimal number with no blank at
-    // either end; anything else leaves the bound open.
+    // An hour bound as typed, read as the hours field reads it (the user's locale, then with a
+    // point: LocaleFormat::readNumber); a text that is no number leaves the bound open.
     static std::optional<double> hourBound(const QString &text);
 
     // The range the preset stands for, read now; none for "All time". A custom range covers its

@@ -1,6 +1,7 @@
 #include "features/service_history/HistoryTableModel.h"
 
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,7 +84,7 @@ QVariant ServiceLogTable::data(const QModelIndex &index, int role) const
     case equipment: return HistoryExport::equipmentLabel(log.equipmentID, m_equipmentIndex);
     case category: return rawValue(log.category);
     case type: return rawValue(log.kind);
-    case hours: return Formatting::number(log.engineHoursAtService, 1);
+    case hours: return LocaleFormat::number(log.engineHoursAtService, 1);
     case cost: return HistoryExport::costCell(log);
     case completedBy: return log.completedBy.isEmpty() ? u"—"_s : log.completedBy;
     case notes: return log.technicianNotes.isEmpty() ? u"—"_s : log.technicianNotes;

@@ -7,6 +7,7 @@
 #include "app/ui/Divider.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SearchField.h"
 #include "app/ui/Style.h"
@@ -20,6 +21,7 @@
 #include "features/service_history/HistoryTableDelegate.h"
 #include "features/service_history/HistoryTableModel.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QAbstractButton>
@@ -219,7 +221,7 @@ QWidget *HistoryView::buildFilterPanel()
         line->addWidget(new ui::Label(label, ui::Text::footnote, ui::ColorRole::secondaryText, m_customRange));
         picker = new QDateEdit(m_customRange);
         picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        picker->setDisplayFormat(LocaleFormat::dateFormat());
         ui::setTextStyle(picker, ui::Text::footnote);
         line->addWidget(picker, 1);
         connect(picker, &QDateEdit::dateChanged, this, [this, field](QDate day) {
@@ -274,7 +276,8 @@ QWidget *HistoryView::buildFilterPanel()
     auto *bounds = new QHBoxLayout;
     bounds->setSpacing(6);
     const auto boundField = [this, content](const QString &placeholder, QString HistoryFilters::*field) {
-        auto *edit = new QLineEdit(content);
+        auto *edit = new ui::NumberField(content);
+        edit->setFilter(true);
         edit->setPlaceholderText(placeholder);
         ui::setTextStyle(edit, ui::Text::footnote);
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
@@ -439,7 +442,7 @@ QWidget *HistoryView::buildBody()
     for (int column = 0; column < int(std::size(ideal)); ++column)
         m_table->setColumnWidth(column, ideal[column]);
     m_table->setColumnWidth(
-        ServiceLogTable::date, dateColumnWidth(ui::font(ui::Text::body), 12, ideal[ServiceLogTable::date]));
+        ServiceLogTable::date, std::max(ideal[ServiceLogTable::date], mediumDateColumnWidth(ui::Text::body, 12)));
     m_proxy->setSortRole(Qt::DisplayRole);
     connect(
         m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {

@@ -16,6 +16,7 @@ class QStackedWidget;
 class QTableView;
 class ServiceLogTable;
 namespace ui {
+class NumberField;
 class Label;
 class PillButton;
 class SearchField;
@@ -84,8 +85,8 @@ private:
     QDateEdit *m_to = nullptr;
     QComboBox *m_equipment = nullptr;
     QComboBox *m_category = nullptr;
-    QLineEdit *m_hoursMin = nullptr;
-    QLineEdit *m_hoursMax = nullptr;
+    ui::NumberField *m_hoursMin = nullptr;
+    ui::NumberField *m_hoursMax = nullptr;
     ui::PillButton *m_clear = nullptr;
     ui::PillButton *m_apply = nullptr;
     ui::Label *m_unapplied = nullptr;

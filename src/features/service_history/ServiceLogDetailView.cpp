@@ -11,10 +11,10 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
 #include "features/service_history/ServiceHeaderParts.h"
-#include "features/service_history/ServiceLogPage.h"
 #include "features/service_history/ServiceLogTexts.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
@@ -162,7 +162,8 @@ void ServiceLogDetailView::rebuild()
     // Service details.
     QVBoxLayout *details = section(u"Service Details"_s);
     detailRow(details, u"Completed"_s, detailDate(m_log.completedDate), false);
-    detailRow(details, u"Engine hours at service"_s, QString::asprintf("%.1f hrs", m_log.engineHoursAtService), false);
+    detailRow(details, u"Engine hours at service"_s, LocaleFormat::number(m_log.engineHoursAtService, 1) + u" hrs"_s,
+        false);
     detailRow(details, u"Completed by"_s, m_log.completedBy.isEmpty() ? u"—"_s : m_log.completedBy,
         !m_log.completedBy.isEmpty());
     detailRow(details, u"Cost"_s, ServiceLogTexts::totalCostText(m_log), m_log.totalCost() > 0);
@@ -356,7 +357,7 @@ QString ServiceLogDetailView::vesselName() const
     return u"Vessel"_s;
 }
 
-void ServiceLogDetailView::exportPDF()
+ServiceLogPage::Content ServiceLogDetailView::pageContent() const
 {
     ServiceLogPage::Content content;
     content.log = m_log;
@@ -370,6 +371,12 @@ void ServiceLogDetailView::exportPDF()
     const QDateTime now = Clock::now().toTimeZone(Clock::timeZone());
     content.exportStamp = Formatting::mediumDate(now, locale, Clock::timeZone()) + u", "_s
         + locale.toString(now.time(), QLocale::ShortFormat);
+    return content;
+}
+
+void ServiceLogDetailView::exportPDF()
+{
+    const ServiceLogPage::Content content = pageContent();
     QPointer<ServiceLogDetailView> self(this);
     ExportFile::askForDestination(this, ServiceLogTexts::proposedPDFName(content.vesselName, m_log),
         ExportFile::pdfFilter(), [self, content](const QString &path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/service_history/ServiceLogPage.h"
 #include "model/ServiceLog.h"
 
 #include <QWidget>
@@ -30,6 +31,9 @@ public:
     void linkEquipment(const QUuid &equipmentID);
     void unlinkEquipment();
     void exportPDF();
+    // What the exported page shows: the record, its vessel and equipment as stored now, its cost
+    // as the sheet shows it, and the moment of the export.
+    ServiceLogPage::Content pageContent() const;
     // The vessel's name, "Vessel" when it no longer exists.
     QString vesselName() const;
 

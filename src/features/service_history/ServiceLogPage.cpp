@@ -5,6 +5,7 @@
 #include "app/ui/Typography.h"
 #include "features/service_history/ServiceLogTexts.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 
 #include <QBuffer>
 #include <QLocale>
@@ -126,7 +127,7 @@ int ServiceLogPage::paint(const Content &content, QPagedPaintDevice &device)
         flow.text(name.toUpper(), label, grey, margin, 14);
         flow.text(text, value, ink, margin, 22);
     };
-    labelled(u"Engine hours at service"_s, QString::asprintf("%.1f hrs", log.engineHoursAtService));
+    labelled(u"Engine hours at service"_s, LocaleFormat::number(log.engineHoursAtService, 1) + u" hrs"_s);
     labelled(u"Completed by"_s, log.completedBy.isEmpty() ? u"—"_s : log.completedBy);
     labelled(u"Cost"_s, content.costText);
 

@@ -2,20 +2,13 @@
 
 #include "app/export/ExportFile.h"
 #include "model/Clock.h"
-#include "model/Formatting.h"
-
-#include <QLocale>
+#include "model/LocaleFormat.h"
 
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace ServiceLogTexts {
-
-QString money(double amount)
-{
-    return QLocale().toCurrencyString(amount, u"$"_s, 2);
-}
 
 double partsCost(const ServiceLog &log)
 {
@@ -30,8 +23,7 @@ QString totalCostText(const ServiceLog &log)
     const double total = log.totalCost();
     if (!(total > 0))
         return u"—"_s;
-    const QString text = money(total);
-    return text.isEmpty() ? u"—"_s : text;
+    return LocaleFormat::money(total);
 }
 
 std::optional<QString> costBreakdownText(const ServiceLog &log)
@@ -40,22 +32,20 @@ std::optional<QString> costBreakdownText(const ServiceLog &log)
     const double parts = partsCost(log);
     if (!(labour > 0) || !(parts > 0))
         return std::nullopt;
-    return u"Labor "_s + money(labour) + u" + Parts "_s + money(parts);
+    return u"Labor "_s + LocaleFormat::money(labour) + u" + Parts "_s + LocaleFormat::money(parts);
 }
 
 QString quantityText(double quantity)
 {
-    if (std::isfinite(quantity) && quantity == std::trunc(quantity) && std::fabs(quantity) < 9.0e15)
-        return u"× "_s + QString::number(qint64(quantity));
-    return u"× "_s + Formatting::number(quantity, 2);
+    const bool whole = std::isfinite(quantity) && quantity == std::trunc(quantity);
+    return u"× "_s + LocaleFormat::number(quantity, whole ? 0 : 2);
 }
 
 QString lineCostText(const PartUsage &part)
 {
     if (!part.cost)
         return u"—"_s;
-    const QString text = money(*part.cost * part.quantity);
-    return text.isEmpty() ? u"—"_s : text;
+    return LocaleFormat::money(*part.cost * part.quantity);
 }
 
 QString proposedPDFName(const QString &vesselName, const ServiceLog &log)

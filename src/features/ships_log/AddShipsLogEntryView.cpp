@@ -2,6 +2,7 @@
 
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SheetHeader.h"
 #include "app/ui/Style.h"
@@ -10,6 +11,7 @@
 #include "app/ui/Typography.h"
 #include "model/CrewDutyRole.h"
 #include "model/GuestProfile.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 #include "store/AppViewModel.h"
 
@@ -73,6 +75,19 @@ QToolButton *libraryButton(QMenu *menu, const QString &toolTip, QWidget *parent)
     return button;
 }
 
+// A number field showing `value` as the form shows it: with `decimals` decimals, reading back the
+// value unrounded while it is left as shown.
+ui::NumberField *numberField(const QString &placeholder, std::optional<double> value, int decimals, int width,
+    const QString &name, ui::NumberField::Kind kind = ui::NumberField::Kind::decimal)
+{
+    auto *edit = new ui::NumberField(kind);
+    edit->setPlaceholderText(placeholder);
+    edit->setObjectName(name);
+    edit->setFixedWidth(width);
+    edit->setValue(value, decimals);
+    return edit;
+}
+
 ui::PillButton *addButton(const QString &text, QWidget *parent)
 {
     auto *button = new ui::PillButton(text, ColorRole::accentText, ui::Fill::plain, parent);
@@ -126,8 +141,9 @@ AddShipsLogEntryView::AddShipsLogEntryView(AppViewModel &vm, std::optional<Ships
     m_date = new QDateTimeEdit(m_form.date, content);
     m_date->setObjectName(u"date"_s);
     m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(u"yyyy-MM-dd HH:mm"_s);
-    m_hours = lineEdit(u"e.g. 4.5"_s, m_form.hoursUnderway, 90, u"hoursUnderway"_s);
+    m_date->setDisplayFormat(LocaleFormat::dateTimeFormat());
+    m_hours = numberField(u"e.g. %1"_s.arg(LocaleFormat::fieldText(4.5)), m_form.hoursUnderway, 1, 90,
+        u"hoursUnderway"_s);
     connect(m_hours, &QLineEdit::textChanged, this, &AddShipsLogEntryView::refreshSave);
     auto *captain = new QWidget(content);
     auto *captainRow = new QHBoxLayout(captain);
@@ -150,7 +166,7 @@ AddShipsLogEntryView::AddShipsLogEntryView(AppViewModel &vm, std::optional<Ships
     captainRow->addWidget(libraryButton(captainMenu,
         m_vm.crewMembers().isEmpty() ? u"Type a name to the left"_s : u"Pick from crew library or type above"_s,
         captain));
-    m_crew = lineEdit(u"1"_s, m_form.crew, 55, u"crew"_s);
+    m_crew = numberField(u"1"_s, m_form.crew, 0, 55, u"crew"_s, ui::NumberField::Kind::whole);
     auto *voyage = row({labelled(u"Date & time"_s, m_date, content), labelled(u"Voyage Hours *"_s, m_hours, content),
         labelled(u"Captain"_s, captain, content), labelled(u"Crew"_s, m_crew, content)});
     voyage->addStretch(1);
@@ -168,8 +184,9 @@ AddShipsLogEntryView::AddShipsLogEntryView(AppViewModel &vm, std::optional<Ships
     ports->addWidget(arrow);
     ports->addWidget(labelled(u"Arrival port"_s, m_arrival, content), 1);
     column->addLayout(ports);
-    m_distance = lineEdit(u"0.0"_s, m_form.distance, 110, u"distance"_s);
-    m_fuel = lineEdit(u"0.0"_s, m_form.fuelGallons, 110, u"fuelGallons"_s);
+    const QString zero = LocaleFormat::fieldText(0, 1);
+    m_distance = numberField(zero, m_form.distance, 1, 110, u"distance"_s);
+    m_fuel = numberField(zero, m_form.fuelGallons, 1, 110, u"fuelGallons"_s);
     auto *figures
         = row({labelled(u"Distance (NM)"_s, m_distance, content), labelled(u"Fuel Used (gal)"_s, m_fuel, content)});
     figures->addStretch(1);
@@ -187,9 +204,9 @@ AddShipsLogEntryView::AddShipsLogEntryView(AppViewModel &vm, std::optional<Ships
     for (const SeaState sea : allCases<SeaState>())
         m_sea->addItem(rawValue(sea));
     m_sea->setCurrentIndex(int(m_form.seaState));
-    m_wind = lineEdit(u"0"_s, m_form.windSpeed, 70, u"windSpeed"_s);
+    m_wind = numberField(u"0"_s, m_form.windSpeed, 0, 70, u"windSpeed"_s);
     m_windDir = lineEdit(u"NE"_s, m_form.windDirection, 70, u"windDirection"_s);
-    m_wave = lineEdit(u"0"_s, m_form.waveHeight, 70, u"waveHeight"_s);
+    m_wave = numberField(u"0"_s, m_form.waveHeight, 1, 70, u"waveHeight"_s);
     auto *conditions = row({labelled(u"Weather"_s, m_weather, content), labelled(u"Sea state"_s, m_sea, content),
         labelled(u"Wind (kts)"_s, m_wind, content), labelled(u"Direction"_s, m_windDir, content),
         labelled(u"Wave (ft)"_s, m_wave, content)});
@@ -250,16 +267,17 @@ ShipsLogForm AddShipsLogEntryView::form() const
     // The picker shows minutes; a date it shows unchanged keeps its seconds.
     if (m_date->dateTime() == QDateTime(m_form.date.date(), QTime(m_form.date.time().hour(), m_form.date.time().minute()), m_form.date.timeZone()))
         form.date = m_form.date;
-    form.hoursUnderway = m_hours->text();
+    form.hoursUnderway = m_hours->value();
+    form.hoursFilled = !m_hours->text().isEmpty();
     form.skipper = m_skipper->text();
-    form.crew = m_crew->text();
+    form.crew = m_crew->isEnabled() ? m_crew->value() : m_crewAside.second;
     form.departure = m_departure->text();
     form.arrival = m_arrival->text();
-    form.distance = m_distance->text();
-    form.fuelGallons = m_fuel->text();
-    form.windSpeed = m_wind->text();
+    form.distance = m_distance->value();
+    form.fuelGallons = m_fuel->value();
+    form.windSpeed = m_wind->value();
     form.windDirection = m_windDir->text();
-    form.waveHeight = m_wave->text();
+    form.waveHeight = m_wave->value();
     form.weather = WeatherCondition(m_weather->currentIndex());
     form.seaState = SeaState(m_sea->currentIndex());
     form.notes = m_notes->toPlainText();
@@ -355,6 +373,25 @@ void AddShipsLogEntryView::setCrewRow(const CrewDutyEntry &changed)
         if (row.id == changed.id)
             row = changed;
     }
+    refreshCrewField();
+}
+
+void AddShipsLogEntryView::refreshCrewField()
+{
+    // With a roster, its named rows are the crew count: Crew shows that count and takes no number
+    // that would count for nothing. What it held comes back once the roster is empty again.
+    const bool counted = !m_form.crewRoster.isEmpty();
+    if (counted && m_crew->isEnabled()) {
+        m_crewAside = {m_crew->text(), m_crew->value()};
+        m_crew->setEnabled(false);
+        m_crew->setToolTip(u"The duty roster counts the crew"_s);
+    } else if (!counted && !m_crew->isEnabled()) {
+        m_crew->setText(m_crewAside.first);
+        m_crew->setEnabled(true);
+        m_crew->setToolTip(QString());
+    }
+    if (counted)
+        m_crew->setText(QString::number(m_form.crewCount()));
 }
 
 void AddShipsLogEntryView::setGuestRow(const GuestManifestEntry &changed)
@@ -393,6 +430,7 @@ void AddShipsLogEntryView::rebuildCrew()
         delete item;
     }
     m_crewEmpty->setVisible(m_form.crewRoster.isEmpty());
+    refreshCrewField();
     for (const CrewDutyEntry &entry : std::as_const(m_form.crewRoster)) {
         auto *line = new QWidget;
         line->setObjectName(u"crewRow"_s);

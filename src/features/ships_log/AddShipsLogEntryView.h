@@ -17,12 +17,14 @@ class QPlainTextEdit;
 class QVBoxLayout;
 namespace ui {
 class Label;
+class NumberField;
 class PillButton;
 } // namespace ui
 
 // The sheet that logs a new passage of the selected vessel or edits one: when and how long, the
 // ports, distance and fuel, the conditions, the duty roster, the guest manifest and notes. Numbers
-// stay text until Save; an edit writes only what was changed onto the entry as stored then.
+// are read as the user's locale writes them; an edit writes only what was changed onto the entry
+// as stored then.
 class AddShipsLogEntryView : public QDialog {
     Q_OBJECT
 public:
@@ -55,14 +57,17 @@ private:
     void rebuildCrew();
     void rebuildGuests();
     void refreshSave();
+    void refreshCrewField();
     QMenu *crewMenu(QWidget *parent, const std::function<void(const CrewMember &)> &picked) const;
 
     AppViewModel &m_vm;
     ShipsLogForm m_form;
     ui::PillButton *m_save;
     QDateTimeEdit *m_date;
-    QLineEdit *m_hours, *m_skipper, *m_crew, *m_departure, *m_arrival, *m_distance, *m_fuel, *m_wind, *m_windDir,
-        *m_wave;
+    ui::NumberField *m_hours, *m_crew, *m_distance, *m_fuel, *m_wind, *m_wave;
+    // What Crew held while the roster counts the crew: its text and the number it read as.
+    std::pair<QString, std::optional<double>> m_crewAside;
+    QLineEdit *m_skipper, *m_departure, *m_arrival, *m_windDir;
     QComboBox *m_weather, *m_sea;
     QPlainTextEdit *m_notes;
     QVBoxLayout *m_crewRows;

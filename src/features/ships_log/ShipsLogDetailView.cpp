@@ -14,6 +14,7 @@
 #include "features/ships_log/ShipsLogValues.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 #include "store/AppViewModel.h"
 
@@ -289,7 +290,7 @@ QList<QPair<QString, QString>> ShipsLogDetailView::facts(const ShipsLogEntry &en
 {
     using ShipsLogValues::fixed;
     const QString wind = entry.windSpeedKnots
-        ? Formatting::number(*entry.windSpeedKnots, 0) + u" kts "_s + entry.windDirection
+        ? LocaleFormat::number(*entry.windSpeedKnots, 0) + u" kts "_s + entry.windDirection
         : u"—"_s;
     return {{u"Distance"_s, fixed(entry.distanceNM, 0, u" nm"_s)}, {u"Hours"_s, fixed(entry.hoursUnderway, 1, u" hrs"_s)},
         {u"Fuel used"_s, fixed(entry.fuelUsedGallons, 0, u" gal"_s)}, {u"Weather"_s, rawValue(entry.weather)},

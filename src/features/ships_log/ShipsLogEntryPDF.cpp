@@ -24,7 +24,7 @@ QStringList row(const ShipsLogEntry &entry)
     using ShipsLogValues::orDash;
     return {Formatting::mediumDate(entry.date), orDash(entry.departurePort), orDash(entry.arrivalPort),
         fixed(entry.distanceNM, 0), fixed(entry.hoursUnderway, 1), fixed(entry.fuelUsedGallons, 0),
-        Formatting::number(entry.engineHours, 1), rawValue(entry.weather), rawValue(entry.seaState),
+        fixed(entry.engineHours, 1), rawValue(entry.weather), rawValue(entry.seaState),
         orDash(entry.skipper)};
 }
 

@@ -1,29 +1,14 @@
 #include "features/ships_log/ShipsLogForm.h"
 
-#include "features/ships_log/ShipsLogValues.h"
 #include "model/CrewDutyRole.h"
-#include "model/Formatting.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QString seeded(std::optional<double> value, int decimals)
-{
-    return value ? Formatting::number(*value, decimals) : QString();
-}
-
-// The number a field stands for: what was stored while its text is the one it was seeded with,
-// else what the text reads as (none when it is no number).
-std::optional<double> fieldValue(const QString &text, std::optional<double> stored, int decimals)
-{
-    if (text == seeded(stored, decimals))
-        return stored;
-    return ShipsLogValues::decimal(text);
-}
 
 template <typename Row>
 QList<Row> keptRows(const QList<Row> &rows)
@@ -54,7 +39,6 @@ ShipsLogForm ShipsLogForm::forNew(const std::optional<Vessel> &selected, const Q
         form.vesselID = selected->id;
         form.vesselEngineHours = selected->engineHours;
     }
-    form.engineHours = Formatting::number(form.vesselEngineHours, 1);
     return form;
 }
 
@@ -64,13 +48,12 @@ ShipsLogForm ShipsLogForm::forEdit(const ShipsLogEntry &entry)
     form.editing = entry;
     form.vesselID = entry.vesselID;
     form.date = entry.date;
-    form.engineHours = Formatting::number(entry.engineHours, 1);
-    form.hoursUnderway = seeded(entry.hoursUnderway, 1);
-    form.distance = seeded(entry.distanceNM, 1);
-    form.fuelGallons = seeded(entry.fuelUsedGallons, 1);
-    form.fuelLitres = seeded(entry.fuelUsedLitres, 1);
-    form.waveHeight = seeded(entry.waveHeightFeet, 1);
-    form.windSpeed = seeded(entry.windSpeedKnots, 0);
+    form.hoursUnderway = entry.hoursUnderway;
+    form.hoursFilled = entry.hoursUnderway.has_value();
+    form.distance = entry.distanceNM;
+    form.fuelGallons = entry.fuelUsedGallons;
+    form.waveHeight = entry.waveHeightFeet;
+    form.windSpeed = entry.windSpeedKnots;
     form.departure = entry.departurePort;
     form.arrival = entry.arrivalPort;
     form.windDirection = entry.windDirection;
@@ -78,7 +61,7 @@ ShipsLogForm ShipsLogForm::forEdit(const ShipsLogEntry &entry)
     form.notes = entry.notes;
     form.seaState = entry.seaState;
     form.weather = entry.weather;
-    form.crew = QString::number(entry.crewCount);
+    form.crew = entry.crewCount;
     form.guests = entry.guests;
     form.crewRoster = entry.crewRoster;
     return form;
@@ -93,10 +76,10 @@ int ShipsLogForm::crewCount() const
 {
     if (!crewRoster.isEmpty())
         return int(keptRows(crewRoster).size());
-    const std::optional<qint64> typed = ShipsLogValues::whole(crew);
-    if (!typed || *typed > std::numeric_limits<int>::max() || *typed < std::numeric_limits<int>::min())
+    if (!crew || std::trunc(*crew) != *crew || *crew > std::numeric_limits<int>::max()
+        || *crew < std::numeric_limits<int>::min())
         return 1;
-    return int(*typed);
+    return int(*crew);
 }
 
 std::optional<ShipsLogEntry> ShipsLogForm::newEntry() const
@@ -106,14 +89,12 @@ std::optional<ShipsLogEntry> ShipsLogForm::newEntry() const
     ShipsLogEntry entry;
     entry.vesselID = *vesselID;
     entry.date = date;
-    // The meter as the vessel had it when the form opened, unless the text was changed.
-    entry.engineHours = fieldValue(engineHours, vesselEngineHours, 1).value_or(vesselEngineHours);
-    entry.hoursUnderway = ShipsLogValues::decimal(hoursUnderway);
-    entry.distanceNM = ShipsLogValues::decimal(distance);
-    entry.fuelUsedGallons = ShipsLogValues::decimal(fuelGallons);
-    entry.fuelUsedLitres = ShipsLogValues::decimal(fuelLitres);
-    entry.windSpeedKnots = ShipsLogValues::decimal(windSpeed);
-    entry.waveHeightFeet = ShipsLogValues::decimal(waveHeight);
+    entry.engineHours = vesselEngineHours;
+    entry.hoursUnderway = hoursUnderway;
+    entry.distanceNM = distance;
+    entry.fuelUsedGallons = fuelGallons;
+    entry.windSpeedKnots = windSpeed;
+    entry.waveHeightFeet = waveHeight;
     entry.departurePort = departure;
     entry.arrivalPort = arrival;
     entry.windDirection = windDirection;
@@ -135,14 +116,11 @@ std::optional<ShipsLogEntry> ShipsLogForm::editedEntry(const ShipsLogEntry &stor
     const ShipsLogForm untouched = forEdit(was);
     ShipsLogEntry entry = stored;
     writeChanged(entry.date, date, was.date);
-    const std::optional<double> meter = fieldValue(engineHours, was.engineHours, 1);
-    writeChanged(entry.engineHours, meter.value_or(was.engineHours), was.engineHours);
-    writeChanged(entry.hoursUnderway, fieldValue(hoursUnderway, was.hoursUnderway, 1), was.hoursUnderway);
-    writeChanged(entry.distanceNM, fieldValue(distance, was.distanceNM, 1), was.distanceNM);
-    writeChanged(entry.fuelUsedGallons, fieldValue(fuelGallons, was.fuelUsedGallons, 1), was.fuelUsedGallons);
-    writeChanged(entry.fuelUsedLitres, fieldValue(fuelLitres, was.fuelUsedLitres, 1), was.fuelUsedLitres);
-    writeChanged(entry.windSpeedKnots, fieldValue(windSpeed, was.windSpeedKnots, 0), was.windSpeedKnots);
-    writeChanged(entry.waveHeightFeet, fieldValue(waveHeight, was.waveHeightFeet, 1), was.waveHeightFeet);
+    writeChanged(entry.hoursUnderway, hoursUnderway, was.hoursUnderway);
+    writeChanged(entry.distanceNM, distance, was.distanceNM);
+    writeChanged(entry.fuelUsedGallons, fuelGallons, was.fuelUsedGallons);
+    writeChanged(entry.windSpeedKnots, windSpeed, was.windSpeedKnots);
+    writeChanged(entry.waveHeightFeet, waveHeight, was.waveHeightFeet);
     writeChanged(entry.departurePort, departure, was.departurePort);
     writeChanged(entry.arrivalPort, arrival, was.arrivalPort);
     writeChanged(entry.windDirection, windDirection, was.windDirection);

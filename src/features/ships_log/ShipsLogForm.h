@@ -13,24 +13,26 @@
 
 class AppViewModel;
 
-// What the ship's log entry form holds: every number as the text in its field, the pickers and the
-// two lists. It is seeded from the entry being edited, or for a new entry from the vessel selected
-// when the form opens, and turned into a record only on save.
+// What the ship's log entry form holds: every number as its field reads it (none for an empty text
+// or one that reads as no number), the pickers and the two lists. It is seeded from the entry being
+// edited, or for a new entry from the vessel selected when the form opens, and turned into a record
+// only on save.
 struct ShipsLogForm {
     QDateTime date;
-    QString engineHours;
-    QString hoursUnderway;
+    std::optional<double> hoursUnderway;
+    // Whether "Voyage Hours" holds any text at all (blanks count).
+    bool hoursFilled = false;
     QString departure;
     QString arrival;
-    QString distance;
-    QString fuelGallons;
-    QString fuelLitres; // not shown: carries an edited entry's litres
-    QString windSpeed;
+    std::optional<double> distance;
+    std::optional<double> fuelGallons;
+    std::optional<double> windSpeed;
     QString windDirection;
-    QString waveHeight;
+    std::optional<double> waveHeight;
     SeaState seaState = SeaState::calm;
     WeatherCondition weather = WeatherCondition::sunny;
-    QString crew = QStringLiteral("1");
+    // The Crew field as a whole number.
+    std::optional<double> crew = 1;
     QString skipper;
     QString notes;
     QList<GuestManifestEntry> guests;
@@ -48,17 +50,17 @@ struct ShipsLogForm {
     static ShipsLogForm forEdit(const ShipsLogEntry &entry);
 
     // Save is offered once "Voyage Hours" holds anything (spaces count).
-    bool canSave() const { return !hoursUnderway.isEmpty(); }
+    bool canSave() const { return hoursFilled; }
 
-    // The entry to store. A new one: none without a vessel. An edit: `stored` is the entry as the
-    // store holds it now (none: it was deleted, and nothing is stored); only the fields the user
-    // changed in the form are written onto it, and a number whose text was not touched keeps its
-    // stored value unrounded.
+    // The entry to store. A new one: none without a vessel; it records the vessel's meter as it
+    // was when the form opened, and no litres. An edit: `stored` is the entry as the store holds it
+    // now; only the fields whose value the user changed in the form are written onto it (a field
+    // left as shown reads back its stored value unrounded), the meter and the litres stay.
     std::optional<ShipsLogEntry> newEntry() const;
     std::optional<ShipsLogEntry> editedEntry(const ShipsLogEntry &stored) const;
 
-    // The crew count to store: the kept roster rows when there are any, else the Crew text as a
-    // whole number, else 1.
+    // The crew count to store: the kept roster rows when there are any, else the Crew number when
+    // it is a whole number an int holds, else 1.
     int crewCount() const;
     static bool isBlankName(const QString &name);
 };

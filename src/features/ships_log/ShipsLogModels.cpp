@@ -2,6 +2,7 @@
 
 #include "features/ships_log/ShipsLogValues.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 #include <limits>
 
@@ -183,10 +184,10 @@ ShipsLogTotals ShipsLogTotals::of(const ShipsLogFilter &shown)
 
 QString ShipsLogTotals::distanceText() const
 {
-    return distance > 0 ? Formatting::number(distance, 0) + u" nm"_s : u"—"_s;
+    return distance > 0 ? LocaleFormat::number(distance, 0) + u" nm"_s : u"—"_s;
 }
 
 QString ShipsLogTotals::fuelText() const
 {
-    return fuelGallons > 0 ? Formatting::number(fuelGallons, 0) + u" gal"_s : u"—"_s;
+    return fuelGallons > 0 ? LocaleFormat::number(fuelGallons, 0) + u" gal"_s : u"—"_s;
 }

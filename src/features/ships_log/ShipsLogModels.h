@@ -101,7 +101,7 @@ struct ShipsLogTotals {
     double fuelGallons = 0; // gallons, over passages that have a figure
 
     static ShipsLogTotals of(const ShipsLogFilter &shown);
-    // "%.0f nm" / "%.0f gal" when above 0, else "—".
+    // Whole nautical miles and gallons in the user's locale ("1.235 nm") when above 0, else "—".
     QString distanceText() const;
     QString fuelText() const;
 };

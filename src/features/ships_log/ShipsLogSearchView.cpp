@@ -42,7 +42,7 @@ QList<PDFTableExporter::Column> columns()
 QStringList row(const ShipsLogEntry &entry, const QString &vesselName)
 {
     using ShipsLogValues::orDash;
-    return {QLocale().toString(entry.date.toLocalTime().date(), u"MMM d, yyyy"_s), vesselName,
+    return {Formatting::mediumDate(entry.date), vesselName,
         orDash(entry.departurePort), orDash(entry.arrivalPort), orDash(entry.skipper), rawValue(entry.weather),
         rawValue(entry.seaState), ShipsLogValues::fixed(entry.hoursUnderway, 1), entry.notes};
 }

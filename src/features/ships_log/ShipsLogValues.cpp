@@ -1,42 +1,18 @@
 #include "features/ships_log/ShipsLogValues.h"
 
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
-
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace ShipsLogValues {
 
-std::optional<double> decimal(const QString &text)
-{
-    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
-        return std::nullopt;
-    return Formatting::parseNumber(text);
-}
-
-std::optional<qint64> whole(const QString &text)
-{
-    qsizetype digitsFrom = 0;
-    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-'))
-        digitsFrom = 1;
-    if (digitsFrom >= text.size())
-        return std::nullopt;
-    for (qsizetype i = digitsFrom; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? std::optional(value) : std::nullopt;
-}
-
 QString fixed(std::optional<double> value, int decimals, const QString &suffix)
 {
     if (!value)
         return u"—"_s;
-    return Formatting::number(*value, decimals) + suffix;
+    return LocaleFormat::number(*value, decimals) + suffix;
 }
 
 QString orDash(const QString &text)
@@ -65,7 +41,7 @@ QStringList cells(const ShipsLogEntry &entry)
 {
     return {Formatting::mediumDate(entry.date), orDash(entry.departurePort), orDash(entry.arrivalPort),
         fixed(entry.distanceNM, 0, u" nm"_s), fixed(entry.hoursUnderway, 1), fixed(entry.fuelUsedGallons, 0),
-        Formatting::number(entry.engineHours, 1), rawValue(entry.weather), rawValue(entry.seaState),
+        fixed(entry.engineHours, 1), rawValue(entry.weather), rawValue(entry.seaState),
         orDash(entry.skipper), orDash(entry.notes)};
 }
 

@@ -6,18 +6,11 @@
 
 #include <optional>
 
-// How the ship's log reads typed numbers and writes its cells. Every number is written and read
-// with a point whatever the locale, so a text means the same on every machine.
+// How the ship's log writes its cells: figures in the user's locale.
 namespace ShipsLogValues {
 
-// A decimal number typed into a form: the whole text must be a finite number written with a point
-// (optional sign and exponent), with no blank at either end, no grouping, no unit. "1,5", "12 gal",
-// " 4.5", "1e999", "inf", "nan" and "0x10" are no number; a negative number is one.
-std::optional<double> decimal(const QString &text);
-// A whole number: an optional sign and ASCII digits only, fitting 64 bits; "+" alone is none.
-std::optional<qint64> whole(const QString &text);
-
-// printf-style with a point and no grouping; "—" when there is no value.
+// The figure with `decimals` decimals as the user's locale writes it ("1.234,5" in German), then
+// `suffix`; "—" when there is no value.
 QString fixed(std::optional<double> value, int decimals, const QString &suffix = QString());
 // The text, or "—" when it is empty.
 QString orDash(const QString &text);

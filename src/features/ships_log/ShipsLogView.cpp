@@ -20,6 +20,7 @@
 #include "features/ships_log/ShipsLogValues.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QDialog>
@@ -151,7 +152,8 @@ ShipsLogView::ShipsLogView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
     m_table->horizontalHeader()->setMinimumSectionSize(65);
     for (int c = 0; c < int(std::size(columnWidths)); ++c)
         m_table->setColumnWidth(c, columnWidths[c].ideal);
-    m_table->setColumnWidth(0, dateColumnWidth(ui::font(Text::body), 12, columnWidths[0].ideal));
+    // The date column shows the locale's longest date whole.
+    m_table->setColumnWidth(0, std::max(columnWidths[0].ideal, mediumDateColumnWidth(Text::body, 16)));
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         const QModelIndex index = m_table->indexAt(at);
@@ -202,9 +204,9 @@ void ShipsLogView::refreshTotals()
     const ShipsLogTotals totals = ShipsLogTotals::of(*m_filter);
     const Vessel vessel = m_vm.selectedVessel().value_or(Vessel {});
     const QStringList values {QString::number(totals.passages), totals.distanceText(), totals.fuelText(),
-        Formatting::number(vessel.engineHours, 1), Formatting::number(vessel.engine2Hours, 1),
-        Formatting::number(vessel.engine3Hours, 1), Formatting::number(vessel.generator1Hours, 1),
-        Formatting::number(vessel.generator2Hours, 1), Formatting::number(vessel.hydraulicHours, 1)};
+        LocaleFormat::number(vessel.engineHours, 1), LocaleFormat::number(vessel.engine2Hours, 1),
+        LocaleFormat::number(vessel.engine3Hours, 1), LocaleFormat::number(vessel.generator1Hours, 1),
+        LocaleFormat::number(vessel.generator2Hours, 1), LocaleFormat::number(vessel.hydraulicHours, 1)};
     for (qsizetype i = 0; i < m_cells.size(); ++i)
         m_cells[i].second->setText(values[i]);
 

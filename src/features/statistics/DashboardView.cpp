@@ -11,6 +11,7 @@
 #include "features/statistics/StatisticsCards.h"
 #include "features/statistics/StatisticsFigures.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 
@@ -44,6 +45,9 @@ QChartView *chartView(QChart *chart, int height, const ui::Theme &theme)
 {
     chart->setBackgroundVisible(false);
     chart->setMargins(QMargins(0, 0, 0, 0));
+    // Axis figures in the user's locale, as every other figure on the screen.
+    chart->setLocale(QLocale());
+    chart->setLocalizeNumbers(true);
     chart->legend()->setLabelColor(theme.color(ColorRole::secondaryText));
     for (QAbstractAxis *axis : chart->axes()) {
         axis->setLabelsFont(ui::font(Text::footnote));
@@ -185,9 +189,8 @@ void DashboardView::redraw()
     kpiRow->setContentsMargins(0, 0, 0, 0);
     kpiRow->setSpacing(12);
     const QList<std::tuple<QString, QString, QString>> cards {
-        {u"Total spent"_s, StatisticsFigures::wholeDollars(StatisticsFigures::totalSpent(logs)), u"dollarsign.circle"_s},
-        {u"Avg per service"_s, StatisticsFigures::wholeDollars(StatisticsFigures::averagePerService(logs)),
-            u"chart.bar"_s},
+        {u"Total spent"_s, LocaleFormat::money(StatisticsFigures::totalSpent(logs)), u"dollarsign.circle"_s},
+        {u"Avg per service"_s, LocaleFormat::money(StatisticsFigures::averagePerService(logs)), u"chart.bar"_s},
         {u"Total services"_s, QString::number(logs.size()), u"checkmark.circle"_s},
         {u"Top cost category"_s, byCategory.isEmpty() ? u"—"_s : byCategory.first().category,
             u"wrench.and.screwdriver"_s}};

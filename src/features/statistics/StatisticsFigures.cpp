@@ -6,7 +6,6 @@
 #include <QMap>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -24,7 +23,7 @@ QList<MonthValue> byMonth(const QMap<QDate, double> &months, const QLocale &loca
 {
     QList<MonthValue> series;
     for (auto it = months.constBegin(); it != months.constEnd(); ++it)
-        series.append({it.key(), locale.toString(it.key(), u"MMM yy"_s), it.value()});
+        series.append({it.key(), locale.toString(it.key(), u"MMM yyyy"_s), it.value()});
     return series;
 }
 
@@ -61,14 +60,6 @@ double averagePerService(const QList<ServiceLog> &logs)
     for (const ServiceLog &log : logs)
         costed += spendOf(log) ? 1 : 0;
     return costed == 0 ? 0 : totalSpent(logs) / costed;
-}
-
-QString wholeDollars(double amount)
-{
-    const double whole = std::trunc(amount);
-    if (!std::isfinite(whole) || std::abs(whole) >= 9.0e18)
-        return u"$—"_s;
-    return u"$"_s + QString::number(qint64(whole));
 }
 
 QList<MonthValue> monthlyCostSeries(const QList<ServiceLog> &logs, const QTimeZone &zone, const QLocale &locale)

@@ -24,7 +24,7 @@ namespace StatisticsFigures {
 
 struct MonthValue {
     QDate month; // the first day of the month
-    QString label; // "Mar 25"
+    QString label; // "Mar 2025"
     double value = 0;
 };
 struct CategoryCost {
@@ -42,8 +42,6 @@ struct HoursPoint {
 // Costed records added up, and their average.
 double totalSpent(const QList<ServiceLog> &logs);
 double averagePerService(const QList<ServiceLog> &logs);
-// "$" and the whole-number part, toward zero ("$1234" for 1234.99).
-QString wholeDollars(double amount);
 // Cost per month of the costed records, oldest month first; only months with a cost.
 QList<MonthValue> monthlyCostSeries(const QList<ServiceLog> &logs, const QTimeZone &zone, const QLocale &locale = {});
 // Cost per category of the costed records, highest first; equal totals in category order.

@@ -1,6 +1,7 @@
 #include "features/task_library/RecurringTaskExports.h"
 
 #include "features/task_library/TaskListTexts.h"
+#include "model/LocaleFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,12 +22,14 @@ QStringList dataCells(const MaintenanceTask &task, const Hours &hours)
 
 QString everyDays(const MaintenanceTask &task)
 {
-    return task.recurringDays ? u"Every %1d"_s.arg(*task.recurringDays) : QString();
+    return task.recurringDays ? u"Every %1d"_s.arg(LocaleFormat::number(*task.recurringDays, 0)) : QString();
 }
 
 QString everyHours(const MaintenanceTask &task)
 {
-    return task.recurringEngineHours ? u"Every %1 eng hrs"_s.arg(wholeHours(*task.recurringEngineHours)) : QString();
+    if (!task.recurringEngineHours)
+        return QString();
+    return u"Every %1 eng hrs"_s.arg(wholeHoursText(*task.recurringEngineHours));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "features/task_library/TaskListSheetParts.h"
 #include "features/task_library/TaskListTexts.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "model/TextSupport.h"
 #include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
@@ -171,7 +172,7 @@ QList<TaskLibraryView::Chip> TaskLibraryView::intervalChips(const TaskTemplate &
         chips.append({text, Tint::blue});
     }
     if (tmpl.recurringEngineHours)
-        chips.append({u"Every %1h"_s.arg(TaskListTexts::wholeHours(*tmpl.recurringEngineHours)), Tint::orange});
+        chips.append({u"Every %1h"_s.arg(TaskListTexts::wholeHoursText(*tmpl.recurringEngineHours)), Tint::orange});
     return chips;
 }
 
@@ -207,6 +208,7 @@ TaskLibraryView::TaskLibraryView(AppViewModel &vm, QWidget *parent)
     dateRow->addWidget(new ui::Label(u"Start date:"_s, Text::subheadline, ColorRole::secondaryText, header));
     m_datePicker = new QDateEdit(m_startDate.toTimeZone(Clock::timeZone()).date(), header);
     m_datePicker->setCalendarPopup(true);
+    m_datePicker->setDisplayFormat(LocaleFormat::dateFormat());
     m_datePicker->setToolTip(u"First due date for selected tasks"_s);
     ui::setTextStyle(m_datePicker, Text::subheadline);
     dateRow->addWidget(m_datePicker);

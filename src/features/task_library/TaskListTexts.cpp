@@ -3,6 +3,7 @@
 #include "app/export/ExcelCsv.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 #include <QLocale>
 
@@ -66,6 +67,11 @@ qint64 wholeHours(double hours)
     if (t <= -9.2e18)
         return std::numeric_limits<qint64>::min();
     return qint64(t);
+}
+
+QString wholeHoursText(double hours)
+{
+    return LocaleFormat::number(double(wholeHours(hours)), 0);
 }
 
 QString dateOrEmpty(const std::optional<QDateTime> &date)

@@ -31,6 +31,8 @@ QString nextDueShort(std::optional<int> days);
 
 // The whole-number part of an hour count, fraction dropped toward zero.
 qint64 wholeHours(double hours);
+// That whole number as a user reads it, grouped in the user's locale ("1,000").
+QString wholeHoursText(double hours);
 
 // Medium date style without time in the user's locale and the calendar's zone; "" without a date.
 QString dateOrEmpty(const std::optional<QDateTime> &date);

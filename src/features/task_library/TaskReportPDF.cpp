@@ -5,6 +5,7 @@
 #include "app/export/PdfGlyphs.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -15,7 +16,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 using namespace Qt::Literals::StringLiterals;
@@ -117,7 +117,7 @@ QString duePoint(const MaintenanceTask &task)
     if (task.dueDate)
         return Formatting::mediumDate(*task.dueDate, QLocale(), Clock::timeZone());
     if (task.dueAtEngineHours)
-        return QString::asprintf("@ %.0f hrs", *task.dueAtEngineHours);
+        return u"@ "_s + LocaleFormat::number(*task.dueAtEngineHours, 0) + u" hrs"_s;
     return u"—"_s;
 }
 
@@ -125,12 +125,8 @@ QString duePoint(const MaintenanceTask &task)
 QString generatedStamp(const QDateTime &now)
 {
     const QLocale locale;
-    QString format = locale.dateFormat(QLocale::LongFormat);
-    static const QRegularExpression weekday(u"\\s*d{4}[,.]?\\s*"_s);
-    format.remove(weekday);
-    const QDateTime local = now.toTimeZone(Clock::timeZone());
-    return locale.toString(local.date(), format.trimmed()) + u", "_s
-        + locale.toString(local.time(), QLocale::ShortFormat);
+    return Formatting::longDate(now, locale, Clock::timeZone()) + u", "_s
+        + locale.toString(now.toTimeZone(Clock::timeZone()).time(), QLocale::ShortFormat);
 }
 
 struct Column {

@@ -2,6 +2,7 @@
 
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SearchField.h"
 #include "app/ui/SheetHeader.h"
@@ -9,8 +10,8 @@
 #include "app/widgets/OpenPanel.h"
 #include "features/tasks/PhotoStrip.h"
 #include "features/tasks/TaskFormParts.h"
-#include "features/tasks/TypedNumber.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "model/ServiceLog.h"
 #include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
@@ -33,7 +34,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
-#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -113,14 +113,19 @@ QString trimSpacesAndTabs(const QString &text)
     return text.mid(start, end - start);
 }
 
+// Whether a label can count `hours` as a whole number (the fraction dropped).
+bool countable(double hours)
+{
+    return std::isfinite(hours) && std::fabs(std::trunc(hours)) < 9.2e18;
+}
+
 // A whole number of hours for a label, the fraction dropped; an interval beyond what a label can
-// count is shown as it would be typed.
+// count is shown with its leading digits.
 QString wholeHours(double hours)
 {
-    const double whole = std::trunc(hours);
-    if (std::isfinite(whole) && std::fabs(whole) < 9.2e18)
-        return QString::number(qint64(whole));
-    return QString::number(hours, 'g', 6);
+    if (countable(hours))
+        return LocaleFormat::number(std::trunc(hours), 0);
+    return QLocale().toString(hours, 'g', 6);
 }
 
 // A clickable area that draws only its own background and holds child labels (clicks on the
@@ -257,12 +262,12 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     // The date trigger: the due date and, when recurring, the interval in days.
     m_dueDate = new QDateEdit(m_createdAt.toTimeZone(Clock::timeZone()).date());
     m_dueDate->setCalendarPopup(true);
-    m_dueDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    m_dueDate->setDisplayFormat(LocaleFormat::dateFormat());
     m_recurring = new QCheckBox(u"Recurring"_s);
-    m_recurringDays = new QSpinBox;
-    m_recurringDays->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    m_recurringDays->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    m_recurringDays->setValue(90);
+    m_recurringDays = new ui::NumberField(ui::NumberField::Kind::whole);
+    m_recurringDays->setBounds(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    m_recurringDays->setPlaceholderText(u"90"_s);
+    m_recurringDays->setValue(m_recurringDaysValue);
     m_recurringDays->setFixedWidth(60);
     m_everyDaysRow = row({unitLabel(u"Every"_s, content), m_recurringDays, unitLabel(u"days"_s, content)}, 6, content);
     auto *dueDateLabel = new QLabel(u"Due date"_s);
@@ -272,10 +277,10 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
 
     // The hours trigger: the reading it falls due at, its repeat interval and a quick fill from
     // the current reading.
-    m_dueHours = new QLineEdit;
+    m_dueHours = new ui::NumberField;
     m_dueHours->setPlaceholderText(u"e.g. 500"_s);
     m_dueHours->setFixedWidth(90);
-    m_recurringHours = new QLineEdit;
+    m_recurringHours = new ui::NumberField;
     m_recurringHours->setPlaceholderText(u"e.g. 100"_s);
     m_recurringHours->setFixedWidth(90);
     m_repeatHoursRow = row({m_recurringHours, unitLabel(u"hrs"_s, content)}, 6, content);
@@ -327,9 +332,13 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
         refreshCurrentReading();
         refreshTriggerSections();
     });
+    connect(m_recurringDays, &QLineEdit::textChanged, this, [this] {
+        if (const std::optional<double> days = m_recurringDays->value())
+            m_recurringDaysValue = int(*days);
+    });
     connect(m_recurringHours, &QLineEdit::textChanged, this, &AddTaskView::refreshQuickFill);
     connect(m_quickFill, &QPushButton::clicked, this, [this] {
-        if (const std::optional<double> interval = typedNumber(m_recurringHours->text()))
+        if (const std::optional<double> interval = m_recurringHours->value())
             quickFill(*interval);
     });
     connect(&m_vm, &AppViewModel::vesselsChanged, this, &AddTaskView::refreshCurrentReading);
@@ -552,7 +561,7 @@ void AddTaskView::applyTemplate(const TaskTemplate &tmpl)
         m_recurring->setChecked(true);
     }
     if (tmpl.recurringEngineHours)
-        m_recurringHours->setText(QString::asprintf("%g", *tmpl.recurringEngineHours));
+        m_recurringHours->setValue(*tmpl.recurringEngineHours);
     setShowTemplates(false);
 }
 
@@ -595,23 +604,24 @@ void AddTaskView::refreshTriggerSections()
 void AddTaskView::refreshCurrentReading()
 {
     m_currentReading->setText(
-        u"Current: %1 hrs"_s.arg(QString::number(m_vm.currentHours(HourSource(m_hourSource->currentIndex())), 'f', 1)));
+        u"Current: %1 hrs"_s.arg(LocaleFormat::number(m_vm.currentHours(HourSource(m_hourSource->currentIndex())), 1)));
 }
 
 void AddTaskView::refreshQuickFill()
 {
-    const std::optional<double> interval = typedNumber(m_recurringHours->text());
+    const std::optional<double> interval = m_recurringHours->value();
     // The label counts whole hours; an interval too large to count that way offers no quick fill.
-    const bool usable = interval && std::fabs(std::trunc(*interval)) < 9.2e18;
+    const bool usable = interval && countable(*interval);
     m_quickFillColumn->setVisible(usable);
     if (usable)
-        m_quickFill->setText(u"Set to current + "_s + QString::number(qint64(std::trunc(*interval))) + u'h');
+        m_quickFill->setText(u"Set to current + "_s + wholeHours(*interval) + u'h');
 }
 
 void AddTaskView::quickFill(double interval)
 {
+    // The field shows the sum without decimals, and that whole number is what it then holds.
     const double sum = m_vm.currentHours(HourSource(m_hourSource->currentIndex())) + interval;
-    m_dueHours->setText(QString::number(sum, 'f', 0));
+    m_dueHours->setValue(std::nearbyint(sum));
 }
 
 void AddTaskView::showMessage(const QString &text)
@@ -662,8 +672,8 @@ void AddTaskView::save()
     const auto trigger = TriggerType(m_triggerType->currentIndex());
     const bool planned = kind == TaskKind::plannedMaintenance;
     const std::optional<int> recurringDays
-        = planned && m_recurring->isChecked() ? std::optional<int>(m_recurringDays->value()) : std::nullopt;
-    const std::optional<double> recurringHours = planned ? typedNumber(m_recurringHours->text()) : std::nullopt;
+        = planned && m_recurring->isChecked() ? std::optional<int>(m_recurringDaysValue) : std::nullopt;
+    const std::optional<double> recurringHours = planned ? m_recurringHours->value() : std::nullopt;
     // A schedule that repeats every 0 (or fewer) days or hours would never move on.
     if ((recurringDays && *recurringDays <= 0) || (recurringHours && *recurringHours <= 0)) {
         showMessage(u"A repeat interval must be greater than 0."_s);
@@ -687,7 +697,7 @@ void AddTaskView::save()
         task.dueDate = QDateTime(m_dueDate->date(), opened.time(), Clock::timeZone()).toUTC();
     }
     task.recurringDays = recurringDays;
-    task.dueAtEngineHours = typedNumber(m_dueHours->text());
+    task.dueAtEngineHours = m_dueHours->value();
     task.recurringEngineHours = recurringHours;
     task.snoozedUntil.reset();
     task.isCompleted = m_immediateClose->isChecked();
@@ -706,8 +716,9 @@ void AddTaskView::save()
         log.category = task.category;
         log.kind = task.kind;
         log.completedDate = Clock::now();
+        // The reading of the meter the task follows, as completing a task records it.
         const std::optional<Vessel> vessel = m_vm.selectedVessel();
-        log.engineHoursAtService = vessel ? vessel->engineHours : 0;
+        log.engineHoursAtService = vessel ? vessel->hours(task.hourSource) : 0;
         log.technicianNotes = task.notes;
         log.cost.reset();
         log.completedBy = QString();

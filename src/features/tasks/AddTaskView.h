@@ -24,9 +24,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
-class QSpinBox;
 class QToolButton;
 class QVBoxLayout;
+namespace ui {
+class NumberField;
+}
 
 // The new-task form for the selected vessel: name, notes, category, priority, kind, what makes the
 // task due (a date, an hour-meter reading or both), how often it repeats, photos, and a picker
@@ -77,9 +79,9 @@ public:
     QComboBox *hourSourcePicker() const { return m_hourSource; }
     QDateEdit *dueDateEdit() const { return m_dueDate; }
     QCheckBox *recurringToggle() const { return m_recurring; }
-    QSpinBox *recurringDaysField() const { return m_recurringDays; }
-    QLineEdit *dueHoursField() const { return m_dueHours; }
-    QLineEdit *recurringHoursField() const { return m_recurringHours; }
+    ui::NumberField *recurringDaysField() const { return m_recurringDays; }
+    ui::NumberField *dueHoursField() const { return m_dueHours; }
+    ui::NumberField *recurringHoursField() const { return m_recurringHours; }
     QAbstractButton *immediateCloseToggle() const { return m_immediateClose; }
     QPushButton *saveButton() const { return m_save; }
     QPushButton *cancelButton() const { return m_cancel; }
@@ -120,9 +122,11 @@ private:
     QComboBox *m_hourSource = nullptr;
     QDateEdit *m_dueDate = nullptr;
     QCheckBox *m_recurring = nullptr;
-    QSpinBox *m_recurringDays = nullptr;
-    QLineEdit *m_dueHours = nullptr;
-    QLineEdit *m_recurringHours = nullptr;
+    ui::NumberField *m_recurringDays = nullptr;
+    // The day interval the save takes while the field's text is no whole number: the last one it held.
+    int m_recurringDaysValue = 90;
+    ui::NumberField *m_dueHours = nullptr;
+    ui::NumberField *m_recurringHours = nullptr;
     QAbstractButton *m_immediateClose = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -3,17 +3,18 @@
 #include "app/ui/Card.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/OpenPanel.h"
 #include "features/tasks/PhotoStrip.h"
 #include "features/tasks/TaskFormParts.h"
-#include "features/tasks/TypedNumber.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
 #include "model/JsonCoding.h"
+#include "model/LocaleFormat.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
@@ -60,9 +61,10 @@ constexpr MeterRow meterRows[] = {
     {"hydraulic", "Hydraulics", HourSource::hydraulic},
 };
 
+// Hours as the sheet shows them: one decimal, in the user's locale.
 QString oneDecimal(double value)
 {
-    return QString::number(value, 'f', 1);
+    return LocaleFormat::number(value, 1);
 }
 
 // Caption text (10 pt, secondary) above a control.
@@ -72,9 +74,10 @@ QLabel *caption(const QString &text, QWidget *parent)
 }
 
 // The unit cost as typed: an optional leading "$" before the number.
-std::optional<double> typedCost(const QString &text)
+QString withoutDollar(const QString &text)
 {
-    return typedNumber(text.startsWith(u'$') ? text.mid(1) : text);
+    const QString trimmed = text.trimmed();
+    return trimmed.startsWith(u'$') ? trimmed.mid(1) : trimmed;
 }
 
 } // namespace
@@ -231,7 +234,7 @@ QWidget *CompleteTaskView::buildTaskTab()
     auto *costColumn = new QVBoxLayout;
     costColumn->setSpacing(6);
     costColumn->addWidget(caption(u"Labor cost (optional)"_s, content));
-    m_cost = new QLineEdit(content);
+    m_cost = new ui::NumberField(content);
     m_cost->setPlaceholderText(u"$0.00"_s);
     m_cost->setFixedWidth(120);
     costColumn->addWidget(m_cost);
@@ -372,7 +375,7 @@ QWidget *CompleteTaskView::buildHoursTab()
         auto *current = new ui::Label(QString(), Text::subheadline, ColorRole::secondaryText, row);
         current->setFixedWidth(130);
         line->addWidget(current);
-        auto *field = new QLineEdit(row);
+        auto *field = new ui::NumberField(row);
         field->setPlaceholderText(u"New reading"_s);
         field->setObjectName(u"reading:"_s + key);
         line->addWidget(field, 1);
@@ -445,9 +448,14 @@ void CompleteTaskView::prefillReadings()
     const std::optional<Vessel> own = vessel();
     if (!own)
         return;
+    // Each field shows its meter with one decimal and, left so, stands for the stored reading.
     for (const MeterRow &meter : meterRows) {
+        const QString key = QString::fromLatin1(meter.key);
         const double hours = own->hours(meter.source);
-        m_readingFields.value(QString::fromLatin1(meter.key))->setText(hours > 0 ? oneDecimal(hours) : QString());
+        if (hours > 0) {
+            m_readingFields.value(key)->setValue(hours, 1);
+            m_prefilled.insert(key, hours);
+        }
     }
 }
 
@@ -524,16 +532,20 @@ QHash<QString, double> CompleteTaskView::meterReadings() const
     QHash<QString, double> readings;
     for (const MeterRow &meter : meterRows) {
         const QString key = QString::fromLatin1(meter.key);
-        const std::optional<double> value = typedNumber(m_readingFields.value(key)->text());
-        if (value && *value > 0)
-            readings.insert(key, *value);
+        const std::optional<double> value = m_readingFields.value(key)->value();
+        if (!value || *value <= 0)
+            continue;
+        const auto prefilled = m_prefilled.constFind(key);
+        if (prefilled != m_prefilled.cend() && *prefilled == *value)
+            continue; // the meter as it was read before, not a new reading
+        readings.insert(key, *value);
     }
     return readings;
 }
 
 std::optional<double> CompleteTaskView::cost() const
 {
-    return typedNumber(m_cost->text());
+    return m_cost->value();
 }
 
 double CompleteTaskView::total() const
@@ -547,7 +559,7 @@ double CompleteTaskView::total() const
 void CompleteTaskView::refreshTotal()
 {
     const double sum = total();
-    m_total->setText(sum > 0 ? u"Total: $"_s + QString::number(sum, 'f', 2) : QString());
+    m_total->setText(sum > 0 ? u"Total: "_s + LocaleFormat::money(sum) : QString());
 }
 
 // --- Parts ------------------------------------------------------------------------------------
@@ -567,7 +579,8 @@ void CompleteTaskView::addPart()
     row.name = new QLineEdit(row.widget);
     row.name->setPlaceholderText(u"Part name"_s);
     line->addWidget(row.name, 1);
-    row.quantity = new QLineEdit(u"1"_s, row.widget);
+    row.quantity = new ui::NumberField(row.widget);
+    row.quantity->setValue(part.quantity);
     row.quantity->setPlaceholderText(u"1"_s);
     row.quantity->setFixedWidth(50);
     row.quantity->setAlignment(Qt::AlignHCenter);
@@ -576,7 +589,8 @@ void CompleteTaskView::addPart()
     row.partNumber->setPlaceholderText(u"P/N"_s);
     row.partNumber->setFixedWidth(90);
     line->addWidget(row.partNumber);
-    row.cost = new QLineEdit(row.widget);
+    row.cost = new ui::NumberField(row.widget);
+    row.cost->setTextRule(withoutDollar);
     row.cost->setPlaceholderText(u"$"_s);
     row.cost->setFixedWidth(70);
     line->addWidget(row.cost);
@@ -603,29 +617,30 @@ void CompleteTaskView::addPart()
     });
     // A number field keeps its last good value while the text is no number, and shows that value
     // again when the user leaves it; an emptied cost field means no cost.
-    connect(row.quantity, &QLineEdit::textChanged, this, [this, partOf](const QString &text) {
+    connect(row.quantity, &QLineEdit::textChanged, this, [this, partOf, field = row.quantity] {
         PartUsage *p = partOf();
-        if (const std::optional<double> value = typedNumber(text); p && value)
+        if (const std::optional<double> value = field->value(); p && value)
             p->quantity = *value;
         refreshTotal();
     });
     connect(row.quantity, &QLineEdit::editingFinished, this, [partOf, field = row.quantity] {
         if (PartUsage *p = partOf())
-            field->setText(Formatting::number(p->quantity));
+            field->setValue(p->quantity);
     });
-    connect(row.cost, &QLineEdit::textChanged, this, [this, partOf](const QString &text) {
+    connect(row.cost, &QLineEdit::textChanged, this, [this, partOf, field = row.cost](const QString &text) {
         PartUsage *p = partOf();
         if (!p)
             return;
-        if (text.isEmpty())
+        if (text.trimmed().isEmpty())
             p->cost.reset();
-        else if (const std::optional<double> value = typedCost(text))
+        else if (const std::optional<double> value = field->value())
             p->cost = *value;
         refreshTotal();
     });
+    // The cost shows with two decimals once the user leaves it, and stays the amount typed.
     connect(row.cost, &QLineEdit::editingFinished, this, [partOf, field = row.cost] {
         if (PartUsage *p = partOf())
-            field->setText(p->cost ? u"$"_s + QString::number(*p->cost, 'f', 2) : QString());
+            field->setValue(p->cost, 2);
     });
     connect(remove, &QToolButton::clicked, this, [this, id] { removePart(id); });
 

@@ -27,6 +27,9 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+namespace ui {
+class NumberField;
+}
 
 // The complete-and-log sheet: marks one task done and records the service (notes, labour cost,
 // who did it, the equipment item, parts used, new meter readings). Everything is handed to the
@@ -53,7 +56,8 @@ public:
     // The crew of the selected vessel, or everyone when no vessel is selected, in stored order.
     QList<CrewMember> crewChoices() const;
     // The six readings that are numbers above 0, by "engine1", "engine2", "engine3", "generator1",
-    // "generator2", "hydraulic".
+    // "generator2", "hydraulic". A field that still holds its meter's reading as prefilled is no
+    // reading and gives no entry.
     QHash<QString, double> meterReadings() const;
     // Parts (quantity × unit cost) plus the labour cost when it is a number.
     double total() const;
@@ -81,11 +85,11 @@ public:
 
     // The controls, for the task list and for tests.
     QPlainTextEdit *notesEdit() const { return m_notes; }
-    QLineEdit *costField() const { return m_cost; }
+    ui::NumberField *costField() const { return m_cost; }
     QLineEdit *completedByField() const { return m_completedBy; }
     QComboBox *equipmentPicker() const { return m_equipment; }
     QToolButton *crewMenuButton() const { return m_crewButton; }
-    QLineEdit *readingField(const QString &key) const { return m_readingFields.value(key); }
+    ui::NumberField *readingField(const QString &key) const { return m_readingFields.value(key); }
     // The reading row of a key is shown (its meter is above 0, or it is Engine 1).
     bool isReadingRowShown(const QString &key) const;
     QLabel *totalLabel() const { return m_total; }
@@ -101,9 +105,9 @@ private:
         QUuid id;
         QWidget *widget = nullptr;
         QLineEdit *name = nullptr;
-        QLineEdit *quantity = nullptr;
+        ui::NumberField *quantity = nullptr;
         QLineEdit *partNumber = nullptr;
-        QLineEdit *cost = nullptr;
+        ui::NumberField *cost = nullptr;
     };
 
     QWidget *buildTaskTab();
@@ -136,7 +140,7 @@ private:
     QFrame *m_equipmentBox = nullptr;
     QComboBox *m_equipment = nullptr;
     QPlainTextEdit *m_notes = nullptr;
-    QLineEdit *m_cost = nullptr;
+    ui::NumberField *m_cost = nullptr;
     QLineEdit *m_completedBy = nullptr;
     QToolButton *m_crewButton = nullptr;
     PhotoStrip *m_photoStrip = nullptr;
@@ -144,7 +148,9 @@ private:
     QWidget *m_partsTable = nullptr;
     QVBoxLayout *m_partRowsLayout = nullptr;
     QList<PartRow> m_partRows;
-    QHash<QString, QLineEdit *> m_readingFields;
+    QHash<QString, ui::NumberField *> m_readingFields;
+    // The meter readings the fields were prefilled with, by key.
+    QHash<QString, double> m_prefilled;
     QHash<QString, QWidget *> m_readingRows;
     QHash<QString, QLabel *> m_readingCurrent;
     QLabel *m_total = nullptr;

@@ -1,6 +1,7 @@
 #include "features/tasks/HoursChip.h"
 
 #include "app/ui/Label.h"
+#include "model/LocaleFormat.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -48,7 +49,7 @@ HoursChip::HoursChip(QString icon, QString labelText, double value, ui::Ink ink,
 
 QString HoursChip::valueText(double value)
 {
-    return QString::asprintf("%.0f", value);
+    return LocaleFormat::number(value, 0);
 }
 
 QString HoursChip::valueText() const

@@ -14,7 +14,7 @@ class HoursChip : public QWidget {
 public:
     HoursChip(QString icon, QString label, double value, ui::Ink ink, QWidget *parent = nullptr);
 
-    // "%.0f": the nearest whole number, no grouping (1234.6 gives "1235").
+    // The nearest whole number, grouped as the user's locale groups (1234.6 gives "1,235").
     static QString valueText(double value);
 
     QString label() const { return m_label; }

@@ -2,11 +2,12 @@
 
 #include "app/ui/Card.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
+#include "model/LocaleFormat.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,7 +41,8 @@ HoursEditorRow::HoursEditorRow(QString icon, ui::Ink ink, QString labelText, QSt
     row->addStretch();
 
     auto *reading = new QWidget(this);
-    reading->setFixedWidth(80);
+    // Room for a five-digit reading with its grouping and decimal ("12,345.6 hrs").
+    reading->setFixedWidth(100);
     auto *readingLines = new QVBoxLayout(reading);
     readingLines->setContentsMargins(0, 0, 0, 0);
     readingLines->setSpacing(2);
@@ -53,7 +55,8 @@ HoursEditorRow::HoursEditorRow(QString icon, ui::Ink ink, QString labelText, QSt
     readingLines->addWidget(caption);
     row->addWidget(reading);
 
-    m_input = new QLineEdit(this);
+    m_input = new ui::NumberField(this);
+    m_input->setBounds(0, std::nullopt);
     m_input->setObjectName(u"newValueField"_s);
     m_input->setPlaceholderText(u"New value"_s);
     m_input->setFixedWidth(90);
@@ -87,7 +90,7 @@ bool HoursEditorRow::eventFilter(QObject *watched, QEvent *event)
 
 QString HoursEditorRow::currentText(double current)
 {
-    return QString::asprintf("%.1f hrs", current);
+    return LocaleFormat::number(current, 1) + u" hrs"_s;
 }
 
 void HoursEditorRow::setCurrent(double current)

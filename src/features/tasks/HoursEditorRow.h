@@ -7,8 +7,10 @@
 #include <functional>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
+namespace ui {
+class NumberField;
+}
 
 // One meter of the hours editor: icon tile, name and subtitle, the present reading, a field for
 // the new value and a "Set" button. Return in the field or "Set" runs onCommit; the row itself
@@ -19,13 +21,14 @@ public:
     HoursEditorRow(QString icon, ui::Ink ink, QString label, QString subtitle, double current,
         std::function<void()> onCommit, QWidget *parent = nullptr);
 
-    // "%.1f hrs" with a point whatever the locale.
+    // The reading with one decimal in the user's locale and "hrs" ("1,250.5 hrs", "1.250,5 hrs").
     static QString currentText(double current);
 
     QString label() const { return m_label; }
     void setCurrent(double current);
     QString currentText() const;
-    QLineEdit *input() const { return m_input; }
+    // Takes a reading: a number of 0 or more.
+    ui::NumberField *input() const { return m_input; }
     QPushButton *setButton() const { return m_set; }
 
 protected:
@@ -35,6 +38,6 @@ private:
     QString m_label;
     std::function<void()> m_onCommit;
     QLabel *m_current;
-    QLineEdit *m_input;
+    ui::NumberField *m_input;
     QPushButton *m_set;
 };

@@ -1,14 +1,13 @@
 #include "features/tasks/HoursEditorView.h"
 
-#include "app/AddVesselView.h"
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "features/tasks/HoursEditorRow.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -110,20 +109,12 @@ HoursEditorView::HoursEditorView(AppViewModel &vm, QWidget *parent) : QDialog(pa
     refresh();
 }
 
-std::optional<double> HoursEditorView::readReading(const QString &text)
-{
-    const std::optional<double> value = AddVesselView::readNumber(text);
-    if (!value || *value < 0)
-        return std::nullopt;
-    return value;
-}
-
 void HoursEditorView::commit(HourSource meter)
 {
     HoursEditorRow *row = m_rows.value(static_cast<qsizetype>(meter));
     if (!row)
         return;
-    const std::optional<double> value = readReading(row->input()->text());
+    const std::optional<double> value = row->input()->value();
     if (!value)
         return;
     switch (meter) {

@@ -15,18 +15,15 @@ class QPushButton;
 
 // The sheet in which the crew types new hour-meter readings, one meter at a time. Each commit
 // sets one meter of the selected vessel through the store (which stamps the update time) and
-// empties that field; the sheet stays open until "Done". Text that is not a reading (not a plain
-// decimal number, not finite, or negative) changes nothing and stays in the field.
+// empties that field; the sheet stays open until "Done", which drops text typed but not committed.
+// Text that is not a reading (no number, or a negative one) changes nothing and stays in the field,
+// which says why.
 class HoursEditorView : public QDialog {
     Q_OBJECT
 public:
     static constexpr int sheetWidth = 484;
 
     explicit HoursEditorView(AppViewModel &vm, QWidget *parent = nullptr);
-
-    // A typed reading: the whole text a decimal number with a point (no blanks, no grouping),
-    // finite and not negative.
-    static std::optional<double> readReading(const QString &text);
 
     // The six rows in meter order: engine 1-3, generator 1-2, hydraulic.
     const QList<HoursEditorRow *> &rows() const { return m_rows; }

@@ -44,6 +44,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -193,8 +194,10 @@ MainTaskView::MainTaskView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
     connect(m_open, &QAbstractItemModel::modelReset, this, cards);
     connect(&m_vm, &AppViewModel::accountMembersChanged, this, [this] { refreshRights(); });
     connect(&m_vm, &AppViewModel::isAuthenticatedChanged, this, [this] { refreshRights(); });
+    connect(&m_vm, &AppViewModel::spotlightHighlightIDChanged, this, &MainTaskView::showSpotlightTask);
     observeNotifications();
     refresh();
+    showSpotlightTask();
 }
 
 MainTaskView::~MainTaskView() = default;
@@ -459,6 +462,35 @@ void MainTaskView::toggleCategory(TaskCategory category)
 const QSet<TaskCategory> &MainTaskView::collapsedCategories() const
 {
     return m_sections->collapsed();
+}
+
+void MainTaskView::showSpotlightTask()
+{
+    const std::optional<QUuid> id = m_vm.spotlightHighlightID();
+    const MaintenanceTask *task = id ? m_vm.collection<MaintenanceTask>().find(*id) : nullptr;
+    if (task && (task->isCompleted || task->vesselID != m_vm.selectedVesselID()))
+        task = nullptr; // not on this screen
+    m_delegate->setHighlightedTask(task ? std::optional<QUuid>(task->id) : std::nullopt);
+    m_list->viewport()->update();
+    if (!task)
+        return;
+    switch (task->dueStatus(m_vm.currentHours(task->hourSource))) {
+    case TaskDueStatus::overdue: m_vm.setSelectedFilter(FilterOption::overdue); break;
+    case TaskDueStatus::dueSoon: m_vm.setSelectedFilter(FilterOption::dueSoon); break;
+    case TaskDueStatus::onTrack: m_vm.setSelectedFilter(FilterOption::onTrack); break;
+    case TaskDueStatus::notDue:
+    case TaskDueStatus::completed: break; // in no bucket: the list stays as it is
+    }
+    if (m_kindFilter && *m_kindFilter != task->kind)
+        setKindFilter(std::nullopt);
+    if (collapsedCategories().contains(task->category))
+        toggleCategory(task->category);
+    // Once the screen is laid out: before that the list does not know where its rows lie.
+    QTimer::singleShot(0, this, [this, taskID = task->id] {
+        const int row = m_sections->rowOfTask(taskID);
+        if (row >= 0)
+            m_list->scrollTo(m_sections->index(row), QAbstractItemView::PositionAtCenter);
+    });
 }
 
 // --- Derived lists --------------------------------------------------------------------------------

@@ -135,6 +135,11 @@ public:
     // The tasks and the category headers shown now, top to bottom.
     QList<MaintenanceTask> shownTasks() const;
     QList<TaskCategory> shownSections() const;
+    // The task a search result opened (the store's spotlightHighlightID), shown washed in the
+    // accent: its status bucket is selected, a kind filter that hides it is cleared, its category
+    // opened and its row scrolled into view. None while that id names no open task of the
+    // selected vessel.
+    std::optional<QUuid> highlightedTask() const { return m_delegate->highlightedTask(); }
     // Where a part of a task's row (or of a category's header, Part::header) lies in the list's
     // viewport, scrolled into view first; empty when the row is not shown.
     QRect rowPartRect(const QUuid &taskID, TaskRowDelegate::Part part);
@@ -170,6 +175,7 @@ private:
     QDialog *makeSheet(Sheet sheet);
     QWidget *buildList();
     void applyOrder();
+    void showSpotlightTask();
 
     AppViewModel &m_vm;
     std::optional<TaskKind> m_kindFilter;

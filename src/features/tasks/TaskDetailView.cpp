@@ -4,6 +4,7 @@
 #include "app/ui/Divider.h"
 #include "app/ui/FormRow.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SymbolButton.h"
@@ -14,9 +15,9 @@
 #include "features/tasks/TaskLooks.h"
 #include "features/tasks/TaskPhotosGroup.h"
 #include "features/tasks/TaskRights.h"
-#include "features/tasks/TypedNumber.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
@@ -39,7 +40,6 @@
 #include <QPointer>
 #include <QPromise>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QThreadPool>
 #include <QVBoxLayout>
@@ -54,45 +54,28 @@ namespace {
 
 const QString photoFolder = u"task_photos"_s;
 
-// "%.0f": the hours as a whole number, rounded.
+// The hours as a whole number, rounded, as the schedule shows them.
 QString wholeHours(double hours)
 {
-    return QString::number(hours, 'f', 0);
+    return LocaleFormat::number(hours, 0);
 }
 
-// A whole number typed as the whole text: an optional sign and decimal digits, nothing else.
-std::optional<qint64> typedInteger(const QString &text)
+// A recurrence in days: 1 or more (the field takes whole numbers within the stored range);
+// anything else is no recurrence.
+std::optional<int> recurrenceDays(const ui::NumberField *field)
 {
-    static const QRegularExpression pattern(u"^[+-]?[0-9]+$"_s);
-    if (!pattern.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
-// A recurrence in days: 1 or more (and within the stored range); anything else is no recurrence.
-std::optional<int> recurrenceDays(const QString &text)
-{
-    const std::optional<qint64> value = typedInteger(text);
-    if (!value || *value < 1 || *value > std::numeric_limits<int>::max())
+    const std::optional<double> value = field->value();
+    if (!value || *value < 1)
         return std::nullopt;
     return int(*value);
 }
 
-std::optional<double> positive(std::optional<double> value)
+// An hour field's number when above 0: the stored value while the field still shows it (the text
+// is only rounded for display), else the typed number.
+std::optional<double> positiveHours(const ui::NumberField *field)
 {
+    const std::optional<double> value = field->value();
     return value && *value > 0 ? value : std::nullopt;
-}
-
-// An hour field: the stored value while the field still holds what the form seeded and the user
-// has not typed in it (the text is only rounded for display), else the typed number; either only
-// when above 0.
-std::optional<double> hourField(const QString &text, const QString &seeded, std::optional<double> seededValue)
-{
-    if (text == seeded && seededValue)
-        return positive(seededValue);
-    return positive(typedNumber(text));
 }
 
 // A badge of the header: 12-point text on the ink at 12 %.
@@ -314,8 +297,8 @@ QWidget *TaskDetailView::buildEditForm(QWidget *parent)
     };
     auto unitLabel
         = [&](const QString &text) { return new ui::Label(text, Text::subheadline, ColorRole::secondaryText, form); };
-    auto numberField = [&](const QString &placeholder) {
-        auto *field = new QLineEdit(form);
+    auto numberField = [&](const QString &placeholder, ui::NumberField::Kind kind = ui::NumberField::Kind::decimal) {
+        auto *field = new ui::NumberField(kind, form);
         field->setPlaceholderText(placeholder);
         field->setFixedWidth(80);
         return field;
@@ -374,10 +357,11 @@ QWidget *TaskDetailView::buildEditForm(QWidget *parent)
     m_edit.dueDate = new QDateEdit(form);
     m_edit.dueDate->setObjectName(u"editDueDate"_s);
     m_edit.dueDate->setCalendarPopup(true);
-    m_edit.dueDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    m_edit.dueDate->setDisplayFormat(LocaleFormat::dateFormat());
     m_edit.dueDateRow = addRow(u"Due Date"_s, {m_edit.hasDueDate, m_edit.dueDate}, 10);
 
-    m_edit.recurDays = numberField(u"e.g. 30"_s);
+    m_edit.recurDays = numberField(u"e.g. 30"_s, ui::NumberField::Kind::whole);
+    m_edit.recurDays->setBounds(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     m_edit.recurDays->setObjectName(u"editRecurDays"_s);
     m_edit.recurDaysUnit = unitLabel({});
     m_edit.recurDaysRow = addRow(u"Repeat Every"_s, {fieldWithUnit(m_edit.recurDays, m_edit.recurDaysUnit)});
@@ -409,9 +393,6 @@ QWidget *TaskDetailView::buildEditForm(QWidget *parent)
         stack->addWidget(row);
     }
 
-    // Once the user types in an hour field, its text counts, even when it reads as the seed again.
-    connect(m_edit.dueHours, &QLineEdit::textEdited, this, [this] { m_seededDueHoursValue.reset(); });
-    connect(m_edit.recurHours, &QLineEdit::textEdited, this, [this] { m_seededRecurHoursValue.reset(); });
     connect(m_edit.hasDueDate, &QCheckBox::toggled, this, [this](bool on) { m_edit.dueDate->setVisible(on); });
     connect(m_edit.dueDate, &QDateEdit::dateChanged, this, [this](QDate date) {
         // The picker shows the day only: the time of day of the offered moment stays.
@@ -422,7 +403,6 @@ QWidget *TaskDetailView::buildEditForm(QWidget *parent)
         if (selectedKind() != TaskKind::plannedMaintenance) {
             m_edit.recurDays->clear();
             m_edit.recurHours->clear();
-            m_seededRecurHoursValue.reset();
         }
         applyKindToRecurrenceRows();
     });
@@ -569,7 +549,7 @@ void TaskDetailView::refreshSchedule()
     if (task.dueDate)
         add(u"calendar"_s, u"Due date"_s, Formatting::mediumDate(*task.dueDate, QLocale(), Clock::timeZone()));
     if (task.recurringDays)
-        add(u"arrow.clockwise"_s, u"Recurring"_s, u"Every %1 days"_s.arg(*task.recurringDays));
+        add(u"arrow.clockwise"_s, u"Recurring"_s, u"Every %1 days"_s.arg(LocaleFormat::number(*task.recurringDays, 0)));
     if (task.dueAtEngineHours)
         add(u"gauge.with.needle"_s, u"Due at hours"_s,
             u"%1 hrs (%2)"_s.arg(wholeHours(*task.dueAtEngineHours), rawValue(task.hourSource)));
@@ -598,18 +578,15 @@ void TaskDetailView::beginEditing()
         const QSignalBlocker blockDate(m_edit.dueDate);
         m_edit.dueDate->setDate(m_editDueDate.toTimeZone(Clock::timeZone()).date());
     }
-    m_edit.recurDays->setText(task.recurringDays ? QString::number(*task.recurringDays) : QString());
-    m_seededDueHoursValue = task.dueAtEngineHours;
-    m_seededRecurHoursValue = task.recurringEngineHours;
-    m_seededDueHours = task.dueAtEngineHours ? wholeHours(*task.dueAtEngineHours) : QString();
-    m_seededRecurHours = task.recurringEngineHours ? wholeHours(*task.recurringEngineHours) : QString();
-    m_edit.dueHours->setText(m_seededDueHours);
-    m_edit.recurHours->setText(m_seededRecurHours);
+    const auto stored = [](std::optional<int> days) { return days ? std::optional<double>(*days) : std::nullopt; };
+    m_edit.recurDays->setValue(stored(task.recurringDays));
+    // The hours show without decimals; left so, the field gives back the stored value.
+    m_edit.dueHours->setValue(task.dueAtEngineHours, 0);
+    m_edit.recurHours->setValue(task.recurringEngineHours, 0);
     if (task.kind != TaskKind::plannedMaintenance) {
         // Only planned maintenance repeats; the form shows other kinds without a recurrence.
         m_edit.recurDays->clear();
         m_edit.recurHours->clear();
-        m_seededRecurHoursValue.reset();
     }
     applyKindToRecurrenceRows();
     applyTriggerToRows();
@@ -636,10 +613,9 @@ void TaskDetailView::saveEdits()
     task.hourSource = HourSource(m_edit.hourSource->currentData().toInt());
     task.dueDate = m_edit.hasDueDate->isChecked() ? std::optional<QDateTime>(m_editDueDate) : std::nullopt;
     const bool planned = task.kind == TaskKind::plannedMaintenance;
-    task.recurringDays = planned ? recurrenceDays(m_edit.recurDays->text()) : std::nullopt;
-    task.dueAtEngineHours = hourField(m_edit.dueHours->text(), m_seededDueHours, m_seededDueHoursValue);
-    task.recurringEngineHours
-        = planned ? hourField(m_edit.recurHours->text(), m_seededRecurHours, m_seededRecurHoursValue) : std::nullopt;
+    task.recurringDays = planned ? recurrenceDays(m_edit.recurDays) : std::nullopt;
+    task.dueAtEngineHours = positiveHours(m_edit.dueHours);
+    task.recurringEngineHours = planned ? positiveHours(m_edit.recurHours) : std::nullopt;
     const std::optional<MaintenanceTask> saved
         = RecordEdits::ontoStored(m_vm.collection<MaintenanceTask>(), m_opened, task);
     if (!saved) {

@@ -22,6 +22,7 @@ class QAbstractButton;
 class QButtonGroup;
 namespace ui {
 class Badge;
+class NumberField;
 }
 class QCheckBox;
 class QComboBox;
@@ -106,10 +107,10 @@ public:
         QButtonGroup *trigger = nullptr; // button ids are the TriggerType cases
         QCheckBox *hasDueDate = nullptr;
         QDateEdit *dueDate = nullptr;
-        QLineEdit *recurDays = nullptr;
+        ui::NumberField *recurDays = nullptr;
         QComboBox *hourSource = nullptr;
-        QLineEdit *dueHours = nullptr;
-        QLineEdit *recurHours = nullptr;
+        ui::NumberField *dueHours = nullptr;
+        ui::NumberField *recurHours = nullptr;
         QPlainTextEdit *notes = nullptr;
         QLabel *recurDaysUnit = nullptr;
         QLabel *recurHoursUnit = nullptr;
@@ -161,12 +162,6 @@ private:
     std::optional<int> m_selectedPhotoIndex;
     // The due date the form offers: the moment the sheet was created until a task's date seeds it.
     QDateTime m_editDueDate;
-    // What "Edit" put into the hour fields, and the stored values behind that text (cleared once
-    // the user types in the field).
-    QString m_seededDueHours;
-    QString m_seededRecurHours;
-    std::optional<double> m_seededDueHoursValue;
-    std::optional<double> m_seededRecurHoursValue;
 
     QLabel *m_titleLabel = nullptr;
     QWidget *m_badgeRow = nullptr;

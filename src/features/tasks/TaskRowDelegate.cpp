@@ -7,6 +7,7 @@
 #include "features/tasks/TaskListModels.h"
 #include "features/tasks/TaskLooks.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QAbstractItemView>
@@ -14,6 +15,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolTip>
 
 #include <cmath>
@@ -103,7 +105,7 @@ QString TaskRowDelegate::statusText(TaskDueStatus status, std::optional<int> day
         return base;
     if (*daysUntilDue == 0)
         return base + u" (today)"_s;
-    return base + u" (in "_s + QString::number(*daysUntilDue) + u"d)"_s;
+    return base + u" (in "_s + LocaleFormat::number(*daysUntilDue, 0) + u"d)"_s;
 }
 
 QStringList TaskRowDelegate::metaParts(const MaintenanceTask &task)
@@ -112,9 +114,9 @@ QStringList TaskRowDelegate::metaParts(const MaintenanceTask &task)
     // A recurrence of 0 or less is no recurrence, and an interval that is not a finite number has
     // no whole-hour form: neither is shown.
     if (task.recurringDays && *task.recurringDays > 0)
-        parts << u"· "_s + QString::number(*task.recurringDays) + u"d cycle"_s;
+        parts << u"· "_s + LocaleFormat::number(*task.recurringDays, 0) + u"d cycle"_s;
     if (task.recurringEngineHours && std::isfinite(*task.recurringEngineHours) && *task.recurringEngineHours > 0)
-        parts << u"· every "_s + QString::asprintf("%.0f", std::trunc(*task.recurringEngineHours)) + u"h"_s;
+        parts << u"· every "_s + LocaleFormat::number(std::trunc(*task.recurringEngineHours), 0) + u"h"_s;
     return parts;
 }
 
@@ -303,6 +305,11 @@ void TaskRowDelegate::paintTask(QPainter &painter, const QRect &rect, const Main
     const ui::Theme theme = widget ? ui::Theme::of(widget) : ui::Theme::light();
     const Layout l = layout(task, rect, widget);
     const ui::Ink statusInk = TaskLooks::statusInk(l.status);
+    if (m_highlighted == task.id) {
+        QPainterPath wash;
+        wash.addRoundedRect(QRectF(l.frame), ui::Metrics::radiusCard, ui::Metrics::radiusCard);
+        painter.fillPath(wash, ui::withAlpha(theme.color(ColorRole::accent), 0.12));
+    }
     if (l.snoozed)
         painter.setOpacity(snoozedOpacity);
 

@@ -10,6 +10,8 @@
 #include <QStyledItemDelegate>
 #include <QUuid>
 
+#include <optional>
+
 class AppViewModel;
 
 // Paints the rows of the task list (TaskSectionModel): a category header (chevron, symbol, name,
@@ -28,6 +30,11 @@ public:
     enum class Part { none, row, complete, notes, attachments, priority, snooze, kindBadge, statusBadge, header };
 
     TaskRowDelegate(AppViewModel &vm, QObject *parent = nullptr);
+
+    // The task whose row is washed in the accent, as a selected row is: the one a search result
+    // opened. None: no row is.
+    std::optional<QUuid> highlightedTask() const { return m_highlighted; }
+    void setHighlightedTask(std::optional<QUuid> id) { m_highlighted = id; }
 
     // "Overdue"; "Due Soon" / "On Track" with " (today)" or " (in Nd)" when the task has a due date.
     static QString statusText(TaskDueStatus status, std::optional<int> daysUntilDue);
@@ -74,4 +81,5 @@ private:
     void paintTask(QPainter &painter, const QRect &rect, const MaintenanceTask &task, const QWidget *widget) const;
 
     AppViewModel &m_vm;
+    std::optional<QUuid> m_highlighted;
 };

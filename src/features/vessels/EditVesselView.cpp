@@ -1,7 +1,7 @@
 #include "features/vessels/EditVesselView.h"
 
-#include "app/AddVesselView.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "store/AppViewModel.h"
 #include "store/RecordEdits.h"
@@ -43,8 +43,9 @@ EditVesselView::EditVesselView(AppViewModel &store, Vessel vessel, QWidget *pare
     m_type = new QLineEdit(m_vessel.type, this);
     m_type->setPlaceholderText(u"Type (e.g. Motor yacht)"_s);
     line->addWidget(m_type, 1);
-    m_seededLength = QString::number(qRound64(m_vessel.lengthFeet));
-    m_length = new QLineEdit(m_seededLength, this);
+    // The length shows as a whole number; left so, the stored length stays.
+    m_length = new ui::NumberField(this);
+    m_length->setValue(m_vessel.lengthFeet, 0);
     m_length->setPlaceholderText(u"Length (ft)"_s);
     m_length->setFixedWidth(110);
     line->addWidget(m_length);
@@ -71,11 +72,9 @@ Vessel EditVesselView::edited() const
     Vessel vessel = m_vessel;
     vessel.name = trimmedBlanks(m_name->text());
     vessel.type = trimmedBlanks(m_type->text());
-    // The field shows the stored length rounded: untouched, the stored value stays.
-    if (m_length->text() != m_seededLength) {
-        if (const auto length = AddVesselView::readNumber(m_length->text()))
-            vessel.lengthFeet = *length;
-    }
+    // A length that is no number keeps the stored one.
+    if (const std::optional<double> length = m_length->value())
+        vessel.lengthFeet = *length;
     return vessel;
 }
 

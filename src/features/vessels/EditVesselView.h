@@ -7,6 +7,7 @@
 class AppViewModel;
 class QLineEdit;
 namespace ui {
+class NumberField;
 class PillButton;
 }
 
@@ -19,7 +20,7 @@ public:
 
     QLineEdit *nameField() const { return m_name; }
     QLineEdit *typeField() const { return m_type; }
-    QLineEdit *lengthField() const { return m_length; }
+    ui::NumberField *lengthField() const { return m_length; }
     ui::PillButton *saveButton() const { return m_save; }
 
     // The vessel as it opened, with the form's fields.
@@ -30,9 +31,8 @@ public:
 private:
     AppViewModel &m_store;
     Vessel m_vessel;
-    QString m_seededLength;
     QLineEdit *m_name;
     QLineEdit *m_type;
-    QLineEdit *m_length;
+    ui::NumberField *m_length;
     ui::PillButton *m_save;
 };

@@ -2,13 +2,14 @@
 
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/Captioned.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RecordFormParts.h"
 #include "model/Clock.h"
-#include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -46,8 +47,6 @@ HistoryEventEditSheet::HistoryEventEditSheet(std::optional<VesselHistoryEvent> e
 {
     const VesselHistoryEvent &seed = m_base;
     m_date = m_base.date;
-    if (m_event && m_event->cost)
-        m_seededCost = QString::asprintf("%.0f", *m_event->cost);
 
     setWindowTitle(isAdding() ? u"Add History Event"_s : u"Edit History Event"_s);
     setFixedSize(520, 520);
@@ -85,7 +84,7 @@ HistoryEventEditSheet::HistoryEventEditSheet(std::optional<VesselHistoryEvent> e
     m_type->setCurrentIndex(m_type->findData(int(seed.type)));
     m_dateField = new QDateEdit(m_date.toTimeZone(Clock::timeZone()).date());
     m_dateField->setCalendarPopup(true);
-    m_dateField->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    m_dateField->setDisplayFormat(LocaleFormat::dateFormat());
     connect(m_dateField, &QDateEdit::dateChanged, this, [this](QDate day) {
         const QDateTime local = m_date.toTimeZone(Clock::timeZone());
         m_date = QDateTime(day, local.time(), Clock::timeZone());
@@ -113,7 +112,10 @@ HistoryEventEditSheet::HistoryEventEditSheet(std::optional<VesselHistoryEvent> e
     places->addWidget(captioned(u"Contractor / Yard"_s, m_contractor, form), 1);
     fields->addLayout(places);
 
-    m_cost = textField(m_seededCost, u"0"_s);
+    // A stored cost shows as a whole amount; left so, the stored cost stays.
+    m_cost = new ui::NumberField;
+    m_cost->setPlaceholderText(u"0"_s);
+    m_cost->setValue(m_event ? m_event->cost : std::nullopt, 0);
     m_currency = new QComboBox;
     RecordFormParts::fillCurrencyPicker(m_currency, currencies());
     RecordFormParts::selectCurrency(m_currency, seed.currency);
@@ -169,9 +171,7 @@ VesselHistoryEvent HistoryEventEditSheet::finished() const
     // A currency outside the list, taken over from a stored event, stays until one is picked.
     if (m_currency->currentIndex() >= 0)
         event.currency = m_currency->currentData().toString();
-    // The field shows a stored cost rounded: untouched, the stored cost stays.
-    if (!m_event || m_cost->text() != m_seededCost)
-        event.cost = Formatting::parseCostText(m_cost->text());
+    event.cost = m_cost->value();
     return event;
 }
 

@@ -12,6 +12,7 @@ class QLineEdit;
 class QPlainTextEdit;
 namespace ui {
 class Label;
+class NumberField;
 class PillButton;
 class SymbolLabel;
 } // namespace ui
@@ -44,7 +45,7 @@ public:
     QPlainTextEdit *descriptionField() const { return m_description; }
     QLineEdit *locationField() const { return m_location; }
     QLineEdit *contractorField() const { return m_contractor; }
-    QLineEdit *costField() const { return m_cost; }
+    ui::NumberField *costField() const { return m_cost; }
     QComboBox *currencyPicker() const { return m_currency; }
     ui::PillButton *confirmButton() const { return m_confirm; }
 
@@ -55,7 +56,6 @@ private:
     std::optional<VesselHistoryEvent> m_event;
     VesselHistoryEvent m_base; // the event edited, or the new one with its id
     QDateTime m_date; // the picker shows the day; the time of day is kept
-    QString m_seededCost;
     ui::SymbolLabel *m_headerSymbol;
     ui::Label *m_headerTitle;
     QComboBox *m_type;
@@ -64,7 +64,7 @@ private:
     QPlainTextEdit *m_description;
     QLineEdit *m_location;
     QLineEdit *m_contractor;
-    QLineEdit *m_cost;
+    ui::NumberField *m_cost;
     QComboBox *m_currency;
     ui::PillButton *m_confirm;
 };

@@ -1,17 +1,17 @@
 #include "features/vessels/HourMetersSection.h"
 
-#include "app/AddVesselView.h"
 #include "app/ui/Card.h"
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SectionHeader.h"
 #include "features/vessels/ManageVesselsView.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 #include "store/VesselRights.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -79,7 +79,8 @@ HourMetersSection::HourMetersSection(AppViewModel &store, QWidget *parent) : QWi
         line->addWidget(reading);
         m_readings << reading;
         line->addStretch();
-        auto *field = new QLineEdit(this);
+        auto *field = new ui::NumberField(this);
+        field->setBounds(0, std::nullopt);
         field->setPlaceholderText(u"New value"_s);
         field->setFixedWidth(100);
         line->addWidget(field);
@@ -103,19 +104,11 @@ HourMetersSection::HourMetersSection(AppViewModel &store, QWidget *parent) : QWi
     refresh();
 }
 
-std::optional<double> HourMetersSection::readReading(const QString &text)
-{
-    const std::optional<double> value = AddVesselView::readNumber(text);
-    if (!value || *value < 0)
-        return std::nullopt;
-    return value;
-}
-
 void HourMetersSection::set(Meter meter)
 {
     if (!VesselRights::canChange(m_store) || !m_store.selectedVessel())
         return;
-    const std::optional<double> value = readReading(m_fields.at(meter)->text());
+    const std::optional<double> value = m_fields.at(meter)->value();
     if (!value)
         return;
     (m_store.*meterRow(meter).setter)(*value);
@@ -149,7 +142,7 @@ void HourMetersSection::refresh()
     const bool canChange = VesselRights::canChange(m_store);
     for (int meter = 0; meter < meterCount; ++meter) {
         const double hours = vessel ? (*vessel).*meterRow(meter).reading : 0;
-        m_readings[meter]->setText(QString::asprintf("%.1f hrs", hours));
+        m_readings[meter]->setText(LocaleFormat::number(hours, 1) + u" hrs"_s);
         m_fields[meter]->setEnabled(canChange);
         m_setButtons[meter]->setEnabled(canChange);
     }

@@ -6,9 +6,9 @@
 #include <optional>
 
 class AppViewModel;
-class QLineEdit;
 namespace ui {
 class Label;
+class NumberField;
 class PillButton;
 } // namespace ui
 
@@ -23,21 +23,20 @@ public:
 
     explicit HourMetersSection(AppViewModel &store, QWidget *parent = nullptr);
 
-    QLineEdit *field(Meter meter) const { return m_fields.at(meter); }
+    ui::NumberField *field(Meter meter) const { return m_fields.at(meter); }
     ui::Label *reading(Meter meter) const { return m_readings.at(meter); }
     ui::PillButton *deleteButton() const { return m_delete; }
 
-    // Applies the typed reading; a text that is no finite number, or below 0, changes nothing.
+    // Applies the typed reading; a text that is no number, or one below 0, changes nothing (the
+    // field says why).
     void set(Meter meter);
-    // A typed meter reading: a finite decimal number with no blank at either end, not below 0.
-    static std::optional<double> readReading(const QString &text);
     void askToDelete();
 
 private:
     void refresh();
 
     AppViewModel &m_store;
-    QList<QLineEdit *> m_fields;
+    QList<ui::NumberField *> m_fields;
     QList<ui::Label *> m_readings;
     QList<ui::PillButton *> m_setButtons;
     ui::PillButton *m_delete = nullptr;

@@ -10,6 +10,7 @@
 #include "app/ui/Theme.h"
 #include "app/widgets/FormControls.h"
 #include "features/vessels/EditVesselView.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 #include "store/RecordListModelBase.h"
 #include "store/VesselRights.h"
@@ -89,8 +90,8 @@ public:
                 QRectF(QPointF(textLeft + nameWidth + 6, nameRect.center().y() - size.height() / 2), size), u"Active"_s,
                 ui::Text::caption2.bold(), ui::Tint::green, widget, -1, 0.12);
         }
-        const QString details = vessel->type + u"  ·  "_s + QString::number(qRound64(vessel->lengthFeet))
-            + u" ft  ·  "_s + QString::number(vessel->engineHours, 'f', 1) + u" engine hrs"_s;
+        const QString details = vessel->type + u"  ·  "_s + LocaleFormat::number(vessel->lengthFeet, 0)
+            + u" ft  ·  "_s + LocaleFormat::number(vessel->engineHours, 1) + u" engine hrs"_s;
         ui::paintText(*painter, QRectF(textLeft, row.center().y() + 2, right - textLeft, 16), details,
             ui::Text::footnote, theme.color(ui::ColorRole::secondaryText));
 

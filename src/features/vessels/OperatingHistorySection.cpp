@@ -10,6 +10,7 @@
 #include "app/widgets/RecordFormParts.h"
 #include "features/vessels/HistoryEventEditSheet.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -130,7 +131,7 @@ QList<VesselHistoryEvent> OperatingHistorySection::displayOrder(const QList<Vess
 
 QString OperatingHistorySection::costText(const VesselHistoryEvent &event)
 {
-    return event.cost ? event.currency + QString::asprintf(" %.0f", *event.cost) : QString();
+    return event.cost ? LocaleFormat::money(*event.cost, event.currency) : QString();
 }
 
 ui::Tint OperatingHistorySection::typeTint(VesselHistoryEventType type)

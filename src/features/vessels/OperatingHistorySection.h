@@ -25,7 +25,8 @@ public:
 
     // The events as the timeline shows them: newest first, equal dates in stored order.
     static QList<VesselHistoryEvent> displayOrder(const QList<VesselHistoryEvent> &events);
-    // The currency code and the whole amount ("USD 12500").
+    // The amount in its currency as every screen shows money ("$12,500.00", "EUR 570.00"); empty
+    // without a cost.
     static QString costText(const VesselHistoryEvent &event);
     static ui::Tint typeTint(VesselHistoryEventType type);
 

@@ -3,6 +3,7 @@
 #include "app/export/ExcelCsv.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
 #include "store/VesselProfileSaving.h"
@@ -73,10 +74,6 @@ QString dashWhenEmpty(const QString &text)
     return text.isEmpty() ? u"—"_s : text;
 }
 
-QString oneDecimal(double value)
-{
-    return QString::asprintf("%.1f", value);
-}
 
 void heading(QList<Row> &rows, const QString &title)
 {
@@ -101,8 +98,11 @@ QString lines(const QList<Row> &rows, const std::function<QString(const QStringL
 
 } // namespace
 
-QList<Row> profileRows(const VesselProfile &profile, const Vessel &vessel)
+QList<Row> profileRows(const VesselProfile &profile, const Vessel &vessel, Figures figures)
 {
+    const auto oneDecimal = [figures](double value) {
+        return figures == Figures::shown ? LocaleFormat::number(value, 1) : Formatting::number(value, 1);
+    };
     QList<Row> rows;
     rows.reserve(126);
     heading(rows, u"Identity"_s);
@@ -160,7 +160,7 @@ QString pdfSubtitle(const Vessel &vessel, const QDateTime &now)
 {
     const QLocale locale;
     const QString stamp = Formatting::mediumDateShortTime(now, locale, Clock::timeZone(), u" "_s);
-    return u"Exported "_s + stamp + u"  |  "_s + vessel.type + u"  |  "_s + QString::asprintf("%.0f", vessel.lengthFeet)
+    return u"Exported "_s + stamp + u"  |  "_s + vessel.type + u"  |  "_s + LocaleFormat::number(vessel.lengthFeet, 0)
         + u" ft"_s;
 }
 

@@ -379,7 +379,8 @@ void VesselSettingsView::exportPDF()
     const std::optional<Vessel> vessel = m_store.selectedVessel();
     if (!vessel)
         return;
-    const QList<QStringList> rows = VesselProfileExport::pdfRows(VesselProfileExport::profileRows(m_profile, *vessel));
+    const QList<QStringList> rows = VesselProfileExport::pdfRows(
+        VesselProfileExport::profileRows(m_profile, *vessel, VesselProfileExport::Figures::shown));
     const std::optional<QImage> photo = VesselProfileExport::storedPhoto(
         m_profile, *vessel, m_store.attachments(), m_store.currentStorageUserKey());
     const Vessel shown = *vessel;

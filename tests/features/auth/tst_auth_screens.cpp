@@ -2,6 +2,7 @@
 #include "CloudTestSupport.h"
 
 #include "app/SheetNames.h"
+#include "app/ui/NumberField.h"
 #include "cloud/SBError.h"
 #include "cloud/TransportError.h"
 #include "features/auth/AuthFeature.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 
@@ -88,8 +90,8 @@ private slots:
     // --- Terms, onboarding, tour, welcome ------------------------------------------------------
     void termsNeedTheBoxTicked();
     void termsAndOnboardingGatesPerUser();
-    void numbersReadInThePosixForm_data();
-    void numbersReadInThePosixForm();
+    void onboardingReadsNumbersAsTheLocaleWritesThem_data();
+    void onboardingReadsNumbersAsTheLocaleWritesThem();
     void onboardingCreatesTheFirstVessel();
     void onboardingKeepsValuesAcrossSteps();
     void onboardingEndsWithTheChangePasswordSheet();
@@ -529,28 +531,49 @@ void TestAuthScreens::termsAndOnboardingGatesPerUser()
     QCOMPARE(view->shownGate(), ContentView::Gate::main);
 }
 
-void TestAuthScreens::numbersReadInThePosixForm_data()
+void TestAuthScreens::onboardingReadsNumbersAsTheLocaleWritesThem_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("value");
-    QTest::newRow("whole") << u"65"_s << 65.0;
-    QTest::newRow("point") << u"65.5"_s << 65.5;
-    QTest::newRow("exponent") << u"1e2"_s << 100.0;
-    QTest::newRow("signed") << u"-3"_s << -3.0;
-    QTest::newRow("empty") << QString() << 0.0;
-    QTest::newRow("unit") << u"65 ft"_s << 0.0;
-    QTest::newRow("comma") << u"65,5"_s << 0.0;
-    QTest::newRow("leading space") << u" 65"_s << 0.0;
-    QTest::newRow("trailing space") << u"65 "_s << 0.0;
-    QTest::newRow("infinite") << u"inf"_s << 0.0;
-    QTest::newRow("too large") << u"1e400"_s << 0.0;
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<double>("lengthFeet");
+    QTest::addColumn<std::optional<double>>("engineHours"); // none: no reading taken
+    const std::optional<double> none;
+    QTest::newRow("German comma and grouping") << u"de_DE"_s << u"42,5"_s << u"1.234,5"_s << 42.5
+                                               << std::optional(1234.5);
+    QTest::newRow("a point under German") << u"de_DE"_s << u"65.5"_s << u"350"_s << 65.5 << std::optional(350.0);
+    QTest::newRow("English grouping") << u"en_US"_s << u"65.5"_s << u"1,234.5"_s << 65.5 << std::optional(1234.5);
+    QTest::newRow("a comma under English") << u"en_US"_s << u"65,5"_s << u"12 h"_s << 0.0 << none;
+    QTest::newRow("exponent and sign") << u"en_US"_s << u"1e2"_s << u"-3"_s << 100.0 << std::optional(-3.0);
+    QTest::newRow("blanks around") << u"de_DE"_s << u" 65 "_s << QString() << 65.0 << none;
+    QTest::newRow("not finite") << u"en_US"_s << u"inf"_s << u"1e400"_s << 0.0 << none;
 }
 
-void TestAuthScreens::numbersReadInThePosixForm()
+void TestAuthScreens::onboardingReadsNumbersAsTheLocaleWritesThem()
 {
-    QFETCH(QString, text);
-    QFETCH(double, value);
-    QCOMPARE(OnboardingView::posixNumber(text).value_or(0), value);
+    QFETCH(QString, locale);
+    QFETCH(QString, length);
+    QFETCH(QString, hours);
+    QFETCH(double, lengthFeet);
+    QFETCH(std::optional<double>, engineHours);
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+    AuthFixture f;
+    OnboardingView view(*f.store, {}, {});
+    view.goNext();
+    type(&view, u"vesselNameField"_s, u"Aurora"_s);
+    view.goNext();
+    type(&view, u"fullNameField"_s, u"Lee"_s);
+    view.goNext();
+    type(&view, u"lengthField"_s, length);
+    type(&view, u"engineHoursField"_s, hours);
+    // A text that reads as no number is shown as such before it counts as none.
+    QCOMPARE(child<ui::NumberField>(&view, u"engineHoursField"_s)->isAcceptable(), engineHours || hours.isEmpty());
+    view.goNext();
+    const Vessel vessel = f.store->vessels().first();
+    QCOMPARE(vessel.lengthFeet, lengthFeet);
+    QCOMPARE(vessel.engineHours, engineHours.value_or(0));
+    QCOMPARE(vessel.engineHoursUpdatedAt.has_value(), engineHours.has_value());
 }
 
 void TestAuthScreens::onboardingCreatesTheFirstVessel()

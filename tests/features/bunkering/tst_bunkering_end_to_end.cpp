@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(screen.totalText(u"Records"_s), u"2"_s);
         // One figure per currency, never one sum.
         const QStringList costs = screen.totalText(u"Total Cost"_s).split(u"  ·  "_s);
-        QCOMPARE(QSet<QString>(costs.begin(), costs.end()), (QSet<QString> {u"USD 700"_s, u"EUR 850"_s}));
+        QCOMPARE(QSet<QString>(costs.begin(), costs.end()), (QSet<QString> {u"$700.00"_s, u"€850.00"_s}));
 
         // Both reports and the one-record page.
         QTemporaryDir dir;

@@ -1,8 +1,9 @@
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "features/bunkering/BunkeringForm.h"
 #include "features/bunkering/BunkeringFormView.h"
-#include "features/bunkering/BunkeringValues.h"
 #include "features/bunkering/support/BunkeringFixture.h"
+#include "model/LocaleFormat.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,56 +14,91 @@ using namespace Qt::Literals::StringLiterals;
 class TestBunkeringForm : public QObject {
     Q_OBJECT
 private slots:
-    void typedNumbers_data()
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
+
+    // What is typed is read as the user's locale writes it, a point read too; a price or total
+    // that reads as no number is stored as 0.
+    void typedNumbersAreStored_data()
     {
+        QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("isNumber");
-        QTest::addColumn<double>("value");
-        QTest::newRow("whole") << u"12"_s << true << 12.0;
-        QTest::newRow("point") << u"12.5"_s << true << 12.5;
-        QTest::newRow("negative") << u"-3"_s << true << -3.0;
-        QTest::newRow("exponent") << u"1e3"_s << true << 1000.0;
-        QTest::newRow("decimal comma") << u"1,5"_s << false << 0.0;
-        QTest::newRow("unit") << u"12 gal"_s << false << 0.0;
-        QTest::newRow("leading blank") << u" 4.5"_s << false << 0.0;
-        QTest::newRow("trailing blank") << u"4.5 "_s << false << 0.0;
-        QTest::newRow("out of range") << u"1e999"_s << false << 0.0;
-        QTest::newRow("infinity") << u"inf"_s << false << 0.0;
-        QTest::newRow("not a number") << u"nan"_s << false << 0.0;
-        QTest::newRow("hexadecimal") << u"0x10"_s << false << 0.0;
-        QTest::newRow("empty") << QString() << false << 0.0;
+        QTest::addColumn<double>("stored");
+        QTest::newRow("quantity grouped") << u"quantity"_s << u"1.234,5"_s << 1234.5;
+        QTest::newRow("quantity with a point") << u"quantity"_s << u"1234.5"_s << 1234.5;
+        QTest::newRow("negative quantity") << u"quantity"_s << u"-3"_s << -3.0;
+        QTest::newRow("price with a comma") << u"price"_s << u"1,859"_s << 1.859;
+        QTest::newRow("price with a point") << u"price"_s << u"3.45"_s << 3.45;
+        QTest::newRow("total grouped") << u"totalCharge"_s << u"2.295,00"_s << 2295.0;
+        QTest::newRow("price with a unit") << u"price"_s << u"3,45 $"_s << 0.0;
+        QTest::newRow("total in hexadecimal") << u"totalCharge"_s << u"0x10"_s << 0.0;
     }
-    void typedNumbers()
+    void typedNumbersAreStored()
     {
+        QFETCH(QString, field);
         QFETCH(QString, text);
-        QFETCH(bool, isNumber);
-        QFETCH(double, value);
-        const std::optional<double> read = BunkeringValues::typedNumber(text);
-        QCOMPARE(read.has_value(), isNumber);
-        if (read)
-            QCOMPARE(*read, value);
+        QFETCH(double, stored);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        BunkeringFixture fx;
+        BunkeringFormView sheet(*fx.store, std::nullopt);
+        sheet.findChild<QLineEdit *>(u"port"_s)->setText(u"Nice"_s);
+        if (field != u"quantity"_s)
+            sheet.findChild<QLineEdit *>(u"quantity"_s)->setText(u"100"_s);
+        auto *edit = sheet.findChild<ui::NumberField *>(field);
+        QTest::keyClicks(edit, text);
+        QCOMPARE(edit->isAcceptable(), stored != 0);
+        sheet.save();
+        QCOMPARE(fx.store->bunkeringRecords().size(), 1);
+        const BunkeringRecord &saved = fx.store->bunkeringRecords().first();
+        QCOMPARE(field == u"quantity"_s ? saved.quantityGallons
+                : field == u"price"_s   ? saved.pricePerGallon
+                                        : saved.totalCharge,
+            stored);
+    }
+
+    // While the quantity keeps Add off, the button says why.
+    void addSaysWhyTheQuantityKeepsItOff_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("empty") << QString() << false << QString();
+        QTest::newRow("no number") << u"12 gal"_s << false << u"The quantity is not a number"_s;
+        QTest::newRow("zero") << u"0,0"_s << false << u"The quantity cannot be 0"_s;
+        QTest::newRow("a number") << u"12,5"_s << true << QString();
+    }
+    void addSaysWhyTheQuantityKeepsItOff()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(bool, enabled);
+        QFETCH(QString, toolTip);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        BunkeringFixture fx;
+        BunkeringFormView sheet(*fx.store, std::nullopt);
+        sheet.findChild<QLineEdit *>(u"port"_s)->setText(u"Nice"_s);
+        QTest::keyClicks(sheet.findChild<QLineEdit *>(u"quantity"_s), quantity);
+        QCOMPARE(sheet.saveButton()->isEnabled(), enabled);
+        QCOMPARE(sheet.saveButton()->toolTip(), toolTip);
     }
 
     void canSave_data()
     {
         QTest::addColumn<QString>("vessel");
         QTest::addColumn<QString>("port");
-        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<std::optional<double>>("quantity");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("all filled") << u"Aurora"_s << u"Nice"_s << u"12"_s << true;
-        QTest::newRow("negative quantity") << u"Aurora"_s << u"Nice"_s << u"-3"_s << true;
-        QTest::newRow("a blank is a name") << u" "_s << u"Nice"_s << u"12.5"_s << true;
-        QTest::newRow("no vessel name") << QString() << u"Nice"_s << u"12"_s << false;
-        QTest::newRow("no port") << u"Aurora"_s << QString() << u"12"_s << false;
-        QTest::newRow("quantity 0") << u"Aurora"_s << u"Nice"_s << u"0.0"_s << false;
-        QTest::newRow("quantity with a comma") << u"Aurora"_s << u"Nice"_s << u"1,5"_s << false;
-        QTest::newRow("quantity with a unit") << u"Aurora"_s << u"Nice"_s << u"12 gal"_s << false;
+        QTest::newRow("all filled") << u"Aurora"_s << u"Nice"_s << std::optional(12.0) << true;
+        QTest::newRow("negative quantity") << u"Aurora"_s << u"Nice"_s << std::optional(-3.0) << true;
+        QTest::newRow("a blank is a name") << u" "_s << u"Nice"_s << std::optional(12.5) << true;
+        QTest::newRow("no vessel name") << QString() << u"Nice"_s << std::optional(12.0) << false;
+        QTest::newRow("no port") << u"Aurora"_s << QString() << std::optional(12.0) << false;
+        QTest::newRow("quantity 0") << u"Aurora"_s << u"Nice"_s << std::optional(0.0) << false;
+        QTest::newRow("no quantity") << u"Aurora"_s << u"Nice"_s << std::optional<double>() << false;
     }
     void canSave()
     {
         QFETCH(QString, vessel);
         QFETCH(QString, port);
-        QFETCH(QString, quantity);
+        QFETCH(std::optional<double>, quantity);
         QFETCH(bool, expected);
         BunkeringForm form;
         form.vesselName = vessel;
@@ -73,23 +109,25 @@ private slots:
 
     void calculatedTotal_data()
     {
-        QTest::addColumn<QString>("quantity");
-        QTest::addColumn<QString>("price");
-        QTest::addColumn<QString>("total");
+        QTest::addColumn<std::optional<double>>("quantity");
+        QTest::addColumn<std::optional<double>>("price");
+        QTest::addColumn<std::optional<double>>("total");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no total typed") << u"100"_s << u"3.456"_s << QString() << u"USD 345.60"_s;
-        QTest::newRow("total 0") << u"100"_s << u"3.456"_s << u"0"_s << u"USD 345.60"_s;
-        QTest::newRow("total typed") << u"100"_s << u"3.456"_s << u"350"_s << QString();
-        QTest::newRow("price 0") << u"100"_s << u"0"_s << QString() << QString();
-        QTest::newRow("negative quantity") << u"-100"_s << u"3"_s << QString() << QString();
-        QTest::newRow("price not a number") << u"100"_s << u"3,45"_s << QString() << QString();
+        const std::optional<double> none;
+        QTest::newRow("no total typed") << std::optional(100.0) << std::optional(3.456) << none << u"$345.60"_s;
+        QTest::newRow("total 0") << std::optional(100.0) << std::optional(3.456) << std::optional(0.0) << u"$345.60"_s;
+        QTest::newRow("total typed") << std::optional(100.0) << std::optional(3.456) << std::optional(350.0) << QString();
+        QTest::newRow("price 0") << std::optional(100.0) << std::optional(0.0) << none << QString();
+        QTest::newRow("negative quantity") << std::optional(-100.0) << std::optional(3.0) << none << QString();
+        QTest::newRow("price not a number") << std::optional(100.0) << none << none << QString();
     }
     void calculatedTotal()
     {
-        QFETCH(QString, quantity);
-        QFETCH(QString, price);
-        QFETCH(QString, total);
+        QFETCH(std::optional<double>, quantity);
+        QFETCH(std::optional<double>, price);
+        QFETCH(std::optional<double>, total);
         QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         BunkeringForm form;
         form.quantity = quantity;
         form.price = price;
@@ -113,14 +151,14 @@ private slots:
 
         sheet.findChild<QLineEdit *>(u"port"_s)->setText(u" Nice "_s);
         sheet.findChild<QLineEdit *>(u"quantity"_s)->setText(u"100"_s);
-        sheet.findChild<QLineEdit *>(u"price"_s)->setText(u"3,45"_s);
+        sheet.findChild<QLineEdit *>(u"price"_s)->setText(u"3 dollars"_s);
         QVERIFY(sheet.saveButton()->isEnabled());
         QVERIFY(!sheet.showsCalculatedTotal());
-        sheet.findChild<QLineEdit *>(u"price"_s)->setText(u"3.456"_s);
+        sheet.findChild<QLineEdit *>(u"price"_s)->setText(LocaleFormat::fieldText(3.456));
         QVERIFY(sheet.showsCalculatedTotal());
-        QCOMPARE(sheet.calculatedTotalText(), u"USD 345.60"_s);
+        QCOMPARE(sheet.calculatedTotalText(), LocaleFormat::money(345.6, u"USD"));
         sheet.findChild<QComboBox *>(u"currency"_s)->setCurrentText(u"EUR"_s);
-        QCOMPARE(sheet.calculatedTotalText(), u"EUR 345.60"_s);
+        QCOMPARE(sheet.calculatedTotalText(), LocaleFormat::money(345.6, u"EUR"));
 
         // The selection moving away meanwhile does not move the record.
         fx.store->setSelectedVesselID(fx.other.id);
@@ -163,12 +201,12 @@ private slots:
         fx.store->setSelectedVesselID(std::nullopt);
 
         BunkeringFormView sheet(*fx.store, stored);
-        QCOMPARE(sheet.findChild<QLineEdit *>(u"quantity"_s)->text(), u"250.0"_s);
-        QCOMPARE(sheet.findChild<QLineEdit *>(u"price"_s)->text(), u"4.0"_s);
+        QCOMPARE(sheet.findChild<QLineEdit *>(u"quantity"_s)->text(), LocaleFormat::fieldText(250, 1));
+        QCOMPARE(sheet.findChild<QLineEdit *>(u"price"_s)->text(), LocaleFormat::fieldText(4, 1));
         QVERIFY(sheet.findChild<QLineEdit *>(u"totalCharge"_s)->text().isEmpty());
         QCOMPARE(sheet.findChild<QComboBox *>(u"currency"_s)->currentIndex(), -1); // not in the list
         QVERIFY(sheet.showsCalculatedTotal());
-        QCOMPARE(sheet.calculatedTotalText(), u"CHF 1000.00"_s);
+        QCOMPARE(sheet.calculatedTotalText(), LocaleFormat::money(1000, u"CHF"));
 
         // Meanwhile another device changed the notes and a number the form did not touch.
         BunkeringRecord changed = stored;
@@ -202,20 +240,34 @@ private slots:
         QCOMPARE(sheet.result(), int(QDialog::Accepted));
     }
 
-    void editTexts_data()
+    // A stored number above 0 shows in the locale with at least one decimal and, left as shown,
+    // is saved back exactly; one of 0 or less shows empty and is kept.
+    void prefilledNumbersSaveBackExactly_data()
     {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("whole") << 250.0 << u"250.0"_s;
-        QTest::newRow("decimals") << 3.456 << u"3.456"_s;
+        QTest::newRow("whole") << 250.0 << u"250,0"_s;
+        QTest::newRow("decimals") << 3.456 << u"3,456"_s;
+        QTest::newRow("many decimals") << 1234.123456789 << u"1234,123456789"_s;
         QTest::newRow("zero") << 0.0 << QString();
         QTest::newRow("negative") << -3.0 << QString();
     }
-    void editTexts()
+    void prefilledNumbersSaveBackExactly()
     {
         QFETCH(double, value);
         QFETCH(QString, text);
-        QCOMPARE(BunkeringValues::editText(value), text);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        BunkeringFixture fx;
+        BunkeringRecord stored = fx.record(u"Nice"_s, 2, 100, value);
+        stored.totalCharge = value;
+        fx.store->setBunkeringRecords({stored});
+        BunkeringFormView sheet(*fx.store, stored);
+        QCOMPARE(sheet.findChild<QLineEdit *>(u"price"_s)->text(), text);
+        QCOMPARE(sheet.findChild<QLineEdit *>(u"totalCharge"_s)->text(), text);
+        sheet.save();
+        const BunkeringRecord &saved = fx.store->bunkeringRecords().first();
+        QCOMPARE(saved.pricePerGallon, value);
+        QCOMPARE(saved.totalCharge, value);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "features/bunkering/BunkeringExport.h"
 #include "features/bunkering/BunkeringRecordPDF.h"
 #include "features/bunkering/BunkeringReportPDF.h"
+#include "features/bunkering/BunkeringValues.h"
 #include "features/bunkering/FuelBunkeringView.h"
 #include "features/bunkering/support/BunkeringFixture.h"
 #include "app/support/PdfPages.h"
@@ -184,8 +185,46 @@ private slots:
         QVERIFY(texts[0].contains(u"100.0"_s));
         QVERIFY(texts[0].contains(u"3.456"_s));
         QVERIFY(texts[0].contains(u"Total: 12,345.7 Gal"_s));
-        QVERIFY(texts[0].contains(u"Cost: USD 9,876.50"_s));
-        QVERIFY(texts[0].contains(u"Total Fuel Cost: USD 9,876.50"_s));
+        QVERIFY(texts[0].contains(u"Cost: $9,876.50"_s));
+        QVERIFY(texts[0].contains(u"Total Fuel Cost: $9,876.50"_s));
+    }
+
+    // A record's price and total read the same on the register, the detail and both pages.
+    void oneFigureReadsOneWay_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("English") << u"en_US"_s << u"€1.859"_s << u"€2,295.00"_s;
+        QTest::newRow("German") << u"de_DE"_s << u"1,859\u00a0€"_s << u"2.295,00\u00a0€"_s;
+    }
+    void oneFigureReadsOneWay()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, price);
+        QFETCH(QString, total);
+        QLocale::setDefault(QLocale(locale));
+        BunkeringFixture fx;
+        BunkeringRecord record = fx.record(u"Nice"_s, 2, 1234.5, 1.859, u"EUR"_s);
+        record.totalCharge = 2295;
+        fx.store->setBunkeringRecords({record});
+        QCOMPARE(BunkeringValues::unitPrice(record), price); // the register's cells
+        QCOMPARE(record.formattedTotal(), total);
+        BunkeringDetailView sheet(*fx.store, record);
+        QCOMPARE(sheet.shownValue(u"Fuel"_s, u"Unit price"_s), price + u" / gal"_s);
+        QCOMPARE(sheet.shownValue(u"Fuel"_s, u"Total charged"_s), total);
+
+        const QStringList recordPage = pageTexts(BunkeringRecordPDF::render(record, u"Aurora"_s, Clock::now()));
+        if (recordPage.isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QStringList reportPage
+            = pageTexts(BunkeringReportPDF::draw({record}, BunkeringTotals::of({record}), Clock::now()));
+        // The pages' text comes back with plain blanks where no-break spaces were drawn.
+        const auto plain = [](QString text) { return text.replace(QChar(0x00a0), u' '); };
+        for (const QString &page : {recordPage.first(), reportPage.first()}) {
+            QVERIFY2(plain(page).contains(plain(price)), qPrintable(page));
+            QVERIFY2(plain(page).contains(plain(total)), qPrintable(page));
+        }
     }
 
     // Columns take the width their texts need while the page has room: a vessel name longer than
@@ -254,7 +293,7 @@ private slots:
         QCOMPARE(sheet.shownValue(u"Location"_s, u"Port"_s), u"—"_s);
         QCOMPARE(sheet.shownValue(u"Fuel"_s, u"Type"_s), u"VLSFO"_s);
         QCOMPARE(sheet.shownValue(u"Fuel"_s, u"Quantity"_s), u"120.46 US gal"_s);
-        QCOMPARE(sheet.shownValue(u"Fuel"_s, u"Unit price"_s), u"EUR 3.5000 / gal"_s);
+        QCOMPARE(sheet.shownValue(u"Fuel"_s, u"Unit price"_s), u"€3.500 / gal"_s);
         QCOMPARE(sheet.shownSections(), (QStringList {u"Vessel"_s, u"Location"_s, u"Fuel"_s}));
         QCOMPARE(BunkeringDetail::quantityText(record), u"120.5 gal"_s);
 
@@ -268,7 +307,7 @@ private slots:
         QCOMPARE(sections[3].rows, (QList<QPair<QString, QString>> {{u"Invoice #"_s, u"INV-9"_s}}));
         QCOMPARE(sections[4].title, u"Notes"_s);
         record.currency.clear();
-        QCOMPARE(BunkeringDetail::unitPriceText(record), u"$3.5000 / gal"_s);
+        QCOMPARE(BunkeringDetail::unitPriceText(record), u"$3.500 / gal"_s);
     }
 
     void onePage()

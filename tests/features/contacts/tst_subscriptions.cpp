@@ -1,10 +1,12 @@
 #include "ContactsFixture.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "features/contacts/AddSubscriptionView.h"
 #include "features/contacts/SubscriptionFigures.h"
 #include "features/contacts/SubscriptionsView.h"
+#include "model/LocaleFormat.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -15,7 +17,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// The subscriptions screen and form: order, filters, figures per currency, the cost reading, the
+// The subscriptions screen and form: order, filters, figures per currency, the typed cost, the
 // login link, rights and what Save stores.
 class TestSubscriptions : public QObject {
     Q_OBJECT
@@ -40,6 +42,8 @@ class TestSubscriptions : public QObject {
     }
 
 private slots:
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
+
     void init() { SubscriptionsView::setLinkOpener({}); }
 
     void orderAndFilters()
@@ -76,6 +80,7 @@ private slots:
 
     void figures()
     {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ContactsFixture f;
         QList<SubscriptionAccount> all {account(u"Quarterly"_s, 30, BillingCycle::quarterly),
             account(u"Once"_s, 500, BillingCycle::oneTime), account(u"No cost"_s),
@@ -83,15 +88,18 @@ private slots:
         SubscriptionAccount archived = account(u"Archived"_s, 1000);
         archived.isArchived = true;
         all.append(archived);
-        QCOMPARE(SubscriptionFigures::totalText(SubscriptionFigures::annualTotals(all)), u"$170"_s);
+        QCOMPARE(SubscriptionFigures::totalText(SubscriptionFigures::annualTotals(all)), u"$170.00"_s);
         all.append(account(u"Berth"_s, 12, BillingCycle::annual, u"EUR"_s));
         const auto totals = SubscriptionFigures::annualTotals(all);
-        QCOMPARE(SubscriptionFigures::totalText(totals), u"USD 170  ·  EUR 12"_s);
-        QCOMPARE(SubscriptionFigures::totalText(totals, 12), u"USD 14  ·  EUR 1"_s);
-        QCOMPARE(SubscriptionFigures::totalText({{u"EUR"_s, 120}}), u"EUR 120"_s);
-        QCOMPARE(SubscriptionFigures::costText(all.last()), u"EUR 12"_s);
+        QCOMPARE(SubscriptionFigures::totalText(totals), u"$170.00  ·  €12.00"_s);
+        QCOMPARE(SubscriptionFigures::totalText(totals, 12), u"$14.17  ·  €1.00"_s);
+        QCOMPARE(SubscriptionFigures::totalText({{u"NOK"_s, 120}}), u"NOK\u00a0120.00"_s);
+        QCOMPARE(SubscriptionFigures::totalText({}), u"$0.00"_s);
+        QCOMPARE(SubscriptionFigures::costText(all.last()), u"€12.00"_s);
         QCOMPARE(SubscriptionFigures::costText(all.at(2)), u"—"_s);
-        QCOMPARE(SubscriptionFigures::costText(all.at(0)), u"$30"_s);
+        QCOMPARE(SubscriptionFigures::costText(all.at(0)), u"$30.00"_s);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(SubscriptionFigures::costText(account(u"Sat"_s, 1249.99)), u"1.249,99\u00a0$"_s);
 
         const QDateTime now = ContactsFixture::fixedNow();
         QList<SubscriptionAccount> dated;
@@ -132,8 +140,8 @@ private slots:
         tv.loginURL = u"https://tv.example.com"_s;
         f.store->addSubscription(tv);
         QCOMPARE(view.figure(u"Subscriptions"_s), u"1"_s);
-        QCOMPARE(view.figure(u"Annual cost"_s), u"$120"_s);
-        QCOMPARE(view.figure(u"Monthly cost"_s), u"$10"_s);
+        QCOMPARE(view.figure(u"Annual cost"_s), LocaleFormat::money(120));
+        QCOMPARE(view.figure(u"Monthly cost"_s), LocaleFormat::money(10));
         QVERIFY(view.archivedSwitch()->isHidden());
         view.setArchived(tv, true);
         QCOMPARE(view.figure(u"Subscriptions"_s), u"0"_s);
@@ -206,28 +214,34 @@ private slots:
         QCOMPARE(view.formSheet() != nullptr, mayAdd);
     }
 
-    void readCost_data()
+    // The cost is read as the user's locale writes it, a point read too; a text that reads as no
+    // number stores no cost, and the field says so.
+    void typedCostIsStored_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<std::optional<double>>("cost");
-        QTest::newRow("blanks around") << u" 19.99 "_s << std::optional(19.99);
+        QTest::newRow("decimal comma") << u"249,99"_s << std::optional(249.99);
+        QTest::newRow("grouped") << u"1.249,99"_s << std::optional(1249.99);
+        QTest::newRow("point") << u"19.99"_s << std::optional(19.99);
+        QTest::newRow("blanks around") << u" 19,99 "_s << std::optional(19.99);
         QTest::newRow("exponent") << u"1e2"_s << std::optional(100.0);
-        QTest::newRow("decimal comma") << u"19,99"_s << std::optional<double>();
         QTest::newRow("dollar") << u"$19.99"_s << std::optional<double>();
-        QTest::newRow("grouping") << u"1,200"_s << std::optional<double>();
         QTest::newRow("overflow") << u"1e999"_s << std::optional<double>();
-        QTest::newRow("infinity") << u"inf"_s << std::optional<double>();
-        QTest::newRow("not a number") << u"nan"_s << std::optional<double>();
         QTest::newRow("hexadecimal") << u"0x1A"_s << std::optional<double>();
-        QTest::newRow("empty") << QString() << std::optional<double>();
-        QTest::newRow("line break first") << u"\n5"_s << std::optional<double>();
     }
-
-    void readCost()
+    void typedCostIsStored()
     {
         QFETCH(QString, text);
         QFETCH(std::optional<double>, cost);
-        QCOMPARE(AddSubscriptionView::readCost(text), cost);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ContactsFixture f;
+        AddSubscriptionView form(*f.store);
+        form.field(u"Service name *"_s)->setText(u"Starlink"_s);
+        QLineEdit *field = form.field(u"Cost"_s);
+        QTest::keyClicks(field, text);
+        QCOMPARE(qobject_cast<ui::NumberField *>(field)->isAcceptable(), cost.has_value());
+        form.save();
+        QCOMPARE(f.store->subscriptions().constFirst().monthlyCost, cost);
     }
 
     void formSaves()
@@ -237,7 +251,7 @@ private slots:
         QCOMPARE(form.vesselLabel(), u"Aurora"_s);
         QVERIFY(!form.saveButton()->isEnabled());
         form.field(u"Service name *"_s)->setText(u"  Starlink \t"_s);
-        form.field(u"Cost"_s)->setText(u"19,99"_s);
+        form.field(u"Cost"_s)->setText(u"19 dollars"_s);
         form.field(u"Currency"_s)->clear();
         form.renewalSwitch()->setChecked(true);
         form.renewalSwitch()->setChecked(false);
@@ -260,7 +274,7 @@ private slots:
         stored.vesselID = QUuid::createUuid(); // a vessel that is gone
         f.store->addSubscription(stored);
         AddSubscriptionView form(*f.store, stored);
-        QCOMPARE(form.field(u"Cost"_s)->text(), u"20.00"_s);
+        QCOMPARE(form.field(u"Cost"_s)->text(), LocaleFormat::fieldText(20, 2));
         QCOMPARE(form.vesselLabel(), u"—"_s);
         QVERIFY(!form.renewalSwitch()->isChecked());
         form.save();

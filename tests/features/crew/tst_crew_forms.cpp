@@ -1,11 +1,13 @@
 #include "CrewFixture.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "features/crew/AddCertView.h"
 #include "features/crew/AddCrewView.h"
 #include "features/crew/CountryMenu.h"
 #include "features/crew/SensitiveFields.h"
+#include "model/LocaleFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +26,8 @@ using OptionalDate = AddCrewView::OptionalDate;
 class TestCrewForms : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
+
     void newFormStartsAsDocumented()
     {
         CrewFixture f;
@@ -102,7 +106,7 @@ private slots:
         form.field(u"firstName"_s)->setText(u"  Ann "_s);
         form.field(u"phone"_s)->setText(u"+44 7700 900123"_s);
         form.field(u"dayRate"_s)->setText(u"450.5"_s);
-        form.field(u"annualSalary"_s)->setText(u"1,000"_s);
+        form.field(u"annualSalary"_s)->setText(u"a lot"_s);
         form.dateSwitch(OptionalDate::hire)->setChecked(true);
         form.datePicker(OptionalDate::hire)->setDate(QDate(2025, 3, 1));
         form.datePicker(OptionalDate::birth)->setDate(QDate(1990, 1, 1)); // its switch stays off
@@ -139,7 +143,7 @@ private slots:
 
         AddCrewView form(*f.store, stored);
         QCOMPARE(form.windowTitle(), u"Edit Crew Member"_s);
-        QCOMPARE(form.field(u"dayRate"_s)->text(), u"123.46"_s);
+        QCOMPARE(form.field(u"dayRate"_s)->text(), LocaleFormat::fieldText(123.46, 2));
         QCOMPARE(form.field(u"annualSalary"_s)->text(), QString());
         QCOMPARE(form.field(u"currency"_s)->text(), u"USD"_s);
         QVERIFY(form.dateSwitch(OptionalDate::embark)->isChecked());
@@ -156,11 +160,48 @@ private slots:
 
         f.store->setSelectedVesselID(other.id);
         AddCrewView again(*f.store, saved);
-        QTest::keyClicks(again.field(u"dayRate"_s), u"7"_s); // typed: "123.467"
+        QTest::keyClicks(again.field(u"dayRate"_s), u"7"_s); // typed: "123.467" or "123,467"
         again.save();
         saved = *f.store->collection<CrewMember>().find(stored.id);
         QCOMPARE(saved.dayRate, 123.467);
         QCOMPARE(saved.vesselID, f.vessel.id);
+    }
+
+    // Amounts typed as the desktop's locale writes them reach the member; a text that is no
+    // number is 0, and the field says so while it stands.
+    void typedAmountsAreStored_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("German salary") << u"de_DE"_s << u"85.000,75"_s << 85000.75;
+        QTest::newRow("German day rate") << u"de_DE"_s << u"1.234,5"_s << 1234.5;
+        QTest::newRow("a point under German") << u"de_DE"_s << u"450.5"_s << 450.5;
+        QTest::newRow("English grouped") << u"en_US"_s << u"1,234.50"_s << 1234.5;
+        QTest::newRow("negative") << u"en_US"_s << u"-20"_s << -20.0;
+        QTest::newRow("a currency sign") << u"en_US"_s << u"$5"_s << 0.0;
+        QTest::newRow("a misplaced comma") << u"en_US"_s << u"12,5"_s << 0.0;
+    }
+    void typedAmountsAreStored()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(double, amount);
+        QLocale::setDefault(QLocale(locale));
+        CrewFixture f;
+        CrewMember stored = f.member(u"Ann"_s);
+        f.add(stored);
+        AddCrewView form(*f.store, stored);
+        for (const QString &key : {u"dayRate"_s, u"annualSalary"_s}) {
+            QLineEdit *field = form.field(key);
+            field->selectAll();
+            QTest::keyClicks(field, text);
+            QCOMPARE(qobject_cast<ui::NumberField *>(field)->isAcceptable(), amount != 0);
+        }
+        form.save();
+        const CrewMember saved = *f.store->collection<CrewMember>().find(stored.id);
+        QCOMPARE(saved.dayRate, amount);
+        QCOMPARE(saved.annualSalary, amount);
     }
 
     void newMemberNeedsAVessel()

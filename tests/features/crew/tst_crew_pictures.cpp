@@ -121,6 +121,11 @@ private slots:
         form.sensitive(u"bankIban"_s)->setRevealed(true);
         QCoreApplication::processEvents();
         QVERIFY(form.grab().save(folder + u"/crew-form-revealed.png"_s));
+        form.setOpen(AddCrewView::Section::identification, false);
+        form.setOpen(AddCrewView::Section::banking, false);
+        form.setOpen(AddCrewView::Section::employment, true);
+        QCoreApplication::processEvents();
+        QVERIFY(form.grab().save(folder + u"/crew-form-employment.png"_s));
 
         AddCertView certForm(*f.store, ann);
         certForm.show();

@@ -131,43 +131,6 @@ private slots:
         QVERIFY(!CrewRules::needsAttention(nobody));
     }
 
-    void amounts_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("amount");
-        QTest::newRow("integer") << u"450"_s << 450.0;
-        QTest::newRow("decimal") << u"450.5"_s << 450.5;
-        QTest::newRow("negative") << u"-20"_s << -20.0;
-        QTest::newRow("exponent") << u"1e3"_s << 1000.0;
-        QTest::newRow("empty") << QString() << 0.0;
-        QTest::newRow("leading blank") << u" 450"_s << 0.0;
-        QTest::newRow("trailing blank") << u"450 "_s << 0.0;
-        QTest::newRow("grouping") << u"1,000"_s << 0.0;
-        QTest::newRow("decimal comma") << u"12,5"_s << 0.0;
-        QTest::newRow("infinity") << u"inf"_s << 0.0;
-        QTest::newRow("not a number") << u"nan"_s << 0.0;
-        QTest::newRow("hexadecimal") << u"0x1p3"_s << 0.0;
-        QTest::newRow("out of range") << u"1e999"_s << 0.0;
-        QTest::newRow("currency sign") << u"$5"_s << 0.0;
-    }
-    void amounts()
-    {
-        QFETCH(QString, text);
-        QFETCH(double, amount);
-        QCOMPARE(CrewRules::parseAmount(text), amount);
-    }
-
-    void amountTexts()
-    {
-        QCOMPARE(CrewRules::amountText(1234.5), u"1234.50"_s);
-        QCOMPARE(CrewRules::amountText(0.004), u"0.00"_s);
-        QCOMPARE(CrewRules::amountText(0), QString());
-        QCOMPARE(CrewRules::amountText(-20), QString());
-        QCOMPARE(CrewRules::amountDisplay(450, u"USD"_s), u"450 USD"_s);
-        QCOMPARE(CrewRules::amountDisplay(85000.456, u"EUR"_s), u"85,000.46 EUR"_s);
-        QCOMPARE(CrewRules::amountDisplay(1234.5, u"USD"_s), u"1,234.5 USD"_s);
-    }
-
     void ageAndTenure()
     {
         const QDateTime now = CrewFixture::fixedNow();

@@ -163,11 +163,11 @@ private slots:
         QCOMPARE(tiles, (QStringList {u"2"_s, u"5"_s, u"6"_s, u"405"_s, u"450"_s, u"48.0"_s}));
         const QStringList stats = texts(view.section(u"vesselStatistics"_s));
         QVERIFY(stats.contains(u"Sea <b>Tern</b>"_s));
-        QVERIFY(stats.contains(u"6085.5 hrs"_s)); // the meters added up
+        QVERIFY(stats.contains(u"6,085.5 hrs"_s)); // the meters added up
         QVERIFY(table(view.section(u"vesselStatistics"_s))->totals());
         const QStringList fuel = texts(view.section(u"fuelBunkering"_s));
         QVERIFY(fuel.contains(u"$4.250"_s));
-        QVERIFY(fuel.contains(u"EUR 1.900"_s));
+        QVERIFY(fuel.contains(u"€1.900"_s));
         QVERIFY(fuel.contains(u"—"_s));
         const QStringList documents = texts(view.section(u"expiringDocuments"_s));
         QVERIFY(documents.contains(u"4d expired"_s));

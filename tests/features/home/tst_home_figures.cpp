@@ -83,25 +83,6 @@ private slots:
         QCOMPARE(HomeFigures::greeting(at, utc, displayName, email), expected);
     }
 
-    void formatNumberRoundsHalfToEven_data()
-    {
-        QTest::addColumn<int>("digits");
-        QTest::addColumn<double>("value");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("2.5") << 0 << 2.5 << u"2"_s;
-        QTest::newRow("3.5") << 0 << 3.5 << u"4"_s;
-        QTest::newRow("2.25 one digit") << 1 << 2.25 << u"2.2"_s;
-        QTest::newRow("grouped") << 0 << 1234.9 << u"1,235"_s;
-        QTest::newRow("fixed digits") << 1 << 0.0 << u"0.0"_s;
-    }
-    void formatNumberRoundsHalfToEven()
-    {
-        QFETCH(int, digits);
-        QFETCH(double, value);
-        QFETCH(QString, expected);
-        QCOMPARE(formatNumber(digits, value, QLocale(QLocale::English, QLocale::UnitedStates)), expected);
-    }
-
     void fleetFiguresCountOnlyTheFleet()
     {
         const Vessel a = vessel(u"A"_s, 100.5);
@@ -360,15 +341,17 @@ private slots:
         QCOMPARE(rows[0].gallons, 200.0);
         QCOMPARE(rows[0].records, 2);
         QCOMPARE(costText(rows[0].costs, en), u"$700.00"_s);
-        QCOMPARE(averagePriceText(rows[0], false), u"$3.500"_s);
-        QCOMPARE(averagePriceText(rows[1], false), u"EUR 2.000"_s);
+        QCOMPARE(averagePriceText(rows[0], false, en), u"$3.500"_s);
+        QCOMPARE(averagePriceText(rows[1], false, en), u"€2.000"_s);
+        QCOMPARE(averagePriceText(rows[1], false, QLocale(u"de_DE"_s)), u"2,000\u00a0€"_s);
         const auto totals = fuelTotals(rows);
         QCOMPARE(totals.gallons, 250.0);
         QCOMPARE(totals.records, 3);
-        QCOMPARE(costText(totals.costs, en), u"$700.00 + EUR 100.00"_s); // never added across currencies
+        QCOMPARE(costText(totals.costs, en), u"$700.00 + €100.00"_s); // never added across currencies
+        QCOMPARE(costText(totals.costs, QLocale(u"de_DE"_s)), u"700,00\u00a0$ + 100,00\u00a0€"_s);
         QCOMPARE(averagePriceText(totals, true), u"—"_s); // no average across currencies
         const auto empty = fuelFigures({a, b}, {});
-        QCOMPARE(averagePriceText(empty[0], false), u"$0.000"_s);
+        QCOMPARE(averagePriceText(empty[0], false, en), u"$0.000"_s);
         QCOMPARE(averagePriceText(fuelTotals(empty), true), u"—"_s);
         QCOMPARE(costText(empty[0].costs, en), u"$0.00"_s);
     }
@@ -431,38 +414,8 @@ private slots:
         QVERIFY(isNewPost(post(u"x"_s, -5), noon));
     }
 
-    void hoursReadings_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<std::optional<double>>("reading");
-        const std::optional<double> refused;
-        QTest::newRow("whole") << u"1250"_s << std::optional(1250.0);
-        QTest::newRow("fraction") << u"1250.25"_s << std::optional(1250.25);
-        QTest::newRow("exponent") << u"1.5e3"_s << std::optional(1500.0);
-        QTest::newRow("leading point") << u".5"_s << std::optional(0.5);
-        QTest::newRow("zero") << u"0"_s << std::optional(0.0);
-        QTest::newRow("blank") << u""_s << refused;
-        QTest::newRow("leading space") << u" 12"_s << refused;
-        QTest::newRow("grouping") << u"1,250"_s << refused;
-        QTest::newRow("negative") << u"-5"_s << refused;
-        QTest::newRow("infinity") << u"inf"_s << refused;
-        QTest::newRow("nan") << u"nan"_s << refused;
-        QTest::newRow("hex") << u"0x10"_s << refused;
-        QTest::newRow("overflow") << u"1e400"_s << refused;
-        QTest::newRow("comma decimal") << u"12,5"_s << refused;
-    }
-    void hoursReadings()
-    {
-        QFETCH(QString, text);
-        QFETCH(std::optional<double>, reading);
-        QCOMPARE(parseHoursReading(text), reading);
-    }
-
     void hoursTexts()
     {
-        QCOMPARE(formatHours(1250.0), u"1250"_s);
-        QCOMPARE(formatHours(1250.5), u"1250.5"_s);
-        QCOMPARE(formatHours(1250.25), u"1250.25"_s);
         QCOMPARE(hoursRowLabel(HourSource::generator2), u"Generator 2 Hours"_s);
     }
 };

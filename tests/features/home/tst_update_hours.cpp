@@ -1,11 +1,14 @@
 #include "features/home/UpdateHoursView.h"
+#include "app/ui/NumberField.h"
 #include "model/AccountMember.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "store/support/StoreFixture.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -70,9 +73,45 @@ private slots:
         UpdateHoursView view(*f.store, false);
         QCOMPARE(view.selectedVesselID(), std::optional(v.id));
         QCOMPARE(view.field(HourSource::engine)->text(), u"1250"_s);
-        QCOMPARE(view.field(HourSource::engine2)->text(), u"1250.25"_s);
+        QCOMPARE(view.field(HourSource::engine2)->text(), LocaleFormat::fieldText(1250.25));
         QCOMPARE(view.field(HourSource::engine3)->text(), QString());
         QCOMPARE(view.field(HourSource::generator1)->text(), QString());
+    }
+
+    // Readings typed as the user's locale writes them are saved as those numbers; readings left
+    // as they opened are saved exactly as stored.
+    void readingsAsTheLocaleWritesThem_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("saved");
+        QTest::newRow("German comma and grouping") << u"de_DE"_s << u"1.240,5"_s << 1240.5;
+        QTest::newRow("a point under German") << u"de_DE"_s << u"1240.5"_s << 1240.5;
+        QTest::newRow("English grouping") << u"en_US"_s << u"1,240.5"_s << 1240.5;
+    }
+    void readingsAsTheLocaleWritesThem()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(double, saved);
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        StoreFixture f;
+        Vessel v(u"Aurora"_s, u"Motor yacht"_s, 80, 1000);
+        v.numberOfEngines = 2;
+        v.engine2Hours = 1250.46;
+        v.hasGenerator = true;
+        v.generator1Hours = 300.07;
+        f.store->addVessel(v);
+        UpdateHoursView view(*f.store, false);
+        QCOMPARE(view.field(HourSource::engine2)->text(), LocaleFormat::fieldText(1250.46));
+        view.field(HourSource::engine)->selectAll();
+        QTest::keyClicks(view.field(HourSource::engine), typed);
+        QCOMPARE(view.save(), UpdateHoursView::SaveResult::saved);
+        const Vessel stored = f.store->vessels().first();
+        QCOMPARE(stored.engineHours, saved);
+        QCOMPARE(stored.engine2Hours, 1250.46);
+        QCOMPARE(stored.generator1Hours, 300.07);
     }
 
     void saveWritesValidReadingsAndStamps()
@@ -104,7 +143,7 @@ private slots:
         f.store->addVessel(v);
         UpdateHoursView view(*f.store, false);
         view.field(HourSource::engine)->setText(u"1100"_s);
-        view.field(HourSource::engine2)->setText(u"1,250"_s);
+        view.field(HourSource::engine2)->setText(u"1250 h"_s);
         view.field(HourSource::generator1)->setText(u"-5"_s);
         QCOMPARE(view.save(), UpdateHoursView::SaveResult::invalid);
         QCOMPARE(f.store->vessels().first().engineHours, 1000.0);

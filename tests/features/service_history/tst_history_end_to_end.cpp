@@ -98,7 +98,7 @@ void TestHistoryEndToEnd::completedWorkFilteredExportedLinkedAndSynced()
     QTest::mouseClick(history.applyButton(), Qt::LeftButton);
     QCOMPARE(history.filteredLogs().size(), 1);
     QCOMPARE(history.filteredLogs().first().id, oilLog->id);
-    QCOMPARE(history.totalCostLabel()->text(), u"$175"_s);
+    QCOMPARE(history.totalCostLabel()->text(), u"$175.00"_s);
 
     // --- All three exports of what is shown --------------------------------------------------
     QString target;

@@ -37,7 +37,7 @@ private slots:
         QTest::newRow("none") << QList<PartUsage>() << std::optional<double>() << QString() << u"—"_s << -1.0;
         QTest::newRow("whole and fractional")
             << QList<PartUsage> {part(u"Filter"_s, 2, 10), part(u"Oil"_s, 1.5, 20)} << std::optional<double>(100.4)
-            << u"Filter ×2; Oil ×1.50"_s << u"$150"_s << 150.4;
+            << u"Filter ×2; Oil ×1.50"_s << u"$150.40"_s << 150.4;
         QTest::newRow("zero total") << QList<PartUsage> {part(u"Rag"_s, 1)} << std::optional<double>(0) << u"Rag ×1"_s
                                     << u"—"_s << -1.0;
         QTest::newRow("negative") << QList<PartUsage>() << std::optional<double>(-5) << QString() << u"—"_s << -1.0;
@@ -108,7 +108,7 @@ private slots:
 
         QCOMPARE(HistoryExport::csv({}, {}),
             u"Date,Task,Equipment,Category,Engine Hours,Cost,Parts Used,Completed By,Notes"_s);
-        QCOMPARE(HistoryExport::pdfCells(tricky, {}).at(5), u"$12"_s);
+        QCOMPARE(HistoryExport::pdfCells(tricky, {}).at(5), u"$12.40"_s);
         QVERIFY(HistoryExport::pdfSubtitle(1).endsWith(u"  ·  1 records"_s));
     }
 

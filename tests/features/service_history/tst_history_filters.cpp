@@ -2,6 +2,7 @@
 
 #include "model/Clock.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -100,34 +101,46 @@ private slots:
         QCOMPARE(HistoryFilterMatcher(filters).accepts(logAt(date)), kept);
     }
 
-    // Hour bounds: only a whole finite decimal number narrows the list.
+    // Hour bounds read as the user's locale writes numbers, then with a point; a text that reads as
+    // no number leaves its bound open.
     void hourBounds_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("min");
         QTest::addColumn<QString>("max");
         QTest::addColumn<double>("hours");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("at the lower bound") << u"100"_s << QString() << 100.0 << true;
-        QTest::newRow("below the lower bound") << u"100"_s << QString() << 99.9 << false;
-        QTest::newRow("blank before: open") << u" 100"_s << QString() << 5.0 << true;
-        QTest::newRow("blank after: open") << u"100 "_s << QString() << 5.0 << true;
-        QTest::newRow("letters: open") << u"abc"_s << QString() << 5.0 << true;
-        QTest::newRow("infinity: open") << u"inf"_s << QString() << 5.0 << true;
-        QTest::newRow("nan: open") << u"nan"_s << QString() << 5.0 << true;
-        QTest::newRow("hex: open") << u"0x10"_s << QString() << 5.0 << true;
-        QTest::newRow("decimal comma: open") << u"1,5"_s << QString() << 0.0 << true;
-        QTest::newRow("exponent") << u"1e2"_s << QString() << 99.0 << false;
-        QTest::newRow("at the upper bound") << QString() << u"100"_s << 100.0 << true;
-        QTest::newRow("above the upper bound") << QString() << u"100"_s << 100.5 << false;
-        QTest::newRow("min above max") << u"500"_s << u"100"_s << 300.0 << false;
+        const auto row = [](const char *name, const QString &min, const QString &max, double hours, bool kept,
+                             const char *locale = "en_US") {
+            QTest::newRow(name) << QString::fromLatin1(locale) << min << max << hours << kept;
+        };
+        row("at the lower bound", u"100"_s, QString(), 100.0, true);
+        row("below the lower bound", u"100"_s, QString(), 99.9, false);
+        row("blanks around", u" 100 "_s, QString(), 99.0, false);
+        row("German grouping and comma", u"1.240,5"_s, QString(), 1240.4, false, "de_DE");
+        row("German bound met", u"1.240,5"_s, QString(), 1240.5, true, "de_DE");
+        row("a point under German", u"1240.5"_s, QString(), 1240.4, false, "de_DE");
+        row("English grouping", u"1,240.5"_s, QString(), 1240.4, false);
+        row("a comma under English: open", u"1,5"_s, QString(), 0.0, true);
+        row("letters: open", u"abc"_s, QString(), 5.0, true);
+        row("infinity: open", u"inf"_s, QString(), 5.0, true);
+        row("nan: open", u"nan"_s, QString(), 5.0, true);
+        row("hex: open", u"0x10"_s, QString(), 5.0, true);
+        row("exponent", u"1e2"_s, QString(), 99.0, false);
+        row("at the upper bound", QString(), u"100"_s, 100.0, true);
+        row("above the upper bound", QString(), u"100"_s, 100.5, false);
+        row("min above max", u"500"_s, u"100"_s, 300.0, false);
     }
 
     void hourBounds()
     {
+        QFETCH(QString, locale);
         QFETCH(QString, min);
         QFETCH(QString, max);
         QFETCH(double, hours);
         QFETCH(bool, kept);
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
         HistoryFilters filters = HistoryFilters::initial(fixedNow());
         filters.hoursMin = min;
         filters.hoursMax = max;

@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(titles(view.filteredLogs()), QStringList {u"Oil change"_s});
         QVERIFY(!view.hasUnappliedChanges());
         QVERIFY(view.showsClear());
-        QCOMPARE(view.totalCostLabel()->text(), u"$50"_s);
+        QCOMPARE(view.totalCostLabel()->text(), u"$50.00"_s);
 
         view.draft().hoursMin = u"500"_s;
         view.applyFilters();
@@ -142,7 +142,7 @@ private slots:
         HistoryView view(*f.store);
         view.table()->horizontalHeader()->setSortIndicator(ServiceLogTable::cost, Qt::AscendingOrder);
         QCOMPARE(titles(view.filteredLogs()), (QStringList {u"Free"_s, u"Parts"_s, u"Dear"_s}));
-        QCOMPARE(view.totalCostLabel()->text(), u"$600"_s);
+        QCOMPARE(view.totalCostLabel()->text(), u"$600.00"_s);
         // The equipment column does not sort.
         view.table()->horizontalHeader()->setSortIndicator(ServiceLogTable::equipment, Qt::AscendingOrder);
         QCOMPARE(view.proxy().sortColumn(), int(ServiceLogTable::cost));

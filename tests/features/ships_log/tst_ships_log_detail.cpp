@@ -1,4 +1,6 @@
 #include "app/export/ExportFile.h"
+#include "app/export/TripReportPDF.h"
+#include "app/support/PdfPages.h"
 #include "app/ui/PillButton.h"
 #include "features/ships_log/AddShipsLogEntryView.h"
 #include "features/ships_log/ShipsLogDetailView.h"
@@ -41,7 +43,11 @@ struct DetailFixture : StoreFixture {
 class TestShipsLogDetail : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { ExportFile::setPresenter({}); }
+    void cleanup()
+    {
+        ExportFile::setPresenter({});
+        QLocale::setDefault(QLocale::system());
+    }
 
     void factsAndAuthors()
     {
@@ -120,6 +126,46 @@ private slots:
         QVERIFY(fx.stored().tripLog.isEmpty());
     }
 
+    // A passage's figures read the same in the log, its detail and both of its pages.
+    void oneFigureReadsOneWay_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("fuel");
+        QTest::newRow("English") << u"en_US"_s << u"1,234.5"_s << u"1,235"_s;
+        QTest::newRow("German") << u"de_DE"_s << u"1.234,5"_s << u"1.235"_s;
+    }
+    void oneFigureReadsOneWay()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, hours);
+        QFETCH(QString, fuel);
+        QLocale::setDefault(QLocale(locale));
+        ShipsLogEntry entry;
+        entry.hoursUnderway = 1234.5;
+        entry.fuelUsedGallons = 1234.5;
+        entry.engineHours = 1234.5;
+        const QStringList cells = ShipsLogValues::cells(entry);
+        QCOMPARE(cells[4], hours);
+        QCOMPARE(cells[5], fuel);
+        QCOMPARE(cells[6], hours);
+        const auto facts = ShipsLogDetailView::facts(entry);
+        QCOMPARE(facts[1].second, hours + u" hrs"_s);
+        QCOMPARE(facts[2].second, fuel + u" gal"_s);
+        QCOMPARE(ShipsLogEntryPDF::row(entry).mid(4, 3), (QStringList {hours, fuel, hours}));
+
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"trip.pdf"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(TripReportPDF::render({{entry, u"Aurora"_s}}));
+        file.close();
+        const QString trip = extractedText(file.fileName());
+        if (trip.isNull())
+            QSKIP("pdftotext is not installed");
+        QVERIFY2(trip.contains(hours + u" hrs"_s), qPrintable(trip));
+        QVERIFY2(trip.contains(fuel + u" gal"_s), qPrintable(trip));
+    }
+
     void deleteThisEntry()
     {
         DetailFixture fx;
@@ -131,13 +177,14 @@ private slots:
 
     void entryPDF()
     {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         ShipsLogEntry empty;
         empty.engineHours = 12;
         QCOMPARE(ShipsLogEntryPDF::title(empty), u"Ship's Log Entry — — → —"_s);
         const QStringList cells = ShipsLogEntryPDF::row(empty);
         QCOMPARE(cells.size(), ShipsLogEntryPDF::columns().size());
         QCOMPARE(cells.mid(1, 5), (QStringList {u"—"_s, u"—"_s, u"—"_s, u"—"_s, u"—"_s}));
-        QCOMPARE(cells[6], u"12.0"_s);
+        QCOMPARE(cells[6], u"12,0"_s);
         QCOMPARE(ShipsLogValues::safeFileName(u"..A/B: C\\D\n.pdf"_s), u"A-B- C-D-.pdf"_s);
 
         DetailFixture fx;

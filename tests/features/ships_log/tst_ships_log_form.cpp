@@ -1,13 +1,11 @@
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "features/ships_log/AddShipsLogEntryView.h"
 #include "features/ships_log/ShipsLogForm.h"
-#include "features/ships_log/ShipsLogValues.h"
 #include "store/support/StoreFixture.h"
 
 #include <QLineEdit>
 #include <QTest>
-
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,57 +37,72 @@ QStringList names(const QList<CrewMember> &members)
 class TestShipsLogForm : public QObject {
     Q_OBJECT
 private slots:
-    void decimals_data()
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
+
+    // What is typed into a number field of the sheet is stored as the user's locale writes it, a
+    // point read too; a text that reads as no number stores no value, and the field says so.
+    void typedNumbersAreStored_data()
     {
+        QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("isNumber");
-        QTest::addColumn<double>("value");
-        QTest::newRow("plain") << u"4.5"_s << true << 4.5;
-        QTest::newRow("negative") << u"-1"_s << true << -1.0;
-        QTest::newRow("exponent") << u"1e3"_s << true << 1000.0;
-        QTest::newRow("trailing point") << u"12."_s << true << 12.0;
-        QTest::newRow("comma") << u"1,5"_s << false << 0.0;
-        QTest::newRow("unit") << u"12 gal"_s << false << 0.0;
-        QTest::newRow("leading blank") << u" 4.5"_s << false << 0.0;
-        QTest::newRow("trailing blank") << u"4.5 "_s << false << 0.0;
-        QTest::newRow("one space") << u" "_s << false << 0.0;
-        QTest::newRow("overflow") << u"1e999"_s << false << 0.0;
-        QTest::newRow("inf") << u"inf"_s << false << 0.0;
-        QTest::newRow("nan") << u"nan"_s << false << 0.0;
-        QTest::newRow("hex") << u"0x10"_s << false << 0.0;
-        QTest::newRow("letters") << u"abc"_s << false << 0.0;
-        QTest::newRow("empty") << QString() << false << 0.0;
+        QTest::addColumn<std::optional<double>>("stored");
+        const std::optional<double> none;
+        QTest::newRow("hours with a decimal comma") << u"hoursUnderway"_s << u"6,5"_s << std::optional(6.5);
+        QTest::newRow("distance with a comma") << u"distance"_s << u"38,7"_s << std::optional(38.7);
+        QTest::newRow("fuel grouped") << u"fuelGallons"_s << u"1.234,5"_s << std::optional(1234.5);
+        QTest::newRow("fuel with a point") << u"fuelGallons"_s << u"1234.5"_s << std::optional(1234.5);
+        QTest::newRow("negative fuel") << u"fuelGallons"_s << u"-12"_s << std::optional(-12.0);
+        QTest::newRow("wave with an exponent") << u"waveHeight"_s << u"1e1"_s << std::optional(10.0);
+        QTest::newRow("distance with a unit") << u"distance"_s << u"12 nm"_s << none;
+        QTest::newRow("hours of letters") << u"hoursUnderway"_s << u"abc"_s << none;
+        QTest::newRow("wind in hexadecimal") << u"windSpeed"_s << u"0x10"_s << none;
+        QTest::newRow("wind overflowing") << u"windSpeed"_s << u"1e999"_s << none;
     }
-    void decimals()
+    void typedNumbersAreStored()
     {
+        QFETCH(QString, field);
         QFETCH(QString, text);
-        QFETCH(bool, isNumber);
-        QFETCH(double, value);
-        const std::optional<double> read = ShipsLogValues::decimal(text);
-        QCOMPARE(read.has_value(), isNumber);
-        if (isNumber)
-            QCOMPARE(*read, value);
+        QFETCH(std::optional<double>, stored);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        StoreFixture fx;
+        fx.store->setSelectedVesselID(fx.addVessel().id);
+        AddShipsLogEntryView sheet(*fx.store, std::nullopt);
+        auto *edit = sheet.findChild<ui::NumberField *>(field);
+        QVERIFY(edit);
+        if (field != u"hoursUnderway"_s)
+            sheet.findChild<QLineEdit *>(u"hoursUnderway"_s)->setText(u"1"_s);
+        QTest::keyClicks(edit, text);
+        QCOMPARE(edit->isAcceptable(), stored.has_value());
+        QVERIFY(sheet.saveButton()->isEnabled()); // a text that is no number still saves
+        sheet.save();
+        QCOMPARE(fx.store->shipsLog().size(), 1);
+        const ShipsLogEntry &entry = fx.store->shipsLog()[0];
+        const std::optional<double> saved = field == u"hoursUnderway"_s ? entry.hoursUnderway
+            : field == u"distance"_s                                    ? entry.distanceNM
+            : field == u"fuelGallons"_s                                 ? entry.fuelUsedGallons
+            : field == u"windSpeed"_s                                   ? entry.windSpeedKnots
+                                                                        : entry.waveHeightFeet;
+        QCOMPARE(saved, stored);
     }
 
-    // The crew count with an empty roster reads the Crew text; a roster counts its kept rows.
+    // The crew count with an empty roster is the Crew number when it is a whole int; a roster
+    // counts its kept rows.
     void crewCount_data()
     {
-        QTest::addColumn<QString>("crew");
+        QTest::addColumn<std::optional<double>>("crew");
         QTest::addColumn<QStringList>("rosterNames");
         QTest::addColumn<int>("count");
-        QTest::newRow("letters") << u"abc"_s << QStringList() << 1;
-        QTest::newRow("lone plus") << u"+"_s << QStringList() << 1;
-        QTest::newRow("empty") << QString() << QStringList() << 1;
-        QTest::newRow("zero") << u"0"_s << QStringList() << 0;
-        QTest::newRow("negative") << u"-3"_s << QStringList() << -3;
-        QTest::newRow("signed") << u"+4"_s << QStringList() << 4;
-        QTest::newRow("decimal") << u"2.5"_s << QStringList() << 1;
-        QTest::newRow("too large") << u"99999999999999999999"_s << QStringList() << 1;
-        QTest::newRow("roster with a blank row") << u"7"_s << QStringList {u"Ann"_s, u" \t"_s, u"Bo"_s} << 2;
+        QTest::newRow("no number") << std::optional<double>() << QStringList() << 1;
+        QTest::newRow("zero") << std::optional(0.0) << QStringList() << 0;
+        QTest::newRow("negative") << std::optional(-3.0) << QStringList() << -3;
+        QTest::newRow("fraction") << std::optional(2.5) << QStringList() << 1;
+        QTest::newRow("too large") << std::optional(1e20) << QStringList() << 1;
+        QTest::newRow("roster with a blank row") << std::optional(7.0) << QStringList {u"Ann"_s, u" \t"_s, u"Bo"_s}
+                                                 << 2;
     }
     void crewCount()
     {
-        QFETCH(QString, crew);
+        QFETCH(std::optional<double>, crew);
         QFETCH(QStringList, rosterNames);
         QFETCH(int, count);
         ShipsLogForm form = ShipsLogForm::forNew(vesselWithMeter(10), QDateTime::currentDateTimeUtc());
@@ -99,17 +112,39 @@ private slots:
         QCOMPARE(form.crewCount(), count);
     }
 
+    // The Crew field takes whole numbers as the locale groups them.
+    void crewFieldReadsWholeNumbers()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        StoreFixture fx;
+        fx.store->setSelectedVesselID(fx.addVessel().id);
+        AddShipsLogEntryView sheet(*fx.store, std::nullopt);
+        auto *crew = sheet.findChild<ui::NumberField *>(u"crew"_s);
+        QCOMPARE(crew->text(), u"1"_s);
+        crew->selectAll();
+        QTest::keyClicks(crew, u"1.200"_s);
+        QCOMPARE(sheet.form().crewCount(), 1200);
+        // A roster counts the crew while it has rows; then what was typed is back.
+        sheet.addCrewRow();
+        QVERIFY(!crew->isEnabled());
+        sheet.removeCrewRow(sheet.crewRoster()[0].id);
+        QVERIFY(crew->isEnabled());
+        QCOMPARE(crew->text(), u"1.200"_s);
+        QCOMPARE(sheet.form().crewCount(), 1200);
+        crew->selectAll();
+        QTest::keyClicks(crew, u"2,5"_s);
+        QVERIFY(!crew->isAcceptable());
+        QCOMPARE(sheet.form().crewCount(), 1);
+    }
+
     void newEntryMapping()
     {
         const Vessel vessel = vesselWithMeter(1234.56);
         ShipsLogForm form = ShipsLogForm::forNew(vessel, QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC));
-        QCOMPARE(form.engineHours, u"1234.6"_s);
         QVERIFY(!form.canSave());
-        form.hoursUnderway = u" "_s; // a space counts as filled, and is no number
+        form.hoursFilled = true; // a space counts as filled, and is no number
         QVERIFY(form.canSave());
-        form.distance = u"1,5"_s;
-        form.fuelGallons = u"-12"_s; // a negative quantity is allowed
-        form.windSpeed = u"0x10"_s;
+        form.fuelGallons = -12.0; // a negative quantity is allowed
         form.departure = u"Fort \"Lauderdale\", =SUM(A1)"_s;
         form.arrival = u"<b>Bimini</b>"_s;
         form.crewRoster = {CrewDutyEntry {.name = u"Ann"_s}, CrewDutyEntry {.name = u"  "_s}};
@@ -134,13 +169,13 @@ private slots:
 
         // Without a vessel when the form opened nothing can be saved.
         ShipsLogForm orphan = ShipsLogForm::forNew(std::nullopt, QDateTime::currentDateTimeUtc());
-        orphan.hoursUnderway = u"3"_s;
-        QCOMPARE(orphan.engineHours, u"0.0"_s);
+        orphan.hoursUnderway = 3.0;
+        orphan.hoursFilled = true;
+        QCOMPARE(orphan.vesselEngineHours, 0.0);
         QVERIFY(!orphan.newEntry());
     }
 
-    // An edit writes only what changed, onto the passage as stored at save time; numbers whose
-    // text was not touched keep their stored value, unrounded.
+    // An edit writes only what changed, onto the passage as stored at save time.
     void editMapping()
     {
         ShipsLogEntry was;
@@ -156,11 +191,9 @@ private slots:
         was.guests = {GuestManifestEntry {.name = u"Lee"_s}};
 
         ShipsLogForm form = ShipsLogForm::forEdit(was);
-        QCOMPARE(form.windSpeed, u"12"_s);
-        QCOMPARE(form.fuelGallons, QString());
-        QCOMPARE(form.fuelLitres, u"100.0"_s);
-        QCOMPARE(form.crew, u"5"_s);
-        form.distance = u"50"_s;
+        QVERIFY(form.canSave());
+        QCOMPARE(form.crew, std::optional(5.0));
+        form.distance = 50.0;
 
         // Meanwhile a journal note and another device's notes change reached the store.
         ShipsLogEntry stored = was;
@@ -182,11 +215,43 @@ private slots:
         QCOMPARE(saved->guests, was.guests);
 
         // A typed change is read as typed; a cleared field clears.
-        form.windSpeed = u"13"_s;
-        form.waveHeight.clear();
+        form.windSpeed = 13.0;
+        form.waveHeight.reset();
         const std::optional<ShipsLogEntry> again = form.editedEntry(stored);
         QCOMPARE(again->windSpeedKnots, std::optional(13.0));
         QVERIFY(!again->waveHeightFeet);
+    }
+
+    // The edit sheet shows the stored figures in the locale, rounded as the form shows them, and
+    // saves them back unrounded while they are left as shown; a changed one is read as typed.
+    void editSheetKeepsUntouchedFigures()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        StoreFixture fx;
+        const Vessel vessel = fx.addVessel();
+        fx.store->setSelectedVesselID(vessel.id);
+        ShipsLogEntry was;
+        was.vesselID = vessel.id;
+        was.hoursUnderway = 4.56;
+        was.distanceNM = 300.5;
+        was.fuelUsedGallons = 1234.56;
+        was.windSpeedKnots = 12.4;
+        fx.store->addShipsLogEntry(was);
+
+        AddShipsLogEntryView sheet(*fx.store, was);
+        const auto field = [&](const QString &name) { return sheet.findChild<ui::NumberField *>(name); };
+        QCOMPARE(field(u"hoursUnderway"_s)->text(), u"4,6"_s);
+        QCOMPARE(field(u"distance"_s)->text(), u"300,5"_s);
+        QCOMPARE(field(u"fuelGallons"_s)->text(), u"1234,6"_s);
+        QCOMPARE(field(u"windSpeed"_s)->text(), u"12"_s);
+        field(u"distance"_s)->selectAll();
+        QTest::keyClicks(field(u"distance"_s), u"310,25"_s);
+        sheet.save();
+        const ShipsLogEntry &saved = fx.store->shipsLog()[0];
+        QCOMPARE(saved.hoursUnderway, std::optional(4.56));
+        QCOMPARE(saved.distanceNM, std::optional(310.25));
+        QCOMPARE(saved.fuelUsedGallons, std::optional(1234.56));
+        QCOMPARE(saved.windSpeedKnots, std::optional(12.4));
     }
 
     void captainOrderAndCandidates()
@@ -241,13 +306,22 @@ private slots:
         QVERIFY(sheet.saveButton()->isEnabled());
         QCOMPARE(sheet.captainMenuItems(), (QStringList {u"Type a name…"_s, u"Cal Skip"_s}));
         QCOMPARE(sheet.libraryToolTip(false), u"Type a name above"_s);
+        auto *crew = sheet.findChild<QLineEdit *>(u"crew"_s);
+        QVERIFY(crew->isEnabled());
         sheet.addCrewRow();
         sheet.addCrewRow();
         sheet.addGuestRow();
+        // The roster counts the crew now; the Crew field shows its named rows rather than take a
+        // number for nothing.
+        QVERIFY(!crew->isEnabled());
+        QCOMPARE(crew->toolTip(), u"The duty roster counts the crew"_s);
+        QCOMPARE(crew->text(), u"0"_s);
         QCOMPARE(sheet.findChildren<QWidget *>(u"crewRow"_s).size(), 2);
         sheet.pickCrew(sheet.crewRoster()[0].id, fx.store->crewMembers()[0]);
         QCOMPARE(sheet.crewRoster()[0].role, CrewDutyRole::captain);
+        QCOMPARE(crew->text(), u"1"_s);
         sheet.removeCrewRow(sheet.crewRoster()[1].id);
+        QVERIFY(!crew->isEnabled());
         sheet.findChild<QLineEdit *>(u"guestName"_s)->setText(u"Lee"_s);
         sheet.save();
         QCOMPARE(sheet.result(), int(QDialog::Accepted));

@@ -80,8 +80,12 @@ Q_DECLARE_METATYPE(LogFixture::Who)
 class TestShipsLogView : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
+
+    // The totals read as the user's locale writes figures.
     void listOrderFilterAndTotals()
     {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         LogFixture fx;
         ShipsLogEntry foreign = fx.passage(u"Nassau"_s, u"Exuma"_s, 9, 80);
         foreign.vesselID = fx.other.id;
@@ -101,8 +105,8 @@ private slots:
         QCOMPARE(view.totalText(u"Passages"_s), u"5"_s);
         QCOMPARE(view.totalText(u"Total distance"_s), u"150 nm"_s);
         QCOMPARE(view.totalText(u"Total fuel"_s), u"90 gal"_s);
-        QCOMPARE(view.totalText(u"Engine 1"_s), u"1234.6"_s);
-        QCOMPARE(view.totalText(u"Hydraulic"_s), u"0.0"_s);
+        QCOMPARE(view.totalText(u"Engine 1"_s), u"1.234,6"_s);
+        QCOMPARE(view.totalText(u"Hydraulic"_s), u"0,0"_s);
 
         view.setSearchText(u"bimini"_s);
         QCOMPARE(shownRoutes(view), (QStringList {u"Fort Lauderdale>Bimini"_s, u"Bimini>Nassau"_s}));
@@ -121,10 +125,10 @@ private slots:
         // Another vessel: its own passages, meters and name at once.
         fx.store->setSelectedVesselID(fx.other.id);
         QCOMPARE(shownRoutes(view), QStringList {u"Nassau>Exuma"_s});
-        QCOMPARE(view.totalText(u"Engine 1"_s), u"10.0"_s);
+        QCOMPARE(view.totalText(u"Engine 1"_s), u"10,0"_s);
         fx.store->setSelectedVesselID(std::nullopt);
         QCOMPARE(view.totalText(u"Passages"_s), u"0"_s);
-        QCOMPARE(view.totalText(u"Engine 1"_s), u"0.0"_s);
+        QCOMPARE(view.totalText(u"Engine 1"_s), u"0,0"_s);
         QCOMPARE(view.emptyState()->titleLabel()->text(), u"No log entries yet"_s);
     }
 

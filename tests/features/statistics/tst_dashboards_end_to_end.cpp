@@ -1,10 +1,12 @@
 #include "SyncPair.h"
 
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "features/home/HomeDashboardView.h"
 #include "features/home/UpdateHoursView.h"
 #include "features/statistics/DashboardView.h"
 #include "features/weather/WeatherService.h"
+#include "model/LocaleFormat.h"
 #include "platform/UserKeyPrefix.h"
 #include "store/CrewBoardLoad.h"
 
@@ -66,7 +68,7 @@ private slots:
         QTRY_VERIFY(texts(home.section(u"fleetTiles"_s)).contains(u"48"_s));
         QVERIFY(home.section(u"staleNotices"_s));
         DashboardView statistics(b);
-        QTRY_VERIFY(texts(&statistics).contains(u"$420"_s));
+        QTRY_VERIFY(texts(&statistics).contains(LocaleFormat::money(420)));
 
         // A enters the hours in the sheet; B's notice goes after the next sync.
         UpdateHoursView sheet(a, true);

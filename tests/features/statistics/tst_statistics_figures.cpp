@@ -51,14 +51,14 @@ private slots:
     {
         const QList<ServiceLog> logs {log(TaskCategory::engine, noon, 1234.99, 100),
             log(TaskCategory::hull, noon.addDays(-400), 0.60, 50), log(TaskCategory::hull, noon, std::nullopt)};
-        QCOMPARE(wholeDollars(totalSpent(logs)), u"$1235"_s);
-        QCOMPARE(wholeDollars(averagePerService(logs)), u"$617"_s);
-        QCOMPARE(wholeDollars(averagePerService({})), u"$0"_s);
+        QCOMPARE(totalSpent(logs), 1235.59);
+        QCOMPARE(averagePerService(logs), 1235.59 / 2);
+        QCOMPARE(averagePerService({}), 0.0);
         const QLocale en(QLocale::English, QLocale::UnitedStates);
         const auto monthly = monthlyCostSeries(logs, utc, en);
         QCOMPARE(monthly.size(), 2);
-        QCOMPARE(monthly[0].label, u"May 25"_s); // oldest first
-        QCOMPARE(monthly[1].label, u"Jun 26"_s);
+        QCOMPARE(monthly[0].label, u"May 2025"_s); // oldest first
+        QCOMPARE(monthly[1].label, u"Jun 2026"_s);
         const auto perMonth = servicesPerMonthSeries(logs, utc, en);
         QCOMPARE(perMonth[1].value, 2.0); // the uncosted record counts here
         const auto byCategory = costByCategorySeries(logs);

@@ -1,6 +1,7 @@
 #include "app/support/Pictures.h"
 #include "features/statistics/DashboardView.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "store/support/StoreFixture.h"
 
 #include <QDir>
@@ -79,7 +80,7 @@ private slots:
         QVERIFY(view.findChild<QWidget *>(u"noCostData"_s));
         QVERIFY(view.chartTitles().isEmpty());
         const QStringList shown = texts(&view);
-        QVERIFY(shown.contains(u"$0"_s));
+        QVERIFY(shown.contains(LocaleFormat::money(0))); // total spent and the average
         QVERIFY(shown.contains(u"—"_s));
         QVERIFY(shown.contains(u"Add tasks to see category counts"_s));
         QVERIFY(shown.contains(u"Add tasks to see category health"_s));

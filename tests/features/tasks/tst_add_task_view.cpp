@@ -2,8 +2,10 @@
 
 #include "app/support/Pictures.h"
 
+#include "app/ui/NumberField.h"
 #include "features/tasks/PhotoStrip.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "store/support/StoreFixture.h"
 
 #include <QCheckBox>
@@ -14,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QScrollArea>
@@ -192,8 +193,8 @@ private slots:
         QCOMPARE(v.triggerTypePicker()->currentIndex(), int(both->triggerType));
         QCOMPARE(v.notesEdit()->toPlainText(), both->notes);
         QVERIFY(v.recurringToggle()->isChecked());
-        QCOMPARE(v.recurringDaysField()->value(), *both->recurringDays);
-        QCOMPARE(v.recurringHoursField()->text(), QString::asprintf("%g", *both->recurringEngineHours));
+        QCOMPARE(v.recurringDaysField()->value(), std::optional(double(*both->recurringDays)));
+        QCOMPARE(v.recurringHoursField()->value(), both->recurringEngineHours);
         QVERIFY(!v.showTemplates());
         QVERIFY(v.templateContent()->isHidden());
         QCOMPARE(v.templateSearchField()->text(), u"e"_s);
@@ -204,46 +205,63 @@ private slots:
             v.applyTemplate(*plain);
             QCOMPARE(v.titleField()->text(), plain->title);
             QVERIFY(v.recurringToggle()->isChecked());
-            QCOMPARE(v.recurringDaysField()->value(), *both->recurringDays);
-            QCOMPARE(v.recurringHoursField()->text(), QString::asprintf("%g", *both->recurringEngineHours));
+            QCOMPARE(v.recurringDaysField()->value(), std::optional(double(*both->recurringDays)));
+            QCOMPARE(v.recurringHoursField()->value(), both->recurringEngineHours);
         }
 
-        // Fractional hours reach the form as typed text.
+        // Fractional hours reach the form as the user's locale writes them, and read back exactly.
         TaskTemplate fractional;
         fractional.title = u"Grease"_s;
         fractional.recurringEngineHours = 12.5;
         v.applyTemplate(fractional);
-        QCOMPARE(v.recurringHoursField()->text(), u"12.5"_s);
+        QCOMPARE(v.recurringHoursField()->text(), LocaleFormat::fieldText(12.5));
+        QCOMPARE(v.recurringHoursField()->value(), std::optional(12.5));
     }
 
-    void dueHoursParsing_data()
+    // The hour fields read what the user's locale writes, then a point; what reads as no number
+    // stores no value, and the field says so.
+    void hoursAsTheLocaleWritesThem_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<std::optional<double>>("stored");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("dueHours");
+        QTest::addColumn<QString>("repeatHours");
+        QTest::addColumn<std::optional<double>>("due");
+        QTest::addColumn<std::optional<double>>("repeat");
 
-        QTest::newRow("decimal") << u"1200.5"_s << std::optional(1200.5);
-        QTest::newRow("negative") << u"-5"_s << std::optional(-5.0);
-        QTest::newRow("exponent") << u"5e2"_s << std::optional(500.0);
-        QTest::newRow("leading space") << u" 1200.5"_s << std::optional<double>();
-        QTest::newRow("trailing unit") << u"1200.5h"_s << std::optional<double>();
-        QTest::newRow("decimal comma") << u"1200,5"_s << std::optional<double>();
-        QTest::newRow("empty") << QString() << std::optional<double>();
-        QTest::newRow("out of range") << u"1e999"_s << std::optional<double>();
-        QTest::newRow("not a number") << u"nan"_s << std::optional<double>();
+        const std::optional<double> none;
+        const auto row = [](const char *name, const char *locale, const QString &due, const QString &repeat,
+                             std::optional<double> dueValue, std::optional<double> repeatValue) {
+            QTest::newRow(name) << QString::fromLatin1(locale) << due << repeat << dueValue << repeatValue;
+        };
+        row("German comma and grouping", "de_DE", u"1.534,5"_s, u"300,5"_s, 1534.5, 300.5);
+        row("German field, point typed", "de_DE", u"1200.5"_s, u"12.5"_s, 1200.5, 12.5);
+        row("English grouping", "en_US", u"1,534.5"_s, u"300.5"_s, 1534.5, 300.5);
+        row("English field, comma typed", "en_US", u"1200,5"_s, u"250"_s, none, 250.0);
+        row("negative and exponent", "de_DE", u"-5"_s, u"1e2"_s, -5.0, 100.0);
+        row("blanks around", "de_DE", u" 1200,5 "_s, u"250"_s, 1200.5, 250.0);
+        row("a unit", "de_DE", u"1200,5h"_s, u"250"_s, none, 250.0);
+        row("empty", "de_DE", QString(), QString(), none, none);
+        row("out of range", "de_DE", u"1e999"_s, u"nan"_s, none, none);
     }
-    void dueHoursParsing()
+    void hoursAsTheLocaleWritesThem()
     {
-        QFETCH(QString, text);
-        QFETCH(std::optional<double>, stored);
+        QFETCH(QString, locale);
+        QFETCH(QString, dueHours);
+        QFETCH(QString, repeatHours);
+        QFETCH(std::optional<double>, due);
+        QFETCH(std::optional<double>, repeat);
 
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QLocale::setDefault(QLocale(locale));
         Form form;
         form.view.titleField()->setText(u"Oil change"_s);
         form.view.triggerTypePicker()->setCurrentIndex(int(TriggerType::engineHours));
-        form.view.dueHoursField()->setText(text);
+        QTest::keyClicks(form.view.dueHoursField(), dueHours);
+        QTest::keyClicks(form.view.recurringHoursField(), repeatHours);
+        QCOMPARE(form.view.dueHoursField()->isAcceptable(), due || dueHours.isEmpty());
         form.view.save();
-        QLocale::setDefault(QLocale::c());
-        QCOMPARE(form.stored().dueAtEngineHours, stored);
+        QLocale::setDefault(QLocale::system());
+        QCOMPARE(form.stored().dueAtEngineHours, due);
+        QCOMPARE(form.stored().recurringEngineHours, repeat);
         QCOMPARE(form.stored().dueDate, std::optional<QDateTime>()); // by hours: no due date
     }
 
@@ -269,7 +287,7 @@ private slots:
         v.dueDateEdit()->setDate(QDate(2025, 4, 1));
         v.recurringToggle()->setChecked(true);
         QVERIFY(!v.everyDaysRow()->isHidden());
-        v.recurringDaysField()->setValue(30);
+        v.recurringDaysField()->setText(u"30"_s);
         v.addPhotoFiles({writeJpeg(dir, u"a.jpg"_s, Qt::red), writeJpeg(dir, u"b.jpg"_s, Qt::green),
             writeJpeg(dir, u"c.jpg"_s, Qt::blue)});
         const QList<QByteArray> photos = v.selectedPhotos();
@@ -330,6 +348,7 @@ private slots:
         QTest::newRow("0 hours") << 30 << u"0"_s << true;
         QTest::newRow("negative hours") << 30 << u"-50"_s << true;
         QTest::newRow("positive") << 30 << u"50"_s << false;
+        QTest::newRow("grouped days") << 1000 << u"50"_s << false;
     }
     void refusesZeroRecurrence()
     {
@@ -342,22 +361,60 @@ private slots:
         v.show();
         v.titleField()->setText(u"Anodes"_s);
         v.recurringToggle()->setChecked(true);
-        v.recurringDaysField()->setValue(days);
+        v.recurringDaysField()->setText(LocaleFormat::number(days, 0)); // "1,000" as the locale groups it
         v.recurringHoursField()->setText(hours);
         v.save();
         QCOMPARE(form.f.store->tasks().size(), refused ? 0 : 1);
         QCOMPARE(v.isVisible(), refused);
         QCOMPARE(v.messageLabel()->isHidden(), !refused);
+        if (!refused)
+            QCOMPARE(form.stored().recurringDays, std::optional(days));
     }
 
+    // A day interval that is no whole number is shown as such, and the save keeps the last one the
+    // field held.
+    void dayIntervalKeepsItsLastWholeNumber()
+    {
+        Form form;
+        AddTaskView &v = form.view;
+        v.titleField()->setText(u"Anodes"_s);
+        v.recurringToggle()->setChecked(true);
+        QCOMPARE(v.recurringDaysField()->value(), std::optional(90.0));
+        v.recurringDaysField()->setText(u"45"_s);
+        v.recurringDaysField()->setText(u"45.5x"_s);
+        QVERIFY(!v.recurringDaysField()->isAcceptable());
+        v.save();
+        QCOMPARE(form.stored().recurringDays, std::optional(45));
+    }
+
+    // The service record takes the reading of the task's own meter, as completing a task does.
+    void markCompleteImmediately_data()
+    {
+        QTest::addColumn<HourSource>("source");
+        QTest::addColumn<double>("reading");
+        QTest::newRow("Engine 1") << HourSource::engine << 1234.4;
+        QTest::newRow("Engine 2") << HourSource::engine2 << 1250.46;
+        QTest::newRow("Engine 3") << HourSource::engine3 << 812.0;
+        QTest::newRow("Generator 1") << HourSource::generator1 << 300.07;
+        QTest::newRow("Generator 2") << HourSource::generator2 << 0.0;
+        QTest::newRow("Hydraulic") << HourSource::hydraulic << 95.5;
+    }
     void markCompleteImmediately()
     {
+        QFETCH(HourSource, source);
+        QFETCH(double, reading);
         Clock::Override clock(utc(2025, 3, 10));
         Form form;
+        form.f.store->collection<Vessel>().modify(form.vessel.id, [](Vessel &vessel) {
+            vessel.setHours(HourSource::engine2, 1250.46);
+            vessel.setHours(HourSource::engine3, 812);
+            vessel.setHours(HourSource::generator1, 300.07);
+            vessel.setHours(HourSource::hydraulic, 95.5);
+        });
         AddTaskView &v = form.view;
         v.titleField()->setText(u"Replaced bilge pump"_s);
         v.notesEdit()->setPlainText(u"New float switch"_s);
-        v.hourSourcePicker()->setCurrentIndex(int(HourSource::generator2));
+        v.hourSourcePicker()->setCurrentIndex(int(source));
         QCOMPARE(v.saveButton()->text(), u"Add task"_s);
         v.immediateCloseToggle()->setChecked(true);
         QCOMPARE(v.saveButton()->text(), u"Log && Close"_s); // shown as "Log & Close"
@@ -370,7 +427,7 @@ private slots:
         QCOMPARE(log.taskID, task.id);
         QCOMPARE(log.vesselID, form.vessel.id);
         QCOMPARE(log.taskTitle, u"Replaced bilge pump"_s);
-        QCOMPARE(log.engineHoursAtService, 1234.4); // the main engine, whatever the hour source
+        QCOMPARE(log.engineHoursAtService, reading);
         QCOMPARE(log.technicianNotes, u"New float switch"_s);
         QCOMPARE(log.cost, std::optional<double>());
         QCOMPARE(log.completedBy, QString());
@@ -386,6 +443,8 @@ private slots:
 
         QTest::newRow("100") << u"100"_s << u"Set to current + 100h"_s << u"1334"_s;
         QTest::newRow("fraction: label cut, sum not") << u"12.7"_s << u"Set to current + 12h"_s << u"1247"_s;
+        QTest::newRow("grouped interval")
+            << u"1000"_s << u"Set to current + "_s + LocaleFormat::number(1000, 0) + u"h"_s << u"2234"_s;
         QTest::newRow("empty") << QString() << QString() << QString();
         QTest::newRow("no number") << u"ten"_s << QString() << QString();
         QTest::newRow("beyond a whole-number label") << u"1e30"_s << QString() << QString();
@@ -406,6 +465,7 @@ private slots:
         QCOMPARE(v.quickFillButton()->text(), label);
         v.quickFillButton()->click();
         QCOMPARE(v.dueHoursField()->text(), dueHours);
+        QCOMPARE(v.dueHoursField()->value(), std::optional(dueHours.toDouble())); // the whole number shown
     }
 
     // Pictures of the form for looking at, only when a folder is given.

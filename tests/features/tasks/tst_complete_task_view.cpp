@@ -2,9 +2,11 @@
 
 #include "app/support/Pictures.h"
 
+#include "app/ui/NumberField.h"
 #include "features/tasks/PhotoStrip.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "model/ModuleAccess.h"
 #include "store/support/StoreFixture.h"
 
@@ -94,42 +96,61 @@ class TestCompleteTaskView : public QObject {
     Q_OBJECT
 
 private slots:
+    // Rows that pin a locale set it; every other check reads the locale the test runs under.
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
+
+    // The labour cost and the part rows read as the user's locale writes numbers, then with a
+    // point; the total shows in that locale's money; what reads as no number counts as none and
+    // the field says so.
     void totals_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("labour");
         QTest::addColumn<QList<Part>>("parts");
-        QTest::addColumn<QString>("totalText");
+        QTest::addColumn<double>("total");
         QTest::addColumn<std::optional<double>>("recordCost");
         QTest::addColumn<int>("recordParts");
 
         const QList<Part> none;
-        QTest::newRow("labour only") << u"12.5"_s << none << u"Total: $12.50"_s << std::optional(12.5) << 0;
-        QTest::newRow("decimal comma") << u"12,5"_s << none << QString() << std::optional<double>() << 0;
-        QTest::newRow("leading space") << u" 12.5"_s << none << QString() << std::optional<double>() << 0;
-        QTest::newRow("trailing space") << u"12.5 "_s << none << QString() << std::optional<double>() << 0;
-        QTest::newRow("dollar sign") << u"$12.5"_s << none << QString() << std::optional<double>() << 0;
-        QTest::newRow("zero") << u"0"_s << none << QString() << std::optional(0.0) << 0;
-        QTest::newRow("negative passes on") << u"-20"_s << none << QString() << std::optional(-20.0) << 0;
+        const std::optional<double> noCost;
+        QTest::newRow("labour only") << u"en_US"_s << u"12.5"_s << none << 12.5 << std::optional(12.5) << 0;
+        QTest::newRow("German comma") << u"de_DE"_s << u"42,50"_s << none << 42.5 << std::optional(42.5) << 0;
+        QTest::newRow("German grouping") << u"de_DE"_s << u"1.234,50"_s << none << 1234.5 << std::optional(1234.5)
+                                         << 0;
+        QTest::newRow("a point under German") << u"de_DE"_s << u"12.5"_s << none << 12.5 << std::optional(12.5) << 0;
+        QTest::newRow("English grouping") << u"en_US"_s << u"1,234.50"_s << none << 1234.5 << std::optional(1234.5)
+                                          << 0;
+        QTest::newRow("a comma under English") << u"en_US"_s << u"12,5"_s << none << 0.0 << noCost << 0;
+        QTest::newRow("blanks around") << u"en_US"_s << u" 12.5 "_s << none << 12.5 << std::optional(12.5) << 0;
+        QTest::newRow("dollar sign") << u"en_US"_s << u"$12.5"_s << none << 0.0 << noCost << 0;
+        QTest::newRow("zero") << u"en_US"_s << u"0"_s << none << 0.0 << std::optional(0.0) << 0;
+        QTest::newRow("negative passes on") << u"en_US"_s << u"-20"_s << none << 0.0 << std::optional(-20.0) << 0;
         QTest::newRow("parts and labour")
-            << u"5"_s << QList<Part> {{u"Impeller"_s, u"2"_s, u"10"_s}, {u"Gasket"_s, u"3"_s, QString()}}
-            << u"Total: $25.00"_s << std::optional(5.0) << 2;
+            << u"en_US"_s << u"5"_s << QList<Part> {{u"Impeller"_s, u"2"_s, u"10"_s}, {u"Gasket"_s, u"3"_s, QString()}}
+            << 25.0 << std::optional(5.0) << 2;
+        QTest::newRow("German parts") << u"de_DE"_s << u"5"_s
+                                      << QList<Part> {{u"Impeller"_s, u"2"_s, u"$10"_s}, {u"Gasket"_s, u"3"_s, {}}}
+                                      << 25.0 << std::optional(5.0) << 2;
         QTest::newRow("a blank name counts in the total, not in the record")
-            << QString() << QList<Part> {{u"  \t"_s, u"1"_s, u"$7.25"_s}, {u"Filter"_s, u"1.5"_s, u"2"_s}}
-            << u"Total: $10.25"_s << std::optional<double>() << 1;
+            << u"de_DE"_s << QString()
+            << QList<Part> {{u"  \t"_s, u"1"_s, u"$7,25"_s}, {u"Filter"_s, u"1,5"_s, u"2"_s}} << 10.25 << noCost << 1;
     }
     void totals()
     {
+        QFETCH(QString, locale);
         QFETCH(QString, labour);
         QFETCH(QList<Part>, parts);
-        QFETCH(QString, totalText);
+        QFETCH(double, total);
         QFETCH(std::optional<double>, recordCost);
         QFETCH(int, recordParts);
 
+        QLocale::setDefault(QLocale(locale));
         Sheet s;
         auto view = s.open();
-        view->costField()->setText(labour);
+        QTest::keyClicks(view->costField(), labour);
+        QCOMPARE(view->costField()->isAcceptable(), recordCost.has_value() || labour.isEmpty());
         fillParts(*view, parts);
-        QCOMPARE(view->totalLabel()->text(), totalText);
+        QCOMPARE(view->totalLabel()->text(), total > 0 ? u"Total: "_s + LocaleFormat::money(total) : QString());
 
         view->save();
         QCOMPARE(view->result(), int(QDialog::Accepted));
@@ -168,29 +189,35 @@ private slots:
 
     void meterReadings_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("engine1");
         QTest::addColumn<std::optional<double>>("inMap");
         QTest::addColumn<double>("meterAfter");
 
-        QTest::newRow("above the meter raises it") << u"1250"_s << std::optional(1250.0) << 1250.0;
-        QTest::newRow("below the meter leaves it") << u"1100"_s << std::optional(1100.0) << 1200.0;
-        QTest::newRow("exponent") << u"1.25e3"_s << std::optional(1250.0) << 1250.0;
-        QTest::newRow("zero") << u"0"_s << std::optional<double>() << 1200.0;
-        QTest::newRow("negative") << u"-3"_s << std::optional<double>() << 1200.0;
-        QTest::newRow("empty") << QString() << std::optional<double>() << 1200.0;
-        QTest::newRow("decimal comma") << u"1250,5"_s << std::optional<double>() << 1200.0;
-        QTest::newRow("space before") << u" 1250"_s << std::optional<double>() << 1200.0;
-        QTest::newRow("too large") << u"1e999"_s << std::optional<double>() << 1200.0;
+        const std::optional<double> none;
+        QTest::newRow("above the meter raises it") << u"en_US"_s << u"1250"_s << std::optional(1250.0) << 1250.0;
+        QTest::newRow("below the meter leaves it") << u"en_US"_s << u"1100"_s << std::optional(1100.0) << 1200.0;
+        QTest::newRow("exponent") << u"en_US"_s << u"1.25e3"_s << std::optional(1250.0) << 1250.0;
+        QTest::newRow("German comma") << u"de_DE"_s << u"1250,5"_s << std::optional(1250.5) << 1250.5;
+        QTest::newRow("German grouping") << u"de_DE"_s << u"1.250,46"_s << std::optional(1250.46) << 1250.46;
+        QTest::newRow("a comma under English") << u"en_US"_s << u"1250,5"_s << none << 1200.0;
+        QTest::newRow("zero") << u"en_US"_s << u"0"_s << none << 1200.0;
+        QTest::newRow("negative") << u"en_US"_s << u"-3"_s << none << 1200.0;
+        QTest::newRow("empty") << u"en_US"_s << QString() << none << 1200.0;
+        QTest::newRow("blank before") << u"de_DE"_s << u" 1250"_s << std::optional(1250.0) << 1250.0;
+        QTest::newRow("too large") << u"en_US"_s << u"1e999"_s << none << 1200.0;
     }
     void meterReadings()
     {
+        QFETCH(QString, locale);
         QFETCH(QString, engine1);
         QFETCH(std::optional<double>, inMap);
         QFETCH(double, meterAfter);
 
+        QLocale::setDefault(QLocale(locale));
         Sheet s;
         auto view = s.open();
-        QCOMPARE(view->readingField(u"engine1"_s)->text(), u"1200.0"_s); // pre-filled
+        QCOMPARE(view->readingField(u"engine1"_s)->text(), LocaleFormat::fieldText(1200, 1)); // pre-filled
         view->readingField(u"engine1"_s)->setText(engine1);
         const QHash<QString, double> readings = view->meterReadings();
         QCOMPARE(readings.contains(u"engine1"_s), inMap.has_value());
@@ -211,12 +238,12 @@ private slots:
         vessels[0].generator1Hours = 310;
         s.f.store->setVessels(vessels);
         auto view = s.open();
-        QCOMPARE(view->readingField(u"engine1"_s)->text(), u"1234.6"_s);
+        QCOMPARE(view->readingField(u"engine1"_s)->text(), LocaleFormat::fieldText(1234.6, 1));
         QCOMPARE(view->readingField(u"engine2"_s)->text(), QString());
         QVERIFY(!view->isReadingRowShown(u"engine2"_s)); // a configured engine whose meter reads 0
         QVERIFY(view->isReadingRowShown(u"generator1"_s));
-        QCOMPARE(view->readingField(u"generator1"_s)->text(), u"310.0"_s);
-        QCOMPARE(view->headerReadingLabel()->text(), u"1234.6 hrs (Engine 1)"_s);
+        QCOMPARE(view->readingField(u"generator1"_s)->text(), LocaleFormat::fieldText(310, 1));
+        QCOMPARE(view->headerReadingLabel()->text(), LocaleFormat::number(1234.6, 1) + u" hrs (Engine 1)"_s);
 
         // The task's vessel has gone: only Engine 1, empty; a reading changes no vessel.
         MaintenanceTask orphan = s.task;
@@ -230,6 +257,40 @@ private slots:
         lost.readingField(u"engine1"_s)->setText(u"5000"_s);
         lost.save();
         QCOMPARE(s.engine1(), 1234.56);
+    }
+
+    // A reading left as prefilled is no reading: a plain save changes no meter, and the record
+    // keeps the task's meter as stored, not as the field rounds it.
+    void untouchedReadingsChangeNoMeter_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<HourSource>("source");
+        QTest::addColumn<double>("recorded");
+        QTest::newRow("Engine 1, German") << u"de_DE"_s << HourSource::engine << 1250.46;
+        QTest::newRow("Generator 1, German") << u"de_DE"_s << HourSource::generator1 << 300.07;
+        QTest::newRow("Engine 1, English") << u"en_US"_s << HourSource::engine << 1250.46;
+        QTest::newRow("Generator 1, English") << u"en_US"_s << HourSource::generator1 << 300.07;
+    }
+    void untouchedReadingsChangeNoMeter()
+    {
+        QFETCH(QString, locale);
+        QFETCH(HourSource, source);
+        QFETCH(double, recorded);
+
+        QLocale::setDefault(QLocale(locale));
+        Sheet s(QString(), 1250.46);
+        s.f.store->collection<Vessel>().modify(
+            s.vessel.id, [](Vessel &vessel) { vessel.setHours(HourSource::generator1, 300.07); });
+        s.task.hourSource = source;
+        auto view = s.open();
+        QCOMPARE(view->readingField(u"engine1"_s)->text(), LocaleFormat::fieldText(1250.5, 1));
+        QCOMPARE(view->readingField(u"generator1"_s)->text(), LocaleFormat::fieldText(300.1, 1));
+        QVERIFY(view->meterReadings().isEmpty());
+        view->save();
+        const Vessel &after = s.f.store->vessels().first();
+        QCOMPARE(after.engineHours, 1250.46);
+        QCOMPARE(after.generator1Hours, 300.07);
+        QCOMPARE(s.f.store->logs().first().engineHoursAtService, recorded);
     }
 
     void serviceRecord()

@@ -3,6 +3,9 @@
 
 #include "TaskListFixture.h"
 
+#include "app/ui/NumberField.h"
+#include "model/LocaleFormat.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -12,6 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 class TestHoursEditor : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
+
     void showsAllSixMeters()
     {
         TaskListFixture f;
@@ -25,35 +30,47 @@ private slots:
         QCOMPARE(labels,
             (QStringList {u"Engine 1"_s, u"Engine 2"_s, u"Engine 3"_s, u"Generator 1"_s, u"Generator 2"_s,
                 u"Hydraulic system"_s}));
-        QCOMPARE(editor.rows()[0]->currentText(), u"1000.0 hrs"_s);
-        QCOMPARE(editor.rows()[5]->currentText(), u"12.3 hrs"_s);
+        QCOMPARE(editor.rows()[0]->currentText(), LocaleFormat::number(1000, 1) + u" hrs"_s);
+        QCOMPARE(editor.rows()[5]->currentText(), LocaleFormat::number(12.3, 1) + u" hrs"_s);
         QCOMPARE(editor.width(), HoursEditorView::sheetWidth);
     }
 
     // Return and "Set" commit one meter; text that is no reading changes nothing and stays.
     void commit_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("viaReturn");
         QTest::addColumn<std::optional<double>>("stored");
-        QTest::newRow("engine 1 by Return") << 0 << u"1250.5"_s << true << std::optional<double>(1250.5);
-        QTest::newRow("engine 1 by Set") << 0 << u"1250.5"_s << false << std::optional<double>(1250.5);
-        QTest::newRow("lower reading accepted") << 0 << u"900"_s << true << std::optional<double>(900);
-        QTest::newRow("generator 2 by Set") << 4 << u"77"_s << false << std::optional<double>(77);
-        QTest::newRow("decimal comma") << 0 << u"1,250"_s << true << std::optional<double>();
-        QTest::newRow("unit") << 0 << u"12 h"_s << false << std::optional<double>();
-        QTest::newRow("blank at the end") << 0 << u"12 "_s << true << std::optional<double>();
-        QTest::newRow("not finite") << 0 << u"1e999"_s << true << std::optional<double>();
-        QTest::newRow("negative") << 0 << u"-5"_s << true << std::optional<double>();
+        const std::optional<double> none;
+        const auto row = [](const char *name, const char *locale, int meter, const QString &typed, bool viaReturn,
+                             std::optional<double> stored) {
+            QTest::newRow(name) << QString::fromLatin1(locale) << meter << typed << viaReturn << stored;
+        };
+        row("engine 1 by Return", "en_US", 0, u"1250.5"_s, true, 1250.5);
+        row("engine 1 by Set", "en_US", 0, u"1250.5"_s, false, 1250.5);
+        row("German comma", "de_DE", 0, u"1250,5"_s, true, 1250.5);
+        row("German grouping", "de_DE", 0, u"1.250,5"_s, false, 1250.5);
+        row("a point under German", "de_DE", 0, u"1250.5"_s, true, 1250.5);
+        row("lower reading accepted", "en_US", 0, u"900"_s, true, 900.0);
+        row("generator 2 by Set", "en_US", 4, u"77"_s, false, 77.0);
+        row("English grouping", "en_US", 0, u"1,250"_s, true, 1250.0);
+        row("a comma under English", "en_US", 0, u"1250,5"_s, true, none);
+        row("unit", "de_DE", 0, u"12 h"_s, false, none);
+        row("blank at the end", "en_US", 0, u"12 "_s, true, 12.0);
+        row("not finite", "en_US", 0, u"1e999"_s, true, none);
+        row("negative", "de_DE", 0, u"-5"_s, true, none);
     }
 
     void commit()
     {
+        QFETCH(QString, locale);
         QFETCH(int, row);
         QFETCH(QString, typed);
         QFETCH(bool, viaReturn);
         QFETCH(std::optional<double>, stored);
+        QLocale::setDefault(QLocale(locale));
         TaskListFixture f;
         HoursEditorView editor(*f.store);
         editor.show();
@@ -77,6 +94,7 @@ private slots:
         } else {
             QCOMPARE(vessel.hours(source), f.vessel.hours(source));
             QCOMPARE(meter->input()->text(), typed);
+            QVERIFY(!meter->input()->isAcceptable()); // the field says why nothing changed
         }
     }
 

@@ -11,6 +11,7 @@
 #include "features/tasks/TaskListExport.h"
 #include "features/tasks/TaskStatusLegend.h"
 #include "features/tasks/TasksFeature.h"
+#include "model/LocaleFormat.h"
 #include "platform/NotificationCenter.h"
 #include "store/support/RightsCase.h"
 
@@ -283,7 +284,7 @@ private slots:
         view.show();
         const QList<HoursChip *> &chips = view.hoursStrip()->chips();
         QCOMPARE(chips.size(), 6);
-        QCOMPARE(chips[0]->valueText(), u"1235"_s);
+        QCOMPARE(chips[0]->valueText(), LocaleFormat::number(1235, 0)); // grouped as the locale groups
         QCOMPARE(chips[4]->label(), u"Gen 2"_s);
         QCOMPARE(chips[4]->valueText(), u"0"_s);
         QTest::mouseClick(view.hoursStrip(), Qt::LeftButton, {}, chips[3]->geometry().center());
@@ -291,7 +292,7 @@ private slots:
         QVERIFY(qobject_cast<HoursEditorView *>(view.sheet(Sheet::hoursEditor)));
         // A new reading redraws the chip.
         f.store->setEngineHours(2000.4);
-        QCOMPARE(chips[0]->valueText(), u"2000"_s);
+        QCOMPARE(chips[0]->valueText(), LocaleFormat::number(2000, 0));
     }
 
     void completeActionOpensTheSheetForThatTask()
@@ -363,7 +364,7 @@ private slots:
         Vessel v = *f.store->selectedVessel();
         v.engineHours = 1234.6;
         v.engine2Hours = 1190.2;
-        v.generator1Hours = 3412;
+        v.generator1Hours = 12345.6; // a five-digit meter, grouped
         f.store->updateVessel(v);
         MaintenanceTask oil = f.task(u"Engine oil and filter change"_s, -4);
         oil.recurringEngineHours = 250;

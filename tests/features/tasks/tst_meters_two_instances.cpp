@@ -16,6 +16,7 @@
 #include "app/CorvantaApp.h"
 #include "app/MainWindow.h"
 #include "app/SyncStatus.h"
+#include "app/ui/NumberField.h"
 #include "cloud/CloudConfig.h"
 #include "cloud/SupabaseClient.h"
 #include "features/Features.h"

@@ -1,4 +1,5 @@
 #include "TaskTestData.h"
+#include "app/ui/NumberField.h"
 #include "features/tasks/DetailRow.h"
 #include "features/tasks/PhotoCountBadge.h"
 #include "features/tasks/PhotoFullscreenView.h"
@@ -6,6 +7,7 @@
 #include "features/tasks/TaskDetailView.h"
 #include "features/tasks/TaskPhotosGroup.h"
 #include "model/JsonCoding.h"
+#include "model/LocaleFormat.h"
 #include "store/support/StoreFixture.h"
 
 #include <QAbstractButton>
@@ -126,6 +128,8 @@ private:
 class TestTaskDetailView : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
+
     void statusTexts_data()
     {
         QTest::addColumn<TaskDueStatus>("status");
@@ -161,7 +165,7 @@ private slots:
             rows << row->label() + u": "_s + row->value();
         QCOMPARE(rows.size(), 4);
         QCOMPARE(rows[1], u"Recurring: Every 1 days"_s);
-        QCOMPARE(rows[2], u"Due at hours: 1235 hrs (Engine 1)"_s);
+        QCOMPARE(rows[2], u"Due at hours: "_s + LocaleFormat::number(1235, 0) + u" hrs (Engine 1)"_s);
         QCOMPARE(rows[3], u"Hour interval: Every 13 hrs"_s);
         QCOMPARE(view.badges().value(0)->text(), u"Engine"_s);
         QCOMPARE(view.badges().value(1)->text(), u"Planned"_s);
@@ -175,40 +179,49 @@ private slots:
     // the stored value instead of the rounded text it shows.
     void saveWritesTheEditedFields_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("byKeyboard"); // typed key by key rather than set
         QTest::addColumn<std::optional<double>>("expected");
 
         const auto none = std::optional<double>();
-        const auto row
-            = [](const char *name, const QString &field, const QString &typed, std::optional<double> expected,
-                  bool byKeyboard = false) { QTest::newRow(name) << field << typed << byKeyboard << expected; };
+        const auto row = [](const char *name, const QString &field, const QString &typed,
+                             std::optional<double> expected, bool byKeyboard = false, const char *locale = "en_US") {
+            QTest::newRow(name) << QString::fromLatin1(locale) << field << typed << byKeyboard << expected;
+        };
         row("days 30", u"days"_s, u"30"_s, 30);
         row("days +30", u"days"_s, u"+30"_s, 30);
         row("days 030", u"days"_s, u"030"_s, 30);
+        row("days grouped", u"days"_s, u"1.000"_s, 1000, false, "de_DE");
         row("days 0", u"days"_s, u"0"_s, none);
         row("days -5", u"days"_s, u"-5"_s, none);
-        row("days leading space", u"days"_s, u" 30"_s, none);
+        row("days with blanks around", u"days"_s, u" 30 "_s, 30);
         row("days with a word", u"days"_s, u"30 days"_s, none);
+        row("days with a fraction", u"days"_s, u"30,5"_s, none, false, "de_DE");
         row("days too large", u"days"_s, u"99999999999"_s, none);
         row("due hours untouched", u"dueHours"_s, u"1235"_s, 1234.6);
-        row("due hours typed as shown", u"dueHours"_s, u"1235"_s, 1235, true);
+        row("due hours typed back as shown", u"dueHours"_s, u"1235"_s, 1234.6, true);
         row("due hours 12.5", u"dueHours"_s, u"12.5"_s, 12.5, true);
-        row("due hours comma", u"dueHours"_s, u"12,5"_s, none);
+        row("due hours German comma", u"dueHours"_s, u"12,5"_s, 12.5, true, "de_DE");
+        row("due hours German grouping", u"dueHours"_s, u"1.534,5"_s, 1534.5, true, "de_DE");
+        row("due hours comma under English", u"dueHours"_s, u"12,5"_s, none);
         row("due hours 0", u"dueHours"_s, u"0"_s, none);
         row("due hours emptied", u"dueHours"_s, QString(), none);
         row("interval untouched", u"recurHours"_s, u"13"_s, 12.75);
         row("interval retyped", u"recurHours"_s, u"14"_s, 14);
+        row("interval German", u"recurHours"_s, u"300,5"_s, 300.5, true, "de_DE");
         row("interval negative", u"recurHours"_s, u"-3"_s, none);
     }
     void saveWritesTheEditedFields()
     {
+        QFETCH(QString, locale);
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(bool, byKeyboard);
         QFETCH(std::optional<double>, expected);
 
+        QLocale::setDefault(QLocale(locale));
         DetailFixture f;
         TaskDetailView view(*f.fx.store, f.task);
         view.editButton()->click();
@@ -224,7 +237,7 @@ private slots:
         edit.category->setCurrentIndex(edit.category->findText(u"Plumbing"_s));
         edit.priority->setCurrentIndex(edit.priority->findText(u"High"_s));
         edit.notes->setPlainText(u"Spare on board"_s);
-        QLineEdit *target = field == u"days"_s ? edit.recurDays
+        ui::NumberField *target = field == u"days"_s ? edit.recurDays
             : field == u"dueHours"_s           ? edit.dueHours
                                                : edit.recurHours;
         if (byKeyboard) {

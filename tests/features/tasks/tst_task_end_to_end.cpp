@@ -1,6 +1,7 @@
 #include "SyncPair.h"
 
 #include "app/export/ExportFile.h"
+#include "app/ui/NumberField.h"
 #include "features/task_library/RecurringTasksSummaryView.h"
 #include "features/tasks/AddTaskView.h"
 #include "features/tasks/CompleteTaskView.h"

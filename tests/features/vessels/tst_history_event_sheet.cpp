@@ -1,4 +1,5 @@
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "features/vessels/HistoryEventEditSheet.h"
@@ -8,6 +9,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,13 +72,44 @@ private slots:
 
         // Another day keeps the time of day; a typed cost is read.
         sheet.dateField()->setDate(QDate(2023, 6, 1));
-        sheet.costField()->setText(u"12,500"_s);
+        sheet.costField()->setText(u"12500"_s);
         const VesselHistoryEvent edited = sheet.finished();
         QCOMPARE(edited.id, stored.id);
         QCOMPARE(edited.date, QDateTime(QDate(2023, 6, 1), QTime(15, 30), Clock::timeZone()));
         QCOMPARE(edited.cost, std::optional(12500.0));
-        sheet.costField()->setText(u"12,5"_s);
+        sheet.costField()->setText(u"$12"_s);
         QVERIFY(!sheet.finished().cost);
+        QVERIFY(!sheet.costField()->isAcceptable());
+    }
+
+    // A typed cost reads as the user's locale writes it: a comma groups thousands where a point
+    // is the decimal sign, and is the decimal sign where the locale writes it so.
+    void costAsTheLocaleWritesIt_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<std::optional<double>>("cost");
+        const std::optional<double> none;
+        QTest::newRow("English grouping") << u"en_US"_s << u"12,500"_s << std::optional(12500.0);
+        QTest::newRow("English grouping and point") << u"en_US"_s << u"1,234.5"_s << std::optional(1234.5);
+        QTest::newRow("a comma under English") << u"en_US"_s << u"12,5"_s << none;
+        QTest::newRow("German comma") << u"de_DE"_s << u"12,5"_s << std::optional(12.5);
+        QTest::newRow("German grouping") << u"de_DE"_s << u"185.400,50"_s << std::optional(185400.5);
+        QTest::newRow("a point under German") << u"de_DE"_s << u"249.99"_s << std::optional(249.99);
+        QTest::newRow("negative") << u"en_US"_s << u"-300"_s << std::optional(-300.0);
+        QTest::newRow("not finite") << u"en_US"_s << u"1e999"_s << none;
+        QTest::newRow("empty") << u"de_DE"_s << QString() << none;
+    }
+    void costAsTheLocaleWritesIt()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(std::optional<double>, cost);
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        HistoryEventEditSheet sheet(std::nullopt);
+        QTest::keyClicks(sheet.costField(), typed);
+        QCOMPARE(sheet.finished().cost, cost);
     }
 
     void aCurrencyOutsideTheListStays()

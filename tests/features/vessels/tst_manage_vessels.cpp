@@ -2,6 +2,7 @@
 #include "features/vessels/ManageVesselsView.h"
 #include "store/VesselRights.h"
 
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "model/AccountMember.h"
 #include "store/support/StoreFixture.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,25 +36,34 @@ private slots:
     // The length field shows the stored length rounded; untouched it saves the stored value.
     void editLength_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<double>("stored");
         QTest::addColumn<QString>("typed"); // empty: untouched
         QTest::addColumn<double>("saved");
-        QTest::newRow("untouched 42.7") << 42.7 << QString() << 42.7;
-        QTest::newRow("untouched 1234.56") << 1234.56 << QString() << 1234.56;
-        QTest::newRow("typed 50") << 42.7 << u"50"_s << 50.0;
-        QTest::newRow("exponent") << 42.7 << u"1e2"_s << 100.0;
-        QTest::newRow("words keep the old") << 42.7 << u"forty"_s << 42.7;
-        QTest::newRow("inf keeps the old") << 42.7 << u"inf"_s << 42.7;
-        QTest::newRow("hex keeps the old") << 42.7 << u"0x10"_s << 42.7;
-        QTest::newRow("decimal comma keeps the old") << 42.7 << u"42,5"_s << 42.7;
-        QTest::newRow("trailing blank keeps the old") << 42.7 << u"50 "_s << 42.7;
+        const auto row = [](const char *name, const char *locale, double stored, const QString &typed, double saved) {
+            QTest::newRow(name) << QString::fromLatin1(locale) << stored << typed << saved;
+        };
+        row("untouched 42.7", "de_DE", 42.7, QString(), 42.7);
+        row("untouched 1234.56", "en_US", 1234.56, QString(), 1234.56);
+        row("typed 50", "en_US", 42.7, u"50"_s, 50.0);
+        row("German comma", "de_DE", 42.7, u"38,5"_s, 38.5);
+        row("a point under German", "de_DE", 42.7, u"38.5"_s, 38.5);
+        row("exponent", "en_US", 42.7, u"1e2"_s, 100.0);
+        row("words keep the old", "en_US", 42.7, u"forty"_s, 42.7);
+        row("inf keeps the old", "en_US", 42.7, u"inf"_s, 42.7);
+        row("hex keeps the old", "en_US", 42.7, u"0x10"_s, 42.7);
+        row("a comma under English keeps the old", "en_US", 42.7, u"42,5"_s, 42.7);
+        row("blanks around", "en_US", 42.7, u"50 "_s, 50.0);
     }
 
     void editLength()
     {
+        QFETCH(QString, locale);
         QFETCH(double, stored);
         QFETCH(QString, typed);
         QFETCH(double, saved);
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
         StoreFixture f;
         Vessel vessel = f.addVessel(u"Aurora"_s);
         vessel.lengthFeet = stored;

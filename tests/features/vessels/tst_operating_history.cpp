@@ -6,6 +6,7 @@
 #include "model/Clock.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -47,16 +48,23 @@ private slots:
             QStringList({u"2023"_s, u"2022"_s, u"2021"_s, u"same A"_s, u"same B"_s, u"evening"_s, u"morning"_s}));
     }
 
+    // An event's cost reads as every screen shows money, in the event's own currency.
     void costText()
     {
         VesselHistoryEvent event;
         QCOMPARE(OperatingHistorySection::costText(event), QString());
+        QLocale::setDefault(QLocale(u"en_US"_s));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
         event.cost = 1234.56;
         event.currency = u"EUR"_s;
-        QCOMPARE(OperatingHistorySection::costText(event), u"EUR 1235"_s);
+        QCOMPARE(OperatingHistorySection::costText(event), u"€1,234.56"_s);
         event.cost = 12500;
         event.currency = u"USD"_s;
-        QCOMPARE(OperatingHistorySection::costText(event), u"USD 12500"_s);
+        QCOMPARE(OperatingHistorySection::costText(event), u"$12,500.00"_s);
+        event.currency = u"NOK"_s;
+        QCOMPARE(OperatingHistorySection::costText(event), u"NOK\u00a012,500.00"_s);
+        QLocale::setDefault(QLocale(u"de_DE"_s));
+        QCOMPARE(OperatingHistorySection::costText(event), u"12.500,00\u00a0NOK"_s);
     }
 
     void addEditDeleteOnTheWorkingCopy()

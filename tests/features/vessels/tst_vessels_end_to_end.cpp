@@ -3,6 +3,7 @@
 
 #include "app/AddVesselView.h"
 #include "app/export/ExportFile.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "features/vessels/EditVesselView.h"
 #include "features/vessels/HistoryEventEditSheet.h"

@@ -173,7 +173,8 @@ QJsonObject HostedProject::sampleRow(const Table &table, const QString &accountI
             case ColumnType::Int: row.insert(name, 1); break;
             case ColumnType::Num: row.insert(name, 1.5); break;
             case ColumnType::Bool: row.insert(name, true); break;
-            case ColumnType::Timestamp: row.insert(name, "2025-01-01T00:00:00Z"_L1); break;
+            case ColumnType::Timestamp:
+            case ColumnType::Stamp: row.insert(name, "2025-01-01T00:00:00Z"_L1); break;
             case ColumnType::JsonText: row.insert(name, "[]"_L1); break;
             case ColumnType::JsonObject: row.insert(name, QJsonObject {}); break;
             }

@@ -187,6 +187,17 @@ void ScreenWalker::trigger(QAction *action, const QString &name, QWidget *window
     end();
 }
 
+void ScreenWalker::act(const QString &label, const std::function<void()> &action)
+{
+    m_path.append(label);
+    m_worked.append(path());
+    ++m_performing;
+    action();
+    --m_performing;
+    settle(m_depth);
+    m_path.removeLast();
+}
+
 bool ScreenWalker::isBusy(const QWidget *window) const
 {
     for (const QPointer<QWidget> &busy : m_busy) {

@@ -45,6 +45,10 @@ public:
     // Triggers a command of `window`, enabled or not, and walks what it opens.
     void trigger(QAction *action, const QString &name, QWidget *window);
 
+    // Runs `action` as a step of the walk's own, from a hook such as afterEachStep: the windows and
+    // alerts it opens are dealt with as a control's would be.
+    void act(const QString &label, const std::function<void()> &action);
+
     // Where the walk is now: the controls that led here, outermost first.
     QString path() const { return m_path.join(QStringLiteral(" > ")); }
     // Every control worked, in order.

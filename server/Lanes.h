@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <deque>
+#include <utility>
+
+// Waiting items in lanes by key (a client group, say), taken in turns: each lane's items come out
+// in the order they went in, but a lane waits behind at most one item of each other lane, never
+// behind all that the others hold. Not thread-safe: its owner locks.
+template <typename Item>
+class Lanes {
+public:
+    void push(const QString &lane, Item item)
+    {
+        std::deque<Item> &items = m_lanes[lane];
+        if (items.empty())
+            m_turns.push_back(lane);
+        items.push_back(std::move(item));
+    }
+    bool empty() const { return m_turns.empty(); }
+    qsizetype waiting(const QString &lane) const
+    {
+        const auto found = m_lanes.constFind(lane);
+        return found == m_lanes.cend() ? 0 : qsizetype(found->size());
+    }
+    // The item whose turn it is, with its lane. Only when not empty().
+    std::pair<QString, Item> take()
+    {
+        QString lane = std::move(m_turns.front());
+        m_turns.pop_front();
+        const auto items = m_lanes.find(lane);
+        Item item = std::move(items->front());
+        items->pop_front();
+        if (items->empty())
+            m_lanes.erase(items);
+        else
+            m_turns.push_back(lane); // its next item waits for the other lanes' turns
+        return {std::move(lane), std::move(item)};
+    }
+    // Every waiting item, in no particular order; the lanes are left empty.
+    template <typename Visit>
+    void drain(Visit visit)
+    {
+        for (auto it = m_lanes.begin(); it != m_lanes.end(); ++it)
+            for (Item &item : *it)
+                visit(item);
+        m_lanes.clear();
+        m_turns.clear();
+    }
+
+private:
+    QHash<QString, std::deque<Item>> m_lanes;
+    std::deque<QString> m_turns; // the lanes with items, in the order of their next turn
+};

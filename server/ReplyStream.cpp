@@ -1,0 +1,87 @@
+#include "ReplyStream.h"
+
+QByteArray StreamBuffer::take(State *state)
+{
+    std::lock_guard lock(m_mutex);
+    QByteArray piece;
+    if (!m_pieces.empty()) {
+        piece = std::move(m_pieces.front());
+        m_pieces.pop_front();
+        m_held -= piece.size();
+        // Resumed once half the budget is free, so it makes pieces of a good size.
+        if (m_producerPaused && m_held <= m_budget / 2 && m_resume) {
+            m_producerPaused = false;
+            m_resume();
+        }
+    }
+    *state = m_pieces.empty() ? m_state : State::Open;
+    m_connectionWaiting = piece.isEmpty() && m_state == State::Open;
+    return piece;
+}
+
+void StreamBuffer::setReadyHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_ready = std::move(handler);
+}
+
+void StreamBuffer::cancel()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    m_ready = nullptr;
+    m_pieces.clear();
+    m_held = 0;
+    if (m_producerPaused && m_resume) {
+        m_producerPaused = false;
+        m_resume();
+    }
+}
+
+bool StreamBuffer::wanted()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_cancelled)
+        return false;
+    if (m_held < m_budget)
+        return true;
+    m_producerPaused = true;
+    return false;
+}
+
+bool StreamBuffer::cancelled() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_cancelled;
+}
+
+void StreamBuffer::put(QByteArray piece)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_cancelled || piece.isEmpty())
+        return;
+    m_held += piece.size();
+    m_pieces.push_back(std::move(piece));
+    if (m_connectionWaiting && m_ready) {
+        m_connectionWaiting = false;
+        m_ready();
+    }
+}
+
+void StreamBuffer::end(bool complete)
+{
+    std::lock_guard lock(m_mutex);
+    m_state = complete ? State::Ended : State::Failed;
+    if (m_connectionWaiting && m_ready) {
+        m_connectionWaiting = false;
+        m_ready();
+    }
+}
+
+void StreamBuffer::setResumeHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_resume = std::move(handler);
+}

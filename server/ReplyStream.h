@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+// The body of a reply that is made while it is sent (a large select's rows): its producer puts
+// pieces in on one thread, the connection takes them out on another as the client takes them.
+// The pieces waiting are held to a budget: past it the producer pauses until the connection has
+// taken them, so a client that reads slowly, or not at all, holds no more than that.
+class StreamBuffer {
+public:
+    enum class State { Open, Ended, Failed };
+
+    explicit StreamBuffer(qint64 budget) : m_budget(budget) { }
+
+    // The connection's side. The next piece, if one waits; `state` tells whether more will come
+    // (Open), all came (Ended) or the producer failed part way (Failed).
+    QByteArray take(State *state);
+    // Called, on the producer's thread, when a piece comes (or the body ends) after take() found
+    // none; it is to hand the news to the connection's thread. Set before the first take().
+    void setReadyHandler(std::function<void()> handler);
+    // Nothing more is taken: the producer stops at its next step. The ready handler is dropped.
+    void cancel();
+
+    // The producer's side. Whether it is to make more now; false when the budget is taken (it is
+    // then told to resume once the connection has taken pieces) or the body is no longer wanted.
+    bool wanted();
+    bool cancelled() const;
+    void put(QByteArray piece);
+    void end(bool complete);
+    // Called, on the connection's thread, when the producer is to resume (pieces were taken, or
+    // the stream was cancelled while it paused); it is to hand that to the producer's thread.
+    void setResumeHandler(std::function<void()> handler);
+
+private:
+    mutable std::mutex m_mutex;
+    const qint64 m_budget;
+    std::deque<QByteArray> m_pieces;
+    qint64 m_held = 0;
+    State m_state = State::Open;
+    bool m_cancelled = false;
+    bool m_connectionWaiting = false;
+    bool m_producerPaused = false;
+    std::function<void()> m_ready;
+    std::function<void()> m_resume;
+};
+
+// A reply's hold on its stream. The reply, and the connection that sends it, share one; when the
+// last hold goes (the body sent, the connection closed, or the reply never delivered), the stream
+// is cancelled and its producer stops.
+class ReplyStream {
+public:
+    explicit ReplyStream(std::shared_ptr<StreamBuffer> buffer) : m_buffer(std::move(buffer)) { }
+    ~ReplyStream() { m_buffer->cancel(); }
+    ReplyStream(const ReplyStream &) = delete;
+    ReplyStream &operator=(const ReplyStream &) = delete;
+
+    StreamBuffer &buffer() const { return *m_buffer; }
+
+private:
+    std::shared_ptr<StreamBuffer> m_buffer;
+};
