@@ -6,8 +6,6 @@
 #include "model/Formatting.h"
 #include "store/CsvReader.h"
 
-
-
 using namespace Qt::Literals::StringLiterals;
 
 QString csvColumnValue(const QString &column, const QStringList &cells, const QStringList &headers)

@@ -97,8 +97,8 @@ private slots:
         QList<int> early {3};
         early << QList<int>(25, 1);
         QTest::newRow("a three-line row takes the room of two and a bit") << early << QList<Slice> {{0, 26}};
-        QTest::newRow("a row taller than a page stands alone") << QList<int> {1, 60, 1}
-                                                               << QList<Slice> {{0, 1}, {1, 1}, {2, 1}};
+        QTest::newRow("a row taller than a page stands alone")
+            << QList<int> {1, 60, 1} << QList<Slice> {{0, 1}, {1, 1}, {2, 1}};
     }
     void paginationOfWrappedRows()
     {
@@ -115,9 +115,8 @@ private slots:
         QTest::addColumn<QList<double>>("needs");
         QTest::addColumn<double>("room");
         QTest::addColumn<QList<double>>("widths");
-        QTest::newRow("texts that fit: as given")
-            << QList<PDFTableExporter::Column> {{u"A"_s, 100}, {u"B"_s, 200}} << QList<double> {50, 80} << 720.0
-            << QList<double> {100, 200};
+        QTest::newRow("texts that fit: as given") << QList<PDFTableExporter::Column> {{u"A"_s, 100}, {u"B"_s, 200}}
+                                                  << QList<double> {50, 80} << 720.0 << QList<double> {100, 200};
         QTest::newRow("a wider text widens its column while the page has room")
             << QList<PDFTableExporter::Column> {{u"Date"_s, 60, Fit::whole}, {u"B"_s, 200}} << QList<double> {90, 80}
             << 720.0 << QList<double> {90, 200};
@@ -133,8 +132,7 @@ private slots:
         QTest::newRow("whole columns wider than the page share it beside a few characters of text")
             << QList<PDFTableExporter::Column> {{u"Serial"_s, 100, Fit::whole}, {u"Invoice"_s, 100, Fit::whole},
                    {u"Notes"_s, 100}}
-            << QList<double> {300, 300, 200} << 400.0
-            << QList<double> {180, 180, PDFTableExporter::minimumTextWidth};
+            << QList<double> {300, 300, 200} << 400.0 << QList<double> {180, 180, PDFTableExporter::minimumTextWidth};
         QTest::newRow("given widths wider than the page are scaled to it")
             << QList<PDFTableExporter::Column> {{u"A"_s, 400}, {u"B"_s, 400}} << QList<double> {50, 50} << 400.0
             << QList<double> {200, 200};

@@ -133,7 +133,9 @@ QList<Case> cases()
             r.port = u"Antibes"_s;
             return table(u"MARPOL"_s, MarpolLog::pdfColumns(), {MarpolLog::pdfRow(r)});
         },
-        [] { return QStringList {date(longDate), receipt, u"1.234,5 L"_s}; }});
+        [] {
+            return QStringList {date(longDate), receipt, u"1.234,5 L"_s};
+        }});
 
     list.append({u"GMDSS log"_s,
         [] {
@@ -155,39 +157,49 @@ QList<Case> cases()
             return table(CrewBoardPDF::title, CrewBoardPDF::columns(), CrewBoardPDF::rows({post}));
         },
         [] {
-            return QStringList {CrewBoardPDF::mediumDateTime(longDate),
-                u"Please keep the crew mess tidy after the lunch service"_s};
+            return QStringList {
+                CrewBoardPDF::mediumDateTime(longDate), u"Please keep the crew mess tidy after the lunch service"_s};
         }});
 
     list.append({u"crew list"_s,
         [] {
             const CrewExportSheet::Options options;
-            return table(u"Crew"_s, CrewExportSheet::pdfColumns(options),
-                CrewExportSheet::pdfRows({crewMember()}, options));
+            return table(
+                u"Crew"_s, CrewExportSheet::pdfColumns(options), CrewExportSheet::pdfRows({crewMember()}, options));
         },
-        [] { return QStringList {date(longDate), email, u"+33 6 12 34 56 78"_s}; }});
+        [] {
+            return QStringList {date(longDate), email, u"+33 6 12 34 56 78"_s};
+        }});
 
     list.append({u"crew member's profile"_s,
+        [] { return table(u"Profile"_s, CrewProfileExport::pdfColumns(), CrewProfileExport::pdfRows(crewMember())); },
         [] {
-            return table(u"Profile"_s, CrewProfileExport::pdfColumns(), CrewProfileExport::pdfRows(crewMember()));
-        },
-        [] { return QStringList {certificate, date(birthday), date(longDate)}; }});
+            return QStringList {certificate, date(birthday), date(longDate)};
+        }});
 
-    list.append({u"crew roster report"_s,
-        [] { return written(reports::crew::rosterPDF({crewMember()}, request()).writer()); },
-        [] { return QStringList {request().formatDate(longDate), u"+33 6 12 34 56 78"_s}; }});
+    list.append(
+        {u"crew roster report"_s, [] { return written(reports::crew::rosterPDF({crewMember()}, request()).writer()); },
+            [] {
+                return QStringList {request().formatDate(longDate), u"+33 6 12 34 56 78"_s};
+            }});
 
     list.append({u"crew roster with demographics"_s,
         [] { return written(reports::crew::demographicsPDF({crewMember()}, request()).writer()); },
-        [] { return QStringList {request().formatDate(birthday), request().formatDate(longDate), passport, email}; }});
+        [] {
+            return QStringList {request().formatDate(birthday), request().formatDate(longDate), passport, email};
+        }});
 
     list.append({u"crew immigration list"_s,
         [] { return written(reports::crew::immigrationPDF({crewMember()}, {}, request()).writer()); },
-        [] { return QStringList {request().formatDate(birthday), passport, seafarer}; }});
+        [] {
+            return QStringList {request().formatDate(birthday), passport, seafarer};
+        }});
 
     list.append({u"crew profiles, compact"_s,
         [] { return written(reports::crew::compactProfilesPDF({crewMember()}, request()).writer()); },
-        [] { return QStringList {request().formatDate(birthday), email}; }});
+        [] {
+            return QStringList {request().formatDate(birthday), email};
+        }});
 
     list.append({u"bunkering report"_s,
         [] {
@@ -201,7 +213,9 @@ QList<Case> cases()
             r.pricePerGallon = 3.859;
             return BunkeringReportPDF::draw({r}, longDate);
         },
-        [] { return QStringList {date(longDate), invoice}; }});
+        [] {
+            return QStringList {date(longDate), invoice};
+        }});
 
     list.append({u"fuel bunkering report"_s,
         [] {
@@ -214,7 +228,9 @@ QList<Case> cases()
             r.pricePerGallon = 3.859;
             return written(reports::logs::fuelBunkeringPDF({r}, request()).writer());
         },
-        [] { return QStringList {request().formatDate(longDate), invoice}; }});
+        [] {
+            return QStringList {request().formatDate(longDate), invoice};
+        }});
 
     list.append({u"document register"_s,
         [] {
@@ -225,7 +241,9 @@ QList<Case> cases()
             d.expiryDate = longDate;
             return table(u"Documents"_s, DocumentExport::pdfColumns(), DocumentExport::pdfRows({d}));
         },
-        [] { return QStringList {document, date(birthday), date(longDate)}; }});
+        [] {
+            return QStringList {document, date(birthday), date(longDate)};
+        }});
 
     list.append({u"equipment register"_s,
         [] {
@@ -274,7 +292,7 @@ QList<Case> cases()
             QTemporaryDir dir;
             const QString path = dir.filePath(u"history.pdf"_s);
             return ServiceHistoryDetailedPDFExporter::exportPDF(u"Aurora"_s, longDate, {entry}, path) ? QByteArray()
-                                                                                                        : readFile(path);
+                                                                                                      : readFile(path);
         },
         [] { return QStringList {date(longDate)}; }});
 
@@ -351,7 +369,8 @@ QList<Case> cases()
             VoyagePlan plan;
             plan.planName = u"Riviera to the Balearics"_s;
             plan.dateCreated = longDate;
-            return table(u"Plans"_s, VoyagePlanSearchExport::columns(), {VoyagePlanSearchExport::row(plan, u"Aurora"_s)});
+            return table(
+                u"Plans"_s, VoyagePlanSearchExport::columns(), {VoyagePlanSearchExport::row(plan, u"Aurora"_s)});
         },
         [] {
             VoyagePlan plan;
@@ -416,7 +435,8 @@ private slots:
         for (QString expected : c.whole()) {
             QVERIFY(!expected.isEmpty());
             const QString shown = expected;
-            QVERIFY2(text->contains(expected.remove(space)), qPrintable(u"not whole: \"%1\" in %2"_s.arg(shown, *text)));
+            QVERIFY2(
+                text->contains(expected.remove(space)), qPrintable(u"not whole: \"%1\" in %2"_s.arg(shown, *text)));
         }
     }
 };

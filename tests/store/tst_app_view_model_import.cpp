@@ -101,8 +101,7 @@ private slots:
             << u"title,triggertype,recurringhours\nOil,hours,\"100,5\"\n"_s << QStringList {u"Oil"_s}
             << Hours {std::nullopt} << false;
         QTest::newRow("both in the header: the title column decides")
-            << u"title;notes, remarks\nOil;checked, ok\n"_s << QStringList {u"Oil"_s} << Hours {std::nullopt}
-            << false;
+            << u"title;notes, remarks\nOil;checked, ok\n"_s << QStringList {u"Oil"_s} << Hours {std::nullopt} << false;
         QTest::newRow("both in the header and no title column either way")
             << u"name;notes,more\nOil;x,y\n"_s << QStringList {} << Hours {} << true;
     }

@@ -99,7 +99,7 @@ struct ShapedText {
     double width = 0;
 };
 
-template<std::size_t size>
+template <std::size_t size>
 std::array<double, size> filledWithNaN()
 {
     std::array<double, size> values;
@@ -260,8 +260,8 @@ public:
         const auto key = std::pair {column, text};
         auto found = m_cells.constFind(key);
         if (found == m_cells.constEnd())
-            found = m_cells.insert(key,
-                fitting == PDFTableExporter::Fit::text ? CellLines {fit(text, limit), {}} : whole(text, limit));
+            found = m_cells.insert(
+                key, fitting == PDFTableExporter::Fit::text ? CellLines {fit(text, limit), {}} : whole(text, limit));
         return {&found->first, &found->more};
     }
 
@@ -617,7 +617,8 @@ PDFTableExporter::Layout emptyLayout(bool landscape, bool hasPicture)
     E::Layout l;
     l.pageSize = landscape ? QSizeF(792, 612) : QSizeF(612, 792);
     l.titleBlockHeight = hasPicture ? 72 : 50;
-    const double usable = l.pageSize.height() - 2 * E::margin - l.titleBlockHeight - E::headerRowHeight - E::footerSpace;
+    const double usable
+        = l.pageSize.height() - 2 * E::margin - l.titleBlockHeight - E::headerRowHeight - E::footerSpace;
     l.rowsPerPage = std::max(1, int(std::floor(usable / E::bodyRowHeight)));
     return l;
 }
@@ -900,8 +901,8 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
         for (qsizetype r = 0; r < rows.size() && !wrapping.isEmpty(); ++r)
             for (const qsizetype n : std::as_const(wrapping))
                 lines[r] = std::max(lines[r], cellS.cell(n, rows[r].value(n), limit(n), Fit::whole).count());
-        const Layout geometry = wrapping.isEmpty() ? layout(rows.size(), landscape, hasPicture)
-                                                   : layout(lines, landscape, hasPicture);
+        const Layout geometry
+            = wrapping.isEmpty() ? layout(rows.size(), landscape, hasPicture) : layout(lines, landscape, hasPicture);
         const int pageCount = int(geometry.pages.size());
 
         const QPen rulePen(style.rule, 0.5);

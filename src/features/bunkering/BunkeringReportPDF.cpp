@@ -28,7 +28,8 @@ constexpr double pageHeight = 595.28;
 constexpr double left = 36;
 constexpr double rowHeight = 20;
 constexpr double wrappedLineHeight = 9; // each further line of a wrapped cell
-constexpr double cellInsets = 7; // 3 before a text that starts at its column's left edge, 4 after one that ends at its right
+// 3 points before a text that starts at its column's left edge, 4 after one that ends at its right.
+constexpr double cellInsets = 7;
 constexpr double firstRowTop = 72;
 constexpr double lastRowLimit = 499.28; // a row starting below this goes to the next page
 // The title and the subtitle stand inside the 52-point navy band, the subtitle's descenders clear

@@ -50,8 +50,8 @@ QString excelText(const QList<ShipDocument> &documents)
 
 QList<PDFTableExporter::Column> pdfColumns()
 {
-    return {{u"Title"_s, 130}, {u"Category"_s, 100}, {u"Doc #"_s, 80, whole}, {u"Issuing Authority"_s, 110}, {u"Issued"_s, 80, whole},
-        {u"Expires"_s, 80, whole}, {u"Status"_s, 82}};
+    return {{u"Title"_s, 130}, {u"Category"_s, 100}, {u"Doc #"_s, 80, whole}, {u"Issuing Authority"_s, 110},
+        {u"Issued"_s, 80, whole}, {u"Expires"_s, 80, whole}, {u"Status"_s, 82}};
 }
 
 QList<QStringList> pdfRows(const QList<ShipDocument> &documents)

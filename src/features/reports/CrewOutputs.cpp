@@ -194,8 +194,8 @@ OutputTable rosterPDF(const QList<CrewMember> &crew, const ReportRequest &reques
 {
     return {u"Crew Roster — "_s + request.vesselName,
         exportedLine(request) + separator + countLine(crew.size(), u"crew"_s),
-        {{u"Name"_s, 130}, {u"Role"_s, 110}, {u"Nationality"_s, 80}, {u"Phone"_s, 100, whole}, {u"Embarked"_s, 85, whole},
-            {u"Status"_s, 65}, {u"Cert Issues"_s, 145}},
+        {{u"Name"_s, 130}, {u"Role"_s, 110}, {u"Nationality"_s, 80}, {u"Phone"_s, 100, whole},
+            {u"Embarked"_s, 85, whole}, {u"Status"_s, 65}, {u"Cert Issues"_s, 145}},
         rows(crew, request, rosterRow)};
 }
 

@@ -303,8 +303,8 @@ OutputTable maintenanceTasksPDF(const QList<MaintenanceTask> &tasks, const Repor
     DateTexts dates(request);
     OutputTable table;
     table.title = titled(u"Maintenance Tasks"_s, request);
-    table.columns = {{u"Title"_s, 180}, {u"Category"_s, 110}, {u"Due Date"_s, 85, whole}, {u"Recurs"_s, 60, whole}, {u"Status"_s, 75},
-        {u"Notes"_s, 200}};
+    table.columns = {{u"Title"_s, 180}, {u"Category"_s, 110}, {u"Due Date"_s, 85, whole}, {u"Recurs"_s, 60, whole},
+        {u"Status"_s, 75}, {u"Notes"_s, 200}};
     table.rows.reserve(tasks.size());
     for (const MaintenanceTask &task : tasks) {
         table.rows.append({task.title, rawValue(task.category), pdfDate(dates, task.dueDate),
@@ -320,8 +320,8 @@ OutputTable serviceHistoryPDF(const QList<ServiceLog> &logs, const ReportRequest
     DateTexts dates(request);
     OutputTable table;
     table.title = titled(u"Service History"_s, request);
-    table.columns
-        = {{u"Date"_s, 85, whole}, {u"Task"_s, 180}, {u"Category"_s, 110}, {u"Cost"_s, 70, whole}, {u"Technician Notes"_s, 270}};
+    table.columns = {{u"Date"_s, 85, whole}, {u"Task"_s, 180}, {u"Category"_s, 110}, {u"Cost"_s, 70, whole},
+        {u"Technician Notes"_s, 270}};
     table.rows.reserve(logs.size());
     for (const ServiceLog &log : logs) {
         table.rows.append({dates(log.completedDate), log.taskTitle, rawValue(log.category),

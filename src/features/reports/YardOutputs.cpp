@@ -167,8 +167,8 @@ OutputTable punchListPDF(const QList<YardPeriod> &periods, const ReportRequest &
 OutputTable budgetPDF(const QList<YardPeriod> &periods, const ReportRequest &request)
 {
     OutputTable table {u"Yard Budget — "_s + request.vesselName, subtitle(periods, request),
-        {{u"Period"_s, 100}, {u"Trade"_s, 80}, {u"Work Order"_s, 140}, {u"Quoted"_s, 65, whole}, {u"Actual"_s, 65, whole},
-            {u"Variance"_s, 65, whole}},
+        {{u"Period"_s, 100}, {u"Trade"_s, 80}, {u"Work Order"_s, 140}, {u"Quoted"_s, 65, whole},
+            {u"Actual"_s, 65, whole}, {u"Variance"_s, 65, whole}},
         {}};
     // Amounts of different currencies in one table are told apart by their codes.
     const bool severalCurrencies = quotedTotals(periods).size() > 1;

@@ -130,8 +130,8 @@ namespace VoyagePlanSearchExport {
 QList<PDFTableExporter::Column> columns()
 {
     const QList<PDFTableExporter::Column> given {{u"Created"_s, 70, whole}, {u"Vessel"_s, 90}, {u"Plan"_s, 130},
-        {u"Route"_s, 175}, {u"Legs"_s, 34, whole}, {u"Dist NM"_s, 54, whole}, {u"Hours"_s, 48, whole}, {u"Fuel gal"_s, 52, whole},
-        {u"Notes"_s, 90}};
+        {u"Route"_s, 175}, {u"Legs"_s, 34, whole}, {u"Dist NM"_s, 54, whole}, {u"Hours"_s, 48, whole},
+        {u"Fuel gal"_s, 52, whole}, {u"Notes"_s, 90}};
     constexpr double room = 792 - 2 * PDFTableExporter::margin;
     QList<PDFTableExporter::Column> scaled = given;
     for (PDFTableExporter::Column &column : scaled)

@@ -134,7 +134,8 @@ WaypointImportPreview::WaypointImportPreview(
         auto *warning = new QHBoxLayout;
         warning->setContentsMargins(16, 0, 16, 8);
         warning->setSpacing(6);
-        warning->addWidget(new ui::SymbolLabel(u"exclamationmark.triangle"_s, 12, ui::Tint::orange, this), 0, Qt::AlignTop);
+        warning->addWidget(
+            new ui::SymbolLabel(u"exclamationmark.triangle"_s, 12, ui::Tint::orange, this), 0, Qt::AlignTop);
         m_note = new ui::Label(note, Text::footnote, ColorRole::secondaryText, this);
         m_note->setObjectName(u"readNote"_s);
         m_note->setWordWrap(true);

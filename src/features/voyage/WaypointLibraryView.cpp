@@ -384,7 +384,8 @@ void WaypointLibraryView::exportPDF()
             if (!self)
                 return;
             ExportFile::writePDFTable(self, path, u"Waypoint Library"_s, subtitle,
-                {{u"Name"_s, 120}, {u"Latitude"_s, 80, whole}, {u"Longitude"_s, 80, whole}, {u"Category"_s, 80}, {u"Notes"_s, 200}},
+                {{u"Name"_s, 120}, {u"Latitude"_s, 80, whole}, {u"Longitude"_s, 80, whole}, {u"Category"_s, 80},
+                    {u"Notes"_s, 200}},
                 rows);
         });
 }

@@ -76,10 +76,9 @@ private slots:
         QTest::newRow("quoted line break")
             << QByteArray("\"Two\nlines\",1,1,Cat,\"a, b\"") << QStringList {u"Two\nlines"_s};
         // A spreadsheet set to a language with a decimal comma separates with semicolons.
-        QTest::newRow("semicolons and decimal commas")
-            << QByteArray("Name;Latitude;Longitude;Category;Notes\nAntibes;43,5808;7,1283;Port;calm, clear\n"
-                          "Nice;43.695;7.285\nBad;43,5,1;7")
-            << QStringList {u"Antibes"_s, u"Nice"_s};
+        QTest::newRow("semicolons and decimal commas") << QByteArray(
+            "Name;Latitude;Longitude;Category;Notes\nAntibes;43,5808;7,1283;Port;calm, clear\n"
+            "Nice;43.695;7.285\nBad;43,5,1;7") << QStringList {u"Antibes"_s, u"Nice"_s};
         QTest::newRow("no header, commas in the first waypoint's numbers")
             << QByteArray("Antibes;43,5808;7,1283\nNice;43,695;7,285") << QStringList {u"Antibes"_s, u"Nice"_s};
         QTest::newRow("commas keep the point") << QByteArray("A,\"43,5\",7\nB,43.5,7") << QStringList {u"B"_s};
