@@ -40,10 +40,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The longest month name of the German medium date, on the widest day; the year far from today's,
-// so that no export date (a subtitle's) reads the same.
-const QDateTime longDate(QDate(2029, 9, 30), QTime(12, 0), QTimeZone::utc());
-const QDateTime birthday(QDate(1989, 9, 28), QTime(12, 0), QTimeZone::utc());
+// The longest month name of the German medium date, on wide days; years far from today's, so that
+// no export date (a subtitle's) reads the same. Each field has a date of its own, so that a date
+// printed whole in one place does not stand for one cut in another.
+QDateTime september(int year, int day)
+{
+    return QDateTime(QDate(year, 9, day), QTime(12, 0), QTimeZone::utc());
+}
+const QDateTime longDate = september(2029, 30);
+const QDateTime birthday = september(1989, 28);
+const QDateTime embarked = september(2029, 29);
+const QDateTime passportExpiry = september(2029, 27);
+const QDateTime certificateIssued = september(2028, 26);
+const QDateTime exportDate(QDate(2026, 6, 1), QTime(12, 0), QTimeZone::utc());
 
 const QString receipt = u"MARPOL-RCPT-2029-0004711-ANTIBES"_s;
 const QString invoice = u"INV-2029-000123456789-PORT-VAUBAN"_s;
@@ -88,7 +97,7 @@ reports::ReportRequest request()
 {
     reports::ReportRequest r;
     r.vesselName = u"Aurora"_s;
-    r.exportDate = QDateTime(QDate(2026, 6, 1), QTime(12, 0), QTimeZone::utc());
+    r.exportDate = exportDate;
     r.locale = QLocale();
     r.timeZone = QTimeZone::utc();
     return r;
@@ -98,9 +107,9 @@ CrewMember crewMember()
 {
     CrewMember m(QUuid::createUuid(), u"Émile"_s, u"Olivier-Delacroix"_s, CrewRole::chiefEngineer);
     m.dateOfBirth = birthday;
-    m.embarkDate = longDate;
+    m.embarkDate = embarked;
     m.passportNumber = passport;
-    m.passportExpiry = longDate;
+    m.passportExpiry = passportExpiry;
     m.seafarerIdNumber = seafarer;
     m.phone = u"+33 6 12 34 56 78"_s;
     m.email = email;
@@ -108,7 +117,7 @@ CrewMember crewMember()
     CrewCertification cert;
     cert.customName = u"Engineer Officer"_s;
     cert.certNumber = certificate;
-    cert.issueDate = birthday;
+    cert.issueDate = certificateIssued;
     cert.expiryDate = longDate;
     m.certifications = {cert};
     return m;
@@ -168,31 +177,32 @@ QList<Case> cases()
                 u"Crew"_s, CrewExportSheet::pdfColumns(options), CrewExportSheet::pdfRows({crewMember()}, options));
         },
         [] {
-            return QStringList {date(longDate), email, u"+33 6 12 34 56 78"_s};
+            return QStringList {date(embarked), date(longDate), email, u"+33 6 12 34 56 78"_s};
         }});
 
     list.append({u"crew member's profile"_s,
         [] { return table(u"Profile"_s, CrewProfileExport::pdfColumns(), CrewProfileExport::pdfRows(crewMember())); },
         [] {
-            return QStringList {certificate, date(birthday), date(longDate)};
+            return QStringList {certificate, date(certificateIssued), date(longDate), date(embarked)};
         }});
 
     list.append(
         {u"crew roster report"_s, [] { return written(reports::crew::rosterPDF({crewMember()}, request()).writer()); },
             [] {
-                return QStringList {request().formatDate(longDate), u"+33 6 12 34 56 78"_s};
+                return QStringList {request().formatDate(embarked), u"+33 6 12 34 56 78"_s};
             }});
 
     list.append({u"crew roster with demographics"_s,
         [] { return written(reports::crew::demographicsPDF({crewMember()}, request()).writer()); },
         [] {
-            return QStringList {request().formatDate(birthday), request().formatDate(longDate), passport, email};
+            return QStringList {request().formatDate(birthday), request().formatDate(embarked), passport, email};
         }});
 
     list.append({u"crew immigration list"_s,
         [] { return written(reports::crew::immigrationPDF({crewMember()}, {}, request()).writer()); },
         [] {
-            return QStringList {request().formatDate(birthday), passport, seafarer};
+            return QStringList {
+                request().formatDate(birthday), request().formatDate(passportExpiry), passport, seafarer};
         }});
 
     list.append({u"crew profiles, compact"_s,
@@ -211,7 +221,7 @@ QList<Case> cases()
             r.invoiceNumber = invoice;
             r.quantityGallons = 123456.5;
             r.pricePerGallon = 3.859;
-            return BunkeringReportPDF::draw({r}, longDate);
+            return BunkeringReportPDF::draw({r}, exportDate);
         },
         [] {
             return QStringList {date(longDate), invoice};
@@ -237,12 +247,12 @@ QList<Case> cases()
             ShipDocument d;
             d.title = u"International Oil Pollution Prevention Certificate"_s;
             d.documentNumber = document;
-            d.issueDate = birthday;
+            d.issueDate = certificateIssued;
             d.expiryDate = longDate;
             return table(u"Documents"_s, DocumentExport::pdfColumns(), DocumentExport::pdfRows({d}));
         },
         [] {
-            return QStringList {document, date(birthday), date(longDate)};
+            return QStringList {document, date(certificateIssued), date(longDate)};
         }});
 
     list.append({u"equipment register"_s,
@@ -291,22 +301,27 @@ QList<Case> cases()
             entry.cost = 123456.78;
             QTemporaryDir dir;
             const QString path = dir.filePath(u"history.pdf"_s);
-            return ServiceHistoryDetailedPDFExporter::exportPDF(u"Aurora"_s, longDate, {entry}, path) ? QByteArray()
-                                                                                                      : readFile(path);
+            return ServiceHistoryDetailedPDFExporter::exportPDF(u"Aurora"_s, exportDate, {entry}, path)
+                ? QByteArray()
+                : readFile(path);
         },
-        [] { return QStringList {date(longDate)}; }});
+        [] {
+            return QStringList {date(longDate), date(longDate)};
+        }}); // the summary row and the record
 
     list.append({u"ISM history"_s,
         [] {
             ISMRecord r;
             r.completedDate = longDate;
-            r.nextDueDate = longDate;
+            r.nextDueDate = embarked;
             r.checkTitle = u"Abandon ship drill"_s;
             r.completedBy = u"Chief Officer Olivier-Delacroix"_s;
             r.notes = notes;
             return table(u"ISM"_s, ISMHistory::pdfColumns(), {ISMHistory::pdfRow(r)});
         },
-        [] { return QStringList {date(longDate)}; }});
+        [] {
+            return QStringList {date(longDate), date(embarked)};
+        }});
 
     list.append({u"ship's log entry"_s,
         [] {
@@ -397,7 +412,7 @@ std::optional<QString> textLayer(const QByteArray &pdf)
     raw.start(pdftotext, {u"-raw"_s, path, u"-"_s});
     if (!raw.waitForFinished(60000) || raw.exitCode() != 0)
         return QString();
-    static const QRegularExpression space(u"\\s+"_s);
+    static const QRegularExpression space(u"\\s+"_s, QRegularExpression::UseUnicodePropertiesOption);
     return QString::fromUtf8(raw.readAllStandardOutput()).remove(space);
 }
 
@@ -431,12 +446,13 @@ private slots:
         const std::optional<QString> text = textLayer(pdf);
         if (!text)
             QSKIP("pdftotext is not installed");
-        static const QRegularExpression space(u"\\s+"_s);
-        for (QString expected : c.whole()) {
-            QVERIFY(!expected.isEmpty());
-            const QString shown = expected;
-            QVERIFY2(
-                text->contains(expected.remove(space)), qPrintable(u"not whole: \"%1\" in %2"_s.arg(shown, *text)));
+        // A text given n times is printed whole at least n times.
+        static const QRegularExpression space(u"\\s+"_s, QRegularExpression::UseUnicodePropertiesOption);
+        const QStringList expected = c.whole();
+        for (const QString &shown : expected) {
+            QVERIFY(!shown.isEmpty());
+            QVERIFY2(text->count(QString(shown).remove(space)) >= expected.count(shown),
+                qPrintable(u"not whole %1 times: \"%2\" in %3"_s.arg(expected.count(shown)).arg(shown, *text)));
         }
     }
 };
