@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "store/DueAlerts.h"
 #include "store/TaskCSVImport.h"
 
 #include "model/Clock.h"
@@ -51,14 +52,14 @@ private slots:
         QCOMPARE(tasks[3].recurringEngineHours, std::optional<double>());
         QCOMPARE(tasks[3].dueDate, std::optional<QDateTime>());
         // Imported tasks with a due date are alerted like any other.
-        QStringList alerted = f.alerts.pending.keys();
-        alerted.sort();
-        QStringList dated;
+        QList<QUuid> alerted = f.store->dueAlerts().pendingIDs();
+        std::sort(alerted.begin(), alerted.end());
+        QList<QUuid> dated;
         for (const MaintenanceTask &task : tasks) {
             if (task.dueDate && !task.isCompleted)
-                dated.append(JsonValues::uuidText(task.id));
+                dated.append(task.id);
         }
-        dated.sort();
+        std::sort(dated.begin(), dated.end());
         QCOMPARE(alerted, dated);
     }
 

@@ -3,6 +3,7 @@
 #include "app/export/ExcelCsv.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,7 +23,7 @@ double passRate(const QList<ISMRecord> &records)
 
 QString passRateText(double rate)
 {
-    return QString::asprintf("%.0f%%", rate);
+    return LocaleFormat::number(rate, 0) + u'%';
 }
 
 Statistics statistics(const QList<ISMRecord> &records)

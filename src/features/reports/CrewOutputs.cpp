@@ -3,6 +3,7 @@
 #include "features/reports/CrewProfileDocument.h"
 #include "features/reports/ReportSelection.h"
 #include "features/reports/ReportsState.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -220,7 +221,7 @@ OutputTable immigrationPDF(const QList<CrewMember> &crew, const ImmigrationVesse
             parts.append(u"MMSI: "_s + v.profile->mmsi);
     }
     if (v.vessel)
-        parts.append(u"Length: "_s + QString::asprintf("%.1f ft", v.vessel->lengthFeet));
+        parts.append(u"Length: "_s + LocaleFormat::number(v.vessel->lengthFeet, 1, request.locale) + u" ft"_s);
     parts.append(u"Crew: "_s + QString::number(crew.size()));
     return {u"Crew Immigration List"_s,
         parts.join(separator) + separator + u"Generated "_s + request.formatDate(request.exportDate),

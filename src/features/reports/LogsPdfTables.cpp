@@ -3,7 +3,7 @@
 #include "features/reports/ReportOutput.h"
 #include "features/reports/ReportSelection.h"
 #include "features/reports/ReportsState.h"
-#include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 
 #include <algorithm>
@@ -24,14 +24,15 @@ QString orDash(const QString &text)
     return text.isEmpty() ? dash : text;
 }
 
-QString fixed(double value, int decimals)
+// A figure as the page's reader writes numbers.
+QString fixed(double value, int decimals, const ReportRequest &request)
 {
-    return Formatting::number(value, decimals);
+    return LocaleFormat::number(value, decimals, request.locale);
 }
 
-QString fixedOrDash(const std::optional<double> &value, int decimals)
+QString fixedOrDash(const std::optional<double> &value, int decimals, const ReportRequest &request)
 {
-    return value ? fixed(*value, decimals) : dash;
+    return value ? fixed(*value, decimals, request) : dash;
 }
 
 QString exported(const ReportRequest &request)
@@ -77,10 +78,9 @@ QString currencyCode(const QString &stored)
     return stored.isEmpty() ? u"USD"_s : stored;
 }
 
-QString moneyText(double amount, const QString &currency, int decimals)
+QString moneyText(double amount, const QString &currency, int decimals, const QLocale &locale)
 {
-    const QString code = currencyCode(currency);
-    return code == u"USD"_s ? u"$"_s + fixed(amount, decimals) : code + u' ' + fixed(amount, decimals);
+    return LocaleFormat::money(amount, currencyCode(currency), decimals, locale);
 }
 
 void CurrencyTotals::add(const QString &currency, double amount)
@@ -95,15 +95,13 @@ void CurrencyTotals::add(const QString &currency, double amount)
     m_totals.append({code, amount});
 }
 
-QString CurrencyTotals::text(int decimals) const
+QString CurrencyTotals::text(int decimals, const QLocale &locale) const
 {
     if (m_totals.isEmpty())
-        return moneyText(0, u"USD"_s, decimals);
-    if (m_totals.size() == 1)
-        return moneyText(m_totals.constFirst().amount, m_totals.constFirst().currency, decimals);
+        return moneyText(0, u"USD"_s, decimals, locale);
     QStringList parts;
     for (const Total &total : m_totals)
-        parts.append(total.currency + u' ' + fixed(total.amount, decimals));
+        parts.append(moneyText(total.amount, total.currency, decimals, locale));
     return parts.join(separator);
 }
 
@@ -148,7 +146,7 @@ QString fuelBunkeringSubtitle(const QList<BunkeringRecord> &records, const Repor
         spend.add(record.currency, bunkeringLineTotal(record));
     }
     return exported(request) + separator + QString::number(records.size()) + u" fuel-ups"_s + separator
-        + fixed(gallons, 1) + u" gal total"_s + separator + spend.text(2) + u" total spend"_s;
+        + fixed(gallons, 1, request) + u" gal total"_s + separator + spend.text(2, request.locale) + u" total spend"_s;
 }
 
 OutputTable fuelBunkeringPDF(const QList<BunkeringRecord> &records, const ReportRequest &request)
@@ -159,9 +157,9 @@ OutputTable fuelBunkeringPDF(const QList<BunkeringRecord> &records, const Report
             {u"Invoice #"_s, 110, whole}},
         rowsOf(records, [&](const BunkeringRecord &r) {
             return QStringList {request.formatDate(r.date), orDash(r.port), orDash(r.supplierName),
-                rawValue(r.fuelType), fixed(r.quantityGallons, 1) + u" gal"_s,
-                moneyText(r.pricePerGallon, r.currency, 3), moneyText(bunkeringLineTotal(r), r.currency, 2),
-                orDash(r.invoiceNumber)};
+                rawValue(r.fuelType), fixed(r.quantityGallons, 1, request) + u" gal"_s,
+                moneyText(r.pricePerGallon, r.currency, 3, request.locale),
+                moneyText(bunkeringLineTotal(r), r.currency, 2, request.locale), orDash(r.invoiceNumber)};
         })};
 }
 
@@ -189,8 +187,8 @@ OutputTable shipsLogPDF(const QList<ShipsLogEntry> &entries, const ReportRequest
             {u"Sea"_s, 50}, {u"Notes"_s, 110}},
         rowsOf(entries, [&](const ShipsLogEntry &e) {
             return QStringList {request.formatDate(e.date), orDash(e.skipper), orDash(e.departurePort),
-                orDash(e.arrivalPort), fixedOrDash(e.distanceNM, 1), fixedOrDash(e.hoursUnderway, 1),
-                fixedOrDash(e.fuelUsedGallons, 1), QString::number(e.crewCount), rawValue(e.weather),
+                orDash(e.arrivalPort), fixedOrDash(e.distanceNM, 1, request), fixedOrDash(e.hoursUnderway, 1, request),
+                fixedOrDash(e.fuelUsedGallons, 1, request), QString::number(e.crewCount), rawValue(e.weather),
                 rawValue(e.seaState), e.notes};
         })};
 }
@@ -287,14 +285,14 @@ OutputTable voyagePlansPDF(const QList<VoyagePlan> &plans, const QList<Vessel> &
             // The same distance as the CSV and the plan's hours and fuel: with waypoints, the route's.
             return QStringList {p.planName, request.formatDate(p.dateCreated),
                 vesselName(vessels, p.vesselID).value_or(dash), QString::number(p.legs.size()), routeText(p.legs),
-                fixed(p.totalDistanceNM(), 1) + u" NM"_s, fixed(p.totalHours(), 1) + u" hrs"_s,
-                fixed(p.totalFuelNeeded(), 0) + u" gal"_s, orDash(p.notes)};
+                fixed(p.totalDistanceNM(), 1, request) + u" NM"_s, fixed(p.totalHours(), 1, request) + u" hrs"_s,
+                fixed(p.totalFuelNeeded(), 0, request) + u" gal"_s, orDash(p.notes)};
         })};
 }
 
 // ---- Subscriptions
 
-QString annualisedTotalText(const QList<SubscriptionAccount> &accounts)
+QString annualisedTotalText(const QList<SubscriptionAccount> &accounts, const QLocale &locale)
 {
     CurrencyTotals totals;
     for (const SubscriptionAccount &account : accounts) {
@@ -302,7 +300,7 @@ QString annualisedTotalText(const QList<SubscriptionAccount> &accounts)
         if (const std::optional<double> annual = account.annualCost())
             totals.add(account.currency, *annual);
     }
-    return totals.text(0);
+    return totals.text(2, locale);
 }
 
 OutputTable subscriptionsPDF(
@@ -310,15 +308,15 @@ OutputTable subscriptionsPDF(
 {
     return {u"Subscriptions & Accounts"_s,
         exported(request) + separator + counted(accounts.size(), u"account"_s) + separator + u"Annualised total "_s
-            + annualisedTotalText(accounts),
+            + annualisedTotalText(accounts, request.locale),
         {{u"Service"_s, 140}, {u"Category"_s, 95}, {u"Vessel"_s, 90}, {u"Username"_s, 130}, {u"Acct #"_s, 90, whole},
             {u"Cost"_s, 55, whole}, {u"Cycle"_s, 60}, {u"Renewal"_s, 75, whole}},
         rowsOf(accounts, [&](const SubscriptionAccount &a) {
             const std::optional<QString> vessel = a.vesselID ? vesselName(vessels, *a.vesselID) : std::nullopt;
             return QStringList {a.serviceName.isEmpty() ? u"Unnamed Subscription"_s : a.serviceName,
                 rawValue(a.category), vessel.value_or(u"All vessels"_s), orDash(a.username), orDash(a.accountNumber),
-                a.monthlyCost ? moneyText(*a.monthlyCost, a.currency, 0) : dash, rawValue(a.billingCycle),
-                a.renewalDate ? request.formatDate(*a.renewalDate) : dash};
+                a.monthlyCost ? moneyText(*a.monthlyCost, a.currency, 2, request.locale) : dash,
+                rawValue(a.billingCycle), a.renewalDate ? request.formatDate(*a.renewalDate) : dash};
         })};
 }
 

@@ -1,6 +1,7 @@
 #include "features/reports/MaintenanceLayouts.h"
 
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "model/TaskCategory.h"
 #include "model/TaskEnums.h"
 #include "platform/AttachmentStore.h"
@@ -20,9 +21,10 @@ namespace {
 
 const QString dash = u"—"_s;
 
-QString money(double amount)
+// A service record's money as every screen and page shows it (records carry no currency: dollars).
+QString money(double amount, const ReportRequest &request)
 {
-    return u'$' + Formatting::number(amount, 2);
+    return LocaleFormat::money(amount, u"USD", 2, request.locale);
 }
 
 QString pdfDate(DateTexts &dates, const std::optional<QDateTime> &date)
@@ -324,8 +326,10 @@ OutputTable serviceHistoryPDF(const QList<ServiceLog> &logs, const ReportRequest
         {u"Technician Notes"_s, 270}};
     table.rows.reserve(logs.size());
     for (const ServiceLog &log : logs) {
+        // The record's whole cost, parts included, as its register and detail show it.
+        const double total = log.totalCost();
         table.rows.append({dates(log.completedDate), log.taskTitle, rawValue(log.category),
-            log.cost ? money(*log.cost) : dash, log.technicianNotes});
+            total > 0 ? money(total, request) : dash, log.technicianNotes});
     }
     table.subtitle = exportedSubtitle(request, table.rows.size(), u"records"_s);
     return table;
@@ -366,7 +370,7 @@ OutputTable warrantyPDF(const OpenAndClosed &claims, const ReportRequest &reques
         [&](const ServiceLog &log) {
             const double total = log.totalCost();
             return QStringList {dates(log.completedDate), log.taskTitle, rawValue(log.category), u"✅ Closed"_s,
-                total > 0 ? money(total) : dash, log.technicianNotes};
+                total > 0 ? money(total, request) : dash, log.technicianNotes};
         });
     table.subtitle = exportedSubtitle(request, table.rows.size(), u"items"_s);
     return table;
@@ -386,10 +390,10 @@ OutputTable vesselSummaryPDF(const std::optional<VesselSummary> &summary, const 
     table.title = u"Vessel Summary — "_s + vessel->name;
     table.subtitle = u"Exported "_s + request.formatDate(request.exportDate);
     table.columns = {{u"Specification"_s, 220}, {u"Value"_s, 500}};
-    const auto hours = [](double value) { return Formatting::number(value, 1) + u" hrs"_s; };
+    const auto figure = [&request](double value) { return LocaleFormat::number(value, 1, request.locale); };
+    const auto hours = [&figure](double value) { return figure(value) + u" hrs"_s; };
     table.rows = {{u"Vessel Name"_s, vessel->name}, {u"Type"_s, vessel->type},
-        {u"Length"_s, Formatting::number(vessel->lengthFeet, 1) + u" ft"_s},
-        {u"Primary Engine Hours"_s, hours(vessel->engineHours)}};
+        {u"Length"_s, figure(vessel->lengthFeet) + u" ft"_s}, {u"Primary Engine Hours"_s, hours(vessel->engineHours)}};
     const std::pair<QString, double> meters[] = {{u"Engine 2 Hours"_s, vessel->engine2Hours},
         {u"Engine 3 Hours"_s, vessel->engine3Hours}, {u"Generator 1 Hours"_s, vessel->generator1Hours},
         {u"Generator 2 Hours"_s, vessel->generator2Hours}, {u"Hydraulic Hours"_s, vessel->hydraulicHours}};

@@ -10,7 +10,7 @@
 #include <array>
 #include <functional>
 
-class NumberField;
+class PlanNumberField;
 class QCheckBox;
 class QDateTimeEdit;
 class QLineEdit;
@@ -44,7 +44,7 @@ public:
     QString distanceHelp() const;
     QCheckBox *departToggle() const { return m_departToggle; }
     QDateTimeEdit *departPicker() const { return m_departPicker; }
-    NumberField *numberField(const QString &header) const;
+    PlanNumberField *numberField(const QString &header) const;
     QLineEdit *fromField() const { return m_from; }
     QLineEdit *toField() const { return m_to; }
     ui::PillButton *routeButton() const { return m_routeButton; }
@@ -75,7 +75,7 @@ private:
     QWidget *m_gridValues;
     QList<QWidget *> m_headerCells;
     QList<QWidget *> m_valueCells;
-    QList<NumberField *> m_fields; // distance, speed, engine, generator, fuel added
+    QList<PlanNumberField *> m_fields; // distance, speed, engine, generator, fuel added
     QList<ui::Label *> m_figures; // minutes ... leg fuel consumed
     ui::Label *m_routeDistance;
     ui::PillButton *m_routeButton;

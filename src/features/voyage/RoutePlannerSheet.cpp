@@ -16,6 +16,7 @@
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
 #include "model/Coordinates.h"
+#include "model/LocaleFormat.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 
@@ -166,7 +167,7 @@ QString RoutePlannerSheet::distanceSummary() const
         return u"Add 2+ waypoints to compute distance"_s;
     VoyageLeg leg;
     leg.waypoints = m_route;
-    return u"%1 waypoints · %2 NM total"_s.arg(m_route.size()).arg(QString::asprintf("%.1f", leg.routeDistanceNM()));
+    return u"%1 waypoints · %2 NM total"_s.arg(m_route.size()).arg(LocaleFormat::number(leg.routeDistanceNM(), 1));
 }
 
 qsizetype RoutePlannerSheet::indexOf(const QUuid &id) const

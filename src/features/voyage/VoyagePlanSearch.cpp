@@ -3,11 +3,12 @@
 #include "app/export/PdfAppend.h"
 #include "app/widgets/RecordColumns.h"
 #include "features/voyage/VoyagePlanPDF.h"
+#include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 #include <QDebug>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -32,19 +33,6 @@ QString trimmedBlanks(const QString &text)
 
 } // namespace
 
-std::optional<double> VoyagePlanQuery::minimum() const
-{
-    static const QRegularExpression number(u"^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?$"_s);
-    const QString trimmed = trimmedBlanks(minDistance);
-    if (!number.match(trimmed).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 bool VoyagePlanQuery::matches(const VoyagePlan &plan) const
 {
     const QString needle = trimmedBlanks(text).toLower();
@@ -64,7 +52,7 @@ bool VoyagePlanQuery::matches(const VoyagePlan &plan) const
     }
     if (vessel && plan.vesselID != *vessel)
         return false;
-    if (const std::optional<double> least = minimum(); least && !(plan.totalDistanceNM() >= *least))
+    if (minDistance && !(plan.totalDistanceNM() >= *minDistance))
         return false;
     return true;
 }
@@ -94,7 +82,6 @@ VoyagePlanSearchFilter::VoyagePlanSearchFilter(
 void VoyagePlanSearchFilter::setQuery(const VoyagePlanQuery &query)
 {
     m_query = query;
-    m_minimum = query.minimum();
     invalidateRowsFilter();
     emit ticksChanged();
 }
@@ -114,7 +101,7 @@ QList<VoyagePlan> VoyagePlanSearchFilter::tickedShown() const
 
 bool VoyagePlanSearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    if (m_query.text.isEmpty() && !m_query.useDateRange && !m_query.vessel && !m_minimum)
+    if (m_query.text.isEmpty() && !m_query.useDateRange && !m_query.vessel && !m_query.minDistance)
         return true;
     return m_query.matches(m_plans.at(sourceRow));
 }
@@ -141,16 +128,16 @@ QList<PDFTableExporter::Column> columns()
 
 QStringList row(const VoyagePlan &plan, const QString &vesselName)
 {
-    return {QLocale().toString(plan.dateCreated.toLocalTime().date(), u"MMM d, yyyy"_s), vesselName, plan.planName,
-        routeSummary(plan), QString::number(plan.legs.size()), QString::asprintf("%.0f", plan.totalDistanceNM()),
-        QString::asprintf("%.1f", plan.totalHours()),
-        QString::asprintf("%.1f", plan.totalEngineFuel() + plan.totalGeneratorFuel()), plan.notes};
+    return {Formatting::mediumDate(plan.dateCreated, QLocale(), Clock::timeZone()), vesselName, plan.planName,
+        routeSummary(plan), QString::number(plan.legs.size()), LocaleFormat::number(plan.totalDistanceNM(), 0),
+        LocaleFormat::number(plan.totalHours(), 1),
+        LocaleFormat::number(plan.totalEngineFuel() + plan.totalGeneratorFuel(), 1), plan.notes};
 }
 
 QString subtitle(qsizetype count, const QDateTime &now)
 {
     return QString::number(count) + u" plan"_s + (count == 1 ? QString() : u"s"_s) + u" · Exported "_s
-        + Formatting::mediumDate(now) + u' ' + QLocale().toString(now.toLocalTime().time(), QLocale::ShortFormat);
+        + Formatting::mediumDateShortTime(now, QLocale(), Clock::timeZone(), u" "_s);
 }
 
 QByteArray mergedPlans(

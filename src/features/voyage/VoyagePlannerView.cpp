@@ -10,6 +10,7 @@
 #include "app/widgets/ScreenTitleRow.h"
 #include "features/voyage/FuelPanel.h"
 #include "features/voyage/LegCard.h"
+#include "features/voyage/PlanNumberField.h"
 #include "features/voyage/RoutePlannerSheet.h"
 #include "features/voyage/VoyageFigures.h"
 #include "features/voyage/VoyagePlanCSV.h"
@@ -307,9 +308,12 @@ bool VoyagePlannerView::storesPlan(const QUuid &id) const
 
 void VoyagePlannerView::savePlan()
 {
-    // Make sure a field being edited counts.
-    if (auto *field = qobject_cast<QLineEdit *>(focusWidget()))
-        emit field->editingFinished();
+    // Make sure a number still being edited counts.
+    const QList<PlanNumberField *> fields = findChildren<PlanNumberField *>();
+    for (PlanNumberField *field : fields)
+        field->commit();
+    if (!fields.isEmpty())
+        refreshFigures();
     if (storesPlan(m_plan.id)) {
         // A stored plan keeps the vessel it belongs to, whatever is selected now.
         if (!m_vm.canEdit(AppTabPermissionKey::voyage))

@@ -6,6 +6,7 @@
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
 #include "features/voyage/WaypointCSV.h"
+#include "model/Coordinates.h"
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ public:
                 text += u"  · duplicate"_s;
             if (!w.category.isEmpty())
                 text += u"  · "_s + w.category;
-            text += QString::asprintf("\n%.6f, %.6f", w.latitude, w.longitude);
+            text += u'\n' + Coordinates::formatDecimalPair(w.latitude, w.longitude, 6);
             if (!w.notes.isEmpty())
                 text += u"  "_s + w.notes.simplified();
             return text;

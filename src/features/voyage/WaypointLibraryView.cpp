@@ -21,6 +21,7 @@
 #include "model/Clock.h"
 #include "model/Coordinates.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QApplication>
@@ -373,10 +374,10 @@ void WaypointLibraryView::exportPDF()
     const QList<SavedWaypoint> ordered = WaypointCSV::exportOrder(m_vm.savedWaypoints());
     rows.reserve(ordered.size());
     for (const SavedWaypoint &w : ordered)
-        rows << QStringList {
-            w.name, QString::asprintf("%.6f", w.latitude), QString::asprintf("%.6f", w.longitude), w.category, w.notes};
+        rows << QStringList {w.name, LocaleFormat::fieldText(w.latitude, 6), LocaleFormat::fieldText(w.longitude, 6),
+            w.category, w.notes};
     const QString subtitle = u"Exported "_s
-        + QLocale().toString(Clock::now().toLocalTime().date(), QLocale::ShortFormat)
+        + QLocale().toString(Clock::now().toTimeZone(Clock::timeZone()).date(), LocaleFormat::dateFormat())
         + u"  ·  %1 waypoints  ·  Coordinates: decimal degrees (WGS84)"_s.arg(ordered.size());
     QPointer<WaypointLibraryView> self(this);
     ExportFile::askForDestination(

@@ -1,4 +1,5 @@
 #include "app/support/Pictures.h"
+#include "app/ui/NumberField.h"
 #include "cloud/support/CloudServerProcess.h"
 #include "features/voyage/LibraryPickerForRoute.h"
 #include "features/voyage/RoutePlannerSheet.h"
