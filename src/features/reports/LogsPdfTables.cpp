@@ -10,6 +10,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+constexpr auto whole = PDFTableExporter::Fit::whole;
+
 namespace reports::logs {
 
 namespace {
@@ -150,8 +152,9 @@ QString fuelBunkeringSubtitle(const QList<BunkeringRecord> &records, const Repor
 OutputTable fuelBunkeringPDF(const QList<BunkeringRecord> &records, const ReportRequest &request)
 {
     return {titled(u"Fuel Bunkering"_s, request), fuelBunkeringSubtitle(records, request),
-        {{u"Date"_s, 75}, {u"Port"_s, 110}, {u"Supplier"_s, 130}, {u"Fuel Type"_s, 70}, {u"Quantity"_s, 70},
-            {u"Price/gal"_s, 70}, {u"Total"_s, 85}, {u"Invoice #"_s, 110}},
+        {{u"Date"_s, 75, whole}, {u"Port"_s, 110}, {u"Supplier"_s, 130}, {u"Fuel Type"_s, 70},
+            {u"Quantity"_s, 70, whole}, {u"Price/gal"_s, 70, whole}, {u"Total"_s, 85, whole},
+            {u"Invoice #"_s, 110, whole}},
         rowsOf(records, [&](const BunkeringRecord &r) {
             return QStringList {request.formatDate(r.date), orDash(r.port), orDash(r.supplierName),
                 rawValue(r.fuelType), fixed(r.quantityGallons, 1, request) + u" gal"_s,
@@ -179,8 +182,9 @@ QString shipsLogSubtitle(qsizetype count, const ReportRequest &request)
 OutputTable shipsLogPDF(const QList<ShipsLogEntry> &entries, const ReportRequest &request)
 {
     return {titled(u"Ship's Log"_s, request), shipsLogSubtitle(entries.size(), request),
-        {{u"Date"_s, 64}, {u"Captain"_s, 78}, {u"From"_s, 86}, {u"To"_s, 86}, {u"Dist (nm)"_s, 52}, {u"Hours"_s, 46},
-            {u"Fuel (gal)"_s, 52}, {u"Crew"_s, 34}, {u"Weather"_s, 60}, {u"Sea"_s, 50}, {u"Notes"_s, 110}},
+        {{u"Date"_s, 64, whole}, {u"Captain"_s, 78}, {u"From"_s, 86}, {u"To"_s, 86}, {u"Dist (nm)"_s, 52, whole},
+            {u"Hours"_s, 46, whole}, {u"Fuel (gal)"_s, 52, whole}, {u"Crew"_s, 34, whole}, {u"Weather"_s, 60},
+            {u"Sea"_s, 50}, {u"Notes"_s, 110}},
         rowsOf(entries, [&](const ShipsLogEntry &e) {
             return QStringList {request.formatDate(e.date), orDash(e.skipper), orDash(e.departurePort),
                 orDash(e.arrivalPort), fixedOrDash(e.distanceNM, 1, request), fixedOrDash(e.hoursUnderway, 1, request),
@@ -195,8 +199,8 @@ OutputTable ismSafetyLogPDF(const QList<ISMRecord> &records, const ReportRequest
 {
     return {titled(u"ISM Safety Log"_s, request),
         exported(request) + separator + QString::number(records.size()) + u" checks"_s,
-        {{u"Date"_s, 85}, {u"Check"_s, 160}, {u"Category"_s, 110}, {u"Status"_s, 90}, {u"By"_s, 90},
-            {u"Next Due"_s, 85}, {u"Notes"_s, 95}},
+        {{u"Date"_s, 85, whole}, {u"Check"_s, 160}, {u"Category"_s, 110}, {u"Status"_s, 90}, {u"By"_s, 90},
+            {u"Next Due"_s, 85, whole}, {u"Notes"_s, 95}},
         rowsOf(records, [&](const ISMRecord &r) {
             return QStringList {request.formatDate(r.completedDate), r.displayTitle(), r.displayCategory(),
                 r.passed ? u"✅ Passed"_s : u"❌ NC"_s, r.completedBy,
@@ -208,8 +212,8 @@ OutputTable marpolLogPDF(const QList<MarpolRecord> &records, const ReportRequest
 {
     return {titled(u"MARPOL Compliance Log"_s, request),
         exported(request) + separator + QString::number(records.size()) + u" entries"_s,
-        {{u"Date"_s, 75}, {u"Type"_s, 100}, {u"Category"_s, 110}, {u"Qty"_s, 55}, {u"Disposal Method"_s, 130},
-            {u"Port"_s, 85}, {u"Receipt #"_s, 70}, {u"Signed By"_s, 75}},
+        {{u"Date"_s, 75, whole}, {u"Type"_s, 100}, {u"Category"_s, 110}, {u"Qty"_s, 55, whole},
+            {u"Disposal Method"_s, 130}, {u"Port"_s, 85}, {u"Receipt #"_s, 70, whole}, {u"Signed By"_s, 75}},
         rowsOf(records, [&](const MarpolRecord &r) {
             return QStringList {request.formatDate(r.date), rawValue(r.recordType), r.displayCategory(), r.quantity,
                 rawValue(r.disposalMethod), r.port, r.receiptNumber, orDash(r.signedBy)};
@@ -220,7 +224,8 @@ OutputTable gmdssLogPDF(const QList<GMDSSTestLog> &logs, const ReportRequest &re
 {
     return {titled(u"GMDSS Compliance Log"_s, request),
         exported(request) + separator + QString::number(logs.size()) + u" entries"_s,
-        {{u"Date"_s, 90}, {u"Test Type"_s, 200}, {u"Result"_s, 110}, {u"Performed By"_s, 130}, {u"Notes"_s, 130}},
+        {{u"Date"_s, 90, whole}, {u"Test Type"_s, 200}, {u"Result"_s, 110}, {u"Performed By"_s, 130},
+            {u"Notes"_s, 130}},
         rowsOf(logs, [&](const GMDSSTestLog &l) {
             return QStringList {request.formatDate(l.date), rawValue(l.testType), rawValue(l.result),
                 orDash(l.performedBy), orDash(l.notes)};
@@ -244,8 +249,8 @@ QList<QStringList> contactReportRows(const QList<ShipContact> &contacts)
 OutputTable contactsPDF(const QList<ShipContact> &contacts, const ReportRequest &request)
 {
     return {titled(u"Contacts"_s, request), exported(request) + separator + counted(contacts.size(), u"contact"_s),
-        {{u"Name"_s, 110}, {u"Role"_s, 80}, {u"Company"_s, 100}, {u"Phone"_s, 85}, {u"Mobile"_s, 85}, {u"Email"_s, 120},
-            {u"Port / Location"_s, 80}, {u"Auth. Dealer"_s, 60}},
+        {{u"Name"_s, 110}, {u"Role"_s, 80}, {u"Company"_s, 100}, {u"Phone"_s, 85, whole}, {u"Mobile"_s, 85, whole},
+            {u"Email"_s, 120, whole}, {u"Port / Location"_s, 80}, {u"Auth. Dealer"_s, 60}},
         contactReportRows(contacts)};
 }
 
@@ -273,8 +278,9 @@ QString voyagePlansSubtitle(qsizetype count, const ReportRequest &request)
 OutputTable voyagePlansPDF(const QList<VoyagePlan> &plans, const QList<Vessel> &vessels, const ReportRequest &request)
 {
     return {titled(u"Voyage Plans"_s, request), voyagePlansSubtitle(plans.size(), request),
-        {{u"Plan Name"_s, 115}, {u"Date Created"_s, 75}, {u"Vessel"_s, 80}, {u"Legs"_s, 35}, {u"Route"_s, 160},
-            {u"Total NM"_s, 55}, {u"Total Hours"_s, 60}, {u"Fuel Needed"_s, 60}, {u"Notes"_s, 80}},
+        {{u"Plan Name"_s, 115}, {u"Date Created"_s, 75, whole}, {u"Vessel"_s, 80}, {u"Legs"_s, 35, whole},
+            {u"Route"_s, 160}, {u"Total NM"_s, 55, whole}, {u"Total Hours"_s, 60, whole}, {u"Fuel Needed"_s, 60, whole},
+            {u"Notes"_s, 80}},
         rowsOf(plans, [&](const VoyagePlan &p) {
             // The same distance as the CSV and the plan's hours and fuel: with waypoints, the route's.
             return QStringList {p.planName, request.formatDate(p.dateCreated),
@@ -303,8 +309,8 @@ OutputTable subscriptionsPDF(
     return {u"Subscriptions & Accounts"_s,
         exported(request) + separator + counted(accounts.size(), u"account"_s) + separator + u"Annualised total "_s
             + annualisedTotalText(accounts, request.locale),
-        {{u"Service"_s, 140}, {u"Category"_s, 95}, {u"Vessel"_s, 90}, {u"Username"_s, 130}, {u"Acct #"_s, 90},
-            {u"Cost"_s, 55}, {u"Cycle"_s, 60}, {u"Renewal"_s, 75}},
+        {{u"Service"_s, 140}, {u"Category"_s, 95}, {u"Vessel"_s, 90}, {u"Username"_s, 130}, {u"Acct #"_s, 90, whole},
+            {u"Cost"_s, 55, whole}, {u"Cycle"_s, 60}, {u"Renewal"_s, 75, whole}},
         rowsOf(accounts, [&](const SubscriptionAccount &a) {
             const std::optional<QString> vessel = a.vesselID ? vesselName(vessels, *a.vesselID) : std::nullopt;
             return QStringList {a.serviceName.isEmpty() ? u"Unnamed Subscription"_s : a.serviceName,

@@ -13,6 +13,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+constexpr auto whole = PDFTableExporter::Fit::whole;
+
 namespace reports {
 
 namespace {
@@ -35,10 +37,11 @@ QString titled(const QString &report, const ReportRequest &request)
     return report + u" — "_s + request.vesselName;
 }
 
-QList<PDFTableExporter::Column> openResolvedColumns(const QString &fifth, double fifthWidth, double notesWidth)
+QList<PDFTableExporter::Column> openResolvedColumns(
+    const QString &fifth, double fifthWidth, PDFTableExporter::Fit fifthFit, double notesWidth)
 {
-    return {{u"Date"_s, 80}, {u"Title"_s, 180}, {u"Category"_s, 100}, {u"Status"_s, 70}, {fifth, fifthWidth},
-        {u"Notes"_s, notesWidth}};
+    return {{u"Date"_s, 80, whole}, {u"Title"_s, 180}, {u"Category"_s, 100}, {u"Status"_s, 70},
+        {fifth, fifthWidth, fifthFit}, {u"Notes"_s, notesWidth}};
 }
 
 QStringList openResolvedCSV(const QString &header, const OpenAndClosed &items, const QString &resolvedStatus,
@@ -304,8 +307,8 @@ OutputTable maintenanceTasksPDF(const QList<MaintenanceTask> &tasks, const Repor
     DateTexts dates(request);
     OutputTable table;
     table.title = titled(u"Maintenance Tasks"_s, request);
-    table.columns = {{u"Title"_s, 180}, {u"Category"_s, 110}, {u"Due Date"_s, 85}, {u"Recurs"_s, 60}, {u"Status"_s, 75},
-        {u"Notes"_s, 200}};
+    table.columns = {{u"Title"_s, 180}, {u"Category"_s, 110}, {u"Due Date"_s, 85, whole}, {u"Recurs"_s, 60, whole},
+        {u"Status"_s, 75}, {u"Notes"_s, 200}};
     table.rows.reserve(tasks.size());
     for (const MaintenanceTask &task : tasks) {
         table.rows.append({task.title, rawValue(task.category), pdfDate(dates, task.dueDate),
@@ -321,8 +324,8 @@ OutputTable serviceHistoryPDF(const QList<ServiceLog> &logs, const ReportRequest
     DateTexts dates(request);
     OutputTable table;
     table.title = titled(u"Service History"_s, request);
-    table.columns
-        = {{u"Date"_s, 85}, {u"Task"_s, 180}, {u"Category"_s, 110}, {u"Cost"_s, 70}, {u"Technician Notes"_s, 270}};
+    table.columns = {{u"Date"_s, 85, whole}, {u"Task"_s, 180}, {u"Category"_s, 110}, {u"Cost"_s, 70, whole},
+        {u"Technician Notes"_s, 270}};
     table.rows.reserve(logs.size());
     for (const ServiceLog &log : logs) {
         // The record's whole cost, parts included, as its register and detail show it.
@@ -339,7 +342,7 @@ OutputTable squawkPDF(const OpenAndClosed &squawks, const ReportRequest &request
     DateTexts dates(request);
     OutputTable table;
     table.title = titled(u"Squawks & Deficiencies"_s, request);
-    table.columns = openResolvedColumns(u"Priority"_s, 60, 220);
+    table.columns = openResolvedColumns(u"Priority"_s, 60, PDFTableExporter::Fit::text, 220);
     table.rows = datedRowsNewestFirst(
         squawks,
         [&](const MaintenanceTask &task) {
@@ -359,7 +362,7 @@ OutputTable warrantyPDF(const OpenAndClosed &claims, const ReportRequest &reques
     DateTexts dates(request);
     OutputTable table;
     table.title = titled(u"Warranty Claims"_s, request);
-    table.columns = openResolvedColumns(u"Cost"_s, 70, 210);
+    table.columns = openResolvedColumns(u"Cost"_s, 70, whole, 210);
     table.rows = datedRowsNewestFirst(
         claims,
         [&](const MaintenanceTask &task) {

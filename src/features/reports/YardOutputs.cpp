@@ -8,6 +8,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+constexpr auto whole = PDFTableExporter::Fit::whole;
+
 namespace reports::yard {
 
 namespace {
@@ -149,8 +151,8 @@ QString subtitle(const QList<YardPeriod> &periods, const ReportRequest &request)
 OutputTable overviewPDF(const QList<YardPeriod> &periods, const ReportRequest &request)
 {
     OutputTable table {u"Yard & Refit Overview — "_s + request.vesselName, subtitle(periods, request),
-        {{u"Period Name"_s, 110}, {u"Yard"_s, 100}, {u"Status"_s, 65}, {u"Start"_s, 70}, {u"End"_s, 70},
-            {u"WOs"_s, 35}, {u"Punch"_s, 40}, {u"Budget Est."_s, 70}},
+        {{u"Period Name"_s, 110}, {u"Yard"_s, 100}, {u"Status"_s, 65}, {u"Start"_s, 70, whole}, {u"End"_s, 70, whole},
+            {u"WOs"_s, 35, whole}, {u"Punch"_s, 40, whole}, {u"Budget Est."_s, 70, whole}},
         {}};
     for (const YardPeriod &p : periods)
         table.rows.append({p.name, p.yardName, rawValue(p.status), pdfDate(p.startDate, request),
@@ -163,7 +165,7 @@ OutputTable workOrdersPDF(const QList<YardPeriod> &periods, const ReportRequest 
 {
     OutputTable table {u"Work Orders — "_s + request.vesselName, subtitle(periods, request),
         {{u"Period"_s, 100}, {u"Work Order"_s, 130}, {u"Trade"_s, 70}, {u"Contractor"_s, 100}, {u"Status"_s, 65},
-            {u"Priority"_s, 55}, {u"Quoted"_s, 55}, {u"Actual"_s, 55}},
+            {u"Priority"_s, 55}, {u"Quoted"_s, 55, whole}, {u"Actual"_s, 55, whole}},
         {}};
     for (const YardPeriod &p : periods) {
         for (const WorkOrder &o : p.workOrders)
@@ -178,7 +180,7 @@ OutputTable punchListPDF(const QList<YardPeriod> &periods, const ReportRequest &
 {
     OutputTable table {u"Punch List — "_s + request.vesselName, subtitle(periods, request),
         {{u"Period"_s, 100}, {u"Item"_s, 160}, {u"Assigned To"_s, 90}, {u"Trade"_s, 70}, {u"Priority"_s, 55},
-            {u"Status"_s, 60}, {u"Resolved"_s, 80}},
+            {u"Status"_s, 60}, {u"Resolved"_s, 80, whole}},
         {}};
     for (const YardPeriod &p : periods) {
         // Most severe first (the priorities are declared from low to critical), as the punch list
@@ -196,8 +198,8 @@ OutputTable punchListPDF(const QList<YardPeriod> &periods, const ReportRequest &
 OutputTable budgetPDF(const QList<YardPeriod> &periods, const ReportRequest &request)
 {
     OutputTable table {u"Yard Budget — "_s + request.vesselName, subtitle(periods, request),
-        {{u"Period"_s, 100}, {u"Trade"_s, 80}, {u"Work Order"_s, 140}, {u"Quoted"_s, 65}, {u"Actual"_s, 65},
-            {u"Variance"_s, 65}},
+        {{u"Period"_s, 100}, {u"Trade"_s, 80}, {u"Work Order"_s, 140}, {u"Quoted"_s, 65, whole},
+            {u"Actual"_s, 65, whole}, {u"Variance"_s, 65, whole}},
         {}};
     for (const YardPeriod &p : periods) {
         for (const WorkOrder &o : p.workOrders) {

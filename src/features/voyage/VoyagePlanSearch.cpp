@@ -14,6 +14,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+constexpr auto whole = PDFTableExporter::Fit::whole;
+
 namespace {
 
 // Blanks and tabs off both ends; line breaks stay.
@@ -114,9 +116,9 @@ namespace VoyagePlanSearchExport {
 
 QList<PDFTableExporter::Column> columns()
 {
-    const QList<PDFTableExporter::Column> given {{u"Created"_s, 70}, {u"Vessel"_s, 90}, {u"Plan"_s, 130},
-        {u"Route"_s, 175}, {u"Legs"_s, 34}, {u"Dist NM"_s, 54}, {u"Hours"_s, 48}, {u"Fuel gal"_s, 52},
-        {u"Notes"_s, 90}};
+    const QList<PDFTableExporter::Column> given {{u"Created"_s, 70, whole}, {u"Vessel"_s, 90}, {u"Plan"_s, 130},
+        {u"Route"_s, 175}, {u"Legs"_s, 34, whole}, {u"Dist NM"_s, 54, whole}, {u"Hours"_s, 48, whole},
+        {u"Fuel gal"_s, 52, whole}, {u"Notes"_s, 90}};
     constexpr double room = 792 - 2 * PDFTableExporter::margin;
     QList<PDFTableExporter::Column> scaled = given;
     for (PDFTableExporter::Column &column : scaled)

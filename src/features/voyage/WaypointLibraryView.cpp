@@ -41,6 +41,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
+
+constexpr auto whole = PDFTableExporter::Fit::whole;
 using ui::ColorRole;
 namespace Text = ui::Text;
 
@@ -392,7 +394,8 @@ void WaypointLibraryView::exportPDF()
             if (!self)
                 return;
             ExportFile::writePDFTable(self, path, u"Waypoint Library"_s, subtitle,
-                {{u"Name"_s, 120}, {u"Latitude"_s, 80}, {u"Longitude"_s, 80}, {u"Category"_s, 80}, {u"Notes"_s, 200}},
+                {{u"Name"_s, 120}, {u"Latitude"_s, 80, whole}, {u"Longitude"_s, 80, whole}, {u"Category"_s, 80},
+                    {u"Notes"_s, 200}},
                 rows);
         });
 }
@@ -427,13 +430,16 @@ void WaypointLibraryView::importFile(const QString &path)
         fail(u"Could not read file."_s);
         return;
     }
-    const QList<SavedWaypoint> found = WaypointCSV::parse(*text, Clock::now());
-    if (found.isEmpty()) {
-        fail(u"No valid waypoints found. Make sure your CSV has columns: Name, Latitude, Longitude"_s);
+    WaypointCSV::Reading found = WaypointCSV::read(*text, Clock::now());
+    if (found.waypoints.isEmpty()) {
+        QString message = u"No valid waypoints found. Make sure your CSV has columns: Name, Latitude, Longitude"_s;
+        if (!found.note.isEmpty())
+            message += u"\n\n"_s + found.note;
+        fail(message);
         return;
     }
     m_importError.clear();
-    auto *preview = new WaypointImportPreview(found, m_vm.savedWaypoints(), this);
+    auto *preview = new WaypointImportPreview(std::move(found.waypoints), m_vm.savedWaypoints(), this, found.note);
     connect(preview, &QDialog::accepted, this, [this, preview] { importWaypoints(preview->selectedWaypoints()); });
     showSheet(preview);
 }

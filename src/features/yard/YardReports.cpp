@@ -25,6 +25,8 @@
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
+
+constexpr auto whole = PDFTableExporter::Fit::whole;
 using ui::ColorRole;
 namespace Text = ui::Text;
 using Yard::plainLabel;
@@ -206,7 +208,7 @@ YardWorkOrdersTable YardWorkOrdersTable::of(const YardPeriod &period, const QDat
     table.subtitle = placeText(period) + u"  ·  Exported "_s + Formatting::mediumDate(QDateTime(exported, QTime(12, 0)));
     // 700 points of columns; the landscape page has 720 between its margins.
     table.columns = {{u"Work Order"_s, 160}, {u"Trade"_s, 80}, {u"Contractor"_s, 110}, {u"Status"_s, 70},
-        {u"Priority"_s, 55}, {u"Quoted"_s, 65}, {u"Actual"_s, 65}, {u"Notes"_s, 95}};
+        {u"Priority"_s, 55}, {u"Quoted"_s, 65, whole}, {u"Actual"_s, 65, whole}, {u"Notes"_s, 95}};
     table.rows.reserve(period.workOrders.size());
     for (const WorkOrder &order : period.workOrders) {
         table.rows.append({order.title, rawValue(order.trade), order.contractor, rawValue(order.status),
