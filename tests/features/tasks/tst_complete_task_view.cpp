@@ -132,6 +132,9 @@ private slots:
         QTest::newRow("German parts") << u"de_DE"_s << u"5"_s
                                       << QList<Part> {{u"Impeller"_s, u"2"_s, u"$10"_s}, {u"Gasket"_s, u"3"_s, {}}}
                                       << 25.0 << std::optional(5.0) << 2;
+        QTest::newRow("German parts, the sign after the amount")
+            << u"de_DE"_s << u"5"_s << QList<Part> {{u"Impeller"_s, u"2"_s, u"10,00 $"_s}} << 25.0 << std::optional(5.0)
+            << 1;
         QTest::newRow("a blank name counts in the total, not in the record")
             << u"de_DE"_s << QString()
             << QList<Part> {{u"  \t"_s, u"1"_s, u"$7,25"_s}, {u"Filter"_s, u"1,5"_s, u"2"_s}} << 10.25 << noCost << 1;
