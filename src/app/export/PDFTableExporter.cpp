@@ -852,11 +852,13 @@ namespace {
 
 // A long table's pages are painted on several threads at once, in runs of pages that each make a
 // document of their own (with its own fonts and pictures, so nothing is shared between threads but
-// the table itself); the runs' pages are then copied, unchanged, into one document. A run has at
-// least this many pages: a shorter one costs more to set up and join than it saves. Beyond a few
-// threads the parts that stay on one thread (measuring, joining) outweigh what more would save,
-// and every run adds its own copy of the fonts to the file.
-constexpr int pagesPerRun = 16;
+// the table itself); the runs' pages are then copied, unchanged, into one document. Painting costs
+// by the character (shaping and writing each glyph), joining by the page: a run holds at least
+// this many characters of the table's texts (some 500 rows of a register), below which another
+// document costs more to set up and join than it saves. Beyond a few threads the parts that stay on
+// one thread (measuring, joining) outweigh what more would save, and every run adds its own copy of
+// the fonts to the file.
+constexpr qsizetype charactersPerRun = 50'000;
 constexpr int mostRuns = 8;
 
 // One export's table as every painter of its pages sees it: the texts, and the widths and page
@@ -1025,6 +1027,7 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
 {
     const bool hasPicture = picture.has_value() && !picture->isNull();
     Table table {title, subtitle, columns, rows, picture, landscape, {}, {}, {}, 0};
+    qsizetype characters = 0; // in the cells
     {
         // Measured on a writer of the pages' resolution, as the pages measure.
         QBuffer unused;
@@ -1038,9 +1041,12 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
         QList<double> needs(columnCount);
         for (qsizetype n = 0; n < columnCount; ++n)
             needs[n] = headerS.bound(columns[n].header);
-        for (const QStringList &row : rows)
-            for (qsizetype n = 0; n < std::min(columnCount, row.size()); ++n)
+        for (const QStringList &row : rows) {
+            for (qsizetype n = 0; n < std::min(columnCount, row.size()); ++n) {
                 needs[n] = std::max(needs[n], cellS.bound(row[n]));
+                characters += row[n].size();
+            }
+        }
         for (double &need : needs)
             need += 2 * cellInset;
         const double room = emptyLayout(landscape, hasPicture).pageSize.width() - 2 * margin;
@@ -1064,7 +1070,7 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
 
     // As many runs as the shared pool has threads (by default one per processor).
     const int threads = std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, mostRuns);
-    const int runs = std::clamp(pageCount / pagesPerRun, 1, threads);
+    const int runs = int(std::clamp<qsizetype>(characters / charactersPerRun, 1, std::min(threads, pageCount)));
     std::vector<std::optional<QByteArray>> painted(runs);
     std::vector<QString> errors(runs);
     inParallel(runs, [&](int run) {
