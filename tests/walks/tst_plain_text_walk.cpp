@@ -34,16 +34,6 @@ bool shownAsRichText(const QLabel *label)
         || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
 }
 
-QString describe(const QWidget *widget)
-{
-    QStringList chain;
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        chain.prepend(QString::fromLatin1(w->metaObject()->className())
-            + (w->objectName().isEmpty() ? QString() : u'#' + w->objectName()));
-    }
-    return chain.join(u'/');
-}
-
 // The tooltips the model of `view` gives for its rows and cells (and theirs, a level down) that
 // would render the name's markup: a list shows them as it shows a widget's.
 QStringList richToolTipsOf(const QAbstractItemView *view)
@@ -58,7 +48,7 @@ QStringList richToolTipsOf(const QAbstractItemView *view)
                 const QModelIndex index = model->index(row, column, parent);
                 const QString tip = index.data(Qt::ToolTipRole).toString();
                 if (Qt::mightBeRichText(tip) && carriesMarkup(tip)) {
-                    found << u"tooltip of row %1, column %2 of "_s.arg(row).arg(column) + describe(view) + u": "_s
+                    found << u"tooltip of row %1, column %2 of "_s.arg(row).arg(column) + ScreenWalker::chainOf(view) + u": "_s
                             + tip;
                 }
                 if (column == 0 && depth < 1)
@@ -80,10 +70,10 @@ QStringList richTextIn(QWidget *window)
         if (!widget->isVisible())
             continue;
         if (auto *label = qobject_cast<QLabel *>(widget); label && shownAsRichText(label) && carriesMarkup(label->text()))
-            found << u"label "_s + describe(label) + u": "_s + label->text();
+            found << u"label "_s + ScreenWalker::chainOf(label) + u": "_s + label->text();
         const QString tip = widget->toolTip();
         if (Qt::mightBeRichText(tip) && carriesMarkup(tip))
-            found << u"tooltip of "_s + describe(widget) + u": "_s + tip;
+            found << u"tooltip of "_s + ScreenWalker::chainOf(widget) + u": "_s + tip;
         // A table's header shows the model's header texts, not its cells.
         if (const auto *view = qobject_cast<const QAbstractItemView *>(widget);
             view && !qobject_cast<const QHeaderView *>(view))

@@ -32,25 +32,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Commands that end the session rather than change records: signing out reloads the store for
-// nobody, which would read as every record gone.
-const QStringList sessionCommands {u"shell/signOut"_s, u"shell/quit"_s};
-
 enum class Walk { command, tab, headerBar };
 
 QString roleName(TeamRole role)
 {
     return role == TeamRole::viewOnly ? u"view-only"_s : u"editor"_s;
-}
-
-QString describe(const QWidget *widget)
-{
-    QStringList chain;
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        chain.prepend(QString::fromLatin1(w->metaObject()->className())
-            + (w->objectName().isEmpty() ? QString() : u'#' + w->objectName()));
-    }
-    return chain.join(u'/');
 }
 
 // Whether typing into the field changes no record by design: it searches or filters what is shown
@@ -90,7 +76,7 @@ QStringList typableFields()
             else if (const auto *rich = qobject_cast<const QTextEdit *>(widget))
                 typable = !rich->isReadOnly();
             if (typable && !typingSavesNothingByDesign(widget))
-                found << describe(widget);
+                found << ScreenWalker::chainOf(widget);
         }
     }
     return found;
@@ -118,13 +104,7 @@ void TestRightsWalk::nothingChangesWithoutTheRight_data()
     QList<AppTab> tabs;
     {
         WalkedWindow probe(TeamRole::viewOnly);
-        for (const ShellMenu menu : {ShellMenu::application, ShellMenu::account, ShellMenu::file, ShellMenu::view,
-                 ShellMenu::navigate, ShellMenu::maintenanceTasks, ShellMenu::reports, ShellMenu::admin}) {
-            for (const ActionRegistry::Entry &entry : probe.window->shell()->actions().entries(menu)) {
-                if (!sessionCommands.contains(entry.id))
-                    commands.append(entry.id);
-            }
-        }
+        commands = probe.commandIDs();
         tabs = probe.registeredTabs();
     }
     for (const TeamRole role : {TeamRole::viewOnly, TeamRole::editor}) {

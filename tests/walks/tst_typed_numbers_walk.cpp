@@ -43,8 +43,6 @@ const bool germanDesktop = [] {
     return true;
 }();
 
-const QStringList sessionCommands {u"shell/signOut"_s, u"shell/quit"_s};
-
 enum class Walk { command, tab, headerBar };
 
 QString className(const QObject *object)
@@ -372,13 +370,7 @@ void TestTypedNumbersWalk::germanNumbersAreKept_data()
     QList<AppTab> tabs;
     {
         WalkedWindow probe(TeamRole::editor);
-        for (const ShellMenu menu : {ShellMenu::application, ShellMenu::account, ShellMenu::file, ShellMenu::view,
-                 ShellMenu::navigate, ShellMenu::maintenanceTasks, ShellMenu::reports, ShellMenu::admin}) {
-            for (const ActionRegistry::Entry &entry : probe.window->shell()->actions().entries(menu)) {
-                if (!sessionCommands.contains(entry.id))
-                    commands.append(entry.id);
-            }
-        }
+        commands = probe.commandIDs();
         tabs = probe.registeredTabs();
     }
     for (const QString &id : std::as_const(commands))
