@@ -3,7 +3,9 @@
 // it pays for loading the fonts). Two tables: one whose texts repeat as a real history's do (a few
 // task titles, vessels and notes), and one where every cell's text is its own; then the same pages
 // with empty cells, the floor that the PDF engine's pages cost by themselves. Target: each export
-// of 10,000 rows under 1 s. Reports only; it never fails on time.
+// of 10,000 rows under 1 s, on two processors as well (the writer paints runs of pages on as many
+// threads as the shared pool has: run it under "taskset -c 0,1"). Reports only; it never fails on
+// time.
 
 #include "BenchHeadless.h"
 #include "app/export/PDFTableExporter.h"
@@ -87,10 +89,22 @@ int main(int argc, char **argv)
     const qsizetype out = arguments.indexOf(u"--out"_s);
     QTemporaryDir scratch;
     const QDir folder(out >= 0 && out + 1 < arguments.size() ? arguments.at(out + 1) : scratch.path());
-    if (!runTable("repeating texts", makeRows(Texts::repeating), folder.filePath(u"repeating.pdf"_s))
-        || !runTable("distinct texts", makeRows(Texts::distinct), folder.filePath(u"distinct.pdf"_s))
-        || !runTable(
-            "empty cells (the PDF writer's own floor)", makeRows(Texts::none), folder.filePath(u"empty.pdf"_s)))
-        return 1;
+    // "--only repeating|distinct|empty" runs that table alone (to profile or time it by itself).
+    const qsizetype only = arguments.indexOf(u"--only"_s);
+    const QString chosen = only >= 0 && only + 1 < arguments.size() ? arguments.at(only + 1) : QString();
+    struct Table {
+        const char *name;
+        QString key;
+        Texts texts;
+    };
+    const Table tables[]
+        = {{"repeating texts", u"repeating"_s, Texts::repeating}, {"distinct texts", u"distinct"_s, Texts::distinct},
+            {"empty cells (the PDF writer's own floor)", u"empty"_s, Texts::none}};
+    for (const Table &table : tables) {
+        if (!chosen.isEmpty() && chosen != table.key)
+            continue;
+        if (!runTable(table.name, makeRows(table.texts), folder.filePath(table.key + u".pdf"_s)))
+            return 1;
+    }
     return 0;
 }

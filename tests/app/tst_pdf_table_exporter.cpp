@@ -1,4 +1,5 @@
 #include "app/export/PDFTableExporter.h"
+#include "app/export/PdfAppend.h"
 
 #include "PdfPages.h"
 
@@ -12,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,6 +48,21 @@ int pdfPageCount(const QByteArray &pdf)
     static const QRegularExpression count(u"/Type\\s*/Pages\\b[^>]*?/Count\\s+(\\d+)"_s);
     const auto m = count.match(QString::fromLatin1(pdf));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Every word poppler finds in a PDF file, page by page, with its box; empty when pdftotext is not
+// installed or failed.
+QString wordsWithBoxes(const QString &pdfPath)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (pdftotext.isEmpty())
+        return {};
+    QProcess proc;
+    proc.start(pdftotext, {u"-bbox"_s, pdfPath, u"-"_s});
+    if (!proc.waitForFinished(60000) || proc.exitCode() != 0)
+        return {};
+    static const QRegularExpression notWords(u"<head>.*</head>"_s, QRegularExpression::DotMatchesEverythingOption);
+    return QString::fromUtf8(proc.readAllStandardOutput()).remove(notWords);
 }
 
 } // namespace
@@ -376,6 +393,58 @@ private slots:
             for (const QString &cell : row)
                 QVERIFY2(text.contains(cell), qPrintable(cell + u" not in: "_s + text));
         }
+    }
+
+    // A long table is painted in runs of pages on several threads and joined: the document must be
+    // the one a single thread paints, page for page and word for word, wrapped rows, footers and
+    // the pages the caller appends after it included.
+    void longTablesPaintedOnSeveralThreadsAreOneDocument()
+    {
+        const QList<PDFTableExporter::Column> columns {{u"Date"_s, 70, PDFTableExporter::Fit::whole},
+            {u"Receipt"_s, 90, PDFTableExporter::Fit::whole}, {u"Task"_s, 260}, {u"Notes"_s, 300}};
+        QList<QStringList> rows;
+        for (int i = 0; i < 2000; ++i) {
+            // Every 50th receipt is too long for any column: it wraps, and its row is taller.
+            const QString receipt = i % 50 == 0 ? u"RCPT-%1-"_s.arg(i) + QString(60, u'7') : u"R-%1"_s.arg(i);
+            rows.append({u"Mar %1, 2026"_s.arg(i % 28 + 1), receipt,
+                u"Replace raw-water impeller on the port main engine (job %1)"_s.arg(i),
+                u"Checked belts and hoses; slight glazing on the alternator belt, order a spare (%1) \u2705"_s.arg(i)});
+        }
+        QTemporaryDir dir;
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int poolSize = pool->maxThreadCount();
+        const auto write = [&](int threads, const QString &path) {
+            pool->setMaxThreadCount(threads);
+            const bool written = PDFTableExporter::exportTable(
+                u"Service History"_s, u"All vessels"_s, columns, rows, path, true, std::nullopt, nullptr, 2);
+            pool->setMaxThreadCount(poolSize);
+            return written;
+        };
+        const QString alone = dir.filePath(u"alone.pdf"_s);
+        const QString shared = dir.filePath(u"shared.pdf"_s);
+        QVERIFY(write(1, alone));
+        QVERIFY(write(4, shared));
+
+        const auto read = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray one = read(alone);
+        const QByteArray joined = read(shared);
+        QVERIFY(joined.startsWith("%PDF-"));
+        const int pages = pdfPageCount(one);
+        QVERIFY2(pages >= 64, "too few pages for four runs of pages");
+        QCOMPARE(PdfAppend(joined).pageCount(), pages);
+        // Each run brought its own fonts.
+        QCOMPARE(joined.count("/FontFile2"), 4 * one.count("/FontFile2"));
+
+        const QString words = wordsWithBoxes(shared);
+        if (words.isEmpty())
+            QSKIP("pdftotext is not installed");
+        QCOMPARE(words, wordsWithBoxes(alone));
+        QVERIFY(words.contains(u">%1</word>"_s.arg(pages + 2)));
+        QCOMPARE(words.count(u">Corvanta</word>"_s), pages);
+        QVERIFY(words.contains(u">RCPT-1950-7777"_s));
     }
 
     void failedWriteIsReportedAndLeavesOldFile()

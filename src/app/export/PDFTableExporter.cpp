@@ -1,5 +1,6 @@
 #include "app/export/PDFTableExporter.h"
 
+#include "app/export/PdfAppend.h"
 #include "app/export/PdfGlyphs.h"
 
 #include <QBuffer>
@@ -17,14 +18,20 @@
 #include <QSaveFile>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QThreadPool>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <numeric>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -182,7 +189,8 @@ public:
         QVarLengthArray<double, 128> guess(count + 1); // guessed widths of the first k characters
         guess[0] = 0;
         for (qsizetype k = 1; k <= count; ++k)
-            guess[k] = guess[k - 1] + characterWidth(QStringView(text).sliced(bounds[k - 1], bounds[k] - bounds[k - 1]));
+            guess[k]
+                = guess[k - 1] + characterWidth(QStringView(text).sliced(bounds[k - 1], bounds[k] - bounds[k - 1]));
         if (!tooWide(guess, limit, width)) {
             const ShapedText &whole = shaped(text);
             if (limit >= whole.width)
@@ -315,10 +323,8 @@ private:
             case QChar::Script_Hebrew:
             case QChar::Script_Han:
             case QChar::Script_Hiragana:
-            case QChar::Script_Katakana:
-                continue;
-            default:
-                return false;
+            case QChar::Script_Katakana: continue;
+            default: return false;
             }
         }
         return true;
@@ -327,7 +333,7 @@ private:
     // Whether a part of the text is known to be wider than `limit` (and so is the whole text). The
     // part measured is the first whose guessed width is clearly over it; a text that may fit is
     // shaped whole instead.
-    template<typename Width>
+    template <typename Width>
     static bool tooWide(const QVarLengthArray<double, 128> &guess, double limit, const Width &width)
     {
         const qsizetype count = guess.size() - 1;
@@ -842,33 +848,70 @@ void PDFTableExporter::drawPicture(const QImage &picture, QPainter &painter, con
     painter.restore();
 }
 
-bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle, const QList<Column> &columns,
-    const QList<QStringList> &rows, const QString &destination, bool landscape, const std::optional<QImage> &picture,
-    QString *errorMessage, int followingPages)
+namespace {
+
+// A long table's pages are painted on several threads at once, in runs of pages that each make a
+// document of their own (with its own fonts and pictures, so nothing is shared between threads but
+// the table itself); the runs' pages are then copied, unchanged, into one document. Painting costs
+// by the character (shaping and writing each glyph), joining by the page: a run holds at least
+// this many characters of the table's texts (some 500 rows of a register), below which another
+// document costs more to set up and join than it saves. Beyond a few threads the parts that stay on
+// one thread (measuring, joining) outweigh what more would save, and every run adds its own copy of
+// the fonts to the file.
+constexpr qsizetype charactersPerRun = 50'000;
+constexpr int mostRuns = 8;
+
+// One export's table as every painter of its pages sees it: the texts, and the widths and page
+// breaks worked out for the whole table before any page is painted.
+struct Table {
+    const QString &title;
+    const QString &subtitle;
+    const QList<PDFTableExporter::Column> &columns;
+    const QList<QStringList> &rows;
+    const std::optional<QImage> &picture;
+    bool landscape = false;
+    QList<double> widths;
+    QList<int> lines; // each row's number of lines
+    PDFTableExporter::Layout geometry;
+    int footerPageCount = 0; // the pages the footers count, those the caller appends included
+};
+
+void setUpWriter(QPdfWriter &writer, bool landscape)
 {
-    const bool hasPicture = picture.has_value() && !picture->isNull();
-    const QSizeF pageSize = emptyLayout(landscape, hasPicture).pageSize;
-    const double W = pageSize.width();
-    const double H = pageSize.height();
+    writer.setResolution(72); // one device unit is one point
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
+        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    writer.setCreator(QString());
+    writer.setTitle(QString());
+}
+
+// The table's pages [first, end) as a document of their own; nothing, with the reason in `error`,
+// when it could not be made. What it draws with (fonts, shaped texts, glyph pictures) is made,
+// used and dropped on the calling thread.
+std::optional<QByteArray> paintPages(const Table &table, qsizetype first, qsizetype end, QString &error)
+{
+    using E = PDFTableExporter;
+    const double W = table.geometry.pageSize.width();
+    const double H = table.geometry.pageSize.height();
+    const double margin = E::margin;
+    const QList<double> &widths = table.widths;
+    const qsizetype columnCount = table.columns.size();
+    const auto limit = [&](qsizetype n) { return widths[n] - 2 * E::cellInset; };
+    const double tableWidth = std::accumulate(widths.cbegin(), widths.cend(), 0.0);
 
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
         if (!buffer.open(QIODevice::WriteOnly)) {
-            reportWriteError(u"cannot open the in-memory PDF buffer"_s, errorMessage);
-            return false;
+            error = u"cannot open the in-memory PDF buffer"_s;
+            return std::nullopt;
         }
         QPdfWriter writer(&buffer);
-        writer.setResolution(72); // one device unit is one point
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
-            landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-        writer.setCreator(QString());
-        writer.setTitle(QString());
-
+        setUpWriter(writer, table.landscape);
         QPainter p;
         if (!p.begin(&writer)) {
-            reportWriteError(u"cannot start the PDF document"_s, errorMessage);
-            return false;
+            error = u"cannot start the PDF document"_s;
+            return std::nullopt;
         }
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setRenderHint(QPainter::TextAntialiasing);
@@ -877,81 +920,53 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
         PdfGlyphs glyphs(p);
         TextShaper titleS(style.title, &writer), subtitleS(style.subtitle, &writer), headerS(style.header, &writer),
             cellS(style.cell, &writer), footerS(style.footer, &writer);
-
-        // Each column as wide as its widest text needs, as far as the page has room.
-        const qsizetype columnCount = columns.size();
-        QList<double> needs(columnCount);
-        for (qsizetype n = 0; n < columnCount; ++n)
-            needs[n] = headerS.bound(columns[n].header);
-        for (const QStringList &row : rows)
-            for (qsizetype n = 0; n < std::min(columnCount, row.size()); ++n)
-                needs[n] = std::max(needs[n], cellS.bound(row[n]));
-        for (double &need : needs)
-            need += 2 * cellInset;
-        const QList<double> widths = columnWidths(columns, needs, W - 2 * margin);
-        const auto limit = [&](qsizetype n) { return widths[n] - 2 * cellInset; };
-        const double tableWidth = std::accumulate(widths.cbegin(), widths.cend(), 0.0);
-
-        // The rows' heights: a whole column narrower than its texts wraps the wider ones.
-        QList<qsizetype> wrapping;
-        for (qsizetype n = 0; n < columnCount; ++n)
-            if (columns[n].fit == Fit::whole && widths[n] < needs[n])
-                wrapping.append(n);
-        QList<int> lines(rows.size(), 1);
-        for (qsizetype r = 0; r < rows.size() && !wrapping.isEmpty(); ++r)
-            for (const qsizetype n : std::as_const(wrapping))
-                lines[r] = std::max(lines[r], cellS.cell(n, rows[r].value(n), limit(n), Fit::whole).count());
-        const Layout geometry
-            = wrapping.isEmpty() ? layout(rows.size(), landscape, hasPicture) : layout(lines, landscape, hasPicture);
-        const int pageCount = int(geometry.pages.size());
-
         const QPen rulePen(style.rule, 0.5);
         RowGlyphs rowGlyphs;
 
         // Headers are cut once; cells once per column and text, however often they repeat.
         QList<ShapedText> headers;
         for (qsizetype n = 0; n < columnCount; ++n)
-            headers.append(headerS.fit(columns[n].header, limit(n)));
+            headers.append(headerS.fit(table.columns[n].header, limit(n)));
 
-        for (int i = 0; i < pageCount; ++i) {
-            if (i > 0)
+        for (qsizetype i = first; i < end; ++i) {
+            if (i > first)
                 writer.newPage();
-            const double y0 = geometry.tableTop(i); // top of the header band, from the page top
+            const double y0 = table.geometry.tableTop(i); // top of the header band, from the page top
             if (i == 0) {
-                drawShaped(p, glyphs, titleS, Qt::black, margin, 52, titleS.fit(title, W - 160));
-                drawShaped(p, glyphs, subtitleS, style.grey, margin, 64, subtitleS.fit(subtitle, W - 160));
-                if (hasPicture)
-                    drawPicture(*picture, p, QRectF(W - 116, 36, 80, 60));
+                drawShaped(p, glyphs, titleS, Qt::black, margin, 52, titleS.fit(table.title, W - 160));
+                drawShaped(p, glyphs, subtitleS, style.grey, margin, 64, subtitleS.fit(table.subtitle, W - 160));
+                if (table.picture.has_value() && !table.picture->isNull())
+                    E::drawPicture(*table.picture, p, QRectF(W - 116, 36, 80, 60));
             }
             // Header band and its lower rule.
-            p.fillRect(QRectF(margin, y0, tableWidth, headerRowHeight), style.headerFill);
+            p.fillRect(QRectF(margin, y0, tableWidth, E::headerRowHeight), style.headerFill);
             double x = margin;
             for (qsizetype n = 0; n < columnCount; ++n) {
-                drawShaped(p, glyphs, headerS, Qt::white, x + cellInset, y0 + 13, headers[n]);
+                drawShaped(p, glyphs, headerS, Qt::white, x + E::cellInset, y0 + 13, headers[n]);
                 x += widths[n];
             }
-            const double headerBottom = y0 + headerRowHeight;
+            const double headerBottom = y0 + E::headerRowHeight;
             p.setPen(rulePen);
             p.drawLine(QPointF(margin, headerBottom), QPointF(margin + tableWidth, headerBottom));
 
-            const PageSlice slice = geometry.pages[i];
+            const E::PageSlice slice = table.geometry.pages[i];
             double rowTop = headerBottom;
             for (qsizetype k = 0; k < slice.rowCount; ++k) {
                 const qsizetype r = slice.firstRow + k;
-                const QStringList &row = rows[r];
-                const double height = rowHeight(lines[r]);
+                const QStringList &row = table.rows[r];
+                const double height = E::rowHeight(table.lines[r]);
                 if (k % 2 == 0)
                     p.fillRect(QRectF(margin, rowTop, tableWidth, height), style.zebraFill);
                 // Every cell's first line sits where a one-line row has it; wrapped lines follow.
-                const double firstBottom = rowTop + bodyRowHeight - 4;
+                const double firstBottom = rowTop + E::bodyRowHeight - 4;
                 x = margin;
                 for (qsizetype n = 0; n < columnCount; ++n) {
                     const QString text = n < row.size() ? row[n] : QString();
-                    const CellView cell = cellS.cell(n, text, limit(n), columns[n].fit);
-                    rowGlyphs.add(cellS, x + cellInset, firstBottom, *cell.first);
+                    const CellView cell = cellS.cell(n, text, limit(n), table.columns[n].fit);
+                    rowGlyphs.add(cellS, x + E::cellInset, firstBottom, *cell.first);
                     for (qsizetype l = 0; l < cell.more->size(); ++l)
-                        rowGlyphs.add(
-                            cellS, x + cellInset, firstBottom + wrappedLineHeight * double(l + 1), cell.more->at(l));
+                        rowGlyphs.add(cellS, x + E::cellInset, firstBottom + E::wrappedLineHeight * double(l + 1),
+                            cell.more->at(l));
                     x += widths[n];
                 }
                 rowGlyphs.draw(p, glyphs, Qt::black);
@@ -960,11 +975,127 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
                 p.drawLine(QPointF(margin, rowTop), QPointF(margin + tableWidth, rowTop));
             }
             drawShaped(p, glyphs, footerS, style.grey, margin, H - 32,
-                footerS.fit(footerText(i + 1, pageCount + std::max(followingPages, 0)),
-                    std::numeric_limits<double>::infinity()));
+                footerS.fit(E::footerText(int(i + 1), table.footerPageCount), std::numeric_limits<double>::infinity()));
         }
         if (!p.end()) {
-            reportWriteError(u"cannot finish the PDF document"_s, errorMessage);
+            error = u"cannot finish the PDF document"_s;
+            return std::nullopt;
+        }
+    }
+
+    return bytes;
+}
+
+// Runs work(0) … work(count - 1), each once, on the calling thread and on as many threads of the
+// shared pool as are free at the start, and returns when all are done. The calling thread takes
+// its share, so the work ends even when the pool has no thread to spare (exports themselves run on
+// it), and nothing waits in the pool's queue.
+void inParallel(int count, const std::function<void(int)> &work)
+{
+    struct Progress {
+        std::atomic<int> next {0};
+        int count = 0;
+        int done = 0;
+        std::mutex mutex;
+        std::condition_variable finished;
+    };
+    // A pool thread may start only after every index was taken; it finds none left and never
+    // touches `work`, which is gone by then.
+    const auto progress = std::make_shared<Progress>();
+    progress->count = count;
+    const auto takeTurns = [progress, &work] {
+        for (int i = progress->next++; i < progress->count; i = progress->next++) {
+            work(i);
+            const std::lock_guard lock(progress->mutex);
+            if (++progress->done == progress->count)
+                progress->finished.notify_all();
+        }
+    };
+    for (int helper = 1; helper < count; ++helper)
+        if (!QThreadPool::globalInstance()->tryStart(takeTurns))
+            break;
+    takeTurns();
+    std::unique_lock lock(progress->mutex);
+    progress->finished.wait(lock, [&] { return progress->done == progress->count; });
+}
+
+} // namespace
+
+bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle, const QList<Column> &columns,
+    const QList<QStringList> &rows, const QString &destination, bool landscape, const std::optional<QImage> &picture,
+    QString *errorMessage, int followingPages)
+{
+    const bool hasPicture = picture.has_value() && !picture->isNull();
+    Table table {title, subtitle, columns, rows, picture, landscape, {}, {}, {}, 0};
+    qsizetype characters = 0; // in the cells
+    {
+        // Measured on a writer of the pages' resolution, as the pages measure.
+        QBuffer unused;
+        QPdfWriter measuring(&unused);
+        setUpWriter(measuring, landscape);
+        const Style style;
+        TextShaper headerS(style.header, &measuring), cellS(style.cell, &measuring);
+
+        // Each column as wide as its widest text needs, as far as the page has room.
+        const qsizetype columnCount = columns.size();
+        QList<double> needs(columnCount);
+        for (qsizetype n = 0; n < columnCount; ++n)
+            needs[n] = headerS.bound(columns[n].header);
+        for (const QStringList &row : rows) {
+            for (qsizetype n = 0; n < std::min(columnCount, row.size()); ++n) {
+                needs[n] = std::max(needs[n], cellS.bound(row[n]));
+                characters += row[n].size();
+            }
+        }
+        for (double &need : needs)
+            need += 2 * cellInset;
+        const double room = emptyLayout(landscape, hasPicture).pageSize.width() - 2 * margin;
+        table.widths = columnWidths(columns, needs, room);
+
+        // The rows' heights: a whole column narrower than its texts wraps the wider ones.
+        QList<qsizetype> wrapping;
+        for (qsizetype n = 0; n < columnCount; ++n)
+            if (columns[n].fit == Fit::whole && table.widths[n] < needs[n])
+                wrapping.append(n);
+        table.lines = QList<int>(rows.size(), 1);
+        for (qsizetype r = 0; r < rows.size() && !wrapping.isEmpty(); ++r)
+            for (const qsizetype n : std::as_const(wrapping))
+                table.lines[r] = std::max(table.lines[r],
+                    cellS.cell(n, rows[r].value(n), table.widths[n] - 2 * cellInset, Fit::whole).count());
+        table.geometry = wrapping.isEmpty() ? layout(rows.size(), landscape, hasPicture)
+                                            : layout(table.lines, landscape, hasPicture);
+    }
+    const int pageCount = int(table.geometry.pages.size());
+    table.footerPageCount = pageCount + std::max(followingPages, 0);
+
+    // As many runs as the shared pool has threads (by default one per processor).
+    const int threads = std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, mostRuns);
+    const int runs = int(std::clamp<qsizetype>(characters / charactersPerRun, 1, std::min(threads, pageCount)));
+    std::vector<std::optional<QByteArray>> painted(runs);
+    std::vector<QString> errors(runs);
+    inParallel(runs, [&](int run) {
+        painted[run]
+            = paintPages(table, pageCount * qsizetype(run) / runs, pageCount * qsizetype(run + 1) / runs, errors[run]);
+    });
+    for (int run = 0; run < runs; ++run) {
+        if (!painted[run]) {
+            reportWriteError(errors[run], errorMessage);
+            return false;
+        }
+    }
+    QByteArray bytes = *painted.front();
+    if (runs > 1) {
+        PdfAppend joined(bytes);
+        for (int run = 1; run < runs; ++run) {
+            if (joined.appendPages(*painted[run]) == 0) {
+                reportWriteError(u"cannot join the pages: "_s + joined.error(), errorMessage);
+                return false;
+            }
+        }
+        // Written as the runs were, object by object: the pages are many and their objects small.
+        bytes = joined.save(PdfAppend::Objects::plain);
+        if (bytes.isEmpty()) {
+            reportWriteError(u"cannot join the pages: "_s + joined.error(), errorMessage);
             return false;
         }
     }

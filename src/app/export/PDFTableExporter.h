@@ -24,11 +24,14 @@ class QPainter;
 //
 // Measures are points on US-Letter pages. The pagination, width and cutting maths are plain
 // functions (layout, columnWidths, truncate, pictureCropRect) so they can be checked without
-// painting. Each text is shaped once per export (a cell once per column and text, however often it
+// painting. A long table's pages are painted in runs on several threads of the shared pool at
+// once, each run a document of its own, and joined into one (PdfAppend); the widths and page
+// breaks are worked out for the whole table first, so the pages are those one thread paints.
+// Within a run each text is shaped once (a cell once per column and text, however often it
 // repeats) and drawn from its shaped glyphs; emoji glyphs, which the PDF engine cannot draw, as
-// pictures (PdfGlyphs). The file is replaced atomically or not at all; a failed write is returned
-// to the caller, never reported as success, and never leaves a half-written file at the
-// destination.
+// pictures (PdfGlyphs).
+// The file is replaced atomically or not at all; a failed write is returned to the caller, never
+// reported as success, and never leaves a half-written file at the destination.
 class PDFTableExporter {
 public:
     // What a column's texts do where the page has no room left for them.

@@ -115,7 +115,7 @@ int PdfAppend::appendPages(const QByteArray &document)
     return added;
 }
 
-QByteArray PdfAppend::save()
+QByteArray PdfAppend::save(Objects objects)
 {
     if (!m_state->open) {
         m_state->error = u"The document to append to could not be read."_s;
@@ -124,8 +124,7 @@ QByteArray PdfAppend::save()
     try {
         QPDFWriter writer(m_state->sources.front().pdf);
         writer.setOutputMemory();
-        // Object streams keep a combined document of many scanned pages small.
-        writer.setObjectStreamMode(qpdf_o_generate);
+        writer.setObjectStreamMode(objects == Objects::compact ? qpdf_o_generate : qpdf_o_disable);
         writer.write();
         const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
         m_state->error.clear();

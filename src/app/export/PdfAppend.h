@@ -33,8 +33,12 @@ public:
     // always 0 when the base is not open.
     int appendPages(const QByteArray &document);
 
+    // How the combined document is written: `compact` packs its small objects into compressed
+    // object streams (a document of many scanned pages comes out much smaller); `plain` writes each
+    // object on its own, as QPdfWriter does, which is quicker for documents of many small pages.
+    enum class Objects { compact, plain };
     // The combined document; empty, with error() set, when it could not be written.
-    [[nodiscard]] QByteArray save();
+    [[nodiscard]] QByteArray save(Objects objects = Objects::compact);
 
 private:
     struct State;
