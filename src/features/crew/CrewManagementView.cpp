@@ -252,12 +252,24 @@ void CrewManagementView::refreshAlerts()
     m_expiring->setText(u"%1 Expiring Soon"_s.arg(expiring));
     m_expiring->setVisible(expiring > 0);
     m_strip->setVisible(!alerts.isEmpty());
+    // The chips are made again only when what they say changed: most edits leave the six most
+    // urgent certificates as they were.
+    const QList<CrewRules::CertificateAlert> shown = alerts.mid(0, 6);
+    QStringList chipTexts;
+    for (const CrewRules::CertificateAlert &alert : shown) {
+        const QString when
+            = alert.days < 0 ? u"Expired %1d ago"_s.arg(-qint64(alert.days)) : u"Expires in %1d"_s.arg(alert.days);
+        chipTexts.append(QStringList {alert.memberName, alert.certification.displayName(), when}.join(u'|'));
+    }
+    if (chipTexts == m_chipTexts && m_chips->count() > 0)
+        return;
+    m_chipTexts = chipTexts;
     while (QLayoutItem *item = m_chips->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     QWidget *strip = m_chips->parentWidget();
-    for (const CrewRules::CertificateAlert &alert : alerts.mid(0, 6)) {
+    for (const CrewRules::CertificateAlert &alert : shown) {
         const Tint tint = alert.days < 0 ? Tint::red : Tint::orange;
         auto *chip = new ui::Card(strip);
         chip->setObjectName(u"crewAlertChip"_s);
