@@ -116,6 +116,8 @@ GuestList::GuestList(GuestListModel &model, QWidget *parent) : QListView(parent)
 
 void GuestList::setHighlightedID(const QUuid &id)
 {
+    if (id == m_highlighted)
+        return;
     m_highlighted = id;
     viewport()->update();
 }
