@@ -348,11 +348,17 @@ void CrewManagementView::refreshSelection()
 {
     // The list highlights the selected member while it is listed; a hidden one stays selected.
     const int row = m_selected ? m_model->rowOf(m_selected->id) : -1;
-    const QSignalBlocker blocker(m_list->selectionModel());
+    QItemSelectionModel *selection = m_list->selectionModel();
+    const QModelIndex current = row < 0 ? QModelIndex() : m_model->index(row);
+    // The signals are held back, so the list is told to repaint; not when the selection stays.
+    const QModelIndexList selected = row < 0 ? QModelIndexList() : QModelIndexList {current};
+    if (selection->currentIndex() == current && selection->selectedIndexes() == selected)
+        return;
+    const QSignalBlocker blocker(selection);
     if (row < 0)
-        m_list->selectionModel()->clear();
+        selection->clear();
     else
-        m_list->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
+        selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
     m_list->viewport()->update();
 }
 
