@@ -8,6 +8,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/Painting.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/RowList.h"
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
 #include "features/crew/AddCrewView.h"
@@ -178,7 +179,7 @@ CrewManagementView::CrewManagementView(AppViewModel &vm, QWidget *parent)
     m_body = new QStackedWidget(this);
     auto *split = new QSplitter(Qt::Horizontal, m_body);
     split->setChildrenCollapsible(false);
-    m_list = new QListView(split);
+    m_list = new ui::RowList(split);
     m_list->setObjectName(u"crewList"_s);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new CrewRowDelegate(*m_model, m_list));

@@ -5,6 +5,7 @@
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/RowList.h"
 #include "app/ui/SectionHeader.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SymbolButton.h"
@@ -125,9 +126,9 @@ private:
 };
 
 // The task list: rows painted by the delegate, 8 pixels of air above the first and below the last.
-class TaskListView : public QListView {
+class TaskListView : public ui::RowList {
 public:
-    explicit TaskListView(QWidget *parent) : QListView(parent)
+    explicit TaskListView(QWidget *parent) : ui::RowList(parent)
     {
         setViewportMargins(0, 8, 0, 8);
         setFrameShape(QFrame::NoFrame);
