@@ -106,7 +106,7 @@ int main(int argc, char **argv)
     const double searchMs = medianMilliseconds(21, [&](int round) {
         VoyagePlanQuery query;
         query.text = round % 2 ? u"nassau"_s : u"passage 12"_s;
-        query.minDistance = round % 3 ? u"100"_s : QString();
+        query.minDistance = round % 3 ? std::optional(100.0) : std::nullopt;
         query.vessel = round % 4 ? std::optional(vessels[0]) : std::nullopt;
         search.setQuery(query);
         (void)search.rowCount();

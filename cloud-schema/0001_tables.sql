@@ -6,9 +6,10 @@
 --
 -- Types: ids are uuid (compared without regard to case, emitted in lower case); "JSON text"
 -- columns are plain text the application writes and reads back verbatim; integers are bigint, other
--- numbers double precision; every instant is corvanta.instant. No foreign keys: the application
--- may name a vessel, task or post that does not exist, and an error naming a user foreign key
--- signs the application out (0003 raises that one on purpose).
+-- numbers double precision; every instant is corvanta.instant (0008 gives the row stamps,
+-- updated_at, a domain of their own, to the microsecond). No foreign keys: the application may
+-- name a vessel, task or post that does not exist, and an error naming a user foreign key signs the
+-- application out (0003 raises that one on purpose).
 
 create schema if not exists corvanta;
 comment on schema corvanta is

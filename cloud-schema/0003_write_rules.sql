@@ -1,7 +1,7 @@
 -- What every write goes through, whoever makes it, beside the row-level security of 0004:
 --   * updated_at is stamped by the database: its own time in whole seconds, or the row's previous
 --     value plus one second when that would not be later, so every write moves it forward and a
---     client can fetch only the rows whose stamp changed;
+--     client can fetch only the rows whose stamp changed (0008 keeps the stamps to the microsecond);
 --   * the user_id of a synchronised row names the caller who pushed it last; naming anyone else is
 --     refused like any other row-level security violation;
 --   * a caller whose user was deleted gets the one error that signs the application out: a

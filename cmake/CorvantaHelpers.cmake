@@ -70,6 +70,8 @@ endfunction()
 # the file's name: those that start the whole application, a second installation or a server for
 # every check) run once. Tests named in CORVANTA_SESSION_BUS_TESTS run under
 # CORVANTA_SESSION_BUS_COMMAND, on a session bus of their own.
+# Every program links corvanta_test_home (tests/TestHome.cpp): it runs in a home folder of its own,
+# made before main() and removed at its end.
 # Helpers shared by a folder's tests live in tests/DIR/support/; their .cpp files are compiled once,
 # into the library corvanta_<DIR>_test_support that each test of the folder links (and that other
 # folders' tests may link too). PCH names the set of precompiled headers (PrecompiledHeaders.cmake).
@@ -96,7 +98,7 @@ function(corvanta_add_tests dir)
     string(REPLACE "/" "_" target ${target})
     add_executable(${target} ${src} ${support_headers})
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${support_dir})
-    target_link_libraries(${target} PRIVATE ${support_library} ${libs} Qt6::Test corvanta_warnings)
+    target_link_libraries(${target} PRIVATE ${support_library} ${libs} Qt6::Test corvanta_warnings corvanta_test_home)
     corvanta_use_precompiled_headers(${target} ${pch})
     # The test includes its own .moc, so AUTOMOC's collected file is empty: loading the
     # precompiled header into it would cost more than compiling it.
@@ -113,13 +115,11 @@ function(corvanta_add_tests dir)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC;CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
       LABELS ${dir} TIMEOUT 300)
     if(arg_LOCALE AND NOT base MATCHES "${CORVANTA_RUN_ONCE_TESTS}")
-      # The second run of a program may run beside its first: it gets a home and cache folders of
-      # its own, so the two never clear or lock each other's files.
-      set(home ${PROJECT_BINARY_DIR}/test-homes/locale)
-      file(MAKE_DIRECTORY ${home})
+      # The second run may run beside the first: like every test program, each makes a home of its
+      # own (tests/TestHome.cpp), so the two never clear or lock each other's files.
       add_test(NAME locale/${dir}/${base} COMMAND ${command})
       set_tests_properties(locale/${dir}/${base} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${CORVANTA_TEST_LOCALE};TZ=${CORVANTA_TEST_ZONE};CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR};HOME=${home};XDG_CACHE_HOME=${home}/.cache;XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${CORVANTA_TEST_LOCALE};TZ=${CORVANTA_TEST_ZONE};CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
         LABELS locale TIMEOUT 300)
     endif()
   endforeach()

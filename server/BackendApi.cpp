@@ -119,7 +119,10 @@ HttpReply BackendApi::sendInvite(const HttpRequest &request)
     if (!pending.next())
         return forbidden();
 
-    const QString inviter = body->value("name"_L1).toString();
+    // The mail begins with the inviter's name; a client that sends none is named by its address.
+    QString inviter = body->value("name"_L1).toString().trimmed();
+    if (inviter.isEmpty())
+        inviter = caller.email;
     UserStore &users = m_context.users();
     // A new invitee gets a user with an unusable password, hashed before the write lock is taken.
     bool failed = false;

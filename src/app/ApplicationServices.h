@@ -19,6 +19,8 @@ public:
     ApplicationServices &operator=(const ApplicationServices &) = delete;
 
     SyncManager &sync() { return *m_sync; }
+    // The desktop's notifications of the store's due-date alerts.
+    DesktopNotifications &alerts() { return *m_alerts; }
 
 private:
     std::unique_ptr<DesktopNotifications> m_alerts;

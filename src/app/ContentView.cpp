@@ -17,6 +17,7 @@
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
+#include "store/DueAlerts.h"
 #include "store/VesselRights.h"
 
 #include <QDateTime>
@@ -382,6 +383,7 @@ void ContentView::handleSignOutRequested()
     m_store.stopPeriodicSync();
     if (m_services.removeSearchEntries)
         m_services.removeSearchEntries();
+    m_store.dueAlerts().unload();
     QPointer<ContentView> self(this);
     const auto signedOut = [self] {
         if (self)

@@ -67,13 +67,6 @@ constexpr std::array navigateCommands {
     TabCommand {"shell/addCrewMember", "Add Crew Member…", "", {ShellMenu::account, 1, 0}, AppTab::crew},
 };
 
-// The commands of screens that are still to come. Until the feature that builds the screen
-// registers the id (with its own text, shortcut and place), the item shows the screen's tab; the
-// feature's command then takes its place, and its row here can go.
-constexpr std::array commandsToCome {
-    TabCommand {"home/updateHours", "Update Hours…", "Shift+Ctrl+H", {ShellMenu::maintenanceTasks, 1, 0}, AppTab::home},
-};
-
 struct ReportKind {
     const char *item;
     const char *kind;
@@ -218,19 +211,12 @@ void MenuBar::registerShellCommands()
 
 void MenuBar::registerTabCommands()
 {
-    const auto addAll = [this](const auto &table, bool unlessTaken) {
-        for (const TabCommand &item : table) {
-            const QString id = QString::fromLatin1(item.id);
-            if (unlessTaken && m_shell.actions().contains(id))
-                continue;
-            const AppTab tab = item.tab;
-            m_shell.registerAction(id,
-                command(QString::fromUtf8(item.text), key(item.shortcut), this, [this, tab] { m_shell.showTab(tab); }),
-                item.place);
-        }
-    };
-    addAll(navigateCommands, false);
-    addAll(commandsToCome, true);
+    for (const TabCommand &item : navigateCommands) {
+        const AppTab tab = item.tab;
+        m_shell.registerAction(QString::fromLatin1(item.id),
+            command(QString::fromUtf8(item.text), key(item.shortcut), this, [this, tab] { m_shell.showTab(tab); }),
+            item.place);
+    }
     // Named for adding: offered to the members who may add crew members.
     if (QAction *addCrew = m_shell.actions().action(u"shell/addCrewMember"_s))
         m_shell.enableWhile(addCrew, [](const AppViewModel &store) { return store.canAdd(AppTabPermissionKey::crew); });

@@ -1,5 +1,7 @@
 #include "model/Coordinates.h"
 
+#include "model/LocaleFormat.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -57,7 +59,14 @@ QString formatCoordinatePair(double latitude, double longitude, const QString &f
 {
     if (formatRaw == u"dms"_s)
         return formatCoordinateDMS(latitude, true) + u"  "_s + formatCoordinateDMS(longitude, false);
-    return QString::asprintf("%.4f, %.4f", latitude, longitude);
+    return formatDecimalPair(latitude, longitude, 4);
+}
+
+QString formatDecimalPair(double latitude, double longitude, int decimals, const QLocale &locale)
+{
+    const QString separator = locale.decimalPoint() == u","_s ? u"; "_s : u", "_s;
+    return LocaleFormat::fieldText(latitude, decimals, locale) + separator
+        + LocaleFormat::fieldText(longitude, decimals, locale);
 }
 
 std::optional<double> parseCoordinate(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "model/CoordinateFormat.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -19,8 +20,12 @@ QString label(CoordinateFormat format);
 
 // One coordinate as 26°00'32.06"N or 079°25'53.10"W (model/CoordinateFormat.h).
 using ::formatCoordinateDMS;
-// A position on one line: both DMS texts two blanks apart for "dms", else "%.4f, %.4f".
+// A position on one line: both DMS texts two blanks apart for "dms", else formatDecimalPair with
+// four decimals.
 QString formatCoordinatePair(double latitude, double longitude, const QString &formatRaw);
+// Signed decimal degrees with `decimals` decimals as `locale` writes numbers, set apart by ", "
+// ("26.0089, -80.1918"), or by "; " where the locale writes a decimal comma ("26,0089; -80,1918").
+QString formatDecimalPair(double latitude, double longitude, int decimals, const QLocale &locale = QLocale());
 
 // Reads a typed coordinate in signed degrees: a plain number ("-80.1234", "1e2"), or up to three
 // numbers (degrees, minutes, seconds) separated by blanks, °, ', ′, ″, " or commas, with at most

@@ -118,7 +118,12 @@ QString currencySymbol(QStringView code)
 QString money(double amount, QStringView currencyCode, int decimals, const QLocale &locale)
 {
     const QString symbol = currencySymbol(currencyCode);
-    QString text = grouping(locale).toCurrencyString(withoutNegativeZero(amount, decimals), symbol, decimals);
+    const double shown = withoutNegativeZero(amount, decimals);
+    // A loss reads with the locale's minus sign before the amount ("-$5,000.00"), never in the
+    // accountants' brackets some locales put around it.
+    if (shown < 0)
+        return locale.negativeSign() + money(-shown, currencyCode, decimals, locale);
+    QString text = grouping(locale).toCurrencyString(shown, symbol, decimals);
     // A code or name of letters is set apart from the digits ("NOK 87.50", not "NOK87.50").
     const qsizetype at = text.indexOf(symbol);
     if (!symbol.isEmpty() && at >= 0) {

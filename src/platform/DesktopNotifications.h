@@ -4,41 +4,52 @@
 
 #include <QHash>
 #include <QObject>
-#include <QTimer>
 
 #include <functional>
 
-// Shows scheduled alerts while the application runs.
+class NotificationBus;
+class QThread;
+
+// Shows the application's alerts on the desktop as they come due.
 //
-// Pending requests are kept in memory; once a minute (and whenever one is added) those whose day
-// has begun in the calendar's zone are shown once and forgotten. Showing goes through the
-// desktop's notification service (org.freedesktop.Notifications on the session bus) unless a
-// presenter is given; when the service is missing the alert is handed to the fallback presenter
-// (the application shows it in its tray), else dropped with a log line, never reported as shown.
+// They go to the desktop's notification service (org.freedesktop.Notifications on the session
+// bus) unless a presenter is given. The bus is reached from a thread of its own, started with the
+// first alert, so that neither connecting to it nor a slow or missing service ever holds the
+// window; what the service answers comes back to this object's thread. An alert the service does
+// not take is handed to the fallback presenter (the application shows it in its tray), else
+// dropped with a log line, never reported as shown. Clicking a notification (its default action)
+// is reported as activated(identifier); withdrawAll() closes every notification still shown.
 class DesktopNotifications final : public QObject, public LocalNotifications {
     Q_OBJECT
 public:
-    using Presenter = std::function<bool(const QString &title, const QString &body)>;
+    using Presenter = std::function<bool(const LocalNotification &notification)>;
 
     explicit DesktopNotifications(QObject *parent = nullptr);
-    // Tests and the tray fall-back: `presenter` is tried first and returns whether it showed the alert.
+    // Tests and the tray fall-back: `presenter` shows each alert at once and returns whether it did.
     explicit DesktopNotifications(Presenter presenter, QObject *parent = nullptr);
+    ~DesktopNotifications() override;
 
     void setFallbackPresenter(Presenter presenter) { m_fallback = std::move(presenter); }
 
-    void add(const LocalNotificationRequest &request) override;
-    void removePending(const QStringList &identifiers) override;
+    void show(const LocalNotification &notification) override;
+    void withdrawAll() override;
 
-    QList<LocalNotificationRequest> pending() const { return m_pending.values(); }
-    // Shows every request that is due now; returns how many were shown.
-    int showDue();
-
-    // Sends one alert to the desktop's notification service; false when there is none.
-    static bool showOnDesktop(const QString &title, const QString &body);
+signals:
+    void activated(const QString &identifier);
 
 private:
+    NotificationBus &bus();
+    void posted(const QString &identifier, uint id, int generation);
+    void notPosted(const LocalNotification &notification);
+    void forget(uint id);
+
     Presenter m_presenter;
     Presenter m_fallback;
-    QHash<QString, LocalNotificationRequest> m_pending;
-    QTimer m_timer;
+    QThread *m_thread = nullptr;
+    NotificationBus *m_bus = nullptr; // lives on m_thread
+    // The notifications on the desktop now: the service's id by identifier, and back.
+    QHash<QString, uint> m_ids;
+    QHash<uint, QString> m_identifiers;
+    // Raised by withdrawAll(): a notification posted before it and answered after it is closed.
+    int m_generation = 0;
 };

@@ -1,37 +1,36 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
-#include <QStringList>
 
-// One pending alert: shown on `fireDate` (at the start of that day, local time) unless removed.
-// A request with the identifier of a pending one replaces it.
-struct LocalNotificationRequest {
+// One notification to show now: an alert that has come due, or the summary of several.
+// A notification shown with the identifier of one still on the desktop replaces it.
+struct LocalNotification {
     QString identifier;
     QString title;
     QString body;
-    QDate fireDate;
     bool playsDefaultSound = true;
 
-    friend bool operator==(const LocalNotificationRequest &, const LocalNotificationRequest &) = default;
+    friend bool operator==(const LocalNotification &, const LocalNotification &) = default;
 };
 
-// Alerts the application schedules for later (due maintenance). The desktop implementation shows
-// them through the desktop's notification service while the application runs; tests record the
-// requests. Implementations never report failures to the caller: an alert that cannot be shown
-// is dropped, as a denied permission would drop it.
+// Where the application's alerts appear. The store decides when an alert is due (store/DueAlerts)
+// and hands it here at that moment; the desktop implementation posts it to the desktop's
+// notification service, tests record it. Implementations return at once, never wait for the
+// desktop and never report failures to the caller: an alert that cannot be shown is dropped, as a
+// denied permission would drop it.
 class LocalNotifications {
 public:
     virtual ~LocalNotifications() = default;
 
     virtual void requestAuthorization() { }
-    virtual void add(const LocalNotificationRequest &request) = 0;
-    virtual void removePending(const QStringList &identifiers) = 0;
+    virtual void show(const LocalNotification &notification) = 0;
+    // Takes every notification shown so far off the desktop (a sign-out).
+    virtual void withdrawAll() = 0;
 };
 
-// Schedules nothing (no notification service available).
+// Shows nothing (no notification service available).
 class NullLocalNotifications final : public LocalNotifications {
 public:
-    void add(const LocalNotificationRequest &) override { }
-    void removePending(const QStringList &) override { }
+    void show(const LocalNotification &) override { }
+    void withdrawAll() override { }
 };

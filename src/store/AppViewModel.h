@@ -40,6 +40,7 @@
 #include <optional>
 
 class AttachmentStore;
+class DueAlerts;
 class HttpTransport;
 class LocalCacheDatabase;
 class LocalNotifications;
@@ -104,8 +105,9 @@ inline std::optional<QByteArray> storedJSON(const GuestProfile &guest)
 // AppViewModelCache.cpp (local copy), AppViewModelSync.cpp (lifecycle, reload, sync triggers),
 // AppViewModelTasks.cpp, AppViewModelRecords.cpp,
 // AppViewModelPeople.cpp, AppViewModelFiles.cpp; the account and the rights in
-// AppViewModelTeam.cpp. The team's member operations and the storage uploads are services of their
-// own (team(), TeamService.h; uploads(), UploadService.h), and so are completing a task
+// AppViewModelTeam.cpp. The team's member operations, the storage uploads and the due-date alerts
+// are services of their own (team(), TeamService.h; uploads(), UploadService.h; dueAlerts(),
+// DueAlerts.h), and so are completing a task
 // (completeTask(store, ...), TaskCompletion.h), the documents attached to crew, guests and
 // contacts (AttachedDocuments.h), the ship's documents with their files (ShipDocuments.h) and the
 // yard rows written to the cloud (YardCloud.h).
@@ -275,8 +277,12 @@ public:
     double currentHours(HourSource source) const;
     void snoozeTask(const QUuid &taskID, int days);
     void unsnoozeTask(const QUuid &taskID);
+    // The task's due-date alert, at the start of its due day (store/DueAlerts.h); a task that is
+    // done or undated has none.
     void scheduleDueNotification(const MaintenanceTask &task);
     void removeDueNotifications(const QList<QUuid> &taskIDs);
+    // The loaded user's pending alerts; loaded with the user's copy.
+    DueAlerts &dueAlerts() const { return *m_dueAlerts; }
 
     // --- Task queries and vessels ---------------------------------------------------------------
     QList<MaintenanceTask> filteredTasks(FilterOption filter) const;
@@ -519,6 +525,8 @@ private:
     SupabaseClient *m_cloud = nullptr;
     TeamService *m_team = nullptr;
     UploadService *m_uploads = nullptr;
+    // Last, so that it goes first: it writes its last rows while the store is whole.
+    std::unique_ptr<DueAlerts> m_dueAlerts;
 };
 
 #define CORVANTA_STORE_COLLECTION(Type, member)                                                                        \

@@ -18,6 +18,7 @@
 #include "platform/UnreadableBlob.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserKeyPrefix.h"
+#include "store/DueAlerts.h"
 #include "store/LocalCacheDatabase.h"
 #include "store/SyncDirtyTracker.h"
 
@@ -181,6 +182,8 @@ void AppViewModel::loadLocal()
     loadCollection(m_guestProfiles);
     loadCollection(m_calendarEvents);
     m_loading = false;
+    // Before anything changes a task: the changes that follow move the alerts kept with this copy.
+    m_dueAlerts->load(m_loadedUserKey);
 
     runLegacyMigrations();
     purgeLegacyCacheBlobs();
@@ -268,6 +271,12 @@ void AppViewModel::saveLocal()
         if (!takeWrite(*collection, userKey, save, taken))
             unwritten.insert(collection->spec().table);
     }
+    // The alerts the records moved are written with them.
+    std::function<void()> restoreAlerts;
+    if (std::optional<DueAlerts::PendingWrite> alerts = m_dueAlerts->takeWrite()) {
+        save.writes.append(std::move(alerts->make));
+        restoreAlerts = std::move(alerts->restore);
+    }
     // Marks and the stamps of pulled records go in the same transaction as their records when they
     // all live in this copy.
     if (savesSyncMarks()) {
@@ -284,7 +293,7 @@ void AppViewModel::saveLocal()
     // and stamps are pending again and go with the next save.
     m_cache->applyLater(std::move(save),
         [self = QPointer(this), taken = std::move(taken), marks = std::move(marks), stamps = std::move(stamps),
-            stampsSaving](bool saved) mutable {
+            stampsSaving, restoreAlerts = std::move(restoreAlerts)](bool saved) mutable {
             if (!self)
                 return;
             self->m_tracker->stampsSaveEnded(stampsSaving);
@@ -292,6 +301,8 @@ void AppViewModel::saveLocal()
                 return;
             for (const auto &[collection, rows] : std::as_const(taken))
                 collection->restoreWrite(rows);
+            if (restoreAlerts)
+                restoreAlerts();
             self->m_tracker->restoreUnsaved(std::move(marks));
             self->m_tracker->restoreStagedStamps(stamps);
         });

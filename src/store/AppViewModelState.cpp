@@ -7,6 +7,7 @@
 #include "cloud/sync/SyncRunner.h"
 #include "platform/AttachmentStore.h"
 #include "platform/LocalNotifications.h"
+#include "store/DueAlerts.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
@@ -100,6 +101,7 @@ AppViewModel::AppViewModel(Services services, QObject *parent)
         m_notifications = &noAlerts;
     m_team = new TeamService(*this);
     m_uploads = new UploadService(*this);
+    m_dueAlerts = std::make_unique<DueAlerts>(*this, *m_cache, *m_notifications);
 
     // Marks and records must share one copy, so that one save writes both.
     if (&m_tracker->cache() != m_cache)

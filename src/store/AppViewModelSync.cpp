@@ -19,14 +19,6 @@ void AppViewModel::reloadForUser()
     const QString user = currentStorageUserKey();
     qInfo().noquote() << u"🔄 reloadForUser — uid: %1"_s.arg(user);
     m_isReloading = true;
-    if (user != m_loadedUserKey) {
-        // The alerts of the previous user's tasks are not this user's to see.
-        QList<QUuid> taskIDs;
-        taskIDs.reserve(tasks().size());
-        for (const MaintenanceTask &task : tasks())
-            taskIDs.append(task.id);
-        removeDueNotifications(taskIDs);
-    }
     m_tracker->load();
     m_autoPushTimer.stop(); // a push for the previous user's data would push nothing of this one
     resetCollections();

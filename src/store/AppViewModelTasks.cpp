@@ -4,8 +4,7 @@
 #include "store/AppViewModel.h"
 
 #include "model/Clock.h"
-#include "model/Formatting.h"
-#include "platform/LocalNotifications.h"
+#include "store/DueAlerts.h"
 #include "store/CollectionEdits.h"
 #include "store/TaskCompletion.h"
 
@@ -47,62 +46,49 @@ void AppViewModel::unsnoozeTask(const QUuid &taskID)
     m_tasks.modify(taskID, [](MaintenanceTask &task) { task.snoozedUntil.reset(); });
 }
 
-// The alert names the task's own vessel (not whichever is selected) and, for an hour-based
-// target, the meter it follows.
 void AppViewModel::scheduleDueNotification(const MaintenanceTask &task)
 {
     if (!task.dueDate || task.isCompleted)
         return;
-    QString body;
-    for (const Vessel &vessel : vessels()) {
-        if (vessel.id == task.vesselID) {
-            body = u"Vessel: "_s + vessel.name;
-            break;
-        }
-    }
-    if (task.dueAtEngineHours && task.triggerType != TriggerType::date) {
-        body += (body.isEmpty() ? QString() : u"\n"_s)
-            + u"%1 at %2 h"_s.arg(::rawValue(task.hourSource), Formatting::number(*task.dueAtEngineHours));
-    }
-    LocalNotificationRequest request;
-    request.identifier = JsonValues::uuidText(task.id);
-    request.title = u"Maintenance due: "_s + task.title;
-    request.body = body;
-    request.fireDate = task.dueDate->toTimeZone(Clock::timeZone()).date();
-    m_notifications->add(request);
+    m_dueAlerts->schedule(task.id, *task.dueDate);
 }
 
 void AppViewModel::removeDueNotifications(const QList<QUuid> &taskIDs)
 {
-    if (taskIDs.isEmpty())
-        return;
-    QStringList identifiers;
-    for (const QUuid &id : taskIDs)
-        identifiers.append(JsonValues::uuidText(id));
-    m_notifications->removePending(identifiers);
+    m_dueAlerts->remove(taskIDs);
 }
 
 // Alerts follow the tasks, whoever changed them (this device or a pulled row): added for a new
-// open task with a due date, gone with a completed or removed task, moved with a changed due date,
-// title or vessel. One pass over the changed tasks only.
+// open task with a due date, gone with a completed or removed task, moved with a changed due date.
+// What an alert says is read from its task when it fires. One pass over the changed tasks only.
 void AppViewModel::updateAlertsAfterTaskChange(const RecordListModel<MaintenanceTask>::Change &change)
 {
     QList<QUuid> removed = change.removed;
+    if (change.changed.size() > 64)
+        m_dueAlerts->reserve(m_dueAlerts->pendingCount() + change.changed.size());
     QHash<QUuid, const MaintenanceTask *> previous;
+    previous.reserve(change.previousOfChanged.size());
     for (const MaintenanceTask &before : change.previousOfChanged)
         previous.insert(before.id, &before);
-    for (const QUuid &id : change.changed) {
-        const MaintenanceTask *now = m_tasks.find(id);
-        if (!now)
-            continue;
-        const auto found = previous.constFind(id);
+    const auto follow = [&](const MaintenanceTask &now) {
+        const auto found = previous.constFind(now.id);
         const MaintenanceTask *before = found == previous.cend() ? nullptr : *found;
-        if (now->isCompleted || !now->dueDate) {
+        if (now.isCompleted || !now.dueDate) {
             if (!before || (!before->isCompleted && before->dueDate))
-                removed.append(id);
-        } else if (!before || now->dueDate != before->dueDate || now->title != before->title
-            || now->vesselID != before->vesselID || before->isCompleted || !before->dueDate) {
-            scheduleDueNotification(*now);
+                removed.append(now.id);
+        } else if (!before || now.dueDate != before->dueDate || before->isCompleted || !before->dueDate) {
+            scheduleDueNotification(now);
+        }
+    };
+    if (change.changed.size() == m_tasks.items().size()) {
+        // Every task changed (a first pull, an import into an empty list): read them in their order
+        // rather than look each up.
+        for (const MaintenanceTask &task : m_tasks.items())
+            follow(task);
+    } else {
+        for (const QUuid &id : change.changed) {
+            if (const MaintenanceTask *now = m_tasks.find(id))
+                follow(*now);
         }
     }
     removeDueNotifications(removed);

@@ -14,7 +14,7 @@ QString trimSpacesAndTabs(QStringView text)
     return text.mid(begin, end - begin).toString();
 }
 
-Document parse(QStringView text)
+Document parse(QStringView text, QChar separator)
 {
     Document document;
     if (text.startsWith(QChar(0xFEFF)))
@@ -56,7 +56,7 @@ Document parse(QStringView text)
         if (c == u'"' && !fieldStarted && field.isEmpty()) {
             quoted = true;
             fieldStarted = true;
-        } else if (c == u',') {
+        } else if (c == separator) {
             endField();
         } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
             continue; // the LF ends the row
@@ -73,6 +73,40 @@ Document parse(QStringView text)
     if (fieldStarted || !field.isEmpty() || !row.cells.isEmpty())
         endRow();
     return document;
+}
+
+std::optional<QChar> separatorOf(QStringView text)
+{
+    if (text.startsWith(QChar(0xFEFF)))
+        text = text.mid(1);
+    bool quoted = false;
+    bool commas = false;
+    bool semicolons = false;
+    bool anything = false;
+    for (const QChar c : text) {
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (!quoted && c == u'\n') {
+            if (anything)
+                break;
+        } else if (!quoted && c == u',') {
+            commas = true;
+        } else if (!quoted && c == u';') {
+            semicolons = true;
+        }
+        if (!c.isSpace())
+            anything = true;
+    }
+    if (commas && semicolons)
+        return std::nullopt;
+    return semicolons ? u';' : u',';
+}
+
+QString withDecimalPoint(const QString &text)
+{
+    if (text.count(u',') != 1 || text.contains(u'.'))
+        return text;
+    return QString(text).replace(u',', u'.');
 }
 
 } // namespace CsvReader

@@ -4,9 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Reads CSV text as RFC 4180 describes it: fields separated by commas, a field in double quotes
 // may hold commas, line breaks and doubled quotes; lines end in CRLF or LF. A leading byte-order
-// mark is skipped. The application's own exports read back cell for cell.
+// mark is skipped. The application's own exports read back cell for cell. A spreadsheet set to a
+// language that writes a decimal comma separates its fields with semicolons instead; such a file
+// is read with that separator.
 namespace CsvReader {
 
 struct Row {
@@ -20,7 +24,17 @@ struct Document {
     QStringList problems;
 };
 
-Document parse(QStringView text);
+Document parse(QStringView text, QChar separator = u',');
+
+// The separator the first line that holds anything shows, outside quoted fields: a semicolon when
+// it has semicolons and no commas, a comma when it has commas and no semicolons (or neither: one
+// field); none when it has both, so that the file cannot tell.
+std::optional<QChar> separatorOf(QStringView text);
+
+// A number written with a decimal comma, as a file separated by semicolons writes it ("12,5"):
+// the text with that comma read as a point, when it holds one comma and no point; otherwise the
+// text as it is.
+QString withDecimalPoint(const QString &text);
 
 // Spaces and tabs removed at both ends; other white space stays.
 QString trimSpacesAndTabs(QStringView text);

@@ -3,11 +3,8 @@
 #include "store/AppViewModel.h"
 
 #include "model/Clock.h"
+#include "model/Formatting.h"
 #include "store/CsvReader.h"
-
-#include <QLocale>
-
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,13 +26,13 @@ std::optional<int> readInteger(const QString &text)
     return value;
 }
 
-std::optional<double> readNumber(const QString &text)
+QStringList headerNames(const CsvReader::Document &document)
 {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    QStringList headers;
+    if (!document.rows.isEmpty())
+        for (const QString &cell : document.rows.first().cells)
+            headers.append(CsvReader::trimSpacesAndTabs(cell).toLower());
+    return headers;
 }
 
 HourSource readHourSource(const QString &text)
@@ -55,6 +52,36 @@ HourSource readHourSource(const QString &text)
 }
 } // namespace
 
+TaskCSVText readTaskCSV(const QString &text)
+{
+    TaskCSVText read;
+    if (const std::optional<QChar> separator = CsvReader::separatorOf(text)) {
+        read.separator = *separator;
+        read.document = CsvReader::parse(text, read.separator);
+    } else {
+        CsvReader::Document commas = CsvReader::parse(text, u',');
+        CsvReader::Document semicolons = CsvReader::parse(text, u';');
+        const bool byCommas = headerNames(commas).contains(u"title"_s);
+        const bool bySemicolons = headerNames(semicolons).contains(u"title"_s);
+        if (bySemicolons && !byCommas) {
+            read.separator = u';';
+            read.document = std::move(semicolons);
+        } else {
+            read.document = std::move(commas);
+            if (byCommas == bySemicolons)
+                read.document.problems.prepend(u"The header line holds both commas and semicolons, so its "
+                                               u"separator cannot be told; it was read as separated by commas."_s);
+        }
+    }
+    read.headers = headerNames(read.document);
+    return read;
+}
+
+std::optional<double> readTaskCSVNumber(const QString &text, QChar separator)
+{
+    return Formatting::parseNumber(separator == u';' ? CsvReader::withDecimalPoint(text) : text);
+}
+
 CSVImportReport importTasksFromCSV(AppViewModel &store, const QString &text)
 {
     CSVImportReport report;
@@ -63,14 +90,12 @@ CSVImportReport importTasksFromCSV(AppViewModel &store, const QString &text)
         report.problems.append(u"No vessel is selected; nothing was imported."_s);
         return report;
     }
-    CsvReader::Document document = CsvReader::parse(text);
+    const TaskCSVText read = readTaskCSV(text);
+    const CsvReader::Document &document = read.document;
+    const QStringList &headers = read.headers;
     report.problems += document.problems;
     if (document.rows.size() < 2)
         return report;
-
-    QStringList headers;
-    for (const QString &cell : document.rows.first().cells)
-        headers.append(CsvReader::trimSpacesAndTabs(cell).toLower());
 
     QList<MaintenanceTask> list = store.tasks();
     const qsizetype before = list.size();
@@ -97,8 +122,8 @@ CSVImportReport importTasksFromCSV(AppViewModel &store, const QString &text)
                                                  : TriggerType::date;
         task.hourSource = readHourSource(value(u"hoursource"_s));
         task.recurringDays = readInteger(value(u"recurringdays"_s));
-        task.recurringEngineHours = readNumber(value(u"recurringhours"_s));
-        const std::optional<double> target = readNumber(value(u"dueathours"_s));
+        task.recurringEngineHours = readTaskCSVNumber(value(u"recurringhours"_s), read.separator);
+        const std::optional<double> target = readTaskCSVNumber(value(u"dueathours"_s), read.separator);
         // Recurrence of 0 or fewer is no recurrence.
         if (task.recurringDays && *task.recurringDays <= 0) {
             report.problems.append(

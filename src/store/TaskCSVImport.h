@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/CsvReader.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,22 @@ struct CSVImportReport {
 };
 
 CSVImportReport importTasksFromCSV(AppViewModel &store, const QString &text);
+
+// A task CSV text as the import reads it: split at the separator its header shows (a comma, or a
+// semicolon as a spreadsheet writes it in a language with a decimal comma), the header's names
+// trimmed of spaces and tabs and lower-cased. A header with both commas and semicolons is split
+// at the one that gives it a "title" column; when both or neither do, at commas, with a problem
+// that says the separator could not be told.
+struct TaskCSVText {
+    CsvReader::Document document; // its problems include the separator's
+    QStringList headers; // empty when the text has no line
+    QChar separator = u',';
+};
+TaskCSVText readTaskCSV(const QString &text);
+
+// The engine-hour columns' number: the C locale's, and in a file separated by semicolons also
+// one written with a decimal comma ("12,5"); none when the text is no number.
+std::optional<double> readTaskCSVNumber(const QString &text, QChar separator);
 
 // The cell under the first header name equal to `column`, trimmed of spaces and tabs; "" when no
 // header has that name or the row is shorter.

@@ -19,6 +19,7 @@
 #include "model/JsonWriter.h"
 #include "platform/UserDefaults.h"
 #include "store/CloudErrorText.h"
+#include "store/UserName.h"
 
 #include <QPointer>
 
@@ -243,12 +244,14 @@ QCoro::Task<bool> TeamService::sendInviteEmail(QString email, TeamRole role)
     request.timeout = std::chrono::seconds(60);
     request.setHeader("Content-Type", "application/json");
     request.setHeader("Authorization", "Bearer " + token->toUtf8());
+    // The invitation begins with the inviter's name: never an empty one.
+    const QString inviter = UserName::shown(m_store);
     JsonWriter body(JsonCoding::cache());
     body.beginObject();
     body.field("email"_L1, email);
-    body.field("name"_L1, m_store.displayName());
+    body.field("name"_L1, inviter);
     body.field("role"_L1, ::rawValue(role));
-    body.field("accountName"_L1, m_store.displayName());
+    body.field("accountName"_L1, inviter);
     body.endObject();
     request.body = body.data();
 

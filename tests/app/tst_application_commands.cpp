@@ -3,6 +3,7 @@
 #include "app/MenuBar.h"
 #include "app/SheetNames.h"
 #include "features/Features.h"
+#include "features/home/HomeFeature.h"
 
 #include <QAction>
 #include <QFile>
@@ -83,6 +84,8 @@ private slots:
         QTest::newRow("Preferences") << u"Ctrl+,"_s << SheetName::preferences << u"home"_s;
         QTest::newRow("Manage Vessels") << u"Ctrl+Shift+V"_s << SheetName::manageVessels << u"home"_s;
         QTest::newRow("Search Ship's Log") << u"Ctrl+Shift+L"_s << QString() << u"shipslog"_s;
+        // Once claimed by the shell's stand-in for the screen as well as by the feature.
+        QTest::newRow("Update Hours") << u"Shift+Ctrl+H"_s << HomeFeature::updateHoursSheet << u"home"_s;
     }
     void formerlySharedKeysRunTheirCommand()
     {

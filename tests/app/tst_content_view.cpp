@@ -9,6 +9,7 @@
 #include "app/TabRouter.h"
 #include "app/ui/NumberField.h"
 #include "app/widgets/VesselPickerPopover.h"
+#include "store/DueAlerts.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -206,9 +207,16 @@ private slots:
         f.signIn(u"user-1"_s);
         f.store->startPeriodicSync();
         f.pendingSignOut = [] {};
+        MaintenanceTask task;
+        task.title = u"Impeller"_s;
+        task.dueDate = QDateTime::currentDateTimeUtc().addDays(30);
+        f.store->addTask(task);
+        QVERIFY(f.store->dueAlerts().isPending(task.id));
         auto view = f.contentView();
         AppNotifications::post(AppNotificationName::signOutRequested);
         QVERIFY(!f.store->isPeriodicSyncRunning());
+        QCOMPARE(f.store->dueAlerts().pendingCount(), 0); // nothing of the user's fires after this
+        QVERIFY(!f.store->dueAlerts().isLoaded());
         QCOMPARE(f.calls, (QStringList {u"removeSearchEntries"_s, u"signOut"_s}));
         QVERIFY(f.store->isAuthenticated()); // not before the server call has returned
         f.pendingSignOut();

@@ -67,8 +67,14 @@ private slots:
         qDBusRegisterMetaType<QMap<QString, QString>>();
         QDBusMessage environment = QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
             u"org.freedesktop.DBus"_s, u"UpdateActivationEnvironment"_s);
-        environment << QVariant::fromValue(
-            QMap<QString, QString> {{QString::fromLatin1(AppPaths::dataDirEnvironmentVariable), m_data.path()}});
+        // The data folder, and the test's own home: the application it starts writes nothing into
+        // the home of whoever runs the tests.
+        QMap<QString, QString> variables {{QString::fromLatin1(AppPaths::dataDirEnvironmentVariable), m_data.path()}};
+        for (const char *home : {"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+            if (qEnvironmentVariableIsSet(home))
+                variables.insert(QString::fromLatin1(home), qEnvironmentVariable(home));
+        }
+        environment << QVariant::fromValue(variables);
         QCOMPARE(bus.call(environment).type(), QDBusMessage::ReplyMessage);
     }
 

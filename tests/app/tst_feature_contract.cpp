@@ -216,19 +216,6 @@ private slots:
         QCOMPARE(registry.place(u"probe/same"_s)->menu, ShellMenu::reports);
         QCOMPARE(registry.entries(ShellMenu::reports).size(), 1);
         QVERIFY(registry.entries(ShellMenu::file).isEmpty());
-
-        // The shell's stand-in for a command still to come gives way to the feature that registers
-        // the command's id.
-        ShellFixture f;
-        ProbeFeature feature([](Shell &shell) {
-            QVERIFY(shell.registerAction(
-                u"home/updateHours"_s, command(u"Enter Meter Readings…"_s), {ShellMenu::maintenanceTasks, 1, 0}));
-        });
-        MainWindow::Parts parts = f.windowParts();
-        parts.features = {&feature};
-        MainWindow window(std::move(parts));
-        QVERIFY(items(window.menuBar(), u"Maintenance Tasks"_s).contains(u"Enter Meter Readings…"_s));
-        QVERIFY(!window.commands()->action(u"Update Hours…"_s));
     }
 
     // A key runs one command and is shown beside that one only: of two commands asking for it,

@@ -83,6 +83,105 @@ private slots:
         QCOMPARE(l.tableTop(1), 46.0);
     }
 
+    // Rows of wrapped texts are taller: a page holds what its one-line rows would take up.
+    void paginationOfWrappedRows_data()
+    {
+        QTest::addColumn<QList<int>>("lines");
+        QTest::addColumn<QList<Slice>>("pages");
+        QList<int> full(28, 1);
+        QTest::newRow("28 one-line rows: one page") << full << QList<Slice> {{0, 28}};
+        QList<int> late(26, 1);
+        late << 3 << 1;
+        QTest::newRow("a three-line row that would pass the page starts the next")
+            << late << QList<Slice> {{0, 26}, {26, 2}};
+        QList<int> early {3};
+        early << QList<int>(25, 1);
+        QTest::newRow("a three-line row takes the room of two and a bit") << early << QList<Slice> {{0, 26}};
+        QTest::newRow("a row taller than a page stands alone")
+            << QList<int> {1, 60, 1} << QList<Slice> {{0, 1}, {1, 1}, {2, 1}};
+    }
+    void paginationOfWrappedRows()
+    {
+        QFETCH(QList<int>, lines);
+        QFETCH(QList<Slice>, pages);
+        QCOMPARE(PDFTableExporter::layout(lines, true, false).pages, pages);
+        QCOMPARE(PDFTableExporter::rowHeight(3), 16.0 + 2 * 11);
+    }
+
+    void columnWidths_data()
+    {
+        using Fit = PDFTableExporter::Fit;
+        QTest::addColumn<QList<PDFTableExporter::Column>>("columns");
+        QTest::addColumn<QList<double>>("needs");
+        QTest::addColumn<double>("room");
+        QTest::addColumn<QList<double>>("widths");
+        QTest::newRow("texts that fit: as given") << QList<PDFTableExporter::Column> {{u"A"_s, 100}, {u"B"_s, 200}}
+                                                  << QList<double> {50, 80} << 720.0 << QList<double> {100, 200};
+        QTest::newRow("a wider text widens its column while the page has room")
+            << QList<PDFTableExporter::Column> {{u"Date"_s, 60, Fit::whole}, {u"B"_s, 200}} << QList<double> {90, 80}
+            << 720.0 << QList<double> {90, 200};
+        QTest::newRow("the others' room beside their texts gives way")
+            << QList<PDFTableExporter::Column> {{u"Date"_s, 60}, {u"B"_s, 200}} << QList<double> {120, 80} << 260.0
+            << QList<double> {120, 140};
+        QTest::newRow("no room: whole columns keep their texts, text columns share the rest")
+            << QList<PDFTableExporter::Column> {{u"Date"_s, 60, Fit::whole}, {u"Title"_s, 200}, {u"Notes"_s, 100}}
+            << QList<double> {90, 400, 300} << 390.0 << QList<double> {90, 200, 100};
+        QTest::newRow("a text column that needs less than its share leaves it to the others")
+            << QList<PDFTableExporter::Column> {{u"Date"_s, 60, Fit::whole}, {u"Status"_s, 100}, {u"Notes"_s, 100}}
+            << QList<double> {90, 50, 500} << 300.0 << QList<double> {90, 50, 160};
+        QTest::newRow("whole columns wider than the page share it beside a few characters of text")
+            << QList<PDFTableExporter::Column> {{u"Serial"_s, 100, Fit::whole}, {u"Invoice"_s, 100, Fit::whole},
+                   {u"Notes"_s, 100}}
+            << QList<double> {300, 300, 200} << 400.0 << QList<double> {180, 180, PDFTableExporter::minimumTextWidth};
+        QTest::newRow("given widths wider than the page are scaled to it")
+            << QList<PDFTableExporter::Column> {{u"A"_s, 400}, {u"B"_s, 400}} << QList<double> {50, 50} << 400.0
+            << QList<double> {200, 200};
+    }
+    void columnWidths()
+    {
+        QFETCH(QList<PDFTableExporter::Column>, columns);
+        QFETCH(QList<double>, needs);
+        QFETCH(double, room);
+        QFETCH(QList<double>, widths);
+        const QList<double> found = PDFTableExporter::columnWidths(columns, needs, room);
+        QCOMPARE(found.size(), widths.size());
+        for (qsizetype n = 0; n < widths.size(); ++n)
+            QVERIFY2(std::abs(found[n] - widths[n]) < 0.01,
+                qPrintable(u"column %1: %2, not %3"_s.arg(n).arg(found[n]).arg(widths[n])));
+    }
+
+    // Content wider than the page: the date and the identifier come out whole (the identifier on
+    // two lines of its row), the notes are cut.
+    void wholeColumnsWrapWhereThePageHasNoRoom()
+    {
+        using Fit = PDFTableExporter::Fit;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"wrapped.pdf"_s);
+        const QString serial = u"SN-"_s + QString(u"0123456789-"_s).repeated(12) + u"END"_s;
+        const QString notes = QString(u"Checked the belts and hoses and ordered a spare. "_s).repeated(8);
+        const QList<PDFTableExporter::Column> columns {
+            {u"Date"_s, 60, Fit::whole}, {u"Serial"_s, 200, Fit::whole}, {u"Notes"_s, 300}};
+        QList<QStringList> rows;
+        for (int i = 0; i < 30; ++i)
+            rows << QStringList {u"19. Sept. 2026"_s, serial, notes};
+        QVERIFY(PDFTableExporter::exportTable(u"Equipment"_s, QString(), columns, rows, path, true));
+        const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext is not installed");
+        QProcess raw; // in drawing order: a wrapped cell's lines follow each other
+        raw.start(pdftotext, {u"-raw"_s, path, u"-"_s});
+        QVERIFY(raw.waitForFinished(60000));
+        const QString text = QString::fromUtf8(raw.readAllStandardOutput());
+        QString joined = text;
+        joined.remove(QRegularExpression(u"\\s"_s));
+        QCOMPARE(joined.count(serial), 30);
+        QCOMPARE(text.count(u"19. Sept. 2026"_s), 30);
+        QVERIFY2(text.contains(u"\u2026"_s), "the notes are not cut");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(pdfPageCount(file.readAll()), 2); // 30 two-line rows take more than a page
+    }
+
     void footer() { QCOMPARE(PDFTableExporter::footerText(2, 3), u"Corvanta  \u00B7  Page 2 of 3"_s); }
 
     void truncation_data()

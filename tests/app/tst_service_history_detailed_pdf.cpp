@@ -35,6 +35,8 @@ public:
     QList<Box> images;
     int page = 1;
 
+    double width(const QString &text, Exporter::Font) override { return 5.0 * double(text.size()); }
+
     QList<std::pair<QString, double>> lines(const QString &text, Exporter::Font, double width) override
     {
         QList<std::pair<QString, double>> out;

@@ -3,6 +3,7 @@
 #include "cloud/rows/SBTaskRow.h"
 #include "cloud/sync/SyncErrors.h"
 #include "store/AttachedDocuments.h"
+#include "store/DueAlerts.h"
 #include "store/ShipDocuments.h"
 #include "store/TaskCSVImport.h"
 #include "store/TaskCompletion.h"
@@ -445,9 +446,9 @@ void TestSyncTwoDevices::alertsFollowTheOtherDevicesChanges()
         a->store->addTask(task);
     a->syncNow();
     b->syncNow();
-    auto id = [](const MaintenanceTask &task) { return JsonValues::uuidText(task.id); };
+    const DueAlerts &alerts = a->store->dueAlerts();
     for (const MaintenanceTask &task : {done, gone, moved, kept})
-        QVERIFY(a->alerts.pending.contains(id(task)));
+        QVERIFY(alerts.isPending(task.id));
 
     completeTask(*b->store, *findTask(*b->store, done.id), QString(), std::nullopt, std::nullopt, u"B"_s, {}, {});
     b->store->deleteTask(gone.id);
@@ -457,17 +458,18 @@ void TestSyncTwoDevices::alertsFollowTheOtherDevicesChanges()
     b->syncNow();
     a->syncNow();
 
-    QVERIFY(!a->alerts.pending.contains(id(done)));
-    QVERIFY(!a->alerts.pending.contains(id(gone)));
-    QCOMPARE(a->alerts.pending.value(id(moved)).fireDate, QDate(2031, 2, 3));
-    QVERIFY(a->alerts.pending.contains(id(kept)));
+    QVERIFY(!alerts.isPending(done.id));
+    QVERIFY(!alerts.isPending(gone.id));
+    QCOMPARE(alerts.pendingDay(moved.id), QDate(2031, 2, 3));
+    QVERIFY(alerts.isPending(kept.id));
     // The next occurrence B made when it completed the task is alerted here as well.
-    QStringList mine = a->alerts.pending.keys(), theirs = b->alerts.pending.keys();
-    mine.sort();
-    theirs.sort();
+    QList<QUuid> mine = alerts.pendingIDs(), theirs = b->store->dueAlerts().pendingIDs();
+    std::sort(mine.begin(), mine.end());
+    std::sort(theirs.begin(), theirs.end());
     QCOMPARE(mine, theirs);
-    // Nothing pulled is marked to go back.
+    // Nothing pulled is marked to go back, and nothing was due yet.
     QVERIFY(a->tracker->dirtyIDs(tasksTable).isEmpty());
+    QVERIFY(a->alerts.shown.isEmpty());
 }
 
 void TestSyncTwoDevices::clearedDueDateStaysCleared()

@@ -58,7 +58,7 @@ class TestOneFigure : public QObject {
 private slots:
     void cleanup() { QLocale::setDefault(QLocale::system()); }
 
-    // A record of 87.50 with a part used: the register's cell and total, the record's sheet and
+    // A record of 87.50 with a priced part among it: the register's cell and total, the record's sheet and
     // its page, the detailed history page and the statistics' spend all read the same amount.
     void aServiceRecordsCostReadsOneWay_data()
     {
@@ -83,10 +83,12 @@ private slots:
         log.category = TaskCategory::engine;
         log.completedDate = Clock::now().addDays(-2);
         log.engineHoursAtService = 1250.46;
-        log.cost = 87.5;
+        // Labour of 60.00 and two gaskets at 13.75: every place shows the total with the parts.
+        log.cost = 60;
         PartUsage part;
         part.name = u"Gasket"_s;
         part.quantity = 2;
+        part.cost = 13.75;
         log.partsUsed = {part};
         f.store->addServiceLog(log);
         const ServiceLog stored = f.store->logs().first();

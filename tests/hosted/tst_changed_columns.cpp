@@ -280,7 +280,12 @@ private slots:
             const QLatin1StringView name(column.name);
             if (name == "updated_at"_L1) {
                 if (!newRow)
-                    QVERIFY2(written.value(name).toString() > before.value(name).toString(), "not stamped anew");
+                    QVERIFY2(project
+                                 .asProject(u"select ?::timestamptz > ?::timestamptz"_s,
+                                     {written.value(name).toString(), before.value(name).toString()})
+                                 .value()
+                                 .toBool(),
+                        "not stamped anew");
             } else if (name == "user_id"_L1) {
                 QCOMPARE(written.value(name).toString(), callerId); // the pusher, whoever pushed before
             } else if (columns.contains(name)) {

@@ -166,7 +166,8 @@ private slots:
     void theAccountSummaryIsForThePlatformAdministratorOnly()
     {
         const QString summary = u"select account_id::text, owner_email, first_vessel_name, vessels, tasks, "
-                                "last_active is not null, app_version from public.admin_account_summary()"_s;
+                                "last_active is not null, app_version, last_active = date_trunc('second', last_active) "
+                                "from public.admin_account_summary()"_s;
         QCOMPARE(call(ownerA, summary).state, u"42501"_s); // no administrator set
 
         const QString operatorId = project.createUser(u"ops@example.com"_s, false);
@@ -211,6 +212,7 @@ private slots:
         QCOMPARE(rows.value(0, 4).toLongLong(), 1);
         QCOMPARE(rows.value(0, 5).toBool(), true);
         QCOMPARE(rows.value(0, 6).toString(), u"2.1"_s);
+        QVERIFY2(rows.value(0, 7).toBool(), "the latest activity has a fraction of a second"); // as rows' stamps do
         QCOMPARE(rows.value(1, 0).toString(), accountB);
         QCOMPARE(rows.value(1, 3).toLongLong(), 0);
         QCOMPARE(rows.value(1, 5).toBool(), false);

@@ -329,15 +329,18 @@ private slots:
     {
         const Table &vessels = *Schema::table("vessels");
         QJsonObject row = HostedProject::sampleRow(vessels, accountA, users.value(u"editor"_s));
-        const QString stamp = u"select extract(epoch from updated_at)::bigint from public.vessels where id = ?"_s;
-        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        // In microseconds since 1970.
+        const QString stamp
+            = u"select (extract(epoch from updated_at) * 1000000)::bigint from public.vessels where id = ?"_s;
+        const qint64 before = QDateTime::currentMSecsSinceEpoch() * 1000;
         QList<qint64> stamps;
         for (const char *sent : {"2099-01-01T00:00:00Z", "2000-01-01T00:00:00Z", "2099-01-01T00:00:00Z"}) {
             row.insert("updated_at"_L1, QLatin1StringView(sent));
             QVERIFY(upsert(u"editor"_s, vessels, row, HostedProject::Outcome::Committed).ok);
             stamps << project.asProject(stamp, {row.value("id"_L1).toString()}).value().toLongLong();
         }
-        QVERIFY2(stamps.at(0) >= before && stamps.at(0) <= QDateTime::currentSecsSinceEpoch(), "not the server's time");
+        QVERIFY2(stamps.at(0) >= before && stamps.at(0) < (QDateTime::currentMSecsSinceEpoch() + 1) * 1000,
+            "not the server's time");
         QVERIFY(stamps.at(1) > stamps.at(0));
         QVERIFY(stamps.at(2) > stamps.at(1));
 

@@ -19,7 +19,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 struct ColumnSpec {
-    QString type; // the contract's words: uuid, text, int, num, bool, ts, jsontext, jsonobj
+    // The contract's words: uuid, text, int, num, bool, ts, jsontext, jsonobj; and stamp, the
+    // contract's ts for the row stamps, which corvanta-cloud and the migrations keep to the
+    // microsecond where every other instant has whole seconds.
+    QString type;
     std::optional<bool> required; // unknown when a description does not say
     bool primaryKey = false;
 };
@@ -37,8 +40,8 @@ QString typeName(ColumnType type)
     case ColumnType::Int: return u"int"_s;
     case ColumnType::Num: return u"num"_s;
     case ColumnType::Bool: return u"bool"_s;
-    case ColumnType::Timestamp:
-    case ColumnType::Stamp: return u"ts"_s;
+    case ColumnType::Timestamp: return u"ts"_s;
+    case ColumnType::Stamp: return u"stamp"_s;
     case ColumnType::JsonText: return u"jsontext"_s;
     case ColumnType::JsonObject: return u"jsonobj"_s;
     }
@@ -137,6 +140,16 @@ std::optional<QString> contractPath()
     return std::nullopt;
 }
 
+// `spec` in the contract's words, which name the row stamps ts like every other instant.
+SchemaSpec inContractWords(SchemaSpec spec)
+{
+    for (TableSpec &columns : spec)
+        for (ColumnSpec &column : columns)
+            if (column.type == "stamp"_L1)
+                column.type = u"ts"_s;
+    return spec;
+}
+
 // Differences of `other` from `reference`, both ways. Where `other` keeps JSON documents in plain
 // text columns, "text" stands for "jsontext" too.
 QStringList differences(const QString &referenceName, const SchemaSpec &reference, const QString &otherName,
@@ -198,7 +211,8 @@ class TestSchemaDrift : public QObject {
             "join information_schema.key_column_usage u on u.constraint_schema = k.constraint_schema "
             "and u.constraint_name = k.constraint_name where k.constraint_type = 'PRIMARY KEY' "
             "and k.table_schema = 'public' and k.table_name = c.table_name and u.column_name = c.column_name), "
-            "c.column_name = any (corvanta.required_columns(format('public.%I', c.table_name)::regclass)) "
+            "c.column_name = any (corvanta.required_columns(format('public.%I', c.table_name)::regclass)), "
+            "coalesce(c.datetime_precision, -1) "
             "from information_schema.columns c join information_schema.tables t on t.table_schema = c.table_schema "
             "and t.table_name = c.table_name where c.table_schema = 'public' and t.table_type = 'BASE TABLE'"_s);
         const QHash<QString, QString> types {{u"uuid"_s, u"uuid"_s}, {u"text"_s, u"text"_s}, {u"bigint"_s, u"int"_s},
@@ -206,10 +220,16 @@ class TestSchemaDrift : public QObject {
         for (const QVariantList &row : rows.values) {
             ColumnSpec column;
             const QString type = row.at(2).toString();
-            // Instants are all of the one domain that holds them to whole seconds and years 1-9999.
-            column.type = type == "timestamp with time zone"_L1 && row.at(3).toString() == "instant"_L1
-                ? u"ts"_s
-                : types.value(type, type + u" ("_s + row.at(3).toString() + u')');
+            // Instants are all of the one domain that holds them to whole seconds and years 1-9999,
+            // row stamps of the one that holds them to the microsecond.
+            const QString domain = row.at(3).toString();
+            const int precision = row.at(8).toInt();
+            if (type == "timestamp with time zone"_L1 && domain == "instant"_L1 && precision == 0)
+                column.type = u"ts"_s;
+            else if (type == "timestamp with time zone"_L1 && domain == "stamp"_L1 && precision == 6)
+                column.type = u"stamp"_s;
+            else
+                column.type = types.value(type, u"%1 (%2, precision %3)"_s.arg(type, domain).arg(precision));
             const bool nullable = row.at(4).toBool();
             if (row.at(7).toBool())
                 column.required = true;
@@ -241,7 +261,7 @@ private slots:
         if (contract.isEmpty())
             QSKIP("CLOUD-CONTRACT.md not found beside the checkout (set CORVANTA_CLOUD_CONTRACT)");
         const QStringList found
-            = differences(u"the contract"_s, contract, u"server/Schema.cpp"_s, serverSchema(), false);
+            = differences(u"the contract"_s, contract, u"server/Schema.cpp"_s, inContractWords(serverSchema()), false);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 
@@ -260,7 +280,8 @@ private slots:
             QSKIP("CLOUD-CONTRACT.md not found beside the checkout (set CORVANTA_CLOUD_CONTRACT)");
         if (!projectOpen)
             QSKIP(qPrintable(u"PostgreSQL cannot be started here: "_s + project.problem()));
-        const QStringList found = differences(u"the contract"_s, contract, u"cloud-schema"_s, migrations, true);
+        const QStringList found
+            = differences(u"the contract"_s, contract, u"cloud-schema"_s, inContractWords(migrations), true);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 };

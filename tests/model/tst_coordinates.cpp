@@ -39,8 +39,16 @@ private slots:
     void pairs()
     {
         QCOMPARE(formatCoordinatePair(26.0089048, -79.4314156, u"dms"_s), u"26°00'32.06\"N  079°25'53.10\"W"_s);
-        QCOMPARE(formatCoordinatePair(26.0089048, -79.4314156, u"decimal"_s), u"26.0089, -79.4314"_s);
-        QCOMPARE(formatCoordinatePair(43.5, 7.25, QString()), u"43.5000, 7.2500"_s);
+        QCOMPARE(
+            formatCoordinatePair(26.0089048, -79.4314156, u"decimal"_s), formatDecimalPair(26.0089048, -79.4314156, 4));
+        QCOMPARE(formatCoordinatePair(43.5, 7.25, QString()), formatDecimalPair(43.5, 7.25, 4));
+        // Decimal degrees as the locale writes numbers; a decimal comma sets the two apart with ";".
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        QCOMPARE(formatDecimalPair(26.0089048, -79.4314156, 4, english), u"26.0089, -79.4314"_s);
+        QCOMPARE(formatDecimalPair(43.5, 7.25, 4, english), u"43.5000, 7.2500"_s);
+        QCOMPARE(formatDecimalPair(26.0089048, -79.4314156, 4, QLocale(QLocale::German, QLocale::Germany)),
+            u"26,0089; -79,4314"_s);
+        QCOMPARE(formatDecimalPair(-0.00001, 1234.5, 2, english), u"0.00, 1234.50"_s);
         QCOMPARE(formatFromRaw(u"DMS"_s), std::nullopt);
         QCOMPARE(formatFromRaw(u"dms"_s), CoordinateFormat::dms);
     }

@@ -140,6 +140,9 @@ private slots:
         QTest::newRow("de euro") << u"de_DE"_s << 2295.0 << u"EUR"_s << 2 << u"2.295,00\u00a0€"_s;
         QTest::newRow("de code") << u"de_DE"_s << 87.5 << u"NOK"_s << 2 << u"87,50\u00a0NOK"_s;
         QTest::newRow("de zero") << u"de_DE"_s << -0.001 << u"USD"_s << 2 << u"0,00\u00a0$"_s;
+        QTest::newRow("en loss") << u"en_US"_s << -5000.0 << u"USD"_s << 2 << u"-$5,000.00"_s;
+        QTest::newRow("fr loss") << u"fr_FR"_s << -5000.0 << u"EUR"_s << 2 << u"-5\u202f000,00\u00a0€"_s;
+        QTest::newRow("de loss") << u"de_DE"_s << -87.5 << u"USD"_s << 2 << u"-87,50\u00a0$"_s;
     }
 
     void money()

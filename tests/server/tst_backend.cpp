@@ -157,6 +157,13 @@ private slots:
         const HttpResult sent = server->request("POST", u"/api/send-invite"_s, body, headers);
         QCOMPARE(sent.status, 200);
         QCOMPARE(sent.object().value("ok"_L1), QJsonValue(true));
+        QVERIFY(server->mail(u"new.crew@example.com"_s, u"invite"_s)
+                    .startsWith(u"Owner invited you to their Corvanta team."_s));
+        // A client that names no inviter: the mail names the inviter by address, never by nothing.
+        const QByteArray unnamed = R"({"email":"new.crew@example.com","name":" ","role":"editor","accountName":""})";
+        QCOMPARE(server->request("POST", u"/api/send-invite"_s, unnamed, headers).status, 200);
+        QVERIFY(server->mail(u"new.crew@example.com"_s, u"invite"_s)
+                    .startsWith(u"owner@example.com invited you to their Corvanta team."_s));
         headers[1].second = "Bearer " + admin.accessToken.toLatin1(); // not an admin of that account
         QCOMPARE(server->request("POST", u"/api/send-invite"_s, body, headers).status, 403);
         QCOMPARE(

@@ -2,6 +2,7 @@
 
 #include "cloud/rows/SBUserSettingsRow.h"
 #include "store/AppViewModelSyncStore.h"
+#include "store/DueAlerts.h"
 #include "store/ISMCheckLibrary.h"
 
 #include <QTest>
@@ -56,7 +57,7 @@ private slots:
         task.title = u"Impeller"_s;
         task.dueDate = QDateTime::currentDateTimeUtc().addDays(10);
         f.store->addTask(task);
-        QCOMPARE(f.alerts.pending.size(), 1);
+        QVERIFY(f.store->dueAlerts().isPending(task.id));
         library.add(check(u"Tender drill"_s));
         f.store->setDisplayName(u"Captain Avery"_s);
         SBUserSettingsRow pulled;
@@ -75,7 +76,8 @@ private slots:
         QVERIFY(f.store->vessels().isEmpty());
         QVERIFY(f.store->tasks().isEmpty());
         QVERIFY(f.store->yardPeriods().isEmpty());
-        QVERIFY(f.alerts.pending.isEmpty());
+        QCOMPARE(f.store->dueAlerts().pendingCount(), 0);
+        QCOMPARE(f.alerts.withdrawals, 1); // and what A was shown leaves the desktop
         QVERIFY(!hasCheck(library, u"Tender drill"_s));
         QCOMPARE(library.checks().size(), ISMCheckLibrary::builtInChecks().size());
         QCOMPARE(f.store->displayName(), QString());
@@ -97,6 +99,7 @@ private slots:
         QCOMPARE(f.store->vessels().first().id, vessel.id);
         QCOMPARE(f.store->selectedVesselID(), std::optional(vessel.id));
         QCOMPARE(f.store->tasks().size(), 1);
+        QVERIFY(f.store->dueAlerts().isPending(task.id));
         QVERIFY(hasCheck(library, u"Tender drill"_s));
         QVERIFY(!hasCheck(library, u"Anchor watch"_s));
         QCOMPARE(f.store->displayName(), u"Captain Avery"_s);

@@ -1,9 +1,12 @@
 #include "StoreFixture.h"
+#include "store/DueAlerts.h"
 #include "store/TaskCSVImport.h"
 
 #include "model/Clock.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,14 +52,14 @@ private slots:
         QCOMPARE(tasks[3].recurringEngineHours, std::optional<double>());
         QCOMPARE(tasks[3].dueDate, std::optional<QDateTime>());
         // Imported tasks with a due date are alerted like any other.
-        QStringList alerted = f.alerts.pending.keys();
-        alerted.sort();
-        QStringList dated;
+        QList<QUuid> alerted = f.store->dueAlerts().pendingIDs();
+        std::sort(alerted.begin(), alerted.end());
+        QList<QUuid> dated;
         for (const MaintenanceTask &task : tasks) {
             if (task.dueDate && !task.isCompleted)
-                dated.append(JsonValues::uuidText(task.id));
+                dated.append(task.id);
         }
-        dated.sort();
+        std::sort(dated.begin(), dated.end());
         QCOMPARE(alerted, dated);
     }
 
@@ -73,6 +76,56 @@ private slots:
         QCOMPARE(task.triggerType, TriggerType::date);
         QVERIFY(!task.dueDate && !task.dueAtEngineHours && task.notes.isEmpty());
         QCOMPARE(importTasksFromCSV(*f.store, u"title\n\"open"_s).problems.size(), 1);
+    }
+
+    // A file from a spreadsheet set to German is separated by semicolons and writes hours with a
+    // decimal comma; it reads as its comma-separated twin. A header with both separators is read
+    // with the one that gives it a title column, or with commas and a problem saying so.
+    void separators_data()
+    {
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QList<std::optional<double>>>("intervals");
+        QTest::addColumn<bool>("cannotTell");
+        using Hours = QList<std::optional<double>>;
+        QTest::newRow("commas") << u"title,triggertype,recurringhours\nOil,hours,100.5\n"_s << QStringList {u"Oil"_s}
+                                << Hours {100.5} << false;
+        QTest::newRow("semicolons, decimal comma")
+            << u"title;triggertype;recurringhours;notes\nOil;hours;100,5;SAE 15W-40, synthetic\n\"Belts; hoses\";hours;250;\n"_s
+            << QStringList {u"Oil"_s, u"Belts; hoses"_s} << Hours {100.5, 250.0} << false;
+        QTest::newRow("semicolons, decimal point") << u"title;triggertype;recurringhours\nOil;hours;100.5\n"_s
+                                                   << QStringList {u"Oil"_s} << Hours {100.5} << false;
+        QTest::newRow("semicolons, a comma and a point are no number")
+            << u"title;triggertype;recurringhours\nOil;hours;1.000,5\n"_s << QStringList {u"Oil"_s}
+            << Hours {std::nullopt} << false;
+        QTest::newRow("commas keep the point: a quoted decimal comma is no number")
+            << u"title,triggertype,recurringhours\nOil,hours,\"100,5\"\n"_s << QStringList {u"Oil"_s}
+            << Hours {std::nullopt} << false;
+        QTest::newRow("both in the header: the title column decides")
+            << u"title;notes, remarks\nOil;checked, ok\n"_s << QStringList {u"Oil"_s} << Hours {std::nullopt} << false;
+        QTest::newRow("both in the header and no title column either way")
+            << u"name;notes,more\nOil;x,y\n"_s << QStringList {} << Hours {} << true;
+    }
+    void separators()
+    {
+        QFETCH(QString, csv);
+        QFETCH(QStringList, titles);
+        QFETCH(QList<std::optional<double>>, intervals);
+        QFETCH(bool, cannotTell);
+        StoreFixture f;
+        f.addVessel(u"Aurora"_s, 1000);
+        const CSVImportReport report = importTasksFromCSV(*f.store, csv);
+        QStringList imported;
+        QList<std::optional<double>> hours;
+        for (const MaintenanceTask &task : f.store->tasks()) {
+            imported << task.title;
+            hours << task.recurringEngineHours;
+        }
+        QCOMPARE(imported, titles);
+        QCOMPARE(hours, intervals);
+        const bool said = std::any_of(report.problems.begin(), report.problems.end(),
+            [](const QString &p) { return p.contains(u"separator cannot be told"_s); });
+        QCOMPARE(said, cannotTell);
     }
 
     void columnLookup()

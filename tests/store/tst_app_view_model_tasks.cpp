@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "model/Clock.h"
+#include "store/DueAlerts.h"
 #include "store/TaskCompletion.h"
 
 #include <QTest>
@@ -211,31 +212,31 @@ private slots:
         task.dueDate = utc(2031, 5, 2);
         task.recurringDays = 10;
         f.store->addTask(task);
-        const QString id = JsonValues::uuidText(task.id);
-        QVERIFY(f.alerts.pending.contains(id));
-        QCOMPARE(f.alerts.pending[id].title, u"Maintenance due: Anodes"_s);
-        QVERIFY(f.alerts.pending[id].body.startsWith(u"Vessel: Tender"_s)); // its own vessel
-        QVERIFY(f.alerts.pending[id].body.contains(u"Generator 1"_s));
-        QCOMPARE(f.alerts.pending[id].fireDate, QDate(2031, 5, 2));
+        const DueAlerts &alerts = f.store->dueAlerts();
+        QCOMPARE(alerts.pendingDay(task.id), QDate(2031, 5, 2));
+        const LocalNotification shown = DueAlerts::notificationFor(task, &other);
+        QCOMPARE(shown.identifier, JsonValues::uuidText(task.id));
+        QCOMPARE(shown.title, u"Maintenance due: Anodes"_s);
+        QCOMPARE(shown.body, u"Vessel: Tender\nGenerator 1 at 400 h"_s); // its own vessel and meter
         Q_UNUSED(selected);
 
         MaintenanceTask moved = f.store->tasks().first();
         moved.dueDate = utc(2031, 6, 9);
         f.store->updateTask(moved);
-        QCOMPARE(f.alerts.pending[id].fireDate, QDate(2031, 6, 9));
+        QCOMPARE(alerts.pendingDay(task.id), QDate(2031, 6, 9));
 
         MaintenanceTask undated;
         undated.vesselID = other.id;
         f.store->addTask(undated);
-        QVERIFY(!f.alerts.pending.contains(JsonValues::uuidText(undated.id)));
+        QVERIFY(!alerts.isPending(undated.id));
 
         completeTask(*f.store, moved, {}, std::nullopt, std::nullopt, {}, {}, {});
-        QVERIFY(!f.alerts.pending.contains(id));
-        const QString nextId = JsonValues::uuidText(f.store->tasks().last().id);
-        QCOMPARE(f.alerts.pending[nextId].fireDate, QDate(2031, 6, 19));
+        QVERIFY(!alerts.isPending(task.id));
+        QCOMPARE(alerts.pendingDay(f.store->tasks().last().id), QDate(2031, 6, 19));
 
         f.store->deleteVessel(other.id);
-        QVERIFY(f.alerts.pending.isEmpty());
+        QCOMPARE(alerts.pendingCount(), 0);
+        QVERIFY(f.alerts.shown.isEmpty());
     }
 
     void queriesAndVessels()

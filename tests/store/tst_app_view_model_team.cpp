@@ -1,9 +1,12 @@
 #include "store/TeamService.h"
+
 #include "CloudServerProcess.h"
 #include "CloudTestSupport.h"
+#include "FakeTransport.h"
 #include "StoreFixture.h"
 
 #include "cloud/SupabaseClient.h"
+#include "store/UserName.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -135,6 +138,37 @@ private slots:
         QVERIFY(!owner.member(u"mate@example.com"_s));
         owner.resolve();
         QVERIFY(!owner.member(u"mate@example.com"_s));
+    }
+
+    // The invitation e-mail begins with the inviter's name: the display name, else the full name
+    // typed at onboarding, else the inviter's e-mail address; never an empty one.
+    void theInvitationNamesTheInviter_data()
+    {
+        QTest::addColumn<QString>("displayName");
+        QTest::addColumn<QString>("onboardingName");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("display name") << u"Skipper Jo"_s << u"Joanna Reyes"_s << u"Skipper Jo"_s;
+        QTest::newRow("onboarding name") << QString() << u" Joanna Reyes "_s << u"Joanna Reyes"_s;
+        QTest::newRow("neither") << u"  "_s << QString() << ownerEmail;
+    }
+    void theInvitationNamesTheInviter()
+    {
+        QFETCH(QString, displayName);
+        QFETCH(QString, onboardingName);
+        QFETCH(QString, named);
+        SignedInStore owner(m_server, ownerEmail);
+        owner.store().setDisplayName(displayName);
+        if (!onboardingName.isEmpty())
+            owner.f.defaults->setString(
+                UserName::onboardingProfileKey(*owner.f.defaults, u"fullName"_s), onboardingName);
+        auto mail = std::make_shared<FakeTransport>();
+        mail->reply(200, R"({"ok":true})");
+        owner.store().team().setPlainSession(mail);
+        QVERIFY(*runValue(owner.store().team().sendInviteEmail(u"deck@example.com"_s, TeamRole::editor)));
+        QCOMPARE(mail->requests.size(), 1);
+        const QJsonObject body = QJsonDocument::fromJson(mail->requests.first().body).object();
+        QCOMPARE(body.value("name"_L1).toString(), named);
+        QCOMPARE(body.value("accountName"_L1).toString(), named);
     }
 
     void refusedOperationsChangeNothing()

@@ -1,15 +1,20 @@
 // Record text is shown as typed: with a vessel, tasks, an equipment item, a document, a contact, a
 // crew member and every other record named with markup, every screen of every registered tab, the
 // sheets it opens and its delete confirmations show the names as text. No label, alert or tooltip
-// turns "<b>" into bold, "&lt;" into "<" or "<a href=x>" into a link.
+// (a widget's, or the one a list's model gives for a row or cell) turns "<b>" into bold, "&lt;"
+// into "<" or "<a href=x>" into a link.
 #include "ScreenWalker.h"
 #include "WalkedWindow.h"
 
 #include "app/ContentView.h"
 
+#include <QAbstractItemView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTest>
 #include <QTextDocument>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,14 +34,30 @@ bool shownAsRichText(const QLabel *label)
         || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
 }
 
-QString describe(const QWidget *widget)
+// The tooltips the model of `view` gives for its rows and cells (and theirs, a level down) that
+// would render the name's markup: a list shows them as it shows a widget's.
+QStringList richToolTipsOf(const QAbstractItemView *view)
 {
-    QStringList chain;
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        chain.prepend(QString::fromLatin1(w->metaObject()->className())
-            + (w->objectName().isEmpty() ? QString() : u'#' + w->objectName()));
-    }
-    return chain.join(u'/');
+    QStringList found;
+    const QAbstractItemModel *model = view->model();
+    if (!model)
+        return found;
+    const std::function<void(const QModelIndex &, int)> look = [&](const QModelIndex &parent, int depth) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            for (int column = 0; column < model->columnCount(parent); ++column) {
+                const QModelIndex index = model->index(row, column, parent);
+                const QString tip = index.data(Qt::ToolTipRole).toString();
+                if (Qt::mightBeRichText(tip) && carriesMarkup(tip)) {
+                    found << u"tooltip of row %1, column %2 of "_s.arg(row).arg(column) + ScreenWalker::chainOf(view) + u": "_s
+                            + tip;
+                }
+                if (column == 0 && depth < 1)
+                    look(index, depth + 1);
+            }
+        }
+    };
+    look(view->rootIndex(), 0);
+    return found;
 }
 
 // The labels and tooltips of `window` that would render the name's markup.
@@ -49,10 +70,14 @@ QStringList richTextIn(QWidget *window)
         if (!widget->isVisible())
             continue;
         if (auto *label = qobject_cast<QLabel *>(widget); label && shownAsRichText(label) && carriesMarkup(label->text()))
-            found << u"label "_s + describe(label) + u": "_s + label->text();
+            found << u"label "_s + ScreenWalker::chainOf(label) + u": "_s + label->text();
         const QString tip = widget->toolTip();
         if (Qt::mightBeRichText(tip) && carriesMarkup(tip))
-            found << u"tooltip of "_s + describe(widget) + u": "_s + tip;
+            found << u"tooltip of "_s + ScreenWalker::chainOf(widget) + u": "_s + tip;
+        // A table's header shows the model's header texts, not its cells.
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(widget);
+            view && !qobject_cast<const QHeaderView *>(view))
+            found << richToolTipsOf(view);
     }
     return found;
 }

@@ -2,7 +2,9 @@
 // worked to the end by a member who may not do what a control there would do. A view-only member
 // changes no record and sends no write to the cloud; an editor, who adds and edits but may not
 // delete, removes nothing. Neither is asked to confirm a deletion: a control either works or is
-// not offered.
+// not offered. Nor does a view-only member meet a field that takes typing only to throw it away:
+// for them every text field is read-only or not there, but those that search or filter what is
+// shown, name a file, or hold the member's own preferences.
 #include "ScreenWalker.h"
 #include "WalkedWindow.h"
 
@@ -16,7 +18,13 @@
 #include "store/RecordListModelBase.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextEdit>
 
 #include <utility>
 
@@ -24,15 +32,54 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Commands that end the session rather than change records: signing out reloads the store for
-// nobody, which would read as every record gone.
-const QStringList sessionCommands {u"shell/signOut"_s, u"shell/quit"_s};
-
 enum class Walk { command, tab, headerBar };
 
 QString roleName(TeamRole role)
 {
     return role == TeamRole::viewOnly ? u"view-only"_s : u"editor"_s;
+}
+
+// Whether typing into the field changes no record by design: it searches or filters what is shown
+// (a widget around it is named for it), names a file, or holds the member's own preferences. The
+// administrators' panel answers to the back end's administrators, not to the team's roles.
+bool typingSavesNothingByDesign(const QWidget *field)
+{
+    static const QRegularExpression searches(u"search|filter"_s, QRegularExpression::CaseInsensitiveOption);
+    for (const QWidget *w = field; w; w = w->parentWidget()) {
+        if (qobject_cast<const QFileDialog *>(w) || w->inherits("ui::SearchField") || w->inherits("PreferencesView")
+            || w->inherits("AdminPanelView"))
+            return true;
+        if (searches.match(w->objectName()).hasMatch()
+            || searches.match(QString::fromLatin1(w->metaObject()->className())).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+// The text fields of the open windows that take typing a view-only member could never save.
+QStringList typableFields()
+{
+    QStringList found;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        QList<QWidget *> widgets = window->findChildren<QWidget *>();
+        widgets.prepend(window);
+        for (const QWidget *widget : std::as_const(widgets)) {
+            if (!widget->isVisible() || !widget->isEnabled())
+                continue;
+            bool typable = false;
+            if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+                typable = !line->isReadOnly();
+            else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+                typable = !plain->isReadOnly();
+            else if (const auto *rich = qobject_cast<const QTextEdit *>(widget))
+                typable = !rich->isReadOnly();
+            if (typable && !typingSavesNothingByDesign(widget))
+                found << ScreenWalker::chainOf(widget);
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -57,13 +104,7 @@ void TestRightsWalk::nothingChangesWithoutTheRight_data()
     QList<AppTab> tabs;
     {
         WalkedWindow probe(TeamRole::viewOnly);
-        for (const ShellMenu menu : {ShellMenu::application, ShellMenu::account, ShellMenu::file, ShellMenu::view,
-                 ShellMenu::navigate, ShellMenu::maintenanceTasks, ShellMenu::reports, ShellMenu::admin}) {
-            for (const ActionRegistry::Entry &entry : probe.window->shell()->actions().entries(menu)) {
-                if (!sessionCommands.contains(entry.id))
-                    commands.append(entry.id);
-            }
-        }
+        commands = probe.commandIDs();
         tabs = probe.registeredTabs();
     }
     for (const TeamRole role : {TeamRole::viewOnly, TeamRole::editor}) {
@@ -95,8 +136,19 @@ void TestRightsWalk::nothingChangesWithoutTheRight()
     });
     walker.skipControls({u"Sign Out"_s});
     QHash<QString, QSet<QUuid>> idsSeen = idsBefore;
+    QHash<QString, QString> typable; // each field, with where the walk first met it
+    const auto lookForTypableFields = [&] {
+        if (role != TeamRole::viewOnly)
+            return;
+        for (const QString &field : typableFields()) {
+            if (!typable.contains(field))
+                typable.insert(field, walker.path());
+        }
+    };
+    walker.onWindow([&](QWidget *) { lookForTypableFields(); });
     bool changed = false; // since the ids were last taken: a collection changed or a write went out
     walker.afterEachStep([&] {
+        lookForTypableFields();
         if (!std::exchange(changed, false))
             return;
         const QHash<QString, QSet<QUuid>> now = w.recordIDs();
@@ -131,6 +183,7 @@ void TestRightsWalk::nothingChangesWithoutTheRight()
         changes << QString::fromLatin1(request.method) + u' ' + request.url.toString() + u" at "_s + walker.path();
     };
 
+    lookForTypableFields();
     switch (walk) {
     case Walk::command:
         walker.trigger(w.window->shell()->actions().action(command), command, w.window.get());
@@ -149,6 +202,8 @@ void TestRightsWalk::nothingChangesWithoutTheRight()
     }
 
     QStringList problems;
+    for (auto it = typable.cbegin(); it != typable.cend(); ++it)
+        problems << u"takes typing it never saves: "_s + it.key() + u"\n    first met at "_s + it.value();
     for (const QString &confirmation : walker.emptyDeletions())
         problems << u"confirmed a deletion that did nothing: "_s + confirmation;
     if (role == TeamRole::viewOnly) {

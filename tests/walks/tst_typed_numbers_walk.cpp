@@ -43,8 +43,6 @@ const bool germanDesktop = [] {
     return true;
 }();
 
-const QStringList sessionCommands {u"shell/signOut"_s, u"shell/quit"_s};
-
 enum class Walk { command, tab, headerBar };
 
 QString className(const QObject *object)
@@ -84,8 +82,9 @@ QString windowKind(const QWidget *window)
 // How many times `number` stands as a JSON number (not inside a text) in `state`.
 int timesStored(const QByteArray &state, double number)
 {
-    QString text = QString::number(number, 'g', 17);
-    if (std::trunc(number) == number)
+    // As the records' JSON writes a number: the shortest text that reads back as it.
+    QString text = QString::number(number, 'g', QLocale::FloatingPointShortest);
+    if (std::trunc(number) == number && std::abs(number) < 1e15)
         text = QString::number(qint64(number));
     const QRegularExpression standing(u"(?<![\\w.\"-])"_s + QRegularExpression::escape(text) + u"(\\.0+)?(?![\\w.\"])"_s);
     const QString all = QString::fromUtf8(state);
@@ -157,6 +156,21 @@ QAbstractButton *confirmOf(QWidget *window)
     for (QPushButton *button : window->findChildren<QPushButton *>()) {
         if (button->window() == window && button->isVisible() && saving.contains(button->text().remove(u'&').trimmed()))
             return button;
+    }
+    return nullptr;
+}
+
+// The button that saves the screen holding `field`: the nearest one, going out from the field,
+// that says it saves.
+QAbstractButton *savingButtonOf(QWidget *window, const QWidget *field)
+{
+    static const QStringList saving {u"Save"_s, u"Save Plan"_s, u"Save Changes"_s, u"Apply"_s};
+    for (const QWidget *holder = field ? field->parentWidget() : nullptr; holder && holder != window;
+         holder = holder->parentWidget()) {
+        for (QPushButton *button : holder->findChildren<QPushButton *>()) {
+            if (usable(button) && saving.contains(button->text().remove(u'&').trimmed()))
+                return button;
+        }
     }
     return nullptr;
 }
@@ -263,10 +277,15 @@ void TestTypedNumbersWalk::Run::tryWindow(QWidget *window)
         }
         typed.append(number);
     };
+    // Whether the number typed into field k now stands in the records (a percentage may be kept
+    // as the fraction it is).
+    const auto stored = [&](qsizetype k, const QByteArray &before, const QByteArray &after) {
+        const double number = typed[k].first;
+        return (fields[k] && fields[k]->isFilter()) || timesStored(after, number) > timesStored(before, number)
+            || timesStored(after, number / 100) > timesStored(before, number / 100);
+    };
     const auto checkStored = [&](qsizetype k, const QByteArray &before, const QByteArray &after) {
-        if (fields[k] && fields[k]->isFilter())
-            return;
-        if (timesStored(after, typed[k].first) <= timesStored(before, typed[k].first))
+        if (!stored(k, before, after))
             problems << u"%1 in %2: \"%3\" typed, %4 not stored (at %5)"_s.arg(
                 names[k], kind, typed[k].second, QString::number(typed[k].first, 'g', 17), walker->path());
     };
@@ -279,12 +298,21 @@ void TestTypedNumbersWalk::Run::tryWindow(QWidget *window)
             typeInto(fields[k]);
             const QByteArray before = state();
             const QPointer<ui::NumberField> field = fields[k];
+            // Looked for first: what Return sets off may rebuild the field.
+            const QPointer<QAbstractButton> save = sheet ? nullptr : savingButtonOf(window, field);
             walker->act(u"Return in "_s + names.last() + u" of "_s + kind, [field] {
                 if (field && usable(field)) {
                     field->setFocus();
                     QTest::keyClick(field, Qt::Key_Return);
                 }
             });
+            // A screen that edits a working copy keeps it when its Save is pressed.
+            if (!stored(k, before, state()) && save) {
+                walker->act(u"\""_s + save->text() + u"\" after "_s + names.last(), [save] {
+                    if (save && usable(save))
+                        save->click();
+                });
+            }
             checkStored(k, before, state());
         }
         return;
@@ -342,13 +370,7 @@ void TestTypedNumbersWalk::germanNumbersAreKept_data()
     QList<AppTab> tabs;
     {
         WalkedWindow probe(TeamRole::editor);
-        for (const ShellMenu menu : {ShellMenu::application, ShellMenu::account, ShellMenu::file, ShellMenu::view,
-                 ShellMenu::navigate, ShellMenu::maintenanceTasks, ShellMenu::reports, ShellMenu::admin}) {
-            for (const ActionRegistry::Entry &entry : probe.window->shell()->actions().entries(menu)) {
-                if (!sessionCommands.contains(entry.id))
-                    commands.append(entry.id);
-            }
-        }
+        commands = probe.commandIDs();
         tabs = probe.registeredTabs();
     }
     for (const QString &id : std::as_const(commands))
@@ -414,9 +436,7 @@ void TestTypedNumbersWalk::germanNumbersAreKept()
         walker.trigger(w.window->shell()->actions().action(command), command, w.window.get());
         break;
     case Walk::tab: {
-        w.show(tab);
-        run.tryWindow(w.window.get());
-        // What the fields took may have rebuilt the screen.
+        // The screen's own fields are tried after the walk's first step, when no sheet is open.
         walker.walk(w.show(tab));
         break;
     }

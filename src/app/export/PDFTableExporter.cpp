@@ -20,9 +20,11 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <numeric>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,6 +53,13 @@ QColor rgb(double r, double g, double b)
 QList<qsizetype> graphemeBoundaries(const QString &text)
 {
     QList<qsizetype> bounds;
+    // Below the combining marks every character stands alone, but for a carriage return before a
+    // line feed.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x0300 && c != u'\r'; })) {
+        bounds.resize(text.size() + 1);
+        std::iota(bounds.begin(), bounds.end(), qsizetype(0));
+        return bounds;
+    }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype pos = 0; pos != -1; pos = finder.toNextBoundary())
         bounds.append(pos);
@@ -90,6 +99,34 @@ struct ShapedText {
     double width = 0;
 };
 
+template <std::size_t size>
+std::array<double, size> filledWithNaN()
+{
+    std::array<double, size> values;
+    values.fill(std::numeric_limits<double>::quiet_NaN());
+    return values;
+}
+
+// A cell as it is drawn: its first line and, for a whole text wrapped in its column, the lines
+// under it.
+struct CellLines {
+    ShapedText first;
+    QList<ShapedText> more;
+};
+
+// The lines of a cell where a TextShaper keeps them: valid until it makes the next cell.
+struct CellView {
+    const ShapedText *first;
+    const QList<ShapedText> *more;
+    int count() const { return 1 + int(more->size()); }
+};
+
+// What kerning and shaping can add to a text beyond its characters' own widths added up.
+double kerningAllowance(double width)
+{
+    return 1 + width / 50;
+}
+
 // Cuts and shapes texts in one font on one device, for one export.
 //
 // The cut must be exactly the one PDFTableExporter::truncate finds, which measures each kept part
@@ -107,7 +144,8 @@ struct ShapedText {
 class TextShaper {
 public:
     TextShaper(const QFont &font, QPaintDevice *device)
-        : m_font(font), m_device(device), m_metrics(font, device), m_ellipsis(m_metrics.horizontalAdvance(ellipsis))
+        : m_font(font), m_device(device), m_metrics(font, device), m_ellipsis(m_metrics.horizontalAdvance(ellipsis)),
+          m_tab(m_metrics.horizontalAdvance(u"\t"_s))
     {
     }
     double descent() const { return m_metrics.descent(); }
@@ -116,6 +154,8 @@ public:
     {
         if (text.isEmpty())
             return {};
+        if (bound(text) <= limit)
+            return shaped(text);
         const QList<qsizetype> bounds = graphemeBoundaries(text);
         const qsizetype count = bounds.size() - 1; // user-perceived characters
         const auto width = [&](qsizetype k) { return k == count ? measured(text) : measured(text.left(bounds[k])); };
@@ -180,17 +220,78 @@ public:
         return low > 0 ? shaped(text.left(bounds[low]) + ellipsis) : ShapedText {};
     }
 
-    // The cut text of a table cell, shaped once per column and text in one export.
-    const ShapedText &cell(qsizetype column, const QString &text, double limit)
+    // A width the text's line does not pass: its characters' own widths added up (a tab as the
+    // full distance to a tab stop), with what kerning can add to them. Texts whose characters do
+    // not add up so (joining scripts) are measured whole.
+    double bound(const QString &text)
     {
+        double sum = 0;
+        bool checked = false; // whether the text's scripts were found to add up
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < commonCharacters) {
+                sum += c == u'\t' ? m_tab : commonWidth(c);
+                continue;
+            }
+            if (!checked) {
+                if (!growsCharacterByCharacter(text))
+                    return measured(text);
+                checked = true;
+            }
+            const qsizetype length
+                = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+            sum += characterWidth(QStringView(text).sliced(i, length));
+            i += length - 1;
+        }
+        return sum > 0 ? sum + kerningAllowance(sum) : 0;
+    }
+
+    // A table cell as it is drawn in a column `limit` points wide (insets taken off): a text that
+    // surely fits as it is shaped, else made once per column and text in one export: a text
+    // column's text cut to fit, a whole column's text whole, wrapped at word boundaries (or
+    // anywhere in a word wider than the column) where it is wider.
+    CellView cell(qsizetype column, const QString &text, double limit, PDFTableExporter::Fit fitting)
+    {
+        static const CellLines none;
+        if (text.isEmpty())
+            return {&none.first, &none.more};
+        if (bound(text) <= limit)
+            return {&shaped(text), &none.more};
         const auto key = std::pair {column, text};
         auto found = m_cells.constFind(key);
         if (found == m_cells.constEnd())
-            found = m_cells.insert(key, fit(text, limit));
-        return *found;
+            found = m_cells.insert(
+                key, fitting == PDFTableExporter::Fit::text ? CellLines {fit(text, limit), {}} : whole(text, limit));
+        return {&found->first, &found->more};
     }
 
 private:
+    CellLines whole(const QString &text, double limit)
+    {
+        const ShapedText &line = shaped(text);
+        if (line.width <= limit)
+            return {line, {}};
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QList<ShapedText> lines;
+        for (const QString &paragraph : text.split(u'\n')) {
+            QTextLayout layout(paragraph, m_font, m_device);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine())
+                l.setLineWidth(std::max(limit, 1.0));
+            layout.endLayout();
+            for (int i = 0; i < layout.lineCount(); ++i) {
+                const QTextLine l = layout.lineAt(i);
+                lines.append(shaped(paragraph.mid(l.textStart(), l.textLength()).trimmed()));
+            }
+        }
+        if (lines.isEmpty())
+            return {};
+        CellLines result {lines.takeFirst(), std::move(lines)};
+        return result;
+    }
+
     // Whether each character added to a part of the text makes it wider: true of the scripts whose
     // letters keep their shape whatever follows (kerning and ligatures shift a part's width by less
     // than a character's), not of joining scripts such as Arabic, whose letters take narrower forms
@@ -230,18 +331,29 @@ private:
     static bool tooWide(const QVarLengthArray<double, 128> &guess, double limit, const Width &width)
     {
         const qsizetype count = guess.size() - 1;
-        const double clearly = limit + 1 + limit / 50; // beyond what kerning over a cell's text adds up to
+        const double clearly = limit + kerningAllowance(limit); // beyond what kerning over a cell's text adds up to
         const auto over = std::upper_bound(guess.cbegin(), guess.cend(), clearly);
         return over < guess.cbegin() + count && width(over - guess.cbegin()) > limit;
+    }
+
+    double commonWidth(char16_t c)
+    {
+        double &width = m_commonWidths[c];
+        if (std::isnan(width))
+            width = m_metrics.horizontalAdvance(QChar(c));
+        return width;
     }
 
     // A character's width on its own.
     double characterWidth(QStringView character)
     {
         if (character.size() == 1) {
-            auto found = m_characterWidths.constFind(character.front().unicode());
+            const char16_t c = character.front().unicode();
+            if (c < commonCharacters)
+                return commonWidth(c);
+            auto found = m_characterWidths.constFind(c);
             if (found == m_characterWidths.constEnd())
-                found = m_characterWidths.insert(character.front().unicode(), m_metrics.horizontalAdvance(character.front()));
+                found = m_characterWidths.insert(c, m_metrics.horizontalAdvance(character.front()));
             return *found;
         }
         const QString key = character.toString();
@@ -255,9 +367,17 @@ private:
     double measured(const QString &text)
     {
         auto found = m_widths.constFind(text);
-        if (found == m_widths.constEnd())
-            found = m_widths.insert(text, m_metrics.horizontalAdvance(text));
-        return *found;
+        if (found != m_widths.constEnd())
+            return *found;
+        const WordBreaks breaks = wordBreaks(text);
+        double width = 0;
+        if (breaks.isEmpty()) {
+            width = m_metrics.horizontalAdvance(text);
+        } else {
+            for (qsizetype w = 0; w <= breaks.size(); ++w)
+                width += measured(word(text, breaks, w));
+        }
+        return *m_widths.insert(text, width);
     }
 
     // One unbroken line of the whole text, trailing spaces counted as the metrics count them.
@@ -266,20 +386,134 @@ private:
         auto found = m_shaped.constFind(text);
         if (found != m_shaped.constEnd())
             return *found;
+        const WordBreaks breaks = wordBreaks(text);
+        if (!breaks.isEmpty())
+            return *m_shaped.insert(text, joined(text, breaks));
         ShapedLine line = shapeLine(text, m_font, m_device);
         const ShapedText made {text, std::move(line.runs), line.ascent, line.width};
         return *m_shaped.insert(text, made);
     }
 
+    // Where a text can be shaped in parts that shape exactly as the whole text does: after a space
+    // between two letters, which neither kerning nor the font's contextual forms reach across
+    // (they do reach across a space beside figures and signs: an "x" between two figures becomes
+    // a multiplication sign, a hyphen before a capital is raised). Cells repeat their words far
+    // more often than their whole texts, and shaping is the dearest step, so each word is shaped
+    // once. Texts with control characters (a tab's width depends on where it stands),
+    // right-to-left text or letters that join are shaped whole.
+    using WordBreaks = QVarLengthArray<qsizetype, 16>; // offsets of the words after the first
+    static WordBreaks wordBreaks(const QString &text)
+    {
+        WordBreaks breaks;
+        bool checked = false; // whether the text's scripts were found to allow it
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c.unicode() < 0x20)
+                return {};
+            if (c.unicode() >= 0x0590 && !checked) {
+                if (!growsCharacterByCharacter(text) || hasRightToLeft(text))
+                    return {};
+                checked = true;
+            }
+            if (c == u' ' && i > 0 && i + 1 < text.size() && text[i - 1].isLetter() && text[i + 1].isLetter())
+                breaks.append(i + 1);
+        }
+        return breaks;
+    }
+    static bool hasRightToLeft(const QString &text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                ++i;
+            }
+            switch (QChar::direction(c)) {
+            case QChar::DirR:
+            case QChar::DirAL:
+            case QChar::DirAN:
+            case QChar::DirRLE:
+            case QChar::DirRLO:
+            case QChar::DirRLI:
+            case QChar::DirLRE:
+            case QChar::DirLRO:
+            case QChar::DirLRI:
+            case QChar::DirFSI:
+            case QChar::DirPDF:
+            case QChar::DirPDI: return true;
+            default: break;
+            }
+        }
+        return false;
+    }
+    static QString word(const QString &text, const WordBreaks &breaks, qsizetype index)
+    {
+        const qsizetype from = index == 0 ? 0 : breaks[index - 1];
+        const qsizetype to = index == breaks.size() ? text.size() : breaks[index];
+        return text.sliced(from, to - from);
+    }
+
+    // The text's line put together from its words' lines, one after the other on one baseline,
+    // the glyphs of one font gathered into one run where they follow each other.
+    ShapedText joined(const QString &text, const WordBreaks &breaks)
+    {
+        struct Part {
+            QList<QGlyphRun> runs;
+            double ascent;
+            double width;
+        };
+        QVarLengthArray<Part, 16> parts;
+        double ascent = 0;
+        for (qsizetype w = 0; w <= breaks.size(); ++w) {
+            const ShapedText &part = shaped(word(text, breaks, w)); // copied before the next is made
+            parts.append(Part {part.runs, part.ascent, part.width});
+            ascent = std::max(ascent, part.ascent);
+        }
+        ShapedText made {text, {}, ascent, 0};
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        QGlyphRun current;
+        const auto flush = [&] {
+            if (glyphs.isEmpty())
+                return;
+            current.setGlyphIndexes(glyphs);
+            current.setPositions(positions);
+            made.runs.append(current);
+            glyphs.clear();
+            positions.clear();
+        };
+        for (const Part &part : parts) {
+            const QPointF offset(made.width, ascent - part.ascent);
+            for (const QGlyphRun &run : part.runs) {
+                if (!glyphs.isEmpty() && (run.rawFont() != current.rawFont() || run.flags() != current.flags()))
+                    flush();
+                if (glyphs.isEmpty())
+                    current = run;
+                glyphs.append(run.glyphIndexes());
+                for (const QPointF &position : run.positions())
+                    positions.append(position + offset);
+            }
+            made.width += part.width;
+        }
+        flush();
+        return made;
+    }
+
+    // Characters below this are looked up in a table rather than a hash: nearly every character
+    // of a table is among them, and each is looked up once per cell.
+    static constexpr char16_t commonCharacters = 0x0590;
+
     QFont m_font;
     QPaintDevice *m_device;
     QFontMetricsF m_metrics;
     double m_ellipsis;
+    double m_tab; // a tab at the start of a line: the widest it is anywhere
+    std::array<double, commonCharacters> m_commonWidths = filledWithNaN<commonCharacters>();
     QHash<char16_t, double> m_characterWidths;
     QHash<QString, double> m_clusterWidths;
     QHash<QString, double> m_widths;
     QHash<QString, ShapedText> m_shaped;
-    QHash<std::pair<qsizetype, QString>, ShapedText> m_cells;
+    QHash<std::pair<qsizetype, QString>, CellLines> m_cells;
 };
 
 // Draws a shaped text whose line box has its lower-left corner at (x, bottom), in page
@@ -299,6 +533,10 @@ void drawShaped(QPainter &p, PdfGlyphs &glyphs, const TextShaper &shaper, const 
 // together: the PDF engine's cost is largely per run drawn (a text object, its font and colour
 // each time), and a row drawn cell by cell pays it once for every cell. The glyphs and their
 // places are the cells' own, and cells never overlap, so the page shows the same.
+//
+// Spaces are left out: they draw nothing, and the engine writes every glyph it is given to the
+// page. Readers of the text layer see a space in the gap between two words, as in any PDF whose
+// words are placed one by one.
 class RowGlyphs {
 public:
     void add(const TextShaper &shaper, double x, double bottom, const ShapedText &shaped)
@@ -312,12 +550,21 @@ public:
                 if (m_used == m_batches.size())
                     m_batches.append(Batch {});
                 batch = m_batches.begin() + m_used++;
-                batch->font = font;
+                if (batch->font != font) {
+                    batch->font = font;
+                    const QList<quint32> space = font.glyphIndexesForString(u" "_s);
+                    batch->space = space.size() == 1 && space.first() != 0 ? space.first() : noGlyph;
+                }
                 batch->flags = run.flags();
             }
-            batch->glyphs.append(run.glyphIndexes());
-            for (const QPointF &position : run.positions())
-                batch->positions.append(origin + position);
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype g = 0; g < indexes.size(); ++g) {
+                if (indexes[g] == batch->space)
+                    continue;
+                batch->glyphs.append(indexes[g]);
+                batch->positions.append(origin + positions[g]);
+            }
         }
     }
 
@@ -341,8 +588,10 @@ public:
     }
 
 private:
+    static constexpr quint32 noGlyph = std::numeric_limits<quint32>::max();
     struct Batch {
         QRawFont font;
+        quint32 space = noGlyph; // the font's space glyph
         QGlyphRun::GlyphRunFlags flags;
         QList<quint32> glyphs;
         QList<QPointF> positions;
@@ -359,13 +608,51 @@ double PDFTableExporter::Layout::tableTop(qsizetype index) const
     return index == 0 ? margin + titleBlockHeight : 46.0;
 }
 
-PDFTableExporter::Layout PDFTableExporter::layout(qsizetype rowCount, bool landscape, bool hasPicture)
+namespace {
+
+// A layout's page geometry, before its rows are placed.
+PDFTableExporter::Layout emptyLayout(bool landscape, bool hasPicture)
 {
-    Layout l;
+    using E = PDFTableExporter;
+    E::Layout l;
     l.pageSize = landscape ? QSizeF(792, 612) : QSizeF(612, 792);
     l.titleBlockHeight = hasPicture ? 72 : 50;
-    const double usable = l.pageSize.height() - 2 * margin - l.titleBlockHeight - headerRowHeight - footerSpace;
-    l.rowsPerPage = std::max(1, int(std::floor(usable / bodyRowHeight)));
+    const double usable
+        = l.pageSize.height() - 2 * E::margin - l.titleBlockHeight - E::headerRowHeight - E::footerSpace;
+    l.rowsPerPage = std::max(1, int(std::floor(usable / E::bodyRowHeight)));
+    return l;
+}
+
+// Widths between `floors` and `caps` in proportion to `weights` (as far as the bounds let them),
+// `room` wide together; `room` lies between the floors' sum and the caps'.
+QList<double> shared(const QList<double> &weights, const QList<double> &floors, const QList<double> &caps, double room)
+{
+    const auto widths = [&](double scale) {
+        QList<double> result(weights.size());
+        for (qsizetype i = 0; i < weights.size(); ++i)
+            result[i] = std::clamp(scale * weights[i], floors[i], std::max(floors[i], caps[i]));
+        return result;
+    };
+    const auto total = [&](double scale) {
+        const QList<double> w = widths(scale);
+        return std::accumulate(w.cbegin(), w.cend(), 0.0);
+    };
+    double low = 0;
+    double high = 1;
+    while (total(high) < room && high < 1e9)
+        high *= 2;
+    for (int step = 0; step < 60; ++step) {
+        const double middle = (low + high) / 2;
+        (total(middle) < room ? low : high) = middle;
+    }
+    return widths(low);
+}
+
+} // namespace
+
+PDFTableExporter::Layout PDFTableExporter::layout(qsizetype rowCount, bool landscape, bool hasPicture)
+{
+    Layout l = emptyLayout(landscape, hasPicture);
     qsizetype first = 0;
     do {
         const qsizetype count = std::min<qsizetype>(l.rowsPerPage, rowCount - first);
@@ -373,6 +660,104 @@ PDFTableExporter::Layout PDFTableExporter::layout(qsizetype rowCount, bool lands
         first += count;
     } while (first < rowCount);
     return l;
+}
+
+PDFTableExporter::Layout PDFTableExporter::layout(const QList<int> &rowLines, bool landscape, bool hasPicture)
+{
+    Layout l = emptyLayout(landscape, hasPicture);
+    const double capacity = l.rowsPerPage * bodyRowHeight;
+    qsizetype first = 0;
+    double used = 0;
+    for (qsizetype i = 0; i < rowLines.size(); ++i) {
+        const double height = rowHeight(rowLines[i]);
+        if (i > first && used + height > capacity) {
+            l.pages.append(PageSlice {first, i - first});
+            first = i;
+            used = 0;
+        }
+        used += height;
+    }
+    l.pages.append(PageSlice {first, rowLines.size() - first});
+    return l;
+}
+
+QList<double> PDFTableExporter::columnWidths(const QList<Column> &columns, const QList<double> &needs, double room)
+{
+    const qsizetype count = columns.size();
+    room = std::max(room, 0.0);
+    QList<double> given(count);
+    QList<double> need(count);
+    double givenTotal = 0;
+    for (qsizetype n = 0; n < count; ++n) {
+        given[n] = std::max(columns[n].width, 0.0);
+        need[n] = std::max(needs.value(n), 0.0);
+        givenTotal += given[n];
+    }
+    if (givenTotal > room)
+        for (double &width : given)
+            width *= room / givenTotal;
+
+    // As given, widened to the texts.
+    QList<double> widths(count);
+    double wide = 0;
+    double needed = 0;
+    for (qsizetype n = 0; n < count; ++n) {
+        widths[n] = std::max(given[n], need[n]);
+        wide += widths[n];
+        needed += need[n];
+    }
+    if (wide <= room)
+        return widths;
+    // Every text still fits: the slack beside the texts gives way.
+    if (needed <= room) {
+        const double part = (wide - room) / (wide - needed);
+        for (qsizetype n = 0; n < count; ++n)
+            widths[n] -= (widths[n] - need[n]) * part;
+        return widths;
+    }
+
+    QList<double> floors(count);
+    double wholeNeed = 0;
+    double textFloors = 0;
+    double wholeFloors = 0;
+    for (qsizetype n = 0; n < count; ++n) {
+        floors[n] = std::min(need[n], minimumTextWidth);
+        if (columns[n].fit == Fit::whole) {
+            wholeNeed += need[n];
+            wholeFloors += floors[n];
+        } else {
+            textFloors += floors[n];
+        }
+    }
+    if (wholeFloors + textFloors > room) {
+        // Not even a few characters of each column fit: every column gets its part of the room.
+        for (qsizetype n = 0; n < count; ++n)
+            widths[n] = floors[n] * room / (wholeFloors + textFloors);
+        return widths;
+    }
+    // The columns that share what is left: the text columns beside the whole ones where those fit,
+    // else the whole columns beside the text columns at their floors.
+    const bool wholeFits = wholeNeed + textFloors <= room;
+    const Fit sharing = wholeFits ? Fit::text : Fit::whole;
+    QList<double> weights;
+    QList<double> lows;
+    QList<double> caps;
+    double left = room;
+    for (qsizetype n = 0; n < count; ++n) {
+        if (columns[n].fit == sharing) {
+            weights.append(std::max(given[n], 1.0));
+            lows.append(floors[n]);
+            caps.append(need[n]);
+        } else {
+            widths[n] = wholeFits ? need[n] : floors[n];
+            left -= widths[n];
+        }
+    }
+    const QList<double> parts = shared(weights, lows, caps, left);
+    for (qsizetype n = 0, k = 0; n < count; ++n)
+        if (columns[n].fit == sharing)
+            widths[n] = parts[k++];
+    return widths;
 }
 
 QString PDFTableExporter::footerText(int pageNumber, int pageCount)
@@ -462,10 +847,9 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
     QString *errorMessage, int followingPages)
 {
     const bool hasPicture = picture.has_value() && !picture->isNull();
-    const Layout geometry = layout(rows.size(), landscape, hasPicture);
-    const double W = geometry.pageSize.width();
-    const double H = geometry.pageSize.height();
-    const int pageCount = int(geometry.pages.size());
+    const QSizeF pageSize = emptyLayout(landscape, hasPicture).pageSize;
+    const double W = pageSize.width();
+    const double H = pageSize.height();
 
     QByteArray bytes;
     {
@@ -494,16 +878,40 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
         TextShaper titleS(style.title, &writer), subtitleS(style.subtitle, &writer), headerS(style.header, &writer),
             cellS(style.cell, &writer), footerS(style.footer, &writer);
 
-        double tableWidth = 0;
-        for (const Column &c : columns)
-            tableWidth += c.width;
+        // Each column as wide as its widest text needs, as far as the page has room.
+        const qsizetype columnCount = columns.size();
+        QList<double> needs(columnCount);
+        for (qsizetype n = 0; n < columnCount; ++n)
+            needs[n] = headerS.bound(columns[n].header);
+        for (const QStringList &row : rows)
+            for (qsizetype n = 0; n < std::min(columnCount, row.size()); ++n)
+                needs[n] = std::max(needs[n], cellS.bound(row[n]));
+        for (double &need : needs)
+            need += 2 * cellInset;
+        const QList<double> widths = columnWidths(columns, needs, W - 2 * margin);
+        const auto limit = [&](qsizetype n) { return widths[n] - 2 * cellInset; };
+        const double tableWidth = std::accumulate(widths.cbegin(), widths.cend(), 0.0);
+
+        // The rows' heights: a whole column narrower than its texts wraps the wider ones.
+        QList<qsizetype> wrapping;
+        for (qsizetype n = 0; n < columnCount; ++n)
+            if (columns[n].fit == Fit::whole && widths[n] < needs[n])
+                wrapping.append(n);
+        QList<int> lines(rows.size(), 1);
+        for (qsizetype r = 0; r < rows.size() && !wrapping.isEmpty(); ++r)
+            for (const qsizetype n : std::as_const(wrapping))
+                lines[r] = std::max(lines[r], cellS.cell(n, rows[r].value(n), limit(n), Fit::whole).count());
+        const Layout geometry
+            = wrapping.isEmpty() ? layout(rows.size(), landscape, hasPicture) : layout(lines, landscape, hasPicture);
+        const int pageCount = int(geometry.pages.size());
+
         const QPen rulePen(style.rule, 0.5);
         RowGlyphs rowGlyphs;
 
         // Headers are cut once; cells once per column and text, however often they repeat.
         QList<ShapedText> headers;
-        for (const Column &c : columns)
-            headers.append(headerS.fit(c.header, c.width - 2 * cellInset));
+        for (qsizetype n = 0; n < columnCount; ++n)
+            headers.append(headerS.fit(columns[n].header, limit(n)));
 
         for (int i = 0; i < pageCount; ++i) {
             if (i > 0)
@@ -518,29 +926,38 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
             // Header band and its lower rule.
             p.fillRect(QRectF(margin, y0, tableWidth, headerRowHeight), style.headerFill);
             double x = margin;
-            for (qsizetype n = 0; n < columns.size(); ++n) {
+            for (qsizetype n = 0; n < columnCount; ++n) {
                 drawShaped(p, glyphs, headerS, Qt::white, x + cellInset, y0 + 13, headers[n]);
-                x += columns[n].width;
+                x += widths[n];
             }
             const double headerBottom = y0 + headerRowHeight;
             p.setPen(rulePen);
             p.drawLine(QPointF(margin, headerBottom), QPointF(margin + tableWidth, headerBottom));
 
             const PageSlice slice = geometry.pages[i];
+            double rowTop = headerBottom;
             for (qsizetype k = 0; k < slice.rowCount; ++k) {
-                const QStringList &row = rows[slice.firstRow + k];
-                const double rowBottom = headerBottom + bodyRowHeight * double(k + 1);
+                const qsizetype r = slice.firstRow + k;
+                const QStringList &row = rows[r];
+                const double height = rowHeight(lines[r]);
                 if (k % 2 == 0)
-                    p.fillRect(QRectF(margin, rowBottom - bodyRowHeight, tableWidth, bodyRowHeight), style.zebraFill);
+                    p.fillRect(QRectF(margin, rowTop, tableWidth, height), style.zebraFill);
+                // Every cell's first line sits where a one-line row has it; wrapped lines follow.
+                const double firstBottom = rowTop + bodyRowHeight - 4;
                 x = margin;
-                for (qsizetype n = 0; n < columns.size(); ++n) {
+                for (qsizetype n = 0; n < columnCount; ++n) {
                     const QString text = n < row.size() ? row[n] : QString();
-                    rowGlyphs.add(cellS, x + cellInset, rowBottom - 4, cellS.cell(n, text, columns[n].width - 2 * cellInset));
-                    x += columns[n].width;
+                    const CellView cell = cellS.cell(n, text, limit(n), columns[n].fit);
+                    rowGlyphs.add(cellS, x + cellInset, firstBottom, *cell.first);
+                    for (qsizetype l = 0; l < cell.more->size(); ++l)
+                        rowGlyphs.add(
+                            cellS, x + cellInset, firstBottom + wrappedLineHeight * double(l + 1), cell.more->at(l));
+                    x += widths[n];
                 }
                 rowGlyphs.draw(p, glyphs, Qt::black);
+                rowTop += height;
                 p.setPen(rulePen);
-                p.drawLine(QPointF(margin, rowBottom), QPointF(margin + tableWidth, rowBottom));
+                p.drawLine(QPointF(margin, rowTop), QPointF(margin + tableWidth, rowTop));
             }
             drawShaped(p, glyphs, footerS, style.grey, margin, H - 32,
                 footerS.fit(footerText(i + 1, pageCount + std::max(followingPages, 0)),

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -17,17 +18,29 @@ class QPainter;
 // table has the same look: a title block on the first page, a navy header row repeated on every
 // page, zebra-striped rows with hairline rules and a "Page n of m" footer.
 //
-// Measures are points on US-Letter pages. The pagination and cutting maths are plain functions
-// (layout, truncate, pictureCropRect) so they can be checked without painting. Each text is shaped
-// once per export (a cell once per column and text, however often it repeats) and drawn from its
-// shaped glyphs; emoji glyphs, which the PDF engine cannot draw, as pictures (PdfGlyphs). The
-// file is replaced atomically or not at all; a failed write is returned to the caller, never
-// reported as success, and never leaves a half-written file at the destination.
+// Columns take the width their texts need while the page has room (columnWidths): a text is cut
+// only where the page cannot hold it, and a column that must never be cut (a date, an amount, an
+// identifier) wraps its texts onto more lines of their row instead.
+//
+// Measures are points on US-Letter pages. The pagination, width and cutting maths are plain
+// functions (layout, columnWidths, truncate, pictureCropRect) so they can be checked without
+// painting. Each text is shaped once per export (a cell once per column and text, however often it
+// repeats) and drawn from its shaped glyphs; emoji glyphs, which the PDF engine cannot draw, as
+// pictures (PdfGlyphs). The file is replaced atomically or not at all; a failed write is returned
+// to the caller, never reported as success, and never leaves a half-written file at the
+// destination.
 class PDFTableExporter {
 public:
+    // What a column's texts do where the page has no room left for them.
+    enum class Fit {
+        text, // free text: cut with "…"
+        whole, // a date, amount, number or identifier: never cut; wrapped onto more lines of its row
+    };
+
     struct Column {
         QString header;
-        double width = 0; // points; used as given, never scaled to the page
+        double width = 0; // points: the column's width while its texts fit in it
+        Fit fit = Fit::text;
     };
 
     // Where the rows of one page come from.
@@ -50,10 +63,31 @@ public:
     static constexpr double margin = 36;
     static constexpr double headerRowHeight = 18;
     static constexpr double bodyRowHeight = 16;
+    static constexpr double wrappedLineHeight = 11; // each further line of a wrapped row
     static constexpr double footerSpace = 20;
     static constexpr double cellInset = 3;
+    // The least a text column is narrowed to, so that it shows a few characters beside its "…".
+    static constexpr double minimumTextWidth = 40;
 
+    // Pages of one-line rows: `rowsPerPage` on every page.
     static Layout layout(qsizetype rowCount, bool landscape, bool hasPicture);
+    // Pages of rows `rowLines[i]` lines high: each page holds what `rowsPerPage` one-line rows take
+    // up; a row that would pass that starts the next page (a row taller than a page stands alone).
+    static Layout layout(const QList<int> &rowLines, bool landscape, bool hasPicture);
+    static double rowHeight(int lines) { return bodyRowHeight + wrappedLineHeight * (std::max(lines, 1) - 1); }
+
+    // The width of each column on a table that may be `room` points wide, when the widest text of
+    // column n (its header included) needs `needs[n]` points, insets included:
+    // - while it fits the room, a column is as wide as given or as its texts need, whichever is
+    //   more;
+    // - otherwise, while every column's texts still fit, the columns wider than their texts give up
+    //   that slack in proportion to it;
+    // - otherwise the whole columns are as wide as their texts, and the text columns share what is
+    //   left in proportion to their given widths, none wider than its texts need nor narrower than
+    //   minimumTextWidth (or its need, when less); only when the whole columns do not fit beside
+    //   those do they share the rest in the same way, and wrap.
+    // Given widths wider together than the room are scaled to it first.
+    static QList<double> columnWidths(const QList<Column> &columns, const QList<double> &needs, double room);
 
     // "Corvanta  ·  Page n of m".
     static QString footerText(int pageNumber, int pageCount);

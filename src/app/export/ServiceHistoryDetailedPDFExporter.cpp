@@ -1,6 +1,7 @@
 #include "app/export/ServiceHistoryDetailedPDFExporter.h"
 
 #include "app/export/ExportFile.h"
+#include "app/export/PDFTableExporter.h"
 #include "app/export/PdfGlyphs.h"
 #include "app/ui/Typography.h"
 #include "model/Clock.h"
@@ -20,6 +21,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,14 +41,20 @@ QColor white(double level)
     return QColor::fromRgbF(float(level), float(level), float(level));
 }
 
+// The summary's columns: each as wide as its texts need while the page has room (the table
+// writer's widths), the date, hours and cost never cut.
 struct Column {
     const char *heading;
     double width;
     Qt::Alignment alignment;
+    PDFTableExporter::Fit fit;
 };
-constexpr Column columns[]
-    = {{"Date", 70, Qt::AlignLeft}, {"Task", 180, Qt::AlignLeft}, {"Category", 90, Qt::AlignLeft},
-        {"Eng Hrs", 50, Qt::AlignRight}, {"Cost", 60, Qt::AlignRight}, {"Equipment", 66, Qt::AlignLeft}};
+constexpr PDFTableExporter::Fit freeText = PDFTableExporter::Fit::text;
+constexpr PDFTableExporter::Fit whole = PDFTableExporter::Fit::whole;
+constexpr Column columns[] = {{"Date", 70, Qt::AlignLeft, whole}, {"Task", 180, Qt::AlignLeft, freeText},
+    {"Category", 90, Qt::AlignLeft, freeText}, {"Eng Hrs", 50, Qt::AlignRight, whole},
+    {"Cost", 60, Qt::AlignRight, whole}, {"Equipment", 66, Qt::AlignLeft, freeText}};
+constexpr double cellInsets = 8; // 4 on each side
 
 QString dateText(const QDateTime &date)
 {
@@ -59,11 +67,17 @@ QString costText(const std::optional<double> &cost)
     return cost ? LocaleFormat::money(*cost) : u"—"_s;
 }
 
+// The text on one line: its line breaks as spaces.
+QString flattened(QString text)
+{
+    return text.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ').replace(u'\r', u' ');
+}
+
 // `text` on one line `width` wide: whole when it fits, else its longest start that fits with a
 // final "…" (cut between user-perceived characters); line breaks become spaces.
 QString oneLine(Exporter::Canvas &canvas, QString text, Font font, double width)
 {
-    text.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ').replace(u'\r', u' ');
+    text = flattened(std::move(text));
     const auto fits = [&](const QString &candidate) { return canvas.lines(candidate, font, width).size() <= 1; };
     if (fits(text))
         return text;
@@ -179,12 +193,29 @@ int ServiceHistoryDetailedPDFExporter::draw(
         pages.next();
         cursor = continuationTop;
     }
+    const auto cellsOf = [](const Entry &entry) {
+        return std::array {dateText(entry.date), entry.taskTitle, entry.category,
+            LocaleFormat::number(entry.engineHours, 1), costText(entry.cost), entry.equipment.value_or(u"—"_s)};
+    };
+    QList<PDFTableExporter::Column> given;
+    QList<double> needs;
+    for (const Column &column : columns) {
+        given.append({QString::fromUtf8(column.heading), column.width, column.fit});
+        needs.append(canvas.width(given.last().header, Font::columnHeading) + cellInsets);
+    }
+    for (const Entry &entry : entries) {
+        const auto cells = cellsOf(entry);
+        for (qsizetype c = 0; c < needs.size(); ++c)
+            needs[c] = std::max(needs[c], canvas.width(flattened(cells[c]), Font::cell) + cellInsets);
+    }
+    const QList<double> widths = PDFTableExporter::columnWidths(given, needs, right - margin);
+
     canvas.fill(QRectF(margin, cursor - 16, right - margin, 16), white(0.93));
     double x = margin;
-    for (const Column &column : columns) {
-        canvas.text(QString::fromUtf8(column.heading), Font::columnHeading, darkGray, x + 4, cursor - 4,
-            column.width - 8, column.alignment);
-        x += column.width;
+    for (qsizetype c = 0; c < widths.size(); ++c) {
+        canvas.text(given[c].header, Font::columnHeading, darkGray, x + 4, cursor - 4, widths[c] - cellInsets,
+            columns[c].alignment);
+        x += widths[c];
     }
     canvas.rule(margin, right, cursor - 16, lightGray, 0.5);
     double row = cursor - 16;
@@ -196,15 +227,14 @@ int ServiceHistoryDetailedPDFExporter::draw(
         }
         if (i % 2 == 1)
             canvas.fill(QRectF(margin, row - 18, right - margin, 18), white(0.97));
-        const QString cells[]
-            = {dateText(entry.date), entry.taskTitle, entry.category, LocaleFormat::number(entry.engineHours, 1),
-                costText(entry.cost), entry.equipment.value_or(u"—"_s)};
+        const auto cells = cellsOf(entry);
         x = margin;
-        for (int c = 0; c < int(std::size(columns)); ++c) {
-            // One line per cell: a longer text is cut with "…" so it never runs into the next row.
-            const QString text = oneLine(canvas, cells[c], Font::cell, columns[c].width - 8);
-            canvas.text(text, Font::cell, black, x + 4, row - 3, columns[c].width - 8, columns[c].alignment);
-            x += columns[c].width;
+        for (qsizetype c = 0; c < widths.size(); ++c) {
+            // One line per cell: a text the page has no room for is cut with "…", so it never runs
+            // into the next row.
+            const QString text = oneLine(canvas, cells[c], Font::cell, widths[c] - cellInsets);
+            canvas.text(text, Font::cell, black, x + 4, row - 3, widths[c] - cellInsets, columns[c].alignment);
+            x += widths[c];
         }
         row -= 18;
     }
@@ -414,6 +444,11 @@ public:
         case Font::pageNumber: return make(8, QFont::Normal);
         }
         return make(10, QFont::Normal);
+    }
+
+    double width(const QString &text, Font font) override
+    {
+        return QFontMetricsF(fontFor(font), &m_writer).horizontalAdvance(text);
     }
 
     QList<std::pair<QString, double>> lines(const QString &text, Font font, double width) override

@@ -55,6 +55,8 @@ public:
         virtual ~Canvas() = default;
         // The lines of `text` wrapped to `width` (0: one line, never wrapped) and their heights.
         virtual QList<std::pair<QString, double>> lines(const QString &text, Font font, double width) = 0;
+        // The width of `text` on one line.
+        virtual double width(const QString &text, Font font) = 0;
         virtual void text(const QString &text, Font font, const QColor &color, double x, double top, double width,
             Qt::Alignment alignment = Qt::AlignLeft)
             = 0;

@@ -9,9 +9,11 @@
 #include "cloud/SyncLog.h"
 #include "cloud/TransportError.h"
 #include "cloud/sync/SyncErrors.h"
+#include "cloud/sync/SyncRun.h"
 #include "cloud/sync/SyncStepContext.h"
 #include "cloud/sync/SyncSteps.h"
 #include "cloud/sync/SyncStore.h"
+#include "model/Clock.h"
 
 #include <QCoroTimer>
 #include <QTimer>
@@ -146,24 +148,50 @@ QCoro::Task<> SyncManager::syncAll()
 
     // The running check comes first and the flag is taken at once, before any await: two calls can
     // never both get past it while one of them waits for the account or the token.
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    if (m_isSyncing && m_runStartedAt.isValid() && m_runStartedAt.msecsTo(now) > m_stuckAfter.count()) {
+    const QDateTime now = Clock::now();
+    std::shared_ptr<SyncRun> stuck;
+    if (m_isSyncing && m_run && m_run->isStuck(now, m_stuckAfter)) {
         qCWarning(syncLog).noquote() << "⚠️ isSyncing stuck for >5 min — force resetting";
-        setSyncing(false);
-    }
-    if (m_isSyncing) {
+        stuck = m_run;
+        stuck->stop();
+    } else if (m_isSyncing) {
         qCInfo(syncLog).noquote() << "⏭ syncAll skipped — already syncing";
         co_return;
     }
-    const int generation = ++m_runGeneration;
-    m_runStartedAt = now;
+    // This run holds the flag from here on; a stuck run it replaces keeps working until it has
+    // stopped, and this one waits for that before it touches anything.
+    const auto run = std::make_shared<SyncRun>(now);
+    m_run = run;
     setSyncing(true);
     const std::shared_ptr<bool> alive = m_alive;
+    struct Ending {
+        std::shared_ptr<SyncRun> run;
+        ~Ending() { run->end(); }
+    } const ending {run};
     // Ends this run's hold on the flag unless a later run took it over as stuck.
-    auto release = [this, generation, alive] {
-        if (*alive && generation == m_runGeneration)
+    auto release = [this, run, alive] {
+        if (*alive && m_run == run) {
+            m_run.reset();
             setSyncing(false);
+        }
     };
+    // A run told to stop keeps what it applied and leaves the rest to the run that replaced it.
+    auto stopped = [&] {
+        qCWarning(syncLog).noquote() << u"⏹ syncAll stopped — uid %1… is synchronised by a new run"_s.arg(
+            userID.left(8));
+        m_store.saveLocal();
+        release();
+        emit runFinished();
+    };
+    if (stuck) {
+        co_await stuck->ended();
+        if (!*alive)
+            co_return;
+        if (run->stopRequested()) {
+            stopped();
+            co_return;
+        }
+    }
     m_runUserID = userID;
     // A run that outlives its user (a sign-out, another sign-in) stops: the store now holds
     // another user's records, and nothing of this user's may be applied or saved over them.
@@ -183,6 +211,10 @@ QCoro::Task<> SyncManager::syncAll()
         co_return;
     if (userChanged()) {
         abandon();
+        co_return;
+    }
+    if (run->stopRequested()) {
+        stopped();
         co_return;
     }
     if (m_store.accountID().isEmpty()) {
@@ -215,6 +247,10 @@ QCoro::Task<> SyncManager::syncAll()
             abandon();
             co_return;
         }
+        if (run->stopRequested()) {
+            stopped();
+            co_return;
+        }
     }
 
     setSyncError(std::nullopt);
@@ -236,9 +272,18 @@ QCoro::Task<> SyncManager::syncAll()
             abandon();
             co_return;
         }
-        co_await runStep(label, step, errors);
+        if (run->stopRequested()) {
+            stopped();
+            co_return;
+        }
+        co_await runStep(label, step, errors, run);
         if (!*alive)
             co_return;
+        run->progressed();
+    }
+    if (run->stopRequested()) {
+        stopped();
+        co_return;
     }
     if (userChanged()) {
         abandon();
@@ -270,12 +315,16 @@ void SyncManager::queueGuestPhotoDownloads()
 
 // The race of one step against its time-out. The step runs on; once the time-out has fired it is
 // marked cancelled and stops at its next resumption without touching the store.
-QCoro::Task<> SyncManager::runStep(QString label, StepFn step, QStringList &errors)
+QCoro::Task<> SyncManager::runStep(QString label, StepFn step, QStringList &errors, std::shared_ptr<SyncRun> run)
 {
     auto context = std::make_shared<SyncStepContext>();
     context->userChanged = [this, user = m_runUserID] {
         const std::optional<QString> now = m_client.sessionStore().userID();
         return !now || *now != user;
+    };
+    context->onAnswer = [weak = std::weak_ptr<SyncRun>(run)] {
+        if (const std::shared_ptr<SyncRun> held = weak.lock())
+            held->progressed();
     };
     if (m_stepHook) {
         auto hook = m_stepHook;
@@ -286,11 +335,16 @@ QCoro::Task<> SyncManager::runStep(QString label, StepFn step, QStringList &erro
             co_await inner(ctx);
         };
     }
+    run->setStep(context);
     driveStep(step, context); // runs on by itself; `context` tells us when it ends
     std::exception_ptr error;
     co_await context->firstOf(m_stepTimeout);
+    run->setStep(nullptr);
     if (!context->done) {
         context->cancelled = true;
+        // Told to stop (a new run replaces this one): given up, not failed.
+        if (run->stopRequested())
+            co_return;
         error = std::make_exception_ptr(SyncTimeoutError(label, durationText(m_stepTimeout)));
     }
     if (!error && context->done)

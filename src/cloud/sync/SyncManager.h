@@ -19,8 +19,9 @@
 #include <optional>
 
 class SupabaseClient;
+class SyncRun;
 class SyncStore;
-struct SyncStepContext;
+class SyncStepContext;
 
 // The synchronisation engine: one full run brings every synchronised collection of the store into
 // agreement with the signed-in user's account in the cloud, in 21 steps of fixed order, each cut
@@ -56,7 +57,8 @@ public:
     // The step time-out (60 s); tests shorten it.
     void setStepTimeout(std::chrono::milliseconds timeout) { m_stepTimeout = timeout; }
     std::chrono::milliseconds stepTimeout() const { return m_stepTimeout; }
-    // Whether a run that has been in progress this long counts as stuck (300 s).
+    // How long a run in progress may go without a step ending or an answer of the server before
+    // it counts as stuck (300 s): the next call then tells it to stop and, once it has, runs.
     void setStuckAfter(std::chrono::milliseconds limit) { m_stuckAfter = limit; }
     // Test hook: awaited at the start of each step with its label.
     void setStepHook(std::function<QCoro::Task<>(QString label)> hook) { m_stepHook = std::move(hook); }
@@ -77,7 +79,7 @@ private:
     friend struct SyncSteps;
     using StepFn = std::function<QCoro::Task<>(std::shared_ptr<SyncStepContext>)>;
 
-    QCoro::Task<> runStep(QString label, StepFn step, QStringList &errors);
+    QCoro::Task<> runStep(QString label, StepFn step, QStringList &errors, std::shared_ptr<SyncRun> run);
     void setSyncing(bool syncing);
     void setSyncError(std::optional<QString> error);
     // Starts a download that the run does not wait for.
@@ -87,7 +89,7 @@ private:
     SyncStore &m_store;
     SupabaseClient &m_client;
     bool m_isSyncing = false;
-    QDateTime m_runStartedAt;
+    std::shared_ptr<SyncRun> m_run; // the run that holds isSyncing, if any
     std::optional<QDateTime> m_lastSyncDate;
     std::optional<QString> m_syncError;
     QString m_currentAccountID;
@@ -97,6 +99,5 @@ private:
     std::function<QCoro::Task<>(QString)> m_stepHook;
     QSet<QString> m_loggedDecodingFailures;
     int m_pendingDownloads = 0;
-    int m_runGeneration = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -34,6 +34,8 @@ public:
     // True once the run's user has signed out or another user has signed in: what the step pulled
     // belongs to a user whose records the store no longer holds.
     std::function<bool()> userChanged;
+    // Called with every answer of the server: the run's sign that it is still making progress.
+    std::function<void()> onAnswer;
 
     // Call after every await of a step.
     void check() const
@@ -48,6 +50,8 @@ public:
     // off once the server has been silent that long, never while its answers keep coming.
     void answered()
     {
+        if (onAnswer)
+            onAnswer();
         if (m_timer.isActive())
             m_timer.start();
     }

@@ -13,6 +13,7 @@
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
+#include "store/UserName.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -508,11 +509,10 @@ void OnboardingView::createFirstVessel()
 
 void OnboardingView::saveOnboardingProfile()
 {
-    const QString prefix = u"userProfile_"_s + userIDPart() + u"_"_s;
     UserDefaults &defaults = m_vm.defaults();
-    defaults.setString(prefix + u"fullName"_s, trimmedSpaces(m_fullName->text()));
-    defaults.setString(prefix + u"phone"_s, trimmedSpaces(m_phone->text()));
-    defaults.setString(prefix + u"role"_s, m_role->currentText());
+    defaults.setString(UserName::onboardingProfileKey(defaults, u"fullName"_s), trimmedSpaces(m_fullName->text()));
+    defaults.setString(UserName::onboardingProfileKey(defaults, u"phone"_s), trimmedSpaces(m_phone->text()));
+    defaults.setString(UserName::onboardingProfileKey(defaults, u"role"_s), m_role->currentText());
 }
 
 void OnboardingView::uploadOnboardingProfile(const QString &primaryVessel)

@@ -1,5 +1,6 @@
 #include "features/bunkering/BunkeringReportPDF.h"
 
+#include "app/export/PDFTableExporter.h"
 #include "app/export/PdfGlyphs.h"
 #include "model/Formatting.h"
 #include "model/LocaleFormat.h"
@@ -15,7 +16,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTimeZone>
 
@@ -26,8 +26,10 @@ namespace {
 constexpr double pageWidth = 841.89;
 constexpr double pageHeight = 595.28;
 constexpr double left = 36;
-constexpr double tableWidth = 698;
 constexpr double rowHeight = 20;
+constexpr double wrappedLineHeight = 9; // each further line of a wrapped cell
+// 3 points before a text that starts at its column's left edge, 4 after one that ends at its right.
+constexpr double cellInsets = 7;
 constexpr double firstRowTop = 72;
 constexpr double lastRowLimit = 499.28; // a row starting below this goes to the next page
 // The title and the subtitle stand inside the 52-point navy band, the subtitle's descenders clear
@@ -59,17 +61,19 @@ QFont font(double points, QFont::Weight weight = QFont::Normal, bool italic = fa
 
 struct Column {
     QString title;
-    double width;
-    double x;
+    double width; // while the column's texts fit in it
     bool right;
+    PDFTableExporter::Fit fit;
 };
 
+// The dates, amounts and invoice numbers are never cut; the names are where the page has no room.
 const QList<Column> &columns()
 {
-    static const QList<Column> list {{u"Date"_s, 68, 36, false}, {u"Vessel"_s, 88, 104, false},
-        {u"Supplier"_s, 85, 192, false}, {u"Port"_s, 72, 277, false}, {u"Location"_s, 62, 349, false},
-        {u"Fuel"_s, 52, 411, false}, {u"Qty (Gal)"_s, 62, 463, true}, {u"Price/Gal"_s, 62, 525, true},
-        {u"Total"_s, 75, 587, true}, {u"Invoice"_s, 72, 662, false}};
+    using enum PDFTableExporter::Fit;
+    static const QList<Column> list {{u"Date"_s, 68, false, whole}, {u"Vessel"_s, 88, false, text},
+        {u"Supplier"_s, 85, false, text}, {u"Port"_s, 72, false, text}, {u"Location"_s, 62, false, text},
+        {u"Fuel"_s, 52, false, text}, {u"Qty (Gal)"_s, 62, true, whole}, {u"Price/Gal"_s, 62, true, whole},
+        {u"Total"_s, 75, true, whole}, {u"Invoice"_s, 72, false, whole}};
     return list;
 }
 
@@ -103,6 +107,24 @@ public:
     double ascent() const { return m_metrics.ascent(); }
     // The text's width as the font measures it.
     double width(const QString &value) { return line(value).width; }
+
+    // The text's lines at `width`, broken between words (anywhere in a word wider than that).
+    QStringList wrapped(const QString &value, double width) const
+    {
+        QTextLayout layout(value, m_font, m_device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTextDirection(m_direction);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine())
+            l.setLineWidth(std::max(width, 1.0));
+        layout.endLayout();
+        QStringList lines;
+        for (int i = 0; i < layout.lineCount(); ++i)
+            lines.append(value.mid(layout.lineAt(i).textStart(), layout.lineAt(i).textLength()).trimmed());
+        return lines;
+    }
 
     // Draws one line of text whose line box starts at `top` (top-down page coordinates).
     void drawAt(PdfGlyphs &glyphs, double x, double top, const QString &value)
@@ -156,36 +178,27 @@ void pump(QPainter &painter, double x, double top, double points)
 
 namespace BunkeringReportPDF {
 
-QString fit(const QString &value, double columnWidth)
+double rowHeightOf(int lines)
 {
-    int limit = int(columnWidth / 5.5);
-    if (limit < 5)
-        limit = 4;
-    if (value.size() <= limit) // no more characters than code units
-        return value;
-    QList<qsizetype> bounds;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, value);
-    for (qsizetype at = finder.toNextBoundary(); at != -1; at = finder.toNextBoundary())
-        bounds.append(at);
-    if (bounds.size() <= limit)
-        return value;
-    return value.left(bounds[limit - 2]) + u"…"_s;
+    return rowHeight + wrappedLineHeight * (std::max(lines, 1) - 1);
 }
 
-Layout layout(qsizetype count)
+Layout layout(const QList<int> &rowLines)
 {
     Layout result;
     int page = 0;
     double y = firstRowTop;
-    for (qsizetype i = 0; i < count; ++i) {
-        if (y > lastRowLimit) {
+    for (const int lines : rowLines) {
+        const double height = rowHeightOf(lines);
+        // A row goes on while it starts above the limit and ends where a one-line row there would.
+        if (y > lastRowLimit || (y > firstRowTop && y + height > lastRowLimit + rowHeight)) {
             ++page;
             y = firstRowTop;
         }
         result.rows.append({page, y});
-        y += rowHeight;
+        y += height;
     }
-    if (count == 0) {
+    if (rowLines.isEmpty()) {
         result.summaryTop = 86;
     } else {
         result.summaryTop = y + 14;
@@ -198,6 +211,11 @@ Layout layout(qsizetype count)
     result.summaryPage = page;
     result.pages = page + 1;
     return result;
+}
+
+Layout layout(qsizetype count)
+{
+    return layout(QList<int>(count, 1));
 }
 
 QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &totals, const QDateTime &renderedAt)
@@ -226,6 +244,71 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
     ShapedTexts titleTexts(font(15, QFont::Bold), painter);
     ShapedTexts subtitleTexts(font(7.5), painter);
     ShapedTexts columnTexts(font(7.5, QFont::Bold), painter);
+    // The cells' two fonts, measured once.
+    const QFont cell75 = font(7.5);
+    const QFont boldCell = font(7.5, QFont::Bold);
+    const QFontMetricsF cellMetrics(cell75, &writer);
+    const QFontMetricsF boldMetrics(boldCell, &writer);
+    ShapedTexts cellTexts(cell75, painter);
+    ShapedTexts boldTexts(boldCell, painter);
+    constexpr qsizetype totalColumn = 8;
+    const auto textsOf = [&](qsizetype c) -> ShapedTexts & { return c == totalColumn ? boldTexts : cellTexts; };
+
+    QList<QStringList> rows;
+    rows.reserve(records.size());
+    for (const BunkeringRecord &record : records) {
+        rows.append({Formatting::mediumDate(record.date, locale, zone), dash(record.vesselName),
+            dash(record.supplierName), dash(record.port), dash(record.location), rawValue(record.fuelType),
+            LocaleFormat::number(record.quantityGallons, 1), BunkeringValues::unitPrice(record),
+            record.formattedTotal(), dash(record.invoiceNumber)});
+    }
+
+    // Each column as wide as its title and widest text, as far as the page has room.
+    const qsizetype columnCount = columns().size();
+    QList<PDFTableExporter::Column> given;
+    QList<double> needs;
+    for (const Column &column : columns()) {
+        given.append({column.title, column.width, column.fit});
+        needs.append(columnTexts.width(column.title));
+    }
+    for (const QStringList &cells : std::as_const(rows))
+        for (qsizetype c = 0; c < columnCount; ++c)
+            needs[c] = std::max(needs[c], textsOf(c).width(cells[c]));
+    for (double &need : needs)
+        need += cellInsets;
+    const QList<double> widths = PDFTableExporter::columnWidths(given, needs, pageWidth - 2 * left);
+    QList<double> lefts;
+    double tableWidth = 0;
+    for (const double width : widths) {
+        lefts.append(left + tableWidth);
+        tableWidth += width;
+    }
+
+    // The lines of each cell: a name cut where its column is narrower than it, a date, amount or
+    // invoice number wrapped there.
+    QList<QList<QStringList>> shown;
+    QList<int> rowLines;
+    shown.reserve(rows.size());
+    rowLines.reserve(rows.size());
+    for (const QStringList &cells : std::as_const(rows)) {
+        QList<QStringList> lines;
+        int count = 1;
+        for (qsizetype c = 0; c < columnCount; ++c) {
+            ShapedTexts &texts = textsOf(c);
+            const double room = widths[c] - cellInsets;
+            if (texts.width(cells[c]) <= room)
+                lines.append({cells[c]});
+            else if (columns()[c].fit == PDFTableExporter::Fit::text)
+                lines.append({PDFTableExporter::truncate(
+                    cells[c], room, [&texts](const QString &part) { return texts.width(part); })});
+            else
+                lines.append(texts.wrapped(cells[c], room));
+            count = std::max(count, int(lines.last().size()));
+        }
+        shown.append(lines);
+        rowLines.append(count);
+    }
+
     auto header = [&](int page) {
         painter.fillRect(QRectF(0, 0, pageWidth, 52), navy);
         pump(painter, left, titleTop, 15);
@@ -239,48 +322,37 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
                 .arg(page));
         painter.fillRect(QRectF(left, 52, tableWidth, 20), blue);
         painter.setPen(Qt::white);
-        for (const Column &column : columns())
-            columnTexts.drawAt(glyphs, column.x + 3, 57, column.title);
+        for (qsizetype c = 0; c < columnCount; ++c)
+            columnTexts.drawAt(glyphs, lefts[c] + 3, 57, columns()[c].title);
     };
 
-    // The cells' two fonts, measured once.
-    const QFont cell75 = font(7.5);
-    const QFont boldCell = font(7.5, QFont::Bold);
-    const QFontMetricsF cellMetrics(cell75, &writer);
-    const QFontMetricsF boldMetrics(boldCell, &writer);
-    ShapedTexts cellTexts(cell75, painter);
-    ShapedTexts boldTexts(boldCell, painter);
-    const Layout plan = layout(records.size());
+    const Layout plan = layout(rowLines);
     int page = 0;
     header(1);
-    for (qsizetype i = 0; i < records.size(); ++i) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
         const auto [rowPage, top] = plan.rows[i];
         if (rowPage != page) {
             writer.newPage();
             page = rowPage;
             header(page + 1);
         }
-        const BunkeringRecord &record = records[i];
-        const QRectF box(left, top, tableWidth, rowHeight);
+        const QRectF box(left, top, tableWidth, rowHeightOf(rowLines[i]));
         painter.fillRect(box, i % 2 == 0 ? shaded : QColor(Qt::white));
         painter.setPen(QPen(outline, 0.4));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box);
-        const QStringList cells {Formatting::mediumDate(record.date, locale, zone), dash(record.vesselName),
-            dash(record.supplierName), dash(record.port), dash(record.location), rawValue(record.fuelType),
-            LocaleFormat::number(record.quantityGallons, 1), BunkeringValues::unitPrice(record),
-            record.formattedTotal(), dash(record.invoiceNumber)};
-        for (qsizetype c = 0; c < cells.size(); ++c) {
-            const Column &column = columns()[c];
-            const QString cell = fit(cells[c], column.width);
-            const bool total = c == 8;
+        for (qsizetype c = 0; c < columnCount; ++c) {
+            const bool total = c == totalColumn;
             const QFontMetricsF &metrics = total ? boldMetrics : cellMetrics;
-            ShapedTexts &texts = total ? boldTexts : cellTexts;
-            double x = column.x + 3;
-            if (column.right) // the cell's own width, so it ends at the column's edge
-                x = column.x + column.width - 4 - texts.width(cell);
+            ShapedTexts &texts = textsOf(c);
             painter.setPen(total ? green : QColor(Qt::black));
-            texts.draw(glyphs, QPointF(x, top + 5 + metrics.ascent()), cell);
+            const QStringList &lines = shown[i][c];
+            for (qsizetype l = 0; l < lines.size(); ++l) {
+                double x = lefts[c] + 3;
+                if (columns()[c].right) // the line's own width, so it ends at the column's edge
+                    x = lefts[c] + widths[c] - 4 - texts.width(lines[l]);
+                texts.draw(glyphs, QPointF(x, top + 5 + wrappedLineHeight * double(l) + metrics.ascent()), lines[l]);
+            }
         }
     }
 

@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
+
+constexpr auto whole = PDFTableExporter::Fit::whole;
 using ui::ColorRole;
 namespace Text = ui::Text;
 
@@ -219,8 +221,9 @@ QList<PDFTableExporter::Column> CrewExportSheet::pdfColumns(const Options &optio
 {
     QList<PDFTableExporter::Column> columns {{u"Name"_s, 120}, {u"Role"_s, 100}, {u"Nationality"_s, 80}};
     if (options.includeContact)
-        columns << PDFTableExporter::Column {u"Phone"_s, 90} << PDFTableExporter::Column {u"Email"_s, 110};
-    columns << PDFTableExporter::Column {u"Embark"_s, 80};
+        columns << PDFTableExporter::Column {u"Phone"_s, 90, whole}
+                << PDFTableExporter::Column {u"Email"_s, 110, whole};
+    columns << PDFTableExporter::Column {u"Embark"_s, 80, whole};
     if (options.includeCerts)
         columns << PDFTableExporter::Column {u"Cert Status"_s, 90};
     return columns;

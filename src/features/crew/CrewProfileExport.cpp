@@ -20,6 +20,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+constexpr auto whole = PDFTableExporter::Fit::whole;
+
 namespace CrewProfileExport {
 
 namespace {
@@ -99,8 +101,8 @@ QString pdfTitle(const CrewMember &member)
 
 QList<PDFTableExporter::Column> pdfColumns()
 {
-    return {{u"Field / Certificate"_s, 155}, {u"Value / Issuing Body"_s, 130}, {u"Cert #"_s, 75},
-        {u"Issue Date"_s, 82}, {u"Expiry Date"_s, 82}, {u"Status"_s, 75}, {u"Doc"_s, 25}};
+    return {{u"Field / Certificate"_s, 155}, {u"Value / Issuing Body"_s, 130}, {u"Cert #"_s, 75, whole},
+        {u"Issue Date"_s, 82, whole}, {u"Expiry Date"_s, 82, whole}, {u"Status"_s, 75}, {u"Doc"_s, 25}};
 }
 
 QList<QStringList> pdfRows(const CrewMember &member)

@@ -7,6 +7,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+constexpr auto whole = PDFTableExporter::Fit::whole;
+
 namespace DocumentExport {
 
 namespace {
@@ -48,8 +50,8 @@ QString excelText(const QList<ShipDocument> &documents)
 
 QList<PDFTableExporter::Column> pdfColumns()
 {
-    return {{u"Title"_s, 130}, {u"Category"_s, 100}, {u"Doc #"_s, 80}, {u"Issuing Authority"_s, 110}, {u"Issued"_s, 80},
-        {u"Expires"_s, 80}, {u"Status"_s, 82}};
+    return {{u"Title"_s, 130}, {u"Category"_s, 100}, {u"Doc #"_s, 80, whole}, {u"Issuing Authority"_s, 110},
+        {u"Issued"_s, 80, whole}, {u"Expires"_s, 80, whole}, {u"Status"_s, 82}};
 }
 
 QList<QStringList> pdfRows(const QList<ShipDocument> &documents)

@@ -7,6 +7,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+constexpr auto whole = PDFTableExporter::Fit::whole;
+
 namespace EquipmentExport {
 
 namespace {
@@ -47,7 +49,7 @@ QString excelText(const QList<EquipmentItem> &items)
 
 QList<PDFTableExporter::Column> pdfColumns()
 {
-    return {{u"Component"_s, 150}, {u"Make"_s, 90}, {u"Model"_s, 90}, {u"Serial #"_s, 110}, {u"System"_s, 110},
+    return {{u"Component"_s, 150}, {u"Make"_s, 90}, {u"Model"_s, 90}, {u"Serial #"_s, 110, whole}, {u"System"_s, 110},
         {u"Critical"_s, 50}, {u"Location"_s, 112}};
 }
 

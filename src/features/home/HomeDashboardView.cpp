@@ -16,6 +16,7 @@
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/CrewBoardLoad.h"
+#include "store/UserName.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -201,7 +202,7 @@ void HomeDashboardView::showPending()
     const HomeSections::Context context {m_vm, m_now, m_crewBoardPosts, m_tasks};
     if (parts & header) {
         m_greeting->setText(HomeFigures::greeting(
-            m_now, Clock::timeZone(), m_vm.displayName(), m_vm.defaults().string(u"sb_user_email"_s)));
+            m_now, Clock::timeZone(), UserName::given(m_vm), m_vm.defaults().string(u"sb_user_email"_s)));
         m_dateLine->setText(QLocale().toString(m_now.toTimeZone(Clock::timeZone()).date(), QLocale::LongFormat));
     }
     if (parts & stale)

@@ -198,6 +198,8 @@ void UpdateHoursView::refreshRows()
     for (HourSource source : meters)
         m_rows.value(source)->setVisible(HomeFigures::hoursRowShown(source, vessel));
     const bool allowed = VesselRights::canChange(m_vm);
+    for (QLineEdit *field : std::as_const(m_fields))
+        field->setReadOnly(!allowed);
     m_rightsNote->setVisible(!allowed);
     m_save->setEnabled(vessel.has_value() && allowed);
 }

@@ -11,6 +11,7 @@
 #include "features/ism/ISMSheetParts.h"
 #include "features/ism/ISMValues.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/ISMCheckLibrary.h"
@@ -42,7 +43,7 @@ QDateEdit *dateEdit(const QDateTime &moment, const QString &name)
     auto *edit = new QDateEdit(moment.toTimeZone(Clock::timeZone()).date());
     edit->setObjectName(name);
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat(u"MMM d, yyyy"_s);
+    edit->setDisplayFormat(LocaleFormat::dateFormat());
     return edit;
 }
 

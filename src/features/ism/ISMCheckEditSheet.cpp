@@ -3,6 +3,7 @@
 #include "app/ui/Divider.h"
 #include "app/ui/FormRow.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -86,8 +88,11 @@ ISMCheckEditSheet::ISMCheckEditSheet(
     auto *chooserColumn = new QVBoxLayout(chooser);
     chooserColumn->setContentsMargins(0, 0, 0, 0);
     chooserColumn->setSpacing(8);
-    auto *chips = new QHBoxLayout;
-    chips->setSpacing(6);
+    // Four chips a row, so that every choice, "Custom…" the last, fits the sheet's width.
+    auto *chips = new QGridLayout;
+    chips->setHorizontalSpacing(6);
+    chips->setVerticalSpacing(6);
+    constexpr int chipsPerRow = 4;
     for (const auto &[label, days] : ISMCheckValues::intervalPresets()) {
         auto *chip = new ui::PillButton(label, ColorRole::accent, ui::Fill::tinted, chooser);
         chip->setObjectName(u"preset:"_s + label);
@@ -95,17 +100,19 @@ ISMCheckEditSheet::ISMCheckEditSheet(
         chip->setRadius(6);
         chip->setPadding(10, 5);
         connect(chip, &QPushButton::clicked, this, [this, days] { selectPreset(days); });
+        const int at = int(m_presetChips.size());
         m_presetChips.append(chip);
-        chips->addWidget(chip);
+        chips->addWidget(chip, at / chipsPerRow, at % chipsPerRow);
     }
-    chips->addStretch(1);
+    chips->setColumnStretch(chipsPerRow, 1);
     chooserColumn->addLayout(chips);
     m_customRow = new QWidget(chooser);
     auto *custom = new QHBoxLayout(m_customRow);
     custom->setContentsMargins(0, 0, 0, 0);
     custom->setSpacing(8);
     custom->addWidget(new ui::Label(u"Every"_s, Text::body, ColorRole::secondaryText, m_customRow));
-    m_custom = new QLineEdit(m_customRow);
+    m_custom = new ui::NumberField(ui::NumberField::Kind::whole, m_customRow);
+    m_custom->setBounds(0, ISMCheckValues::longestCustomInterval);
     m_custom->setObjectName(u"customDays"_s);
     m_custom->setPlaceholderText(u"e.g. 45"_s);
     m_custom->setFixedWidth(80);
@@ -140,7 +147,7 @@ ISMCheckEditSheet::ISMCheckEditSheet(
         if (preset) {
             m_intervalDays = d.intervalDays;
         } else if (d.intervalDays >= 1) {
-            m_custom->setText(QString::number(d.intervalDays));
+            m_custom->setValue(d.intervalDays);
             m_useCustom = true;
         }
     }
@@ -199,7 +206,7 @@ ISMCheckDefinition ISMCheckEditSheet::definition() const
     d.icon = m_icon;
     d.notes = m_notes->text();
     d.intervalDays = m_onDemand->isChecked() ? 0
-        : m_useCustom                        ? ISMCheckValues::customInterval(m_custom->text())
+        : m_useCustom                        ? ISMCheckValues::customInterval(m_custom->value())
                                              : m_intervalDays;
     return d;
 }

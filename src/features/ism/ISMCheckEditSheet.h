@@ -13,6 +13,7 @@ class QLineEdit;
 namespace ui {
 class FormRow;
 class Label;
+class NumberField;
 class PillButton;
 } // namespace ui
 
@@ -34,7 +35,7 @@ public:
     QLineEdit *titleField() const { return m_title; }
     QComboBox *categoryPicker() const { return m_category; }
     QCheckBox *onDemandBox() const { return m_onDemand; }
-    QLineEdit *customField() const { return m_custom; }
+    ui::NumberField *customField() const { return m_custom; }
     ui::FormRow *intervalRow() const { return m_intervalRow; }
     ui::Label *intervalText() const { return m_intervalText; }
     ui::PillButton *saveButton() const { return m_save; }
@@ -49,7 +50,8 @@ private:
     QString m_icon = QStringLiteral("checkmark.seal.fill");
     int m_intervalDays = 30;
     bool m_useCustom = false;
-    QLineEdit *m_title, *m_custom, *m_notes;
+    QLineEdit *m_title, *m_notes;
+    ui::NumberField *m_custom;
     QComboBox *m_category;
     QCheckBox *m_onDemand;
     QList<ui::PillButton *> m_iconButtons, m_presetChips;

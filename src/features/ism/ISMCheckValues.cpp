@@ -1,9 +1,7 @@
 #include "features/ism/ISMCheckValues.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
-#include <limits>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -63,15 +61,12 @@ IntervalLabel intervalLabel(int days)
     return {u"Annual"_s, ui::Tint::purple};
 }
 
-int customInterval(const QString &text)
+int customInterval(std::optional<double> days)
 {
-    static const QRegularExpression number(u"\\A[+-]?[0-9]+\\z"_s);
     constexpr int unreadable = 30;
-    if (!number.match(text).hasMatch())
+    if (!days || *days < 0 || *days > longestCustomInterval || std::trunc(*days) != *days)
         return unreadable;
-    bool ok = false;
-    const int days = text.toInt(&ok);
-    return ok && days >= 0 ? days : unreadable;
+    return int(*days);
 }
 
 QList<QPair<QString, int>> intervalPresets()

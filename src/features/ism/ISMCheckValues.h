@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <optional>
 
 // The rules of the check-schedule manager and its editor: the seven categories, the sections of
@@ -40,9 +41,11 @@ struct IntervalLabel {
 // "On Demand" (0 or below), "Monthly" (to 30), "Quarterly" (to 90), "6 Months" (to 180), "Annual".
 IntervalLabel intervalLabel(int days);
 
-// A typed custom interval: an optional sign and digits only, 0 or more; anything else (blanks,
-// decimals, letters, a lone sign, a negative number, a number too large) reads as 30 days.
-int customInterval(const QString &text);
+// The days of a custom interval as its field read them: a whole number of 0 or more; no number (an
+// empty field, letters, a fraction, a negative number, a number too large) is 30 days.
+int customInterval(std::optional<double> days);
+// The most days a custom interval takes.
+inline constexpr int longestCustomInterval = std::numeric_limits<int>::max();
 
 // The interval presets of the editor; -1 marks "Custom…".
 QList<QPair<QString, int>> intervalPresets();

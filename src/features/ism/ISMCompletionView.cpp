@@ -10,6 +10,7 @@
 #include "features/ism/ISMSheetParts.h"
 #include "features/ism/ISMValues.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QButtonGroup>
@@ -73,7 +74,7 @@ ISMCompletionView::ISMCompletionView(AppViewModel &vm, ISMRecord prepared, QWidg
     m_date = new QDateEdit(m_record.completedDate.toTimeZone(Clock::timeZone()).date());
     m_date->setObjectName(u"completedDate"_s);
     m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(u"MMM d, yyyy"_s);
+    m_date->setDisplayFormat(LocaleFormat::dateFormat());
     connect(m_date, &QDateEdit::dateChanged, this, [this](const QDate &day) {
         const QDateTime local = m_record.completedDate.toTimeZone(Clock::timeZone());
         m_record.completedDate = QDateTime(day, local.time(), Clock::timeZone());

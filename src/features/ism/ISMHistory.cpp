@@ -3,8 +3,11 @@
 #include "app/export/ExcelCsv.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
+
+constexpr auto whole = PDFTableExporter::Fit::whole;
 
 namespace ISMHistory {
 
@@ -20,7 +23,7 @@ double passRate(const QList<ISMRecord> &records)
 
 QString passRateText(double rate)
 {
-    return QString::asprintf("%.0f%%", rate);
+    return LocaleFormat::number(rate, 0) + u'%';
 }
 
 Statistics statistics(const QList<ISMRecord> &records)
@@ -62,8 +65,8 @@ QList<PDFTableExporter::Column> pdfColumns()
 {
     // 722 points of columns on a 720-point line: scaled down evenly so the table stays inside the
     // margins.
-    const QList<PDFTableExporter::Column> given {{u"Date"_s, 80}, {u"Check"_s, 160}, {u"Category"_s, 110},
-        {u"Status"_s, 80}, {u"By"_s, 90}, {u"Next Due"_s, 80}, {u"Notes"_s, 122}};
+    const QList<PDFTableExporter::Column> given {{u"Date"_s, 80, whole}, {u"Check"_s, 160}, {u"Category"_s, 110},
+        {u"Status"_s, 80}, {u"By"_s, 90}, {u"Next Due"_s, 80, whole}, {u"Notes"_s, 122}};
     constexpr double line = 720;
     double total = 0;
     for (const auto &column : given)

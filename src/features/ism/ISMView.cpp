@@ -324,6 +324,8 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     m_table->horizontalHeader()->setStretchLastSection(true);
     for (int c = 0; c < int(std::size(columnWidths)); ++c)
         m_table->setColumnWidth(c, columnWidths[c]);
+    for (const int c : {ISMRecordColumns::date, ISMRecordColumns::nextDue})
+        m_table->setColumnWidth(c, std::max(columnWidths[c], mediumDateColumnWidth(Text::body, 12)));
     connect(m_table, &QAbstractItemView::clicked, this,
         [this](const QModelIndex &index) { openRecord(m_filter->recordAt(index.row()).id); });
     m_logStack->addWidget(m_table);

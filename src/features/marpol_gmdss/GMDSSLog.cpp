@@ -6,6 +6,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+constexpr auto whole = PDFTableExporter::Fit::whole;
+
 namespace GMDSSLog {
 
 namespace {
@@ -74,7 +76,8 @@ QStringList pdfRow(const GMDSSTestLog &log)
 
 QList<PDFTableExporter::Column> pdfColumns()
 {
-    return {{u"Date"_s, 90}, {u"Test Type"_s, 200}, {u"Result"_s, 110}, {u"Performed By"_s, 130}, {u"Notes"_s, 130}};
+    return {
+        {u"Date"_s, 90, whole}, {u"Test Type"_s, 200}, {u"Result"_s, 110}, {u"Performed By"_s, 130}, {u"Notes"_s, 130}};
 }
 
 } // namespace GMDSSLog

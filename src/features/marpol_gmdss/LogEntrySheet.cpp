@@ -5,6 +5,7 @@
 #include "app/ui/SheetHeader.h"
 #include "app/ui/Typography.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QDateEdit>
@@ -89,7 +90,7 @@ QDateEdit *LogEntrySheet::datePicker()
     m_dateEdit = new QDateEdit(m_date.toTimeZone(Clock::timeZone()).date());
     m_dateEdit->setObjectName(u"date"_s);
     m_dateEdit->setCalendarPopup(true);
-    m_dateEdit->setDisplayFormat(u"MMM d, yyyy"_s);
+    m_dateEdit->setDisplayFormat(LocaleFormat::dateFormat());
     connect(m_dateEdit, &QDateEdit::dateChanged, this, [this](const QDate &day) {
         const QDateTime local = m_date.toTimeZone(Clock::timeZone());
         m_date = QDateTime(day, local.time(), Clock::timeZone());

@@ -5,6 +5,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+constexpr auto whole = PDFTableExporter::Fit::whole;
+
 void MarpolFilter::setType(std::optional<MarpolRecordType> type)
 {
     if (type == m_type)
@@ -59,8 +61,8 @@ QStringList pdfRow(const MarpolRecord &r)
 
 QList<PDFTableExporter::Column> pdfColumns()
 {
-    return {{u"Date"_s, 75}, {u"Type"_s, 100}, {u"Category"_s, 110}, {u"Qty"_s, 55}, {u"Disposal Method"_s, 130},
-        {u"Port"_s, 85}, {u"Receipt #"_s, 70}, {u"Signed By"_s, 75}};
+    return {{u"Date"_s, 75, whole}, {u"Type"_s, 100}, {u"Category"_s, 110}, {u"Qty"_s, 55, whole},
+        {u"Disposal Method"_s, 130}, {u"Port"_s, 85}, {u"Receipt #"_s, 70, whole}, {u"Signed By"_s, 75}};
 }
 
 QString countText(qsizetype count)

@@ -3,9 +3,12 @@
 #include "features/reports/CrewProfileDocument.h"
 #include "features/reports/ReportSelection.h"
 #include "features/reports/ReportsState.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 using namespace Qt::Literals::StringLiterals;
+
+constexpr auto whole = PDFTableExporter::Fit::whole;
 
 namespace reports::crew {
 
@@ -192,8 +195,8 @@ OutputTable rosterPDF(const QList<CrewMember> &crew, const ReportRequest &reques
 {
     return {u"Crew Roster — "_s + request.vesselName,
         exportedLine(request) + separator + countLine(crew.size(), u"crew"_s),
-        {{u"Name"_s, 130}, {u"Role"_s, 110}, {u"Nationality"_s, 80}, {u"Phone"_s, 100}, {u"Embarked"_s, 85},
-            {u"Status"_s, 65}, {u"Cert Issues"_s, 145}},
+        {{u"Name"_s, 130}, {u"Role"_s, 110}, {u"Nationality"_s, 80}, {u"Phone"_s, 100, whole},
+            {u"Embarked"_s, 85, whole}, {u"Status"_s, 65}, {u"Cert Issues"_s, 145}},
         rows(crew, request, rosterRow)};
 }
 
@@ -201,8 +204,8 @@ OutputTable demographicsPDF(const QList<CrewMember> &crew, const ReportRequest &
 {
     return {u"Crew Roster — "_s + request.vesselName + u" — Full Demographics"_s,
         exportedLine(request) + separator + countLine(crew.size(), u"crew"_s) + separator + u"Contains PII"_s,
-        {{u"Name"_s, 95}, {u"Role"_s, 62}, {u"DOB"_s, 55}, {u"Nationality"_s, 62}, {u"Phone"_s, 68},
-            {u"Email"_s, 95}, {u"Emergency"_s, 95}, {u"Passport"_s, 110}, {u"Embark"_s, 58}},
+        {{u"Name"_s, 95}, {u"Role"_s, 62}, {u"DOB"_s, 55, whole}, {u"Nationality"_s, 62}, {u"Phone"_s, 68, whole},
+            {u"Email"_s, 95, whole}, {u"Emergency"_s, 95}, {u"Passport"_s, 110, whole}, {u"Embark"_s, 58, whole}},
         rows(crew, request, rosterDemographicsRow)};
 }
 
@@ -218,13 +221,13 @@ OutputTable immigrationPDF(const QList<CrewMember> &crew, const ImmigrationVesse
             parts.append(u"MMSI: "_s + v.profile->mmsi);
     }
     if (v.vessel)
-        parts.append(u"Length: "_s + QString::asprintf("%.1f ft", v.vessel->lengthFeet));
+        parts.append(u"Length: "_s + LocaleFormat::number(v.vessel->lengthFeet, 1, request.locale) + u" ft"_s);
     parts.append(u"Crew: "_s + QString::number(crew.size()));
     return {u"Crew Immigration List"_s,
         parts.join(separator) + separator + u"Generated "_s + request.formatDate(request.exportDate),
-        {{u"Last Name"_s, 92}, {u"First Name"_s, 82}, {u"Role"_s, 78}, {u"Nationality"_s, 68}, {u"DOB"_s, 62},
-            {u"Sex"_s, 35}, {u"Pp. Country"_s, 65}, {u"Passport #"_s, 85}, {u"Pp. Expiry"_s, 62},
-            {u"Seafarer ID"_s, 91}},
+        {{u"Last Name"_s, 92}, {u"First Name"_s, 82}, {u"Role"_s, 78}, {u"Nationality"_s, 68}, {u"DOB"_s, 62, whole},
+            {u"Sex"_s, 35}, {u"Pp. Country"_s, 65}, {u"Passport #"_s, 85, whole}, {u"Pp. Expiry"_s, 62, whole},
+            {u"Seafarer ID"_s, 91, whole}},
         rows(crew, request, immigrationRow)};
 }
 
@@ -232,8 +235,8 @@ OutputTable compactProfilesPDF(const QList<CrewMember> &crew, const ReportReques
 {
     return {u"Crew Profiles — "_s + request.vesselName,
         exportedLine(request) + separator + countLine(crew.size(), u"crew"_s) + separator + u"Compact format"_s,
-        {{u"Name"_s, 98}, {u"Role"_s, 70}, {u"DOB"_s, 58}, {u"Nationality"_s, 62}, {u"Phone"_s, 72},
-            {u"Email"_s, 105}, {u"Emergency"_s, 95}, {u"Passport"_s, 105}, {u"Hired"_s, 55}},
+        {{u"Name"_s, 98}, {u"Role"_s, 70}, {u"DOB"_s, 58, whole}, {u"Nationality"_s, 62}, {u"Phone"_s, 72, whole},
+            {u"Email"_s, 105, whole}, {u"Emergency"_s, 95}, {u"Passport"_s, 105, whole}, {u"Hired"_s, 55, whole}},
         rows(crew, request, compactProfileRow)};
 }
 

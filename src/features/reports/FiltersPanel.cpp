@@ -5,12 +5,14 @@
 #include "features/reports/ReportsView.h"
 
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/Painting.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 #include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
@@ -309,7 +311,7 @@ QWidget *dateRangeControl(ReportsView &view)
         auto *field = new QDateEdit(range);
         field->setObjectName(name);
         field->setCalendarPopup(true);
-        field->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        field->setDisplayFormat(LocaleFormat::dateFormat());
         ui::setTextStyle(field, Text::subheadline);
         return field;
     };
@@ -666,15 +668,24 @@ QWidget *contactTypeFilter(ReportsView &view)
     return box;
 }
 
+// A filter's text, kept in the state as typed; a number filter's field shows while its text reads as
+// no number (the filter then sets no minimum).
 QWidget *textField(ReportsView &view, const QString &caption, const QString &placeholder, const QString &name,
-    QString ReportsState::*field)
+    QString ReportsState::*field, std::optional<ui::NumberField::Kind> number = std::nullopt)
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addWidget(new ui::Label(caption, Text::footnote, ColorRole::secondaryText, box));
-    auto *edit = new QLineEdit(box);
+    QLineEdit *edit = nullptr;
+    if (number) {
+        auto *numberEdit = new ui::NumberField(*number, box);
+        numberEdit->setFilter(true);
+        edit = numberEdit;
+    } else {
+        edit = new QLineEdit(box);
+    }
     edit->setObjectName(name);
     edit->setPlaceholderText(placeholder);
     ui::setTextStyle(edit, Text::subheadline);
@@ -702,9 +713,9 @@ QWidget *voyagePlanFilter(ReportsView &view)
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
     row->addWidget(textField(view, u"Min total distance (NM)"_s, u"e.g. 50"_s, u"voyageMinDistance"_s,
-        &ReportsState::voyageMinDistanceText));
-    row->addWidget(
-        textField(view, u"Min number of legs"_s, u"e.g. 2"_s, u"voyageMinLegs"_s, &ReportsState::voyageMinLegsText));
+        &ReportsState::voyageMinDistanceText, ui::NumberField::Kind::decimal));
+    row->addWidget(textField(view, u"Min number of legs"_s, u"e.g. 2"_s, u"voyageMinLegs"_s,
+        &ReportsState::voyageMinLegsText, ui::NumberField::Kind::whole));
     column->addLayout(row);
     column->addWidget(textField(view, u"Notes or port name contains"_s, u"e.g. Bahamas, Bimini, fishing"_s,
         u"voyageNotesContains"_s, &ReportsState::voyageNotesContains));

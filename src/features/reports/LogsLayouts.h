@@ -13,6 +13,7 @@
 #include "model/VoyagePlan.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -30,20 +31,21 @@ struct ReportRequest;
 // formatting; nothing here reads the view model.
 namespace logs {
 
-// ---- Money. An amount is only ever labelled with its own currency: "$" stands for USD alone, any
-// other currency shows its code ("EUR 425.00"). An empty stored currency counts as USD.
+// ---- Money. An amount is only ever labelled with its own currency, in the one money style of every
+// screen and page (LocaleFormat::money: "$425.00", "425,00 €"). An empty stored currency counts as
+// USD.
 
 QString currencyCode(const QString &stored);
-QString moneyText(double amount, const QString &currency, int decimals);
+QString moneyText(double amount, const QString &currency, int decimals, const QLocale &locale);
 
 // Sums kept apart per currency, in order of first appearance; amounts in different currencies
 // are never added together.
 class CurrencyTotals {
 public:
     void add(const QString &currency, double amount);
-    // "$0.00" when nothing was added, one money text for one currency, and "EUR 1.00  ·  USD 2.00"
-    // (codes, in order of first appearance) for several.
-    QString text(int decimals) const;
+    // "$0.00" when nothing was added, one money text for one currency, and one per currency in
+    // order of first appearance for several ("€1.00  ·  $2.00").
+    QString text(int decimals, const QLocale &locale) const;
 
 private:
     struct Total {
@@ -99,8 +101,8 @@ OutputTable contactsPDF(const QList<ShipContact> &contacts, const ReportRequest 
 QString voyagePlansSubtitle(qsizetype count, const ReportRequest &request);
 OutputTable voyagePlansPDF(const QList<VoyagePlan> &plans, const QList<Vessel> &vessels, const ReportRequest &request);
 
-// The annualised cost of the accounts, per currency ("$1200", "EUR 300", "USD 1200  ·  EUR 300").
-QString annualisedTotalText(const QList<SubscriptionAccount> &accounts);
+// The annualised cost of the accounts, per currency ("$1,200.00", "$1,200.00  ·  €300.00").
+QString annualisedTotalText(const QList<SubscriptionAccount> &accounts, const QLocale &locale);
 OutputTable subscriptionsPDF(
     const QList<SubscriptionAccount> &accounts, const QList<Vessel> &vessels, const ReportRequest &request);
 

@@ -3,12 +3,14 @@
 #include "features/reports/ReportOutput.h"
 #include "features/reports/ReportSelection.h"
 #include "features/reports/ReportsState.h"
-#include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
+
+constexpr auto whole = PDFTableExporter::Fit::whole;
 
 namespace reports::logs {
 
@@ -22,14 +24,15 @@ QString orDash(const QString &text)
     return text.isEmpty() ? dash : text;
 }
 
-QString fixed(double value, int decimals)
+// A figure as the page's reader writes numbers.
+QString fixed(double value, int decimals, const ReportRequest &request)
 {
-    return Formatting::number(value, decimals);
+    return LocaleFormat::number(value, decimals, request.locale);
 }
 
-QString fixedOrDash(const std::optional<double> &value, int decimals)
+QString fixedOrDash(const std::optional<double> &value, int decimals, const ReportRequest &request)
 {
-    return value ? fixed(*value, decimals) : dash;
+    return value ? fixed(*value, decimals, request) : dash;
 }
 
 QString exported(const ReportRequest &request)
@@ -75,10 +78,9 @@ QString currencyCode(const QString &stored)
     return stored.isEmpty() ? u"USD"_s : stored;
 }
 
-QString moneyText(double amount, const QString &currency, int decimals)
+QString moneyText(double amount, const QString &currency, int decimals, const QLocale &locale)
 {
-    const QString code = currencyCode(currency);
-    return code == u"USD"_s ? u"$"_s + fixed(amount, decimals) : code + u' ' + fixed(amount, decimals);
+    return LocaleFormat::money(amount, currencyCode(currency), decimals, locale);
 }
 
 void CurrencyTotals::add(const QString &currency, double amount)
@@ -93,15 +95,13 @@ void CurrencyTotals::add(const QString &currency, double amount)
     m_totals.append({code, amount});
 }
 
-QString CurrencyTotals::text(int decimals) const
+QString CurrencyTotals::text(int decimals, const QLocale &locale) const
 {
     if (m_totals.isEmpty())
-        return moneyText(0, u"USD"_s, decimals);
-    if (m_totals.size() == 1)
-        return moneyText(m_totals.constFirst().amount, m_totals.constFirst().currency, decimals);
+        return moneyText(0, u"USD"_s, decimals, locale);
     QStringList parts;
     for (const Total &total : m_totals)
-        parts.append(total.currency + u' ' + fixed(total.amount, decimals));
+        parts.append(moneyText(total.amount, total.currency, decimals, locale));
     return parts.join(separator);
 }
 
@@ -146,19 +146,20 @@ QString fuelBunkeringSubtitle(const QList<BunkeringRecord> &records, const Repor
         spend.add(record.currency, bunkeringLineTotal(record));
     }
     return exported(request) + separator + QString::number(records.size()) + u" fuel-ups"_s + separator
-        + fixed(gallons, 1) + u" gal total"_s + separator + spend.text(2) + u" total spend"_s;
+        + fixed(gallons, 1, request) + u" gal total"_s + separator + spend.text(2, request.locale) + u" total spend"_s;
 }
 
 OutputTable fuelBunkeringPDF(const QList<BunkeringRecord> &records, const ReportRequest &request)
 {
     return {titled(u"Fuel Bunkering"_s, request), fuelBunkeringSubtitle(records, request),
-        {{u"Date"_s, 75}, {u"Port"_s, 110}, {u"Supplier"_s, 130}, {u"Fuel Type"_s, 70}, {u"Quantity"_s, 70},
-            {u"Price/gal"_s, 70}, {u"Total"_s, 85}, {u"Invoice #"_s, 110}},
+        {{u"Date"_s, 75, whole}, {u"Port"_s, 110}, {u"Supplier"_s, 130}, {u"Fuel Type"_s, 70},
+            {u"Quantity"_s, 70, whole}, {u"Price/gal"_s, 70, whole}, {u"Total"_s, 85, whole},
+            {u"Invoice #"_s, 110, whole}},
         rowsOf(records, [&](const BunkeringRecord &r) {
             return QStringList {request.formatDate(r.date), orDash(r.port), orDash(r.supplierName),
-                rawValue(r.fuelType), fixed(r.quantityGallons, 1) + u" gal"_s,
-                moneyText(r.pricePerGallon, r.currency, 3), moneyText(bunkeringLineTotal(r), r.currency, 2),
-                orDash(r.invoiceNumber)};
+                rawValue(r.fuelType), fixed(r.quantityGallons, 1, request) + u" gal"_s,
+                moneyText(r.pricePerGallon, r.currency, 3, request.locale),
+                moneyText(bunkeringLineTotal(r), r.currency, 2, request.locale), orDash(r.invoiceNumber)};
         })};
 }
 
@@ -181,12 +182,13 @@ QString shipsLogSubtitle(qsizetype count, const ReportRequest &request)
 OutputTable shipsLogPDF(const QList<ShipsLogEntry> &entries, const ReportRequest &request)
 {
     return {titled(u"Ship's Log"_s, request), shipsLogSubtitle(entries.size(), request),
-        {{u"Date"_s, 64}, {u"Captain"_s, 78}, {u"From"_s, 86}, {u"To"_s, 86}, {u"Dist (nm)"_s, 52}, {u"Hours"_s, 46},
-            {u"Fuel (gal)"_s, 52}, {u"Crew"_s, 34}, {u"Weather"_s, 60}, {u"Sea"_s, 50}, {u"Notes"_s, 110}},
+        {{u"Date"_s, 64, whole}, {u"Captain"_s, 78}, {u"From"_s, 86}, {u"To"_s, 86}, {u"Dist (nm)"_s, 52, whole},
+            {u"Hours"_s, 46, whole}, {u"Fuel (gal)"_s, 52, whole}, {u"Crew"_s, 34, whole}, {u"Weather"_s, 60},
+            {u"Sea"_s, 50}, {u"Notes"_s, 110}},
         rowsOf(entries, [&](const ShipsLogEntry &e) {
             return QStringList {request.formatDate(e.date), orDash(e.skipper), orDash(e.departurePort),
-                orDash(e.arrivalPort), fixedOrDash(e.distanceNM, 1), fixedOrDash(e.hoursUnderway, 1),
-                fixedOrDash(e.fuelUsedGallons, 1), QString::number(e.crewCount), rawValue(e.weather),
+                orDash(e.arrivalPort), fixedOrDash(e.distanceNM, 1, request), fixedOrDash(e.hoursUnderway, 1, request),
+                fixedOrDash(e.fuelUsedGallons, 1, request), QString::number(e.crewCount), rawValue(e.weather),
                 rawValue(e.seaState), e.notes};
         })};
 }
@@ -197,8 +199,8 @@ OutputTable ismSafetyLogPDF(const QList<ISMRecord> &records, const ReportRequest
 {
     return {titled(u"ISM Safety Log"_s, request),
         exported(request) + separator + QString::number(records.size()) + u" checks"_s,
-        {{u"Date"_s, 85}, {u"Check"_s, 160}, {u"Category"_s, 110}, {u"Status"_s, 90}, {u"By"_s, 90},
-            {u"Next Due"_s, 85}, {u"Notes"_s, 95}},
+        {{u"Date"_s, 85, whole}, {u"Check"_s, 160}, {u"Category"_s, 110}, {u"Status"_s, 90}, {u"By"_s, 90},
+            {u"Next Due"_s, 85, whole}, {u"Notes"_s, 95}},
         rowsOf(records, [&](const ISMRecord &r) {
             return QStringList {request.formatDate(r.completedDate), r.displayTitle(), r.displayCategory(),
                 r.passed ? u"✅ Passed"_s : u"❌ NC"_s, r.completedBy,
@@ -210,8 +212,8 @@ OutputTable marpolLogPDF(const QList<MarpolRecord> &records, const ReportRequest
 {
     return {titled(u"MARPOL Compliance Log"_s, request),
         exported(request) + separator + QString::number(records.size()) + u" entries"_s,
-        {{u"Date"_s, 75}, {u"Type"_s, 100}, {u"Category"_s, 110}, {u"Qty"_s, 55}, {u"Disposal Method"_s, 130},
-            {u"Port"_s, 85}, {u"Receipt #"_s, 70}, {u"Signed By"_s, 75}},
+        {{u"Date"_s, 75, whole}, {u"Type"_s, 100}, {u"Category"_s, 110}, {u"Qty"_s, 55, whole},
+            {u"Disposal Method"_s, 130}, {u"Port"_s, 85}, {u"Receipt #"_s, 70, whole}, {u"Signed By"_s, 75}},
         rowsOf(records, [&](const MarpolRecord &r) {
             return QStringList {request.formatDate(r.date), rawValue(r.recordType), r.displayCategory(), r.quantity,
                 rawValue(r.disposalMethod), r.port, r.receiptNumber, orDash(r.signedBy)};
@@ -222,7 +224,8 @@ OutputTable gmdssLogPDF(const QList<GMDSSTestLog> &logs, const ReportRequest &re
 {
     return {titled(u"GMDSS Compliance Log"_s, request),
         exported(request) + separator + QString::number(logs.size()) + u" entries"_s,
-        {{u"Date"_s, 90}, {u"Test Type"_s, 200}, {u"Result"_s, 110}, {u"Performed By"_s, 130}, {u"Notes"_s, 130}},
+        {{u"Date"_s, 90, whole}, {u"Test Type"_s, 200}, {u"Result"_s, 110}, {u"Performed By"_s, 130},
+            {u"Notes"_s, 130}},
         rowsOf(logs, [&](const GMDSSTestLog &l) {
             return QStringList {request.formatDate(l.date), rawValue(l.testType), rawValue(l.result),
                 orDash(l.performedBy), orDash(l.notes)};
@@ -246,8 +249,8 @@ QList<QStringList> contactReportRows(const QList<ShipContact> &contacts)
 OutputTable contactsPDF(const QList<ShipContact> &contacts, const ReportRequest &request)
 {
     return {titled(u"Contacts"_s, request), exported(request) + separator + counted(contacts.size(), u"contact"_s),
-        {{u"Name"_s, 110}, {u"Role"_s, 80}, {u"Company"_s, 100}, {u"Phone"_s, 85}, {u"Mobile"_s, 85}, {u"Email"_s, 120},
-            {u"Port / Location"_s, 80}, {u"Auth. Dealer"_s, 60}},
+        {{u"Name"_s, 110}, {u"Role"_s, 80}, {u"Company"_s, 100}, {u"Phone"_s, 85, whole}, {u"Mobile"_s, 85, whole},
+            {u"Email"_s, 120, whole}, {u"Port / Location"_s, 80}, {u"Auth. Dealer"_s, 60}},
         contactReportRows(contacts)};
 }
 
@@ -275,20 +278,21 @@ QString voyagePlansSubtitle(qsizetype count, const ReportRequest &request)
 OutputTable voyagePlansPDF(const QList<VoyagePlan> &plans, const QList<Vessel> &vessels, const ReportRequest &request)
 {
     return {titled(u"Voyage Plans"_s, request), voyagePlansSubtitle(plans.size(), request),
-        {{u"Plan Name"_s, 115}, {u"Date Created"_s, 75}, {u"Vessel"_s, 80}, {u"Legs"_s, 35}, {u"Route"_s, 160},
-            {u"Total NM"_s, 55}, {u"Total Hours"_s, 60}, {u"Fuel Needed"_s, 60}, {u"Notes"_s, 80}},
+        {{u"Plan Name"_s, 115}, {u"Date Created"_s, 75, whole}, {u"Vessel"_s, 80}, {u"Legs"_s, 35, whole},
+            {u"Route"_s, 160}, {u"Total NM"_s, 55, whole}, {u"Total Hours"_s, 60, whole}, {u"Fuel Needed"_s, 60, whole},
+            {u"Notes"_s, 80}},
         rowsOf(plans, [&](const VoyagePlan &p) {
             // The same distance as the CSV and the plan's hours and fuel: with waypoints, the route's.
             return QStringList {p.planName, request.formatDate(p.dateCreated),
                 vesselName(vessels, p.vesselID).value_or(dash), QString::number(p.legs.size()), routeText(p.legs),
-                fixed(p.totalDistanceNM(), 1) + u" NM"_s, fixed(p.totalHours(), 1) + u" hrs"_s,
-                fixed(p.totalFuelNeeded(), 0) + u" gal"_s, orDash(p.notes)};
+                fixed(p.totalDistanceNM(), 1, request) + u" NM"_s, fixed(p.totalHours(), 1, request) + u" hrs"_s,
+                fixed(p.totalFuelNeeded(), 0, request) + u" gal"_s, orDash(p.notes)};
         })};
 }
 
 // ---- Subscriptions
 
-QString annualisedTotalText(const QList<SubscriptionAccount> &accounts)
+QString annualisedTotalText(const QList<SubscriptionAccount> &accounts, const QLocale &locale)
 {
     CurrencyTotals totals;
     for (const SubscriptionAccount &account : accounts) {
@@ -296,7 +300,7 @@ QString annualisedTotalText(const QList<SubscriptionAccount> &accounts)
         if (const std::optional<double> annual = account.annualCost())
             totals.add(account.currency, *annual);
     }
-    return totals.text(0);
+    return totals.text(2, locale);
 }
 
 OutputTable subscriptionsPDF(
@@ -304,15 +308,15 @@ OutputTable subscriptionsPDF(
 {
     return {u"Subscriptions & Accounts"_s,
         exported(request) + separator + counted(accounts.size(), u"account"_s) + separator + u"Annualised total "_s
-            + annualisedTotalText(accounts),
-        {{u"Service"_s, 140}, {u"Category"_s, 95}, {u"Vessel"_s, 90}, {u"Username"_s, 130}, {u"Acct #"_s, 90},
-            {u"Cost"_s, 55}, {u"Cycle"_s, 60}, {u"Renewal"_s, 75}},
+            + annualisedTotalText(accounts, request.locale),
+        {{u"Service"_s, 140}, {u"Category"_s, 95}, {u"Vessel"_s, 90}, {u"Username"_s, 130}, {u"Acct #"_s, 90, whole},
+            {u"Cost"_s, 55, whole}, {u"Cycle"_s, 60}, {u"Renewal"_s, 75, whole}},
         rowsOf(accounts, [&](const SubscriptionAccount &a) {
             const std::optional<QString> vessel = a.vesselID ? vesselName(vessels, *a.vesselID) : std::nullopt;
             return QStringList {a.serviceName.isEmpty() ? u"Unnamed Subscription"_s : a.serviceName,
                 rawValue(a.category), vessel.value_or(u"All vessels"_s), orDash(a.username), orDash(a.accountNumber),
-                a.monthlyCost ? moneyText(*a.monthlyCost, a.currency, 0) : dash, rawValue(a.billingCycle),
-                a.renewalDate ? request.formatDate(*a.renewalDate) : dash};
+                a.monthlyCost ? moneyText(*a.monthlyCost, a.currency, 2, request.locale) : dash,
+                rawValue(a.billingCycle), a.renewalDate ? request.formatDate(*a.renewalDate) : dash};
         })};
 }
 

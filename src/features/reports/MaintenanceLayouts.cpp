@@ -1,6 +1,7 @@
 #include "features/reports/MaintenanceLayouts.h"
 
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "model/TaskCategory.h"
 #include "model/TaskEnums.h"
 #include "platform/AttachmentStore.h"
@@ -12,15 +13,18 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+constexpr auto whole = PDFTableExporter::Fit::whole;
+
 namespace reports {
 
 namespace {
 
 const QString dash = u"—"_s;
 
-QString money(double amount)
+// A service record's money as every screen and page shows it (records carry no currency: dollars).
+QString money(double amount, const ReportRequest &request)
 {
-    return u'$' + Formatting::number(amount, 2);
+    return LocaleFormat::money(amount, u"USD", 2, request.locale);
 }
 
 QString pdfDate(DateTexts &dates, const std::optional<QDateTime> &date)
@@ -33,10 +37,11 @@ QString titled(const QString &report, const ReportRequest &request)
     return report + u" — "_s + request.vesselName;
 }
 
-QList<PDFTableExporter::Column> openResolvedColumns(const QString &fifth, double fifthWidth, double notesWidth)
+QList<PDFTableExporter::Column> openResolvedColumns(
+    const QString &fifth, double fifthWidth, PDFTableExporter::Fit fifthFit, double notesWidth)
 {
-    return {{u"Date"_s, 80}, {u"Title"_s, 180}, {u"Category"_s, 100}, {u"Status"_s, 70}, {fifth, fifthWidth},
-        {u"Notes"_s, notesWidth}};
+    return {{u"Date"_s, 80, whole}, {u"Title"_s, 180}, {u"Category"_s, 100}, {u"Status"_s, 70},
+        {fifth, fifthWidth, fifthFit}, {u"Notes"_s, notesWidth}};
 }
 
 QStringList openResolvedCSV(const QString &header, const OpenAndClosed &items, const QString &resolvedStatus,
@@ -176,7 +181,9 @@ DetailedHistoryItem serviceHistoryDetailedEntry(const ServiceLog &log, const Mai
     entry.taskTitle = log.taskTitle;
     entry.category = rawValue(log.category);
     entry.engineHours = log.engineHoursAtService;
-    entry.cost = log.cost;
+    // The record's whole cost, parts included, as its register and detail show it.
+    const double total = log.totalCost();
+    entry.cost = total > 0 ? std::optional(total) : log.cost;
     entry.equipment = lookups.equipmentText(log);
     entry.notes = log.technicianNotes;
     if (const MaintenanceTask *task = lookups.task(log.taskID)) {
@@ -300,8 +307,8 @@ OutputTable maintenanceTasksPDF(const QList<MaintenanceTask> &tasks, const Repor
     DateTexts dates(request);
     OutputTable table;
     table.title = titled(u"Maintenance Tasks"_s, request);
-    table.columns = {{u"Title"_s, 180}, {u"Category"_s, 110}, {u"Due Date"_s, 85}, {u"Recurs"_s, 60}, {u"Status"_s, 75},
-        {u"Notes"_s, 200}};
+    table.columns = {{u"Title"_s, 180}, {u"Category"_s, 110}, {u"Due Date"_s, 85, whole}, {u"Recurs"_s, 60, whole},
+        {u"Status"_s, 75}, {u"Notes"_s, 200}};
     table.rows.reserve(tasks.size());
     for (const MaintenanceTask &task : tasks) {
         table.rows.append({task.title, rawValue(task.category), pdfDate(dates, task.dueDate),
@@ -317,12 +324,14 @@ OutputTable serviceHistoryPDF(const QList<ServiceLog> &logs, const ReportRequest
     DateTexts dates(request);
     OutputTable table;
     table.title = titled(u"Service History"_s, request);
-    table.columns
-        = {{u"Date"_s, 85}, {u"Task"_s, 180}, {u"Category"_s, 110}, {u"Cost"_s, 70}, {u"Technician Notes"_s, 270}};
+    table.columns = {{u"Date"_s, 85, whole}, {u"Task"_s, 180}, {u"Category"_s, 110}, {u"Cost"_s, 70, whole},
+        {u"Technician Notes"_s, 270}};
     table.rows.reserve(logs.size());
     for (const ServiceLog &log : logs) {
+        // The record's whole cost, parts included, as its register and detail show it.
+        const double total = log.totalCost();
         table.rows.append({dates(log.completedDate), log.taskTitle, rawValue(log.category),
-            log.cost ? money(*log.cost) : dash, log.technicianNotes});
+            total > 0 ? money(total, request) : dash, log.technicianNotes});
     }
     table.subtitle = exportedSubtitle(request, table.rows.size(), u"records"_s);
     return table;
@@ -333,7 +342,7 @@ OutputTable squawkPDF(const OpenAndClosed &squawks, const ReportRequest &request
     DateTexts dates(request);
     OutputTable table;
     table.title = titled(u"Squawks & Deficiencies"_s, request);
-    table.columns = openResolvedColumns(u"Priority"_s, 60, 220);
+    table.columns = openResolvedColumns(u"Priority"_s, 60, PDFTableExporter::Fit::text, 220);
     table.rows = datedRowsNewestFirst(
         squawks,
         [&](const MaintenanceTask &task) {
@@ -353,7 +362,7 @@ OutputTable warrantyPDF(const OpenAndClosed &claims, const ReportRequest &reques
     DateTexts dates(request);
     OutputTable table;
     table.title = titled(u"Warranty Claims"_s, request);
-    table.columns = openResolvedColumns(u"Cost"_s, 70, 210);
+    table.columns = openResolvedColumns(u"Cost"_s, 70, whole, 210);
     table.rows = datedRowsNewestFirst(
         claims,
         [&](const MaintenanceTask &task) {
@@ -363,7 +372,7 @@ OutputTable warrantyPDF(const OpenAndClosed &claims, const ReportRequest &reques
         [&](const ServiceLog &log) {
             const double total = log.totalCost();
             return QStringList {dates(log.completedDate), log.taskTitle, rawValue(log.category), u"✅ Closed"_s,
-                total > 0 ? money(total) : dash, log.technicianNotes};
+                total > 0 ? money(total, request) : dash, log.technicianNotes};
         });
     table.subtitle = exportedSubtitle(request, table.rows.size(), u"items"_s);
     return table;
@@ -383,10 +392,10 @@ OutputTable vesselSummaryPDF(const std::optional<VesselSummary> &summary, const 
     table.title = u"Vessel Summary — "_s + vessel->name;
     table.subtitle = u"Exported "_s + request.formatDate(request.exportDate);
     table.columns = {{u"Specification"_s, 220}, {u"Value"_s, 500}};
-    const auto hours = [](double value) { return Formatting::number(value, 1) + u" hrs"_s; };
+    const auto figure = [&request](double value) { return LocaleFormat::number(value, 1, request.locale); };
+    const auto hours = [&figure](double value) { return figure(value) + u" hrs"_s; };
     table.rows = {{u"Vessel Name"_s, vessel->name}, {u"Type"_s, vessel->type},
-        {u"Length"_s, Formatting::number(vessel->lengthFeet, 1) + u" ft"_s},
-        {u"Primary Engine Hours"_s, hours(vessel->engineHours)}};
+        {u"Length"_s, figure(vessel->lengthFeet) + u" ft"_s}, {u"Primary Engine Hours"_s, hours(vessel->engineHours)}};
     const std::pair<QString, double> meters[] = {{u"Engine 2 Hours"_s, vessel->engine2Hours},
         {u"Engine 3 Hours"_s, vessel->engine3Hours}, {u"Generator 1 Hours"_s, vessel->generator1Hours},
         {u"Generator 2 Hours"_s, vessel->generator2Hours}, {u"Hydraulic Hours"_s, vessel->hydraulicHours}};

@@ -16,18 +16,19 @@ qint64 countOf(const QList<Record> &source, const Accepts &accepts)
     return qint64(std::count_if(source.cbegin(), source.cend(), accepts));
 }
 
-qint64 yardCount(ReportType type, const AppViewModel &vm, const std::optional<QUuid> &vessel)
+qint64 yardCount(ReportType type, const ReportsState &state, const AppViewModel &vm, const std::optional<QUuid> &vessel)
 {
-    const QList<YardPeriod> periods = yardPeriodsOfVessel(vm, vessel);
+    // The periods as the export narrows them, so that the count is the rows of the file; the
+    // work-order detail report lists every work order, whatever the filters.
+    const QList<YardPeriod> periods = type == ReportType::yardWorkOrderDetail ? yardPeriodsOfVessel(vm, vessel)
+                                                                              : filteredYardPeriods(state, vm, vessel);
     qint64 count = 0;
     for (const YardPeriod &period : periods) {
         switch (type) {
         case ReportType::yardWorkOrderDetail:
-        case ReportType::yardWorkOrders: count += period.workOrders.size(); break;
+        case ReportType::yardWorkOrders:
+        case ReportType::yardBudget: count += period.workOrders.size(); break;
         case ReportType::yardPunchList: count += period.punchList.size(); break;
-        case ReportType::yardBudget:
-            count += countOf(period.workOrders, [](const WorkOrder &order) { return order.quotedCost.has_value(); });
-            break;
         default: ++count; break;
         }
     }
@@ -72,7 +73,7 @@ qint64 recordCount(ReportType type, const ReportsState &state, const AppViewMode
     case ReportType::yardWorkOrders:
     case ReportType::yardPunchList:
     case ReportType::yardBudget:
-    case ReportType::yardFullReport: return yardCount(type, vm, resolveExportVessel(vessel, vm));
+    case ReportType::yardFullReport: return yardCount(type, state, vm, resolveExportVessel(vessel, vm));
     }
     return 0;
 }

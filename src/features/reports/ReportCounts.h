@@ -18,9 +18,9 @@ struct ReportsState;
 // report the vessel's guests; subscriptions count every account not archived, the full fleet
 // every vessel.
 //
-// The yard reports count the periods, work orders, punch-list items or quoted work orders of the
-// vessel their export is for (the centre's vessel, else the first of the fleet), not narrowed by
-// the work-order choices.
+// The yard reports count the rows their export holds: the periods, or the work orders (one budget
+// row each) or punch-list items the yard filters let through, of the vessel their export is for
+// (the centre's vessel, else the first of the fleet).
 //
 // One pass over one or two lists; nothing is copied or sorted.
 qint64 recordCount(ReportType type, const ReportsState &state, const AppViewModel &vm);

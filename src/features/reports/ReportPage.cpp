@@ -14,6 +14,7 @@
 #include "features/reports/ReportsView.h"
 #include "features/reports/YardPickers.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 
@@ -328,7 +329,7 @@ PickerRow passageRow(const ShipsLogEntry &entry)
     row.title = port(entry.departurePort) + u" → "_s + port(entry.arrivalPort);
     const QLocale locale;
     const QDateTime local = entry.date.toTimeZone(Clock::timeZone());
-    row.subtitle = locale.toString(local.date(), QLocale::ShortFormat) + u", "_s
+    row.subtitle = locale.toString(local.date(), LocaleFormat::dateFormat(locale)) + u", "_s
         + locale.toString(local.time(), QLocale::ShortFormat);
     if (!entry.crewRoster.isEmpty())
         row.counts.append({entry.crewRoster.size(), u"person.3.fill"_s});

@@ -3,10 +3,10 @@
 #include "features/reports/ReportFilters.h"
 #include "features/reports/ReportsState.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 #include "store/YardPeriodStore.h"
 
-#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -157,30 +157,15 @@ bool profileBelongsToVessel(const VesselProfile &profile, const std::optional<Ve
     return vessel && profile.vesselID == vessel->id;
 }
 
-VoyagePlanFilter voyagePlanFilter(const ReportsState &state)
+VoyagePlanFilter voyagePlanFilter(const ReportsState &state, const QLocale &locale)
 {
     VoyagePlanFilter filter;
 
-    const QString distance = state.voyageMinDistanceText.trimmed();
-    if (!distance.isEmpty()) {
-        QLocale c = QLocale::c();
-        c.setNumberOptions(QLocale::RejectGroupSeparator);
-        bool ok = false;
-        const double value = c.toDouble(distance, &ok);
-        if (ok && std::isfinite(value))
-            filter.minDistanceNM = value;
-    }
-
-    const QString legs = state.voyageMinLegsText.trimmed();
-    const qsizetype digitsFrom = legs.startsWith(u'+') || legs.startsWith(u'-') ? 1 : 0;
-    const bool wellFormed = legs.size() > digitsFrom
-        && std::all_of(legs.cbegin() + digitsFrom, legs.cend(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
-    if (wellFormed) {
-        bool ok = false;
-        const qint64 value = legs.toLongLong(&ok, 10);
-        if (ok)
-            filter.minLegs = value;
-    }
+    // Typed in the filter fields, as the user's locale writes numbers (or with a point).
+    filter.minDistanceNM = LocaleFormat::readNumber(state.voyageMinDistanceText, locale);
+    const std::optional<double> legs = LocaleFormat::readNumber(state.voyageMinLegsText, locale);
+    if (legs && std::trunc(*legs) == *legs && std::abs(*legs) < 9.0e18)
+        filter.minLegs = qint64(*legs);
 
     filter.search = state.voyageNotesContains.trimmed().toLower();
     return filter;
@@ -382,13 +367,6 @@ std::optional<VesselProfile> profileOfVessel(const AppViewModel &vm, const std::
             return profile;
     }
     return std::nullopt;
-}
-
-QString vesselLengthText(const std::optional<Vessel> &vessel)
-{
-    if (!vessel)
-        return {};
-    return QString::asprintf("%.1f ft", vessel->lengthFeet);
 }
 
 QList<YardPeriod> yardPeriodsOfVessel(const AppViewModel &vm, const std::optional<QUuid> &vessel)

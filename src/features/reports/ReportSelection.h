@@ -115,15 +115,15 @@ bool isOpenWarrantyClaim(const MaintenanceTask &task, const std::optional<QUuid>
 bool isClosedWarrantyClaim(const ServiceLog &log, const std::optional<QUuid> &vessel);
 bool profileBelongsToVessel(const VesselProfile &profile, const std::optional<Vessel> &vessel);
 
-// The voyage plan filters as typed: a minimum distance (a number with a full stop, trimmed), a
-// minimum number of legs (a whole number with an optional sign, trimmed) and a search text
-// (trimmed, lower-cased). Text that does not parse sets no minimum.
+// The voyage plan filters as typed: a minimum distance and a minimum number of legs (a whole
+// number), both read as `locale` writes numbers or with a point, and a search text (trimmed,
+// lower-cased). Text that reads as no such number sets no minimum.
 struct VoyagePlanFilter {
     std::optional<double> minDistanceNM;
     std::optional<qint64> minLegs;
     QString search;
 };
-VoyagePlanFilter voyagePlanFilter(const ReportsState &state);
+VoyagePlanFilter voyagePlanFilter(const ReportsState &state, const QLocale &locale = QLocale());
 
 // ---- Selections, one per report ----------------------------------------------------------------
 // `vessel` is the export vessel for a file and the centre vessel for the count and the pickers.
@@ -202,8 +202,6 @@ std::optional<VesselSummary> vesselSummary(const ReportsState &state, const AppV
 std::optional<Vessel> vesselWithID(const AppViewModel &vm, const std::optional<QUuid> &vessel);
 // The first profile of the list that belongs to `vessel`.
 std::optional<VesselProfile> profileOfVessel(const AppViewModel &vm, const std::optional<Vessel> &vessel);
-// "%.1f ft" of the vessel's length; empty without a vessel.
-QString vesselLengthText(const std::optional<Vessel> &vessel);
 
 // ---- Yard --------------------------------------------------------------------------------------
 

@@ -1,8 +1,14 @@
 #include "features/reports/YardOutputs.h"
 
 #include "features/reports/ReportSelection.h"
+#include "model/LocaleFormat.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
+
+constexpr auto whole = PDFTableExporter::Fit::whole;
 
 namespace reports::yard {
 
@@ -10,6 +16,7 @@ namespace {
 
 const QString dash = u"—"_s;
 
+// Amounts as a CSV cell holds them: whole units, a point, no grouping and no currency sign.
 QString money(double value)
 {
     return QString::asprintf("%.0f", value);
@@ -23,6 +30,26 @@ QString variance(double quoted, double actual)
 QString optionalMoney(const std::optional<double> &value, const QString &absent)
 {
     return value ? money(*value) : absent;
+}
+
+// Amounts as a page shows them: in their currency, in the user's locale.
+QString pageMoney(double value, const QString &currency, const ReportRequest &request)
+{
+    return LocaleFormat::money(value, currency, 2, request.locale);
+}
+
+QString pageMoney(const std::optional<double> &value, const QString &currency, const ReportRequest &request)
+{
+    return value ? pageMoney(*value, currency, request) : dash;
+}
+
+QString pageVariance(double quoted, double actual, const QString &currency, const ReportRequest &request)
+{
+    // The sign is always written before the amount, also for no difference.
+    const double difference = actual - quoted;
+    const QString magnitude = pageMoney(std::abs(difference), currency, request);
+    const bool below = difference < 0 && magnitude != pageMoney(0.0, currency, request);
+    return (below ? request.locale.negativeSign() : request.locale.positiveSign()) + magnitude;
 }
 
 QString pdfDate(const std::optional<QDateTime> &date, const ReportRequest &request)
@@ -124,13 +151,13 @@ QString subtitle(const QList<YardPeriod> &periods, const ReportRequest &request)
 OutputTable overviewPDF(const QList<YardPeriod> &periods, const ReportRequest &request)
 {
     OutputTable table {u"Yard & Refit Overview — "_s + request.vesselName, subtitle(periods, request),
-        {{u"Period Name"_s, 110}, {u"Yard"_s, 100}, {u"Status"_s, 65}, {u"Start"_s, 70}, {u"End"_s, 70},
-            {u"WOs"_s, 35}, {u"Punch"_s, 40}, {u"Budget Est."_s, 70}},
+        {{u"Period Name"_s, 110}, {u"Yard"_s, 100}, {u"Status"_s, 65}, {u"Start"_s, 70, whole}, {u"End"_s, 70, whole},
+            {u"WOs"_s, 35, whole}, {u"Punch"_s, 40, whole}, {u"Budget Est."_s, 70, whole}},
         {}};
     for (const YardPeriod &p : periods)
         table.rows.append({p.name, p.yardName, rawValue(p.status), pdfDate(p.startDate, request),
             pdfDate(p.endDate, request), QString::number(p.workOrders.size()), QString::number(p.punchList.size()),
-            optionalMoney(p.estimatedCost, dash)});
+            pageMoney(p.estimatedCost, p.currency, request)});
     return table;
 }
 
@@ -138,12 +165,13 @@ OutputTable workOrdersPDF(const QList<YardPeriod> &periods, const ReportRequest 
 {
     OutputTable table {u"Work Orders — "_s + request.vesselName, subtitle(periods, request),
         {{u"Period"_s, 100}, {u"Work Order"_s, 130}, {u"Trade"_s, 70}, {u"Contractor"_s, 100}, {u"Status"_s, 65},
-            {u"Priority"_s, 55}, {u"Quoted"_s, 55}, {u"Actual"_s, 55}},
+            {u"Priority"_s, 55}, {u"Quoted"_s, 55, whole}, {u"Actual"_s, 55, whole}},
         {}};
     for (const YardPeriod &p : periods) {
         for (const WorkOrder &o : p.workOrders)
-            table.rows.append({p.name, o.title, rawValue(o.trade), o.contractor, rawValue(o.status),
-                rawValue(o.priority), optionalMoney(o.quotedCost, dash), optionalMoney(o.actualCost, dash)});
+            table.rows.append(
+                {p.name, o.title, rawValue(o.trade), o.contractor, rawValue(o.status), rawValue(o.priority),
+                    pageMoney(o.quotedCost, currencyOf(o), request), pageMoney(o.actualCost, currencyOf(o), request)});
     }
     return table;
 }
@@ -152,10 +180,15 @@ OutputTable punchListPDF(const QList<YardPeriod> &periods, const ReportRequest &
 {
     OutputTable table {u"Punch List — "_s + request.vesselName, subtitle(periods, request),
         {{u"Period"_s, 100}, {u"Item"_s, 160}, {u"Assigned To"_s, 90}, {u"Trade"_s, 70}, {u"Priority"_s, 55},
-            {u"Status"_s, 60}, {u"Resolved"_s, 80}},
+            {u"Status"_s, 60}, {u"Resolved"_s, 80, whole}},
         {}};
     for (const YardPeriod &p : periods) {
-        for (const PunchListItem &i : p.punchList)
+        // Most severe first (the priorities are declared from low to critical), as the punch list
+        // report on screen lists them; equal priorities keep their stored order.
+        QList<PunchListItem> items = p.punchList;
+        std::stable_sort(items.begin(), items.end(),
+            [](const PunchListItem &a, const PunchListItem &b) { return a.priority > b.priority; });
+        for (const PunchListItem &i : std::as_const(items))
             table.rows.append({p.name, i.title, i.assignedTo, rawValue(i.trade), rawValue(i.priority),
                 resolvedText(i), pdfDate(i.resolvedDate, request)});
     }
@@ -165,18 +198,16 @@ OutputTable punchListPDF(const QList<YardPeriod> &periods, const ReportRequest &
 OutputTable budgetPDF(const QList<YardPeriod> &periods, const ReportRequest &request)
 {
     OutputTable table {u"Yard Budget — "_s + request.vesselName, subtitle(periods, request),
-        {{u"Period"_s, 100}, {u"Trade"_s, 80}, {u"Work Order"_s, 140}, {u"Quoted"_s, 65}, {u"Actual"_s, 65},
-            {u"Variance"_s, 65}},
+        {{u"Period"_s, 100}, {u"Trade"_s, 80}, {u"Work Order"_s, 140}, {u"Quoted"_s, 65, whole},
+            {u"Actual"_s, 65, whole}, {u"Variance"_s, 65, whole}},
         {}};
-    // Amounts of different currencies in one table are told apart by their codes.
-    const bool severalCurrencies = quotedTotals(periods).size() > 1;
     for (const YardPeriod &p : periods) {
         for (const WorkOrder &o : p.workOrders) {
-            const QString code = severalCurrencies ? currencyOf(o) + u' ' : QString();
+            const QString code = currencyOf(o);
             const double quoted = o.quotedCost.value_or(0);
             const double actual = o.actualCost.value_or(0);
-            table.rows.append({p.name, rawValue(o.trade), o.title, code + money(quoted), code + money(actual),
-                code + variance(quoted, actual)});
+            table.rows.append({p.name, rawValue(o.trade), o.title, pageMoney(quoted, code, request),
+                pageMoney(actual, code, request), pageVariance(quoted, actual, code, request)});
         }
     }
     return table;

@@ -11,6 +11,7 @@
 #include "features/reports/ReportWriter.h"
 #include "features/reports/ReportsState.h"
 #include "features/reports/YardOutputs.h"
+#include "model/LocaleFormat.h"
 #include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 
@@ -54,31 +55,13 @@ QString YardTotals::punchText() const
     return QString::number(openPunchItems) + u" open / "_s + QString::number(punchItems);
 }
 
-QString YardTotals::formatQuotedTotal(double value, const QLocale &locale)
-{
-    if (!std::isfinite(value))
-        return QString::asprintf("%.0f", value);
-    // The decimal style: grouped, up to three decimals, no trailing zeros.
-    QString text = locale.toString(value, 'f', 3);
-    const QString point = locale.decimalPoint();
-    if (text.contains(point)) {
-        while (text.endsWith(locale.zeroDigit()))
-            text.chop(locale.zeroDigit().size());
-        if (text.endsWith(point))
-            text.chop(point.size());
-    }
-    return text.isEmpty() ? QString::asprintf("%.0f", value) : text;
-}
-
 QString YardTotals::quotedText(const QLocale &locale) const
 {
     if (quoted.isEmpty())
-        return formatQuotedTotal(0, locale);
-    if (quoted.size() == 1)
-        return formatQuotedTotal(quoted.first().second, locale);
+        return LocaleFormat::money(0, u"USD", 2, locale);
     QStringList parts;
     for (const auto &[code, total] : quoted)
-        parts.append(code + u' ' + formatQuotedTotal(total, locale));
+        parts.append(LocaleFormat::money(total, code, 2, locale));
     return parts.join(u"  ·  "_s);
 }
 

@@ -33,10 +33,8 @@ struct YardTotals {
     static YardTotals of(const QList<YardPeriod> &periods);
     // "3 open / 10".
     QString punchText() const;
-    // One amount in the decimal style of the locale (grouping, no currency sign): "12,500.5".
-    static QString formatQuotedTotal(double value, const QLocale &locale = QLocale());
-    // The formatted total when every work order is in one currency; one figure per currency, code
-    // first, joined by "  ·  " when they are in several ("USD 1,200  ·  EUR 800"); "0" for none.
+    // The quoted total in its currency as every screen shows money; one amount per currency joined
+    // by "  ·  " when they are in several ("$1,200.00  ·  €800.00"); zero dollars for none.
     QString quotedText(const QLocale &locale = QLocale()) const;
 };
 

@@ -7,6 +7,8 @@
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/Typography.h"
+#include "app/widgets/RecordColumns.h"
 #include "features/service_history/HistoryExport.h"
 #include "features/service_history/HistoryTableDelegate.h"
 #include "features/service_history/HistoryTableModel.h"
@@ -135,7 +137,7 @@ EquipmentServiceHistoryView::EquipmentServiceHistoryView(
     m_table->horizontalHeader()->setSortIndicator(ServiceLogTable::date, Qt::DescendingOrder);
     for (int hidden : {int(ServiceLogTable::equipment), int(ServiceLogTable::category), int(ServiceLogTable::type)})
         m_table->setColumnHidden(hidden, true);
-    m_table->setColumnWidth(ServiceLogTable::date, 110);
+    m_table->setColumnWidth(ServiceLogTable::date, std::max(110, mediumDateColumnWidth(ui::Text::body, 12)));
     m_table->setColumnWidth(ServiceLogTable::task, 240);
     m_table->setColumnWidth(ServiceLogTable::hours, 80);
     m_table->setColumnWidth(ServiceLogTable::cost, 80);

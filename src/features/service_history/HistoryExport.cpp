@@ -12,6 +12,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+constexpr auto whole = PDFTableExporter::Fit::whole;
+
 namespace HistoryExport {
 
 namespace {
@@ -173,8 +175,8 @@ QString excelCsv(const QList<ServiceLog> &logs, const EquipmentIndex &equipment)
 
 QList<PDFTableExporter::Column> pdfColumns()
 {
-    return {{u"Date"_s, 72}, {u"Task"_s, 140}, {u"Equipment"_s, 110}, {u"Category"_s, 90}, {u"Eng Hrs"_s, 55},
-        {u"Cost"_s, 55}, {u"Completed By"_s, 90}, {u"Notes"_s, 90}};
+    return {{u"Date"_s, 72, whole}, {u"Task"_s, 140}, {u"Equipment"_s, 110}, {u"Category"_s, 90},
+        {u"Eng Hrs"_s, 55, whole}, {u"Cost"_s, 55, whole}, {u"Completed By"_s, 90}, {u"Notes"_s, 90}};
 }
 
 QStringList pdfCells(const ServiceLog &log, const EquipmentIndex &equipment)

@@ -13,7 +13,9 @@
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
+#include "app/ui/Typography.h"
 #include "app/widgets/ExportFilterSheet.h"
+#include "app/widgets/RecordColumns.h"
 #include "app/widgets/SummaryCard.h"
 #include "features/service_history/HistoryExport.h"
 #include "features/service_history/HistoryTableDelegate.h"
@@ -39,6 +41,10 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Applies the filters from anywhere in the screen; the Apply button's tooltip names it as the
+// desktop writes keys.
+const QKeySequence applyKey(QKeyCombination(Qt::ControlModifier, Qt::Key_Return));
 
 // One date preset of the panel: a radio symbol and the preset's label, without button chrome.
 class PresetRow : public QAbstractButton {
@@ -131,7 +137,7 @@ HistoryView::HistoryView(AppViewModel &store, QWidget *parent)
     connect(&store, &AppViewModel::vesselsChanged, this, [this] { refreshVessel(); });
     connect(&store, &AppViewModel::equipmentChanged, this, [this] { syncControls(); });
 
-    auto *apply = new QShortcut(QKeySequence(u"Ctrl+Return"_s), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    auto *apply = new QShortcut(applyKey, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(apply, &QShortcut::activated, this, [this] {
         if (hasUnappliedChanges())
             applyFilters();
@@ -167,6 +173,7 @@ QList<ServiceLog> HistoryView::filteredLogs() const
 QWidget *HistoryView::buildFilterPanel()
 {
     auto *panel = new ui::Card(this);
+    panel->setObjectName(u"historyFilters"_s);
     panel->setFill(ui::ColorRole::surface);
     panel->setOutline(std::nullopt);
     panel->setRadius(0);
@@ -309,7 +316,7 @@ QWidget *HistoryView::buildApplyBar()
     m_apply->setRadius(7);
     m_apply->setPadding(12, 7);
     m_apply->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_apply->setToolTip(u"Apply Filters (Ctrl+Return)"_s);
+    m_apply->setToolTip(u"Apply Filters (%1)"_s.arg(applyKey.toString(QKeySequence::NativeText)));
     connect(m_apply, &QPushButton::clicked, this, &HistoryView::applyFilters);
     column->addWidget(m_apply);
     m_unapplied = new ui::Label(u"Unapplied changes — click to filter"_s, ui::Text::caption, ui::Tint::orange, bar);
@@ -435,6 +442,8 @@ QWidget *HistoryView::buildBody()
     static constexpr int ideal[] = {105, 220, 180, 140, 110, 90, 80, 130};
     for (int column = 0; column < int(std::size(ideal)); ++column)
         m_table->setColumnWidth(column, ideal[column]);
+    m_table->setColumnWidth(
+        ServiceLogTable::date, std::max(ideal[ServiceLogTable::date], mediumDateColumnWidth(ui::Text::body, 12)));
     m_proxy->setSortRole(Qt::DisplayRole);
     connect(
         m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {

@@ -8,12 +8,15 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+constexpr auto whole = PDFTableExporter::Fit::whole;
+
 namespace ShipsLogEntryPDF {
 
 QList<PDFTableExporter::Column> columns()
 {
-    return {{u"Date"_s, 82}, {u"From"_s, 90}, {u"To"_s, 90}, {u"Dist (NM)"_s, 56}, {u"Hrs Underway"_s, 70},
-        {u"Fuel (gal)"_s, 58}, {u"Eng Hrs"_s, 52}, {u"Weather"_s, 62}, {u"Sea"_s, 52}, {u"Captain"_s, 90}};
+    return {{u"Date"_s, 82, whole}, {u"From"_s, 90}, {u"To"_s, 90}, {u"Dist (NM)"_s, 56, whole},
+        {u"Hrs Underway"_s, 70, whole}, {u"Fuel (gal)"_s, 58, whole}, {u"Eng Hrs"_s, 52, whole}, {u"Weather"_s, 62},
+        {u"Sea"_s, 52}, {u"Captain"_s, 90}};
 }
 
 QStringList row(const ShipsLogEntry &entry)

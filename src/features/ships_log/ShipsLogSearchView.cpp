@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
+
+constexpr auto whole = PDFTableExporter::Fit::whole;
 using ui::ColorRole;
 namespace Text = ui::Text;
 
@@ -33,8 +35,8 @@ namespace ShipsLogSearchExport {
 
 QList<PDFTableExporter::Column> columns()
 {
-    return {{u"Date"_s, 72}, {u"Vessel"_s, 90}, {u"Departure"_s, 90}, {u"Arrival"_s, 90}, {u"Captain"_s, 82},
-        {u"Weather"_s, 60}, {u"Sea"_s, 52}, {u"Hrs"_s, 40}, {u"Notes"_s, 100}};
+    return {{u"Date"_s, 72, whole}, {u"Vessel"_s, 90}, {u"Departure"_s, 90}, {u"Arrival"_s, 90}, {u"Captain"_s, 82},
+        {u"Weather"_s, 60}, {u"Sea"_s, 52}, {u"Hrs"_s, 40, whole}, {u"Notes"_s, 100}};
 }
 
 QStringList row(const ShipsLogEntry &entry, const QString &vesselName)

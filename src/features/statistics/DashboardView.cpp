@@ -14,6 +14,7 @@
 #include "model/LocaleFormat.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
+#include "store/UserName.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -69,7 +70,9 @@ QValueAxis *moneyAxis(double maximum)
 {
     auto *axis = new QValueAxis;
     axis->setRange(0, maximum > 0 ? maximum * 1.1 : 1);
-    axis->setLabelFormat(u"$%.0f"_s);
+    // The dollar sign where the user's locale puts it ("$1,405", "1.405 $"), around the figure the
+    // chart writes in the locale.
+    axis->setLabelFormat(LocaleFormat::money(1, u"USD", 0).replace(u"1"_s, u"%.0f"_s));
     axis->setTitleText(u"Cost"_s);
     return axis;
 }
@@ -175,7 +178,7 @@ void DashboardView::redraw()
     const auto selected = m_vm.selectedVessel();
     m_vesselName->setText(selected ? selected->name : QString());
     const auto email = m_vm.defaults().string(u"sb_user_email"_s);
-    m_greeting->setText(HomeFigures::greeting(Clock::now(), Clock::timeZone(), QString(), email));
+    m_greeting->setText(HomeFigures::greeting(Clock::now(), Clock::timeZone(), UserName::given(m_vm), email));
     m_email->setText(email.value_or(QString()));
 
     const QList<ServiceLog> logs = m_vm.selectedVesselLogs();

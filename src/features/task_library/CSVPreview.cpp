@@ -17,14 +17,12 @@ qsizetype CSVPreview::validCount() const
 CSVPreview parseCSVPreview(const QString &text)
 {
     CSVPreview preview;
-    const CsvReader::Document document = CsvReader::parse(text);
+    const TaskCSVText read = readTaskCSV(text);
+    const CsvReader::Document &document = read.document;
+    const QStringList &headers = read.headers;
     preview.problems = document.problems;
     if (document.rows.size() < 2)
         return preview;
-
-    QStringList headers;
-    for (const QString &cell : document.rows.first().cells)
-        headers.append(CsvReader::trimSpacesAndTabs(cell).toLower());
 
     for (qsizetype r = 1; r < document.rows.size(); ++r) {
         const CsvReader::Row &source = document.rows[r];

@@ -4,6 +4,8 @@
 #include "model/LocaleFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
+
+constexpr auto whole = PDFTableExporter::Fit::whole;
 using namespace TaskListTexts;
 
 namespace RecurringTaskExports {
@@ -67,8 +69,8 @@ QString excelText(const QList<MaintenanceTask> &tasks, const Hours &hours)
 
 QList<PDFTableExporter::Column> pdfColumns()
 {
-    return {{u"Task"_s, 180}, {u"Category"_s, 100}, {u"Due Date"_s, 100}, {u"Interval"_s, 130}, {u"Status"_s, 90},
-        {u"Next Due In"_s, 92}};
+    return {{u"Task"_s, 180}, {u"Category"_s, 100}, {u"Due Date"_s, 100, whole}, {u"Interval"_s, 130, whole},
+        {u"Status"_s, 90}, {u"Next Due In"_s, 92, whole}};
 }
 
 QStringList pdfRow(const MaintenanceTask &task, const Hours &hours)

@@ -3,6 +3,8 @@
 #include "features/task_library/TaskListTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
+
+constexpr auto whole = PDFTableExporter::Fit::whole;
 using namespace TaskListTexts;
 
 namespace TaskStatusListExports {
@@ -29,7 +31,7 @@ QString excelText(const QList<MaintenanceTask> &tasks, const Hours &hours)
 
 QList<PDFTableExporter::Column> pdfColumns()
 {
-    return {{u"Task"_s, 200}, {u"Category"_s, 120}, {u"Due Date"_s, 110}, {u"Status"_s, 100}, {u"Notes"_s, 162}};
+    return {{u"Task"_s, 200}, {u"Category"_s, 120}, {u"Due Date"_s, 110, whole}, {u"Status"_s, 100}, {u"Notes"_s, 162}};
 }
 
 QStringList pdfRow(const MaintenanceTask &task, const Hours &hours)

@@ -1,5 +1,6 @@
 #include "features/tasks/CompleteTaskView.h"
 
+#include "app/RightsAlert.h"
 #include "app/ui/Card.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
@@ -73,11 +74,14 @@ QLabel *caption(const QString &text, QWidget *parent)
     return new ui::Label(text, ui::Text::caption, ui::ColorRole::secondaryText, parent);
 }
 
-// The unit cost as typed: an optional leading "$" before the number.
+// The unit cost as typed: an optional "$" before the number, or after it where the user's locale
+// writes it there ("42,50 $").
 QString withoutDollar(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    return trimmed.startsWith(u'$') ? trimmed.mid(1) : trimmed;
+    if (trimmed.startsWith(u'$'))
+        return trimmed.mid(1);
+    return trimmed.endsWith(u'$') ? trimmed.chopped(1).trimmed() : trimmed;
 }
 
 } // namespace
@@ -235,7 +239,7 @@ QWidget *CompleteTaskView::buildTaskTab()
     costColumn->setSpacing(6);
     costColumn->addWidget(caption(u"Labor cost (optional)"_s, content));
     m_cost = new ui::NumberField(content);
-    m_cost->setPlaceholderText(u"$0.00"_s);
+    m_cost->setPlaceholderText(LocaleFormat::money(0));
     m_cost->setFixedWidth(120);
     costColumn->addWidget(m_cost);
     row->addLayout(costColumn);
@@ -802,8 +806,11 @@ void CompleteTaskView::showPhotoError(const QString &message)
 
 void CompleteTaskView::save()
 {
-    if (!m_vm.canEdit(AppTabPermissionKey::tasks))
+    if (!m_vm.canEdit(AppTabPermissionKey::tasks)) {
+        // The sheet was up when the member's rights changed: what was typed is not kept.
+        RightsAlert::show(this, u"complete tasks"_s);
         return;
+    }
     completeTask(m_vm, m_task, m_notes->toPlainText(), cost(), m_selectedEquipmentID, m_completedBy->text(), m_parts,
         meterReadings());
     accept();

@@ -594,7 +594,7 @@ void MainTaskView::present(Sheet which)
         return;
     if (which == Sheet::hoursEditor && !VesselRights::canChange(m_vm))
         return;
-    if (which == Sheet::complete && !m_completeTarget)
+    if (which == Sheet::complete && (!m_completeTarget || !rights().canEdit))
         return;
     QDialog *dialog = makeSheet(which);
     if (!dialog)
@@ -721,6 +721,7 @@ void MainTaskView::refreshRights()
     m_addTask->setVisible(canAdd);
     m_addShortcut->setEnabled(canAdd);
     m_hoursStrip->setEditable(VesselRights::canChange(m_vm));
+    m_list->viewport()->update(); // the rows' completion and snooze buttons follow the rights
 }
 
 void MainTaskView::refreshChips()

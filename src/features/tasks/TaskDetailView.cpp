@@ -1,5 +1,6 @@
 #include "features/tasks/TaskDetailView.h"
 
+#include "app/RightsAlert.h"
 #include "app/ui/Badge.h"
 #include "app/ui/Divider.h"
 #include "app/ui/FormRow.h"
@@ -148,12 +149,8 @@ TaskDetailView::TaskDetailView(AppViewModel &vm, MaintenanceTask task, QWidget *
     root->addWidget(new ui::Divider(this));
     buildBody(root);
 
-    const TaskRights rights = TaskRights::of(m_vm);
-    // The member sees only what they may do; the actions check again.
-    m_editButton->setVisible(rights.canEdit);
-    m_deleteButton->setVisible(rights.canDelete);
-    m_notesEditor->setReadOnly(!rights.canEdit);
-    m_photosGroup->setEditable(rights.canEdit);
+    refreshRights();
+    connect(&m_vm, &AppViewModel::accountMembersChanged, this, &TaskDetailView::refreshRights);
 
     // The status badge follows the meters of the selected vessel.
     connect(&m_vm, &AppViewModel::vesselsChanged, this, &TaskDetailView::refreshBadges);
@@ -166,6 +163,16 @@ TaskDetailView::TaskDetailView(AppViewModel &vm, MaintenanceTask task, QWidget *
 }
 
 TaskDetailView::~TaskDetailView() = default;
+
+void TaskDetailView::refreshRights()
+{
+    const TaskRights rights = TaskRights::of(m_vm);
+    // The member sees only what they may do; the actions check again.
+    m_editButton->setVisible(rights.canEdit);
+    m_deleteButton->setVisible(rights.canDelete);
+    m_notesEditor->setReadOnly(!rights.canEdit);
+    m_photosGroup->setEditable(rights.canEdit);
+}
 
 void TaskDetailView::buildHeader(QVBoxLayout *root)
 {
@@ -597,8 +604,13 @@ void TaskDetailView::beginEditing()
 
 void TaskDetailView::saveEdits()
 {
-    if (!m_isEditing || !TaskRights::of(m_vm).canEdit)
+    if (!m_isEditing)
         return;
+    if (!TaskRights::of(m_vm).canEdit) {
+        // The form was up when the member's rights changed.
+        RightsAlert::show(this, u"change tasks"_s);
+        return;
+    }
     // The form's fields over the task as the edit began; only what differs from it is written,
     // onto the task as stored now.
     MaintenanceTask task = m_opened;
@@ -690,8 +702,11 @@ void TaskDetailView::saveAndClose()
     m_closed = true;
     // Closing writes the notes typed in read mode, and nothing else, onto the task as stored now.
     const QString notes = m_notesEditor->toPlainText();
-    if (TaskRights::of(m_vm).canEdit && notes != m_opened.notes) {
-        if (const MaintenanceTask *stored = m_vm.collection<MaintenanceTask>().find(m_opened.id)) {
+    if (notes != m_opened.notes) {
+        if (!TaskRights::of(m_vm).canEdit) {
+            // Typed before the member's rights changed: not written, and not in silence.
+            RightsAlert::show(parentWidget(), u"change tasks"_s);
+        } else if (const MaintenanceTask *stored = m_vm.collection<MaintenanceTask>().find(m_opened.id)) {
             MaintenanceTask task = *stored;
             task.notes = notes;
             m_vm.updateTask(task);

@@ -135,6 +135,8 @@ private:
     void buildBody(QVBoxLayout *root);
     QWidget *buildEditForm(QWidget *parent);
     void refresh();
+    // Offers the edit, delete, notes and photo controls the member may use now.
+    void refreshRights();
     void refreshBadges();
     void refreshSchedule();
     void applyKindToRecurrenceRows();

@@ -6,6 +6,7 @@
 #include "app/ui/Theme.h"
 #include "features/tasks/TaskListModels.h"
 #include "features/tasks/TaskLooks.h"
+#include "features/tasks/TaskRights.h"
 #include "model/Clock.h"
 #include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
@@ -241,8 +242,15 @@ TaskRowDelegate::Part TaskRowDelegate::partAt(
     return l.frame.contains(point) ? Part::row : Part::none;
 }
 
+bool TaskRowDelegate::offersChanges() const
+{
+    return TaskRights::of(m_vm).canEdit;
+}
+
 QString TaskRowDelegate::toolTip(Part part, const MaintenanceTask &task) const
 {
+    if (part == Part::snooze && !offersChanges())
+        return {};
     switch (part) {
     case Part::notes: return task.notes.isEmpty() ? QString() : u"Has notes"_s;
     case Part::attachments: return TaskRowDelegate::attachmentTooltip(task.photoData.size() + task.photoPaths.size());
@@ -312,9 +320,14 @@ void TaskRowDelegate::paintTask(QPainter &painter, const QRect &rect, const Main
     }
     if (l.snoozed)
         painter.setOpacity(snoozedOpacity);
+    const double rowOpacity = painter.opacity();
+    // The buttons that change the task, as a disabled control looks.
+    const double buttonOpacity = offersChanges() ? rowOpacity : rowOpacity * 0.35;
 
+    painter.setOpacity(buttonOpacity);
     paintSymbol(painter, l.complete, completeSize, task.isCompleted ? u"checkmark.circle.fill"_s : u"circle"_s,
         task.isCompleted ? ui::Ink(ui::Tint::green) : statusInk, widget);
+    painter.setOpacity(rowOpacity);
 
     const QFont font = titleFont(task);
     painter.setFont(font);
@@ -347,8 +360,10 @@ void TaskRowDelegate::paintTask(QPainter &painter, const QRect &rect, const Main
         photos > 0 ? ui::Ink(ColorRole::secondaryText) : unlit, widget);
     paintSymbol(painter, l.priority, cellSymbol, u"exclamationmark.triangle.fill"_s,
         task.priority == TaskPriority::high ? ui::Ink(ui::Tint::red) : unlit, widget);
+    painter.setOpacity(buttonOpacity);
     paintSymbol(painter, l.snooze, 12, l.snoozed ? u"bell.slash.fill"_s : u"bell"_s,
         l.snoozed ? ui::Ink(ui::Tint::orange) : ui::Ink(ColorRole::secondaryText).withAlpha(0.5), widget);
+    painter.setOpacity(rowOpacity);
 
     if (!task.isCompleted) {
         ui::KitOption status = badgeOption(TaskRowDelegate::statusText(l.status, task.daysUntilDue()), statusInk, 0.1);
@@ -373,6 +388,8 @@ bool TaskRowDelegate::editorEvent(
         return true;
     }
     const QUuid id = index.data(TaskSectionModel::TaskIdRole).value<QUuid>();
+    if ((part == Part::complete || part == Part::snooze) && !offersChanges())
+        return true; // a disabled button: the click goes nowhere
     switch (part) {
     case Part::none:
     case Part::header: return false;

@@ -17,7 +17,9 @@ class AppViewModel;
 // Paints the rows of the task list (TaskSectionModel): a category header (chevron, symbol, name,
 // count), or a task row — completion button, title and meta line, kind badge, the notes / photos /
 // priority indicators, the snooze button and the status badge — faded while snoozed. Clicks on the
-// row's buttons and on the row itself come out as signals; the list's owner acts on them.
+// row's buttons and on the row itself come out as signals; the list's owner acts on them. The
+// completion and snooze buttons change the task: for a member who may not edit tasks they are
+// drawn faint and answer no click.
 class TaskRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -53,6 +55,8 @@ public:
     QString statusBadgeText(const MaintenanceTask &task) const;
     bool isLit(Part indicator, const MaintenanceTask &task) const;
     double opacity(const MaintenanceTask &task) const;
+    // Whether the completion and snooze buttons work for the signed-in member.
+    bool offersChanges() const;
 
     // Where `part` lies on the row of `index` drawn in `rect`; empty when the row has no such part.
     QRect partRect(Part part, const QModelIndex &index, const QRect &rect, const QWidget *widget) const;

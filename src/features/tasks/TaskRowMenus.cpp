@@ -43,13 +43,16 @@ void deleteTask(AppViewModel &vm, const QUuid &taskID)
 void fillSnoozeMenu(QMenu *menu, AppViewModel &vm, const QUuid &taskID, bool withUnsnoozeFirst)
 {
     AppViewModel *store = &vm;
+    // Shown to everyone, usable by a member who may edit tasks.
+    const bool mayEdit = TaskRights::of(vm).canEdit;
     if (withUnsnoozeFirst) {
-        menu->addAction(u"Un-snooze"_s, menu, [store, taskID] { unsnooze(*store, taskID); });
+        menu->addAction(u"Un-snooze"_s, menu, [store, taskID] { unsnooze(*store, taskID); })->setEnabled(mayEdit);
         menu->addSeparator();
     }
     for (const SnoozeChoice &choice : snoozeChoices) {
         const int days = choice.days;
-        menu->addAction(QString::fromUtf8(choice.title), menu, [store, taskID, days] { snooze(*store, taskID, days); });
+        menu->addAction(QString::fromUtf8(choice.title), menu, [store, taskID, days] { snooze(*store, taskID, days); })
+            ->setEnabled(mayEdit);
     }
 }
 
@@ -73,11 +76,14 @@ QMenu *contextMenu(AppViewModel &vm, const MaintenanceTask &task, std::function<
     menu->addSeparator();
     QMenu *snoozeSub = menu->addMenu(u"Snooze"_s);
     fillSnoozeMenu(snoozeSub, vm, id, false);
-    if (TaskRowDelegate::isSnoozed(task, Clock::now()))
-        menu->addAction(u"Un-snooze"_s, menu, [store, id] { unsnooze(*store, id); });
+    if (TaskRowDelegate::isSnoozed(task, Clock::now())) {
+        menu->addAction(u"Un-snooze"_s, menu, [store, id] { unsnooze(*store, id); })
+            ->setEnabled(TaskRights::of(vm).canEdit);
+    }
     menu->addSeparator();
     QAction *remove = menu->addAction(u"Delete task"_s, menu, [store, id] { deleteTask(*store, id); });
     remove->setObjectName(u"deleteTaskAction"_s);
+    remove->setEnabled(TaskRights::of(vm).canDelete);
     remove->setIcon(ui::symbolIcon(u"trash"_s, ui::Tint::red));
     return menu;
 }

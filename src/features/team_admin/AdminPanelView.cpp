@@ -14,6 +14,8 @@
 #include "features/team_admin/AdminClient.h"
 #include "features/team_admin/AdminUserSheets.h"
 #include "features/team_admin/UserStatsSheet.h"
+#include "model/Clock.h"
+#include "model/LocaleFormat.h"
 
 #include <QAbstractTableModel>
 #include <QGridLayout>
@@ -45,7 +47,7 @@ QString describe(const std::exception &error)
 
 QString mediumDate(const std::optional<QDateTime> &date, const QString &none)
 {
-    return date ? QLocale().toString(date->toLocalTime().date(), QLocale::ShortFormat) : none;
+    return date ? QLocale().toString(date->toTimeZone(Clock::timeZone()).date(), LocaleFormat::dateFormat()) : none;
 }
 
 ui::Tint statusTint(const QString &name)
@@ -145,7 +147,9 @@ public:
         case 2: return QString::number(row.vessels);
         case 3: return QString::number(row.tasks);
         case 4:
-            return row.lastActive ? QLocale().toString(row.lastActive->toLocalTime(), QLocale::ShortFormat) : u"—"_s;
+            return row.lastActive
+                ? QLocale().toString(row.lastActive->toTimeZone(Clock::timeZone()), LocaleFormat::dateTimeFormat())
+                : u"—"_s;
         case 5: return row.appVersion.value_or(u"—"_s);
         default: return {};
         }
@@ -337,11 +341,10 @@ QList<std::pair<QString, QList<Tile>>> tileGroups(const GlobalStats &s)
                 {u"Ship's log"_s, count(s.shipsLog7d), ui::Tint::purple, u"book.pages.fill"_s},
                 {u"Bunkering"_s, count(s.bunkering7d), ui::Tint::green, u"fuelpump.fill"_s}}},
         {u"Money & Storage"_s,
-            {{u"Subs annualised"_s, QString::asprintf("$%.0f", s.subscriptionsAnnualUSD), purple,
-                 u"dollarsign.circle.fill"_s},
-                {u"Lifetime fuel spend"_s, QString::asprintf("$%.0f", s.fuelSpendLifetimeUSD), ui::Tint::green,
+            {{u"Subs annualised"_s, LocaleFormat::money(s.subscriptionsAnnualUSD), purple, u"dollarsign.circle.fill"_s},
+                {u"Lifetime fuel spend"_s, LocaleFormat::money(s.fuelSpendLifetimeUSD), ui::Tint::green,
                     u"dollarsign.circle.fill"_s},
-                {u"Lifetime gallons"_s, QString::asprintf("%.0f", s.fuelGallonsLifetime), ui::Tint::green,
+                {u"Lifetime gallons"_s, LocaleFormat::number(s.fuelGallonsLifetime, 0), ui::Tint::green,
                     u"drop.fill"_s},
                 {u"Task photos"_s, count(s.storageTaskPhotos), ui::Tint::orange, u"photo.fill"_s},
                 {u"Cert files"_s, count(s.storageCertAttachments), ui::Tint::indigo, u"doc.fill"_s},

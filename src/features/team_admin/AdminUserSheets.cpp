@@ -8,6 +8,7 @@
 #include "app/ui/Typography.h"
 #include "cloud/CloudError.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -94,7 +95,7 @@ void AdminUserSheetBase::build(const QString &symbol, const QString &title, cons
     ui::setTextStyle(m_hasExpiry, ui::Text::body);
     m_expiry = new QDateEdit;
     m_expiry->setCalendarPopup(true);
-    m_expiry->setDisplayFormat(u"MMM d, yyyy"_s);
+    m_expiry->setDisplayFormat(LocaleFormat::dateFormat());
     m_dayCount = new ui::Label(QString(), ui::Text::footnote, ui::Tint::orange);
     m_error = new ui::Label(QString(), ui::Text::subheadline, ui::Tint::red);
     m_error->setObjectName(u"adminSheetError"_s);

@@ -15,6 +15,7 @@
 #include "features/team_admin/TeamRules.h"
 #include "model/Clock.h"
 #include "model/CoordinateFormat.h"
+#include "model/Coordinates.h"
 #include "model/Formatting.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
@@ -71,7 +72,7 @@ QString PreferencesView::coordinateExample(const QString &formatRaw)
 {
     if (formatRaw == rawValue(CoordinateFormat::dms))
         return formatCoordinateDMS(exampleLatitude, true) + u"  "_s + formatCoordinateDMS(exampleLongitude, false);
-    return QString::asprintf("%.4f, %.4f", exampleLatitude, exampleLongitude);
+    return Coordinates::formatDecimalPair(exampleLatitude, exampleLongitude, 4);
 }
 
 PreferencesView::PreferencesView(AppViewModel &store, std::function<void()> onClose, ViewOptionsStore &viewOptions,

@@ -240,6 +240,12 @@ void ProfileForm::reload()
     }
 }
 
+void ProfileForm::setEditable(bool editable)
+{
+    for (const auto &[field, editor] : std::as_const(m_editors))
+        editor->setReadOnly(!editable);
+}
+
 QLineEdit *ProfileForm::editorOf(Field field) const
 {
     for (const auto &[f, editor] : m_editors) {

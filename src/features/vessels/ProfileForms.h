@@ -55,6 +55,8 @@ public:
     ProfileForm(ProfileSection section, VesselProfile &profile, QWidget *parent = nullptr);
 
     void reload();
+    // Read-only for a member who may not change the profile.
+    void setEditable(bool editable);
     // The text field bound to `field` (none when this section does not show it).
     QLineEdit *editorOf(Field field) const;
     // The fields this section shows, in screen order.

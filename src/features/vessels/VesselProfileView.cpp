@@ -238,6 +238,8 @@ void VesselSettingsView::refreshHeader()
     const bool canChange = VesselRights::canChange(m_store);
     m_save->setVisible(m_dirty && canChange);
     m_history->setEditable(canChange);
+    for (ProfileForm *form : std::as_const(m_forms))
+        form->setEditable(canChange);
     m_photoButton->setVisible(canChange);
     m_removePhoto->setVisible(canChange && m_photoFrame->hasPhoto());
 }

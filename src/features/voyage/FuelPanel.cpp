@@ -4,8 +4,9 @@
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/Typography.h"
-#include "features/voyage/NumberField.h"
+#include "features/voyage/PlanNumberField.h"
 #include "features/voyage/VoyageFigures.h"
+#include "model/LocaleFormat.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -120,14 +121,14 @@ FuelPanel::FuelPanel(std::function<VoyagePlan &()> plan, QWidget *parent) : ui::
     refresh();
 }
 
-NumberField *FuelPanel::addInput(
+PlanNumberField *FuelPanel::addInput(
     QVBoxLayout *column, const QString &label, double VoyagePlan::*member, const QString &unit, bool percent)
 {
     auto *line = new QHBoxLayout;
     line->setSpacing(6);
     auto *name = new ui::Label(label, Text::callout, ColorRole::secondaryText, this);
     line->addWidget(name, 1);
-    auto *field = new NumberField([this, member] { return m_plan().*member; },
+    auto *field = new PlanNumberField([this, member] { return m_plan().*member; },
         [this, member, label](double value) {
             VoyagePlan &plan = m_plan();
             const double before = plan.*member;
@@ -143,7 +144,7 @@ NumberField *FuelPanel::addInput(
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field->setAccessibleName(label);
     ui::setTextStyle(field, Text::callout.medium());
-    connect(field, &QLineEdit::editingFinished, this, [this] {
+    connect(field, &PlanNumberField::edited, this, [this] {
         refresh();
         emit changed();
     });
@@ -175,27 +176,35 @@ ui::Label *FuelPanel::addSummary(QVBoxLayout *column, const QString &label, bool
     return value;
 }
 
+void FuelPanel::setEditable(bool editable)
+{
+    for (PlanNumberField *field : std::as_const(m_fields))
+        field->setReadOnly(!editable);
+}
+
 void FuelPanel::refresh()
 {
     const VoyagePlan &plan = m_plan();
-    for (NumberField *field : std::as_const(m_fields))
+    for (PlanNumberField *field : std::as_const(m_fields))
         field->refresh();
     const VoyageFigures::FuelBudget b = VoyageFigures::fuelBudget(plan);
     const auto set = [this](const QString &key, const QString &text) { m_values.value(key)->setText(text); };
-    set(u"Total Fuel"_s, QString::asprintf("%.1f gal / %.1f L", b.totalFuel, b.totalFuel * litresPerGallon));
-    set(u"Unusable"_s, QString::asprintf("%.1f gal", b.unusable));
-    set(u"Available"_s, QString::asprintf("%.1f gal", b.available));
-    set(u"Total Distance"_s, QString::asprintf("%.1f NM", plan.totalDistanceNM()));
-    set(u"Total Hours"_s, QString::asprintf("%.1f hrs", plan.totalHours()));
+    const auto figure = [](double value, int decimals) { return LocaleFormat::number(value, decimals); };
+    set(u"Total Fuel"_s,
+        VoyageFigures::gallons(b.totalFuel) + u" / "_s + figure(b.totalFuel * litresPerGallon, 1) + u" L"_s);
+    set(u"Unusable"_s, VoyageFigures::gallons(b.unusable));
+    set(u"Available"_s, VoyageFigures::gallons(b.available));
+    set(u"Total Distance"_s, figure(plan.totalDistanceNM(), 1) + u" NM"_s);
+    set(u"Total Hours"_s, figure(plan.totalHours(), 1) + u" hrs"_s);
     set(u"Total Minutes"_s, VoyageFigures::totalMinutesText(plan));
-    set(u"Days Underway"_s, QString::asprintf("%.2f days", plan.totalHours() / 24));
+    set(u"Days Underway"_s, figure(plan.totalHours() / 24, 2) + u" days"_s);
     set(u"Eng Fuel Needed"_s, VoyageFigures::gallons(plan.totalEngineFuel()));
     set(u"Gen Fuel Needed"_s, VoyageFigures::gallons(plan.totalGeneratorFuel()));
     set(u"Total Needed"_s, VoyageFigures::gallons(b.needed));
     set(u"Fuel Added"_s, VoyageFigures::gallons(b.fuelAdded));
     set(u"Reserve"_s, VoyageFigures::gallons(b.reserve));
     set(u"Surplus/Deficit"_s, VoyageFigures::gallons(b.surplus));
-    set(u"Est. Cost"_s, u"$"_s + VoyageFigures::formatMoney(b.cost));
+    set(u"Est. Cost"_s, VoyageFigures::money(b.cost));
     const bool go = b.go();
     m_values.value(u"Total Needed"_s)->setInk(go ? ui::Ink(ColorRole::text) : ui::Ink(ui::Tint::red));
     m_values.value(u"Surplus/Deficit"_s)->setInk(go ? ui::Tint::green : ui::Tint::red);
@@ -239,7 +248,7 @@ QColor FuelPanel::valueColor(const QString &label) const
     return summary ? summary->textColor() : QColor();
 }
 
-NumberField *FuelPanel::field(const QString &label) const
+PlanNumberField *FuelPanel::field(const QString &label) const
 {
     return m_fields.value(label);
 }

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class NumberField;
+class PlanNumberField;
 class QVBoxLayout;
 namespace ui {
 class Badge;
@@ -25,12 +25,14 @@ public:
     explicit FuelPanel(std::function<VoyagePlan &()> plan, QWidget *parent = nullptr);
 
     void refresh();
+    // Whether the fuel figures take typing; a plan the member may not save is shown read-only.
+    void setEditable(bool editable);
 
     // The value shown beside a summary label ("Total Fuel", "Surplus/Deficit", "Leg 2"), and
     // the field beside an input label ("Fuel Onboard", "Contingency").
     QString value(const QString &label) const;
     QColor valueColor(const QString &label) const;
-    NumberField *field(const QString &label) const;
+    PlanNumberField *field(const QString &label) const;
     QString verdict() const;
     QStringList legLines() const;
 
@@ -40,11 +42,11 @@ signals:
 
 private:
     ui::Label *addSummary(QVBoxLayout *column, const QString &label, bool emphasised);
-    NumberField *addInput(
+    PlanNumberField *addInput(
         QVBoxLayout *column, const QString &label, double VoyagePlan::*field, const QString &unit, bool percent);
 
     std::function<VoyagePlan &()> m_plan;
-    QMap<QString, NumberField *> m_fields;
+    QMap<QString, PlanNumberField *> m_fields;
     QMap<QString, ui::Label *> m_values;
     QVBoxLayout *m_legRows;
     QList<QWidget *> m_legLines;

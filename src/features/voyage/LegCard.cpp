@@ -6,12 +6,14 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
 #include "app/ui/Typography.h"
-#include "features/voyage/NumberField.h"
+#include "features/voyage/PlanNumberField.h"
 #include "features/voyage/VoyageFigures.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -103,8 +105,24 @@ LegCard::LegCard(std::function<VoyageLeg &()> leg, QWidget *parent)
     header->addWidget(m_departToggle);
     m_departPicker = new QDateTimeEdit(m_header);
     m_departPicker->setCalendarPopup(true);
-    m_departPicker->setDisplayFormat(u"yyyy-MM-dd HH:mm"_s);
+    m_departPicker->setDisplayFormat(LocaleFormat::dateTimeFormat());
     m_departPicker->setTimeSpec(Qt::LocalTime);
+    {
+        // The field sizes itself for its earliest and latest moments, whose digits can be narrower
+        // than others in the kit's font: room for the same text with the widest digits.
+        m_departPicker->ensurePolished();
+        const QFontMetrics metrics(m_departPicker->font());
+        const QString latest
+            = m_departPicker->locale().toString(m_departPicker->maximumDateTime(), m_departPicker->displayFormat());
+        QString widest = latest;
+        for (QChar &c : widest) {
+            if (c.isDigit())
+                c = u'0';
+        }
+        const int missing = metrics.horizontalAdvance(widest) - metrics.horizontalAdvance(latest);
+        if (missing > 0)
+            m_departPicker->setMinimumWidth(m_departPicker->sizeHint().width() + missing);
+    }
     header->addWidget(m_departPicker);
     connect(m_departToggle, &QCheckBox::toggled, this, [this](bool on) {
         VoyageLeg &l = m_leg();
@@ -151,10 +169,10 @@ LegCard::LegCard(std::function<VoyageLeg &()> leg, QWidget *parent)
             frame->setRadius(6);
             auto *inFrame = new QHBoxLayout(frame);
             inFrame->setContentsMargins(8, 0, 8, 0);
-            NumberField *field = nullptr;
+            PlanNumberField *field = nullptr;
             switch (i) {
             case 0:
-                field = new NumberField(
+                field = new PlanNumberField(
                     [this] {
                         const VoyageLeg &l = m_leg();
                         return l.waypoints.size() >= 2 ? l.routeDistanceNM() : l.distanceNM;
@@ -166,19 +184,19 @@ LegCard::LegCard(std::function<VoyageLeg &()> leg, QWidget *parent)
                     1, frame);
                 break;
             case 1:
-                field = new NumberField(
+                field = new PlanNumberField(
                     [this] { return m_leg().speedKnots; }, [this](double v) { m_leg().speedKnots = v; }, 1, frame);
                 break;
             case 2:
-                field = new NumberField([this] { return m_leg().engineBurnGPH; },
+                field = new PlanNumberField([this] { return m_leg().engineBurnGPH; },
                     [this](double v) { m_leg().engineBurnGPH = v; }, 1, frame);
                 break;
             case 3:
-                field = new NumberField(
+                field = new PlanNumberField(
                     [this] { return m_leg().generatorGPH; }, [this](double v) { m_leg().generatorGPH = v; }, 1, frame);
                 break;
             default:
-                field = new NumberField(
+                field = new PlanNumberField(
                     [this] { return m_leg().fuelAdded; }, [this](double v) { m_leg().fuelAdded = v; }, 1, frame);
                 break;
             }
@@ -186,7 +204,7 @@ LegCard::LegCard(std::function<VoyageLeg &()> leg, QWidget *parent)
             field->setAlignment(Qt::AlignCenter);
             ui::setTextStyle(field, Text::callout.semibold());
             field->setAccessibleName(QString(gridHeaders[i]).replace(u'\n', u' '));
-            connect(field, &QLineEdit::editingFinished, this, [this] {
+            connect(field, &PlanNumberField::edited, this, [this] {
                 refresh();
                 emit changed();
             });
@@ -288,7 +306,7 @@ void LegCard::refresh()
     if (!m_to->hasFocus())
         m_to->setText(l.toPort);
     const qsizetype n = l.waypoints.size();
-    NumberField *distance = m_fields[0];
+    PlanNumberField *distance = m_fields[0];
     distance->setEnabled(n < 2);
     distance->setToolTip(n < 2 ? u"Manual leg distance in nautical miles"_s
                                : u"Computed from %1 waypoints. Clear waypoints to enter manually."_s.arg(n));
@@ -296,12 +314,12 @@ void LegCard::refresh()
     const ui::Ink distanceInk = n < 2 ? ui::Ink(ColorRole::accent) : ui::Ink(legTint(l.legNumber));
     distanceFrame->setFill(distanceInk.withAlpha(0.10));
     distanceFrame->setOutline(distanceInk.withAlpha(0.5), 1.5);
-    for (NumberField *field : m_fields)
+    for (PlanNumberField *field : m_fields)
         field->refresh();
 
     const double hours = l.legHours();
-    m_figures[0]->setText(QString::asprintf("%.0f", hours * 60));
-    m_figures[1]->setText(QString::asprintf("%.2f", hours));
+    m_figures[0]->setText(LocaleFormat::number(hours * 60, 0));
+    m_figures[1]->setText(LocaleFormat::number(hours, 2));
     m_figures[2]->setText(VoyageFigures::etaText(l, Clock::timeZone()));
     m_figures[3]->setText(VoyageFigures::gallons(l.engineBurnGPH * hours));
     m_figures[4]->setText(VoyageFigures::gallons(l.generatorGPH * hours));
@@ -309,9 +327,24 @@ void LegCard::refresh()
     m_figures[6]->setText(VoyageFigures::gallons(l.generatorGPH * hours * 0.2));
     m_figures[7]->setText(VoyageFigures::gallons(l.engineBurnGPH * hours));
 
-    m_routeButton->setText(n > 0 ? u"Edit route"_s : u"Plan route on map"_s);
+    m_routeButton->setText(!m_editable ? u"Show route on map"_s : n > 0 ? u"Edit route"_s : u"Plan route on map"_s);
+    m_routeButton->setVisible(m_onRoute && (m_editable || n > 0));
     m_routeStatus->setText(VoyageFigures::routeStatusText(l));
-    m_clearRoute->setVisible(n > 0);
+    m_clearRoute->setVisible(m_editable && n > 0);
+}
+
+void LegCard::setEditable(bool editable)
+{
+    if (editable == m_editable)
+        return;
+    m_editable = editable;
+    m_from->setReadOnly(!editable);
+    m_to->setReadOnly(!editable);
+    m_departToggle->setEnabled(editable);
+    m_departPicker->setReadOnly(!editable);
+    for (PlanNumberField *field : std::as_const(m_fields))
+        field->setReadOnly(!editable);
+    refresh();
 }
 
 QString LegCard::figure(const QString &header) const
@@ -324,7 +357,7 @@ QString LegCard::figure(const QString &header) const
     return {};
 }
 
-NumberField *LegCard::numberField(const QString &header) const
+PlanNumberField *LegCard::numberField(const QString &header) const
 {
     for (int i = 0; i < firstFigure; ++i)
         if (QString(gridHeaders[i]).replace(u'\n', u' ') == header)

@@ -10,7 +10,7 @@
 #include <array>
 #include <functional>
 
-class NumberField;
+class PlanNumberField;
 class QCheckBox;
 class QDateTimeEdit;
 class QLineEdit;
@@ -32,6 +32,8 @@ public:
     void setRouteRequestHandler(std::function<void(const QUuid &)> handler);
     // Draws the figures, the route state and the fields from the leg again.
     void refresh();
+    // Whether the leg takes typing; a plan the member may not save is shown read-only.
+    void setEditable(bool editable);
 
     static ui::Tint legTint(int legNumber);
 
@@ -44,7 +46,7 @@ public:
     QString distanceHelp() const;
     QCheckBox *departToggle() const { return m_departToggle; }
     QDateTimeEdit *departPicker() const { return m_departPicker; }
-    NumberField *numberField(const QString &header) const;
+    PlanNumberField *numberField(const QString &header) const;
     QLineEdit *fromField() const { return m_from; }
     QLineEdit *toField() const { return m_to; }
     ui::PillButton *routeButton() const { return m_routeButton; }
@@ -64,6 +66,7 @@ private:
     std::function<VoyageLeg &()> m_leg;
     std::function<void(const QUuid &)> m_onRoute;
     int m_colorNumber = -1;
+    bool m_editable = true;
     QDateTime m_departValue;
     QWidget *m_header;
     ui::Badge *m_badge;
@@ -75,7 +78,7 @@ private:
     QWidget *m_gridValues;
     QList<QWidget *> m_headerCells;
     QList<QWidget *> m_valueCells;
-    QList<NumberField *> m_fields; // distance, speed, engine, generator, fuel added
+    QList<PlanNumberField *> m_fields; // distance, speed, engine, generator, fuel added
     QList<ui::Label *> m_figures; // minutes ... leg fuel consumed
     ui::Label *m_routeDistance;
     ui::PillButton *m_routeButton;

@@ -16,6 +16,7 @@
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
 #include "model/Coordinates.h"
+#include "model/LocaleFormat.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 
@@ -116,12 +117,12 @@ RoutePlannerSheet::RoutePlannerSheet(AppViewModel &vm, int legNumber, QList<Wayp
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(8, 8, 8, 8);
     bottom->setSpacing(6);
-    auto *library = new ui::PillButton(u"Library"_s, ColorRole::text, ui::Fill::bordered, side);
-    library->setSymbol(u"books.vertical"_s, 11);
-    library->setTextStyle(Text::footnote);
-    library->setToolTip(u"Add a waypoint from your saved library"_s);
-    connect(library, &QPushButton::clicked, this, &RoutePlannerSheet::presentLibrary);
-    bottom->addWidget(library);
+    m_library = new ui::PillButton(u"Library"_s, ColorRole::text, ui::Fill::bordered, side);
+    m_library->setSymbol(u"books.vertical"_s, 11);
+    m_library->setTextStyle(Text::footnote);
+    m_library->setToolTip(u"Add a waypoint from your saved library"_s);
+    connect(m_library, &QPushButton::clicked, this, &RoutePlannerSheet::presentLibrary);
+    bottom->addWidget(m_library);
     bottom->addStretch(1);
     m_clearAll = new ui::PillButton(u"Clear all"_s, ui::Ink(ui::Tint::red).withAlpha(0.8), ui::Fill::plain, side);
     m_clearAll->setTextStyle(Text::footnote);
@@ -160,13 +161,26 @@ RoutePlannerSheet::RoutePlannerSheet(AppViewModel &vm, int legNumber, QList<Wayp
     routeChanged();
 }
 
+void RoutePlannerSheet::setEditable(bool editable)
+{
+    m_editable = editable;
+    m_search->parentWidget()->setVisible(editable); // the field lives in its search line
+    m_library->setVisible(editable);
+    m_save->setVisible(editable);
+    if (!editable) {
+        m_results.clear();
+        showResults();
+    }
+    routeChanged();
+}
+
 QString RoutePlannerSheet::distanceSummary() const
 {
     if (m_route.size() < 2)
         return u"Add 2+ waypoints to compute distance"_s;
     VoyageLeg leg;
     leg.waypoints = m_route;
-    return u"%1 waypoints · %2 NM total"_s.arg(m_route.size()).arg(QString::asprintf("%.1f", leg.routeDistanceNM()));
+    return u"%1 waypoints · %2 NM total"_s.arg(m_route.size()).arg(LocaleFormat::number(leg.routeDistanceNM(), 1));
 }
 
 qsizetype RoutePlannerSheet::indexOf(const QUuid &id) const
@@ -196,6 +210,8 @@ void RoutePlannerSheet::bringIntoView(const Waypoint &added)
 
 void RoutePlannerSheet::addClickedPoint(double latitude, double longitude)
 {
+    if (!m_editable)
+        return;
     Waypoint w;
     w.name = u"Waypoint %1"_s.arg(m_route.size() + 1);
     w.latitude = latitude;
@@ -226,6 +242,8 @@ void RoutePlannerSheet::searchPlaces(const QString &text)
 
 void RoutePlannerSheet::addSearchResult(const FoundPlace &place)
 {
+    if (!m_editable)
+        return;
     Waypoint w;
     w.name = place.name.isEmpty() ? u"Waypoint %1"_s.arg(m_route.size() + 1) : place.name;
     w.latitude = place.latitude;
@@ -255,6 +273,8 @@ void RoutePlannerSheet::showResults()
 
 void RoutePlannerSheet::addSavedWaypoint(const QString &name, double latitude, double longitude, const QString &notes)
 {
+    if (!m_editable)
+        return;
     Waypoint w;
     w.name = name;
     w.latitude = latitude;
@@ -267,6 +287,8 @@ void RoutePlannerSheet::addSavedWaypoint(const QString &name, double latitude, d
 
 void RoutePlannerSheet::moveWaypointUp(const QUuid &id)
 {
+    if (!m_editable)
+        return;
     const qsizetype i = indexOf(id);
     if (i > 0) {
         m_route.swapItemsAt(i, i - 1);
@@ -276,6 +298,8 @@ void RoutePlannerSheet::moveWaypointUp(const QUuid &id)
 
 void RoutePlannerSheet::moveWaypointDown(const QUuid &id)
 {
+    if (!m_editable)
+        return;
     const qsizetype i = indexOf(id);
     if (i >= 0 && i + 1 < m_route.size()) {
         m_route.swapItemsAt(i, i + 1);
@@ -285,6 +309,8 @@ void RoutePlannerSheet::moveWaypointDown(const QUuid &id)
 
 void RoutePlannerSheet::removeWaypoint(const QUuid &id)
 {
+    if (!m_editable)
+        return;
     const qsizetype i = indexOf(id);
     if (i < 0)
         return;
@@ -295,6 +321,8 @@ void RoutePlannerSheet::removeWaypoint(const QUuid &id)
 
 void RoutePlannerSheet::clearAll()
 {
+    if (!m_editable)
+        return;
     m_route.clear();
     m_expandedNotes.clear();
     routeChanged();
@@ -330,6 +358,8 @@ void RoutePlannerSheet::saveToLibrary(const QUuid &id)
 
 void RoutePlannerSheet::presentLibrary()
 {
+    if (!m_editable)
+        return;
     if (m_sheet)
         return;
     auto *sheet = new LibraryPickerForRoute(
@@ -353,7 +383,7 @@ void RoutePlannerSheet::routeChanged()
     const bool enough = m_route.size() >= 2;
     m_save->setEnabled(enough);
     m_save->setToolTip(enough ? u"Save this route to the leg"_s : u"Add at least 2 waypoints to save a route"_s);
-    m_clearAll->setVisible(!m_route.isEmpty());
+    m_clearAll->setVisible(m_editable && !m_route.isEmpty());
     m_map->setRoute(m_route);
     rebuildRows();
 }
@@ -363,7 +393,7 @@ void RoutePlannerSheet::rebuildRows()
     MapSheetParts::clearRows(m_rowLayout);
     m_listStack->setCurrentIndex(m_route.isEmpty() ? 0 : 1);
     const QString format = WaypointLibrary::coordinateFormat(m_vm.defaults());
-    const bool mayAdd = m_vm.canAdd(AppTabPermissionKey::voyage);
+    const bool mayAdd = m_editable && m_vm.canAdd(AppTabPermissionKey::voyage);
     for (qsizetype i = 0; i < m_route.size(); ++i) {
         const Waypoint &w = m_route[i];
         const QUuid id = w.id;
@@ -393,18 +423,22 @@ void RoutePlannerSheet::rebuildRows()
         position->setContentsMargins(28, 0, 0, 0);
         line->addLayout(texts, 1);
         const bool hasNotes = !w.notes.isEmpty();
-        const bool open = m_expandedNotes.contains(id);
-        auto *note = rowButton(hasNotes ? u"note.text.badge.plus"_s : u"note.text"_s,
-            hasNotes ? ui::Ink(ColorRole::accent) : ui::Ink(ColorRole::secondaryText),
-            hasNotes ? u"Edit waypoint note"_s : u"Add waypoint note"_s, row);
-        connect(note, &QToolButton::clicked, this, [this, id] { toggleNoteEditor(id); });
-        line->addWidget(note);
-        if (i > 0) {
+        const bool open = m_expandedNotes.contains(id) && (m_editable || hasNotes);
+        if (m_editable || hasNotes) {
+            const QString help = !m_editable ? u"Show waypoint note"_s
+                : hasNotes                   ? u"Edit waypoint note"_s
+                                             : u"Add waypoint note"_s;
+            auto *note = rowButton(hasNotes ? u"note.text.badge.plus"_s : u"note.text"_s,
+                hasNotes ? ui::Ink(ColorRole::accent) : ui::Ink(ColorRole::secondaryText), help, row);
+            connect(note, &QToolButton::clicked, this, [this, id] { toggleNoteEditor(id); });
+            line->addWidget(note);
+        }
+        if (m_editable && i > 0) {
             auto *up = rowButton(u"arrow.up"_s, ColorRole::secondaryText, u"Move up"_s, row);
             connect(up, &QToolButton::clicked, this, [this, id] { moveWaypointUp(id); });
             line->addWidget(up);
         }
-        if (i + 1 < m_route.size()) {
+        if (m_editable && i + 1 < m_route.size()) {
             auto *down = rowButton(u"arrow.down"_s, ColorRole::secondaryText, u"Move down"_s, row);
             connect(down, &QToolButton::clicked, this, [this, id] { moveWaypointDown(id); });
             line->addWidget(down);
@@ -414,15 +448,18 @@ void RoutePlannerSheet::rebuildRows()
             connect(save, &QToolButton::clicked, this, [this, id] { saveToLibrary(id); });
             line->addWidget(save);
         }
-        auto *trash = rowButton(u"trash"_s, ui::Ink(ui::Tint::red).withAlpha(0.7), u"Remove from route"_s, row);
-        connect(trash, &QToolButton::clicked, this, [this, id] { removeWaypoint(id); });
-        line->addWidget(trash);
+        if (m_editable) {
+            auto *trash = rowButton(u"trash"_s, ui::Ink(ui::Tint::red).withAlpha(0.7), u"Remove from route"_s, row);
+            connect(trash, &QToolButton::clicked, this, [this, id] { removeWaypoint(id); });
+            line->addWidget(trash);
+        }
         column->addLayout(line);
         column->addWidget(position);
         if (open) {
             auto *editor = new QPlainTextEdit(w.notes, row);
             editor->setPlaceholderText(u"Waypoint notes (visible on PDF route detail)…"_s);
             editor->setFixedHeight(64);
+            editor->setReadOnly(!m_editable);
             ui::setTextStyle(editor, Text::footnote);
             connect(editor, &QPlainTextEdit::textChanged, this, [this, id, editor] {
                 const qsizetype at = indexOf(id);

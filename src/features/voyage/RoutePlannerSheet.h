@@ -30,6 +30,11 @@ class RoutePlannerSheet : public QDialog {
 public:
     RoutePlannerSheet(AppViewModel &vm, int legNumber, QList<Waypoint> initialWaypoints, QWidget *parent = nullptr);
 
+    // Read-only shows the route and its notes and changes nothing: for a plan the member may not
+    // save.
+    void setEditable(bool editable);
+    bool isEditable() const { return m_editable; }
+
     const QList<Waypoint> &route() const { return m_route; }
     // "Add 2+ waypoints to compute distance", "3 waypoints · 12.3 NM total".
     QString distanceSummary() const;
@@ -80,6 +85,8 @@ private:
     ui::PillButton *m_seamarks;
     ui::PillButton *m_save;
     ui::PillButton *m_clearAll;
+    ui::PillButton *m_library;
+    bool m_editable = true;
     QStackedWidget *m_listStack;
     QWidget *m_rows;
     QVBoxLayout *m_rowLayout;

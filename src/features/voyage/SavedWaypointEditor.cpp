@@ -2,6 +2,7 @@
 
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Typography.h"
 #include "app/widgets/OnlySheet.h"
@@ -10,6 +11,7 @@
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
 #include "model/Coordinates.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 #include "store/RecordEdits.h"
 
@@ -37,11 +39,32 @@ QString trimmedBlanks(const QString &text)
     return text.mid(from, to - from);
 }
 
-QString fieldText(double value, bool isLatitude, const QString &format)
+// A coordinate field: a number in decimal degrees as the locale writes it, within the globe's
+// range, or a position in degrees, minutes and seconds ("26°00'32\"N", "26 0 32 N"), read as the
+// decimal degrees it stands for.
+ui::NumberField *coordinateField(double limit, QWidget *parent)
+{
+    auto *field = new ui::NumberField(parent);
+    field->setBounds(-limit, limit);
+    field->setTextRule([field, limit](const QString &text) {
+        const std::optional<double> number = LocaleFormat::readNumber(text, field->locale());
+        if (number && std::abs(*number) <= limit)
+            return text;
+        if (const std::optional<double> position = Coordinates::parseCoordinate(text))
+            return LocaleFormat::fieldText(*position, field->locale());
+        return text;
+    });
+    return field;
+}
+
+// Shows a stored or picked coordinate in the chosen format: six decimals (reading back as the value
+// itself while left alone), or degrees, minutes and seconds.
+void showCoordinate(ui::NumberField *field, double value, bool isLatitude, const QString &format)
 {
     if (format == u"dms"_s)
-        return Coordinates::formatCoordinateDMS(value, isLatitude);
-    return QString::asprintf("%.6f", value);
+        field->setText(Coordinates::formatCoordinateDMS(value, isLatitude));
+    else
+        field->setValue(value, 6);
 }
 
 } // namespace
@@ -62,6 +85,7 @@ SavedWaypointEditor::SavedWaypointEditor(AppViewModel &vm, std::optional<SavedWa
     header->addWidget(new ui::Label(windowTitle(), Text::callout.semibold(), ColorRole::text, this));
     header->addStretch(1);
     auto *cancelTop = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, this);
+    cancelTop->setAutoDefault(false);
     cancelTop->setTextStyle(Text::body);
     connect(cancelTop, &QPushButton::clicked, this, &QDialog::reject);
     header->addWidget(cancelTop);
@@ -84,6 +108,7 @@ SavedWaypointEditor::SavedWaypointEditor(AppViewModel &vm, std::optional<SavedWa
     m_name = field(u"e.g. Bimini Big Game Club"_s);
     form->addWidget(m_name);
     auto *pickOnMap = new ui::PillButton(u"Pick coordinates on map"_s, ColorRole::text, ui::Fill::bordered, this);
+    pickOnMap->setAutoDefault(false);
     pickOnMap->setSymbol(u"map"_s, 11);
     pickOnMap->setTextStyle(Text::subheadline.medium());
     pickOnMap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -93,18 +118,22 @@ SavedWaypointEditor::SavedWaypointEditor(AppViewModel &vm, std::optional<SavedWa
     coordinates->setSpacing(8);
     const bool dms = m_format == u"dms"_s;
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    const auto coordinateColumn = [&](const QString &label, const QString &placeholder) {
+    const auto coordinateColumn = [&](const QString &label, const QString &placeholder, double limit) {
         auto *column = new QVBoxLayout;
         column->setSpacing(4);
         column->addWidget(caption(label));
-        QLineEdit *line = field(placeholder);
+        ui::NumberField *line = coordinateField(limit, this);
+        line->setPlaceholderText(placeholder);
+        connect(line, &QLineEdit::textChanged, this, &SavedWaypointEditor::refresh);
         line->setFont(mono);
         column->addWidget(line);
         coordinates->addLayout(column, 1);
         return line;
     };
-    m_latitude = coordinateColumn(u"Latitude"_s, dms ? u"25°45'43\"N"_s : u"25.762000"_s);
-    m_longitude = coordinateColumn(u"Longitude"_s, dms ? u"80°11'30\"W"_s : u"-80.191800"_s);
+    m_latitude
+        = coordinateColumn(u"Latitude"_s, dms ? u"25°45'43\"N"_s : LocaleFormat::fieldText(25.762, 6, locale()), 90);
+    m_longitude = coordinateColumn(
+        u"Longitude"_s, dms ? u"80°11'30\"W"_s : LocaleFormat::fieldText(-80.1918, 6, locale()), 180);
     form->addLayout(coordinates);
     m_status = new ui::Label(QString(), Text::caption, ColorRole::secondaryText, this);
     m_status->setTextFormat(Qt::PlainText);
@@ -123,10 +152,13 @@ SavedWaypointEditor::SavedWaypointEditor(AppViewModel &vm, std::optional<SavedWa
     footer->setContentsMargins(16, 10, 16, 10);
     footer->addStretch(1);
     auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, this);
+    cancel->setAutoDefault(false);
     cancel->setTextStyle(Text::body);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     footer->addWidget(cancel);
     m_save = new ui::PillButton(u"Save"_s, ColorRole::accent, ui::Fill::solid, this);
+    // Return saves (while Save is enabled); it never cancels what was typed.
+    m_save->setDefault(true);
     m_save->setTextStyle(Text::body);
     connect(m_save, &QPushButton::clicked, this, &SavedWaypointEditor::save);
     footer->addWidget(m_save);
@@ -134,10 +166,12 @@ SavedWaypointEditor::SavedWaypointEditor(AppViewModel &vm, std::optional<SavedWa
 
     if (m_editing) {
         m_name->setText(m_editing->name);
-        m_seededLatitude = fieldText(m_editing->latitude, true, m_format);
-        m_seededLongitude = fieldText(m_editing->longitude, false, m_format);
-        m_latitude->setText(m_seededLatitude);
-        m_longitude->setText(m_seededLongitude);
+        showCoordinate(m_latitude, m_editing->latitude, true, m_format);
+        showCoordinate(m_longitude, m_editing->longitude, false, m_format);
+        if (dms) {
+            m_seededLatitude = m_latitude->text();
+            m_seededLongitude = m_longitude->text();
+        }
         m_notes->setText(m_editing->notes);
         m_category->setText(m_editing->category);
     }
@@ -146,14 +180,16 @@ SavedWaypointEditor::SavedWaypointEditor(AppViewModel &vm, std::optional<SavedWa
 
 std::optional<std::pair<double, double>> SavedWaypointEditor::parsedCoordinates() const
 {
-    // A field still showing the text it was filled with keeps the stored, unrounded value.
-    const bool keepLatitude = m_editing && m_latitude->text() == m_seededLatitude;
-    const bool keepLongitude = m_editing && m_longitude->text() == m_seededLongitude;
+    // A field still showing the text it was filled with keeps the stored, unrounded value (a
+    // decimal field does so by itself).
+    const bool dms = m_format == u"dms"_s;
+    const bool keepLatitude = m_editing && dms && m_latitude->text() == m_seededLatitude;
+    const bool keepLongitude = m_editing && dms && m_longitude->text() == m_seededLongitude;
     const std::optional<double> latitude
-        = keepLatitude ? std::optional<double>(m_editing->latitude) : Coordinates::parseCoordinate(m_latitude->text());
-    const std::optional<double> longitude = keepLongitude ? std::optional<double>(m_editing->longitude)
-                                                          : Coordinates::parseCoordinate(m_longitude->text());
-    if (!latitude || !longitude || !(std::abs(*latitude) <= 90) || !(std::abs(*longitude) <= 180))
+        = keepLatitude ? std::optional<double>(m_editing->latitude) : m_latitude->value();
+    const std::optional<double> longitude
+        = keepLongitude ? std::optional<double>(m_editing->longitude) : m_longitude->value();
+    if (!latitude || !longitude)
         return std::nullopt;
     return std::pair {*latitude, *longitude};
 }
@@ -169,7 +205,8 @@ void SavedWaypointEditor::refresh()
     const bool typed = !m_latitude->text().isEmpty() || !m_longitude->text().isEmpty();
     m_status->setVisible(typed);
     if (!parsed) {
-        m_status->setText(u"⚠ Coordinates not recognized — accepts decimal (26.0089) or DMS (26°00'32\"N)"_s);
+        m_status->setText(u"⚠ Coordinates not recognized — accepts decimal (%1) or DMS (26°00'32\"N)"_s.arg(
+            LocaleFormat::fieldText(26.0089, locale())));
         m_status->setInk(ui::Ink(ui::Tint::orange).withAlpha(0.8));
     } else {
         m_status->setText(u"Parsed: "_s + Coordinates::formatCoordinatePair(parsed->first, parsed->second, m_format));
@@ -178,6 +215,8 @@ void SavedWaypointEditor::refresh()
     const bool allowed
         = m_editing ? m_vm.canEdit(AppTabPermissionKey::voyage) : m_vm.canAdd(AppTabPermissionKey::voyage);
     m_save->setEnabled(allowed && canSave());
+    // Save held back by coordinates that cannot be read says so.
+    m_save->setToolTip(typed && !parsed ? u"The coordinates are not recognized"_s : QString());
 }
 
 void SavedWaypointEditor::save()
@@ -235,6 +274,6 @@ void SavedWaypointEditor::applyPickedLocation(const Waypoint &waypoint)
 {
     if (m_name->text().isEmpty())
         m_name->setText(waypoint.name);
-    m_latitude->setText(fieldText(waypoint.latitude, true, m_format));
-    m_longitude->setText(fieldText(waypoint.longitude, false, m_format));
+    showCoordinate(m_latitude, waypoint.latitude, true, m_format);
+    showCoordinate(m_longitude, waypoint.longitude, false, m_format);
 }

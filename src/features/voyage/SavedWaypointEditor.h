@@ -13,11 +13,13 @@ class AppViewModel;
 class QLineEdit;
 namespace ui {
 class Label;
+class NumberField;
 class PillButton;
 } // namespace ui
 
 // Adds a waypoint to the library or edits one: a name, a latitude and a longitude typed in
-// either coordinate format, an optional category and notes. Save writes the library through the
+// either coordinate format (decimal degrees as the user's locale writes numbers, or degrees,
+// minutes and seconds), an optional category and notes. Save writes the library through the
 // store; the dialog then closes with the saved record in `saved()`.
 class SavedWaypointEditor : public QDialog {
     Q_OBJECT
@@ -37,8 +39,8 @@ public:
     QDialog *shownSheet() const { return m_sheet; }
 
     QLineEdit *nameField() const { return m_name; }
-    QLineEdit *latitudeField() const { return m_latitude; }
-    QLineEdit *longitudeField() const { return m_longitude; }
+    ui::NumberField *latitudeField() const { return m_latitude; }
+    ui::NumberField *longitudeField() const { return m_longitude; }
     QLineEdit *categoryField() const { return m_category; }
     QLineEdit *notesField() const { return m_notes; }
     ui::Label *statusLabel() const { return m_status; }
@@ -51,11 +53,12 @@ private:
     std::optional<SavedWaypoint> m_editing;
     std::optional<SavedWaypoint> m_saved;
     QString m_format;
+    // The degrees, minutes and seconds texts the fields were filled with ("dms" only).
     QString m_seededLatitude;
     QString m_seededLongitude;
     QLineEdit *m_name;
-    QLineEdit *m_latitude;
-    QLineEdit *m_longitude;
+    ui::NumberField *m_latitude;
+    ui::NumberField *m_longitude;
     QLineEdit *m_category;
     QLineEdit *m_notes;
     ui::Label *m_status;

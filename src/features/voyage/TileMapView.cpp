@@ -3,6 +3,7 @@
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
 #include "cloud/ServiceEndpoints.h"
+#include "model/LocaleFormat.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -350,7 +351,7 @@ void TileMapView::drawGrid(QPainter &painter, QPointF topLeft)
         painter.drawLine(QPointF(x, 0), QPointF(x, height()));
         painter.save();
         painter.setPen(label);
-        painter.drawText(QPointF(x + 3, height() - 4), QString::asprintf("%.2f°", lon > 180 ? lon - 360 : lon));
+        painter.drawText(QPointF(x + 3, height() - 4), LocaleFormat::number(lon > 180 ? lon - 360 : lon, 2) + u'°');
         painter.restore();
     }
     for (double lat = std::ceil(southLat / step) * step; lat <= northLat; lat += step) {
@@ -358,7 +359,7 @@ void TileMapView::drawGrid(QPainter &painter, QPointF topLeft)
         painter.drawLine(QPointF(0, y), QPointF(width(), y));
         painter.save();
         painter.setPen(label);
-        painter.drawText(QPointF(4, y - 3), QString::asprintf("%.2f°", lat));
+        painter.drawText(QPointF(4, y - 3), LocaleFormat::number(lat, 2) + u'°');
         painter.restore();
     }
     painter.restore();

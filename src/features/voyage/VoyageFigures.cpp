@@ -1,6 +1,7 @@
 #include "features/voyage/VoyageFigures.h"
 
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -38,20 +39,34 @@ QString routeStatusText(const VoyageLeg &leg)
         return u"Manual distance — tap to plan on a map"_s;
     if (n == 1)
         return u"1 waypoint (need 2+)"_s;
-    return u"%1 waypoints · %2 NM"_s.arg(n).arg(QString::asprintf("%.1f", leg.routeDistanceNM()));
+    return u"%1 waypoints · %2 NM"_s.arg(n).arg(LocaleFormat::number(leg.routeDistanceNM(), 1));
 }
 
 QString gallons(double value)
 {
-    return QString::asprintf("%.1f gal", value);
+    QString text = LocaleFormat::number(value, 1);
+    // A deficit too small to show still shows as one: "-0.0 gal" beside its NO-GO.
+    const QLocale locale;
+    if (value < 0 && !text.startsWith(locale.negativeSign()))
+        text.prepend(locale.negativeSign());
+    return text + u" gal"_s;
 }
 
-QString etaText(const VoyageLeg &leg, const QTimeZone &zone)
+QString dayMonthTime(const QDateTime &moment, const QTimeZone &zone, const QLocale &locale)
+{
+    // The locale's short date without its year and the separator that joins it.
+    static const QRegularExpression year(u"[^dM]*y+[^dM]*"_s);
+    QString dayMonth = locale.dateFormat(QLocale::ShortFormat);
+    dayMonth.remove(year);
+    return locale.toString(moment.toTimeZone(zone), dayMonth + u" HH:mm"_s);
+}
+
+QString etaText(const VoyageLeg &leg, const QTimeZone &zone, const QLocale &locale)
 {
     const std::optional<QDateTime> eta = leg.eta();
     if (!eta)
         return u"—"_s;
-    return eta->toTimeZone(zone).toString(u"M/d HH:mm"_s);
+    return dayMonthTime(*eta, zone, locale);
 }
 
 FuelBudget fuelBudget(const VoyagePlan &plan)
@@ -69,13 +84,9 @@ FuelBudget fuelBudget(const VoyagePlan &plan)
     return b;
 }
 
-QString formatMoney(double amount, const QLocale &locale)
+QString money(double amount, int decimals, const QLocale &locale)
 {
-    if (!std::isfinite(amount))
-        return QString::asprintf("%.2f", amount);
-    QLocale grouped = locale;
-    grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return grouped.toString(amount, 'f', 2);
+    return LocaleFormat::money(amount, u"USD", decimals, locale);
 }
 
 QString totalMinutesText(const VoyagePlan &plan)
@@ -93,8 +104,8 @@ QList<LegSummary> legSummaries(const VoyagePlan &plan)
         const double distance = leg.legDistanceNM();
         if (!(distance > 0))
             continue;
-        rows.append(
-            {u"Leg %1"_s.arg(leg.legNumber), QString::asprintf("%.1f NM · %.1f hrs", distance, leg.legHours())});
+        rows.append({u"Leg %1"_s.arg(leg.legNumber),
+            LocaleFormat::number(distance, 1) + u" NM · "_s + LocaleFormat::number(leg.legHours(), 1) + u" hrs"_s});
     }
     return rows;
 }
@@ -178,46 +189,6 @@ void prefillGeneratorBurn(VoyagePlan &plan, double rate)
     for (VoyageLeg &leg : plan.legs)
         if (leg.generatorGPH == 0)
             leg.generatorGPH = rate;
-}
-
-std::optional<double> parseTypedNumber(const QString &text, const QLocale &locale)
-{
-    const QString trimmed = text.trimmed();
-    // Only digits, signs, separators and an exponent: this keeps out "inf", "nan" and "0x10",
-    // whatever the locale's reader would make of them.
-    static const QRegularExpression allowed(u"^[-+]?[0-9.,\\s\u00a0\u202f'’]*([eE][-+]?[0-9]+)?$"_s);
-    if (trimmed.isEmpty() || !allowed.match(trimmed).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    double value = locale.toDouble(trimmed, &ok);
-    if (!ok) {
-        // A point typed under a comma locale still reads as the point it is.
-        value = QLocale::c().toDouble(trimmed, &ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-QString fieldText(double value, const QLocale &locale)
-{
-    if (!std::isfinite(value))
-        return QString::asprintf("%g", value);
-    QLocale plain = locale;
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = plain.toString(value, 'f', 3);
-    const QChar point = plain.decimalPoint().front();
-    if (text.contains(point)) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(point))
-            text.chop(1);
-    }
-    if (text == u"-0"_s)
-        text = u"0"_s;
-    return text;
 }
 
 } // namespace VoyageFigures

@@ -26,12 +26,17 @@ std::array<int, legGridColumnCount> columnWidths(double rowWidth);
 double effectiveDistance(const VoyageLeg &leg);
 // Hours under way; 0 unless the speed is above 0.
 double legHours(const VoyageLeg &leg);
-// "Manual distance — tap to plan on a map", "1 waypoint (need 2+)", "3 waypoints · 12.3 NM".
+// "Manual distance — tap to plan on a map", "1 waypoint (need 2+)", "3 waypoints · 12.3 NM" (the
+// distance in the user's locale).
 QString routeStatusText(const VoyageLeg &leg);
-// "%.1f gal".
+// One decimal and " gal", in the user's locale ("1,234.5 gal", "1.234,5 gal"); a value below 0
+// keeps its sign ("-0.0 gal").
 QString gallons(double value);
-// The arrival as "M/d HH:mm" in `zone`, "—" when the leg has none.
-QString etaText(const VoyageLeg &leg, const QTimeZone &zone);
+// A moment as the planner shows a departure or arrival: the day and month as the user's locale
+// writes them, then the 24-hour time ("6/1 11:00", "01.06 11:00"), in `zone`.
+QString dayMonthTime(const QDateTime &moment, const QTimeZone &zone, const QLocale &locale = QLocale());
+// The arrival as dayMonthTime gives it, "—" when the leg has none.
+QString etaText(const VoyageLeg &leg, const QTimeZone &zone, const QLocale &locale = QLocale());
 
 // --- Fuel budget --------------------------------------------------------------------------------
 
@@ -49,8 +54,9 @@ struct FuelBudget {
 };
 FuelBudget fuelBudget(const VoyagePlan &plan);
 
-// Money in `locale` with group separators and exactly two decimals.
-QString formatMoney(double amount, const QLocale &locale = QLocale());
+// The plan's money, its fuel cost in US dollars, as every screen and page shows money ("$450.39",
+// "450,39 $"); `decimals` 3 for a price per gallon.
+QString money(double amount, int decimals = 2, const QLocale &locale = QLocale());
 // The whole minutes of the voyage, dropping the fraction; "—" when they are no finite number.
 QString totalMinutesText(const VoyagePlan &plan);
 
@@ -58,7 +64,7 @@ QString totalMinutesText(const VoyagePlan &plan);
 // routed on the map has its line even with no typed distance.
 struct LegSummary {
     QString label; // "Leg 2"
-    QString value; // "30.0 NM · 3.0 hrs"
+    QString value; // "30.0 NM · 3.0 hrs", in the user's locale
 };
 QList<LegSummary> legSummaries(const VoyagePlan &plan);
 
@@ -85,13 +91,5 @@ void addLibraryWaypoint(VoyagePlan &plan, const QString &name, double latitude, 
 // A changed default burn rate fills every leg still at exactly 0.
 void prefillEngineBurn(VoyagePlan &plan, double rate);
 void prefillGeneratorBurn(VoyagePlan &plan, double rate);
-
-// --- Typed numbers ------------------------------------------------------------------------------
-
-// A finite number typed in `locale` (group separators allowed); none for anything else, such as
-// "abc", "inf", "nan" or "0x10".
-std::optional<double> parseTypedNumber(const QString &text, const QLocale &locale = QLocale());
-// A number as the fields show it: up to three decimals, trailing zeros dropped, no grouping.
-QString fieldText(double value, const QLocale &locale = QLocale());
 
 } // namespace VoyageFigures

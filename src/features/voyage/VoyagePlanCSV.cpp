@@ -2,6 +2,8 @@
 
 #include "features/voyage/VoyageFigures.h"
 
+#include <QLocale>
+
 #include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,6 +32,14 @@ QString oneDecimal(double value)
     return QString::asprintf("%.1f", value);
 }
 
+// Grouped with two decimals in the C locale, whatever the desktop writes: "1,234.50".
+QString groupedMoney(double amount)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    return c.toString(amount, 'f', 2);
+}
+
 } // namespace
 
 QString plain(double value)
@@ -40,7 +50,7 @@ QString plain(double value)
     return text;
 }
 
-QString text(const VoyagePlan &plan, const QString &vesselName, const QLocale &locale)
+QString text(const VoyagePlan &plan, const QString &vesselName)
 {
     const VoyageFigures::FuelBudget budget = VoyageFigures::fuelBudget(plan);
     QStringList lines;
@@ -73,7 +83,7 @@ QString text(const VoyagePlan &plan, const QString &vesselName, const QLocale &l
     lines << line({u"Total Fuel Needed (gal)"_s, oneDecimal(budget.needed)});
     lines << line({u"Reserve Fuel (gal)"_s, oneDecimal(budget.reserve)});
     lines << line({u"Fuel Surplus/Deficit (gal)"_s, oneDecimal(budget.surplus)});
-    lines << line({u"Est. Fuel Cost"_s, u"$"_s + VoyageFigures::formatMoney(budget.cost, locale)});
+    lines << line({u"Est. Fuel Cost"_s, u"$"_s + groupedMoney(budget.cost)});
     lines << line({u"Go/No-Go"_s, budget.go() ? u"GO"_s : u"NO-GO"_s});
     return lines.join(u'\n');
 }

@@ -2,7 +2,6 @@
 
 #include "model/VoyagePlan.h"
 
-#include <QLocale>
 #include <QString>
 
 // The plan as a small report a spreadsheet opens: title, fuel configuration, one line per leg and
@@ -10,7 +9,8 @@
 // cell holding a comma, quote, CR or LF is quoted, so ports such as "Nassau, Bahamas" keep their
 // column.
 namespace VoyagePlanCSV {
-QString text(const VoyagePlan &plan, const QString &vesselName, const QLocale &locale = QLocale());
+// Numbers are written as the C locale writes them, whatever the desktop's locale.
+QString text(const VoyagePlan &plan, const QString &vesselName);
 // The shortest text that reads back as the number, with ".0" on whole numbers ("250.0", "12.5").
 QString plain(double value);
 } // namespace VoyagePlanCSV

@@ -2,6 +2,9 @@
 
 #include "app/export/PdfGlyphs.h"
 #include "features/voyage/VoyageFigures.h"
+#include "model/Clock.h"
+#include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -243,7 +246,7 @@ QString fitText(const QString &text, const QFont &font, double maxWidth)
     return low == 0 ? ellipsis : text.left(ends[low - 1]) + ellipsis;
 }
 
-QString formatDegreesMinutes(double value, bool isLatitude)
+QString formatDegreesMinutes(double value, bool isLatitude, const QLocale &locale)
 {
     // Thousandths of a minute, rounded once, so 59.9996′ reads as the next whole degree.
     const qint64 thousandths = qint64(std::llround(std::abs(value) * 60000.0));
@@ -251,7 +254,7 @@ QString formatDegreesMinutes(double value, bool isLatitude)
     const double minutes = double(thousandths % 60000) / 1000.0;
     const bool positive = !(value < 0);
     const QString hemisphere = isLatitude ? (positive ? u"N"_s : u"S"_s) : (positive ? u"E"_s : u"W"_s);
-    return QString::asprintf("%lld° %.3f′ ", degrees, minutes) + hemisphere;
+    return QString::number(degrees) + u"° "_s + LocaleFormat::fieldText(minutes, 3, locale) + u"′ "_s + hemisphere;
 }
 
 QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDateTime &exportedAt)
@@ -270,14 +273,17 @@ QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDate
     Pages page(
         writer, painter, u"Corvanta  ·  "_s + plan.planName + u"  ·  "_s + vesselName, pageCount(plan));
     const VoyageFigures::FuelBudget b = VoyageFigures::fuelBudget(plan);
-    const auto f1 = [](double v, const char *unit) { return QString::asprintf("%.1f", v) + QString::fromUtf8(unit); };
+    const QLocale locale;
+    const QTimeZone zone = Clock::timeZone();
+    const auto figure = [&locale](double v, int decimals) { return LocaleFormat::number(v, decimals, locale); };
+    const auto f1 = [&figure](double v, const char *unit) { return figure(v, 1) + QString::fromUtf8(unit); };
 
     // Summary.
     page.text(margin, 560, u"Voyage Plan"_s, font(18, true), navy);
     page.text(margin, 544, fitText(plan.planName, font(13), 420), font(13), textMuted);
     page.textRight(pageW - margin, 560,
         fitText(u"Vessel: "_s + vesselName + u"  ·  Exported: "_s
-                + QLocale().toString(exportedAt.toLocalTime(), QLocale::ShortFormat),
+                + locale.toString(exportedAt.toTimeZone(zone), LocaleFormat::dateTimeFormat(locale)),
             font(9.5), 300),
         font(9.5), textMuted);
     page.fill(margin, 470, 720, 60, navy);
@@ -286,7 +292,7 @@ QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDate
         {u"TOTAL DISTANCE"_s, f1(plan.totalDistanceNM(), " NM"), Qt::white},
         {u"TOTAL HOURS"_s, f1(plan.totalHours(), " hrs"), Qt::white},
         {u"TOTAL FUEL"_s, f1(b.needed, " gal"), Qt::white},
-        {u"ESTIMATED COST"_s, u"$"_s + QString::asprintf("%.2f", b.cost), Qt::white},
+        {u"ESTIMATED COST"_s, VoyageFigures::money(b.cost, 2, locale), Qt::white},
         {u"FUEL STATUS"_s, go ? u"✓ GO"_s : u"✗ NO-GO"_s,
             go ? QColor::fromRgbF(0.60f, 0.95f, 0.65f) : QColor::fromRgbF(1.0f, 0.55f, 0.55f)}};
     for (int i = 0; i < 5; ++i) {
@@ -309,14 +315,14 @@ QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDate
     page.card(u"BURN RATES"_s,
         {{u"Engine Burn"_s, f1(plan.defaultEngineBurnGPH, " GPH")},
             {u"Generator Burn"_s, f1(plan.defaultGeneratorGPH, " GPH")},
-            {u"Fuel Price"_s, u"$"_s + QString::asprintf("%.2f", plan.fuelPricePerGallon) + u"/gal"_s}, divider(),
+            {u"Fuel Price"_s, VoyageFigures::money(plan.fuelPricePerGallon, 3, locale) + u"/gal"_s}, divider(),
             {u"Active Legs"_s, QString::number(legs.size())}, {u"Waypoint Legs"_s, QString::number(routed)}},
         218, 311, 174, 145);
     const double hours = plan.totalHours();
     page.card(u"VOYAGE TOTALS"_s,
         {{u"Total Distance"_s, f1(plan.totalDistanceNM(), " NM")}, {u"Total Hours"_s, f1(hours, " hrs")},
             {u"Total Minutes"_s, VoyageFigures::totalMinutesText(plan)},
-            {u"Days Underway"_s, QString::asprintf("%.2f days", hours / 24)}, divider(),
+            {u"Days Underway"_s, figure(hours / 24, 2) + u" days"_s}, divider(),
             {u"Avg Speed"_s, hours > 0 ? f1(plan.totalDistanceNM() / hours, " kts") : u"—"_s}},
         400, 311, 174, 145);
     page.card(u"FUEL BUDGET"_s,
@@ -333,14 +339,13 @@ QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDate
     QList<QStringList> overview;
     for (const VoyageLeg &leg : legs) {
         const double h = leg.legHours();
-        const auto when = [](const std::optional<QDateTime> &d) {
-            return d ? d->toLocalTime().toString(u"MMM d HH:mm"_s) : u"—"_s;
+        const auto when = [&](const std::optional<QDateTime> &d) {
+            return d ? VoyageFigures::dayMonthTime(*d, zone, locale) : u"—"_s;
         };
         overview << QStringList {u"Leg %1"_s.arg(leg.legNumber), orDash(leg.fromPort), orDash(leg.toPort),
             when(leg.departDate),
             when(leg.departDate ? std::optional(leg.departDate->addSecs(qint64(h * 3600))) : std::nullopt),
-            QString::asprintf("%.1f", leg.legDistanceNM()), QString::asprintf("%.1f", h),
-            QString::asprintf("%.1f", leg.fuelConsumed()),
+            figure(leg.legDistanceNM(), 1), figure(h, 1), figure(leg.fuelConsumed(), 1),
             leg.waypoints.size() < 2 ? u"Direct"_s : u"Waypoints ×%1"_s.arg(leg.waypoints.size())};
     }
     page.text(margin, 285, u"LEG OVERVIEW"_s, font(9, true), navy);
@@ -361,14 +366,18 @@ QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDate
         page.text(50, 556, u"LEG %1"_s.arg(leg.legNumber), font(13, true), QColor::fromRgbF(0.85f, 0.85f, 0.85f));
         page.text(50, 536, fitText(orDash(leg.fromPort) + u"  →  "_s + orDash(leg.toPort), font(16, true), 480),
             font(16, true), Qt::white);
-        page.textRight(pageW - margin - 14, 546, QString::asprintf("%.1f NM  ·  %.1f hrs", leg.legDistanceNM(), h),
-            font(13, true), Qt::white);
-        const QString format = u"ddd MMM d, yyyy 'at' HH:mm"_s;
+        page.textRight(
+            pageW - margin - 14, 546, f1(leg.legDistanceNM(), " NM  ·  ") + f1(h, " hrs"), font(13, true), Qt::white);
+        // "Mon Jun 1, 2026 at 08:00": the weekday, the medium date and the 24-hour time.
+        const auto moment = [&](const QDateTime &when) {
+            const QDateTime local = when.toTimeZone(zone);
+            return locale.toString(local, u"ddd"_s) + u' ' + Formatting::mediumDate(when, locale, zone) + u" at "_s
+                + locale.toString(local, u"HH:mm"_s);
+        };
         QList<Row> timing;
         if (leg.departDate) {
-            timing << Row {u"Departure"_s, leg.departDate->toLocalTime().toString(format)}
-                   << Row {u"Arrival (est.)"_s,
-                          leg.departDate->addSecs(qint64(h * 3600)).toLocalTime().toString(format)};
+            timing << Row {u"Departure"_s, moment(*leg.departDate)}
+                   << Row {u"Arrival (est.)"_s, moment(leg.departDate->addSecs(qint64(h * 3600)))};
         } else {
             timing << Row {u"Departure"_s, u"Not scheduled"_s} << Row {u"Arrival"_s, u"—"_s};
         }
@@ -386,15 +395,15 @@ QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDate
         if (leg.waypoints.size() < 2) {
             page.text(margin, 360, u"ROUTE"_s, font(9, true), navy);
             page.text(margin, 342,
-                u"Direct route — distance entered manually as %1 NM."_s.arg(QString::asprintf("%.1f", leg.distanceNM)),
-                font(9), textMuted);
+                u"Direct route — distance entered manually as %1 NM."_s.arg(figure(leg.distanceNM, 1)), font(9),
+                textMuted);
             continue;
         }
         QList<QStringList> rows;
         for (qsizetype i = 0; i < leg.waypoints.size(); ++i) {
             const Waypoint &w = leg.waypoints[i];
-            rows << QStringList {u"WP %1"_s.arg(i + 1), orDash(w.name), formatDegreesMinutes(w.latitude, true),
-                formatDegreesMinutes(w.longitude, false), orDash(w.notes.simplified())};
+            rows << QStringList {u"WP %1"_s.arg(i + 1), orDash(w.name), formatDegreesMinutes(w.latitude, true, locale),
+                formatDegreesMinutes(w.longitude, false, locale), orDash(w.notes.simplified())};
         }
         page.text(margin, 360, u"WAYPOINTS  (%1)"_s.arg(rows.size()), font(9, true), navy);
         page.table(354, 14, waypointColumns, rows.mid(0, waypointRowsFirst), false);

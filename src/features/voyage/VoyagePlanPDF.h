@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 // One plan as a landscape PDF: a summary page with the totals, the fuel cards and an overview
@@ -20,8 +21,8 @@ int pageCount(const VoyagePlan &plan);
 // The text cut by whole characters with "…" to `maxWidth` points in `font`; "…" when not even
 // one character fits, empty for no room at all.
 QString fitText(const QString &text, const QFont &font, double maxWidth);
-// 12° 30.000′ S.
-QString formatDegreesMinutes(double value, bool isLatitude);
+// 12° 30.000′ S, the minutes as `locale` writes numbers.
+QString formatDegreesMinutes(double value, bool isLatitude, const QLocale &locale = QLocale());
 
 QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDateTime &exportedAt);
 

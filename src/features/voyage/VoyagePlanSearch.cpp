@@ -3,15 +3,18 @@
 #include "app/export/PdfAppend.h"
 #include "app/widgets/RecordColumns.h"
 #include "features/voyage/VoyagePlanPDF.h"
+#include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 #include <QDebug>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
+
+constexpr auto whole = PDFTableExporter::Fit::whole;
 
 namespace {
 
@@ -29,19 +32,6 @@ QString trimmedBlanks(const QString &text)
 }
 
 } // namespace
-
-std::optional<double> VoyagePlanQuery::minimum() const
-{
-    static const QRegularExpression number(u"^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?$"_s);
-    const QString trimmed = trimmedBlanks(minDistance);
-    if (!number.match(trimmed).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 bool VoyagePlanQuery::matches(const VoyagePlan &plan) const
 {
@@ -62,7 +52,7 @@ bool VoyagePlanQuery::matches(const VoyagePlan &plan) const
     }
     if (vessel && plan.vesselID != *vessel)
         return false;
-    if (const std::optional<double> least = minimum(); least && !(plan.totalDistanceNM() >= *least))
+    if (minDistance && !(plan.totalDistanceNM() >= *minDistance))
         return false;
     return true;
 }
@@ -92,7 +82,6 @@ VoyagePlanSearchFilter::VoyagePlanSearchFilter(
 void VoyagePlanSearchFilter::setQuery(const VoyagePlanQuery &query)
 {
     m_query = query;
-    m_minimum = query.minimum();
     invalidateRowsFilter();
     emit ticksChanged();
 }
@@ -112,7 +101,7 @@ QList<VoyagePlan> VoyagePlanSearchFilter::tickedShown() const
 
 bool VoyagePlanSearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    if (m_query.text.isEmpty() && !m_query.useDateRange && !m_query.vessel && !m_minimum)
+    if (m_query.text.isEmpty() && !m_query.useDateRange && !m_query.vessel && !m_query.minDistance)
         return true;
     return m_query.matches(m_plans.at(sourceRow));
 }
@@ -127,9 +116,9 @@ namespace VoyagePlanSearchExport {
 
 QList<PDFTableExporter::Column> columns()
 {
-    const QList<PDFTableExporter::Column> given {{u"Created"_s, 70}, {u"Vessel"_s, 90}, {u"Plan"_s, 130},
-        {u"Route"_s, 175}, {u"Legs"_s, 34}, {u"Dist NM"_s, 54}, {u"Hours"_s, 48}, {u"Fuel gal"_s, 52},
-        {u"Notes"_s, 90}};
+    const QList<PDFTableExporter::Column> given {{u"Created"_s, 70, whole}, {u"Vessel"_s, 90}, {u"Plan"_s, 130},
+        {u"Route"_s, 175}, {u"Legs"_s, 34, whole}, {u"Dist NM"_s, 54, whole}, {u"Hours"_s, 48, whole},
+        {u"Fuel gal"_s, 52, whole}, {u"Notes"_s, 90}};
     constexpr double room = 792 - 2 * PDFTableExporter::margin;
     QList<PDFTableExporter::Column> scaled = given;
     for (PDFTableExporter::Column &column : scaled)
@@ -139,16 +128,16 @@ QList<PDFTableExporter::Column> columns()
 
 QStringList row(const VoyagePlan &plan, const QString &vesselName)
 {
-    return {QLocale().toString(plan.dateCreated.toLocalTime().date(), u"MMM d, yyyy"_s), vesselName, plan.planName,
-        routeSummary(plan), QString::number(plan.legs.size()), QString::asprintf("%.0f", plan.totalDistanceNM()),
-        QString::asprintf("%.1f", plan.totalHours()),
-        QString::asprintf("%.1f", plan.totalEngineFuel() + plan.totalGeneratorFuel()), plan.notes};
+    return {Formatting::mediumDate(plan.dateCreated, QLocale(), Clock::timeZone()), vesselName, plan.planName,
+        routeSummary(plan), QString::number(plan.legs.size()), LocaleFormat::number(plan.totalDistanceNM(), 0),
+        LocaleFormat::number(plan.totalHours(), 1),
+        LocaleFormat::number(plan.totalEngineFuel() + plan.totalGeneratorFuel(), 1), plan.notes};
 }
 
 QString subtitle(qsizetype count, const QDateTime &now)
 {
     return QString::number(count) + u" plan"_s + (count == 1 ? QString() : u"s"_s) + u" · Exported "_s
-        + Formatting::mediumDate(now) + u' ' + QLocale().toString(now.toLocalTime().time(), QLocale::ShortFormat);
+        + Formatting::mediumDateShortTime(now, QLocale(), Clock::timeZone(), u" "_s);
 }
 
 QByteArray mergedPlans(

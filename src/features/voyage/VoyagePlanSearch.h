@@ -18,10 +18,8 @@ struct VoyagePlanQuery {
     QDate start;
     QDate end; // whole local days; a range given backwards is read forwards
     std::optional<QUuid> vessel;
-    QString minDistance; // a number with a point, else no minimum
+    std::optional<double> minDistance; // the least total distance; none for no minimum
 
-    // The minimum total distance the text gives; none for empty or other text ("100 nm", "1,5").
-    std::optional<double> minimum() const;
     bool matches(const VoyagePlan &plan) const;
 };
 
@@ -50,7 +48,6 @@ protected:
 private:
     RecordListModel<VoyagePlan> &m_plans;
     VoyagePlanQuery m_query;
-    std::optional<double> m_minimum;
 };
 
 // The table PDF of the ticked plans.

@@ -2,6 +2,7 @@
 
 #include "app/export/ExportFile.h"
 #include "app/ui/Divider.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SearchField.h"
 #include "app/ui/Style.h"
@@ -11,6 +12,7 @@
 #include "app/widgets/SearchSheetParts.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QCheckBox>
@@ -41,13 +43,15 @@ VoyagePlanSearchView::VoyagePlanSearchView(AppViewModel &vm, LoadPlan onLoadPlan
                 return {};
             const VoyagePlan &plan = plans.at(row);
             switch (column) {
-            case 1: return QLocale().toString(plan.dateCreated.toLocalTime().date(), QLocale::ShortFormat);
+            case 1:
+                return QLocale().toString(
+                    plan.dateCreated.toTimeZone(Clock::timeZone()).date(), LocaleFormat::dateFormat());
             case 2: return vesselName(plan.vesselID);
             case 3: return plan.planName;
             case 4: return routeSummary(plan);
             case 5: return QString::number(plan.legs.size());
-            case 6: return QString::asprintf("%.0f", plan.totalDistanceNM());
-            case 7: return QString::asprintf("%.1f", plan.totalHours());
+            case 6: return LocaleFormat::number(plan.totalDistanceNM(), 0);
+            case 7: return LocaleFormat::number(plan.totalHours(), 1);
             default: return QString();
             }
         },
@@ -86,7 +90,8 @@ VoyagePlanSearchView::VoyagePlanSearchView(AppViewModel &vm, LoadPlan onLoadPlan
         setQuery(m_query);
     });
     pickers->addWidget(captioned(u"Vessel"_s, m_vessel, filters), 1);
-    m_minDistance = new QLineEdit(filters);
+    m_minDistance = new ui::NumberField(filters);
+    m_minDistance->setFilter(true);
     m_minDistance->setPlaceholderText(u"e.g. 100"_s);
     ui::setTextStyle(m_minDistance, Text::subheadline);
     connect(m_minDistance, &QLineEdit::textChanged, this, &VoyagePlanSearchView::readFilters);
@@ -133,7 +138,7 @@ void VoyagePlanSearchView::readFilters()
     m_query.useDateRange = m_useRange->isChecked();
     m_query.start = m_start->date();
     m_query.end = m_end->date();
-    m_query.minDistance = m_minDistance->text();
+    m_query.minDistance = m_minDistance->value();
     m_results->setQuery(m_query);
 }
 

@@ -12,6 +12,7 @@ class QCheckBox;
 class QDateEdit;
 class QLineEdit;
 namespace ui {
+class NumberField;
 class PillButton;
 class SearchField;
 } // namespace ui
@@ -39,7 +40,7 @@ public:
     ui::PillButton *loadButton() const { return m_load; }
     ui::PillButton *tableButton() const { return m_tableExport; }
     ui::PillButton *fullPlansButton() const { return m_fullExport; }
-    QLineEdit *minDistanceField() const { return m_minDistance; }
+    ui::NumberField *minDistanceField() const { return m_minDistance; }
 
 private:
     void refresh();
@@ -56,7 +57,7 @@ private:
     QDateEdit *m_start;
     QDateEdit *m_end;
     ui::PillButton *m_vessel;
-    QLineEdit *m_minDistance;
+    ui::NumberField *m_minDistance;
     SearchSheetParts::TickedResults m_shown {};
     ui::PillButton *m_load = nullptr;
     ui::PillButton *m_tableExport;

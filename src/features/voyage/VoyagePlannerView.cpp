@@ -10,6 +10,7 @@
 #include "app/widgets/ScreenTitleRow.h"
 #include "features/voyage/FuelPanel.h"
 #include "features/voyage/LegCard.h"
+#include "features/voyage/PlanNumberField.h"
 #include "features/voyage/RoutePlannerSheet.h"
 #include "features/voyage/VoyageFigures.h"
 #include "features/voyage/VoyagePlanCSV.h"
@@ -294,9 +295,15 @@ void VoyagePlannerView::presentWaypointLibrary()
 {
     if (m_sheet)
         return;
-    auto *sheet = new WaypointLibraryView(
-        m_vm, WaypointLibraryView::Mode::pick,
-        [this](const SavedWaypoint &w) { addLibraryWaypoint(w.name, w.latitude, w.longitude); }, this);
+    // A plan the member may not save takes no waypoints: the library is only browsed.
+    WaypointLibraryView *sheet = nullptr;
+    if (planEditable()) {
+        sheet = new WaypointLibraryView(
+            m_vm, WaypointLibraryView::Mode::pick,
+            [this](const SavedWaypoint &w) { addLibraryWaypoint(w.name, w.latitude, w.longitude); }, this);
+    } else {
+        sheet = new WaypointLibraryView(m_vm, WaypointLibraryView::Mode::browse, {}, this);
+    }
     openAsOnlySheet(m_sheet, sheet);
 }
 
@@ -307,9 +314,12 @@ bool VoyagePlannerView::storesPlan(const QUuid &id) const
 
 void VoyagePlannerView::savePlan()
 {
-    // Make sure a field being edited counts.
-    if (auto *field = qobject_cast<QLineEdit *>(focusWidget()))
-        emit field->editingFinished();
+    // Make sure a number still being edited counts.
+    const QList<PlanNumberField *> fields = findChildren<PlanNumberField *>();
+    for (PlanNumberField *field : fields)
+        field->commit();
+    if (!fields.isEmpty())
+        refreshFigures();
     if (storesPlan(m_plan.id)) {
         // A stored plan keeps the vessel it belongs to, whatever is selected now.
         if (!m_vm.canEdit(AppTabPermissionKey::voyage))
@@ -354,7 +364,7 @@ void VoyagePlannerView::addLeg()
 
 void VoyagePlannerView::removeLastLeg()
 {
-    if (m_plan.legs.size() < 2)
+    if (m_plan.legs.size() < 2 || !planEditable())
         return;
     VoyageFigures::removeLastLeg(m_plan);
     rebuildLegCards();
@@ -363,6 +373,8 @@ void VoyagePlannerView::removeLastLeg()
 
 void VoyagePlannerView::addLibraryWaypoint(const QString &name, double latitude, double longitude)
 {
+    if (!planEditable())
+        return;
     const bool hadLegs = !m_plan.legs.isEmpty();
     VoyageFigures::addLibraryWaypoint(m_plan, name, latitude, longitude);
     if (!hadLegs)
@@ -389,7 +401,11 @@ void VoyagePlannerView::presentRoutePlanner(const QUuid &legID)
         if (leg.id != legID)
             continue;
         auto *sheet = new RoutePlannerSheet(m_vm, leg.legNumber, leg.waypoints, this);
-        connect(sheet, &QDialog::accepted, this, [this, sheet, legID] { setLegRoute(legID, sheet->route()); });
+        sheet->setEditable(planEditable());
+        connect(sheet, &QDialog::accepted, this, [this, sheet, legID] {
+            if (sheet->isEditable())
+                setLegRoute(legID, sheet->route());
+        });
         openAsOnlySheet(m_sheet, sheet);
         return;
     }
@@ -454,11 +470,21 @@ void VoyagePlannerView::refreshHeader()
     m_load->setVisible(!vesselPlans().isEmpty());
 }
 
+bool VoyagePlannerView::planEditable() const
+{
+    return storesPlan(m_plan.id) ? m_vm.canEdit(AppTabPermissionKey::voyage) : m_vm.canAdd(AppTabPermissionKey::voyage);
+}
+
 void VoyagePlannerView::refreshRights()
 {
+    // A plan the member may not save is shown read-only: typing into it would be thrown away.
+    const bool editable = planEditable();
+    m_name->setReadOnly(!editable);
+    m_notes->setReadOnly(!editable);
+    m_fuel->setEditable(editable);
+    for (LegCard *card : std::as_const(m_cards))
+        card->setEditable(editable);
     m_addLeg->setVisible(m_plan.legs.size() < mostLegsByButton && m_vm.canAdd(AppTabPermissionKey::voyage));
-    m_removeLeg->setVisible(m_plan.legs.size() >= 2);
-    const bool stored = storesPlan(m_plan.id);
-    m_save->setEnabled(stored ? m_vm.canEdit(AppTabPermissionKey::voyage)
-                              : m_vm.canAdd(AppTabPermissionKey::voyage) && m_vm.selectedVesselID().has_value());
+    m_removeLeg->setVisible(editable && m_plan.legs.size() >= 2);
+    m_save->setEnabled(editable && (storesPlan(m_plan.id) || m_vm.selectedVesselID().has_value()));
 }

@@ -90,6 +90,8 @@ private:
     void refreshHeader();
     void refreshRights();
     bool storesPlan(const QUuid &id) const;
+    // Whether the member may save the working plan: edit a stored plan, add a new one.
+    bool planEditable() const;
 
     AppViewModel &m_vm;
     VoyagePlan m_plan;

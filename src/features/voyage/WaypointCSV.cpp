@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -62,39 +63,91 @@ std::optional<QString> decode(const QByteArray &bytes)
     return text;
 }
 
-QList<SavedWaypoint> parse(const QString &text, const QDateTime &now)
+namespace {
+
+bool isBlank(const QStringList &cells)
 {
-    const CsvReader::Document document = CsvReader::parse(text);
-    QList<SavedWaypoint> waypoints;
+    return std::all_of(
+        cells.begin(), cells.end(), [](const QString &c) { return CsvReader::trimSpacesAndTabs(c).isEmpty(); });
+}
+
+bool isHeader(const QStringList &cells)
+{
+    return CsvReader::trimSpacesAndTabs(cells.value(0)).toLower() == u"name"_s;
+}
+
+std::optional<SavedWaypoint> waypointOf(const QStringList &cells, QChar separator, const QDateTime &now)
+{
+    if (cells.size() < 3)
+        return std::nullopt;
+    const auto number = [separator](const QString &cell) {
+        const QString text = CsvReader::trimSpacesAndTabs(cell);
+        return strictNumber(separator == u';' ? CsvReader::withDecimalPoint(text) : text);
+    };
+    const QString name = CsvReader::trimSpacesAndTabs(cells[0]);
+    const std::optional<double> latitude = number(cells[1]);
+    const std::optional<double> longitude = number(cells[2]);
+    if (name.isEmpty() || !latitude || !longitude || std::abs(*latitude) > 90 || std::abs(*longitude) > 180)
+        return std::nullopt;
+    SavedWaypoint w;
+    w.name = name;
+    w.latitude = *latitude;
+    w.longitude = *longitude;
+    w.category = CsvReader::trimSpacesAndTabs(cells.value(3));
+    w.notes = CsvReader::trimSpacesAndTabs(cells.value(4));
+    w.createdAt = now;
+    return w;
+}
+
+// Whether the first row that holds anything is the header or a waypoint.
+bool firstRowReads(const CsvReader::Document &document, QChar separator)
+{
+    for (const CsvReader::Row &row : document.rows)
+        if (!isBlank(row.cells))
+            return isHeader(row.cells) || waypointOf(row.cells, separator, QDateTime()).has_value();
+    return false;
+}
+
+} // namespace
+
+Reading read(const QString &text, const QDateTime &now)
+{
+    Reading reading;
+    QChar separator = u',';
+    CsvReader::Document document;
+    if (const std::optional<QChar> shown = CsvReader::separatorOf(text)) {
+        separator = *shown;
+        document = CsvReader::parse(text, separator);
+    } else {
+        CsvReader::Document commas = CsvReader::parse(text, u',');
+        CsvReader::Document semicolons = CsvReader::parse(text, u';');
+        const bool byCommas = firstRowReads(commas, u',');
+        const bool bySemicolons = firstRowReads(semicolons, u';');
+        if (bySemicolons && !byCommas) {
+            separator = u';';
+            document = std::move(semicolons);
+        } else {
+            document = std::move(commas);
+            if (byCommas == bySemicolons)
+                reading.note = u"The first line holds both commas and semicolons, so the file's separator cannot "
+                               u"be told; it was read as separated by commas."_s;
+        }
+    }
     bool first = true;
     for (const CsvReader::Row &row : document.rows) {
-        const QStringList &cells = row.cells;
-        const bool blank = std::all_of(
-            cells.begin(), cells.end(), [](const QString &c) { return CsvReader::trimSpacesAndTabs(c).isEmpty(); });
-        if (blank)
+        if (isBlank(row.cells))
             continue;
-        if (first) {
-            first = false;
-            if (CsvReader::trimSpacesAndTabs(cells.value(0)).toLower() == u"name"_s)
-                continue;
-        }
-        if (cells.size() < 3)
+        if (std::exchange(first, false) && isHeader(row.cells))
             continue;
-        const QString name = CsvReader::trimSpacesAndTabs(cells[0]);
-        const std::optional<double> latitude = strictNumber(CsvReader::trimSpacesAndTabs(cells[1]));
-        const std::optional<double> longitude = strictNumber(CsvReader::trimSpacesAndTabs(cells[2]));
-        if (name.isEmpty() || !latitude || !longitude || std::abs(*latitude) > 90 || std::abs(*longitude) > 180)
-            continue;
-        SavedWaypoint w;
-        w.name = name;
-        w.latitude = *latitude;
-        w.longitude = *longitude;
-        w.category = CsvReader::trimSpacesAndTabs(cells.value(3));
-        w.notes = CsvReader::trimSpacesAndTabs(cells.value(4));
-        w.createdAt = now;
-        waypoints << w;
+        if (const std::optional<SavedWaypoint> w = waypointOf(row.cells, separator, now))
+            reading.waypoints << *w;
     }
-    return waypoints;
+    return reading;
+}
+
+QList<SavedWaypoint> parse(const QString &text, const QDateTime &now)
+{
+    return read(text, now).waypoints;
 }
 
 QSet<QString> nameKeys(const QList<SavedWaypoint> &library)

@@ -24,7 +24,16 @@ QString write(const QList<SavedWaypoint> &waypoints);
 std::optional<QString> decode(const QByteArray &bytes);
 // One new waypoint (fresh id, created `now`) per valid row, in file order. The first row is a
 // header only when its first field, trimmed, is "name". A row needs a name and a latitude and
-// longitude that are plain numbers within range; other rows are skipped.
+// longitude that are plain numbers within range; other rows are skipped. Fields are separated by
+// commas, or by semicolons where the first line shows them (a spreadsheet in a language with a
+// decimal comma writes those, and its coordinates as "43,5"); a first line with both is read with
+// the separator that makes it a header or a waypoint, and when both or neither do, with commas
+// and a note saying the separator could not be told.
+struct Reading {
+    QList<SavedWaypoint> waypoints;
+    QString note; // empty unless the separator could not be told
+};
+Reading read(const QString &text, const QDateTime &now);
 QList<SavedWaypoint> parse(const QString &text, const QDateTime &now);
 
 // The library's names as duplicates are found: lower-cased, canonically composed.

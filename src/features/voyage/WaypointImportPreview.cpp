@@ -6,6 +6,7 @@
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
 #include "features/voyage/WaypointCSV.h"
+#include "model/Coordinates.h"
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ public:
                 text += u"  · duplicate"_s;
             if (!w.category.isEmpty())
                 text += u"  · "_s + w.category;
-            text += QString::asprintf("\n%.6f, %.6f", w.latitude, w.longitude);
+            text += u'\n' + Coordinates::formatDecimalPair(w.latitude, w.longitude, 6);
             if (!w.notes.isEmpty())
                 text += u"  "_s + w.notes.simplified();
             return text;
@@ -82,7 +83,7 @@ private:
 };
 
 WaypointImportPreview::WaypointImportPreview(
-    QList<SavedWaypoint> waypoints, const QList<SavedWaypoint> &existing, QWidget *parent)
+    QList<SavedWaypoint> waypoints, const QList<SavedWaypoint> &existing, QWidget *parent, const QString &note)
     : QDialog(parent), m_waypoints(std::move(waypoints))
 {
     setWindowTitle(u"Import Waypoints"_s);
@@ -130,6 +131,18 @@ WaypointImportPreview::WaypointImportPreview(
             Text::footnote, ColorRole::secondaryText, this));
     info->addStretch(1);
     outer->addLayout(info);
+    if (!note.isEmpty()) {
+        auto *warning = new QHBoxLayout;
+        warning->setContentsMargins(16, 0, 16, 8);
+        warning->setSpacing(6);
+        warning->addWidget(
+            new ui::SymbolLabel(u"exclamationmark.triangle"_s, 12, ui::Tint::orange, this), 0, Qt::AlignTop);
+        m_note = new ui::Label(note, Text::footnote, ColorRole::secondaryText, this);
+        m_note->setObjectName(u"readNote"_s);
+        m_note->setWordWrap(true);
+        warning->addWidget(m_note, 1);
+        outer->addLayout(warning);
+    }
     outer->addWidget(new ui::Divider(this));
 
     m_rows = new ImportRows(

@@ -14,12 +14,13 @@ class PillButton;
 } // namespace ui
 
 // The waypoints read from a file, ticked unless their name is already in the library; Import
-// adds the ticked ones to the library in one change (the add right).
+// adds the ticked ones to the library in one change (the add right). A note about how the file
+// was read (its separator could not be told) stands under the information bar.
 class WaypointImportPreview : public QDialog {
     Q_OBJECT
 public:
-    WaypointImportPreview(
-        QList<SavedWaypoint> waypoints, const QList<SavedWaypoint> &existing, QWidget *parent = nullptr);
+    WaypointImportPreview(QList<SavedWaypoint> waypoints, const QList<SavedWaypoint> &existing,
+        QWidget *parent = nullptr, const QString &note = QString());
 
     const QList<SavedWaypoint> &waypoints() const { return m_waypoints; }
     QList<SavedWaypoint> selectedWaypoints() const;
@@ -30,6 +31,8 @@ public:
     void deselectAll();
     void setSelected(int row, bool selected);
     ui::PillButton *importButton() const { return m_import; }
+    // The note shown about how the file was read; null when there is none.
+    ui::Label *noteLabel() const { return m_note; }
 
 private:
     void refresh();
@@ -42,5 +45,6 @@ private:
     QListView *m_list;
     ui::Label *m_counts;
     ui::Label *m_footer;
+    ui::Label *m_note = nullptr;
     ui::PillButton *m_import;
 };

@@ -21,6 +21,7 @@
 #include "model/Clock.h"
 #include "model/Coordinates.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
+
+constexpr auto whole = PDFTableExporter::Fit::whole;
 using ui::ColorRole;
 namespace Text = ui::Text;
 
@@ -49,11 +52,13 @@ constexpr int copiedMarkMs = 1500;
 } // namespace
 
 // Paints a waypoint's row: name with its category chip, the coordinates, the notes, and the
-// row's trash and copy (or use) buttons, which it also answers; a click elsewhere edits.
+// row's trash and copy (or use) buttons, which it also answers; a click elsewhere edits. The edit
+// pencil and the trash show only to a member who may edit or delete.
 class WaypointRowDelegate : public QStyledItemDelegate {
 public:
     WaypointRowDelegate(WaypointLibraryView &view) : QStyledItemDelegate(&view), m_view(view) { }
 
+    bool canEdit = true;
     bool canDelete = true;
     bool pickMode = false;
 
@@ -85,8 +90,9 @@ public:
             line.translate(0, 15);
             ui::paintText(*painter, line, w.notes.simplified(), Text::caption, theme.color(ColorRole::placeholder));
         }
-        ui::symbolIcon(u"pencil"_s, ColorRole::placeholder)
-            .paint(painter, QRect(int(textRight) + 8, r.center().y() - 6, 12, 12));
+        if (canEdit)
+            ui::symbolIcon(u"pencil"_s, ColorRole::placeholder)
+                .paint(painter, QRect(int(textRight) + 8, r.center().y() - 6, 12, 12));
         if (canDelete)
             ui::symbolIcon(u"trash"_s, ui::Ink(ui::Tint::red).withAlpha(0.6)).paint(painter, trashRect(r).toRect());
         const QRectF action = actionRect(r);
@@ -130,7 +136,7 @@ public:
                     m_view.copyCoordinates(id);
             } else if (canDelete && trashRect(option.rect).adjusted(-4, -4, 4, 4).contains(at)) {
                 m_view.confirmDelete(id);
-            } else {
+            } else if (canEdit) {
                 m_view.presentEdit(id);
             }
             return true;
@@ -240,9 +246,15 @@ QString WaypointLibraryView::coordinateFormat() const
     return WaypointLibrary::coordinateFormat(m_vm.defaults());
 }
 
+bool WaypointLibraryView::rowsOfferEditing() const
+{
+    return m_delegate->canEdit;
+}
+
 void WaypointLibraryView::refresh()
 {
     m_delegate->m_format = coordinateFormat();
+    m_delegate->canEdit = m_vm.canEdit(AppTabPermissionKey::voyage);
     m_delegate->canDelete = m_vm.canDelete(AppTabPermissionKey::voyage);
     m_new->setVisible(m_vm.canAdd(AppTabPermissionKey::voyage));
     m_count->setText(countText());
@@ -371,10 +383,10 @@ void WaypointLibraryView::exportPDF()
     const QList<SavedWaypoint> ordered = WaypointCSV::exportOrder(m_vm.savedWaypoints());
     rows.reserve(ordered.size());
     for (const SavedWaypoint &w : ordered)
-        rows << QStringList {
-            w.name, QString::asprintf("%.6f", w.latitude), QString::asprintf("%.6f", w.longitude), w.category, w.notes};
+        rows << QStringList {w.name, LocaleFormat::fieldText(w.latitude, 6), LocaleFormat::fieldText(w.longitude, 6),
+            w.category, w.notes};
     const QString subtitle = u"Exported "_s
-        + QLocale().toString(Clock::now().toLocalTime().date(), QLocale::ShortFormat)
+        + QLocale().toString(Clock::now().toTimeZone(Clock::timeZone()).date(), LocaleFormat::dateFormat())
         + u"  ·  %1 waypoints  ·  Coordinates: decimal degrees (WGS84)"_s.arg(ordered.size());
     QPointer<WaypointLibraryView> self(this);
     ExportFile::askForDestination(
@@ -382,7 +394,8 @@ void WaypointLibraryView::exportPDF()
             if (!self)
                 return;
             ExportFile::writePDFTable(self, path, u"Waypoint Library"_s, subtitle,
-                {{u"Name"_s, 120}, {u"Latitude"_s, 80}, {u"Longitude"_s, 80}, {u"Category"_s, 80}, {u"Notes"_s, 200}},
+                {{u"Name"_s, 120}, {u"Latitude"_s, 80, whole}, {u"Longitude"_s, 80, whole}, {u"Category"_s, 80},
+                    {u"Notes"_s, 200}},
                 rows);
         });
 }
@@ -417,13 +430,16 @@ void WaypointLibraryView::importFile(const QString &path)
         fail(u"Could not read file."_s);
         return;
     }
-    const QList<SavedWaypoint> found = WaypointCSV::parse(*text, Clock::now());
-    if (found.isEmpty()) {
-        fail(u"No valid waypoints found. Make sure your CSV has columns: Name, Latitude, Longitude"_s);
+    WaypointCSV::Reading found = WaypointCSV::read(*text, Clock::now());
+    if (found.waypoints.isEmpty()) {
+        QString message = u"No valid waypoints found. Make sure your CSV has columns: Name, Latitude, Longitude"_s;
+        if (!found.note.isEmpty())
+            message += u"\n\n"_s + found.note;
+        fail(message);
         return;
     }
     m_importError.clear();
-    auto *preview = new WaypointImportPreview(found, m_vm.savedWaypoints(), this);
+    auto *preview = new WaypointImportPreview(std::move(found.waypoints), m_vm.savedWaypoints(), this, found.note);
     connect(preview, &QDialog::accepted, this, [this, preview] { importWaypoints(preview->selectedWaypoints()); });
     showSheet(preview);
 }

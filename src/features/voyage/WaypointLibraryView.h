@@ -61,6 +61,8 @@ public:
     QListView *list() const { return m_list; }
     ui::EmptyState *emptyState() const { return m_empty; }
     ui::PillButton *newButton() const { return m_new; }
+    // Whether the rows show the edit pencil and open the editor when clicked.
+    bool rowsOfferEditing() const;
     QString coordinateFormat() const;
 
 private:

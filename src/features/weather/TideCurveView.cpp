@@ -3,6 +3,7 @@
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -160,7 +161,7 @@ void TideCurveView::paintEvent(QPaintEvent *)
         painter.setBrush(high ? QColor::fromRgbF(0.2f, 0.65f, 1.0f) : QColor::fromRgbF(0.4f, 0.85f, 0.7f));
         painter.drawEllipse(dot, 2.5, 2.5);
         const double centreY = dot.y() + (high ? -22 : 22);
-        const QString heightText = QString::asprintf("%.1f", event.height);
+        const QString heightText = LocaleFormat::number(event.height, 1);
         const QString timeText = shortTime(event.time);
         // The time sits next to the dot, the height beyond it.
         const double heightY = high ? centreY - 5 : centreY + 5;

@@ -70,6 +70,13 @@ void WeatherService::loadUsersLocation()
 
 void WeatherService::setLocation(const QString &location)
 {
+    if (location != m_location) {
+        // The reading, the error and any answer on its way are the old place's.
+        m_weather.reset();
+        m_errorMsg.reset();
+        m_isLoading = false;
+        ++m_request;
+    }
     m_location = location;
     m_defaults->setString(UserKeyPrefix::key(*m_defaults, locationKey), location);
     qCInfo(lcWeather).noquote() << "Weather location saved:" << location;
@@ -85,6 +92,9 @@ void WeatherService::applyRemoteLocation(const QString &location)
     m_isApplyingRemoteLocation = true;
     setLocation(location);
     m_isApplyingRemoteLocation = false;
+    // A card showing the weather shows the new place's, not an empty card until the next round.
+    if (m_refresh.isActive())
+        fetchWeather();
 }
 
 QCoro::Task<> WeatherService::fetchWeather()

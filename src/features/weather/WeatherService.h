@@ -27,7 +27,8 @@ QCoro::Task<FetchResult> fetchBody(QNetworkAccessManager &network, QUrl url);
 // Taken again with shared() by another user, it starts from that user's place with no reading.
 //
 // Requests are numbered: only the answer to the latest request is applied, so a slow old answer
-// never overwrites a newer one. A failure keeps the last good reading.
+// never overwrites a newer one. A failure keeps the last good reading of the same place; a new
+// place drops the reading of the old one (and any answer still out for it) at once.
 class WeatherService : public QObject {
     Q_OBJECT
 public:
@@ -43,7 +44,8 @@ public:
     bool isLoading() const { return m_isLoading; }
     const std::optional<QString> &errorMsg() const { return m_errorMsg; }
     const QString &location() const { return m_location; }
-    // Stores the place and asks for a sync (unless it came from the cloud); does not fetch.
+    // Stores the place and asks for a sync (unless it came from the cloud); does not fetch. Another
+    // place than the current one leaves no reading and no error until it is fetched.
     void setLocation(const QString &location);
 
     QCoro::Task<> fetchWeather();

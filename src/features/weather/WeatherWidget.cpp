@@ -9,6 +9,7 @@
 #include "features/weather/TideCurveView.h"
 #include "features/weather/WeatherService.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "platform/gui/Symbols.h"
 
 #include <QDialog>
@@ -358,6 +359,13 @@ void WeatherWidget::rebuild()
     } else {
         summary->addWidget(new ui::SymbolLabel(u"icloud.slash"_s, 28, white(0.6)));
     }
+    // A fetch that failed says why, also over the last reading of the same place.
+    if (const std::optional<QString> &error = m_weather.errorMsg(); error && !m_weather.isLoading()) {
+        auto *problem = whiteLabel(u"Weather unavailable: "_s + *error, Text::caption, 0.85);
+        problem->setObjectName(u"weatherError"_s);
+        problem->setWordWrap(true);
+        summary->addWidget(problem);
+    }
     if (m_editingLocation) {
         auto *editor = new QHBoxLayout;
         editor->setSpacing(6);
@@ -411,7 +419,7 @@ void WeatherWidget::rebuild()
             {u"Beaufort"_s, u"water.waves"_s, u"blue"_s,
                 u"B"_s + QString::number(weather->beaufortForce()) + u" · "_s + beaufortWord(weather->beaufortForce())},
             {u"Humidity"_s, u"humidity.fill"_s, u"teal"_s, QString::number(weather->humidity) + u"%"_s},
-            {u"Visibility"_s, u"eye.fill"_s, u"white"_s, QString::asprintf("%.0f mi", weather->visibility)},
+            {u"Visibility"_s, u"eye.fill"_s, u"white"_s, LocaleFormat::number(weather->visibility, 0) + u" mi"_s},
             {u"Sunrise"_s, u"sunrise.fill"_s, u"yellow"_s,
                 shortTime(weather->sunrise.toTimeZone(Clock::timeZone()).time())},
             {u"Sunset"_s, u"sunset.fill"_s, u"orange"_s,

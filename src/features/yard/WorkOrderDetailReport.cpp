@@ -31,7 +31,7 @@ using Yard::plainLabel;
 namespace {
 QString amountText(const WorkOrder &order, std::optional<double> amount)
 {
-    return amount ? order.currency + u' ' + Yard::formatGroupedAmount(*amount) : u"—"_s;
+    return amount ? Yard::amount(*amount, order.currency) : u"—"_s;
 }
 
 QString dateText(const std::optional<QDateTime> &date)

@@ -29,11 +29,6 @@ constexpr int padding = 12;
 constexpr int tileSize = 40;
 constexpr int editSize = 22;
 
-QString amountWithCurrency(const QString &currency, double amount)
-{
-    return (currency.isEmpty() ? u"USD"_s : currency) + u' ' + Yard::formatGroupedAmount(amount);
-}
-
 // The status text, and a chevron after it where the badge opens the status menu.
 constexpr qreal chevronWidth = 12;
 } // namespace
@@ -124,7 +119,7 @@ void WorkOrderRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     // Title (struck through when cancelled), with the quoted amount at the end of its line.
     qreal titleRight = right;
     if (order->quotedCost) {
-        const QString quoted = amountWithCurrency(order->currency, *order->quotedCost);
+        const QString quoted = Yard::amount(*order->quotedCost, order->currency);
         const qreal width = QFontMetricsF(ui::font(Text::footnote)).horizontalAdvance(quoted) + 2;
         ui::paintText(*painter, QRectF(right - width, y, width, 18), quoted, Text::footnote, secondary,
             Qt::AlignRight | Qt::AlignVCenter);

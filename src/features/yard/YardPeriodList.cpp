@@ -28,7 +28,7 @@ QString YardPeriodCardDelegate::estimateText(const YardPeriod &period)
 {
     if (!period.estimatedCost)
         return QString();
-    return period.currency + u' ' + QString::asprintf("%.0f", *period.estimatedCost) + u" est."_s;
+    return Yard::amount(*period.estimatedCost, period.currency) + u" est."_s;
 }
 
 QSize YardPeriodCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -13,6 +13,7 @@
 #include "features/yard/YardSupport.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "model/YardPeriodOrdering.h"
 
 #include <QFontDatabase>
@@ -24,6 +25,8 @@
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
+
+constexpr auto whole = PDFTableExporter::Fit::whole;
 using ui::ColorRole;
 namespace Text = ui::Text;
 using Yard::plainLabel;
@@ -74,9 +77,9 @@ QString placeText(const YardPeriod &p)
     return place;
 }
 
-QString cellAmount(std::optional<double> amount)
+QString cellAmount(std::optional<double> amount, const QString &currency)
 {
-    return amount ? Yard::formatGroupedAmount(*amount) : u"—"_s;
+    return amount ? Yard::amount(*amount, currency) : u"—"_s;
 }
 
 // A section's heading in the report sheets: the spaced capitals, then a faint rule across the
@@ -148,7 +151,6 @@ YardAnalytics YardAnalytics::of(const YardPeriod &period, const QDateTime &now)
     if (!period.punchList.isEmpty())
         a.punchClearancePercent = double(a.resolvedCount) / double(period.punchList.size()) * 100;
 
-    using Yard::AmountForm;
     for (const auto &[trade, orders] : Yard::workOrdersByTrade(period.workOrders)) {
         TradeRow row {trade, orders.size(), 0, QString(), QString(), false};
         for (const WorkOrder &order : orders)
@@ -156,9 +158,9 @@ YardAnalytics YardAnalytics::of(const YardPeriod &period, const QDateTime &now)
         const Yard::CurrencyTotals quoted = Yard::above0(Yard::quotedTotals(orders));
         const Yard::CurrencyTotals actual = Yard::above0(Yard::actualTotals(orders));
         if (!actual.isEmpty())
-            row.actual = Yard::totalsText(actual, true, AmountForm::whole) + u" actual"_s;
+            row.actual = Yard::totalsText(actual) + u" actual"_s;
         if (!quoted.isEmpty())
-            row.quoted = Yard::totalsText(quoted, true, AmountForm::whole) + u" quoted"_s;
+            row.quoted = Yard::totalsText(quoted) + u" quoted"_s;
         for (const Yard::CurrencyTotal &q : quoted)
             row.actualOverQuote = row.actualOverQuote || Yard::amountIn(actual, q.currency) > q.amount;
         a.tradeRows.append(row);
@@ -174,8 +176,7 @@ YardAnalytics YardAnalytics::of(const YardPeriod &period, const QDateTime &now)
                 Yard::addAmount(spend, order.currency, *order.quotedCost);
         }
         spend = Yard::above0(spend);
-        a.contractorRows.append({contractor, orders.size(),
-            spend.isEmpty() ? QString() : Yard::totalsText(spend, true, AmountForm::whole)});
+        a.contractorRows.append({contractor, orders.size(), spend.isEmpty() ? QString() : Yard::totalsText(spend)});
     }
     return a;
 }
@@ -191,12 +192,13 @@ QString YardAnalytics::budgetVarianceText(const YardPeriod &period)
 {
     const Yard::CurrencyTotals quoted = Yard::quotedTotals(period.workOrders);
     const Yard::CurrencyTotals actual = Yard::actualTotals(period.workOrders);
-    if (!Yard::singleCurrency(quoted, actual))
+    const std::optional<QString> currency = Yard::singleCurrency(quoted, actual);
+    if (!currency)
         return u"—"_s;
     const double v = (actual.isEmpty() ? 0 : actual.first().amount) - (quoted.isEmpty() ? 0 : quoted.first().amount);
     if (v == 0)
         return u"—"_s;
-    return QString::asprintf("%+.0f", v);
+    return Yard::signedAmount(v, *currency, true);
 }
 
 YardWorkOrdersTable YardWorkOrdersTable::of(const YardPeriod &period, const QDate &exported)
@@ -206,11 +208,12 @@ YardWorkOrdersTable YardWorkOrdersTable::of(const YardPeriod &period, const QDat
     table.subtitle = placeText(period) + u"  ·  Exported "_s + Formatting::mediumDate(QDateTime(exported, QTime(12, 0)));
     // 700 points of columns; the landscape page has 720 between its margins.
     table.columns = {{u"Work Order"_s, 160}, {u"Trade"_s, 80}, {u"Contractor"_s, 110}, {u"Status"_s, 70},
-        {u"Priority"_s, 55}, {u"Quoted"_s, 65}, {u"Actual"_s, 65}, {u"Notes"_s, 95}};
+        {u"Priority"_s, 55}, {u"Quoted"_s, 65, whole}, {u"Actual"_s, 65, whole}, {u"Notes"_s, 95}};
     table.rows.reserve(period.workOrders.size());
     for (const WorkOrder &order : period.workOrders) {
         table.rows.append({order.title, rawValue(order.trade), order.contractor, rawValue(order.status),
-            rawValue(order.priority), cellAmount(order.quotedCost), cellAmount(order.actualCost), order.notes});
+            rawValue(order.priority), cellAmount(order.quotedCost, order.currency),
+            cellAmount(order.actualCost, order.currency), order.notes});
     }
     return table;
 }
@@ -283,11 +286,11 @@ void YardReportsTab::refresh()
             1);
     const QString variance = YardAnalytics::budgetVarianceText(p);
     metrics->addWidget(metric(variance, u"Budget Variance"_s, u"vs quoted"_s, YardAnalytics::budgetVarianceTint(p)), 1);
-    metrics->addWidget(metric(QString::asprintf("%.0f%%", a.workCompletionPercent), u"Work Completion"_s,
+    metrics->addWidget(metric(LocaleFormat::number(a.workCompletionPercent, 0) + u'%', u"Work Completion"_s,
                            u"%1 of %2 approved"_s.arg(a.approvedCount).arg(p.workOrders.size()),
                            a.workCompletionPercent > 80 ? ui::Tint::green : ui::Tint::orange),
         1);
-    metrics->addWidget(metric(QString::asprintf("%.0f%%", a.punchClearancePercent), u"Punch Clearance"_s,
+    metrics->addWidget(metric(LocaleFormat::number(a.punchClearancePercent, 0) + u'%', u"Punch Clearance"_s,
                            u"%1 of %2 resolved"_s.arg(a.resolvedCount).arg(p.punchList.size()),
                            a.punchClearancePercent > 80 ? ui::Tint::green : ui::Tint::orange),
         1);
@@ -500,11 +503,11 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
             if (!order.contractor.isEmpty())
                 facts->addWidget(plainLabel(order.contractor, Text::footnote, ColorRole::secondaryText));
             if (order.quotedCost)
-                facts->addWidget(plainLabel(u"Quoted: "_s + QString::asprintf("%.0f", *order.quotedCost), Text::footnote,
-                    ColorRole::secondaryText));
+                facts->addWidget(plainLabel(u"Quoted: "_s + Yard::amount(*order.quotedCost, order.currency),
+                    Text::footnote, ColorRole::secondaryText));
             if (order.actualCost)
-                facts->addWidget(
-                    plainLabel(u"Actual: "_s + QString::asprintf("%.0f", *order.actualCost), Text::footnote.medium()));
+                facts->addWidget(plainLabel(
+                    u"Actual: "_s + Yard::amount(*order.actualCost, order.currency), Text::footnote.medium()));
             if (facts->count() > 0) {
                 facts->addStretch(1);
                 box->addLayout(facts);
@@ -608,7 +611,7 @@ QList<YardSummaryCard> YardFullReportSheet::summaryCards(const YardPeriod &perio
         const Yard::CurrencyTotals shown = Yard::above0(totals);
         if (shown.isEmpty())
             return std::nullopt;
-        return Yard::totalsText(shown, true);
+        return Yard::totalsText(shown);
     };
     Yard::CurrencyTotals estimate;
     if (period.estimatedCost)

@@ -4,7 +4,8 @@
 #include "app/ui/Theme.h"
 #include "features/yard/YardPeriodList.h"
 #include "features/yard/YardSupport.h"
-#include "model/Formatting.h"
+#include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "platform/gui/Symbols.h"
 
 #include <QEvent>
@@ -98,12 +99,13 @@ constexpr int punchPaddingY = 10;
 constexpr ui::TextStyle priorityStyle = Text::caption2.semibold();
 const QSizeF priorityPadding {6, 2};
 
-// "Resolved 3/10/26": the short date, without a time.
+// "Resolved 3/10/2026": the short date with its four-digit year, without a time.
 QString resolvedText(const PunchListItem &item)
 {
     if (!item.isResolved || !item.resolvedDate)
         return {};
-    return u"Resolved "_s + QLocale().toString(item.resolvedDate->toLocalTime().date(), QLocale::ShortFormat);
+    return u"Resolved "_s
+        + QLocale().toString(item.resolvedDate->toTimeZone(Clock::timeZone()).date(), LocaleFormat::dateFormat());
 }
 } // namespace
 
@@ -298,8 +300,8 @@ constexpr int logPaddingY = 8;
 
 QString logMeta(const YardLogEntry &entry)
 {
-    QString meta = QLocale().toString(entry.timestamp.toLocalTime(), QLocale::ShortFormat) + u" · "_s
-        + rawValue(entry.category);
+    QString meta = QLocale().toString(entry.timestamp.toTimeZone(Clock::timeZone()), LocaleFormat::dateTimeFormat())
+        + u" · "_s + rawValue(entry.category);
     if (!entry.author.isEmpty())
         meta += u" · "_s + entry.author;
     return meta;

@@ -2,14 +2,15 @@
 
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
 #include "app/widgets/Captioned.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RecordFormParts.h"
 #include "app/widgets/YardAttachmentsSection.h"
-#include "features/yard/YardSupport.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QCheckBox>
@@ -33,6 +34,16 @@ QLineEdit *textField(const QString &placeholder, const QString &text = QString()
     auto *field = new QLineEdit;
     field->setPlaceholderText(placeholder);
     field->setText(text);
+    ui::setTextStyle(field, Text::body);
+    return field;
+}
+
+// A money amount: a stored one shows as it is and, left alone, saves unchanged.
+ui::NumberField *costField(std::optional<double> stored)
+{
+    auto *field = new ui::NumberField;
+    field->setPlaceholderText(u"0"_s);
+    field->setValue(stored);
     ui::setTextStyle(field, Text::body);
     return field;
 }
@@ -104,6 +115,7 @@ OptionalDateRow::OptionalDateRow(QWidget *parent) : QWidget(parent)
     m_box = new QCheckBox(this);
     m_date = new QDateEdit(QDate::currentDate(), this);
     m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(LocaleFormat::dateFormat());
     m_notSet = new ui::Label(u"Not set"_s, Text::subheadline, ColorRole::secondaryText, this);
     line->addWidget(m_box);
     line->addWidget(m_date);
@@ -216,12 +228,10 @@ YardPeriodForm::YardPeriodForm(
     m_end = new OptionalDateRow;
     m_end->setValue(m_base.endDate, editing ? opened : opened.addSecs(14 * 24 * 3600));
     form()->addLayout(row({captioned(u"Start Date"_s, m_start), captioned(u"End Date"_s, m_end)}));
-    m_loadedEstimated = Yard::costEditText(m_base.estimatedCost);
-    m_estimated = textField(u"0"_s, m_loadedEstimated);
+    m_estimated = costField(m_base.estimatedCost);
     m_estimated->setObjectName(u"yardPeriodEstimated"_s);
     if (editing) {
-        m_loadedActual = Yard::costEditText(m_base.actualCost);
-        m_actual = textField(u"0"_s, m_loadedActual);
+        m_actual = costField(m_base.actualCost);
         form()->addLayout(row({captioned(u"Estimated Cost"_s, m_estimated), captioned(u"Actual Cost"_s, m_actual)}));
     } else {
         form()->addWidget(captioned(u"Estimated Cost"_s, m_estimated));
@@ -244,9 +254,9 @@ YardPeriod YardPeriodForm::built() const
     period.currency = m_currency->currentText();
     period.startDate = m_start->value();
     period.endDate = m_end->value();
-    period.estimatedCost = Yard::costFromField(m_estimated->text(), m_loadedEstimated, m_base.estimatedCost);
+    period.estimatedCost = m_estimated->value();
     if (m_actual)
-        period.actualCost = Yard::costFromField(m_actual->text(), m_loadedActual, m_base.actualCost);
+        period.actualCost = m_actual->value();
     period.notes = m_notes->toPlainText();
     return period;
 }
@@ -327,10 +337,8 @@ WorkOrderEditSheet::WorkOrderEditSheet(AppViewModel &vm, std::optional<WorkOrder
     m_status = enumPicker(m_base.status);
     m_priority = enumPicker(m_base.priority);
     form()->addLayout(row({captioned(u"Status"_s, m_status), captioned(u"Priority"_s, m_priority)}));
-    m_loadedQuoted = Yard::costEditText(m_base.quotedCost);
-    m_loadedActual = Yard::costEditText(m_base.actualCost);
-    m_quoted = textField(u"0"_s, m_loadedQuoted);
-    m_actual = textField(u"0"_s, m_loadedActual);
+    m_quoted = costField(m_base.quotedCost);
+    m_actual = costField(m_base.actualCost);
     m_currency = makeCurrencyPicker(m_base.currency);
     auto *costs = row({captioned(u"Quoted Cost"_s, m_quoted), captioned(u"Actual Cost"_s, m_actual)});
     costs->addWidget(captioned(u"Currency"_s, m_currency), 0);
@@ -362,8 +370,8 @@ WorkOrder WorkOrderEditSheet::built() const
     order.description = m_description->toPlainText();
     order.status = chosen<WorkOrderStatus>(m_status);
     order.priority = chosen<WorkOrderPriority>(m_priority);
-    order.quotedCost = Yard::costFromField(m_quoted->text(), m_loadedQuoted, m_base.quotedCost);
-    order.actualCost = Yard::costFromField(m_actual->text(), m_loadedActual, m_base.actualCost);
+    order.quotedCost = m_quoted->value();
+    order.actualCost = m_actual->value();
     order.currency = m_currency->currentText();
     order.startDate = m_start->value();
     order.completionDate = m_end->value();

@@ -17,6 +17,7 @@ class QPlainTextEdit;
 class QVBoxLayout;
 class YardAttachmentsSection;
 namespace ui {
+class NumberField;
 class PillButton;
 }
 
@@ -73,8 +74,8 @@ public:
     QLineEdit *locationField() const { return m_location; }
     QComboBox *statusPicker() const { return m_status; }
     QComboBox *currencyPicker() const { return m_currency; }
-    QLineEdit *estimatedField() const { return m_estimated; }
-    QLineEdit *actualField() const { return m_actual; }
+    ui::NumberField *estimatedField() const { return m_estimated; }
+    ui::NumberField *actualField() const { return m_actual; }
     QPlainTextEdit *notesField() const { return m_notes; }
     OptionalDateRow *startRow() const { return m_start; }
     OptionalDateRow *endRow() const { return m_end; }
@@ -89,15 +90,13 @@ protected:
 
     YardPeriod m_base;
     OnSave m_onSave;
-    QString m_loadedEstimated;
-    QString m_loadedActual;
     QLineEdit *m_name;
     QLineEdit *m_yard;
     QLineEdit *m_location;
     QComboBox *m_status;
     QComboBox *m_currency;
-    QLineEdit *m_estimated;
-    QLineEdit *m_actual = nullptr;
+    ui::NumberField *m_estimated;
+    ui::NumberField *m_actual = nullptr;
     QPlainTextEdit *m_notes;
     OptionalDateRow *m_start;
     OptionalDateRow *m_end;
@@ -141,8 +140,8 @@ public:
     QComboBox *statusPicker() const { return m_status; }
     QComboBox *priorityPicker() const { return m_priority; }
     QComboBox *currencyPicker() const { return m_currency; }
-    QLineEdit *quotedField() const { return m_quoted; }
-    QLineEdit *actualField() const { return m_actual; }
+    ui::NumberField *quotedField() const { return m_quoted; }
+    ui::NumberField *actualField() const { return m_actual; }
     YardAttachmentsSection *attachments() const { return m_attachments; }
 
 protected:
@@ -151,16 +150,14 @@ protected:
 private:
     WorkOrder m_base;
     OnSave m_onSave;
-    QString m_loadedQuoted;
-    QString m_loadedActual;
     QLineEdit *m_title;
     QComboBox *m_trade;
     QLineEdit *m_contractor;
     QComboBox *m_status;
     QComboBox *m_priority;
     QComboBox *m_currency;
-    QLineEdit *m_quoted;
-    QLineEdit *m_actual;
+    ui::NumberField *m_quoted;
+    ui::NumberField *m_actual;
     OptionalDateRow *m_start;
     OptionalDateRow *m_end;
     QPlainTextEdit *m_description;

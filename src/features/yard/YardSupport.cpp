@@ -1,6 +1,6 @@
 #include "features/yard/YardSupport.h"
 
-#include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 #include <QLocale>
 
@@ -175,42 +175,9 @@ QString displayName(const YardPeriod &period)
     return period.name.isEmpty() ? u"Unnamed Yard Period"_s : period.name;
 }
 
-QString formatGroupedAmount(double amount)
+QString amount(double value, const QString &currency)
 {
-    if (!std::isfinite(amount))
-        return QString::asprintf("%.0f", amount);
-    QLocale locale;
-    locale.setNumberOptions(QLocale::DefaultNumberOptions);
-    QString text = locale.toString(amount, 'f', 3);
-    const QString decimal = locale.decimalPoint();
-    // At most three decimals, trailing zeros dropped, as a decimal number style gives them.
-    if (const qsizetype point = text.lastIndexOf(decimal); point >= 0) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(decimal))
-            text.chop(decimal.size());
-    }
-    const QString group = locale.groupSeparator();
-    if (group != u","_s && !group.isEmpty())
-        text.replace(group, u","_s);
-    return text;
-}
-
-QString wholeAmount(double amount)
-{
-    return QString::asprintf("%.0f", amount);
-}
-
-QString costEditText(std::optional<double> amount)
-{
-    return amount ? QString::asprintf("%.0f", *amount) : QString();
-}
-
-std::optional<double> costFromField(const QString &text, const QString &loadedText, std::optional<double> stored)
-{
-    if (text == loadedText)
-        return stored;
-    return Formatting::parseCostText(text);
+    return LocaleFormat::money(value, currency);
 }
 
 QString completionText(const YardPeriod &period)
@@ -298,37 +265,22 @@ bool actualExceedsQuoted(const CurrencyTotals &actual, const CurrencyTotals &quo
     return false;
 }
 
-QString signedAmount(double amount, AmountForm form, bool plus)
+QString signedAmount(double value, const QString &currency, bool plus)
 {
-    const double magnitude = std::abs(amount);
-    const QString figure = form == AmountForm::grouped ? formatGroupedAmount(magnitude) : wholeAmount(magnitude);
-    if (amount < 0)
-        return u'-' + figure;
-    if (plus && amount > 0)
-        return u'+' + figure;
-    return figure;
+    // The sign before the whole amount, also where the locale would write a loss otherwise.
+    const QString magnitude = amount(std::abs(value), currency);
+    const QLocale locale;
+    if (value < 0 && magnitude != amount(0, currency))
+        return locale.negativeSign() + magnitude;
+    return plus && value > 0 ? locale.positiveSign() + magnitude : magnitude;
 }
 
-QString totalsText(const CurrencyTotals &totals, bool withCode, AmountForm form)
+QString totalsText(const CurrencyTotals &totals)
 {
-    if (totals.size() == 1 && !withCode)
-        return signedAmount(totals.first().amount, form);
     QStringList parts;
     for (const CurrencyTotal &total : totals)
-        parts.append(total.currency + u' ' + signedAmount(total.amount, form));
+        parts.append(amount(total.amount, total.currency));
     return parts.join(u"  ·  "_s);
-}
-
-bool hasSeveralCurrencies(const YardPeriod &period)
-{
-    CurrencyTotals seen;
-    if (period.estimatedCost)
-        addAmount(seen, period.currency, 0);
-    for (const WorkOrder &order : period.workOrders) {
-        if (order.quotedCost || order.actualCost)
-            addAmount(seen, order.currency, 0);
-    }
-    return seen.size() > 1;
 }
 
 std::optional<QString> singleCurrency(const CurrencyTotals &a, const CurrencyTotals &b)
@@ -440,29 +392,22 @@ QList<StatCard> overviewCards(const YardPeriod &period)
 
 QList<BudgetCard> budgetCards(const YardPeriod &period)
 {
-    const bool several = hasSeveralCurrencies(period);
     const CurrencyTotals quoted = quotedTotals(period.workOrders);
     const CurrencyTotals actual = actualTotals(period.workOrders);
     const auto figures = [&](const CurrencyTotals &totals) -> std::optional<QString> {
         const CurrencyTotals shown = nonZero(totals);
         if (shown.isEmpty())
             return std::nullopt;
-        return totalsText(shown, several);
+        return totalsText(shown);
     };
     std::optional<QString> estimated;
-    if (period.estimatedCost) {
-        CurrencyTotals estimate;
-        addAmount(estimate, period.currency, *period.estimatedCost);
-        estimated = totalsText(estimate, several);
-    }
-    // Actual minus quoted, only where both are in one currency (an estimate in another currency
-    // only puts the code before it).
+    if (period.estimatedCost)
+        estimated = amount(*period.estimatedCost, period.currency);
+    // Actual minus quoted, only where both are in one currency.
     std::optional<QString> variance;
     if (const std::optional<QString> currency = singleCurrency(quoted, actual);
         currency && !nonZero(quoted).isEmpty()) {
-        const QString figure
-            = signedAmount(amountIn(actual, *currency) - amountIn(quoted, *currency), AmountForm::grouped, true);
-        variance = several ? *currency + u' ' + figure : figure;
+        variance = signedAmount(amountIn(actual, *currency) - amountIn(quoted, *currency), *currency, true);
     }
     const ui::Tint overrun = actualExceedsQuoted(actual, quoted) ? ui::Tint::red : ui::Tint::green;
     return {
@@ -475,16 +420,15 @@ QList<BudgetCard> budgetCards(const YardPeriod &period)
 
 QList<BudgetTradeRow> budgetTradeRows(const YardPeriod &period)
 {
-    const bool several = hasSeveralCurrencies(period);
     QList<BudgetTradeRow> rows;
     for (const auto &[trade, orders] : workOrdersByTrade(period.workOrders)) {
         const CurrencyTotals quoted = above0(quotedTotals(orders));
         const CurrencyTotals actual = above0(actualTotals(orders));
         BudgetTradeRow row {trade, orders.size(), QString(), QString(), false};
         if (!quoted.isEmpty())
-            row.quoted = totalsText(quoted, several, AmountForm::whole) + u" quoted"_s;
+            row.quoted = totalsText(quoted) + u" quoted"_s;
         if (!actual.isEmpty())
-            row.actual = totalsText(actual, several, AmountForm::whole) + u" actual"_s;
+            row.actual = totalsText(actual) + u" actual"_s;
         for (const CurrencyTotal &q : quoted) {
             if (q.amount < amountIn(actual, q.currency))
                 row.overQuote = true;

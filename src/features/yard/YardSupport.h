@@ -57,15 +57,9 @@ ui::Tint fullReportLogCategoryTint(YardLogCategory category);
 // The period's name, or "Unnamed Yard Period" when it has none.
 QString displayName(const YardPeriod &period);
 
-// An amount with "," grouping in the user's locale (at most three decimals): 12,500 and 1,234.5.
-QString formatGroupedAmount(double amount);
-// An amount rounded to whole units without grouping ("%.0f"): 12500.
-QString wholeAmount(double amount);
-// The text a cost field starts with: empty without an amount, else the amount rounded ("%.0f").
-QString costEditText(std::optional<double> amount);
-// The cost a field holds at save: the stored value while the text is what the form put there,
-// else the typed text read as a cost.
-std::optional<double> costFromField(const QString &text, const QString &loadedText, std::optional<double> stored);
+// An amount in its currency as every screen and page shows money ("$12,500.00", "12.500,00 €");
+// an empty currency is US dollars.
+QString amount(double value, const QString &currency);
 
 // Done (complete or approved) work orders as a whole percentage of all of them ("66%"); "—"
 // without work orders.
@@ -90,18 +84,14 @@ double amountIn(const CurrencyTotals &totals, const QString &currency);
 // True when in some currency the actual total is above the quoted one.
 bool actualExceedsQuoted(const CurrencyTotals &actual, const CurrencyTotals &quoted);
 
-enum class AmountForm { grouped, whole };
-// The totals as one place shows them: the plain figure when there is one total and no code is
-// asked for, else "<code> <figure>" per total joined by "  ·  ". Empty without totals.
-QString totalsText(const CurrencyTotals &totals, bool withCode, AmountForm form = AmountForm::grouped);
-// "-" and the magnitude for an amount below 0, "+" and the amount above 0 when `plus` is asked
-// for, else the amount alone: -1,500 and +2,500.
-QString signedAmount(double amount, AmountForm form, bool plus = false);
+// The totals as one place shows them: each amount in its currency, joined by "  ·  ". Empty
+// without totals.
+QString totalsText(const CurrencyTotals &totals);
+// The amount with its sign before it: "-$1,500.00", and "+$2,500.00" above 0 when `plus` is asked
+// for.
+QString signedAmount(double value, const QString &currency, bool plus = false);
 // The one currency all the totals are in, when there is exactly one.
 std::optional<QString> singleCurrency(const CurrencyTotals &a, const CurrencyTotals &b);
-// Whether a period's money is in more than one currency: the estimate's (the period's currency)
-// and those of its work orders that carry a quote or an actual cost.
-bool hasSeveralCurrencies(const YardPeriod &period);
 
 // Severity order of priorities: Critical, High, Medium, Low.
 int severityRank(WorkOrderPriority priority);
@@ -141,8 +131,7 @@ struct BudgetCard {
     ui::Tint tint;
 };
 // Estimated (blue), Quoted (teal), Actual and Variance (red while actual is above quoted, else
-// green). In one currency the figures are plain; in several each carries its code and the
-// variance, a difference across currencies, is "—".
+// green). Each figure carries its currency; the variance, a difference, is "—" across currencies.
 QList<BudgetCard> budgetCards(const YardPeriod &period);
 
 // One row of the budget tab's "By Trade" list: the quoted and actual texts are empty when the

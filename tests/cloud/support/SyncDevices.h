@@ -121,20 +121,16 @@ struct AccountIdRow {
     }
 };
 
-// One machine: its own defaults, local copy, session, tracker, attachment folder, store and sync
-// engine, signed in to the shared server.
-// The pending due-date alerts of a machine, by identifier, as the platform keeps them.
-class PendingAlerts final : public LocalNotifications {
+// The due-date alerts a machine's desktop showed.
+class ShownAlerts final : public LocalNotifications {
 public:
-    void add(const LocalNotificationRequest &request) override { pending.insert(request.identifier, request); }
-    void removePending(const QStringList &identifiers) override
-    {
-        for (const QString &id : identifiers)
-            pending.remove(id);
-    }
-    QHash<QString, LocalNotificationRequest> pending;
+    void show(const LocalNotification &notification) override { shown.append(notification); }
+    void withdrawAll() override { }
+    QList<LocalNotification> shown;
 };
 
+// One machine: its own defaults, local copy, session, tracker, attachment folder, store and sync
+// engine, signed in to the shared server.
 struct SyncDevice {
     std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
     std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::inMemory();
@@ -148,7 +144,7 @@ struct SyncDevice {
     std::unique_ptr<AppViewModel> store;
     std::unique_ptr<AppViewModelSyncStore> adapter;
     std::unique_ptr<SyncManager> sync;
-    PendingAlerts alerts;
+    ShownAlerts alerts;
     QString account;
 
     // `transport` null: the client's own HTTP session.

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,11 +169,6 @@ private slots:
 
     void cells()
     {
-        QCOMPARE(BunkeringReportPDF::fit(u"Seventeen chars!!"_s, 88), u"Seventeen chars…"_s);
-        QCOMPARE(BunkeringReportPDF::fit(u"Sixteen chars!!!"_s, 88), u"Sixteen chars!!!"_s);
-        QCOMPARE(BunkeringReportPDF::fit(u"abcdef"_s, 20), u"abc…"_s); // under 5 fits 4
-        QCOMPARE(BunkeringReportPDF::fit(u"🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷"_s, 22), u"🇫🇷🇫🇷🇫🇷…"_s); // flags are not split
-
         BunkeringFixture fx;
         BunkeringRecord computed = fx.record(QString(), 1, 100, 3.456);
         BunkeringRecord invoiced = fx.record(u"Nice"_s, 2, 100, 3.456, u"EUR"_s);
@@ -229,6 +225,41 @@ private slots:
             QVERIFY2(plain(page).contains(plain(price)), qPrintable(page));
             QVERIFY2(plain(page).contains(plain(total)), qPrintable(page));
         }
+    }
+
+    // Columns take the width their texts need while the page has room: a vessel name longer than
+    // its column's given width and a long invoice number print whole; with no room left, names are
+    // cut and the invoice number wraps.
+    void nothingCutWhileThereIsRoom()
+    {
+        BunkeringFixture fx;
+        BunkeringRecord record = fx.record(u"Antibes"_s, 1, 800, 3.7);
+        record.vesselName = u"Seventeen chars!!"_s;
+        record.invoiceNumber = u"INV-2026-000123456789-PORT"_s;
+        QStringList texts = pageTexts(BunkeringReportPDF::draw({record}, QDateTime::currentDateTime()));
+        if (texts.isEmpty())
+            QSKIP("pdftotext is not installed");
+        QVERIFY2(texts[0].contains(record.vesselName), qPrintable(texts[0]));
+        QVERIFY2(texts[0].contains(record.invoiceNumber), qPrintable(texts[0]));
+
+        record.supplierName = QString(u"Riviera Marine Fuels "_s).repeated(6);
+        record.invoiceNumber = u"INV-"_s + QString(u"0123456789"_s).repeated(12);
+        texts = pageTexts(BunkeringReportPDF::draw({record}, QDateTime::currentDateTime()));
+        QVERIFY2(texts[0].contains(u"Riviera…"_s), qPrintable(texts[0]));
+        QString joined = texts[0];
+        joined.remove(QRegularExpression(u"\\s"_s));
+        QVERIFY2(joined.contains(record.invoiceNumber), qPrintable(texts[0]));
+    }
+
+    void wrappedRowsPaginate()
+    {
+        // A page holds 22 one-line rows of 20 points; a three-line row (38 points) in the place of
+        // the 22nd would end below it, so it starts the next page.
+        QList<int> lines(21, 1);
+        QCOMPARE(BunkeringReportPDF::layout(lines + QList<int> {1}).rows.last(), (QPair<int, double>(0, 492)));
+        lines << 3;
+        const BunkeringReportPDF::Layout layout = BunkeringReportPDF::layout(lines);
+        QCOMPARE(layout.rows.last(), (QPair<int, double>(1, 72)));
     }
 
     // The subtitle stands inside the navy title band (52 points), below the title and clear of the

@@ -366,6 +366,36 @@ private slots:
         QVERIFY(view.section(u"staleNotices"_s));
     }
 
+    // The greeting names the user by the display name, else by the full name typed at onboarding,
+    // else by the e-mail address.
+    void greetsTheUserByTheNameTheyGave_data()
+    {
+        QTest::addColumn<QString>("displayName");
+        QTest::addColumn<QString>("onboardingName");
+        QTest::addColumn<QString>("greeting");
+        QTest::newRow("display name") << u"Marguerite"_s << u"Marguerite Okafor"_s << u"Good Morning, Marguerite"_s;
+        QTest::newRow("onboarding name") << QString() << u" Marguerite Okafor "_s
+                                         << u"Good Morning, Marguerite Okafor"_s;
+        QTest::newRow("neither") << u"  "_s << QString() << u"Good Morning, Skipper"_s;
+    }
+    void greetsTheUserByTheNameTheyGave()
+    {
+        QFETCH(QString, displayName);
+        QFETCH(QString, onboardingName);
+        QFETCH(QString, greeting);
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        StoreFixture f(u"user-1"_s);
+        f.defaults->setString(u"sb_user_email"_s, u"skipper@example.com"_s);
+        f.store->setDisplayName(displayName);
+        if (!onboardingName.isEmpty())
+            f.defaults->setString(u"userProfile_user-1_fullName"_s, onboardingName);
+        HomeDashboardView view(*f.store);
+        view.redraw();
+        QStringList greetings = texts(&view).filter(u"Good "_s);
+        QCOMPARE(greetings.size(), 1);
+        QVERIFY2(greetings.first().startsWith(greeting + u' '), qPrintable(greetings.first()));
+    }
+
     void pictures()
     {
         const QString folder = qEnvironmentVariable("CORVANTA_PICTURES_DIR");

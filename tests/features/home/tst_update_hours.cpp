@@ -202,8 +202,13 @@ private slots:
         f.store->setAccountMembers({member});
         UpdateHoursView view(*f.store, false);
         QVERIFY(!view.saveButton()->isEnabled());
+        QVERIFY(view.field(HourSource::engine)->isReadOnly()); // no typing that could never be saved
         QCOMPARE(view.save(), UpdateHoursView::SaveResult::notAllowed);
         QVERIFY(!f.store->vessels().first().engineHoursUpdatedAt);
+
+        member.role = TeamRole::editor;
+        f.store->setAccountMembers({member});
+        QVERIFY(!view.field(HourSource::engine)->isReadOnly());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "SyncDevices.h"
 
 #include "app/export/ExportFile.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "features/ism/AddISMCheckView.h"

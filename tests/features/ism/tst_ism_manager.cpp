@@ -1,5 +1,6 @@
 #include "app/ui/FormRow.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "features/ism/ISMCheckEditSheet.h"
@@ -65,26 +66,40 @@ private slots:
         QCOMPARE(ISMCheckValues::intervalLabel(days).word, word);
     }
 
+    // A custom interval is a whole number of days, 0 or more, typed as the field's locale writes
+    // numbers; anything else is stored as 30 days, and the field shows it.
     void customInterval_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("days");
-        QTest::newRow("45") << u"45"_s << 45;
-        QTest::newRow("+45") << u"+45"_s << 45;
-        QTest::newRow("0") << u"0"_s << 0;
-        QTest::newRow("trailing blank") << u"45 "_s << 30;
-        QTest::newRow("decimal") << u"4.5"_s << 30;
-        QTest::newRow("letters") << u"abc"_s << 30;
-        QTest::newRow("lone plus") << u"+"_s << 30;
-        QTest::newRow("empty") << QString() << 30;
-        QTest::newRow("negative") << u"-5"_s << 30;
-        QTest::newRow("25 digits") << u"1234567890123456789012345"_s << 30;
+        QTest::newRow("45") << u"C"_s << u"45"_s << 45;
+        QTest::newRow("+45") << u"C"_s << u"+45"_s << 45;
+        QTest::newRow("0") << u"C"_s << u"0"_s << 0;
+        QTest::newRow("blanks around") << u"C"_s << u" 45 "_s << 45;
+        QTest::newRow("decimal") << u"C"_s << u"4.5"_s << 30;
+        QTest::newRow("letters") << u"C"_s << u"abc"_s << 30;
+        QTest::newRow("lone plus") << u"C"_s << u"+"_s << 30;
+        QTest::newRow("empty") << u"C"_s << QString() << 30;
+        QTest::newRow("negative") << u"C"_s << u"-5"_s << 30;
+        QTest::newRow("25 digits") << u"C"_s << u"1234567890123456789012345"_s << 30;
+        QTest::newRow("de grouped") << u"de_DE"_s << u"1.095"_s << 1095;
+        QTest::newRow("de decimal comma") << u"de_DE"_s << u"4,5"_s << 30;
+        QTest::newRow("en grouped") << u"en_US"_s << u"1,095"_s << 1095;
     }
     void customInterval()
     {
+        QFETCH(QString, locale);
         QFETCH(QString, text);
         QFETCH(int, days);
-        QCOMPARE(ISMCheckValues::customInterval(text), days);
+        ISMFixture fx;
+        ISMCheckEditSheet sheet(fx.library, std::nullopt);
+        sheet.titleField()->setText(u"Bilge Pump Test"_s);
+        sheet.selectPreset(-1);
+        sheet.customField()->setLocale(QLocale(locale));
+        sheet.customField()->setText(text);
+        QCOMPARE(sheet.definition().intervalDays, days);
+        QCOMPARE(sheet.customField()->isAcceptable(), text.isEmpty() || days != 30);
     }
 
     // Sections sorted by name, unknown categories under "Other", the search in title or category,
@@ -155,6 +170,23 @@ private slots:
     }
 
     // The editor: defaults of a new check, loading each kind of interval, and what is saved.
+    // At its own size the sheet shows every interval choice whole, "Custom…" the last, and no field
+    // runs past its right edge.
+    void editorFitsItsSize()
+    {
+        ISMFixture fx;
+        ISMCheckEditSheet sheet(fx.library, std::nullopt);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        const QRect inside = sheet.rect();
+        for (const char *name : {"preset:Weekly", "preset:Custom…", "title", "notes"}) {
+            auto *control = sheet.findChild<QWidget *>(QString::fromUtf8(name));
+            QVERIFY2(control, name);
+            const QRect shown(control->mapTo(&sheet, QPoint(0, 0)), control->size());
+            QVERIFY2(inside.contains(shown), name);
+        }
+    }
+
     void editor()
     {
         ISMFixture fx;

@@ -297,9 +297,9 @@ private slots:
         QTest::newRow("nothing") << QStringList {} << QList<double> {} << u"$0.00"_s;
         QTest::newRow("USD alone") << QStringList {u"USD"_s, u"USD"_s} << QList<double> {1.5, 2} << u"$3.50"_s;
         QTest::newRow("empty is USD") << QStringList {QString(), u"USD"_s} << QList<double> {1, 2} << u"$3.00"_s;
-        QTest::newRow("another alone") << QStringList {u"EUR"_s} << QList<double> {425} << u"EUR 425.00"_s;
-        QTest::newRow("several, first seen first") << QStringList {u"EUR"_s, QString(), u"EUR"_s,
-            u"GBP"_s} << QList<double> {1, 2, 3, 4} << u"EUR 4.00  ·  USD 2.00  ·  GBP 4.00"_s;
+        QTest::newRow("another alone") << QStringList {u"EUR"_s} << QList<double> {425} << u"€425.00"_s;
+        QTest::newRow("several, first seen first") << QStringList {u"EUR"_s, QString(), u"EUR"_s, u"GBP"_s}
+                                                   << QList<double> {1, 2, 3, 4} << u"€4.00  ·  $2.00  ·  £4.00"_s;
     }
     void currencyTotals()
     {
@@ -309,7 +309,7 @@ private slots:
         CurrencyTotals totals;
         for (qsizetype i = 0; i < currencies.size(); ++i)
             totals.add(currencies.at(i), amounts.at(i));
-        QCOMPARE(totals.text(2), text);
+        QCOMPARE(totals.text(2, request.locale), text);
     }
 
     // ---- PDF tables
@@ -345,12 +345,21 @@ private slots:
         // Another currency is named, never added to dollars.
         BunkeringRecord euros = worked;
         euros.currency = u"EUR"_s;
-        QCOMPARE(
-            fuelBunkeringPDF({euros}, request).rows.first().mid(5, 2), (QStringList {u"EUR 4.250"_s, u"EUR 425.00"_s}));
+        QCOMPARE(fuelBunkeringPDF({euros}, request).rows.first().mid(5, 2), (QStringList {u"€4.250"_s, u"€425.00"_s}));
         QCOMPARE(fuelBunkeringSubtitle({euros, entered}, request),
-            u"Exported Dec 17, 2026  ·  2 fuel-ups  ·  150.0 gal total  ·  EUR 425.00  ·  USD 380.00 total spend"_s);
+            u"Exported Dec 17, 2026  ·  2 fuel-ups  ·  150.0 gal total  ·  €425.00  ·  $380.00 total spend"_s);
         QCOMPARE(fuelBunkeringSubtitle({}, request),
             u"Exported Dec 17, 2026  ·  0 fuel-ups  ·  0.0 gal total  ·  $0.00 total spend"_s);
+
+        // Under German the page reads as German writes numbers and money, the date whole.
+        request.locale = QLocale(QLocale::German, QLocale::Germany);
+        BunkeringRecord large = worked;
+        large.quantityGallons = 1234.5;
+        large.pricePerGallon = 1.859;
+        large.totalCharge = 2295;
+        QCOMPARE(fuelBunkeringPDF({large}, request).rows.first(),
+            (QStringList {u"1. Jan. 2026"_s, u"—"_s, u"—"_s, u"MGO"_s, u"1.234,5 gal"_s, u"1,859\u00a0$"_s,
+                u"2.295,00\u00a0$"_s, u"—"_s}));
     }
 
     void shipsLogSubtitles_data()
@@ -560,13 +569,13 @@ private slots:
         const int monthly = int(BillingCycle::monthly);
         const int annual = int(BillingCycle::annual);
         const int oneTime = int(BillingCycle::oneTime);
-        QTest::newRow("annual adds the amount") << QList<int> {annual} << QStringList {u"USD"_s} << u"$10"_s;
-        QTest::newRow("monthly adds twelve") << QList<int> {monthly} << QStringList {u"USD"_s} << u"$120"_s;
+        QTest::newRow("annual adds the amount") << QList<int> {annual} << QStringList {u"USD"_s} << u"$10.00"_s;
+        QTest::newRow("monthly adds twelve") << QList<int> {monthly} << QStringList {u"USD"_s} << u"$120.00"_s;
         QTest::newRow("one-time adds nothing")
-            << QList<int> {oneTime, annual} << QStringList {u"USD"_s, u"USD"_s} << u"$10"_s;
-        QTest::newRow("euros alone") << QList<int> {monthly} << QStringList {u"EUR"_s} << u"EUR 120"_s;
+            << QList<int> {oneTime, annual} << QStringList {u"USD"_s, u"USD"_s} << u"$10.00"_s;
+        QTest::newRow("euros alone") << QList<int> {monthly} << QStringList {u"EUR"_s} << u"€120.00"_s;
         QTest::newRow("per currency") << QList<int> {monthly, annual, annual}
-                                      << QStringList {u"EUR"_s, QString(), u"EUR"_s} << u"EUR 130  ·  USD 10"_s;
+                                      << QStringList {u"EUR"_s, QString(), u"EUR"_s} << u"€130.00  ·  $10.00"_s;
     }
     void annualisedTotals()
     {
@@ -584,7 +593,7 @@ private slots:
         SubscriptionAccount untracked; // no cost: no amount and no currency of its own in the total
         untracked.currency = u"GBP"_s;
         accounts.append(untracked);
-        QCOMPARE(annualisedTotalText(accounts), total);
+        QCOMPARE(annualisedTotalText(accounts, request.locale), total);
     }
 
     void subscriptionsPDF()
@@ -605,14 +614,14 @@ private slots:
         renewing.category = SubscriptionCategory::tv;
         const OutputTable table = logs::subscriptionsPDF({renewing, undatedFirst, undatedLater}, vessels, request);
         QCOMPARE(table.title, u"Subscriptions & Accounts"_s);
-        QCOMPARE(table.subtitle, u"Exported Dec 17, 2026  ·  3 accounts  ·  Annualised total USD 240  ·  EUR 10"_s);
+        QCOMPARE(table.subtitle, u"Exported Dec 17, 2026  ·  3 accounts  ·  Annualised total $240.00  ·  €10.00"_s);
         QCOMPARE(table.rows,
-            (QList<QStringList> {{u"Unnamed Subscription"_s, u"TV"_s, u"Aurora"_s, u"crew"_s, u"42"_s, u"$20"_s,
+            (QList<QStringList> {{u"Unnamed Subscription"_s, u"TV"_s, u"Aurora"_s, u"crew"_s, u"42"_s, u"$20.00"_s,
                                      u"Monthly"_s, u"Dec 24, 2026"_s},
-                {u"Alpha"_s, u"Other"_s, u"All vessels"_s, u"—"_s, u"—"_s, u"EUR 10"_s, u"Annual"_s, u"—"_s},
+                {u"Alpha"_s, u"Other"_s, u"All vessels"_s, u"—"_s, u"—"_s, u"€10.00"_s, u"Annual"_s, u"—"_s},
                 {u"zeta"_s, u"Other"_s, u"All vessels"_s, u"—"_s, u"—"_s, u"—"_s, u"Monthly"_s, u"—"_s}}));
         QCOMPARE(logs::subscriptionsPDF({renewing}, vessels, request).subtitle,
-            u"Exported Dec 17, 2026  ·  1 account  ·  Annualised total $240"_s);
+            u"Exported Dec 17, 2026  ·  1 account  ·  Annualised total $240.00"_s);
     }
 
     // Every table is written as a landscape PDF that fits the page; set CORVANTA_REPORT_SAMPLES to

@@ -328,7 +328,10 @@ line two"
         QCOMPARE(history.title, u"Service History — Aurora"_s);
         QCOMPARE(history.subtitle, u"Exported Jun 1, 2026  ·  1 records"_s); // no singular
         QCOMPARE(history.rows.at(0).at(3), u"$12.50"_s);
-        QCOMPARE(serviceHistoryPDF({partsOnly}, plainRequest()).rows.at(0).at(3), u"—"_s);
+        // The record's whole cost, parts included, as its register shows it.
+        QCOMPARE(serviceHistoryPDF({partsOnly}, plainRequest()).rows.at(0).at(3), u"$30.00"_s);
+        ServiceLog nothing = serviceLog(u"Look"_s, TaskKind::plannedMaintenance, at(2026, 5, 1));
+        QCOMPARE(serviceHistoryPDF({nothing}, plainRequest()).rows.at(0).at(3), u"—"_s);
         QCOMPARE(serviceHistoryPDF({}, plainRequest()).subtitle, u"Exported Jun 1, 2026  ·  0 records"_s);
     }
 
@@ -381,7 +384,7 @@ line two"
         QCOMPARE(plain.subtitle, u"Exported Jun 1, 2026"_s);
         QCOMPARE(plain.rows,
             QList<QStringList>({{u"Vessel Name"_s, u"Aurora"_s}, {u"Type"_s, u"Motor yacht"_s},
-                {u"Length"_s, u"82.3 ft"_s}, {u"Primary Engine Hours"_s, u"1500.0 hrs"_s}, {QString(), QString()},
+                {u"Length"_s, u"82.3 ft"_s}, {u"Primary Engine Hours"_s, u"1,500.0 hrs"_s}, {QString(), QString()},
                 {u"Open Maintenance Tasks"_s, u"3"_s}, {u"Service Records"_s, u"4"_s}, {u"Equipment Items"_s, u"5"_s},
                 {u"Active Crew"_s, u"6"_s}}));
 

@@ -375,7 +375,7 @@ private slots:
         QCOMPARE(recordCount(ReportType::yardWorkOrders, fleet.state, fleet.vm), qint64(3));
         QCOMPARE(recordCount(ReportType::yardWorkOrderDetail, fleet.state, fleet.vm), qint64(3));
         QCOMPARE(recordCount(ReportType::yardPunchList, fleet.state, fleet.vm), qint64(2));
-        QCOMPARE(recordCount(ReportType::yardBudget, fleet.state, fleet.vm), qint64(2)); // a quote of 0 is a quote
+        QCOMPARE(recordCount(ReportType::yardBudget, fleet.state, fleet.vm), qint64(3)); // a budget row per order
 
         const std::optional<VesselSummary> summary = vesselSummary(fleet.state, fleet.vm);
         QVERIFY(summary);
@@ -573,24 +573,30 @@ private slots:
         QVERIFY(!contactMatchesFilters(contact, fleet.aurora.id, state));
     }
 
+    // The filter texts are read as the user's locale writes numbers (or with a point); the legs
+    // must be a whole number.
     void voyageFilterTexts_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("distance");
         QTest::addColumn<QString>("legs");
         QTest::addColumn<std::optional<double>>("minDistance");
         QTest::addColumn<std::optional<qint64>>("minLegs");
         using D = std::optional<double>;
         using L = std::optional<qint64>;
-        QTest::newRow("empty") << u""_s << u""_s << D() << L();
-        QTest::newRow("plain") << u" 12.5 "_s << u" 3 "_s << D(12.5) << L(3);
-        QTest::newRow("comma decimal") << u"5,0"_s << u"+3"_s << D() << L(3);
-        QTest::newRow("trailing text") << u"5nm"_s << u"3 legs"_s << D() << L();
-        QTest::newRow("not finite") << u"inf"_s << u"-2"_s << D() << L(-2);
-        QTest::newRow("huge leg count") << u"1e3"_s << u"99999999999999999999"_s << D(1000) << L();
-        QTest::newRow("sign alone") << u"."_s << u"+"_s << D() << L();
+        QTest::newRow("empty") << u"en_US"_s << u""_s << u""_s << D() << L();
+        QTest::newRow("plain") << u"en_US"_s << u" 12.5 "_s << u" 3 "_s << D(12.5) << L(3);
+        QTest::newRow("comma decimal in English") << u"en_US"_s << u"5,0"_s << u"+3"_s << D() << L(3);
+        QTest::newRow("comma decimal in German") << u"de_DE"_s << u"5,5"_s << u"3,5"_s << D(5.5) << L();
+        QTest::newRow("German grouping") << u"de_DE"_s << u"1.250"_s << u"1.000"_s << D(1250) << L(1000);
+        QTest::newRow("trailing text") << u"en_US"_s << u"5nm"_s << u"3 legs"_s << D() << L();
+        QTest::newRow("not finite") << u"en_US"_s << u"inf"_s << u"-2"_s << D() << L(-2);
+        QTest::newRow("huge leg count") << u"en_US"_s << u"1e3"_s << u"99999999999999999999"_s << D(1000) << L();
+        QTest::newRow("sign alone") << u"en_US"_s << u"."_s << u"+"_s << D() << L();
     }
     void voyageFilterTexts()
     {
+        QFETCH(QString, locale);
         QFETCH(QString, distance);
         QFETCH(QString, legs);
         QFETCH(std::optional<double>, minDistance);
@@ -598,7 +604,7 @@ private slots:
         ReportsState state(at(6, 15));
         state.voyageMinDistanceText = distance;
         state.voyageMinLegsText = legs;
-        const VoyagePlanFilter filter = voyagePlanFilter(state);
+        const VoyagePlanFilter filter = voyagePlanFilter(state, QLocale(locale));
         QCOMPARE(filter.minDistanceNM, minDistance);
         QCOMPARE(filter.minLegs, minLegs);
     }
@@ -625,8 +631,13 @@ private slots:
         QCOMPARE(count(), qint64(1));
         state.voyageMinDistanceText = u"40.5"_s;
         QCOMPARE(count(), qint64(0));
-        state.voyageMinDistanceText = u"40,5"_s; // no minimum
+        state.voyageMinDistanceText = u"40,5"_s; // no minimum in English, 40.5 in German
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(count(), qint64(1));
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(count(), qint64(0));
+        QLocale::setDefault(QLocale::system());
+        state.voyageMinDistanceText.clear();
         state.voyageNotesContains = u"  CERVO "_s;
         QCOMPARE(count(), qint64(1));
         state.voyageNotesContains = u"olbia"_s;
@@ -669,11 +680,16 @@ private slots:
             titles << o.title;
         QCOMPARE(titles, (QStringList {u"a"_s, u"d"_s}));
         QVERIFY(narrowed.first().punchList.isEmpty());
+        // The counts are the rows the exports hold: what the filters let through.
+        QCOMPARE(recordCount(ReportType::yardWorkOrders, state, fleet.vm), qint64(2));
+        QCOMPARE(recordCount(ReportType::yardBudget, state, fleet.vm), qint64(2));
+        QCOMPARE(recordCount(ReportType::yardPunchList, state, fleet.vm), qint64(0));
+        QCOMPARE(recordCount(ReportType::yardOverview, state, fleet.vm), qint64(2));
+        // The work-order detail report lists every work order, whatever the filters.
+        QCOMPARE(recordCount(ReportType::yardWorkOrderDetail, state, fleet.vm), qint64(4));
         state.yardPriorities = {WorkOrderPriority::high};
         QVERIFY(narrowYardPeriod(period, state).workOrders.isEmpty());
-        // The counts are not narrowed by the work-order choices.
-        QCOMPARE(recordCount(ReportType::yardWorkOrders, state, fleet.vm), qint64(4));
-        QCOMPARE(recordCount(ReportType::yardPunchList, state, fleet.vm), qint64(2));
+        QCOMPARE(recordCount(ReportType::yardWorkOrders, state, fleet.vm), qint64(0));
         // Another vessel's periods are not taken.
         QVERIFY(filteredYardPeriods(state, fleet.vm, fleet.borealis.id).isEmpty());
     }

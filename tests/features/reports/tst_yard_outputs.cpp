@@ -120,7 +120,7 @@ private slots:
         const OutputTable orders = workOrdersPDF(periods, r);
         QCOMPARE(orders.title, u"Work Orders — Aurora"_s);
         QCOMPARE(totalWidth(orders), 630.0);
-        QCOMPARE(orders.rows[0].mid(6), QStringList({u"1200"_s, u"—"_s}));
+        QCOMPARE(orders.rows[0].mid(6), QStringList({u"$1,200.00"_s, u"—"_s}));
 
         const OutputTable punchList = punchListPDF(periods.mid(0, 1), r);
         QCOMPARE(punchList.title, u"Punch List — Aurora"_s);
@@ -131,26 +131,46 @@ private slots:
         const OutputTable budget = budgetPDF(periods, r);
         QCOMPARE(budget.title, u"Yard Budget — Aurora"_s);
         QCOMPARE(totalWidth(budget), 515.0);
-        QCOMPARE(budget.rows[0].mid(3), QStringList({u"1200"_s, u"0"_s, u"-1200"_s}));
-        QCOMPARE(budget.rows[1].last(), u"+0"_s);
+        QCOMPARE(budget.rows[0].mid(3), QStringList({u"$1,200.00"_s, u"$0.00"_s, u"-$1,200.00"_s}));
+        QCOMPARE(budget.rows[1].last(), u"+$0.00"_s);
 
         QCOMPARE(budgetPDF({}, r).subtitle, u"Exported Dec 16, 2026  ·  0 periods"_s);
     }
 
-    // Amounts in several currencies are never mixed: the budget PDF names each amount's currency
-    // then, and the quoted totals are kept per currency in order of first appearance.
+    // The punch list page lists each period's items most severe first, as the punch list report on
+    // screen does; equal priorities keep their stored order.
+    void punchListPageRunsBySeverity()
+    {
+        YardPeriod period = fixturePeriods(QUuid::createUuid()).first();
+        const auto item = [](const QString &title, PunchListPriority priority) {
+            PunchListItem i = punch(title, false);
+            i.priority = priority;
+            return i;
+        };
+        period.punchList = {item(u"low"_s, PunchListPriority::low), item(u"critical"_s, PunchListPriority::critical),
+            item(u"medium"_s, PunchListPriority::medium), item(u"high 1"_s, PunchListPriority::high),
+            item(u"high 2"_s, PunchListPriority::high)};
+        QStringList titles;
+        for (const QStringList &row :
+            punchListPDF({period}, englishRequest(ReportType::yardPunchList, ExportFormat::pdf)).rows)
+            titles << row[1];
+        QCOMPARE(titles, (QStringList {u"critical"_s, u"high 1"_s, u"high 2"_s, u"medium"_s, u"low"_s}));
+    }
+
+    // Amounts in several currencies are never mixed: the budget PDF shows each amount in its own
+    // currency, and the quoted totals are kept per currency in order of first appearance.
     void currencies()
     {
         QList<YardPeriod> periods = fixturePeriods(QUuid::createUuid());
         for (WorkOrder &o : periods[0].workOrders)
             o.currency = u"EUR"_s;
         const ReportRequest r = englishRequest(ReportType::yardBudget, ExportFormat::pdf);
-        QCOMPARE(budgetPDF(periods, r).rows[0].mid(3), QStringList({u"1200"_s, u"0"_s, u"-1200"_s}));
+        QCOMPARE(budgetPDF(periods, r).rows[0].mid(3), QStringList({u"€1,200.00"_s, u"€0.00"_s, u"-€1,200.00"_s}));
         QCOMPARE(quotedTotals(periods), (QList<std::pair<QString, double>> {{u"EUR"_s, 2200}}));
 
         periods[0].workOrders[1].currency = QString(); // counts as USD
-        QCOMPARE(budgetPDF(periods, r).rows[1].mid(3), QStringList({u"USD 1000"_s, u"USD 1000"_s, u"USD +0"_s}));
-        QCOMPARE(budgetPDF(periods, r).rows[0][3], u"EUR 1200"_s);
+        QCOMPARE(budgetPDF(periods, r).rows[1].mid(3), QStringList({u"$1,000.00"_s, u"$1,000.00"_s, u"+$0.00"_s}));
+        QCOMPARE(budgetPDF(periods, r).rows[0][3], u"€1,200.00"_s);
         QCOMPARE(quotedTotals(periods), (QList<std::pair<QString, double>> {{u"EUR"_s, 1200}, {u"USD"_s, 1000}}));
         QCOMPARE(quotedTotals({}), (QList<std::pair<QString, double>> {}));
     }

@@ -57,17 +57,18 @@ private slots:
         QTest::addColumn<QStringList>("tiles");
         QTest::addColumn<int>("open");
         const QUuid v = QUuid::createUuid();
-        QTest::newRow("nothing") << QList<YardPeriod>() << QStringList({u"0"_s, u"0"_s, u"0 open / 0"_s, u"0"_s}) << 0;
+        QTest::newRow("nothing") << QList<YardPeriod>() << QStringList({u"0"_s, u"0"_s, u"0 open / 0"_s, u"$0.00"_s})
+                                 << 0;
         QTest::newRow("all resolved, one order without a quote")
             << QList<YardPeriod>({period(v, u"A"_s, {order(12500.5), order(std::nullopt)}, {punch(true), punch(true)})})
-            << QStringList({u"1"_s, u"2"_s, u"0 open / 2"_s, u"12,500.5"_s}) << 0;
-        QTest::newRow("one open item")
-            << QList<YardPeriod>({period(v, u"A"_s, {order(1000)}, {punch(true)}), period(v, u"B"_s, {}, {punch(false)})})
-            << QStringList({u"2"_s, u"1"_s, u"1 open / 2"_s, u"1,000"_s}) << 1;
-        QTest::newRow("two currencies")
-            << QList<YardPeriod>(
-                   {period(v, u"A"_s, {order(1200, u"EUR"_s), order(800, QString()), order(300, u"EUR"_s)})})
-            << QStringList({u"1"_s, u"3"_s, u"0 open / 0"_s, u"EUR 1,500  ·  USD 800"_s}) << 0;
+            << QStringList({u"1"_s, u"2"_s, u"0 open / 2"_s, u"$12,500.50"_s}) << 0;
+        QTest::newRow("one open item") << QList<YardPeriod>(
+            {period(v, u"A"_s, {order(1000)}, {punch(true)}), period(v, u"B"_s, {}, {punch(false)})})
+                                       << QStringList({u"2"_s, u"1"_s, u"1 open / 2"_s, u"$1,000.00"_s}) << 1;
+        QTest::newRow("two currencies") << QList<YardPeriod>(
+            {period(v, u"A"_s, {order(1200, u"EUR"_s), order(800, QString()), order(300, u"EUR"_s)})})
+                                        << QStringList({u"1"_s, u"3"_s, u"0 open / 0"_s, u"€1,500.00  ·  $800.00"_s})
+                                        << 0;
     }
     void totals()
     {

@@ -70,6 +70,11 @@ private slots:
         QTest::newRow("short rows") << u"title,category,notes\nA\nB,Hull"_s << 2 << 0 << false;
         QTest::newRow("malformed: quote left open")
             << u"title,category\nA,Hull\n\"B,Engine\nC,Hull"_s << 2 << 0 << true;
+        QTest::newRow("separated by semicolons, as a German spreadsheet writes")
+            << u"title;category;recurringHours;notes\nOil change;Engine;100,5;SAE 15W-40, synthetic\n;Hull;;none"_s << 1
+            << 1 << false;
+        QTest::newRow("a separator that cannot be told is said")
+            << u"name;notes,more\nOil change;x,y"_s << 0 << 1 << true;
     }
     void previewMatchesImport()
     {

@@ -65,6 +65,13 @@ private slots:
         import.setCSVText(CSVImportView::defaultSampleCSV()
             + u"\n,Hull,date\nNo category,,weekly,7\n\"Quoted, title\",Engine,Hours,,,50,Generator 1,\"a, b\""_s);
         QVERIFY(import.grab().save(folder + u"/csv-import.png"_s));
+        // As a spreadsheet set to German writes it, and a header whose separator cannot be told.
+        import.setCSVText(u"title;category;triggerType;recurringHours;notes\nÖlwechsel;Engine;hours;100,5;SAE 15W-40, "
+                          u"synthetisch\nImpeller;Engine;hours;300;\n"_s);
+        QCoreApplication::processEvents();
+        QVERIFY(import.grab().save(folder + u"/csv-import-semicolons.png"_s));
+        import.setCSVText(u"name;notes,more\nOil change;x,y"_s);
+        QVERIFY(import.grab().save(folder + u"/csv-import-separator-unknown.png"_s));
 
         RecurringTasksSummaryView recurring(*f.store);
         recurring.show();

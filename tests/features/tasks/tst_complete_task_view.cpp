@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -131,6 +132,9 @@ private slots:
         QTest::newRow("German parts") << u"de_DE"_s << u"5"_s
                                       << QList<Part> {{u"Impeller"_s, u"2"_s, u"$10"_s}, {u"Gasket"_s, u"3"_s, {}}}
                                       << 25.0 << std::optional(5.0) << 2;
+        QTest::newRow("German parts, the sign after the amount")
+            << u"de_DE"_s << u"5"_s << QList<Part> {{u"Impeller"_s, u"2"_s, u"10,00 $"_s}} << 25.0 << std::optional(5.0)
+            << 1;
         QTest::newRow("a blank name counts in the total, not in the record")
             << u"de_DE"_s << QString()
             << QList<Part> {{u"  \t"_s, u"1"_s, u"$7,25"_s}, {u"Filter"_s, u"1,5"_s, u"2"_s}} << 10.25 << noCost << 1;
@@ -466,7 +470,8 @@ private slots:
         QCOMPARE(s.stored(s.task.id).photoPaths.size(), mayEdit ? 1 : 0);
         QCOMPARE(s.f.store->logs().size(), mayEdit ? 1 : 0);
         QCOMPARE(s.engine1(), mayEdit ? 1300.0 : 1200.0);
-        QCOMPARE(view->isVisible(), !mayEdit); // refused: the sheet stays open
+        QCOMPARE(view->isVisible(), !mayEdit); // refused: the sheet stays open, and says why
+        QCOMPARE(view->findChild<QMessageBox *>(u"notAllowedAlert"_s) != nullptr, !mayEdit);
         if (!mayEdit) {
             view->cancelButton()->click();
             QVERIFY(!view->isVisible());

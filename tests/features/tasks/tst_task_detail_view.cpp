@@ -391,6 +391,7 @@ private slots:
         }
         {
             TaskDetailView view(*f.fx.store, *f.stored());
+            QCOMPARE(view.notesEditor()->isReadOnly(), !mayEdit);
             view.notesEditor()->setPlainText(u"Typed in read mode"_s);
             view.closeButton()->click();
             QVERIFY(!view.isVisible());
@@ -406,6 +407,32 @@ private slots:
             QTRY_COMPARE(view.isVisible(), !mayDelete);
             QCOMPARE(f.stored().has_value(), !mayDelete);
         }
+    }
+
+    // The member's rights arrive (or change) while the sheet is up: the sheet follows them, and
+    // notes typed before they changed are not written, and not in silence either.
+    void rightsThatChangeWhileOpenAreFollowed()
+    {
+        DetailFixture f;
+        QWidget screen;
+        auto *view = new TaskDetailView(*f.fx.store, f.task, &screen);
+        view->show();
+        QVERIFY(!view->notesEditor()->isReadOnly());
+        QTest::keyClicks(view->notesEditor(), u" and starboard"_s);
+
+        AccountMember member;
+        member.userId = QUuid(userID);
+        member.role = TeamRole::viewOnly;
+        f.fx.store->setAccountMembers({member});
+        QVERIFY(view->notesEditor()->isReadOnly());
+        QVERIFY(!view->editButton()->isVisibleTo(view));
+        QVERIFY(!view->deleteButton()->isVisibleTo(view));
+
+        view->closeButton()->click();
+        QCOMPARE(f.stored()->notes, u"Port engine"_s);
+        auto *alert = screen.findChild<QMessageBox *>(u"notAllowedAlert"_s);
+        QVERIFY(alert);
+        QCOMPARE(alert->text(), u"You don't have permission to change tasks."_s);
     }
 
     void deleteAlertCancelKeepsTheTask()

@@ -189,7 +189,7 @@ private slots:
             snoozed ? u"Snoozed — click to change"_s : u"Snooze this task"_s);
     }
 
-    // Snoozing, un-snoozing and deleting reach the store only for a member who may.
+    // Snoozing, un-snoozing and deleting are offered only to a member who may, and reach the store only for them.
     void menuActionsRespectRights_data()
     {
         QTest::addColumn<QString>("item");
@@ -236,7 +236,9 @@ private slots:
         QMenu *menu = item == u"Delete task"_s ? context.get() : bell.get();
         QAction *action = actionNamed(menu, item);
         QVERIFY(action);
-        action->trigger();
+        QCOMPARE(action->isEnabled(), outcome != u"unchanged"_s); // offered only to a member who may
+        // Reached anyway (a menu built before the rights changed): it still changes nothing.
+        emit action->triggered();
 
         const MaintenanceTask *now = stored(*f.store, task.id);
         if (outcome == u"deleted"_s) {
@@ -252,6 +254,42 @@ private slots:
         } else {
             QCOMPARE(now->snoozedUntil, TaskListFixture::fixedNow().addDays(outcome.mid(1).toInt()));
         }
+    }
+
+    // The completion and snooze buttons change the task: without the right to edit tasks they are
+    // drawn faint and a click on them opens nothing.
+    void rowButtonsThatChangeTheTaskNeedTheEditRight_data()
+    {
+        QTest::addColumn<TeamRole>("role");
+        QTest::addColumn<ModuleAccess>("access");
+        QTest::addColumn<bool>("mayEdit");
+        QTest::newRow("editor") << TeamRole::editor << ModuleAccess::inherit << true;
+        QTest::newRow("view only") << TeamRole::viewOnly << ModuleAccess::inherit << false;
+        QTest::newRow("administrator, tasks read only") << TeamRole::admin << ModuleAccess::readOnly << false;
+    }
+    void rowButtonsThatChangeTheTaskNeedTheEditRight()
+    {
+        QFETCH(TeamRole, role);
+        QFETCH(ModuleAccess, access);
+        QFETCH(bool, mayEdit);
+        TaskListFixture f;
+        AccountMember member;
+        member.role = role;
+        member.moduleOverrides.insert(AppTabPermissionKey::tasks, access);
+        f.becomeMember(member);
+        const MaintenanceTask task = f.task(u"Oil"_s, -3);
+        f.store->setTasks({task});
+        MainTaskView view(*f.store);
+        view.resize(1000, 600);
+        view.show();
+        auto *delegate = qobject_cast<TaskRowDelegate *>(view.taskList()->itemDelegate());
+        QVERIFY(delegate);
+        QCOMPARE(delegate->offersChanges(), mayEdit);
+        QWidget *viewport = view.taskList()->viewport();
+        QTest::mouseClick(
+            viewport, Qt::LeftButton, {}, view.rowPartRect(task.id, TaskRowDelegate::Part::complete).center());
+        QCOMPARE(view.isSheetShown(MainTaskView::Sheet::complete), mayEdit);
+        QVERIFY(!view.detailSheet(task.id));
     }
 
     // A click on the row body opens the task's detail sheet over the screen, once; a click on

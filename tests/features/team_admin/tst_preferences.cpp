@@ -12,6 +12,7 @@
 #include "app/ui/SegmentedControl.h"
 #include "model/Clock.h"
 #include "model/CoordinateFormat.h"
+#include "model/Coordinates.h"
 #include "model/Formatting.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserKeyPrefix.h"
@@ -101,13 +102,13 @@ private slots:
         p.open();
         // An unknown stored format: no button on, the decimal example.
         QVERIFY(!p.view->formatButton(0)->isChecked() && !p.view->formatButton(1)->isChecked());
-        QCOMPARE(p.view->exampleText(), u"26.0089, -79.4314"_s);
+        QCOMPARE(p.view->exampleText(), Coordinates::formatDecimalPair(26.0089, -79.4314, 4));
         p.view->formatButton(1)->click();
         QCOMPARE(p.f.defaults->string(u"coordinateFormat"_s), u"dms"_s);
         QCOMPARE(p.view->exampleText(), u"26°00'32.06\"N  079°25'53.10\"W"_s);
         p.view->formatButton(0)->click();
         QCOMPARE(p.f.defaults->string(u"coordinateFormat"_s), u"decimal"_s);
-        QCOMPARE(p.view->exampleText(), u"26.0089, -79.4314"_s);
+        QCOMPARE(p.view->exampleText(), Coordinates::formatDecimalPair(26.0089, -79.4314, 4));
     }
 
     void displayNameStoredAsTyped()

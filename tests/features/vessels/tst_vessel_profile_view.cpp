@@ -78,13 +78,23 @@ private slots:
         member.userId = QUuid::fromString(userID);
         f.store->setAccountMembers({member});
         VesselSettingsView screen(*f.store);
-        QTest::keyClicks(screen.form(ProfileSection::capacities)->editorOf(&VesselProfile::fuelCapacityGal), u"500"_s);
-        QVERIFY(screen.isDirty());
+        // The fields take no typing that could never be saved.
+        QLineEdit *fuel = screen.form(ProfileSection::capacities)->editorOf(&VesselProfile::fuelCapacityGal);
+        QVERIFY(fuel->isReadOnly());
+        QTest::keyClicks(fuel, u"500"_s);
+        QVERIFY(!screen.isDirty());
         QVERIFY(screen.saveButton()->isHidden());
         QVERIFY(screen.history()->addButton()->isHidden());
         QVERIFY(screen.photoButton()->isHidden());
         screen.save();
         QCOMPARE(f.store->vesselProfile(aurora.id).fuelCapacityGal, QString());
+
+        // Given the right, the same member types and saves.
+        member.role = TeamRole::editor;
+        f.store->setAccountMembers({member});
+        QVERIFY(!fuel->isReadOnly());
+        QTest::keyClicks(fuel, u"500"_s);
+        QVERIFY(screen.isDirty());
     }
 
     void photoIsScaledAndReencoded_data()

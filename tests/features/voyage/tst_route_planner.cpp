@@ -1,7 +1,8 @@
-#include "app/ui/PillButton.h"
-#include "cloud/support/CloudServerProcess.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
+#include "app/ui/PillButton.h"
+#include "cloud/support/CloudServerProcess.h"
 #include "features/voyage/LegCard.h"
 #include "features/voyage/LibraryPickerForRoute.h"
 #include "features/voyage/RoutePlannerSheet.h"
@@ -45,7 +46,12 @@ public:
 class TestRoutePlanner : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The texts below are the English ones.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
 
     void tileMath_data()
     {

@@ -37,7 +37,7 @@ private slots:
                 u"Total Fuel Needed (gal),0.0"_s, u"Reserve Fuel (gal),57.0"_s, u"Fuel Surplus/Deficit (gal),513.0"_s,
                 u"Est. Fuel Cost,$0.00"_s, u"Go/No-Go,GO"_s}
                   .join(u'\n');
-        QCOMPARE(VoyagePlanCSV::text(plan, u"Aurora"_s, QLocale(QLocale::English, QLocale::UnitedStates)), expected);
+        QCOMPARE(VoyagePlanCSV::text(plan, u"Aurora"_s), expected);
     }
 
     void legCellsAndQuoting()
@@ -60,8 +60,7 @@ private slots:
         second.toPort = u"Line\nbreak"_s;
         second.distanceNM = 12;
         plan.legs << second;
-        const QStringList lines
-            = VoyagePlanCSV::text(plan, QString(), QLocale(QLocale::English, QLocale::UnitedStates)).split(u'\n');
+        const QStringList lines = VoyagePlanCSV::text(plan, QString()).split(u'\n');
         QCOMPARE(lines[0], u"\"Voyage Plan: Island \"\"hop\"\", spring\""_s);
         QCOMPARE(lines[1], u"Vessel: "_s);
         QCOMPARE(lines[12], u"Contingency %,7.000000000000001"_s);

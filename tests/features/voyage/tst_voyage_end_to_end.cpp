@@ -3,7 +3,7 @@
 #include "app/ui/PillButton.h"
 #include "cloud/ServiceEndpoints.h"
 #include "features/voyage/LegCard.h"
-#include "features/voyage/NumberField.h"
+#include "features/voyage/PlanNumberField.h"
 #include "features/voyage/RoutePlannerSheet.h"
 #include "features/voyage/TileMapView.h"
 #include "features/voyage/VoyagePlanSearchView.h"
@@ -19,7 +19,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-void type(NumberField *field, const QString &text)
+void type(PlanNumberField *field, const QString &text)
 {
     QVERIFY(field);
     field->setText(text);

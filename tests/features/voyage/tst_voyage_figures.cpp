@@ -35,6 +35,9 @@ Waypoint point(double latitude, double longitude)
 class TestVoyageFigures : public QObject {
     Q_OBJECT
 private slots:
+    // The texts below are the English ones unless a test says otherwise.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
     void columnWidthsFollowTheRow_data()
     {
         QTest::addColumn<double>("width");
@@ -122,43 +125,36 @@ private slots:
         QCOMPARE(totalMinutesText(plan), u"— min"_s);
     }
 
-    void moneyHasTwoDecimalsAndGroups()
+    // One panel, one style: gallons, distances and money as the user's locale writes them.
+    void figuresFollowTheLocale_data()
     {
-        QCOMPARE(formatMoney(0, QLocale::c()), u"0.00"_s);
-        QCOMPARE(formatMoney(1234567.891, QLocale(QLocale::English, QLocale::UnitedStates)), u"1,234,567.89"_s);
-        QCOMPARE(formatMoney(1234.5, QLocale(QLocale::German, QLocale::Germany)), u"1.234,50"_s);
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("gallons");
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<QString>("legLine");
+        QTest::addColumn<QString>("eta");
+        QTest::newRow("en_US") << u"en_US"_s << u"1,234.5 gal"_s << u"$450.39"_s << u"1,234.5 NM · 246.9 hrs"_s
+                               << u"6/1 11:00"_s;
+        QTest::newRow("de_DE") << u"de_DE"_s << u"1.234,5 gal"_s << u"450,39\u00a0$"_s << u"1.234,5 NM · 246,9 hrs"_s
+                               << u"01.06 11:00"_s;
     }
-
-    void typedNumbers_data()
+    void figuresFollowTheLocale()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QLocale>("locale");
-        QTest::addColumn<bool>("converts");
-        QTest::addColumn<double>("value");
-        const QLocale us(QLocale::English, QLocale::UnitedStates);
-        const QLocale de(QLocale::German, QLocale::Germany);
-        QTest::newRow("plain") << u" 12.5 "_s << us << true << 12.5;
-        QTest::newRow("negative") << u"-5"_s << us << true << -5.0;
-        QTest::newRow("grouped") << u"1,250"_s << us << true << 1250.0;
-        QTest::newRow("comma locale") << u"12,5"_s << de << true << 12.5;
-        QTest::newRow("exponent") << u"1e2"_s << us << true << 100.0;
-        QTest::newRow("letters") << u"abc"_s << us << false << 0.0;
-        QTest::newRow("infinity") << u"inf"_s << us << false << 0.0;
-        QTest::newRow("not a number") << u"nan"_s << us << false << 0.0;
-        QTest::newRow("hex") << u"0x10"_s << us << false << 0.0;
-        QTest::newRow("out of range") << u"1e400"_s << us << false << 0.0;
-        QTest::newRow("empty") << u""_s << us << false << 0.0;
-    }
-    void typedNumbers()
-    {
-        QFETCH(QString, text);
-        QFETCH(QLocale, locale);
-        QFETCH(bool, converts);
-        QFETCH(double, value);
-        const std::optional<double> parsed = parseTypedNumber(text, locale);
-        QCOMPARE(parsed.has_value(), converts);
-        if (converts)
-            QCOMPARE(*parsed, value);
+        QFETCH(QString, locale);
+        QFETCH(QString, gallons);
+        QFETCH(QString, money);
+        QFETCH(QString, legLine);
+        QFETCH(QString, eta);
+        QLocale::setDefault(QLocale(locale));
+        VoyageLeg timed = leg(30, 10);
+        timed.departDate = QDateTime(QDate(2026, 6, 1), QTime(8, 0), Qt::UTC);
+        VoyagePlan plan = freshPlan(QUuid::createUuid());
+        plan.legs = {leg(1234.5, 5)};
+        QCOMPARE(VoyageFigures::gallons(1234.5), gallons);
+        QCOMPARE(VoyageFigures::money(450.39), money);
+        QCOMPARE(legSummaries(plan).value(0).value, legLine);
+        QCOMPARE(etaText(timed, QTimeZone::utc()), eta);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
     void plansSortNewestFirstStably()

@@ -87,10 +87,14 @@ private slots:
 
     void degreesAndMinutes()
     {
-        QCOMPARE(VoyagePlanPDF::formatDegreesMinutes(-12.5, true), u"12° 30.000′ S"_s);
-        QCOMPARE(VoyagePlanPDF::formatDegreesMinutes(0, false), u"0° 0.000′ E"_s);
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        QCOMPARE(VoyagePlanPDF::formatDegreesMinutes(-12.5, true, english), u"12° 30.000′ S"_s);
+        QCOMPARE(VoyagePlanPDF::formatDegreesMinutes(0, false, english), u"0° 0.000′ E"_s);
         // Rounded first, then carried: never 60.000 minutes.
-        QCOMPARE(VoyagePlanPDF::formatDegreesMinutes(7.9999999, false), u"8° 0.000′ E"_s);
+        QCOMPARE(VoyagePlanPDF::formatDegreesMinutes(7.9999999, false, english), u"8° 0.000′ E"_s);
+        // The minutes as the reader's locale writes numbers.
+        QCOMPARE(VoyagePlanPDF::formatDegreesMinutes(-12.5, true, QLocale(QLocale::German, QLocale::Germany)),
+            u"12° 30,000′ S"_s);
     }
 
     void plannerWritesThePdf()

@@ -1,4 +1,5 @@
 #include "app/support/Pictures.h"
+#include "app/ui/NumberField.h"
 #include "cloud/support/CloudServerProcess.h"
 #include "features/voyage/LibraryPickerForRoute.h"
 #include "features/voyage/RoutePlannerSheet.h"
@@ -7,6 +8,8 @@
 #include "features/voyage/VoyagePlanPDF.h"
 #include "features/voyage/VoyagePlanSearchView.h"
 #include "features/voyage/VoyagePlannerView.h"
+#include "features/voyage/WaypointCSV.h"
+#include "features/voyage/WaypointImportPreview.h"
 #include "features/voyage/WaypointLibraryView.h"
 #include "features/voyage/support/VoyageFixture.h"
 #include "model/Clock.h"
@@ -139,6 +142,11 @@ private slots:
         save(pick, u"waypoint-library-pick-dms.png"_s);
         SavedWaypointEditor editor(*fx.store, nassau);
         save(editor, u"waypoint-editor.png"_s);
+        // A file whose first line holds both separators and reads neither way.
+        const WaypointCSV::Reading read
+            = WaypointCSV::read(u"A;b,c\nNassau,25.08,-77.35\nHog Island,25.1,-77.3\n"_s, {});
+        WaypointImportPreview preview(read.waypoints, fx.store->savedWaypoints(), nullptr, read.note);
+        save(preview, u"waypoint-import-separator-unknown.png"_s);
         LibraryPickerForRoute routePicker(*fx.store, {}, {});
         save(routePicker, u"route-library-picker.png"_s);
         // The route planner over the stand-in's chart tiles and seamarks.

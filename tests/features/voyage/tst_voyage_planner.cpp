@@ -2,7 +2,9 @@
 #include "app/ui/PillButton.h"
 #include "features/voyage/FuelPanel.h"
 #include "features/voyage/LegCard.h"
-#include "features/voyage/NumberField.h"
+#include "features/voyage/PlanNumberField.h"
+#include "features/voyage/RoutePlannerSheet.h"
+#include "features/voyage/VoyageFigures.h"
 #include "features/voyage/VoyagePlannerView.h"
 #include "features/voyage/support/VoyageFixture.h"
 #include "model/Clock.h"
@@ -10,6 +12,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -18,7 +21,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // Types into a number field and ends editing, as leaving the field does.
-void type(NumberField *field, const QString &text)
+void type(PlanNumberField *field, const QString &text)
 {
     QVERIFY(field);
     field->setText(text);
@@ -33,6 +36,9 @@ void type(NumberField *field, const QString &text)
 class TestVoyagePlanner : public QObject {
     Q_OBJECT
 private slots:
+    // The figures below are the English ones unless a test says otherwise.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
     void opensOnAFreshPlanForTheSelectedVessel()
     {
         VoyageFixture fx;
@@ -170,7 +176,8 @@ private slots:
         QFETCH(int, who);
         QFETCH(bool, mayAdd);
         VoyageFixture fx;
-        const VoyagePlan stored = fx.plan(u"Stored"_s, fx.vessel.id, 2);
+        VoyagePlan stored = fx.plan(u"Stored"_s, fx.vessel.id, 2);
+        VoyageFigures::addLeg(stored);
         fx.store->addVoyagePlan(stored);
         fx.become(VoyageFixture::Who(who));
         VoyagePlannerView view(*fx.store);
@@ -187,6 +194,61 @@ private slots:
         view.notesField()->setPlainText(u"changed"_s);
         view.savePlan();
         QCOMPARE(fx.store->collection<VoyagePlan>().find(stored.id)->notes, mayAdd ? u"changed"_s : QString());
+
+        // A plan the member may not save takes no typing: every field of it is read-only.
+        QCOMPARE(view.planNameField()->isReadOnly(), !mayAdd);
+        QCOMPARE(view.notesField()->isReadOnly(), !mayAdd);
+        LegCard *card = view.legCards().value(0);
+        QVERIFY(card);
+        QCOMPARE(card->fromField()->isReadOnly(), !mayAdd);
+        QCOMPARE(card->numberField(u"Speed (kts)"_s)->isReadOnly(), !mayAdd);
+        QCOMPARE(card->departToggle()->isEnabled(), mayAdd);
+        QCOMPARE(view.fuelPanel()->field(u"Fuel Onboard"_s)->isReadOnly(), !mayAdd);
+        QCOMPARE(view.removeLegButton()->isHidden(), !mayAdd);
+        view.removeLastLeg();
+        QCOMPARE(view.plan().legs.size(), mayAdd ? 1 : 2);
+    }
+
+    // The route of a plan the member may not save is shown on the chart and changes nothing.
+    void routeOfAPlanThatCannotBeSavedIsOnlyShown()
+    {
+        VoyageFixture fx;
+        VoyagePlan stored = fx.plan(u"Stored"_s, fx.vessel.id, 1);
+        Waypoint a;
+        a.name = u"Nice"_s;
+        a.latitude = 43.7;
+        a.longitude = 7.27;
+        a.notes = u"Fuel dock"_s;
+        Waypoint b = a;
+        b.id = QUuid::createUuid();
+        b.name = u"Monaco"_s;
+        b.longitude = 7.42;
+        b.notes.clear();
+        stored.legs.first().waypoints = {a, b};
+        fx.store->addVoyagePlan(stored);
+        fx.become(VoyageFixture::Who::viewOnly);
+        VoyagePlannerView view(*fx.store);
+        view.show();
+        view.loadPlan(stored);
+        LegCard *card = view.legCards().value(0);
+        QCOMPARE(card->routeButtonText(), u"Show route on map"_s);
+        QVERIFY(!card->showsClearRoute());
+        view.presentRoutePlanner(stored.legs.first().id);
+        auto *sheet = qobject_cast<RoutePlannerSheet *>(view.shownSheet());
+        QVERIFY(sheet);
+        QVERIFY(!sheet->isEditable());
+        QVERIFY(sheet->saveButton()->isHidden());
+        sheet->addClickedPoint(43.5, 7.0);
+        sheet->removeWaypoint(a.id);
+        QCOMPARE(sheet->route().size(), 2);
+        // The note that is there shows, read-only; none is offered where there is none.
+        sheet->toggleNoteEditor(a.id);
+        const QList<QPlainTextEdit *> notes = sheet->findChildren<QPlainTextEdit *>();
+        QCOMPARE(notes.size(), 1);
+        QVERIFY(notes.first()->isReadOnly());
+        QCOMPARE(notes.first()->toPlainText(), u"Fuel dock"_s);
+        sheet->accept();
+        QCOMPARE(view.plan().legs.first().waypoints, stored.legs.first().waypoints);
     }
 
     void legCardFigures()
@@ -250,7 +312,7 @@ private slots:
         view.show();
         view.loadPlan(stored);
         LegCard *card = view.legCards().value(0);
-        NumberField *distance = card->numberField(u"Distance (NM)"_s);
+        PlanNumberField *distance = card->numberField(u"Distance (NM)"_s);
         QCOMPARE(distance->text(), QLocale().toString(12.346)); // shown in the user's locale
         distance->setModified(false);
         emit distance->editingFinished();
@@ -258,6 +320,71 @@ private slots:
         view.savePlan();
         QCOMPARE(fx.store->voyagePlans()[0].legs[0].distanceNM, 12.34567);
         QCOMPARE(fx.store->voyagePlans()[0].contingencyPct, 0.123456);
+    }
+
+    // Under German, what is typed as German writes it is stored, a number read back untouched keeps
+    // its stored value, and the figures beside it read the same way.
+    void germanNumbersTypedAndShown()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        VoyageFixture fx;
+        VoyagePlan stored = fx.plan(u"Deutsch"_s, fx.vessel.id, 2);
+        stored.fuelPricePerGallon = 4.125;
+        stored.contingencyPct = 0.07;
+        fx.store->addVoyagePlan(stored);
+        VoyagePlannerView view(*fx.store);
+        view.show();
+        view.loadPlan(stored);
+        LegCard *card = view.legCards().value(0);
+        FuelPanel *panel = view.fuelPanel();
+        QCOMPARE(panel->field(u"Fuel Price"_s)->text(), u"4,125"_s);
+        QCOMPARE(panel->field(u"Contingency"_s)->text(), u"7"_s);
+        // Typed without leaving the field: Save takes it.
+        card->numberField(u"Distance (NM)"_s)->setText(u"1.234,5"_s);
+        card->numberField(u"Distance (NM)"_s)->setModified(true);
+        type(card->numberField(u"Speed (kts)"_s), u"12,5"_s);
+        type(card->numberField(u"Eng Burn (GPH)"_s), u"10.5"_s);
+        type(panel->field(u"Fuel Onboard"_s), u"2.000"_s);
+        view.savePlan();
+        const VoyagePlan saved = fx.store->voyagePlans()[0];
+        QCOMPARE(saved.legs[0].distanceNM, 1234.5);
+        QCOMPARE(saved.legs[0].speedKnots, 12.5);
+        QCOMPARE(saved.legs[0].engineBurnGPH, 10.5);
+        QCOMPARE(saved.fuelTankGallons, 2000.0);
+        QCOMPARE(saved.fuelPricePerGallon, 4.125);
+        QCOMPARE(saved.contingencyPct, 0.07);
+        QCOMPARE(card->numberField(u"Distance (NM)"_s)->text(), u"1234,5"_s);
+        QCOMPARE(card->figure(u"Hours"_s), u"98,76"_s);
+        QCOMPARE(card->figure(u"Eng Consumed"_s), u"1.037,0 gal"_s);
+        QCOMPARE(panel->value(u"Total Distance"_s), u"1.234,5 NM"_s);
+        QCOMPARE(panel->value(u"Est. Cost"_s), u"4.277,54\u00a0$"_s);
+
+        // Text that reads as no number shows so, and leaving the field keeps the stored value.
+        PlanNumberField *speed = card->numberField(u"Speed (kts)"_s);
+        speed->setText(u"12 kn"_s);
+        QVERIFY(!speed->isAcceptable());
+        QCOMPARE(speed->problem(), u"Not a number"_s);
+        type(speed, u"12 kn"_s);
+        QCOMPARE(view.plan().legs[0].speedKnots, 12.5);
+        QVERIFY(speed->isAcceptable());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    // A number being typed when the window closes is committed as the field loses the focus; the
+    // planner then fills its figures in without making widgets in a window going away.
+    void closingWhileTypingAFigure()
+    {
+        VoyageFixture fx;
+        auto *window = new QMainWindow;
+        auto *view = new VoyagePlannerView(*fx.store);
+        window->setCentralWidget(view);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        PlanNumberField *distance = view->legCards().value(0)->numberField(u"Distance (NM)"_s);
+        distance->setFocus();
+        QTest::keyClicks(distance, u"42"_s);
+        QVERIFY(distance->hasFocus());
+        delete window;
     }
 
     void routedLegTakesItsDistanceFromTheRoute()

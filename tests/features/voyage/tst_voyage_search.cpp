@@ -1,5 +1,6 @@
 #include "app/export/ExportFile.h"
 #include "app/export/PdfAppend.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "features/voyage/VoyagePlanPDF.h"
 #include "features/voyage/VoyagePlanSearchView.h"
@@ -84,25 +85,42 @@ private slots:
         QCOMPARE(q.matches(plan), found);
     }
 
+    // The least distance is typed as the user's locale writes numbers (or with a point); text that
+    // reads as no number sets no minimum, and the field shows it.
     void minimumDistance_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("found");
-        QTest::newRow("exactly the minimum") << u"100"_s << true;
-        QTest::newRow("blanks around") << u" 100 "_s << true;
-        QTest::newRow("above") << u"100.5"_s << false;
-        QTest::newRow("units are no number") << u"100 nm"_s << true;
-        QTest::newRow("comma is no number") << u"1,5"_s << true;
-        QTest::newRow("empty") << QString() << true;
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("C exactly the minimum") << u"C"_s << u"1234.5"_s << true << true;
+        QTest::newRow("C blanks around") << u"C"_s << u" 1234.5 "_s << true << true;
+        QTest::newRow("C above") << u"C"_s << u"1234.6"_s << false << true;
+        QTest::newRow("de grouped, decimal comma") << u"de_DE"_s << u"1.234,5"_s << true << true;
+        QTest::newRow("de above") << u"de_DE"_s << u"1234,6"_s << false << true;
+        QTest::newRow("de with a point") << u"de_DE"_s << u"1234.6"_s << false << true;
+        QTest::newRow("en grouped") << u"en_US"_s << u"1,234.6"_s << false << true;
+        QTest::newRow("en decimal comma is no number") << u"en_US"_s << u"1234,6"_s << true << false;
+        QTest::newRow("units are no number") << u"de_DE"_s << u"2000 nm"_s << true << false;
+        QTest::newRow("empty") << u"de_DE"_s << QString() << true << true;
     }
     void minimumDistance()
     {
+        QFETCH(QString, locale);
         QFETCH(QString, text);
         QFETCH(bool, found);
-        const VoyagePlan plan = planWith(u"P"_s, {u"A"_s, u"B"_s}, 100);
-        VoyagePlanQuery q;
-        q.minDistance = text;
-        QCOMPARE(q.matches(plan), found);
+        QFETCH(bool, readable);
+        VoyageFixture fx;
+        VoyagePlan plan = planWith(u"P"_s, {u"A"_s, u"B"_s}, 1234.5);
+        plan.vesselID = fx.vessel.id;
+        fx.store->addVoyagePlan(plan);
+        VoyagePlanSearchView search(*fx.store, {});
+        ui::NumberField *field = search.minDistanceField();
+        QVERIFY(field->isFilter());
+        field->setLocale(QLocale(locale));
+        QTest::keyClicks(field, text);
+        QCOMPARE(search.results().rowCount(), found ? 1 : 0);
+        QCOMPARE(field->isAcceptable(), readable);
     }
 
     void routeTexts_data()

@@ -1,3 +1,4 @@
+#include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "features/voyage/WaypointCSV.h"
 #include "features/voyage/WaypointImportPreview.h"
@@ -74,6 +75,13 @@ private slots:
         QTest::newRow("too few fields, no name") << QByteArray("A,1\n ,1,1\nB,1,1") << QStringList {u"B"_s};
         QTest::newRow("quoted line break")
             << QByteArray("\"Two\nlines\",1,1,Cat,\"a, b\"") << QStringList {u"Two\nlines"_s};
+        // A spreadsheet set to a language with a decimal comma separates with semicolons.
+        QTest::newRow("semicolons and decimal commas") << QByteArray(
+            "Name;Latitude;Longitude;Category;Notes\nAntibes;43,5808;7,1283;Port;calm, clear\n"
+            "Nice;43.695;7.285\nBad;43,5,1;7") << QStringList {u"Antibes"_s, u"Nice"_s};
+        QTest::newRow("no header, commas in the first waypoint's numbers")
+            << QByteArray("Antibes;43,5808;7,1283\nNice;43,695;7,285") << QStringList {u"Antibes"_s, u"Nice"_s};
+        QTest::newRow("commas keep the point") << QByteArray("A,\"43,5\",7\nB,43.5,7") << QStringList {u"B"_s};
     }
     void reads()
     {
@@ -82,6 +90,33 @@ private slots:
         const std::optional<QString> text = WaypointCSV::decode(file);
         QVERIFY(text);
         QCOMPARE(names(WaypointCSV::parse(*text, QDateTime())), found);
+    }
+
+    // A first line with both separators that reads neither way is read with commas, and the
+    // reading says so.
+    void separatorThatCannotBeTold()
+    {
+        const WaypointCSV::Reading told = WaypointCSV::read(u"Antibes;43,5808;7,1283\n"_s, QDateTime());
+        QVERIFY(told.note.isEmpty());
+        QCOMPARE(told.waypoints.size(), 1);
+        const WaypointCSV::Reading byCommas = WaypointCSV::read(u"Cap d'Antibes; pointe,43.5,7.1\n"_s, QDateTime());
+        QVERIFY(byCommas.note.isEmpty());
+        QCOMPARE(names(byCommas.waypoints), QStringList {u"Cap d'Antibes; pointe"_s});
+        const WaypointCSV::Reading untold = WaypointCSV::read(u"A;b,c\nNassau,25.08,-77.35\n"_s, QDateTime());
+        QVERIFY2(untold.note.contains(u"cannot be told"_s), qPrintable(untold.note));
+        QCOMPARE(names(untold.waypoints), QStringList {u"Nassau"_s});
+
+        VoyageFixture fx;
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"in.csv"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("A;b,c\nNassau,25.08,-77.35\n");
+        file.close();
+        WaypointLibraryView library(*fx.store, WaypointLibraryView::Mode::browse);
+        library.importFile(file.fileName());
+        auto *preview = qobject_cast<WaypointImportPreview *>(library.shownSheet());
+        QVERIFY(preview);
+        QVERIFY(preview->noteLabel() && preview->noteLabel()->text().contains(u"cannot be told"_s));
     }
 
     void refusesWhatIsNotUtf8() { QVERIFY(!WaypointCSV::decode(QByteArray("Caf\xE9,1,1"))); }

@@ -1,5 +1,6 @@
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "features/voyage/SavedWaypointEditor.h"
 #include "features/voyage/VoyagePlannerView.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -44,6 +46,9 @@ QStringList shownNames(const WaypointLibraryFilter &filter)
 class TestWaypointLibrary : public QObject {
     Q_OBJECT
 private slots:
+    // The texts below are the English ones unless a test says otherwise.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
     void orderSearchAndCategories()
     {
         VoyageFixture fx;
@@ -127,6 +132,77 @@ private slots:
         QCOMPARE(fx.store->savedWaypoints()[0].createdAt, stored.createdAt);
     }
 
+    // Decimal degrees typed as the locale writes numbers, within the globe's range; the degrees,
+    // minutes and seconds forms read as before.
+    void coordinatesTyped_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("latitude");
+        QTest::addColumn<QString>("longitude");
+        QTest::addColumn<std::optional<double>>("readLatitude");
+        QTest::addColumn<std::optional<double>>("readLongitude");
+        const std::optional<double> none;
+        QTest::newRow("de decimal comma")
+            << u"de_DE"_s << u"26,5"_s << u"-77,25"_s << std::optional(26.5) << std::optional(-77.25);
+        QTest::newRow("de with a point") << u"de_DE"_s << u"26.5"_s << u"-77.25"_s << std::optional(26.5)
+                                         << std::optional(-77.25);
+        QTest::newRow("de DMS") << u"de_DE"_s << u"26°30'N"_s << u"77°15'00\"W"_s << std::optional(26.5)
+                                << std::optional(-77.25);
+        QTest::newRow("en comma parts degrees and minutes")
+            << u"en_US"_s << u"26,30"_s << u"-77.25"_s << std::optional(26.5) << std::optional(-77.25);
+        QTest::newRow("fr blanks part degrees and minutes")
+            << u"fr_FR"_s << u"26 30 N"_s << u"-77,25"_s << std::optional(26.5) << std::optional(-77.25);
+        QTest::newRow("de out of range") << u"de_DE"_s << u"95"_s << u"-181"_s << none << none;
+        QTest::newRow("de no number") << u"de_DE"_s << u"abc"_s << u"26,5 Ost"_s << none << none;
+    }
+    void coordinatesTyped()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, latitude);
+        QFETCH(QString, longitude);
+        QFETCH(std::optional<double>, readLatitude);
+        QFETCH(std::optional<double>, readLongitude);
+        VoyageFixture fx;
+        SavedWaypointEditor editor(*fx.store, std::nullopt);
+        editor.latitudeField()->setLocale(QLocale(locale));
+        editor.longitudeField()->setLocale(QLocale(locale));
+        editor.nameField()->setText(u"Spot"_s);
+        editor.latitudeField()->setText(latitude);
+        editor.longitudeField()->setText(longitude);
+        QCOMPARE(editor.latitudeField()->value(), readLatitude);
+        QCOMPARE(editor.longitudeField()->value(), readLongitude);
+        QCOMPARE(editor.latitudeField()->isAcceptable(), readLatitude.has_value());
+        QCOMPARE(editor.saveButton()->isEnabled(), readLatitude && readLongitude);
+        QCOMPARE(editor.saveButton()->toolTip().isEmpty(), readLatitude && readLongitude);
+        if (readLatitude && readLongitude) {
+            editor.save();
+            QCOMPARE(fx.store->savedWaypoints().value(0).latitude, *readLatitude);
+            QCOMPARE(fx.store->savedWaypoints().value(0).longitude, *readLongitude);
+        }
+    }
+
+    // A stored position shows in the locale's decimals and, left alone, saves unrounded; Return
+    // saves what was typed.
+    void germanEditKeepsTheStoredPosition()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        VoyageFixture fx;
+        SavedWaypoint stored = waypoint(u"Reef"_s, 26.123456789, -77.5);
+        fx.store->collection<SavedWaypoint>().add(stored, 0);
+        SavedWaypointEditor edit(*fx.store, stored);
+        QCOMPARE(edit.latitudeField()->text(), u"26,123457"_s);
+        QCOMPARE(edit.longitudeField()->text(), u"-77,500000"_s);
+        QCOMPARE(edit.statusLabel()->text(), u"Parsed: 26,1235; -77,5000"_s);
+        edit.show();
+        edit.longitudeField()->setFocus();
+        edit.longitudeField()->selectAll();
+        QTest::keyClicks(edit.longitudeField(), u"-77,25"_s);
+        QTest::keyClick(edit.longitudeField(), Qt::Key_Return); // Return saves
+        QCOMPARE(fx.store->savedWaypoints()[0].latitude, 26.123456789);
+        QCOMPARE(fx.store->savedWaypoints()[0].longitude, -77.25);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
     void deleteReachesTheServer()
     {
         VoyageFixture fx;
@@ -168,16 +244,20 @@ private slots:
     {
         QTest::addColumn<int>("who");
         QTest::addColumn<bool>("mayAdd");
+        QTest::addColumn<bool>("mayEdit");
         QTest::addColumn<bool>("mayDelete");
-        QTest::newRow("no member record") << int(VoyageFixture::Who::nobody) << true << true;
-        QTest::newRow("owner") << int(VoyageFixture::Who::owner) << true << true;
-        QTest::newRow("editor") << int(VoyageFixture::Who::editor) << true << false;
-        QTest::newRow("view only") << int(VoyageFixture::Who::viewOnly) << false << false;
+        QTest::newRow("no member record") << int(VoyageFixture::Who::nobody) << true << true << true;
+        QTest::newRow("owner") << int(VoyageFixture::Who::owner) << true << true << true;
+        QTest::newRow("editor") << int(VoyageFixture::Who::editor) << true << true << false;
+        QTest::newRow("view only") << int(VoyageFixture::Who::viewOnly) << false << false << false;
+        QTest::newRow("read-only voyage module")
+            << int(VoyageFixture::Who::readOnlyOverride) << false << false << false;
     }
     void rights()
     {
         QFETCH(int, who);
         QFETCH(bool, mayAdd);
+        QFETCH(bool, mayEdit);
         QFETCH(bool, mayDelete);
         VoyageFixture fx;
         const SavedWaypoint w = waypoint(u"A"_s, 1, 1);
@@ -187,7 +267,15 @@ private slots:
         view.show();
         QCOMPARE(!view.newButton()->isHidden(), mayAdd);
         view.presentEdit(w.id);
-        QCOMPARE(view.shownSheet() != nullptr, mayAdd);
+        QCOMPARE(view.shownSheet() != nullptr, mayEdit);
+        if (view.shownSheet())
+            view.shownSheet()->close();
+        QTRY_VERIFY(!view.shownSheet());
+        // The row offers its edit pencil, and a click on it opens the editor, only with the right.
+        QCOMPARE(view.rowsOfferEditing(), mayEdit);
+        const QRect row = view.list()->visualRect(view.list()->model()->index(0, 0));
+        QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 40, row.center().y()));
+        QCOMPARE(view.shownSheet() != nullptr, mayEdit);
         if (view.shownSheet())
             view.shownSheet()->close();
         QTRY_VERIFY(!view.shownSheet());

@@ -232,6 +232,50 @@ private slots:
         QCOMPARE(*defaults->string(UserKeyPrefix::key(*defaults, WeatherService::locationKey)), u"Fastville"_s);
     }
 
+    // Another place shows none of the old place's figures, and a fetch that fails says why on the
+    // card ("city not found"), also over the last reading of the same place.
+    void anotherPlaceDropsTheOldFiguresAndAFailureSaysSo()
+    {
+        StubHttpServer server;
+        server.answer(u"q=Miami"_s, {reply(u"Miami"_s), 0});
+        server.answer(u"q=Nowhere"_s, {R"({"cod":"404","message":"city not found"})", 0});
+        auto defaults = UserDefaults::inMemory();
+        WeatherService weather(*defaults, endpoints(server.base()));
+        TideService tides(*defaults, endpoints(server.base()));
+        WeatherWidget widget(weather, tides);
+        weather.setLocation(u"Miami, FL"_s);
+        weather.fetchWeather();
+        QTRY_VERIFY(weather.weather() && !weather.isLoading());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(widget.findChild<QLabel *>(u"temperature"_s));
+
+        weather.setLocation(u"Nowhere"_s);
+        QVERIFY(!weather.weather());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!widget.findChild<QLabel *>(u"temperature"_s));
+        weather.fetchWeather();
+        QTRY_VERIFY(!weather.isLoading());
+        QCOMPARE(weather.errorMsg(), std::optional(u"city not found"_s));
+        QVERIFY(!weather.weather());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!widget.findChild<QLabel *>(u"temperature"_s));
+        auto *error = widget.findChild<QLabel *>(u"weatherError"_s);
+        QVERIFY(error);
+        QCOMPARE(error->text(), u"Weather unavailable: city not found"_s);
+
+        // The same place failing later keeps its reading and still says so.
+        weather.setLocation(u"Miami, FL"_s);
+        weather.fetchWeather();
+        QTRY_VERIFY(weather.weather() && !weather.isLoading());
+        server.answer(u"q=Miami"_s, {R"({"cod":"404","message":"city not found"})", 0});
+        weather.fetchWeather();
+        QTRY_VERIFY(weather.errorMsg() && !weather.isLoading());
+        QCOMPARE(weather.weather()->city, u"Miami"_s);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(widget.findChild<QLabel *>(u"weatherError"_s));
+        QVERIFY(widget.findChild<QLabel *>(u"temperature"_s));
+    }
+
     void pulledPlaceIsAppliedWithoutASync()
     {
         auto defaults = UserDefaults::inMemory();

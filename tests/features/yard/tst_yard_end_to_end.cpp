@@ -1,14 +1,15 @@
 #include "store/TeamService.h"
 #include "SyncDevices.h"
 
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/widgets/YardAttachmentsSection.h"
 #include "features/yard/YardRefitView.h"
 #include "features/yard/YardReports.h"
 #include "features/yard/YardSheets.h"
 #include "features/yard/YardTabs.h"
-#include "store/YardPeriodStore.h"
 #include "store/YardCloud.h"
+#include "store/YardPeriodStore.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -78,7 +79,7 @@ private slots:
         auto *orders = qobject_cast<YardWorkOrdersTab *>(detail->tabView());
         auto *sheet = qobject_cast<WorkOrderEditSheet *>(orders->openSheet(std::nullopt));
         sheet->titleField()->setText(u"Antifouling"_s);
-        sheet->quotedField()->setText(u"12,500"_s);
+        sheet->quotedField()->setText(u"12500"_s);
         QTemporaryDir picked;
         const QString photo = writeFile(picked, u"hull.jpg"_s, "\xFF\xD8\xFF jpeg bytes");
         const QString quote = writeFile(picked, u"quote.pdf"_s, "%PDF-1.4 quote");

@@ -137,8 +137,8 @@ private slots:
         QCOMPARE(cards[1].subtitle, u"1 open"_s);
     }
 
-    // The four budget cards: plain grouped figures in one currency, each figure with its code in
-    // several; red while the actual costs are above the quotes.
+    // The four budget cards: each figure in its currency, as every screen shows money; per currency
+    // in several, the variance then "—"; red while the actual costs are above the quotes.
     void budgetCards_data()
     {
         QTest::addColumn<QString>("orders");
@@ -150,28 +150,29 @@ private slots:
         QTest::newRow("nothing") << QString() << none << u"USD"_s << QStringList {u"—"_s, u"—"_s, u"—"_s, u"—"_s}
                                  << false;
         QTest::newRow("estimate only") << QString() << std::optional(50000.0) << u"USD"_s
-                                       << QStringList {u"50,000"_s, u"—"_s, u"—"_s, u"—"_s} << false;
+                                       << QStringList {u"$50,000.00"_s, u"—"_s, u"—"_s, u"—"_s} << false;
         QTest::newRow("over quote") << u"Hull:USD 4000/6000, Paint:USD 6000/6500.5"_s << none << u"USD"_s
-                                    << QStringList {u"—"_s, u"10,000"_s, u"12,500.5"_s, u"+2,500.5"_s} << true;
+                                    << QStringList {u"—"_s, u"$10,000.00"_s, u"$12,500.50"_s, u"+$2,500.50"_s} << true;
         QTest::newRow("under quote") << u"Hull:USD 10000/8000"_s << none << u"USD"_s
-                                     << QStringList {u"—"_s, u"10,000"_s, u"8,000"_s, u"-2,000"_s} << false;
+                                     << QStringList {u"—"_s, u"$10,000.00"_s, u"$8,000.00"_s, u"-$2,000.00"_s} << false;
         QTest::newRow("no actual yet") << u"Hull:USD 10000/-"_s << none << u"USD"_s
-                                       << QStringList {u"—"_s, u"10,000"_s, u"—"_s, u"-10,000"_s} << false;
+                                       << QStringList {u"—"_s, u"$10,000.00"_s, u"—"_s, u"-$10,000.00"_s} << false;
         QTest::newRow("actual without quote")
-            << u"Hull:USD -/800"_s << none << u"USD"_s << QStringList {u"—"_s, u"—"_s, u"800"_s, u"—"_s} << true;
+            << u"Hull:USD -/800"_s << none << u"USD"_s << QStringList {u"—"_s, u"—"_s, u"$800.00"_s, u"—"_s} << true;
         QTest::newRow("even") << u"Hull:USD 1000/1000"_s << none << u"USD"_s
-                              << QStringList {u"—"_s, u"1,000"_s, u"1,000"_s, u"0"_s} << false;
+                              << QStringList {u"—"_s, u"$1,000.00"_s, u"$1,000.00"_s, u"$0.00"_s} << false;
         QTest::newRow("negative estimate") << QString() << std::optional(-5000.0) << u"USD"_s
-                                           << QStringList {u"-5,000"_s, u"—"_s, u"—"_s, u"—"_s} << false;
+                                           << QStringList {u"-$5,000.00"_s, u"—"_s, u"—"_s, u"—"_s} << false;
         QTest::newRow("one euro period") << u"Hull:EUR 1000/1500"_s << std::optional(38750.5) << u"EUR"_s
-                                         << QStringList {u"38,750.5"_s, u"1,000"_s, u"1,500"_s, u"+500"_s} << true;
+                                         << QStringList {u"€38,750.50"_s, u"€1,000.00"_s, u"€1,500.00"_s, u"+€500.00"_s}
+                                         << true;
         QTest::newRow("two currencies") << u"Hull:USD 1000/1500, Paint:EUR 2000/2000"_s << none << u"USD"_s
-                                        << QStringList {u"—"_s, u"USD 1,000  ·  EUR 2,000"_s,
-                                               u"USD 1,500  ·  EUR 2,000"_s, u"—"_s}
+                                        << QStringList {u"—"_s, u"$1,000.00  ·  €2,000.00"_s,
+                                               u"$1,500.00  ·  €2,000.00"_s, u"—"_s}
                                         << true;
         QTest::newRow("estimate in another currency")
             << u"Hull:USD 1000/1500"_s << std::optional(50000.0) << u"EUR"_s
-            << QStringList {u"EUR 50,000"_s, u"USD 1,000"_s, u"USD 1,500"_s, u"USD +500"_s} << true;
+            << QStringList {u"€50,000.00"_s, u"$1,000.00"_s, u"$1,500.00"_s, u"+$500.00"_s} << true;
     }
     void budgetCards()
     {
@@ -201,23 +202,23 @@ private slots:
         QCOMPARE(rows.size(), 4);
         QCOMPARE(rows[0].trade, WorkOrderTrade::hull); // trade order, not the stored one
         QCOMPARE(rows[0].orderCount, 2);
-        QCOMPARE(rows[0].quoted, u"1500 quoted"_s);
+        QCOMPARE(rows[0].quoted, u"$1,500.00 quoted"_s);
         QCOMPARE(rows[0].actual, QString());
         QCOMPARE(rows[1].trade, WorkOrderTrade::electrical);
-        QCOMPARE(rows[1].actual, u"1000 actual"_s);
+        QCOMPARE(rows[1].actual, u"$1,000.00 actual"_s);
         QVERIFY(!rows[1].overQuote);
         QCOMPARE(rows[2].trade, WorkOrderTrade::paint);
         QVERIFY(rows[2].overQuote);
         QCOMPARE(rows[3].quoted, QString()); // no "0 quoted" without a quote
-        QCOMPARE(rows[3].actual, u"800 actual"_s);
+        QCOMPARE(rows[3].actual, u"$800.00 actual"_s);
         QVERIFY(!rows[3].overQuote);
 
         const QList<Yard::BudgetTradeRow> mixed
             = Yard::budgetTradeRows(periodOf(u"Hull:USD 1500.4/-, Hull:EUR 200/-"_s));
-        QCOMPARE(mixed[0].quoted, u"USD 1500  ·  EUR 200 quoted"_s);
+        QCOMPARE(mixed[0].quoted, u"$1,500.40  ·  €200.00 quoted"_s);
     }
 
-    // The analytics rows: "<currency> <whole amount>", the actual line red above its quote; the
+    // The analytics rows: each amount in its currency, the actual line red above its quote; the
     // contractor's spend takes an order's actual cost, else its quote.
     void analyticsRows()
     {
@@ -226,15 +227,15 @@ private slots:
         p.workOrders[1].contractor = u"Bay Marine"_s;
         const YardAnalytics a = YardAnalytics::of(p, QDateTime::currentDateTimeUtc());
         QCOMPARE(a.tradeRows.size(), 2);
-        QCOMPARE(a.tradeRows[0].actual, u"USD 1201 actual"_s);
-        QCOMPARE(a.tradeRows[0].quoted, u"USD 1000 quoted"_s);
+        QCOMPARE(a.tradeRows[0].actual, u"$1,200.60 actual"_s);
+        QCOMPARE(a.tradeRows[0].quoted, u"$1,000.00 quoted"_s);
         QVERIFY(a.tradeRows[0].actualOverQuote);
         QCOMPARE(a.tradeRows[1].actual, QString());
-        QCOMPARE(a.tradeRows[1].quoted, u"EUR 500 quoted"_s);
+        QCOMPARE(a.tradeRows[1].quoted, u"€500.00 quoted"_s);
         QCOMPARE(a.tradeRows[1].count, 2);
         QCOMPARE(a.contractorRows.size(), 2);
         QCOMPARE(a.contractorRows[0].contractor, u"Bay Marine"_s);
-        QCOMPARE(a.contractorRows[0].spend, u"USD 1201  ·  EUR 500"_s);
+        QCOMPARE(a.contractorRows[0].spend, u"$1,200.60  ·  €500.00"_s);
         QCOMPARE(a.contractorRows[1].contractor, u"No Contractor"_s);
         QCOMPARE(a.contractorRows[1].spend, QString()); // no costs, no amount
         QCOMPARE(YardAnalytics::budgetVarianceTint(p), ui::Tint::red);
@@ -245,10 +246,10 @@ private slots:
         QTest::addColumn<QString>("orders");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<ui::Tint>("tint");
-        QTest::newRow("over") << u"Hull:USD 1000/1500"_s << u"+500"_s << ui::Tint::red;
+        QTest::newRow("over") << u"Hull:USD 1000/1500"_s << u"+$500.00"_s << ui::Tint::red;
         QTest::newRow("even") << u"Hull:USD 1000/1000"_s << u"—"_s << ui::Tint::green;
-        QTest::newRow("under") << u"Hull:USD 2000/1000"_s << u"-1000"_s << ui::Tint::green;
-        QTest::newRow("a fraction over") << u"Hull:USD 1000/1000.3"_s << u"+0"_s << ui::Tint::red;
+        QTest::newRow("under") << u"Hull:USD 2000/1000"_s << u"-$1,000.00"_s << ui::Tint::green;
+        QTest::newRow("a fraction over") << u"Hull:USD 1000/1000.3"_s << u"+$0.30"_s << ui::Tint::red;
         QTest::newRow("two currencies") << u"Hull:USD 1000/1000, Paint:EUR -/500"_s << u"—"_s << ui::Tint::red;
     }
     void budgetVariance()
@@ -261,7 +262,7 @@ private slots:
         QCOMPARE(YardAnalytics::budgetVarianceTint(p), tint);
     }
 
-    // The full report's summary: "<currency> <grouped amount>", "—" for an amount of 0 or less.
+    // The full report's summary: each amount in its currency, "—" for an amount of 0 or less.
     void fullReportSummary_data()
     {
         QTest::addColumn<QString>("orders");
@@ -274,11 +275,11 @@ private slots:
             << u"Hull:USD 0/-"_s << std::optional(0.0) << QStringList {u"—"_s, u"—"_s, u"—"_s} << ui::Tint::green;
         QTest::newRow("actual without quotes")
             << u"Hull:USD -/38750.5"_s << std::optional(185000.0)
-            << QStringList {u"USD 185,000"_s, u"—"_s, u"USD 38,750.5"_s} << ui::Tint::red;
+            << QStringList {u"$185,000.00"_s, u"—"_s, u"$38,750.50"_s} << ui::Tint::red;
         QTest::newRow("even") << u"Hull:USD 1000/1000"_s << std::optional<double>()
-                              << QStringList {u"—"_s, u"USD 1,000"_s, u"USD 1,000"_s} << ui::Tint::green;
+                              << QStringList {u"—"_s, u"$1,000.00"_s, u"$1,000.00"_s} << ui::Tint::green;
         QTest::newRow("two currencies") << u"Hull:USD 1000/-, Paint:EUR 2000/-"_s << std::optional<double>()
-                                        << QStringList {u"—"_s, u"USD 1,000  ·  EUR 2,000"_s, u"—"_s}
+                                        << QStringList {u"—"_s, u"$1,000.00  ·  €2,000.00"_s, u"—"_s}
                                         << ui::Tint::green;
     }
     void fullReportSummary()

@@ -79,9 +79,9 @@ private slots:
         QTest::addColumn<QString>("secondCurrency");
         QTest::addColumn<double>("secondActual");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("over") << u"USD"_s << 2500.0 << u"+500"_s;
+        QTest::newRow("over") << u"USD"_s << 2500.0 << u"+$500.00"_s;
         QTest::newRow("even") << u"USD"_s << 2000.0 << u"—"_s;
-        QTest::newRow("under") << u"USD"_s << 1000.0 << u"-1000"_s;
+        QTest::newRow("under") << u"USD"_s << 1000.0 << u"-$1,000.00"_s;
         QTest::newRow("two currencies") << u"EUR"_s << 2500.0 << u"—"_s;
     }
 
@@ -111,8 +111,8 @@ private slots:
         QVERIFY(width <= 792 - 2 * PDFTableExporter::margin); // inside the landscape margins
         QCOMPARE(table.rows.size(), 2);
         QCOMPARE(table.rows[0][1], u"Hull"_s);
-        QCOMPARE(table.rows[0][5], u"1,000"_s);
-        QCOMPARE(table.rows[0][6], u"1,250.5"_s);
+        QCOMPARE(table.rows[0][5], u"$1,000.00"_s);
+        QCOMPARE(table.rows[0][6], u"$1,250.50"_s);
         QCOMPARE(table.rows[1][5], u"—"_s);
         QCOMPARE(table.rows[1][6], u"—"_s);
     }
@@ -192,9 +192,9 @@ private slots:
         entry.timestamp = QDateTime(QDate(2026, 3, 2), QTime(8, 0)); // local time
         p.logEntries = {entry};
         const QStringList texts = shownTexts(YardFullReportSheet(p));
-        for (const QString &expected : {u"Bay Marine"_s, u"Quoted: 1000"_s, u"Actual: 1251"_s, u"Second coat Friday…"_s,
-                 u"Sam Reyes"_s, u"Resolved Mar 10, 2026"_s, u"Hull thickness readings taken"_s, u"Captain"_s,
-                 u"Mar 2, 2026, 8:00 AM"_s})
+        for (const QString &expected : {u"Bay Marine"_s, u"Quoted: $1,000.00"_s, u"Actual: $1,250.50"_s,
+                 u"Second coat Friday…"_s, u"Sam Reyes"_s, u"Resolved Mar 10, 2026"_s,
+                 u"Hull thickness readings taken"_s, u"Captain"_s, u"Mar 2, 2026, 8:00 AM"_s})
             QVERIFY2(texts.contains(expected), qPrintable(expected));
     }
 
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(table.subtitle, u"Refit 2026  ·    ·  Exported Mar 5, 2026"_s);
         QCOMPARE(table.rows.size(), 15);
         QCOMPARE(table.rows[0], (QStringList {u"Title"_s, QString()}));
-        QCOMPARE(table.rows[5], (QStringList {u"Quoted Cost"_s, u"USD 1,000"_s}));
+        QCOMPARE(table.rows[5], (QStringList {u"Quoted Cost"_s, u"$1,000.00"_s}));
         QCOMPARE(table.rows[14], (QStringList {u"Documents"_s, u"0 attached"_s}));
         QVERIFY(table.columns[0].width + table.columns[1].width <= 612 - 2 * PDFTableExporter::margin + 0.01);
 

@@ -3,6 +3,7 @@
 
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "features/yard/WorkOrderDetailReport.h"
@@ -140,6 +141,9 @@ Tab *showTab(YardRefitView &view, YardPeriodDetailView::DetailTab tab)
 class TestYardView : public QObject {
     Q_OBJECT
 private slots:
+    // The texts below are the English ones unless a test says otherwise.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
     void emptyStateThenANewPeriodOpensItsDetail()
     {
         Fixture x;
@@ -153,7 +157,7 @@ private slots:
         sheet->nameField()->setText(u" \t"_s);
         QVERIFY(!sheet->confirmButton()->isEnabled());
         sheet->nameField()->setText(u"Spring refit"_s);
-        sheet->estimatedField()->setText(u"12,5"_s); // no amount, not 125
+        sheet->estimatedField()->setText(u"12,5"_s); // no amount in English, not 125
         sheet->confirmButton()->click();
         QVERIFY(view.detailView());
         QCOMPARE(view.body()->currentWidget(), view.detailView());
@@ -263,13 +267,93 @@ private slots:
         fractional.quotedCost = 1234.56;
         tab->saveWorkOrder(fractional);
         auto *sheet = qobject_cast<WorkOrderEditSheet *>(tab->openSheet(fractional.id));
-        QCOMPARE(sheet->quotedField()->text(), u"1235"_s);
+        QCOMPARE(sheet->quotedField()->text(), u"1234.56"_s);
         QCOMPARE(sheet->built().quotedCost, std::optional(1234.56));
         sheet->actualField()->setText(u"12,500"_s);
         QCOMPARE(sheet->built().actualCost, std::optional(12500.0));
         sheet->confirmButton()->click();
         QCOMPARE(view.store().find(p.id)->workOrders[0].actualCost, std::optional(12500.0));
         QCOMPARE(view.store().find(p.id)->workOrders[0].quotedCost, std::optional(1234.56));
+    }
+
+    // A cost is read as the field's locale writes numbers (or with a point); what reads as no
+    // number gives no amount, and the field shows it.
+    void costsTypedAsTheLocaleWritesThem_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<std::optional<double>>("stored");
+        const std::optional<double> none;
+        QTest::newRow("en grouped") << u"en_US"_s << u"12,500"_s << std::optional(12500.0);
+        QTest::newRow("en grouped with cents") << u"en_US"_s << u"1,234.50"_s << std::optional(1234.5);
+        QTest::newRow("en a comma is no decimal") << u"en_US"_s << u"12,5"_s << none;
+        QTest::newRow("en German text") << u"en_US"_s << u"1.234,50"_s << none;
+        QTest::newRow("de grouped with cents") << u"de_DE"_s << u"1.234,50"_s << std::optional(1234.5);
+        QTest::newRow("de decimal comma") << u"de_DE"_s << u"12,5"_s << std::optional(12.5);
+        QTest::newRow("de grouped") << u"de_DE"_s << u"12.500"_s << std::optional(12500.0);
+        QTest::newRow("de with a point") << u"de_DE"_s << u"1234.5"_s << std::optional(1234.5);
+        QTest::newRow("de currency sign") << u"de_DE"_s << u"$300"_s << none;
+        QTest::newRow("de empty") << u"de_DE"_s << QString() << none;
+    }
+    void costsTypedAsTheLocaleWritesThem()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(std::optional<double>, stored);
+        Fixture x;
+        const YardPeriod p = fullPeriod(x.vessel.id);
+        std::optional<WorkOrder> saved;
+        WorkOrderEditSheet sheet(*x.f.store, std::nullopt, p.vesselID, p.id, [&](const WorkOrder &o) { saved = o; });
+        sheet.titleField()->setText(u"Antifouling"_s);
+        for (ui::NumberField *field : {sheet.quotedField(), sheet.actualField()}) {
+            field->setLocale(QLocale(locale));
+            field->setText(typed);
+            QCOMPARE(field->isAcceptable(), typed.isEmpty() || stored.has_value());
+        }
+        sheet.confirmButton()->click();
+        QVERIFY(saved);
+        QCOMPARE(saved->quotedCost, stored);
+        QCOMPARE(saved->actualCost, stored);
+    }
+
+    // Under German: a stored cost shows as German writes it and, untouched, saves exactly; the
+    // same work order's cost is one text on its row, its detail page, the full report's table and
+    // the budget and summary cards.
+    void germanCostsKeptAndShownOneWay()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        YardPeriod period = fullPeriod(QUuid::createUuid());
+        period.workOrders = {order(period, u"Antifouling"_s, WorkOrderTrade::paint, WorkOrderStatus::pending,
+            WorkOrderPriority::high, 1234.567, 87.5, u"EUR"_s)};
+        period.estimatedCost = 300.5;
+        period.currency = u"EUR"_s;
+        const WorkOrder &stored = period.workOrders[0];
+
+        std::optional<WorkOrder> saved;
+        StoreFixture f;
+        WorkOrderEditSheet sheet(*f.store, stored, period.vesselID, period.id, [&](const WorkOrder &o) { saved = o; });
+        QCOMPARE(sheet.quotedField()->text(), u"1234,567"_s);
+        QCOMPARE(sheet.actualField()->text(), u"87,5"_s);
+        sheet.confirmButton()->click();
+        QCOMPARE(saved->quotedCost, std::optional(1234.567));
+        QCOMPARE(saved->actualCost, std::optional(87.5));
+        std::optional<YardPeriod> savedPeriod;
+        EditYardPeriodSheet edit(period, false, [&](const YardPeriod &p) { savedPeriod = p; }, {});
+        QCOMPARE(edit.estimatedField()->text(), u"300,5"_s);
+        edit.confirmButton()->click();
+        QCOMPARE(savedPeriod->estimatedCost, std::optional(300.5));
+
+        const QString quoted = u"1.234,57\u00a0€"_s;
+        QCOMPARE(Yard::amount(*stored.quotedCost, stored.currency), quoted);
+        const WorkOrderDetailTable detail = WorkOrderDetailTable::of(stored, period, u"Aurora"_s, QDate(2026, 6, 1));
+        QVERIFY(detail.rows.contains(QStringList {u"Quoted Cost"_s, quoted}));
+        QVERIFY(detail.rows.contains(QStringList {u"Actual Cost"_s, u"87,50\u00a0€"_s}));
+        QCOMPARE(YardWorkOrdersTable::of(period, QDate(2026, 6, 1)).rows[0][5], quoted);
+        QCOMPARE(Yard::budgetCards(period)[1].value, std::optional(quoted));
+        QCOMPARE(Yard::budgetCards(period)[0].value, std::optional(u"300,50\u00a0€"_s));
+        QCOMPARE(YardFullReportSheet::summaryCards(period)[1].value, std::optional(quoted));
+        QCOMPARE(YardPeriodCardDelegate::estimateText(period), u"300,50\u00a0€ est."_s);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
     // A change of one work order reaches the list as that one row; the rows follow the filters.
@@ -524,15 +608,12 @@ private slots:
                 i < 29 ? WorkOrderStatus::complete : WorkOrderStatus::pending, WorkOrderPriority::low, std::nullopt,
                 std::nullopt));
         QCOMPARE(Yard::completionText(p), u"58%"_s);
-        QCOMPARE(Yard::formatGroupedAmount(1000000), u"1,000,000"_s);
-        QCOMPARE(Yard::formatGroupedAmount(1234.5), u"1,234.5"_s);
-        QCOMPARE(Yard::costEditText(std::nullopt), QString());
-        QCOMPARE(Yard::costEditText(1234.56), u"1235"_s);
-        QCOMPARE(Yard::costEditText(0), u"0"_s);
+        QCOMPARE(Yard::amount(1000000, u"USD"_s), u"$1,000,000.00"_s);
+        QCOMPARE(Yard::amount(1234.5, QString()), u"$1,234.50"_s);
         YardPeriod est;
         est.currency = u"EUR"_s;
         est.estimatedCost = 125000.4;
-        QCOMPARE(YardPeriodCardDelegate::estimateText(est), u"EUR 125000 est."_s);
+        QCOMPARE(YardPeriodCardDelegate::estimateText(est), u"€125,000.40 est."_s);
     }
 
     // The cards' model tells the view exactly which rows an edit, a delete, an insert or a reorder

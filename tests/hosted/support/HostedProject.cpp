@@ -39,7 +39,18 @@ bool HostedProject::applyFile(const QString &path)
     return true;
 }
 
-bool HostedProject::open()
+QStringList HostedProject::migrationFiles()
+{
+    const QDir migrations(sourceDir() + u"/cloud-schema"_s);
+    QStringList files;
+    for (const QString &file : migrations.entryList({u"*.sql"_s}, QDir::Files, QDir::Name))
+        files << migrations.filePath(file);
+    if (files.isEmpty())
+        m_problem = u"no migrations in "_s + migrations.path();
+    return files;
+}
+
+bool HostedProject::open(const QString &firstLeftOut)
 {
     if (!m_cluster.start()) {
         m_problem = m_cluster.problem();
@@ -53,14 +64,22 @@ bool HostedProject::open()
     }
     if (!applyFile(sourceDir() + u"/tests/hosted/support/supabase_stand_ins.sql"_s))
         return false;
-    const QDir migrations(sourceDir() + u"/cloud-schema"_s);
-    const QStringList files = migrations.entryList({u"*.sql"_s}, QDir::Files, QDir::Name);
-    if (files.isEmpty()) {
-        m_problem = u"no migrations in "_s + migrations.path();
+    const QStringList files = migrationFiles();
+    if (files.isEmpty())
         return false;
+    for (const QString &file : files) {
+        if (!firstLeftOut.isEmpty() && QFileInfo(file).fileName() >= firstLeftOut)
+            break;
+        if (!applyFile(file))
+            return false;
     }
-    for (const QString &file : files)
-        if (!applyFile(migrations.filePath(file)))
+    return true;
+}
+
+bool HostedProject::applyMigrationsFrom(const QString &first)
+{
+    for (const QString &file : migrationFiles())
+        if (QFileInfo(file).fileName() >= first && !applyFile(file))
             return false;
     return true;
 }

@@ -33,8 +33,11 @@ struct SqlResult {
 class HostedProject {
 public:
     // Starts the cluster and applies the migrations; false with problem() when PostgreSQL cannot
-    // be started (the tests then skip) or the migrations fail (they then fail).
-    bool open();
+    // be started (the tests then skip) or the migrations fail (they then fail). With
+    // `firstLeftOut`, only the migrations named before it: a project built from older files, which
+    // applyMigrationsFrom(firstLeftOut) then brings up to date.
+    bool open(const QString &firstLeftOut = {});
+    bool applyMigrationsFrom(const QString &first);
     bool clusterStarted() const { return m_clusterStarted; }
     QString problem() const { return m_problem; }
 
@@ -73,6 +76,8 @@ private:
     SqlResult run(const QString &role, const QString &claims, const QString &sql, const QVariantList &binds,
         Outcome outcome, const QPair<QString, QString> &request = {});
     bool applyFile(const QString &path);
+    // The migration files of cloud-schema/ in the order they apply.
+    QStringList migrationFiles();
 
     PostgresCluster m_cluster;
     QSqlDatabase m_db;

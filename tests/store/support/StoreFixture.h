@@ -31,21 +31,20 @@ public:
     bool syncing = false;
 };
 
-// Keeps the pending alerts as the platform would: by identifier, replaced by a newer request.
+// Records the notifications the store has the desktop show.
 class RecordingNotifications final : public LocalNotifications {
 public:
-    void add(const LocalNotificationRequest &request) override
+    void show(const LocalNotification &notification) override { shown.append(notification); }
+    void withdrawAll() override { ++withdrawals; }
+    QStringList shownTitles() const
     {
-        pending.insert(request.identifier, request);
-        ++added;
+        QStringList titles;
+        for (const LocalNotification &notification : shown)
+            titles.append(notification.title);
+        return titles;
     }
-    void removePending(const QStringList &identifiers) override
-    {
-        for (const QString &id : identifiers)
-            pending.remove(id);
-    }
-    QHash<QString, LocalNotificationRequest> pending;
-    int added = 0;
+    QList<LocalNotification> shown;
+    int withdrawals = 0;
 };
 
 // A store on private, in-memory services, with short timers.

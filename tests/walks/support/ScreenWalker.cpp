@@ -187,6 +187,14 @@ void ScreenWalker::trigger(QAction *action, const QString &name, QWidget *window
     end();
 }
 
+QString ScreenWalker::chainOf(const QWidget *widget)
+{
+    QStringList chain;
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        chain.prepend(className(w) + (w->objectName().isEmpty() ? QString() : u'#' + w->objectName()));
+    return chain.join(u'/');
+}
+
 void ScreenWalker::act(const QString &label, const std::function<void()> &action)
 {
     m_path.append(label);

@@ -49,6 +49,10 @@ public:
     // alerts it opens are dealt with as a control's would be.
     void act(const QString &label, const std::function<void()> &action);
 
+    // A widget named by the classes and object names of it and its parents, outermost first
+    // ("MainWindow/ContentView#contentView/QLineEdit"): where a finding was made.
+    static QString chainOf(const QWidget *widget);
+
     // Where the walk is now: the controls that led here, outermost first.
     QString path() const { return m_path.join(QStringLiteral(" > ")); }
     // Every control worked, in order.

@@ -2,9 +2,11 @@
 
 #include "CloudTestSupport.h"
 
+#include "app/ActionRegistry.h"
 #include "app/ContentView.h"
 #include "app/MainLayout.h"
 #include "app/MainWindow.h"
+#include "app/Shell.h"
 #include "app/TabRouter.h"
 #include "cloud/SessionStore.h"
 #include "cloud/SupabaseClient.h"
@@ -391,6 +393,20 @@ QList<AppTab> WalkedWindow::registeredTabs() const
             tabs.append(tab);
     }
     return tabs;
+}
+
+QStringList WalkedWindow::commandIDs() const
+{
+    static const QStringList sessionCommands {u"shell/signOut"_s, u"shell/quit"_s};
+    QStringList ids;
+    for (const ShellMenu menu : {ShellMenu::application, ShellMenu::account, ShellMenu::file, ShellMenu::view,
+             ShellMenu::navigate, ShellMenu::maintenanceTasks, ShellMenu::reports, ShellMenu::admin}) {
+        for (const ActionRegistry::Entry &entry : window->shell()->actions().entries(menu)) {
+            if (!sessionCommands.contains(entry.id))
+                ids.append(entry.id);
+        }
+    }
+    return ids;
 }
 
 QHash<QString, QByteArray> WalkedWindow::records() const

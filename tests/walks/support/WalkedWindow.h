@@ -73,6 +73,9 @@ struct WalkedWindow {
     QWidget *show(AppTab tab);
     // The tabs the features registered.
     QList<AppTab> registeredTabs() const;
+    // The ids of the commands in the window's menus, but for those that end the session (signing
+    // out reloads the store for nobody, which would read as every record gone; quitting).
+    QStringList commandIDs() const;
 
     // The records as they stand: every collection of the store, the yard cache and the marks of
     // local deletions, each as a text that changes whenever a record does.
