@@ -12,8 +12,10 @@
 //  2. In a fresh process, the same window built as main() builds it: the longest gap of a 2 ms
 //     heartbeat timer while Home takes a minute tick, a sync applying a pull (tasks and ship's log
 //     entries changed, added and removed elsewhere) and switches of the selected vessel.
-//  3. In that window, every tab that lists records: its first show (built, shown and painted) and
-//     one record of its list edited through the store until the screen has painted it.
+//  3. In that window, every tab that lists records: its first show (built, shown and painted), and
+//     nine edits of one record of the selected vessel through the store: the first and the median
+//     until the screen has painted it, and the longest stall of the event loop from an edit to a
+//     quarter of a second after it.
 //
 // The machine is never asked for anything over the network: the cloud's address is a closed port.
 // It never fails on time. `--core-only` leaves out the other collections (bench_store's data set as
@@ -438,21 +440,30 @@ void settle()
     QApplication::processEvents();
 }
 
+// The edit of the `n`-th record of the selected vessel (the one the screens show), made ready:
+// the record is found and changed here, and the returned call only hands it to the collection.
 template <typename T>
-void editOne(AppViewModel &store, qsizetype row, const std::function<void(T &)> &edit)
+std::function<void()> editOne(AppViewModel &store, qsizetype n, const std::function<void(T &)> &edit)
 {
     RecordListModel<T> &collection = store.collection<T>();
-    if (collection.count() == 0)
-        return;
-    T record = collection.at(row % collection.count());
+    const std::optional<QUuid> vessel = store.selectedVesselID();
+    QList<qsizetype> shown;
+    for (qsizetype row = 0; row < collection.count(); ++row) {
+        if (vessel && collection.at(row).vesselID == *vessel)
+            shown.append(row);
+    }
+    if (shown.isEmpty())
+        return {};
+    T record = collection.at(shown[n % shown.size()]);
     edit(record);
-    collection.update(record);
+    return [&collection, record] { collection.update(record); };
 }
 
 struct TabCase {
     const char *name;
     AppTab tab;
-    std::function<void(AppViewModel &, QWidget *page, int round)> edit; // null: nothing to edit there
+    // The edit of round `round`, made ready (null, or an empty call: nothing to edit there).
+    std::function<std::function<void()>(AppViewModel &, QWidget *page, int round)> edit;
 };
 
 int windowChild(const QString &folder)
@@ -555,59 +566,63 @@ int windowChild(const QString &folder)
     const QList<TabCase> tabs {
         {"Home", AppTab::home,
             [](AppViewModel &s, QWidget *, int r) {
-                editOne<MaintenanceTask>(s, 101 * r, [r](MaintenanceTask &t) { t.title = u"Edited %1"_s.arg(r); });
+                return editOne<MaintenanceTask>(
+                    s, 101 * r, [r](MaintenanceTask &t) { t.title = u"Edited %1"_s.arg(r); });
             }},
         {"Tasks", AppTab::tasks,
             [](AppViewModel &s, QWidget *, int r) {
-                editOne<MaintenanceTask>(s, 103 * r, [r](MaintenanceTask &t) { t.title = u"Edited %1"_s.arg(r); });
+                return editOne<MaintenanceTask>(
+                    s, 103 * r, [r](MaintenanceTask &t) { t.title = u"Edited on the list %1"_s.arg(r); });
             }},
         {"Crew", AppTab::crew,
             [](AppViewModel &s, QWidget *, int r) {
-                editOne<CrewMember>(s, 7 * r, [r](CrewMember &m) { m.lastName = u"Edited %1"_s.arg(r); });
+                return editOne<CrewMember>(s, 7 * r, [r](CrewMember &m) { m.lastName = u"Edited %1"_s.arg(r); });
             }},
         {"Guests", AppTab::guests,
             [](AppViewModel &s, QWidget *, int r) {
-                editOne<GuestProfile>(s, 7 * r, [r](GuestProfile &g) { g.lastName = u"Edited %1"_s.arg(r); });
+                return editOne<GuestProfile>(s, 7 * r, [r](GuestProfile &g) { g.lastName = u"Edited %1"_s.arg(r); });
             }},
         {"Equipment", AppTab::equipment,
             [](AppViewModel &s, QWidget *, int r) {
-                editOne<EquipmentItem>(s, 7 * r, [r](EquipmentItem &e) { e.component = u"Edited %1"_s.arg(r); });
+                return editOne<EquipmentItem>(s, 7 * r, [r](EquipmentItem &e) { e.component = u"Edited %1"_s.arg(r); });
             }},
         {"Documents", AppTab::documents,
             [](AppViewModel &s, QWidget *, int r) {
-                editOne<ShipDocument>(s, 7 * r, [r](ShipDocument &d) { d.title = u"Edited %1"_s.arg(r); });
+                return editOne<ShipDocument>(s, 7 * r, [r](ShipDocument &d) { d.title = u"Edited %1"_s.arg(r); });
             }},
         {"Ship's Log", AppTab::shipslog,
             [](AppViewModel &s, QWidget *, int r) {
-                editOne<ShipsLogEntry>(s, 7 * r, [r](ShipsLogEntry &e) { e.notes = u"Edited %1"_s.arg(r); });
+                return editOne<ShipsLogEntry>(s, 7 * r, [r](ShipsLogEntry &e) { e.notes = u"Edited %1"_s.arg(r); });
             }},
         {"Bunkering", AppTab::bunkering,
             [](AppViewModel &s, QWidget *, int r) {
-                editOne<BunkeringRecord>(s, 7 * r, [r](BunkeringRecord &b) { b.quantityGallons = 1000 + r; });
+                return editOne<BunkeringRecord>(s, 7 * r, [r](BunkeringRecord &b) { b.quantityGallons = 1000 + r; });
             }},
         {"ISM", AppTab::ism,
             [](AppViewModel &s, QWidget *, int r) {
-                editOne<ISMRecord>(s, 7 * r, [r](ISMRecord &i) { i.notes = u"Edited %1"_s.arg(r); });
+                return editOne<ISMRecord>(s, 7 * r, [r](ISMRecord &i) { i.notes = u"Edited %1"_s.arg(r); });
             }},
         {"Calendar", AppTab::calendar,
             [](AppViewModel &s, QWidget *, int r) {
-                editOne<CalendarEvent>(s, 7 * r, [r](CalendarEvent &e) { e.title = u"Edited %1"_s.arg(r); });
+                return editOne<CalendarEvent>(s, 7 * r, [r](CalendarEvent &e) { e.title = u"Edited %1"_s.arg(r); });
             }},
         {"Yard", AppTab::yardRefit,
-            [](AppViewModel &, QWidget *page, int r) {
+            [](AppViewModel &, QWidget *page, int r) -> std::function<void()> {
                 auto *yard = qobject_cast<YardRefitView *>(page);
                 if (!yard || yard->store().periods().isEmpty())
-                    return;
+                    return {};
                 YardPeriod period = yard->store().periods().first();
                 period.notes = u"Edited %1"_s.arg(r);
-                yard->store().savePeriod(period);
+                return [yard, period] { yard->store().savePeriod(period); };
             }},
         {"Reports", AppTab::reports,
             [](AppViewModel &s, QWidget *, int r) {
-                editOne<MaintenanceTask>(s, 107 * r, [r](MaintenanceTask &t) { t.notes = u"Edited %1"_s.arg(r); });
+                return editOne<MaintenanceTask>(
+                    s, 107 * r, [r](MaintenanceTask &t) { t.notes = u"Edited %1"_s.arg(r); });
             }},
     };
-    std::printf("tab                  first show   one record edited   (targets at 4x: < 500 ms, < 16 ms)\n");
+    std::printf("tab                  first show   one record edited: first  median   longest stall   (targets at 4x: "
+                "< 500 ms, < 16 ms)\n");
     Shell *shell = Shell::of(content);
     for (const TabCase &c : tabs) {
         // Away to a page without records, and back: every tab is built afresh, and the timing
@@ -619,15 +634,28 @@ int windowChild(const QString &folder)
         QWidget *page = shell->showTab(c.tab);
         settle();
         const double firstShow = ms(t);
+        // Each edit until the screen has painted it, and the longest the event loop went unanswered
+        // from the edit until a quarter of a second after it (work the edit left for later included).
         QList<double> edits;
+        double longest = 0;
         for (int r = 0; r < 9 && c.edit; ++r) {
-            QElapsedTimer e;
-            e.start();
-            c.edit(store, page, r);
-            settle();
-            edits.append(ms(e));
+            const std::function<void()> edit = c.edit(store, page, r);
+            if (!edit)
+                break;
+            const Stall stall = longestStall(
+                [&edit] {
+                    edit();
+                    settle();
+                },
+                250);
+            edits.append(stall.action);
+            longest = std::max(longest, stall.longest);
         }
-        std::printf("%-20s %8.1f ms   %10.2f ms\n", c.name, firstShow, median(edits));
+        if (edits.isEmpty())
+            std::printf("%-20s %8.1f ms\n", c.name, firstShow);
+        else
+            std::printf("%-20s %8.1f ms   %24.2f %7.2f ms %10.2f ms\n", c.name, firstShow, edits.first(), median(edits),
+                longest);
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 // The voyage planner and the charts at size: 20,000 saved waypoints filtered and sorted, a
 // 20,000-line waypoint file previewed and imported, 10,000 voyage plans searched, 50 full plan
-// PDFs merged, and a 1600 × 1000 chart with a 2,000-point route painted from tiles at hand.
+// PDFs merged, and a 1600 × 1000 chart with a 2,000-point route painted from tiles at hand (as a
+// paint for a tile that arrived, and with the view moved before each paint, which draws the route
+// afresh).
 // Reports median times beside the targets (50 ms, 300 ms, 1 s, 50 ms, 5 s, 16 ms); it never
 // fails on time.
 
@@ -147,6 +149,12 @@ int main(int argc, char **argv)
         map.render(painter);
     });
     report("1600x1000 chart, 2,000-point route, tiles at hand", paintMs, 16);
+    const double movedMs = medianMilliseconds(21, [&](int run) {
+        map.setCenter(25.0 + 0.001 * (run % 2), -78.0);
+        QPainter painter(&canvas);
+        map.render(painter);
+    });
+    std::printf("  the same with the view moved before each paint      %9.2f ms\n", movedMs);
     map.setRoute({});
     const double tilesMs = medianMilliseconds(21, [&](int) {
         QPainter painter(&canvas);

@@ -457,7 +457,7 @@ private:
         const RecordListModel<T> &collection, const QList<QUuid> &changed, const QHash<QUuid, const T *> &previous);
     template <typename T>
     void loadCollection(RecordListModel<T> &collection);
-    bool takeWrite(RecordListModelBase &collection, LocalCacheDatabase::Save &save,
+    bool takeWrite(RecordListModelBase &collection, const QString &userKey, LocalCacheDatabase::Save &save,
         QList<std::pair<RecordListModelBase *, RecordListModelBase::PendingRows>> &taken);
     void resetCollections();
     void runLegacyMigrations();

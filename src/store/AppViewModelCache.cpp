@@ -225,10 +225,10 @@ void AppViewModel::purgeLegacyCacheBlobs()
     convertedKeys().clear();
 }
 
-bool AppViewModel::takeWrite(RecordListModelBase &collection, LocalCacheDatabase::Save &save,
+bool AppViewModel::takeWrite(RecordListModelBase &collection, const QString &userKey, LocalCacheDatabase::Save &save,
     QList<std::pair<RecordListModelBase *, RecordListModelBase::PendingRows>> &taken)
 {
-    const QString key = currentStorageUserKey() + collection.spec().suffix;
+    const QString key = userKey + collection.spec().suffix;
     if (collection.storedKey() != key) {
         // Never loaded for this user: writing it would replace the stored rows with what happens
         // to be in memory.
@@ -265,8 +265,10 @@ void AppViewModel::saveLocal()
     LocalCacheDatabase::Save save;
     QList<std::pair<RecordListModelBase *, RecordListModelBase::PendingRows>> taken;
     QSet<QString> unwritten; // tables whose records cannot be written now: their stamps wait
+    // Read once: a save follows every edit, and the key is a read of the defaults.
+    const QString userKey = currentStorageUserKey();
     for (RecordListModelBase *collection : std::as_const(m_collections)) {
-        if (!takeWrite(*collection, save, taken))
+        if (!takeWrite(*collection, userKey, save, taken))
             unwritten.insert(collection->spec().table);
     }
     // The alerts the records moved are written with them.

@@ -5,14 +5,15 @@
 #include "cloud/rows/SBWorkOrderRow.h"
 #include "cloud/rows/SBYardLogEntryRow.h"
 #include "cloud/rows/SBYardPeriodRow.h"
+#include "model/JsonWriter.h"
 #include "model/YardPeriodOrdering.h"
 #include "platform/UnreadableBlob.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
-#include "store/UploadService.h"
-#include "store/TeamService.h"
-#include "store/YardCloud.h"
 #include "store/CloudErrorText.h"
+#include "store/TeamService.h"
+#include "store/UploadService.h"
+#include "store/YardCloud.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -87,7 +88,7 @@ void removePendingMark(UserDefaults &defaults, const QString &userKey, const Pen
         writeMarks(defaults, userKey, marks);
 }
 
-std::optional<QList<YardPeriod>> read(UserDefaults &defaults, const QUuid &vesselID)
+std::optional<QList<YardPeriod>> read(UserDefaults &defaults, const QUuid &vesselID, QByteArray *entry)
 {
     const QString key = cacheKey(vesselID);
     const std::optional<QByteArray> stored = defaults.data(key);
@@ -100,21 +101,27 @@ std::optional<QList<YardPeriod>> read(UserDefaults &defaults, const QUuid &vesse
     }
     QList<YardPeriod> periods = std::move(decoded).value();
     sortYardPeriodsNewestFirst(periods);
+    if (entry)
+        *entry = *stored;
     return periods;
 }
 
 bool write(UserDefaults &defaults, const QUuid &vesselID, const QList<YardPeriod> &periods)
 {
-    const QString key = cacheKey(vesselID);
     const std::optional<QByteArray> json = YardPeriod::encodeCache(periods);
-    if (!json)
-        return false;
+    return json && writeEncoded(defaults, vesselID, *json);
+}
+
+bool writeEncoded(UserDefaults &defaults, const QUuid &vesselID, const QByteArray &json, const QByteArray &readable)
+{
+    const QString key = cacheKey(vesselID);
     // Bytes that could not be read are kept aside before anything replaces them.
-    if (const std::optional<QByteArray> stored = defaults.data(key); stored && !YardPeriod::decodeCache(*stored)) {
+    if (const std::optional<QByteArray> stored = defaults.data(key);
+        stored && (readable.isEmpty() || *stored != readable) && !YardPeriod::decodeCache(*stored)) {
         if (!UnreadableBlob::keep(defaults, key, *stored, u"unreadable yard cache replaced"_s))
             return false;
     }
-    return defaults.setData(key, *json);
+    return defaults.setData(key, json);
 }
 
 QList<YardPeriod> pendingPeriods(UserDefaults &defaults, const QString &userKey, const QUuid &vesselID)
@@ -306,13 +313,16 @@ void YardPeriodStore::loadCache()
         ++m_loadGeneration;
         m_vessel = vessel;
         m_periods.clear();
+        m_encoded.clear();
+        m_entry.clear();
         setLoading(false);
         emit periodsChanged();
     }
     if (!vessel)
         return;
-    if (std::optional<QList<YardPeriod>> cached = YardCache::read(m_vm.defaults(), *vessel)) {
+    if (std::optional<QList<YardPeriod>> cached = YardCache::read(m_vm.defaults(), *vessel, &m_entry)) {
         m_periods = std::move(*cached);
+        m_encoded = QList<QByteArray>(m_periods.size());
         emit periodsChanged();
     }
 }
@@ -389,14 +399,41 @@ QCoro::Task<> YardPeriodStore::loadFromCloud()
 void YardPeriodStore::replacePeriods(QList<YardPeriod> periods, const QUuid &vesselID)
 {
     m_periods = std::move(periods);
-    YardCache::write(m_vm.defaults(), vesselID, m_periods);
+    m_encoded = QList<QByteArray>(m_periods.size());
+    if (m_vessel == vesselID)
+        writeCache();
+    else
+        YardCache::write(m_vm.defaults(), vesselID, m_periods);
     emit periodsChanged();
+}
+
+std::optional<QByteArray> YardPeriodStore::encodedPeriods()
+{
+    Q_ASSERT(m_encoded.size() == m_periods.size());
+    JsonWriter writer(JsonCoding::isoDates());
+    writer.beginArray();
+    for (qsizetype i = 0; i < m_periods.size(); ++i) {
+        if (m_encoded[i].isEmpty()) {
+            std::optional<QByteArray> json = encodeJSON(m_periods[i], JsonCoding::isoDates());
+            if (!json)
+                return std::nullopt;
+            m_encoded[i] = std::move(*json);
+        }
+        writer.rawValue(m_encoded[i]);
+    }
+    writer.endArray();
+    return writer.takeData();
 }
 
 void YardPeriodStore::writeCache()
 {
-    if (m_vessel)
-        YardCache::write(m_vm.defaults(), *m_vessel, m_periods);
+    if (!m_vessel)
+        return;
+    // The same bytes as encoding the whole list; the entry as last read or written spares
+    // decoding the stored bytes to know they read.
+    const std::optional<QByteArray> json = encodedPeriods();
+    if (json && YardCache::writeEncoded(m_vm.defaults(), *m_vessel, *json, m_entry))
+        m_entry = *json;
 }
 
 void YardPeriodStore::recordRemovedChildren(const YardPeriod &before, const YardPeriod &after)
@@ -420,6 +457,7 @@ void YardPeriodStore::savePeriod(const YardPeriod &period)
         // No vessel: a new period shows (and opens) but stays in memory, neither cached nor sent.
         if (!find(period.id)) {
             m_periods.prepend(period);
+            m_encoded.prepend(QByteArray());
             emit periodsChanged();
         }
         return;
@@ -429,8 +467,10 @@ void YardPeriodStore::savePeriod(const YardPeriod &period)
     if (it != m_periods.end()) {
         recordRemovedChildren(*it, period);
         *it = period;
+        m_encoded[it - m_periods.begin()].clear();
     } else {
         m_periods.prepend(period);
+        m_encoded.prepend(QByteArray());
     }
     YardCache::addPendingMark(m_vm.defaults(), m_vm.currentStorageUserKey(), {*m_vessel, period.id});
     writeCache();
@@ -444,6 +484,7 @@ void YardPeriodStore::deletePeriod(const QUuid &id)
     if (it == m_periods.end())
         return;
     const YardPeriod removed = *it;
+    m_encoded.removeAt(it - m_periods.begin());
     m_periods.erase(it);
     emit periodsChanged();
     if (!m_vessel)

@@ -34,10 +34,16 @@ void addPendingMark(UserDefaults &defaults, const QString &userKey, const Pendin
 void removePendingMark(UserDefaults &defaults, const QString &userKey, const PendingMark &mark);
 
 // The periods cached for a vessel; nothing when there is no entry, or it cannot be read (the
-// unreadable bytes are then kept aside before anything may write over them).
-std::optional<QList<YardPeriod>> read(UserDefaults &defaults, const QUuid &vesselID);
+// unreadable bytes are then kept aside before anything may write over them). `entry`, when given,
+// receives the bytes that were read.
+std::optional<QList<YardPeriod>> read(UserDefaults &defaults, const QUuid &vesselID, QByteArray *entry = nullptr);
 // Writes the whole list; false when it cannot be encoded (nothing is written then).
 bool write(UserDefaults &defaults, const QUuid &vesselID, const QList<YardPeriod> &periods);
+// Writes the list already encoded (as YardPeriod::encodeCache encodes it). Stored bytes that
+// cannot be read are kept aside first; `readable`, bytes known to read (the entry as last read or
+// written), spares decoding the stored bytes when they are those.
+bool writeEncoded(
+    UserDefaults &defaults, const QUuid &vesselID, const QByteArray &json, const QByteArray &readable = {});
 
 // The cached periods of `vesselID` that carry a pending mark of the user.
 QList<YardPeriod> pendingPeriods(UserDefaults &defaults, const QString &userKey, const QUuid &vesselID);
@@ -89,6 +95,8 @@ signals:
 
 private:
     void writeCache();
+    // Encodes the list from the periods' kept encodings, encoding only those not kept.
+    std::optional<QByteArray> encodedPeriods();
     void recordRemovedChildren(const YardPeriod &before, const YardPeriod &after);
     void schedulePush(const YardPeriod &period);
     QCoro::Task<> runPushes(QUuid periodID);
@@ -96,6 +104,11 @@ private:
 
     AppViewModel &m_vm;
     QList<YardPeriod> m_periods;
+    // Per period of m_periods, its cache encoding once made (empty until then), so that a save
+    // encodes the one period it changed.
+    QList<QByteArray> m_encoded;
+    // The vessel's cache entry as this store last read or wrote it: bytes known to read.
+    QByteArray m_entry;
     std::optional<QUuid> m_vessel;
     bool m_loading = false;
     quint64 m_loadGeneration = 0;

@@ -5,6 +5,7 @@
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/RowList.h"
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
@@ -13,14 +14,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QMenu>
 #include <QMetaEnum>
+#include <QPaintEvent>
 #include <QRadioButton>
+#include <QStringListModel>
 #include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTextDocument>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -65,6 +69,29 @@ QColor inkOf(const QImage &image)
     return {};
 }
 
+// Rows 20 pixels high, 40 for a text that says "tall".
+class HeightByText : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        return {100, index.data().toString() == u"tall"_s ? 40 : 20};
+    }
+};
+
+// The region each paint of a widget covered.
+class PaintedRegions : public QObject {
+public:
+    QList<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.append(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+};
 } // namespace
 
 class TestUiKit : public QObject {
@@ -341,6 +368,32 @@ private slots:
         QVERIFY2(message->height() >= message->heightForWidth(message->width()),
             qPrintable(u"%1 px high, the text needs %2"_s.arg(message->height()).arg(message->heightForWidth(message->width()))));
         QVERIFY(message->height() > 1.5 * QFontMetrics(message->font()).height()); // more than one line
+    }
+
+    // A row whose text changed is painted again alone while it keeps its height; one whose height
+    // changed moves the rows below it.
+    void rowListPaintsAChangedRowAlone()
+    {
+        QStringListModel model(QStringList(40, u"row"_s));
+        ui::RowList list;
+        list.setItemDelegate(new HeightByText(&list));
+        list.setModel(&model);
+        list.resize(200, 300);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTRY_VERIFY(list.visualRect(model.index(1)).isValid());
+        PaintedRegions painted;
+        list.viewport()->installEventFilter(&painted);
+
+        model.setData(model.index(2), u"wide row"_s);
+        QTRY_VERIFY(!painted.regions.isEmpty());
+        QCoreApplication::processEvents();
+        for (const QRegion &region : std::as_const(painted.regions))
+            QCOMPARE(region.boundingRect(), list.visualRect(model.index(2)));
+
+        model.setData(model.index(2), u"tall"_s);
+        QTRY_COMPARE(list.visualRect(model.index(2)).height(), 40);
+        QCOMPARE(list.visualRect(model.index(3)).top(), list.visualRect(model.index(2)).bottom() + 1);
     }
 
     void elidedLabelMarksACutText()

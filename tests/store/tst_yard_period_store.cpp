@@ -146,6 +146,42 @@ private slots:
         QCOMPARE(YardCache::read(*f.defaults, vessel.id), std::optional(QList<YardPeriod>()));
     }
 
+    // Every save writes the entry as encoding the whole list gives it; bytes another writer left
+    // in the entry since the store read it are still read first, and kept aside when they do not.
+    void savesWriteTheWholeListAsItEncodes()
+    {
+        StoreFixture f;
+        const Vessel vessel = f.addVessel();
+        f.store->setSelectedVesselID(vessel.id);
+        const QString key = YardCache::cacheKey(vessel.id);
+        YardPeriod a = period(vessel.id, u"A"_s, QDate(2026, 1, 1));
+        a.workOrders = {WorkOrder(vessel.id, a.id)};
+        QVERIFY(YardCache::write(*f.defaults, vessel.id, {a, period(vessel.id, u"B"_s, QDate(2025, 1, 1))}));
+        YardPeriodStore store(*f.store);
+        store.loadCache();
+        const auto written = [&] { return f.defaults->data(key) == YardPeriod::encodeCache(store.periods()); };
+
+        a.workOrders.first().title = u"Antifouling"_s;
+        store.savePeriod(a);
+        QVERIFY(written());
+        YardPeriod c = period(vessel.id, u"C"_s);
+        store.savePeriod(c);
+        QCOMPARE(store.periods().first().id, c.id);
+        QVERIFY(written());
+        c.yardName = u"Chantier"_s;
+        store.savePeriod(c);
+        QVERIFY(written());
+        store.deletePeriod(a.id);
+        QVERIFY(written());
+
+        f.defaults->setData(key, "not a list");
+        a.notes = u"Back"_s;
+        store.savePeriod(a);
+        QCOMPARE(f.defaults->data(UnreadableBlob::backupKey(key)), std::optional(QByteArray("not a list")));
+        QVERIFY(written());
+        QCOMPARE(YardCache::read(*f.defaults, vessel.id)->size(), 3);
+    }
+
     void loadJoinsChildrenAndKeepsPendingPeriods_data()
     {
         QTest::addColumn<bool>("childFails");

@@ -2,12 +2,36 @@
 
 #include "features/crew/CrewRules.h"
 #include "store/AppViewModel.h"
+#include "store/RecordListModel.h"
 
 CrewListModel::CrewListModel(AppViewModel &vm, QObject *parent) : QAbstractListModel(parent), m_vm(vm)
 {
-    connect(&vm.collection<CrewMember>(), &RecordListModelBase::recordsChanged, this, [this] { refresh(); });
+    RecordListModel<CrewMember> &crew = vm.collection<CrewMember>();
+    connect(&crew, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &first, const QModelIndex &last) {
+        m_edited = true;
+        for (int row = first.row(); row <= last.row() && !m_refreshDue; ++row)
+            m_refreshDue = !takeInPlace(row);
+    });
+    const auto reordered = [this] { m_refreshDue = true; };
+    connect(&crew, &QAbstractItemModel::rowsInserted, this, reordered);
+    connect(&crew, &QAbstractItemModel::rowsRemoved, this, reordered);
+    connect(&crew, &QAbstractItemModel::rowsMoved, this, reordered);
+    connect(&crew, &QAbstractItemModel::layoutChanged, this, reordered);
+    connect(&crew, &QAbstractItemModel::modelReset, this, reordered);
+    connect(&crew, &RecordListModelBase::recordsChanged, this, [this] {
+        const bool inPlace = m_edited && !m_refreshDue;
+        m_edited = m_refreshDue = false;
+        if (inPlace)
+            emit listChanged();
+        else
+            refresh();
+    });
     connect(&vm, &AppViewModel::selectedVesselIDChanged, this, [this] { refresh(); });
-    m_members = CrewRules::visibleCrew(vm.crewMembers(), vm.selectedVesselID(), m_activeOnly, m_search);
+    const QList<CrewMember> &all = vm.crewMembers();
+    for (const qsizetype row : CrewRules::visibleCrewRows(all, vm.selectedVesselID(), m_activeOnly, m_search)) {
+        m_rowOfSource.insert(row, int(m_members.size()));
+        m_members.append(all.at(row));
+    }
 }
 
 int CrewListModel::rowCount(const QModelIndex &parent) const
@@ -53,9 +77,34 @@ void CrewListModel::setSearch(const QString &search)
     refresh();
 }
 
+bool CrewListModel::takeInPlace(qsizetype sourceRow)
+{
+    const CrewMember &member = m_vm.crewMembers().at(sourceRow);
+    const bool listed = CrewRules::isListed(member, m_vm.selectedVesselID(), m_activeOnly, m_search);
+    const int row = m_rowOfSource.value(sourceRow, -1);
+    if (row < 0)
+        return !listed;
+    // Within a role the list keeps the collection's order, which an edit in place leaves as it is.
+    if (!listed || member.role != m_members.at(row).role)
+        return false;
+    if (member != m_members.at(row)) {
+        m_members[row] = member;
+        emit dataChanged(index(row), index(row));
+    }
+    return true;
+}
+
 void CrewListModel::refresh()
 {
-    QList<CrewMember> next = CrewRules::visibleCrew(m_vm.crewMembers(), m_vm.selectedVesselID(), m_activeOnly, m_search);
+    const QList<CrewMember> &all = m_vm.crewMembers();
+    const QList<qsizetype> rows = CrewRules::visibleCrewRows(all, m_vm.selectedVesselID(), m_activeOnly, m_search);
+    QList<CrewMember> next;
+    next.reserve(rows.size());
+    m_rowOfSource.clear();
+    for (const qsizetype row : rows) {
+        m_rowOfSource.insert(row, int(next.size()));
+        next.append(all.at(row));
+    }
     bool sameRows = next.size() == m_members.size();
     for (qsizetype row = 0; sameRows && row < next.size(); ++row)
         sameRows = next.at(row).id == m_members.at(row).id;

@@ -8,6 +8,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/Painting.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/RowList.h"
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
 #include "features/crew/AddCrewView.h"
@@ -178,7 +179,7 @@ CrewManagementView::CrewManagementView(AppViewModel &vm, QWidget *parent)
     m_body = new QStackedWidget(this);
     auto *split = new QSplitter(Qt::Horizontal, m_body);
     split->setChildrenCollapsible(false);
-    m_list = new QListView(split);
+    m_list = new ui::RowList(split);
     m_list->setObjectName(u"crewList"_s);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new CrewRowDelegate(*m_model, m_list));
@@ -252,12 +253,24 @@ void CrewManagementView::refreshAlerts()
     m_expiring->setText(u"%1 Expiring Soon"_s.arg(expiring));
     m_expiring->setVisible(expiring > 0);
     m_strip->setVisible(!alerts.isEmpty());
+    // The chips are made again only when what they say changed: most edits leave the six most
+    // urgent certificates as they were.
+    const QList<CrewRules::CertificateAlert> shown = alerts.mid(0, 6);
+    QStringList chipTexts;
+    for (const CrewRules::CertificateAlert &alert : shown) {
+        const QString when
+            = alert.days < 0 ? u"Expired %1d ago"_s.arg(-qint64(alert.days)) : u"Expires in %1d"_s.arg(alert.days);
+        chipTexts.append(QStringList {alert.memberName, alert.certification.displayName(), when}.join(u'|'));
+    }
+    if (chipTexts == m_chipTexts && m_chips->count() > 0)
+        return;
+    m_chipTexts = chipTexts;
     while (QLayoutItem *item = m_chips->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     QWidget *strip = m_chips->parentWidget();
-    for (const CrewRules::CertificateAlert &alert : alerts.mid(0, 6)) {
+    for (const CrewRules::CertificateAlert &alert : shown) {
         const Tint tint = alert.days < 0 ? Tint::red : Tint::orange;
         auto *chip = new ui::Card(strip);
         chip->setObjectName(u"crewAlertChip"_s);
@@ -336,11 +349,17 @@ void CrewManagementView::refreshSelection()
 {
     // The list highlights the selected member while it is listed; a hidden one stays selected.
     const int row = m_selected ? m_model->rowOf(m_selected->id) : -1;
-    const QSignalBlocker blocker(m_list->selectionModel());
+    QItemSelectionModel *selection = m_list->selectionModel();
+    const QModelIndex current = row < 0 ? QModelIndex() : m_model->index(row);
+    // The signals are held back, so the list is told to repaint; not when the selection stays.
+    const QModelIndexList selected = row < 0 ? QModelIndexList() : QModelIndexList {current};
+    if (selection->currentIndex() == current && selection->selectedIndexes() == selected)
+        return;
+    const QSignalBlocker blocker(selection);
     if (row < 0)
-        m_list->selectionModel()->clear();
+        selection->clear();
     else
-        m_list->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
+        selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
     m_list->viewport()->update();
 }
 

@@ -3,6 +3,7 @@
 #include "model/CrewMember.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -73,6 +74,7 @@ private:
     ui::PillButton *m_export = nullptr;
     QWidget *m_strip = nullptr;
     QHBoxLayout *m_chips = nullptr;
+    QStringList m_chipTexts; // what the chips say, as alertChips() gives it
     QStackedWidget *m_body = nullptr;
     QListView *m_list = nullptr;
     QStackedWidget *m_detailStack = nullptr;

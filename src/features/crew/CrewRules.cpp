@@ -117,17 +117,24 @@ std::optional<int> DayCounter::days(const CrewCertification &certification)
     return count;
 }
 
-QList<CrewMember> sortCrewByRole(QList<CrewMember> members)
+namespace {
+// The role texts, made once: QString compares by UTF-16 code unit, the plain text order.
+const QString &roleText(CrewRole role)
 {
-    // The role texts, made once: QString compares by UTF-16 code unit, the plain text order.
     static const QList<QString> texts = [] {
         QList<QString> list;
-        for (CrewRole role : allCases<CrewRole>())
-            list.append(rawValue(role));
+        for (CrewRole r : allCases<CrewRole>())
+            list.append(rawValue(r));
         return list;
     }();
+    return texts.at(int(role));
+}
+} // namespace
+
+QList<CrewMember> sortCrewByRole(QList<CrewMember> members)
+{
     std::stable_sort(members.begin(), members.end(),
-        [](const CrewMember &a, const CrewMember &b) { return texts.at(int(a.role)) < texts.at(int(b.role)); });
+        [](const CrewMember &a, const CrewMember &b) { return roleText(a.role) < roleText(b.role); });
     return members;
 }
 
@@ -152,20 +159,33 @@ bool matchesSearch(const CrewMember &member, const QString &search)
         || containsFolded(member.nationality, search);
 }
 
+bool isListed(const CrewMember &member, const std::optional<QUuid> &vessel, bool activeOnly, const QString &search)
+{
+    if (!vessel || member.vesselID != *vessel || (activeOnly && !member.isActive))
+        return false;
+    return search.isEmpty() || matchesSearch(member, search);
+}
+
+QList<qsizetype> visibleCrewRows(
+    const QList<CrewMember> &all, const std::optional<QUuid> &vessel, bool activeOnly, const QString &search)
+{
+    QList<qsizetype> rows;
+    for (qsizetype row = 0; row < all.size(); ++row) {
+        if (isListed(all.at(row), vessel, activeOnly, search))
+            rows.append(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+        [&all](qsizetype a, qsizetype b) { return roleText(all.at(a).role) < roleText(all.at(b).role); });
+    return rows;
+}
+
 QList<CrewMember> visibleCrew(
     const QList<CrewMember> &all, const std::optional<QUuid> &vessel, bool activeOnly, const QString &search)
 {
-    if (!vessel)
-        return {};
     QList<CrewMember> list;
-    for (const CrewMember &member : all) {
-        if (member.vesselID != *vessel || (activeOnly && !member.isActive))
-            continue;
-        if (!search.isEmpty() && !matchesSearch(member, search))
-            continue;
-        list.append(member);
-    }
-    return sortCrewByRole(std::move(list));
+    for (const qsizetype row : visibleCrewRows(all, vessel, activeOnly, search))
+        list.append(all.at(row));
+    return list;
 }
 
 QList<CertificateAlert> certificateAlerts(const QList<CrewMember> &all, const std::optional<QUuid> &vessel, DayCounter *shared)

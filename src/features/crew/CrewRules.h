@@ -66,6 +66,11 @@ QList<CrewCertification> sortCertificatesByExpiry(QList<CrewCertification> certi
 // in role order. Empty without a vessel.
 QList<CrewMember> visibleCrew(
     const QList<CrewMember> &all, const std::optional<QUuid> &vessel, bool activeOnly, const QString &search);
+// The same list as the rows of `all` it is made of, in its order.
+QList<qsizetype> visibleCrewRows(
+    const QList<CrewMember> &all, const std::optional<QUuid> &vessel, bool activeOnly, const QString &search);
+// Whether the crew list of `vessel` lists `member`.
+bool isListed(const CrewMember &member, const std::optional<QUuid> &vessel, bool activeOnly, const QString &search);
 bool matchesSearch(const CrewMember &member, const QString &search);
 // The expired and expiring certificates of the vessel's active members, archived ones included,
 // most overdue first.

@@ -62,7 +62,7 @@ void paintSortTitle(
 
 } // namespace RegisterTable
 
-RegisterRowList::RegisterRowList(QAbstractItemModel &model, QWidget *parent) : QListView(parent)
+RegisterRowList::RegisterRowList(QAbstractItemModel &model, QWidget *parent) : ui::RowList(parent)
 {
     setModel(&model);
     setUniformItemSizes(true);
@@ -89,11 +89,11 @@ void RegisterRowList::mouseMoveEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
     setHoveredRow(index.isValid() ? index.row() : -1);
-    QListView::mouseMoveEvent(event);
+    ui::RowList::mouseMoveEvent(event);
 }
 
 void RegisterRowList::leaveEvent(QEvent *event)
 {
     setHoveredRow(-1);
-    QListView::leaveEvent(event);
+    ui::RowList::leaveEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QListView>
+#include "app/ui/RowList.h"
 #include <QRect>
 
 #include <span>
@@ -34,7 +34,7 @@ void paintSortTitle(
 // The rows of a register table: a list without selection or focus that scrolls by the pixel over
 // the window colour and keeps the row under the pointer, for its delegate to wash and to show the
 // row's buttons on. The hovered row is let go when the pointer leaves and when rows move or go.
-class RegisterRowList : public QListView {
+class RegisterRowList : public ui::RowList {
     Q_OBJECT
 public:
     int hoveredRow() const { return m_hoveredRow; }

@@ -101,7 +101,7 @@ private:
 
 } // namespace
 
-GuestList::GuestList(GuestListModel &model, QWidget *parent) : QListView(parent), m_model(model)
+GuestList::GuestList(GuestListModel &model, QWidget *parent) : ui::RowList(parent), m_model(model)
 {
     setObjectName(u"guestList"_s);
     setModel(&model);
@@ -116,6 +116,8 @@ GuestList::GuestList(GuestListModel &model, QWidget *parent) : QListView(parent)
 
 void GuestList::setHighlightedID(const QUuid &id)
 {
+    if (id == m_highlighted)
+        return;
     m_highlighted = id;
     viewport()->update();
 }
@@ -125,5 +127,5 @@ void GuestList::mouseReleaseEvent(QMouseEvent *event)
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && index.isValid())
         emit guestClicked(m_model.guestAt(index.row()).id);
-    QListView::mouseReleaseEvent(event);
+    ui::RowList::mouseReleaseEvent(event);
 }

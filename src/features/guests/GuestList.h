@@ -2,11 +2,11 @@
 
 #include "features/guests/GuestListModel.h"
 
-#include <QListView>
+#include "app/ui/RowList.h"
 
 // The guest rows: the avatar (yellow for a VIP), the name with a VIP star, the party group and a
 // red "Severe allergy" line. The guest chosen by a click is highlighted.
-class GuestList : public QListView {
+class GuestList : public ui::RowList {
     Q_OBJECT
 public:
     explicit GuestList(GuestListModel &model, QWidget *parent = nullptr);

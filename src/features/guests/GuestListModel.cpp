@@ -25,7 +25,11 @@ GuestListModel::GuestListModel(RecordListModel<GuestProfile> &guests, QObject *p
     connect(&guests, &QAbstractItemModel::rowsAboutToBeInserted, this, forgetKeys);
     connect(&guests, &QAbstractItemModel::rowsAboutToBeRemoved, this, forgetKeys);
     connect(&guests, &QAbstractItemModel::rowsAboutToBeMoved, this, forgetKeys);
-    connect(&guests, &QAbstractItemModel::dataChanged, this, forgetKeys);
+    // Rows changed in place keep their places: only their own keys are made again.
+    connect(&guests, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &first, const QModelIndex &last) {
+        for (int row = first.row(); row <= last.row() && size_t(row) < m_keys.size(); ++row)
+            m_keys[size_t(row)].reset();
+    });
     connect(&guests, &QAbstractItemModel::modelAboutToBeReset, this, forgetKeys);
     connect(&guests, &QAbstractItemModel::layoutAboutToBeChanged, this, forgetKeys);
     setDynamicSortFilter(true);

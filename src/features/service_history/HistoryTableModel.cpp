@@ -10,23 +10,42 @@ ServiceLogTable::ServiceLogTable(
     : QAbstractTableModel(parent), m_logs(logs), m_equipment(equipmentItems)
 {
     reindexEquipment();
-    // The collection's row signals become the same rows of this table.
+    readCosts(0, int(m_logs.count()) - 1);
+    // The collection's row signals become the same rows of this table; the costs follow first, so
+    // that a proxy sorting on the signal reads them current.
     connect(&logs, &QAbstractItemModel::rowsAboutToBeInserted, this,
         [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
-    connect(&logs, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+    connect(&logs, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        m_costs.insert(first, last - first + 1, 0);
+        readCosts(first, last);
+        endInsertRows();
+    });
     connect(&logs, &QAbstractItemModel::rowsAboutToBeRemoved, this,
         [this](const QModelIndex &, int first, int last) { beginRemoveRows({}, first, last); });
-    connect(&logs, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
+    connect(&logs, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
+        m_costs.remove(first, last - first + 1);
+        endRemoveRows();
+    });
     connect(&logs, &QAbstractItemModel::rowsAboutToBeMoved, this,
         [this](const QModelIndex &, int first, int last, const QModelIndex &, int destination) {
             beginMoveRows({}, first, last, {}, destination);
         });
-    connect(&logs, &QAbstractItemModel::rowsMoved, this, [this] { endMoveRows(); });
+    connect(&logs, &QAbstractItemModel::rowsMoved, this, [this] {
+        readCosts(0, int(m_logs.count()) - 1);
+        endMoveRows();
+    });
     connect(&logs, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
-    connect(&logs, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+    connect(&logs, &QAbstractItemModel::modelReset, this, [this] {
+        readCosts(0, int(m_logs.count()) - 1);
+        endResetModel();
+    });
     connect(&logs, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { emit layoutAboutToBeChanged(); });
-    connect(&logs, &QAbstractItemModel::layoutChanged, this, [this] { emit layoutChanged(); });
+    connect(&logs, &QAbstractItemModel::layoutChanged, this, [this] {
+        readCosts(0, int(m_logs.count()) - 1);
+        emit layoutChanged();
+    });
     connect(&logs, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+        readCosts(from.row(), to.row());
         emit dataChanged(index(from.row(), 0), index(to.row(), columnCount_ - 1));
     });
     // An equipment edit changes only the equipment texts.
@@ -39,6 +58,13 @@ ServiceLogTable::ServiceLogTable(
     connect(&equipmentItems, &QAbstractItemModel::rowsInserted, this, equipmentEdited);
     connect(&equipmentItems, &QAbstractItemModel::rowsRemoved, this, equipmentEdited);
     connect(&equipmentItems, &QAbstractItemModel::modelReset, this, equipmentEdited);
+}
+
+void ServiceLogTable::readCosts(int first, int last)
+{
+    m_costs.resize(m_logs.count());
+    for (int row = std::max(first, 0); row <= last && row < m_costs.size(); ++row)
+        m_costs[row] = m_logs.at(row).sortableCost();
 }
 
 void ServiceLogTable::reindexEquipment()
@@ -189,7 +215,8 @@ bool HistoryProxyModel::lessThan(const QModelIndex &left, const QModelIndex &rig
         case ServiceLogTable::category: return text(rawValue(a.category), rawValue(b.category));
         case ServiceLogTable::type: return text(rawValue(a.kind), rawValue(b.kind));
         case ServiceLogTable::hours: return order(a.engineHoursAtService, b.engineHoursAtService);
-        case ServiceLogTable::cost: return order(a.sortableCost(), b.sortableCost());
+        case ServiceLogTable::cost:
+            return order(m_table.sortableCostAt(left.row()), m_table.sortableCostAt(right.row()));
         case ServiceLogTable::completedBy: return text(a.completedBy, b.completedBy);
         case ServiceLogTable::notes: return text(a.technicianNotes, b.technicianNotes);
         case ServiceLogTable::equipment:

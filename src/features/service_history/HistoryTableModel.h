@@ -25,6 +25,9 @@ public:
         RecordListModel<ServiceLog> &logs, RecordListModel<EquipmentItem> &equipment, QObject *parent = nullptr);
 
     const ServiceLog &logAt(int row) const { return m_logs.at(row); }
+    // The record's ServiceLog::sortableCost, kept by row: a cost sort compares these rather than
+    // summing two records' parts at every comparison.
+    double sortableCostAt(int row) const { return m_costs.at(row); }
     const HistoryExport::EquipmentIndex &equipmentIndex() const { return m_equipmentIndex; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -34,10 +37,12 @@ public:
 
 private:
     void reindexEquipment();
+    void readCosts(int first, int last);
 
     RecordListModel<ServiceLog> &m_logs;
     RecordListModel<EquipmentItem> &m_equipment;
     HistoryExport::EquipmentIndex m_equipmentIndex;
+    QList<double> m_costs; // sortableCostAt, row for row
 };
 
 // The selected vessel's records through the applied filters, in the order of the clicked column.

@@ -41,11 +41,13 @@ ShipsLogNewestFirst::ShipsLogNewestFirst(ShipsLogColumns &columns, QObject *pare
     // without a signal of its own once the columns have removed rows).
     connect(&columns, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
         m_keys.insert(first, last - first + 1, 0);
+        m_facts.insert(first, last - first + 1, Facts {});
         readKeys(first, last);
         m_orderStale = true;
     });
     connect(&columns, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
         m_keys.remove(first, last - first + 1);
+        m_facts.remove(first, last - first + 1);
         m_orderStale = true;
     });
     connect(&columns, &QAbstractItemModel::dataChanged, this,
@@ -88,13 +90,17 @@ qint64 ShipsLogNewestFirst::sortKey(const ShipsLogEntry &entry)
 
 void ShipsLogNewestFirst::readKeys(int first, int last)
 {
-    for (int row = first; row <= last; ++row)
-        m_keys[row] = sortKey(m_columns.entryAt(row));
+    for (int row = first; row <= last; ++row) {
+        const ShipsLogEntry &entry = m_columns.entryAt(row);
+        m_keys[row] = sortKey(entry);
+        m_facts[row] = {entry.vesselID, entry.distanceNM.value_or(0), entry.fuelUsedGallons.value_or(0)};
+    }
 }
 
 void ShipsLogNewestFirst::readAllKeys()
 {
     m_keys.resize(m_columns.rowCount());
+    m_facts.resize(m_keys.size());
     readKeys(0, int(m_keys.size()) - 1);
     m_orderStale = true;
 }
@@ -151,17 +157,21 @@ bool ShipsLogFilter::matches(const ShipsLogEntry &entry, const QString &search)
     return false;
 }
 
-bool ShipsLogFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+const ShipsLogNewestFirst::Facts &ShipsLogFilter::factsAt(int row) const
 {
-    return accepts(m_columns.entryAt(m_newestFirst.columnsRow(sourceRow)));
+    return m_newestFirst.factsAt(m_newestFirst.columnsRow(mapToSource(index(row, 0)).row()));
 }
 
-bool ShipsLogFilter::accepts(const ShipsLogEntry &entry) const
+bool ShipsLogFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    if (!m_vessel || entry.vesselID != *m_vessel)
+    const int row = m_newestFirst.columnsRow(sourceRow);
+    if (!m_vessel || m_newestFirst.factsAt(row).vessel != *m_vessel)
         return false;
-    if (m_search.isEmpty())
-        return true;
+    return m_search.isEmpty() || matchesSearch(m_columns.entryAt(row));
+}
+
+bool ShipsLogFilter::matchesSearch(const ShipsLogEntry &entry) const
+{
     // As matches(), with the search prepared once instead of for every field of every row.
     for (const QString *field : {&entry.departurePort, &entry.arrivalPort, &entry.notes, &entry.skipper}) {
         if (m_searchMatcher.indexIn(*field) >= 0)
@@ -175,9 +185,9 @@ ShipsLogTotals ShipsLogTotals::of(const ShipsLogFilter &shown)
     ShipsLogTotals totals;
     totals.passages = shown.rowCount();
     for (int row = 0; row < totals.passages; ++row) {
-        const ShipsLogEntry &entry = shown.entryAt(row);
-        totals.distance += entry.distanceNM.value_or(0);
-        totals.fuelGallons += entry.fuelUsedGallons.value_or(0);
+        const ShipsLogNewestFirst::Facts &facts = shown.factsAt(row);
+        totals.distance += facts.distance;
+        totals.fuelGallons += facts.fuelGallons;
     }
     return totals;
 }

@@ -49,6 +49,16 @@ public:
         return m_order.at(row);
     }
 
+    // What the filter and the totals above read of every passage, by row of the columns: kept
+    // beside the sort keys, so that a pass over the whole log reads these few figures, close
+    // together, rather than each passage where it lies.
+    struct Facts {
+        QUuid vessel;
+        double distance = 0; // nautical miles, 0 without a figure
+        double fuelGallons = 0; // 0 without a figure
+    };
+    const Facts &factsAt(int columnsRow) const { return m_facts.at(columnsRow); }
+
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
@@ -62,6 +72,7 @@ private:
     // Each passage's instant as a number, by row of the columns: the sort compares these rather
     // than the dates themselves. Kept row for row with the columns.
     QList<qint64> m_keys;
+    QList<Facts> m_facts; // row for row with the keys
     mutable QList<int> m_order;
     mutable bool m_orderStale = true;
 };
@@ -79,13 +90,14 @@ public:
     const QString &searchText() const { return m_search; }
 
     const ShipsLogEntry &entryAt(int row) const;
+    const ShipsLogNewestFirst::Facts &factsAt(int row) const;
     static bool matches(const ShipsLogEntry &entry, const QString &search);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
-    bool accepts(const ShipsLogEntry &entry) const;
+    bool matchesSearch(const ShipsLogEntry &entry) const;
 
     ShipsLogColumns &m_columns;
     ShipsLogNewestFirst m_newestFirst;

@@ -5,16 +5,18 @@
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/RowList.h"
 #include "app/ui/SectionHeader.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/SummaryCard.h"
 #include "features/tasks/HoursChip.h"
 #include "features/tasks/HoursEditorView.h"
-#include "features/tasks/TaskListExport.h"
-#include "features/tasks/TaskLooks.h"
+#include "features/tasks/TaskCardCounts.h"
 #include "features/tasks/TaskDetailView.h"
+#include "features/tasks/TaskListExport.h"
 #include "features/tasks/TaskListModels.h"
+#include "features/tasks/TaskLooks.h"
 #include "features/tasks/TaskRowMenus.h"
 #include "features/tasks/TaskSheet.h"
 #include "features/tasks/TaskStatusLegend.h"
@@ -124,9 +126,9 @@ private:
 };
 
 // The task list: rows painted by the delegate, 8 pixels of air above the first and below the last.
-class TaskListView : public QListView {
+class TaskListView : public ui::RowList {
 public:
-    explicit TaskListView(QWidget *parent) : QListView(parent)
+    explicit TaskListView(QWidget *parent) : ui::RowList(parent)
     {
         setViewportMargins(0, 8, 0, 8);
         setFrameShape(QFrame::NoFrame);
@@ -186,12 +188,7 @@ MainTaskView::MainTaskView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
         m_bucket->setBucket(m_vm.selectedFilter());
         refreshFilters();
     });
-    const auto cards = [this] { refreshCards(); };
-    connect(m_open, &QAbstractItemModel::rowsInserted, this, cards);
-    connect(m_open, &QAbstractItemModel::rowsRemoved, this, cards);
-    connect(m_open, &QAbstractItemModel::dataChanged, this, cards);
-    connect(m_open, &QAbstractItemModel::layoutChanged, this, cards);
-    connect(m_open, &QAbstractItemModel::modelReset, this, cards);
+    connect(m_cardCounts, &TaskCardCounts::changed, this, [this] { refreshCards(); });
     connect(&m_vm, &AppViewModel::accountMembersChanged, this, [this] { refreshRights(); });
     connect(&m_vm, &AppViewModel::isAuthenticatedChanged, this, [this] { refreshRights(); });
     connect(&m_vm, &AppViewModel::spotlightHighlightIDChanged, this, &MainTaskView::showSpotlightTask);
@@ -210,6 +207,7 @@ QList<MainTaskView::FilterOption> MainTaskView::paneFilters()
 QWidget *MainTaskView::buildList()
 {
     m_open = new OpenTaskFilter(m_vm, this);
+    m_cardCounts = new TaskCardCounts(m_vm, *m_open, this);
     m_bucket = new TaskBucketFilter(m_vm, this);
     m_bucket->setSourceModel(m_open);
     m_order = new TaskOrderProxy(this);
@@ -737,33 +735,8 @@ void MainTaskView::refreshChips()
 
 void MainTaskView::refreshCards()
 {
-    // One pass over the open tasks; the cards are rebuilt only when a figure changed.
-    const TaskDueStatus statuses[] = {TaskDueStatus::overdue, TaskDueStatus::dueSoon, TaskDueStatus::onTrack};
-    QList<double> readings;
-    for (HourSource source : allCases<HourSource>())
-        readings.append(m_vm.currentHours(source));
-    QHash<TaskCategory, int> byCategory[3];
-    int counts[3] = {0, 0, 0};
-    const auto &tasks = m_vm.collection<MaintenanceTask>();
-    for (int row = 0; row < m_open->rowCount(); ++row) {
-        const MaintenanceTask &task = tasks.at(m_open->mapToSource(m_open->index(row, 0)).row());
-        const TaskDueStatus status = task.dueStatus(readings.value(qsizetype(task.hourSource)));
-        for (int i = 0; i < 3; ++i) {
-            if (status == statuses[i]) {
-                ++counts[i];
-                ++byCategory[i][task.category];
-            }
-        }
-    }
-    QList<std::pair<int, QList<std::pair<QString, int>>>> figures;
-    for (int i = 0; i < 3; ++i) {
-        QList<std::pair<QString, int>> categories;
-        for (const TaskCategory category : allCases<TaskCategory>()) {
-            if (const int count = byCategory[i].value(category); count > 0)
-                categories.append({::rawValue(category), count});
-        }
-        figures.append({counts[i], categories});
-    }
+    // The counts follow the open tasks row by row; the cards are rebuilt only when a figure changed.
+    const TaskCardCounts::Figures figures = m_cardCounts->figures();
     if (figures == m_cardFigures && !m_cards.isEmpty())
         return;
     m_cardFigures = figures;

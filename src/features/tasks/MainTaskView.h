@@ -31,6 +31,7 @@ class QToolButton;
 class QVBoxLayout;
 class OpenTaskFilter;
 class SummaryCard;
+class TaskCardCounts;
 class TaskBucketFilter;
 class TaskOrderProxy;
 class TaskSectionModel;
@@ -207,6 +208,7 @@ private:
     QToolButton *m_reverseButton = nullptr;
     QCheckBox *m_groupCheck = nullptr;
     OpenTaskFilter *m_open = nullptr;
+    TaskCardCounts *m_cardCounts = nullptr;
     TaskBucketFilter *m_bucket = nullptr;
     TaskOrderProxy *m_order = nullptr;
     TaskSectionModel *m_sections = nullptr;

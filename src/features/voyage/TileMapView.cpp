@@ -185,6 +185,7 @@ void TileMapView::setSeamarksShown(bool shown)
 void TileMapView::setRoute(const QList<Waypoint> &route)
 {
     m_route = route;
+    ++m_routeRevision;
     update();
 }
 
@@ -386,6 +387,43 @@ void TileMapView::drawLayer(QPainter &painter, const QString &layer, QPointF top
 
 void TileMapView::drawRoute(QPainter &painter)
 {
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (m_dragged && m_pressAt) {
+        // While the chart follows the pointer every paint shows another view.
+        paintRoute(painter, ratio);
+        return;
+    }
+    const ui::Theme theme = ui::Theme::of(this);
+    const RouteLayer of {m_latitude, m_longitude, m_zoom, size(), ratio, m_routeRevision, m_picked,
+        ui::withAlpha(theme.tint(ui::Tint::blue), 0.85).rgba(), theme.solidFill(theme.tint(ui::Tint::red)).rgba()};
+    if (!(of == m_routeLayerOf)) {
+        m_routeLayerOf = of;
+        // Only the part of the view the route covers: the line's width and the pins' size around
+        // its points.
+        QRectF covered;
+        for (const Waypoint &w : std::as_const(m_route))
+            covered |= QRectF(widgetPointOf(w.latitude, w.longitude), QSizeF(0, 0)).adjusted(-14, -14, 14, 14);
+        if (m_picked)
+            covered
+                |= QRectF(widgetPointOf(m_picked->first, m_picked->second), QSizeF(0, 0)).adjusted(-14, -14, 14, 14);
+        const QRect area = covered.toAlignedRect() & rect().adjusted(-20, -20, 20, 20);
+        m_routeLayerAt = area.topLeft();
+        m_routeLayer = QImage();
+        if (!area.isEmpty()) {
+            m_routeLayer = QImage(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            m_routeLayer.setDevicePixelRatio(ratio);
+            m_routeLayer.fill(Qt::transparent);
+            QPainter layer(&m_routeLayer);
+            layer.translate(-m_routeLayerAt);
+            paintRoute(layer, ratio);
+        }
+    }
+    if (!m_routeLayer.isNull())
+        painter.drawImage(m_routeLayerAt, m_routeLayer);
+}
+
+void TileMapView::paintRoute(QPainter &painter, qreal ratio)
+{
     const ui::Theme theme = ui::Theme::of(this);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -407,7 +445,6 @@ void TileMapView::drawRoute(QPainter &painter)
     }
     const QRectF visible = QRectF(rect()).adjusted(-20, -20, 20, 20);
     const QColor red = theme.solidFill(theme.tint(ui::Tint::red));
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     // Pins are drawn once per number and colour, then stamped: a long route has thousands.
     const QString look = red.name() + u'/' + QString::number(ratio);
     if (look != m_pinLook) {

@@ -103,6 +103,8 @@ private:
     void drawGrid(QPainter &painter, QPointF topLeft);
     void drawLayer(QPainter &painter, const QString &layer, QPointF topLeft);
     void drawRoute(QPainter &painter);
+    // The line and the pins, where drawRoute stamps them from.
+    void paintRoute(QPainter &painter, qreal ratio);
     void tileArrived(QNetworkReply *reply, const QString &layer, int zoom, int x, int y);
 
     QString m_tileBase;
@@ -123,6 +125,23 @@ private:
     QSet<QString> m_failed;
     QHash<int, QImage> m_pins; // by number, 0 for the picked point
     QString m_pinLook;
+    // The route drawn once for a view and stamped while the view stays: its line takes most of a
+    // paint, and the chart paints again for every tile that arrives. What it was drawn for, and
+    // where it goes.
+    struct RouteLayer {
+        double latitude = 0, longitude = 0;
+        int zoom = 0;
+        QSize size;
+        qreal ratio = 0;
+        quint64 route = 0;
+        std::optional<std::pair<double, double>> picked;
+        QRgb line = 0, pin = 0;
+        friend bool operator==(const RouteLayer &, const RouteLayer &) = default;
+    };
+    RouteLayer m_routeLayerOf;
+    QImage m_routeLayer;
+    QPoint m_routeLayerAt;
+    quint64 m_routeRevision = 1; // counts the routes set
     std::optional<QPointF> m_pressAt;
     QPointF m_lastDrag;
     bool m_dragged = false;

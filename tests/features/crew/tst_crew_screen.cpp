@@ -142,6 +142,58 @@ private slots:
         QCOMPARE(view.detail()->liveMember().phone, u"555"_s);
     }
 
+    // Edits in place keep the list and the alerts as working them out afresh gives them: a member
+    // that keeps its place is one changed row, one that changes role moves, one made inactive
+    // leaves, another vessel's member changes nothing; the chips are made again only when what they
+    // say changed.
+    void editsKeepTheListAndAlertsWhole()
+    {
+        CrewFixture f;
+        CrewMember ann = f.member(u"Ann"_s, u"Deck"_s);
+        ann.certifications = {CrewFixture::cert(CertificationType::mca, 5)};
+        f.add(ann);
+        CrewMember bo = f.add(f.member(u"Bo"_s, u"Cap"_s, CrewRole::captain));
+        CrewMember cy = f.add(f.member(u"Cy"_s, u"Deck"_s));
+        CrewMember dee = f.member(u"Dee"_s, u"Away"_s);
+        dee.vesselID = QUuid::createUuid();
+        f.add(dee);
+        CrewManagementView view(*f.store);
+        QSignalSpy reset(&view.model(), &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&view.model(), &QAbstractItemModel::dataChanged);
+        const auto fresh = [&] { return names(CrewListModel(*f.store)); };
+        const QList<QWidget *> chips = view.alertStrip()->findChildren<QWidget *>(u"crewAlertChip"_s);
+        QCOMPARE(chips.size(), 1);
+
+        ann.phone = u"555"_s;
+        f.store->updateCrewMember(ann);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(view.alertStrip()->findChildren<QWidget *>(u"crewAlertChip"_s), chips);
+
+        dee.phone = u"556"_s;
+        f.store->updateCrewMember(dee);
+        QCOMPARE(reset.count() + changed.count(), 1);
+
+        ann.role = CrewRole::steward;
+        f.store->updateCrewMember(ann);
+        QCOMPARE(names(view.model()), (QStringList {u"Bo Cap"_s, u"Cy Deck"_s, u"Ann Deck"_s}));
+        QCOMPARE(names(view.model()), fresh());
+
+        cy.isActive = false;
+        f.store->updateCrewMember(cy);
+        QCOMPARE(names(view.model()), (QStringList {u"Bo Cap"_s, u"Ann Deck"_s}));
+        dee.vesselID = f.vessel.id;
+        f.store->updateCrewMember(dee);
+        QCOMPARE(names(view.model()), (QStringList {u"Bo Cap"_s, u"Dee Away"_s, u"Ann Deck"_s}));
+
+        ann.certifications.first().expiryDate = CrewFixture::inDays(-2);
+        f.store->updateCrewMember(ann);
+        QCOMPARE(view.alertChips(), QStringList {u"Ann Deck|MCA Certificate|Expired 2d ago"_s});
+        QCOMPARE(view.expiredBadge()->text(), u"1 Expired"_s);
+        QVERIFY(view.expiringBadge()->isHidden());
+        QCOMPARE(names(view.model()), fresh());
+    }
+
     void detailCardsAndMaskedNumbers()
     {
         CrewFixture f;

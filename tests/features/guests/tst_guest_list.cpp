@@ -71,6 +71,24 @@ private slots:
         QVERIFY(!nameSortsBefore(f.guest(u"ann"_s, u"smith"_s), f.guest(u"ANN"_s, u"SMITH"_s)));
     }
 
+    // A guest renamed in place takes its new place in the order, every time.
+    void aRenameMovesTheGuest()
+    {
+        GuestsFixture f;
+        f.add(f.guest(u"Ann"_s, u"Able"_s));
+        GuestProfile bob = f.add(f.guest(u"Bob"_s, u"Baker"_s));
+        f.add(f.guest(u"Cy"_s, u"Cole"_s));
+        GuestListModel model(f.store->collection<GuestProfile>());
+        QAbstractItemModelTester tester(&model);
+        for (const auto &[last, expected] :
+            {std::pair {u"Zed"_s, QStringList {u"Ann Able"_s, u"Cy Cole"_s, u"Bob Zed"_s}},
+                std::pair {u"Aaron"_s, QStringList {u"Bob Aaron"_s, u"Ann Able"_s, u"Cy Cole"_s}}}) {
+            bob.lastName = last;
+            f.store->updateGuestProfile(bob);
+            QCOMPARE(names(model), expected);
+        }
+    }
+
     void filter_data()
     {
         QTest::addColumn<QString>("search");

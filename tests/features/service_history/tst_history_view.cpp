@@ -143,6 +143,15 @@ private slots:
         view.table()->horizontalHeader()->setSortIndicator(ServiceLogTable::cost, Qt::AscendingOrder);
         QCOMPARE(titles(view.filteredLogs()), (QStringList {u"Free"_s, u"Parts"_s, u"Dear"_s}));
         QCOMPARE(view.totalCostLabel()->text(), u"$600.00"_s);
+        // The order follows a record's new cost, and a record added or removed.
+        auto &logs = f.store->collection<ServiceLog>();
+        QVERIFY(logs.modify(withParts.id, [](ServiceLog &l) { l.partsUsed.first().quantity = 20; }));
+        QCOMPARE(titles(view.filteredLogs()), (QStringList {u"Free"_s, u"Dear"_s, u"Parts"_s}));
+        const ServiceLog cheap = f.log(u"Cheap"_s, 4, 1, 5);
+        QCOMPARE(titles(view.filteredLogs()), (QStringList {u"Free"_s, u"Cheap"_s, u"Dear"_s, u"Parts"_s}));
+        logs.remove(logs.at(0).id);
+        QVERIFY(logs.modify(cheap.id, [](ServiceLog &l) { l.cost = 900; }));
+        QCOMPARE(titles(view.filteredLogs()), (QStringList {u"Dear"_s, u"Parts"_s, u"Cheap"_s}));
         // The equipment column does not sort.
         view.table()->horizontalHeader()->setSortIndicator(ServiceLogTable::equipment, Qt::AscendingOrder);
         QCOMPARE(view.proxy().sortColumn(), int(ServiceLogTable::cost));

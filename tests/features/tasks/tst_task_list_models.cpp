@@ -1,3 +1,4 @@
+#include "features/tasks/TaskCardCounts.h"
 #include "features/tasks/TaskListModels.h"
 #include "store/RecordListModel.h"
 
@@ -60,6 +61,30 @@ void addTasks(TaskListFixture &f)
         f.task(u"Anodes"_s, 3, TaskKind::warranty, TaskCategory::hull), f.task(u"a belts"_s, 5),
         f.task(u"Zincs"_s, 15, TaskKind::deficiencySquawk, TaskCategory::hull), f.task(u"Undated"_s, std::nullopt),
         f.task(u"Undated too"_s, std::nullopt, TaskKind::warranty, TaskCategory::hull), byHours, done, foreign});
+}
+
+// The cards' figures worked out afresh: every open task of the selected vessel judged now.
+TaskCardCounts::Figures judgedNow(AppViewModel &vm)
+{
+    const TaskDueStatus statuses[] = {TaskDueStatus::overdue, TaskDueStatus::dueSoon, TaskDueStatus::onTrack};
+    TaskCardCounts::Figures figures;
+    for (const TaskDueStatus status : statuses) {
+        int count = 0;
+        QList<std::pair<QString, int>> categories;
+        for (const TaskCategory category : allCases<TaskCategory>()) {
+            int inCategory = 0;
+            for (const MaintenanceTask &task : vm.tasks()) {
+                if (task.vesselID == vm.selectedVesselID() && !task.isCompleted && task.category == category
+                    && task.dueStatus(vm.currentHours(task.hourSource)) == status)
+                    ++inCategory;
+            }
+            if (inCategory > 0)
+                categories.append({rawValue(category), inCategory});
+            count += inCategory;
+        }
+        figures.append({count, categories});
+    }
+    return figures;
 }
 
 QStringList sectionTitles(const QList<TaskCategorySection> &sections)
@@ -148,6 +173,56 @@ private slots:
         QCOMPARE(titles(s.sections->tasks()),
             sectionTitles(TaskListOrdering::sections(
                 f.store->filteredTasks(FilterOption::overdue), TaskListFixture::fixedNow())));
+    }
+
+    // The cards' counts follow each edit, arrival and departure of a row, a new meter reading,
+    // another vessel and the clock passing a due date's window, forward and back, as a fresh count
+    // would give them.
+    void cardCountsFollowTheRows()
+    {
+        TaskListFixture f;
+        addTasks(f);
+        OpenTaskFilter open(*f.store);
+        TaskCardCounts counts(*f.store, open);
+        QSignalSpy changed(&counts, &TaskCardCounts::changed);
+        auto &tasks = f.store->collection<MaintenanceTask>();
+        QCOMPARE(counts.figures(), judgedNow(*f.store));
+        QCOMPARE(counts.figures()[0].first, 3);
+
+        const QUuid oil = tasks.at(0).id;
+        const QUuid zincs = tasks.at(5).id;
+        struct Step {
+            const char *what;
+            std::function<void()> run;
+            bool rows; // a change of the rows, which the counts tell
+        };
+        const QList<Step> steps {
+            {"moved to another card",
+                [&] {
+                    tasks.modify(oil, [](MaintenanceTask &t) { t.dueDate = TaskListFixture::fixedNow().addDays(4); });
+                },
+                true},
+            {"to another category",
+                [&] { tasks.modify(oil, [](MaintenanceTask &t) { t.category = TaskCategory::hull; }); }, true},
+            {"completed", [&] { tasks.modify(oil, [](MaintenanceTask &t) { t.isCompleted = true; }); }, true},
+            {"added", [&] { tasks.add(f.task(u"New"_s, -2, TaskKind::warranty, TaskCategory::hull), 0); }, true},
+            {"removed", [&] { tasks.remove(zincs); }, true},
+            {"a meter reading", [&] { f.store->setEngineHours(1095); }, false},
+            // Noon on 8 June: "Anodes" and "a belts", due on the 4th and the 6th, are overdue.
+            {"a week later", [&] { f.clock.setNow(TaskListFixture::fixedNow().addDays(7)); }, false},
+            {"back before the start", [&] { f.clock.setNow(TaskListFixture::fixedNow().addSecs(-3600)); }, false},
+            {"another vessel", [&] { f.store->setSelectedVesselID(f.addVessel(u"Borealis"_s, 10).id); }, true},
+            {"the vessel again", [&] { f.store->setSelectedVesselID(f.vessel.id); }, true},
+        };
+        for (const Step &step : steps) {
+            const TaskCardCounts::Figures before = counts.figures();
+            changed.clear();
+            step.run();
+            const TaskCardCounts::Figures now = judgedNow(*f.store);
+            QVERIFY2(before != now, step.what);
+            QVERIFY2(counts.figures() == now, step.what);
+            QVERIFY2(!step.rows || !changed.isEmpty(), step.what);
+        }
     }
 
     // A collapsed section keeps its header and full count; its tasks come back when it opens.

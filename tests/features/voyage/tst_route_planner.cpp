@@ -14,6 +14,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QNetworkDiskCache>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -259,6 +260,64 @@ private slots:
         sheet.addSavedWaypoint(u"Horta"_s, 38.53, -28.62, QString());
         for (const Waypoint &w : sheet.route())
             QVERIFY2(map->showsPoint(w.latitude, w.longitude), qPrintable(w.name));
+    }
+
+    // The chart paints the route as it is now, after any change of the route, the picked point or
+    // the view, as a chart that never painted an earlier one does.
+    void chartPaintsTheRouteAsItIsNow()
+    {
+        const auto route = [](double offset) {
+            QList<Waypoint> points;
+            for (int i = 0; i < 5; ++i) {
+                Waypoint w;
+                w.latitude = 25 + offset + 0.3 * i;
+                w.longitude = -80 + 0.4 * i;
+                points.append(w);
+            }
+            return points;
+        };
+        const auto painted = [](TileMapView &map) {
+            QImage image(map.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            map.render(painter);
+            return image;
+        };
+        const auto setUp = [&](TileMapView &map) {
+            map.resize(400, 300);
+            map.setTileBase(QString());
+            map.setImageryBase(QString());
+            map.setMapType(TileMapView::MapType::standard);
+            map.setCenter(25.5, -79.5);
+            map.setZoom(7);
+            map.setRoute(route(0));
+        };
+        TileMapView map;
+        setUp(map);
+        (void)painted(map);
+        const std::function<void(TileMapView &)> changes[] = {
+            [&](TileMapView &m) { m.setRoute(route(0.2)); },
+            [](TileMapView &m) {
+                m.setPickedPoint(std::pair {25.1, -79.9});
+            },
+            [](TileMapView &m) { m.setCenter(25.6, -79.4); },
+            [](TileMapView &m) { m.setZoom(8); },
+            [](TileMapView &m) { m.resize(420, 320); },
+        };
+        for (const auto &change : changes) {
+            const QImage before = painted(map);
+            change(map);
+            const QImage after = painted(map);
+            QVERIFY(after != before);
+            TileMapView first;
+            setUp(first);
+            for (const auto &earlier : changes) {
+                earlier(first);
+                if (&earlier == &change)
+                    break;
+            }
+            QCOMPARE(after, painted(first));
+        }
     }
 
     void editorPicksOnTheMap()
