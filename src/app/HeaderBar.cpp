@@ -82,6 +82,7 @@ HeaderBar::HeaderBar(AppViewModel &store, SyncStatus &sync, QWidget *parent)
     row->addStretch(1);
 
     m_syncing = new QWidget(this);
+    m_syncing->setObjectName(u"syncing"_s);
     auto *syncingRow = new QHBoxLayout(m_syncing);
     syncingRow->setContentsMargins(0, 0, 0, 0);
     syncingRow->setSpacing(5);
