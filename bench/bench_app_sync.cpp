@@ -11,15 +11,18 @@
 //     (the peak at the run's end, and 10 s after), and the progress the header showed. Beside it,
 //     bench_sync's first pull of its own rows (`bench_sync --first-pull-only`), a store without a
 //     window.
-//  2. A start on the copy that run left, with the cloud reachable: the shell's first paint and Home
-//     filled, then, once its own syncs have ended and it has settled (the steady state), three runs
-//     with nothing changed on either side (the administrator's Force Sync), each timed, beside the
-//     same listing GETs sent straight to the server one after another; memory after the three.
-//  3. On Home, a run pulling what another device did: 1 % of the tasks changed, a few added and
+//  2. The steady state: the application on a copy of the folder that run left, with the cloud out
+//     of reach, settled 10 s after Home was filled: its resident memory.
+//  3. A start on the folder that run left, with the cloud: the shell's first paint and Home filled,
+//     then, once its own syncs have ended, three runs with nothing changed on either side (the
+//     administrator's Force Sync), each timed, beside the same listing GETs sent straight to the
+//     server one after another; the peak memory after the three, against the steady state.
+//  4. On Home, a run pulling what another device did: 1 % of the tasks changed, a few added and
 //     removed on the server. Reports the run's longest freeze.
 //
 // It never fails on time. `--keep` keeps the data folders; `--binary <path>` starts another build
-// of the application. Run it with four cores to itself (`taskset -c 0-3`): the figures are the
+// of the application; `--serve` seeds the cloud, writes the new computer's folder and keeps the
+// cloud running (until stopped) for the application to be started on it by hand. Run it with four cores to itself (`taskset -c 0-3`): the figures are the
 // machine's.
 
 #include "BenchTiming.h"
@@ -351,6 +354,13 @@ int main(int argc, char **argv)
         return 0;
     }
     const QString probeArguments = u"paint=headerBar:paint=homeDashboard:busy=syncing:text=syncProgress:commands"_s;
+    if (arguments.contains(u"--serve"_s)) {
+        // The seeded cloud and a new computer's folder for it, for a profiler by hand.
+        std::printf("serving until stopped; start the application with:\n  %s %s\n", qPrintable(binary),
+            qPrintable(applicationArguments(folder, cloud).join(u' ')));
+        folders.setAutoRemove(false);
+        return QCoreApplication::exec();
+    }
 
     // 1. The first sign-in.
     {
@@ -394,7 +404,32 @@ int main(int argc, char **argv)
     }
     reportBenchSyncBeside(scale);
 
-    // 2. A start on that copy, the steady state, and three runs with nothing changed.
+    // 2. The steady state: the application on a copy of that folder with the cloud out of reach, its
+    // records loaded and its window shown, settled.
+    double steadyMB = 0;
+    {
+        const QString offline = folders.filePath(u"offline"_s);
+        QDir().mkpath(offline);
+        for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files))
+            QFile::copy(entry.filePath(), QDir(offline).filePath(entry.fileName()));
+        QStringList offlineArguments = applicationArguments(offline, cloud);
+        offlineArguments[offlineArguments.indexOf(u"--cloud-url"_s) + 1] = closedPort;
+        ProbedApp app;
+        app.start(binary, offlineArguments, probeArguments, folders.filePath(u"offline.stderr.txt"_s));
+        if (app.waitFor(u"painted"_s, 600'000, -1, [](const ProbedApp::Line &line) {
+                return line.fields.value(0) == u"homeDashboard"_s;
+            })) {
+            app.idle(10'000);
+            if (const std::optional<ProbedApp::Line> settled = app.mark())
+                steadyMB = settled->number(0);
+        }
+        app.stop();
+    }
+    std::printf("the steady state: %.0f MB resident (the application on that copy with the cloud out of reach, "
+                "settled 10 s after Home)\n",
+        steadyMB);
+
+    // 3. A start on that copy with the cloud, and three runs with nothing changed.
     ProbedApp app;
     app.start(binary, applicationArguments(folder, cloud), probeArguments, folders.filePath(u"second.stderr.txt"_s));
     const auto painted = [](const QString &target) {
@@ -417,10 +452,10 @@ int main(int argc, char **argv)
                 ranUntil = idle->at;
         }
     }
-    app.idle(10'000);
-    const std::optional<ProbedApp::Line> steady = app.mark();
-    const double steadyMB = steady ? steady->number(0) : 0;
-    std::printf("  settled after its own runs: %.0f MB resident (the steady state)\n", steadyMB);
+    app.idle(5'000);
+    if (const std::optional<ProbedApp::Line> settled = app.mark())
+        std::printf("  settled after its own runs: %.0f MB resident (peak %.0f MB)\n", settled->number(0),
+            settled->number(1));
 
     QList<double> runs;
     QList<double> gaps;
@@ -451,7 +486,7 @@ int main(int argc, char **argv)
                     "state   (target < 2)\n",
             now->number(1), now->number(0), steadyMB > 0 ? now->number(1) / steadyMB : 0.0);
 
-    // 3. A pull of what another device did, on Home.
+    // 4. A pull of what another device did, on Home.
     {
         QList<MaintenanceTask> elsewhere;
         const QList<MaintenanceTask> &tasks = fleet.core.tasks;

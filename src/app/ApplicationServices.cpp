@@ -11,10 +11,11 @@
 #include "store/AppViewModelSyncStore.h"
 #include "store/ISMCheckLibrary.h"
 
-ApplicationServices::ApplicationServices() : m_alerts(std::make_unique<DesktopNotifications>())
+ApplicationServices::ApplicationServices(bool loadInBackground) : m_alerts(std::make_unique<DesktopNotifications>())
 {
     AppViewModel::Services services;
     services.notifications = m_alerts.get();
+    services.loadInBackground = loadInBackground;
     AppViewModel::setShared(std::make_unique<AppViewModel>(services));
     AppViewModel &store = AppViewModel::shared();
     store.setCloudClient(&SupabaseClient::shared());

@@ -225,22 +225,32 @@ void ContentView::appear()
     if (m_appeared)
         return;
     m_appeared = true;
-    // Resume a stored session.
+    // Resume a stored session: the shell shows at once, the session resumes and the launch sync
+    // runs over the records once they are read.
     if (m_services.isCloudAuthenticated && m_services.isCloudAuthenticated()) {
         m_store.setAuthenticated(true);
-        m_store.resumeForUser();
-        m_store.startPeriodicSync();
-        if (m_services.startAutoRefresh)
-            m_services.startAutoRefresh();
-        if (m_services.syncAll) {
-            QPointer<ContentView> self(this);
-            m_services.syncAll([self] {
-                if (self && self->m_services.reindexSearch)
-                    self->m_services.reindexSearch();
-            });
-        }
+        if (m_store.isLoadingLocal())
+            connect(&m_store, &AppViewModel::localCopyLoaded, this, &ContentView::resumeSession,
+                Qt::SingleShotConnection);
+        else
+            resumeSession();
     }
     evaluateOnboardingGate();
+}
+
+void ContentView::resumeSession()
+{
+    m_store.resumeForUser();
+    m_store.startPeriodicSync();
+    if (m_services.startAutoRefresh)
+        m_services.startAutoRefresh();
+    if (m_services.syncAll) {
+        QPointer<ContentView> self(this);
+        m_services.syncAll([self] {
+            if (self && self->m_services.reindexSearch)
+                self->m_services.reindexSearch();
+        });
+    }
 }
 
 // --- Selection ---------------------------------------------------------------------------------

@@ -242,8 +242,9 @@ public:
     }
 
     // --- the local copy -------------------------------------------------------------------------
-    // Takes records just read from the local copy under `key`, with their slotList; no hook.
-    void setStored(QList<T> items, QList<qint64> slotList, const QString &key)
+    // Takes records just read from the local copy under `key`, with their slotList; no hook. `index`,
+    // when given, is their rows by id as rowsById() makes them, made with them on another thread.
+    void setStored(QList<T> items, QList<qint64> slotList, const QString &key, QHash<QUuid, qsizetype> index = {})
     {
         beginResetModel();
         m_items = std::move(items);
@@ -254,7 +255,10 @@ public:
         m_nextSlot = m_slots.isEmpty() ? 1 : m_slots.last() + 1;
         m_storedKey = key;
         ++m_loads;
-        rebuildIndex();
+        if (!m_items.isEmpty() && index.isEmpty())
+            rebuildIndex();
+        else
+            m_index = std::move(index);
         endResetModel();
         emit recordsChanged();
     }

@@ -155,6 +155,11 @@ QCoro::Task<> SyncManager::syncAll()
         qCInfo(syncLog).noquote() << "⏭ syncAll skipped — already syncing";
         co_return;
     }
+    // A run against collections not read yet would take the server's rows for new ones.
+    if (m_store.isLoadingLocal()) {
+        qCInfo(syncLog).noquote() << "⏭ syncAll skipped — the local copy is still loading";
+        co_return;
+    }
     const int generation = ++m_runGeneration;
     m_runStartedAt = now;
     setSyncing(true);
