@@ -22,8 +22,8 @@
 //
 // It never fails on time. `--keep` keeps the data folders; `--binary <path>` starts another build
 // of the application; `--serve` seeds the cloud, writes the new computer's folder and keeps the
-// cloud running (until stopped) for the application to be started on it by hand. Run it with four cores to itself (`taskset -c 0-3`): the figures are the
-// machine's.
+// cloud running (until stopped) for the application to be started on it by hand. Run it with four
+// cores to itself (`taskset -c 0-3`): the figures are the machine's.
 
 #include "BenchTiming.h"
 #include "FleetCollections.h"
@@ -416,9 +416,8 @@ int main(int argc, char **argv)
         offlineArguments[offlineArguments.indexOf(u"--cloud-url"_s) + 1] = closedPort;
         ProbedApp app;
         app.start(binary, offlineArguments, probeArguments, folders.filePath(u"offline.stderr.txt"_s));
-        if (app.waitFor(u"painted"_s, 600'000, -1, [](const ProbedApp::Line &line) {
-                return line.fields.value(0) == u"homeDashboard"_s;
-            })) {
+        if (app.waitFor(u"painted"_s, 600'000, -1,
+                [](const ProbedApp::Line &line) { return line.fields.value(0) == u"homeDashboard"_s; })) {
             app.idle(10'000);
             if (const std::optional<ProbedApp::Line> settled = app.mark())
                 steadyMB = settled->number(0);
@@ -454,8 +453,8 @@ int main(int argc, char **argv)
     }
     app.idle(5'000);
     if (const std::optional<ProbedApp::Line> settled = app.mark())
-        std::printf("  settled after its own runs: %.0f MB resident (peak %.0f MB)\n", settled->number(0),
-            settled->number(1));
+        std::printf(
+            "  settled after its own runs: %.0f MB resident (peak %.0f MB)\n", settled->number(0), settled->number(1));
 
     QList<double> runs;
     QList<double> gaps;

@@ -17,6 +17,8 @@
 //         a new text of the label named by "text=<name>" while it is shown (progress)
 // With "commands" it reads lines from standard input:
 //     mark                  answered "<t> mark <resident MB> <peak MB>"
+//     trim                  gives the heap's free memory back to the system first (malloc_trim):
+//                           answered "<t> trimmed <resident MB> <peak MB>"
 //     trigger <name>        triggers the action named <name>: "<t> triggered <name>" (or "missing")
 //     quit                  quits the application, as the end of the input does
 // Without "commands", "settle=<ms>" quits that long after the first paint. The benchmark works out
@@ -35,6 +37,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -202,6 +205,10 @@ private:
             } else {
                 say(QStringLiteral("missing ") + name);
             }
+        } else if (command == QLatin1StringView("trim")) {
+            // What the heap holds free without giving it back, told apart from what is in use.
+            malloc_trim(0);
+            say(QStringLiteral("trimmed ") + memoryText());
         } else if (command == QLatin1StringView("quit")) {
             QCoreApplication::quit();
         }

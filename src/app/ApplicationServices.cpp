@@ -3,13 +3,16 @@
 #include "app/SyncStatus.h"
 #include "cloud/ServiceEndpoints.h"
 #include "cloud/SupabaseClient.h"
-#include "store/SyncDirtyTracker.h"
 #include "cloud/sync/SyncManager.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/FreedMemory.h"
 #include "store/AppViewModel.h"
-#include "store/TeamService.h"
 #include "store/AppViewModelSyncStore.h"
 #include "store/ISMCheckLibrary.h"
+#include "store/SyncDirtyTracker.h"
+#include "store/TeamService.h"
+
+#include <QTimer>
 
 ApplicationServices::ApplicationServices(bool loadInBackground) : m_alerts(std::make_unique<DesktopNotifications>())
 {
@@ -26,6 +29,12 @@ ApplicationServices::ApplicationServices(bool loadInBackground) : m_alerts(std::
     store.setSyncRunner(m_sync.get());
 
     SyncStatus::shared().follow(*m_sync);
+
+    // A run, or the read of the local copy, frees most of what it held at its end; the heap gives
+    // it back to the system a moment later, once the saves and the frees left to the pool are done.
+    const auto giveBackSoon = [] { QTimer::singleShot(std::chrono::seconds(2), [] { giveBackFreedMemory(); }); };
+    QObject::connect(m_sync.get(), &SyncManager::runFinished, m_sync.get(), giveBackSoon);
+    QObject::connect(&store, &AppViewModel::localCopyLoaded, &store, giveBackSoon);
 }
 
 ApplicationServices::~ApplicationServices()

@@ -230,8 +230,8 @@ void ContentView::appear()
     if (m_services.isCloudAuthenticated && m_services.isCloudAuthenticated()) {
         m_store.setAuthenticated(true);
         if (m_store.isLoadingLocal())
-            connect(&m_store, &AppViewModel::localCopyLoaded, this, &ContentView::resumeSession,
-                Qt::SingleShotConnection);
+            connect(
+                &m_store, &AppViewModel::localCopyLoaded, this, &ContentView::resumeSession, Qt::SingleShotConnection);
         else
             resumeSession();
     }

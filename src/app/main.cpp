@@ -224,7 +224,8 @@ int main(int argc, char *argv[])
 
     // The window shows while the local copy is read, except for a picture, which is taken of the
     // records, and the preview, which adds its vessel to them.
-    const bool picture = parser.isSet(QStringLiteral("screenshot")) || parser.isSet(QStringLiteral("preview-signed-in"));
+    const bool picture
+        = parser.isSet(QStringLiteral("screenshot")) || parser.isSet(QStringLiteral("preview-signed-in"));
     ApplicationServices services(!picture);
     CorvantaApp corvanta;
     corvanta.setFeatures(corvantaFeatures());

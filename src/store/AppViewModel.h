@@ -468,8 +468,8 @@ private:
     template <typename T>
     void loadCollection(RecordListModel<T> &collection);
     template <typename T>
-    void takeStoredRows(RecordListModel<T> &collection, const QString &key, StoredRows<T> rows,
-        QHash<QUuid, qsizetype> index);
+    void takeStoredRows(
+        RecordListModel<T> &collection, const QString &key, StoredRows<T> rows, QHash<QUuid, qsizetype> index);
     template <typename T>
     void loadCollectionAway(RecordListModel<T> &collection);
     void beginLoad();

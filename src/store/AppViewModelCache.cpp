@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <tuple>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -135,7 +136,8 @@ struct AwayRead {
     bool stored = true;
 };
 
-// Frees what a read held on the pool: a large collection's lists took a noticeable time to free.
+// Frees `value` on the thread pool: the lists of a large collection, or its stamps, took a
+// noticeable time to free.
 template <typename T>
 void releaseOnPool(T value)
 {
@@ -146,13 +148,14 @@ void releaseOnPool(T value)
 constexpr qint64 rowsPerPart = 20'000;
 
 template <typename T>
-void readPart(const std::shared_ptr<AwayRead<T>> &read, const std::shared_ptr<QPromise<std::shared_ptr<AwayRead<T>>>> &done,
-    LocalCacheDatabase::RowsReader &reader, qsizetype part, qint64 from, qint64 to)
+void readPart(const std::shared_ptr<AwayRead<T>> &read,
+    const std::shared_ptr<QPromise<std::shared_ptr<AwayRead<T>>>> &done, LocalCacheDatabase::RowsReader &reader,
+    qsizetype part, qint64 from, qint64 to)
 {
     JsonRowTexts texts;
     StoredRows<T> &rows = read->parts[part];
-    if (!reader.forEachRow(read->key, from, to,
-            [&](qint64 slot, const QByteArray &json) { rows.read(slot, json, texts); }))
+    if (!reader.forEachRow(
+            read->key, from, to, [&](qint64 slot, const QByteArray &json) { rows.read(slot, json, texts); }))
         read->failed = true;
     if (--read->remaining > 0)
         return;
@@ -188,8 +191,8 @@ QFuture<std::shared_ptr<AwayRead<T>>> readAway(const QString &path, const QStrin
             return;
         }
         const qint64 span = std::max<qint64>(0, extent->last - extent->first + 1);
-        const qsizetype parts = qsizetype(std::clamp<qint64>(
-            span / rowsPerPart, 1, std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
+        const qsizetype parts = qsizetype(
+            std::clamp<qint64>(span / rowsPerPart, 1, std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
         read->parts.resize(parts);
         read->remaining = int(parts);
         const auto bounds = [first = extent->first, span, parts](qsizetype part) {
@@ -500,8 +503,12 @@ void AppViewModel::saveLocal()
             if (!self)
                 return;
             self->m_tracker->stampsSaveEnded(stampsSaving);
-            if (saved)
+            if (saved) {
+                // Freed away from the window: the stamps of a first pull are hundreds of thousands
+                // of texts, and freeing them here held it for a quarter of a second.
+                releaseOnPool(std::make_tuple(std::move(taken), std::move(marks), std::move(stamps)));
                 return;
+            }
             for (const auto &[collection, rows] : std::as_const(taken))
                 collection->restoreWrite(rows);
             self->m_tracker->restoreUnsaved(std::move(marks));

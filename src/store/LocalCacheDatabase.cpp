@@ -160,10 +160,20 @@ bool writeTransaction(sqlite3 *db, const QList<LocalCacheDatabase::Write> &write
                 ok = clear.bindText(1, key) && clear.run();
             for (qsizetype i = 0; ok && i < write.deletes.size(); ++i)
                 ok = remove.bindText(1, key) && remove.bindInt(2, write.deletes[i]) && remove.run();
-            for (qsizetype i = 0; ok && i < write.upserts.size(); ++i) {
-                const Cache::Row &row = write.upserts[i];
-                ok = upsert.bindText(1, key) && upsert.bindInt(2, row.slot) && upsert.bindBlob(3, row.json)
-                    && upsert.run();
+            const auto writeRows = [&](const QList<Cache::Row> &rows) {
+                for (qsizetype i = 0; ok && i < rows.size(); ++i) {
+                    const Cache::Row &row = rows[i];
+                    ok = upsert.bindText(1, key) && upsert.bindInt(2, row.slot) && upsert.bindBlob(3, row.json)
+                        && upsert.run();
+                }
+            };
+            writeRows(write.upserts);
+            if (write.moreUpserts) {
+                QList<Cache::Row> batch;
+                while (ok && write.moreUpserts(batch)) {
+                    writeRows(batch);
+                    batch.clear();
+                }
             }
         }
         for (const Cache::StampWrite &write : stamps) {
@@ -848,8 +858,8 @@ std::optional<LocalCacheDatabase::RowsReader::Extent> LocalCacheDatabase::RowsRe
     return extent;
 }
 
-bool LocalCacheDatabase::RowsReader::forEachRow(const QString &key, qint64 first, qint64 last,
-    const std::function<void(qint64 slot, const QByteArray &json)> &row)
+bool LocalCacheDatabase::RowsReader::forEachRow(
+    const QString &key, qint64 first, qint64 last, const std::function<void(qint64 slot, const QByteArray &json)> &row)
 {
     if (!m_db)
         return false;

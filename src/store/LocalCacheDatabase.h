@@ -53,6 +53,10 @@ public:
         bool replaceAll = false;
         QList<qint64> deletes;
         QList<Row> upserts;
+        // Rows to write after `upserts`, a batch at a time as they are encoded: each call gives the
+        // next batch in `rows`, false once there is none. The rows of a large collection are encoded
+        // as they are written, never held all at once.
+        std::function<bool(QList<Row> &rows)> moreUpserts = {};
     };
     enum class MarkKind { none = 0, dirty = 1, deleted = 2 };
     // One stored sync mark; kind `none` removes the mark.

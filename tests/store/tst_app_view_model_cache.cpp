@@ -192,8 +192,8 @@ private slots:
         f.defaults->setData(u"user-1_calendar_events"_s, '[' + events->first().json + ']');
         QVERIFY(f.cache->removeCollection(u"user-1_calendar_events"_s));
 
-        AppViewModel::Services services {f.defaults.get(), f.cache.get(), f.tracker.get(), &f.sync, &f.alerts,
-            f.files.get()};
+        AppViewModel::Services services {
+            f.defaults.get(), f.cache.get(), f.tracker.get(), &f.sync, &f.alerts, f.files.get()};
         services.loadInBackground = true;
         f.store.reset();
         AppViewModel store(services);

@@ -278,6 +278,7 @@ void SyncManager::queueGuestPhotoDownloads()
 QCoro::Task<> SyncManager::runStep(QString label, StepFn step, QStringList &errors)
 {
     auto context = std::make_shared<SyncStepContext>();
+    context->pageRows = m_pageRows;
     context->userChanged = [this, user = m_runUserID] {
         const std::optional<QString> now = m_client.sessionStore().userID();
         return !now || *now != user;

@@ -56,6 +56,9 @@ public:
     // The step time-out (60 s); tests shorten it.
     void setStepTimeout(std::chrono::milliseconds timeout) { m_stepTimeout = timeout; }
     std::chrono::milliseconds stepTimeout() const { return m_stepTimeout; }
+    // How many rows each page of a table's pull as a whole asks for (5,000: a few megabytes of
+    // text); tests make pages small.
+    void setPageRows(qsizetype rows) { m_pageRows = rows; }
     // Whether a run that has been in progress this long counts as stuck (300 s).
     void setStuckAfter(std::chrono::milliseconds limit) { m_stuckAfter = limit; }
     // Test hook: awaited at the start of each step with its label.
@@ -94,6 +97,7 @@ private:
     QString m_runUserID; // the user the current (or last) run is for
     std::chrono::milliseconds m_stepTimeout {60000};
     std::chrono::milliseconds m_stuckAfter {300000};
+    qsizetype m_pageRows = 5000;
     std::function<QCoro::Task<>(QString)> m_stepHook;
     QSet<QString> m_loggedDecodingFailures;
     int m_pendingDownloads = 0;

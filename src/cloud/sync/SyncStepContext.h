@@ -34,6 +34,8 @@ public:
     // True once the run's user has signed out or another user has signed in: what the step pulled
     // belongs to a user whose records the store no longer holds.
     std::function<bool()> userChanged;
+    // How many rows a page of a whole-table pull asks for (SyncManager::setPageRows).
+    qsizetype pageRows = 5000;
 
     // Call after every await of a step.
     void check() const
