@@ -124,6 +124,10 @@ void SyncManager::setSyncing(bool syncing)
     if (m_isSyncing == syncing)
         return;
     m_isSyncing = syncing;
+    if (m_rowsWanted > 0 || m_rowsReceived > 0) {
+        m_rowsWanted = m_rowsReceived = 0;
+        emit rowsProgressed();
+    }
     emit isSyncingChanged(syncing);
 }
 
@@ -279,6 +283,16 @@ QCoro::Task<> SyncManager::runStep(QString label, StepFn step, QStringList &erro
 {
     auto context = std::make_shared<SyncStepContext>();
     context->pageRows = m_pageRows;
+    const std::shared_ptr<bool> alive = m_alive;
+    const int generation = m_runGeneration;
+    context->progress = [this, alive, generation](qsizetype wanted, qsizetype received) {
+        // A step cut off, or outlived by its run, counts no more.
+        if (!*alive || generation != m_runGeneration || !m_isSyncing)
+            return;
+        m_rowsWanted += wanted;
+        m_rowsReceived = std::min(m_rowsWanted, m_rowsReceived + received);
+        emit rowsProgressed();
+    };
     context->userChanged = [this, user = m_runUserID] {
         const std::optional<QString> now = m_client.sessionStore().userID();
         return !now || *now != user;

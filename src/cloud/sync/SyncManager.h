@@ -65,6 +65,10 @@ public:
     void setStepHook(std::function<QCoro::Task<>(QString label)> hook) { m_stepHook = std::move(hook); }
 
     int pendingDownloads() const { return m_pendingDownloads; }
+    // The rows the run in progress has fetched of those it found it wants so far (each step adds
+    // the rows of its table that are new or changed once it has listed them); 0 of 0 between runs.
+    qsizetype rowsReceived() const { return m_rowsReceived; }
+    qsizetype rowsWanted() const { return m_rowsWanted; }
     // The 21 step labels in run order.
     static QStringList stepLabels();
 
@@ -73,6 +77,8 @@ signals:
     void lastSyncDateChanged();
     void syncErrorChanged();
     void stepFinished(const QString &label, const QString &error);
+    // rowsReceived() or rowsWanted() changed.
+    void rowsProgressed();
     void runFinished();
     void downloadsIdle();
 
@@ -98,6 +104,8 @@ private:
     std::chrono::milliseconds m_stepTimeout {60000};
     std::chrono::milliseconds m_stuckAfter {300000};
     qsizetype m_pageRows = 5000;
+    qsizetype m_rowsReceived = 0;
+    qsizetype m_rowsWanted = 0;
     std::function<QCoro::Task<>(QString)> m_stepHook;
     QSet<QString> m_loggedDecodingFailures;
     int m_pendingDownloads = 0;

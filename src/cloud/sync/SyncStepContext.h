@@ -36,6 +36,18 @@ public:
     std::function<bool()> userChanged;
     // How many rows a page of a whole-table pull asks for (SyncManager::setPageRows).
     qsizetype pageRows = 5000;
+    // Told of the rows a step is about to fetch (`wanted`), then of those that came (`received`).
+    std::function<void(qsizetype wanted, qsizetype received)> progress;
+    void fetching(qsizetype wanted) const
+    {
+        if (progress && wanted > 0)
+            progress(wanted, 0);
+    }
+    void fetched(qsizetype received) const
+    {
+        if (progress && received > 0)
+            progress(0, received);
+    }
 
     // Call after every await of a step.
     void check() const

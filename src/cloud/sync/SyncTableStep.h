@@ -577,6 +577,7 @@ QCoro::Task<FetchedRows<Record, Row>> fetchChanged(SyncStore &store, SupabaseCli
         state->notHere = std::move(notHere);
         co_return fetched;
     }
+    ctx->fetching(wanted.size());
 
     // Most rows wanted (a first run, another user's copy, a damaged copy): the whole table, page by
     // page in the order of the ids (a few megabytes of text each), each page read on the thread pool
@@ -608,6 +609,7 @@ QCoro::Task<FetchedRows<Record, Row>> fetchChanged(SyncStore &store, SupabaseCli
             const std::shared_ptr<DoneAway<ReadPage<Record, Row>>> read = co_await reading;
             checkOrRelease(ctx, fetched);
             ReadPage<Record, Row> page = read->take();
+            ctx->fetched(page.count);
             fetched.pages.append(std::move(page.rows));
             // A full page may have more after it; a server that gives more than was asked for gave
             // them all, and one whose ids do not move on would give the same page again.
@@ -630,6 +632,7 @@ QCoro::Task<FetchedRows<Record, Row>> fetchChanged(SyncStore &store, SupabaseCli
         query += u')';
         const QJsonValue reply = co_await selectRows(client, ctx, table, query);
         addFetchedRows(reply, &rows);
+        ctx->fetched(reply.toArray().size());
     }
     co_return fetched;
 }
