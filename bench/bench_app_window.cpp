@@ -1,14 +1,16 @@
 // The application's window at fleet scale. The data set is bench_store's (5 vessels, 20,000 tasks,
 // 100,000 service records, 5,000 ship's log entries) times `--scale N` (default 1), with the other
 // per-record collections a fleet of that size keeps (crew, guests, equipment, documents, bunkering,
-// ISM checks, calendar events, yard periods; sizes in `extraCounts`). Reports:
+// ISM checks, calendar events, yard periods; FleetCollections.h). Reports:
 //
 //  1. The real application binary started on a copy of the data set, signed in, opening on Home
 //     (`corvanta --data-dir <copy> --no-splash`, offscreen; a probe plugin watches it, see
-//     probe/PaintProbe.cpp): start to the first paint of the home page, resident memory and
+//     probe/PaintProbe.cpp): start to the first paint of the window's shell (its header bar) and
+//     to Home filled (the first paint of the home page with the records), resident memory and
 //     widgets alive at that paint, and the longest stall of its event loop in the three seconds
-//     after. The median of `--runs` starts (default 3). Beside it the task screen's first paint
-//     (bench_task_screen --first-paint) on the same copy.
+//     after. The median of `--runs` starts (default 3), each beside the plain parse of the same
+//     copy (every row read and decoded on one thread in this process). Beside it the task screen's
+//     first paint (bench_task_screen --first-paint) on the same copy.
 //  2. In a fresh process, the same window built as main() builds it: the longest gap of a 2 ms
 //     heartbeat timer while Home takes a minute tick, a sync applying a pull (tasks and ship's log
 //     entries changed, added and removed elsewhere) and switches of the selected vessel.
@@ -17,15 +19,17 @@
 //     until the screen has painted it, and the longest stall of the event loop from an edit to a
 //     quarter of a second after it.
 //
-// The machine is never asked for anything over the network: the cloud's address is a closed port.
-// It never fails on time. `--core-only` leaves out the other collections (bench_store's data set as
-// it is); `--write <folder>` writes only the data set (at `--scale`), to start the application on a
-// copy of it by hand or under a profiler; `--binary <path>` starts another build of the application
-// (to compare with an earlier one) and `--start-only` reports only its start.
+// The machine is never asked for anything over the network: the cloud's address is a closed port
+// (bench_app_sync measures the window against corvanta-cloud). It never fails on time.
+// `--core-only` leaves out the other collections (bench_store's data set as it is); `--write
+// <folder>` writes only the data set (at `--scale`), to start the application on a copy of it by
+// hand or under a profiler; `--binary <path>` starts another build of the application (to compare
+// with an earlier one) and `--start-only` reports only its start.
 
 #include "BenchTiming.h"
 #include "Heartbeat.h"
-#include "FleetDataSet.h"
+#include "FleetCollections.h"
+#include "ProbedApp.h"
 
 #include "app/AboutWindow.h"
 #include "app/ApplicationServices.h"
@@ -38,13 +42,14 @@
 #include "features/Features.h"
 #include "features/home/HomeDashboardView.h"
 #include "features/yard/YardRefitView.h"
+#include "model/CachedRowReading.h"
 #include "model/JsonCoding.h"
+#include "model/JsonRowReader.h"
 #include "platform/AppPaths.h"
 #include "platform/AttachmentStore.h"
 #include "platform/SearchIndex.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
-#include "store/ISMCheckLibrary.h"
 #include "store/LocalCacheDatabase.h"
 #include "store/SyncDirtyTracker.h"
 #include "store/YardPeriodStore.h"
@@ -55,6 +60,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
@@ -99,10 +106,6 @@ const QString closedCloud = u"http://127.0.0.1:9"_s;
 
 // The other collections at 1x; each grows with the scale. `--core-only` leaves them empty, for
 // bench_store's data set as it is.
-struct ExtraCounts {
-    int crew = 250, guests = 1'000, equipment = 2'500, documents = 1'000, bunkering = 2'000, ismRecords = 5'000,
-        calendarEvents = 2'000, yardPeriodsPerVessel = 4, workOrdersPerPeriod = 100;
-};
 ExtraCounts extraCounts;
 
 double ms(const QElapsedTimer &t)
@@ -121,106 +124,7 @@ double median(QList<double> values)
 // bench_store's four collections, drawn the same way, and the others of `extraCounts`.
 void writeDataSet(const QDir &dir, int scale)
 {
-    QRandomGenerator rng(7);
-    const QDateTime today = QDateTime::currentDateTimeUtc();
-    auto [vessels, tasks, logs, shipsLog]
-        = makeFleetDataSet(scale, rng, QDateTime(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC));
-    for (int v = 0; v < 5; ++v) {
-        vessels[v].useISM = v < 3;
-        vessels[v].engineHoursUpdatedAt = today.addDays(v == 4 ? -45 : -2);
-    }
-
-    auto vesselOf = [&](int i) { return vessels[i % 5].id; };
-    auto around = [&](int days) { return today.addSecs(qint64(rng.bounded(2 * days * 86400)) - qint64(days) * 86400); };
-    QList<CrewMember> crew;
-    for (int i = 0; i < extraCounts.crew * scale; ++i) {
-        CrewMember m;
-        m.vesselID = vesselOf(i);
-        m.firstName = u"Crew"_s;
-        m.lastName = u"Member %1"_s.arg(i);
-        m.nationality = u"French"_s;
-        m.email = u"crew%1@example.org"_s.arg(i);
-        m.embarkDate = around(300);
-        for (int c = 0; c < 3; ++c) {
-            CrewCertification cert;
-            cert.customName = u"STCW Basic Safety %1"_s.arg(c);
-            cert.expiryDate = around(400);
-            m.certifications.append(cert);
-        }
-        crew.append(std::move(m));
-    }
-    QList<GuestProfile> guests;
-    for (int i = 0; i < extraCounts.guests * scale; ++i) {
-        GuestProfile g;
-        g.vesselID = vesselOf(i);
-        g.firstName = u"Guest"_s;
-        g.lastName = u"Number %1"_s.arg(i);
-        g.nationality = u"Italian"_s;
-        g.isVIP = i % 10 == 0;
-        g.likes = u"Fresh fruit, sunset cruises"_s;
-        g.createdAt = g.updatedAt = around(300);
-        guests.append(std::move(g));
-    }
-    const auto systems = allCases<EquipmentSystem>();
-    QList<EquipmentItem> equipment;
-    for (int i = 0; i < extraCounts.equipment * scale; ++i) {
-        EquipmentItem e;
-        e.vesselID = vesselOf(i);
-        e.component = u"Component %1"_s.arg(i);
-        e.make = u"Maker %1"_s.arg(i % 40);
-        e.model = u"M-%1"_s.arg(i % 300);
-        e.serialNumber = u"SN%1"_s.arg(100000 + i);
-        e.system = systems[i % systems.size()];
-        equipment.append(std::move(e));
-    }
-    const auto documentCategories = allCases<DocumentCategory>();
-    QList<ShipDocument> documents;
-    for (int i = 0; i < extraCounts.documents * scale; ++i) {
-        ShipDocument d;
-        d.vesselID = vesselOf(i);
-        d.title = u"Certificate %1"_s.arg(i);
-        d.category = documentCategories[i % documentCategories.size()];
-        if (i % 3 != 0)
-            d.expiryDate = around(400);
-        d.dateAdded = around(600);
-        documents.append(std::move(d));
-    }
-    QList<BunkeringRecord> bunkering;
-    for (int i = 0; i < extraCounts.bunkering * scale; ++i) {
-        BunkeringRecord b;
-        b.vesselID = vesselOf(i);
-        b.supplierName = u"Supplier %1"_s.arg(i % 30);
-        b.date = around(700);
-        b.port = u"Antibes"_s;
-        b.quantityGallons = 200 + rng.bounded(3000);
-        b.pricePerGallon = 3.5 + rng.bounded(200) / 100.0;
-        b.currency = i % 7 == 0 ? u"EUR"_s : u"USD"_s;
-        bunkering.append(std::move(b));
-    }
-    const QList<ISMCheckDefinition> checks = ISMCheckLibrary::builtInChecks();
-    QList<ISMRecord> ismRecords;
-    for (int i = 0; i < extraCounts.ismRecords * scale; ++i) {
-        const ISMCheckDefinition &check = checks[i % checks.size()];
-        ISMRecord r;
-        r.vesselID = vesselOf(i);
-        r.checkDefinitionID = check.id;
-        r.checkTitle = check.title;
-        r.completedDate = around(500);
-        r.completedBy = u"Chief officer"_s;
-        r.passed = i % 17 != 0;
-        ismRecords.append(std::move(r));
-    }
-    QList<CalendarEvent> events;
-    for (int i = 0; i < extraCounts.calendarEvents * scale; ++i) {
-        CalendarEvent e;
-        e.vesselID = vesselOf(i);
-        e.title = u"Event %1"_s.arg(i);
-        e.location = u"Port Vauban"_s;
-        // A few fall on today, for today's overview.
-        e.startDate = i % 200 == 0 ? today.addSecs(-3600 + i % 7200) : around(365);
-        events.append(std::move(e));
-    }
-
+    FleetCollections d = makeFleetCollections(scale, extraCounts, false, false);
     std::unique_ptr<UserDefaults> defaults = UserDefaults::open(dir.filePath(u"defaults.sqlite"_s));
     std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::open(dir.filePath(u"local-cache.sqlite"_s));
     defaults->setString(u"sb_user_id"_s, benchUser);
@@ -230,39 +134,27 @@ void writeDataSet(const QDir &dir, int scale)
     {
         AppViewModel store({defaults.get(), cache.get(), &tracker, nullptr, nullptr, &files});
         store.applyRemote([&] {
-            store.setVessels(vessels);
-            store.setTasks(tasks);
-            store.setLogs(logs);
-            store.setShipsLog(shipsLog);
-            store.collection<CrewMember>().assign(crew);
-            store.collection<GuestProfile>().assign(guests);
-            store.collection<EquipmentItem>().assign(equipment);
-            store.collection<ShipDocument>().assign(documents);
-            store.collection<BunkeringRecord>().assign(bunkering);
-            store.collection<ISMRecord>().assign(ismRecords);
-            store.collection<CalendarEvent>().assign(events);
+            store.setVessels(d.core.vessels);
+            store.setTasks(d.core.tasks);
+            store.setLogs(d.core.logs);
+            store.setShipsLog(d.core.shipsLog);
+            store.collection<CrewMember>().assign(d.crew);
+            store.collection<GuestProfile>().assign(d.guests);
+            store.collection<EquipmentItem>().assign(d.equipment);
+            store.collection<ShipDocument>().assign(d.documents);
+            store.collection<BunkeringRecord>().assign(d.bunkering);
+            store.collection<ISMRecord>().assign(d.ismRecords);
+            store.collection<CalendarEvent>().assign(d.events);
         });
         store.saveLocal();
     }
-    for (int v = 0; v < 5; ++v) {
+    for (const Vessel &vessel : d.core.vessels) {
         QList<YardPeriod> periods;
-        for (int p = 0; p < extraCounts.yardPeriodsPerVessel * scale; ++p) {
-            YardPeriod period;
-            period.vesselID = vessels[v].id;
-            period.name = u"Refit %1"_s.arg(2020 + p);
-            period.yardName = u"Chantier Naval"_s;
-            period.startDate = around(900);
-            for (int w = 0; w < extraCounts.workOrdersPerPeriod; ++w) {
-                WorkOrder order;
-                order.vesselID = period.vesselID;
-                order.yardPeriodID = period.id;
-                order.title = u"Work order %1"_s.arg(w);
-                order.quotedCost = 1000 + w;
-                period.workOrders.append(order);
-            }
-            periods.append(period);
+        for (const YardPeriod &period : d.yardPeriods) {
+            if (period.vesselID == vessel.id)
+                periods.append(period);
         }
-        YardCache::write(*defaults, vessels[v].id, periods);
+        YardCache::write(*defaults, vessel.id, periods);
     }
     // A signed-in user who is past the terms, the wizard and the tour, with the first vessel selected.
     defaults->setString(u"sb_access_token"_s, u"bench-access-token"_s);
@@ -270,7 +162,7 @@ void writeDataSet(const QDir &dir, int scale)
     defaults->setBoolean(u"termsAccepted_"_s + benchUser, true);
     defaults->setBoolean(u"onboardingComplete_"_s + benchUser, true);
     defaults->setBoolean(ContentView::featureTourKey, true);
-    defaults->setString(benchUser + u"_selectedVesselID"_s, JsonValues::uuidText(vessels.first().id));
+    defaults->setString(benchUser + u"_selectedVesselID"_s, JsonValues::uuidText(d.core.vessels.first().id));
 }
 
 bool copyFolder(const QString &from, const QString &to)
@@ -286,94 +178,137 @@ bool copyFolder(const QString &from, const QString &to)
 // --- 1. The real binary ----------------------------------------------------------------------------
 
 struct AppStart {
-    double paintedMs = 0;
+    double shellMs = 0; // the first paint of the shell (its header bar)
+    double homeMs = 0; // the first paint of the home page
     double residentMB = 0;
     double peakMB = 0;
     qint64 widgets = 0;
-    double settleGapMs = -1;
+    double settleGapMs = 0;
 };
 
-std::optional<AppStart> startApplication(const QString &binary, const QString &plugins, const QString &dataDir)
+std::optional<AppStart> startApplication(const QString &binary, const QString &dataDir)
 {
-    QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    env.insert(u"QT_PLUGIN_PATH"_s, plugins);
-    env.insert(u"QT_QPA_GENERIC_PLUGINS"_s, u"corvantapaintprobe:homeDashboard:settle=3000"_s);
-    // No secret service: the session stays in the copy's folder, never in the user's keyring.
-    env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::SeparateChannels);
-    app.setStandardErrorFile(QDir(dataDir).filePath(u"stderr.txt"_s));
+    ProbedApp app;
+    app.start(binary,
+        {u"--data-dir"_s, dataDir, u"--no-splash"_s, u"--cloud-url"_s, closedCloud, u"--backend-url"_s, closedCloud,
+            u"--quit-after"_s, u"600000"_s},
+        u"paint=headerBar:paint=homeDashboard:commands"_s, QDir(dataDir).filePath(u"stderr.txt"_s));
+    AppStart figures;
+    const auto painted = [](const QString &target) {
+        return [target](const ProbedApp::Line &line) { return line.fields.value(0) == target; };
+    };
+    const std::optional<ProbedApp::Line> shell = app.waitFor(u"painted"_s, 600'000, -1, painted(u"headerBar"_s));
+    if (shell)
+        figures.shellMs = app.sinceStart();
+    const std::optional<ProbedApp::Line> home = app.waitFor(u"painted"_s, 600'000, -1, painted(u"homeDashboard"_s));
+    if (!home)
+        return std::nullopt;
+    figures.homeMs = app.sinceStart();
+    if (!shell)
+        figures.shellMs = figures.homeMs;
+    figures.residentMB = home->number(1);
+    figures.peakMB = home->number(2);
+    figures.widgets = qint64(home->number(3));
+    app.idle(3000);
+    const std::optional<ProbedApp::Line> settled = app.mark();
+    figures.settleGapMs = app.longestGap(home->at, settled ? settled->at : home->at + 3000);
+    return figures;
+}
+
+// Every collection of the local copy read from the file and each row decoded into its record, on
+// one thread, in this process: what no order of loading can make shorter on one core.
+double plainParseMs(const QString &folder)
+{
+    std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::open(QDir(folder).filePath(u"local-cache.sqlite"_s));
+    if (!cache)
+        return 0;
     QElapsedTimer clock;
     clock.start();
-    app.start(binary, {u"--data-dir"_s, dataDir, u"--no-splash"_s, u"--cloud-url"_s, closedCloud, u"--backend-url"_s,
-                          closedCloud, u"--quit-after"_s, u"600000"_s});
-    AppStart figures;
-    bool painted = false;
-    while (clock.elapsed() < 600'000) {
-        if (!app.canReadLine() && !app.waitForReadyRead(1000)) {
-            if (app.state() == QProcess::NotRunning)
-                break;
-            continue;
-        }
-        while (app.canReadLine()) {
-            const QList<QByteArray> fields = app.readLine().trimmed().split(' ');
-            if (fields.first() == "painted" && fields.size() == 4) {
-                figures.paintedMs = ms(clock);
-                figures.residentMB = fields[1].toDouble();
-                figures.peakMB = fields[2].toDouble();
-                figures.widgets = fields[3].toLongLong();
-                painted = true;
-            } else if (fields.first() == "settled" && fields.size() == 2) {
-                figures.settleGapMs = fields[1].toDouble();
+    qsizetype decoded = 0;
+    auto read = [&]<typename T>(const AppViewModel::CollectionSpec &spec, std::type_identity<T>) {
+        JsonRowTexts texts;
+        QList<T> records;
+        cache->forEachRow(benchUser + spec.suffix, [&](qint64, const QByteArray &json) {
+            if constexpr (requires { readCachedRow(QByteArrayView(), texts, std::type_identity<T>()); }) {
+                if (std::optional<T> record = readCachedRow(json, texts, std::type_identity<T>())) {
+                    records.append(std::move(*record));
+                    return;
+                }
             }
-        }
-        if (painted && figures.settleGapMs >= 0)
-            break;
-    }
-    if (!app.waitForFinished(60'000))
-        app.kill();
-    if (!painted)
-        return std::nullopt;
-    return figures;
+            if (Result<T> record = T::fromJSON(QJsonDocument::fromJson(json).object()))
+                records.append(std::move(record).value());
+        });
+        decoded += records.size();
+    };
+    read(AppViewModel::vesselsSpec, std::type_identity<Vessel>());
+    read(AppViewModel::tasksSpec, std::type_identity<MaintenanceTask>());
+    read(AppViewModel::logsSpec, std::type_identity<ServiceLog>());
+    read(AppViewModel::shipsLogSpec, std::type_identity<ShipsLogEntry>());
+    read(AppViewModel::vesselProfilesSpec, std::type_identity<VesselProfile>());
+    read(AppViewModel::bunkeringRecordsSpec, std::type_identity<BunkeringRecord>());
+    read(AppViewModel::equipmentSpec, std::type_identity<EquipmentItem>());
+    read(AppViewModel::subscriptionsSpec, std::type_identity<SubscriptionAccount>());
+    read(AppViewModel::documentsSpec, std::type_identity<ShipDocument>());
+    read(AppViewModel::contactsSpec, std::type_identity<ShipContact>());
+    read(AppViewModel::voyagePlansSpec, std::type_identity<VoyagePlan>());
+    read(AppViewModel::savedWaypointsSpec, std::type_identity<SavedWaypoint>());
+    read(AppViewModel::ismRecordsSpec, std::type_identity<ISMRecord>());
+    read(AppViewModel::marpolRecordsSpec, std::type_identity<MarpolRecord>());
+    read(AppViewModel::gmdssTestLogsSpec, std::type_identity<GMDSSTestLog>());
+    read(AppViewModel::crewMembersSpec, std::type_identity<CrewMember>());
+    read(AppViewModel::guestProfilesSpec, std::type_identity<GuestProfile>());
+    read(AppViewModel::calendarEventsSpec, std::type_identity<CalendarEvent>());
+    const double elapsed = ms(clock);
+    std::printf("the plain parse of the local copy (%lld records read and decoded on one thread): %.0f ms\n",
+        static_cast<long long>(decoded), elapsed);
+    return elapsed;
 }
 
 void reportRealBinary(const QString &dataSet, int runs, QString binary)
 {
-    const QDir benchDir = QFileInfo(QCoreApplication::applicationFilePath()).dir();
     if (binary.isEmpty())
-        binary = QDir(benchDir.filePath(u"../src"_s)).filePath(u"corvanta"_s);
-    const QString plugins = benchDir.filePath(u"plugins"_s);
-    if (!QFileInfo::exists(binary) || !QFileInfo::exists(plugins)) {
+        binary = ProbedApp::defaultBinary();
+    if (binary.isEmpty()) {
         std::printf("(build the corvanta and corvanta_paint_probe targets to start the real application)\n");
         return;
     }
     QList<AppStart> starts;
+    QList<double> parses;
     for (int run = 0; run < runs; ++run) {
         QTemporaryDir copy(QDir::currentPath() + u"/bench-window-run-XXXXXX"_s);
         if (!copyFolder(dataSet, copy.path()))
             break;
-        if (const auto start = startApplication(binary, plugins, copy.path()))
+        // The parse alone, beside each start, on the same copy: the machine's load moves both alike.
+        parses.append(plainParseMs(dataSet));
+        if (const auto start = startApplication(binary, copy.path()))
             starts.append(*start);
         else
             std::printf("  run %d: the home page was never painted (see the application's stderr)\n", run);
     }
     if (starts.isEmpty())
         return;
-    std::sort(starts.begin(), starts.end(), [](const AppStart &a, const AppStart &b) { return a.paintedMs < b.paintedMs; });
+    std::sort(starts.begin(), starts.end(), [](const AppStart &a, const AppStart &b) { return a.homeMs < b.homeMs; });
     QStringList all;
-    for (const AppStart &s : starts)
-        all.append(QString::number(s.paintedMs, 'f', 0));
+    QStringList shells;
+    QList<double> shellTimes;
+    for (const AppStart &s : starts) {
+        all.append(QString::number(s.homeMs, 'f', 0));
+        shells.append(QString::number(s.shellMs, 'f', 0));
+        shellTimes.append(s.shellMs);
+    }
     const AppStart &m = starts[starts.size() / 2];
-    std::printf("real application, start to the first paint of Home: %.0f ms (runs: %s ms)\n", m.paintedMs,
-        qPrintable(all.join(u", "_s)));
+    const double parse = median(parses);
+    std::printf("real application, start to the first paint of the window's shell: %.0f ms (runs: %s ms)   (target "
+                "< 500 ms)\n",
+        median(shellTimes), qPrintable(shells.join(u", "_s)));
+    std::printf("real application, start to Home filled: %.0f ms (runs: %s ms); %.2f times the plain parse (%.0f ms)   "
+                "(target at 4x: <= 1.2 times; under 1000 ms at 1x)\n",
+        m.homeMs, qPrintable(all.join(u", "_s)), parse > 0 ? m.homeMs / parse : 0.0, parse);
     std::printf("  at that paint: %.0f MB resident (peak %.0f MB), %lld widgets alive\n", m.residentMB, m.peakMB,
         static_cast<long long>(m.widgets));
     std::printf("  longest stall of the event loop in the 3 s after it: %.1f ms\n", m.settleGapMs);
-    std::printf("  targets at 4x: under 2500 ms and 300 MB, a few thousand widgets; under 1000 ms at 1x\n");
 
-    const QString screenBench = benchDir.filePath(u"bench_task_screen"_s);
+    const QString screenBench = QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(u"bench_task_screen"_s);
     if (!QFileInfo::exists(screenBench))
         return;
     QTemporaryDir copy(QDir::currentPath() + u"/bench-window-tasks-XXXXXX"_s);
@@ -681,7 +616,7 @@ int main(int argc, char **argv)
     const int scale = option(u"--scale"_s, 1);
     const int runs = option(u"--runs"_s, 3);
     if (arguments.contains(u"--core-only"_s))
-        extraCounts = ExtraCounts {0, 0, 0, 0, 0, 0, 0, 0, 0};
+        extraCounts = ExtraCounts::none();
     // "--write <folder>": only the data set, for starting the application on it by hand.
     if (const qsizetype at = arguments.indexOf(u"--write"_s); at > 0 && at + 1 < arguments.size()) {
         QDir().mkpath(arguments[at + 1]);

@@ -1,5 +1,6 @@
 // A full sync run against corvanta-cloud on loopback: with 10,000 dirty tasks, and with nothing
-// dirty over 20,000 tasks and 100,000 service records (times `--scale N`, default 1). The device
+// dirty over 20,000 tasks (two in three with a due date) and 100,000 service records (times
+// `--scale N`, default 1). The device
 // keeps its local copy in a file, as the application does. Prints the time of each run and the
 // number of HTTP requests it made. Never fails on time.
 //
@@ -12,9 +13,10 @@
 // while a 2 ms timer beats: the longest gap between beats is the longest the window would freeze.
 // The first run of the second device, which pulls every row, beats the same way.
 //
-// usage: bench_sync [--scale N] [--push-only] [--rounds N]
-//   --scale N      N times the rows (the dirty tasks of the first run as well)
-//   --push-only    the first run and its comparison alone (for profiling the push)
+// usage: bench_sync [--scale N] [--push-only] [--first-pull-only] [--rounds N]
+//   --scale N          N times the rows (the dirty tasks of the first run as well)
+//   --push-only        the first run and its comparison alone (for profiling the push)
+//   --first-pull-only  the second device's first run alone (its rows seeded, then pulled once)
 //   --rounds N     how many times the push is taken and compared, default 5; the medians are printed
 
 #include "Heartbeat.h"
@@ -277,6 +279,7 @@ int main(int argc, char **argv)
     const int scale = scaleAt > 0 && scaleAt + 1 < arguments.size() ? std::max(1, arguments[scaleAt + 1].toInt()) : 1;
     // `--push-only` runs the first scenario and its comparison alone (for profiling the push).
     const bool pushOnly = arguments.contains(u"--push-only"_s);
+    const bool firstPullOnly = arguments.contains(u"--first-pull-only"_s);
     const qsizetype roundsAt = arguments.indexOf(u"--rounds"_s);
     const int rounds
         = roundsAt > 0 && roundsAt + 1 < arguments.size() ? std::max(1, arguments[roundsAt + 1].toInt()) : 5;
@@ -294,7 +297,7 @@ int main(int argc, char **argv)
     // 1. Ten thousand new tasks pushed by one run, then by `rounds` - 1 more runs that each push
     // ten thousand others in their place, so that the push and its comparison are taken more than
     // once on a machine whose load comes and goes.
-    {
+    if (!firstPullOnly) {
         const QString table = u"maintenance_tasks"_s;
         const int dirty = 10000 * scale;
         const QString many = QLocale(QLocale::English).toString(dirty); // "10,000"
@@ -446,6 +449,10 @@ int main(int argc, char **argv)
             task.vesselID = vessel;
             task.title = u"Task %1"_s.arg(i);
             task.notes = u"Check and log"_s;
+            // Due dates as a fleet's tasks have them, past and to come: their alerts are scheduled
+            // as they arrive.
+            if (i % 3 != 0)
+                task.dueDate = QDateTime(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC).addDays(i % 900);
             tasks.append(task);
         }
         QList<ServiceLog> logs;
@@ -479,6 +486,8 @@ int main(int argc, char **argv)
                 "    longest the event loop did not answer: %.1f ms (target < 50 ms)\n", watched.heartbeat.longestMs());
             watched.printFreezes();
         }
+        if (firstPullOnly)
+            return 0;
         // The run's save (its records and their stamps) is written on the copy's writer thread; the
         // next run starts once it is.
         QElapsedTimer writing;

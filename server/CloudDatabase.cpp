@@ -254,6 +254,16 @@ bool CloudDatabase::open(const QString &path, QString *error)
                     error))
                 return false;
         }
+        // A pull of a large table asks for it page by page in the order of the ids, from where the last
+        // page ended: with this index each page reads its own rows, not every row of the account.
+        if (table.column("account_id"_L1) && table.column("id"_L1) && table.isPrimaryKey("id"_L1)) {
+            const QString indexName
+                = Schema::quoted(QByteArray(table.name).append("_account_id_id_idx").constData());
+            if (!exec(u"CREATE INDEX IF NOT EXISTS "_s + indexName + u" ON "_s + table.quotedName()
+                        + u" (account_id, id)"_s,
+                    error))
+                return false;
+        }
     }
     return upgradeStamps(error);
 }

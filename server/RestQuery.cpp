@@ -85,7 +85,9 @@ std::variant<RestQuery, HttpReply> RestQuery::parse(const Table &table, const QL
                 }
                 const bool firstNulls = nullsFirst.value_or(descending);
                 const QString quoted = Schema::quoted(column->name);
-                parts << u"("_s + quoted + u" IS NULL) "_s + (firstNulls ? u"DESC"_s : u"ASC"_s);
+                // A key column holds no nulls: ordered by itself alone, which its index gives.
+                if (!table.isPrimaryKey(QLatin1StringView(column->name)))
+                    parts << u"("_s + quoted + u" IS NULL) "_s + (firstNulls ? u"DESC"_s : u"ASC"_s);
                 parts << quoted + (descending ? u" DESC"_s : u" ASC"_s);
             }
             query.orderBy = parts.join(u", "_s);

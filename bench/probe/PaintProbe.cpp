@@ -1,25 +1,44 @@
 // A probe that a benchmark loads into the unchanged application binary (a Qt generic plugin:
 // QT_PLUGIN_PATH names the folder above "generic/",
-// QT_QPA_GENERIC_PLUGINS=corvantapaintprobe:<arguments>).
+// QT_QPA_GENERIC_PLUGINS=corvantapaintprobe:<arguments>, the arguments colon-separated).
 //
-// It waits for the first paint of a widget inside the one named <target> (the first of the
-// colon-separated arguments, "homeDashboard" for the home tab) and then writes one line to
-// standard output:
-//     painted <resident MB> <peak resident MB> <widgets alive>
-// With "settle=<ms>" it then keeps a 2 ms heartbeat timer for that long and writes
-//     settled <longest gap between heartbeats in ms>
-// and quits the application either way. The benchmark times the line's arrival from the start of
-// the process. Nothing here knows the application's own classes: it looks at object names only.
+// It keeps a 2 ms heartbeat timer on the window's thread from the moment it is loaded, and writes
+// lines to standard output, each beginning with the milliseconds since it was loaded:
+//     <t> painted <name> <resident MB> <peak resident MB> <widgets alive>
+//         the first paint of a widget inside the object named <name> ("paint=<name>", repeatable;
+//         "homeDashboard" when none is given)
+//     <t> gap <ms>
+//         the event loop did not answer for <ms> (every gap between two beats over 8 ms; <t> is
+//         when it ended)
+//     <t> busy <resident MB> <peak MB>   /   <t> idle <resident MB> <peak MB>
+//         the widget named by "busy=<name>" was shown / hidden again (the sync indicator; shown
+//         means not hidden itself, whether or not its window is on the screen yet)
+//     <t> text <name> <text>
+//         a new text of the label named by "text=<name>" while it is shown (progress)
+// With "commands" it reads lines from standard input:
+//     mark                  answered "<t> mark <resident MB> <peak MB>"
+//     trim                  gives the heap's free memory back to the system first (malloc_trim):
+//                           answered "<t> trimmed <resident MB> <peak MB>"
+//     trigger <name>        triggers the action named <name>: "<t> triggered <name>" (or "missing")
+//     quit                  quits the application, as the end of the input does
+// Without "commands", "settle=<ms>" quits that long after the first paint. The benchmark works out
+// the longest freeze of any stretch from the gap lines. Nothing here knows the application's own
+// classes: it looks at object names only.
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGenericPlugin>
+#include <QLabel>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,64 +55,177 @@ double statusMB(const char *field)
     return 0;
 }
 
+QString memoryText()
+{
+    return QString::asprintf("%.0f %.0f", statusMB("VmRSS:"), statusMB("VmHWM:"));
+}
+
+constexpr qint64 gapNoteNs = 8'000'000;
+
 class PaintProbe : public QObject {
 public:
-    PaintProbe(QString target, int settleMs) : m_target(std::move(target)), m_settleMs(settleMs) { }
+    struct Options {
+        QStringList paintTargets;
+        QString busy;
+        QString text;
+        bool commands = false;
+        int settleMs = 0;
+    };
+
+    explicit PaintProbe(Options options) : m_options(std::move(options))
+    {
+        m_clock.start();
+        m_heartbeat.setTimerType(Qt::PreciseTimer);
+        m_heartbeat.setInterval(2);
+        connect(&m_heartbeat, &QTimer::timeout, this, &PaintProbe::beat);
+        m_heartbeat.start();
+        if (m_options.commands) {
+            m_input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+            connect(m_input, &QSocketNotifier::activated, this, &PaintProbe::readCommands);
+        }
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!m_painted && event->type() == QEvent::Paint && isInsideTarget(watched)) {
-            m_painted = true;
-            // Reported on the next turn of the loop: after this paint and the flush that shows it.
-            QTimer::singleShot(0, this, &PaintProbe::report);
+        if (event->type() == QEvent::Paint && m_painted.size() < m_options.paintTargets.size()) {
+            for (const QString &target : std::as_const(m_options.paintTargets)) {
+                if (!m_painted.contains(target) && isInside(watched, target)) {
+                    m_painted.insert(target);
+                    // Reported on the next turn of the loop: after this paint and the flush that shows it.
+                    QTimer::singleShot(0, this, [this, target] { reportPaint(target); });
+                }
+            }
         }
         return false;
     }
 
 private:
-    bool isInsideTarget(QObject *object) const
+    static bool isInside(QObject *object, const QString &name)
     {
         for (QObject *o = object; o; o = o->parent()) {
-            if (o->objectName() == m_target)
+            if (o->objectName() == name)
                 return true;
         }
         return false;
     }
 
-    void report()
+    void say(const QString &line)
     {
-        std::printf("painted %.0f %.0f %lld\n", statusMB("VmRSS:"), statusMB("VmHWM:"),
-            static_cast<long long>(QApplication::allWidgets().size()));
+        std::printf("%.1f %s\n", double(m_clock.nsecsElapsed()) / 1e6, qPrintable(line));
         std::fflush(stdout);
-        if (m_settleMs <= 0) {
+    }
+
+    void reportPaint(const QString &target)
+    {
+        say(QStringLiteral("painted %1 %2 %3").arg(target, memoryText()).arg(QApplication::allWidgets().size()));
+        if (!m_options.commands && m_options.settleMs > 0 && m_painted.size() == 1)
+            QTimer::singleShot(m_options.settleMs, qApp, &QCoreApplication::quit);
+    }
+
+    void beat()
+    {
+        const qint64 at = m_clock.nsecsElapsed();
+        if (at - m_last > gapNoteNs)
+            say(QStringLiteral("gap %1").arg(double(at - m_last) / 1e6, 0, 'f', 1));
+        m_last = at;
+        watchWidgets();
+    }
+
+    static QWidget *widgetNamed(const QString &name)
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == name)
+                return top;
+            if (QWidget *found = top->findChild<QWidget *>(name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    void watchWidgets()
+    {
+        if (m_options.busy.isEmpty() && m_options.text.isEmpty())
+            return;
+        // Looked for every 50 ms until found.
+        if ((!m_busy && !m_options.busy.isEmpty()) || (!m_label && !m_options.text.isEmpty())) {
+            if (m_lookedAt.isValid() && m_lookedAt.elapsed() < 50)
+                return;
+            m_lookedAt.start();
+            if (!m_busy && !m_options.busy.isEmpty())
+                m_busy = widgetNamed(m_options.busy);
+            if (!m_label && !m_options.text.isEmpty())
+                m_label = qobject_cast<QLabel *>(widgetNamed(m_options.text));
+        }
+        if (m_busy) {
+            const bool shown = !m_busy->isHidden();
+            if (shown != m_busyShown) {
+                m_busyShown = shown;
+                say(QStringLiteral("%1 %2").arg(shown ? QStringLiteral("busy") : QStringLiteral("idle"), memoryText()));
+            }
+        }
+        if (m_label && m_label->isVisible() && m_label->text() != m_lastText) {
+            m_lastText = m_label->text();
+            say(QStringLiteral("text %1 %2").arg(m_options.text, m_lastText));
+        }
+    }
+
+    void readCommands()
+    {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            m_input->setEnabled(false);
             QCoreApplication::quit();
             return;
         }
-        auto *heartbeat = new QTimer(this);
-        heartbeat->setTimerType(Qt::PreciseTimer);
-        heartbeat->setInterval(2);
-        m_clock.start();
-        connect(heartbeat, &QTimer::timeout, this, [this] {
-            const qint64 at = m_clock.nsecsElapsed();
-            m_longestGap = std::max(m_longestGap, at - m_last);
-            m_last = at;
-        });
-        heartbeat->start();
-        QTimer::singleShot(m_settleMs, this, [this] {
-            m_longestGap = std::max(m_longestGap, m_clock.nsecsElapsed() - m_last);
-            std::printf("settled %.1f\n", double(m_longestGap) / 1e6);
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        });
+        m_pending.append(buffer, qsizetype(n));
+        qsizetype end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(m_pending.left(end)).trimmed();
+            m_pending.remove(0, end + 1);
+            run(line);
+        }
     }
 
-    QString m_target;
-    int m_settleMs = 0;
-    bool m_painted = false;
+    void run(const QString &command)
+    {
+        if (command == QLatin1StringView("mark")) {
+            say(QStringLiteral("mark ") + memoryText());
+        } else if (command.startsWith(QLatin1StringView("trigger "))) {
+            const QString name = command.mid(8);
+            QAction *action = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if ((action = top->findChild<QAction *>(name)))
+                    break;
+            }
+            if (action && action->isEnabled()) {
+                say(QStringLiteral("triggered ") + name);
+                action->trigger();
+            } else {
+                say(QStringLiteral("missing ") + name);
+            }
+        } else if (command == QLatin1StringView("trim")) {
+            // What the heap holds free without giving it back, told apart from what is in use.
+            malloc_trim(0);
+            say(QStringLiteral("trimmed ") + memoryText());
+        } else if (command == QLatin1StringView("quit")) {
+            QCoreApplication::quit();
+        }
+    }
+
+    Options m_options;
     QElapsedTimer m_clock;
+    QTimer m_heartbeat;
     qint64 m_last = 0;
-    qint64 m_longestGap = 0;
+    QSet<QString> m_painted;
+    QPointer<QWidget> m_busy;
+    bool m_busyShown = false;
+    QPointer<QLabel> m_label;
+    QString m_lastText;
+    QElapsedTimer m_lookedAt;
+    QSocketNotifier *m_input = nullptr;
+    QByteArray m_pending;
 };
 
 } // namespace
@@ -106,17 +238,22 @@ public:
     {
         if (key.compare(QLatin1StringView("corvantapaintprobe"), Qt::CaseInsensitive) != 0)
             return nullptr;
-        // "<target>[:settle=<ms>]"
-        const QStringList fields = arguments.split(u':');
-        QString target = fields.value(0);
-        if (target.isEmpty())
-            target = QStringLiteral("homeDashboard");
-        int settleMs = 0;
-        for (const QString &field : fields.mid(1)) {
-            if (field.startsWith(u"settle="))
-                settleMs = field.mid(7).toInt();
+        PaintProbe::Options options;
+        for (const QString &field : arguments.split(u':', Qt::SkipEmptyParts)) {
+            if (field.startsWith(u"paint="))
+                options.paintTargets.append(field.mid(6));
+            else if (field.startsWith(u"busy="))
+                options.busy = field.mid(5);
+            else if (field.startsWith(u"text="))
+                options.text = field.mid(5);
+            else if (field.startsWith(u"settle="))
+                options.settleMs = field.mid(7).toInt();
+            else if (field == u"commands")
+                options.commands = true;
         }
-        auto *probe = new PaintProbe(target, settleMs);
+        if (options.paintTargets.isEmpty())
+            options.paintTargets.append(QStringLiteral("homeDashboard"));
+        auto *probe = new PaintProbe(std::move(options));
         QCoreApplication::instance()->installEventFilter(probe);
         return probe;
     }

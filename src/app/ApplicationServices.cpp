@@ -3,18 +3,22 @@
 #include "app/SyncStatus.h"
 #include "cloud/ServiceEndpoints.h"
 #include "cloud/SupabaseClient.h"
-#include "store/SyncDirtyTracker.h"
 #include "cloud/sync/SyncManager.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/FreedMemory.h"
 #include "store/AppViewModel.h"
-#include "store/TeamService.h"
 #include "store/AppViewModelSyncStore.h"
 #include "store/ISMCheckLibrary.h"
+#include "store/SyncDirtyTracker.h"
+#include "store/TeamService.h"
 
-ApplicationServices::ApplicationServices() : m_alerts(std::make_unique<DesktopNotifications>())
+#include <QTimer>
+
+ApplicationServices::ApplicationServices(bool loadInBackground) : m_alerts(std::make_unique<DesktopNotifications>())
 {
     AppViewModel::Services services;
     services.notifications = m_alerts.get();
+    services.loadInBackground = loadInBackground;
     AppViewModel::setShared(std::make_unique<AppViewModel>(services));
     AppViewModel &store = AppViewModel::shared();
     store.setCloudClient(&SupabaseClient::shared());
@@ -25,6 +29,12 @@ ApplicationServices::ApplicationServices() : m_alerts(std::make_unique<DesktopNo
     store.setSyncRunner(m_sync.get());
 
     SyncStatus::shared().follow(*m_sync);
+
+    // A run, or the read of the local copy, frees most of what it held at its end; the heap gives
+    // it back to the system a moment later, once the saves and the frees left to the pool are done.
+    const auto giveBackSoon = [] { QTimer::singleShot(std::chrono::seconds(2), [] { giveBackFreedMemory(); }); };
+    QObject::connect(m_sync.get(), &SyncManager::runFinished, m_sync.get(), giveBackSoon);
+    QObject::connect(&store, &AppViewModel::localCopyLoaded, &store, giveBackSoon);
 }
 
 ApplicationServices::~ApplicationServices()

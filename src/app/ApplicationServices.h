@@ -13,7 +13,9 @@ class SyncManager;
 // the application object, in the order their references need.
 class ApplicationServices {
 public:
-    ApplicationServices();
+    // `loadInBackground`: the store reads its local copy on the thread pool while the window is
+    // built and shown (AppViewModel::Services::loadInBackground); else before this returns.
+    explicit ApplicationServices(bool loadInBackground = false);
     ~ApplicationServices();
     ApplicationServices(const ApplicationServices &) = delete;
     ApplicationServices &operator=(const ApplicationServices &) = delete;

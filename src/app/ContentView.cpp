@@ -226,22 +226,32 @@ void ContentView::appear()
     if (m_appeared)
         return;
     m_appeared = true;
-    // Resume a stored session.
+    // Resume a stored session: the shell shows at once, the session resumes and the launch sync
+    // runs over the records once they are read.
     if (m_services.isCloudAuthenticated && m_services.isCloudAuthenticated()) {
         m_store.setAuthenticated(true);
-        m_store.resumeForUser();
-        m_store.startPeriodicSync();
-        if (m_services.startAutoRefresh)
-            m_services.startAutoRefresh();
-        if (m_services.syncAll) {
-            QPointer<ContentView> self(this);
-            m_services.syncAll([self] {
-                if (self && self->m_services.reindexSearch)
-                    self->m_services.reindexSearch();
-            });
-        }
+        if (m_store.isLoadingLocal())
+            connect(
+                &m_store, &AppViewModel::localCopyLoaded, this, &ContentView::resumeSession, Qt::SingleShotConnection);
+        else
+            resumeSession();
     }
     evaluateOnboardingGate();
+}
+
+void ContentView::resumeSession()
+{
+    m_store.resumeForUser();
+    m_store.startPeriodicSync();
+    if (m_services.startAutoRefresh)
+        m_services.startAutoRefresh();
+    if (m_services.syncAll) {
+        QPointer<ContentView> self(this);
+        m_services.syncAll([self] {
+            if (self && self->m_services.reindexSearch)
+                self->m_services.reindexSearch();
+        });
+    }
 }
 
 // --- Selection ---------------------------------------------------------------------------------
@@ -512,6 +522,13 @@ void ContentView::presentVesselPicker()
 
 void ContentView::openSearchResult(const QString &kind, const QUuid &id)
 {
+    // A hit that started the application comes while the records are still being read.
+    if (m_store.isLoadingLocal()) {
+        connect(
+            &m_store, &AppViewModel::localCopyLoaded, this, [this, kind, id] { openSearchResult(kind, id); },
+            Qt::SingleShotConnection);
+        return;
+    }
     std::optional<QUuid> vesselID;
     bool found = false;
     AppTab tab;

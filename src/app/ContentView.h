@@ -77,6 +77,7 @@ public:
     // --- Appearing -----------------------------------------------------------------------------
     // Runs once, when the window first shows: resumes a stored session and checks onboarding.
     void appear();
+    void resumeSession();
 
     // --- Selection -----------------------------------------------------------------------------
     void selectTab(AppTab tab);

@@ -4,6 +4,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/Spinner.h"
 #include "app/ui/TextRuns.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
@@ -82,12 +83,15 @@ HeaderBar::HeaderBar(AppViewModel &store, SyncStatus &sync, QWidget *parent)
     row->addStretch(1);
 
     m_syncing = new QWidget(this);
+    m_syncing->setObjectName(u"syncing"_s);
     auto *syncingRow = new QHBoxLayout(m_syncing);
     syncingRow->setContentsMargins(0, 0, 0, 0);
     syncingRow->setSpacing(5);
     // The standard indicator (20 points) at 60 %.
     syncingRow->addWidget(new ui::Spinner(12, ColorRole::onBrand, m_syncing));
-    syncingRow->addWidget(new ui::Label(u"Syncing…"_s, Text::footnote, ColorRole::onBrandTertiary, m_syncing));
+    m_syncingText = new ui::Label(u"Syncing…"_s, Text::footnote, ColorRole::onBrandTertiary, m_syncing);
+    m_syncingText->setObjectName(u"syncProgress"_s);
+    syncingRow->addWidget(m_syncingText);
     row->addWidget(m_syncing);
     // Failures stand out in amber on the navy band; the time of the last good run stays beside them.
     m_failed = new ui::Label(u"Sync failed"_s, Text::footnote.semibold(), ui::Tint::statusAmber, this);
@@ -115,7 +119,7 @@ QString HeaderBar::syncStatusText() const
 {
     QStringList parts;
     if (m_sync.isSyncing())
-        parts.append(u"Syncing…"_s);
+        parts.append(m_syncingText->text());
     for (const QLabel *label : {m_failed, m_synced, m_notSaved}) {
         if (!label->isHidden())
             parts.append(label->text());
@@ -123,10 +127,19 @@ QString HeaderBar::syncStatusText() const
     return parts.join(u"  "_s);
 }
 
+QString HeaderBar::syncingText(std::optional<SyncStatus::Rows> rows, const QLocale &locale)
+{
+    if (!rows)
+        return u"Syncing…"_s;
+    return u"Syncing… %1 of %2 records"_s.arg(LocaleFormat::number(double(rows->received), 0, locale),
+        LocaleFormat::number(double(rows->wanted), 0, locale));
+}
+
 void HeaderBar::refreshSync()
 {
     const bool syncing = m_sync.isSyncing();
     m_syncing->setVisible(syncing);
+    m_syncingText->setText(syncingText(syncing ? m_sync.rows() : std::nullopt, QLocale()));
     const std::optional<QString> error = m_sync.lastError();
     m_failed->setVisible(!syncing && error.has_value());
     m_failed->setToolTip(error ? ui::plainToolTip(*error) : QString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SyncStatus.h"
 #include "app/ui/Card.h"
 
 #include <QLocale>
@@ -10,7 +11,6 @@
 
 class AppViewModel;
 class QLabel;
-class SyncStatus;
 namespace ui {
 class TextRuns;
 }
@@ -40,7 +40,8 @@ class HeaderBar : public QWidget {
 public:
     HeaderBar(AppViewModel &store, SyncStatus &sync, QWidget *parent = nullptr);
 
-    // What the status area shows, its parts joined by two spaces: "Syncing…"; or "Sync failed"
+    // What the status area shows, its parts joined by two spaces: "Syncing…" (with the rows of a
+    // pull: "Syncing… 120,000 of 480,000 records"); or "Sync failed"
     // (the failure text as its tooltip) while the last run failed, followed by "Synced <time>" of
     // the last good run; then "Not saved" while saving the local copy fails (the reason as its
     // tooltip). "" when nothing is shown.
@@ -48,6 +49,9 @@ public:
     // "<time>" of "Synced <time>": the locale's short time, hours and minutes without seconds
     // (some locales' short form has them).
     static QString syncTimeText(const QTime &time, const QLocale &locale);
+    // "Syncing…", and the rows fetched of those wanted so far when a run fetches any, grouped as
+    // `locale` writes figures.
+    static QString syncingText(std::optional<SyncStatus::Rows> rows, const QLocale &locale);
     QLabel *syncFailedLabel() const { return m_failed; }
     QLabel *notSavedLabel() const { return m_notSaved; }
     VesselSwitcherButton *vesselSwitcher() const { return m_switcher; }
@@ -65,6 +69,7 @@ private:
     AppViewModel &m_store;
     SyncStatus &m_sync;
     QWidget *m_syncing;
+    QLabel *m_syncingText;
     QLabel *m_failed;
     QLabel *m_synced;
     QLabel *m_notSaved;

@@ -193,6 +193,12 @@ QDialog *Shell::openSheet(const QString &name, const QVariant &subject, QWidget 
 {
     if (QDialog *shown = shownSheet(name))
         return shown;
+    // A sheet edits records that are not there yet: a command or a link given while the local copy
+    // is read opens nothing.
+    if (m_store.isLoadingLocal()) {
+        qInfo().noquote() << "⏳ sheet" << name << "not opened: the records are still loading";
+        return nullptr;
+    }
     Sheet sheet = m_sheets.value(name);
     const ShellSheet *own = shellSheet(name);
     if (!sheet.make && own) {

@@ -56,6 +56,16 @@ void SyncStatus::setSaveError(std::optional<QString> value)
     emit changed();
 }
 
+void SyncStatus::setRows(std::optional<Rows> value)
+{
+    if (!value && !m_rows)
+        return;
+    if (value && m_rows && value->received == m_rows->received && value->wanted == m_rows->wanted)
+        return;
+    m_rows = value;
+    emit changed();
+}
+
 void SyncStatus::follow(const SyncManager &engine)
 {
     for (const QMetaObject::Connection &connection : std::as_const(m_engine))
@@ -63,6 +73,11 @@ void SyncStatus::follow(const SyncManager &engine)
     const SyncManager *sync = &engine;
     m_engine = {
         connect(sync, &SyncManager::isSyncingChanged, this, &SyncStatus::setSyncing),
+        connect(sync, &SyncManager::rowsProgressed, this,
+            [this, sync] {
+                setRows(sync->rowsWanted() > 0 ? std::optional(Rows {sync->rowsReceived(), sync->rowsWanted()})
+                                               : std::nullopt);
+            }),
         connect(sync, &SyncManager::lastSyncDateChanged, this, [this, sync] { setLastSyncDate(sync->lastSyncDate()); }),
         // The engine clears its error as a run starts; only a new failure replaces the one shown.
         connect(sync, &SyncManager::syncErrorChanged, this,

@@ -24,6 +24,13 @@ public:
     static void setShared(std::unique_ptr<SyncStatus> status);
 
     bool isSyncing() const { return m_isSyncing; }
+    // The rows the run in progress has fetched of those it wants so far (SyncManager::rowsReceived);
+    // nothing while it wants none.
+    struct Rows {
+        qsizetype received = 0;
+        qsizetype wanted = 0;
+    };
+    std::optional<Rows> rows() const { return m_rows; }
     std::optional<QDateTime> lastSyncDate() const { return m_lastSyncDate; }
     // The failure text of the last run that failed; nothing once a run has succeeded since.
     std::optional<QString> lastError() const { return m_lastError; }
@@ -35,6 +42,7 @@ public:
     void setLastSyncDate(std::optional<QDateTime> value);
     void setLastError(std::optional<QString> value);
     void setSaveError(std::optional<QString> value);
+    void setRows(std::optional<Rows> value);
 
     // Reports the engine's runs from now on: the engine clears its error when a run starts, but the
     // header keeps showing it until a run ends without one.
@@ -47,6 +55,7 @@ signals:
 
 private:
     bool m_isSyncing = false;
+    std::optional<Rows> m_rows;
     std::optional<QDateTime> m_lastSyncDate;
     std::optional<QString> m_lastError;
     std::optional<QString> m_saveError;

@@ -2,6 +2,7 @@
 
 #include "app/ComingSoonView.h"
 #include "app/Shell.h"
+#include "app/widgets/LoadingPage.h"
 #include "store/AppViewModel.h"
 #include "store/VesselRights.h"
 
@@ -36,6 +37,10 @@ TabRouter::TabRouter(Shell &shell, QWidget *parent) : QWidget(parent), m_shell(s
         if (m_showingNoVessel)
             refresh(true);
     });
+    connect(&m_store, &AppViewModel::localCopyLoaded, this, [this] {
+        if (m_showingLoading)
+            refresh(true);
+    });
     refresh(true);
 }
 
@@ -61,8 +66,13 @@ void TabRouter::refresh(bool force)
     }
     m_showingNoVessel = noVessel;
     m_built = true;
+    // A screen is built over its records: while the local copy is read, the shell says so.
+    m_showingLoading = m_store.isLoadingLocal();
     QWidget *screen = nullptr;
-    if (noVessel) {
+    if (m_showingLoading) {
+        screen = loadingPage(u"Loading your records…"_s, this);
+        screen->setObjectName(u"loadingRecords"_s);
+    } else if (noVessel) {
         auto *empty = new NoVesselView(VesselRights::canChange(m_store), this);
         connect(empty, &NoVesselView::addVesselRequested, this, &TabRouter::addVesselRequested);
         screen = empty;

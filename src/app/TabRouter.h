@@ -40,5 +40,6 @@ private:
     QVBoxLayout *m_layout;
     QPointer<QWidget> m_screen;
     bool m_showingNoVessel = false;
+    bool m_showingLoading = false;
     bool m_built = false;
 };

@@ -224,7 +224,11 @@ int main(int argc, char *argv[])
     if (!adminKeyFile.isEmpty() && !AdminSettings::loadAdminKeyFile(adminKeyFile))
         std::fprintf(stderr, "⚠️ could not read the administrator key file %s\n", qPrintable(adminKeyFile));
 
-    ApplicationServices services;
+    // The window shows while the local copy is read, except for a picture, which is taken of the
+    // records, and the preview, which adds its vessel to them.
+    const bool picture
+        = parser.isSet(QStringLiteral("screenshot")) || parser.isSet(QStringLiteral("preview-signed-in"));
+    ApplicationServices services(!picture);
     CorvantaApp corvanta;
     corvanta.setFeatures(corvantaFeatures());
     // Pictures and smoke runs go straight to the content unless they ask for the card.

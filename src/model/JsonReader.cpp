@@ -1,5 +1,7 @@
 #include "model/JsonReader.h"
 
+#include "model/SharedTexts.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -28,6 +30,8 @@ std::optional<QString> text(const QJsonValue &v)
 {
     if (!v.isString())
         return std::nullopt;
+    if (SharedTexts *shared = SharedTexts::current())
+        return shared->share(v.toString());
     return v.toString();
 }
 

@@ -50,6 +50,9 @@ class SyncRunner;
 class TeamService;
 class UploadService;
 class UserDefaults;
+// The rows of one collection as read from the local copy (AppViewModelCache.cpp).
+template <typename T>
+struct StoredRows;
 
 template <>
 inline constexpr bool comparesAllFields<Vessel> = true;
@@ -129,6 +132,10 @@ public:
         SyncRunner *sync = nullptr;
         LocalNotifications *notifications = nullptr;
         AttachmentStore *attachments = nullptr;
+        // The local copy read at construction on the thread pool rather than before the
+        // constructor returns (the application, so that its window shows at once): see
+        // isLoadingLocal().
+        bool loadInBackground = false;
     };
     struct Timings {
         std::chrono::milliseconds autoPushDelay {3000};
@@ -140,7 +147,8 @@ public:
     };
 
     // Creates the store: reads the display name and sign-in state, loads the local copy of the
-    // user signed in now, asks for alert permission and listens for sync requests.
+    // user signed in now (or starts loading it, see Services::loadInBackground), asks for alert
+    // permission and listens for sync requests.
     explicit AppViewModel(QObject *parent = nullptr);
     explicit AppViewModel(Services services, QObject *parent = nullptr);
     ~AppViewModel() override;
@@ -356,6 +364,12 @@ public:
     // Whether the sync marks and stamps live in this store's local copy, and so go with its saves.
     bool savesSyncMarks() const;
     void loadLocal();
+    // True while the local copy read at construction is still on its way (Services::
+    // loadInBackground). The vessels and their profiles are there from the start; the other
+    // collections fill as their reads end, and localCopyLoaded() follows the last. Until then
+    // nothing is marked or saved and no sync runs: screens wait for it (the shell shows that the
+    // records are loading), so that no edit is made to a collection about to be replaced.
+    bool isLoadingLocal() const { return m_loading; }
     void purgeLegacyCacheBlobs();
     // The signed-in user's id as stored under "sb_user_id", or "local".
     QString currentStorageUserKey() const;
@@ -445,6 +459,8 @@ signals:
     // The collections now hold the signed-in user's local copy (after reloadForUser and
     // resumeForUser).
     void reloadedForUser();
+    // Every collection of the local copy has been read (after each load).
+    void localCopyLoaded();
     void vesselPhotoCacheVersionChanged();
 
 private:
@@ -457,6 +473,15 @@ private:
         const RecordListModel<T> &collection, const QList<QUuid> &changed, const QHash<QUuid, const T *> &previous);
     template <typename T>
     void loadCollection(RecordListModel<T> &collection);
+    template <typename T>
+    void takeStoredRows(
+        RecordListModel<T> &collection, const QString &key, StoredRows<T> rows, QHash<QUuid, qsizetype> index);
+    template <typename T>
+    void loadCollectionAway(RecordListModel<T> &collection);
+    void beginLoad();
+    void finishLoad();
+    void loadLocalInBackground();
+    void awayReadEnded();
     bool takeWrite(RecordListModelBase &collection, const QString &userKey, LocalCacheDatabase::Save &save,
         QList<std::pair<RecordListModelBase *, RecordListModelBase::PendingRows>> &taken);
     void resetCollections();
@@ -480,6 +505,10 @@ private:
     // True while the local copy is being read: nothing is marked or written until every
     // collection has been loaded.
     bool m_loading = false;
+    // Which load the reads on the thread pool belong to (a later load leaves theirs unused), and
+    // how many of them are still on their way.
+    int m_loadGeneration = 0;
+    int m_awayReads = 0;
     RecordListModel<Vessel> m_vessels;
     RecordListModel<MaintenanceTask> m_tasks;
     RecordListModel<ServiceLog> m_logs;

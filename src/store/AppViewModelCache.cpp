@@ -15,6 +15,7 @@
 
 #include "model/CachedRowReading.h"
 #include "model/JsonRowReader.h"
+#include "model/RowsById.h"
 #include "platform/UnreadableBlob.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserKeyPrefix.h"
@@ -22,11 +23,19 @@
 #include "store/LocalCacheDatabase.h"
 #include "store/SyncDirtyTracker.h"
 
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <tuple>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -72,9 +81,157 @@ void reportUnreadable(const QString &key, const QString &reason, qsizetype size)
 }
 } // namespace
 
+template <typename T>
+struct StoredRows {
+    QList<T> items;
+    QList<qint64> slotList;
+    // The rows that do not decode: their slots, their texts joined by commas, the first reason.
+    QList<qint64> badSlots;
+    QByteArray badBytes;
+    QString firstReason;
+
+    void read(qint64 slot, const QByteArray &json, JsonRowTexts &texts)
+    {
+        QString reason;
+        if (std::optional<T> record = decodeRecord<T>(json, texts, &reason)) {
+            items.append(std::move(*record));
+            slotList.append(slot);
+            return;
+        }
+        if (firstReason.isEmpty())
+            firstReason = reason;
+        badSlots.append(slot);
+        badBytes += (badBytes.isEmpty() ? "" : ",") + json;
+    }
+    // The rows of `next`, whose slots follow these, appended.
+    void append(StoredRows &&next)
+    {
+        if (items.isEmpty()) {
+            items = std::move(next.items);
+            slotList = std::move(next.slotList);
+        } else {
+            items.reserve(items.size() + next.items.size());
+            for (T &record : next.items)
+                items.append(std::move(record));
+            slotList.append(next.slotList);
+        }
+        badSlots.append(next.badSlots);
+        if (!next.badBytes.isEmpty())
+            badBytes += (badBytes.isEmpty() ? "" : ",") + next.badBytes;
+        if (firstReason.isEmpty())
+            firstReason = next.firstReason;
+    }
+};
+
+namespace {
+// One collection read on the thread pool, in parts of slot ranges read side by side, each over a
+// connection of its own. The part that ends last joins them and indexes the records by id there.
+template <typename T>
+struct AwayRead {
+    QString key;
+    QString path;
+    QList<StoredRows<T>> parts;
+    QHash<QUuid, qsizetype> index;
+    std::atomic<int> remaining {0};
+    std::atomic<bool> failed {false};
+    bool stored = true;
+};
+
+// Frees `value` on the thread pool: the lists of a large collection, or its stamps, took a
+// noticeable time to free.
+template <typename T>
+void releaseOnPool(T value)
+{
+    QThreadPool::globalInstance()->start([held = std::move(value)] { Q_UNUSED(held); });
+}
+
+// Rows a part reads at least: fewer would not pay for a connection and a thread.
+constexpr qint64 rowsPerPart = 20'000;
+
+template <typename T>
+void readPart(const std::shared_ptr<AwayRead<T>> &read,
+    const std::shared_ptr<QPromise<std::shared_ptr<AwayRead<T>>>> &done, LocalCacheDatabase::RowsReader &reader,
+    qsizetype part, qint64 from, qint64 to)
+{
+    JsonRowTexts texts;
+    StoredRows<T> &rows = read->parts[part];
+    if (!reader.forEachRow(
+            read->key, from, to, [&](qint64 slot, const QByteArray &json) { rows.read(slot, json, texts); }))
+        read->failed = true;
+    if (--read->remaining > 0)
+        return;
+    if (!read->failed) {
+        for (qsizetype i = 1; i < read->parts.size(); ++i)
+            read->parts[0].append(std::move(read->parts[i]));
+        read->parts.resize(1);
+        read->index = rowsById(read->parts[0].items);
+    }
+    done->addResult(read);
+    done->finish();
+}
+
+// Reads the collection under `key` of the copy at `path` on the thread pool: its extent first, then
+// its rows in as many parts as its size calls for, up to one per thread of the pool.
+template <typename T>
+QFuture<std::shared_ptr<AwayRead<T>>> readAway(const QString &path, const QString &key)
+{
+    auto read = std::make_shared<AwayRead<T>>();
+    read->key = key;
+    read->path = path;
+    auto done = std::make_shared<QPromise<std::shared_ptr<AwayRead<T>>>>();
+    QFuture<std::shared_ptr<AwayRead<T>>> future = done->future();
+    done->start();
+    QThreadPool::globalInstance()->start([read, done] {
+        LocalCacheDatabase::RowsReader reader(read->path);
+        const std::optional<LocalCacheDatabase::RowsReader::Extent> extent = reader.extent(read->key);
+        if (!extent || !extent->stored) {
+            read->failed = !extent;
+            read->stored = extent && extent->stored;
+            done->addResult(read);
+            done->finish();
+            return;
+        }
+        const qint64 span = std::max<qint64>(0, extent->last - extent->first + 1);
+        const qsizetype parts = qsizetype(
+            std::clamp<qint64>(span / rowsPerPart, 1, std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
+        read->parts.resize(parts);
+        read->remaining = int(parts);
+        const auto bounds = [first = extent->first, span, parts](qsizetype part) {
+            return std::pair(first + span * part / parts, first + span * (part + 1) / parts - 1);
+        };
+        for (qsizetype part = 1; part < parts; ++part) {
+            QThreadPool::globalInstance()->start([read, done, part, range = bounds(part)] {
+                LocalCacheDatabase::RowsReader own(read->path);
+                readPart(read, done, own, part, range.first, range.second);
+            });
+        }
+        const auto [from, to] = bounds(0);
+        readPart(read, done, reader, 0, from, to);
+    });
+    return future;
+}
+} // namespace
+
 QString AppViewModel::currentStorageUserKey() const
 {
     return UserKeyPrefix::userPart(*m_defaults);
+}
+
+// The rows read of a collection stored under `key` become its records (`index`: their rows by id,
+// when made with them). The rows that did not decode leave the table only once they are kept aside.
+template <typename T>
+void AppViewModel::takeStoredRows(
+    RecordListModel<T> &collection, const QString &key, StoredRows<T> rows, QHash<QUuid, qsizetype> index)
+{
+    if (!rows.badSlots.isEmpty()) {
+        const QByteArray badBytes = '[' + rows.badBytes + ']';
+        reportUnreadable(key, rows.firstReason, badBytes.size());
+        if (UnreadableBlob::keep(*m_defaults, key, badBytes, rows.firstReason))
+            m_cache->apply({LocalCacheDatabase::Write {key, false, rows.badSlots, {}}});
+        else
+            m_blockedKeys.insert(key);
+    }
+    collection.setStored(std::move(rows.items), std::move(rows.slotList), key, std::move(index));
 }
 
 // Reads one collection of the signed-in user. Rows are decoded as the query hands them over; a
@@ -85,37 +242,16 @@ template <typename T>
 void AppViewModel::loadCollection(RecordListModel<T> &collection)
 {
     const QString key = currentStorageUserKey() + collection.spec().suffix;
-    QList<T> items;
-    QList<qint64> slotOrder;
-    QList<qint64> badSlots;
-    QByteArray badBytes;
-    QString firstReason;
+    StoredRows<T> rows;
     JsonRowTexts texts;
-    const bool stored = m_cache->forEachRow(key, [&](qint64 slot, const QByteArray &json) {
-        QString reason;
-        if (std::optional<T> record = decodeRecord<T>(json, texts, &reason)) {
-            items.append(std::move(*record));
-            slotOrder.append(slot);
-        } else {
-            if (firstReason.isEmpty())
-                firstReason = reason;
-            badSlots.append(slot);
-            badBytes += (badBytes.isEmpty() ? "[" : ",") + json;
-        }
-    });
+    const bool stored
+        = m_cache->forEachRow(key, [&](qint64 slot, const QByteArray &json) { rows.read(slot, json, texts); });
     if (stored) {
-        if (!badSlots.isEmpty()) {
-            badBytes += ']';
-            reportUnreadable(key, firstReason, badBytes.size());
-            // The good records load; the bad rows leave the table only once they are kept aside.
-            if (UnreadableBlob::keep(*m_defaults, key, badBytes, firstReason))
-                m_cache->apply({LocalCacheDatabase::Write {key, false, badSlots, {}}});
-            else
-                m_blockedKeys.insert(key);
-        }
-        collection.setStored(std::move(items), std::move(slotOrder), key);
+        takeStoredRows(collection, key, std::move(rows), {});
         return;
     }
+    QList<T> items;
+    QString firstReason;
 
     // Nothing stored under the key in rows: an empty collection, or the older array form in the
     // user defaults, which becomes rows at the save that ends the load.
@@ -156,12 +292,7 @@ void AppViewModel::loadCollection(RecordListModel<T> &collection)
 // a collection not read yet would be written out empty.
 void AppViewModel::loadLocal()
 {
-    m_blockedKeys.clear();
-    convertedKeys().clear();
-    m_loadedUserKey = currentStorageUserKey();
-    m_loading = true;
-    for (RecordListModelBase *collection : std::as_const(m_collections))
-        collection->clear();
+    beginLoad();
     loadCollection(m_vessels);
     loadCollection(m_tasks);
     loadCollection(m_logs);
@@ -175,13 +306,96 @@ void AppViewModel::loadLocal()
     loadCollection(m_voyagePlans);
     loadCollection(m_savedWaypoints);
     loadCollection(m_ismRecords);
-    qInfo().noquote() << u"📂 ISM load: count=%1, key=%2_ism"_s.arg(ismRecords().size()).arg(currentStorageUserKey());
     loadCollection(m_marpolRecords);
     loadCollection(m_gmdssTestLogs);
     loadCollection(m_crewMembers);
     loadCollection(m_guestProfiles);
     loadCollection(m_calendarEvents);
+    finishLoad();
+}
+
+// The same load with the reading and decoding on the thread pool, for a store made before its
+// window: the vessels and their profiles (a few rows, which the window's shell shows) are read at
+// once, every other collection on the pool, the large ones in parts side by side. A collection
+// whose read there fails, or that is not stored in rows, is read again here, where a damaged copy
+// and the older stored form are handled.
+void AppViewModel::loadLocalInBackground()
+{
+    const QString path = m_cache->readerPath();
+    if (path.isEmpty()) {
+        loadLocal();
+        return;
+    }
+    // The reads see what is written: nothing may wait in the writer's queue.
+    m_cache->finishWrites();
+    beginLoad();
+    loadCollection(m_vessels);
+    loadCollection(m_vesselProfiles);
+    // Held until every read is on its way: one that ends at once does not end the load.
+    m_awayReads = 1;
+    // The largest first, so that the pool starts on them first.
+    loadCollectionAway(m_logs);
+    loadCollectionAway(m_tasks);
+    loadCollectionAway(m_ismRecords);
+    loadCollectionAway(m_shipsLog);
+    loadCollectionAway(m_guestProfiles);
+    loadCollectionAway(m_equipment);
+    loadCollectionAway(m_bunkeringRecords);
+    loadCollectionAway(m_calendarEvents);
+    loadCollectionAway(m_crewMembers);
+    loadCollectionAway(m_documents);
+    loadCollectionAway(m_marpolRecords);
+    loadCollectionAway(m_gmdssTestLogs);
+    loadCollectionAway(m_contacts);
+    loadCollectionAway(m_savedWaypoints);
+    loadCollectionAway(m_voyagePlans);
+    loadCollectionAway(m_subscriptions);
+    awayReadEnded();
+}
+
+void AppViewModel::awayReadEnded()
+{
+    if (--m_awayReads == 0)
+        finishLoad();
+}
+
+template <typename T>
+void AppViewModel::loadCollectionAway(RecordListModel<T> &collection)
+{
+    const QString key = currentStorageUserKey() + collection.spec().suffix;
+    const int generation = m_loadGeneration;
+    ++m_awayReads;
+    QFuture<std::shared_ptr<AwayRead<T>>> reading = readAway<T>(m_cache->readerPath(), key);
+    reading.then(this, [this, generation, &collection](std::shared_ptr<AwayRead<T>> read) {
+        if (generation != m_loadGeneration) {
+            releaseOnPool(std::move(read)); // a later load took over
+            return;
+        }
+        if (read->failed || !read->stored)
+            loadCollection(collection);
+        else
+            takeStoredRows(collection, read->key, std::move(read->parts[0]), std::move(read->index));
+        releaseOnPool(std::move(read));
+        awayReadEnded();
+    });
+}
+
+void AppViewModel::beginLoad()
+{
+    ++m_loadGeneration;
+    m_awayReads = 0;
+    m_blockedKeys.clear();
+    convertedKeys().clear();
+    m_loadedUserKey = currentStorageUserKey();
+    m_loading = true;
+    for (RecordListModelBase *collection : std::as_const(m_collections))
+        collection->clear();
+}
+
+void AppViewModel::finishLoad()
+{
     m_loading = false;
+    qInfo().noquote() << u"📂 ISM load: count=%1, key=%2_ism"_s.arg(ismRecords().size()).arg(m_loadedUserKey);
     // Before anything changes a task: the changes that follow move the alerts kept with this copy.
     m_dueAlerts->load(m_loadedUserKey);
 
@@ -193,6 +407,7 @@ void AppViewModel::loadLocal()
         emit selectedVesselIDChanged();
         selectedVesselDidChange();
     }
+    emit localCopyLoaded();
 }
 
 // Content that older versions embedded in records moves to files; each migration changes only its
@@ -297,8 +512,12 @@ void AppViewModel::saveLocal()
             if (!self)
                 return;
             self->m_tracker->stampsSaveEnded(stampsSaving);
-            if (saved)
+            if (saved) {
+                // Freed away from the window: the stamps of a first pull are hundreds of thousands
+                // of texts, and freeing them here held it for a quarter of a second.
+                releaseOnPool(std::make_tuple(std::move(taken), std::move(marks), std::move(stamps)));
                 return;
+            }
             for (const auto &[collection, rows] : std::as_const(taken))
                 collection->restoreWrite(rows);
             if (restoreAlerts)

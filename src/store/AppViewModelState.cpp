@@ -145,7 +145,10 @@ AppViewModel::AppViewModel(Services services, QObject *parent)
     m_isAuthenticated = token && !token->isEmpty() && user && !user->isEmpty();
 
     m_isReloading = true;
-    loadLocal();
+    if (services.loadInBackground)
+        loadLocalInBackground();
+    else
+        loadLocal();
     m_isReloading = false;
 
     m_notifications->requestAuthorization();

@@ -173,6 +173,11 @@ QCoro::Task<> AppViewModelSyncStore::retryPendingWork()
     co_await pushPendingYardPeriods();
 }
 
+bool AppViewModelSyncStore::isLoadingLocal() const
+{
+    return m_store.isLoadingLocal();
+}
+
 QString AppViewModelSyncStore::userKey() const
 {
     return m_store.currentStorageUserKey();

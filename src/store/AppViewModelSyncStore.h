@@ -42,6 +42,7 @@ public:
     QCoro::Task<> resolveAccount() override;
     QCoro::Task<> retryPendingWork() override;
     QString userKey() const override;
+    bool isLoadingLocal() const override;
 
     SyncCollectionBase *collection(const QString &table) override;
 

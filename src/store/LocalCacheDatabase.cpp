@@ -160,10 +160,20 @@ bool writeTransaction(sqlite3 *db, const QList<LocalCacheDatabase::Write> &write
                 ok = clear.bindText(1, key) && clear.run();
             for (qsizetype i = 0; ok && i < write.deletes.size(); ++i)
                 ok = remove.bindText(1, key) && remove.bindInt(2, write.deletes[i]) && remove.run();
-            for (qsizetype i = 0; ok && i < write.upserts.size(); ++i) {
-                const Cache::Row &row = write.upserts[i];
-                ok = upsert.bindText(1, key) && upsert.bindInt(2, row.slot) && upsert.bindBlob(3, row.json)
-                    && upsert.run();
+            const auto writeRows = [&](const QList<Cache::Row> &rows) {
+                for (qsizetype i = 0; ok && i < rows.size(); ++i) {
+                    const Cache::Row &row = rows[i];
+                    ok = upsert.bindText(1, key) && upsert.bindInt(2, row.slot) && upsert.bindBlob(3, row.json)
+                        && upsert.run();
+                }
+            };
+            writeRows(write.upserts);
+            if (write.moreUpserts) {
+                QList<Cache::Row> batch;
+                while (ok && write.moreUpserts(batch)) {
+                    writeRows(batch);
+                    batch.clear();
+                }
             }
         }
         for (const Cache::StampWrite &write : stamps) {
@@ -795,6 +805,82 @@ std::function<std::optional<QHash<QString, QString>>()> LocalCacheDatabase::stam
             return std::nullopt; // read where a failure is handled: on the copy's own connection
         return result;
     };
+}
+
+QString LocalCacheDatabase::readerPath() const
+{
+    if (d->path.isEmpty() || d->inMemoryFallback || !sqliteHandle(d->db))
+        return {};
+    return d->path;
+}
+
+LocalCacheDatabase::RowsReader::RowsReader(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+LocalCacheDatabase::RowsReader::~RowsReader()
+{
+    sqlite3_close(m_db);
+}
+
+std::optional<LocalCacheDatabase::RowsReader::Extent> LocalCacheDatabase::RowsReader::extent(const QString &key)
+{
+    if (!m_db)
+        return std::nullopt;
+    const QByteArray keyText = key.toUtf8();
+    Extent extent;
+    {
+        const Statement listed(m_db, "SELECT 1 FROM collections WHERE key = ?1");
+        if (!listed.bindText(1, keyText))
+            return std::nullopt;
+        const int status = sqlite3_step(listed.handle);
+        if (status != SQLITE_ROW && status != SQLITE_DONE)
+            return std::nullopt;
+        extent.stored = status == SQLITE_ROW;
+    }
+    if (!extent.stored)
+        return extent;
+    // Both ends through the key's index: no row is read.
+    const Statement bounds(m_db, "SELECT min(slot), max(slot), count(slot) > 0 FROM records WHERE key = ?1");
+    if (!bounds.bindText(1, keyText) || sqlite3_step(bounds.handle) != SQLITE_ROW)
+        return std::nullopt;
+    if (sqlite3_column_int(bounds.handle, 2) != 0) {
+        extent.first = sqlite3_column_int64(bounds.handle, 0);
+        extent.last = sqlite3_column_int64(bounds.handle, 1);
+    }
+    return extent;
+}
+
+bool LocalCacheDatabase::RowsReader::forEachRow(
+    const QString &key, qint64 first, qint64 last, const std::function<void(qint64 slot, const QByteArray &json)> &row)
+{
+    if (!m_db)
+        return false;
+    const QByteArray keyText = key.toUtf8();
+    const Statement reading(
+        m_db, "SELECT slot, json FROM records WHERE key = ?1 AND slot >= ?2 AND slot <= ?3 ORDER BY slot");
+    if (!reading.bindText(1, keyText) || sqlite3_bind_int64(reading.handle, 2, first) != SQLITE_OK
+        || sqlite3_bind_int64(reading.handle, 3, last) != SQLITE_OK)
+        return false;
+    // One buffer for every row, as forEachRow() on the copy's own connection keeps it.
+    QByteArray json;
+    int status = SQLITE_ERROR;
+    while ((status = sqlite3_step(reading.handle)) == SQLITE_ROW) {
+        const void *blob = sqlite3_column_blob(reading.handle, 1);
+        const int size = sqlite3_column_bytes(reading.handle, 1);
+        json.resize(size);
+        if (size > 0)
+            std::memcpy(json.data(), blob, size_t(size));
+        row(sqlite3_column_int64(reading.handle, 0), json);
+    }
+    return status == SQLITE_DONE;
 }
 
 bool LocalCacheDatabase::writeStamps(

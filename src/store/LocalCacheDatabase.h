@@ -12,6 +12,7 @@
 #include <optional>
 
 class LocalCacheStatus;
+struct sqlite3;
 
 // The store's local copy of its collections, one row per record.
 //
@@ -52,6 +53,10 @@ public:
         bool replaceAll = false;
         QList<qint64> deletes;
         QList<Row> upserts;
+        // Rows to write after `upserts`, a batch at a time as they are encoded: each call gives the
+        // next batch in `rows`, false once there is none. The rows of a large collection are encoded
+        // as they are written, never held all at once.
+        std::function<bool(QList<Row> &rows)> moreUpserts = {};
     };
     enum class MarkKind { none = 0, dirty = 1, deleted = 2 };
     // One stored sync mark; kind `none` removes the mark.
@@ -123,6 +128,35 @@ public:
     // reads what is written: the stamps of a save still queued are not in it yet.
     std::function<std::optional<QHash<QString, QString>>()> stampsReader(
         const QString &user, const QString &table) const;
+    // Reads the rows of collections from another thread, over a connection of its own that it opens
+    // read-only: made and used on that one thread. It reads what is written (a save still queued is
+    // not in it), and it handles no damage: a read that fails is left to the copy's own connection.
+    class RowsReader {
+    public:
+        explicit RowsReader(const QString &path);
+        ~RowsReader();
+        RowsReader(const RowsReader &) = delete;
+        RowsReader &operator=(const RowsReader &) = delete;
+
+        // Whether `key` is stored in rows, and the slots of its first and last rows (last < first:
+        // none); nothing when the read failed.
+        struct Extent {
+            bool stored = false;
+            qint64 first = 0;
+            qint64 last = -1;
+        };
+        std::optional<Extent> extent(const QString &key);
+        // Hands each row of `key` with a slot in [first, last] to `row`, in slot order; false when
+        // the read failed, part way or at once.
+        bool forEachRow(const QString &key, qint64 first, qint64 last,
+            const std::function<void(qint64 slot, const QByteArray &json)> &row);
+
+    private:
+        sqlite3 *m_db = nullptr;
+    };
+    // The file a RowsReader opens to read this copy; empty for a copy in memory (and one kept in
+    // memory because its file could not be used), which only its own connection can read.
+    QString readerPath() const;
     // Stores stamps (an empty stamp removes one); `replaceAll` first drops every stamp of the table.
     bool writeStamps(const QString &user, const QString &table, const QList<Stamp> &stamps, bool replaceAll = false);
 

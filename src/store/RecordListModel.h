@@ -242,8 +242,9 @@ public:
     }
 
     // --- the local copy -------------------------------------------------------------------------
-    // Takes records just read from the local copy under `key`, with their slotList; no hook.
-    void setStored(QList<T> items, QList<qint64> slotList, const QString &key)
+    // Takes records just read from the local copy under `key`, with their slotList; no hook. `index`,
+    // when given, is their rows by id as rowsById() makes them, made with them on another thread.
+    void setStored(QList<T> items, QList<qint64> slotList, const QString &key, QHash<QUuid, qsizetype> index = {})
     {
         beginResetModel();
         m_items = std::move(items);
@@ -254,7 +255,10 @@ public:
         m_nextSlot = m_slots.isEmpty() ? 1 : m_slots.last() + 1;
         m_storedKey = key;
         ++m_loads;
-        rebuildIndex();
+        if (!m_items.isEmpty() && index.isEmpty())
+            rebuildIndex();
+        else
+            m_index = std::move(index);
         endResetModel();
         emit recordsChanged();
     }
@@ -700,32 +704,54 @@ private:
     // Above this many rows a pending write shares the model's lists instead of copying records.
     static constexpr qsizetype sharedListFrom = 1000;
 
+    // Records encoded into one batch of a large write.
+    static constexpr qsizetype encodedBatch = 2000;
+
     // The write of `rows`, its upserts encoded from `items` (under `slotList`): every one of them,
-    // or those under the slots the rows list.
+    // or those under the slots the rows list. A few are encoded at once; many as they are written,
+    // a batch at a time (Write::moreUpserts).
     static LocalCacheDatabase::Write encodedWrite(
         const PendingRows &rows, const QList<T> &items, const QList<qint64> &slotList, bool every)
     {
         LocalCacheDatabase::Write write {rows.key, rows.replaceAll, rows.deletes, {}};
-        write.upserts.reserve(every ? items.size() : rows.upserts.size());
-        int unencodable = 0;
-        const auto encode = [&](qsizetype row) {
-            if (std::optional<QByteArray> json = storedJSON(items[row]))
-                write.upserts.append({slotList[row], std::move(*json)});
-            else
-                ++unencodable; // its previous row, if any, stays as it was
-        };
-        if (every) {
-            for (qsizetype row = 0; row < items.size(); ++row)
-                encode(row);
-        } else {
-            for (qint64 slot : rows.upserts) {
-                if (const qsizetype row = rowOfSlotIn(slotList, slot); row >= 0)
-                    encode(row);
-            }
+        const qsizetype count = every ? items.size() : rows.upserts.size();
+        // The place in `items` of the n-th record to write.
+        const auto rowAt
+            = [every, &rows, &slotList](qsizetype n) { return every ? n : rowOfSlotIn(slotList, rows.upserts[n]); };
+        if (count <= encodedBatch) {
+            int unencodable = 0;
+            write.upserts.reserve(count);
+            for (qsizetype n = 0; n < count; ++n)
+                encodeInto(write.upserts, items, slotList, rowAt(n), unencodable);
+            if (unencodable > 0)
+                warnUnencodable(rows.key, unencodable);
+            return write;
         }
-        if (unencodable > 0)
-            warnUnencodable(rows.key, unencodable);
+        write.moreUpserts = [rows, items, slotList, every, count, next = qsizetype(0), unencodable = 0](
+                                QList<LocalCacheDatabase::Row> &batch) mutable {
+            if (next >= count) {
+                if (unencodable > 0)
+                    warnUnencodable(rows.key, std::exchange(unencodable, 0));
+                return false;
+            }
+            const qsizetype end = std::min(count, next + encodedBatch);
+            batch.reserve(end - next);
+            for (; next < end; ++next)
+                encodeInto(batch, items, slotList,
+                    every ? next : rowOfSlotIn(slotList, std::as_const(rows.upserts)[next]), unencodable);
+            return true;
+        };
         return write;
+    }
+    static void encodeInto(QList<LocalCacheDatabase::Row> &into, const QList<T> &items, const QList<qint64> &slotList,
+        qsizetype row, int &unencodable)
+    {
+        if (row < 0)
+            return;
+        if (std::optional<QByteArray> json = storedJSON(items[row]))
+            into.append({slotList[row], std::move(*json)});
+        else
+            ++unencodable; // its previous row, if any, stays as it was
     }
 
     static qsizetype rowOfSlotIn(const QList<qint64> &slotList, qint64 slot)

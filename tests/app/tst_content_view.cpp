@@ -11,6 +11,7 @@
 #include "app/widgets/VesselPickerPopover.h"
 #include "store/DueAlerts.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -199,6 +200,58 @@ private slots:
         QVERIFY(f.store->isAuthenticated());
         QVERIFY(f.store->isPeriodicSyncRunning());
         QCOMPARE(f.calls, (QStringList {u"startAutoRefresh"_s, u"syncAll"_s, u"reindexSearch"_s}));
+    }
+
+    // The application reads its copy while the window shows: the shell is up at once with the
+    // records shown loading, nothing opens a sheet over records not read yet, and the session
+    // resumes (and the launch sync runs) once they are in; only then is a screen built over them.
+    void aStoredSessionResumesOnceTheRecordsAreRead()
+    {
+        ShellFixture f;
+        f.makeStore(LocalCacheDatabase::open(f.folder.filePath(u"copy.sqlite"_s)));
+        f.signIn(u"user-1"_s);
+        f.store->reloadForUser();
+        f.defaults->setBoolean(u"termsAccepted_user-1"_s, true);
+        const Vessel vessel(u"Aurora"_s, u"Motor yacht"_s, 80, 1000);
+        f.store->addVessel(vessel);
+        QList<MaintenanceTask> tasks;
+        for (int i = 0; i < 3; ++i) {
+            MaintenanceTask task;
+            task.vesselID = vessel.id;
+            tasks.append(task);
+        }
+        f.store->setTasks(tasks);
+        f.cache->finishWrites();
+
+        f.makeStore(nullptr, true);
+        QList<qsizetype> built; // the tasks each home screen saw when it was made
+        f.shell->registerTab(AppTab::home, [&built](Shell &shell) {
+            built.append(shell.store().tasks().size());
+            return new QLabel(u"Home"_s);
+        });
+        f.shell->registerSheet(u"probe"_s, u"Probe"_s,
+            [](Shell &, const Shell::SheetRequest &request) { return new QLabel(u"probe"_s, request.over); });
+        f.cloudSession = true;
+        auto view = f.contentView();
+        view->appear();
+        QVERIFY(f.store->isLoadingLocal());
+        QVERIFY(f.store->isAuthenticated());
+        QCOMPARE(view->shownGate(), Gate::main);
+        QVERIFY(view->findChild<QWidget *>(u"loadingRecords"_s));
+        QVERIFY(built.isEmpty());
+        QVERIFY(!f.shell->openSheet(u"probe"_s));
+        QVERIFY(f.calls.isEmpty());
+        // A desktop search hit that started the application opens once its record is read.
+        view->openSearchResult(u"task"_s, tasks[1].id);
+        QCOMPARE(view->tab(), AppTab::home);
+
+        QTRY_VERIFY(!f.store->isLoadingLocal());
+        QCOMPARE(view->tab(), AppTab::tasks);
+        QCOMPARE(f.store->spotlightHighlightID(), std::optional(tasks[1].id));
+        QCOMPARE(f.calls, (QStringList {u"startAutoRefresh"_s, u"syncAll"_s, u"reindexSearch"_s}));
+        QCOMPARE(built, QList<qsizetype> {3});
+        QTRY_VERIFY(!view->findChild<QWidget *>(u"loadingRecords"_s));
+        QVERIFY(f.shell->openSheet(u"probe"_s));
     }
 
     void signOutRequestedWaitsForTheServerThenSignsOut()

@@ -49,6 +49,79 @@ private slots:
         QCOMPARE(QString(shown).replace(u'\u202F', u' '), QString(text).replace(u'\u202F', u' '));
     }
 
+    void progressNamesTheRecords_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates)
+                               << u"Syncing… 120,000 of 480,000 records"_s;
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << u"Syncing… 120.000 of 480.000 records"_s;
+    }
+    void progressNamesTheRecords()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, text);
+        QCOMPARE(HeaderBar::syncingText(SyncStatus::Rows {120'000, 480'000}, locale), text);
+        QCOMPARE(HeaderBar::syncingText(std::nullopt, locale), u"Syncing…"_s);
+    }
+
+    // A run that fetches rows says how many it has of those it wants so far, page by page of a large
+    // pull, and nothing of it once it has ended.
+    void aPullShowsTheRowsItHasOfThoseItWants()
+    {
+        SyncCloud cloud;
+        if (!cloud.start(email, password))
+            QSKIP(qPrintable(cloud.why()));
+        NotificationCenter::resetShared();
+        SyncDevice other;
+        QVERIFY(other.signIn(cloud, email, password));
+        Vessel vessel;
+        other.store->addVessel(vessel);
+        QList<MaintenanceTask> tasks;
+        for (int i = 0; i < 1'200; ++i) {
+            MaintenanceTask task;
+            task.vesselID = vessel.id;
+            task.title = u"Task %1"_s.arg(i);
+            tasks.append(task);
+        }
+        other.store->setTasks(tasks);
+        other.syncNow();
+        QCOMPARE(other.sync->syncError(), std::nullopt);
+
+        SyncDevice device;
+        QVERIFY(device.signIn(cloud, email, password));
+        device.sync->setPageRows(500);
+        SyncStatus status;
+        status.follow(*device.sync);
+        HeaderBar header(*device.store, status);
+        QList<SyncStatus::Rows> seen;
+        QStringList shown;
+        connect(&status, &SyncStatus::changed, this, [&] {
+            if (const std::optional<SyncStatus::Rows> rows = status.rows()) {
+                seen.append(*rows);
+                shown.append(header.syncStatusText());
+            }
+        });
+        device.syncNow();
+        QCOMPARE(device.sync->syncError(), std::nullopt);
+        QVERIFY(!seen.isEmpty());
+        for (qsizetype i = 0; i < seen.size(); ++i) {
+            QVERIFY(seen[i].received <= seen[i].wanted);
+            QCOMPARE(shown[i], HeaderBar::syncingText(seen[i], QLocale()));
+            if (i > 0)
+                QVERIFY(seen[i].received >= seen[i - 1].received && seen[i].wanted >= seen[i - 1].wanted);
+        }
+        QCOMPARE(seen.last().received, seen.last().wanted);
+        QCOMPARE(seen.last().wanted, 1'201); // the vessel and the tasks
+        // Every page of the tasks was told of: 500, 1,000 and 1,200 of them.
+        for (const qsizetype tasksIn : {500, 1'000, 1'200}) {
+            QVERIFY(std::any_of(
+                seen.begin(), seen.end(), [&](const SyncStatus::Rows &r) { return r.received == tasksIn + 1; }));
+        }
+        QCOMPARE(status.rows(), std::nullopt);
+        QVERIFY(!header.syncStatusText().startsWith(u"Syncing"_s));
+    }
+
     void failureShowsUntilARunSucceeds()
     {
         SyncCloud cloud;

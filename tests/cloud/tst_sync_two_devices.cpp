@@ -130,6 +130,7 @@ private slots:
     void recordMadeHereWhileItsRowIsFetchedIsKept();
     void runStopsWhenItsUserIsGone();
     void onlyRowsChangedElsewhereAreFetched();
+    void firstPullOfALargeTableComesPageByPage();
     void alertsFollowTheOtherDevicesChanges();
     void clearedDueDateStaysCleared();
     void generatorTaskKeepsItsMeter();
@@ -349,6 +350,42 @@ void TestSyncTwoDevices::onlyRowsChangedElsewhereAreFetched()
     QCOMPARE(m_bRequests->taskFetches.size(), 1);
     QVERIFY(m_bRequests->taskFetches.first().contains(SyncDirtyTracker::idText(kept.id), Qt::CaseInsensitive));
     QCOMPARE(findTask(*b->store, kept.id)->title, u"kept"_s);
+    m_bRequests->taskFetches.clear();
+    b->syncNow();
+    QCOMPARE(m_bRequests->taskFetches, QStringList());
+}
+
+// A pull of most of a large table asks for it page by page (small pages here), each page from where
+// the last ended, and ends with every row in the listing's order, each stamped: the next run fetches
+// nothing.
+void TestSyncTwoDevices::firstPullOfALargeTableComesPageByPage()
+{
+    QList<MaintenanceTask> tasks;
+    for (int i = 0; i < 1'200; ++i)
+        tasks.append(makeTask(m_vessel, u"Task %1"_s.arg(i)));
+    a->store->setTasks(tasks);
+    a->syncNow();
+    QCOMPARE(a->sync->syncError(), std::nullopt);
+
+    b->sync->setPageRows(500);
+    m_bRequests->taskFetches.clear();
+    b->syncNow();
+    b->sync->setPageRows(5000);
+    QCOMPARE(b->sync->syncError(), std::nullopt);
+    QCOMPARE(m_bRequests->taskFetches.size(), 3);
+    for (qsizetype page = 0; page < 3; ++page) {
+        const QString query = m_bRequests->taskFetches[page];
+        QVERIFY2(query.contains(u"limit=500"_s) && query.contains(u"order=id.asc"_s), qPrintable(query));
+        QCOMPARE(query.contains(u"id=gt."_s), page > 0);
+    }
+    QList<QUuid> want, got;
+    for (const MaintenanceTask &task : a->store->tasks())
+        want.append(task.id);
+    for (const MaintenanceTask &task : b->store->tasks())
+        got.append(task.id);
+    QCOMPARE(got, want);
+    QCOMPARE(findTask(*b->store, tasks[777].id)->title, u"Task 777"_s);
+
     m_bRequests->taskFetches.clear();
     b->syncNow();
     QCOMPARE(m_bRequests->taskFetches, QStringList());

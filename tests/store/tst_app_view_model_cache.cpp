@@ -6,7 +6,9 @@
 #include "store/ShipDocuments.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -154,6 +156,78 @@ private slots:
             QVERIFY(loaded.photoData.isEmpty());
             QCOMPARE(loaded.photoPaths.size(), 1);
         }
+    }
+
+    // The application's start reads the copy on the thread pool while its window shows: the vessels
+    // at once, the rest in parts side by side. It must give exactly what a start before the window
+    // gives (records, their rows, their index), keep unreadable rows aside and convert the older
+    // array form the same way, and save nothing until every collection is in.
+    void aStartInTheBackgroundLoadsWhatAStartBeforeTheWindowLoads()
+    {
+        StoreFixture f(u"user-1"_s);
+        f.store.reset();
+        f.tracker.reset();
+        f.cache = LocalCacheDatabase::open(f.folder.filePath(u"copy.sqlite"_s));
+        QVERIFY(f.cache);
+        f.tracker = std::make_unique<SyncDirtyTracker>(f.defaults.get(), f.cache.get());
+        f.makeStore();
+        const Vessel vessel = f.addVessel();
+        fillEveryCollection(*f.store, vessel.id);
+        // Enough service records to be read in more than one part.
+        QList<ServiceLog> logs;
+        for (int i = 0; i < 45'000; ++i) {
+            ServiceLog log;
+            log.vesselID = vessel.id;
+            log.taskTitle = u"Service %1"_s.arg(i);
+            logs.append(log);
+        }
+        f.store->setLogs(logs);
+        f.store->saveLocal();
+        f.cache->finishWrites();
+        const QMap<QString, QStringList> before = contents(*f.store);
+        // A row that does not read, after the others, and a collection in the older array form.
+        f.cache->apply({LocalCacheDatabase::Write {u"user-1_logs"_s, false, {}, {{1'000'000, "{\"id\": not json"}}}});
+        const auto events = f.cache->rows(u"user-1_calendar_events"_s);
+        QVERIFY(events && events->size() == 1);
+        f.defaults->setData(u"user-1_calendar_events"_s, '[' + events->first().json + ']');
+        QVERIFY(f.cache->removeCollection(u"user-1_calendar_events"_s));
+
+        AppViewModel::Services services {
+            f.defaults.get(), f.cache.get(), f.tracker.get(), &f.sync, &f.alerts, f.files.get()};
+        services.loadInBackground = true;
+        f.store.reset();
+        AppViewModel store(services);
+        QSignalSpy loaded(&store, &AppViewModel::localCopyLoaded);
+        QVERIFY(store.isLoadingLocal());
+        QCOMPARE(store.vessels().size(), 1); // what the shell shows, at once
+        QTest::ignoreMessage(QtCriticalMsg, "❌ not saved: the local copy is still loading");
+        store.saveLocal();
+        QTRY_VERIFY(!store.isLoadingLocal());
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(contents(store), before);
+        QCOMPARE(store.logs(), logs);
+        QCOMPARE(store.collection<ServiceLog>().rowOf(logs[30'000].id), 30'000);
+        QCOMPARE(UnreadableBlob::keptKeys(*f.defaults, u"user-1_logs"_s).size(), 1);
+        QVERIFY(f.cache->hasCollection(u"user-1_calendar_events"_s));
+        QVERIFY(!f.defaults->contains(u"user-1_calendar_events"_s));
+
+        // Each record kept its row: an edit writes its own.
+        ServiceLog edited = logs[44'999];
+        edited.technicianNotes = u"Edited after the start"_s;
+        store.collection<ServiceLog>().update(edited);
+        store.saveLocal();
+        f.cache->finishWrites();
+        f.makeStore();
+        QCOMPARE(f.store->logs().size(), logs.size());
+        QCOMPARE(f.store->logs().last(), edited);
+        QCOMPARE(f.store->logs().first(), logs.first());
+
+        // A store that goes while its reads are on their way leaves them to end on their own.
+        f.store.reset();
+        auto gone = std::make_unique<AppViewModel>(services);
+        QVERIFY(gone->isLoadingLocal());
+        gone.reset();
+        QThreadPool::globalInstance()->waitForDone();
     }
 
     void editsSurviveARestart()

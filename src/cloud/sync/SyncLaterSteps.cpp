@@ -55,10 +55,12 @@ QCoro::Task<> SyncSteps::ismDefinitions(SyncManager &m, Context ctx, QString use
                 store, client, ctx, table, spec, userID, account, &state, only);
         }
     } else {
-        const QHash<QString, QJsonObject> fetched = co_await SyncTable::fetchChanged<ISMCheckDefinition>(
-            store, client, ctx, table, account, spec.order, &state);
+        SyncTable::FetchedRows<ISMCheckDefinition, SBISMCheckDefinitionRow> fetched
+            = co_await SyncTable::fetchChanged<ISMCheckDefinition, SBISMCheckDefinitionRow>(
+                store, client, ctx, table, account, spec.order, &state);
         SyncTable::PulledRows<ISMCheckDefinition, SBISMCheckDefinitionRow> pulled
-            = co_await SyncTable::readPulled<ISMCheckDefinition, SBISMCheckDefinitionRow>(ctx, fetched, &state);
+            = co_await SyncTable::readPulled<ISMCheckDefinition, SBISMCheckDefinitionRow>(
+                ctx, std::move(fetched), &state);
         store.records<ISMCheckDefinition>(table).applyPulledChanges(
             SyncTable::merge<ISMCheckDefinition, SBISMCheckDefinitionRow>(
                 store, table, state, pulled, userID, account));

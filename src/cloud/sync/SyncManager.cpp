@@ -126,7 +126,16 @@ void SyncManager::setSyncing(bool syncing)
     if (m_isSyncing == syncing)
         return;
     m_isSyncing = syncing;
+    resetRows();
     emit isSyncingChanged(syncing);
+}
+
+void SyncManager::resetRows()
+{
+    if (m_rowsWanted > 0 || m_rowsReceived > 0) {
+        m_rowsWanted = m_rowsReceived = 0;
+        emit rowsProgressed();
+    }
 }
 
 void SyncManager::setSyncError(std::optional<QString> error)
@@ -146,6 +155,12 @@ QCoro::Task<> SyncManager::syncAll()
     }
     const QString userID = *storedUser;
 
+    // A run against collections not read yet would take the server's rows for new ones.
+    if (m_store.isLoadingLocal()) {
+        qCInfo(syncLog).noquote() << "⏭ syncAll skipped — the local copy is still loading";
+        co_return;
+    }
+
     // The running check comes first and the flag is taken at once, before any await: two calls can
     // never both get past it while one of them waits for the account or the token.
     const QDateTime now = Clock::now();
@@ -162,6 +177,7 @@ QCoro::Task<> SyncManager::syncAll()
     // stopped, and this one waits for that before it touches anything.
     const auto run = std::make_shared<SyncRun>(now);
     m_run = run;
+    resetRows();
     setSyncing(true);
     const std::shared_ptr<bool> alive = m_alive;
     struct Ending {
@@ -318,6 +334,16 @@ void SyncManager::queueGuestPhotoDownloads()
 QCoro::Task<> SyncManager::runStep(QString label, StepFn step, QStringList &errors, std::shared_ptr<SyncRun> run)
 {
     auto context = std::make_shared<SyncStepContext>();
+    context->pageRows = m_pageRows;
+    const std::shared_ptr<bool> alive = m_alive;
+    context->progress = [this, alive, weak = std::weak_ptr<SyncRun>(run)](qsizetype wanted, qsizetype received) {
+        // A step cut off, or outlived by its run, counts no more.
+        if (!*alive || !m_isSyncing || !m_run || m_run != weak.lock())
+            return;
+        m_rowsWanted += wanted;
+        m_rowsReceived = std::min(m_rowsWanted, m_rowsReceived + received);
+        emit rowsProgressed();
+    };
     context->userChanged = [this, user = m_runUserID] {
         const std::optional<QString> now = m_client.sessionStore().userID();
         return !now || *now != user;

@@ -57,6 +57,9 @@ public:
     // The step time-out (60 s); tests shorten it.
     void setStepTimeout(std::chrono::milliseconds timeout) { m_stepTimeout = timeout; }
     std::chrono::milliseconds stepTimeout() const { return m_stepTimeout; }
+    // How many rows each page of a table's pull as a whole asks for (5,000: a few megabytes of
+    // text); tests make pages small.
+    void setPageRows(qsizetype rows) { m_pageRows = rows; }
     // How long a run in progress may go without a step ending or an answer of the server before
     // it counts as stuck (300 s): the next call then tells it to stop and, once it has, runs.
     void setStuckAfter(std::chrono::milliseconds limit) { m_stuckAfter = limit; }
@@ -64,6 +67,10 @@ public:
     void setStepHook(std::function<QCoro::Task<>(QString label)> hook) { m_stepHook = std::move(hook); }
 
     int pendingDownloads() const { return m_pendingDownloads; }
+    // The rows the run in progress has fetched of those it found it wants so far (each step adds
+    // the rows of its table that are new or changed once it has listed them); 0 of 0 between runs.
+    qsizetype rowsReceived() const { return m_rowsReceived; }
+    qsizetype rowsWanted() const { return m_rowsWanted; }
     // The 21 step labels in run order.
     static QStringList stepLabels();
 
@@ -72,6 +79,8 @@ signals:
     void lastSyncDateChanged();
     void syncErrorChanged();
     void stepFinished(const QString &label, const QString &error);
+    // rowsReceived() or rowsWanted() changed.
+    void rowsProgressed();
     void runFinished();
     void downloadsIdle();
 
@@ -81,6 +90,7 @@ private:
 
     QCoro::Task<> runStep(QString label, StepFn step, QStringList &errors, std::shared_ptr<SyncRun> run);
     void setSyncing(bool syncing);
+    void resetRows();
     void setSyncError(std::optional<QString> error);
     // Starts a download that the run does not wait for.
     void startDownload(std::function<QCoro::Task<>()> work);
@@ -96,6 +106,9 @@ private:
     QString m_runUserID; // the user the current (or last) run is for
     std::chrono::milliseconds m_stepTimeout {60000};
     std::chrono::milliseconds m_stuckAfter {300000};
+    qsizetype m_pageRows = 5000;
+    qsizetype m_rowsReceived = 0;
+    qsizetype m_rowsWanted = 0;
     std::function<QCoro::Task<>(QString)> m_stepHook;
     QSet<QString> m_loggedDecodingFailures;
     int m_pendingDownloads = 0;

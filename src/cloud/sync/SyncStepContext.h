@@ -36,6 +36,20 @@ public:
     std::function<bool()> userChanged;
     // Called with every answer of the server: the run's sign that it is still making progress.
     std::function<void()> onAnswer;
+    // How many rows a page of a whole-table pull asks for (SyncManager::setPageRows).
+    qsizetype pageRows = 5000;
+    // Told of the rows a step is about to fetch (`wanted`), then of those that came (`received`).
+    std::function<void(qsizetype wanted, qsizetype received)> progress;
+    void fetching(qsizetype wanted) const
+    {
+        if (progress && wanted > 0)
+            progress(wanted, 0);
+    }
+    void fetched(qsizetype received) const
+    {
+        if (progress && received > 0)
+            progress(0, received);
+    }
 
     // Call after every await of a step.
     void check() const

@@ -126,6 +126,8 @@ public:
     virtual QCoro::Task<> resolveAccount() = 0;
     // The user part of local keys and attachment folders: the signed-in user's id, or "local".
     virtual QString userKey() const = 0;
+    // Whether the store is still reading its local copy: no run may start before it holds it.
+    virtual bool isLoadingLocal() const { return false; }
 
     // --- collections --------------------------------------------------------------------------
     // The collection of a cloud table; null when the store keeps none for it.

@@ -1,5 +1,7 @@
 #include "cloud/sync/SyncTableStep.h"
 
+#include "model/JsonRowReader.h"
+
 namespace SyncTable {
 
 QString stampOf(const QJsonObject &row)
@@ -70,6 +72,96 @@ QList<qsizetype> staleRows(const QList<std::pair<QString, QString>> &listing, co
     return rows;
 }
 
+ListingAgainstStamps compareListing(
+    const QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known)
+{
+    ListingAgainstStamps compared;
+    // The kept stamps the listing met, by where they are kept: every one met once means no kept
+    // stamp is left unlisted, without a set of the listed ids.
+    QList<const QString *> met;
+    met.reserve(std::min(listing.size(), known.size()));
+    for (qsizetype i = 0; i < listing.size(); ++i) {
+        const auto &[id, stamp] = listing[i];
+        const auto kept = known.constFind(id);
+        if (kept != known.cend())
+            met.append(&kept.value());
+        if (stamp.isEmpty() || kept == known.cend() || *kept != stamp)
+            compared.stale.append(i);
+    }
+    if (met.size() == known.size()) {
+        std::sort(met.begin(), met.end());
+        if (std::adjacent_find(met.begin(), met.end()) == met.end())
+            return compared;
+    }
+    compared.unlisted = unlistedIDs(listing, known);
+    return compared;
+}
+
+std::optional<QList<std::pair<QString, QString>>> readListingText(QByteArrayView body)
+{
+    QList<std::pair<QString, QString>> listing;
+    const char *p = body.data();
+    const char *const end = p + body.size();
+    const auto skipSpace = [&] {
+        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+            ++p;
+    };
+    skipSpace();
+    if (p == end || *p++ != '[')
+        return std::nullopt;
+    skipSpace();
+    if (p < end && *p == ']') {
+        ++p;
+        skipSpace();
+        return p == end ? std::optional(listing) : std::nullopt;
+    }
+    JsonRow row;
+    while (p < end) {
+        // One object of plain members: its end is the first brace outside its strings.
+        const char *start = p;
+        if (*p != '{')
+            return std::nullopt;
+        bool inString = false;
+        for (; p < end; ++p) {
+            if (inString) {
+                if (*p == '\\')
+                    ++p;
+                else if (*p == '"')
+                    inString = false;
+            } else if (*p == '"') {
+                inString = true;
+            } else if (*p == '{' && p > start) {
+                return std::nullopt; // a nested object: the general reader's
+            } else if (*p == '}') {
+                break;
+            }
+        }
+        if (p == end || !row.parse(QByteArrayView(start, ++p - start)))
+            return std::nullopt;
+        const JsonRow::Value *id = row.find(QLatin1StringView("id"));
+        const JsonRow::Value *stamp = row.find(QLatin1StringView("updated_at"));
+        if (!id || id->kind != JsonRow::Kind::string || id->escaped || id->text.isEmpty())
+            return std::nullopt;
+        if (stamp && stamp->kind == JsonRow::Kind::string && stamp->escaped)
+            return std::nullopt;
+        listing.append({RowCoding::idKey(QString::fromUtf8(id->text)),
+            stamp && stamp->kind == JsonRow::Kind::string ? QString::fromUtf8(stamp->text) : QString()});
+        skipSpace();
+        if (p < end && *p == ',') {
+            ++p;
+            skipSpace();
+            continue;
+        }
+        if (p < end && *p == ']') {
+            ++p;
+            skipSpace();
+            return p == end ? std::optional(std::move(listing)) : std::nullopt;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ctx, QString table, QString query)
 {
     QJsonValue reply = co_await client.selectJSON(std::move(table), std::move(query));
@@ -80,29 +172,30 @@ QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ct
 
 namespace {
 using StampsReader = std::function<std::optional<QHash<QString, QString>>()>;
+using Stamps = std::optional<QHash<QString, QString>>; // nothing: read them on the store's own thread
 
-// A listing read with the stamps kept here.
+// A listing read against the stamps kept here.
 struct ReadListing {
     QList<std::pair<QString, QString>> listing;
-    std::optional<QHash<QString, QString>> known; // nothing: read them on the store's own thread
-    QList<qsizetype> stale; // with `known`: staleRows(listing, *known)
-    QStringList unlisted; // with `known`: unlistedIDs(listing, *known)
+    Stamps known;
+    ListingAgainstStamps compared; // with `known`
 };
 
 // The listing of a large table (hundreds of thousands of rows) takes a good part of a second to
-// parse, and its kept stamps as long to read; the window must not stop answering for them. The
-// parse touches nothing but the body, and the stamps are read over a connection of their own.
-QFuture<std::shared_ptr<DoneAway<ReadListing>>> readListingAway(QByteArray body, StampsReader stamps)
+// parse, and comparing it with the kept stamps as long; the window must not stop answering for
+// them. The parse touches nothing but the body: its text is read straight where it is plain JSON
+// (as the server writes it), else the general way, which also says what is wrong with it.
+QFuture<std::shared_ptr<DoneAway<ReadListing>>> readListingAway(QByteArray body, Stamps known)
 {
-    return runAway([body = std::move(body), stamps = std::move(stamps)] {
+    return runAway([body = std::move(body), known = std::move(known)] {
         ReadListing read;
-        read.listing = readListing(SupabaseClient::parseJSON(body));
-        if (stamps)
-            read.known = stamps();
-        if (read.known) {
-            read.stale = staleRows(read.listing, *read.known);
-            read.unlisted = unlistedIDs(read.listing, *read.known);
-        }
+        if (std::optional<QList<std::pair<QString, QString>>> plain = readListingText(body))
+            read.listing = std::move(*plain);
+        else
+            read.listing = readListing(SupabaseClient::parseJSON(body));
+        read.known = known;
+        if (read.known)
+            read.compared = compareListing(read.listing, *read.known);
         return read;
     });
 }
@@ -115,23 +208,33 @@ QCoro::Task<> list(SyncStore &store, SupabaseClient &client, SyncSteps::Context 
     if (!order.isEmpty())
         query += u"&order="_s + order;
     const std::optional<QString> filter = std::move(query); // named: no conversion inside co_await
+    // The kept stamps are read over a connection of their own while the server answers.
+    std::optional<QFuture<std::shared_ptr<DoneAway<Stamps>>>> stamps;
+    if (StampsReader reader = store.pulledStampsReader(table))
+        stamps = runAway(std::move(reader));
     QByteArray body = co_await client.selectBody(table, filter);
     ctx->check();
     ctx->answered();
-    QFuture<std::shared_ptr<DoneAway<ReadListing>>> reading
-        = readListingAway(std::move(body), store.pulledStampsReader(table));
+    Stamps known;
+    if (stamps) {
+        const std::shared_ptr<DoneAway<Stamps>> kept = co_await *stamps;
+        ctx->check();
+        known = kept->take();
+    }
+    QFuture<std::shared_ptr<DoneAway<ReadListing>>> reading = readListingAway(std::move(body), std::move(known));
     const std::shared_ptr<DoneAway<ReadListing>> done = co_await reading;
     ctx->check();
     ReadListing read = done->take();
     state->listing = std::move(read.listing);
     if (read.known) {
         state->known = std::move(*read.known);
-        state->stale = std::move(read.stale);
-        state->unlisted = std::move(read.unlisted);
+        state->stale = std::move(read.compared.stale);
+        state->unlisted = std::move(read.compared.unlisted);
     } else {
         state->known = store.pulledStamps(table);
-        state->stale = staleRows(state->listing, state->known);
-        state->unlisted = unlistedIDs(state->listing, state->known);
+        ListingAgainstStamps compared = compareListing(state->listing, state->known);
+        state->stale = std::move(compared.stale);
+        state->unlisted = std::move(compared.unlisted);
     }
 }
 

@@ -28,6 +28,7 @@
 #include "cloud/sync/SyncSteps.h"
 #include "cloud/sync/SyncStore.h"
 #include "model/RowsById.h"
+#include "model/SharedTexts.h"
 
 #include <QFuture>
 #include <QHash>
@@ -198,6 +199,18 @@ void addFetchedRows(const QJsonValue &reply, QHash<QString, QJsonObject> *rows);
 QList<qsizetype> staleRows(const QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known);
 // The ids `known` keeps a stamp for that `listing` does not hold.
 QStringList unlistedIDs(const QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known);
+// Both at once: staleRows() and unlistedIDs(), with no set of the listed ids made where every kept
+// stamp is listed once (a run in which no row left the server).
+struct ListingAgainstStamps {
+    QList<qsizetype> stale;
+    QStringList unlisted;
+};
+ListingAgainstStamps compareListing(
+    const QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known);
+// The listing reply read straight from its text, where it is an array of plain objects (as the
+// server writes it: no nested value, no escape in the id or stamp); nothing for anything else, which
+// readListing() reads (and tells what is wrong with it).
+std::optional<QList<std::pair<QString, QString>>> readListingText(QByteArrayView body);
 
 QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ctx, QString table, QString query);
 
@@ -423,11 +436,108 @@ QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Con
         std::rethrow_exception(failure);
 }
 
+// Records whose conversion from a row, where this device holds no record of its id, reads the row
+// alone (no clock, no log, no store): it is made on the thread pool as the row is read. Keep to
+// that when changing one of their fromRow(); a conversion that reads more is made in the merge.
+template <typename T, typename... Of>
+constexpr bool isOneOf = (std::is_same_v<T, Of> || ...);
+template <typename Record>
+constexpr bool convertsAlone = isOneOf<Record, MaintenanceTask, ServiceLog, Vessel, CalendarEvent, ISMCheckDefinition>;
+
+// The rows of one page of a pull of the whole table, read on the thread pool as the page came: for
+// each row its id, its stamp and its row, or (for an id this device holds no record of, where the
+// record converts alone) the record it makes, with its text where kept (see readPage()).
+template <typename Record, typename Row>
+struct PageRows {
+    struct Read {
+        QUuid id;
+        QString textId; // the id's text where it is no UUID (then `id` is null); such a row does not read
+        QString stamp;
+        std::optional<QString> failure; // why it cannot be read; reported when the merge reaches it
+        qsizetype row = -1; // its place in `rows`
+        qsizetype alone = -1; // its place in `alone` (and in `texts`, where those are kept)
+    };
+    QList<Read> read;
+    QList<Row> rows;
+    QList<Record> alone;
+    QList<QJsonObject> texts;
+};
+
+// What phase 4 fetched: rows fetched by their ids, as the server sent them; or the rows of a pull of
+// the whole table, read page by page.
+template <typename Record, typename Row>
+struct FetchedRows {
+    QHash<QString, QJsonObject> objects; // by id
+    QList<PageRows<Record, Row>> pages;
+    bool isEmpty() const { return objects.isEmpty() && pages.isEmpty(); }
+};
+
+// One page's reply read: its rows, how many it held, and the last one's id as the server wrote it
+// (where the next page starts). `here`: the listed ids this device holds records of. The texts the
+// rows repeat are shared (SharedTexts), as the local copy's reader shares them. The merge reads a
+// row made alone again where a record of its id came in here meanwhile; that takes its text, which
+// is kept only where `keepText` (a collection that held records when the pull began). Into an empty
+// collection (a first pull) no record of a server's id comes but from the server, and the text of
+// hundreds of thousands of rows is let go.
+template <typename Record, typename Row>
+struct ReadPage {
+    PageRows<Record, Row> rows;
+    qsizetype count = 0;
+    QString lastId;
+};
+template <typename Record, typename Row>
+ReadPage<Record, Row> readPage(const QByteArray &body, const QSet<QString> &here, bool keepText)
+{
+    const QJsonValue reply = SupabaseClient::parseJSON(body);
+    if (!reply.isArray())
+        throw CloudDecodingError(u"Expected an array of rows."_s);
+    const QJsonArray array = reply.toArray();
+    ReadPage<Record, Row> page;
+    PageRows<Record, Row> &rows = page.rows;
+    page.count = array.size();
+    rows.read.reserve(array.size());
+    SharedTexts texts;
+    const SharedTexts::Scope sharing(texts);
+    for (const QJsonValue &value : array) {
+        const QJsonObject object = value.toObject();
+        page.lastId = object.value(QLatin1StringView("id")).toString();
+        const QString id = rowId(object);
+        if (id.isEmpty())
+            continue;
+        typename PageRows<Record, Row>::Read &read = rows.read.emplace_back();
+        if (const std::optional<QUuid> uuid = SyncMerge::idFromText(id))
+            read.id = *uuid;
+        else
+            read.textId = id;
+        read.stamp = stampOf(object);
+        auto row = Row::fromJSON(QJsonValue(object), JsonCoding::cloud());
+        if (!row) {
+            read.failure = row.error().message();
+            continue;
+        }
+        if constexpr (convertsAlone<Record>) {
+            if (!here.contains(id)) {
+                if (std::optional<Record> record
+                    = SyncMerge::convert<Record>(*row, static_cast<const Record *>(nullptr))) {
+                    read.alone = rows.alone.size();
+                    rows.alone.append(std::move(*record));
+                    if (keepText)
+                        rows.texts.append(object);
+                    continue;
+                }
+            }
+        }
+        read.row = rows.rows.size();
+        rows.rows.append(std::move(row).value());
+    }
+    return page;
+}
+
 // Phase 4: the full rows that are new or changed on the server since this device last pulled them,
 // by id. Rows just returned by a push need no fetch; neither do rows deleted here.
-template <typename Record>
-QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, SupabaseClient &client,
-    SyncSteps::Context ctx, QString table, QString account, QString order, State *state)
+template <typename Record, typename Row>
+QCoro::Task<FetchedRows<Record, Row>> fetchChanged(SyncStore &store, SupabaseClient &client, SyncSteps::Context ctx,
+    QString table, QString account, QString order, State *state)
 {
     const QSet<QString> deleted = store.deletedIDs(table);
     const SyncCollection<Record> &collection = store.records<Record>(table);
@@ -461,31 +571,56 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
             wanted.append(row);
     }
     state->listingMatchesLocal = sameIds && wanted.isEmpty() && deleted.isEmpty() && state->returned.isEmpty();
-    state->notHere = std::move(notHere);
-    QHash<QString, QJsonObject> rows;
-    if (wanted.isEmpty())
-        co_return rows;
-
-    // Most rows wanted (a first run, another user's copy, a damaged copy): one select of them all.
-    // Its reply, hundreds of thousands of rows in a large table, is read on the thread pool.
-    if (wanted.size() > 1000 && wanted.size() * 2 > state->listing.size()) {
-        QString query = u"account_id=eq."_s + account;
-        if (!order.isEmpty())
-            query += u"&order="_s + order;
-        const std::optional<QString> filter = std::move(query); // named: no conversion inside co_await
-        QByteArray body = co_await client.selectBody(table, filter);
-        ctx->check();
-        ctx->answered();
-        QFuture<std::shared_ptr<DoneAway<QHash<QString, QJsonObject>>>> reading = runAway([body = std::move(body)] {
-            QHash<QString, QJsonObject> all;
-            addFetchedRows(SupabaseClient::parseJSON(body), &all);
-            return all;
-        });
-        const std::shared_ptr<DoneAway<QHash<QString, QJsonObject>>> read = co_await reading;
-        QHash<QString, QJsonObject> all = read->take();
-        checkOrRelease(ctx, all);
-        co_return all;
+    FetchedRows<Record, Row> fetched;
+    QHash<QString, QJsonObject> &rows = fetched.objects;
+    if (wanted.isEmpty()) {
+        state->notHere = std::move(notHere);
+        co_return fetched;
     }
+    ctx->fetching(wanted.size());
+
+    // Most rows wanted (a first run, another user's copy, a damaged copy): the whole table, page by
+    // page in the order of the ids (a few megabytes of text each), each page read on the thread pool
+    // into rows (and records) as it comes and its text let go, so that a first pull of hundreds of
+    // thousands of rows never holds them all as text. The order of the fetch does not count: the
+    // merge follows the listing.
+    if (wanted.size() > 1000 && wanted.size() * 2 > state->listing.size()) {
+        Q_UNUSED(order);
+        QSet<QString> here; // listed ids with a local record: their rows stay rows, for the merge
+        for (qsizetype row = 0, next = 0; row < state->listing.size(); ++row) {
+            if (next < notHere.size() && notHere[next] == row)
+                ++next;
+            else
+                here.insert(std::as_const(state->listing)[row].first);
+        }
+        state->notHere = std::move(notHere);
+        const bool keepText = !collection.records().isEmpty();
+        QString after;
+        while (true) {
+            QString query = u"account_id=eq."_s + account + u"&order=id.asc&limit="_s + QString::number(ctx->pageRows);
+            if (!after.isEmpty())
+                query += u"&id=gt."_s + after;
+            const std::optional<QString> filter = std::move(query); // named: no conversion inside co_await
+            QByteArray body = co_await client.selectBody(table, filter);
+            checkOrRelease(ctx, fetched);
+            ctx->answered();
+            QFuture<std::shared_ptr<DoneAway<ReadPage<Record, Row>>>> reading = runAway(
+                [body = std::move(body), here, keepText] { return readPage<Record, Row>(body, here, keepText); });
+            const std::shared_ptr<DoneAway<ReadPage<Record, Row>>> read = co_await reading;
+            checkOrRelease(ctx, fetched);
+            ReadPage<Record, Row> page = read->take();
+            ctx->fetched(page.count);
+            fetched.pages.append(std::move(page.rows));
+            // A full page may have more after it; a server that gives more than was asked for gave
+            // them all, and one whose ids do not move on would give the same page again.
+            if (page.count != ctx->pageRows || page.lastId.isEmpty() || (!after.isEmpty() && page.lastId <= after))
+                break;
+            after = page.lastId;
+        }
+        releaseAway(std::move(here));
+        co_return fetched;
+    }
+    state->notHere = std::move(notHere);
     constexpr qsizetype perRequest = 100;
     for (qsizetype begin = 0; begin < wanted.size(); begin += perRequest) {
         QString query = u"account_id=eq."_s + account + u"&id=in.("_s;
@@ -497,23 +632,17 @@ QCoro::Task<QHash<QString, QJsonObject>> fetchChanged(SyncStore &store, Supabase
         query += u')';
         const QJsonValue reply = co_await selectRows(client, ctx, table, query);
         addFetchedRows(reply, &rows);
+        ctx->fetched(reply.toArray().size());
     }
-    co_return rows;
+    co_return fetched;
 }
-
-// Records whose conversion from a row, where this device holds no record of its id, reads the row
-// alone (no clock, no log, no store): it is made on the thread pool as the row is read. Keep to
-// that when changing one of their fromRow(); a conversion that reads more is made in the merge.
-template <typename T, typename... Of>
-constexpr bool isOneOf = (std::is_same_v<T, Of> || ...);
-template <typename Record>
-constexpr bool convertsAlone = isOneOf<Record, MaintenanceTask, ServiceLog, Vessel, CalendarEvent, ISMCheckDefinition>;
 
 // The fetched rows, and those the pushes were answered with, read before the merge.
 template <typename Record, typename Row>
 struct PulledRows {
     struct Entry {
-        QJsonObject object; // as the server sent it
+        QJsonObject object; // as the server sent it, where `textKept`
+        bool textKept = true; // false for a row of a first pull made a record alone, its text let go
         QString stamp; // its `updated_at`
         std::optional<QString> failure; // why it cannot be read; reported when the merge reaches it
         qsizetype row = -1; // its place in `rows`; -1 where `alone` stands for it
@@ -551,20 +680,37 @@ struct PulledRows {
 // Reads the fetched rows and those the pushes were answered with (all but the stamps alone), by id;
 // a fetched row is taken before an answer of the same id. The rows are read in the listing's order,
 // which the merge follows; those at the places `notHere` (ascending) are made records alone, where
-// their records convert alone. Touches nothing but its arguments.
+// their records convert alone. The rows of a whole-table pull were read page by page already: they
+// are taken over (moved out of `fetched`) in the same order. Touches nothing but its arguments.
 template <typename Record, typename Row>
 PulledRows<Record, Row> readRows(const QList<std::pair<QString, QString>> &listing, const QList<qsizetype> &notHere,
-    const QHash<QString, QJsonObject> &fetched, const QHash<QString, QJsonObject> &returned,
-    const QSet<QString> &stampsOnly)
+    FetchedRows<Record, Row> &fetched, const QHash<QString, QJsonObject> &returned, const QSet<QString> &stampsOnly)
 {
+    using Entry = typename PulledRows<Record, Row>::Entry;
+    const QHash<QString, QJsonObject> &objects = fetched.objects;
+    // The page rows by id (of an id given twice, the later): its page and its place there. Ids that
+    // are no UUID by their text.
+    QHash<QUuid, std::pair<qsizetype, qsizetype>> pageAt;
+    QHash<QString, std::pair<qsizetype, qsizetype>> pageAtText;
+    for (qsizetype page = 0; page < fetched.pages.size(); ++page) {
+        const auto &read = std::as_const(fetched.pages)[page].read;
+        pageAt.reserve(pageAt.size() + read.size());
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            if (read[i].textId.isEmpty())
+                pageAt.insert(read[i].id, {page, i});
+            else
+                pageAtText.insert(read[i].textId, {page, i});
+        }
+    }
+    const qsizetype fetchedCount = objects.size() + pageAt.size() + pageAtText.size();
     PulledRows<Record, Row> pulled;
-    pulled.entries.reserve(fetched.size() + returned.size());
-    pulled.byId.reserve(fetched.size() + returned.size());
+    pulled.entries.reserve(fetchedCount + returned.size());
+    pulled.byId.reserve(fetchedCount + returned.size());
     if constexpr (convertsAlone<Record>)
-        pulled.alone.reserve(std::min(notHere.size(), fetched.size()));
+        pulled.alone.reserve(std::min(notHere.size(), fetchedCount));
     const auto read = [&pulled](const QString &id, const QJsonObject &object, bool aloneHere) {
         pulled.byId.insert(id, pulled.entries.size());
-        typename PulledRows<Record, Row>::Entry &entry = pulled.entries.emplace_back();
+        Entry &entry = pulled.entries.emplace_back();
         entry.object = object;
         entry.stamp = stampOf(object);
         auto row = Row::fromJSON(QJsonValue(object), JsonCoding::cloud());
@@ -585,24 +731,61 @@ PulledRows<Record, Row> readRows(const QList<std::pair<QString, QString>> &listi
         entry.row = pulled.rows.size();
         pulled.rows.append(std::move(row).value());
     };
-    if (!fetched.isEmpty()) {
+    // Takes the page row at `at` over under `id`, its id's text (the listing's, where it listed it).
+    const auto take = [&pulled, &fetched](const QString &id, std::pair<qsizetype, qsizetype> at) {
+        PageRows<Record, Row> &page = fetched.pages[at.first];
+        typename PageRows<Record, Row>::Read &from = page.read[at.second];
+        pulled.byId.insert(id, pulled.entries.size());
+        Entry &entry = pulled.entries.emplace_back();
+        entry.stamp = std::move(from.stamp);
+        entry.failure = std::move(from.failure);
+        if (from.alone >= 0) {
+            entry.textKept = from.alone < page.texts.size();
+            if (entry.textKept)
+                entry.object = std::move(page.texts[from.alone]);
+            entry.alone = pulled.alone.size();
+            pulled.alone.append(std::move(page.alone[from.alone]));
+        } else if (from.row >= 0) {
+            entry.row = pulled.rows.size();
+            pulled.rows.append(std::move(page.rows[from.row]));
+        }
+    };
+    if (fetchedCount > 0) {
         qsizetype nextNotHere = 0;
         for (qsizetype place = 0; place < listing.size(); ++place) {
             const bool here = nextNotHere == notHere.size() || notHere[nextNotHere] != place;
             if (!here)
                 ++nextNotHere;
             const QString &id = listing[place].first;
-            if (const auto row = fetched.constFind(id); row != fetched.cend() && !pulled.byId.contains(id))
+            if (pulled.byId.contains(id))
+                continue;
+            if (const auto row = objects.constFind(id); row != objects.cend()) {
                 read(id, *row, !here);
+            } else if (!pageAt.isEmpty() || !pageAtText.isEmpty()) {
+                if (const std::optional<QUuid> uuid = SyncMerge::idFromText(id)) {
+                    if (const auto page = pageAt.constFind(*uuid); page != pageAt.cend())
+                        take(id, *page);
+                } else if (const auto page = pageAtText.constFind(id); page != pageAtText.cend()) {
+                    take(id, *page);
+                }
+            }
         }
     }
     // Rows the listing did not hold yet when it was taken.
-    for (auto it = fetched.cbegin(); it != fetched.cend() && pulled.byId.size() < fetched.size(); ++it) {
+    for (auto it = objects.cbegin(); it != objects.cend() && pulled.byId.size() < fetchedCount; ++it) {
         if (!pulled.byId.contains(it.key()))
             read(it.key(), it.value(), false);
     }
+    for (auto it = pageAt.cbegin(); it != pageAt.cend() && pulled.byId.size() < fetchedCount; ++it) {
+        if (const QString id = SyncMerge::idText(it.key()); !pulled.byId.contains(id))
+            take(id, *it);
+    }
+    for (auto it = pageAtText.cbegin(); it != pageAtText.cend() && pulled.byId.size() < fetchedCount; ++it) {
+        if (!pulled.byId.contains(it.key()))
+            take(it.key(), *it);
+    }
     for (auto it = returned.cbegin(); it != returned.cend(); ++it) {
-        if (!fetched.contains(it.key()) && !stampsOnly.contains(it.key()))
+        if (!pulled.byId.contains(it.key()) && !stampsOnly.contains(it.key()))
             read(it.key(), it.value(), false);
     }
     if (!pulled.isEmpty()) {
@@ -637,9 +820,10 @@ std::optional<typename PulledRows<Record, Row>::AsTheyStand> asTheyStand(const P
         if (from.alone < taken)
             continue; // an id listed twice, placed at its first place
         ++taken;
-        const QString &id = listing[place].first;
+        const auto &[id, listedStamp] = listing[place];
+        // The listing's text where it is the same, so that the stamps kept share it.
         if (known.value(id) != from.stamp)
-            stand.stamps.append({id, from.stamp});
+            stand.stamps.append({id, listedStamp == from.stamp ? listedStamp : from.stamp});
     }
     if (taken != pulled.alone.size())
         return std::nullopt;
@@ -657,16 +841,17 @@ std::optional<typename PulledRows<Record, Row>::AsTheyStand> asTheyStand(const P
 // nothing awaits between the end of this and the apply, so the merge sees the store as it is then.
 template <typename Record, typename Row>
 QCoro::Task<PulledRows<Record, Row>> readPulled(
-    SyncSteps::Context ctx, QHash<QString, QJsonObject> fetched, const State *state)
+    SyncSteps::Context ctx, FetchedRows<Record, Row> fetched, const State *state)
 {
     const bool anyAnswer = std::any_of(state->returned.keyBegin(), state->returned.keyEnd(),
         [state](const QString &id) { return !state->stampsOnly.contains(id); });
     if (fetched.isEmpty() && !anyAnswer)
         co_return PulledRows<Record, Row>();
     QFuture<std::shared_ptr<DoneAway<PulledRows<Record, Row>>>> reading = runAway(
-        [listing = state->listing, notHere = state->notHere, fetched = std::move(fetched), returned = state->returned,
+        [listing = state->listing, notHere = state->notHere,
+            fetched = std::make_shared<FetchedRows<Record, Row>>(std::move(fetched)), returned = state->returned,
             stampsOnly = state->stampsOnly, known = state->known, unlisted = state->unlisted] {
-            PulledRows<Record, Row> read = readRows<Record, Row>(listing, notHere, fetched, returned, stampsOnly);
+            PulledRows<Record, Row> read = readRows<Record, Row>(listing, notHere, *fetched, returned, stampsOnly);
             // Only where no listed row had a local record when the rows were fetched.
             if (returned.isEmpty() && notHere.size() == listing.size())
                 read.asTheyStand = asTheyStand(read, listing, known, unlisted);
@@ -682,8 +867,9 @@ QCoro::Task<PulledRows<Record, Row>> readPulled(
 // marked here, and the server lists exactly the local records, in their order, each with the stamp
 // this device kept. Merging would then rebuild the same list and keep the same stamps, at a cost
 // that grows with the collection, on every run. Asked before the fetched rows are read.
-inline bool pullChangesNothing(
-    SyncStore &store, const QString &table, const State &state, const QHash<QString, QJsonObject> &fetched)
+template <typename Record, typename Row>
+bool pullChangesNothing(
+    SyncStore &store, const QString &table, const State &state, const FetchedRows<Record, Row> &fetched)
 {
     return state.listingMatchesLocal && fetched.isEmpty() && state.returned.isEmpty() && state.goneOnServer.isEmpty()
         && state.known.size() == state.listing.size() && store.dirtyIDs(table).isEmpty()
@@ -793,6 +979,14 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
             return;
         }
         // A row made alone is read again where a local record of its id came in after the fetch.
+        // One of a first pull has no text to read again: only a record made here under a server's id
+        // while the pull was on its way gets here (none is made so); it stays as it is, and its row's
+        // stamp is not kept, so that the next run fetches the row and merges it.
+        if (from->row < 0 && !from->textKept) {
+            if (local)
+                keepLocal();
+            return;
+        }
         if (from->row < 0) {
             auto again = Row::fromJSON(QJsonValue(from->object), JsonCoding::cloud());
             if (!again)
@@ -898,8 +1092,8 @@ QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Con
     co_await list(store, client, ctx, table, account, spec.order, &state);
     co_await pushDirty<Record>(store, client, ctx, table, spec, userID, account, &state, dirtyOnes);
     co_await pushDeletions(client, store, ctx, table, &state);
-    const QHash<QString, QJsonObject> fetched
-        = co_await fetchChanged<Record>(store, client, ctx, table, account, spec.order, &state);
+    FetchedRows<Record, Row> fetched
+        = co_await fetchChanged<Record, Row>(store, client, ctx, table, account, spec.order, &state);
 
     if (pullChangesNothing(store, table, state, fetched)) {
         const QList<Record> unchanged = store.read<Record>(table);
@@ -912,7 +1106,7 @@ QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Con
         left.throwIfAny();
         co_return;
     }
-    PulledRows<Record, Row> pulled = co_await readPulled<Record, Row>(ctx, fetched, &state);
+    PulledRows<Record, Row> pulled = co_await readPulled<Record, Row>(ctx, std::move(fetched), &state);
     // From here to the apply nothing awaits: no edit can fall between the merge and the apply.
     SyncCollection<Record> &collection = store.records<Record>(table);
     collection.applyPulledChanges(merge<Record, Row>(store, table, state, pulled, userID, account));
@@ -923,7 +1117,6 @@ QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Con
         afterApply(applied);
     const Leftovers left = std::move(state.left);
     releaseAway(std::move(state));
-    releaseAway(std::move(fetched));
     releaseAway(std::move(pulled));
     left.throwIfAny();
 }

@@ -72,10 +72,11 @@ QCoro::Task<> SyncSteps::vesselProfiles(SyncManager &m, Context ctx, QString use
             co_await SyncTable::pushDirty<VesselProfile>(store, client, ctx, table, spec, userID, acct, &state, only);
         }
     }
-    const QHash<QString, QJsonObject> fetched
-        = co_await SyncTable::fetchChanged<VesselProfile>(store, client, ctx, table, acct, spec.order, &state);
+    SyncTable::FetchedRows<VesselProfile, SBVesselProfileRow> fetched
+        = co_await SyncTable::fetchChanged<VesselProfile, SBVesselProfileRow>(
+            store, client, ctx, table, acct, spec.order, &state);
     SyncTable::PulledRows<VesselProfile, SBVesselProfileRow> pulled
-        = co_await SyncTable::readPulled<VesselProfile, SBVesselProfileRow>(ctx, fetched, &state);
+        = co_await SyncTable::readPulled<VesselProfile, SBVesselProfileRow>(ctx, std::move(fetched), &state);
     SyncCollection<VesselProfile> &profiles = store.records<VesselProfile>(table);
     profiles.applyPulledChanges(
         SyncTable::merge<VesselProfile, SBVesselProfileRow>(store, table, state, pulled, userID, acct));

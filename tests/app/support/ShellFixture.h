@@ -52,8 +52,9 @@ struct ShellFixture {
     }
 
     // A new store over the same defaults (a restart), optionally on another local copy (which
-    // then also holds the sync marks), with a new shell on it.
-    void makeStore(std::unique_ptr<LocalCacheDatabase> otherCache = nullptr)
+    // then also holds the sync marks), with a new shell on it; `inBackground`: reading its copy on
+    // the thread pool, as the application's does.
+    void makeStore(std::unique_ptr<LocalCacheDatabase> otherCache = nullptr, bool inBackground = false)
     {
         shell.reset();
         store.reset();
@@ -62,8 +63,9 @@ struct ShellFixture {
             cache = std::move(otherCache);
             tracker = std::make_unique<SyncDirtyTracker>(defaults.get(), cache.get());
         }
-        store = std::make_unique<AppViewModel>(
-            AppViewModel::Services {defaults.get(), cache.get(), tracker.get(), &sync, nullptr, files.get()});
+        AppViewModel::Services services {defaults.get(), cache.get(), tracker.get(), &sync, nullptr, files.get()};
+        services.loadInBackground = inBackground;
+        store = std::make_unique<AppViewModel>(services);
         shell = std::make_unique<Shell>(*store);
     }
 

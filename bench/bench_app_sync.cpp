@@ -1,0 +1,523 @@
+// The application's window synchronising a fleet with corvanta-cloud. The cloud is seeded through
+// its REST interface in bulk with the fleet of the window benchmarks (FleetCollections.h) times
+// `--scale N` (default 1), every collection, tasks with due dates, and photos of tasks, guests and
+// vessels in storage. Then the real application binary (offscreen, with the probe plugin in it;
+// probe/PaintProbe.cpp) is measured:
+//
+//  1. First sign-in on a new computer: an empty data folder that holds only the session. Reports
+//     the first run's time (from the process start and from the sync indicator's showing), the
+//     longest freeze of the event loop from the window's first paint to the run's end and in the
+//     10 s after it (the launch sweep's run and the photo downloads fall there), resident memory
+//     (the peak at the run's end, and 10 s after), and the progress the header showed. Beside it,
+//     bench_sync's first pull of its own rows (`bench_sync --first-pull-only`), a store without a
+//     window.
+//  2. The steady state: the application on a copy of the folder that run left, with the cloud out
+//     of reach, settled 10 s after Home was filled: its resident memory.
+//  3. A start on the folder that run left, with the cloud: the shell's first paint and Home filled,
+//     then, once its own syncs have ended, three runs with nothing changed on either side (the
+//     administrator's Force Sync), each timed, beside the same listing GETs sent straight to the
+//     server one after another; the peak memory after the three, against the steady state.
+//  4. On Home, a run pulling what another device did: 1 % of the tasks changed, a few added and
+//     removed on the server. Reports the run's longest freeze.
+//
+// It never fails on time. `--keep` keeps the data folders; `--binary <path>` starts another build
+// of the application; `--serve` seeds the cloud, writes the new computer's folder and keeps the
+// cloud running (until stopped) for the application to be started on it by hand. Run it with four
+// cores to itself (`taskset -c 0-3`): the figures are the machine's.
+
+#include "BenchTiming.h"
+#include "FleetCollections.h"
+#include "ProbedApp.h"
+#include "SyncDevices.h"
+
+#include "app/ContentView.h"
+#include "cloud/rows/SBBunkeringRow.h"
+#include "cloud/sync/SyncErrors.h"
+#include "cloud/rows/SBCalendarEventRow.h"
+#include "cloud/rows/SBContactRow.h"
+#include "cloud/rows/SBCrewMemberRow.h"
+#include "cloud/rows/SBDocumentRow.h"
+#include "cloud/rows/SBEquipmentRow.h"
+#include "cloud/rows/SBGMDSSTestLogRow.h"
+#include "cloud/rows/SBGuestProfileRow.h"
+#include "cloud/rows/SBISMRecordRow.h"
+#include "cloud/rows/SBMarpolRecordRow.h"
+#include "cloud/rows/SBSavedWaypointRow.h"
+#include "cloud/rows/SBServiceLogRow.h"
+#include "cloud/rows/SBShipsLogRow.h"
+#include "cloud/rows/SBSubscriptionAccountRow.h"
+#include "cloud/rows/SBTaskRow.h"
+#include "cloud/rows/SBVesselProfileRow.h"
+#include "cloud/rows/SBVesselRow.h"
+#include "cloud/rows/SBVoyagePlanRow.h"
+#include "cloud/rows/SBWorkOrderRow.h"
+#include "cloud/rows/SBYardPeriodRow.h"
+#include "platform/UserDefaults.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString email = u"captain@example.org"_s;
+const QString password = u"bench password 1"_s;
+// Nothing listens there: the back end's services (weather, invitations) fail at once.
+const QString closedPort = u"http://127.0.0.1:9"_s;
+
+double ms(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+// --- The cloud -------------------------------------------------------------------------------------
+
+// Writes `records` as rows, a thousand to a request.
+template <typename Record>
+bool seed(SupabaseClient &client, const QList<Record> &records, const QString &user, const QString &account)
+{
+    if (records.isEmpty())
+        return true;
+    using Row = std::remove_cvref_t<decltype(toRow(records.first(), user, account).value())>;
+    const QString table = QString(Row::tableName);
+    for (qsizetype start = 0; start < records.size(); start += 1000) {
+        QByteArray body = "[";
+        for (qsizetype i = start; i < std::min(records.size(), start + 1000); ++i) {
+            auto row = toRow(records[i], user, account);
+            if (!row) {
+                std::printf("seeding %s: a row cannot be written: %s\n", qPrintable(table),
+                    qPrintable(row.error().message()));
+                return false;
+            }
+            if (i > start)
+                body += ',';
+            body += SupabaseClient::encodeCloud(*row);
+        }
+        body += ']';
+        const auto sent = run(client.upsertJSON(body, table));
+        if (sent.error) {
+            std::printf("seeding %s failed: %s\n", qPrintable(table), qPrintable(syncErrorDescription(sent.error)));
+            return false;
+        }
+    }
+    return true;
+}
+
+QByteArray photoBytes()
+{
+    QImage image(800, 600, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 800, 600);
+    gradient.setColorAt(0, QColor(20, 60, 120));
+    gradient.setColorAt(1, QColor(220, 200, 160));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(Qt::white);
+    for (int i = 0; i < 40; ++i)
+        painter.drawLine(i * 20, 0, 800 - i * 20, 600);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 85);
+    return bytes;
+}
+
+bool seedCloud(SyncDevice &device, const FleetCollections &d)
+{
+    SupabaseClient &client = *device.client;
+    const QString user = device.userID();
+    const QString account = device.account;
+    QList<WorkOrder> orders;
+    for (const YardPeriod &period : d.yardPeriods)
+        orders.append(period.workOrders);
+    const bool rows = seed(client, d.core.vessels, user, account) && seed(client, d.vesselProfiles, user, account)
+        && seed(client, d.core.tasks, user, account) && seed(client, d.core.logs, user, account)
+        && seed(client, d.core.shipsLog, user, account) && seed(client, d.bunkering, user, account)
+        && seed(client, d.documents, user, account) && seed(client, d.contacts, user, account)
+        && seed(client, d.equipment, user, account) && seed(client, d.voyagePlans, user, account)
+        && seed(client, d.waypoints, user, account) && seed(client, d.crew, user, account)
+        && seed(client, d.guests, user, account) && seed(client, d.events, user, account)
+        && seed(client, d.ismRecords, user, account) && seed(client, d.marpol, user, account)
+        && seed(client, d.gmdss, user, account) && seed(client, d.subscriptions, user, account)
+        && seed(client, d.yardPeriods, user, account) && seed(client, orders, user, account);
+    if (!rows)
+        return false;
+    const QByteArray photo = photoBytes();
+    for (const FleetCollections::PhotoFile &file : d.photoFiles) {
+        // Guest photos are stored under the path the record names; the others under the account.
+        const QString path = file.bucket == u"guest-documents"_s ? file.path : account + u'/' + file.path;
+        const QByteArray bytes = photo;
+        const auto sent = run(client.uploadFile(file.bucket, path, bytes, u"image/jpeg"_s));
+        if (sent.error) {
+            std::printf("uploading %s/%s failed: %s\n", qPrintable(file.bucket), qPrintable(path),
+                qPrintable(syncErrorDescription(sent.error)));
+            return false;
+        }
+    }
+    return true;
+}
+
+// A session of its own for the application: the server turns a refresh token away once used, so
+// the benchmark's client and the application never share one.
+struct Session {
+    QString accessToken, refreshToken, userID;
+};
+std::optional<Session> signInForApplication(const SyncCloud &cloud)
+{
+    std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
+    std::unique_ptr<SessionStore> session = SessionStore::inMemory(defaults.get());
+    SupabaseClient client(CloudConfig {cloud.url(), cloud.anonKey()}, SupabaseClient::makeSession(), session.get());
+    if (run(client.signIn(email, password)).error)
+        return std::nullopt;
+    return Session {session->accessToken().value_or(QString()), session->refreshToken().value_or(QString()),
+        session->userID().value_or(QString())};
+}
+
+// A new computer: the data folder holds the session alone, with the user past the terms, the
+// wizard and the tour (which the first sign-in would otherwise show before the records).
+bool writeSignedInFolder(const QString &folder, const Session &session, const SyncCloud &cloud)
+{
+    QDir().mkpath(folder);
+    std::unique_ptr<UserDefaults> defaults = UserDefaults::open(QDir(folder).filePath(u"defaults.sqlite"_s));
+    if (!defaults)
+        return false;
+    defaults->setString(u"sb_access_token"_s, session.accessToken);
+    defaults->setString(u"sb_refresh_token"_s, session.refreshToken);
+    defaults->setString(u"sb_user_id"_s, session.userID);
+    defaults->setString(u"sb_user_email"_s, email);
+    defaults->setBoolean(u"termsAccepted_"_s + session.userID, true);
+    defaults->setBoolean(u"onboardingComplete_"_s + session.userID, true);
+    defaults->setBoolean(ContentView::featureTourKey, true);
+    QFile key(QDir(folder).filePath(u"anon.key"_s));
+    if (!key.open(QIODevice::WriteOnly))
+        return false;
+    key.write(cloud.anonKey().toUtf8());
+    return true;
+}
+
+QStringList applicationArguments(const QString &folder, const SyncCloud &cloud)
+{
+    return {u"--data-dir"_s, folder, u"--no-splash"_s, u"--cloud-url"_s, cloud.url(), u"--anon-key-file"_s,
+        QDir(folder).filePath(u"anon.key"_s), u"--backend-url"_s, closedPort, u"--admin-email"_s, email,
+        u"--quit-after"_s, u"7200000"_s};
+}
+
+QString gapsText(const QList<std::pair<double, double>> &gaps, double from)
+{
+    QStringList texts;
+    for (const auto &[at, gap] : gaps)
+        texts.append(u"%1 ms at %2 s"_s.arg(gap, 0, 'f', 0).arg((at - from) / 1000.0, 0, 'f', 1));
+    if (texts.size() > 12)
+        texts = texts.mid(0, 12) << u"…"_s;
+    return texts.isEmpty() ? u"none"_s : texts.join(u", "_s);
+}
+
+// The listing GETs of a run (every record table's ids and stamps, in the order its step asks),
+// sent one after another, each answered before the next leaves. Milliseconds.
+double rawListingMs(SupabaseClient &client, const QString &account)
+{
+    const QList<std::pair<QString, QString>> listings {{u"vessels"_s, u"sort_order.asc,name.asc"_s},
+        {u"vessel_profiles"_s, QString()}, {u"maintenance_tasks"_s, QString()},
+        {u"service_logs"_s, u"completed_date.desc"_s}, {u"ships_log"_s, u"date.desc"_s},
+        {u"bunkering_records"_s, u"date.desc"_s}, {u"ship_documents"_s, QString()}, {u"ship_contacts"_s, QString()},
+        {u"equipment"_s, QString()}, {u"voyage_plans"_s, u"date_created.desc"_s}, {u"saved_waypoints"_s, QString()},
+        {u"crew_members"_s, QString()}, {u"guest_profiles"_s, QString()}, {u"calendar_events"_s, u"start_date.asc"_s},
+        {u"ism_records"_s, u"completed_date.desc"_s}, {u"marpol_records"_s, u"date.desc"_s},
+        {u"gmdss_test_logs"_s, u"date.desc"_s}, {u"ism_check_definitions"_s, QString()},
+        {u"subscription_accounts"_s, QString()}};
+    QElapsedTimer clock;
+    clock.start();
+    for (const auto &[table, order] : listings) {
+        QString query = u"select=id,updated_at&account_id=eq."_s + account;
+        if (!order.isEmpty())
+            query += u"&order="_s + order;
+        const std::optional<QString> filter = query;
+        const auto body = run(client.selectBody(table, filter));
+        if (body.error)
+            std::printf("  the listing of %s failed\n", qPrintable(table));
+    }
+    return ms(clock);
+}
+
+struct Run {
+    double ms = 0; // from the trigger (or the indicator's showing) to its hiding
+    double longestGap = 0;
+    double peakMB = 0;
+    double residentMB = 0;
+    double endedAt = 0; // on the probe's clock
+};
+
+// Triggers a run by the administrator's Force Sync and waits for its end.
+std::optional<Run> forcedRun(ProbedApp &app, int timeoutMs)
+{
+    const double after = app.lines().isEmpty() ? -1 : app.lines().last().at;
+    app.send("trigger admin/forceSync");
+    const std::optional<ProbedApp::Line> triggered = app.waitFor(u"triggered"_s, 30'000, after);
+    if (!triggered)
+        return std::nullopt;
+    const std::optional<ProbedApp::Line> busy = app.waitFor(u"busy"_s, 30'000, triggered->at - 1);
+    if (!busy)
+        return std::nullopt;
+    const std::optional<ProbedApp::Line> idle = app.waitFor(u"idle"_s, timeoutMs, busy->at);
+    if (!idle)
+        return std::nullopt;
+    app.idle(300); // what the run's end leaves for the next turns
+    const std::optional<ProbedApp::Line> settled = app.mark();
+    const double to = settled ? settled->at : idle->at;
+    return Run {idle->at - triggered->at, app.longestGap(triggered->at, to), idle->number(1), idle->number(0), idle->at};
+}
+
+// bench_sync's first pull, the engine's own figure without a window.
+void reportBenchSyncBeside(int scale)
+{
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(u"bench_sync"_s);
+    if (!QFileInfo::exists(program))
+        return;
+    QProcess bench;
+    bench.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bench.start(program, {u"--scale"_s, QString::number(scale), u"--first-pull-only"_s});
+    if (!bench.waitForFinished(3'600'000))
+        return;
+    const QStringList lines = QString::fromUtf8(bench.readAllStandardOutput()).split(u'\n');
+    for (const QString &line : lines) {
+        if (line.startsWith(u"first run on an empty device"_s) || line.contains(u"longest the event loop"_s))
+            std::printf("beside it, bench_sync --first-pull-only: %s\n", qPrintable(line.trimmed()));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QLoggingCategory::setFilterRules(u"sync.info=false\nsync.warning=false"_s);
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype scaleAt = arguments.indexOf(u"--scale"_s);
+    const int scale = scaleAt > 0 && scaleAt + 1 < arguments.size() ? std::max(1, arguments[scaleAt + 1].toInt()) : 1;
+    const qsizetype binaryAt = arguments.indexOf(u"--binary"_s);
+    const QString binary
+        = binaryAt > 0 && binaryAt + 1 < arguments.size() ? arguments[binaryAt + 1] : ProbedApp::defaultBinary();
+    if (binary.isEmpty()) {
+        std::printf("(build the corvanta and corvanta_paint_probe targets to start the real application)\n");
+        return 0;
+    }
+    std::printf("scale %dx\n", scale);
+
+    SyncCloud cloud;
+    if (!cloud.start(email, password)) {
+        std::printf("corvanta-cloud did not start: %s\n", qPrintable(cloud.why()));
+        return 0;
+    }
+    SyncDevice seeder;
+    if (!seeder.signIn(cloud, email, password)) {
+        std::printf("sign-in failed\n");
+        return 0;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const FleetCollections fleet = makeFleetCollections(scale, ExtraCounts(), true, true, seeder.userID());
+    if (!seedCloud(seeder, fleet))
+        return 0;
+    std::printf("the cloud holds %lld records and %lld photos (seeded in %.1f s)\n",
+        static_cast<long long>(fleet.recordCount()), static_cast<long long>(fleet.photoFiles.size()),
+        ms(clock) / 1000.0);
+
+    QTemporaryDir folders(QDir::currentPath() + u"/bench-app-sync-XXXXXX"_s);
+    if (arguments.contains(u"--keep"_s)) {
+        folders.setAutoRemove(false);
+        std::printf("data folders kept in %s\n", qPrintable(folders.path()));
+    }
+    const QString folder = folders.filePath(u"computer"_s);
+    const std::optional<Session> session = signInForApplication(cloud);
+    if (!session || !writeSignedInFolder(folder, *session, cloud)) {
+        std::printf("the application's session could not be made\n");
+        return 0;
+    }
+    const QString probeArguments = u"paint=headerBar:paint=homeDashboard:busy=syncing:text=syncProgress:commands"_s;
+    if (arguments.contains(u"--serve"_s)) {
+        // The seeded cloud and a new computer's folder for it, for a profiler by hand.
+        std::printf("serving until stopped; start the application with:\n  %s %s\n", qPrintable(binary),
+            qPrintable(applicationArguments(folder, cloud).join(u' ')));
+        folders.setAutoRemove(false);
+        return QCoreApplication::exec();
+    }
+
+    // 1. The first sign-in.
+    {
+        ProbedApp app;
+        app.start(binary, applicationArguments(folder, cloud), probeArguments, folders.filePath(u"first.stderr.txt"_s));
+        const std::optional<ProbedApp::Line> shell = app.waitFor(u"painted"_s, 120'000);
+        const std::optional<ProbedApp::Line> busy = app.waitFor(u"busy"_s, 120'000);
+        const std::optional<ProbedApp::Line> idle
+            = busy ? app.waitFor(u"idle"_s, 3'600'000, busy->at) : std::optional<ProbedApp::Line>();
+        if (!shell || !busy || !idle) {
+            std::printf("the first sign-in did not run to its end (see %s)\n",
+                qPrintable(folders.filePath(u"first.stderr.txt"_s)));
+            return 0;
+        }
+        app.idle(10'000);
+        const std::optional<ProbedApp::Line> after = app.mark();
+        const double afterAt = after ? after->at : idle->at + 10'000;
+        std::printf("first sign-in on a new computer: the run %.1f s (%.1f s after the application started)\n",
+            (idle->at - busy->at) / 1000.0, idle->at / 1000.0);
+        std::printf("  longest freeze from the first paint to the run's end: %.1f ms; in the 10 s after: %.1f ms   "
+                    "(target < 50 ms)\n",
+            app.longestGap(shell->at, idle->at), app.longestGap(idle->at, afterAt));
+        std::printf("    freezes over 50 ms: during the run %s; after it %s\n",
+            qPrintable(gapsText(app.gapsOver(50, shell->at, idle->at), busy->at)),
+            qPrintable(gapsText(app.gapsOver(50, idle->at, afterAt), idle->at)));
+        std::printf("  resident memory: peak %.0f MB at the run's end, %.0f MB 10 s after (peak then %.0f MB)   "
+                    "(targets at 4x: < 600 MB, < 350 MB; peak < 250 MB at 1x)\n",
+            idle->number(1), after ? after->number(0) : 0.0, after ? after->number(1) : 0.0);
+        QStringList progress;
+        for (const ProbedApp::Line &line : app.lines()) {
+            if (line.word == u"text"_s)
+                progress.append(line.fields.value(1));
+        }
+        const QString range = progress.isEmpty()
+            ? QString()
+            : u", from \u201c"_s + progress.first() + u"\u201d to \u201c"_s + progress.last() + u"\u201d"_s;
+        std::printf("  the header showed %lld texts of progress%s\n", static_cast<long long>(progress.size()),
+            qPrintable(range));
+        app.stop();
+        app.save(folders.filePath(u"first.probe.txt"_s));
+    }
+    reportBenchSyncBeside(scale);
+
+    // 2. The steady state: the application on a copy of that folder with the cloud out of reach, its
+    // records loaded and its window shown, settled.
+    double steadyMB = 0;
+    {
+        const QString offline = folders.filePath(u"offline"_s);
+        QDir().mkpath(offline);
+        for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files))
+            QFile::copy(entry.filePath(), QDir(offline).filePath(entry.fileName()));
+        QStringList offlineArguments = applicationArguments(offline, cloud);
+        offlineArguments[offlineArguments.indexOf(u"--cloud-url"_s) + 1] = closedPort;
+        ProbedApp app;
+        app.start(binary, offlineArguments, probeArguments, folders.filePath(u"offline.stderr.txt"_s));
+        if (app.waitFor(u"painted"_s, 600'000, -1,
+                [](const ProbedApp::Line &line) { return line.fields.value(0) == u"homeDashboard"_s; })) {
+            app.idle(10'000);
+            if (const std::optional<ProbedApp::Line> settled = app.mark())
+                steadyMB = settled->number(0);
+        }
+        app.stop();
+    }
+    std::printf("the steady state: %.0f MB resident (the application on that copy with the cloud out of reach, "
+                "settled 10 s after Home)\n",
+        steadyMB);
+
+    // 3. A start on that copy with the cloud, and three runs with nothing changed.
+    ProbedApp app;
+    app.start(binary, applicationArguments(folder, cloud), probeArguments, folders.filePath(u"second.stderr.txt"_s));
+    const auto painted = [](const QString &target) {
+        return [target](const ProbedApp::Line &line) { return line.fields.value(0) == target; };
+    };
+    const std::optional<ProbedApp::Line> shell = app.waitFor(u"painted"_s, 600'000, -1, painted(u"headerBar"_s));
+    const std::optional<ProbedApp::Line> home = app.waitFor(u"painted"_s, 600'000, -1, painted(u"homeDashboard"_s));
+    if (!shell || !home) {
+        std::printf("the start on the synced copy never painted Home\n");
+        return 0;
+    }
+    std::printf("a start on that copy: the shell painted at %.0f ms, Home filled at %.0f ms (the application's "
+                "clock)\n",
+        shell->at, home->at);
+    // Its own runs: the one at start and the launch sweep after it.
+    double ranUntil = -1;
+    for (int i = 0; i < 2; ++i) {
+        if (const std::optional<ProbedApp::Line> busy = app.waitFor(u"busy"_s, 30'000, ranUntil)) {
+            if (const std::optional<ProbedApp::Line> idle = app.waitFor(u"idle"_s, 1'800'000, busy->at))
+                ranUntil = idle->at;
+        }
+    }
+    app.idle(5'000);
+    if (const std::optional<ProbedApp::Line> settled = app.mark())
+        std::printf(
+            "  settled after its own runs: %.0f MB resident (peak %.0f MB)\n", settled->number(0), settled->number(1));
+
+    QList<double> runs;
+    QList<double> gaps;
+    for (int i = 0; i < 3; ++i) {
+        if (const std::optional<Run> r = forcedRun(app, 1'800'000)) {
+            runs.append(r->ms);
+            gaps.append(r->longestGap);
+        }
+    }
+    QList<double> raws;
+    for (int i = 0; i < 3; ++i)
+        raws.append(rawListingMs(*seeder.client, seeder.account));
+    QStringList runTexts, gapTexts, rawTexts;
+    for (double r : runs)
+        runTexts.append(QString::number(r / 1000.0, 'f', 2));
+    for (double g : gaps)
+        gapTexts.append(QString::number(g, 'f', 1));
+    for (double r : raws)
+        rawTexts.append(QString::number(r / 1000.0, 'f', 2));
+    const double raw = median(raws);
+    std::printf("  a run with nothing changed: %.2f s (runs: %s s; longest freezes %s ms); the same listing GETs "
+                "straight: %.2f s (%s s); ratio %.2f   (target <= 1.5)\n",
+        median(runs) / 1000.0, qPrintable(runTexts.join(u", "_s)), qPrintable(gapTexts.join(u", "_s)), raw / 1000.0,
+        qPrintable(rawTexts.join(u", "_s)), raw > 0 ? median(runs) / raw : 0.0);
+    app.idle(2'000);
+    if (const std::optional<ProbedApp::Line> now = app.mark())
+        std::printf("  after start and three runs: peak %.0f MB, %.0f MB resident; the peak is %.2f times the steady "
+                    "state   (target < 2)\n",
+            now->number(1), now->number(0), steadyMB > 0 ? now->number(1) / steadyMB : 0.0);
+
+    // 4. A pull of what another device did, on Home.
+    {
+        QList<MaintenanceTask> elsewhere;
+        const QList<MaintenanceTask> &tasks = fleet.core.tasks;
+        for (int i = 0; i < 200 * scale; ++i) {
+            MaintenanceTask task = tasks[(qsizetype(i) * 97) % tasks.size()];
+            task.notes = u"Changed elsewhere %1"_s.arg(i);
+            if (task.dueDate)
+                task.dueDate = task.dueDate->addDays(1);
+            elsewhere.append(task);
+        }
+        for (int i = 0; i < 20 * scale; ++i) {
+            MaintenanceTask task = tasks[(qsizetype(i) * 31) % tasks.size()];
+            task.id = QUuid::createUuid();
+            task.title = u"Added elsewhere %1"_s.arg(i);
+            task.photoPaths.clear();
+            elsewhere.append(task);
+        }
+        if (!seed(*seeder.client, elsewhere, seeder.userID(), seeder.account))
+            return 0;
+        for (int i = 0; i < 10 * scale; ++i) {
+            const QUuid id = tasks[(qsizetype(i) * 389 + 7) % tasks.size()].id;
+            if (run(seeder.client->deleteRow(u"maintenance_tasks"_s, id)).error) {
+                std::printf("removing a task on the server failed\n");
+                return 0;
+            }
+        }
+        if (const std::optional<Run> r = forcedRun(app, 1'800'000))
+            std::printf("on Home, a run pulling %d changed, %d new and %d removed tasks: %.2f s, longest freeze %.1f "
+                        "ms   (target < 50 ms at 4x)\n",
+                200 * scale, 20 * scale, 10 * scale, r->ms / 1000.0, r->longestGap);
+    }
+    app.stop();
+    app.save(folders.filePath(u"second.probe.txt"_s));
+    return 0;
+}

@@ -1,0 +1,15 @@
+#include "platform/FreedMemory.h"
+
+#include <QThreadPool>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void giveBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    // Away from the window: trimming a heap that holds a gigabyte free takes half a second.
+    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+#endif
+}

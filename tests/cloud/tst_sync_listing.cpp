@@ -1,0 +1,103 @@
+#include "cloud/SupabaseClient.h"
+#include "cloud/sync/SyncTableStep.h"
+
+#include <QtTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+using Listing = QList<std::pair<QString, QString>>;
+
+namespace {
+// Listing replies: read straight where plain; and what is wrong, left to the general reader.
+const QByteArray rows = "[{\"id\":\"6F1C0A9E-0000-4000-8000-000000000001\",\"updated_at\":\"2026-05-01T10:00:00Z\"},"
+                        " {\"id\":\"6f1c0a9e-0000-4000-8000-000000000002\",\"updated_at\":\"2026-05-02T10:00:00Z\"}]";
+const QByteArray spaced = "[\n { \"id\" : \"a\" },\t{\"updated_at\":null, \"id\":\"b\"}\n]";
+const QByteArray numberStamp = "[{\"id\":\"a\",\"updated_at\":7}]";
+const QByteArray escaped = "[{\"id\":\"a\\u0062\",\"updated_at\":\"x\"}]";
+const QByteArray braceInText = "[{\"id\":\"a}b\",\"updated_at\":\"{x}\"}]";
+const QByteArray nested = "[{\"id\":\"a\",\"more\":{\"x\":1}}]";
+const QByteArray noArray = "{\"id\":\"a\"}";
+const QByteArray noId = "[{\"updated_at\":\"x\"}]";
+const QByteArray numberId = "[{\"id\":7}]";
+const QByteArray cutShort = "[{\"id\":\"a\"},";
+const QByteArray trailing = "[{\"id\":\"a\"}] x";
+const QByteArray noObject = "[1]";
+} // namespace
+
+// A run compares the listing of every table (ids and stamps, hundreds of thousands of rows in a
+// fleet's service history) with the stamps it kept. The listing's text is read straight where it is
+// plain, and the comparison makes no set of the listed ids where every kept stamp is listed once:
+// both must give exactly what the general reading and the two plain comparisons give.
+class TestSyncListing : public QObject {
+    Q_OBJECT
+private slots:
+    void listingTextReadsAsTheGeneralReaderReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("plain"); // read straight, not left to the general reader
+        QTest::newRow("rows") << rows << true;
+        QTest::newRow("none") << QByteArray(" [ ] ") << true;
+        QTest::newRow("spaces and a missing stamp") << spaced << true;
+        QTest::newRow("a stamp that is no text") << numberStamp << true;
+        QTest::newRow("escapes") << escaped << false;
+        QTest::newRow("a brace inside a text") << braceInText << true;
+        QTest::newRow("a nested object") << nested << false;
+    }
+    void listingTextReadsAsTheGeneralReaderReadsIt()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, plain);
+        const std::optional<Listing> read = SyncTable::readListingText(body);
+        QCOMPARE(read.has_value(), plain);
+        if (read)
+            QCOMPARE(*read, SyncTable::readListing(SupabaseClient::parseJSON(body)));
+    }
+
+    // What the general reader refuses is never read straight: it is left to it, which says why.
+    void listingTextLeavesWhatIsWrongToTheGeneralReader_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("no array") << noArray;
+        QTest::newRow("a row without an id") << noId;
+        QTest::newRow("an id that is no text") << numberId;
+        QTest::newRow("cut short") << cutShort;
+        QTest::newRow("text after the array") << trailing;
+        QTest::newRow("no object") << noObject;
+    }
+    void listingTextLeavesWhatIsWrongToTheGeneralReader()
+    {
+        QFETCH(QByteArray, body);
+        QVERIFY(!SyncTable::readListingText(body));
+    }
+
+    void comparisonGivesTheStaleAndTheUnlisted_data()
+    {
+        QTest::addColumn<Listing>("listing");
+        QTest::addColumn<QStringList>("keptIds");
+        const Listing listing {{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}, {u"c"_s, u"3"_s}};
+        QTest::newRow("nothing changed") << listing << QStringList {u"a"_s, u"b"_s, u"c"_s};
+        QTest::newRow("a row new and one gone") << listing << QStringList {u"a"_s, u"b"_s, u"gone"_s};
+        QTest::newRow("nothing kept") << listing << QStringList();
+        // Every kept stamp met as often as there are stamps, one of them twice: one is unlisted.
+        QTest::newRow("an id listed twice")
+            << Listing {{u"a"_s, u"1"_s}, {u"a"_s, u"1"_s}} << QStringList {u"a"_s, u"gone"_s};
+    }
+    void comparisonGivesTheStaleAndTheUnlisted()
+    {
+        QFETCH(Listing, listing);
+        QFETCH(QStringList, keptIds);
+        QHash<QString, QString> known;
+        for (const QString &id : keptIds)
+            known.insert(id, id == u"b"_s ? u"changed"_s : (id == u"a"_s ? u"1"_s : u"3"_s));
+        const SyncTable::ListingAgainstStamps compared = SyncTable::compareListing(listing, known);
+        QCOMPARE(compared.stale, SyncTable::staleRows(listing, known));
+        QStringList unlisted = compared.unlisted;
+        QStringList expected = SyncTable::unlistedIDs(listing, known);
+        unlisted.sort();
+        expected.sort();
+        QCOMPARE(unlisted, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncListing)
+#include "tst_sync_listing.moc"
