@@ -20,7 +20,8 @@
 //  4. On Home, a run pulling what another device did: 1 % of the tasks changed, a few added and
 //     removed on the server. Reports the run's longest freeze.
 //
-// It never fails on time. `--keep` keeps the data folders; `--binary <path>` starts another build
+// It never fails on time. `--keep` keeps the data folders; `--first-only` stops after the first
+// sign-in; `--binary <path>` starts another build
 // of the application; `--serve` seeds the cloud, writes the new computer's folder and keeps the
 // cloud running (until stopped) for the application to be started on it by hand. Run it with four
 // cores to itself (`taskset -c 0-3`): the figures are the machine's.
@@ -402,6 +403,8 @@ int main(int argc, char **argv)
         app.stop();
         app.save(folders.filePath(u"first.probe.txt"_s));
     }
+    if (arguments.contains(u"--first-only"_s))
+        return 0;
     reportBenchSyncBeside(scale);
 
     // 2. The steady state: the application on a copy of that folder with the cloud out of reach, its

@@ -251,11 +251,24 @@ std::function<std::optional<QHash<QString, QString>>()> AppViewModelSyncStore::p
 void AppViewModelSyncStore::writePulledStamps(const QString &table, QList<RowStamp> stamps, bool replaceAll)
 {
     // A collection's stamps are written with the store's next save of its records (the end of the
-    // run); the check library keeps its own file and saves at once, and so are its stamps.
-    if (m_store.savesSyncMarks() && m_store.collection(table))
+    // run); the check library keeps its own file and saves at once, and its stamps go to the copy's
+    // writer now. They queue behind what the writer has (a first pull's save takes seconds at fleet
+    // size) and are read from memory until written: the window never waits for them.
+    if (m_store.savesSyncMarks() && m_store.collection(table)) {
         m_tracker.stageStamps(table, stamps, replaceAll);
-    else
-        m_tracker.cache().writeStamps(m_tracker.userPart(), table, stamps, replaceAll);
+        return;
+    }
+    if (stamps.isEmpty() && !replaceAll)
+        return;
+    LocalCacheDatabase::Save save;
+    save.stamps = {LocalCacheDatabase::StampWrite {m_tracker.userPart(), table, replaceAll, std::move(stamps)}};
+    const quint64 saving = m_tracker.stampsSaving(save.stamps);
+    // A failed write leaves the table's rows without stamps: the next run fetches them again.
+    // The tracker lives as long as the store that uses it.
+    m_tracker.cache().applyLater(std::move(save), [store = QPointer(&m_store), tracker = &m_tracker, saving](bool) {
+        if (store)
+            tracker->stampsSaveEnded(saving);
+    });
 }
 
 std::optional<QUuid> AppViewModelSyncStore::selectedVesselID() const

@@ -395,7 +395,8 @@ private slots:
     // The stamps of pulled rows reach the copy in the save of the records they stand for, never
     // before: a copy must not claim rows it does not hold, or the next sync would not fetch them.
     // Until that save has ended the sync reads them from memory. The check library saves its own
-    // list at once, and its stamps with it. A change of user drops them with the unsaved records.
+    // list at once, and its stamps go to the writer then. A change of user drops them with the
+    // unsaved records.
     void pulledStampsGoWithTheirRecords()
     {
         StoreFixture f(u"user-1"_s);
@@ -420,6 +421,10 @@ private slots:
 
         adapter.writePulledStamps(tasks, {{one, u"2026-05-01T10:00:00Z"_s}}, false);
         adapter.writePulledStamps(u"ism_check_definitions"_s, {{two, u"2026-05-02T10:00:00Z"_s}}, false);
+        // The check library's stamps go to the writer without waiting for it, and read from memory
+        // until they are written.
+        QVERIFY(f.tracker->hasStampsSaving());
+        QCOMPARE(readAway(u"ism_check_definitions"_s).value(two), u"2026-05-02T10:00:00Z"_s);
         QVERIFY(f.cache->stamps(user, tasks).isEmpty());
         QCOMPARE(f.cache->stamps(user, u"ism_check_definitions"_s).value(two), u"2026-05-02T10:00:00Z"_s);
         QCOMPARE(adapter.pulledStamps(tasks).value(one), u"2026-05-01T10:00:00Z"_s);
