@@ -289,6 +289,31 @@ double processMB(qint64 pid, const QByteArray &field)
     return 0;
 }
 
+// `clients` connections from 127.0.0.1 that send a GET of `target` and never read the answer: the
+// server's largest resident size over the five seconds they wait (MB), and how many connected.
+std::pair<double, size_t> residentWhileUnread(
+    qint64 pid, const QByteArray &target, const QList<QByteArray> &headers, int clients)
+{
+    QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    for (const QByteArray &header : headers)
+        request += header + "\r\n";
+    request += "\r\n";
+    std::vector<int> idle;
+    for (int i = 0; i < clients; ++i) {
+        const int fd = connectFrom();
+        if (fd >= 0 && sendAll(fd, request))
+            idle.push_back(fd);
+    }
+    double held = 0;
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        held = std::max(held, processMB(pid, "VmRSS"));
+    }
+    for (const int fd : idle)
+        ::close(fd);
+    return {held, idle.size()};
+}
+
 void line(const char *what, Latencies &latencies)
 {
     std::printf("  %-44s p50 %7.1f ms   p99 %7.1f ms   max %7.1f ms   (%zu requests, %d failed)\n", what,
@@ -614,30 +639,13 @@ int main(int argc, char *argv[])
                                  .status;
         const qint64 pid = server.processId();
         const double before = processMB(pid, "VmRSS");
-        QByteArray request = "GET " + object + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
-        for (const QByteArray &header : headers)
-            request += header + "\r\n";
-        request += "\r\n";
-        std::vector<int> idle;
-        for (int i = 0; i < 20; ++i) {
-            const int fd = connectFrom();
-            if (fd >= 0 && sendAll(fd, request))
-                idle.push_back(fd);
-        }
-        // The largest resident size over five seconds of clients that never read.
-        double held = 0;
-        for (int i = 0; i < 50; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            held = std::max(held, processMB(pid, "VmRSS"));
-        }
-        for (const int fd : idle)
-            ::close(fd);
+        const auto [held, idle] = residentWhileUnread(pid, object, headers, 20);
         QElapsedTimer timer;
         timer.start();
         const Reply whole = call("GET", object, QByteArray(), headers);
         const double wholeMs = since(timer);
         std::printf(
-            "5. %zu clients ask for a 40 MB object and read nothing (upload status %d)\n", idle.size(), uploaded);
+            "5. %zu clients ask for a 40 MB object and read nothing (upload status %d)\n", idle, uploaded);
         std::printf("  %-44s %8.0f MB before, %6.0f MB at most while they wait, peak %6.0f MB\n",
             "server resident size", before, held, processMB(pid, "VmHWM"));
         std::printf("  %-44s %8.0f ms  (status %d, %s bytes)\n", "one whole download afterwards", wholeMs, whole.status,
@@ -795,26 +803,10 @@ int main(int argc, char *argv[])
         const double wholeMs = since(timer);
         const qint64 pid = server.processId();
         const double before = processMB(pid, "VmRSS");
-        QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
-        for (const QByteArray &header : headers)
-            request += header + "\r\n";
-        request += "\r\n";
-        std::vector<int> idle;
-        for (int i = 0; i < 15; ++i) {
-            const int fd = connectFrom();
-            if (fd >= 0 && sendAll(fd, request))
-                idle.push_back(fd);
-        }
-        double held = 0;
-        for (int i = 0; i < 50; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            held = std::max(held, processMB(pid, "VmRSS"));
-        }
-        for (const int fd : idle)
-            ::close(fd);
+        const auto [held, idle] = residentWhileUnread(pid, target, headers, 15);
         std::printf("8. %zu clients ask for a select of %lld rows (%.1f MB; read whole in %.0f ms, status %d) and read "
                     "nothing\n",
-            idle.size(), static_cast<long long>(QJsonDocument::fromJson(whole.body).array().size()),
+            idle, static_cast<long long>(QJsonDocument::fromJson(whole.body).array().size()),
             double(whole.body.size()) / 1e6, wholeMs, whole.status);
         std::printf("  %-44s %8.0f MB before, %6.0f MB at most while they wait (target: under 150 MB)\n",
             "server resident size, started afresh", before, held);

@@ -65,6 +65,24 @@ struct Statement {
         return handle
             && sqlite3_bind_text(handle, index, text.constData(), int(text.size()), SQLITE_STATIC) == SQLITE_OK;
     }
+    // Steps through the (slot, json) rows the statement selects, handing each to `row`; returns
+    // SQLite's code of the last step (SQLITE_DONE once every row was read). One buffer serves
+    // every row, its room kept from row to row: a caller that keeps a row shares the buffer, and
+    // the next row's write leaves it that row's bytes.
+    int forEachSlotRow(const std::function<void(qint64 slot, const QByteArray &json)> &row) const
+    {
+        QByteArray json;
+        int status = SQLITE_ERROR;
+        while ((status = sqlite3_step(handle)) == SQLITE_ROW) {
+            const void *blob = sqlite3_column_blob(handle, 1);
+            const int size = sqlite3_column_bytes(handle, 1);
+            json.resize(size);
+            if (size > 0)
+                std::memcpy(json.data(), blob, size_t(size));
+            row(sqlite3_column_int64(handle, 0), json);
+        }
+        return status;
+    }
     // Binds a copy of `text`.
     bool bindText(int index, const QString &text) const
     {
@@ -678,19 +696,8 @@ bool LocalCacheDatabase::forEachRow(
         const QByteArray keyText = key.toUtf8();
         int status = SQLITE_ERROR;
         const Statement reading(db, "SELECT slot, json FROM records WHERE key = ?1 ORDER BY slot");
-        // One buffer for every row, its room kept from row to row; a caller that keeps a row
-        // shares the buffer, and the next row's write leaves it that row's bytes.
-        QByteArray json;
-        if (reading.bindText(1, keyText)) {
-            while ((status = sqlite3_step(reading.handle)) == SQLITE_ROW) {
-                const void *blob = sqlite3_column_blob(reading.handle, 1);
-                const int size = sqlite3_column_bytes(reading.handle, 1);
-                json.resize(size);
-                if (size > 0)
-                    std::memcpy(json.data(), blob, size_t(size));
-                row(sqlite3_column_int64(reading.handle, 0), json);
-            }
-        }
+        if (reading.bindText(1, keyText))
+            status = reading.forEachSlotRow(row);
         if (status == SQLITE_DONE)
             return true;
         // A read that stops at a damaged page is not the end of the collection.
@@ -869,18 +876,7 @@ bool LocalCacheDatabase::RowsReader::forEachRow(
     if (!reading.bindText(1, keyText) || sqlite3_bind_int64(reading.handle, 2, first) != SQLITE_OK
         || sqlite3_bind_int64(reading.handle, 3, last) != SQLITE_OK)
         return false;
-    // One buffer for every row, as forEachRow() on the copy's own connection keeps it.
-    QByteArray json;
-    int status = SQLITE_ERROR;
-    while ((status = sqlite3_step(reading.handle)) == SQLITE_ROW) {
-        const void *blob = sqlite3_column_blob(reading.handle, 1);
-        const int size = sqlite3_column_bytes(reading.handle, 1);
-        json.resize(size);
-        if (size > 0)
-            std::memcpy(json.data(), blob, size_t(size));
-        row(sqlite3_column_int64(reading.handle, 0), json);
-    }
-    return status == SQLITE_DONE;
+    return reading.forEachSlotRow(row) == SQLITE_DONE;
 }
 
 bool LocalCacheDatabase::writeStamps(
