@@ -130,8 +130,8 @@ FleetTiles::FleetTiles()
 void FleetTiles::refreshFleet(const Context &context)
 {
     const auto totals = HomeFigures::fleetTotals(context.vm.vessels(), {}, context.vm.shipsLog());
-    show(0, ColorRole::accent, QString::number(totals.vessels));
-    show(2, Tint::blue, QString::number(totals.trips));
+    show(0, ColorRole::accent, LocaleFormat::number(double(totals.vessels), 0));
+    show(2, Tint::blue, LocaleFormat::number(double(totals.trips), 0));
     show(3, Tint::teal, LocaleFormat::number(totals.distanceNM, 0));
     show(4, Tint::orange, LocaleFormat::number(totals.fuelUsedGallons, 0));
     show(5, Tint::purple, LocaleFormat::number(totals.underwayHours, 1));
@@ -140,7 +140,7 @@ void FleetTiles::refreshFleet(const Context &context)
 void FleetTiles::refreshOpenTasks(const Context &context)
 {
     const int open = context.tasks.openInFleet;
-    show(1, open == 0 ? Tint::green : Tint::orange, QString::number(open));
+    show(1, open == 0 ? Tint::green : Tint::orange, LocaleFormat::number(double(open), 0));
 }
 
 void FleetTiles::show(size_t index, const ui::Ink &tint, const QString &value)
@@ -237,7 +237,7 @@ void VesselStatistics::refresh(const Context &context)
         totals.fuelUsedGallons += r.fuelUsedGallons;
         totals.engineHours += r.engineHours;
         cells.append({cell(r.name, true), cell(r.type), cell(LocaleFormat::number(r.engineHours, 1) + u" hrs"_s),
-            cell(QString::number(r.trips)), cell(LocaleFormat::number(r.distanceNM, 0) + u" NM"_s),
+            cell(LocaleFormat::number(double(r.trips), 0)), cell(LocaleFormat::number(r.distanceNM, 0) + u" NM"_s),
             cell(LocaleFormat::number(r.underwayHours, 1)),
             cell(LocaleFormat::number(r.fuelUsedGallons, 0), false,
                 r.fuelUsedGallons > 0 ? ui::Ink(Tint::statusAmber) : ui::Ink(ColorRole::text))});
@@ -247,7 +247,7 @@ void VesselStatistics::refresh(const Context &context)
         // "Eng Hours" adds up the vessels' engine meters, as the column's label says.
         totalsRow = HomeTable::Row {cell(u"TOTAL ALL VESSELS"_s, true, ColorRole::accentText), cell(QString()),
             cell(LocaleFormat::number(totals.engineHours, 1) + u" hrs"_s, true),
-            cell(QString::number(totals.trips), true),
+            cell(LocaleFormat::number(double(totals.trips), 0), true),
             cell(LocaleFormat::number(totals.distanceNM, 0) + u" NM"_s, true),
             cell(LocaleFormat::number(totals.underwayHours, 1), true),
             cell(LocaleFormat::number(totals.fuelUsedGallons, 0), true)};
@@ -383,7 +383,7 @@ void ExpiringDocuments::refresh(const Context &context)
     const auto expiring = HomeFigures::expiringDocuments(documents, context.now, Clock::timeZone());
     const qsizetype expiredShown = std::min<qsizetype>(3, expired.size());
     const qsizetype expiringShown = std::min<qsizetype>(5, expiring.size());
-    QStringList shown {QString::number(expired.size()), QString::number(expiring.size())};
+    QStringList shown {LocaleFormat::number(double(expired.size()), 0), LocaleFormat::number(double(expiring.size()), 0)};
     for (qsizetype i = 0; i < expiredShown; ++i)
         shown.append(rowText(expired[i]));
     for (qsizetype i = 0; i < expiringShown; ++i)
@@ -446,14 +446,14 @@ void FuelBunkering::refresh(const Context &context)
     QList<HomeTable::Row> cells;
     for (const auto &r : rows) {
         cells.append({cell(r.name), cell(LocaleFormat::number(r.gallons, 0)), cell(HomeFigures::costText(r.costs)),
-            cell(HomeFigures::averagePriceText(r, false)), cell(QString::number(r.records))});
+            cell(HomeFigures::averagePriceText(r, false)), cell(LocaleFormat::number(double(r.records), 0))});
     }
     std::optional<HomeTable::Row> totalsRow;
     if (rows.size() >= 2) {
         const auto totals = HomeFigures::fuelTotals(rows);
         totalsRow = HomeTable::Row {cell(u"ALL VESSELS"_s, true, ColorRole::accentText),
             cell(LocaleFormat::number(totals.gallons, 0), true), cell(HomeFigures::costText(totals.costs), true),
-            cell(HomeFigures::averagePriceText(totals, true)), cell(QString::number(totals.records), true)};
+            cell(HomeFigures::averagePriceText(totals, true)), cell(LocaleFormat::number(double(totals.records), 0), true)};
     }
     m_table->setRows(std::move(cells), std::move(totalsRow));
 }
@@ -511,18 +511,18 @@ void ISMStatus::refresh(const Context &context)
         totals.dueSoon += s.dueSoon;
         totals.openNCs += s.openNCs;
         totals.last30 += s.last30;
-        cells.append({cell(s.name), cell(QString::number(s.overdue), false, countInk(s.overdue, Tint::statusRed)),
-            cell(QString::number(s.dueSoon), false, countInk(s.dueSoon, Tint::statusAmber)),
-            cell(QString::number(s.openNCs), false, countInk(s.openNCs, Tint::statusRed)),
-            cell(QString::number(s.last30))});
+        cells.append({cell(s.name), cell(LocaleFormat::number(double(s.overdue), 0), false, countInk(s.overdue, Tint::statusRed)),
+            cell(LocaleFormat::number(double(s.dueSoon), 0), false, countInk(s.dueSoon, Tint::statusAmber)),
+            cell(LocaleFormat::number(double(s.openNCs), 0), false, countInk(s.openNCs, Tint::statusRed)),
+            cell(LocaleFormat::number(double(s.last30), 0))});
     }
     std::optional<HomeTable::Row> totalsRow;
     if (stats.size() >= 2) {
         totalsRow = HomeTable::Row {cell(u"ALL VESSELS"_s, true, ColorRole::accentText),
-            cell(QString::number(totals.overdue), true, countInk(totals.overdue, Tint::statusRed)),
-            cell(QString::number(totals.dueSoon), true, countInk(totals.dueSoon, Tint::statusAmber)),
-            cell(QString::number(totals.openNCs), true, countInk(totals.openNCs, Tint::statusRed)),
-            cell(QString::number(totals.last30), true)};
+            cell(LocaleFormat::number(double(totals.overdue), 0), true, countInk(totals.overdue, Tint::statusRed)),
+            cell(LocaleFormat::number(double(totals.dueSoon), 0), true, countInk(totals.dueSoon, Tint::statusAmber)),
+            cell(LocaleFormat::number(double(totals.openNCs), 0), true, countInk(totals.openNCs, Tint::statusRed)),
+            cell(LocaleFormat::number(double(totals.last30), 0), true)};
     }
     m_table->setRows(std::move(cells), std::move(totalsRow));
 }

@@ -8,6 +8,7 @@
 #include "features/home/HomeKit.h"
 #include "features/home/TaskDonutRing.h"
 #include "features/home/TodayOverviewModel.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 #include "platform/AttachmentStore.h"
 #include "platform/NotificationCenter.h"
@@ -383,8 +384,8 @@ void TasksCard::setCounts(const HomeFigures::TaskCounts &counts)
     m_empty->setVisible(counts.total == 0);
     m_body->setVisible(counts.total > 0);
     m_ring->setCounts(counts);
-    m_total->setText(QString::number(counts.total));
-    m_legendCounts[0]->setText(QString::number(counts.overdue));
-    m_legendCounts[1]->setText(QString::number(counts.dueSoon));
-    m_legendCounts[2]->setText(QString::number(counts.onTrack));
+    m_total->setText(LocaleFormat::number(double(counts.total), 0));
+    m_legendCounts[0]->setText(LocaleFormat::number(double(counts.overdue), 0));
+    m_legendCounts[1]->setText(LocaleFormat::number(double(counts.dueSoon), 0));
+    m_legendCounts[2]->setText(LocaleFormat::number(double(counts.onTrack), 0));
 }

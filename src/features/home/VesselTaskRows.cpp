@@ -3,6 +3,7 @@
 #include "app/ui/Painting.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "model/LocaleFormat.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -97,7 +98,7 @@ void VesselTaskRows::paintCounts(QPainter &painter, const QRect &row, const Row 
         shape.addRoundedRect(badge, 5, 5);
         painter.fillPath(shape, ink.withAlpha(0.08).in(theme));
         ui::paintText(painter, QRectF(badge.left(), badge.top() + 4, badgeWidth, valueMetrics.height()),
-            QString::number(value), ui::Text::headline.bold(), ink.textIn(theme, background), Qt::AlignCenter);
+            LocaleFormat::number(double(value), 0), ui::Text::headline.bold(), ink.textIn(theme, background), Qt::AlignCenter);
         ui::paintText(painter,
             QRectF(badge.left(), badge.top() + 4 + valueMetrics.height() + 1, badgeWidth, captionMetrics.height()),
             caption, captionStyle, theme.color(ColorRole::secondaryText), Qt::AlignCenter);

@@ -180,6 +180,31 @@ private slots:
         QVERIFY(!today.contains(u"Rig inspection"_s)); // another vessel's task
     }
 
+    // A count of thousands is grouped as the figures beside it are, in the user's locale.
+    void countsAreWrittenInTheLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        StoreFixture f;
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        const Vessel vessel(u"Aurora"_s, u"Motor yacht"_s, 80, 1000);
+        f.store->addVessel(vessel);
+        QList<MaintenanceTask> tasks;
+        for (int i = 0; i < 1'200; ++i) {
+            MaintenanceTask task;
+            task.vesselID = vessel.id;
+            task.title = u"Task %1"_s.arg(i);
+            tasks.append(task);
+        }
+        f.store->setTasks(tasks);
+        HomeDashboardView view(*f.store);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QStringList tiles;
+        for (const QLabel *value : view.section(u"fleetTiles"_s)->findChildren<QLabel *>(u"tileValue"_s))
+            tiles.append(value->text());
+        QCOMPARE(tiles.value(1), u"1.200"_s);
+        QVERIFY(texts(view.findChild<QWidget *>(u"tasksCard"_s)).contains(u"1.200"_s));
+    }
+
     void redrawsAfterAChange()
     {
         StoreFixture f;
