@@ -15,6 +15,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/DesktopSearchService.h"
+#include "platform/FreedMemory.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
@@ -155,6 +156,7 @@ void answerHelpOrVersion(int argc, char *argv[], QCommandLineParser &parser, con
 
 int main(int argc, char *argv[])
 {
+    keepLargeBlocksOffTheHeap();
     QCoreApplication::setApplicationName(QStringLiteral("Corvanta"));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvanta"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVANTA_VERSION));

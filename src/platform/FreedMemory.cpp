@@ -13,3 +13,10 @@ void giveBackFreedMemory()
     QThreadPool::globalInstance()->start([] { malloc_trim(0); });
 #endif
 }
+
+void keepLargeBlocksOffTheHeap()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}

@@ -7,3 +7,9 @@
 // threads) the process went on holding more than a gigabyte it no longer used. Called when such
 // work has ended; does nothing where the library has no such call.
 void giveBackFreedMemory();
+
+// Has the heap give every block of 256 KB or more a mapping of its own, returned to the system as
+// soon as it is freed. The C library otherwise raises that bound to the largest block freed so
+// far: after the first multi-megabyte reply of a pull, every page of text and every large list is
+// carved out of the heap, and the heap keeps what they leave behind. Call once, at start.
+void keepLargeBlocksOffTheHeap();

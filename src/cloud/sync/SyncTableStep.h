@@ -37,6 +37,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QPromise>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStringList>
 #include <QThreadPool>
@@ -733,7 +734,16 @@ PulledRows<Record, Row> readRows(const QList<std::pair<QString, QString>> &listi
         pulled.rows.append(std::move(row).value());
     };
     // Takes the page row at `at` over under `id`, its id's text (the listing's, where it listed it).
-    const auto take = [&pulled, &fetched](const QString &id, std::pair<qsizetype, qsizetype> at) {
+    // A page whose rows have all been taken is let go at once: the records of a first pull of a
+    // large table are in the pages and in `pulled` only while they move from one to the other.
+    QList<qsizetype> untaken(fetched.pages.size());
+    for (qsizetype page = 0; page < fetched.pages.size(); ++page)
+        untaken[page] = fetched.pages[page].read.size();
+    const auto take = [&pulled, &fetched, &untaken](const QString &id, std::pair<qsizetype, qsizetype> at) {
+        const auto released = qScopeGuard([&] {
+            if (--untaken[at.first] == 0)
+                fetched.pages[at.first] = {};
+        });
         PageRows<Record, Row> &page = fetched.pages[at.first];
         typename PageRows<Record, Row>::Read &from = page.read[at.second];
         pulled.byId.insert(id, pulled.entries.size());
