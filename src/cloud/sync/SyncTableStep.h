@@ -444,7 +444,7 @@ template <typename T, typename... Of>
 constexpr bool isOneOf = (std::is_same_v<T, Of> || ...);
 template <typename Record>
 constexpr bool convertsAlone = isOneOf<Record, MaintenanceTask, ServiceLog, Vessel, CalendarEvent, ISMCheckDefinition,
-    ShipsLogEntry, ISMRecord, MarpolRecord, GMDSSTestLog, BunkeringRecord>;
+    ShipsLogEntry, ISMRecord, MarpolRecord, GMDSSTestLog, BunkeringRecord, GuestProfile>;
 
 // The rows of one page of a pull of the whole table, read on the thread pool as the page came: for
 // each row its id, its stamp and its row, or (for an id this device holds no record of, where the
