@@ -37,7 +37,6 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QPromise>
-#include <QScopeGuard>
 #include <QSet>
 #include <QStringList>
 #include <QThreadPool>
@@ -708,9 +707,17 @@ PulledRows<Record, Row> readRows(const QList<std::pair<QString, QString>> &listi
     PulledRows<Record, Row> pulled;
     pulled.entries.reserve(fetchedCount + returned.size());
     pulled.byId.reserve(fetchedCount + returned.size());
-    if constexpr (convertsAlone<Record>)
-        pulled.alone.reserve(std::min(notHere.size(), fetchedCount));
-    const auto read = [&pulled](const QString &id, const QJsonObject &object, bool aloneHere) {
+    // The records made alone take their places in `pulled.alone` in the listing's order, but are
+    // moved there only at the end, page by page, each page let go once its records are out: moved
+    // in the listing's order (which is not the pages' order of ids), every page stayed whole until
+    // the last, and a first pull of a large table held its records' room twice. Those of `objects`
+    // are made as they are read and kept aside until then.
+    qsizetype aloneCount = 0;
+    QList<std::pair<qsizetype, Record>> aloneRead; // made from `objects`, with their places
+    QList<QList<qsizetype>> alonePlaceIn(fetched.pages.size()); // per page record, its place or -1
+    for (qsizetype page = 0; page < fetched.pages.size(); ++page)
+        alonePlaceIn[page].fill(-1, fetched.pages[page].alone.size());
+    const auto read = [&pulled, &aloneCount, &aloneRead](const QString &id, const QJsonObject &object, bool aloneHere) {
         pulled.byId.insert(id, pulled.entries.size());
         Entry &entry = pulled.entries.emplace_back();
         entry.object = object;
@@ -724,8 +731,8 @@ PulledRows<Record, Row> readRows(const QList<std::pair<QString, QString>> &listi
             if (aloneHere) {
                 if (std::optional<Record> record
                     = SyncMerge::convert<Record>(*row, static_cast<const Record *>(nullptr))) {
-                    entry.alone = pulled.alone.size();
-                    pulled.alone.append(std::move(*record));
+                    entry.alone = aloneCount++;
+                    aloneRead.append({entry.alone, std::move(*record)});
                     return;
                 }
             }
@@ -734,16 +741,8 @@ PulledRows<Record, Row> readRows(const QList<std::pair<QString, QString>> &listi
         pulled.rows.append(std::move(row).value());
     };
     // Takes the page row at `at` over under `id`, its id's text (the listing's, where it listed it).
-    // A page whose rows have all been taken is let go at once: the records of a first pull of a
-    // large table are in the pages and in `pulled` only while they move from one to the other.
-    QList<qsizetype> untaken(fetched.pages.size());
-    for (qsizetype page = 0; page < fetched.pages.size(); ++page)
-        untaken[page] = fetched.pages[page].read.size();
-    const auto take = [&pulled, &fetched, &untaken](const QString &id, std::pair<qsizetype, qsizetype> at) {
-        const auto released = qScopeGuard([&] {
-            if (--untaken[at.first] == 0)
-                fetched.pages[at.first] = {};
-        });
+    const auto take = [&pulled, &fetched, &aloneCount, &alonePlaceIn](
+                          const QString &id, std::pair<qsizetype, qsizetype> at) {
         PageRows<Record, Row> &page = fetched.pages[at.first];
         typename PageRows<Record, Row>::Read &from = page.read[at.second];
         pulled.byId.insert(id, pulled.entries.size());
@@ -754,8 +753,8 @@ PulledRows<Record, Row> readRows(const QList<std::pair<QString, QString>> &listi
             entry.textKept = from.alone < page.texts.size();
             if (entry.textKept)
                 entry.object = std::move(page.texts[from.alone]);
-            entry.alone = pulled.alone.size();
-            pulled.alone.append(std::move(page.alone[from.alone]));
+            entry.alone = aloneCount++;
+            alonePlaceIn[at.first][from.alone] = entry.alone;
         } else if (from.row >= 0) {
             entry.row = pulled.rows.size();
             pulled.rows.append(std::move(page.rows[from.row]));
@@ -798,6 +797,33 @@ PulledRows<Record, Row> readRows(const QList<std::pair<QString, QString>> &listi
     for (auto it = returned.cbegin(); it != returned.cend(); ++it) {
         if (!pulled.byId.contains(it.key()) && !stampsOnly.contains(it.key()))
             read(it.key(), it.value(), false);
+    }
+    // The records made alone, page by page and then those read here, and then each moved to its
+    // place (following the cycles of the permutation: every record moves once or twice).
+    pulled.alone.reserve(aloneCount);
+    QList<qsizetype> placeOf; // of the record at each index of `pulled.alone` as it fills
+    placeOf.reserve(aloneCount);
+    for (qsizetype page = 0; page < fetched.pages.size(); ++page) {
+        QList<Record> &records = fetched.pages[page].alone;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            if (const qsizetype place = alonePlaceIn[page][i]; place >= 0) {
+                pulled.alone.append(std::move(records[i]));
+                placeOf.append(place);
+            }
+        }
+        fetched.pages[page] = {};
+    }
+    for (auto &[place, record] : aloneRead) {
+        pulled.alone.append(std::move(record));
+        placeOf.append(place);
+    }
+    aloneRead.clear();
+    for (qsizetype i = 0; i < pulled.alone.size(); ++i) {
+        while (placeOf[i] != i) {
+            const qsizetype to = placeOf[i];
+            std::swap(pulled.alone[i], pulled.alone[to]);
+            std::swap(placeOf[i], placeOf[to]);
+        }
     }
     if (!pulled.isEmpty()) {
         pulled.listed.reserve(listing.size());
