@@ -87,9 +87,20 @@ private slots:
         QFETCH(Listing, listing);
         QFETCH(QStringList, keptIds);
         QHash<QString, QString> known;
+        // Texts of their own, as read from the local copy.
+        const auto own = [](const QString &text) { return QString(text.constData(), text.size()); };
         for (const QString &id : keptIds)
-            known.insert(id, id == u"b"_s ? u"changed"_s : (id == u"a"_s ? u"1"_s : u"3"_s));
+            known.insert(own(id), own(id == u"b"_s ? u"changed"_s : (id == u"a"_s ? u"1"_s : u"3"_s)));
+        const Listing before = listing;
         const SyncTable::ListingAgainstStamps compared = SyncTable::compareListing(listing, known);
+        QCOMPARE(listing, before);
+        // What is kept is held once: the listing takes the kept texts of the same characters.
+        for (const auto &[id, stamp] : std::as_const(listing)) {
+            if (const auto kept = known.constFind(id); kept != known.cend()) {
+                QCOMPARE(id.constData(), kept.key().constData());
+                QCOMPARE(stamp.constData() == kept->constData(), stamp == *kept);
+            }
+        }
         QCOMPARE(compared.stale, SyncTable::staleRows(listing, known));
         QStringList unlisted = compared.unlisted;
         QStringList expected = SyncTable::unlistedIDs(listing, known);

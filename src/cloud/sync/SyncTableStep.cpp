@@ -72,8 +72,7 @@ QList<qsizetype> staleRows(const QList<std::pair<QString, QString>> &listing, co
     return rows;
 }
 
-ListingAgainstStamps compareListing(
-    const QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known)
+ListingAgainstStamps compareListing(QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known)
 {
     ListingAgainstStamps compared;
     // The kept stamps the listing met, by where they are kept: every one met once means no kept
@@ -81,10 +80,15 @@ ListingAgainstStamps compareListing(
     QList<const QString *> met;
     met.reserve(std::min(listing.size(), known.size()));
     for (qsizetype i = 0; i < listing.size(); ++i) {
-        const auto &[id, stamp] = listing[i];
+        auto &[id, stamp] = listing[i];
         const auto kept = known.constFind(id);
-        if (kept != known.cend())
+        if (kept != known.cend()) {
             met.append(&kept.value());
+            // The same texts as those kept: held once while the step runs, not twice.
+            id = kept.key();
+            if (*kept == stamp)
+                stamp = *kept;
+        }
         if (stamp.isEmpty() || kept == known.cend() || *kept != stamp)
             compared.stale.append(i);
     }

@@ -200,13 +200,13 @@ QList<qsizetype> staleRows(const QList<std::pair<QString, QString>> &listing, co
 // The ids `known` keeps a stamp for that `listing` does not hold.
 QStringList unlistedIDs(const QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known);
 // Both at once: staleRows() and unlistedIDs(), with no set of the listed ids made where every kept
-// stamp is listed once (a run in which no row left the server).
+// stamp is listed once (a run in which no row left the server). A listed id or stamp that `known`
+// holds becomes its text there (the same characters, held once).
 struct ListingAgainstStamps {
     QList<qsizetype> stale;
     QStringList unlisted;
 };
-ListingAgainstStamps compareListing(
-    const QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known);
+ListingAgainstStamps compareListing(QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known);
 // The listing reply read straight from its text, where it is an array of plain objects (as the
 // server writes it: no nested value, no escape in the id or stamp); nothing for anything else, which
 // readListing() reads (and tells what is wrong with it).
