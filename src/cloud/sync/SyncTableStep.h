@@ -30,6 +30,7 @@
 #include "model/RowsById.h"
 #include "model/SharedTexts.h"
 
+#include <QCoroTimer>
 #include <QFuture>
 #include <QHash>
 #include <QJsonArray>
@@ -546,7 +547,15 @@ QCoro::Task<FetchedRows<Record, Row>> fetchChanged(SyncStore &store, SupabaseCli
     QList<qsizetype> notHere;
     bool sameIds = state->listing.size() == collection.records().size();
     LocalRowFinder<Record> finder(collection, LocalRowFinder<Record>::OfTwins::any);
+    // The window answers between parts of a long listing (a fleet's service history lists hundreds
+    // of thousands of ids, a tenth of a second of finding). An edit in between is an edit made
+    // while the run goes on, as any other: the finder reads the collection as it is at each row.
+    const std::chrono::milliseconds nextTurn(0);
     for (qsizetype row = 0; row < state->listing.size(); ++row) {
+        if (row > 0 && row % 40'000 == 0) {
+            co_await QCoro::sleepFor(nextTurn);
+            ctx->check();
+        }
         const typename LocalRowFinder<Record>::Found found = finder.find(std::as_const(state->listing)[row].first);
         sameIds = sameIds && found.next && found.row == row;
         if (found.row < 0)
