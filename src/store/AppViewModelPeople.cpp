@@ -122,11 +122,13 @@ void AppViewModel::migrateLegacyGuestPhotos()
 
 void AppViewModel::setGuestPhotoData(const QUuid &guestID, const QByteArray &bytes)
 {
-    if (!m_guestProfiles.find(guestID))
+    const GuestProfile *guest = m_guestProfiles.find(guestID);
+    if (!guest || (guest->photoData ? *guest->photoData == bytes : bytes.isEmpty()))
         return;
+    // Other bytes are another record: no need to encode both, photos and all, to know it.
     applyRemote([&] {
         editAndAnnounce(m_guestProfiles,
-            [&] { m_guestProfiles.modify(guestID, [&](GuestProfile &guest) { guest.photoData = bytes; }); });
+            [&] { m_guestProfiles.modifyChanging(guestID, [&](GuestProfile &guest) { guest.photoData = bytes; }); });
     });
     saveLocal();
 }

@@ -146,6 +146,19 @@ public:
         replaceAt(row, std::move(copy));
         return true;
     }
+    // The same for an edit the caller knows changes the record: it is not compared with the record
+    // it replaces (a comparison encodes both, photos and all).
+    template <typename Edit>
+    bool modifyChanging(const QUuid &id, Edit &&edit)
+    {
+        const qsizetype row = rowOf(id);
+        if (row < 0)
+            return false;
+        T copy = m_items[row];
+        edit(copy);
+        replaceAt(row, std::move(copy), false);
+        return true;
+    }
 
     // Removes every record with `id`; false when there is none.
     bool remove(const QUuid &id)
@@ -623,9 +636,9 @@ private:
         return encodeJSON(before).value_or(QByteArray()) == encodeJSON(after).value_or(QByteArray());
     }
 
-    void replaceAt(qsizetype row, T record)
+    void replaceAt(qsizetype row, T record, bool compare = true)
     {
-        if (sameRecord(m_items[row], record))
+        if (compare && sameRecord(m_items[row], record))
             return;
         Change change;
         change.changed.append(record.id);

@@ -233,6 +233,15 @@ private slots:
         QCOMPARE(announced.count(), 1);
         QVERIFY(f.store->guestProfiles().first().photoData == QByteArray("jpeg"));
         QVERIFY(f.tracker->dirtyIDs(u"guest_profiles"_s).isEmpty());
+        // The same bytes again, or none where there are none, change nothing.
+        f.store->setGuestPhotoData(guest.id, QByteArray("jpeg"));
+        GuestProfile without;
+        f.store->applyRemote([&] { f.store->setGuestProfiles({f.store->guestProfiles().first(), without}); });
+        announced.clear();
+        f.store->setGuestPhotoData(guest.id, QByteArray("jpeg"));
+        f.store->setGuestPhotoData(without.id, QByteArray());
+        QCOMPARE(announced.count(), 0);
+        QCOMPARE(f.store->guestProfiles().last().photoData, std::nullopt);
     }
 };
 
