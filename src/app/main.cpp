@@ -157,6 +157,7 @@ void answerHelpOrVersion(int argc, char *argv[], QCommandLineParser &parser, con
 int main(int argc, char *argv[])
 {
     keepLargeBlocksOffTheHeap();
+    LocalCacheDatabase::configureLibrary();
     QCoreApplication::setApplicationName(QStringLiteral("Corvanta"));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvanta"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVANTA_VERSION));

@@ -879,6 +879,11 @@ bool LocalCacheDatabase::RowsReader::forEachRow(
     return reading.forEachSlotRow(row) == SQLITE_DONE;
 }
 
+void LocalCacheDatabase::configureLibrary()
+{
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 bool LocalCacheDatabase::writeStamps(
     const QString &user, const QString &table, const QList<Stamp> &stamps, bool replaceAll)
 {

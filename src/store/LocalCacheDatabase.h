@@ -78,6 +78,11 @@ public:
     };
 
     static std::unique_ptr<LocalCacheDatabase> open(const QString &path, QString *error = nullptr);
+    // Turns off SQLite's count of the memory it holds, which takes one lock for every allocation of
+    // every connection in the process: while the copy's reader thread read a fleet's stamps, the
+    // window waited up to 150 ms for that lock to read a setting. Call once, before any database
+    // is opened.
+    static void configureLibrary();
     static std::unique_ptr<LocalCacheDatabase> inMemory();
 
     // What went wrong with this copy: damage found, saves failing.
