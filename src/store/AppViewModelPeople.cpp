@@ -128,7 +128,7 @@ void AppViewModel::setGuestPhotoData(const QUuid &guestID, const QByteArray &byt
     // Other bytes are another record: no need to encode both, photos and all, to know it.
     applyRemote([&] {
         editAndAnnounce(m_guestProfiles,
-            [&] { m_guestProfiles.modifyChanging(guestID, [&](GuestProfile &guest) { guest.photoData = bytes; }); });
+            [&] { m_guestProfiles.modify(guestID, [&](GuestProfile &guest) { guest.photoData = bytes; }, false); });
     });
     saveLocal();
 }

@@ -134,29 +134,18 @@ public:
         return true;
     }
 
-    // Edits the record with `id` in place through `edit(T &)`; false when there is none.
+    // Edits the record with `id` in place through `edit(T &)`; false when there is none. An edit
+    // the caller knows changes the record can skip comparing it with the record it replaces
+    // (`compare` false): a comparison encodes both, photos and all.
     template <typename Edit>
-    bool modify(const QUuid &id, Edit &&edit)
+    bool modify(const QUuid &id, Edit &&edit, bool compare = true)
     {
         const qsizetype row = rowOf(id);
         if (row < 0)
             return false;
         T copy = m_items[row];
         edit(copy);
-        replaceAt(row, std::move(copy));
-        return true;
-    }
-    // The same for an edit the caller knows changes the record: it is not compared with the record
-    // it replaces (a comparison encodes both, photos and all).
-    template <typename Edit>
-    bool modifyChanging(const QUuid &id, Edit &&edit)
-    {
-        const qsizetype row = rowOf(id);
-        if (row < 0)
-            return false;
-        T copy = m_items[row];
-        edit(copy);
-        replaceAt(row, std::move(copy), false);
+        replaceAt(row, std::move(copy), compare);
         return true;
     }
 
