@@ -2,6 +2,7 @@
 
 #include "app/HeaderBar.h"
 #include "app/SyncStatus.h"
+#include "store/support/NumberedTasks.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -77,14 +78,7 @@ private slots:
         QVERIFY(other.signIn(cloud, email, password));
         Vessel vessel;
         other.store->addVessel(vessel);
-        QList<MaintenanceTask> tasks;
-        for (int i = 0; i < 1'200; ++i) {
-            MaintenanceTask task;
-            task.vesselID = vessel.id;
-            task.title = u"Task %1"_s.arg(i);
-            tasks.append(task);
-        }
-        other.store->setTasks(tasks);
+        other.store->setTasks(numberedTasks(vessel.id, 1'200));
         other.syncNow();
         QCOMPARE(other.sync->syncError(), std::nullopt);
 

@@ -33,14 +33,6 @@ private:
     std::shared_ptr<HttpTransport> m_inner;
 };
 
-MaintenanceTask makeTask(const QUuid &vessel, const QString &title)
-{
-    MaintenanceTask task;
-    task.vesselID = vessel;
-    task.title = title;
-    task.dueDate = QDateTime(QDate(2030, 5, 1), QTime(12, 0), Qt::UTC);
-    return task;
-}
 } // namespace
 
 // One synchronisation run at a time: a run that has gone silent for longer than the limit is

@@ -23,15 +23,6 @@ const QString memberEmail = u"mate@example.com"_s;
 const QString memberPassword = u"another horse battery"_s;
 const QString tasksTable = u"maintenance_tasks"_s;
 
-MaintenanceTask makeTask(const QUuid &vessel, const QString &title)
-{
-    MaintenanceTask task;
-    task.vesselID = vessel;
-    task.title = title;
-    task.dueDate = QDateTime(QDate(2030, 5, 1), QTime(12, 0), Qt::UTC);
-    return task;
-}
-
 const QByteArray refusal = "{\"code\":\"42501\",\"details\":null,\"hint\":null,\"message\":\"new row violates "
                            "row-level security policy for table maintenance_tasks\"}";
 

@@ -35,6 +35,16 @@
 
 // corvanta-cloud on a free port with a fresh data folder, which a test may stop and start again
 // on the same port and data (a server that goes away in the middle of a run and comes back).
+// A task of `vessel` due on 1 May 2030, as the sync tests make them.
+inline MaintenanceTask makeTask(const QUuid &vessel, const QString &title)
+{
+    MaintenanceTask task;
+    task.vesselID = vessel;
+    task.title = title;
+    task.dueDate = QDateTime(QDate(2030, 5, 1), QTime(12, 0), Qt::UTC);
+    return task;
+}
+
 class SyncCloud {
 public:
     ~SyncCloud() { stop(); }

@@ -6,6 +6,7 @@
 #include "features/home/TodayOverviewModel.h"
 #include "features/home/UpdateHoursView.h"
 #include "model/Clock.h"
+#include "store/support/NumberedTasks.h"
 #include "store/support/StoreFixture.h"
 
 #include <QBuffer>
@@ -188,14 +189,7 @@ private slots:
         Clock::Override clock(fixedNow, QTimeZone::utc());
         const Vessel vessel(u"Aurora"_s, u"Motor yacht"_s, 80, 1000);
         f.store->addVessel(vessel);
-        QList<MaintenanceTask> tasks;
-        for (int i = 0; i < 1'200; ++i) {
-            MaintenanceTask task;
-            task.vesselID = vessel.id;
-            task.title = u"Task %1"_s.arg(i);
-            tasks.append(task);
-        }
-        f.store->setTasks(tasks);
+        f.store->setTasks(numberedTasks(vessel.id, 1'200));
         HomeDashboardView view(*f.store);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QStringList tiles;
