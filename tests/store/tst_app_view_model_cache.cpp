@@ -165,12 +165,7 @@ private slots:
     void aStartInTheBackgroundLoadsWhatAStartBeforeTheWindowLoads()
     {
         StoreFixture f(u"user-1"_s);
-        f.store.reset();
-        f.tracker.reset();
-        f.cache = LocalCacheDatabase::open(f.folder.filePath(u"copy.sqlite"_s));
-        QVERIFY(f.cache);
-        f.tracker = std::make_unique<SyncDirtyTracker>(f.defaults.get(), f.cache.get());
-        f.makeStore();
+        QVERIFY(f.keepCopyInFile());
         const Vessel vessel = f.addVessel();
         fillEveryCollection(*f.store, vessel.id);
         // Enough service records to be read in more than one part.
@@ -401,12 +396,7 @@ private slots:
     {
         StoreFixture f(u"user-1"_s);
         // In a file, as the application keeps it: the sync reads stamps on another thread then.
-        f.store.reset();
-        f.tracker.reset();
-        f.cache = LocalCacheDatabase::open(f.folder.filePath(u"copy.sqlite"_s));
-        QVERIFY(f.cache);
-        f.tracker = std::make_unique<SyncDirtyTracker>(f.defaults.get(), f.cache.get());
-        f.makeStore();
+        QVERIFY(f.keepCopyInFile());
         ISMCheckLibrary library(f.defaults.get());
         library.load();
         AppViewModelSyncStore adapter(*f.store, *f.tracker, library);

@@ -91,6 +91,20 @@ struct StoreFixture {
         store->setTimings(timings);
     }
 
+    // The local copy in a file, as the application keeps it (its reads can then run on other
+    // threads), under a new store; false when the file could not be opened.
+    bool keepCopyInFile()
+    {
+        store.reset();
+        tracker.reset();
+        cache = LocalCacheDatabase::open(folder.filePath(QStringLiteral("copy.sqlite")));
+        if (!cache)
+            return false;
+        tracker = std::make_unique<SyncDirtyTracker>(defaults.get(), cache.get());
+        makeStore();
+        return true;
+    }
+
     // Signs in as `userID` and makes `member` (linked to that user) the account's only member.
     void becomeMember(
         AccountMember member, const QString &userID = QStringLiteral("6f1c0a9e-0000-4000-8000-000000000001"))
