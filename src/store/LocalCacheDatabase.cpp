@@ -752,6 +752,14 @@ int readStamps(sqlite3 *db, const QString &user, const QString &table, QHash<QSt
 {
     const QByteArray userText = user.toUtf8();
     const QByteArray tableText = table.toUtf8();
+    // Counted first, so that the table is made once at its size: growing it row by row moved every
+    // stamp several times over, for a fleet's service history a good part of a run with nothing new.
+    const Statement counting(db, "SELECT count(*) FROM stamps WHERE user = ?1 AND tbl = ?2");
+    if (!counting.bindText(1, userText) || !counting.bindText(2, tableText))
+        return SQLITE_ERROR;
+    if (const int counted = sqlite3_step(counting.handle); counted != SQLITE_ROW)
+        return counted;
+    result.reserve(sqlite3_column_int64(counting.handle, 0));
     const Statement reading(db, "SELECT id, updated_at FROM stamps WHERE user = ?1 AND tbl = ?2");
     if (!reading.bindText(1, userText) || !reading.bindText(2, tableText))
         return SQLITE_ERROR;

@@ -53,6 +53,48 @@ private slots:
             QCOMPARE(*read, SyncTable::readListing(SupabaseClient::parseJSON(body)));
     }
 
+    // A listing read with the stamps kept here takes the kept texts (ids in any case, stamps where
+    // they are the same) and reads as it reads without them.
+    void listingTextTakesTheKeptTexts()
+    {
+        const QByteArray body = "[{\"id\":\"6F1C0A9E-0000-4000-8000-000000000001\",\"updated_at\":\"s1\"},"
+                                "{\"id\":\"6f1c0a9e-0000-4000-8000-000000000002\",\"updated_at\":\"s2 new\"},"
+                                "{\"id\":\"6f1c0a9e-0000-4000-8000-000000000003\",\"updated_at\":\"s3\"},"
+                                "{\"id\":\"6f1c0a9e-0000-4000-8000-000000000004\"},"
+                                "{\"id\":\"6f1c0a9e-0000-4000-8000-00000000000\xc3\xa9\",\"updated_at\":\"\xc3\xa9\"}]";
+        QHash<QString, QString> known;
+        known.insert(u"6f1c0a9e-0000-4000-8000-000000000001"_s, u"s1"_s);
+        known.insert(u"6f1c0a9e-0000-4000-8000-000000000002"_s, u"s2"_s);
+        known.insert(u"6f1c0a9e-0000-4000-8000-000000000004"_s, u"s4"_s);
+        known.insert(u"6f1c0a9e-0000-4000-8000-00000000000\u00e9"_s, u"\u00e9"_s);
+        known.insert(u"gone"_s, u"s9"_s);
+        const std::optional<Listing> plain = SyncTable::readListingText(body);
+        SyncTable::ListingAgainstStamps asRead;
+        std::optional<Listing> read = SyncTable::readListingText(body, &known, &asRead);
+        QVERIFY(plain && read);
+        QCOMPARE(*read, *plain);
+        for (const auto &[id, stamp] : std::as_const(*read)) {
+            const auto kept = known.constFind(id);
+            QCOMPARE(kept != known.cend(), !id.endsWith(u'3'));
+            if (kept != known.cend()) {
+                QCOMPARE(id.constData(), kept.key().constData());
+                // A stamp not written in plain ASCII is read as itself, never taken as the same.
+                QCOMPARE(stamp.constData() == kept->constData(), id.endsWith(u'1'));
+            }
+        }
+        QCOMPARE(asRead.stale, (QList<qsizetype> {1, 2, 3}));
+        QCOMPARE(asRead.unlisted, QStringList {u"gone"_s});
+        const SyncTable::ListingAgainstStamps compared = SyncTable::compareListing(*read, known);
+        QCOMPARE(compared.stale, asRead.stale);
+        QCOMPARE(compared.unlisted, asRead.unlisted);
+        // Every kept stamp listed: nothing unlisted.
+        known.remove(u"gone"_s);
+        SyncTable::ListingAgainstStamps allListed;
+        QVERIFY(SyncTable::readListingText(body, &known, &allListed));
+        QCOMPARE(allListed.stale, asRead.stale);
+        QVERIFY(allListed.unlisted.isEmpty());
+    }
+
     // What the general reader refuses is never read straight: it is left to it, which says why.
     void listingTextLeavesWhatIsWrongToTheGeneralReader_data()
     {

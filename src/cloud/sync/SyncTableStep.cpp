@@ -72,11 +72,24 @@ QList<qsizetype> staleRows(const QList<std::pair<QString, QString>> &listing, co
     return rows;
 }
 
+namespace {
+// The kept stamps a listing left unlisted, from those it met (by where they are kept): every one
+// met once means none, without a set of the listed ids.
+QStringList unlistedAfter(QList<const QString *> &met, const QList<std::pair<QString, QString>> &listing,
+    const QHash<QString, QString> &known)
+{
+    if (met.size() == known.size()) {
+        std::sort(met.begin(), met.end());
+        if (std::adjacent_find(met.begin(), met.end()) == met.end())
+            return {};
+    }
+    return unlistedIDs(listing, known);
+}
+} // namespace
+
 ListingAgainstStamps compareListing(QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known)
 {
     ListingAgainstStamps compared;
-    // The kept stamps the listing met, by where they are kept: every one met once means no kept
-    // stamp is left unlisted, without a set of the listed ids.
     QList<const QString *> met;
     met.reserve(std::min(listing.size(), known.size()));
     for (qsizetype i = 0; i < listing.size(); ++i) {
@@ -92,18 +105,41 @@ ListingAgainstStamps compareListing(QList<std::pair<QString, QString>> &listing,
         if (stamp.isEmpty() || kept == known.cend() || *kept != stamp)
             compared.stale.append(i);
     }
-    if (met.size() == known.size()) {
-        std::sort(met.begin(), met.end());
-        if (std::adjacent_find(met.begin(), met.end()) == met.end())
-            return compared;
-    }
-    compared.unlisted = unlistedIDs(listing, known);
+    compared.unlisted = unlistedAfter(met, listing, known);
     return compared;
 }
 
-std::optional<QList<std::pair<QString, QString>>> readListingText(QByteArrayView body)
+namespace {
+// The id key of an id as the listing writes it, in `key` (whose text is reused from row to row
+// while no listing entry took it): a plain id is lowered in place, with no text made for it.
+bool isAscii(QByteArrayView text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+void readIdKey(QByteArrayView text, QString &key)
+{
+    if (!isAscii(text)) {
+        key = RowCoding::idKey(QString::fromUtf8(text));
+        return;
+    }
+    key.resize(text.size());
+    QChar *to = key.data();
+    for (const char c : text)
+        *to++ = QLatin1Char(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+}
+} // namespace
+
+std::optional<QList<std::pair<QString, QString>>> readListingText(
+    QByteArrayView body, const QHash<QString, QString> *known, ListingAgainstStamps *compared)
 {
     QList<std::pair<QString, QString>> listing;
+    QList<const QString *> met;
+    const auto done = [&]() -> std::optional<QList<std::pair<QString, QString>>> {
+        if (known && compared)
+            compared->unlisted = unlistedAfter(met, listing, *known);
+        return std::move(listing);
+    };
     const char *p = body.data();
     const char *const end = p + body.size();
     const auto skipSpace = [&] {
@@ -117,9 +153,10 @@ std::optional<QList<std::pair<QString, QString>>> readListingText(QByteArrayView
     if (p < end && *p == ']') {
         ++p;
         skipSpace();
-        return p == end ? std::optional(listing) : std::nullopt;
+        return p == end ? done() : std::nullopt;
     }
     JsonRow row;
+    QString key;
     while (p < end) {
         // One object of plain members: its end is the first brace outside its strings.
         const char *start = p;
@@ -148,8 +185,26 @@ std::optional<QList<std::pair<QString, QString>>> readListingText(QByteArrayView
             return std::nullopt;
         if (stamp && stamp->kind == JsonRow::Kind::string && stamp->escaped)
             return std::nullopt;
-        listing.append({RowCoding::idKey(QString::fromUtf8(id->text)),
-            stamp && stamp->kind == JsonRow::Kind::string ? QString::fromUtf8(stamp->text) : QString()});
+        readIdKey(id->text, key);
+        const QByteArrayView stampText
+            = stamp && stamp->kind == JsonRow::Kind::string ? stamp->text : QByteArrayView();
+        const auto kept = known ? known->constFind(key) : QHash<QString, QString>::const_iterator();
+        if (known && kept != known->cend()) {
+            // A row kept here takes the kept texts: a run in which little changed makes almost no
+            // text for a listing of hundreds of thousands of rows.
+            const bool same = !stampText.isEmpty() && isAscii(stampText) && QLatin1StringView(stampText) == *kept;
+            listing.append({kept.key(), same ? *kept : QString::fromUtf8(stampText)});
+            if (compared) {
+                met.append(&kept.value());
+                const QString &listed = listing.constLast().second;
+                if (listed.isEmpty() || listed != *kept)
+                    compared->stale.append(listing.size() - 1);
+            }
+        } else {
+            listing.append({std::exchange(key, QString()), QString::fromUtf8(stampText)});
+            if (known && compared)
+                compared->stale.append(listing.size() - 1);
+        }
         skipSpace();
         if (p < end && *p == ',') {
             ++p;
@@ -159,7 +214,7 @@ std::optional<QList<std::pair<QString, QString>>> readListingText(QByteArrayView
         if (p < end && *p == ']') {
             ++p;
             skipSpace();
-            return p == end ? std::optional(std::move(listing)) : std::nullopt;
+            return p == end ? done() : std::nullopt;
         }
         return std::nullopt;
     }
@@ -193,13 +248,16 @@ QFuture<std::shared_ptr<DoneAway<ReadListing>>> readListingAway(QByteArray body,
 {
     return runAway([body = std::move(body), known = std::move(known)] {
         ReadListing read;
-        if (std::optional<QList<std::pair<QString, QString>>> plain = readListingText(body))
-            read.listing = std::move(*plain);
-        else
-            read.listing = readListing(SupabaseClient::parseJSON(body));
         read.known = known;
-        if (read.known)
-            read.compared = compareListing(read.listing, *read.known);
+        const QHash<QString, QString> *kept = read.known ? &*read.known : nullptr;
+        if (std::optional<QList<std::pair<QString, QString>>> plain = readListingText(body, kept, &read.compared)) {
+            read.listing = std::move(*plain);
+        } else {
+            read.compared = {};
+            read.listing = readListing(SupabaseClient::parseJSON(body));
+            if (kept)
+                read.compared = compareListing(read.listing, *kept);
+        }
         return read;
     });
 }

@@ -31,6 +31,7 @@
 #include "model/SharedTexts.h"
 
 #include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QHash>
 #include <QJsonArray>
@@ -210,8 +211,11 @@ struct ListingAgainstStamps {
 ListingAgainstStamps compareListing(QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known);
 // The listing reply read straight from its text, where it is an array of plain objects (as the
 // server writes it: no nested value, no escape in the id or stamp); nothing for anything else, which
-// readListing() reads (and tells what is wrong with it).
-std::optional<QList<std::pair<QString, QString>>> readListingText(QByteArrayView body);
+// readListing() reads (and tells what is wrong with it). An id `known` keeps a stamp for takes the
+// kept texts there, its stamp too where it is the same, as compareListing() gives them; with
+// `compared`, the listing is compared with `known` as it is read (what compareListing() would say).
+std::optional<QList<std::pair<QString, QString>>> readListingText(QByteArrayView body,
+    const QHash<QString, QString> *known = nullptr, ListingAgainstStamps *compared = nullptr);
 
 QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ctx, QString table, QString query);
 
@@ -548,13 +552,18 @@ QCoro::Task<FetchedRows<Record, Row>> fetchChanged(SyncStore &store, SupabaseCli
     bool sameIds = state->listing.size() == collection.records().size();
     LocalRowFinder<Record> finder(collection, LocalRowFinder<Record>::OfTwins::any);
     // The window answers between parts of a long listing (a fleet's service history lists hundreds
-    // of thousands of ids, a tenth of a second of finding). An edit in between is an edit made
-    // while the run goes on, as any other: the finder reads the collection as it is at each row.
+    // of thousands of ids, a tenth of a second of finding or more on a busy machine): a part ends
+    // after a few milliseconds, however large the records are and however fast the machine. An edit
+    // in between is an edit made while the run goes on, as any other: the finder reads the
+    // collection as it is at each row.
     const std::chrono::milliseconds nextTurn(0);
+    QElapsedTimer part;
+    part.start();
     for (qsizetype row = 0; row < state->listing.size(); ++row) {
-        if (row > 0 && row % 40'000 == 0) {
+        if (row > 0 && row % 1'000 == 0 && part.elapsed() >= 8) {
             co_await QCoro::sleepFor(nextTurn);
             ctx->check();
+            part.restart();
         }
         const typename LocalRowFinder<Record>::Found found = finder.find(std::as_const(state->listing)[row].first);
         sameIds = sameIds && found.next && found.row == row;
