@@ -16,6 +16,7 @@
 #include "model/CachedRowReading.h"
 #include "model/JsonRowReader.h"
 #include "model/RowsById.h"
+#include "platform/FreedMemory.h"
 #include "platform/UnreadableBlob.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserKeyPrefix.h"
@@ -143,6 +144,18 @@ template <typename T>
 void releaseOnPool(T value)
 {
     QThreadPool::globalInstance()->start([held = std::move(value)] { Q_UNUSED(held); });
+}
+
+// The stamps a save writes at least for the heap to be given back after it: a pull of that many
+// rows left tens of megabytes free; an edit's save leaves nothing worth the trim.
+constexpr qsizetype largeSave = 10'000;
+
+qsizetype stampCount(const QList<LocalCacheDatabase::StampWrite> &writes)
+{
+    qsizetype count = 0;
+    for (const LocalCacheDatabase::StampWrite &write : writes)
+        count += write.stamps.size();
+    return count;
 }
 
 // Rows a part reads at least: fewer would not pay for a connection and a thread.
@@ -514,8 +527,16 @@ void AppViewModel::saveLocal()
             self->m_tracker->stampsSaveEnded(stampsSaving);
             if (saved) {
                 // Freed away from the window: the stamps of a first pull are hundreds of thousands
-                // of texts, and freeing them here held it for a quarter of a second.
-                releaseOnPool(std::make_tuple(std::move(taken), std::move(marks), std::move(stamps)));
+                // of texts, and freeing them here held it for a quarter of a second. The save of a
+                // large pull ends well after the run (seconds at fleet size), and what it and the
+                // writer held is only free then: the heap gives it back after that.
+                const bool large = stampCount(stamps) >= largeSave;
+                QThreadPool::globalInstance()->start(
+                    [held = std::make_tuple(std::move(taken), std::move(marks), std::move(stamps)), large]() mutable {
+                        { [[maybe_unused]] const auto gone = std::move(held); }
+                        if (large)
+                            giveBackFreedMemory();
+                    });
                 return;
             }
             for (const auto &[collection, rows] : std::as_const(taken))
