@@ -15,7 +15,9 @@
 #include "model/VesselProfile.h"
 #include "platform/AttachmentStore.h"
 
+#include <QCoroTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,9 +36,36 @@ QString idWithExtension(const QUuid &id, const QString &attachedName, const QStr
 
 using Requests = QList<SyncSteps::FileRequest>;
 
-QCoro::Task<> fetchAll(SyncManager *m, Requests requests, QString account, QString userID, QString success)
+// Checking that the files of a pulled table are here already waits for nothing: for a fleet's
+// hundreds of photos it held the window for longer than a frame, just after the table was applied.
+// The check starts on a later turn of the event loop and gives the window a turn every few
+// milliseconds; false once the engine is gone (a download it waited for may end after it).
+class FileTurns {
+public:
+    explicit FileTurns(std::shared_ptr<bool> alive) : m_alive(std::move(alive)) {}
+
+    QCoro::Task<bool> next()
+    {
+        if (m_part.isValid() && m_part.elapsed() < 8)
+            co_return *m_alive;
+        const std::chrono::milliseconds nextTurn(0);
+        co_await QCoro::sleepFor(nextTurn);
+        m_part.start();
+        co_return *m_alive;
+    }
+
+private:
+    std::shared_ptr<bool> m_alive;
+    QElapsedTimer m_part;
+};
+
+QCoro::Task<> fetchAll(SyncManager *m, std::shared_ptr<bool> alive, Requests requests, QString account,
+    QString userID, QString success)
 {
+    FileTurns turns(std::move(alive));
     for (const SyncSteps::FileRequest &request : requests) {
+        if (!co_await turns.next())
+            co_return;
         const bool fetched = co_await SyncSteps::fetchIfMissing(*m, request, account, userID);
         if (fetched && !success.isEmpty())
             qCInfo(syncLog).noquote() << success + request.objectName;
@@ -48,8 +77,9 @@ QCoro::Task<> fetchVesselPhotos(
     SyncManager *m, SyncStore *store, std::shared_ptr<bool> alive, Requests requests, QString account, QString userID)
 {
     bool any = false;
+    FileTurns turns(alive);
     for (const SyncSteps::FileRequest &request : requests) {
-        if (!*alive)
+        if (!*alive || !co_await turns.next())
             co_return;
         if (co_await SyncSteps::fetchIfMissing(*m, request, account, userID)) {
             any = true;
@@ -131,9 +161,10 @@ void SyncSteps::downloadMissingTaskPhotos(SyncManager &m, const QList<Maintenanc
         }
     }
     SyncManager *manager = &m;
+    const std::shared_ptr<bool> alive = m.m_alive;
     const QString account = m.currentAccountID();
     const QString user = m.m_client.sessionStore().userID().value_or(QString());
-    m.startDownload([=] { return fetchAll(manager, requests, account, user, QString()); });
+    m.startDownload([=] { return fetchAll(manager, alive, requests, account, user, QString()); });
 }
 
 void SyncSteps::downloadMissingShipDocuments(SyncManager &m, const QList<ShipDocument> &documents)
@@ -149,9 +180,10 @@ void SyncSteps::downloadMissingShipDocuments(SyncManager &m, const QList<ShipDoc
         requests.append({u"ship_documents"_s, RowCoding::uuidText(document.id), document.filePath, local});
     }
     SyncManager *manager = &m;
+    const std::shared_ptr<bool> alive = m.m_alive;
     const QString account = m.currentAccountID();
     const QString user = m.m_client.sessionStore().userID().value_or(QString());
-    m.startDownload([=] { return fetchAll(manager, requests, account, user, QString()); });
+    m.startDownload([=] { return fetchAll(manager, alive, requests, account, user, QString()); });
 }
 
 void SyncSteps::downloadMissingGuestDocuments(SyncManager &m, const QList<GuestProfile> &guests)
@@ -168,10 +200,11 @@ void SyncSteps::downloadMissingGuestDocuments(SyncManager &m, const QList<GuestP
         }
     }
     SyncManager *manager = &m;
+    const std::shared_ptr<bool> alive = m.m_alive;
     const QString account = m.currentAccountID();
     const QString user = m.m_client.sessionStore().userID().value_or(QString());
     m.startDownload(
-        [=] { return fetchAll(manager, requests, account, user, u"⬇️ downloaded guest document: "_s); });
+        [=] { return fetchAll(manager, alive, requests, account, user, u"⬇️ downloaded guest document: "_s); });
 }
 
 void SyncSteps::downloadMissingCertAttachments(SyncManager &m, const QList<CrewMember> &crew)
@@ -189,8 +222,9 @@ void SyncSteps::downloadMissingCertAttachments(SyncManager &m, const QList<CrewM
         }
     }
     SyncManager *manager = &m;
+    const std::shared_ptr<bool> alive = m.m_alive;
     const QString account = m.currentAccountID();
     const QString user = m.m_client.sessionStore().userID().value_or(QString());
     m.startDownload(
-        [=] { return fetchAll(manager, requests, account, user, u"⬇️ downloaded cert attachment: "_s); });
+        [=] { return fetchAll(manager, alive, requests, account, user, u"⬇️ downloaded cert attachment: "_s); });
 }
