@@ -254,8 +254,10 @@ bool UserDefaults::setValues(const QList<std::pair<QString, QVariant>> &values)
             q.addBindValue(key);
             ok = q.exec();
         } else if (auto encoded = encode(value)) {
+            // A value stored as it is already changes no page, so its commit waits for no disk.
             q.prepare(QStringLiteral("INSERT INTO defaults (key, tag, value) VALUES (?, ?, ?) "
-                                     "ON CONFLICT(key) DO UPDATE SET tag = excluded.tag, value = excluded.value"));
+                                     "ON CONFLICT(key) DO UPDATE SET tag = excluded.tag, value = excluded.value "
+                                     "WHERE tag IS NOT excluded.tag OR value IS NOT excluded.value"));
             q.addBindValue(key);
             q.addBindValue(static_cast<int>(encoded->first));
             q.addBindValue(encoded->second);

@@ -289,9 +289,14 @@ void AppViewModelSyncStore::setYardPeriods(QList<YardPeriod> periods)
 void AppViewModelSyncStore::writeYardCache(const QUuid &vesselID, const QByteArray &json)
 {
     const QString key = YardCache::cacheKey(vesselID);
+    const std::optional<QByteArray> stored = m_store.defaults().data(key);
+    // A run that changed nothing writes nothing: each write waits for the disk, and right after a
+    // first pull the disk is busy with the local copy's save, so the wait could hold the window
+    // for a tenth of a second.
+    if (stored == json)
+        return;
     // Bytes that could not be read are kept aside before anything replaces them.
-    if (const std::optional<QByteArray> stored = m_store.defaults().data(key);
-        stored && !YardPeriod::decodeCache(*stored)
+    if (stored && !YardPeriod::decodeCache(*stored)
         && !UnreadableBlob::keep(m_store.defaults(), key, *stored, u"unreadable yard cache replaced"_s))
         return;
     m_store.defaults().setData(key, json);

@@ -76,6 +76,30 @@ private slots:
         QVERIFY(!d->contains(u"bad"_s));
     }
 
+    // Storing what is stored already adds nothing to the write-ahead log, so its commit waits for
+    // no disk; a value that differs only in its type is still written.
+    void theSameValueAgainWritesNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"defaults.sqlite"_s);
+        auto d = UserDefaults::open(path);
+        QVERIFY(d);
+        const QByteArray cache(200'000, 'y');
+        QVERIFY(d->setData(u"cache"_s, cache));
+        QVERIFY(d->setString(u"place"_s, u"2"_s));
+        const QFileInfo log(path + u"-wal"_s);
+        const qint64 before = QFileInfo(log.filePath()).size();
+        QVERIFY(before > 0);
+        QVERIFY(d->setData(u"cache"_s, cache));
+        QVERIFY(d->setString(u"place"_s, u"2"_s));
+        QCOMPARE(QFileInfo(log.filePath()).size(), before);
+
+        QVERIFY(d->setInteger(u"place"_s, 2));
+        QVERIFY(QFileInfo(log.filePath()).size() > before);
+        QCOMPARE(d->integer(u"place"_s), qint64(2));
+        QCOMPARE(d->data(u"cache"_s), std::optional<QByteArray>(cache));
+    }
+
     void persistsAcrossReopen()
     {
         QTemporaryDir dir;
