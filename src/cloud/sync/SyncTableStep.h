@@ -1137,6 +1137,41 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
 }
 
 // The common step: list, push, delete, fetch, merge, apply.
+// The records of fetched rows whose ids this device holds no record of, for records that do not
+// convert alone on the thread pool (their conversion reads the clock or logs): made here, before
+// the merge, a few milliseconds at a time with the window answering in between. A first pull of a
+// fleet's crew or equipment converted in the merge, in one turn, held the window for 40–70 ms. The
+// merge takes such a record only where the id still has no local record; the row stays beside it
+// for an id that gains one meanwhile.
+template <typename Record, typename Row>
+QCoro::Task<> convertNewRows(SyncStore &store, SyncSteps::Context ctx, QString table, PulledRows<Record, Row> *pulled)
+{
+    if constexpr (!convertsAlone<Record>) {
+        const std::chrono::milliseconds nextTurn(0);
+        QElapsedTimer part;
+        part.start();
+        for (auto it = pulled->byId.cbegin(); it != pulled->byId.cend(); ++it) {
+            if (part.elapsed() >= 8) {
+                co_await QCoro::sleepFor(nextTurn);
+                ctx->check();
+                part.restart();
+            }
+            typename PulledRows<Record, Row>::Entry &entry = pulled->entries[it.value()];
+            if (entry.failure || entry.row < 0 || entry.alone >= 0)
+                continue;
+            const std::optional<QUuid> id = SyncMerge::idFromText(it.key());
+            if (!id || store.records<Record>(table).find(*id))
+                continue;
+            if (std::optional<Record> record
+                = SyncMerge::convert<Record>(std::as_const(pulled->rows)[entry.row], static_cast<const Record *>(nullptr))) {
+                entry.alone = pulled->alone.size();
+                pulled->alone.append(std::move(*record));
+            }
+        }
+    }
+    co_return;
+}
+
 template <typename Record, typename Row>
 QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Context ctx, Spec spec, QString userID,
     QString account, std::function<void(const QList<Record> &)> afterApply = {})
@@ -1162,6 +1197,7 @@ QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Con
         co_return;
     }
     PulledRows<Record, Row> pulled = co_await readPulled<Record, Row>(ctx, std::move(fetched), &state);
+    co_await convertNewRows<Record, Row>(store, ctx, table, &pulled);
     // From here to the apply nothing awaits: no edit can fall between the merge and the apply.
     SyncCollection<Record> &collection = store.records<Record>(table);
     collection.applyPulledChanges(merge<Record, Row>(store, table, state, pulled, userID, account));
