@@ -9,6 +9,7 @@
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
 #include "app/widgets/SplashView.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/DesktopSearchService.h"
 #include "platform/SearchIndex.h"
 #include "platform/UserDefaults.h"
@@ -125,6 +126,14 @@ bool MainWindow::answerDesktopSearch(QDBusConnection bus, QString *error)
     connect(service, &DesktopSearchService::searchLaunched, this, [this] { bringUp(); });
     m_desktopSearch = service;
     return true;
+}
+
+void MainWindow::openTasksOnAlertClick(DesktopNotifications &alerts)
+{
+    connect(&alerts, &DesktopNotifications::activated, this, [this] {
+        bringUp();
+        m_shell->showTab(AppTab::tasks);
+    });
 }
 
 void MainWindow::showEvent(QShowEvent *event)

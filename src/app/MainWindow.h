@@ -8,6 +8,7 @@
 
 class AppViewModel;
 class ContentView;
+class DesktopNotifications;
 class DesktopSearchService;
 class Feature;
 class LocalCacheStatus;
@@ -74,6 +75,9 @@ public:
     // cannot be offered (no index, no bus, the name held elsewhere).
     bool answerDesktopSearch(QDBusConnection bus, QString *error = nullptr);
     DesktopSearchService *desktopSearch() const { return m_desktopSearch; }
+    // A click on one of `alerts` brings the window up on the task screen: every alert, one task's
+    // or the count of those missed, is about maintenance that has come due.
+    void openTasksOnAlertClick(DesktopNotifications &alerts);
 
 signals:
     // The window showed for the first time.

@@ -5,7 +5,6 @@
 #include "app/CorvantaApp.h"
 #include "app/LocalDataAlerts.h"
 #include "app/MainWindow.h"
-#include "app/Shell.h"
 #include "app/ShellServices.h"
 #include "app/ui/Style.h"
 #include "cloud/AdminSettings.h"
@@ -13,7 +12,6 @@
 #include "cloud/ServiceEndpoints.h"
 #include "features/Features.h"
 #include "platform/AppPaths.h"
-#include "platform/DesktopNotifications.h"
 #include "platform/DesktopSearchService.h"
 #include "platform/FreedMemory.h"
 #include "platform/SingleInstance.h"
@@ -283,12 +281,7 @@ int main(int argc, char *argv[])
                 corvanta.openURL(link);
         });
     }
-    // A due-date alert the user clicks (one task's, or the count of those missed) opens the task
-    // screen.
-    QObject::connect(&services.alerts(), &DesktopNotifications::activated, &window, [&window] {
-        window.bringUp();
-        window.shell()->showTab(AppTab::tasks);
-    });
+    window.openTasksOnAlertClick(services.alerts());
     if (instance) {
         QObject::connect(instance.get(), &SingleInstance::argumentsReceived, &window,
             [&window](const QStringList &arguments) { window.bringUp(linksAmong(arguments)); });

@@ -16,19 +16,23 @@ class QThread;
 // bus) unless a presenter is given. The bus is reached from a thread of its own, started with the
 // first alert, so that neither connecting to it nor a slow or missing service ever holds the
 // window; what the service answers comes back to this object's thread. An alert the service does
-// not take is handed to the fallback presenter (the application shows it in its tray), else
-// dropped with a log line, never reported as shown. Clicking a notification (its default action)
-// is reported as activated(identifier); withdrawAll() closes every notification still shown.
+// not take (no service on the bus, or a post that fails or gets no answer in time) is logged and
+// dropped, as a desktop that refuses notifications drops them: it is never reported as shown, and
+// the store does not offer it again. Clicking a notification (its default action) is reported as
+// activated(identifier); withdrawAll() closes every notification still shown.
 class DesktopNotifications final : public QObject, public LocalNotifications {
     Q_OBJECT
 public:
     using Presenter = std::function<bool(const LocalNotification &notification)>;
 
     explicit DesktopNotifications(QObject *parent = nullptr);
-    // Tests and the tray fall-back: `presenter` shows each alert at once and returns whether it did.
+    // For tests: `presenter` shows each alert at once, in place of the desktop's service, and
+    // returns whether it did.
     explicit DesktopNotifications(Presenter presenter, QObject *parent = nullptr);
     ~DesktopNotifications() override;
 
+    // Offered each alert that was not taken, before it is dropped; true: it was shown. The
+    // application sets none.
     void setFallbackPresenter(Presenter presenter) { m_fallback = std::move(presenter); }
 
     void show(const LocalNotification &notification) override;

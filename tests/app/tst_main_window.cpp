@@ -4,8 +4,12 @@
 #include "app/CorvantaApp.h"
 #include "app/ContentView.h"
 #include "app/widgets/SplashView.h"
+#include "platform/DesktopNotifications.h"
+#include "store/DueAlerts.h"
 
 #include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -35,6 +39,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.splash()->isFinished(), 8000);
         QVERIFY(window.contentView()->isVisible());
         QCOMPARE(window.contentView()->shownGate(), ContentView::Gate::welcome);
+    }
+
+    // A click on a due-date alert, the count of those missed while the application was closed or
+    // one task's, brings the minimised window up on the task screen.
+    void alertClickOpensTheTaskScreen_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::newRow("summary of missed alerts") << DueAlerts::summaryIdentifier;
+        QTest::newRow("one task's") << QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    }
+    void alertClickOpensTheTaskScreen()
+    {
+        QFETCH(QString, identifier);
+        ShellFixture f;
+        f.signIn(u"user-1"_s);
+        f.store->reloadForUser();
+        f.defaults->setBoolean(u"termsAccepted_user-1"_s, true);
+        f.defaults->setBoolean(ContentView::featureTourKey, true);
+        f.addVessel();
+        MainWindow window(f.windowParts());
+        DesktopNotifications alerts([](const LocalNotification &) { return true; });
+        window.openTasksOnAlertClick(alerts);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ContentView &content = *window.contentView();
+        QCOMPARE(content.shownGate(), ContentView::Gate::main);
+        content.selectTab(AppTab::crew);
+        window.showMinimized();
+        QTRY_VERIFY(window.isMinimized());
+
+        emit alerts.activated(identifier);
+        QCOMPARE(content.tab(), AppTab::tasks);
+        QTRY_VERIFY(!window.isMinimized());
+        QVERIFY(window.isVisible());
     }
 
     void aboutWindowKeepsItsSize()
