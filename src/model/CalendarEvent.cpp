@@ -3,6 +3,7 @@
 #include "model/Clock.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
+#include "model/LocaleFormat.h"
 
 #include <QHashFunctions>
 
@@ -30,7 +31,7 @@ QString CalendarEvent::timeText(const QLocale &locale) const
         return startText;
     const QDateTime end = endDate->toTimeZone(zone);
     const QString endText = end.date() == start.date() ? locale.toString(end.time(), QLocale::ShortFormat)
-                                                       : locale.toString(end, QLocale::ShortFormat);
+                                                       : locale.toString(end, LocaleFormat::dateTimeFormat(locale));
     return startText + u" – "_s + endText;
 }
 

@@ -4,6 +4,7 @@
 #include "store/AppViewModel.h"
 
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "store/DueAlerts.h"
 #include "store/CollectionEdits.h"
 #include "store/TaskCompletion.h"
@@ -28,12 +29,12 @@ void AppViewModel::snoozeTask(const QUuid &taskID, int days)
         end = now;
 
     const QLocale locale;
+    const QString date = LocaleFormat::dateFormat(locale);
     const QDateTime localNow = now.toTimeZone(Clock::timeZone());
-    const QString note
-        = u"[Snoozed %1 for %2 day%3 — silent until %4]"_s.arg(locale.toString(localNow.date(), QLocale::ShortFormat)
-                + u' ' + locale.toString(localNow.time(), QLocale::ShortFormat),
-            QString::number(days), days == 1 ? QString() : u"s"_s,
-            locale.toString(end.toTimeZone(Clock::timeZone()).date(), QLocale::ShortFormat));
+    const QString note = u"[Snoozed %1 for %2 day%3 — silent until %4]"_s.arg(
+        locale.toString(localNow.date(), date) + u' ' + locale.toString(localNow.time(), QLocale::ShortFormat),
+        QString::number(days), days == 1 ? QString() : u"s"_s,
+        locale.toString(end.toTimeZone(Clock::timeZone()).date(), date));
     m_tasks.modify(taskID, [&](MaintenanceTask &task) {
         task.snoozedUntil = end;
         const QString existing = task.notes.trimmed();

@@ -6,6 +6,9 @@
 #include "app/support/PdfPages.h"
 #include "app/ui/Label.h"
 #include "features/reports/MaintenanceLayouts.h"
+#include "features/reports/ReportWriter.h"
+#include "features/reports/ReportsState.h"
+#include "features/service_history/EquipmentServiceHistoryView.h"
 #include "features/service_history/HistoryTableModel.h"
 #include "features/service_history/HistoryView.h"
 #include "features/service_history/ServiceLogDetailView.h"
@@ -59,7 +62,8 @@ private slots:
     void cleanup() { QLocale::setDefault(QLocale::system()); }
 
     // A record of 87.50 with a priced part among it: the register's cell and total, the record's sheet and
-    // its page, the detailed history page and the statistics' spend all read the same amount.
+    // its page, the reports centre's service history, detailed history and warranty pages, the
+    // item's own service history and the statistics' spend all read the same amount.
     void aServiceRecordsCostReadsOneWay_data()
     {
         QTest::addColumn<QString>("locale");
@@ -77,8 +81,13 @@ private slots:
         StoreFixture f;
         const Vessel vessel = f.addVessel(u"Aurora"_s, 1250.46);
         f.store->setSelectedVesselID(vessel.id);
+        EquipmentItem pump;
+        pump.vesselID = vessel.id;
+        pump.component = u"Raw water pump"_s;
+        f.store->addEquipment(pump);
         ServiceLog log;
         log.vesselID = vessel.id;
+        log.equipmentID = pump.id;
         log.taskTitle = u"Raw water impeller"_s;
         log.category = TaskCategory::engine;
         log.completedDate = Clock::now().addDays(-2);
@@ -121,9 +130,39 @@ private slots:
         const QString detailed = extractedText(detailedPath).replace(QChar(0x00A0), u' ');
         QCOMPARE(detailed.count(plainBlanks(amount)), 2); // the summary row and the record's card
 
+        // The reports centre's service history and warranty claims, written as it writes them.
+        reports::ReportsState state(Clock::now());
+        reports::ReportRequest request;
+        request.format = reports::ExportFormat::pdf;
+        request.vesselID = vessel.id;
+        request.vesselName = vessel.name;
+        request.exportDate = Clock::now();
+        request.locale = QLocale();
+        request.timeZone = Clock::timeZone();
+        request.state = &state;
+        request.vm = f.store.get();
+        const auto centrePage = [&](reports::ReportType report) {
+            request.report = report;
+            const QString path = dir.filePath(u"centre.pdf"_s);
+            const std::optional<QString> failed = reports::writeReport(request)(path);
+            return failed ? QString() : extractedText(path).replace(QChar(0x00A0), u' ');
+        };
+        const QString serviceHistory = centrePage(reports::ReportType::serviceHistory);
+        QCOMPARE(serviceHistory.count(plainBlanks(amount)), 1);
+
+        // The item's own service history: its spend.
+        EquipmentServiceHistoryView item(*f.store, pump, [] { });
+        QCOMPARE(item.figures().value(1), amount);
+
         // The statistics: the total spent and the average per service.
         DashboardView statistics(*f.store);
         QCOMPARE(labelTexts(statistics).count(amount), 2);
+
+        // The same record as a closed warranty claim, on the reports centre's warranty page.
+        f.store->collection<ServiceLog>().modify(stored.id, [](ServiceLog &l) { l.kind = TaskKind::warranty; });
+        const QString warranty = centrePage(reports::ReportType::warrantyReport);
+        QVERIFY2(warranty.contains(u"Raw water impeller"_s), qPrintable(warranty));
+        QCOMPARE(warranty.count(plainBlanks(amount)), 1);
     }
 };
 

@@ -33,35 +33,43 @@ class TestCalendarEvent : public QObject {
 private slots:
     void timeText_data()
     {
+        QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QDateTime>("start");
         QTest::addColumn<QDateTime>("end"); // invalid: no end
         QTest::addColumn<bool>("allDay");
         QTest::addColumn<QString>("expected");
+        const QLocale german {QLocale::German, QLocale::Germany};
 
-        // Shown in the calendar's zone, UTC+1 in January.
-        QTest::newRow("all day over several days") << utc(5, 8) << utc(7, 8) << true << u"All day"_s;
-        QTest::newRow("same day") << utc(5, 8) << utc(5, 10, 30) << false
+        // Shown in the calendar's zone, UTC+1 in January; an end on another day shows its date with
+        // the whole year.
+        QTest::newRow("all day over several days") << english << utc(5, 8) << utc(7, 8) << true << u"All day"_s;
+        QTest::newRow("same day") << english << utc(5, 8) << utc(5, 10, 30) << false
                                   << shortTime(9, 0) + u" – "_s + shortTime(11, 30);
-        QTest::newRow("next day") << utc(5, 8) << utc(6, 10, 30) << false
-                                  << shortTime(9, 0) + u" – "_s
-                + english.toString(QDateTime(QDate(2026, 1, 6), QTime(11, 30)), QLocale::ShortFormat);
+        QTest::newRow("next day") << english << utc(5, 8) << utc(6, 10, 30) << false
+                                  << shortTime(9, 0) + u" – 1/6/2026 "_s + shortTime(11, 30);
         // 23:30 to 00:30 local: the same UTC day, but two calendar days where the event happens.
-        QTest::newRow("crosses midnight in the calendar's zone") << utc(5, 22, 30) << utc(5, 23, 30) << false
-                                                                 << shortTime(23, 30) + u" – "_s
-                + english.toString(QDateTime(QDate(2026, 1, 6), QTime(0, 30)), QLocale::ShortFormat);
-        QTest::newRow("end equals start") << utc(5, 8) << utc(5, 8) << false << shortTime(9, 0);
-        QTest::newRow("end before start") << utc(5, 8) << utc(4, 8) << false << shortTime(9, 0);
-        QTest::newRow("no end") << utc(5, 8) << QDateTime() << false << shortTime(9, 0);
+        QTest::newRow("crosses midnight in the calendar's zone")
+            << english << utc(5, 22, 30) << utc(5, 23, 30) << false << shortTime(23, 30) + u" – 1/6/2026 "_s + shortTime(0, 30);
+        QTest::newRow("end equals start") << english << utc(5, 8) << utc(5, 8) << false << shortTime(9, 0);
+        QTest::newRow("end before start") << english << utc(5, 8) << utc(4, 8) << false << shortTime(9, 0);
+        QTest::newRow("no end") << english << utc(5, 8) << QDateTime() << false << shortTime(9, 0);
+        QTest::newRow("German same day") << german << utc(5, 8) << utc(5, 10, 30) << false << u"09:00 – 11:30"_s;
+        QTest::newRow("German next day") << german << utc(5, 8) << utc(6, 10, 30) << false
+                                         << u"09:00 – 06.01.2026 11:30"_s;
+        QTest::newRow("German across the year's end")
+            << german << QDateTime(QDate(2026, 12, 31), QTime(14, 0), Qt::UTC)
+            << QDateTime(QDate(2027, 1, 1), QTime(14, 0), Qt::UTC) << false << u"15:00 – 01.01.2027 15:00"_s;
     }
     void timeText()
     {
+        QFETCH(QLocale, locale);
         QFETCH(QDateTime, start);
         QFETCH(QDateTime, end);
         QFETCH(bool, allDay);
         QFETCH(QString, expected);
         Clock::Override clock(utc(1, 12), QTimeZone("Europe/Paris"));
         const CalendarEvent e = makeEvent(start, end.isValid() ? std::optional(end) : std::nullopt, allDay);
-        QCOMPARE(e.timeText(english), expected);
+        QCOMPARE(e.timeText(locale), expected);
     }
 
     void newEventStartsNow()

@@ -4,6 +4,7 @@
 #include "store/DueAlerts.h"
 #include "store/TaskCompletion.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -196,6 +197,34 @@ private slots:
         f.store->unsnoozeTask(task.id);
         QVERIFY(!f.store->tasks().first().snoozedUntil);
         QCOMPARE(f.store->tasks().first().notes, snoozed.notes);
+    }
+
+    // The note's dates are written as the locale writes them, with the whole year.
+    void snoozeNoteDates_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany)
+                                << u"[Snoozed 19.12.2026 12:00 for 3 days — silent until 22.12.2026]"_s;
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("English") << english
+                                 << u"[Snoozed 12/19/2026 "_s + english.toString(QTime(12, 0), QLocale::ShortFormat)
+                + u" for 3 days — silent until 12/22/2026]"_s;
+    }
+    void snoozeNoteDates()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, note);
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        Clock::Override clock(utc(2026, 12, 19), QTimeZone::utc());
+        StoreFixture f;
+        const Vessel vessel = f.addVessel();
+        MaintenanceTask task;
+        task.vesselID = vessel.id;
+        f.store->addTask(task);
+        f.store->snoozeTask(task.id, 3);
+        QCOMPARE(f.store->tasks().first().notes, note);
     }
 
     void dueAlertsFollowTheTask()

@@ -7,6 +7,7 @@
 #include "app/ui/SymbolButton.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -142,7 +143,7 @@ QWidget *ExportFilterSheet::buildBody()
         box->addWidget(new ui::Label(caption, Text::footnote, ColorRole::secondaryText, m_customRow));
         edit = new QDateEdit(value.date(), m_customRow);
         edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        edit->setDisplayFormat(LocaleFormat::dateFormat());
         box->addWidget(edit);
         return box;
     };

@@ -204,7 +204,7 @@ void AddSubscriptionView::load()
     m_fields.at(loginURL)->setText(a.loginURL);
     m_fields.at(recoveryEmail)->setText(a.recoveryEmail);
     m_mfaNotes->setPlainText(a.mfaNotes);
-    m_cost->setValue(a.monthlyCost, 2);
+    m_cost->setValue(a.monthlyCost);
     m_fields.at(currency)->setText(a.currency);
     m_cycle->setCurrentIndex(int(allCases<BillingCycle>().indexOf(a.billingCycle)));
     if (a.renewalDate) {

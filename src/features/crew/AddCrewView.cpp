@@ -505,10 +505,10 @@ void AddCrewView::load(const CrewMember &member)
     }
     if (member.currency.isEmpty())
         m_fields.value(u"currency"_s)->setText(u"USD"_s);
-    // An amount above 0 shows with two decimals; any other shows empty.
+    // An amount above 0 shows as stored; any other shows empty.
     const auto shown = [](double amount) { return amount > 0 ? std::optional(amount) : std::nullopt; };
-    m_amounts.value(u"dayRate"_s)->setValue(shown(member.dayRate), 2);
-    m_amounts.value(u"annualSalary"_s)->setValue(shown(member.annualSalary), 2);
+    m_amounts.value(u"dayRate"_s)->setValue(shown(member.dayRate));
+    m_amounts.value(u"annualSalary"_s)->setValue(shown(member.annualSalary));
     pick(m_role, member.role);
     pick(m_marital, member.maritalStatus);
     pick(m_taxType, member.taxIdType);

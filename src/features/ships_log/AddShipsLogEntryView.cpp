@@ -75,16 +75,16 @@ QToolButton *libraryButton(QMenu *menu, const QString &toolTip, QWidget *parent)
     return button;
 }
 
-// A number field showing `value` as the form shows it: with `decimals` decimals, reading back the
-// value unrounded while it is left as shown.
-ui::NumberField *numberField(const QString &placeholder, std::optional<double> value, int decimals, int width,
+// A number field showing a stored `value` as stored (its shortest text in the locale), reading back
+// the value exactly while it is left as shown.
+ui::NumberField *numberField(const QString &placeholder, std::optional<double> value, int width,
     const QString &name, ui::NumberField::Kind kind = ui::NumberField::Kind::decimal)
 {
     auto *edit = new ui::NumberField(kind);
     edit->setPlaceholderText(placeholder);
     edit->setObjectName(name);
     edit->setFixedWidth(width);
-    edit->setValue(value, decimals);
+    edit->setValue(value);
     return edit;
 }
 
@@ -142,7 +142,7 @@ AddShipsLogEntryView::AddShipsLogEntryView(AppViewModel &vm, std::optional<Ships
     m_date->setObjectName(u"date"_s);
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(LocaleFormat::dateTimeFormat());
-    m_hours = numberField(u"e.g. %1"_s.arg(LocaleFormat::fieldText(4.5)), m_form.hoursUnderway, 1, 90,
+    m_hours = numberField(u"e.g. %1"_s.arg(LocaleFormat::fieldText(4.5)), m_form.hoursUnderway, 90,
         u"hoursUnderway"_s);
     connect(m_hours, &QLineEdit::textChanged, this, &AddShipsLogEntryView::refreshSave);
     auto *captain = new QWidget(content);
@@ -166,7 +166,7 @@ AddShipsLogEntryView::AddShipsLogEntryView(AppViewModel &vm, std::optional<Ships
     captainRow->addWidget(libraryButton(captainMenu,
         m_vm.crewMembers().isEmpty() ? u"Type a name to the left"_s : u"Pick from crew library or type above"_s,
         captain));
-    m_crew = numberField(u"1"_s, m_form.crew, 0, 55, u"crew"_s, ui::NumberField::Kind::whole);
+    m_crew = numberField(u"1"_s, m_form.crew, 55, u"crew"_s, ui::NumberField::Kind::whole);
     auto *voyage = row({labelled(u"Date & time"_s, m_date, content), labelled(u"Voyage Hours *"_s, m_hours, content),
         labelled(u"Captain"_s, captain, content), labelled(u"Crew"_s, m_crew, content)});
     voyage->addStretch(1);
@@ -185,8 +185,8 @@ AddShipsLogEntryView::AddShipsLogEntryView(AppViewModel &vm, std::optional<Ships
     ports->addWidget(labelled(u"Arrival port"_s, m_arrival, content), 1);
     column->addLayout(ports);
     const QString zero = LocaleFormat::fieldText(0, 1);
-    m_distance = numberField(zero, m_form.distance, 1, 110, u"distance"_s);
-    m_fuel = numberField(zero, m_form.fuelGallons, 1, 110, u"fuelGallons"_s);
+    m_distance = numberField(zero, m_form.distance, 110, u"distance"_s);
+    m_fuel = numberField(zero, m_form.fuelGallons, 110, u"fuelGallons"_s);
     auto *figures
         = row({labelled(u"Distance (NM)"_s, m_distance, content), labelled(u"Fuel Used (gal)"_s, m_fuel, content)});
     figures->addStretch(1);
@@ -204,9 +204,9 @@ AddShipsLogEntryView::AddShipsLogEntryView(AppViewModel &vm, std::optional<Ships
     for (const SeaState sea : allCases<SeaState>())
         m_sea->addItem(rawValue(sea));
     m_sea->setCurrentIndex(int(m_form.seaState));
-    m_wind = numberField(u"0"_s, m_form.windSpeed, 0, 70, u"windSpeed"_s);
+    m_wind = numberField(u"0"_s, m_form.windSpeed, 70, u"windSpeed"_s);
     m_windDir = lineEdit(u"NE"_s, m_form.windDirection, 70, u"windDirection"_s);
-    m_wave = numberField(u"0"_s, m_form.waveHeight, 1, 70, u"waveHeight"_s);
+    m_wave = numberField(u"0"_s, m_form.waveHeight, 70, u"waveHeight"_s);
     auto *conditions = row({labelled(u"Weather"_s, m_weather, content), labelled(u"Sea state"_s, m_sea, content),
         labelled(u"Wind (kts)"_s, m_wind, content), labelled(u"Direction"_s, m_windDir, content),
         labelled(u"Wave (ft)"_s, m_wave, content)});

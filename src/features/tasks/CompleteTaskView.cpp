@@ -452,12 +452,12 @@ void CompleteTaskView::prefillReadings()
     const std::optional<Vessel> own = vessel();
     if (!own)
         return;
-    // Each field shows its meter with one decimal and, left so, stands for the stored reading.
+    // Each field shows its meter as stored and, left so, stands for the stored reading.
     for (const MeterRow &meter : meterRows) {
         const QString key = QString::fromLatin1(meter.key);
         const double hours = own->hours(meter.source);
         if (hours > 0) {
-            m_readingFields.value(key)->setValue(hours, 1);
+            m_readingFields.value(key)->setValue(hours);
             m_prefilled.insert(key, hours);
         }
     }

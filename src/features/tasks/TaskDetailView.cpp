@@ -587,9 +587,9 @@ void TaskDetailView::beginEditing()
     }
     const auto stored = [](std::optional<int> days) { return days ? std::optional<double>(*days) : std::nullopt; };
     m_edit.recurDays->setValue(stored(task.recurringDays));
-    // The hours show without decimals; left so, the field gives back the stored value.
-    m_edit.dueHours->setValue(task.dueAtEngineHours, 0);
-    m_edit.recurHours->setValue(task.recurringEngineHours, 0);
+    // The hours show as stored ("300,5"); left so, the field gives back the stored value.
+    m_edit.dueHours->setValue(task.dueAtEngineHours);
+    m_edit.recurHours->setValue(task.recurringEngineHours);
     if (task.kind != TaskKind::plannedMaintenance) {
         // Only planned maintenance repeats; the form shows other kinds without a recurrence.
         m_edit.recurDays->clear();

@@ -43,9 +43,9 @@ EditVesselView::EditVesselView(AppViewModel &store, Vessel vessel, QWidget *pare
     m_type = new QLineEdit(m_vessel.type, this);
     m_type->setPlaceholderText(u"Type (e.g. Motor yacht)"_s);
     line->addWidget(m_type, 1);
-    // The length shows as a whole number; left so, the stored length stays.
+    // The length shows as stored; left so, the stored length stays.
     m_length = new ui::NumberField(this);
-    m_length->setValue(m_vessel.lengthFeet, 0);
+    m_length->setValue(m_vessel.lengthFeet);
     m_length->setPlaceholderText(u"Length (ft)"_s);
     m_length->setFixedWidth(110);
     line->addWidget(m_length);

@@ -112,10 +112,10 @@ HistoryEventEditSheet::HistoryEventEditSheet(std::optional<VesselHistoryEvent> e
     places->addWidget(captioned(u"Contractor / Yard"_s, m_contractor, form), 1);
     fields->addLayout(places);
 
-    // A stored cost shows as a whole amount; left so, the stored cost stays.
+    // A stored cost shows as stored; left so, the stored cost stays.
     m_cost = new ui::NumberField;
     m_cost->setPlaceholderText(u"0"_s);
-    m_cost->setValue(m_event ? m_event->cost : std::nullopt, 0);
+    m_cost->setValue(m_event ? m_event->cost : std::nullopt);
     m_currency = new QComboBox;
     RecordFormParts::fillCurrencyPicker(m_currency, currencies());
     RecordFormParts::selectCurrency(m_currency, seed.currency);

@@ -57,12 +57,15 @@ ui::NumberField *coordinateField(double limit, QWidget *parent)
     return field;
 }
 
-// Shows a stored or picked coordinate in the chosen format: six decimals (reading back as the value
-// itself while left alone), or degrees, minutes and seconds.
-void showCoordinate(ui::NumberField *field, double value, bool isLatitude, const QString &format)
+// Shows a coordinate in the chosen format, or degrees, minutes and seconds. A stored one shows as
+// stored; a point picked on the chart shows six decimals. Either reads back as the value itself
+// while left alone.
+void showCoordinate(ui::NumberField *field, double value, bool isLatitude, const QString &format, bool stored)
 {
     if (format == u"dms"_s)
         field->setText(Coordinates::formatCoordinateDMS(value, isLatitude));
+    else if (stored)
+        field->setValue(value);
     else
         field->setValue(value, 6);
 }
@@ -166,8 +169,8 @@ SavedWaypointEditor::SavedWaypointEditor(AppViewModel &vm, std::optional<SavedWa
 
     if (m_editing) {
         m_name->setText(m_editing->name);
-        showCoordinate(m_latitude, m_editing->latitude, true, m_format);
-        showCoordinate(m_longitude, m_editing->longitude, false, m_format);
+        showCoordinate(m_latitude, m_editing->latitude, true, m_format, true);
+        showCoordinate(m_longitude, m_editing->longitude, false, m_format, true);
         if (dms) {
             m_seededLatitude = m_latitude->text();
             m_seededLongitude = m_longitude->text();
@@ -274,6 +277,9 @@ void SavedWaypointEditor::applyPickedLocation(const Waypoint &waypoint)
 {
     if (m_name->text().isEmpty())
         m_name->setText(waypoint.name);
-    showCoordinate(m_latitude, waypoint.latitude, true, m_format);
-    showCoordinate(m_longitude, waypoint.longitude, false, m_format);
+    // The pin left where the fields put it: they keep their text.
+    if (parsedCoordinates() == std::pair {waypoint.latitude, waypoint.longitude})
+        return;
+    showCoordinate(m_latitude, waypoint.latitude, true, m_format, false);
+    showCoordinate(m_longitude, waypoint.longitude, false, m_format, false);
 }

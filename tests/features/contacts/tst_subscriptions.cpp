@@ -274,7 +274,7 @@ private slots:
         stored.vesselID = QUuid::createUuid(); // a vessel that is gone
         f.store->addSubscription(stored);
         AddSubscriptionView form(*f.store, stored);
-        QCOMPARE(form.field(u"Cost"_s)->text(), LocaleFormat::fieldText(20, 2));
+        QCOMPARE(form.field(u"Cost"_s)->text(), LocaleFormat::fieldText(19.999)); // as stored
         QCOMPARE(form.vesselLabel(), u"—"_s);
         QVERIFY(!form.renewalSwitch()->isChecked());
         form.save();

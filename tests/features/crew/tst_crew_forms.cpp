@@ -143,7 +143,7 @@ private slots:
 
         AddCrewView form(*f.store, stored);
         QCOMPARE(form.windowTitle(), u"Edit Crew Member"_s);
-        QCOMPARE(form.field(u"dayRate"_s)->text(), LocaleFormat::fieldText(123.46, 2));
+        QCOMPARE(form.field(u"dayRate"_s)->text(), LocaleFormat::fieldText(123.456)); // as stored
         QCOMPARE(form.field(u"annualSalary"_s)->text(), QString());
         QCOMPARE(form.field(u"currency"_s)->text(), u"USD"_s);
         QVERIFY(form.dateSwitch(OptionalDate::embark)->isChecked());
@@ -160,10 +160,10 @@ private slots:
 
         f.store->setSelectedVesselID(other.id);
         AddCrewView again(*f.store, saved);
-        QTest::keyClicks(again.field(u"dayRate"_s), u"7"_s); // typed: "123.467" or "123,467"
+        QTest::keyClicks(again.field(u"dayRate"_s), u"7"_s); // typed: "123.4567" or "123,4567"
         again.save();
         saved = *f.store->collection<CrewMember>().find(stored.id);
-        QCOMPARE(saved.dayRate, 123.467);
+        QCOMPARE(saved.dayRate, 123.4567);
         QCOMPARE(saved.vesselID, f.vessel.id);
     }
 

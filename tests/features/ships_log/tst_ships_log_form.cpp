@@ -222,8 +222,8 @@ private slots:
         QVERIFY(!again->waveHeightFeet);
     }
 
-    // The edit sheet shows the stored figures in the locale, rounded as the form shows them, and
-    // saves them back unrounded while they are left as shown; a changed one is read as typed.
+    // The edit sheet shows the stored figures as stored, in the locale, and saves them back exactly
+    // while they are left as shown; a changed one is read as typed.
     void editSheetKeepsUntouchedFigures()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -240,10 +240,10 @@ private slots:
 
         AddShipsLogEntryView sheet(*fx.store, was);
         const auto field = [&](const QString &name) { return sheet.findChild<ui::NumberField *>(name); };
-        QCOMPARE(field(u"hoursUnderway"_s)->text(), u"4,6"_s);
+        QCOMPARE(field(u"hoursUnderway"_s)->text(), u"4,56"_s);
         QCOMPARE(field(u"distance"_s)->text(), u"300,5"_s);
-        QCOMPARE(field(u"fuelGallons"_s)->text(), u"1234,6"_s);
-        QCOMPARE(field(u"windSpeed"_s)->text(), u"12"_s);
+        QCOMPARE(field(u"fuelGallons"_s)->text(), u"1234,56"_s);
+        QCOMPARE(field(u"windSpeed"_s)->text(), u"12,4"_s);
         field(u"distance"_s)->selectAll();
         QTest::keyClicks(field(u"distance"_s), u"310,25"_s);
         sheet.save();

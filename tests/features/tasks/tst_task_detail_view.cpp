@@ -200,15 +200,18 @@ private slots:
         row("days with a word", u"days"_s, u"30 days"_s, none);
         row("days with a fraction", u"days"_s, u"30,5"_s, none, false, "de_DE");
         row("days too large", u"days"_s, u"99999999999"_s, none);
-        row("due hours untouched", u"dueHours"_s, u"1235"_s, 1234.6);
-        row("due hours typed back as shown", u"dueHours"_s, u"1235"_s, 1234.6, true);
+        row("due hours untouched", u"dueHours"_s, u"1234.6"_s, 1234.6);
+        row("due hours typed back as shown", u"dueHours"_s, u"1234.6"_s, 1234.6, true);
+        row("due hours typed back as shown, German", u"dueHours"_s, u"1234,6"_s, 1234.6, true, "de_DE");
+        row("due hours rounded by hand", u"dueHours"_s, u"1235"_s, 1235, true);
         row("due hours 12.5", u"dueHours"_s, u"12.5"_s, 12.5, true);
         row("due hours German comma", u"dueHours"_s, u"12,5"_s, 12.5, true, "de_DE");
         row("due hours German grouping", u"dueHours"_s, u"1.534,5"_s, 1534.5, true, "de_DE");
         row("due hours comma under English", u"dueHours"_s, u"12,5"_s, none);
         row("due hours 0", u"dueHours"_s, u"0"_s, none);
         row("due hours emptied", u"dueHours"_s, QString(), none);
-        row("interval untouched", u"recurHours"_s, u"13"_s, 12.75);
+        row("interval untouched", u"recurHours"_s, u"12.75"_s, 12.75);
+        row("interval untouched, German", u"recurHours"_s, u"12,75"_s, 12.75, false, "de_DE");
         row("interval retyped", u"recurHours"_s, u"14"_s, 14);
         row("interval German", u"recurHours"_s, u"300,5"_s, 300.5, true, "de_DE");
         row("interval negative", u"recurHours"_s, u"-3"_s, none);
@@ -229,8 +232,9 @@ private slots:
         const TaskDetailView::EditFields &edit = view.editFields();
         QCOMPARE(edit.title->text(), u"Change impeller"_s);
         QCOMPARE(edit.title->cursorPosition(), 0); // the field shows the title's start
-        QCOMPARE(edit.dueHours->text(), u"1235"_s);
-        QCOMPARE(edit.recurHours->text(), u"13"_s);
+        const bool german = locale == u"de_DE"_s;
+        QCOMPARE(edit.dueHours->text(), german ? u"1234,6"_s : u"1234.6"_s);
+        QCOMPARE(edit.recurHours->text(), german ? u"12,75"_s : u"12.75"_s);
         QCOMPARE(edit.recurDays->text(), u"30"_s);
 
         edit.title->setText(u"Replace impeller"_s);
@@ -264,6 +268,50 @@ private slots:
         QCOMPARE(stored->dueAtEngineHours, field == u"dueHours"_s ? expected : f.task.dueAtEngineHours);
         QCOMPARE(stored->recurringEngineHours, field == u"recurHours"_s ? expected : f.task.recurringEngineHours);
         QCOMPARE(view.localTask(), *stored);
+    }
+
+    // The hour fields show the stored hours unrounded, in the locale, and an untouched save keeps
+    // them exactly.
+    void hourFieldsShowTheStoredHours_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("due");
+        QTest::addColumn<double>("interval");
+        QTest::addColumn<QString>("dueText");
+        QTest::addColumn<QString>("intervalText");
+        QTest::newRow("German half hour") << u"de_DE"_s << 1534.25 << 300.5 << u"1534,25"_s << u"300,5"_s;
+        QTest::newRow("German whole, no grouping") << u"de_DE"_s << 12000.0 << 250.0 << u"12000"_s << u"250"_s;
+        QTest::newRow("English") << u"en_US"_s << 1534.25 << 300.5 << u"1534.25"_s << u"300.5"_s;
+        QTest::newRow("English small fraction") << u"en_US"_s << 100.04 << 0.1 << u"100.04"_s << u"0.1"_s;
+    }
+    void hourFieldsShowTheStoredHours()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, due);
+        QFETCH(double, interval);
+        QFETCH(QString, dueText);
+        QFETCH(QString, intervalText);
+
+        QLocale::setDefault(QLocale(locale));
+        DetailFixture f;
+        f.task.dueAtEngineHours = due;
+        f.task.recurringEngineHours = interval;
+        f.fx.store->updateTask(f.task);
+        TaskDetailView view(*f.fx.store, f.task);
+        view.beginEditing();
+        const TaskDetailView::EditFields &edit = view.editFields();
+        QCOMPARE(edit.dueHours->text(), dueText);
+        QCOMPARE(edit.recurHours->text(), intervalText);
+        QVERIFY(edit.dueHours->isAcceptable());
+        QVERIFY(edit.recurHours->isAcceptable());
+        edit.notes->setPlainText(u"Checked"_s);
+        view.saveButton()->click();
+
+        const std::optional<MaintenanceTask> stored = f.stored();
+        QVERIFY(stored);
+        QCOMPARE(stored->notes, u"Checked"_s);
+        QCOMPARE(stored->dueAtEngineHours, std::optional<double>(due));
+        QCOMPARE(stored->recurringEngineHours, std::optional<double>(interval));
     }
 
     void otherKindsAndHiddenRowsOnSave()
@@ -346,7 +394,7 @@ private slots:
         QCOMPARE(changes.count(), 0);
         view.beginEditing();
         QCOMPARE(view.editFields().title->text(), u"Change impeller"_s);
-        QCOMPARE(view.editFields().dueHours->text(), u"1235"_s);
+        QCOMPARE(view.editFields().dueHours->text(), LocaleFormat::fieldText(1234.6));
 
         // Escape cancels an edit; in read mode it does nothing (there is no cancel key there).
         view.show();

@@ -184,7 +184,7 @@ void TestTaskEndToEnd::templateTaskCompletedExportedAndSynced()
     complete->setSelectedTab(CompleteTaskView::Tab::engineHours);
     QLineEdit *engine1 = complete->readingField(u"engine1"_s);
     QVERIFY2(engine1, "the complete sheet has no Engine 1 reading");
-    QCOMPARE(engine1->text(), u"1200.0"_s); // prefilled with the current reading
+    QCOMPARE(engine1->text(), u"1200"_s); // prefilled with the current reading, as stored
     typeInto(engine1, u"1234.5"_s);
     saveShot(complete, u"e2e-complete-hours.png"_s);
 

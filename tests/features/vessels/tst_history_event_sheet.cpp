@@ -4,6 +4,7 @@
 #include "app/ui/SymbolButton.h"
 #include "features/vessels/HistoryEventEditSheet.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -64,7 +65,7 @@ private slots:
         QCOMPARE(sheet.confirmButton()->text(), u"Save Changes"_s);
         QCOMPARE(sheet.typePicker()->currentText(), u"Dry Dock"_s);
         QCOMPARE(sheet.descriptionField()->toPlainText(), stored.description);
-        QCOMPARE(sheet.costField()->text(), u"1235"_s);
+        QCOMPARE(sheet.costField()->text(), LocaleFormat::fieldText(1234.56)); // as stored
         QCOMPARE(sheet.currencyPicker()->currentText(), u"EUR"_s);
 
         // Untouched, everything stays as stored, the unrounded cost and the time of day included.

@@ -33,18 +33,22 @@ private slots:
         QCOMPARE(view.list()->model()->rowCount(), 2);
     }
 
-    // The length field shows the stored length rounded; untouched it saves the stored value.
+    // The length field shows the stored length as stored; untouched it saves the stored value.
     void editLength_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("typed"); // empty: untouched
         QTest::addColumn<double>("saved");
+        // A stored 42.7, shown as the locale writes it.
         const auto row = [](const char *name, const char *locale, double stored, const QString &typed, double saved) {
-            QTest::newRow(name) << QString::fromLatin1(locale) << stored << typed << saved;
+            const QString shown = qstrcmp(locale, "de_DE") == 0 ? u"42,7"_s : u"42.7"_s;
+            QTest::newRow(name) << QString::fromLatin1(locale) << stored << shown << typed << saved;
         };
         row("untouched 42.7", "de_DE", 42.7, QString(), 42.7);
-        row("untouched 1234.56", "en_US", 1234.56, QString(), 1234.56);
+        QTest::newRow("untouched 1234.56") << u"en_US"_s << 1234.56 << u"1234.56"_s << QString() << 1234.56;
+        QTest::newRow("untouched 1234.56, German") << u"de_DE"_s << 1234.56 << u"1234,56"_s << QString() << 1234.56;
         row("typed 50", "en_US", 42.7, u"50"_s, 50.0);
         row("German comma", "de_DE", 42.7, u"38,5"_s, 38.5);
         row("a point under German", "de_DE", 42.7, u"38.5"_s, 38.5);
@@ -60,6 +64,7 @@ private slots:
     {
         QFETCH(QString, locale);
         QFETCH(double, stored);
+        QFETCH(QString, shown);
         QFETCH(QString, typed);
         QFETCH(double, saved);
         QLocale::setDefault(QLocale(locale));
@@ -69,7 +74,7 @@ private slots:
         vessel.lengthFeet = stored;
         f.store->updateVessel(vessel);
         EditVesselView form(*f.store, vessel);
-        QCOMPARE(form.lengthField()->text(), QString::number(qRound64(stored)));
+        QCOMPARE(form.lengthField()->text(), shown);
         if (!typed.isEmpty())
             form.lengthField()->setText(typed);
         form.save();

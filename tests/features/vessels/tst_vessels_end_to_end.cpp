@@ -83,7 +83,7 @@ void TestVesselsEndToEnd::vesselAndProfileReachTheOtherDevice()
     list.edit(added->id);
     auto *edit = list.findChild<EditVesselView *>();
     QVERIFY2(edit, "edit opened no form");
-    QCOMPARE(edit->lengthField()->text(), u"43"_s);
+    QCOMPARE(edit->lengthField()->text(), u"42.7"_s); // as stored
     edit->typeField()->setText(u"Motor yacht"_s);
     QTest::mouseClick(edit->saveButton(), Qt::LeftButton);
     const Vessel aurora = *SyncPair::findByID(storeA.vessels(), added->id);

@@ -181,7 +181,7 @@ private slots:
         }
     }
 
-    // A stored position shows in the locale's decimals and, left alone, saves unrounded; Return
+    // A stored position shows as stored, in the locale's decimals, and, left alone, saves; Return
     // saves what was typed.
     void germanEditKeepsTheStoredPosition()
     {
@@ -190,8 +190,8 @@ private slots:
         SavedWaypoint stored = waypoint(u"Reef"_s, 26.123456789, -77.5);
         fx.store->collection<SavedWaypoint>().add(stored, 0);
         SavedWaypointEditor edit(*fx.store, stored);
-        QCOMPARE(edit.latitudeField()->text(), u"26,123457"_s);
-        QCOMPARE(edit.longitudeField()->text(), u"-77,500000"_s);
+        QCOMPARE(edit.latitudeField()->text(), u"26,123456789"_s);
+        QCOMPARE(edit.longitudeField()->text(), u"-77,5"_s);
         QCOMPARE(edit.statusLabel()->text(), u"Parsed: 26,1235; -77,5000"_s);
         edit.show();
         edit.longitudeField()->setFocus();
