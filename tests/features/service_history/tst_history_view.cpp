@@ -104,6 +104,14 @@ private slots:
         QCOMPARE(view.proxy().sortColumn(), int(ServiceLogTable::hours));
     }
 
+    // The Apply button names the key that applies the filters, as this desktop writes keys.
+    void applyTooltipNamesItsKey()
+    {
+        HistoryFixture f;
+        HistoryView view(*f.store);
+        QCOMPARE(view.applyButton()->toolTip(), u"Apply Filters (Ctrl+Return)"_s);
+    }
+
     void emptyVesselAndOtherVessels()
     {
         HistoryFixture f;
