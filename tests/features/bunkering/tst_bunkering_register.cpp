@@ -1,16 +1,16 @@
 #include "app/Shell.h"
+#include "app/support/DateColumn.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
-#include "app/ui/Typography.h"
 #include "app/widgets/ExportFilterSheet.h"
 #include "features/bunkering/BunkeringDetailView.h"
 #include "features/bunkering/BunkeringFormView.h"
+#include "features/bunkering/BunkeringModels.h"
 #include "features/bunkering/FuelBunkeringView.h"
 #include "features/bunkering/support/BunkeringFixture.h"
 
 #include <QAbstractItemModelTester>
-#include <QFontMetricsF>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -136,22 +136,13 @@ private slots:
     }
 
     // The date column shows the locale's longest dates whole.
-    void dateColumnFitsTheLocale_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("longest");
-        QTest::newRow("German") << u"de_DE"_s << u"30. Sept. 2026"_s;
-        QTest::newRow("English") << u"en_US"_s << u"Sep 30, 2026"_s;
-    }
+    void dateColumnFitsTheLocale_data() { DateColumnCase::addRows(); }
     void dateColumnFitsTheLocale()
     {
-        QFETCH(QString, locale);
-        QFETCH(QString, longest);
-        QLocale::setDefault(QLocale(locale));
+        const DateColumnCase row;
         BunkeringFixture fx;
         FuelBunkeringView view(*fx.store);
-        const int room = view.findChild<QTableView *>()->columnWidth(0) - 16; // the cell's margins
-        QVERIFY(QFontMetricsF(ui::font(ui::Text::body)).horizontalAdvance(longest) <= room);
+        row.verifyFits(*view.table(), BunkeringColumn::date, 16);
     }
 
     void emptyState()

@@ -2,6 +2,7 @@
 #include "features/service_history/HistoryView.h"
 
 #include "app/export/ExportFile.h"
+#include "app/support/DateColumn.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "model/Clock.h"
@@ -110,6 +111,15 @@ private slots:
         HistoryFixture f;
         HistoryView view(*f.store);
         QCOMPARE(view.applyButton()->toolTip(), u"Apply Filters (Ctrl+Return)"_s);
+    }
+
+    void dateColumnFitsTheLocale_data() { DateColumnCase::addRows(); }
+    void dateColumnFitsTheLocale()
+    {
+        const DateColumnCase row;
+        HistoryFixture f;
+        HistoryView view(*f.store);
+        row.verifyFits(*view.table(), ServiceLogTable::date, 12);
     }
 
     void emptyVesselAndOtherVessels()
