@@ -44,7 +44,7 @@ QLocale grouping(const QLocale &locale)
 
 } // namespace
 
-std::optional<double> readNumber(QStringView text, const QLocale &locale)
+std::optional<double> readLocaleNumber(QStringView text, const QLocale &locale)
 {
     const QStringView trimmed = text.trimmed();
     if (trimmed.isEmpty() || !looksNumeric(trimmed))
@@ -62,6 +62,16 @@ std::optional<double> readNumber(QStringView text, const QLocale &locale)
     }
     if (const std::optional<double> value = read(typed, user))
         return *value == 0 ? 0.0 : *value;
+    return std::nullopt;
+}
+
+std::optional<double> readNumber(QStringView text, const QLocale &locale)
+{
+    if (const std::optional<double> value = readLocaleNumber(text, locale))
+        return value;
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.isEmpty() || !looksNumeric(trimmed))
+        return std::nullopt;
     if (const std::optional<double> value = read(trimmed, QLocale::c()))
         return *value == 0 ? 0.0 : *value;
     return std::nullopt;

@@ -17,6 +17,9 @@ namespace LocaleFormat {
 // everywhere). Blanks at either end do not count. Empty text, a unit, a currency sign, an
 // infinity, "nan" or a hexadecimal form give no number.
 std::optional<double> readNumber(QStringView text, const QLocale &locale = QLocale());
+// The same reading in `locale` alone, with no C-locale reading after it: "1.5" is no number under
+// German, whose points group digits in threes.
+std::optional<double> readLocaleNumber(QStringView text, const QLocale &locale);
 
 // What a field shows for a stored number: the shortest text that reads back as the same value,
 // in `locale`, without grouping ("300,5", "1250", "0,07" under German).

@@ -4,6 +4,7 @@
 
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "store/CsvReader.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -79,7 +80,15 @@ TaskCSVText readTaskCSV(const QString &text)
 
 std::optional<double> readTaskCSVNumber(const QString &text, QChar separator)
 {
-    return Formatting::parseNumber(separator == u';' ? CsvReader::withDecimalPoint(text) : text);
+    // A spreadsheet that separates with semicolons writes its numbers with a decimal comma and
+    // groups thousands with points: "1.300" is thirteen hundred hours, not 1.3. A text that is no
+    // such number ("1.5", "100.5") reads in the C locale, where no grouping is taken.
+    if (separator == u';') {
+        static const QLocale decimalComma(QLocale::German);
+        if (const std::optional<double> value = LocaleFormat::readLocaleNumber(text, decimalComma))
+            return value;
+    }
+    return Formatting::parseNumber(text);
 }
 
 CSVImportReport importTasksFromCSV(AppViewModel &store, const QString &text)

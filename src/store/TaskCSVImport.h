@@ -31,8 +31,9 @@ struct TaskCSVText {
 };
 TaskCSVText readTaskCSV(const QString &text);
 
-// The engine-hour columns' number: the C locale's, and in a file separated by semicolons also
-// one written with a decimal comma ("12,5"); none when the text is no number.
+// The engine-hour columns' number: the C locale's, with no grouping. In a file separated by
+// semicolons, first as a decimal-comma locale writes it ("12,5", "1.300", "1.000,5"), then in the
+// C locale ("1.5"); none when the text is no number.
 std::optional<double> readTaskCSVNumber(const QString &text, QChar separator);
 
 // The cell under the first header name equal to `column`, trimmed of spaces and tabs; "" when no

@@ -69,6 +69,35 @@ private slots:
         QCOMPARE(LocaleFormat::readNumber(text, QLocale(locale)), value);
     }
 
+    // The locale's own form alone: what only the C form reads is no number.
+    void readLocaleNumber_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<double>>("value");
+        const auto row = [](const char *locale, const QString &text, std::optional<double> value) {
+            QTest::addRow("%s \"%s\"", locale, qPrintable(text)) << QString::fromLatin1(locale) << text << value;
+        };
+        const std::optional<double> none;
+        row("de_DE", u"1.000,5"_s, 1000.5);
+        row("de_DE", u"1.300"_s, 1300.0);
+        row("de_DE", u" 250,5 "_s, 250.5);
+        row("de_DE", u"-0"_s, 0.0);
+        row("de_DE", u"1.5"_s, none);
+        row("de_DE", u"1,234.50"_s, none);
+        row("de_DE", u"1,5 kg"_s, none);
+        row("en_US", u"1.234"_s, 1.234);
+        row("en_US", u"12,5"_s, none);
+    }
+
+    void readLocaleNumber()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(std::optional<double>, value);
+        QCOMPARE(LocaleFormat::readLocaleNumber(text, QLocale(locale)), value);
+    }
+
     // What a field shows for a stored number reads back as exactly that number.
     void fieldTextReadsBack_data()
     {

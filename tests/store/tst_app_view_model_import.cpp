@@ -79,8 +79,9 @@ private slots:
     }
 
     // A file from a spreadsheet set to German is separated by semicolons and writes hours with a
-    // decimal comma; it reads as its comma-separated twin. A header with both separators is read
-    // with the one that gives it a title column, or with commas and a problem saying so.
+    // decimal comma and points between thousands; it reads as its comma-separated twin. A header
+    // with both separators is read with the one that gives it a title column, or with commas and a
+    // problem saying so.
     void separators_data()
     {
         QTest::addColumn<QString>("csv");
@@ -95,9 +96,17 @@ private slots:
             << QStringList {u"Oil"_s, u"Belts; hoses"_s} << Hours {100.5, 250.0} << false;
         QTest::newRow("semicolons, decimal point") << u"title;triggertype;recurringhours\nOil;hours;100.5\n"_s
                                                    << QStringList {u"Oil"_s} << Hours {100.5} << false;
-        QTest::newRow("semicolons, a comma and a point are no number")
-            << u"title;triggertype;recurringhours\nOil;hours;1.000,5\n"_s << QStringList {u"Oil"_s}
-            << Hours {std::nullopt} << false;
+        QTest::newRow("semicolons, a point that groups no thousands is a decimal point")
+            << u"title;triggertype;recurringhours\nOil;hours;1.5\n"_s << QStringList {u"Oil"_s} << Hours {1.5} << false;
+        QTest::newRow("semicolons, a point groups thousands")
+            << u"title;triggertype;recurringhours\nOil;hours;1.300\nBelts;hours;12.345.678\n"_s
+            << QStringList {u"Oil"_s, u"Belts"_s} << Hours {1300.0, 12345678.0} << false;
+        QTest::newRow("semicolons, grouped thousands and a decimal comma")
+            << u"title;triggertype;recurringhours\nOil;hours;1.000,5\n"_s << QStringList {u"Oil"_s} << Hours {1000.5}
+            << false;
+        QTest::newRow("semicolons, points out of threes or a comma before a point are no number")
+            << u"title;triggertype;recurringhours\nOil;hours;1.30.0\nBelts;hours;1,000.5\n"_s
+            << QStringList {u"Oil"_s, u"Belts"_s} << Hours {std::nullopt, std::nullopt} << false;
         QTest::newRow("commas keep the point: a quoted decimal comma is no number")
             << u"title,triggertype,recurringhours\nOil,hours,\"100,5\"\n"_s << QStringList {u"Oil"_s}
             << Hours {std::nullopt} << false;

@@ -22,6 +22,7 @@
 #include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -32,6 +33,9 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
@@ -56,6 +60,47 @@ ui::Tint fuelTint(FuelType fuel)
 
 constexpr int rowHeight = 40;
 constexpr int columnWidths[] {100, 140, 150, 160, 70, 90, 105, 130, 110, 70};
+// What a cell leaves free at either side of its text.
+constexpr int cellInset = 8;
+// The columns of free text, which share the table's spare room by what their texts need; the
+// invoice, the last of them, stretches over what is left.
+constexpr int textColumns[] {
+    BunkeringColumn::vessel, BunkeringColumn::supplier, BunkeringColumn::place, BunkeringColumn::invoice};
+
+// What a text column shows of a record: a line and, under it in caption text, a second one when
+// there is one.
+struct TextCell {
+    QString first;
+    QString second;
+    ui::TextStyle style;
+};
+
+TextCell textCell(int column, const BunkeringRecord &record)
+{
+    const auto line = [](const QString &text) { return text.isEmpty() ? u"—"_s : text; };
+    switch (column) {
+    case BunkeringColumn::vessel:
+        return {line(record.vesselName), record.vesselIMO.isEmpty() ? QString() : u"IMO: "_s + record.vesselIMO,
+            Text::body.medium()};
+    case BunkeringColumn::supplier: return {line(record.supplierName), record.supplierContact, Text::body};
+    case BunkeringColumn::place: return {line(record.port), record.location, Text::body.medium()};
+    case BunkeringColumn::invoice: return {line(record.invoiceNumber), QString(), Text::body};
+    default: return {};
+    }
+}
+
+// The width a text column needs to show these records' texts whole, insets included.
+int neededWidth(int column, const QList<BunkeringRecord> &records)
+{
+    const QFontMetricsF line(ui::font(textCell(column, {}).style));
+    const QFontMetricsF caption(ui::font(Text::caption));
+    double widest = 0;
+    for (const BunkeringRecord &record : records) {
+        const TextCell cell = textCell(column, record);
+        widest = std::max({widest, line.horizontalAdvance(cell.first), caption.horizontalAdvance(cell.second)});
+    }
+    return int(std::ceil(widest)) + 2 * cellInset;
+}
 
 } // namespace
 
@@ -89,18 +134,18 @@ public:
         painter->save();
         if (!ui::paintRowWash(*painter, option) && index.row() % 2 == 1)
             painter->fillRect(option.rect, theme.color(ColorRole::fill));
-        const QRectF cell = QRectF(option.rect).adjusted(8, 0, -8, 0);
+        const QRectF cell = QRectF(option.rect).adjusted(cellInset, 0, -cellInset, 0);
         const QColor text = theme.color(ColorRole::text);
         const QColor secondary = theme.color(ColorRole::secondaryText);
-        auto twoLines = [&](const QString &first, const QString &second, const ui::TextStyle &style) {
-            if (second.isEmpty()) {
-                ui::paintText(*painter, cell, first.isEmpty() ? u"—"_s : first, style, text);
+        auto twoLines = [&](const TextCell &shown) {
+            if (shown.second.isEmpty()) {
+                ui::paintText(*painter, cell, shown.first, shown.style, text);
                 return;
             }
-            ui::paintText(*painter, cell.adjusted(0, 3, 0, -cell.height() / 2), first.isEmpty() ? u"—"_s : first,
-                style, text, Qt::AlignLeft | Qt::AlignBottom);
-            ui::paintText(*painter, cell.adjusted(0, cell.height() / 2 + 1, 0, -3), second, Text::caption, secondary,
-                Qt::AlignLeft | Qt::AlignTop);
+            ui::paintText(*painter, cell.adjusted(0, 3, 0, -cell.height() / 2), shown.first, shown.style, text,
+                Qt::AlignLeft | Qt::AlignBottom);
+            ui::paintText(*painter, cell.adjusted(0, cell.height() / 2 + 1, 0, -3), shown.second, Text::caption,
+                secondary, Qt::AlignLeft | Qt::AlignTop);
         };
         const Qt::Alignment trailing = Qt::AlignRight | Qt::AlignVCenter;
         switch (index.column()) {
@@ -108,11 +153,8 @@ public:
             ui::paintText(*painter, cell, Formatting::mediumDate(record.date), Text::body, text);
             break;
         case BunkeringColumn::vessel:
-            twoLines(record.vesselName, record.vesselIMO.isEmpty() ? QString() : u"IMO: "_s + record.vesselIMO,
-                Text::body.medium());
-            break;
-        case BunkeringColumn::supplier: twoLines(record.supplierName, record.supplierContact, Text::body); break;
-        case BunkeringColumn::place: twoLines(record.port, record.location, Text::body.medium()); break;
+        case BunkeringColumn::supplier:
+        case BunkeringColumn::place: twoLines(textCell(index.column(), record)); break;
         case BunkeringColumn::fuel: {
             const QString fuel = rawValue(record.fuelType);
             const QSizeF size = ui::badgeSize(fuel, Text::caption.semibold(), QSizeF(7, 3));
@@ -134,8 +176,7 @@ public:
                 theme.readable(theme.tint(ui::Tint::green), theme.color(ColorRole::surface)), trailing);
             break;
         case BunkeringColumn::invoice:
-            ui::paintText(*painter, cell, record.invoiceNumber.isEmpty() ? u"—"_s : record.invoiceNumber, Text::body,
-                secondary);
+            ui::paintText(*painter, cell, textCell(BunkeringColumn::invoice, record).first, Text::body, secondary);
             break;
         case BunkeringColumn::actions:
             if (canEdit)
@@ -292,6 +333,7 @@ FuelBunkeringView::FuelBunkeringView(AppViewModel &vm, QWidget *parent) : QWidge
         BunkeringColumn::date, std::max(columnWidths[BunkeringColumn::date], mediumDateColumnWidth(Text::body, 20)));
     // The invoice column takes the room left; the row's buttons stay together at the end.
     m_table->horizontalHeader()->setSectionResizeMode(BunkeringColumn::invoice, QHeaderView::Stretch);
+    m_table->viewport()->installEventFilter(this);
     connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         if (index.column() == BunkeringColumn::actions) {
             m_table->clearSelection();
@@ -359,6 +401,43 @@ void FuelBunkeringView::refreshTotals()
     m_empty->messageLabel()->setText(m_vm.selectedVessel() ? u"Tap “Add Record” to log your first bunkering."_s
                                                            : u"Select a vessel to view bunkering records."_s);
     m_stack->setCurrentWidget(totals.records > 0 ? static_cast<QWidget *>(m_table) : m_empty);
+    fitTextColumns();
+}
+
+bool FuelBunkeringView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitTextColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FuelBunkeringView::fitTextColumns()
+{
+    // The room beside the given widths goes to the text columns whose shown texts need more: to
+    // each all it needs when the room holds that, else a share in proportion to its need, so that
+    // no text is cut while room stays empty. The invoice stretches over the rest.
+    const QList<BunkeringRecord> records = m_filter->shownRecords();
+    int spare = m_table->viewport()->width();
+    for (int c = 0; c < BunkeringColumn::count; ++c) {
+        if (std::find(std::begin(textColumns), std::end(textColumns), c) == std::end(textColumns))
+            spare -= m_table->columnWidth(c);
+        else
+            spare -= columnWidths[c];
+    }
+    QList<int> wants;
+    int wanted = 0;
+    for (const int c : textColumns) {
+        wants << std::max(0, neededWidth(c, records) - columnWidths[c]);
+        wanted += wants.back();
+    }
+    spare = std::max(spare, 0);
+    for (qsizetype i = 0; i < wants.size(); ++i) {
+        const int c = textColumns[i];
+        if (c == BunkeringColumn::invoice)
+            continue;
+        const int grow = wanted <= spare ? wants[i] : int(qint64(wants[i]) * spare / wanted);
+        m_table->setColumnWidth(c, columnWidths[c] + grow);
+    }
 }
 
 QString FuelBunkeringView::totalText(const QString &label) const

@@ -59,7 +59,12 @@ public:
     bool showsEditButtons() const;
     bool showsDeleteButtons() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Widens the text columns into the table's spare room as far as their texts need.
+    void fitTextColumns();
     void refreshVessel();
     void refreshTotals();
     void refreshRights();

@@ -173,6 +173,9 @@ MainTaskView::MainTaskView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
     m_addShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
     m_addShortcut->setContext(Qt::WindowShortcut);
     connect(m_addShortcut, &QShortcut::activated, this, [this] { present(Sheet::addTask); });
+    // The button names the key the screen binds for it, as this desktop writes keys ("Ctrl+N").
+    m_addTask->setToolTip(
+        u"Add a new maintenance task (%1)"_s.arg(m_addShortcut->key().toString(QKeySequence::NativeText)));
 
     // The list follows the models by itself; the cards follow the open tasks' rows.
     const auto readingsChanged = [this] {
@@ -282,7 +285,6 @@ QWidget *MainTaskView::buildHeader()
     auto *add = new ui::PillButton(u"Add Task"_s, ColorRole::accent, ui::Fill::solid, header);
     add->setSymbol(u"plus"_s, 12);
     add->setObjectName(u"addTaskButton"_s);
-    add->setToolTip(u"Add a new maintenance task"_s);
     connect(add, &QPushButton::clicked, this, [this] { present(Sheet::addTask); });
     m_addTask = add;
     row->addWidget(add);
@@ -574,13 +576,6 @@ bool MainTaskView::isSheetShown(Sheet which) const
 QDialog *MainTaskView::sheet(Sheet which) const
 {
     return m_sheets.value(which);
-}
-
-void MainTaskView::setAddTaskShortcut(const QKeySequence &key)
-{
-    const QString shown = key.toString(QKeySequence::NativeText);
-    m_addTask->setToolTip(shown.isEmpty() ? u"Add a new maintenance task"_s
-                                          : u"Add a new maintenance task ("_s + shown + u')');
 }
 
 void MainTaskView::present(Sheet which)

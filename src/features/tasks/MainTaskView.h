@@ -19,7 +19,6 @@
 
 class HoursChipStrip;
 class QAbstractButton;
-class QKeySequence;
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
@@ -113,9 +112,6 @@ public:
 
     // --- Controls, for the shell and for tests ----------------------------------------------------
     QAbstractButton *addTaskButton() const { return m_addTask; }
-    // Names the key of the window's Add Task command in the add button's tooltip, as this desktop
-    // writes keys ("Ctrl+Shift+N").
-    void setAddTaskShortcut(const QKeySequence &key);
     QAbstractButton *taskLibraryButton() const { return m_taskLibrary; }
     QPushButton *exportButton() const { return m_export; }
     QMenu *exportMenu() const { return m_exportMenu; }

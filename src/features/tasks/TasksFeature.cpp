@@ -34,12 +34,7 @@ constexpr TaskCommand taskCommands[] {
 
 void TasksFeature::registerWith(Shell &shell)
 {
-    shell.registerTab(AppTab::tasks, [](Shell &shell) -> QWidget * {
-        auto *screen = new MainTaskView(shell.store());
-        if (const QAction *add = shell.actions().action(u"tasks/addTask"_s))
-            screen->setAddTaskShortcut(add->shortcut());
-        return screen;
-    });
+    shell.registerTab(AppTab::tasks, [](Shell &shell) -> QWidget * { return new MainTaskView(shell.store()); });
 
     shell.registerSheet(
         SheetName::taskDetail, u"Task"_s, [](Shell &shell, const Shell::SheetRequest &request) -> QWidget * {

@@ -1,4 +1,6 @@
+#include "app/MainWindow.h"
 #include "app/Shell.h"
+#include "app/support/DateColumn.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
@@ -6,11 +8,13 @@
 #include "app/widgets/ExportFilterSheet.h"
 #include "features/bunkering/BunkeringDetailView.h"
 #include "features/bunkering/BunkeringFormView.h"
+#include "features/bunkering/BunkeringModels.h"
 #include "features/bunkering/FuelBunkeringView.h"
 #include "features/bunkering/support/BunkeringFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -136,22 +140,47 @@ private slots:
     }
 
     // The date column shows the locale's longest dates whole.
-    void dateColumnFitsTheLocale_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("longest");
-        QTest::newRow("German") << u"de_DE"_s << u"30. Sept. 2026"_s;
-        QTest::newRow("English") << u"en_US"_s << u"Sep 30, 2026"_s;
-    }
+    void dateColumnFitsTheLocale_data() { DateColumnCase::addRows(); }
     void dateColumnFitsTheLocale()
     {
-        QFETCH(QString, locale);
-        QFETCH(QString, longest);
-        QLocale::setDefault(QLocale(locale));
+        const DateColumnCase row;
         BunkeringFixture fx;
         FuelBunkeringView view(*fx.store);
-        const int room = view.findChild<QTableView *>()->columnWidth(0) - 16; // the cell's margins
-        QVERIFY(QFontMetricsF(ui::font(ui::Text::body)).horizontalAdvance(longest) <= room);
+        row.verifyFits(*view.table(), BunkeringColumn::date, 16);
+    }
+
+    // In the window's default width the text columns take the table's spare room before anything
+    // is cut: a supplier and an invoice number of these lengths show whole (the insets are 8 px each
+    // side). A supplier longer than the room is cut, but the table still fits its width.
+    void textColumnsTakeTheSpareRoom_data()
+    {
+        QTest::addColumn<QString>("supplier");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("a supplier the room holds") << u"Nordsee Bunker GmbH"_s << true;
+        QTest::newRow("a supplier longer than the room")
+            << u"Nordsee Bunker- und Schiffsausrüstungsgesellschaft mbH & Co. KG, Niederlassung Kiel"_s << false;
+    }
+    void textColumnsTakeTheSpareRoom()
+    {
+        QFETCH(QString, supplier);
+        QFETCH(bool, whole);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        BunkeringFixture fx;
+        BunkeringRecord record = fx.record(u"Kiel"_s, 2, 1234.5, 1.859);
+        record.supplierName = supplier;
+        record.invoiceNumber = u"INV-2026-000123456789-KIEL"_s;
+        fx.store->setBunkeringRecords({record, fx.record(u"Kiel"_s, 3)});
+        FuelBunkeringView view(*fx.store);
+        view.resize(MainWindow::defaultWidth, MainWindow::defaultHeight);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QTableView &table = *view.table();
+        const QFontMetricsF body(ui::font(ui::Text::body));
+        const auto room = [&](int column) { return table.columnWidth(column) - 16; };
+        QCOMPARE(body.horizontalAdvance(supplier) <= room(BunkeringColumn::supplier), whole);
+        if (whole)
+            QCOMPARE_LE(body.horizontalAdvance(record.invoiceNumber), room(BunkeringColumn::invoice));
+        QCOMPARE_LE(table.horizontalHeader()->length(), table.viewport()->width());
     }
 
     void emptyState()

@@ -1,9 +1,11 @@
 #include "app/Shell.h"
+#include "app/support/DateColumn.h"
 #include "app/ui/EmptyState.h"
-#include "features/ism/ISMFeature.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "features/ism/ISMCompletionView.h"
+#include "features/ism/ISMFeature.h"
+#include "features/ism/ISMRecordModels.h"
 #include "features/ism/ISMView.h"
 #include "features/ism/support/ISMFixture.h"
 
@@ -176,6 +178,17 @@ private slots:
         QCOMPARE(view.counts().value(2), 1);
         view.setTab(ISMView::Tab::nonConformities);
         QCOMPARE(view.filteredRecords().size(), 1);
+    }
+
+    // The log's date and next-due columns both hold the longest date.
+    void dateColumnsFitTheLocale_data() { DateColumnCase::addRows(); }
+    void dateColumnsFitTheLocale()
+    {
+        const DateColumnCase row;
+        ISMFixture fx;
+        ISMView view(*fx.store, fx.library);
+        row.verifyFits(*view.table(), ISMRecordColumns::date, 12);
+        row.verifyFits(*view.table(), ISMRecordColumns::nextDue, 12);
     }
 
     void featureRegistersTheTabsAndCommand()

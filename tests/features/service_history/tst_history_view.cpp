@@ -2,6 +2,7 @@
 #include "features/service_history/HistoryView.h"
 
 #include "app/export/ExportFile.h"
+#include "app/support/DateColumn.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "model/Clock.h"
@@ -102,6 +103,23 @@ private slots:
         // Clearing leaves the table's order alone.
         QCOMPARE(titles(view.filteredLogs()), (QStringList {u"Oil change"_s, u"Impeller"_s}));
         QCOMPARE(view.proxy().sortColumn(), int(ServiceLogTable::hours));
+    }
+
+    // The Apply button names the key that applies the filters, as this desktop writes keys.
+    void applyTooltipNamesItsKey()
+    {
+        HistoryFixture f;
+        HistoryView view(*f.store);
+        QCOMPARE(view.applyButton()->toolTip(), u"Apply Filters (Ctrl+Return)"_s);
+    }
+
+    void dateColumnFitsTheLocale_data() { DateColumnCase::addRows(); }
+    void dateColumnFitsTheLocale()
+    {
+        const DateColumnCase row;
+        HistoryFixture f;
+        HistoryView view(*f.store);
+        row.verifyFits(*view.table(), ServiceLogTable::date, 12);
     }
 
     void emptyVesselAndOtherVessels()

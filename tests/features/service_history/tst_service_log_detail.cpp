@@ -4,6 +4,7 @@
 #include "features/service_history/ServiceLogPage.h"
 #include "features/service_history/ServiceLogTexts.h"
 
+#include "app/support/DateColumn.h"
 #include "app/ui/PillButton.h"
 #include "model/AccountMember.h"
 #include "model/Clock.h"
@@ -203,6 +204,15 @@ private slots:
     }
 
     // Short records fit one page; long notes run on to more pages, nothing cut off.
+    void equipmentHistoryDateColumnFitsTheLocale_data() { DateColumnCase::addRows(); }
+    void equipmentHistoryDateColumnFitsTheLocale()
+    {
+        const DateColumnCase row;
+        DetailFixture f;
+        EquipmentServiceHistoryView history(*f.store, f.pump, {});
+        row.verifyFits(*history.table(), ServiceLogTable::date, 12);
+    }
+
     void pages()
     {
         ServiceLogPage::Content content;

@@ -1,4 +1,5 @@
 #include "app/Shell.h"
+#include "app/support/DateColumn.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
@@ -294,6 +295,15 @@ private slots:
         QCOMPARE(detail->editEntry() != nullptr, edit);
         detail->reject();
         QCOMPARE(view.contextMenuFor({entry.id}, &view)->actions().isEmpty(), !remove);
+    }
+
+    void dateColumnFitsTheLocale_data() { DateColumnCase::addRows(); }
+    void dateColumnFitsTheLocale()
+    {
+        const DateColumnCase row;
+        LogFixture fx;
+        ShipsLogView view(*fx.store);
+        row.verifyFits(*view.table(), 0, 12);
     }
 
     void featureRegistersTheTabAndCommand()

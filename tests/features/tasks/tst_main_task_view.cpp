@@ -420,6 +420,25 @@ private slots:
         QCOMPARE(window.windowTitle(), u"Corvanta"_s);
     }
 
+    // The Add Task button names the key that the screen binds for it, not the window command's
+    // Ctrl+Shift+N, as this desktop writes keys; without Qt's translations that stays English
+    // under any locale.
+    void addTaskTooltipNamesTheButtonsKey()
+    {
+        TaskListFixture f;
+        QWidget window;
+        Shell shell(*f.store, &window);
+        TasksFeature().registerWith(shell);
+        auto *router = new TabRouter(shell, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        router->setTab(AppTab::tasks);
+        auto *view = qobject_cast<MainTaskView *>(router->currentScreen());
+        QVERIFY(view);
+        QCOMPARE(view->addTaskButton()->toolTip(), u"Add a new maintenance task (Ctrl+N)"_s);
+        QCOMPARE(view->addTaskShortcut()->key(), QKeySequence(u"Ctrl+N"_s));
+    }
+
     void exportWithoutVesselDoesNothing()
     {
         TaskListFixture f;
