@@ -41,6 +41,7 @@
 
 class AttachmentStore;
 class DueAlerts;
+struct StoredDueAlerts;
 class HttpTransport;
 class LocalCacheDatabase;
 class LocalNotifications;
@@ -478,6 +479,7 @@ private:
         RecordListModel<T> &collection, const QString &key, StoredRows<T> rows, QHash<QUuid, qsizetype> index);
     template <typename T>
     void loadCollectionAway(RecordListModel<T> &collection);
+    void loadDueAlertsAway();
     void beginLoad();
     void finishLoad();
     void loadLocalInBackground();
@@ -509,6 +511,8 @@ private:
     // how many of them are still on their way.
     int m_loadGeneration = 0;
     int m_awayReads = 0;
+    // The kept due-date alerts read on the thread pool, for finishLoad().
+    std::shared_ptr<const StoredDueAlerts> m_awayDueAlerts;
     RecordListModel<Vessel> m_vessels;
     RecordListModel<MaintenanceTask> m_tasks;
     RecordListModel<ServiceLog> m_logs;

@@ -363,7 +363,29 @@ void AppViewModel::loadLocalInBackground()
     loadCollectionAway(m_savedWaypoints);
     loadCollectionAway(m_voyagePlans);
     loadCollectionAway(m_subscriptions);
+    loadDueAlertsAway();
     awayReadEnded();
+}
+
+void AppViewModel::loadDueAlertsAway()
+{
+    const QString path = m_cache->readerPath();
+    const QString key = currentStorageUserKey();
+    const int generation = m_loadGeneration;
+    ++m_awayReads;
+    auto done = std::make_shared<QPromise<std::shared_ptr<const StoredDueAlerts>>>();
+    QFuture<std::shared_ptr<const StoredDueAlerts>> reading = done->future();
+    done->start();
+    QThreadPool::globalInstance()->start([done, path, key] {
+        done->addResult(std::make_shared<const StoredDueAlerts>(DueAlerts::readStored(path, key)));
+        done->finish();
+    });
+    reading.then(this, [this, generation](std::shared_ptr<const StoredDueAlerts> read) {
+        if (generation != m_loadGeneration)
+            return; // a later load took over
+        m_awayDueAlerts = std::move(read);
+        awayReadEnded();
+    });
 }
 
 void AppViewModel::awayReadEnded()
@@ -397,6 +419,7 @@ void AppViewModel::beginLoad()
 {
     ++m_loadGeneration;
     m_awayReads = 0;
+    m_awayDueAlerts.reset();
     m_blockedKeys.clear();
     convertedKeys().clear();
     m_loadedUserKey = currentStorageUserKey();
@@ -410,7 +433,7 @@ void AppViewModel::finishLoad()
     m_loading = false;
     qInfo().noquote() << u"📂 ISM load: count=%1, key=%2_ism"_s.arg(ismRecords().size()).arg(m_loadedUserKey);
     // Before anything changes a task: the changes that follow move the alerts kept with this copy.
-    m_dueAlerts->load(m_loadedUserKey);
+    m_dueAlerts->load(m_loadedUserKey, std::exchange(m_awayDueAlerts, nullptr));
 
     runLegacyMigrations();
     purgeLegacyCacheBlobs();

@@ -227,7 +227,7 @@ void DueAlerts::showDue()
         save();
 }
 
-void DueAlerts::load(const QString &userKey)
+void DueAlerts::load(const QString &userKey, std::shared_ptr<const StoredDueAlerts> read)
 {
     const QString key = userKey + storedSuffix;
     if (!m_key.isEmpty() && m_key != key)
@@ -237,9 +237,8 @@ void DueAlerts::load(const QString &userKey)
     m_key = key;
 
     qsizetype unreadable = 0;
-    const bool stored = m_cache.forEachRow(m_key, [&](qint64 slot, const QByteArray &json) {
+    const auto take = [&](qint64 slot, const std::optional<std::pair<QUuid, qint64>> &row) {
         m_nextSlot = std::max(m_nextSlot, slot + 1);
-        const std::optional<std::pair<QUuid, qint64>> row = decodeRow(json);
         if (!row) {
             ++unreadable; // left as it is: its slot is never given to another alert
             return;
@@ -247,7 +246,16 @@ void DueAlerts::load(const QString &userKey)
         if (const std::optional<DueAlertQueue::Alert> earlier = m_pending.take(row->first))
             m_unsavedDeletes.append(earlier->slot); // the same task twice: the later row stands
         m_pending.put({row->first, row->second, slot});
-    });
+    };
+    bool stored = false;
+    if (read && !read->failed) {
+        stored = read->stored;
+        reserve(read->rows.size());
+        for (const auto &[slot, row] : read->rows)
+            take(slot, row);
+    } else {
+        stored = m_cache.forEachRow(m_key, [&](qint64 slot, const QByteArray &json) { take(slot, decodeRow(json)); });
+    }
     if (unreadable)
         qCWarning(lcDueAlerts).noquote() << "⚠️" << unreadable << "stored alerts under" << m_key << "could not be read";
 
@@ -279,6 +287,24 @@ void DueAlerts::load(const QString &userKey)
     }
     arm();
     save();
+}
+
+StoredDueAlerts DueAlerts::readStored(const QString &readerPath, const QString &userKey)
+{
+    StoredDueAlerts read;
+    const QString key = userKey + storedSuffix;
+    LocalCacheDatabase::RowsReader reader(readerPath);
+    const std::optional<LocalCacheDatabase::RowsReader::Extent> extent = reader.extent(key);
+    if (!extent) {
+        read.failed = true;
+        return read;
+    }
+    read.stored = extent->stored;
+    if (!extent->stored || extent->last < extent->first)
+        return read;
+    read.failed = !reader.forEachRow(key, extent->first, extent->last,
+        [&](qint64 slot, const QByteArray &json) { read.rows.append({slot, decodeRow(json)}); });
+    return read;
 }
 
 void DueAlerts::unload()

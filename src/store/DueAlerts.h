@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -39,6 +40,14 @@ struct Vessel;
 // and its place in a heap ordered by due moment (DueAlertQueue). One timer waits for the earliest
 // alert, at most a minute at a time, so that a suspended computer or a changed clock is noticed.
 // Main thread only.
+// The alerts a user's copy keeps, read and decoded on another thread for DueAlerts::load(): each
+// row's slot and what it reads as (nothing where it does not read).
+struct StoredDueAlerts {
+    bool failed = false; // the read failed: load() reads the copy itself
+    bool stored = false; // the copy keeps alerts under the user's key (maybe none)
+    QList<std::pair<qint64, std::optional<std::pair<QUuid, qint64>>>> rows;
+};
+
 class DueAlerts final : public QObject {
     Q_OBJECT
 public:
@@ -73,7 +82,11 @@ public:
     // Replaces the pending alerts with those kept under `userKey` and shows the ones whose moment
     // passed since. A copy that never kept alerts (one an earlier version wrote) takes one for each
     // open task of the store due after today.
-    void load(const QString &userKey);
+    // `read`: what readStored() read of the same copy meanwhile, where it did not fail.
+    void load(const QString &userKey, std::shared_ptr<const StoredDueAlerts> read = {});
+    // Reads the alerts kept under `userKey` in the copy at `readerPath` (LocalCacheDatabase::
+    // readerPath()), on any thread: at fleet size reading them held the window at start.
+    static StoredDueAlerts readStored(const QString &readerPath, const QString &userKey);
     // Takes the loaded user's alerts off the desktop (a sign-out): none fires and none of those
     // shown stays. They stay in the user's copy for the next time it is loaded.
     void unload();

@@ -91,6 +91,44 @@ private slots:
         QCOMPARE(f.store->dueAlerts().pendingIDs(), QList<QUuid>({pulled.id}));
     }
 
+    // A copy kept in a file is read on the thread pool at start, its kept alerts with it: they are
+    // pending once the copy has loaded, an unreadable row is left alone, and what was due meanwhile
+    // is shown then.
+    void backgroundLoadKeepsTheAlerts()
+    {
+        Clock::Override clock(utc(2031, 3, 10), berlin());
+        StoreFixture f(userA);
+        QVERIFY(f.keepCopyInFile());
+        const Vessel vessel = f.addVessel(u"Aurora"_s);
+        const MaintenanceTask soon = makeTask(vessel, u"Impeller"_s, utc(2031, 3, 12));
+        const MaintenanceTask later = makeTask(vessel, u"Anodes"_s, utc(2031, 6, 1));
+        f.store->addTask(soon);
+        f.store->addTask(later);
+        f.store->saveLocal();
+        f.cache->finishWrites();
+        f.cache->apply({LocalCacheDatabase::Write {userA + DueAlerts::storedSuffix, false, {}, {{1'000'000, "{]"}}}});
+
+        clock.setNow(utc(2031, 3, 20)); // the impeller came due while the application was closed
+        AppViewModel::Services services {
+            f.defaults.get(), f.cache.get(), f.tracker.get(), &f.sync, &f.alerts, f.files.get()};
+        services.loadInBackground = true;
+        f.store.reset();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"1 stored alerts under .* could not be read"_s));
+        AppViewModel store(services);
+        QTRY_VERIFY(!store.isLoadingLocal());
+        QCOMPARE(store.dueAlerts().pendingIDs(), QList<QUuid>({later.id}));
+        QCOMPARE(store.dueAlerts().pendingDay(later.id), QDate(2031, 6, 1));
+        QCOMPARE(f.alerts.shownTitles(), QStringList({u"Maintenance due: Impeller"_s}));
+        store.dueAlerts().schedule(soon.id, utc(2031, 7, 1));
+        store.saveLocal();
+        f.cache->finishWrites();
+        const std::optional<QList<LocalCacheDatabase::Row>> rows = f.cache->rows(userA + DueAlerts::storedSuffix);
+        QVERIFY(rows);
+        QVERIFY(std::all_of(rows->begin(), rows->end(), [](const LocalCacheDatabase::Row &row) {
+            return row.slot != 1'000'000 || row.json == "{]";
+        })); // the unreadable row's slot went to no other alert
+    }
+
     // The alert fires at the start of the due day: a request for a day that has begun never fires,
     // however it was made.
     void pastDateNeverFires_data()
