@@ -177,7 +177,7 @@ QList<Case> cases()
                 u"Crew"_s, CrewExportSheet::pdfColumns(options), CrewExportSheet::pdfRows({crewMember()}, options));
         },
         [] {
-            return QStringList {date(embarked), date(longDate), email, u"+33 6 12 34 56 78"_s};
+            return QStringList {date(embarked), date(longDate), email, u"+33 6 12 34 56 78"_s, certificate};
         }});
 
     list.append({u"crew member's profile"_s,
