@@ -1,8 +1,8 @@
-// Every table PDF writer, fed the locale's longest dates (German "30. Sept. 2029") and long
-// identifiers (receipt, invoice, serial, passport, certificate numbers), prints them whole: a
-// column is as wide as its texts need while the page has room, and a date, amount or identifier
-// is never cut. Read back from the text layer with pdftotext in drawing order, with white space
-// left out (a wrapped identifier goes on on the next line of its cell).
+// Every table PDF writer, fed the locale's longest dates (German "30. Sept. 2029"), long
+// identifiers (receipt, invoice, serial, passport, certificate, account numbers) and large
+// figures, prints them whole: a column is as wide as its texts need while the page has room, and
+// a date, amount, number or identifier is never cut. Read back from the text layer with pdftotext in drawing order,
+// with white space left out (a wrapped identifier goes on on the next line of its cell).
 
 #include "app/export/PDFTableExporter.h"
 #include "app/export/ServiceHistoryDetailedPDFExporter.h"
@@ -19,13 +19,19 @@
 #include "features/reports/LogsLayouts.h"
 #include "features/reports/MaintenanceLayouts.h"
 #include "features/reports/ReportOutput.h"
+#include "features/reports/YardOutputs.h"
 #include "features/service_history/HistoryExport.h"
 #include "features/ships_log/ShipsLogEntryPDF.h"
+#include "features/ships_log/ShipsLogSearchView.h"
 #include "features/task_library/RecurringTaskExports.h"
 #include "features/task_library/TaskStatusListExports.h"
+#include "features/vessels/VesselProfileExport.h"
 #include "features/voyage/VoyagePlanSearch.h"
+#include "features/voyage/WaypointLibraryView.h"
+#include "features/yard/WorkOrderDetailReport.h"
 #include "features/yard/YardReports.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 #include <QFile>
 #include <QProcess>
@@ -52,6 +58,9 @@ const QDateTime birthday = september(1989, 28);
 const QDateTime embarked = september(2029, 29);
 const QDateTime passportExpiry = september(2029, 27);
 const QDateTime certificateIssued = september(2028, 26);
+const QDateTime yardStart = september(2028, 28);
+const QDateTime yardEnd = september(2028, 30);
+const QDateTime resolved = september(2028, 29);
 const QDateTime exportDate(QDate(2026, 6, 1), QTime(12, 0), QTimeZone::utc());
 
 const QString receipt = u"MARPOL-RCPT-2029-0004711-ANTIBES"_s;
@@ -62,13 +71,38 @@ const QString seafarer = u"SID-DEU-2029-000123456789"_s;
 const QString certificate = u"STCW-II/2-2029-0004711-HAMBURG"_s;
 const QString document = u"IOPP-2029/0004711-A-PORT-STATE"_s;
 const QString email = u"chief.engineer.of.the.starboard.side@example.com"_s;
+const QString account = u"ACCT-2029-000123456789-STARLINK"_s;
+const QString mmsi = u"227004711"_s;
+const QString registration = u"FR-ANT-2029-0004711-PLAISANCE"_s;
 
-// A long free text, which may be cut where the page has no room.
+// Figures as wide as a log or a budget holds: grouped, with their decimals.
+const double distance = 12345.5;
+const double hours = 23456.5;
+const double fuel = 123456.5;
+const double quoted = 1234567.5;
+const double actual = 1334567.25;
+const double estimate = 2345678.5;
+const double latitude = -33.856789;
+const double longitude = -151.215297;
+
+// Long free texts, which may be cut where the page has no room: they leave the page short of
+// room, so that the columns beside them must hold on to their texts.
 const QString notes = u"Checked the belts and hoses, slight glazing on the alternator belt, ordered a spare"_s;
+const QString yardName = u"Chantier Naval de la Côte d'Azur, Port Vauban, Antibes, Alpes-Maritimes"_s;
 
 QString date(const QDateTime &moment)
 {
     return Formatting::mediumDate(moment);
+}
+
+QString number(double value, int decimals)
+{
+    return LocaleFormat::number(value, decimals);
+}
+
+QString euros(double amount)
+{
+    return LocaleFormat::money(amount, u"EUR");
 }
 
 QByteArray readFile(const QString &path)
@@ -123,6 +157,114 @@ CrewMember crewMember()
     return m;
 }
 
+ShipsLogEntry passage()
+{
+    ShipsLogEntry e;
+    e.date = longDate;
+    e.departurePort = u"Antibes, Port Vauban"_s;
+    e.arrivalPort = u"Saint-Tropez"_s;
+    e.skipper = u"Captain Olivier-Delacroix"_s;
+    e.distanceNM = distance;
+    e.hoursUnderway = hours;
+    e.fuelUsedGallons = fuel;
+    e.notes = notes;
+    return e;
+}
+
+MarpolRecord marpolRecord()
+{
+    MarpolRecord r;
+    r.date = longDate;
+    r.quantity = u"1.234,5 L"_s;
+    r.receiptNumber = receipt;
+    r.port = yardName;
+    return r;
+}
+
+GMDSSTestLog gmdssLog()
+{
+    GMDSSTestLog l;
+    l.date = longDate;
+    l.performedBy = u"Chief Officer Olivier-Delacroix"_s;
+    l.notes = notes + u", "_s + yardName;
+    return l;
+}
+
+ISMRecord ismRecord()
+{
+    ISMRecord r;
+    r.completedDate = longDate;
+    r.nextDueDate = embarked;
+    r.checkTitle = u"Abandon ship drill"_s;
+    r.completedBy = u"Chief Officer Olivier-Delacroix"_s;
+    r.notes = notes;
+    return r;
+}
+
+MaintenanceTask task()
+{
+    MaintenanceTask t;
+    t.title = u"Replace raw-water impeller on the port main engine"_s;
+    t.dueDate = longDate;
+    t.recurringDays = 365;
+    t.notes = notes;
+    return t;
+}
+
+ServiceLog serviceLog()
+{
+    ServiceLog log;
+    log.completedDate = longDate;
+    log.taskTitle = u"Replace raw-water impeller on the port main engine"_s;
+    log.technicianNotes = notes;
+    log.cost = 123456.78;
+    return log;
+}
+
+VoyagePlan voyagePlan()
+{
+    VoyagePlan plan;
+    plan.planName = u"Riviera to the Balearics by way of Corsica and Sardinia"_s;
+    plan.dateCreated = longDate;
+    plan.legs.first().fromPort = u"Antibes, Port Vauban"_s;
+    plan.legs.first().toPort = u"Palma de Mallorca, Club de Mar"_s;
+    plan.legs.first().distanceNM = distance;
+    return plan;
+}
+
+WorkOrder workOrder()
+{
+    WorkOrder order;
+    order.title = u"Repaint the hull below the waterline, antifouling in two coats and a new boot stripe"_s;
+    order.contractor = yardName;
+    order.quotedCost = quoted;
+    order.actualCost = actual;
+    order.currency = u"EUR"_s;
+    order.startDate = yardStart;
+    order.completionDate = yardEnd;
+    order.description = notes;
+    return order;
+}
+
+YardPeriod yardPeriod()
+{
+    YardPeriod period;
+    period.name = u"Winter refit: engines, hull, teak decks and the tender garage"_s;
+    period.yardName = yardName;
+    period.startDate = yardStart;
+    period.endDate = yardEnd;
+    period.estimatedCost = estimate;
+    period.currency = u"EUR"_s;
+    period.workOrders = {workOrder()};
+    PunchListItem item;
+    item.title = u"Touch up the gelcoat on the transom where the passerelle rubs against it"_s;
+    item.assignedTo = yardName;
+    item.isResolved = true;
+    item.resolvedDate = resolved;
+    period.punchList = {item};
+    return period;
+}
+
 struct Case {
     QString name;
     std::function<QByteArray()> pdf;
@@ -134,27 +276,14 @@ QList<Case> cases()
     QList<Case> list;
 
     list.append({u"MARPOL log"_s,
-        [] {
-            MarpolRecord r;
-            r.date = longDate;
-            r.quantity = u"1.234,5 L"_s;
-            r.receiptNumber = receipt;
-            r.port = u"Antibes"_s;
-            return table(u"MARPOL"_s, MarpolLog::pdfColumns(), {MarpolLog::pdfRow(r)});
-        },
+        [] { return table(u"MARPOL"_s, MarpolLog::pdfColumns(), {MarpolLog::pdfRow(marpolRecord())}); },
         [] {
             return QStringList {date(longDate), receipt, u"1.234,5 L"_s};
         }});
 
-    list.append({u"GMDSS log"_s,
-        [] {
-            GMDSSTestLog l;
-            l.date = longDate;
-            l.performedBy = u"Chief Officer Olivier-Delacroix"_s;
-            l.notes = notes;
-            return table(u"GMDSS"_s, GMDSSLog::pdfColumns(), {GMDSSLog::pdfRow(l)});
-        },
-        [] { return QStringList {date(longDate)}; }});
+    list.append(
+        {u"GMDSS log"_s, [] { return table(u"GMDSS"_s, GMDSSLog::pdfColumns(), {GMDSSLog::pdfRow(gmdssLog())}); },
+            [] { return QStringList {date(longDate)}; }});
 
     list.append({u"crew board"_s,
         [] {
@@ -177,7 +306,7 @@ QList<Case> cases()
                 u"Crew"_s, CrewExportSheet::pdfColumns(options), CrewExportSheet::pdfRows({crewMember()}, options));
         },
         [] {
-            return QStringList {date(embarked), date(longDate), email, u"+33 6 12 34 56 78"_s};
+            return QStringList {date(embarked), date(longDate), email, u"+33 6 12 34 56 78"_s, certificate};
         }});
 
     list.append({u"crew member's profile"_s,
@@ -266,29 +395,13 @@ QList<Case> cases()
         [] { return QStringList {serial}; }});
 
     list.append({u"service history"_s,
+        [] { return table(u"History"_s, HistoryExport::pdfColumns(), {HistoryExport::pdfCells(serviceLog(), {})}); },
         [] {
-            ServiceLog log;
-            log.completedDate = longDate;
-            log.taskTitle = u"Replace raw-water impeller on the port main engine"_s;
-            log.technicianNotes = notes;
-            log.cost = 123456.78;
-            return table(u"History"_s, HistoryExport::pdfColumns(), {HistoryExport::pdfCells(log, {})});
-        },
-        [] {
-            ServiceLog log;
-            log.cost = 123456.78;
-            return QStringList {date(longDate), HistoryExport::costCell(log)};
+            return QStringList {date(longDate), HistoryExport::costCell(serviceLog())};
         }});
 
     list.append({u"service history report"_s,
-        [] {
-            ServiceLog log;
-            log.completedDate = longDate;
-            log.taskTitle = u"Replace raw-water impeller on the port main engine"_s;
-            log.technicianNotes = notes;
-            log.cost = 123456.78;
-            return written(reports::serviceHistoryPDF({log}, request()).writer());
-        },
+        [] { return written(reports::serviceHistoryPDF({serviceLog()}, request()).writer()); },
         [] { return QStringList {request().formatDate(longDate)}; }});
 
     list.append({u"detailed service history"_s,
@@ -309,88 +422,186 @@ QList<Case> cases()
             return QStringList {date(longDate), date(longDate)};
         }}); // the summary row and the record
 
-    list.append({u"ISM history"_s,
-        [] {
-            ISMRecord r;
-            r.completedDate = longDate;
-            r.nextDueDate = embarked;
-            r.checkTitle = u"Abandon ship drill"_s;
-            r.completedBy = u"Chief Officer Olivier-Delacroix"_s;
-            r.notes = notes;
-            return table(u"ISM"_s, ISMHistory::pdfColumns(), {ISMHistory::pdfRow(r)});
-        },
-        [] {
-            return QStringList {date(longDate), date(embarked)};
-        }});
+    list.append(
+        {u"ISM history"_s, [] { return table(u"ISM"_s, ISMHistory::pdfColumns(), {ISMHistory::pdfRow(ismRecord())}); },
+            [] {
+                return QStringList {date(longDate), date(embarked)};
+            }});
 
     list.append({u"ship's log entry"_s,
+        [] { return table(u"Log"_s, ShipsLogEntryPDF::columns(), {ShipsLogEntryPDF::row(passage())}); },
         [] {
-            ShipsLogEntry e;
-            e.date = longDate;
-            e.departurePort = u"Antibes, Port Vauban"_s;
-            e.arrivalPort = u"Saint-Tropez"_s;
-            e.skipper = u"Captain Olivier-Delacroix"_s;
-            return table(u"Log"_s, ShipsLogEntryPDF::columns(), {ShipsLogEntryPDF::row(e)});
-        },
-        [] { return QStringList {date(longDate)}; }});
+            return QStringList {date(longDate), number(distance, 0), number(hours, 1), number(fuel, 0)};
+        }});
 
     list.append({u"task status list"_s,
         [] {
-            MaintenanceTask t;
-            t.title = u"Replace raw-water impeller on the port main engine"_s;
-            t.dueDate = longDate;
-            t.notes = notes;
             return table(u"Tasks"_s, TaskStatusListExports::pdfColumns(),
-                {TaskStatusListExports::pdfRow(t, [](HourSource) { return 0.0; })});
+                {TaskStatusListExports::pdfRow(task(), [](HourSource) { return 0.0; })});
         },
         [] { return QStringList {date(longDate)}; }});
 
     list.append({u"recurring tasks"_s,
         [] {
-            MaintenanceTask t;
-            t.title = u"Replace raw-water impeller on the port main engine"_s;
-            t.dueDate = longDate;
-            t.recurringDays = 365;
             return table(u"Recurring"_s, RecurringTaskExports::pdfColumns(),
-                {RecurringTaskExports::pdfRow(t, [](HourSource) { return 0.0; })});
+                {RecurringTaskExports::pdfRow(task(), [](HourSource) { return 0.0; })});
         },
         [] { return QStringList {date(longDate)}; }});
 
     list.append({u"yard work orders"_s,
         [] {
-            YardPeriod period;
-            period.name = u"Winter refit"_s;
-            WorkOrder order;
-            order.title = u"Repaint the hull below the waterline"_s;
-            order.contractor = u"Chantier Naval de la Côte d'Azur"_s;
-            order.quotedCost = 1234567.5;
-            order.actualCost = 1234567.5;
-            order.currency = u"EUR"_s;
-            period.workOrders = {order};
-            const YardWorkOrdersTable t = YardWorkOrdersTable::of(period, QDate(2026, 6, 1));
+            const YardWorkOrdersTable t = YardWorkOrdersTable::of(yardPeriod(), QDate(2026, 6, 1));
             return table(t.title, t.columns, t.rows);
         },
         [] {
-            YardPeriod period;
-            WorkOrder order;
-            order.quotedCost = 1234567.5;
-            order.currency = u"EUR"_s;
-            period.workOrders = {order};
-            return QStringList {YardWorkOrdersTable::of(period, QDate(2026, 6, 1)).rows.first().at(5)};
+            return QStringList {euros(quoted), euros(actual)};
         }});
 
     list.append({u"voyage plans"_s,
         [] {
-            VoyagePlan plan;
-            plan.planName = u"Riviera to the Balearics"_s;
-            plan.dateCreated = longDate;
-            return table(
-                u"Plans"_s, VoyagePlanSearchExport::columns(), {VoyagePlanSearchExport::row(plan, u"Aurora"_s)});
+            return table(u"Plans"_s, VoyagePlanSearchExport::columns(),
+                {VoyagePlanSearchExport::row(voyagePlan(), u"Aurora"_s)});
         },
         [] {
-            VoyagePlan plan;
-            plan.dateCreated = longDate;
-            return QStringList {VoyagePlanSearchExport::row(plan, u"Aurora"_s).first()};
+            return QStringList {VoyagePlanSearchExport::row(voyagePlan(), u"Aurora"_s).first(), number(distance, 0)};
+        }});
+
+    list.append({u"ship's log search"_s,
+        [] {
+            return table(
+                u"Log"_s, ShipsLogSearchExport::columns(), {ShipsLogSearchExport::row(passage(), u"Aurora"_s)});
+        },
+        [] {
+            return QStringList {date(longDate), number(hours, 1)};
+        }});
+
+    list.append({u"waypoint library"_s,
+        [] {
+            SavedWaypoint w;
+            w.name = u"Sydney Harbour, Farm Cove anchorage"_s;
+            w.latitude = latitude;
+            w.longitude = longitude;
+            w.category = u"Anchorage"_s;
+            w.notes = notes + u", "_s + yardName;
+            return table(u"Waypoints"_s, WaypointLibraryExport::columns(), WaypointLibraryExport::rows({w}));
+        },
+        [] {
+            return QStringList {LocaleFormat::fieldText(latitude, 6), LocaleFormat::fieldText(longitude, 6)};
+        }});
+
+    list.append({u"vessel profile"_s,
+        [] {
+            Vessel vessel(u"Aurora"_s, u"Motor yacht"_s, 123.5, hours);
+            vessel.notes = notes;
+            VesselProfile profile(vessel.id);
+            profile.mmsi = mmsi;
+            profile.registrationNumber = registration;
+            profile.engineSerialPort = serial;
+            profile.gen1Serial = serial;
+            return table(u"Profile"_s, VesselProfileExport::pdfColumns(),
+                VesselProfileExport::pdfRows(
+                    VesselProfileExport::profileRows(profile, vessel, VesselProfileExport::Figures::shown)),
+                false);
+        },
+        [] {
+            return QStringList {mmsi, registration, serial, serial, number(123.5, 1), number(hours, 1)};
+        }});
+
+    list.append({u"work order detail"_s,
+        [] {
+            const WorkOrderDetailTable t
+                = WorkOrderDetailTable::of(workOrder(), yardPeriod(), u"Aurora"_s, QDate(2026, 6, 1));
+            return table(t.title, t.columns, t.rows, false);
+        },
+        [] {
+            return QStringList {euros(quoted), euros(actual), date(yardStart), date(yardEnd)};
+        }});
+
+    // The reports centre's tables.
+    list.append({u"reports: ship's log"_s,
+        [] { return written(reports::logs::shipsLogPDF({passage()}, request()).writer()); },
+        [] {
+            return QStringList {request().formatDate(longDate), number(distance, 1), number(hours, 1), number(fuel, 1)};
+        }});
+
+    list.append({u"reports: ISM safety log"_s,
+        [] { return written(reports::logs::ismSafetyLogPDF({ismRecord()}, request()).writer()); },
+        [] {
+            return QStringList {request().formatDate(longDate), request().formatDate(embarked)};
+        }});
+
+    list.append({u"reports: MARPOL log"_s,
+        [] { return written(reports::logs::marpolLogPDF({marpolRecord()}, request()).writer()); },
+        [] {
+            return QStringList {request().formatDate(longDate), receipt, u"1.234,5 L"_s};
+        }});
+
+    list.append(
+        {u"reports: GMDSS log"_s, [] { return written(reports::logs::gmdssLogPDF({gmdssLog()}, request()).writer()); },
+            [] { return QStringList {request().formatDate(longDate)}; }});
+
+    list.append({u"reports: contacts"_s,
+        [] {
+            ShipContact c;
+            c.firstName = u"Émile"_s;
+            c.lastName = u"Olivier-Delacroix"_s;
+            c.company = yardName;
+            c.phone = u"+33 4 93 12 34 56 78"_s;
+            c.mobile = u"+33 6 12 34 56 78 90"_s;
+            c.email = email;
+            return written(reports::logs::contactsPDF({c}, request()).writer());
+        },
+        [] {
+            return QStringList {u"+33 4 93 12 34 56 78"_s, u"+33 6 12 34 56 78 90"_s, email};
+        }});
+
+    list.append({u"reports: voyage plans"_s,
+        [] { return written(reports::logs::voyagePlansPDF({voyagePlan()}, {}, request()).writer()); },
+        [] {
+            return QStringList {request().formatDate(longDate), number(distance, 1) + u" NM"_s};
+        }});
+
+    list.append({u"reports: subscriptions"_s,
+        [] {
+            SubscriptionAccount a;
+            a.serviceName = u"Satellite broadband, crew and guest networks, unlimited plan"_s;
+            a.username = u"chief.engineer@example.com"_s;
+            a.accountNumber = account;
+            a.monthlyCost = 123456.78;
+            a.currency = u"EUR"_s;
+            a.renewalDate = longDate;
+            return written(reports::logs::subscriptionsPDF({a}, {}, request()).writer());
+        },
+        [] {
+            return QStringList {account, euros(123456.78), request().formatDate(longDate)};
+        }});
+
+    list.append({u"reports: maintenance tasks"_s,
+        [] { return written(reports::maintenanceTasksPDF({task()}, request()).writer()); },
+        [] {
+            return QStringList {request().formatDate(longDate), u"Every 365d"_s};
+        }});
+
+    list.append({u"reports: yard overview"_s,
+        [] { return written(reports::yard::overviewPDF({yardPeriod()}, request()).writer()); },
+        [] {
+            return QStringList {request().formatDate(yardStart), request().formatDate(yardEnd), euros(estimate)};
+        }});
+
+    list.append({u"reports: yard work orders"_s,
+        [] { return written(reports::yard::workOrdersPDF({yardPeriod()}, request()).writer()); },
+        [] {
+            return QStringList {euros(quoted), euros(actual)};
+        }});
+
+    list.append({u"reports: yard punch list"_s,
+        [] { return written(reports::yard::punchListPDF({yardPeriod()}, request()).writer()); },
+        [] { return QStringList {request().formatDate(resolved)}; }});
+
+    list.append({u"reports: yard budget"_s,
+        [] { return written(reports::yard::budgetPDF({yardPeriod()}, request()).writer()); },
+        [] {
+            return QStringList {euros(quoted), euros(actual), u"+"_s + euros(actual - quoted)};
         }});
     return list;
 }

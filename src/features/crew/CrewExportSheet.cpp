@@ -219,7 +219,10 @@ QString CrewExportSheet::pdfFileName(const QString &vesselName, const Options &o
 
 QList<PDFTableExporter::Column> CrewExportSheet::pdfColumns(const Options &options)
 {
-    QList<PDFTableExporter::Column> columns {{u"Name"_s, 120}, {u"Role"_s, 100}, {u"Nationality"_s, 80}};
+    // A certificate's row puts its number under the nationality, so with certificates listed that
+    // column is never cut.
+    QList<PDFTableExporter::Column> columns {{u"Name"_s, 120}, {u"Role"_s, 100},
+        {u"Nationality"_s, 80, options.includeCerts ? whole : PDFTableExporter::Fit::text}};
     if (options.includeContact)
         columns << PDFTableExporter::Column {u"Phone"_s, 90, whole}
                 << PDFTableExporter::Column {u"Email"_s, 110, whole};

@@ -379,24 +379,16 @@ void WaypointLibraryView::exportCSV()
 
 void WaypointLibraryView::exportPDF()
 {
-    QList<QStringList> rows;
-    const QList<SavedWaypoint> ordered = WaypointCSV::exportOrder(m_vm.savedWaypoints());
-    rows.reserve(ordered.size());
-    for (const SavedWaypoint &w : ordered)
-        rows << QStringList {w.name, LocaleFormat::fieldText(w.latitude, 6), LocaleFormat::fieldText(w.longitude, 6),
-            w.category, w.notes};
+    const QList<QStringList> rows = WaypointLibraryExport::rows(m_vm.savedWaypoints());
     const QString subtitle = u"Exported "_s
         + QLocale().toString(Clock::now().toTimeZone(Clock::timeZone()).date(), LocaleFormat::dateFormat())
-        + u"  ·  %1 waypoints  ·  Coordinates: decimal degrees (WGS84)"_s.arg(ordered.size());
+        + u"  ·  %1 waypoints  ·  Coordinates: decimal degrees (WGS84)"_s.arg(rows.size());
     QPointer<WaypointLibraryView> self(this);
     ExportFile::askForDestination(
         this, u"Waypoint Library.pdf"_s, ExportFile::pdfFilter(), [self, rows, subtitle](const QString &path) {
-            if (!self)
-                return;
-            ExportFile::writePDFTable(self, path, u"Waypoint Library"_s, subtitle,
-                {{u"Name"_s, 120}, {u"Latitude"_s, 80, whole}, {u"Longitude"_s, 80, whole}, {u"Category"_s, 80},
-                    {u"Notes"_s, 200}},
-                rows);
+            if (self)
+                ExportFile::writePDFTable(
+                    self, path, u"Waypoint Library"_s, subtitle, WaypointLibraryExport::columns(), rows);
         });
 }
 
@@ -453,3 +445,24 @@ void WaypointLibraryView::importWaypoints(const QList<SavedWaypoint> &waypoints)
     next.append(waypoints);
     library.assign(std::move(next));
 }
+
+namespace WaypointLibraryExport {
+
+QList<PDFTableExporter::Column> columns()
+{
+    return {{u"Name"_s, 120}, {u"Latitude"_s, 80, whole}, {u"Longitude"_s, 80, whole}, {u"Category"_s, 80},
+        {u"Notes"_s, 200}};
+}
+
+QList<QStringList> rows(const QList<SavedWaypoint> &waypoints)
+{
+    QList<QStringList> rows;
+    const QList<SavedWaypoint> ordered = WaypointCSV::exportOrder(waypoints);
+    rows.reserve(ordered.size());
+    for (const SavedWaypoint &w : ordered)
+        rows << QStringList {w.name, LocaleFormat::fieldText(w.latitude, 6), LocaleFormat::fieldText(w.longitude, 6),
+            w.category, w.notes};
+    return rows;
+}
+
+} // namespace WaypointLibraryExport

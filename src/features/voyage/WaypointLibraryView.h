@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/export/PDFTableExporter.h"
 #include "features/voyage/WaypointLibrary.h"
 
 #include <QDialog>
@@ -86,3 +87,9 @@ private:
     ui::PillButton *m_transfer;
     QPointer<QDialog> m_sheet;
 };
+
+// The library's table PDF: every waypoint in export order, its coordinates in decimal degrees.
+namespace WaypointLibraryExport {
+QList<PDFTableExporter::Column> columns();
+QList<QStringList> rows(const QList<SavedWaypoint> &waypoints);
+} // namespace WaypointLibraryExport
