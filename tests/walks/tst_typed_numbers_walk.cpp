@@ -17,16 +17,21 @@
 #include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SheetHeader.h"
+#include "features/auth/OnboardingView.h"
 #include "model/LocaleFormat.h"
 #include "store/ISMCheckLibrary.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <cmath>
@@ -43,7 +48,7 @@ const bool germanDesktop = [] {
     return true;
 }();
 
-enum class Walk { command, tab, headerBar };
+enum class Walk { command, tab, headerBar, firstRun };
 
 QString className(const QObject *object)
 {
@@ -61,7 +66,10 @@ QString nameOf(const QWidget *field, const QWidget *window)
     QStringList steps;
     for (const QWidget *w = field; w && w != window; w = w->parentWidget()) {
         int index = 0;
-        if (const QWidget *parent = w->parentWidget()) {
+        // A stack raises the page it shows above its siblings: its pages go by their place in it.
+        if (const auto *stack = qobject_cast<const QStackedWidget *>(w->parentWidget()); stack && stack->indexOf(w) >= 0) {
+            index = stack->indexOf(w);
+        } else if (const QWidget *parent = w->parentWidget()) {
             for (const QObject *sibling : parent->children()) {
                 if (sibling == w)
                     break;
@@ -160,6 +168,19 @@ QAbstractButton *confirmOf(QWidget *window)
     return nullptr;
 }
 
+// What a button says: its text, or the text of the labels drawn inside it.
+QString wordsOf(const QAbstractButton *button)
+{
+    QString text = button->text();
+    if (text.isEmpty()) {
+        for (const QLabel *label : button->findChildren<QLabel *>()) {
+            if (!label->isHidden())
+                text += label->text();
+        }
+    }
+    return text.remove(u'&').trimmed();
+}
+
 // The button that saves the screen holding `field`: the nearest one, going out from the field,
 // that says it saves.
 QAbstractButton *savingButtonOf(QWidget *window, const QWidget *field)
@@ -168,11 +189,54 @@ QAbstractButton *savingButtonOf(QWidget *window, const QWidget *field)
     for (const QWidget *holder = field ? field->parentWidget() : nullptr; holder && holder != window;
          holder = holder->parentWidget()) {
         for (QPushButton *button : holder->findChildren<QPushButton *>()) {
-            if (usable(button) && saving.contains(button->text().remove(u'&').trimmed()))
+            if (usable(button) && button->window() == field->window()
+                && saving.contains(wordsOf(button), Qt::CaseInsensitive))
                 return button;
         }
     }
     return nullptr;
+}
+
+// Shown, or shown once the page of a stack that holds it is brought up (a tab of a sheet).
+bool reachable(const QWidget *widget, const QWidget *window)
+{
+    if (widget->window() != window || !window->isVisible())
+        return false;
+    for (const QWidget *w = widget; w && w != window; w = w->parentWidget()) {
+        if (w->isHidden() && !qobject_cast<const QStackedWidget *>(w->parentWidget()))
+            return false;
+    }
+    return true;
+}
+
+// Brings up every page of a stack that holds `widget`, so that it shows.
+void bringUp(QWidget *widget, const QWidget *window)
+{
+    for (QWidget *w = widget; w && w != window; w = w->parentWidget()) {
+        if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget()); stack && stack->currentWidget() != w)
+            stack->setCurrentWidget(w);
+    }
+}
+
+// The button that was the choice of `button`'s group before it was pressed.
+QAbstractButton *choiceBefore(const QAbstractButton *button)
+{
+    if (const QButtonGroup *group = button->group(); group && group->exclusive())
+        return group->checkedButton();
+    if (button->autoExclusive() && button->parentWidget()) {
+        for (QAbstractButton *sibling : button->parentWidget()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
+            if (sibling != button && sibling->autoExclusive() && sibling->isChecked())
+                return sibling;
+        }
+    }
+    return nullptr;
+}
+
+// A plain one-line field a user types into (not the text part of a spin box or picker).
+bool isPlainField(const QLineEdit *edit)
+{
+    return !qobject_cast<const ui::NumberField *>(edit) && !edit->isReadOnly() && edit->isEnabled()
+        && !edit->parentWidget()->inherits("QAbstractSpinBox") && !edit->parentWidget()->inherits("QComboBox");
 }
 
 // A text a plain field of a form takes, so that the form can be saved: an address where one is
@@ -202,12 +266,18 @@ private:
         WalkedWindow *w = nullptr;
         ScreenWalker *walker = nullptr;
         QSet<QString> tried; // fields tried, by window kind and field
+        // Kinds of window whose choices showed no field to type into: not tried again.
+        QSet<QString> revealedNothing;
         QStringList problems;
         int fieldsTried = 0;
         // Numbers are never typed twice in one walk, so that each one tells where it went.
         int next = 0;
         QByteArray state() const;
-        void tryWindow(QWidget *window);
+        // Tries the fields `window` shows: a sheet's all at once, then confirmed (with
+        // `confirmAs`, or its own confirm button), a screen's one at a time with Return.
+        void tryWindow(QWidget *window, QAbstractButton *confirmAs = nullptr);
+        // Goes through a form of several steps, which keeps what is typed until its last step.
+        void tryWizard(QWidget *wizard);
     };
 };
 
@@ -222,48 +292,33 @@ QByteArray TestTypedNumbersWalk::Run::state() const
     return all;
 }
 
-void TestTypedNumbersWalk::Run::tryWindow(QWidget *window)
+void TestTypedNumbersWalk::Run::tryWindow(QWidget *window, QAbstractButton *confirmAs)
 {
     const QPointer<QWidget> guard(window);
     const QString kind = windowKind(window);
     const bool sheet = window->isWindow() && window != w->window.get();
     // A sheet saves what its fields hold when it is confirmed; one that is only closed ("Done")
     // takes each field's number as Return is pressed in it, as a screen does.
-    QAbstractButton *confirm = sheet ? confirmOf(window) : nullptr;
+    QAbstractButton *confirm = confirmAs ? confirmAs : sheet ? confirmOf(window) : nullptr;
     if (confirm && closesItsWindow(confirm))
         confirm = nullptr;
+    const auto isTried = [&](const QWidget *edit) { return tried.contains(kind + nameOf(edit, window)); };
     const auto untried = [&](QLineEdit *edit) {
-        return usable(edit) && !edit->isReadOnly() && edit->window() == window
-            && !tried.contains(kind + nameOf(edit, window));
+        return usable(edit) && !edit->isReadOnly() && edit->window() == window && !isTried(edit);
     };
-    QList<QPointer<ui::NumberField>> fields;
-    QList<QPointer<QLineEdit>> plain; // not tried yet
-    QList<QPointer<QLineEdit>> blank; // tried before or out of sight, and empty
-    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
-        if (auto *field = qobject_cast<ui::NumberField *>(edit)) {
-            if (untried(field))
-                fields.append(field);
-        } else if (confirm && edit->isEnabled() && !edit->isReadOnly() && edit->window() == window
-            && !edit->parentWidget()->inherits("QAbstractSpinBox") && !edit->parentWidget()->inherits("QComboBox")) {
-            // Fields out of sight (in a folded section) are filled in too where empty: the form
-            // may ask for them before it saves.
-            if (untried(edit) && edit->isVisible())
-                plain.append(edit);
-            else if (edit->text().isEmpty())
-                blank.append(edit);
-        }
-    }
-    if (fields.isEmpty() && plain.isEmpty())
-        return;
 
     // Each number field flags a text that is no number, then reads what German types.
+    QList<QPointer<ui::NumberField>> fields;
     QList<std::pair<double, QString>> typed;
     QStringList names;
     const auto typeInto = [&](ui::NumberField *field) {
         const QString name = nameOf(field, window);
+        fields.append(field);
         names.append(name);
         tried.insert(kind + name);
         ++fieldsTried;
+        if (qEnvironmentVariableIsSet("CORVANTA_WALK_TRACE"))
+            qInfo().noquote() << u"typing into "_s + name + u" of "_s + kind;
         const QString before = field->text();
         retype(field, u"12 Std."_s);
         if (field->isAcceptable() || field->toolTip() != field->problem() || field->problem().isEmpty())
@@ -289,15 +344,38 @@ void TestTypedNumbersWalk::Run::tryWindow(QWidget *window)
             problems << u"%1 in %2: \"%3\" typed, %4 not stored (at %5)"_s.arg(
                 names[k], kind, typed[k].second, QString::number(typed[k].first, 'g', 17), walker->path());
     };
+    // Plain fields take an integer each (or what they ask for), which none of them may keep as a
+    // number of a record.
+    QList<double> probes;
+    QStringList plainNames;
+    const auto probe = [&](QLineEdit *edit) {
+        plainNames.append(nameOf(edit, window));
+        tried.insert(kind + plainNames.last());
+        const QString fill = fillFor(edit, next++);
+        retype(edit, fill);
+        probes.append(fill.toDouble());
+    };
+    const auto checkProbes = [&](const QByteArray &before, const QByteArray &after) {
+        for (qsizetype k = 0; k < probes.size(); ++k) {
+            if (probes[k] != 0 && timesStored(after, probes[k]) > timesStored(before, probes[k]))
+                problems << u"%1 in %2 kept the number %3 typed into it as a number: it is no number field (at %4)"_s.arg(
+                    plainNames[k], kind, QString::number(probes[k]), walker->path());
+        }
+    };
 
     if (!confirm) {
+        QList<QPointer<ui::NumberField>> shown;
+        for (ui::NumberField *field : window->findChildren<ui::NumberField *>()) {
+            if (untried(field))
+                shown.append(field);
+        }
         // One field at a time: Return takes its number (and may close what holds it).
-        for (qsizetype k = 0; k < fields.size(); ++k) {
-            if (!guard || !guard->isVisible() || !fields[k] || !usable(fields[k]))
+        for (const QPointer<ui::NumberField> &field : std::as_const(shown)) {
+            if (!guard || !guard->isVisible() || !field || !usable(field))
                 break;
-            typeInto(fields[k]);
+            typeInto(field);
+            const qsizetype k = typed.size() - 1;
             const QByteArray before = state();
-            const QPointer<ui::NumberField> field = fields[k];
             // Looked for first: what Return sets off may rebuild the field.
             const QPointer<QAbstractButton> save = sheet ? nullptr : savingButtonOf(window, field);
             walker->act(u"Return in "_s + names.last() + u" of "_s + kind, [field] {
@@ -315,28 +393,264 @@ void TestTypedNumbersWalk::Run::tryWindow(QWidget *window)
             }
             checkStored(k, before, state());
         }
+        if (sheet || !guard || !guard->isVisible())
+            return;
+        // The plain fields of a screen that saves what they hold: each takes its probe, and the
+        // screen is saved (Return in the last, then its Save).
+        QList<std::pair<QPointer<QAbstractButton>, QList<QPointer<QLineEdit>>>> bySave;
+        for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+            if (!isPlainField(edit) || !untried(edit))
+                continue;
+            QAbstractButton *save = savingButtonOf(window, edit);
+            if (!save)
+                continue;
+            auto it = std::find_if(bySave.begin(), bySave.end(), [save](const auto &entry) { return entry.first == save; });
+            if (it == bySave.end())
+                bySave.append({save, {edit}});
+            else
+                it->second.append(edit);
+        }
+        for (const auto &[save, edits] : std::as_const(bySave)) {
+            probes.clear();
+            plainNames.clear();
+            const QByteArray before = state();
+            QPointer<QLineEdit> last;
+            for (const QPointer<QLineEdit> &edit : edits) {
+                if (edit && usable(edit)) {
+                    probe(edit);
+                    last = edit;
+                }
+            }
+            if (!last)
+                continue;
+            if (qEnvironmentVariableIsSet("CORVANTA_WALK_TRACE"))
+                qInfo().noquote() << u"probed %1: %2 plain, saved by %3"_s.arg(kind).arg(probes.size()).arg(wordsOf(save));
+            walker->act(u"Return in "_s + plainNames.last() + u" of "_s + kind, [last] {
+                if (last && usable(last)) {
+                    last->setFocus();
+                    QTest::keyClick(last, Qt::Key_Return);
+                }
+            });
+            walker->act(u"\""_s + (save ? save->text() : QString()) + u"\" after the plain fields of "_s + kind, [save] {
+                if (save && usable(save))
+                    save->click();
+            });
+            checkProbes(before, state());
+            if (!guard || !guard->isVisible())
+                return;
+        }
         return;
     }
 
-    for (const QPointer<ui::NumberField> &field : std::as_const(fields))
-        typeInto(field);
+    // The number fields it shows, or shows on another of its pages: each typed into once.
+    const auto untriedNumbers = [&] {
+        QList<ui::NumberField *> out;
+        for (ui::NumberField *field : window->findChildren<ui::NumberField *>()) {
+            if (field->isEnabled() && !field->isReadOnly() && reachable(field, window) && !isTried(field)
+                && !fields.contains(field))
+                out.append(field);
+        }
+        return out;
+    };
+    const auto typeReachable = [&] {
+        for (ui::NumberField *field : untriedNumbers()) {
+            bringUp(field, window);
+            typeInto(field);
+        }
+    };
+    // A choice may only stand if every field typed into is still there to be saved, holding what
+    // was typed.
+    const auto keepsTyped = [&] {
+        for (qsizetype k = 0; k < fields.size(); ++k) {
+            const QPointer<ui::NumberField> &field = fields[k];
+            if (!field || !field->isEnabled() || !reachable(field, window) || field->text() != typed[k].second)
+                return false;
+        }
+        return true;
+    };
+    // The choices that stand, made again after undoing another choice undid them too (a kind
+    // that clears the repeat fields and unticks "Recurring"), and the typed numbers typed again.
+    QList<std::pair<QPointer<QComboBox>, int>> pickedEntries;
+    QList<QPointer<QAbstractButton>> pressed;
+    const auto restore = [&] {
+        if (keepsTyped())
+            return;
+        for (const auto &[box, index] : std::as_const(pickedEntries)) {
+            if (box && box->currentIndex() != index) {
+                box->setCurrentIndex(index);
+                emit box->activated(index);
+            }
+        }
+        for (const QPointer<QAbstractButton> &button : std::as_const(pressed)) {
+            if (button && !button->isChecked() && button->isEnabled())
+                button->click();
+        }
+        for (qsizetype k = 0; k < fields.size(); ++k) {
+            if (fields[k] && fields[k]->text() != typed[k].second) {
+                bringUp(fields[k], window);
+                retype(fields[k], typed[k].second);
+            }
+        }
+    };
+    const auto gone = [&] { return !guard || !guard->isVisible(); };
+    typeReachable();
+
+    // Fields shown only for one of the form's choices (the entry of a picker, a switch, a segment)
+    // or in a row it adds ("Add part") are reached by making the choice: each choice that shows
+    // fields not typed into yet stands, and they are typed into; every other choice is undone.
+    int choices = 0;
+    if (!revealedNothing.contains(kind)) {
+        for (int pass = 0; pass < 3 && !gone(); ++pass) {
+            bool gained = false;
+            for (QComboBox *combo : window->findChildren<QComboBox *>()) {
+                if (gone())
+                    return;
+                if (!combo->isEnabled() || combo->isEditable() || !reachable(combo, window) || combo->count() < 2)
+                    continue;
+                const QPointer<QComboBox> box(combo);
+                const auto choose = [&](int i) {
+                    walker->act(u"choose \""_s + box->itemText(i) + u"\" in "_s + kind, [box, i] {
+                        if (!box || i >= box->count())
+                            return;
+                        box->setCurrentIndex(i);
+                        emit box->activated(i);
+                        emit box->textActivated(box->itemText(i));
+                    });
+                };
+                const int was = combo->currentIndex();
+                int best = was;
+                qsizetype most = 0;
+                int current = was;
+                for (int i = 0; i < std::min(combo->count(), 8) && box && !gone(); ++i) {
+                    if (i == was)
+                        continue;
+                    choose(i);
+                    current = i;
+                    if (const qsizetype shown = untriedNumbers().size(); keepsTyped() && shown > most) {
+                        most = shown;
+                        best = i;
+                    }
+                }
+                if (gone())
+                    return;
+                if (box && current != best)
+                    choose(best);
+                restore();
+                if (best != was) {
+                    pickedEntries.append({box, best});
+                    ++choices;
+                    gained = true;
+                    typeReachable();
+                }
+            }
+            for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+                if (gone())
+                    return;
+                if (!button->isCheckable() || !button->isEnabled() || !reachable(button, window))
+                    continue;
+                const QPointer<QAbstractButton> previous(choiceBefore(button));
+                if (button->isChecked() && previous.isNull() && (button->autoExclusive() || button->group()))
+                    continue; // the choice of its group already
+                const QPointer<QAbstractButton> choice(button);
+                const auto press = [&](const QPointer<QAbstractButton> &b) {
+                    walker->act(u"press \""_s + (b ? wordsOf(b) : QString()) + u"\" in "_s + kind, [b] {
+                        if (b && b->isEnabled())
+                            b->click();
+                    });
+                };
+                press(choice);
+                if (gone())
+                    return;
+                if (keepsTyped() && !untriedNumbers().isEmpty()) {
+                    if (choice && choice->isChecked())
+                        pressed.append(choice);
+                    ++choices;
+                    gained = true;
+                    typeReachable();
+                } else {
+                    if (previous)
+                        press(previous);
+                    else if (choice && !choice->autoExclusive() && !choice->group())
+                        press(choice);
+                    restore();
+                }
+            }
+            for (QPushButton *button : window->findChildren<QPushButton *>()) {
+                if (gone())
+                    return;
+                const QString words = wordsOf(button);
+                if (button == confirm || button->isCheckable() || button->menu() || !button->isEnabled()
+                    || !words.startsWith(u"Add "_s, Qt::CaseInsensitive) || !reachable(button, window))
+                    continue;
+                const QString key = kind + u"button "_s + nameOf(button, window) + words;
+                if (tried.contains(key))
+                    continue;
+                tried.insert(key);
+                bringUp(button, window);
+                const QPointer<QPushButton> adding(button);
+                walker->act(u"press \""_s + words + u"\" in "_s + kind, [adding] {
+                    if (adding && usable(adding))
+                        adding->click();
+                });
+                if (gone())
+                    return;
+                // A row added cannot be taken back: a field it took over (a count the rows now
+                // give) is left for another opening of the form.
+                for (qsizetype k = fields.size() - 1; k >= 0; --k) {
+                    const QPointer<ui::NumberField> &field = fields[k];
+                    if (field && field->isEnabled() && reachable(field, window) && field->text() == typed[k].second)
+                        continue;
+                    tried.remove(kind + names[k]);
+                    fields.removeAt(k);
+                    typed.removeAt(k);
+                    names.removeAt(k);
+                }
+                if (!untriedNumbers().isEmpty()) {
+                    ++choices;
+                    gained = true;
+                    typeReachable();
+                }
+            }
+            if (!gained)
+                break;
+        }
+        if (choices == 0)
+            revealedNothing.insert(kind);
+    }
+
     // The other one-line fields of a sheet take a text each (a number, where nothing else is
     // asked for), so that the sheet saves; none of them may keep its number as a number.
-    QList<double> probes;
-    QStringList plainNames;
-    for (const QPointer<QLineEdit> &edit : std::as_const(plain)) {
-        plainNames.append(nameOf(edit, window));
-        tried.insert(kind + plainNames.last());
-        const QString fill = fillFor(edit, next++);
-        retype(edit, fill);
-        probes.append(fill.toDouble());
+    // Fields out of sight (in a folded section) are filled in too where empty: the form may ask
+    // for them before it saves.
+    QList<QPointer<QLineEdit>> plain;
+    QList<QPointer<QLineEdit>> blank;
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+        if (edit->window() != window || !isPlainField(edit))
+            continue;
+        if (untried(edit))
+            plain.append(edit);
+        else if (edit->text().isEmpty())
+            blank.append(edit);
     }
+    if (fields.isEmpty() && plain.isEmpty())
+        return;
+    for (const QPointer<QLineEdit> &edit : std::as_const(plain))
+        probe(edit);
     for (const QPointer<QLineEdit> &edit : std::as_const(blank))
         retype(edit, fillFor(edit, next++));
+    // So are the number fields tried in an earlier opening (a form may ask for one of them).
+    for (ui::NumberField *field : window->findChildren<ui::NumberField *>()) {
+        if (field->window() == window && field->isEnabled() && !field->isReadOnly() && field->text().isEmpty()
+            && !fields.contains(field))
+            retype(field, germanNumberFor(field, next++).second);
+    }
 
     if (qEnvironmentVariableIsSet("CORVANTA_WALK_TRACE")) {
-        qInfo().noquote() << u"tried %1: %2 number fields, %3 plain, confirm %4"_s.arg(kind).arg(fields.size()).arg(
-            plain.size()).arg(confirm->text() + (confirm->isEnabled() ? u""_s : u" (disabled)"_s));
+        qInfo().noquote() << u"tried %1: %2 number fields, %3 plain, %4 choices made, confirm %5"_s.arg(kind)
+                                 .arg(fields.size())
+                                 .arg(plain.size())
+                                 .arg(choices)
+                                 .arg(wordsOf(confirm) + (confirm->isEnabled() ? u""_s : u" (disabled)"_s));
     }
     if (!confirm->isEnabled()) {
         if (!typed.isEmpty())
@@ -345,19 +659,71 @@ void TestTypedNumbersWalk::Run::tryWindow(QWidget *window)
         return;
     }
     const QByteArray before = state();
+    // A sheet that edits the working copy of the screen under it is kept when that screen is saved.
+    const QPointer<QWidget> beneath = sheet ? window->parentWidget() : nullptr;
     const QPointer<QAbstractButton> button(confirm);
-    walker->act(u"confirm \""_s + confirm->text() + u"\" of "_s + kind, [button] {
+    walker->act(u"confirm \""_s + wordsOf(confirm) + u"\" of "_s + kind, [button] {
         if (button && usable(button))
             button->click();
     });
-    const QByteArray after = state();
+    QByteArray after = state();
+    bool all = true;
+    for (qsizetype k = 0; k < typed.size(); ++k)
+        all = all && stored(k, before, after);
+    if (!all && beneath && (!guard || !guard->isVisible())) {
+        if (const QPointer<QAbstractButton> save = savingButtonOf(beneath->window(), beneath)) {
+            walker->act(u"\""_s + save->text() + u"\" after "_s + kind, [save] {
+                if (save && usable(save))
+                    save->click();
+            });
+            after = state();
+        }
+    }
     for (qsizetype k = 0; k < typed.size(); ++k)
         checkStored(k, before, after);
-    for (qsizetype k = 0; k < probes.size(); ++k) {
-        if (probes[k] != 0 && timesStored(after, probes[k]) > timesStored(before, probes[k]))
-            problems << u"%1 in %2 kept the number %3 typed into it as a number: it is no number field (at %4)"_s.arg(
-                plainNames[k], kind, QString::number(probes[k]), walker->path());
+    checkProbes(before, after);
+}
+
+void TestTypedNumbersWalk::Run::tryWizard(QWidget *wizard)
+{
+    // Each step's plain fields are filled in and its forward button pressed, up to the step whose
+    // button creates the record: that button confirms the number fields, as a sheet's does.
+    static const QStringList forwardWords {u"Continue"_s, u"Next"_s, u"Get Started"_s, u"Create"_s};
+    // The screen may be built again as it goes on: it is looked up by its name at each step.
+    const QPointer<QWidget> window(wizard->window());
+    const QString name = wizard->objectName();
+    for (int step = 0; step < 8 && window; ++step) {
+        wizard = window->findChild<QWidget *>(name);
+        if (!wizard || !wizard->isVisible())
+            break;
+        QAbstractButton *forward = nullptr;
+        for (QAbstractButton *button : wizard->findChildren<QAbstractButton *>()) {
+            const QString words = wordsOf(button);
+            if (button->isVisible()
+                && std::any_of(forwardWords.begin(), forwardWords.end(), [&](const QString &w) { return words.startsWith(w); }))
+                forward = button;
+        }
+        if (!forward) {
+            problems << u"step %1 of %2 has no button that goes on"_s.arg(step).arg(windowKind(wizard));
+            return;
+        }
+        if (wordsOf(forward).startsWith(u"Create"_s)) {
+            tryWindow(wizard->window(), forward);
+            return;
+        }
+        for (QLineEdit *edit : wizard->findChildren<QLineEdit *>()) {
+            if (isPlainField(edit) && usable(edit) && edit->text().isEmpty())
+                retype(edit, fillFor(edit, next++));
+        }
+        const QPointer<QAbstractButton> button(forward);
+        if (qEnvironmentVariableIsSet("CORVANTA_WALK_TRACE"))
+            qInfo().noquote() << u"step %1 goes on with"_s.arg(step) << wordsOf(forward) << forward->isEnabled();
+        walker->act(u"\""_s + wordsOf(forward) + u"\" in "_s + windowKind(wizard), [button] {
+            if (button && usable(button))
+                button->click();
+        });
     }
+    problems << u"%1 never came to the step that creates its record"_s.arg(windowKind(wizard));
 }
 
 void TestTypedNumbersWalk::germanNumbersAreKept_data()
@@ -378,6 +744,7 @@ void TestTypedNumbersWalk::germanNumbersAreKept_data()
     for (const AppTab tab : std::as_const(tabs))
         QTest::addRow("tab %s", qPrintable(rawValue(tab))) << Walk::tab << QString() << tab;
     QTest::addRow("header bar") << Walk::headerBar << QString() << AppTab::home;
+    QTest::addRow("first run") << Walk::firstRun << QString() << AppTab::home;
 }
 
 void TestTypedNumbersWalk::germanNumbersAreKept()
@@ -389,8 +756,9 @@ void TestTypedNumbersWalk::germanNumbersAreKept()
     QCOMPARE(QLocale().decimalPoint(), u","_s);
 
     // An editor adds and edits everything and deletes nothing, so the records the walk types into
-    // stay there for the whole walk.
-    WalkedWindow w(TeamRole::editor);
+    // stay there for the whole walk. A first run is a new member's, who sets up the first vessel.
+    WalkedWindow w(walk == Walk::firstRun ? std::nullopt : std::optional(TeamRole::editor), u"Aurora"_s,
+        walk == Walk::firstRun ? WalkedWindow::Start::firstRun : WalkedWindow::Start::seeded);
     if (QTest::currentTestFailed())
         return;
     ScreenWalker walker([&w, walk, tab] {
@@ -443,6 +811,12 @@ void TestTypedNumbersWalk::germanNumbersAreKept()
     case Walk::headerBar:
         walker.walk(w.content()->mainLayout()->headerBar());
         break;
+    case Walk::firstRun: {
+        auto *wizard = w.content()->findChild<OnboardingView *>();
+        QVERIFY2(wizard, "a first run opens on the wizard");
+        walker.walkSteps([&] { run.tryWizard(wizard); });
+        break;
+    }
     }
     if (qEnvironmentVariableIsSet("CORVANTA_WALK_TRACE")) {
         for (const QString &step : walker.worked())

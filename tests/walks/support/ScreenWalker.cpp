@@ -38,8 +38,10 @@ namespace {
 constexpr int deepest = 3;
 // Controls one walk may work at most: a screen that keeps making new controls still ends.
 constexpr int controlsPerWalk = 5000;
-// Rows of each list that are clicked along, and the step between two clicks on a row.
+// Rows of each list that are clicked along, and the step between two clicks on a row; the rows
+// after them are each chosen with one click (a list of a screen's sections, say), up to a cap.
 constexpr int rowsPerList = 2;
+constexpr int rowsChosen = 12;
 constexpr int clickStep = 10;
 // Controls worked of each shape (the same control in another row of a list, say).
 constexpr int repeatsWorked = 3;
@@ -187,6 +189,13 @@ void ScreenWalker::trigger(QAction *action, const QString &name, QWidget *window
     end();
 }
 
+void ScreenWalker::walkSteps(const std::function<void()> &steps)
+{
+    begin();
+    steps();
+    end();
+}
+
 QString ScreenWalker::chainOf(const QWidget *widget)
 {
     QStringList chain;
@@ -266,7 +275,8 @@ QList<ScreenWalker::Target> ScreenWalker::targetsOf(QWidget *root, bool closing)
         }
         if (auto *combo = qobject_cast<QComboBox *>(widget)) {
             for (int i = 0; i < std::min(combo->count(), 6); ++i) {
-                add(chooses, u"combo "_s + place + u' ' + QString::number(i),
+                // Named by the entry's text too: the same place in another picker offers other entries.
+                add(chooses, u"combo "_s + place + u' ' + QString::number(i) + u" \""_s + combo->itemText(i) + u'"',
                     describe(combo) + u" entry \""_s + combo->itemText(i) + u'"', [guard, i] {
                         auto *box = static_cast<QComboBox *>(guard.data());
                         if (i >= box->count())
@@ -321,7 +331,7 @@ QList<ScreenWalker::Target> ScreenWalker::targetsOf(QWidget *root, bool closing)
         }
         if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
             for (int i = 0; i < tabs->count(); ++i) {
-                add(chooses, u"tab "_s + place + u' ' + QString::number(i),
+                add(chooses, u"tab "_s + place + u' ' + QString::number(i) + u" \""_s + tabs->tabText(i) + u'"',
                     describe(tabs) + u" tab \""_s + tabs->tabText(i) + u'"',
                     [guard, i] { static_cast<QTabBar *>(guard.data())->setCurrentIndex(i); });
             }
@@ -331,6 +341,15 @@ QList<ScreenWalker::Target> ScreenWalker::targetsOf(QWidget *root, bool closing)
             QAbstractItemModel *model = view->model();
             const int rows = model ? std::min(model->rowCount(), rowsPerList) : 0;
             const QPointer<QAbstractItemView> list(view);
+            for (int row = rows; model && row < std::min(model->rowCount(), rowsChosen); ++row) {
+                const QRect rect = view->visualRect(model->index(row, 0)) & view->viewport()->rect();
+                if (rect.isEmpty())
+                    continue;
+                const QPoint at(rect.left() + std::min(24, rect.width() / 2), rect.center().y());
+                add(chooses, u"list "_s + place + u" row "_s + QString::number(row) + u" chosen"_s,
+                    describe(view) + u" row "_s + QString::number(row) + u" click"_s,
+                    [list, at] { clickAt(list->viewport(), at); });
+            }
             for (int row = 0; row < rows; ++row) {
                 QRect rect;
                 for (int column = 0; column < model->columnCount(); ++column)
@@ -411,7 +430,20 @@ void ScreenWalker::walkWindow(QWidget *root, const QString &kind, int depth)
     QHash<QString, int> &shapes = m_shapes[kind];
     const auto workNext = [&](bool closing) {
         bool worked = false;
-        for (const Target &target : targetsOf(guard, closing)) {
+        const QList<Target> targets = targetsOf(guard, closing);
+        QSet<const QWidget *> shown;
+        for (const QWidget *widget : guard->findChildren<QWidget *>()) {
+            if (widget->isVisible())
+                shown.insert(widget);
+        }
+        const auto showsNew = [&] {
+            for (const QWidget *widget : guard->findChildren<QWidget *>()) {
+                if (widget->isVisible() && !shown.contains(widget))
+                    return true;
+            }
+            return false;
+        };
+        for (const Target &target : targets) {
             if (!guard || !guard->isVisible() || m_budget <= 0)
                 break;
             if (done.contains(target.key))
@@ -431,6 +463,10 @@ void ScreenWalker::walkWindow(QWidget *root, const QString &kind, int depth)
                 m_home();
             if (closing)
                 break; // what it left open is looked at again first
+            // A control that showed others (a choice of page, section or kind of entry, a button
+            // that brings up a tab) has them worked before the next one takes them away again.
+            if (guard && guard->isVisible() && showsNew() && showedOthers(targets, guard, done))
+                break;
         }
         return worked;
     };
@@ -449,6 +485,18 @@ void ScreenWalker::walkWindow(QWidget *root, const QString &kind, int depth)
     if (!finished && (!guard || !guard->isVisible()) && !m_turns.isEmpty() && m_budget > 0)
         m_turns.last()->reopen = true;
     m_depth = outerDepth;
+}
+
+bool ScreenWalker::showedOthers(const QList<Target> &before, QWidget *root, const QSet<QString> &done) const
+{
+    QSet<QString> known;
+    for (const Target &target : before)
+        known.insert(target.key);
+    for (const Target &target : targetsOf(root, false)) {
+        if (!known.contains(target.key) && !done.contains(target.key))
+            return true;
+    }
+    return false;
 }
 
 void ScreenWalker::run(const Target &target, const QPointer<QWidget> &root, int depth)

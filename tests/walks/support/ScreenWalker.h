@@ -45,8 +45,12 @@ public:
     // Triggers a command of `window`, enabled or not, and walks what it opens.
     void trigger(QAction *action, const QString &name, QWidget *window);
 
-    // Runs `action` as a step of the walk's own, from a hook such as afterEachStep: the windows and
-    // alerts it opens are dealt with as a control's would be.
+    // Runs `steps` as a walk of the test's own, made of act() calls: the windows open now are left
+    // alone, and what the steps open is dealt with as in a walk.
+    void walkSteps(const std::function<void()> &steps);
+
+    // Runs `action` as a step of the walk's own, from a hook such as afterEachStep or walkSteps: the
+    // windows and alerts it opens are dealt with as a control's would be.
     void act(const QString &label, const std::function<void()> &action);
 
     // A widget named by the classes and object names of it and its parents, outermost first
@@ -91,6 +95,8 @@ private:
     // The controls of `root` that keep it open, or those that may close it (Cancel, Done).
     QList<Target> targetsOf(QWidget *root, bool closing) const;
     void run(const Target &target, const QPointer<QWidget> &root, int depth);
+    // Whether `root` now offers a control not among `before` and not yet worked.
+    bool showedOthers(const QList<Target> &before, QWidget *root, const QSet<QString> &done) const;
     void settle(int depth);
     void handleWindow(QWidget *window, int depth);
     void handleMenu(QMenu *menu, int depth);

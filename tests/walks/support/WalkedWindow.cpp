@@ -127,7 +127,7 @@ QCoro::Task<HttpReply> RecordingTransport::send(HttpRequest request)
     co_return HttpReply {201, "[]"};
 }
 
-WalkedWindow::WalkedWindow(std::optional<TeamRole> role, const QString &name)
+WalkedWindow::WalkedWindow(std::optional<TeamRole> role, const QString &name, Start start)
 {
     f.signIn(userID, u"member@corvanta.test"_s);
     store().loadLocal();
@@ -146,7 +146,8 @@ WalkedWindow::WalkedWindow(std::optional<TeamRole> role, const QString &name)
     // The ISM checks are kept per user beside the collections; this window's store holds them.
     ISMCheckLibrary::setShared(std::make_unique<ISMCheckLibrary>(f.defaults.get()));
     ISMCheckLibrary::shared().load();
-    seed(name);
+    if (start == Start::seeded)
+        seed(name);
     installCloud();
 
     MainWindow::Parts parts = f.windowParts();

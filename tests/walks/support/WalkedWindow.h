@@ -55,12 +55,16 @@ public:
 // selected vessel, every name being `name`. Signed in as a member of the account with `role`
 // (none: signed in without a membership, which may do everything). The cloud is a
 // RecordingTransport, the crew board's cloud records its calls in the same list, and links the
-// screens open go nowhere.
+// screens open go nowhere. A first run holds no record at all, so the window opens on the wizard
+// that sets up the first vessel.
 struct WalkedWindow {
+    enum class Start { seeded, firstRun };
+
     static inline const QString userID = QStringLiteral("6f1c0a9e-0000-4000-8000-000000000001");
     static inline const QString accountID = QStringLiteral("A11CE000-0000-4000-8000-000000000000");
 
-    explicit WalkedWindow(std::optional<TeamRole> role, const QString &name = QStringLiteral("Aurora"));
+    explicit WalkedWindow(
+        std::optional<TeamRole> role, const QString &name = QStringLiteral("Aurora"), Start start = Start::seeded);
     ~WalkedWindow();
 
     ShellFixture f;
