@@ -435,14 +435,19 @@ void AppViewModel::finishLoad()
     // Before anything changes a task: the changes that follow move the alerts kept with this copy.
     m_dueAlerts->load(m_loadedUserKey, std::exchange(m_awayDueAlerts, nullptr));
 
-    runLegacyMigrations();
-    purgeLegacyCacheBlobs();
-
-    if (!m_selectedVesselID) {
-        m_selectedVesselID = vessels().isEmpty() ? std::nullopt : std::optional<QUuid>(vessels().first().id);
-        emit selectedVesselIDChanged();
-        selectedVesselDidChange();
-    }
+    // What the load itself changes (content moved out of records as they were stored, the first
+    // vessel selected until the session's own choice is restored) is no edit: nothing to mark, push,
+    // or write back over the user's saved selection. A load on the thread pool ends on a later turn,
+    // when the reload that began it has long ended.
+    applyRemote([this] {
+        runLegacyMigrations();
+        purgeLegacyCacheBlobs();
+        if (!m_selectedVesselID) {
+            m_selectedVesselID = vessels().isEmpty() ? std::nullopt : std::optional<QUuid>(vessels().first().id);
+            emit selectedVesselIDChanged();
+            selectedVesselDidChange();
+        }
+    });
     emit localCopyLoaded();
 }
 

@@ -225,6 +225,40 @@ private slots:
         QThreadPool::globalInstance()->waitForDone();
     }
 
+    // A start that reads the copy on the thread pool keeps the vessel the user chose, as a start
+    // before the window does: the first vessel it selects while loading is not saved over the
+    // choice, and asks for no sync.
+    void aStartInTheBackgroundKeepsTheChosenVessel_data()
+    {
+        QTest::addColumn<bool>("background");
+        QTest::newRow("before the window") << false;
+        QTest::newRow("in the background") << true;
+    }
+    void aStartInTheBackgroundKeepsTheChosenVessel()
+    {
+        QFETCH(bool, background);
+        StoreFixture f(u"user-1"_s);
+        QVERIFY(f.keepCopyInFile());
+        f.store->reloadForUser();
+        f.addVessel(u"Aurora"_s);
+        const Vessel chosen = f.addVessel(u"Borealis"_s);
+        f.store->setSelectedVesselID(chosen.id);
+        f.store->saveLocal();
+        f.cache->finishWrites();
+        const int syncs = f.sync.fullSyncs;
+
+        AppViewModel::Services services {
+            f.defaults.get(), f.cache.get(), f.tracker.get(), &f.sync, &f.alerts, f.files.get()};
+        services.loadInBackground = background;
+        f.store.reset();
+        AppViewModel store(services);
+        QTRY_VERIFY(!store.isLoadingLocal());
+        QCOMPARE(store.savedSelectedVesselID(), std::optional<QUuid>(chosen.id));
+        QCOMPARE(f.sync.fullSyncs, syncs);
+        store.resumeForUser();
+        QCOMPARE(store.selectedVesselID(), std::optional<QUuid>(chosen.id));
+    }
+
     void editsSurviveARestart()
     {
         StoreFixture f;
