@@ -576,15 +576,6 @@ begin
     loop
         execute format('create index %I on public.%I (%I)',
             indexed.table_name || '_' || indexed.column_name || '_idx', indexed.table_name, indexed.column_name);
-        -- A pull of a large table asks for it page by page in the order of the ids: each page reads
-        -- its own rows.
-        if indexed.column_name = 'account_id' and exists (
-            select 1 from information_schema.columns i
-            where i.table_schema = 'public' and i.table_name = indexed.table_name and i.column_name = 'id'
-        ) then
-            execute format('create index %I on public.%I (account_id, id)',
-                indexed.table_name || '_account_id_id_idx', indexed.table_name);
-        end if;
     end loop;
 end
 $$;
