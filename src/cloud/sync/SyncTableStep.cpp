@@ -236,6 +236,7 @@ using Stamps = std::optional<QHash<QString, QString>>; // nothing: read them on 
 // A listing read against the stamps kept here.
 struct ReadListing {
     QList<std::pair<QString, QString>> listing;
+    QList<QUuid> ids; // State::listedIds
     Stamps known;
     ListingAgainstStamps compared; // with `known`
 };
@@ -257,6 +258,11 @@ QFuture<std::shared_ptr<DoneAway<ReadListing>>> readListingAway(QByteArray body,
             read.listing = readListing(SupabaseClient::parseJSON(body));
             if (kept)
                 read.compared = compareListing(read.listing, *kept);
+        }
+        read.ids.reserve(read.listing.size());
+        for (const auto &[id, stamp] : std::as_const(read.listing)) {
+            const std::optional<QUuid> uuid = SyncMerge::idFromText(id);
+            read.ids.append(uuid && SyncMerge::isIdText(id, *uuid) ? *uuid : QUuid());
         }
         return read;
     });
@@ -288,6 +294,7 @@ QCoro::Task<> list(SyncStore &store, SupabaseClient &client, SyncSteps::Context 
     ctx->check();
     ReadListing read = done->take();
     state->listing = std::move(read.listing);
+    state->listedIds = std::move(read.ids);
     if (read.known) {
         state->known = std::move(*read.known);
         state->stale = std::move(read.compared.stale);

@@ -94,6 +94,11 @@ struct Leftovers {
 // What the phases of one step hand on to each other.
 struct State {
     QList<std::pair<QString, QString>> listing; // the server's (id, stamp) in its order
+    // Each listed id read as a UUID where the server wrote it as this device writes ids (lower-case
+    // hex); null where it did not. Read with the listing on the thread pool, so that finding the
+    // local record of each listed id compares two UUIDs rather than a text with a UUID: at fleet
+    // size that was most of the merge of a pull, on the window's thread.
+    QList<QUuid> listedIds;
     QHash<QString, QString> known; // id -> stamp as this device last pulled the row
     // The places in `listing` whose stamp is not the one kept here (or is none), in order: found
     // where the listing was read, away from the window's thread when the stamps could be read there.
@@ -110,6 +115,12 @@ struct State {
     // Phase 4 found the listing to be the local records in their order, with the stamps kept here.
     bool listingMatchesLocal = false;
     Leftovers left;
+
+    // The id at `place` of the listing as listedIds has it (null: read it from its text).
+    QUuid listedId(qsizetype place) const
+    {
+        return listedIds.size() == listing.size() ? listedIds[place] : QUuid();
+    }
 
     // Whether the server listed `id`. The set is made at the first question: a run that pushes
     // nothing and pulls no change asks none.
@@ -310,13 +321,15 @@ public:
     {
     }
 
-    Found find(QStringView id)
+    // `written`: the id read already, where `id` is its text as idText() writes it; else null.
+    Found find(QStringView id, const QUuid &written = QUuid())
     {
         if (m_records.isEmpty()) // a first pull: nothing to read the text for
             return {};
-        if (m_tryNext && m_next < m_records.size() && SyncMerge::isIdText(id, m_records[m_next].id))
+        if (m_tryNext && m_next < m_records.size()
+            && (written.isNull() ? SyncMerge::isIdText(id, m_records[m_next].id) : m_records[m_next].id == written))
             return {m_next++, true};
-        const std::optional<QUuid> uuid = SyncMerge::idFromText(id);
+        const std::optional<QUuid> uuid = written.isNull() ? SyncMerge::idFromText(id) : std::optional(written);
         const qsizetype row = uuid ? m_collection.rowOf(*uuid) : -1;
         if (row >= 0)
             m_next = row + 1;
@@ -565,7 +578,8 @@ QCoro::Task<FetchedRows<Record, Row>> fetchChanged(SyncStore &store, SupabaseCli
             ctx->check();
             part.restart();
         }
-        const typename LocalRowFinder<Record>::Found found = finder.find(std::as_const(state->listing)[row].first);
+        const typename LocalRowFinder<Record>::Found found
+            = finder.find(std::as_const(state->listing)[row].first, state->listedId(row));
         sameIds = sameIds && found.next && found.row == row;
         if (found.row < 0)
             notHere.append(row);
@@ -942,7 +956,9 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
     const QList<Record> &current = collection.records();
     // The local row of a listed id: of an id held twice, the first row in order.
     LocalRowFinder<Record> finder(collection, LocalRowFinder<Record>::OfTwins::first);
-    auto localRowOf = [&finder](const QString &id) { return finder.find(id).row; };
+    auto localRowOf = [&finder, &state](const QString &id, qsizetype listedAt) {
+        return finder.find(id, listedAt >= 0 ? state.listedId(listedAt) : QUuid()).row;
+    };
     // What is placed: local rows by their place (every way of placing an id that has a local
     // record places that record), ids without one by their pulled row (only those make a record).
     QList<bool> placedRow(current.size(), false);
@@ -993,7 +1009,7 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
     // Places the record of `id`: the local one, the pulled row converted, or both merged.
     auto place = [&](const QString &id, const QString &listedStamp, bool listedStampMoved = true,
                      qsizetype listedAt = -1) {
-        const qsizetype localRow = localRowOf(id);
+        const qsizetype localRow = localRowOf(id, listedAt);
         Entry *from = pulledFor(id, listedAt);
         const bool placed = localRow >= 0 ? placedRow[localRow] : from && from->placedNew;
         if (placed || (!deleted.isEmpty() && deleted.contains(id)))
