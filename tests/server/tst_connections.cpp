@@ -7,6 +7,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -127,6 +129,16 @@ public:
         return m_closed;
     }
     const QByteArray &received() const { return m_received; }
+    // Takes what has arrived, up to `bytes`, without waiting.
+    void takeSome(qsizetype bytes)
+    {
+        QByteArray buffer(bytes, Qt::Uninitialized);
+        const ssize_t n = ::recv(m_fd, buffer.data(), size_t(bytes), MSG_DONTWAIT);
+        if (n > 0)
+            m_received.append(buffer.constData(), n);
+        else if (n == 0)
+            m_closed = true;
+    }
 
 private:
     int m_fd = -1;
@@ -462,8 +474,18 @@ private slots:
             reading.push_back(std::make_unique<RawClient>(big));
             QVERIFY(reading.back()->send(request));
         }
+        // Read side by side, as a client with several selects open reads them: one group's selects
+        // take their turns a few at a time, in no order the clients could foresee.
+        QElapsedTimer readFor;
+        readFor.start();
+        const auto allClosed = [&] {
+            return std::all_of(reading.begin(), reading.end(), [](const auto &client) { return client->closedWithin(0); });
+        };
+        while (!allClosed() && readFor.elapsed() < 30000)
+            for (const auto &client : reading)
+                client->closedWithin(5);
         for (const auto &client : reading) {
-            QVERIFY(client->closedWithin(30000));
+            QVERIFY(client->closedWithin(0));
             QVERIFY(client->received().size() > whole.body.size());
         }
         const qint64 pid = big.processId();
@@ -484,6 +506,84 @@ private slots:
             QVERIFY2(client->closedWithin(15000), "a client that read nothing was kept past the write time-out");
         const HttpResult again = big.request("GET", select, {}, headers);
         QVERIFY(again.body == whole.body);
+    }
+
+    void largeSelectsOfOtherClientsStartWhileSomeHoldTheirs_data()
+    {
+        QTest::addColumn<bool>("reading");
+        QTest::newRow("holders read nothing") << false;
+        QTest::newRow("holders read slowly") << true;
+    }
+
+    // Clients from a few addresses hold many large selects, reading them slowly or not at all:
+    // each group runs a few of its selects at a time, so another client's large select still
+    // starts at once, long before the holders' write time-out, and its reply is unchanged.
+    void largeSelectsOfOtherClientsStartWhileSomeHoldTheirs()
+    {
+        QFETCH(bool, reading);
+        CloudTestServer busy;
+        QVERIFY(busy.start());
+        const auto selectOf = [&](const QString &email, int rows) {
+            QString account;
+            const TestSession owner = busy.newOwner(email, &account);
+            const QString vessel = newId();
+            for (int start = 0; start < rows; start += 500) {
+                QJsonArray batch;
+                for (int i = start; i < qMin(rows, start + 500); ++i)
+                    batch.append(QJsonObject {{"id"_L1, newId()}, {"user_id"_L1, owner.userId},
+                        {"account_id"_L1, account}, {"vessel_id"_L1, vessel}, {"title"_L1, u"Task %1"_s.arg(i)},
+                        {"notes"_L1, QString(1000, u'n')}, {"category"_L1, "engine"_L1},
+                        {"trigger_type"_L1, "date"_L1}, {"is_completed"_L1, false}, {"recurring_days"_L1, 1},
+                        {"due_at_engine_hours"_L1, 1.0}, {"updated_at"_L1, "2025-03-14T04:12:00Z"_L1}});
+                if (const HttpResult put = busy.upsert(u"maintenance_tasks"_s, batch, owner.accessToken);
+                    put.status != 201) {
+                    qWarning() << put.status << put.body;
+                    return QByteArray();
+                }
+            }
+            QByteArray request = "GET /rest/v1/maintenance_tasks?vessel_id=eq." + vessel.toLatin1()
+                + " HTTP/1.1\r\nHost: c\r\nConnection: close\r\n";
+            for (const auto &[name, value] : busy.authHeaders(owner.accessToken))
+                request += name + ": " + value + "\r\n";
+            return request + "\r\n";
+        };
+        const QByteArray held = selectOf(u"holder@example.com"_s, 4000); // about 4.5 MB
+        const QByteArray other = selectOf(u"other@example.com"_s, 400); // about 0.45 MB: streamed too
+        QVERIFY(!held.isEmpty() && !other.isEmpty());
+        const auto body = [](const QByteArray &reply) { return reply.mid(reply.indexOf("\r\n\r\n") + 4); };
+        RawClient before(busy);
+        QVERIFY(before.send(other));
+        QVERIFY(before.closedWithin(10000));
+        QVERIFY(before.received().contains("Transfer-Encoding: chunked"));
+
+        // Three addresses, eight selects each: more than the server runs at once for everyone.
+        std::vector<std::unique_ptr<RawClient>> holders;
+        for (int i = 0; i < 24; ++i) {
+            holders.push_back(std::make_unique<RawClient>(busy, INADDR_LOOPBACK + 1 + quint32(i % 3), 4096));
+            QVERIFY(holders.back()->send(held));
+        }
+        std::atomic<bool> done = false;
+        std::thread trickle([&] {
+            // A few kB a holder every tenth of a second: far inside the write time-out.
+            while (reading && !done) {
+                for (const auto &holder : holders)
+                    holder->takeSome(4096);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        QThread::msleep(500);
+        QElapsedTimer waited;
+        waited.start();
+        RawClient after(busy);
+        QVERIFY(after.send(other));
+        const bool answered = after.closedWithin(10000);
+        const qint64 took = waited.elapsed();
+        done = true;
+        trickle.join();
+        QVERIFY2(answered && took < 5000, qPrintable(u"the other client's select took %1 ms"_s.arg(took)));
+        QVERIFY2(body(after.received()) == body(before.received()), "the reply differs from the one made before");
+        for (const auto &holder : holders)
+            QVERIFY2(!holder->closedWithin(0), "a holder was dropped though its select was kept up with");
     }
 
     void connectionsCarryRequestsAndHalfClosedClientsGetTheirReply()
