@@ -1,8 +1,10 @@
 #include "CloudTestServer.h"
+#include "HttpListener.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QTest>
 #include <QThread>
 
@@ -584,6 +586,36 @@ private slots:
         QVERIFY2(body(after.received()) == body(before.received()), "the reply differs from the one made before");
         for (const auto &holder : holders)
             QVERIFY2(!holder->closedWithin(0), "a holder was dropped though its select was kept up with");
+    }
+
+    // What the connection caps, the rate limits and the turns count client addresses by.
+    void clientGroupsOfAddresses_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("group"); // the first one's
+        QTest::addColumn<bool>("together");
+        QTest::newRow("two IPv4 addresses") << u"192.0.2.1"_s << u"192.0.2.2"_s << u"192.0.2.1"_s << false;
+        QTest::newRow("one IPv6 /64, written two ways")
+            << u"2001:db8:1:2::1"_s << u"2001:0DB8:0001:0002:FFFF:0:ABCD:1"_s << u"2001:db8:1:2::/64"_s << true;
+        QTest::newRow("two IPv6 /64s") << u"2001:db8:1:2::1"_s << u"2001:db8:1:3::1"_s << u"2001:db8:1:2::/64"_s
+                                       << false;
+        QTest::newRow("IPv4 mapped into IPv6") << u"::ffff:1.2.3.4"_s << u"1.2.3.4"_s << u"1.2.3.4"_s << true;
+        QTest::newRow("two IPv4 mapped into IPv6")
+            << u"::ffff:1.2.3.4"_s << u"::ffff:1.2.3.5"_s << u"1.2.3.4"_s << false;
+        QTest::newRow("IPv6 loopback") << u"::1"_s << u"127.0.0.1"_s << u"::/64"_s << false;
+    }
+    void clientGroupsOfAddresses()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, group);
+        QFETCH(bool, together);
+        const QHostAddress a(first);
+        const QHostAddress b(second);
+        QVERIFY(!a.isNull() && !b.isNull());
+        QCOMPARE(HttpListener::clientGroup(a), group);
+        QCOMPARE(HttpListener::clientGroup(b) == group, together);
     }
 
     void connectionsCarryRequestsAndHalfClosedClientsGetTheirReply()
