@@ -28,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -319,6 +320,18 @@ void line(const char *what, Latencies &latencies)
     std::printf("  %-44s p50 %7.1f ms   p99 %7.1f ms   max %7.1f ms   (%zu requests, %d failed)\n", what,
         latencies.percentile(50), latencies.percentile(99), latencies.percentile(100), latencies.count(),
         latencies.failures.load());
+}
+
+// A stamp's instant in microseconds since the epoch, whether it is written with a fraction or, on
+// an exact second, without one (as text "...:05Z" sorts after "...:05.000001Z"); -1 for no stamp.
+qint64 stampMicroseconds(const QString &stamp)
+{
+    static const QRegularExpression form(u"^(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)(?:\\.(\\d{1,6}))?Z$"_s);
+    const QRegularExpressionMatch match = form.match(stamp);
+    const QDateTime second = QDateTime::fromString(match.captured(1) + u'Z', Qt::ISODate);
+    if (!match.hasMatch() || !second.isValid())
+        return -1;
+    return second.toSecsSinceEpoch() * 1'000'000 + match.captured(2).leftJustified(6, u'0').toLongLong();
 }
 
 } // namespace
@@ -878,7 +891,7 @@ int main(int argc, char *argv[])
             const QString stamp
                 = QJsonDocument::fromJson(reply.body).array().at(0).toObject().value("updated_at"_L1).toString();
             furthestAheadMs = std::max(furthestAheadMs, now.msecsTo(QDateTime::fromString(stamp, Qt::ISODateWithMs)));
-            backwards += !previous.isEmpty() && !(stamp > previous) ? 1 : 0;
+            backwards += !previous.isEmpty() && !(stampMicroseconds(stamp) > stampMicroseconds(previous)) ? 1 : 0;
             previous = stamp;
         }
         std::printf("0. 300 writes to one row in %.1f s\n", since(timer) / 1000.0);

@@ -27,10 +27,10 @@ struct SelectSpec {
 // client has not taken what was made: a client that reads slowly, or not at all, holds the budget
 // of one stream and no more. A number of selects run at once, and a few of them at most for one
 // client group, so clients that hold their selects without reading them cannot hold every turn; the
-// others wait for their turn, which client groups take in turns (Lanes.h). A statement reads one snapshot of the database from its
-// first row to its last, so the reply is the rows as they were when it began, however long the
-// client takes (meanwhile the write-ahead log is not folded back past that snapshot); the rows are
-// written as a reply made at once would hold them (RowsJson.h).
+// others wait for their turn, which client groups take in turns (Lanes.h). A statement reads one
+// snapshot of the database from its first row to its last, so the reply is the rows as they were
+// when it began, however long the client takes (meanwhile the write-ahead log is not folded back
+// past that snapshot); the rows are written as a reply made at once would hold them (RowsJson.h).
 class SelectStreams : public QObject {
     Q_OBJECT
 public:
