@@ -180,8 +180,14 @@ private:
             return;
         }
         buffer.put(std::move(piece));
-        if (buffer.wanted())
+        if (buffer.wanted()) {
             schedule(id);
+        } else if (buffer.cancelled()) {
+            // The connection went while the piece was put (the first piece is what tells a select
+            // that waited for its turn that its client is gone): nothing will ask for more.
+            end(buffer, false);
+            finish(id);
+        }
         // Otherwise the client has yet to take what was made: the stream asks for more (resume()).
     }
 

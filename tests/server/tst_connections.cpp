@@ -171,6 +171,33 @@ qint64 cpuTicks(qint64 pid)
     return fields.value(11).toLongLong() + fields.value(12).toLongLong(); // utime, stime
 }
 
+// A new owner's account with `rows` tasks of about 1.1 kB, and the raw request that selects them all
+// (empty when they could not be written).
+QByteArray selectOf(CloudTestServer &busy, const QString &email, int rows)
+{
+    QString account;
+    const TestSession owner = busy.newOwner(email, &account);
+    const QString vessel = newId();
+    for (int start = 0; start < rows; start += 500) {
+        QJsonArray batch;
+        for (int i = start; i < qMin(rows, start + 500); ++i)
+            batch.append(QJsonObject {{"id"_L1, newId()}, {"user_id"_L1, owner.userId}, {"account_id"_L1, account},
+                {"vessel_id"_L1, vessel}, {"title"_L1, u"Task %1"_s.arg(i)}, {"notes"_L1, QString(1000, u'n')},
+                {"category"_L1, "engine"_L1}, {"trigger_type"_L1, "date"_L1}, {"is_completed"_L1, false},
+                {"recurring_days"_L1, 1}, {"due_at_engine_hours"_L1, 1.0},
+                {"updated_at"_L1, "2025-03-14T04:12:00Z"_L1}});
+        if (const HttpResult put = busy.upsert(u"maintenance_tasks"_s, batch, owner.accessToken); put.status != 201) {
+            qWarning() << put.status << put.body;
+            return QByteArray();
+        }
+    }
+    QByteArray request = "GET /rest/v1/maintenance_tasks?vessel_id=eq." + vessel.toLatin1()
+        + " HTTP/1.1\r\nHost: c\r\nConnection: close\r\n";
+    for (const auto &[name, value] : busy.authHeaders(owner.accessToken))
+        request += name + ": " + value + "\r\n";
+    return request + "\r\n";
+}
+
 const QByteArray versionRequest = "GET /api/version HTTP/1.1\r\nHost: corvanta\r\n\r\n";
 
 } // namespace
@@ -525,32 +552,8 @@ private slots:
         QFETCH(bool, reading);
         CloudTestServer busy;
         QVERIFY(busy.start());
-        const auto selectOf = [&](const QString &email, int rows) {
-            QString account;
-            const TestSession owner = busy.newOwner(email, &account);
-            const QString vessel = newId();
-            for (int start = 0; start < rows; start += 500) {
-                QJsonArray batch;
-                for (int i = start; i < qMin(rows, start + 500); ++i)
-                    batch.append(QJsonObject {{"id"_L1, newId()}, {"user_id"_L1, owner.userId},
-                        {"account_id"_L1, account}, {"vessel_id"_L1, vessel}, {"title"_L1, u"Task %1"_s.arg(i)},
-                        {"notes"_L1, QString(1000, u'n')}, {"category"_L1, "engine"_L1},
-                        {"trigger_type"_L1, "date"_L1}, {"is_completed"_L1, false}, {"recurring_days"_L1, 1},
-                        {"due_at_engine_hours"_L1, 1.0}, {"updated_at"_L1, "2025-03-14T04:12:00Z"_L1}});
-                if (const HttpResult put = busy.upsert(u"maintenance_tasks"_s, batch, owner.accessToken);
-                    put.status != 201) {
-                    qWarning() << put.status << put.body;
-                    return QByteArray();
-                }
-            }
-            QByteArray request = "GET /rest/v1/maintenance_tasks?vessel_id=eq." + vessel.toLatin1()
-                + " HTTP/1.1\r\nHost: c\r\nConnection: close\r\n";
-            for (const auto &[name, value] : busy.authHeaders(owner.accessToken))
-                request += name + ": " + value + "\r\n";
-            return request + "\r\n";
-        };
-        const QByteArray held = selectOf(u"holder@example.com"_s, 4000); // about 4.5 MB
-        const QByteArray other = selectOf(u"other@example.com"_s, 400); // about 0.45 MB: streamed too
+        const QByteArray held = selectOf(busy, u"holder@example.com"_s, 4000); // about 4.5 MB
+        const QByteArray other = selectOf(busy, u"other@example.com"_s, 400); // about 0.45 MB: streamed too
         QVERIFY(!held.isEmpty() && !other.isEmpty());
         const auto body = [](const QByteArray &reply) { return reply.mid(reply.indexOf("\r\n\r\n") + 4); };
         RawClient before(busy);
@@ -586,6 +589,31 @@ private slots:
         QVERIFY2(body(after.received()) == body(before.received()), "the reply differs from the one made before");
         for (const auto &holder : holders)
             QVERIFY2(!holder->closedWithin(0), "a holder was dropped though its select was kept up with");
+    }
+
+    // Clients that ask for large selects and leave at once, many times over, whether their selects
+    // were running or still waiting for a turn: every turn comes back, and the same address's next
+    // large select is answered.
+    void largeSelectsOfClientsThatLeftGiveTheirTurnsBack()
+    {
+        CloudTestServer busy;
+        QVERIFY(busy.start());
+        const QByteArray request = selectOf(busy, u"leaver@example.com"_s, 1000);
+        QVERIFY(!request.isEmpty());
+        for (int round = 0; round < 5; ++round) {
+            {
+                std::vector<std::unique_ptr<RawClient>> leaving;
+                for (int i = 0; i < 30; ++i) {
+                    leaving.push_back(std::make_unique<RawClient>(busy, INADDR_LOOPBACK + 2, 4096));
+                    QVERIFY(leaving.back()->send(request));
+                }
+                QThread::msleep(300);
+            }
+            RawClient next(busy, INADDR_LOOPBACK + 2);
+            QVERIFY(next.send(request));
+            QVERIFY2(next.closedWithin(10000), qPrintable(u"round %1: the select was not answered"_s.arg(round)));
+            QVERIFY(next.received().size() > 1000 * 1000);
+        }
     }
 
     // What the connection caps, the rate limits and the turns count client addresses by.
