@@ -11,7 +11,9 @@
 //      address and then spread over ten: how many were answered, and how fast;
 //   7. small requests from 127.0.0.1 while 512 connections from 127.0.0.2-9 send request bodies a
 //      byte every 5 s: how many were answered (and not 503), and how fast;
-//   8. the server's resident size while 15 clients ask for a 45 MB select and read nothing;
+//   8. the server's resident size while 15 clients ask for a 45 MB select and read nothing; then
+//      how long another account's 1 MB select from 127.0.0.1 takes while 480 connections from
+//      127.0.0.2-9 hold the 45 MB select and read nothing;
 //   9. a correct sign-in from 127.0.0.1 during a storm of 320 sign-ins with unknown addresses from
 //      127.0.0.2-9: how long it took, and what the storm got;
 //   0. 300 writes to one row, one after another: how far its updated_at ran ahead of the clock.
@@ -28,6 +30,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -319,6 +322,18 @@ void line(const char *what, Latencies &latencies)
     std::printf("  %-44s p50 %7.1f ms   p99 %7.1f ms   max %7.1f ms   (%zu requests, %d failed)\n", what,
         latencies.percentile(50), latencies.percentile(99), latencies.percentile(100), latencies.count(),
         latencies.failures.load());
+}
+
+// A stamp's instant in microseconds since the epoch, whether it is written with a fraction or, on
+// an exact second, without one (as text "...:05Z" sorts after "...:05.000001Z"); -1 for no stamp.
+qint64 stampMicroseconds(const QString &stamp)
+{
+    static const QRegularExpression form(u"^(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)(?:\\.(\\d{1,6}))?Z$"_s);
+    const QRegularExpressionMatch match = form.match(stamp);
+    const QDateTime second = QDateTime::fromString(match.captured(1) + u'Z', Qt::ISODate);
+    if (!match.hasMatch() || !second.isValid())
+        return -1;
+    return second.toSecsSinceEpoch() * 1'000'000 + match.captured(2).leftJustified(6, u'0').toLongLong();
 }
 
 } // namespace
@@ -810,6 +825,37 @@ int main(int argc, char *argv[])
             double(whole.body.size()) / 1e6, wholeMs, whole.status);
         std::printf("  %-44s %8.0f MB before, %6.0f MB at most while they wait (target: under 150 MB)\n",
             "server resident size, started afresh", before, held);
+
+        // Eight addresses hold this select without reading it, 60 connections each (short of the 64
+        // an address may open, since eight times that would take every connection of the server):
+        // another account's large select from 127.0.0.1 against the same select on the idle server.
+        const Session &other = owners[3];
+        const QByteArray otherTarget = "/rest/v1/maintenance_tasks?account_id=eq." + other.account.toLatin1();
+        timer.restart();
+        const Reply alone = call("GET", otherTarget, QByteArray(), other.headers());
+        const double aloneMs = since(timer);
+        QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+        for (const QByteArray &header : headers)
+            request += header + "\r\n";
+        request += "\r\n";
+        std::vector<int> holders;
+        for (int i = 0; i < 8 * 60; ++i) {
+            const int fd = connectFrom(INADDR_LOOPBACK + 1 + quint32(i % 8)); // 127.0.0.2 ... 127.0.0.9
+            if (fd >= 0 && sendAll(fd, request))
+                holders.push_back(fd);
+            else if (fd >= 0)
+                ::close(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        timer.restart();
+        const Reply during = call("GET", otherTarget, QByteArray(), other.headers());
+        const double duringMs = since(timer);
+        for (const int fd : holders)
+            ::close(fd);
+        std::printf("  %-44s %8.0f ms (%zu held; idle %.0f ms; status %d, %.1f MB, %s; target: within 1 s)\n",
+            "another account's large select", duringMs, holders.size(), aloneMs, during.status,
+            double(during.body.size()) / 1e6, during.body == alone.body ? "as when idle" : "NOT as when idle");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
 
     // 9. A sign-in from another address during a storm of sign-ins.
@@ -878,7 +924,7 @@ int main(int argc, char *argv[])
             const QString stamp
                 = QJsonDocument::fromJson(reply.body).array().at(0).toObject().value("updated_at"_L1).toString();
             furthestAheadMs = std::max(furthestAheadMs, now.msecsTo(QDateTime::fromString(stamp, Qt::ISODateWithMs)));
-            backwards += !previous.isEmpty() && !(stamp > previous) ? 1 : 0;
+            backwards += !previous.isEmpty() && !(stampMicroseconds(stamp) > stampMicroseconds(previous)) ? 1 : 0;
             previous = stamp;
         }
         std::printf("0. 300 writes to one row in %.1f s\n", since(timer) / 1000.0);

@@ -18,9 +18,16 @@ namespace {
 // first and commits its row moments later (at most the database's busy time-out).
 constexpr std::chrono::hours orphanGrace {1};
 constexpr std::chrono::hours sweepInterval {24};
-// Large selects read as they are sent: how many at once (each holds a database connection and a
-// snapshot), and how much of each may wait for its client.
-constexpr int maxStreamedSelects = 16;
+// Large selects read as they are sent: how many at once, how many of them for one client group, and
+// how much of each may wait for its client. A running select holds a database connection (two
+// descriptors: the file and its write-ahead log), a snapshot (the log is not folded back past it
+// until the select ends, or its client is dropped at the write time-out), its budget and half a
+// megabyte of page cache, about 1.2 MB in all: 64 come to 128 descriptors beside the 512
+// connections, well under the usual limit of 1024, and some 80 MB. One group gets a small share, so
+// that clients holding selects they do not read, from several addresses, still leave turns for
+// everyone else.
+constexpr int maxStreamedSelects = 64;
+constexpr int maxStreamedSelectsPerGroup = 4;
 constexpr qint64 streamBudgetBytes = 256 * 1024;
 
 // Requests whose handling hashes a password (Argon2id: a fraction of a second of CPU and 64 MB).
@@ -65,7 +72,8 @@ CloudServer::CloudServer(
     m_writePool = std::make_unique<WorkerPool>(qBound(4, cores, 16), started, finishing);
     m_passwordPool = std::make_unique<WorkerPool>(qBound(1, cores / 4, 4), started, finishing);
     m_passwordTurnsPerClient = int(std::clamp<qint64>(context.settings().passwordQueuePerAddress, 1, 1000000));
-    m_streams = std::make_unique<SelectStreams>(context.database(), maxStreamedSelects, streamBudgetBytes);
+    m_streams = std::make_unique<SelectStreams>(
+        context.database(), maxStreamedSelects, maxStreamedSelectsPerGroup, streamBudgetBytes);
     m_rest.setStreams(m_streams.get());
 
     m_dailySweep.setInterval(sweepInterval);

@@ -27,8 +27,11 @@ int openReserve()
 
 QString HttpListener::clientGroup(const QHostAddress &address)
 {
-    if (address.protocol() == QAbstractSocket::IPv4Protocol)
-        return address.toString();
+    // An IPv4 client reached over an IPv6 socket (::ffff:a.b.c.d) is the IPv4 client it is.
+    bool v4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&v4);
+    if (v4)
+        return QHostAddress(ipv4).toString();
     Q_IPV6ADDR network = address.toIPv6Address();
     std::memset(network.c + 8, 0, 8);
     return QHostAddress(network).toString() + u"/64"_s;
@@ -149,7 +152,7 @@ void HttpListener::acceptPending()
         const quint32 v4 = address.toIPv4Address(&mapped);
         if (mapped)
             plain = QHostAddress(v4);
-        const QString key = clientGroup(plain);
+        const QString key = clientGroup(address);
         if (m_perAddress.value(key) >= m_caps.perAddress || (m_connections.size() >= m_caps.total && !makeRoom())) {
             refuse(fd);
             continue;

@@ -38,8 +38,9 @@ public:
     void close();
     int openConnections() const { return int(m_connections.size()); }
 
-    // What a client's connections and requests count against: its IPv4 address, or the /64
-    // network of its IPv6 address ("2001:db8:1:2::/64"), which one host usually holds whole.
+    // What a client's connections and requests count against: its IPv4 address (also when it comes
+    // mapped into IPv6), or the /64 network of its IPv6 address ("2001:db8:1:2::/64"), which one
+    // host usually holds whole.
     static QString clientGroup(const QHostAddress &address);
 
 private:

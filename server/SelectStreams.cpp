@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,6 +18,9 @@ namespace {
 
 // Rows are put into the stream in pieces of about this size.
 constexpr qsizetype pieceBytes = 64 * 1024;
+// Database connections kept open for later selects once theirs are done; past this many, a
+// finished select's connection is closed (a burst of streams leaves no lasting hold on descriptors).
+constexpr int idleConnectionsKept = 8;
 
 } // namespace
 
@@ -25,14 +29,22 @@ class SelectStreams::Producer : public QObject {
 public:
     struct Job {
         quint64 id = 0;
+        QString group;
         SelectSpec spec;
         std::shared_ptr<StreamBuffer> buffer;
     };
 
-    Producer(const CloudDatabase &database, int maxRunning) : m_database(database), m_maxRunning(maxRunning) { }
-
-    void enqueue(const QString &group, Job job)
+    Producer(const CloudDatabase &database, int maxRunning, int maxPerGroup)
+        : m_database(database), m_maxRunning(maxRunning), m_maxPerGroup(maxPerGroup)
     {
+    }
+
+    void enqueue(Job job)
+    {
+        // Selects whose clients went away while they waited go first, so a group that opens and
+        // drops connections leaves nothing behind.
+        const QString group = job.group;
+        m_waiting.dropIf(group, [](const Job &waiting) { return waiting.buffer->cancelled(); });
         m_waiting.push(group, std::move(job));
         admit();
     }
@@ -50,6 +62,7 @@ public:
             m_idle << running.connection;
         }
         m_running.clear();
+        m_runningPerGroup.clear();
         m_waiting.drain([this](Job &job) { end(*job.buffer, false); });
         for (const QString &name : std::as_const(m_idle))
             CloudDatabase::closeConnection(name);
@@ -72,15 +85,22 @@ private:
         buffer.end(complete);
     }
 
+    // Starts waiting selects while turns are free. A client group runs a few at most, however
+    // many it has waiting: the others' selects start at once while its own wait behind each other.
     void admit()
     {
-        while (int(m_running.size()) < m_maxRunning && !m_waiting.empty()) {
-            Job job = m_waiting.take().second;
+        const auto open = [this](const QString &group) { return m_runningPerGroup.value(group) < m_maxPerGroup; };
+        while (int(m_running.size()) < m_maxRunning) {
+            std::optional<std::pair<QString, Job>> next = m_waiting.takeOpen(open);
+            if (!next)
+                break;
+            Job job = std::move(next->second);
             if (job.buffer->cancelled()) {
                 end(*job.buffer, false);
                 continue;
             }
             const quint64 id = job.id;
+            ++m_runningPerGroup[job.group];
             Running &running = m_running[id];
             running.job = std::move(job);
             schedule(id);
@@ -160,8 +180,14 @@ private:
             return;
         }
         buffer.put(std::move(piece));
-        if (buffer.wanted())
+        if (buffer.wanted()) {
             schedule(id);
+        } else if (buffer.cancelled()) {
+            // The connection went while the piece was put (the first piece is what tells a select
+            // that waited for its turn that its client is gone): nothing will ask for more.
+            end(buffer, false);
+            finish(id);
+        }
         // Otherwise the client has yet to take what was made: the stream asks for more (resume()).
     }
 
@@ -172,8 +198,16 @@ private:
             return;
         // The statement ends its read of the database before the connection serves another.
         found->second.query.reset();
-        if (!found->second.connection.isEmpty())
-            m_idle << found->second.connection;
+        const QString &connection = found->second.connection;
+        if (!connection.isEmpty()) {
+            if (m_idle.size() < idleConnectionsKept)
+                m_idle << connection;
+            else
+                CloudDatabase::closeConnection(connection);
+        }
+        const auto count = m_runningPerGroup.find(found->second.job.group);
+        if (count != m_runningPerGroup.end() && --count.value() <= 0)
+            m_runningPerGroup.erase(count);
         m_running.erase(found);
         admit();
     }
@@ -188,17 +222,20 @@ private:
 
     const CloudDatabase &m_database;
     const int m_maxRunning;
+    const int m_maxPerGroup;
     Lanes<Job> m_waiting;
     std::unordered_map<quint64, Running> m_running;
+    QHash<QString, int> m_runningPerGroup;
     QStringList m_idle; // connections no select uses now
     int m_serial = 0;
 };
 
-SelectStreams::SelectStreams(const CloudDatabase &database, int maxRunning, qint64 budget, QObject *parent)
+SelectStreams::SelectStreams(
+    const CloudDatabase &database, int maxRunning, int maxPerGroup, qint64 budget, QObject *parent)
     : QObject(parent), m_budget(budget)
 {
     m_thread.setObjectName(u"select streams"_s);
-    m_producer = new Producer(database, qMax(1, maxRunning));
+    m_producer = new Producer(database, qMax(1, maxRunning), std::clamp(maxPerGroup, 1, qMax(1, maxRunning)));
     m_producer->moveToThread(&m_thread);
     m_thread.start();
 }
@@ -226,8 +263,8 @@ std::shared_ptr<ReplyStream> SelectStreams::start(SelectSpec spec, const QString
     });
     QMetaObject::invokeMethod(
         producer,
-        [producer, group, job = Producer::Job {id, std::move(spec), buffer}]() mutable {
-            producer->enqueue(group, std::move(job));
+        [producer, job = Producer::Job {id, group, std::move(spec), buffer}]() mutable {
+            producer->enqueue(std::move(job));
         },
         Qt::QueuedConnection);
     return stream;

@@ -21,6 +21,18 @@ QDateTime stampOf(const QJsonObject &row)
 // A row stamp as the server writes it: whole seconds, or six digits of fraction.
 const QRegularExpression stampForm(u"^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(\\.\\d{6})?Z$"_s);
 
+// A stamp's instant in microseconds since the epoch, whether it is written with a fraction or, on
+// an exact second, without one (as text "...:05Z" sorts after "...:05.000001Z"); -1 for no stamp.
+qint64 stampMicroseconds(const QString &stamp)
+{
+    static const QRegularExpression form(u"^(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)(?:\\.(\\d{1,6}))?Z$"_s);
+    const QRegularExpressionMatch match = form.match(stamp);
+    const QDateTime second = QDateTime::fromString(match.captured(1) + u'Z', Qt::ISODate);
+    if (!match.hasMatch() || !second.isValid())
+        return -1;
+    return second.toSecsSinceEpoch() * 1'000'000 + match.captured(2).leftJustified(6, u'0').toLongLong();
+}
+
 } // namespace
 
 // What a sync that pushes changed columns and pulls only changed rows relies on: `columns=` on
@@ -280,7 +292,8 @@ private slots:
             const QDateTime answered = QDateTime::currentDateTimeUtc();
             QCOMPARE(written.status, 201);
             const QString stamp = written.array().at(0).toObject().value("updated_at"_L1).toString();
-            QVERIFY2(stamps.isEmpty() || stamp > stamps.last(), qPrintable(stamp));
+            QVERIFY2(stampMicroseconds(stamp) >= 0, qPrintable(stamp));
+            QVERIFY2(stamps.isEmpty() || stampMicroseconds(stamp) > stampMicroseconds(stamps.last()), qPrintable(stamp));
             furthestAheadMs = qMax(furthestAheadMs, answered.msecsTo(QDateTime::fromString(stamp, Qt::ISODateWithMs)));
             stamps << stamp;
         }

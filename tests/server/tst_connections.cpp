@@ -1,12 +1,16 @@
 #include "CloudTestServer.h"
+#include "HttpListener.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QTest>
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -127,6 +131,16 @@ public:
         return m_closed;
     }
     const QByteArray &received() const { return m_received; }
+    // Takes what has arrived, up to `bytes`, without waiting.
+    void takeSome(qsizetype bytes)
+    {
+        QByteArray buffer(bytes, Qt::Uninitialized);
+        const ssize_t n = ::recv(m_fd, buffer.data(), size_t(bytes), MSG_DONTWAIT);
+        if (n > 0)
+            m_received.append(buffer.constData(), n);
+        else if (n == 0)
+            m_closed = true;
+    }
 
 private:
     int m_fd = -1;
@@ -155,6 +169,33 @@ qint64 cpuTicks(qint64 pid)
     const QByteArray stat = file.readAll();
     const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
     return fields.value(11).toLongLong() + fields.value(12).toLongLong(); // utime, stime
+}
+
+// A new owner's account with `rows` tasks of about 1.1 kB, and the raw request that selects them all
+// (empty when they could not be written).
+QByteArray selectOf(CloudTestServer &busy, const QString &email, int rows)
+{
+    QString account;
+    const TestSession owner = busy.newOwner(email, &account);
+    const QString vessel = newId();
+    for (int start = 0; start < rows; start += 500) {
+        QJsonArray batch;
+        for (int i = start; i < qMin(rows, start + 500); ++i)
+            batch.append(QJsonObject {{"id"_L1, newId()}, {"user_id"_L1, owner.userId}, {"account_id"_L1, account},
+                {"vessel_id"_L1, vessel}, {"title"_L1, u"Task %1"_s.arg(i)}, {"notes"_L1, QString(1000, u'n')},
+                {"category"_L1, "engine"_L1}, {"trigger_type"_L1, "date"_L1}, {"is_completed"_L1, false},
+                {"recurring_days"_L1, 1}, {"due_at_engine_hours"_L1, 1.0},
+                {"updated_at"_L1, "2025-03-14T04:12:00Z"_L1}});
+        if (const HttpResult put = busy.upsert(u"maintenance_tasks"_s, batch, owner.accessToken); put.status != 201) {
+            qWarning() << put.status << put.body;
+            return QByteArray();
+        }
+    }
+    QByteArray request = "GET /rest/v1/maintenance_tasks?vessel_id=eq." + vessel.toLatin1()
+        + " HTTP/1.1\r\nHost: c\r\nConnection: close\r\n";
+    for (const auto &[name, value] : busy.authHeaders(owner.accessToken))
+        request += name + ": " + value + "\r\n";
+    return request + "\r\n";
 }
 
 const QByteArray versionRequest = "GET /api/version HTTP/1.1\r\nHost: corvanta\r\n\r\n";
@@ -462,8 +503,18 @@ private slots:
             reading.push_back(std::make_unique<RawClient>(big));
             QVERIFY(reading.back()->send(request));
         }
+        // Read side by side, as a client with several selects open reads them: one group's selects
+        // take their turns a few at a time, in no order the clients could foresee.
+        QElapsedTimer readFor;
+        readFor.start();
+        const auto allClosed = [&] {
+            return std::all_of(reading.begin(), reading.end(), [](const auto &client) { return client->closedWithin(0); });
+        };
+        while (!allClosed() && readFor.elapsed() < 30000)
+            for (const auto &client : reading)
+                client->closedWithin(5);
         for (const auto &client : reading) {
-            QVERIFY(client->closedWithin(30000));
+            QVERIFY(client->closedWithin(0));
             QVERIFY(client->received().size() > whole.body.size());
         }
         const qint64 pid = big.processId();
@@ -484,6 +535,115 @@ private slots:
             QVERIFY2(client->closedWithin(15000), "a client that read nothing was kept past the write time-out");
         const HttpResult again = big.request("GET", select, {}, headers);
         QVERIFY(again.body == whole.body);
+    }
+
+    void largeSelectsOfOtherClientsStartWhileSomeHoldTheirs_data()
+    {
+        QTest::addColumn<bool>("reading");
+        QTest::newRow("holders read nothing") << false;
+        QTest::newRow("holders read slowly") << true;
+    }
+
+    // Clients from a few addresses hold many large selects, reading them slowly or not at all:
+    // each group runs a few of its selects at a time, so another client's large select still
+    // starts at once, long before the holders' write time-out, and its reply is unchanged.
+    void largeSelectsOfOtherClientsStartWhileSomeHoldTheirs()
+    {
+        QFETCH(bool, reading);
+        CloudTestServer busy;
+        QVERIFY(busy.start());
+        const QByteArray held = selectOf(busy, u"holder@example.com"_s, 4000); // about 4.5 MB
+        const QByteArray other = selectOf(busy, u"other@example.com"_s, 400); // about 0.45 MB: streamed too
+        QVERIFY(!held.isEmpty() && !other.isEmpty());
+        const auto body = [](const QByteArray &reply) { return reply.mid(reply.indexOf("\r\n\r\n") + 4); };
+        RawClient before(busy);
+        QVERIFY(before.send(other));
+        QVERIFY(before.closedWithin(10000));
+        QVERIFY(before.received().contains("Transfer-Encoding: chunked"));
+
+        // Three addresses, eight selects each: more than the server runs at once for everyone.
+        std::vector<std::unique_ptr<RawClient>> holders;
+        for (int i = 0; i < 24; ++i) {
+            holders.push_back(std::make_unique<RawClient>(busy, INADDR_LOOPBACK + 1 + quint32(i % 3), 4096));
+            QVERIFY(holders.back()->send(held));
+        }
+        std::atomic<bool> done = false;
+        std::thread trickle([&] {
+            // A few kB a holder every tenth of a second: far inside the write time-out.
+            while (reading && !done) {
+                for (const auto &holder : holders)
+                    holder->takeSome(4096);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        QThread::msleep(500);
+        QElapsedTimer waited;
+        waited.start();
+        RawClient after(busy);
+        QVERIFY(after.send(other));
+        const bool answered = after.closedWithin(10000);
+        const qint64 took = waited.elapsed();
+        done = true;
+        trickle.join();
+        QVERIFY2(answered && took < 5000, qPrintable(u"the other client's select took %1 ms"_s.arg(took)));
+        QVERIFY2(body(after.received()) == body(before.received()), "the reply differs from the one made before");
+        for (const auto &holder : holders)
+            QVERIFY2(!holder->closedWithin(0), "a holder was dropped though its select was kept up with");
+    }
+
+    // Clients that ask for large selects and leave at once, many times over, whether their selects
+    // were running or still waiting for a turn: every turn comes back, and the same address's next
+    // large select is answered.
+    void largeSelectsOfClientsThatLeftGiveTheirTurnsBack()
+    {
+        CloudTestServer busy;
+        QVERIFY(busy.start());
+        const QByteArray request = selectOf(busy, u"leaver@example.com"_s, 1000);
+        QVERIFY(!request.isEmpty());
+        for (int round = 0; round < 5; ++round) {
+            {
+                std::vector<std::unique_ptr<RawClient>> leaving;
+                for (int i = 0; i < 30; ++i) {
+                    leaving.push_back(std::make_unique<RawClient>(busy, INADDR_LOOPBACK + 2, 4096));
+                    QVERIFY(leaving.back()->send(request));
+                }
+                QThread::msleep(300);
+            }
+            RawClient next(busy, INADDR_LOOPBACK + 2);
+            QVERIFY(next.send(request));
+            QVERIFY2(next.closedWithin(10000), qPrintable(u"round %1: the select was not answered"_s.arg(round)));
+            QVERIFY(next.received().size() > 1000 * 1000);
+        }
+    }
+
+    // What the connection caps, the rate limits and the turns count client addresses by.
+    void clientGroupsOfAddresses_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("group"); // the first one's
+        QTest::addColumn<bool>("together");
+        QTest::newRow("two IPv4 addresses") << u"192.0.2.1"_s << u"192.0.2.2"_s << u"192.0.2.1"_s << false;
+        QTest::newRow("one IPv6 /64, written two ways")
+            << u"2001:db8:1:2::1"_s << u"2001:0DB8:0001:0002:FFFF:0:ABCD:1"_s << u"2001:db8:1:2::/64"_s << true;
+        QTest::newRow("two IPv6 /64s") << u"2001:db8:1:2::1"_s << u"2001:db8:1:3::1"_s << u"2001:db8:1:2::/64"_s
+                                       << false;
+        QTest::newRow("IPv4 mapped into IPv6") << u"::ffff:1.2.3.4"_s << u"1.2.3.4"_s << u"1.2.3.4"_s << true;
+        QTest::newRow("two IPv4 mapped into IPv6")
+            << u"::ffff:1.2.3.4"_s << u"::ffff:1.2.3.5"_s << u"1.2.3.4"_s << false;
+        QTest::newRow("IPv6 loopback") << u"::1"_s << u"127.0.0.1"_s << u"::/64"_s << false;
+    }
+    void clientGroupsOfAddresses()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, group);
+        QFETCH(bool, together);
+        const QHostAddress a(first);
+        const QHostAddress b(second);
+        QVERIFY(!a.isNull() && !b.isNull());
+        QCOMPARE(HttpListener::clientGroup(a), group);
+        QCOMPARE(HttpListener::clientGroup(b) == group, together);
     }
 
     void connectionsCarryRequestsAndHalfClosedClientsGetTheirReply()
