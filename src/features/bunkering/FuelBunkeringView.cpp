@@ -90,14 +90,27 @@ TextCell textCell(int column, const BunkeringRecord &record)
 }
 
 // The width a text column needs to show these records' texts whole, insets included.
-int neededWidth(int column, const QList<BunkeringRecord> &records)
+// Texts already measured, each once: a fleet's register repeats its vessels, suppliers and ports,
+// and laying out every shown text again at each edit held the window for a tenth of a second.
+int neededWidth(int column, const QList<BunkeringRecord> &records, QHash<QString, double> &lineWidths,
+    QHash<QString, double> &captionWidths)
 {
     const QFontMetricsF line(ui::font(textCell(column, {}).style));
     const QFontMetricsF caption(ui::font(Text::caption));
+    const auto width = [](QHash<QString, double> &known, const QFontMetricsF &metrics, const QString &text) {
+        if (text.isEmpty())
+            return 0.0;
+        if (known.size() > 20'000)
+            known.clear(); // a bound on what is kept, whatever is typed over time
+        auto found = known.find(text);
+        if (found == known.end())
+            found = known.insert(text, metrics.horizontalAdvance(text));
+        return *found;
+    };
     double widest = 0;
     for (const BunkeringRecord &record : records) {
         const TextCell cell = textCell(column, record);
-        widest = std::max({widest, line.horizontalAdvance(cell.first), caption.horizontalAdvance(cell.second)});
+        widest = std::max({widest, width(lineWidths, line, cell.first), width(captionWidths, caption, cell.second)});
     }
     return int(std::ceil(widest)) + 2 * cellInset;
 }
@@ -426,8 +439,10 @@ void FuelBunkeringView::fitTextColumns()
     }
     QList<int> wants;
     int wanted = 0;
-    for (const int c : textColumns) {
-        wants << std::max(0, neededWidth(c, records) - columnWidths[c]);
+    m_lineWidths.resize(std::size(textColumns));
+    for (qsizetype i = 0; i < qsizetype(std::size(textColumns)); ++i) {
+        const int c = textColumns[i];
+        wants << std::max(0, neededWidth(c, records, m_lineWidths[i], m_captionWidths) - columnWidths[c]);
         wanted += wants.back();
     }
     spare = std::max(spare, 0);

@@ -4,6 +4,7 @@
 #include "features/bunkering/BunkeringModels.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QPointer>
@@ -87,4 +88,7 @@ private:
     BunkeringRowDelegate *m_delegate;
     QPointer<QDialog> m_sheet;
     std::optional<QUuid> m_editAfterDetail;
+    // The widths of texts the text columns showed, per column (captions share one style).
+    QList<QHash<QString, double>> m_lineWidths;
+    QHash<QString, double> m_captionWidths;
 };
