@@ -13,6 +13,7 @@
 
 #include "store/AppViewModel.h"
 
+#include "model/AwayWork.h"
 #include "model/CachedRowReading.h"
 #include "model/JsonRowReader.h"
 #include "model/RowsById.h"
@@ -137,14 +138,6 @@ struct AwayRead {
     std::atomic<bool> failed {false};
     bool stored = true;
 };
-
-// Frees `value` on the thread pool: the lists of a large collection, or its stamps, took a
-// noticeable time to free.
-template <typename T>
-void releaseOnPool(T value)
-{
-    QThreadPool::globalInstance()->start([held = std::move(value)] { Q_UNUSED(held); });
-}
 
 // The stamps a save writes at least for the heap to be given back after it: a pull of that many
 // rows left tens of megabytes free; an edit's save leaves nothing worth the trim.
@@ -373,17 +366,12 @@ void AppViewModel::loadDueAlertsAway()
     const QString key = currentStorageUserKey();
     const int generation = m_loadGeneration;
     ++m_awayReads;
-    auto done = std::make_shared<QPromise<std::shared_ptr<const StoredDueAlerts>>>();
-    QFuture<std::shared_ptr<const StoredDueAlerts>> reading = done->future();
-    done->start();
-    QThreadPool::globalInstance()->start([done, path, key] {
-        done->addResult(std::make_shared<const StoredDueAlerts>(DueAlerts::readStored(path, key)));
-        done->finish();
-    });
-    reading.then(this, [this, generation](std::shared_ptr<const StoredDueAlerts> read) {
+    QFuture<std::shared_ptr<AwayWork::DoneAway<StoredDueAlerts>>> reading
+        = AwayWork::runAway([path, key] { return DueAlerts::readStored(path, key); });
+    reading.then(this, [this, generation](std::shared_ptr<AwayWork::DoneAway<StoredDueAlerts>> read) {
         if (generation != m_loadGeneration)
             return; // a later load took over
-        m_awayDueAlerts = std::move(read);
+        m_awayDueAlerts = std::make_shared<const StoredDueAlerts>(read->take());
         awayReadEnded();
     });
 }
@@ -403,14 +391,14 @@ void AppViewModel::loadCollectionAway(RecordListModel<T> &collection)
     QFuture<std::shared_ptr<AwayRead<T>>> reading = readAway<T>(m_cache->readerPath(), key);
     reading.then(this, [this, generation, &collection](std::shared_ptr<AwayRead<T>> read) {
         if (generation != m_loadGeneration) {
-            releaseOnPool(std::move(read)); // a later load took over
+            AwayWork::releaseAway(std::move(read)); // a later load took over
             return;
         }
         if (read->failed || !read->stored)
             loadCollection(collection);
         else
             takeStoredRows(collection, read->key, std::move(read->parts[0]), std::move(read->index));
-        releaseOnPool(std::move(read));
+        AwayWork::releaseAway(std::move(read));
         awayReadEnded();
     });
 }

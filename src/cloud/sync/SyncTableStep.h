@@ -27,6 +27,7 @@
 #include "cloud/sync/SyncStepContext.h"
 #include "cloud/sync/SyncSteps.h"
 #include "cloud/sync/SyncStore.h"
+#include "model/AwayWork.h"
 #include "model/RowsById.h"
 #include "model/SharedTexts.h"
 
@@ -52,6 +53,10 @@
 #include <type_traits>
 
 namespace SyncTable {
+
+using AwayWork::DoneAway;
+using AwayWork::releaseAway;
+using AwayWork::runAway;
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -138,55 +143,6 @@ struct State {
 private:
     mutable std::optional<QSet<QString>> m_listed;
 };
-
-// Frees `value` on the thread pool. A large table's step holds hash tables of hundreds of thousands
-// of strings (the listing, the kept stamps), and freeing them took a quarter of a second of the
-// window's thread. For values whose contents are shared, if at all, only through Qt's implicit
-// sharing, whose counts are atomic.
-template <typename T>
-void releaseAway(T &&value)
-{
-    QThreadPool::globalInstance()->start([held = std::forward<T>(value)] { Q_UNUSED(held); });
-}
-
-// What work done on the thread pool hands back: its result, or what it threw.
-template <typename T>
-struct DoneAway {
-    std::optional<T> value;
-    std::exception_ptr failure;
-
-    // The result, moved out; rethrows what the work threw.
-    T take()
-    {
-        if (failure)
-            std::rethrow_exception(failure);
-        return std::move(*value);
-    }
-};
-
-// Runs `work` on the thread pool, for the part of a step that grows with a table and touches no
-// store state, between two of its awaits. The result is handed over by pointer, to be moved out
-// with take(): a copy left in the future would be freed on the window's thread when the future
-// goes. What `work` holds is freed on the pool, after it ran. Callers name the future before
-// awaiting it (this compiler destroys a temporary made inside an await twice).
-template <typename Work, typename T = std::invoke_result_t<const Work &>>
-QFuture<std::shared_ptr<DoneAway<T>>> runAway(Work work)
-{
-    auto promise = std::make_shared<QPromise<std::shared_ptr<DoneAway<T>>>>();
-    QFuture<std::shared_ptr<DoneAway<T>>> future = promise->future();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
-        promise->start();
-        auto done = std::make_shared<DoneAway<T>>();
-        try {
-            done->value.emplace(work());
-        } catch (...) {
-            done->failure = std::current_exception();
-        }
-        promise->addResult(std::move(done));
-        promise->finish();
-    });
-    return future;
-}
 
 // ctx->check() for a step that holds `value`, a table's worth of rows: a step that stops there
 // frees them on the pool.
@@ -1152,7 +1108,6 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
     return result;
 }
 
-// The common step: list, push, delete, fetch, merge, apply.
 // The records of fetched rows whose ids this device holds no record of, for records that do not
 // convert alone on the thread pool (their conversion reads the clock or logs): made here, before
 // the merge, a few milliseconds at a time with the window answering in between. A first pull of a
@@ -1188,6 +1143,7 @@ QCoro::Task<> convertNewRows(SyncStore &store, SyncSteps::Context ctx, QString t
     co_return;
 }
 
+// The common step: list, push, delete, fetch, merge, apply.
 template <typename Record, typename Row>
 QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Context ctx, Spec spec, QString userID,
     QString account, std::function<void(const QList<Record> &)> afterApply = {})
