@@ -22,6 +22,14 @@ struct LocalNotification;
 struct MaintenanceTask;
 struct Vessel;
 
+// The alerts a user's copy keeps, read and decoded on another thread for DueAlerts::load(): each
+// row's slot and what it reads as (nothing where it does not read).
+struct StoredDueAlerts {
+    bool failed = false; // the read failed: load() reads the copy itself
+    bool stored = false; // the copy keeps alerts under the user's key (maybe none)
+    QList<std::pair<qint64, std::optional<std::pair<QUuid, qint64>>>> rows;
+};
+
 // The due-date alerts of the loaded user's open tasks, kept the way a desktop keeps scheduled
 // notifications.
 //
@@ -40,14 +48,6 @@ struct Vessel;
 // and its place in a heap ordered by due moment (DueAlertQueue). One timer waits for the earliest
 // alert, at most a minute at a time, so that a suspended computer or a changed clock is noticed.
 // Main thread only.
-// The alerts a user's copy keeps, read and decoded on another thread for DueAlerts::load(): each
-// row's slot and what it reads as (nothing where it does not read).
-struct StoredDueAlerts {
-    bool failed = false; // the read failed: load() reads the copy itself
-    bool stored = false; // the copy keeps alerts under the user's key (maybe none)
-    QList<std::pair<qint64, std::optional<std::pair<QUuid, qint64>>>> rows;
-};
-
 class DueAlerts final : public QObject {
     Q_OBJECT
 public:

@@ -89,9 +89,10 @@ TextCell textCell(int column, const BunkeringRecord &record)
     }
 }
 
-// The width a text column needs to show these records' texts whole, insets included.
-// Texts already measured, each once: a fleet's register repeats its vessels, suppliers and ports,
-// and laying out every shown text again at each edit held the window for a tenth of a second.
+// The width a text column needs to show these records' texts whole, insets included. Each text is
+// measured once (`lineWidths`, `captionWidths` keep what was): a fleet's register repeats its
+// vessels, suppliers and ports, and laying out every shown text again at each edit held the window
+// for a tenth of a second.
 int neededWidth(int column, const QList<BunkeringRecord> &records, QHash<QString, double> &lineWidths,
     QHash<QString, double> &captionWidths)
 {
