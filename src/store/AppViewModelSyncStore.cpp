@@ -36,6 +36,28 @@ bool sameSettings(const SBUserSettingsRow &a, const SBUserSettingsRow &b)
         && a.tideStationId == b.tideStationId && a.tideStationName == b.tideStationName
         && a.onboardingComplete == b.onboardingComplete && a.displayName == b.displayName;
 }
+
+// `periods` with the times of conversion that `kept` holds, where `kept` holds as many periods and
+// entries, each in its place: a pulled period and each of its entries carry the time they were
+// converted, new on every run.
+QList<YardPeriod> withKeptConversionTimes(QList<YardPeriod> periods, const QList<YardPeriod> &kept)
+{
+    if (periods.size() != kept.size())
+        return periods;
+    const auto carry = [](auto &to, const auto &from) {
+        if (to.size() != from.size())
+            return;
+        for (qsizetype i = 0; i < to.size(); ++i)
+            to[i].updatedAt = from[i].updatedAt;
+    };
+    for (qsizetype i = 0; i < periods.size(); ++i) {
+        periods[i].updatedAt = kept[i].updatedAt;
+        carry(periods[i].workOrders, kept[i].workOrders);
+        carry(periods[i].punchList, kept[i].punchList);
+        carry(periods[i].logEntries, kept[i].logEntries);
+    }
+    return periods;
+}
 } // namespace
 
 namespace {
@@ -286,20 +308,25 @@ void AppViewModelSyncStore::setYardPeriods(QList<YardPeriod> periods)
     m_store.setYardPeriods(std::move(periods));
 }
 
-void AppViewModelSyncStore::writeYardCache(const QUuid &vesselID, const QByteArray &json)
+void AppViewModelSyncStore::writeYardCache(const QUuid &vesselID, const QList<YardPeriod> &periods)
 {
     const QString key = YardCache::cacheKey(vesselID);
     const std::optional<QByteArray> stored = m_store.defaults().data(key);
-    // A run that changed nothing writes nothing: each write waits for the disk, and right after a
-    // first pull the disk is busy with the local copy's save, so the wait could hold the window
-    // for a tenth of a second.
-    if (stored == json)
+    const std::optional<QList<YardPeriod>> kept
+        = stored ? YardPeriod::decodeCache(*stored).toOptional() : std::optional<QList<YardPeriod>>();
+    // A run that pulled the periods as they are kept writes nothing: each write waits for the disk,
+    // and right after a first pull the disk is busy with the local copy's save, so the wait held the
+    // window for a tenth of a second. The times of conversion alone are no change.
+    if (kept && YardPeriod::encodeCache(withKeptConversionTimes(periods, *kept)) == stored)
+        return;
+    const std::optional<QByteArray> json = YardPeriod::encodeCache(periods);
+    if (!json)
         return;
     // Bytes that could not be read are kept aside before anything replaces them.
-    if (stored && !YardPeriod::decodeCache(*stored)
+    if (stored && !kept
         && !UnreadableBlob::keep(m_store.defaults(), key, *stored, u"unreadable yard cache replaced"_s))
         return;
-    m_store.defaults().setData(key, json);
+    m_store.defaults().setData(key, *json);
 }
 
 QList<YardPeriod> AppViewModelSyncStore::pendingYardPeriods(const QUuid &vesselID)

@@ -4,6 +4,7 @@
 #include "store/AppViewModelSyncStore.h"
 #include "store/ISMCheckLibrary.h"
 #include "store/ShipDocuments.h"
+#include "store/YardPeriodStore.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -471,6 +472,52 @@ private slots:
         f.cache->finishWrites();
         QCOMPARE(adapter.pulledStamps(tasks).value(one), u"2026-05-01T10:00:00Z"_s);
         QCOMPARE(f.cache->stamps(user, tasks).value(one), u"2026-05-01T10:00:00Z"_s);
+    }
+
+    // Every pulled period and entry carries the time it was converted, new on each run; a run that
+    // pulled the periods as they are kept leaves the cache alone (each write waits for the disk),
+    // and one that changed anything else writes it. Unreadable bytes are kept aside first.
+    void aPullOfTheKeptPeriodsLeavesTheYardCacheAlone()
+    {
+        StoreFixture f;
+        ISMCheckLibrary library(f.defaults.get());
+        AppViewModelSyncStore adapter(*f.store, *f.tracker, library);
+        const QUuid vessel = QUuid::createUuid();
+        const QString key = YardCache::cacheKey(vessel);
+        YardPeriod period;
+        period.vesselID = vessel;
+        period.name = u"Refit"_s;
+        WorkOrder order;
+        order.yardPeriodID = period.id;
+        order.title = u"Antifouling"_s;
+        period.workOrders = {order};
+        period.punchList = {PunchListItem()};
+        period.logEntries = {YardLogEntry()};
+        // The periods as a run that converted them at `at` hands them over.
+        const auto pulledAt = [&](const QDateTime &at) {
+            YardPeriod pulled = period;
+            pulled.updatedAt = at;
+            pulled.workOrders[0].updatedAt = at;
+            pulled.punchList[0].updatedAt = at;
+            pulled.logEntries[0].updatedAt = at;
+            return QList<YardPeriod> {pulled};
+        };
+        const QDateTime first(QDate(2026, 12, 27), QTime(20, 27, 9), QTimeZone::utc());
+
+        const std::optional<QByteArray> unreadable = QByteArray("[{\"id\":");
+        f.defaults->setData(key, *unreadable);
+        adapter.writeYardCache(vessel, pulledAt(first));
+        QCOMPARE(f.defaults->data(UnreadableBlob::backupKey(key)), unreadable);
+        const std::optional<QByteArray> written = f.defaults->data(key);
+        QCOMPARE(written, YardPeriod::encodeCache(pulledAt(first)));
+
+        adapter.writeYardCache(vessel, pulledAt(first.addSecs(2)));
+        QCOMPARE(f.defaults->data(key), written);
+
+        QList<YardPeriod> changed = pulledAt(first.addSecs(4));
+        changed[0].workOrders[0].title = u"Antifouling, two coats"_s;
+        adapter.writeYardCache(vessel, changed);
+        QCOMPARE(f.defaults->data(key), YardPeriod::encodeCache(changed));
     }
 
     void failedWriteKeepsTheBytesAndTheOldReference()

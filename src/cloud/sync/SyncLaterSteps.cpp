@@ -134,8 +134,7 @@ QCoro::Task<> SyncSteps::yard(SyncManager &m, Context ctx, QString userID)
             periods.append(local);
     }
     sortYardPeriodsNewestFirst(periods);
-    if (const std::optional<QByteArray> json = YardPeriod::encodeCache(periods))
-        store.writeYardCache(*vessel, *json);
+    store.writeYardCache(*vessel, periods);
 
     const QString account = m.currentAccountID();
     // The files the work orders and punch-list items name, in order; names that are not plain
