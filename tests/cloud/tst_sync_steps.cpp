@@ -78,6 +78,7 @@ private slots:
     void checkDefinitionsAreSharedWithoutLossOrDuplicates();
     void yardPeriodsOfTheSelectedVesselArePulled();
     void settingsOfAFreshInstallNeverOverwriteTheAccounts();
+    void theSameSettingsAgreedAgainAreKeptAsTheyWere();
     void pushedRecordsKeepTheirOrder();
 
 private:
@@ -274,6 +275,27 @@ void TestSyncSteps::settingsOfAFreshInstallNeverOverwriteTheAccounts()
     QCOMPARE(one->defaults->string(weather), std::optional(u"Antibes"_s));
     QCOMPARE(serverSettings()->weatherLocation, std::optional(u"Antibes"_s));
     fresh.downloadsDone();
+}
+
+// The row both sides agreed on is kept for the next run; a run that agrees on the same row must
+// find it the same, or it writes the settings again each time (and waits for the disk).
+void TestSyncSteps::theSameSettingsAgreedAgainAreKeptAsTheyWere()
+{
+    Vessel vessel;
+    vessel.name = u"Seeadler"_s;
+    one->store->setVessels({vessel});
+    one->store->setSelectedVesselID(vessel.id);
+    one->adapter->noteSettingsChanged();
+    one->syncNow();
+    QCOMPARE(one->sync->syncError(), std::nullopt);
+    QCOMPARE(serverSettings()->selectedVessel(), std::optional(vessel.id));
+    const QString agreedKey = one->store->currentStorageUserKey() + u"_settings_agreed"_s;
+    const std::optional<QByteArray> agreed = one->defaults->data(agreedKey);
+    QVERIFY(agreed);
+
+    one->syncNow();
+    QCOMPARE(one->sync->syncError(), std::nullopt);
+    QCOMPARE(one->defaults->data(agreedKey), agreed);
 }
 
 #include "tst_sync_steps.moc"

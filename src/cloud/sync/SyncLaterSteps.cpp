@@ -282,5 +282,9 @@ QCoro::Task<> SyncSteps::userSettings(SyncManager &m, Context ctx, QString userI
             qCInfo(syncLog).noquote() << "⚙️ user settings: local in sync";
         }
     }
+    // Kept in the one spelling the comparisons read: the server answers a push with the vessel id
+    // as it stores it, and a later run's row spells it as this device writes ids. The same row
+    // agreed again is then the same value, and nothing is written.
+    agreedNow.selectedVesselId = SBUserSettingsRow::vesselIdText(agreedNow.selectedVessel());
     store.settingsAgreed(userID, agreedNow);
 }
