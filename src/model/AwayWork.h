@@ -38,17 +38,18 @@ struct DoneAway {
     }
 };
 
-// Runs `work` on the thread pool, for work that grows with a table and touches no state of the
-// window's thread (the part of a sync step between two of its awaits, a read of the local copy). The result is handed over by pointer, to be moved out
-// with take(): a copy left in the future would be freed on the window's thread when the future
-// goes. What `work` holds is freed on the pool, after it ran. Callers name the future before
-// awaiting it (this compiler destroys a temporary made inside an await twice).
+// Runs `work` on `pool`, for work that grows with a table and touches no state of the window's
+// thread (the part of a sync step between two of its awaits, a read of the local copy). The result
+// is handed over by pointer, to be moved out with take(): a copy left in the future would be freed
+// on the window's thread when the future goes. What `work` holds is freed on the pool, after it
+// ran. Callers name the future before awaiting it (this compiler destroys a temporary made inside
+// an await twice).
 template <typename Work, typename T = std::invoke_result_t<const Work &>>
-QFuture<std::shared_ptr<DoneAway<T>>> runAway(Work work)
+QFuture<std::shared_ptr<DoneAway<T>>> runAway(Work work, QThreadPool &pool = *QThreadPool::globalInstance())
 {
     auto promise = std::make_shared<QPromise<std::shared_ptr<DoneAway<T>>>>();
     QFuture<std::shared_ptr<DoneAway<T>>> future = promise->future();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+    pool.start([promise, work = std::move(work)] {
         promise->start();
         auto done = std::make_shared<DoneAway<T>>();
         try {

@@ -4,6 +4,18 @@
 
 namespace SyncTable {
 
+namespace {
+struct OneThread : QThreadPool {
+    OneThread() { setMaxThreadCount(1); }
+};
+Q_GLOBAL_STATIC(OneThread, engineThread)
+} // namespace
+
+QThreadPool &enginePool()
+{
+    return *engineThread();
+}
+
 QString stampOf(const QJsonObject &row)
 {
     return row.value(QLatin1StringView("updated_at")).toString();

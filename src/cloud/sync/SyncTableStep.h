@@ -56,7 +56,20 @@ namespace SyncTable {
 
 using AwayWork::DoneAway;
 using AwayWork::releaseAway;
-using AwayWork::runAway;
+
+// The one thread the engine's work away from the window runs on. The heap gives each thread an
+// arena of its own, and memory freed in an arena is reused by that arena alone: a run's listing and
+// kept stamps, a hundred megabytes and more at fleet size, stayed with the process in the arena of
+// the pool thread that made them while the next run, taken up by another of the pool's threads,
+// took as much again. The engine's work is one piece at a time, so one thread costs it nothing.
+QThreadPool &enginePool();
+
+// Runs `work` on the engine's thread (AwayWork::runAway()).
+template <typename Work>
+auto runAway(Work work)
+{
+    return AwayWork::runAway(std::move(work), enginePool());
+}
 
 using namespace Qt::Literals::StringLiterals;
 
