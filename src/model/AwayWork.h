@@ -13,14 +13,14 @@
 // Work handed to the thread pool and what it hands back, for the sync engine and the store alike.
 namespace AwayWork {
 
-// Frees `value` on the thread pool. A large table's sync step holds hash tables of hundreds of
+// Frees `value` on `pool`. A large table's sync step holds hash tables of hundreds of
 // thousands of strings (the listing, the kept stamps), and freeing them took a quarter of a second
 // of the window's thread; so did the lists of a large collection read at start. For values whose
 // contents are shared, if at all, only through Qt's implicit sharing, whose counts are atomic.
 template <typename T>
-void releaseAway(T &&value)
+void releaseAway(T &&value, QThreadPool &pool = *QThreadPool::globalInstance())
 {
-    QThreadPool::globalInstance()->start([held = std::forward<T>(value)] { Q_UNUSED(held); });
+    pool.start([held = std::forward<T>(value)] { Q_UNUSED(held); });
 }
 
 // What work done on the thread pool hands back: its result, or what it threw.

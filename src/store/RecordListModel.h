@@ -206,14 +206,18 @@ public:
         const qsizetype oldCount = m_items.size();
         QList<qsizetype> source(order.size(), -1);
         QList<bool> used(oldCount, false);
+        // Written through their data: each write access to a list asks whether it must be copied
+        // first, and a pull walks every row.
+        qsizetype *sourceAt = source.data();
+        bool *usedAt = used.data();
         // An id held twice, here or in the new list, is matched the way assign() matches it.
         bool plain = holdsEachIdOnce();
         for (qsizetype k = 0; plain && k < order.size(); ++k) {
             const qsizetype row = order[k];
-            plain = row < oldCount && (row < 0 ? -1 - row < fresh.size() : !used[row]);
+            plain = row < oldCount && (row < 0 ? -1 - row < fresh.size() : !usedAt[row]);
             if (plain && row >= 0) {
-                source[k] = row;
-                used[row] = true;
+                sourceAt[k] = row;
+                usedAt[row] = true;
             }
         }
         for (qsizetype k = 0; plain && k < order.size(); ++k) {
@@ -222,9 +226,9 @@ public:
             const auto found = m_index.constFind(std::as_const(fresh)[-1 - order[k]].id);
             if (found == m_index.cend())
                 continue;
-            plain = !used[*found];
-            source[k] = *found;
-            used[*found] = true;
+            plain = !usedAt[*found];
+            sourceAt[k] = *found;
+            usedAt[*found] = true;
         }
         if (!plain) {
             QList<T> next;
@@ -419,10 +423,11 @@ private:
                 }
             }
             oldRowNow.fill(-1, oldCount);
+            qsizetype *rowNow = oldRowNow.data();
             qsizetype kept = 0;
             for (qsizetype j = 0; j < oldCount; ++j) {
                 if (used[j])
-                    oldRowNow[j] = kept++;
+                    rowNow[j] = kept++;
             }
             for (qsizetype end = oldCount - 1; end >= 0;) {
                 if (used[end]) {
@@ -444,14 +449,17 @@ private:
             }
             for (qsizetype &s : source) {
                 if (s >= 0)
-                    s = oldRowNow[s];
+                    s = std::as_const(oldRowNow)[s];
             }
         }
+
+        // Only read from here on.
+        const QList<qsizetype> &sourceRow = source;
 
         // 2. Kept rows in their new order.
         QList<qsizetype> keptOrder; // current rows, in the order `next` wants them
         keptOrder.reserve(m_items.size());
-        for (qsizetype s : std::as_const(source)) {
+        for (qsizetype s : sourceRow) {
             if (s >= 0)
                 keptOrder.append(s);
         }
@@ -489,7 +497,7 @@ private:
         QList<QUuid> changedIDs;
         qsizetype keptCount = 0;
         for (qsizetype k = 0; k < newCount; ++k) {
-            if (source[k] < 0)
+            if (sourceRow[k] < 0)
                 continue;
             const qsizetype r = keptCount++;
             if (next.kept(k) || sameRecord(std::as_const(m_items)[r], next.at(k)))
@@ -509,7 +517,7 @@ private:
         bool indexed = false; // the index of the new rows came with them
         bool onlyAtTheEnd = true;
         for (qsizetype k = 0; k < keptCount && onlyAtTheEnd; ++k)
-            onlyAtTheEnd = source[k] >= 0;
+            onlyAtTheEnd = sourceRow[k] >= 0;
         if (keptCount < newCount) {
             if (onlyAtTheEnd) {
                 // The usual pull: new records after the others.
@@ -545,12 +553,12 @@ private:
                 m_items.reserve(newCount);
                 m_slots.reserve(newCount);
                 for (qsizetype k = 0; k < newCount;) {
-                    if (source[k] >= 0) {
+                    if (sourceRow[k] >= 0) {
                         ++k;
                         continue;
                     }
                     qsizetype end = k;
-                    while (end + 1 < newCount && source[end + 1] < 0)
+                    while (end + 1 < newCount && sourceRow[end + 1] < 0)
                         ++end;
                     beginInsertRows({}, int(k), int(end));
                     for (qsizetype i = k; i <= end; ++i) {
@@ -649,30 +657,33 @@ private:
     // record keep their slot; new rows take fresh ones, and a new order renumbers everything.
     void assignSlots()
     {
+        // Read through a const view: a pull walks every row, and each write access to a list
+        // asks whether it must be copied first.
+        const QList<qint64> &slotList = m_slots;
         bool ordered = true;
         qint64 last = 0;
-        for (qsizetype i = 0; i < m_slots.size(); ++i) {
-            if (m_slots[i] < 0) {
+        for (qsizetype i = 0; i < slotList.size(); ++i) {
+            if (slotList[i] < 0) {
                 // A new row between kept ones takes a slot only when it fits in order.
                 continue;
             }
-            if (m_slots[i] <= last) {
+            if (slotList[i] <= last) {
                 ordered = false;
                 break;
             }
-            last = m_slots[i];
+            last = slotList[i];
         }
         if (ordered) {
             // New rows at the end take fresh slotList; new rows anywhere else need a renumbering.
             qsizetype firstNew = -1;
-            for (qsizetype i = 0; i < m_slots.size(); ++i) {
-                if (m_slots[i] < 0) {
+            for (qsizetype i = 0; i < slotList.size(); ++i) {
+                if (slotList[i] < 0) {
                     firstNew = i;
                     break;
                 }
             }
             bool onlyAtEnd = firstNew < 0
-                || std::all_of(m_slots.begin() + firstNew, m_slots.end(), [](qint64 s) { return s < 0; });
+                || std::all_of(slotList.begin() + firstNew, slotList.end(), [](qint64 s) { return s < 0; });
             if (onlyAtEnd && firstNew == 0) {
                 // Every row is new (a first pull): the collection is written whole, which is the same
                 // as writing each row, without noting each one.

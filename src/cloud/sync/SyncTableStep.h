@@ -55,7 +55,6 @@
 namespace SyncTable {
 
 using AwayWork::DoneAway;
-using AwayWork::releaseAway;
 
 // The one thread the engine's work away from the window runs on. The heap gives each thread an
 // arena of its own, and memory freed in an arena is reused by that arena alone: a run's listing and
@@ -69,6 +68,15 @@ template <typename Work>
 auto runAway(Work work)
 {
     return AwayWork::runAway(std::move(work), enginePool());
+}
+
+// Frees `value` on the engine's thread (AwayWork::releaseAway()). What a step held was made there,
+// in that thread's arena: freed from another thread, each free waited on the arena's lock while the
+// engine's next work took memory from the same arena.
+template <typename T>
+void releaseAway(T &&value)
+{
+    AwayWork::releaseAway(std::forward<T>(value), enginePool());
 }
 
 using namespace Qt::Literals::StringLiterals;
@@ -930,7 +938,10 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
     };
     // What is placed: local rows by their place (every way of placing an id that has a local
     // record places that record), ids without one by their pulled row (only those make a record).
-    QList<bool> placedRow(current.size(), false);
+    QList<bool> placedList(current.size(), false);
+    // Through its data: each write access to a list asks whether it must be copied first, and the
+    // walk places every row.
+    bool *const placedRow = placedList.data();
     const QSet<QString> dirty = store.dirtyIDs(table);
     const QSet<QString> deleted = store.deletedIDs(table);
 
@@ -1062,7 +1073,7 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
     };
 
     for (qsizetype row = 0; row < state.listing.size(); ++row)
-        place(state.listing[row].first, state.listing[row].second, staleRow[row], row);
+        place(state.listing[row].first, state.listing[row].second, std::as_const(staleRow)[row], row);
     // Rows pushed during this step that the listing (taken before the push) did not hold yet, in
     // the local order (which they were pushed in, and so the server lists them in from now on):
     // a new record keeps its place, and the next run finds the order unchanged.
