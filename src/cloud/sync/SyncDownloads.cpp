@@ -8,6 +8,7 @@
 #include "cloud/sync/SyncErrors.h"
 #include "cloud/sync/SyncSteps.h"
 #include "cloud/sync/SyncStore.h"
+#include "cloud/sync/WindowTurns.h"
 #include "model/CrewMember.h"
 #include "model/GuestProfile.h"
 #include "model/MaintenanceTask.h"
@@ -15,9 +16,7 @@
 #include "model/VesselProfile.h"
 #include "platform/AttachmentStore.h"
 
-#include <QCoroTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,17 +45,17 @@ public:
 
     QCoro::Task<bool> next()
     {
-        if (m_part.isValid() && m_part.elapsed() < 8)
+        if (m_started && !m_turns.due())
             co_return *m_alive;
-        const std::chrono::milliseconds nextTurn(0);
-        co_await QCoro::sleepFor(nextTurn);
-        m_part.start();
+        co_await m_turns.give();
+        m_started = true;
         co_return *m_alive;
     }
 
 private:
     std::shared_ptr<bool> m_alive;
-    QElapsedTimer m_part;
+    WindowTurns m_turns;
+    bool m_started = false;
 };
 
 QCoro::Task<> fetchAll(SyncManager *m, std::shared_ptr<bool> alive, Requests requests, QString account,

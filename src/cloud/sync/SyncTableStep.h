@@ -27,12 +27,11 @@
 #include "cloud/sync/SyncStepContext.h"
 #include "cloud/sync/SyncSteps.h"
 #include "cloud/sync/SyncStore.h"
+#include "cloud/sync/WindowTurns.h"
 #include "model/AwayWork.h"
 #include "model/RowsById.h"
 #include "model/SharedTexts.h"
 
-#include <QCoroTimer>
-#include <QElapsedTimer>
 #include <QFuture>
 #include <QHash>
 #include <QJsonArray>
@@ -546,14 +545,11 @@ QCoro::Task<FetchedRows<Record, Row>> fetchChanged(SyncStore &store, SupabaseCli
     // after a few milliseconds, however large the records are and however fast the machine. An edit
     // in between is an edit made while the run goes on, as any other: the finder reads the
     // collection as it is at each row.
-    const std::chrono::milliseconds nextTurn(0);
-    QElapsedTimer part;
-    part.start();
+    WindowTurns turns;
     for (qsizetype row = 0; row < state->listing.size(); ++row) {
-        if (row > 0 && row % 1'000 == 0 && part.elapsed() >= 8) {
-            co_await QCoro::sleepFor(nextTurn);
+        if (row > 0 && row % 1'000 == 0 && turns.due()) {
+            co_await turns.give();
             ctx->check();
-            part.restart();
         }
         const typename LocalRowFinder<Record>::Found found
             = finder.find(std::as_const(state->listing)[row].first, state->listedId(row));
@@ -1142,14 +1138,11 @@ template <typename Record, typename Row>
 QCoro::Task<> convertNewRows(SyncStore &store, SyncSteps::Context ctx, QString table, PulledRows<Record, Row> *pulled)
 {
     if constexpr (!convertsAlone<Record>) {
-        const std::chrono::milliseconds nextTurn(0);
-        QElapsedTimer part;
-        part.start();
+        WindowTurns turns;
         for (auto it = pulled->byId.cbegin(); it != pulled->byId.cend(); ++it) {
-            if (part.elapsed() >= 8) {
-                co_await QCoro::sleepFor(nextTurn);
+            if (turns.due()) {
+                co_await turns.give();
                 ctx->check();
-                part.restart();
             }
             typename PulledRows<Record, Row>::Entry &entry = pulled->entries[it.value()];
             if (entry.failure || entry.row < 0 || entry.alone >= 0)
