@@ -369,8 +369,10 @@ void AppViewModel::loadDueAlertsAway()
     QFuture<std::shared_ptr<AwayWork::DoneAway<StoredDueAlerts>>> reading
         = AwayWork::runAway([path, key] { return DueAlerts::readStored(path, key); });
     reading.then(this, [this, generation](std::shared_ptr<AwayWork::DoneAway<StoredDueAlerts>> read) {
-        if (generation != m_loadGeneration)
-            return; // a later load took over
+        if (generation != m_loadGeneration) {
+            AwayWork::releaseAway(std::move(read)); // a later load took over
+            return;
+        }
         m_awayDueAlerts = std::make_shared<const StoredDueAlerts>(read->take());
         awayReadEnded();
     });
