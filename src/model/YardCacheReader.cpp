@@ -22,6 +22,14 @@ public:
         return m_at == m_end;
     }
 
+    // Where the next value starts (after any white space), or where the last one read ended.
+    const char *next()
+    {
+        skipSpace();
+        return m_at;
+    }
+    const char *here() const { return m_at; }
+
     // True and past `c` when it comes next (after any white space); false otherwise.
     bool take(char c)
     {
@@ -296,7 +304,7 @@ bool object(Cursor &c, Record &record, const Field<Record> (&fields)[Count])
 }
 
 template <typename Record, typename ReadOne>
-bool list(Cursor &c, QList<Record> &out, ReadOne readOne)
+bool list(Cursor &c, QList<Record> &out, ReadOne readOne, QList<QByteArrayView> *texts = nullptr)
 {
     if (!c.take('['))
         return false;
@@ -305,8 +313,11 @@ bool list(Cursor &c, QList<Record> &out, ReadOne readOne)
         return true;
     do {
         Record record = blankRecord<Record>();
+        const char *start = c.next();
         if (!readOne(c, record))
             return false;
+        if (texts)
+            texts->append(QByteArrayView(start, c.here()));
         out.append(std::move(record));
     } while (c.take(','));
     return c.take(']');
@@ -413,15 +424,18 @@ bool period(Cursor &c, YardPeriod &p)
 
 namespace YardCacheReader {
 
-std::optional<QList<YardPeriod>> read(QByteArrayView json)
+std::optional<QList<YardPeriod>> read(QByteArrayView json, QList<QByteArrayView> *texts)
 {
     // Text that is not UTF-8 is refused by the general reader; it decides.
     if (!json.isValidUtf8())
         return std::nullopt;
     Cursor c(json);
     QList<YardPeriod> periods;
-    if (!list(c, periods, period) || !c.atEnd())
+    QList<QByteArrayView> read;
+    if (!list(c, periods, period, texts ? &read : nullptr) || !c.atEnd())
         return std::nullopt;
+    if (texts)
+        *texts = std::move(read);
     return periods;
 }
 

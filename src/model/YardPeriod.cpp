@@ -90,11 +90,13 @@ std::optional<QByteArray> YardPeriod::encodeCache(const QList<YardPeriod> &perio
     return encodeJSONArray(periods, JsonCoding::isoDates());
 }
 
-Result<QList<YardPeriod>> YardPeriod::decodeCache(const QByteArray &json)
+Result<QList<YardPeriod>> YardPeriod::decodeCache(const QByteArray &json, QList<QByteArrayView> *texts)
 {
     // Text in the writer's own form is read straight from its bytes; anything else by the
     // general reader, which gives the same records for that form.
-    if (std::optional<QList<YardPeriod>> quick = YardCacheReader::read(json))
+    if (texts)
+        texts->clear();
+    if (std::optional<QList<YardPeriod>> quick = YardCacheReader::read(json, texts))
         return *std::move(quick);
     return decodeJSONArray<YardPeriod>(json, JsonCoding::isoDates());
 }

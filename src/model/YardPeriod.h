@@ -75,8 +75,10 @@ struct YardPeriod {
     // The per-vessel yard cache: a JSON array of periods with ISO-8601 dates. Encoding fails
     // (nothing) on a number that cannot be written; decoding fails for text that is not a JSON
     // array or an element that is not an object, so the caller can keep the stored text.
+    // `texts`, when given, receives each period's bytes in `json` when the text is in the writer's
+    // own form, and stays empty for any other text.
     static std::optional<QByteArray> encodeCache(const QList<YardPeriod> &periods);
-    static Result<QList<YardPeriod>> decodeCache(const QByteArray &json);
+    static Result<QList<YardPeriod>> decodeCache(const QByteArray &json, QList<QByteArrayView> *texts = nullptr);
 
     friend bool operator==(const YardPeriod &, const YardPeriod &) = default;
 };

@@ -23,6 +23,9 @@
 
 #include <QCoroTimer>
 
+#include <algorithm>
+#include <numeric>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace YardCache {
@@ -88,19 +91,38 @@ void removePendingMark(UserDefaults &defaults, const QString &userKey, const Pen
         writeMarks(defaults, userKey, marks);
 }
 
-std::optional<QList<YardPeriod>> read(UserDefaults &defaults, const QUuid &vesselID, QByteArray *entry)
+std::optional<QList<YardPeriod>> read(
+    UserDefaults &defaults, const QUuid &vesselID, QByteArray *entry, QList<QByteArray> *encoded)
 {
     const QString key = cacheKey(vesselID);
     const std::optional<QByteArray> stored = defaults.data(key);
     if (!stored)
         return std::nullopt;
-    Result<QList<YardPeriod>> decoded = YardPeriod::decodeCache(*stored);
+    QList<QByteArrayView> texts;
+    Result<QList<YardPeriod>> decoded = YardPeriod::decodeCache(*stored, encoded ? &texts : nullptr);
     if (!decoded) {
         UnreadableBlob::keep(defaults, key, *stored, decoded.error().message());
         return std::nullopt;
     }
     QList<YardPeriod> periods = std::move(decoded).value();
-    sortYardPeriodsNewestFirst(periods);
+    if (encoded) {
+        // Sorted by a permutation, so each period keeps its own bytes.
+        QList<qsizetype> order(periods.size());
+        std::iota(order.begin(), order.end(), qsizetype(0));
+        std::stable_sort(order.begin(), order.end(),
+            [&periods](qsizetype a, qsizetype b) { return startsLaterThan(periods[a], periods[b]); });
+        QList<YardPeriod> sorted;
+        sorted.reserve(periods.size());
+        encoded->clear();
+        encoded->reserve(periods.size());
+        for (const qsizetype i : std::as_const(order)) {
+            sorted.append(std::move(periods[i]));
+            encoded->append(texts.isEmpty() ? QByteArray() : texts[i].toByteArray());
+        }
+        periods = std::move(sorted);
+    } else {
+        sortYardPeriodsNewestFirst(periods);
+    }
     if (entry)
         *entry = *stored;
     return periods;
@@ -320,9 +342,11 @@ void YardPeriodStore::loadCache()
     }
     if (!vessel)
         return;
-    if (std::optional<QList<YardPeriod>> cached = YardCache::read(m_vm.defaults(), *vessel, &m_entry)) {
+    // The periods' bytes as stored are kept: the first save then encodes only what it changed.
+    QList<QByteArray> encoded;
+    if (std::optional<QList<YardPeriod>> cached = YardCache::read(m_vm.defaults(), *vessel, &m_entry, &encoded)) {
         m_periods = std::move(*cached);
-        m_encoded = QList<QByteArray>(m_periods.size());
+        m_encoded = std::move(encoded);
         emit periodsChanged();
     }
 }
@@ -429,8 +453,8 @@ void YardPeriodStore::writeCache()
 {
     if (!m_vessel)
         return;
-    // The same bytes as encoding the whole list; the entry as last read or written spares
-    // decoding the stored bytes to know they read.
+    // Only the periods changed since the last read or write are encoded; the others keep their
+    // bytes. The entry as last read or written spares decoding the stored bytes to know they read.
     const std::optional<QByteArray> json = encodedPeriods();
     if (json && YardCache::writeEncoded(m_vm.defaults(), *m_vessel, *json, m_entry))
         m_entry = *json;

@@ -35,8 +35,11 @@ void removePendingMark(UserDefaults &defaults, const QString &userKey, const Pen
 
 // The periods cached for a vessel; nothing when there is no entry, or it cannot be read (the
 // unreadable bytes are then kept aside before anything may write over them). `entry`, when given,
-// receives the bytes that were read.
-std::optional<QList<YardPeriod>> read(UserDefaults &defaults, const QUuid &vesselID, QByteArray *entry = nullptr);
+// receives the bytes that were read. `encoded`, when given, receives each returned period's own
+// bytes in the entry, ready to be written again while it does not change, or an empty array for
+// each when the entry is not in the writer's own form.
+std::optional<QList<YardPeriod>> read(UserDefaults &defaults, const QUuid &vesselID, QByteArray *entry = nullptr,
+    QList<QByteArray> *encoded = nullptr);
 // Writes the whole list; false when it cannot be encoded (nothing is written then).
 bool write(UserDefaults &defaults, const QUuid &vesselID, const QList<YardPeriod> &periods);
 // Writes the list already encoded (as YardPeriod::encodeCache encodes it). Stored bytes that

@@ -182,6 +182,42 @@ private slots:
         QCOMPARE(YardCache::read(*f.defaults, vessel.id)->size(), 3);
     }
 
+    // A save encodes the period it changed; the others are written back as they were read, each
+    // still with its own period after the load's sort.
+    void aSaveWritesTheOtherPeriodsAsTheyWereRead()
+    {
+        StoreFixture f;
+        const Vessel vessel = f.addVessel();
+        f.store->setSelectedVesselID(vessel.id);
+        const QString key = YardCache::cacheKey(vessel.id);
+        YardPeriod older = period(vessel.id, u"Older"_s, QDate(2025, 1, 1));
+        YardPeriod newer = period(vessel.id, u"Newer"_s, QDate(2026, 1, 1));
+        newer.workOrders = {WorkOrder(vessel.id, newer.id)};
+        // In the writer's form but spaced as it never spaces, and oldest first: the load puts the
+        // newest first.
+        const auto spaced = [](const YardPeriod &p) {
+            return encodeJSON(p, JsonCoding::isoDates())->replace("{\"", "{ \"");
+        };
+        const QByteArray olderText = spaced(older), newerText = spaced(newer);
+        f.defaults->setData(key, '[' + olderText + ',' + newerText + ']');
+        YardPeriodStore store(*f.store);
+        store.loadCache();
+        QCOMPARE(store.periods().first().id, newer.id);
+
+        older.notes = u"Hull survey"_s;
+        store.savePeriod(older);
+        const QByteArray stored = f.defaults->data(key).value_or(QByteArray());
+        QVERIFY(stored.contains(newerText));
+        QVERIFY(!stored.contains(olderText));
+        const auto read = YardCache::read(*f.defaults, vessel.id);
+        QVERIFY(read);
+        QCOMPARE(read->size(), 2);
+        QCOMPARE(read->at(0).id, newer.id);
+        QCOMPARE(read->at(0).workOrders.size(), 1);
+        QCOMPARE(read->at(1).id, older.id);
+        QCOMPARE(read->at(1).notes, u"Hull survey"_s);
+    }
+
     void loadJoinsChildrenAndKeepsPendingPeriods_data()
     {
         QTest::addColumn<bool>("childFails");
