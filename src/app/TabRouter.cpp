@@ -6,7 +6,11 @@
 #include "store/AppViewModel.h"
 #include "store/VesselRights.h"
 
+#include <QImage>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,8 +34,8 @@ TabRouter::TabRouter(Shell &shell, QWidget *parent) : QWidget(parent), m_shell(s
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    connect(&m_store, &AppViewModel::selectedVesselIDChanged, this, [this] { refresh(false); });
-    connect(&m_store, &AppViewModel::vesselsChanged, this, [this] { refresh(false); });
+    connect(&m_store, &AppViewModel::selectedVesselIDChanged, this, &TabRouter::vesselsMayHaveChanged);
+    connect(&m_store, &AppViewModel::vesselsChanged, this, &TabRouter::vesselsMayHaveChanged);
     // The no-vessel state offers adding one only to members who may.
     connect(&m_store, &AppViewModel::accountMembersChanged, this, [this] {
         if (m_showingNoVessel)
@@ -42,6 +46,60 @@ TabRouter::TabRouter(Shell &shell, QWidget *parent) : QWidget(parent), m_shell(s
             refresh(true);
     });
     refresh(true);
+}
+
+void TabRouter::vesselsMayHaveChanged()
+{
+    // The first vessel (a first sign-in's first answer, or the first one added) replaces the empty
+    // state in a turn of its own: the first screen with records is built and painted apart from
+    // the work that brought the vessel, which the window would otherwise wait for in one piece.
+    const bool leavingNoVessel = m_built && m_showingNoVessel && !m_showingLoading && m_store.selectedVessel();
+    if (!leavingNoVessel) {
+        refresh(false);
+        return;
+    }
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_refreshQueued = false;
+        refresh(false);
+    }, Qt::QueuedConnection);
+}
+
+void TabRouter::prepareHomeAhead()
+{
+    // Home is the screen a new computer opens on once the first answer brings a vessel, and it
+    // copes with a fleet of none: made (and laid out) while the empty state waits, the window then
+    // only shows it. Made at once, its fonts, text and layout would be the longest turn of a first
+    // sign-in.
+    if (m_homeAhead || m_homeAheadQueued || m_tab != AppTab::home || !m_shell.tabScreen(AppTab::home))
+        return;
+    m_homeAheadQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_homeAheadQueued = false;
+        if (m_homeAhead || !m_showingNoVessel || m_showingLoading || m_tab != AppTab::home)
+            return;
+        const auto factory = m_shell.tabScreen(AppTab::home);
+        if (!factory)
+            return;
+        QWidget *screen = factory(m_shell);
+        screen->setParent(this);
+        screen->hide(); // until it is routed, whatever shows the router again meanwhile
+        screen->resize(size());
+        screen->ensurePolished();
+        if (QLayout *layout = screen->layout())
+            layout->activate();
+        m_homeAhead = screen;
+        // Painted once where nobody sees it, in a turn of its own: the glyphs of its fonts are made
+        // while the empty state waits, not in the first paint of Home.
+        QTimer::singleShot(0, this, [this] {
+            if (m_homeAhead && m_homeAhead->isHidden()) {
+                QImage sheet(m_homeAhead->size(), QImage::Format_ARGB32_Premultiplied);
+                m_homeAhead->render(&sheet);
+            }
+        });
+    });
 }
 
 void TabRouter::setTab(AppTab tab)
@@ -76,9 +134,14 @@ void TabRouter::refresh(bool force)
         auto *empty = new NoVesselView(VesselRights::canChange(m_store), this);
         connect(empty, &NoVesselView::addVesselRequested, this, &TabRouter::addVesselRequested);
         screen = empty;
+        prepareHomeAhead();
+    } else if (m_homeAhead && m_tab == AppTab::home) {
+        screen = std::exchange(m_homeAhead, nullptr);
     } else if (auto factory = m_shell.tabScreen(m_tab)) {
         screen = factory(m_shell);
     }
+    if (!noVessel && m_homeAhead)
+        std::exchange(m_homeAhead, nullptr)->deleteLater();
     if (!screen)
         screen = new ComingSoonView(comingSoonTitle(m_tab));
     screen->setParent(this);

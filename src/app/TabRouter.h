@@ -14,7 +14,8 @@ class Shell;
 // live above the shell); a tab without a registered screen shows the coming-soon page with its own
 // title, never a stand-in screen. The router keeps no state of its own: changing the tab discards
 // the previous screen, and hidden modules or rights play no part here (they only decide what the
-// bars offer).
+// bars offer). Only while the empty state shows on Home does it hold a Home screen made ahead,
+// hidden, which the first vessel then shows.
 class TabRouter : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +33,8 @@ signals:
     void addVesselRequested();
 
 private:
+    void vesselsMayHaveChanged();
+    void prepareHomeAhead();
     void refresh(bool force);
 
     Shell &m_shell;
@@ -42,4 +45,7 @@ private:
     bool m_showingNoVessel = false;
     bool m_showingLoading = false;
     bool m_built = false;
+    bool m_refreshQueued = false;
+    QPointer<QWidget> m_homeAhead;
+    bool m_homeAheadQueued = false;
 };

@@ -322,7 +322,10 @@ private slots:
         QCOMPARE(f.store->vessels().first().lengthFeet, 100.0);
         QVERIFY(!f.store->vessels().first().engineHoursUpdatedAt); // no hours typed, no reading
         QVERIFY(!view->showAddVessel());
-        QVERIFY(!view->mainLayout()->router()->isShowingNoVesselState());
+        // The first vessel replaces the empty state in a turn of its own, apart from the work that
+        // brought it.
+        QVERIFY(view->mainLayout()->router()->isShowingNoVesselState());
+        QTRY_VERIFY(!view->mainLayout()->router()->isShowingNoVesselState());
     }
 
     // The new-vessel form reads length and hours as the user's locale writes numbers, then with a

@@ -247,6 +247,46 @@ private slots:
         QCOMPARE(view->tab(), AppTab::marpol);
     }
 
+    // While no vessel is selected, Home is made ahead, hidden, and the first vessel shows that very
+    // screen; on another tab the first vessel makes that tab's screen, and the one made ahead goes.
+    void homeIsMadeAheadWhileTheEmptyStateWaits()
+    {
+        for (const AppTab tab : {AppTab::home, AppTab::ism}) {
+            ShellFixture f;
+            f.signIn(u"user-1"_s);
+            f.defaults->setBoolean(u"termsAccepted_user-1"_s, true);
+            int made = 0;
+            f.shell->registerTab(AppTab::home, [&made](Shell &) {
+                ++made;
+                return new QLabel(u"Home screen"_s);
+            });
+            f.shell->registerTab(AppTab::ism, [](Shell &) { return new QLabel(u"ISM screen"_s); });
+            auto view = f.contentView();
+            TabRouter *router = view->mainLayout()->router();
+            QVERIFY(router->isShowingNoVesselState());
+            QTRY_COMPARE(made, 1);
+            auto *ahead = router->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+            QVERIFY(ahead && ahead->text() == u"Home screen"_s);
+            QVERIFY(ahead->isHidden());
+            QPointer<QLabel> aheadAlive(ahead);
+            if (tab != AppTab::home)
+                view->selectTab(tab);
+
+            f.addVessel();
+            QTRY_VERIFY(!router->isShowingNoVesselState());
+            auto *shown = qobject_cast<QLabel *>(router->currentScreen());
+            QVERIFY(shown);
+            QVERIFY(!shown->isHidden());
+            if (tab == AppTab::home) {
+                QCOMPARE(shown, ahead);
+            } else {
+                QCOMPARE(shown->text(), u"ISM screen"_s);
+                QTRY_VERIFY(!aheadAlive);
+            }
+            QCOMPARE(made, 1);
+        }
+    }
+
     void routerShowsRegisteredScreensAndComingSoonPages()
     {
         ShellFixture f;
