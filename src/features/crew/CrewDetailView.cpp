@@ -2,6 +2,7 @@
 
 #include "app/ui/Badge.h"
 #include "app/ui/Card.h"
+#include "app/ui/CardColumn.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
@@ -30,6 +31,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <variant>
+
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 using ui::Tint;
@@ -54,70 +57,247 @@ ui::Card *card(QWidget *parent)
     return box;
 }
 
-// One profile card: the title, then label–value rows.
-class ProfileCard {
-public:
-    ProfileCard(const QString &title, QWidget *parent) : m_card(card(parent))
-    {
-        m_card->setObjectName(u"crewCard"_s);
-        m_card->setAccessibleName(title);
-        m_rows = new QVBoxLayout(m_card);
-        m_rows->setContentsMargins(16, 16, 16, 16);
-        m_rows->setSpacing(10);
-        m_rows->addWidget(new ui::Label(title, Text::callout.semibold(), ColorRole::text, m_card));
-    }
+// One line of a profile card: a caption and its value, plain or masked, or a paragraph of text.
+struct ProfileLine {
+    enum class Kind { plain, masked, paragraph };
+    Kind kind;
+    QString label;
+    QString value;
+    friend bool operator==(const ProfileLine &, const ProfileLine &) = default;
+};
+
+// A profile card as the member's fields fill it: the title, then its lines. Empty values give no
+// line; a card with a title alone still shows.
+struct ProfileLook {
+    QString title;
+    QList<ProfileLine> lines;
+
     void info(const QString &label, const QString &value)
     {
         if (!value.isEmpty())
-            line(label, plain(value));
+            lines.append({ProfileLine::Kind::plain, label, value});
     }
     void masked(const QString &label, const QString &value)
     {
         if (!CrewRules::trimBlanks(value).isEmpty())
-            line(label, new SensitiveReadOnly(value, 4));
+            lines.append({ProfileLine::Kind::masked, label, value});
     }
     void date(const QString &label, const std::optional<QDateTime> &value)
     {
         if (value)
             info(label, CrewRules::longDate(*value));
     }
-    void text(const QString &value)
-    {
-        auto *label = new ui::Label(value, Text::body, ColorRole::secondaryText, m_card);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        m_rows->addWidget(label);
-    }
-    ui::Card *widget() const { return m_card; }
+    void text(const QString &value) { lines.append({ProfileLine::Kind::paragraph, QString(), value}); }
+    friend bool operator==(const ProfileLook &, const ProfileLook &) = default;
+};
 
-private:
-    QWidget *plain(const QString &value)
-    {
-        auto *label = new ui::Label(value, Text::body, ColorRole::text);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return label;
+// What the header reads: the avatar's initials and warning, the name, role and nationality, and
+// whether the member may be edited (the Edit and Add Cert buttons).
+struct HeaderLook {
+    QString initials;
+    bool warning;
+    QString name;
+    CrewRole role;
+    QString nationality;
+    bool canEdit;
+    friend bool operator==(const HeaderLook &, const HeaderLook &) = default;
+};
+
+// What the certificates card reads: the certificates with the days each has left, whether the
+// archived ones show, and whether certificates may be added.
+struct CertificatesLook {
+    QList<CrewCertification> certifications;
+    QList<std::optional<int>> days;
+    bool showArchived;
+    bool canEdit;
+    friend bool operator==(const CertificatesLook &, const CertificatesLook &) = default;
+};
+
+// One card of the pane as a value: the pane draws a card again only when its look changed.
+using CardLook = std::variant<HeaderLook, ProfileLook, CertificatesLook>;
+
+// Whether two looks are of the same card, whatever they show.
+bool sameCard(const CardLook &a, const CardLook &b)
+{
+    if (a.index() != b.index())
+        return false;
+    const auto *profile = std::get_if<ProfileLook>(&a);
+    return !profile || profile->title == std::get<ProfileLook>(b).title;
+}
+
+// The pane's cards for a member, top to bottom: the header, the profile sections that have
+// something to show, the certificates, the notes.
+QList<CardLook> cardLooks(const CrewMember &member, bool canEdit, bool showArchived, const QDateTime &now)
+{
+    QList<CardLook> looks;
+    looks.append(HeaderLook {member.initials(), CrewRules::needsAttention(member), member.fullName(), member.role,
+        member.nationality, canEdit});
+
+    ProfileLook contact {u"Contact Information"_s, {}};
+    contact.info(u"Phone"_s, member.phone);
+    contact.info(u"Email"_s, member.email);
+    contact.info(u"Emergency Contact"_s, member.emergencyName);
+    contact.info(u"Emergency Phone"_s, member.emergencyPhone);
+    looks.append(contact);
+
+    ProfileLook assignment {u"Assignment"_s, {}};
+    assignment.date(u"Embarked"_s, member.embarkDate);
+    assignment.date(u"Disembarked"_s, member.disembarkDate);
+    assignment.info(u"Status"_s, member.isActive ? u"Active"_s : u"Inactive"_s);
+    looks.append(assignment);
+
+    if (member.dateOfBirth || !member.placeOfBirth.isEmpty() || member.maritalStatus != CrewMaritalStatus::unspecified
+        || !member.gender.isEmpty()) {
+        ProfileLook card {u"Demographics"_s, {}};
+        if (member.dateOfBirth) {
+            card.date(u"Date of Birth"_s, member.dateOfBirth);
+            card.info(u"Age"_s, u"%1 years"_s.arg(CrewRules::age(*member.dateOfBirth, now)));
+        }
+        card.info(u"Place of Birth"_s, member.placeOfBirth);
+        if (member.maritalStatus != CrewMaritalStatus::unspecified)
+            card.info(u"Marital Status"_s, displayName(member.maritalStatus));
+        card.info(u"Gender"_s, member.gender);
+        looks.append(card);
     }
-    void line(const QString &label, QWidget *value)
-    {
-        auto *row = new QWidget(m_card);
+
+    if (!member.passportCountry.isEmpty() || !member.passportNumber.isEmpty() || member.passportExpiry
+        || !member.driverLicenseNumber.isEmpty() || !member.taxIdNumber.isEmpty() || !member.seafarerIdNumber.isEmpty()) {
+        ProfileLook card {u"Identification"_s, {}};
+        if (!member.passportCountry.isEmpty() || !member.passportNumber.isEmpty()) {
+            card.info(u"Passport Country"_s, CrewRules::countryDisplay(member.passportCountry));
+            card.info(u"Passport Number"_s, member.passportNumber);
+            card.date(u"Passport Expires"_s, member.passportExpiry);
+        }
+        if (!member.driverLicenseNumber.isEmpty()) {
+            card.info(u"Driver's License"_s, member.driverLicenseNumber);
+            card.info(u"DL State"_s, member.driverLicenseState);
+            card.date(u"DL Expires"_s, member.driverLicenseExpiry);
+        }
+        if (!member.taxIdNumber.isEmpty()) {
+            card.info(u"Tax ID Country"_s, CrewRules::countryDisplay(member.taxIdCountry));
+            card.masked(label(member.taxIdType), member.taxIdNumber);
+        }
+        if (!member.seafarerIdNumber.isEmpty()) {
+            card.info(u"Seafarer's ID"_s, member.seafarerIdNumber);
+            card.date(u"Seafarer Expires"_s, member.seafarerIdExpiry);
+        }
+        looks.append(card);
+    }
+
+    if (member.dateOfHire || member.dayRate > 0 || member.annualSalary > 0 || member.separationDate
+        || member.employmentType != CrewEmploymentType::fullTime
+        || member.employmentStatus != CrewEmploymentStatus::active) {
+        ProfileLook card {u"Employment"_s, {}};
+        if (member.dateOfHire) {
+            card.date(u"Date of Hire"_s, member.dateOfHire);
+            card.info(u"Tenure"_s, CrewRules::tenure(*member.dateOfHire, now));
+        }
+        card.info(u"Employment Type"_s, label(member.employmentType));
+        card.info(u"Status"_s, displayName(member.employmentStatus));
+        if (member.dayRate > 0)
+            card.info(u"Day Rate"_s, LocaleFormat::money(member.dayRate, member.currency));
+        if (member.annualSalary > 0)
+            card.info(u"Annual Salary"_s, LocaleFormat::money(member.annualSalary, member.currency));
+        if (member.separationDate) {
+            card.date(u"Separation Date"_s, member.separationDate);
+            card.info(u"Separation Reason"_s, member.separationReason);
+        }
+        looks.append(card);
+    }
+
+    if (!member.homeStreet.isEmpty() || !member.homeCity.isEmpty() || !member.homeState.isEmpty()
+        || !member.homePostal.isEmpty() || !member.homeCountry.isEmpty()) {
+        ProfileLook card {u"Home Address"_s, {}};
+        card.info(u"Street"_s, member.homeStreet);
+        card.info(u"City"_s, member.homeCity);
+        card.info(u"State / Region"_s, member.homeState);
+        card.info(u"Postal Code"_s, member.homePostal);
+        if (!member.homeCountry.isEmpty())
+            card.info(u"Country"_s, CrewRules::countryDisplay(member.homeCountry));
+        looks.append(card);
+    }
+
+    if (!member.nokName.isEmpty() || !member.nokPhone.isEmpty() || !member.nokEmail.isEmpty()
+        || !member.nokAddress.isEmpty()) {
+        ProfileLook card {u"Next of Kin"_s, {}};
+        card.info(u"Name"_s, member.nokName);
+        card.info(u"Relationship"_s, member.nokRelationship);
+        card.info(u"Phone"_s, member.nokPhone);
+        card.info(u"Email"_s, member.nokEmail);
+        card.info(u"Address"_s, member.nokAddress);
+        looks.append(card);
+    }
+
+    if (!member.bankAccountHolder.isEmpty() || !member.bankName.isEmpty() || !member.bankAccountNumber.isEmpty()
+        || !member.bankRoutingNumber.isEmpty() || !member.bankSwift.isEmpty() || !member.bankIban.isEmpty()) {
+        ProfileLook card {u"Banking"_s, {}};
+        card.info(u"Account Holder"_s, member.bankAccountHolder);
+        card.info(u"Bank Name"_s, member.bankName);
+        card.masked(u"Account Number"_s, member.bankAccountNumber);
+        card.masked(u"Routing #"_s, member.bankRoutingNumber);
+        card.masked(u"SWIFT / BIC"_s, member.bankSwift);
+        card.masked(u"IBAN"_s, member.bankIban);
+        looks.append(card);
+    }
+
+    CertificatesLook certificates {member.certifications, {}, showArchived, canEdit};
+    for (const CrewCertification &cert : member.certifications)
+        certificates.days.append(cert.daysUntilExpiry());
+    looks.append(certificates);
+
+    if (!member.notes.isEmpty()) {
+        ProfileLook notes {u"Notes"_s, {}};
+        notes.text(member.notes);
+        looks.append(notes);
+    }
+    return looks;
+}
+
+QWidget *plainValue(const QString &value, QWidget *parent)
+{
+    auto *label = new ui::Label(value, Text::body, ColorRole::text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+// A profile card drawn from its look: the title, then label–value rows (personal numbers masked)
+// or paragraphs.
+ui::Card *profileCard(const ProfileLook &look, QWidget *parent)
+{
+    ui::Card *box = card(parent);
+    box->setObjectName(u"crewCard"_s);
+    box->setAccessibleName(look.title);
+    auto *rows = new QVBoxLayout(box);
+    rows->setContentsMargins(16, 16, 16, 16);
+    rows->setSpacing(10);
+    rows->addWidget(new ui::Label(look.title, Text::callout.semibold(), ColorRole::text, box));
+    for (const ProfileLine &line : look.lines) {
+        if (line.kind == ProfileLine::Kind::paragraph) {
+            auto *text = new ui::Label(line.value, Text::body, ColorRole::secondaryText, box);
+            text->setTextFormat(Qt::PlainText);
+            text->setWordWrap(true);
+            text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            rows->addWidget(text);
+            continue;
+        }
+        auto *row = new QWidget(box);
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(10);
-        auto *caption = new ui::Label(label, Text::subheadline, ColorRole::secondaryText, row);
+        auto *caption = new ui::Label(line.label, Text::subheadline, ColorRole::secondaryText, row);
         caption->setTextFormat(Qt::PlainText);
         caption->setFixedWidth(140);
         caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
         layout->addWidget(caption, 0, Qt::AlignTop);
-        value->setParent(row);
+        QWidget *value = line.kind == ProfileLine::Kind::masked ? new SensitiveReadOnly(line.value, 4, row)
+                                                                : plainValue(line.value, row);
         layout->addWidget(value, 1, Qt::AlignTop);
-        m_rows->addWidget(row);
+        rows->addWidget(row);
     }
-    ui::Card *m_card;
-    QVBoxLayout *m_rows;
-};
+    return box;
+}
 
 // A certificate row: clicked opens the detail, the context menu offers the row's actions.
 class CertificationRow : public ui::Card {
@@ -151,6 +331,12 @@ protected:
 
 } // namespace
 
+// A card as drawn: the look it was built from, and its widget in the column.
+struct CrewDetailView::Drawn {
+    CardLook look;
+    QWidget *widget;
+};
+
 CrewDetailView::CrewDetailView(AppViewModel &vm, const CrewMember &member, QWidget *parent)
     : QWidget(parent), m_vm(vm), m_member(member), m_scroll(new QScrollArea(this))
 {
@@ -163,11 +349,13 @@ CrewDetailView::CrewDetailView(AppViewModel &vm, const CrewMember &member, QWidg
     column->addWidget(m_scroll);
     connect(&vm.collection<CrewMember>(), &RecordListModelBase::recordsChanged, this, [this] {
         if (liveMember() != m_drawn)
-            rebuild();
+            redraw();
     });
     connect(&vm, &AppViewModel::accountMembersChanged, this, [this] { rebuild(); });
     rebuild();
 }
+
+CrewDetailView::~CrewDetailView() = default;
 
 void CrewDetailView::setMember(const CrewMember &member)
 {
@@ -175,9 +363,12 @@ void CrewDetailView::setMember(const CrewMember &member)
         return;
     const bool other = member.id != m_member.id;
     m_member = member;
-    if (other)
+    if (other) {
         m_showArchived = false;
-    rebuild();
+        rebuild();
+    } else {
+        redraw();
+    }
 }
 
 CrewMember CrewDetailView::liveMember() const
@@ -189,134 +380,42 @@ CrewMember CrewDetailView::liveMember() const
 
 void CrewDetailView::rebuild()
 {
-    const CrewMember member = liveMember();
-    m_drawn = member;
-    m_certRows.clear();
     auto *content = new QWidget;
     content->setObjectName(u"crewDetailContent"_s);
     auto *stack = new QVBoxLayout(content);
     stack->setContentsMargins(20, 20, 20, 20);
     stack->setSpacing(20);
-    stack->addWidget(buildHeader(member));
-
-    ProfileCard contact(u"Contact Information"_s, content);
-    contact.info(u"Phone"_s, member.phone);
-    contact.info(u"Email"_s, member.email);
-    contact.info(u"Emergency Contact"_s, member.emergencyName);
-    contact.info(u"Emergency Phone"_s, member.emergencyPhone);
-    stack->addWidget(contact.widget());
-
-    ProfileCard assignment(u"Assignment"_s, content);
-    assignment.date(u"Embarked"_s, member.embarkDate);
-    assignment.date(u"Disembarked"_s, member.disembarkDate);
-    assignment.info(u"Status"_s, member.isActive ? u"Active"_s : u"Inactive"_s);
-    stack->addWidget(assignment.widget());
-
-    const QDateTime now = Clock::now();
-    if (member.dateOfBirth || !member.placeOfBirth.isEmpty() || member.maritalStatus != CrewMaritalStatus::unspecified
-        || !member.gender.isEmpty()) {
-        ProfileCard card(u"Demographics"_s, content);
-        if (member.dateOfBirth) {
-            card.date(u"Date of Birth"_s, member.dateOfBirth);
-            card.info(u"Age"_s, u"%1 years"_s.arg(CrewRules::age(*member.dateOfBirth, now)));
-        }
-        card.info(u"Place of Birth"_s, member.placeOfBirth);
-        if (member.maritalStatus != CrewMaritalStatus::unspecified)
-            card.info(u"Marital Status"_s, displayName(member.maritalStatus));
-        card.info(u"Gender"_s, member.gender);
-        stack->addWidget(card.widget());
-    }
-
-    if (!member.passportCountry.isEmpty() || !member.passportNumber.isEmpty() || member.passportExpiry
-        || !member.driverLicenseNumber.isEmpty() || !member.taxIdNumber.isEmpty() || !member.seafarerIdNumber.isEmpty()) {
-        ProfileCard card(u"Identification"_s, content);
-        if (!member.passportCountry.isEmpty() || !member.passportNumber.isEmpty()) {
-            card.info(u"Passport Country"_s, CrewRules::countryDisplay(member.passportCountry));
-            card.info(u"Passport Number"_s, member.passportNumber);
-            card.date(u"Passport Expires"_s, member.passportExpiry);
-        }
-        if (!member.driverLicenseNumber.isEmpty()) {
-            card.info(u"Driver's License"_s, member.driverLicenseNumber);
-            card.info(u"DL State"_s, member.driverLicenseState);
-            card.date(u"DL Expires"_s, member.driverLicenseExpiry);
-        }
-        if (!member.taxIdNumber.isEmpty()) {
-            card.info(u"Tax ID Country"_s, CrewRules::countryDisplay(member.taxIdCountry));
-            card.masked(label(member.taxIdType), member.taxIdNumber);
-        }
-        if (!member.seafarerIdNumber.isEmpty()) {
-            card.info(u"Seafarer's ID"_s, member.seafarerIdNumber);
-            card.date(u"Seafarer Expires"_s, member.seafarerIdExpiry);
-        }
-        stack->addWidget(card.widget());
-    }
-
-    if (member.dateOfHire || member.dayRate > 0 || member.annualSalary > 0 || member.separationDate
-        || member.employmentType != CrewEmploymentType::fullTime
-        || member.employmentStatus != CrewEmploymentStatus::active) {
-        ProfileCard card(u"Employment"_s, content);
-        if (member.dateOfHire) {
-            card.date(u"Date of Hire"_s, member.dateOfHire);
-            card.info(u"Tenure"_s, CrewRules::tenure(*member.dateOfHire, now));
-        }
-        card.info(u"Employment Type"_s, label(member.employmentType));
-        card.info(u"Status"_s, displayName(member.employmentStatus));
-        if (member.dayRate > 0)
-            card.info(u"Day Rate"_s, LocaleFormat::money(member.dayRate, member.currency));
-        if (member.annualSalary > 0)
-            card.info(u"Annual Salary"_s, LocaleFormat::money(member.annualSalary, member.currency));
-        if (member.separationDate) {
-            card.date(u"Separation Date"_s, member.separationDate);
-            card.info(u"Separation Reason"_s, member.separationReason);
-        }
-        stack->addWidget(card.widget());
-    }
-
-    if (!member.homeStreet.isEmpty() || !member.homeCity.isEmpty() || !member.homeState.isEmpty()
-        || !member.homePostal.isEmpty() || !member.homeCountry.isEmpty()) {
-        ProfileCard card(u"Home Address"_s, content);
-        card.info(u"Street"_s, member.homeStreet);
-        card.info(u"City"_s, member.homeCity);
-        card.info(u"State / Region"_s, member.homeState);
-        card.info(u"Postal Code"_s, member.homePostal);
-        if (!member.homeCountry.isEmpty())
-            card.info(u"Country"_s, CrewRules::countryDisplay(member.homeCountry));
-        stack->addWidget(card.widget());
-    }
-
-    if (!member.nokName.isEmpty() || !member.nokPhone.isEmpty() || !member.nokEmail.isEmpty()
-        || !member.nokAddress.isEmpty()) {
-        ProfileCard card(u"Next of Kin"_s, content);
-        card.info(u"Name"_s, member.nokName);
-        card.info(u"Relationship"_s, member.nokRelationship);
-        card.info(u"Phone"_s, member.nokPhone);
-        card.info(u"Email"_s, member.nokEmail);
-        card.info(u"Address"_s, member.nokAddress);
-        stack->addWidget(card.widget());
-    }
-
-    if (!member.bankAccountHolder.isEmpty() || !member.bankName.isEmpty() || !member.bankAccountNumber.isEmpty()
-        || !member.bankRoutingNumber.isEmpty() || !member.bankSwift.isEmpty() || !member.bankIban.isEmpty()) {
-        ProfileCard card(u"Banking"_s, content);
-        card.info(u"Account Holder"_s, member.bankAccountHolder);
-        card.info(u"Bank Name"_s, member.bankName);
-        card.masked(u"Account Number"_s, member.bankAccountNumber);
-        card.masked(u"Routing #"_s, member.bankRoutingNumber);
-        card.masked(u"SWIFT / BIC"_s, member.bankSwift);
-        card.masked(u"IBAN"_s, member.bankIban);
-        stack->addWidget(card.widget());
-    }
-
-    stack->addWidget(buildCertificates(member));
-
-    if (!member.notes.isEmpty()) {
-        ProfileCard notes(u"Notes"_s, content);
-        notes.text(member.notes);
-        stack->addWidget(notes.widget());
-    }
     stack->addStretch();
-    m_scroll->setWidget(content); // deletes the previous content
     m_content = content;
+    m_column = stack;
+    m_cards.clear();
+    redraw(); // every card, none being drawn in the new content
+    m_scroll->setWidget(content); // deletes the previous content
+}
+
+void CrewDetailView::redraw()
+{
+    const CrewMember member = liveMember();
+    m_drawn = member;
+    std::vector<Drawn> cards;
+    QList<QWidget *> widgets;
+    for (CardLook &look : cardLooks(member, m_vm.canEdit(AppTabPermissionKey::crew), m_showArchived, Clock::now())) {
+        const auto drawn = std::find_if(
+            m_cards.cbegin(), m_cards.cend(), [&look](const Drawn &card) { return sameCard(card.look, look); });
+        QWidget *widget = nullptr;
+        if (drawn != m_cards.cend() && drawn->look == look)
+            widget = drawn->widget;
+        else if (std::holds_alternative<HeaderLook>(look))
+            widget = buildHeader(member);
+        else if (std::holds_alternative<CertificatesLook>(look))
+            widget = buildCertificates(member);
+        else
+            widget = profileCard(std::get<ProfileLook>(look), m_content);
+        widgets.append(widget);
+        cards.push_back({std::move(look), widget});
+    }
+    ui::placeCards(*m_column, widgets, [](QWidget *card) { delete card; });
+    m_cards = std::move(cards);
 }
 
 QWidget *CrewDetailView::buildHeader(const CrewMember &member)
@@ -394,6 +493,7 @@ QWidget *CrewDetailView::buildCertificates(const CrewMember &member)
     const qsizetype archived = std::count_if(member.certifications.cbegin(), member.certifications.cend(),
         [](const CrewCertification &cert) { return cert.isArchived; });
     m_archivedSwitch = nullptr;
+    m_certRows.clear();
     if (archived > 0) {
         m_archivedSwitch = new QCheckBox(u"Show archived (%1)"_s.arg(archived), section);
         m_archivedSwitch->setObjectName(u"crewShowArchived"_s);
@@ -551,10 +651,11 @@ void CrewDetailView::triggerCertificateMenu(const QUuid &certID, const QString &
 QStringList CrewDetailView::cardTitles() const
 {
     QStringList titles;
-    if (!m_content)
+    if (!m_column)
         return titles;
-    for (QObject *child : m_content->children()) {
-        if (auto *widget = qobject_cast<QWidget *>(child); widget && widget->objectName() == "crewCard"_L1)
+    for (int i = 0; i < m_column->count(); ++i) {
+        const QWidget *widget = m_column->itemAt(i)->widget();
+        if (widget && widget->objectName() == "crewCard"_L1)
             titles.append(widget->accessibleName());
         else if (widget && widget->objectName() == "crewCertificates"_L1)
             titles.append(u"Certifications"_s);
@@ -575,7 +676,7 @@ void CrewDetailView::setShowArchived(bool show)
     if (m_showArchived == show)
         return;
     m_showArchived = show;
-    rebuild();
+    redraw();
 }
 
 void CrewDetailView::openSheet(QDialog *sheet)

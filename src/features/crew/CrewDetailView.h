@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class AppViewModel;
 class QCheckBox;
@@ -21,11 +22,14 @@ class PillButton;
 // The crew member detail beside the crew list: a header with the avatar and the actions, one card
 // per filled profile section (personal numbers masked), the certificates and the notes. It shows
 // the member as the store holds it now, looked up by id whenever the crew collection changes, so
-// edits saved in its sheets appear at once; a member no longer stored shows as it was given.
+// edits saved in its sheets appear at once; a member no longer stored shows as it was given. An
+// edit of the member draws again only the cards whose content it changed: the others keep their
+// widgets, and so their layout, their paint and the scroll position.
 class CrewDetailView : public QWidget {
     Q_OBJECT
 public:
     CrewDetailView(AppViewModel &vm, const CrewMember &member, QWidget *parent = nullptr);
+    ~CrewDetailView() override;
 
     QUuid memberID() const { return m_member.id; }
     void setMember(const CrewMember &member);
@@ -61,7 +65,12 @@ public:
     static QString deleteMessage(const CrewCertification &cert, const CrewMember &member);
 
 private:
+    struct Drawn;
+
+    // The whole page afresh: another member, or what every card reads (the member's rights).
     void rebuild();
+    // The cards whose content changed since they were drawn; the others keep their widgets.
+    void redraw();
     QWidget *buildHeader(const CrewMember &member);
     QWidget *buildCertificates(const CrewMember &member);
     void openSheet(QDialog *sheet);
@@ -72,6 +81,8 @@ private:
     bool m_showArchived = false;
     QScrollArea *m_scroll;
     QWidget *m_content = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    std::vector<Drawn> m_cards; // top to bottom
     ui::PillButton *m_edit = nullptr;
     ui::PillButton *m_addCert = nullptr;
     QWidget *m_addInline = nullptr;

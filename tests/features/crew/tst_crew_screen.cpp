@@ -17,7 +17,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -218,6 +221,113 @@ private slots:
         for (const QLabel *label : detail.content()->findChildren<QLabel *>())
             plainNotes = plainNotes || (label->text() == u"<b>bold</b>"_s && label->textFormat() == Qt::PlainText);
         QVERIFY(plainNotes);
+    }
+
+    // An edit of the member shown draws again only the cards it changed: the others keep their
+    // widgets, in their places, and the page keeps its scroll position. A section the edit fills
+    // shows where it belongs and leaves once emptied; another member is drawn afresh.
+    void editRedrawsOnlyTheCardsItChanged()
+    {
+        CrewFixture f;
+        CrewMember ann = f.member(u"Ann"_s, u"Lee"_s);
+        ann.phone = u"555"_s;
+        ann.bankName = u"Coutts"_s;
+        ann.homeCity = u"Cowes"_s;
+        ann.nokName = u"Sam Lee"_s;
+        ann.certifications = {CrewFixture::cert(CertificationType::mca, 40)};
+        f.add(ann);
+        const CrewMember bo = f.add(f.member(u"Bo"_s, u"Baker"_s));
+        CrewDetailView detail(*f.store, ann);
+        detail.resize(520, 360);
+        detail.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&detail));
+
+        const auto card = [&detail](const QString &title) -> QPointer<QWidget> {
+            for (QWidget *widget :
+                detail.content()->findChildren<QWidget *>(u"crewCard"_s, Qt::FindDirectChildrenOnly)) {
+                if (widget->accessibleName() == title)
+                    return widget;
+            }
+            return nullptr;
+        };
+        const auto onPage = [&detail](const QPointer<QWidget> &widget) {
+            return widget && widget->parentWidget() == detail.content() && widget->isVisible();
+        };
+        const auto shows = [&detail](const QString &text) {
+            for (const QLabel *label : detail.content()->findChildren<QLabel *>()) {
+                if (label->text() == text && label->isVisible())
+                    return true;
+            }
+            return false;
+        };
+        const QStringList titles {u"Contact Information"_s, u"Assignment"_s, u"Home Address"_s, u"Next of Kin"_s,
+            u"Banking"_s, u"Certifications"_s};
+        QCOMPARE(detail.cardTitles(), titles);
+        QPointer<QWidget> header = detail.content()->findChild<QWidget *>(u"crewDetailHeader"_s);
+        QPointer<QWidget> contact = card(u"Contact Information"_s);
+        QPointer<QWidget> banking = card(u"Banking"_s);
+        QPointer<QWidget> certificates = detail.content()->findChild<QWidget *>(u"crewCertificates"_s);
+        QScrollBar *scroll = detail.findChild<QScrollArea *>()->verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 40);
+        scroll->setValue(40);
+
+        ann.phone = u"556"_s;
+        f.store->updateCrewMember(ann);
+        QVERIFY(shows(u"556"_s));
+        QVERIFY(!shows(u"555"_s));
+        QVERIFY(!contact);
+        QVERIFY(onPage(header));
+        QVERIFY(onPage(banking));
+        QVERIFY(onPage(certificates));
+        QCOMPARE(detail.cardTitles(), titles);
+        QCOMPARE(scroll->value(), 40);
+        contact = card(u"Contact Information"_s);
+        QVERIFY(onPage(contact));
+
+        ann.lastName = u"Long"_s;
+        f.store->updateCrewMember(ann);
+        QCOMPARE(detail.content()->findChild<QLabel *>(u"crewDetailName"_s)->text(), u"Ann Long"_s);
+        QVERIFY(!header);
+        QVERIFY(onPage(contact));
+        QVERIFY(onPage(banking));
+        QVERIFY(onPage(certificates));
+
+        // Notes come last, after the certificates; a section filled mid-page shows in its place.
+        ann.notes = u"Gangway watch"_s;
+        ann.gender = u"Female"_s;
+        f.store->updateCrewMember(ann);
+        QCOMPARE(detail.cardTitles(),
+            (QStringList {u"Contact Information"_s, u"Assignment"_s, u"Demographics"_s, u"Home Address"_s,
+                u"Next of Kin"_s, u"Banking"_s, u"Certifications"_s, u"Notes"_s}));
+        QVERIFY(shows(u"Gangway watch"_s));
+        QVERIFY(shows(u"Female"_s));
+        QVERIFY(onPage(contact));
+        QVERIFY(onPage(banking));
+        QVERIFY(onPage(certificates));
+        QPointer<QWidget> notes = card(u"Notes"_s);
+        ann.notes.clear();
+        ann.gender.clear();
+        f.store->updateCrewMember(ann);
+        QCOMPARE(detail.cardTitles(), titles);
+        QVERIFY(!notes);
+        QVERIFY(!shows(u"Gangway watch"_s));
+        QVERIFY(onPage(banking));
+
+        // A certificate edit draws the certificates card again and leaves the profile cards.
+        ann.certifications.first().expiryDate = CrewFixture::inDays(-2);
+        f.store->updateCrewMember(ann);
+        QVERIFY(!certificates);
+        QVERIFY(shows(u"Expired"_s));
+        QVERIFY(onPage(contact));
+        QVERIFY(onPage(banking));
+
+        detail.setMember(bo);
+        QCOMPARE(detail.memberID(), bo.id);
+        QCOMPARE(detail.content()->findChild<QLabel *>(u"crewDetailName"_s)->text(), u"Bo Baker"_s);
+        QCOMPARE(detail.cardTitles(), (QStringList {u"Contact Information"_s, u"Assignment"_s, u"Certifications"_s}));
+        QVERIFY(!banking);
+        QVERIFY(!contact);
+        QVERIFY(!shows(u"Coutts"_s));
     }
 
     void certificateSection()
