@@ -28,6 +28,7 @@ struct GuestCard {
     QString symbol;
     QString tint; // a system colour's name ("blue", "indigo", ...)
     QList<GuestCardRow> rows;
+    friend bool operator==(const GuestCard &, const GuestCard &) = default;
 };
 
 namespace GuestCardRows {

@@ -2,6 +2,7 @@
 
 #include "app/export/GuestPreferencesPDF.h"
 #include "app/ui/Card.h"
+#include "app/ui/CardColumn.h"
 #include "app/ui/ElidedLabel.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
@@ -16,6 +17,7 @@
 #include "features/guests/GuestLooks.h"
 #include "model/Clock.h"
 #include "platform/AttachmentStore.h"
+#include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
 #include "store/AttachedDocuments.h"
 
@@ -29,6 +31,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <variant>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
@@ -138,7 +142,59 @@ QWidget *cardRow(const GuestCardRow &row, QWidget *parent)
     return box;
 }
 
+// What the header reads: the name, the avatar's letters and photo, the VIP badge, the party group
+// and contact line, and which of the guest's actions the member may use.
+struct HeaderLook {
+    QString name;
+    QString letters;
+    std::optional<QByteArray> photo;
+    bool vip;
+    QString group;
+    QString nationality;
+    QString email;
+    QString phone;
+    bool canEdit;
+    bool canDelete;
+    friend bool operator==(const HeaderLook &, const HeaderLook &) = default;
+};
+
+// What the severe-allergy banner reads.
+struct BannerLook {
+    QStringList foodAllergies;
+    bool epiPen;
+    friend bool operator==(const BannerLook &, const BannerLook &) = default;
+};
+
+// One card with what it reads besides its rows: the notes card its text, the documents card the
+// stored documents, whether the archived ones show and whether documents may be added.
+struct CardLook {
+    GuestCard card;
+    QString notes;
+    QList<GuestDocument> documents;
+    bool showArchived = false;
+    bool canAdd = false;
+    friend bool operator==(const CardLook &, const CardLook &) = default;
+};
+
+// One part of the pane as a value: the pane draws a part again only when its look changed.
+using PartLook = std::variant<HeaderLook, BannerLook, CardLook>;
+
+// Whether two looks are of the same part, whatever they show.
+bool samePart(const PartLook &a, const PartLook &b)
+{
+    if (a.index() != b.index())
+        return false;
+    const auto *card = std::get_if<CardLook>(&a);
+    return !card || card->card.kind == std::get<CardLook>(b).card.kind;
+}
+
 } // namespace
+
+// A part as drawn: the look it was built from, and its widget in the column.
+struct GuestDetailView::Drawn {
+    PartLook look;
+    QWidget *widget;
+};
 
 GuestDetailView::GuestDetailView(AppViewModel &vm, const GuestProfile &guest, std::function<void()> onEdit,
     std::function<void()> onDelete, QWidget *parent)
@@ -160,6 +216,8 @@ GuestDetailView::GuestDetailView(AppViewModel &vm, const GuestProfile &guest, st
     rebuild();
 }
 
+GuestDetailView::~GuestDetailView() = default;
+
 GuestProfile GuestDetailView::currentGuest() const
 {
     if (const GuestProfile *stored = m_vm.collection<GuestProfile>().find(m_guest.id))
@@ -171,8 +229,12 @@ void GuestDetailView::setGuest(const GuestProfile &guest)
 {
     if (guest == m_guest)
         return;
+    const bool other = guest.id != m_guest.id;
     m_guest = guest;
-    rebuild();
+    if (other)
+        rebuild();
+    else
+        redraw();
 }
 
 void GuestDetailView::rebuild()
@@ -185,27 +247,11 @@ void GuestDetailView::rebuild()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(16);
-    column->addWidget(buildHeader(content));
-    if (m_guest.allergies.severity == GuestAllergySeverity::severe)
-        column->addWidget(buildBanner(content));
-    for (const GuestCard &card : GuestCardRows::cards(m_guest, Clock::now())) {
-        QVBoxLayout *rows = nullptr;
-        ui::Card *frame = cardFrame(card.symbol, ui::tintNamed(card.tint), card.title, &rows, content);
-        if (card.kind == GuestCard::Kind::documents) {
-            buildDocuments(frame, rows);
-        } else if (card.kind == GuestCard::Kind::notes) {
-            auto *notes = plainLabel(m_guest.notes, Text::body, ColorRole::text, frame);
-            notes->setObjectName(u"guestGeneralNotes"_s);
-            notes->setWordWrap(true);
-            notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            rows->addWidget(notes);
-        } else {
-            for (const GuestCardRow &row : card.rows)
-                rows->addWidget(cardRow(row, frame));
-        }
-        column->addWidget(frame);
-    }
     column->addStretch();
+    m_content = content;
+    m_column = column;
+    m_parts.clear();
+    redraw(); // every part, none being drawn in the new content
     QWidget *old = m_scroll->takeWidget();
     m_scroll->setWidget(content);
     if (old)
@@ -213,13 +259,81 @@ void GuestDetailView::rebuild()
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 
-QWidget *GuestDetailView::buildHeader(QWidget *parent)
+void GuestDetailView::redraw()
+{
+    QList<PartLook> looks;
+    looks.append(HeaderLook {m_guest.displayName(), GuestLooks::avatarLetters(m_guest),
+        GuestFiles::photoBytes(m_vm, m_guest), m_guest.isVIP, m_guest.partyGroup, m_guest.nationality, m_guest.email,
+        m_guest.phone, m_vm.canEdit(AppTabPermissionKey::guests), m_vm.canDelete(AppTabPermissionKey::guests)});
+    if (m_guest.allergies.severity == GuestAllergySeverity::severe)
+        looks.append(BannerLook {m_guest.allergies.foodAllergies, m_guest.allergies.epiPenRequired});
+    for (const GuestCard &card : GuestCardRows::cards(m_guest, Clock::now())) {
+        CardLook look {card, {}, {}, false, false};
+        if (card.kind == GuestCard::Kind::notes) {
+            look.notes = m_guest.notes;
+        } else if (card.kind == GuestCard::Kind::documents) {
+            look.documents = currentGuest().documents;
+            look.showArchived = m_showArchived;
+            look.canAdd = m_vm.canAdd(AppTabPermissionKey::guests);
+        }
+        looks.append(look);
+    }
+
+    std::vector<Drawn> parts;
+    QList<QWidget *> widgets;
+    for (PartLook &look : looks) {
+        const auto drawn = std::find_if(
+            m_parts.cbegin(), m_parts.cend(), [&look](const Drawn &part) { return samePart(part.look, look); });
+        QWidget *widget = nullptr;
+        if (drawn != m_parts.cend() && drawn->look == look)
+            widget = drawn->widget;
+        else if (const auto *header = std::get_if<HeaderLook>(&look))
+            widget = buildHeader(m_content, header->photo);
+        else if (std::holds_alternative<BannerLook>(look))
+            widget = buildBanner(m_content);
+        else
+            widget = buildCard(std::get<CardLook>(look).card, m_content);
+        widgets.append(widget);
+        parts.push_back({std::move(look), widget});
+    }
+    ui::placeCards(*m_column, widgets, [](QWidget *part) {
+        // A part can go while one of its own widgets is still handling an event (the menu of a
+        // document row): it leaves the page now and is freed once that has returned.
+        part->setParent(nullptr);
+        part->deleteLater();
+    });
+    m_parts = std::move(parts);
+}
+
+QWidget *GuestDetailView::buildCard(const GuestCard &card, QWidget *parent)
+{
+    QVBoxLayout *rows = nullptr;
+    ui::Card *frame = cardFrame(card.symbol, ui::tintNamed(card.tint), card.title, &rows, parent);
+    if (card.kind == GuestCard::Kind::documents) {
+        buildDocuments(frame, rows);
+    } else if (card.kind == GuestCard::Kind::notes) {
+        auto *notes = plainLabel(m_guest.notes, Text::body, ColorRole::text, frame);
+        notes->setObjectName(u"guestGeneralNotes"_s);
+        notes->setWordWrap(true);
+        notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        rows->addWidget(notes);
+    } else {
+        for (const GuestCardRow &row : card.rows)
+            rows->addWidget(cardRow(row, frame));
+    }
+    return frame;
+}
+
+QWidget *GuestDetailView::buildHeader(QWidget *parent, const std::optional<QByteArray> &photo)
 {
     auto *header = new QWidget(parent);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(new Avatar(m_guest, GuestFiles::photo(m_vm, m_guest), header));
+    std::optional<QImage> image;
+    if (photo && !photo->isEmpty())
+        image = PhotoImport::readImage(*photo);
+    row->addWidget(new Avatar(m_guest, std::move(image), header));
 
     auto *names = new QVBoxLayout;
     names->setSpacing(4);
@@ -393,8 +507,8 @@ void GuestDetailView::setShowArchivedDocuments(bool on)
     if (m_showArchived == on)
         return;
     m_showArchived = on;
-    // The switch that changed this sits inside the content being replaced: rebuild afterwards.
-    QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+    // The switch that changed this sits inside the card being replaced: draw it afterwards.
+    QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
 }
 
 QMenu *GuestDetailView::documentMenu(const GuestDocument &document, QWidget *parent)

@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class AppViewModel;
+struct GuestCard;
 class QCheckBox;
 class QDialog;
 class QMenu;
@@ -23,12 +25,15 @@ class PillButton;
 // lines, the Export PDF, Edit and Delete buttons, the severe-allergy banner and the cards
 // (documents, identity, preferences, medical, notes). The header and the preference cards show
 // the guest as the list handed it over; the documents card, the document sheets and the export
-// follow the store's copy, so a document added in a sheet shows at once.
+// follow the store's copy, so a document added in a sheet shows at once. New data for the guest
+// draws again only the parts whose content it changed: the others keep their widgets, and so
+// their layout and paint.
 class GuestDetailView : public QWidget {
     Q_OBJECT
 public:
     GuestDetailView(AppViewModel &vm, const GuestProfile &guest, std::function<void()> onEdit,
         std::function<void()> onDelete, QWidget *parent = nullptr);
+    ~GuestDetailView() override;
 
     QUuid guestID() const { return m_guest.id; }
     const GuestProfile &guest() const { return m_guest; }
@@ -59,9 +64,15 @@ public:
     QCheckBox *archivedSwitch() const { return m_archivedSwitch; }
 
 private:
+    struct Drawn;
+
+    // The whole pane afresh: another guest, or the member's rights, which every part reads.
     void rebuild();
-    QWidget *buildHeader(QWidget *parent);
+    // The parts whose content changed since they were drawn; the others keep their widgets.
+    void redraw();
+    QWidget *buildHeader(QWidget *parent, const std::optional<QByteArray> &photo);
     QWidget *buildBanner(QWidget *parent);
+    QWidget *buildCard(const GuestCard &card, QWidget *parent);
     void buildDocuments(QWidget *parent, QVBoxLayout *card);
     void openSheet(QDialog *sheet);
 
@@ -71,6 +82,9 @@ private:
     std::function<void()> m_onDelete;
     bool m_showArchived = false;
     QScrollArea *m_scroll = nullptr;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    std::vector<Drawn> m_parts; // top to bottom
     ui::PillButton *m_addDocument = nullptr;
     QCheckBox *m_archivedSwitch = nullptr;
     QPointer<QMessageBox> m_confirm;

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -149,6 +150,97 @@ private slots:
         QVERIFY(!pane.findChild<QWidget *>(u"guestAllergyBanner"_s));
         pane.confirmDelete();
         QCOMPARE(pane.deleteConfirmation()->windowTitle(), u"Delete Unnamed Guest?"_s);
+    }
+
+    // New data for the guest draws again only the parts it changed: the others keep their widgets,
+    // in their places. A part the change fills shows where it belongs and leaves once emptied;
+    // another guest is drawn afresh.
+    void editRedrawsOnlyThePartsItChanged()
+    {
+        GuestsFixture f;
+        GuestProfile ann = f.guest(u"Ann"_s, u"Lee"_s);
+        ann.likes = u"Sailing"_s;
+        ann.sundries.pillowType = u"Firm"_s;
+        ann = f.add(ann);
+        const GuestProfile bo = f.add(f.guest(u"Bo"_s, u"Baker"_s));
+        GuestDetailView pane(*f.store, ann, {}, {});
+        pane.resize(640, 480);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        const auto edit = [&](const GuestProfile &guest) {
+            f.store->updateGuestProfile(guest);
+            pane.setGuest(*f.store->collection<GuestProfile>().find(guest.id));
+        };
+        const auto page = [&pane] { return pane.findChild<QWidget *>(u"guestDetailContent"_s); };
+        const auto part = [&page](const QString &name) -> QPointer<QWidget> {
+            return page()->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+        };
+        const auto onPage = [&page](const QPointer<QWidget> &widget) {
+            return widget && widget->parentWidget() == page() && widget->isVisible();
+        };
+        const auto place
+            = [&page](const QPointer<QWidget> &widget) { return widget ? page()->layout()->indexOf(widget) : -1; };
+        const auto header = [&page]() -> QPointer<QWidget> {
+            return page()->findChild<QWidget *>(u"guestDetailName"_s)->parentWidget();
+        };
+        const auto text = [&page](const QString &name) { return page()->findChild<QLabel *>(name)->text(); };
+        QPointer<QWidget> top = header();
+        QPointer<QWidget> documents = part(u"guestCard:Documents"_s);
+        QPointer<QWidget> food = part(u"guestCard:Food & Dining"_s);
+        QPointer<QWidget> likes = part(u"guestCard:Likes & Dislikes"_s);
+        QPointer<QWidget> sundries = part(u"guestCard:Sundries & Cabin"_s);
+        const int likesPlace = place(likes);
+
+        ann.likes = u"Sailing, diving"_s;
+        edit(ann);
+        QCOMPARE(text(u"guestRowValue:Likes"_s), u"Sailing, diving"_s);
+        QVERIFY(!onPage(likes));
+        QCOMPARE(place(part(u"guestCard:Likes & Dislikes"_s)), likesPlace);
+        QVERIFY(onPage(top));
+        QVERIFY(onPage(documents));
+        QVERIFY(onPage(food));
+        QVERIFY(onPage(sundries));
+
+        ann.lastName = u"Moss"_s;
+        edit(ann);
+        QCOMPARE(text(u"guestDetailName"_s), u"Ann Moss"_s);
+        QVERIFY(!onPage(top));
+        QVERIFY(onPage(documents));
+        QVERIFY(onPage(food));
+        top = header();
+
+        // Notes come last; the severe-allergy banner between the header and the documents.
+        ann.notes = u"Early riser"_s;
+        ann.allergies.severity = GuestAllergySeverity::severe;
+        ann.allergies.foodAllergies = {u"Peanuts"_s};
+        edit(ann);
+        const QPointer<QWidget> notes = part(u"guestCard:General Notes"_s);
+        QVERIFY(onPage(notes));
+        QCOMPARE(place(notes), page()->layout()->count() - 2); // above the closing stretch
+        QCOMPARE(text(u"guestGeneralNotes"_s), u"Early riser"_s);
+        const QPointer<QWidget> banner = part(u"guestAllergyBanner"_s);
+        QVERIFY(onPage(banner));
+        QCOMPARE(place(banner), 1);
+        QCOMPARE(place(documents), 2);
+        QCOMPARE(text(u"guestBannerAllergies"_s), u"Peanuts"_s);
+        QVERIFY(onPage(top));
+        QVERIFY(onPage(food));
+        QVERIFY(onPage(sundries));
+        ann.notes.clear();
+        ann.allergies.severity = GuestAllergySeverity::mild;
+        edit(ann);
+        QVERIFY(!onPage(notes));
+        QVERIFY(!onPage(banner));
+        QVERIFY(!part(u"guestCard:General Notes"_s));
+        QCOMPARE(place(documents), 1);
+        QVERIFY(onPage(food));
+
+        pane.setGuest(bo);
+        QCOMPARE(pane.guestID(), bo.id);
+        QCOMPARE(text(u"guestDetailName"_s), u"Bo Baker"_s);
+        QVERIFY(!onPage(food));
+        QVERIFY(!onPage(documents));
+        QVERIFY(!pane.findChild<QLabel *>(u"guestRowValue:Likes"_s));
     }
 
     void vesselName()
