@@ -1,6 +1,7 @@
 #include "model/YardPeriodOrdering.h"
 
 #include <algorithm>
+#include <numeric>
 
 bool startsLaterThan(const YardPeriod &a, const YardPeriod &b)
 {
@@ -14,6 +15,25 @@ bool startsLaterThan(const YardPeriod &a, const YardPeriod &b)
 void sortYardPeriodsNewestFirst(QList<YardPeriod> &periods)
 {
     std::stable_sort(periods.begin(), periods.end(), startsLaterThan);
+}
+
+void sortYardPeriodsNewestFirst(QList<YardPeriod> &periods, QList<QByteArray> &alongside)
+{
+    Q_ASSERT(alongside.size() == periods.size());
+    QList<qsizetype> order(periods.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(),
+        [&periods](qsizetype a, qsizetype b) { return startsLaterThan(periods[a], periods[b]); });
+    QList<YardPeriod> sorted;
+    QList<QByteArray> moved;
+    sorted.reserve(periods.size());
+    moved.reserve(periods.size());
+    for (const qsizetype i : std::as_const(order)) {
+        sorted.append(std::move(periods[i]));
+        moved.append(std::move(alongside[i]));
+    }
+    periods = std::move(sorted);
+    alongside = std::move(moved);
 }
 
 void sortYardLogEntriesByTimestamp(

@@ -15,6 +15,8 @@
 bool startsLaterThan(const YardPeriod &a, const YardPeriod &b);
 // Sorts by startsLaterThan, keeping the relative order of periods that compare equal.
 void sortYardPeriodsNewestFirst(QList<YardPeriod> &periods);
+// The same, moving `alongside` (one entry per period, each in its period's place) with them.
+void sortYardPeriodsNewestFirst(QList<YardPeriod> &periods, QList<QByteArray> &alongside);
 
 // Sorts log entries by their timestamps only, with the caller's order of two dates (later first
 // for the daily log, earlier first for the full report); stable.

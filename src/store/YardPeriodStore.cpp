@@ -23,9 +23,6 @@
 
 #include <QCoroTimer>
 
-#include <algorithm>
-#include <numeric>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace YardCache {
@@ -106,20 +103,12 @@ std::optional<QList<YardPeriod>> read(
     }
     QList<YardPeriod> periods = std::move(decoded).value();
     if (encoded) {
-        // Sorted by a permutation, so each period keeps its own bytes.
-        QList<qsizetype> order(periods.size());
-        std::iota(order.begin(), order.end(), qsizetype(0));
-        std::stable_sort(order.begin(), order.end(),
-            [&periods](qsizetype a, qsizetype b) { return startsLaterThan(periods[a], periods[b]); });
-        QList<YardPeriod> sorted;
-        sorted.reserve(periods.size());
+        // Each period keeps its own bytes through the sort; none when the text was not the writer's.
         encoded->clear();
         encoded->reserve(periods.size());
-        for (const qsizetype i : std::as_const(order)) {
-            sorted.append(std::move(periods[i]));
+        for (qsizetype i = 0; i < periods.size(); ++i)
             encoded->append(texts.isEmpty() ? QByteArray() : texts[i].toByteArray());
-        }
-        periods = std::move(sorted);
+        sortYardPeriodsNewestFirst(periods, *encoded);
     } else {
         sortYardPeriodsNewestFirst(periods);
     }
