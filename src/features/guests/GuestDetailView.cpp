@@ -17,7 +17,6 @@
 #include "features/guests/GuestLooks.h"
 #include "model/Clock.h"
 #include "platform/AttachmentStore.h"
-#include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
 #include "store/AttachedDocuments.h"
 
@@ -330,10 +329,7 @@ QWidget *GuestDetailView::buildHeader(QWidget *parent, const std::optional<QByte
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    std::optional<QImage> image;
-    if (photo && !photo->isEmpty())
-        image = PhotoImport::readImage(*photo);
-    row->addWidget(new Avatar(m_guest, std::move(image), header));
+    row->addWidget(new Avatar(m_guest, GuestFiles::photo(photo), header));
 
     auto *names = new QVBoxLayout;
     names->setSpacing(4);

@@ -71,7 +71,11 @@ std::optional<QByteArray> GuestFiles::photoBytes(const AppViewModel &vm, const G
 
 std::optional<QImage> GuestFiles::photo(const AppViewModel &vm, const GuestProfile &guest)
 {
-    const std::optional<QByteArray> bytes = photoBytes(vm, guest);
+    return photo(photoBytes(vm, guest));
+}
+
+std::optional<QImage> GuestFiles::photo(const std::optional<QByteArray> &bytes)
+{
     if (!bytes || bytes->isEmpty())
         return std::nullopt;
     return PhotoImport::readImage(*bytes);

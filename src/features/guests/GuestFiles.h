@@ -27,6 +27,8 @@ QString photoFileName(const QUuid &guestID);
 std::optional<QByteArray> photoBytes(const AppViewModel &vm, const GuestProfile &guest);
 // The same, decoded; none when the bytes are no picture.
 std::optional<QImage> photo(const AppViewModel &vm, const GuestProfile &guest);
+// Photo bytes as photoBytes() gives them, decoded.
+std::optional<QImage> photo(const std::optional<QByteArray> &bytes);
 
 // The stored file of a document when it is on this device; a name that is not a plain file name
 // is never looked up.
