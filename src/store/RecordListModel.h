@@ -674,7 +674,7 @@ private:
             last = slotList[i];
         }
         if (ordered) {
-            // New rows at the end take fresh slotList; new rows anywhere else need a renumbering.
+            // New rows at the end take fresh slots; new rows anywhere else need a renumbering.
             qsizetype firstNew = -1;
             for (qsizetype i = 0; i < slotList.size(); ++i) {
                 if (slotList[i] < 0) {
