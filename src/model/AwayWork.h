@@ -13,12 +13,18 @@
 // Work handed to the thread pool and what it hands back, for the sync engine and the store alike.
 namespace AwayWork {
 
+// The pool of the application's own long work (reads of the local copy, frees of large values),
+// one thread per processor. Not Qt's global pool: Qt's raster paint engine splits large fills
+// across that pool and waits for them, so reads filling it at start held the window's first paint
+// for a third of a second.
+QThreadPool &pool();
+
 // Frees `value` on `pool`. A large table's sync step holds hash tables of hundreds of
 // thousands of strings (the listing, the kept stamps), and freeing them took a quarter of a second
 // of the window's thread; so did the lists of a large collection read at start. For values whose
 // contents are shared, if at all, only through Qt's implicit sharing, whose counts are atomic.
 template <typename T>
-void releaseAway(T &&value, QThreadPool &pool = *QThreadPool::globalInstance())
+void releaseAway(T &&value, QThreadPool &pool = AwayWork::pool())
 {
     pool.start([held = std::forward<T>(value)] { Q_UNUSED(held); });
 }
@@ -45,7 +51,7 @@ struct DoneAway {
 // ran. Callers name the future before awaiting it (this compiler destroys a temporary made inside
 // an await twice).
 template <typename Work, typename T = std::invoke_result_t<const Work &>>
-QFuture<std::shared_ptr<DoneAway<T>>> runAway(Work work, QThreadPool &pool = *QThreadPool::globalInstance())
+QFuture<std::shared_ptr<DoneAway<T>>> runAway(Work work, QThreadPool &pool = AwayWork::pool())
 {
     auto promise = std::make_shared<QPromise<std::shared_ptr<DoneAway<T>>>>();
     QFuture<std::shared_ptr<DoneAway<T>>> future = promise->future();

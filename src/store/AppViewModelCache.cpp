@@ -187,7 +187,7 @@ QFuture<std::shared_ptr<AwayRead<T>>> readAway(const QString &path, const QStrin
     auto done = std::make_shared<QPromise<std::shared_ptr<AwayRead<T>>>>();
     QFuture<std::shared_ptr<AwayRead<T>>> future = done->future();
     done->start();
-    QThreadPool::globalInstance()->start([read, done] {
+    AwayWork::pool().start([read, done] {
         LocalCacheDatabase::RowsReader reader(read->path);
         const std::optional<LocalCacheDatabase::RowsReader::Extent> extent = reader.extent(read->key);
         if (!extent || !extent->stored) {
@@ -199,14 +199,14 @@ QFuture<std::shared_ptr<AwayRead<T>>> readAway(const QString &path, const QStrin
         }
         const qint64 span = std::max<qint64>(0, extent->last - extent->first + 1);
         const qsizetype parts = qsizetype(
-            std::clamp<qint64>(span / rowsPerPart, 1, std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
+            std::clamp<qint64>(span / rowsPerPart, 1, std::max(1, AwayWork::pool().maxThreadCount())));
         read->parts.resize(parts);
         read->remaining = int(parts);
         const auto bounds = [first = extent->first, span, parts](qsizetype part) {
             return std::pair(first + span * part / parts, first + span * (part + 1) / parts - 1);
         };
         for (qsizetype part = 1; part < parts; ++part) {
-            QThreadPool::globalInstance()->start([read, done, part, range = bounds(part)] {
+            AwayWork::pool().start([read, done, part, range = bounds(part)] {
                 LocalCacheDatabase::RowsReader own(read->path);
                 readPart(read, done, own, part, range.first, range.second);
             });
@@ -549,7 +549,7 @@ void AppViewModel::saveLocal()
                 // large pull ends well after the run (seconds at fleet size), and what it and the
                 // writer held is only free then: the heap gives it back after that.
                 const bool large = stampCount(stamps) >= largeSave;
-                QThreadPool::globalInstance()->start(
+                AwayWork::pool().start(
                     [held = std::make_tuple(std::move(taken), std::move(marks), std::move(stamps)), large]() mutable {
                         { [[maybe_unused]] const auto gone = std::move(held); }
                         if (large)

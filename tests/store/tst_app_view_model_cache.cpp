@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "model/AwayWork.h"
 #include "platform/UnreadableBlob.h"
 #include "store/AppViewModelSyncStore.h"
 #include "store/ISMCheckLibrary.h"
@@ -223,7 +224,7 @@ private slots:
         auto gone = std::make_unique<AppViewModel>(services);
         QVERIFY(gone->isLoadingLocal());
         gone.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        AwayWork::pool().waitForDone();
     }
 
     // A start that reads the copy on the thread pool keeps the vessel the user chose, as a start
