@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -26,8 +27,13 @@ std::atomic<int> connectionCounter {0};
 // The index's layout: 1 links each text row to its item by rowid; 2 records whose entries it holds.
 constexpr int ownedSchema = 2;
 
-// A step of a reindex in steps writes for about this long before it lets the event loop run.
+// A step of a reindex in steps takes about this long, its commit included, before it lets the
+// event loop run.
 constexpr qint64 stepBudgetNs = 8'000'000;
+// While a reindex runs, its log is copied into the index after this many steps, in a turn of its
+// own: SQLite's own checkpoint, after every thousand pages, fell inside a step's commit on top of
+// the full-text index's merging and made that turn several times a step.
+constexpr int stepsPerCheckpoint = 2;
 
 void printLine(const QString &line)
 {
@@ -82,6 +88,8 @@ QString ftsQuery(const QString &query)
 struct SearchIndex::Job {
     Records records;
     qsizetype next = 0;
+    qint64 lastCommitNs = 0; // what the last step's commit took
+    int stepsSinceCheckpoint = 0;
 };
 
 SearchIndex &SearchIndex::shared()
@@ -447,13 +455,23 @@ void SearchIndex::runStep()
         m_job.reset();
         return;
     }
+    if (m_job->stepsSinceCheckpoint >= stepsPerCheckpoint) {
+        // Passive: it never waits for a reader, and copies what it can.
+        exec(u"PRAGMA wal_checkpoint(PASSIVE)"_s, u"checkpoint"_s);
+        m_job->stepsSinceCheckpoint = 0;
+        QTimer::singleShot(0, this, &SearchIndex::runStep);
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
     const qsizetype count = recordCount(m_job->records);
+    // The commit writes the full-text index's new terms and merges some of its segments: a step
+    // leaves time for it, as long as the last one took, but always writes something.
+    const qint64 writeBudgetNs = stepBudgetNs - std::min(m_job->lastCommitNs, stepBudgetNs / 2);
     db.transaction();
     Writer writer(db);
     QString error;
-    while (m_job->next < count && clock.nsecsElapsed() < stepBudgetNs) {
+    while (m_job->next < count && clock.nsecsElapsed() < writeBudgetNs) {
         const std::optional<Item> item = itemAt(m_job->records, m_job->next++);
         if (item && !writer.write(*item, &error)) {
             db.rollback();
@@ -462,8 +480,11 @@ void SearchIndex::runStep()
             return;
         }
     }
+    const qint64 committing = clock.nsecsElapsed();
     if (!db.commit())
         printLine(u"[Spotlight] Indexing error: "_s + db.lastError().text());
+    m_job->lastCommitNs = clock.nsecsElapsed() - committing;
+    ++m_job->stepsSinceCheckpoint;
     if (m_job->next < count) {
         QTimer::singleShot(0, this, &SearchIndex::runStep);
         return;
