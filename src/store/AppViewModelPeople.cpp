@@ -11,6 +11,8 @@
 #include "store/CollectionEdits.h"
 #include "store/CsvReader.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 void AppViewModel::saveAndSyncNow(std::optional<UploadRequest> upload)
@@ -105,6 +107,9 @@ void AppViewModel::deleteGuestProfile(const QUuid &guestID)
 
 void AppViewModel::migrateLegacyGuestPhotos()
 {
+    // Looked for without copying the list, as the task photos are.
+    if (std::ranges::none_of(guestProfiles(), [](const GuestProfile &guest) { return guest.photoData.has_value(); }))
+        return;
     QList<GuestProfile> list = guestProfiles();
     bool handled = false;
     for (GuestProfile &guest : list) {
@@ -150,6 +155,9 @@ void AppViewModel::updateContact(const ShipContact &contact)
 
 void AppViewModel::migrateLegacyShipDocuments()
 {
+    // Looked for without copying the list, as the task photos are.
+    if (std::ranges::none_of(documents(), [](const ShipDocument &document) { return document.fileData.has_value(); }))
+        return;
     QList<ShipDocument> list = documents();
     bool handled = false;
     for (ShipDocument &document : list) {

@@ -11,6 +11,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 double AppViewModel::currentHours(HourSource source) const
@@ -298,6 +300,10 @@ void AppViewModel::deleteTask(const QUuid &taskID)
 
 void AppViewModel::migrateLegacyTaskPhotos()
 {
+    // Nothing to move is what every start but the first after an upgrade finds; finding it out on
+    // a copy of the list copied every task of the fleet.
+    if (std::ranges::none_of(tasks(), [](const MaintenanceTask &task) { return !task.photoData.isEmpty(); }))
+        return;
     QList<MaintenanceTask> list = tasks();
     bool moved = false;
     for (MaintenanceTask &task : list) {
