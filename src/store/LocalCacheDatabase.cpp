@@ -20,6 +20,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace Qt::Literals::StringLiterals;
@@ -126,6 +127,44 @@ QSqlError fetchError(sqlite3 *db)
     return sqliteError(db, u"Unable to fetch row"_s);
 }
 
+// A save of at least this many stamps (a first pull's, or a large table's) is a large transaction.
+constexpr qsizetype largeTransactionStamps = 10'000;
+// The page cache of a large transaction, in KiB.
+constexpr int largeTransactionCacheKiB = 16 * 1024;
+
+// A larger page cache for the connection while it writes a large transaction, and SQLite's own
+// back once it is done. A first pull's save writes hundreds of megabytes at once; with the default
+// cache (2 MB) it spent a third of its time writing pages out to the log before the commit and
+// reading them back, and ended seconds later, holding the pulled rows until then.
+class LargerCache {
+public:
+    LargerCache(sqlite3 *db, bool large) : m_db(large ? db : nullptr)
+    {
+        if (!m_db)
+            return;
+        const Statement current(m_db, "PRAGMA cache_size");
+        if (current.handle && sqlite3_step(current.handle) == SQLITE_ROW)
+            m_kept = sqlite3_column_int(current.handle, 0);
+        const QByteArray larger = "PRAGMA cache_size=" + QByteArray::number(-largeTransactionCacheKiB);
+        if (!m_kept || sqlite3_exec(m_db, larger.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            m_db = nullptr;
+    }
+    ~LargerCache()
+    {
+        if (!m_db)
+            return;
+        const QByteArray kept = "PRAGMA cache_size=" + QByteArray::number(*m_kept);
+        sqlite3_exec(m_db, kept.constData(), nullptr, nullptr, nullptr);
+        sqlite3_db_release_memory(m_db); // and the pages it no longer needs
+    }
+    LargerCache(const LargerCache &) = delete;
+    LargerCache &operator=(const LargerCache &) = delete;
+
+private:
+    sqlite3 *m_db;
+    std::optional<int> m_kept;
+};
+
 // Applies the writes, marks and stamps in one transaction through the C API, on whichever thread
 // owns the connection at the time; false (nothing changed, `failure` says why) when any failed.
 // (QSqlQuery's bindings through QVariant cost several times what SQLite takes to write a row, and
@@ -135,6 +174,10 @@ bool writeTransaction(sqlite3 *db, const QList<LocalCacheDatabase::Write> &write
     QSqlError *failure)
 {
     using Cache = LocalCacheDatabase;
+    qsizetype stampCount = 0;
+    for (const Cache::StampWrite &write : stamps)
+        stampCount += write.stamps.size();
+    const LargerCache cache(db, stampCount >= largeTransactionStamps);
     if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
         *failure = sqliteError(db, u"Unable to begin transaction"_s);
         return false;

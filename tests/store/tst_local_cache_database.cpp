@@ -143,6 +143,44 @@ private slots:
         QVERIFY(sameRows(reopened->rows(keys.first()).value(), bigRows(rounds - 1)));
     }
 
+    // A save as large as a first pull's (the writer gives it a larger page cache while it runs)
+    // writes every row and stamp, and so does the large save after it.
+    void largeSavesAreWrittenWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"local-cache.sqlite"_s);
+        std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::open(path);
+        constexpr int rowCount = 12'000;
+        const auto save = [&](int round) {
+            QList<LocalCacheDatabase::Row> rows;
+            LocalCacheDatabase::StampWrite stamps {u"u1"_s, u"t"_s, true, {}};
+            for (int i = 0; i < rowCount; ++i) {
+                const QString id = QUuid::createUuidV5(QUuid(), QString::number(i)).toString(QUuid::WithoutBraces);
+                rows.append({i, u"{\"id\":\"%1\",\"round\":%2}"_s.arg(id).arg(round).toUtf8()});
+                stamps.stamps.append({id, QString::number(round)});
+            }
+            LocalCacheDatabase::Save large;
+            large.writes.append([rows] { return LocalCacheDatabase::Write {keys.first(), true, {}, rows}; });
+            large.stamps.append(stamps);
+            bool saved = false;
+            cache->applyLater(std::move(large), [&saved](bool ok) { saved = ok; });
+            cache->finishWrites();
+            return std::pair(saved, rows);
+        };
+        for (int round = 0; round < 2; ++round) {
+            const auto [saved, rows] = save(round);
+            QVERIFY(saved);
+            QVERIFY(sameRows(cache->rows(keys.first()).value(), rows));
+            const QHash<QString, QString> stamps = cache->stamps(u"u1"_s, u"t"_s);
+            QCOMPARE(stamps.size(), rowCount);
+            QCOMPARE(stamps.value(QUuid::createUuidV5(QUuid(), u"7"_s).toString(QUuid::WithoutBraces)),
+                QString::number(round));
+        }
+        cache.reset();
+        std::unique_ptr<LocalCacheDatabase> reopened = LocalCacheDatabase::open(path);
+        QCOMPARE(reopened->stamps(u"u1"_s, u"t"_s).size(), rowCount);
+    }
+
     void failingSavesAreReportedUntilOneSucceeds()
     {
         QTemporaryDir dir;
