@@ -988,6 +988,12 @@ void LocalCacheDatabase::applyLater(Save save, std::function<void(bool saved)> d
     d->writeWake.notify_one();
 }
 
+bool LocalCacheDatabase::isWriting() const
+{
+    std::lock_guard lock(d->writeMutex);
+    return d->writing || !d->queued.empty();
+}
+
 void LocalCacheDatabase::finishWrites()
 {
     d->settle();

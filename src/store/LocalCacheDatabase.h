@@ -120,6 +120,9 @@ public:
     void applyLater(Save save, std::function<void(bool saved)> done);
     // Waits for every queued save and runs what waits on them (quitting, tests, benchmarks).
     void finishWrites();
+    // Whether the writer thread has a save in hand or queued: a write made here now would wait
+    // for it.
+    bool isWriting() const;
     bool removeCollection(const QString &key);
     // Returns once the checkpoints the saves so far have asked for have run (tests, benchmarks).
     void waitForCheckpoints() const;

@@ -146,6 +146,8 @@ private:
     QMap<quint64, QList<LocalCacheDatabase::StampWrite>> m_savingStamps;
     quint64 m_lastSave = 0;
     bool m_deferred = false;
+    // Held by the writes queued behind the writer: their ends do nothing once the tracker is gone.
+    std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };
 
 template <typename Record>

@@ -7,7 +7,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -180,6 +184,39 @@ private slots:
     // Staged stamps lie over the stored ones until they are written with their records' save, and
     // so do those of a save on its way; a save that failed puts them back under whatever was staged
     // since, and a change of user drops them.
+    // A mark made while the writer has a save in hand goes behind it, written when it is: the
+    // window does not wait for that save to end. A mark made when the writer is idle is written at
+    // once, as before.
+    void aMarkNeverWaitsForTheSaveInHand()
+    {
+        auto marks = tracker();
+        std::promise<void> release;
+        std::shared_future<void> held = release.get_future().share();
+        LocalCacheDatabase::Save slow;
+        slow.writes.append([held] {
+            held.wait();
+            return LocalCacheDatabase::Write {u"local_logs"_s, true, {}, {{0, "{}"}}};
+        });
+        cache->applyLater(std::move(slow), {});
+        QVERIFY(cache->isWriting());
+        std::atomic<bool> released = false;
+        std::thread releaser([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            released = true;
+            release.set_value();
+        });
+        marks->markDirty(u"tasks"_s, {idA});
+        const bool waited = released;
+        releaser.join();
+        QVERIFY(!waited);
+        cache->finishWrites();
+        QVERIFY(!cache->isWriting());
+        QCOMPARE(stored(u"local"_s), QStringList({u"tasks/6f9619ff 1"_s}));
+
+        marks->markDirty(u"tasks"_s, {idB});
+        QCOMPARE(stored(u"local"_s), QStringList({u"tasks/0f8fad5b 1"_s, u"tasks/6f9619ff 1"_s}));
+    }
+
     void stagedStampsWaitForASave()
     {
         auto marks = tracker();
