@@ -139,18 +139,6 @@ struct AwayRead {
     bool stored = true;
 };
 
-// The stamps a save writes at least for the heap to be given back after it: a pull of that many
-// rows left tens of megabytes free; an edit's save leaves nothing worth the trim.
-constexpr qsizetype largeSave = 10'000;
-
-qsizetype stampCount(const QList<LocalCacheDatabase::StampWrite> &writes)
-{
-    qsizetype count = 0;
-    for (const LocalCacheDatabase::StampWrite &write : writes)
-        count += write.stamps.size();
-    return count;
-}
-
 // Rows a part reads at least: fewer would not pay for a connection and a thread.
 constexpr qint64 rowsPerPart = 20'000;
 
@@ -548,7 +536,7 @@ void AppViewModel::saveLocal()
                 // of texts, and freeing them here held it for a quarter of a second. The save of a
                 // large pull ends well after the run (seconds at fleet size), and what it and the
                 // writer held is only free then: the heap gives it back after that.
-                const bool large = stampCount(stamps) >= largeSave;
+                const bool large = LocalCacheDatabase::stampCount(stamps) >= LocalCacheDatabase::largeSaveStamps;
                 AwayWork::pool().start(
                     [held = std::make_tuple(std::move(taken), std::move(marks), std::move(stamps)), large]() mutable {
                         { [[maybe_unused]] const auto gone = std::move(held); }

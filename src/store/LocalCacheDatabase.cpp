@@ -127,8 +127,6 @@ QSqlError fetchError(sqlite3 *db)
     return sqliteError(db, u"Unable to fetch row"_s);
 }
 
-// A save of at least this many stamps (a first pull's, or a large table's) is a large transaction.
-constexpr qsizetype largeTransactionStamps = 10'000;
 // The page cache of a large transaction, in KiB.
 constexpr int largeTransactionCacheKiB = 16 * 1024;
 
@@ -174,10 +172,7 @@ bool writeTransaction(sqlite3 *db, const QList<LocalCacheDatabase::Write> &write
     QSqlError *failure)
 {
     using Cache = LocalCacheDatabase;
-    qsizetype stampCount = 0;
-    for (const Cache::StampWrite &write : stamps)
-        stampCount += write.stamps.size();
-    const LargerCache cache(db, stampCount >= largeTransactionStamps);
+    const LargerCache cache(db, Cache::stampCount(stamps) >= Cache::largeSaveStamps);
     if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
         *failure = sqliteError(db, u"Unable to begin transaction"_s);
         return false;
@@ -986,6 +981,14 @@ void LocalCacheDatabase::applyLater(Save save, std::function<void(bool saved)> d
         d->queued.push_back({std::move(save), std::move(done), db});
     }
     d->writeWake.notify_one();
+}
+
+qsizetype LocalCacheDatabase::stampCount(const QList<StampWrite> &writes)
+{
+    qsizetype count = 0;
+    for (const StampWrite &write : writes)
+        count += write.stamps.size();
+    return count;
 }
 
 bool LocalCacheDatabase::isWriting() const

@@ -76,6 +76,12 @@ public:
         bool replaceAll = false;
         QList<Stamp> stamps;
     };
+    // The stamps of `writes`, over every table.
+    static qsizetype stampCount(const QList<StampWrite> &writes);
+    // A save of at least this many stamps is a large one (a first pull's, or a large table's): the
+    // writer gives it a larger page cache, and the store gives the heap back after it (a pull of
+    // that many rows leaves tens of megabytes free; an edit's save leaves nothing worth the trim).
+    static constexpr qsizetype largeSaveStamps = 10'000;
 
     static std::unique_ptr<LocalCacheDatabase> open(const QString &path, QString *error = nullptr);
     // Turns off SQLite's count of the memory it holds, which takes one lock for every allocation of
