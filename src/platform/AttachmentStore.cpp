@@ -41,6 +41,12 @@ bool AttachmentStore::isPlainFileName(const QString &name)
     return !name.contains(u".."_s);
 }
 
+AttachmentStore::DetachedWrite AttachmentStore::detachedAttachmentWrite(
+    const QString &, const QString &, const QString &, const QByteArray &)
+{
+    return {};
+}
+
 AttachmentStore &AttachmentStore::shared()
 {
     auto &instance = sharedInstance();
@@ -159,4 +165,14 @@ bool FolderAttachmentStore::writeAttachmentFile(
         return false;
     }
     return true;
+}
+
+AttachmentStore::DetachedWrite FolderAttachmentStore::detachedAttachmentWrite(
+    const QString &fileName, const QString &folder, const QString &userPart, const QByteArray &bytes)
+{
+    // A store of the same folder does the write: this one may be gone by the time it runs.
+    return [root = m_root, fileName, folder, userPart, bytes](QString *error) {
+        FolderAttachmentStore store(root);
+        return store.writeAttachmentFile(fileName, folder, userPart, bytes, error);
+    };
 }

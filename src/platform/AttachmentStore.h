@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,6 +39,12 @@ public:
         const QByteArray &bytes, QString *error = nullptr)
         = 0;
 
+    // The same write as writeAttachmentFile, made ready to run on another thread: once made it
+    // needs nothing of this store. Empty when this store's writes must stay on the caller's thread.
+    using DetachedWrite = std::function<bool(QString *error)>;
+    virtual DetachedWrite detachedAttachmentWrite(
+        const QString &fileName, const QString &folder, const QString &userPart, const QByteArray &bytes);
+
     // True for a name that may be used as one path component of an attachment.
     static bool isPlainFileName(const QString &name);
 
@@ -59,6 +66,8 @@ public:
     std::optional<QString> certificateAttachmentURL(const QString &fileName, const QString &userPart) override;
     bool writeAttachmentFile(const QString &fileName, const QString &folder, const QString &userPart,
         const QByteArray &bytes, QString *error = nullptr) override;
+    DetachedWrite detachedAttachmentWrite(const QString &fileName, const QString &folder, const QString &userPart,
+        const QByteArray &bytes) override;
 
     const QString &root() const { return m_root; }
 

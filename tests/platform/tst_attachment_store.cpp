@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <thread>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -49,6 +51,29 @@ private slots:
         store.deleteAttachmentFile(u"A.jpg"_s, u"task_photos"_s, u"user-1"_s); // gone already: nothing
         QVERIFY(!store.loadAttachmentFile(u"A.jpg"_s, u"task_photos"_s, u"user-1"_s));
         QVERIFY(store.loadAttachmentFile(u"A.jpg"_s, u"task_photos"_s, u"local"_s));
+    }
+
+    // A write made ready for another thread writes what the store would and refuses what it
+    // would, and needs nothing of the store once made.
+    void aDetachedWriteNeedsNothingOfItsStore()
+    {
+        QTemporaryDir root;
+        AttachmentStore::DetachedWrite write;
+        AttachmentStore::DetachedWrite refused;
+        {
+            FolderAttachmentStore store(root.path());
+            write = store.detachedAttachmentWrite(u"P.jpg"_s, u"task_photos"_s, u"user-1"_s, "photo");
+            refused = store.detachedAttachmentWrite(u"../P.jpg"_s, u"task_photos"_s, u"user-1"_s, "photo");
+        }
+        QVERIFY(write && refused);
+        QString error;
+        bool written = false;
+        std::thread([&] { written = write(&error); }).join();
+        QVERIFY2(written, qPrintable(error));
+        QCOMPARE(readFile(root.filePath(u"user-1/task_photos/P.jpg"_s)), QByteArray("photo"));
+        QVERIFY(!refused(&error));
+        QVERIFY(error.startsWith(u"refused file name"_s));
+        QVERIFY(!QFile::exists(root.filePath(u"user-1/P.jpg"_s)));
     }
 
     void emptyAndMissingNamesReadAsNothing()

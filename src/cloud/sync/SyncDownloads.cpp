@@ -9,6 +9,7 @@
 #include "cloud/sync/SyncSteps.h"
 #include "cloud/sync/SyncStore.h"
 #include "cloud/sync/WindowTurns.h"
+#include "model/AwayWork.h"
 #include "model/CrewMember.h"
 #include "model/GuestProfile.h"
 #include "model/MaintenanceTask.h"
@@ -16,8 +17,12 @@
 #include "model/VesselProfile.h"
 #include "platform/AttachmentStore.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
+
+#include <tuple>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -123,7 +128,25 @@ QCoro::Task<bool> SyncSteps::fetchIfMissing(SyncManager &m, FileRequest request,
             co_return false;
         }
         QString error;
-        if (!files.writeAttachmentFile(request.localName, request.bucket, userKey, bytes, &error)) {
+        bool written = false;
+        if (AttachmentStore::DetachedWrite write
+            = files.detachedAttachmentWrite(request.localName, request.bucket, userKey, bytes)) {
+            // Making a file waits on the disk, for a long while when the local copy's writer is
+            // saving a large pull beside it; the window must not wait with it. The bytes go with
+            // the write and are freed where it ran.
+            bytes = QByteArray();
+            QFuture<std::shared_ptr<AwayWork::DoneAway<std::pair<bool, QString>>>> writing
+                = AwayWork::runAway([write = std::move(write)] {
+                      QString why;
+                      const bool ok = write(&why);
+                      return std::pair(ok, why);
+                  });
+            const std::shared_ptr<AwayWork::DoneAway<std::pair<bool, QString>>> done = co_await writing;
+            std::tie(written, error) = done->take();
+        } else {
+            written = files.writeAttachmentFile(request.localName, request.bucket, userKey, bytes, &error);
+        }
+        if (!written) {
             qCWarning(syncLog).noquote() << u"⚠️ %1 not written (%2): %3"_s.arg(
                 request.bucket, request.localName, error);
             co_return false;
