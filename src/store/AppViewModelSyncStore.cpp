@@ -13,6 +13,7 @@
 #include "store/TeamService.h"
 #include "store/YardCloud.h"
 #include "store/ISMCheckLibrary.h"
+#include "store/LocalCacheDatabase.h"
 #include "store/YardPeriodStore.h"
 
 #include <QCoreApplication>
@@ -493,6 +494,15 @@ void AppViewModelSyncStore::downloadMissingGuestPhotos()
                 self->m_guestPhotosInFlight.remove(id);
         });
     }
+}
+
+void AppViewModelSyncStore::saveLargePull()
+{
+    // Written at the run's end, a first pull of a fleet went on being written for ten seconds and
+    // more after it, beside the next run, and what it wrote stayed in memory until then. Written
+    // after the step that pulled it, it is on the disk while the run goes on.
+    if (m_tracker.stagedStampCount() >= LocalCacheDatabase::largeSaveStamps)
+        m_store.saveLocal();
 }
 
 void AppViewModelSyncStore::saveLocal()

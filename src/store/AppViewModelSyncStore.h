@@ -73,6 +73,7 @@ public:
     void vesselPhotosDownloaded() override;
     void downloadMissingGuestPhotos() override;
     void saveLocal() override;
+    void saveLargePull() override;
 
 private:
     QCoro::Task<> pushPendingYardPeriods();

@@ -81,6 +81,7 @@ public:
     // A save of at least this many stamps is a large one (a first pull's, or a large table's): the
     // writer gives it a larger page cache, and the store gives the heap back after it (a pull of
     // that many rows leaves tens of megabytes free; an edit's save leaves nothing worth the trim).
+    // A sync run writes a pull this large after the step that pulled it, not at its end.
     static constexpr qsizetype largeSaveStamps = 10'000;
 
     static std::unique_ptr<LocalCacheDatabase> open(const QString &path, QString *error = nullptr);

@@ -385,6 +385,14 @@ void SyncDirtyTracker::stampsSaveEnded(quint64 save)
     m_savingStamps.remove(save);
 }
 
+qsizetype SyncDirtyTracker::stagedStampCount() const
+{
+    qsizetype count = 0;
+    for (const StagedStamps &staged : m_stagedStamps)
+        count += staged.stamps.size();
+    return count;
+}
+
 QList<LocalCacheDatabase::StampWrite> SyncDirtyTracker::takeStagedStamps(const QSet<QString> &keep)
 {
     QList<LocalCacheDatabase::StampWrite> writes;

@@ -107,6 +107,8 @@ public:
     // The signed-in user's stamps of `table` not written yet: those of saves on their way, and the
     // staged ones over them.
     StagedStamps stagedStamps(const QString &table) const;
+    // How many stamps are staged, over every table.
+    qsizetype stagedStampCount() const;
     // The staged stamps of every table but those in `keep`, for the store's save of their records.
     QList<LocalCacheDatabase::StampWrite> takeStagedStamps(const QSet<QString> &keep = {});
     // Puts back stamps whose records' save failed, under any staged since.

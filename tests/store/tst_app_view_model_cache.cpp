@@ -475,6 +475,36 @@ private slots:
         QCOMPARE(f.cache->stamps(user, tasks).value(one), u"2026-05-01T10:00:00Z"_s);
     }
 
+    // A pull of ten thousand records or more is written after the step that pulled it, with its
+    // stamps; a smaller one waits for the run's end.
+    void aLargePullIsWrittenAfterItsStep()
+    {
+        StoreFixture f(u"user-1"_s);
+        QVERIFY(f.keepCopyInFile());
+        ISMCheckLibrary library(f.defaults.get());
+        AppViewModelSyncStore adapter(*f.store, *f.tracker, library);
+        const QString user = f.tracker->userPart();
+        const QString tasks = u"maintenance_tasks"_s;
+        QList<RowStamp> stamps;
+        for (int i = 0; i < 10'000; ++i)
+            stamps.append({QUuid::createUuid().toString(QUuid::WithoutBraces), u"2026-05-01T10:00:00Z"_s});
+        const RowStamp last = stamps.takeLast();
+
+        adapter.writePulledStamps(tasks, stamps, true);
+        adapter.saveLargePull();
+        f.cache->finishWrites();
+        QVERIFY(f.cache->stamps(user, tasks).isEmpty());
+        QCOMPARE(f.tracker->stagedStampCount(), stamps.size());
+
+        adapter.writePulledStamps(tasks, {last}, false);
+        adapter.saveLargePull();
+        f.cache->finishWrites();
+        QCOMPARE(f.tracker->stagedStampCount(), 0);
+        const QHash<QString, QString> written = f.cache->stamps(user, tasks);
+        QCOMPARE(written.size(), stamps.size() + 1);
+        QCOMPARE(written.value(last.id), last.updatedAt);
+    }
+
     // Every pulled period and entry carries the time it was converted, new on each run; a run that
     // pulled the periods as they are kept leaves the cache alone (each write waits for the disk),
     // and one that changed anything else writes it. Unreadable bytes are kept aside first.

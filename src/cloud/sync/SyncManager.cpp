@@ -296,6 +296,8 @@ QCoro::Task<> SyncManager::syncAll()
         if (!*alive)
             co_return;
         run->progressed();
+        if (!userChanged())
+            m_store.saveLargePull();
     }
     if (run->stopRequested()) {
         stopped();

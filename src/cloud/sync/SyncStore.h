@@ -104,8 +104,8 @@ public:
 // The engine reads a collection, works on the network, and hands the pulled records back through
 // SyncCollection::applyPulledChanges() (or applyPulled(), whole). Edits the user makes while a run
 // waits on the network go through the ordinary hooks and are marked dirty, which is how the engine
-// knows to keep them. The engine never saves per collection: it calls saveLocal() once at the end
-// of a run.
+// knows to keep them. The engine saves once at the end of a run (saveLocal()), and after a step
+// only what a large pull brought (saveLargePull()).
 //
 // Dirty and deleted marks are per table (the cloud table name) and hold lower-case UUID texts. A
 // dirty mark may carry a base: the record (in its local-copy JSON form) as the server last had it.
@@ -209,4 +209,7 @@ public:
     virtual QCoro::Task<> retryPendingWork() { co_return; }
     // Writes the local copy once (the applies of a run do not save).
     virtual void saveLocal() = 0;
+    // Writes the local copy now when the steps so far pulled more records than a run should hold
+    // unwritten until its end (a first pull of a fleet); otherwise does nothing. After each step.
+    virtual void saveLargePull() { }
 };
