@@ -7,6 +7,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -18,6 +19,10 @@ struct HttpRequest {
     QByteArray body;
     // The longest wait for the next data of this request.
     std::chrono::milliseconds timeout {60000};
+    // Handed each piece of a successful (2xx) reply's body as it arrives, in order, before send()
+    // returns; the reply's body still holds the whole. A transport may hand over none; a request
+    // sent again hands over its new reply's pieces after the old ones.
+    std::function<void(const QByteArray &)> bodyPieces;
 
     // Sets a header, replacing one of the same name (names compare without regard to case).
     void setHeader(const QByteArray &name, const QByteArray &value);

@@ -10,6 +10,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -25,6 +28,45 @@ TransportError::Kind kindOf(QNetworkReply::NetworkError error)
     default: return TransportError::Kind::other;
     }
 }
+
+bool isSuccess(const QNetworkReply &reply)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 200 && status < 300;
+}
+
+// The body of a reply taken in pieces: what arrived, and the piece being filled. Pieces are a
+// megabyte each, so that a reply of tens of megabytes is a few dozen of them, each in a mapping of
+// its own: the thread that reads them frees them without taking the heap's lock from this one.
+struct Arrived {
+    static constexpr qsizetype pieceSize = 1024 * 1024;
+    QByteArray body;
+    QByteArray piece;
+
+    void read(QNetworkReply &reply, const std::function<void(const QByteArray &)> &pieces)
+    {
+        while (reply.bytesAvailable() > 0) {
+            if (piece.isEmpty())
+                piece.reserve(pieceSize);
+            const qsizetype at = piece.size();
+            const qint64 wanted = std::min<qint64>(reply.bytesAvailable(), pieceSize - at);
+            piece.resize(at + wanted);
+            const qint64 got = reply.read(piece.data() + at, wanted);
+            piece.resize(at + std::max<qint64>(got, 0));
+            if (got <= 0)
+                return;
+            if (piece.size() == pieceSize)
+                handOver(pieces);
+        }
+    }
+    void handOver(const std::function<void(const QByteArray &)> &pieces)
+    {
+        if (piece.isEmpty())
+            return;
+        body.append(piece);
+        pieces(std::exchange(piece, QByteArray()));
+    }
+};
 
 } // namespace
 
@@ -45,6 +87,16 @@ QCoro::Task<HttpReply> NetworkTransport::send(HttpRequest request)
     networkRequest.setTransferTimeout(int(request.timeout.count()));
 
     QPointer<QNetworkReply> reply = m_manager->sendCustomRequest(networkRequest, request.method, request.body);
+    // A successful reply's body is read as it arrives where the caller takes it in pieces. What
+    // arrived lives as long as the connection that fills it: the request may be abandoned first.
+    const auto arrived = std::make_shared<Arrived>();
+    const std::function<void(const QByteArray &)> pieces = request.bodyPieces;
+    if (pieces) {
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, arrived, pieces] {
+            if (reply && isSuccess(*reply))
+                arrived->read(*reply, pieces);
+        });
+    }
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, reply, [reply] {
@@ -55,6 +107,8 @@ QCoro::Task<HttpReply> NetworkTransport::send(HttpRequest request)
 
     co_await qCoro(reply.data()).waitForFinished();
     limit.stop();
+    if (reply)
+        QObject::disconnect(reply, &QNetworkReply::readyRead, reply, nullptr);
     if (!reply)
         throw TransportError(TransportError::Kind::other, QStringLiteral("The request was abandoned."));
 
@@ -69,10 +123,13 @@ QCoro::Task<HttpReply> NetworkTransport::send(HttpRequest request)
     out.isHttp = status.isValid(); // else a reply that is not HTTP
     // The body is copied out a few megabytes a turn: the reply of a fleet's table, a few hundred
     // megabytes, read whole in one turn held the window for as long as it took to copy. All of it
-    // has arrived by now: it is read straight into a body made its size at once.
+    // has arrived by now (what was taken in pieces is in already): it is read straight into a body
+    // made its size at once.
     constexpr qint64 perTurn = 4 * 1024 * 1024;
     const std::chrono::milliseconds nextTurn(0);
-    out.body.reserve(reply->bytesAvailable());
+    arrived->handOver(pieces);
+    out.body = std::move(arrived->body);
+    out.body.reserve(out.body.size() + reply->bytesAvailable());
     while (reply && reply->bytesAvailable() > 0) {
         const qsizetype at = out.body.size();
         const qint64 wanted = std::min(reply->bytesAvailable(), perTurn);
@@ -81,6 +138,8 @@ QCoro::Task<HttpReply> NetworkTransport::send(HttpRequest request)
         out.body.resize(at + std::max<qint64>(got, 0));
         if (got <= 0)
             break;
+        if (pieces && isSuccess(*reply))
+            pieces(out.body.sliced(at));
         if (reply->bytesAvailable() > 0)
             co_await QCoro::sleepFor(nextTurn);
     }

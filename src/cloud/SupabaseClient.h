@@ -123,7 +123,9 @@ public:
     // The reply as JSON (an array when the server keeps to the protocol).
     QCoro::Task<QJsonValue> selectJSON(QString table, std::optional<QString> query = std::nullopt);
     // The reply's body as it came, checked but not parsed (for a caller that parses it elsewhere).
-    QCoro::Task<QByteArray> selectBody(QString table, std::optional<QString> query = std::nullopt);
+    // `pieces`, when given, is handed the body as it arrives (HttpRequest::bodyPieces).
+    QCoro::Task<QByteArray> selectBody(QString table, std::optional<QString> query = std::nullopt,
+        std::function<void(const QByteArray &)> pieces = {});
 
     template <typename Row, typename Params>
     QCoro::Task<QList<Row>> rpc(QString name, Params params)

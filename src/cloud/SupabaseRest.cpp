@@ -66,7 +66,8 @@ QCoro::Task<QJsonValue> SupabaseClient::upsertRows(
     co_return parseJSON(reply.body);
 }
 
-QCoro::Task<QByteArray> SupabaseClient::selectBody(QString table, std::optional<QString> query)
+QCoro::Task<QByteArray> SupabaseClient::selectBody(
+    QString table, std::optional<QString> query, std::function<void(const QByteArray &)> pieces)
 {
     QString urlText = m_config.restBase() + u'/' + table;
     if (query)
@@ -75,6 +76,7 @@ QCoro::Task<QByteArray> SupabaseClient::selectBody(QString table, std::optional<
     r.setHeader("Prefer", "return=representation");
     for (const auto &[name, value] : authHeaders())
         r.setHeader(name, value);
+    r.bodyPieces = std::move(pieces);
     const HttpReply reply = co_await dataWithRetry(r, attempts);
     checkResponse(reply);
     co_return reply.body;

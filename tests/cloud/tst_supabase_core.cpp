@@ -323,7 +323,8 @@ void TestSupabaseCore::retryReturnsAnyHttpReply()
     QCOMPARE(f.transport->requests.size(), 1);
 }
 
-// The real transport copies a large body out a few megabytes a turn: every byte arrives, in order.
+// The real transport copies a large body out a few megabytes a turn, or hands it over in pieces as it
+// arrives: every byte arrives, in order.
 void TestSupabaseCore::largeBodiesArriveWhole()
 {
     QByteArray body(20 * 1024 * 1024 + 123, Qt::Uninitialized);
@@ -339,6 +340,28 @@ void TestSupabaseCore::largeBodiesArriveWhole()
     QCOMPARE(outcome.value->status, 200);
     QCOMPARE(outcome.value->body.size(), body.size());
     QVERIFY(outcome.value->body == body);
+
+    // Asked for the body in pieces: they are the body, in order, and the reply still holds it all.
+    // A refusal's body is the caller's message, never a piece.
+    server.serve("/refused", {404, "no such table", {}});
+    QByteArray pieces;
+    int count = 0;
+    request.bodyPieces = [&](const QByteArray &piece) {
+        pieces += piece;
+        ++count;
+    };
+    const auto inPieces = run(transport.send(request));
+    QVERIFY(inPieces.value);
+    QVERIFY(inPieces.value->body == body);
+    QVERIFY(pieces == body);
+    QVERIFY(count > 1);
+    pieces.clear();
+    request.url = server.url("/refused");
+    const auto refused = run(transport.send(request));
+    QVERIFY(refused.value);
+    QCOMPARE(refused.value->status, 404);
+    QCOMPARE(refused.value->body, QByteArray("no such table"));
+    QVERIFY(pieces.isEmpty());
 }
 
 void TestSupabaseCore::filterValuesAreEncoded()

@@ -1,4 +1,5 @@
 #include "cloud/SupabaseClient.h"
+#include "cloud/CloudDecodingError.h"
 #include "cloud/sync/SyncTableStep.h"
 
 #include <QtTest>
@@ -22,6 +23,29 @@ const QByteArray numberId = "[{\"id\":7}]";
 const QByteArray cutShort = "[{\"id\":\"a\"},";
 const QByteArray trailing = "[{\"id\":\"a\"}] x";
 const QByteArray noObject = "[1]";
+const QByteArray escapeBeforeBrace = "[{\"id\":\"a\",\"note\":\"q\\\"}\\\\\"},\n{\"id\":\"b\"}]";
+
+// `body` fed in pieces cut at `cuts` (ascending places in it).
+std::optional<Listing> readInPieces(const QByteArray &body, const QList<qsizetype> &cuts,
+    const QHash<QString, QString> *known = nullptr, SyncTable::ListingAgainstStamps *compared = nullptr)
+{
+    SyncTable::ListingText text(known, compared);
+    qsizetype from = 0;
+    for (const qsizetype cut : cuts) {
+        if (!text.feed(QByteArrayView(body).sliced(from, cut - from)))
+            return std::nullopt;
+        from = cut;
+    }
+    if (!text.feed(QByteArrayView(body).sliced(from)))
+        return std::nullopt;
+    return text.finish();
+}
+
+SyncTable::ReadListing finished(QFuture<std::shared_ptr<AwayWork::DoneAway<SyncTable::ReadListing>>> future)
+{
+    future.waitForFinished();
+    return future.result()->take();
+}
 } // namespace
 
 // A run compares the listing of every table (ids and stamps, hundreds of thousands of rows in a
@@ -42,6 +66,7 @@ private slots:
         QTest::newRow("escapes") << escaped << false;
         QTest::newRow("a brace inside a text") << braceInText << true;
         QTest::newRow("a nested object") << nested << false;
+        QTest::newRow("an escaped quote before a brace") << escapeBeforeBrace << true;
     }
     void listingTextReadsAsTheGeneralReaderReadsIt()
     {
@@ -51,6 +76,104 @@ private slots:
         QCOMPARE(read.has_value(), plain);
         if (read)
             QCOMPARE(*read, SyncTable::readListing(SupabaseClient::parseJSON(body)));
+    }
+
+    // A listing arrives in pieces cut anywhere, inside a row, a text or an escape: read piece by
+    // piece it reads as it reads whole, and what is not a plain listing is declined in any pieces.
+    void listingTextReadsTheSameInAnyPieces_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        for (const auto &[name, body] : {std::pair("rows", rows), {"none", QByteArray(" [ ] ")}, {"spaced", spaced},
+                 {"a brace inside a text", braceInText}, {"an escaped quote before a brace", escapeBeforeBrace},
+                 {"escapes", escaped}, {"a nested object", nested}, {"cut short", cutShort},
+                 {"text after the array", trailing}, {"no object", noObject}})
+            QTest::newRow(name) << body;
+    }
+    void listingTextReadsTheSameInAnyPieces()
+    {
+        QFETCH(QByteArray, body);
+        const std::optional<Listing> whole = SyncTable::readListingText(body);
+        for (qsizetype cut = 1; cut < body.size(); ++cut)
+            QCOMPARE(readInPieces(body, {cut}), whole);
+        QList<qsizetype> everyByte;
+        for (qsizetype at = 1; at < body.size(); ++at)
+            everyByte.append(at);
+        QCOMPARE(readInPieces(body, everyByte), whole);
+    }
+
+    // The reader of a listing as it arrives gives what the whole reply read at once gives, with
+    // the kept stamps: from its pieces, and from the whole reply where the pieces are not it (none
+    // came; a request sent twice gave its reply twice) or not a plain listing.
+    void aListingReadAsItArrivesReadsAsTheWholeReply_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("pieceSize"); // 0: no pieces
+        QTest::addColumn<bool>("twice");
+        QByteArray many = "[";
+        for (int i = 0; i < 500; ++i) {
+            many += (i ? "," : "") + "{\"id\":\"6F1C0A9E-0000-4000-8000-"_ba + QByteArray::number(100000000000 + i)
+                + "\",\"updated_at\":\"2026-05-0"_ba + QByteArray::number(1 + i % 3) + "T10:00:00Z\"}";
+        }
+        many += "]";
+        QTest::newRow("in pieces") << many << 77 << false;
+        QTest::newRow("in one piece") << many << int(many.size()) << false;
+        QTest::newRow("no pieces") << many << 0 << false;
+        QTest::newRow("sent twice") << many << 1000 << true;
+        QTest::newRow("not plain") << escaped << 3 << false;
+        QTest::newRow("empty") << QByteArray("[]") << 1 << false;
+    }
+    void aListingReadAsItArrivesReadsAsTheWholeReply()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, pieceSize);
+        QFETCH(bool, twice);
+        QHash<QString, QString> kept;
+        for (int i = 0; i < 600; i += 2) {
+            kept.insert(u"6f1c0a9e-0000-4000-8000-%1"_s.arg(100000000000 + i), u"2026-05-0%1T10:00:00Z"_s.arg(1 + i % 2));
+        }
+        const SyncTable::ReadListing expected = SyncTable::readWholeListing(body, kept);
+
+        const auto reader = SyncTable::ListingReader::start([kept] { return SyncTable::Stamps(kept); });
+        for (int round = 0; round < (twice ? 2 : 1); ++round) {
+            for (qsizetype at = 0; pieceSize > 0 && at < body.size(); at += pieceSize)
+                reader->add(body.mid(at, pieceSize));
+        }
+        const SyncTable::ReadListing read = finished(reader->finish(body));
+        QCOMPARE(read.listing, expected.listing);
+        QCOMPARE(read.ids, expected.ids);
+        QCOMPARE(read.known, expected.known);
+        QCOMPARE(read.compared.stale, expected.compared.stale);
+        QStringList unlisted = read.compared.unlisted;
+        QStringList expectedUnlisted = expected.compared.unlisted;
+        unlisted.sort();
+        expectedUnlisted.sort();
+        QCOMPARE(unlisted, expectedUnlisted);
+        if (body.size() > 100) {
+            QCOMPARE(read.ids.size(), 500);
+            QVERIFY(!read.ids.contains(QUuid()));
+            QCOMPARE(expected.compared.unlisted.size(), 50); // kept from 500 on
+        }
+    }
+
+    // A reader without kept stamps leaves them to the store; one whose read of them failed fails
+    // with it; a reply that is no listing at all fails as the general reader says.
+    void aListingReaderFailsAsTheWholeReadFails()
+    {
+        const auto none = SyncTable::ListingReader::start({});
+        none->add(rows);
+        const SyncTable::ReadListing read = finished(none->finish(rows));
+        QVERIFY(!read.known);
+        QCOMPARE(read.listing, *SyncTable::readListingText(rows));
+
+        const auto failing = SyncTable::ListingReader::start([]() -> SyncTable::Stamps {
+            throw std::runtime_error("the copy could not be read");
+        });
+        failing->add(rows);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, finished(failing->finish(rows)));
+
+        const auto wrong = SyncTable::ListingReader::start({});
+        wrong->add(noId);
+        QVERIFY_THROWS_EXCEPTION(CloudDecodingError, finished(wrong->finish(noId)));
     }
 
     // A listing read with the stamps kept here takes the kept texts (ids in any case, stamps where

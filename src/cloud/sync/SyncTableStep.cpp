@@ -1,7 +1,5 @@
 #include "cloud/sync/SyncTableStep.h"
 
-#include "model/JsonRowReader.h"
-
 namespace SyncTable {
 
 namespace {
@@ -84,21 +82,6 @@ QList<qsizetype> staleRows(const QList<std::pair<QString, QString>> &listing, co
     return rows;
 }
 
-namespace {
-// The kept stamps a listing left unlisted, from those it met (by where they are kept): every one
-// met once means none, without a set of the listed ids.
-QStringList unlistedAfter(QList<const QString *> &met, const QList<std::pair<QString, QString>> &listing,
-    const QHash<QString, QString> &known)
-{
-    if (met.size() == known.size()) {
-        std::sort(met.begin(), met.end());
-        if (std::adjacent_find(met.begin(), met.end()) == met.end())
-            return {};
-    }
-    return unlistedIDs(listing, known);
-}
-} // namespace
-
 ListingAgainstStamps compareListing(QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known)
 {
     ListingAgainstStamps compared;
@@ -121,118 +104,6 @@ ListingAgainstStamps compareListing(QList<std::pair<QString, QString>> &listing,
     return compared;
 }
 
-namespace {
-// The id key of an id as the listing writes it, in `key` (whose text is reused from row to row
-// while no listing entry took it): a plain id is lowered in place, with no text made for it.
-bool isAscii(QByteArrayView text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
-}
-
-void readIdKey(QByteArrayView text, QString &key)
-{
-    if (!isAscii(text)) {
-        key = RowCoding::idKey(QString::fromUtf8(text));
-        return;
-    }
-    key.resize(text.size());
-    QChar *to = key.data();
-    for (const char c : text)
-        *to++ = QLatin1Char(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
-}
-} // namespace
-
-std::optional<QList<std::pair<QString, QString>>> readListingText(
-    QByteArrayView body, const QHash<QString, QString> *known, ListingAgainstStamps *compared)
-{
-    QList<std::pair<QString, QString>> listing;
-    QList<const QString *> met;
-    const auto done = [&]() -> std::optional<QList<std::pair<QString, QString>>> {
-        if (known && compared)
-            compared->unlisted = unlistedAfter(met, listing, *known);
-        return std::move(listing);
-    };
-    const char *p = body.data();
-    const char *const end = p + body.size();
-    const auto skipSpace = [&] {
-        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
-            ++p;
-    };
-    skipSpace();
-    if (p == end || *p++ != '[')
-        return std::nullopt;
-    skipSpace();
-    if (p < end && *p == ']') {
-        ++p;
-        skipSpace();
-        return p == end ? done() : std::nullopt;
-    }
-    JsonRow row;
-    QString key;
-    while (p < end) {
-        // One object of plain members: its end is the first brace outside its strings.
-        const char *start = p;
-        if (*p != '{')
-            return std::nullopt;
-        bool inString = false;
-        for (; p < end; ++p) {
-            if (inString) {
-                if (*p == '\\')
-                    ++p;
-                else if (*p == '"')
-                    inString = false;
-            } else if (*p == '"') {
-                inString = true;
-            } else if (*p == '{' && p > start) {
-                return std::nullopt; // a nested object: the general reader's
-            } else if (*p == '}') {
-                break;
-            }
-        }
-        if (p == end || !row.parse(QByteArrayView(start, ++p - start)))
-            return std::nullopt;
-        const JsonRow::Value *id = row.find(QLatin1StringView("id"));
-        const JsonRow::Value *stamp = row.find(QLatin1StringView("updated_at"));
-        if (!id || id->kind != JsonRow::Kind::string || id->escaped || id->text.isEmpty())
-            return std::nullopt;
-        if (stamp && stamp->kind == JsonRow::Kind::string && stamp->escaped)
-            return std::nullopt;
-        readIdKey(id->text, key);
-        const QByteArrayView stampText
-            = stamp && stamp->kind == JsonRow::Kind::string ? stamp->text : QByteArrayView();
-        const auto kept = known ? known->constFind(key) : QHash<QString, QString>::const_iterator();
-        if (known && kept != known->cend()) {
-            // A row kept here takes the kept texts: a run in which little changed makes almost no
-            // text for a listing of hundreds of thousands of rows.
-            const bool same = !stampText.isEmpty() && isAscii(stampText) && QLatin1StringView(stampText) == *kept;
-            listing.append({kept.key(), same ? *kept : QString::fromUtf8(stampText)});
-            if (compared) {
-                met.append(&kept.value());
-                const QString &listed = listing.constLast().second;
-                if (listed.isEmpty() || listed != *kept)
-                    compared->stale.append(listing.size() - 1);
-            }
-        } else {
-            listing.append({std::exchange(key, QString()), QString::fromUtf8(stampText)});
-            if (known && compared)
-                compared->stale.append(listing.size() - 1);
-        }
-        skipSpace();
-        if (p < end && *p == ',') {
-            ++p;
-            skipSpace();
-            continue;
-        }
-        if (p < end && *p == ']') {
-            ++p;
-            skipSpace();
-            return p == end ? done() : std::nullopt;
-        }
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ctx, QString table, QString query)
 {
     QJsonValue reply = co_await client.selectJSON(std::move(table), std::move(query));
@@ -241,46 +112,6 @@ QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ct
     co_return reply;
 }
 
-namespace {
-using StampsReader = std::function<std::optional<QHash<QString, QString>>()>;
-using Stamps = std::optional<QHash<QString, QString>>; // nothing: read them on the store's own thread
-
-// A listing read against the stamps kept here.
-struct ReadListing {
-    QList<std::pair<QString, QString>> listing;
-    QList<QUuid> ids; // State::listedIds
-    Stamps known;
-    ListingAgainstStamps compared; // with `known`
-};
-
-// The listing of a large table (hundreds of thousands of rows) takes a good part of a second to
-// parse, and comparing it with the kept stamps as long; the window must not stop answering for
-// them. The parse touches nothing but the body: its text is read straight where it is plain JSON
-// (as the server writes it), else the general way, which also says what is wrong with it.
-QFuture<std::shared_ptr<DoneAway<ReadListing>>> readListingAway(QByteArray body, Stamps known)
-{
-    return runAway([body = std::move(body), known = std::move(known)] {
-        ReadListing read;
-        read.known = known;
-        const QHash<QString, QString> *kept = read.known ? &*read.known : nullptr;
-        if (std::optional<QList<std::pair<QString, QString>>> plain = readListingText(body, kept, &read.compared)) {
-            read.listing = std::move(*plain);
-        } else {
-            read.compared = {};
-            read.listing = readListing(SupabaseClient::parseJSON(body));
-            if (kept)
-                read.compared = compareListing(read.listing, *kept);
-        }
-        read.ids.reserve(read.listing.size());
-        for (const auto &[id, stamp] : std::as_const(read.listing)) {
-            const std::optional<QUuid> uuid = SyncMerge::idFromText(id);
-            read.ids.append(uuid && SyncMerge::isIdText(id, *uuid) ? *uuid : QUuid());
-        }
-        return read;
-    });
-}
-} // namespace
-
 QCoro::Task<> list(SyncStore &store, SupabaseClient &client, SyncSteps::Context ctx, QString table, QString account,
     QString order, State *state)
 {
@@ -288,20 +119,15 @@ QCoro::Task<> list(SyncStore &store, SupabaseClient &client, SyncSteps::Context 
     if (!order.isEmpty())
         query += u"&order="_s + order;
     const std::optional<QString> filter = std::move(query); // named: no conversion inside co_await
-    // The kept stamps are read over a connection of their own while the server answers.
-    std::optional<QFuture<std::shared_ptr<DoneAway<Stamps>>>> stamps;
-    if (StampsReader reader = store.pulledStampsReader(table))
-        stamps = runAway(std::move(reader));
-    QByteArray body = co_await client.selectBody(table, filter);
+    // The kept stamps are read over a connection of their own while the server answers, and the
+    // listing against them as it arrives: a listing of hundreds of thousands of rows took most of a
+    // second to read once it was in.
+    const std::shared_ptr<ListingReader> reader = ListingReader::start(store.pulledStampsReader(table));
+    const std::function<void(const QByteArray &)> pieces = [reader](const QByteArray &piece) { reader->add(piece); };
+    QByteArray body = co_await client.selectBody(table, filter, pieces);
     ctx->check();
     ctx->answered();
-    Stamps known;
-    if (stamps) {
-        const std::shared_ptr<DoneAway<Stamps>> kept = co_await *stamps;
-        ctx->check();
-        known = kept->take();
-    }
-    QFuture<std::shared_ptr<DoneAway<ReadListing>>> reading = readListingAway(std::move(body), std::move(known));
+    QFuture<std::shared_ptr<DoneAway<ReadListing>>> reading = reader->finish(std::move(body));
     const std::shared_ptr<DoneAway<ReadListing>> done = co_await reading;
     ctx->check();
     ReadListing read = done->take();

@@ -23,6 +23,7 @@
 #include "cloud/SyncLog.h"
 #include "cloud/rows/RowCoding.h"
 #include "cloud/sync/SyncErrors.h"
+#include "cloud/sync/SyncListing.h"
 #include "cloud/sync/SyncMerge.h"
 #include "cloud/sync/SyncStepContext.h"
 #include "cloud/sync/SyncSteps.h"
@@ -190,19 +191,9 @@ QList<qsizetype> staleRows(const QList<std::pair<QString, QString>> &listing, co
 QStringList unlistedIDs(const QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known);
 // Both at once: staleRows() and unlistedIDs(), with no set of the listed ids made where every kept
 // stamp is listed once (a run in which no row left the server). A listed id or stamp that `known`
-// holds becomes its text there (the same characters, held once).
-struct ListingAgainstStamps {
-    QList<qsizetype> stale;
-    QStringList unlisted;
-};
+// holds becomes its text there (the same characters, held once). What readListingText() gives with
+// `compared`.
 ListingAgainstStamps compareListing(QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known);
-// The listing reply read straight from its text, where it is an array of plain objects (as the
-// server writes it: no nested value, no escape in the id or stamp); nothing for anything else, which
-// readListing() reads (and tells what is wrong with it). An id `known` keeps a stamp for takes the
-// kept texts there, its stamp too where it is the same, as compareListing() gives them; with
-// `compared`, the listing is compared with `known` as it is read (what compareListing() would say).
-std::optional<QList<std::pair<QString, QString>>> readListingText(QByteArrayView body,
-    const QHash<QString, QString> *known = nullptr, ListingAgainstStamps *compared = nullptr);
 
 QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ctx, QString table, QString query);
 
