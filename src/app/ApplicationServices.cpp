@@ -32,7 +32,16 @@ ApplicationServices::ApplicationServices(bool loadInBackground) : m_alerts(std::
 
     // A run, or the read of the local copy, frees most of what it held at its end; the heap gives
     // it back to the system a moment later, once the saves and the frees left to the pool are done.
-    const auto giveBackSoon = [] { QTimer::singleShot(std::chrono::seconds(2), [] { giveBackFreedMemory(); }); };
+    // Not while a run goes on (its own end gives back what it frees): the trim holds each heap's
+    // lock while it walks it, and the window's thread, which reads a run's replies as they arrive,
+    // would wait on it.
+    SyncManager *sync = m_sync.get();
+    const auto giveBackSoon = [sync] {
+        QTimer::singleShot(std::chrono::seconds(2), sync, [sync] {
+            if (!sync->isSyncing())
+                giveBackFreedMemory();
+        });
+    };
     QObject::connect(m_sync.get(), &SyncManager::runFinished, m_sync.get(), giveBackSoon);
     QObject::connect(&store, &AppViewModel::localCopyLoaded, &store, giveBackSoon);
 }
