@@ -155,6 +155,7 @@ void answerHelpOrVersion(int argc, char *argv[], QCommandLineParser &parser, con
 int main(int argc, char *argv[])
 {
     keepLargeBlocksOffTheHeap();
+    mergeSmallBlocksWhenFreed();
     LocalCacheDatabase::configureLibrary();
     QCoreApplication::setApplicationName(QStringLiteral("Corvanta"));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvanta"));

@@ -20,3 +20,10 @@ void keepLargeBlocksOffTheHeap()
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
 }
+
+void mergeSmallBlocksWhenFreed()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MXFAST, 0);
+#endif
+}

@@ -13,3 +13,10 @@ void giveBackFreedMemory();
 // far: after the first multi-megabyte reply of a pull, every page of text and every large list is
 // carved out of the heap, and the heap keeps what they leave behind. Call once, at start.
 void keepLargeBlocksOffTheHeap();
+
+// Has the heap merge a small block with its free neighbours as soon as it is freed, rather than
+// keep it aside for reuse and merge all that were kept aside at the next large request. A sync
+// run frees hundreds of thousands of small texts on the engine's thread; the merge of all of them
+// at once then held that heap's lock for a fifth of a second, and the window's thread, freeing a
+// block of the same heap, waited for it. Call once, at start.
+void mergeSmallBlocksWhenFreed();
