@@ -40,12 +40,15 @@ bool isSuccess(const QNetworkReply &reply)
 // its own: the thread that reads them frees them without taking the heap's lock from this one.
 struct Arrived {
     static constexpr qsizetype pieceSize = 1024 * 1024;
+    static constexpr qsizetype perTurn = 4 * pieceSize;
     QByteArray body;
     QByteArray piece;
 
+    // Reads what has arrived, a few megabytes at most: what came while the window was busy waits
+    // for the next piece, or the reply's end, rather than holding the window while it is copied.
     void read(QNetworkReply &reply, const std::function<void(const QByteArray &)> &pieces)
     {
-        while (reply.bytesAvailable() > 0) {
+        for (qsizetype taken = 0; taken < perTurn && reply.bytesAvailable() > 0;) {
             if (piece.isEmpty())
                 piece.reserve(pieceSize);
             const qsizetype at = piece.size();
@@ -55,6 +58,7 @@ struct Arrived {
             piece.resize(at + std::max<qint64>(got, 0));
             if (got <= 0)
                 return;
+            taken += got;
             if (piece.size() == pieceSize)
                 handOver(pieces);
         }
@@ -125,7 +129,7 @@ QCoro::Task<HttpReply> NetworkTransport::send(HttpRequest request)
     // megabytes, read whole in one turn held the window for as long as it took to copy. All of it
     // has arrived by now (what was taken in pieces is in already): it is read straight into a body
     // made its size at once.
-    constexpr qint64 perTurn = 4 * 1024 * 1024;
+    constexpr qint64 perTurn = Arrived::perTurn;
     const std::chrono::milliseconds nextTurn(0);
     arrived->handOver(pieces);
     out.body = std::move(arrived->body);
