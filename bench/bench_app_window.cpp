@@ -546,8 +546,10 @@ int windowChild(const QString &folder)
                 auto *yard = qobject_cast<YardRefitView *>(page);
                 if (!yard || yard->store().periods().isEmpty())
                     return {};
+                // Each round adds to the notes: a longer text, as a user's edit mostly is, so the
+                // stored entry changes size and cannot be rewritten in place.
                 YardPeriod period = yard->store().periods().first();
-                period.notes = u"Edited %1"_s.arg(r);
+                period.notes += u" Edited %1."_s.arg(r);
                 return [yard, period] { yard->store().savePeriod(period); };
             }},
         {"Reports", AppTab::reports,

@@ -1,12 +1,23 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/SqliteCheckpointer.h"
+
 #include <QAtomicInt>
+#include <QHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 Q_LOGGING_CATEGORY(lcDefaults, "corvanta.defaults")
 
@@ -25,11 +36,163 @@ std::unique_ptr<UserDefaults> &standardInstance()
     static std::unique_ptr<UserDefaults> instance;
     return instance;
 }
+
+constexpr const char *upsertStatement = "INSERT INTO defaults (key, tag, value) VALUES (?, ?, ?) "
+                                        "ON CONFLICT(key) DO UPDATE SET tag = excluded.tag, value = excluded.value "
+                                        "WHERE tag IS NOT excluded.tag OR value IS NOT excluded.value";
+
+// The writes handed over by setDataInBackground, made on a thread of their own over a connection
+// of their own (WAL: the store's own connection reads and writes beside it), in the order they
+// were handed over, only the newest value of a key. Until a value is in the file, the store reads
+// it from here.
+class BackgroundWrites {
+public:
+    // Null when the file cannot be opened a second time.
+    static std::unique_ptr<BackgroundWrites> start(const QString &path)
+    {
+        sqlite3 *own = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+                != SQLITE_OK
+            || sqlite3_exec(own, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK
+            || sqlite3_busy_timeout(own, 5000) != SQLITE_OK) {
+            qCWarning(lcDefaults).noquote() << "⚠️ defaults: no writer thread, large values are written at once:"
+                                            << (own ? sqlite3_errmsg(own) : "no connection");
+            sqlite3_close(own);
+            return nullptr;
+        }
+        std::unique_ptr<BackgroundWrites> writes(new BackgroundWrites(own));
+        writes->m_thread = std::thread([raw = writes.get()] { raw->run(); });
+        return writes;
+    }
+
+    // Everything handed over is written first.
+    ~BackgroundWrites()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+        sqlite3_close(m_own);
+    }
+    BackgroundWrites(const BackgroundWrites &) = delete;
+    BackgroundWrites &operator=(const BackgroundWrites &) = delete;
+
+    void put(const QString &key, const QByteArray &value)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            Entry &entry = m_waiting[key];
+            entry.value = value;
+            entry.generation = ++m_generation;
+            if (!entry.queued) {
+                entry.queued = true;
+                m_order.push_back(key);
+            }
+        }
+        m_wake.notify_one();
+    }
+
+    std::optional<QByteArray> waiting(const QString &key) const
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_waiting.constFind(key);
+        if (it == m_waiting.cend())
+            return std::nullopt;
+        return it->value;
+    }
+
+    QStringList waitingKeys() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waiting.keys();
+    }
+
+    // Returns once the value handed over for `key`, if any, is in the file (or failed to get there).
+    void waitFor(const QString &key)
+    {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [&] { return !m_waiting.contains(key); });
+    }
+
+    void finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [&] { return m_waiting.isEmpty(); });
+    }
+
+private:
+    struct Entry {
+        QByteArray value;
+        quint64 generation = 0;
+        bool queued = false; // in m_order, not taken by the thread yet
+    };
+
+    explicit BackgroundWrites(sqlite3 *own) : m_own(own) { }
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_wake.wait(lock, [this] { return !m_order.empty() || m_stopping; });
+            if (m_order.empty())
+                break; // stopping, and nothing left
+            const QString key = m_order.front();
+            m_order.pop_front();
+            Entry &entry = m_waiting[key];
+            entry.queued = false;
+            const QByteArray value = entry.value;
+            const quint64 generation = entry.generation;
+            lock.unlock();
+            const bool written = write(key, value);
+            lock.lock();
+            // A newer value handed over meanwhile stays, for its own write; a value that could not
+            // be written is not read any more: the store answers what its file holds.
+            if (const auto it = m_waiting.find(key); it != m_waiting.end() && it->generation == generation)
+                m_waiting.erase(it);
+            if (!written)
+                qCWarning(lcDefaults).noquote() << "❌ defaults: write of" << key << "failed:" << sqlite3_errmsg(m_own);
+            m_idle.notify_all();
+        }
+        sqlite3_finalize(m_upsert);
+        m_upsert = nullptr;
+    }
+
+    bool write(const QString &key, const QByteArray &value)
+    {
+        if (!m_upsert && sqlite3_prepare_v2(m_own, upsertStatement, -1, &m_upsert, nullptr) != SQLITE_OK)
+            return false;
+        const QByteArray keyText = key.toUtf8();
+        const bool ok = sqlite3_bind_text(m_upsert, 1, keyText.constData(), int(keyText.size()), SQLITE_STATIC)
+                == SQLITE_OK
+            && sqlite3_bind_int(m_upsert, 2, static_cast<int>(Tag::bytes)) == SQLITE_OK
+            && sqlite3_bind_blob(m_upsert, 3, value.constData(), int(value.size()), SQLITE_STATIC) == SQLITE_OK
+            && sqlite3_step(m_upsert) == SQLITE_DONE;
+        sqlite3_reset(m_upsert);
+        sqlite3_clear_bindings(m_upsert);
+        return ok;
+    }
+
+    sqlite3 *m_own;
+    sqlite3_stmt *m_upsert = nullptr;
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    QHash<QString, Entry> m_waiting;
+    std::deque<QString> m_order;
+    quint64 m_generation = 0;
+    bool m_stopping = false;
+};
 } // namespace
 
 struct UserDefaults::Impl {
     QString connectionName;
     QSqlDatabase db;
+    std::unique_ptr<SqliteCheckpointer> checkpointer; // for a store in a file
+    std::unique_ptr<BackgroundWrites> background; // started by the first write handed over
+    bool noBackground = false; // the writer thread could not be started: values are written at once
 };
 
 UserDefaults::UserDefaults(QString connectionName) : d(std::make_unique<Impl>())
@@ -40,6 +203,8 @@ UserDefaults::UserDefaults(QString connectionName) : d(std::make_unique<Impl>())
 UserDefaults::~UserDefaults()
 {
     const QString name = d->connectionName;
+    d->background.reset();
+    d->checkpointer.reset();
     d->db.close();
     d->db = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
@@ -146,6 +311,9 @@ bool UserDefaults::initialise(QString *error, SqliteFile::Failure *failure)
         return fail(q.lastError(), q.lastError().text());
     q.exec(QStringLiteral("ROLLBACK"));
     SqliteFile::restrictToOwner(d->db.databaseName());
+    if (d->db.databaseName() != u":memory:")
+        d->checkpointer = SqliteCheckpointer::start(
+            sqliteHandle(d->db), d->db.databaseName(), QStringLiteral("the defaults store"));
     return true;
 }
 
@@ -164,6 +332,8 @@ void UserDefaults::setStandard(std::unique_ptr<UserDefaults> defaults)
 
 bool UserDefaults::contains(const QString &key) const
 {
+    if (d->background && d->background->waiting(key))
+        return true;
     QSqlQuery q(d->db);
     q.prepare(QStringLiteral("SELECT 1 FROM defaults WHERE key = ?"));
     q.addBindValue(key);
@@ -172,6 +342,10 @@ bool UserDefaults::contains(const QString &key) const
 
 QVariant UserDefaults::value(const QString &key) const
 {
+    if (d->background) {
+        if (std::optional<QByteArray> waiting = d->background->waiting(key))
+            return *waiting;
+    }
     QSqlQuery q(d->db);
     q.prepare(QStringLiteral("SELECT tag, value FROM defaults WHERE key = ?"));
     q.addBindValue(key);
@@ -242,6 +416,11 @@ std::optional<std::pair<Tag, QByteArray>> encode(const QVariant &value)
 
 bool UserDefaults::setValues(const QList<std::pair<QString, QVariant>> &values)
 {
+    // A key's writes reach the file in the order they were made.
+    if (d->background) {
+        for (const auto &[key, value] : values)
+            d->background->waitFor(key);
+    }
     if (!d->db.transaction()) {
         qCWarning(lcDefaults) << "❌ defaults: cannot begin a transaction:" << d->db.lastError().text();
         return false;
@@ -255,9 +434,7 @@ bool UserDefaults::setValues(const QList<std::pair<QString, QVariant>> &values)
             ok = q.exec();
         } else if (auto encoded = encode(value)) {
             // A value stored as it is already changes no page, so its commit waits for no disk.
-            q.prepare(QStringLiteral("INSERT INTO defaults (key, tag, value) VALUES (?, ?, ?) "
-                                     "ON CONFLICT(key) DO UPDATE SET tag = excluded.tag, value = excluded.value "
-                                     "WHERE tag IS NOT excluded.tag OR value IS NOT excluded.value"));
+            q.prepare(QString::fromLatin1(upsertStatement));
             q.addBindValue(key);
             q.addBindValue(static_cast<int>(encoded->first));
             q.addBindValue(encoded->second);
@@ -290,6 +467,24 @@ bool UserDefaults::remove(const QString &key)
     return setValues({{key, QVariant()}});
 }
 
+void UserDefaults::setDataInBackground(const QString &key, const QByteArray &value)
+{
+    if (!d->background && !d->noBackground && d->db.databaseName() != u":memory:") {
+        d->background = BackgroundWrites::start(d->db.databaseName());
+        d->noBackground = !d->background;
+    }
+    if (d->background)
+        d->background->put(key, value);
+    else
+        setData(key, value);
+}
+
+void UserDefaults::finishBackgroundWrites()
+{
+    if (d->background)
+        d->background->finish();
+}
+
 QStringList UserDefaults::keys(const QString &prefix) const
 {
     QSqlQuery q(d->db);
@@ -304,5 +499,16 @@ QStringList UserDefaults::keys(const QString &prefix) const
     if (q.exec())
         while (q.next())
             out.append(q.value(0).toString());
+    if (d->background) {
+        bool added = false;
+        for (const QString &key : d->background->waitingKeys()) {
+            if (key.startsWith(prefix) && !out.contains(key)) {
+                out.append(key);
+                added = true;
+            }
+        }
+        if (added)
+            std::sort(out.begin(), out.end());
+    }
     return out;
 }

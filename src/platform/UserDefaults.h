@@ -16,7 +16,7 @@
 // Every write is one transaction (atomic: after a crash a key holds its old or its new value,
 // never a torn one). Values keep their type: texts, byte blocks, Booleans, integers and doubles
 // read back as what was written. An in-memory instance serves tests. Not thread-safe: use it from
-// the thread that created it.
+// the thread that created it. Checkpoints of the file's log run on a thread of their own.
 class UserDefaults {
 public:
     // Opens (creating if needed) the store at `path`; nothing when the file cannot be opened, is
@@ -68,6 +68,15 @@ public:
     bool remove(const QString &key);
     // Several writes in one transaction (all or none).
     bool setValues(const QList<std::pair<QString, QVariant>> &values);
+    // For a large value rewritten on every edit: written on the store's writer thread, so the
+    // caller never waits for the disk. Reads see the value at once; a later write of the same key
+    // (here or in the background) lands after it. A write that fails there is logged, and reads
+    // then answer what the file holds. In memory, or when no writer thread can be started, the
+    // value is written at once.
+    void setDataInBackground(const QString &key, const QByteArray &value);
+    // Returns once every value handed to the writer thread is in the file (or failed to get
+    // there). The store does this itself when it closes.
+    void finishBackgroundWrites();
 
     QStringList keys(const QString &prefix = {}) const;
 

@@ -327,7 +327,7 @@ void AppViewModelSyncStore::writeYardCache(const QUuid &vesselID, const QList<Ya
     if (stored && !kept
         && !UnreadableBlob::keep(m_store.defaults(), key, *stored, u"unreadable yard cache replaced"_s))
         return;
-    m_store.defaults().setData(key, *json);
+    m_store.defaults().setDataInBackground(key, *json);
 }
 
 QList<YardPeriod> AppViewModelSyncStore::pendingYardPeriods(const QUuid &vesselID)

@@ -1,6 +1,7 @@
 #include "store/LocalCacheDatabase.h"
 
 #include "platform/AppPaths.h"
+#include "platform/SqliteCheckpointer.h"
 #include "platform/SqliteFile.h"
 #include "store/LocalCacheStatus.h"
 
@@ -10,7 +11,6 @@
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -32,17 +32,6 @@ QString nextConnectionName()
 {
     static QAtomicInt counter;
     return u"corvanta-cache-%1"_s.arg(counter.fetchAndAddRelaxed(1));
-}
-
-// The SQLite connection under Qt SQL's, for the reads of whole collections: QSqlQuery copies every
-// blob into a QVariant and then a QByteArray, which at a hundred thousand rows costs as much as
-// parsing them. Null when the driver is not Qt's SQLite driver.
-sqlite3 *sqliteHandle(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 // A prepared statement of the C API, finalised when it goes.
@@ -258,110 +247,6 @@ bool writeTransaction(sqlite3 *db, const QList<LocalCacheDatabase::Write> &write
     return ok;
 }
 
-// Runs the write-ahead log's checkpoints on a thread of its own, over a connection of its own. A
-// checkpoint copies the log into the database file and waits for the disk, tens of milliseconds
-// after a large save; run inside a commit, as SQLite does by default, it froze the window that
-// saved. Saves now only append to the log and wait for that alone. A checkpoint that cannot run
-// leaves the log longer and loses nothing: every committed save is in the log, and the last
-// connection to close checkpoints it.
-class Checkpointer {
-public:
-    // Null when the second connection cannot be opened: the saving connection then keeps
-    // checkpointing itself.
-    static std::unique_ptr<Checkpointer> start(sqlite3 *saving, const QString &path)
-    {
-        if (!saving)
-            return nullptr;
-        sqlite3 *own = nullptr;
-        if (sqlite3_open_v2(path.toUtf8().constData(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
-                != SQLITE_OK
-            || sqlite3_exec(own, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            qCWarning(lcCache).noquote() << "⚠️ checkpoints stay with the saving connection:"
-                                         << (own ? sqlite3_errmsg(own) : "no connection");
-            sqlite3_close(own);
-            return nullptr;
-        }
-        std::unique_ptr<Checkpointer> checkpointer(new Checkpointer(saving, own));
-        // Replaces SQLite's own checkpoint after each commit.
-        sqlite3_wal_hook(saving, &Checkpointer::committed, checkpointer.get());
-        checkpointer->m_thread = std::thread([raw = checkpointer.get()] { raw->run(); });
-        return checkpointer;
-    }
-
-    ~Checkpointer()
-    {
-        sqlite3_wal_hook(m_saving, nullptr, nullptr);
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
-        sqlite3_close(m_own);
-    }
-    Checkpointer(const Checkpointer &) = delete;
-    Checkpointer &operator=(const Checkpointer &) = delete;
-
-    // Returns once every checkpoint asked for so far has run.
-    void wait()
-    {
-        std::unique_lock lock(m_mutex);
-        m_idle.wait(lock, [this] { return !m_requested && !m_running; });
-    }
-
-private:
-    // SQLite's default: a checkpoint once the log holds a thousand pages.
-    static constexpr int pagesPerCheckpoint = 1000;
-
-    Checkpointer(sqlite3 *saving, sqlite3 *own) : m_saving(saving), m_own(own) { }
-
-    // Called by the saving connection after each commit, on the saving thread.
-    static int committed(void *context, sqlite3 *, const char *, int pagesInLog)
-    {
-        auto *self = static_cast<Checkpointer *>(context);
-        if (pagesInLog >= pagesPerCheckpoint) {
-            {
-                std::lock_guard lock(self->m_mutex);
-                self->m_requested = true;
-            }
-            self->m_wake.notify_one();
-        }
-        return SQLITE_OK;
-    }
-
-    void run()
-    {
-        std::unique_lock lock(m_mutex);
-        while (true) {
-            m_wake.wait(lock, [this] { return m_requested || m_stopping; });
-            if (m_stopping)
-                break;
-            m_requested = false;
-            m_running = true;
-            lock.unlock();
-            // Passive: it copies what no reader still needs and never makes a save wait.
-            const int status = sqlite3_wal_checkpoint_v2(m_own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            if (status != SQLITE_OK)
-                qCWarning(lcCache).noquote() << "⚠️ checkpoint of the local copy:" << sqlite3_errstr(status);
-            lock.lock();
-            m_running = false;
-            m_idle.notify_all();
-        }
-        m_running = false;
-        m_idle.notify_all();
-    }
-
-    sqlite3 *m_saving;
-    sqlite3 *m_own;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_idle;
-    bool m_requested = false;
-    bool m_running = false;
-    bool m_stopping = false;
-};
-
 std::unique_ptr<LocalCacheDatabase> &sharedInstance()
 {
     static std::unique_ptr<LocalCacheDatabase> instance;
@@ -377,7 +262,7 @@ struct LocalCacheDatabase::Impl {
     bool inMemoryFallback = false; // no file could be used: nothing is kept after the run
     QSqlError openError; // why the last initialise() failed
     LocalCacheStatus status;
-    std::unique_ptr<Checkpointer> checkpointer; // for a copy in a file
+    std::unique_ptr<SqliteCheckpointer> checkpointer; // for a copy in a file
 
     // The writer thread and its queue. A queued save keeps the connection it is for; a connection
     // is closed only once the writer is idle (settle()).
@@ -677,7 +562,7 @@ bool LocalCacheDatabase::initialise(QString *error)
     SqliteFile::restrictToOwner(d->db.databaseName());
     d->checkpointer.reset();
     if (d->db.databaseName() != u":memory:"_s)
-        d->checkpointer = Checkpointer::start(sqliteHandle(d->db), d->db.databaseName());
+        d->checkpointer = SqliteCheckpointer::start(sqliteHandle(d->db), d->db.databaseName(), u"the local copy"_s);
     return true;
 }
 

@@ -132,7 +132,10 @@ bool writeEncoded(UserDefaults &defaults, const QUuid &vesselID, const QByteArra
         if (!UnreadableBlob::keep(defaults, key, *stored, u"unreadable yard cache replaced"_s))
             return false;
     }
-    return defaults.setData(key, json);
+    // A vessel's periods are one entry, hundreds of kilobytes at a yard period's height, rewritten
+    // on every edit: the disk is waited for on the store's writer thread, not in the edit.
+    defaults.setDataInBackground(key, json);
+    return true;
 }
 
 QList<YardPeriod> pendingPeriods(UserDefaults &defaults, const QString &userKey, const QUuid &vesselID)

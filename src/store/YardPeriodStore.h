@@ -44,7 +44,9 @@ std::optional<QList<YardPeriod>> read(UserDefaults &defaults, const QUuid &vesse
 bool write(UserDefaults &defaults, const QUuid &vesselID, const QList<YardPeriod> &periods);
 // Writes the list already encoded (as YardPeriod::encodeCache encodes it). Stored bytes that
 // cannot be read are kept aside first; `readable`, bytes known to read (the entry as last read or
-// written), spares decoding the stored bytes when they are those.
+// written), spares decoding the stored bytes when they are those. The entry is written on the
+// defaults store's writer thread (reads see it at once); false when the stored bytes could not be
+// kept aside (nothing is written then).
 bool writeEncoded(
     UserDefaults &defaults, const QUuid &vesselID, const QByteArray &json, const QByteArray &readable = {});
 

@@ -116,6 +116,68 @@ private slots:
         QCOMPARE(d->number(u"n"_s), 0.1);
     }
 
+    // A value handed to the writer thread reads back at once, is listed, and is in the file once
+    // the store closes (its writes finished first), the newest of several.
+    void backgroundWritesReadAtOnceAndReachTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"defaults.sqlite"_s);
+        const QByteArray large(4 * 1024 * 1024, 'y');
+        {
+            auto d = UserDefaults::open(path);
+            QVERIFY(d);
+            d->setDataInBackground(u"yard.a"_s, "first");
+            d->setDataInBackground(u"yard.b"_s, large);
+            d->setDataInBackground(u"yard.a"_s, "second");
+            QCOMPARE(d->data(u"yard.a"_s), std::optional<QByteArray>("second"));
+            QVERIFY(d->contains(u"yard.b"_s));
+            QCOMPARE(d->keys(u"yard."_s), QStringList({u"yard.a"_s, u"yard.b"_s}));
+        }
+        auto d = UserDefaults::open(path);
+        QVERIFY(d);
+        QCOMPARE(d->data(u"yard.a"_s), std::optional<QByteArray>("second"));
+        QCOMPARE(d->data(u"yard.b"_s), std::optional<QByteArray>(large));
+    }
+
+    // A write made at once after one handed over lands after it: the file ends with what was
+    // written last. The value handed over is large, so its write is still running.
+    void aKeysWritesLandInTheOrderMade_data()
+    {
+        QTest::addColumn<bool>("removeAfter");
+        QTest::newRow("set at once after") << false;
+        QTest::newRow("removed after") << true;
+    }
+    void aKeysWritesLandInTheOrderMade()
+    {
+        QFETCH(bool, removeAfter);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"defaults.sqlite"_s);
+        {
+            auto d = UserDefaults::open(path);
+            QVERIFY(d);
+            for (int round = 0; round < 3; ++round) {
+                d->setDataInBackground(u"k"_s, QByteArray(8 * 1024 * 1024, char('a' + round)));
+                QVERIFY(removeAfter ? d->remove(u"k"_s) : d->setData(u"k"_s, "small"));
+                d->finishBackgroundWrites();
+                if (removeAfter)
+                    QVERIFY(!d->contains(u"k"_s));
+                else
+                    QCOMPARE(d->data(u"k"_s), std::optional<QByteArray>("small"));
+            }
+        }
+        auto d = UserDefaults::open(path);
+        QVERIFY(d);
+        QCOMPARE(d->data(u"k"_s), removeAfter ? std::nullopt : std::optional<QByteArray>("small"));
+    }
+
+    void backgroundWritesInMemoryAreMadeAtOnce()
+    {
+        auto d = UserDefaults::inMemory();
+        d->setDataInBackground(u"k"_s, "v");
+        QCOMPARE(d->data(u"k"_s), std::optional<QByteArray>("v"));
+        QCOMPARE(d->keys(), QStringList({u"k"_s}));
+    }
+
     void dataDirFromOptionThenEnvironment()
     {
         QTemporaryDir a, b;
