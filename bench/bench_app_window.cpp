@@ -47,6 +47,7 @@
 #include "model/JsonRowReader.h"
 #include "platform/AppPaths.h"
 #include "platform/AttachmentStore.h"
+#include "platform/FreedMemory.h"
 #include "platform/SearchIndex.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
@@ -403,6 +404,9 @@ struct TabCase {
 
 int windowChild(const QString &folder)
 {
+    // The application's own heap settings, made at its start.
+    keepLargeBlocksOffTheHeap();
+    mergeSmallBlocksWhenFreed();
     AppPaths::configureDataDir({u"bench"_s, u"--data-dir"_s, folder});
     UserDefaults::setStandard(UserDefaults::openOrStartFresh(AppPaths::userDefaultsPath(), nullptr));
     CloudConfig::setCurrent(CloudConfig::fromSettings(
