@@ -4,6 +4,8 @@
 #include "features/calendar/CalendarCards.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "model/Clock.h"
+#include "model/DueStatusJudge.h"
 #include "platform/gui/Symbols.h"
 
 #include <QFontMetricsF>
@@ -51,12 +53,40 @@ FullCalendarDayCell::FullCalendarDayCell(QWidget *parent) : QWidget(parent)
     setMinimumSize(40, 40);
 }
 
+namespace {
+// Whether two days draw alike, as far as their contents go (the tasks' statuses aside). The lists
+// of a part of the month not worked out again are the very lists the cell holds.
+bool drawAlike(const FullCalendarDayCell::Day &a, const FullCalendarDayCell::Day &b)
+{
+    return a.date == b.date && a.displayedMonth == b.displayedMonth && a.selectedDate == b.selectedDate
+        && a.today == b.today && (a.tasks.isSharedWith(b.tasks) || a.tasks == b.tasks)
+        && (a.ismItems.isSharedWith(b.ismItems) || (a.ismItems.isEmpty() && b.ismItems.isEmpty()))
+        && a.birthdays == b.birthdays && a.eventChips == b.eventChips;
+}
+} // namespace
+
 void FullCalendarDayCell::setDay(Day day, std::function<double(HourSource)> hours)
 {
-    m_day = std::move(day);
     m_hours = std::move(hours);
+    // Judged at one moment, each meter read once: a month holds thousands of a fleet's tasks.
+    const DueStatusJudge judge(Clock::now(), Clock::timeZone());
+    std::array<std::optional<double>, RawEnumTable<HourSource>::rows.size()> readings;
+    QList<TaskDueStatus> statuses;
+    statuses.reserve(day.tasks.size());
+    for (const MaintenanceTask &task : std::as_const(day.tasks)) {
+        std::optional<double> &reading = readings[std::size_t(task.hourSource)];
+        if (!reading)
+            reading = m_hours ? m_hours(task.hourSource) : 0.0;
+        statuses.append(judge.status(task, *reading));
+    }
+    // The month is refreshed whole after any change: a day that draws as it did is not painted
+    // again, so an edit repaints the days it touched.
+    const bool unchanged = drawAlike(m_day, day) && statuses == m_statuses;
+    m_day = std::move(day);
+    m_statuses = std::move(statuses);
     setCursor(isInDisplayedMonth() ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    update();
+    if (!unchanged)
+        update();
 }
 
 bool FullCalendarDayCell::isSelected() const
@@ -139,6 +169,9 @@ void FullCalendarDayCell::paintEvent(QPaintEvent *)
     const QColor secondary = theme.color(ui::ColorRole::secondaryText);
     const QColor window = theme.color(ui::ColorRole::window);
     const QRectF bounds = rect();
+    // Read through a const view: the day's lists are shared with the month's index, and a
+    // non-const element access would copy a busy day's tasks on every paint.
+    const Day &day = m_day;
 
     if (isSelected())
         p.fillRect(bounds, ui::withAlpha(accent, 0.10));
@@ -149,7 +182,7 @@ void FullCalendarDayCell::paintEvent(QPaintEvent *)
 
     // Header: the day number and the task badge.
     const QRectF header(6, 6, width() - 12, 24);
-    if (m_day.date) {
+    if (day.date) {
         if (isToday()) {
             const QRectF circle(header.left(), header.top(), 24, 24);
             p.setPen(Qt::NoPen);
@@ -165,12 +198,12 @@ void FullCalendarDayCell::paintEvent(QPaintEvent *)
                 isInDisplayedMonth() ? Text::subheadline.semibold() : Text::subheadline, color);
         }
     }
-    if (!m_day.tasks.isEmpty() && isInDisplayedMonth()) {
+    if (!day.tasks.isEmpty() && isInDisplayedMonth()) {
         const QRectF badge(header.right() - 16, header.center().y() - 8, 16, 16);
         p.setPen(Qt::NoPen);
         p.setBrush(theme.solidFill(theme.tint(ui::tintNamed(badgeColor()))));
         p.drawEllipse(badge);
-        ui::paintText(p, badge, QString::number(m_day.tasks.size()), Text::caption2.bold(), Qt::white, Qt::AlignCenter);
+        ui::paintText(p, badge, QString::number(day.tasks.size()), Text::caption2.bold(), Qt::white, Qt::AlignCenter);
     }
 
     if (isInDisplayedMonth()) {
@@ -202,22 +235,22 @@ void FullCalendarDayCell::paintEvent(QPaintEvent *)
             ui::paintText(p, QRectF(8, y, width() - 16, lineHeight), line, Text::caption2, color);
             y += lineHeight + 2;
         };
-        for (qsizetype i = 0; i < m_day.tasks.size() && i < maxTasks; ++i)
-            marker(m_day.tasks[i].title, CalendarLooks::taskTint(statusOf(m_day.tasks[i])), QString());
-        if (m_day.tasks.size() > maxTasks)
-            overflow(u"+ %1 more"_s.arg(m_day.tasks.size() - maxTasks), secondary);
-        for (qsizetype i = 0; i < m_day.ismItems.size() && i < maxOthers; ++i)
-            marker(m_day.ismItems[i].definition.title, CalendarLooks::ismTint(m_day.ismItems[i].daysDue), QString());
-        if (m_day.ismItems.size() > maxOthers)
-            overflow(u"+ %1 ISM"_s.arg(m_day.ismItems.size() - maxOthers),
+        for (qsizetype i = 0; i < day.tasks.size() && i < maxTasks; ++i)
+            marker(day.tasks[i].title, CalendarLooks::taskTint(statusOf(day.tasks[i])), QString());
+        if (day.tasks.size() > maxTasks)
+            overflow(u"+ %1 more"_s.arg(day.tasks.size() - maxTasks), secondary);
+        for (qsizetype i = 0; i < day.ismItems.size() && i < maxOthers; ++i)
+            marker(day.ismItems[i].definition.title, CalendarLooks::ismTint(day.ismItems[i].daysDue), QString());
+        if (day.ismItems.size() > maxOthers)
+            overflow(u"+ %1 ISM"_s.arg(day.ismItems.size() - maxOthers),
                 theme.readable(theme.tint(Tint::purple), window));
-        for (qsizetype i = 0; i < m_day.birthdays.size() && i < maxOthers; ++i)
-            marker(m_day.birthdays[i].name, Tint::pink, u"birthday.cake.fill"_s);
-        if (m_day.birthdays.size() > maxOthers)
-            overflow(u"+ %1 🎂"_s.arg(m_day.birthdays.size() - maxOthers), theme.readable(theme.tint(Tint::pink), window));
+        for (qsizetype i = 0; i < day.birthdays.size() && i < maxOthers; ++i)
+            marker(day.birthdays[i].name, Tint::pink, u"birthday.cake.fill"_s);
+        if (day.birthdays.size() > maxOthers)
+            overflow(u"+ %1 🎂"_s.arg(day.birthdays.size() - maxOthers), theme.readable(theme.tint(Tint::pink), window));
         const QColor green = theme.tint(Tint::green);
-        for (qsizetype i = 0; i < m_day.eventChips.size() && i < maxOthers; ++i) {
-            const EventChipInfo &chip = m_day.eventChips[i];
+        for (qsizetype i = 0; i < day.eventChips.size() && i < maxOthers; ++i) {
+            const EventChipInfo &chip = day.eventChips[i];
             const bool opens = chip.isStartOfRun || chip.isStartOfWeek;
             const bool closes = chip.isEndOfRun || chip.isEndOfWeek;
             const QRectF r(opens ? 4 : 0, y, width() - (opens ? 4 : 0) - (closes ? 4 : 0), markerHeight);
@@ -229,8 +262,8 @@ void FullCalendarDayCell::paintEvent(QPaintEvent *)
             }
             y += markerHeight + 2;
         }
-        if (m_day.eventChips.size() > maxOthers)
-            overflow(u"+ %1 events"_s.arg(m_day.eventChips.size() - maxOthers), theme.readable(green, window));
+        if (day.eventChips.size() > maxOthers)
+            overflow(u"+ %1 events"_s.arg(day.eventChips.size() - maxOthers), theme.readable(green, window));
         p.setClipping(false);
     }
 

@@ -25,7 +25,8 @@ public:
 
     explicit FullCalendarDayCell(QWidget *parent = nullptr);
 
-    // `hours` gives the meter reading a task's status is taken at.
+    // `hours` gives the meter reading a task's status is taken at. A day that draws as the one
+    // shown (the same contents, its tasks in the same statuses) is not painted again.
     void setDay(Day day, std::function<double(HourSource)> hours);
     const Day &day() const { return m_day; }
 
@@ -49,5 +50,6 @@ private:
     TaskDueStatus statusOf(const MaintenanceTask &task) const;
 
     Day m_day;
+    QList<TaskDueStatus> m_statuses; // of m_day's tasks when it was set
     std::function<double(HourSource)> m_hours;
 };

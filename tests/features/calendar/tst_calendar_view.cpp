@@ -254,6 +254,11 @@ private slots:
             day.tasks.append(t);
         }
         cell.setDay(day, [](HourSource) { return 0.0; });
+        // Painting reads the day's tasks where they are: a copy per paint of a busy day held the
+        // window after each edit.
+        cell.resize(160, 140);
+        cell.grab();
+        QVERIFY(cell.day().tasks.isSharedWith(day.tasks));
         QCOMPARE(cell.badgeColor(), u"orange"_s);
         QCOMPARE(cell.itemLines().size(), 5);
         QCOMPARE(cell.itemLines().last(), u"+ 1 more"_s);
@@ -263,6 +268,60 @@ private slots:
         day.date = QDate(2026, 7, 1); // outside the shown month: nothing listed
         cell.setDay(day, [](HourSource) { return 0.0; });
         QVERIFY(cell.itemLines().isEmpty());
+    }
+
+    // The month is set again whole after any change; only a day that draws differently is
+    // painted again: other contents, or a task whose status moved with its meter.
+    void aDayDrawnAsBeforeIsNotPaintedAgain()
+    {
+        Clock::Override clock(fixedNow, QTimeZone(QByteArrayLiteral("UTC")));
+        FullCalendarDayCell::Day day;
+        day.date = QDate(2026, 6, 1);
+        day.displayedMonth = QDate(2026, 6, 1);
+        day.today = QDate(2026, 6, 1);
+        MaintenanceTask byHours;
+        byHours.title = u"Oil change"_s;
+        byHours.dueAtEngineHours = 1000;
+        day.tasks.append(byHours);
+        double reading = 100;
+        const auto hours = [&reading](HourSource) { return reading; };
+
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        FullCalendarDayCell cell;
+        cell.resize(160, 140);
+        cell.setDay(day, hours);
+        cell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cell));
+        cell.installEventFilter(&counter);
+        const auto paintsAfter = [&](FullCalendarDayCell::Day next) {
+            counter.paints = 0;
+            cell.setDay(std::move(next), hours);
+            QCoreApplication::processEvents();
+            return counter.paints;
+        };
+
+        QCOMPARE(paintsAfter(day), 0);
+        FullCalendarDayCell::Day copied = day;
+        copied.tasks = QList<MaintenanceTask>({byHours}); // equal, not shared
+        QCOMPARE(paintsAfter(copied), 0);
+        reading = 995; // the oil change falls due soon
+        QCOMPARE(paintsAfter(day), 1);
+        FullCalendarDayCell::Day withEvent = day;
+        EventChipInfo chip;
+        chip.event.title = u"Haul-out"_s;
+        withEvent.eventChips.append(chip);
+        QCOMPARE(paintsAfter(withEvent), 1);
+        FullCalendarDayCell::Day selected = withEvent;
+        selected.selectedDate = day.date;
+        QCOMPARE(paintsAfter(selected), 1);
+        QCOMPARE(paintsAfter(selected), 0);
     }
 
     void cardTexts()
