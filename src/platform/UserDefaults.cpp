@@ -3,9 +3,9 @@
 #include "platform/SqliteCheckpointer.h"
 
 #include <QAtomicInt>
-#include <QHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlError>

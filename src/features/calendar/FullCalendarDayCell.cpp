@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <array>
+
 using namespace Qt::Literals::StringLiterals;
 namespace Text = ui::Text;
 using ui::Tint;
