@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -37,6 +38,18 @@ std::unique_ptr<UserDefaults> &standardInstance()
     return instance;
 }
 
+// While one connection writes, the other retries every tenth of a millisecond, for about 5 s. SQLite's
+// own busy wait sleeps 1, 2, 5, 10 ms and more between tries: a setting written just as the writer
+// thread commits a large value would wait for the next try, up to 18 ms, rather than for the commit.
+int retrySoon(void *, int tries)
+{
+    constexpr int triesInFiveSeconds = 50'000;
+    if (tries >= triesInFiveSeconds)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    return 1;
+}
+
 constexpr const char *upsertStatement = "INSERT INTO defaults (key, tag, value) VALUES (?, ?, ?) "
                                         "ON CONFLICT(key) DO UPDATE SET tag = excluded.tag, value = excluded.value "
                                         "WHERE tag IS NOT excluded.tag OR value IS NOT excluded.value";
@@ -54,7 +67,7 @@ public:
         if (sqlite3_open_v2(path.toUtf8().constData(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
                 != SQLITE_OK
             || sqlite3_exec(own, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK
-            || sqlite3_busy_timeout(own, 5000) != SQLITE_OK) {
+            || sqlite3_busy_handler(own, &retrySoon, nullptr) != SQLITE_OK) {
             qCWarning(lcDefaults).noquote() << "⚠️ defaults: no writer thread, large values are written at once:"
                                             << (own ? sqlite3_errmsg(own) : "no connection");
             sqlite3_close(own);
@@ -311,6 +324,8 @@ bool UserDefaults::initialise(QString *error, SqliteFile::Failure *failure)
         return fail(q.lastError(), q.lastError().text());
     q.exec(QStringLiteral("ROLLBACK"));
     SqliteFile::restrictToOwner(d->db.databaseName());
+    if (sqlite3 *handle = sqliteHandle(d->db))
+        sqlite3_busy_handler(handle, &retrySoon, nullptr);
     if (d->db.databaseName() != u":memory:")
         d->checkpointer = SqliteCheckpointer::start(
             sqliteHandle(d->db), d->db.databaseName(), QStringLiteral("the defaults store"));

@@ -170,6 +170,27 @@ private slots:
         QCOMPARE(d->data(u"k"_s), removeAfter ? std::nullopt : std::optional<QByteArray>("small"));
     }
 
+    // Another key written at once while the writer thread commits a large value waits for the
+    // commit and is written: neither write is refused as busy.
+    void aSettingIsWrittenBesideABackgroundWrite()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"defaults.sqlite"_s);
+        const QByteArray large(8 * 1024 * 1024, 'z');
+        {
+            auto d = UserDefaults::open(path);
+            QVERIFY(d);
+            for (int round = 0; round < 5; ++round) {
+                d->setDataInBackground(u"yard"_s, large + QByteArray::number(round));
+                QVERIFY(d->setInteger(u"round"_s, round));
+            }
+        }
+        auto d = UserDefaults::open(path);
+        QVERIFY(d);
+        QCOMPARE(d->integer(u"round"_s), 4);
+        QCOMPARE(d->data(u"yard"_s), std::optional<QByteArray>(large + "4"));
+    }
+
     void backgroundWritesInMemoryAreMadeAtOnce()
     {
         auto d = UserDefaults::inMemory();
