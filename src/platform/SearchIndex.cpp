@@ -34,6 +34,12 @@ constexpr qint64 stepBudgetNs = 8'000'000;
 // own: SQLite's own checkpoint, after every thousand pages, fell inside a step's commit on top of
 // the full-text index's merging and made that turn several times a step.
 constexpr int stepsPerCheckpoint = 2;
+// The full-text index merges its segments as it is written, in the commit that writes them: after
+// a reindex's step, now and then for 20-25 ms. A reindex turns that off and merges in turns of
+// its own instead, about this many pages a turn (a few milliseconds); the index's own merging is
+// back once the reindex ends, and at every open (a reindex that never ended left it off).
+constexpr int pagesPerMerge = 64;
+constexpr int ownMergingSegments = 4; // FTS5's default 'automerge'
 
 void printLine(const QString &line)
 {
@@ -90,6 +96,8 @@ struct SearchIndex::Job {
     qsizetype next = 0;
     qint64 lastCommitNs = 0; // what the last step's commit took
     int stepsSinceCheckpoint = 0;
+    bool mergesInTurns = false; // the index's own merging is off for this reindex
+    bool mergeDue = false; // a turn of merging follows the last step
 };
 
 SearchIndex &SearchIndex::shared()
@@ -152,6 +160,14 @@ SearchIndex::SearchIndex(const QString &databasePath, QObject *parent)
     m_fts = probe.exec(u"CREATE VIRTUAL TABLE IF NOT EXISTS search_text USING fts5(identifier UNINDEXED, body)"_s);
     if (!m_fts)
         exec(u"CREATE TABLE IF NOT EXISTS search_text (identifier TEXT NOT NULL, body TEXT NOT NULL)"_s, u"create"_s);
+    else
+        setOwnMerging(true);
+}
+
+void SearchIndex::setOwnMerging(bool on) const
+{
+    exec(u"INSERT INTO search_text(search_text, rank) VALUES('automerge', %1)"_s.arg(on ? ownMergingSegments : 0),
+        u"merge"_s);
 }
 
 SearchIndex::~SearchIndex()
@@ -455,6 +471,17 @@ void SearchIndex::runStep()
         m_job.reset();
         return;
     }
+    if (m_fts && !m_job->mergesInTurns) {
+        setOwnMerging(false);
+        m_job->mergesInTurns = true;
+    }
+    if (m_job->mergeDue) {
+        // Positive: it merges only where a level holds several segments, as the index's own would.
+        exec(u"INSERT INTO search_text(search_text, rank) VALUES('merge', %1)"_s.arg(pagesPerMerge), u"merge"_s);
+        m_job->mergeDue = false;
+        QTimer::singleShot(0, this, &SearchIndex::runStep);
+        return;
+    }
     if (m_job->stepsSinceCheckpoint >= stepsPerCheckpoint) {
         // Passive: it never waits for a reader, and copies what it can.
         exec(u"PRAGMA wal_checkpoint(PASSIVE)"_s, u"checkpoint"_s);
@@ -485,11 +512,14 @@ void SearchIndex::runStep()
         printLine(u"[Spotlight] Indexing error: "_s + db.lastError().text());
     m_job->lastCommitNs = clock.nsecsElapsed() - committing;
     ++m_job->stepsSinceCheckpoint;
+    m_job->mergeDue = m_fts;
     if (m_job->next < count) {
         QTimer::singleShot(0, this, &SearchIndex::runStep);
         return;
     }
     m_job.reset();
+    if (m_fts)
+        setOwnMerging(true);
     emit reindexFinished();
 }
 

@@ -115,6 +115,9 @@ private:
     // The item of the record at `position` of the records taken in buildItems' order.
     static std::optional<Item> itemAt(const Records &records, qsizetype position);
     bool exec(const QString &sql, const QString &what) const;
+    // The full-text index's own merging of its segments as it is written: on, or off while a
+    // reindex merges in turns of its own.
+    void setOwnMerging(bool on) const;
     // Makes `user` the owner, emptying an index that holds another user's entries; false when the
     // index cannot be used.
     bool claimFor(const QString &user);
