@@ -67,6 +67,11 @@ struct Arrived {
     {
         if (piece.isEmpty())
             return;
+        // Room is made by doubling the body with reserve(), which grows the block where it is (a
+        // large block is remapped, not copied). An append that outgrows the body copies all of it
+        // into a new block: tens of megabytes in one turn, at the end of a fleet's table.
+        if (body.capacity() - body.size() < piece.size())
+            body.reserve(std::max(body.capacity() * 2, body.size() + piece.size()));
         body.append(piece);
         pieces(std::exchange(piece, QByteArray()));
     }
