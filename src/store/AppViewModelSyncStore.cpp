@@ -6,7 +6,6 @@
 #include "model/JsonWriter.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
-#include "platform/UnreadableBlob.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/UploadService.h"
@@ -323,11 +322,9 @@ void AppViewModelSyncStore::writeYardCache(const QUuid &vesselID, const QList<Ya
     const std::optional<QByteArray> json = YardPeriod::encodeCache(periods);
     if (!json)
         return;
-    // Bytes that could not be read are kept aside before anything replaces them.
-    if (stored && !kept
-        && !UnreadableBlob::keep(m_store.defaults(), key, *stored, u"unreadable yard cache replaced"_s))
-        return;
-    m_store.defaults().setDataInBackground(key, *json);
+    // Bytes that could not be read are kept aside before anything replaces them; the ones just
+    // read are known to read.
+    YardCache::writeEncoded(m_store.defaults(), vesselID, *json, kept ? *stored : QByteArray());
 }
 
 QList<YardPeriod> AppViewModelSyncStore::pendingYardPeriods(const QUuid &vesselID)
