@@ -83,8 +83,8 @@ private slots:
             QTextLayout layout(QString(), p.font(), p.device());
             twoLines(layout);
             const QTextLine second = layout.lineAt(1);
-            g.drawLine(layout.lineAt(0), QPointF(100, 80));
-            g.drawLine(second, QPointF(100, 100 - second.y()));
+            g.drawLine(layout, layout.lineAt(0), QPointF(100, 80));
+            g.drawLine(layout, second, QPointF(100, 100 - second.y()));
         }) << QRect(100, 100, 14, 16);
         QTest::newRow("laid-out text on two lines") << Draw([twoLines](PdfGlyphs &g, QPainter &p) {
             QTextLayout layout(QString(), p.font(), p.device());
@@ -112,7 +112,49 @@ private slots:
         QVERIFY2(text.contains(u"Failed"_s), qPrintable(text));
     }
 
-    // Texts without emoji are handed to the painter: they come out as the painter draws them.
+    // Inter's contextual forms (the raised ":" between digits, the dashes and brackets beside
+    // capitals, "×" for an "x" between digits) are glyphs no viewer can read back: every way of
+    // drawing puts each character's own glyph on the page, so the text layer holds what was drawn.
+    void textLayerHoldsEveryCharacter_data()
+    {
+        QTest::addColumn<Draw>("draw");
+        const QString text = u"11:30\u201314:45 2040N10/MA-0042 (A-B) [X] 1x2 A \u2192 B \u2014 Zo\u00E9"_s;
+        QTest::newRow("text at a baseline")
+            << Draw([text](PdfGlyphs &g, QPainter &) { g.drawText(QPointF(40, 100), text); });
+        QTest::newRow("text in a box") << Draw([text](PdfGlyphs &g, QPainter &) {
+            g.drawText(QRectF(40, 100, 500, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        });
+        QTest::newRow("laid-out text") << Draw([text](PdfGlyphs &g, QPainter &p) {
+            QTextLayout layout(text, p.font(), p.device());
+            layout.beginLayout();
+            layout.createLine().setLineWidth(500);
+            layout.endLayout();
+            g.drawLayout(layout, QPointF(40, 100));
+        });
+        QTest::newRow("shaped line") << Draw([text](PdfGlyphs &g, QPainter &p) {
+            for (const QGlyphRun &run : shapeLine(text, p.font(), p.device()).runs)
+                g.drawGlyphRun(QPointF(40, 100), run);
+        });
+        QTest::newRow("with an emoji: several runs") << Draw([text](PdfGlyphs &g, QPainter &) {
+            g.drawText(QPointF(40, 100), text + u" \u2705"_s);
+        });
+    }
+
+    void textLayerHoldsEveryCharacter()
+    {
+        QFETCH(Draw, draw);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"page.pdf"_s);
+        QVERIFY(writePage(path, draw));
+        const QString text = extractedText(path);
+        if (text.isNull())
+            QSKIP("pdftotext is not installed");
+        QVERIFY2(text.simplified().startsWith(u"11:30\u201314:45 2040N10/MA-0042 (A-B) [X] 1x2 A \u2192 B \u2014 Zo\u00E9"_s),
+            qPrintable(text));
+    }
+
+    // Texts without emoji or contextual forms come out as the painter draws them: the glyphs are
+    // laid out as the painter lays out a text at a point or in a box.
     void plainTextIsTheTextDrawn()
     {
         QTemporaryDir dir;

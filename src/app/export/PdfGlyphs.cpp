@@ -2,24 +2,17 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QMap>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
 
 namespace {
-
-// Whether a text may hold a character that an emoji font serves. Beside ASCII digits (which the
-// text fonts have) those are "©", "®" and code points from "‼" (U+203C) on; the dashes, quotes and
-// "…" below it never are.
-bool mayHoldEmoji(const QString &text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == 0x00A9 || u == 0x00AE || u >= 0x203C;
-    });
-}
 
 // The smallest rectangle holding every pixel of `image` that is not fully transparent.
 QRect inkBounds(const QImage &image)
@@ -39,42 +32,178 @@ QRect inkBounds(const QImage &image)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-bool anyColourRun(const QList<QGlyphRun> &runs)
+// Glyphs of a run to put back, by their index in the run: each with the glyphs of the characters
+// it stands for.
+using GlyphSwaps = QMap<qsizetype, QList<quint32>>;
+
+// Puts the swapped glyphs in place, each replacement at the place the shaper gave the glyph it
+// replaces and the ones after it (a ligature's letters) by their advances. In a left-to-right run
+// the glyphs after a replacement move by the difference in advance, so that nothing overlaps and
+// no gap opens ("x" is narrower than the "×" Inter puts between digits).
+void putBack(QGlyphRun &run, const GlyphSwaps &swaps)
 {
-    return std::any_of(
-        runs.cbegin(), runs.cend(), [](const QGlyphRun &run) { return PdfGlyphs::hasColourBitmaps(run.rawFont()); });
+    if (swaps.isEmpty())
+        return;
+    const QRawFont font = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    const bool shift = !run.isRightToLeft();
+    QList<quint32> laid;
+    QList<QPointF> places;
+    laid.reserve(glyphs.size());
+    places.reserve(glyphs.size());
+    double moved = 0;
+    for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
+        const QPointF at = positions[g] + QPointF(moved, 0);
+        const auto swap = swaps.constFind(g);
+        if (swap == swaps.constEnd()) {
+            laid.append(glyphs[g]);
+            places.append(at);
+            continue;
+        }
+        const QList<QPointF> advances = font.advancesForGlyphIndexes(*swap);
+        double x = 0;
+        for (qsizetype k = 0; k < swap->size(); ++k) {
+            laid.append(swap->at(k));
+            places.append(at + QPointF(shift ? x : 0, 0));
+            x += k < advances.size() ? advances[k].x() : 0;
+        }
+        if (shift) {
+            const QList<QPointF> own = font.advancesForGlyphIndexes(QList<quint32> {glyphs[g]});
+            moved += x - (own.isEmpty() ? 0 : own.front().x());
+        }
+    }
+    run.setGlyphIndexes(laid);
+    run.setPositions(places);
 }
 
 // A PDF viewer finds a glyph's text through the font's character map only, so a glyph that the
-// shaper swapped in for a character (Inter's contextual forms: ")" raised after a digit, "(" before
-// a capital) has no text, and search and copy lose the character. Where the line is one run in one
-// font with one glyph per UTF-16 unit (no ligature, surrogate, fallback font or right-to-left text,
-// as in table cells), each such glyph is put back to the character's own glyph at the place the
-// shaper gave it: the line keeps its width and kerning, the text layer gets every character. Lines
-// of several runs are left as shaped: the layout does not hand their runs over in text order.
-void useMappedGlyphs(const QString &text, QList<QGlyphRun> &runs)
+// shaper swapped in for a character has no text, and search and copy lose the character. Inter's
+// contextual forms do this to the signs of times, dates and part numbers: ":" between digits or
+// capitals, "-" "–" "—" "→" "×" "+" "@" and brackets beside digits or capitals, an "x" between
+// digits; a font's ligatures ("fi") do it to letters. Each such glyph is put back to the glyphs of
+// its characters, so that the text layer gets every character.
+//
+// Where the line is one run in one font with one glyph per UTF-16 unit (no ligature, surrogate,
+// fallback font or right-to-left text: nearly every line), the glyphs pair with the characters in
+// order.
+bool useMappedGlyphs(QStringView text, QList<QGlyphRun> &runs)
 {
     if (runs.size() != 1 || runs.front().isRightToLeft())
-        return;
+        return false;
     QGlyphRun &run = runs.front();
-    QList<quint32> shaped = run.glyphIndexes();
+    const QList<quint32> shaped = run.glyphIndexes();
     if (shaped.size() != text.size())
-        return;
-    const QList<quint32> mapped = run.rawFont().glyphIndexesForString(text);
+        return false;
+    const QList<quint32> mapped = run.rawFont().glyphIndexesForString(text.toString());
     if (mapped.size() != shaped.size())
-        return;
-    bool changed = false;
-    for (qsizetype i = 0; i < shaped.size(); ++i) {
-        if (shaped[i] != mapped[i] && mapped[i] != 0) {
-            shaped[i] = mapped[i];
-            changed = true;
+        return false;
+    GlyphSwaps swaps;
+    for (qsizetype i = 0; i < shaped.size(); ++i)
+        if (shaped[i] != mapped[i] && mapped[i] != 0)
+            swaps.insert(i, {mapped[i]});
+    putBack(run, swaps);
+    return true;
+}
+
+// Any other line: each character's glyph is found through the layout (the glyphs it gives for
+// that character alone); characters that share one glyph are a ligature. A single glyph that is
+// not the mapped glyph of its character, or of each of a ligature's characters, is put back.
+// Clusters of several glyphs (marks) are left as shaped.
+void useMappedGlyphs(const QTextLine &line, QStringView text, QList<QGlyphRun> &runs)
+{
+    struct Cluster {
+        QRawFont font;
+        QPointF position;
+        quint32 glyph = 0;
+        QString characters;
+    };
+    QList<Cluster> clusters;
+    const int start = line.textStart();
+    const int end = std::min<int>(start + line.textLength(), int(text.size()));
+    for (int i = start; i < end;) {
+        const int length = text[i].isHighSurrogate() && i + 1 < end && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QStringView character = text.sliced(i, length);
+        i += length;
+        if (character.front().isSpace())
+            continue;
+        const QList<QGlyphRun> own = line.glyphRuns(i - length, length);
+        if (own.size() != 1 || own.front().glyphIndexes().size() != 1)
+            continue;
+        const QGlyphRun &run = own.front();
+        const Cluster cluster {run.rawFont(), run.positions().front(), run.glyphIndexes().front(), QString()};
+        if (!clusters.isEmpty() && clusters.last().glyph == cluster.glyph
+            && clusters.last().position == cluster.position && clusters.last().font == cluster.font) {
+            clusters.last().characters += character;
+            continue;
         }
+        clusters.append(cluster);
+        clusters.last().characters = character.toString();
     }
-    if (changed)
-        run.setGlyphIndexes(shaped);
+    for (QGlyphRun &run : runs) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        GlyphSwaps swaps;
+        for (const Cluster &cluster : std::as_const(clusters)) {
+            if (!(run.rawFont() == cluster.font))
+                continue;
+            const QList<quint32> mapped = cluster.font.glyphIndexesForString(cluster.characters);
+            if (mapped.isEmpty() || mapped.contains(0u) || (mapped.size() == 1 && mapped.front() == cluster.glyph))
+                continue;
+            for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
+                if (glyphs[g] == cluster.glyph && positions[g] == cluster.position) {
+                    swaps.insert(g, mapped);
+                    break;
+                }
+            }
+        }
+        putBack(run, swaps);
+    }
+}
+
+// The glyph runs of a laid-out line, each character drawn with its own glyph.
+QList<QGlyphRun> mappedRuns(const QTextLine &line, const QString &layoutText)
+{
+    QList<QGlyphRun> runs = line.glyphRuns();
+    const QStringView text = QStringView(layoutText).sliced(
+        std::min<qsizetype>(line.textStart(), layoutText.size()),
+        std::clamp<qsizetype>(line.textLength(), 0, layoutText.size() - std::min<qsizetype>(line.textStart(), layoutText.size())));
+    if (!useMappedGlyphs(text, runs))
+        useMappedGlyphs(line, layoutText, runs);
+    return runs;
+}
+
+struct Observing {
+    std::mutex mutex;
+    PdfGlyphs::TextObserver observer;
+    std::atomic<bool> on {false};
+};
+
+Observing &observing()
+{
+    static Observing instance;
+    return instance;
 }
 
 } // namespace
+
+void PdfGlyphs::setTextObserver(TextObserver observer)
+{
+    Observing &o = observing();
+    const std::lock_guard lock(o.mutex);
+    o.on = bool(observer);
+    o.observer = std::move(observer);
+}
+
+void PdfGlyphs::observe(const QString &text)
+{
+    Observing &o = observing();
+    if (!o.on.load(std::memory_order_relaxed))
+        return;
+    const std::lock_guard lock(o.mutex);
+    if (o.observer)
+        o.observer(text);
+}
 
 ShapedLine shapeLine(
     const QString &text, const QFont &font, QPaintDevice *device, std::optional<Qt::LayoutDirection> direction)
@@ -94,9 +223,8 @@ ShapedLine shapeLine(
     layout.endLayout();
     if (!line.isValid())
         return {};
-    QList<QGlyphRun> runs = layout.glyphRuns();
-    useMappedGlyphs(text, runs);
-    return ShapedLine {std::move(runs), line.ascent(), line.horizontalAdvance()};
+    PdfGlyphs::observe(text);
+    return ShapedLine {mappedRuns(line, text), line.ascent(), line.horizontalAdvance()};
 }
 
 PdfGlyphs::PdfGlyphs(QPainter &painter) : m_painter(painter)
@@ -175,24 +303,25 @@ void PdfGlyphs::drawGlyphRun(const QPointF &origin, const QGlyphRun &run)
     }
 }
 
-void PdfGlyphs::drawLine(const QTextLine &line, const QPointF &position)
+void PdfGlyphs::drawLine(const QTextLayout &layout, const QTextLine &line, const QPointF &position)
 {
-    for (const QGlyphRun &run : line.glyphRuns())
+    observe(layout.text().mid(line.textStart(), line.textLength()));
+    for (const QGlyphRun &run : mappedRuns(line, layout.text()))
         drawGlyphRun(position, run);
 }
 
 void PdfGlyphs::drawLayout(const QTextLayout &layout, const QPointF &position)
 {
-    for (const QGlyphRun &run : layout.glyphRuns())
-        drawGlyphRun(position, run);
+    for (int i = 0; i < layout.lineCount(); ++i)
+        drawLine(layout, layout.lineAt(i), position);
 }
 
 void PdfGlyphs::drawText(const QPointF &baseline, const QString &text)
 {
-    if (!mayHoldEmoji(text)) {
-        m_painter.drawText(baseline, text);
+    if (text.isEmpty())
         return;
-    }
+    // Laid out as the painter lays out a text at a point: one line, from the point in the
+    // painter's direction.
     QTextLayout layout(text, m_painter.font(), m_painter.device());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -205,24 +334,17 @@ void PdfGlyphs::drawText(const QPointF &baseline, const QString &text)
     if (line.isValid())
         line.setNumColumns(int(text.size()));
     layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (!line.isValid() || !anyColourRun(runs)) {
-        m_painter.drawText(baseline, text);
-        return;
-    }
-    const QPointF origin = baseline - QPointF(0, line.ascent());
-    for (const QGlyphRun &run : runs)
-        drawGlyphRun(origin, run);
+    if (line.isValid())
+        drawLine(layout, line, baseline - QPointF(0, line.ascent()));
 }
 
 void PdfGlyphs::drawText(const QRectF &rect, int flags, const QString &text)
 {
-    if (!mayHoldEmoji(text)) {
-        m_painter.drawText(rect, flags, text);
+    if (text.isEmpty())
         return;
-    }
-    // Laid out as the painter lays out a text in a box: lines a leading apart, each aligned in the
-    // box's width, the block aligned in its height, clipped to the box when it overflows.
+    // Laid out as the painter lays out a text in a box: lines a leading apart (each on a whole
+    // unit), each aligned in the box's width, the block aligned in its height, clipped to the box
+    // when it overflows.
     QString laid = text;
     laid.replace(u'\n', (flags & Qt::TextSingleLine) ? QChar(u' ') : QChar(QChar::LineSeparator));
     QTextLayout layout(laid, m_painter.font(), m_painter.device());
@@ -233,25 +355,24 @@ void PdfGlyphs::drawText(const QRectF &rect, int flags, const QString &text)
                                 : (anywhere ? QTextOption::WrapAnywhere : QTextOption::NoWrap));
     option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); // each line is placed below
     option.setTextDirection(m_painter.layoutDirection());
+    if (!wordWrap && !anywhere)
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
     const double leading = QFontMetricsF(m_painter.font(), m_painter.device()).leading();
-    const double lineWidth = (wordWrap || anywhere) ? std::max(0.0, rect.width()) : 1e6;
+    const double lineWidth = (wordWrap || anywhere) ? std::max(0.0, rect.width()) : double(0x01000000);
     double height = -leading;
     double width = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        height += leading;
         line.setLineWidth(lineWidth);
+        height += leading;
+        height = std::ceil(height);
         line.setPosition(QPointF(0, height));
         height += line.height();
         width = std::max(width, line.naturalTextWidth());
     }
     layout.endLayout();
-    if (!anyColourRun(layout.glyphRuns())) {
-        m_painter.drawText(rect, flags, text);
-        return;
-    }
 
     Qt::Alignment horizontal = Qt::Alignment::fromInt(flags & Qt::AlignHorizontal_Mask);
     if (!(horizontal & Qt::AlignAbsolute) && m_painter.layoutDirection() == Qt::RightToLeft) {
@@ -278,7 +399,7 @@ void PdfGlyphs::drawText(const QRectF &rect, int flags, const QString &text)
             left = rect.right() - line.naturalTextWidth();
         else if (horizontal & Qt::AlignHCenter)
             left = rect.left() + (rect.width() - line.naturalTextWidth()) / 2;
-        drawLine(line, QPointF(left, top));
+        drawLine(layout, line, QPointF(left, top));
     }
     if (clip)
         m_painter.restore();

@@ -7,6 +7,7 @@
 #include <QRawFont>
 #include <QRectF>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -18,12 +19,18 @@ class QString;
 class QTextLayout;
 class QTextLine;
 
-// Draws shaped text on a PDF page so that glyphs of colour bitmap fonts show. Emoji such as "✅"
-// come from such a font (Noto Color Emoji): the PDF engine embeds their glyphs, but the font has no
-// outlines to draw them with, so every viewer shows a blank where they stand. Here each such glyph
-// is drawn as a picture, rendered by the raster engine (which draws colour glyphs) at print
-// resolution and placed where the glyph stands. Runs in other fonts are drawn as text, unchanged,
-// so the words beside an emoji stay selectable and searchable.
+// Draws shaped text on a PDF page so that the page's text layer holds every character drawn and
+// glyphs of colour bitmap fonts show.
+//
+// A viewer reads a glyph's text from the font's character map, which the glyphs that a font's
+// contextual forms swap in are missing from (Inter's ":" between digits, "-" beside capitals):
+// every text is drawn with each character's own glyph, at the place the shaper gave it.
+//
+// Emoji such as "✅" come from a colour bitmap font (Noto Color Emoji): the PDF engine embeds their
+// glyphs, but the font has no outlines to draw them with, so every viewer shows a blank where they
+// stand. Here each such glyph is drawn as a picture, rendered by the raster engine (which draws
+// colour glyphs) at print resolution and placed where the glyph stands. Runs in other fonts are
+// drawn as text, so the words beside an emoji stay selectable and searchable.
 //
 // One instance serves one document through one painter: each glyph is rendered once per font and
 // size, and its one picture is reused, so the PDF holds it once however often it is drawn.
@@ -46,13 +53,20 @@ public:
 
     // As QPainter::drawGlyphRun.
     void drawGlyphRun(const QPointF &origin, const QGlyphRun &run);
-    // As QTextLine::draw and QTextLayout::draw (plain text, no formats or selections).
-    void drawLine(const QTextLine &line, const QPointF &position);
+    // As QTextLine::draw (a line of `layout`) and QTextLayout::draw (plain text, no formats or
+    // selections).
+    void drawLine(const QTextLayout &layout, const QTextLine &line, const QPointF &position);
     void drawLayout(const QTextLayout &layout, const QPointF &position);
-    // As QPainter::drawText, in the painter's font and pen. Texts that cannot hold an emoji are
-    // handed to the painter as they are.
+    // As QPainter::drawText, in the painter's font and pen, laid out as the painter lays it out.
     void drawText(const QPointF &baseline, const QString &text);
     void drawText(const QRectF &rect, int flags, const QString &text);
+
+    // Every text drawn or shaped by any instance (a line at a time for laid-out texts) is handed to
+    // `observer` as well, on the drawing thread, so a check can hold a page's text layer against
+    // what was drawn; an empty observer (the default) ends it.
+    using TextObserver = std::function<void(const QString &text)>;
+    static void setTextObserver(TextObserver observer);
+    static void observe(const QString &text);
 
     // Whether glyphs of `font` have no outlines but colour bitmaps (what the PDF engine cannot draw).
     static bool hasColourBitmaps(const QRawFont &font);

@@ -96,7 +96,7 @@ public:
                 top = margin;
                 offset = 0;
             }
-            m_glyphs.drawLine(line, QPointF(x, top + offset - line.y()));
+            m_glyphs.drawLine(layout, line, QPointF(x, top + offset - line.y()));
             offset += height;
         }
         y = top;

@@ -64,7 +64,7 @@ public:
                 newPage();
                 top = ServiceLogPage::margin;
             }
-            m_glyphs.drawLine(lines[i], QPointF(x, top - lines[i].y()));
+            m_glyphs.drawLine(layout, lines[i], QPointF(x, top - lines[i].y()));
             if (i + 1 < lines.size())
                 top += lineHeight;
         }
