@@ -1,7 +1,6 @@
 // Every PDF writer with long texts in every field it prints: each text is either printed whole
-// (wrapped where the writer wraps) or cut with a final "…", except where the report keeps a plain
-// cut of its own (the task list's titles and notes). Read back from the text layer with pdftotext,
-// together with the place of every word: no word runs into another or past the page's edge, which
+// (wrapped where the writer wraps) or cut with a final "…". Read back from the text layer with
+// pdftotext, together with the place of every word: no word runs into another or past the page's edge, which
 // a text drawn into a box too small for it (and clipped there) would do.
 
 #include "app/export/GuestPreferencesPDF.h"
@@ -41,11 +40,10 @@ QString longText(const QString &tag)
 }
 
 // A text as it is compared: without spaces (lines may break anywhere), ligatures as their letters
-// ("ﬁ"; "…" then reads "..." too), and without em dashes, since the PDF engine gives the alternate
-// dash Inter draws before a capital no character in the text layer.
+// ("ﬁ"; "…" then reads "..." too).
 QString normalised(const QString &text)
 {
-    static const QRegularExpression space(u"[\\s—]+"_s);
+    static const QRegularExpression space(u"\\s+"_s);
     return text.normalized(QString::NormalizationForm_KC).remove(space);
 }
 
@@ -93,11 +91,10 @@ std::optional<TextLayer> readTextLayer(const QString &pdfPath)
     return layer;
 }
 
-// How a field's text may come out.
+// A field's text, printed whole or cut with "…".
 struct Field {
-    Field(QString whole, std::optional<qsizetype> cut = std::nullopt) : text(std::move(whole)), plainCut(cut) { }
+    Field(QString whole) : text(std::move(whole)) { }
     QString text;
-    std::optional<qsizetype> plainCut; // the report cuts it to this many characters, without a mark
 };
 
 struct Case {
@@ -144,9 +141,8 @@ QList<Case> cases()
             task.dueDate = noon();
             return drawTaskReportPDF(vessel, {task}, u"All Tasks"_s, [](HourSource) { return 0.0; }).data;
         },
-        {{longText(u"Title"_s), 34},
-            {longText(u"Notes"_s) + u" and a second sentence that makes the notes longer still"_s, 85},
-            {vesselName}}});
+        {{longText(u"Title"_s)},
+            {longText(u"Notes"_s) + u" and a second sentence that makes the notes longer still"_s}, {vesselName}}});
 
     list.append({u"detailed service history"_s,
         [vesselName] {
@@ -424,12 +420,6 @@ private slots:
         const QString ellipsis = normalised(u"…"_s);
         for (const Field &field : c.fields) {
             const QString text = normalised(field.text);
-            if (field.plainCut) {
-                const QString cut = normalised(field.text.left(*field.plainCut));
-                QVERIFY2(layer->text.contains(cut) && !layer->text.contains(cut + ellipsis),
-                    qPrintable(u"not cut plainly to %1 characters: "_s.arg(*field.plainCut) + field.text));
-                continue;
-            }
             if (layer->text.contains(text))
                 continue;
             // Cut: some start of the text, then "…".

@@ -1,8 +1,9 @@
 // Every table PDF writer, fed the locale's longest dates (German "30. Sept. 2029"), long
 // identifiers (receipt, invoice, serial, passport, certificate, account numbers) and large
 // figures, prints them whole: a column is as wide as its texts need while the page has room, and
-// a date, amount, number or identifier is never cut. Read back from the text layer with pdftotext in drawing order,
-// with white space left out (a wrapped identifier goes on on the next line of its cell).
+// a date, amount, number or identifier is never cut. Read back from the text layer with pdftotext
+// in drawing order, with white space left out (a wrapped identifier goes on on the next line of
+// its cell); a date or an amount also stands on one line, never wrapped.
 
 #include "app/export/PDFTableExporter.h"
 #include "app/export/ServiceHistoryDetailedPDFExporter.h"
@@ -36,6 +37,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -90,19 +92,32 @@ const double longitude = -151.215297;
 const QString notes = u"Checked the belts and hoses, slight glazing on the alternator belt, ordered a spare"_s;
 const QString yardName = u"Chantier Naval de la Côte d'Azur, Port Vauban, Antibes, Alpes-Maritimes"_s;
 
+// The dates and amounts the cases expect: each must stand on one line of the page.
+QSet<QString> &figures()
+{
+    static QSet<QString> made;
+    return made;
+}
+
+QString figure(const QString &text)
+{
+    figures().insert(text);
+    return text;
+}
+
 QString date(const QDateTime &moment)
 {
-    return Formatting::mediumDate(moment);
+    return figure(Formatting::mediumDate(moment));
 }
 
 QString number(double value, int decimals)
 {
-    return LocaleFormat::number(value, decimals);
+    return figure(LocaleFormat::number(value, decimals));
 }
 
 QString euros(double amount)
 {
-    return LocaleFormat::money(amount, u"EUR");
+    return figure(LocaleFormat::money(amount, u"EUR"));
 }
 
 QByteArray readFile(const QString &path)
@@ -125,6 +140,14 @@ QByteArray written(const reports::ReportWriter &writer)
     QTemporaryDir dir;
     const QString path = dir.filePath(u"report.pdf"_s);
     return writer(path) ? QByteArray() : readFile(path);
+}
+
+reports::ReportRequest request();
+
+// A date as the reports centre writes it.
+QString reportDate(const QDateTime &moment)
+{
+    return figure(request().formatDate(moment));
 }
 
 reports::ReportRequest request()
@@ -318,26 +341,26 @@ QList<Case> cases()
     list.append(
         {u"crew roster report"_s, [] { return written(reports::crew::rosterPDF({crewMember()}, request()).writer()); },
             [] {
-                return QStringList {request().formatDate(embarked), u"+33 6 12 34 56 78"_s};
+                return QStringList {reportDate(embarked), u"+33 6 12 34 56 78"_s};
             }});
 
     list.append({u"crew roster with demographics"_s,
         [] { return written(reports::crew::demographicsPDF({crewMember()}, request()).writer()); },
         [] {
-            return QStringList {request().formatDate(birthday), request().formatDate(embarked), passport, email};
+            return QStringList {reportDate(birthday), reportDate(embarked), passport, email};
         }});
 
     list.append({u"crew immigration list"_s,
         [] { return written(reports::crew::immigrationPDF({crewMember()}, {}, request()).writer()); },
         [] {
             return QStringList {
-                request().formatDate(birthday), request().formatDate(passportExpiry), passport, seafarer};
+                reportDate(birthday), reportDate(passportExpiry), passport, seafarer};
         }});
 
     list.append({u"crew profiles, compact"_s,
         [] { return written(reports::crew::compactProfilesPDF({crewMember()}, request()).writer()); },
         [] {
-            return QStringList {request().formatDate(birthday), email};
+            return QStringList {reportDate(birthday), email};
         }});
 
     list.append({u"bunkering report"_s,
@@ -368,7 +391,7 @@ QList<Case> cases()
             return written(reports::logs::fuelBunkeringPDF({r}, request()).writer());
         },
         [] {
-            return QStringList {request().formatDate(longDate), invoice};
+            return QStringList {reportDate(longDate), invoice};
         }});
 
     list.append({u"document register"_s,
@@ -397,12 +420,12 @@ QList<Case> cases()
     list.append({u"service history"_s,
         [] { return table(u"History"_s, HistoryExport::pdfColumns(), {HistoryExport::pdfCells(serviceLog(), {})}); },
         [] {
-            return QStringList {date(longDate), HistoryExport::costCell(serviceLog())};
+            return QStringList {date(longDate), figure(HistoryExport::costCell(serviceLog()))};
         }});
 
     list.append({u"service history report"_s,
         [] { return written(reports::serviceHistoryPDF({serviceLog()}, request()).writer()); },
-        [] { return QStringList {request().formatDate(longDate)}; }});
+        [] { return QStringList {reportDate(longDate)}; }});
 
     list.append({u"detailed service history"_s,
         [] {
@@ -521,24 +544,24 @@ QList<Case> cases()
     list.append({u"reports: ship's log"_s,
         [] { return written(reports::logs::shipsLogPDF({passage()}, request()).writer()); },
         [] {
-            return QStringList {request().formatDate(longDate), number(distance, 1), number(hours, 1), number(fuel, 1)};
+            return QStringList {reportDate(longDate), number(distance, 1), number(hours, 1), number(fuel, 1)};
         }});
 
     list.append({u"reports: ISM safety log"_s,
         [] { return written(reports::logs::ismSafetyLogPDF({ismRecord()}, request()).writer()); },
         [] {
-            return QStringList {request().formatDate(longDate), request().formatDate(embarked)};
+            return QStringList {reportDate(longDate), reportDate(embarked)};
         }});
 
     list.append({u"reports: MARPOL log"_s,
         [] { return written(reports::logs::marpolLogPDF({marpolRecord()}, request()).writer()); },
         [] {
-            return QStringList {request().formatDate(longDate), receipt, u"1.234,5 L"_s};
+            return QStringList {reportDate(longDate), receipt, u"1.234,5 L"_s};
         }});
 
     list.append(
         {u"reports: GMDSS log"_s, [] { return written(reports::logs::gmdssLogPDF({gmdssLog()}, request()).writer()); },
-            [] { return QStringList {request().formatDate(longDate)}; }});
+            [] { return QStringList {reportDate(longDate)}; }});
 
     list.append({u"reports: contacts"_s,
         [] {
@@ -558,7 +581,7 @@ QList<Case> cases()
     list.append({u"reports: voyage plans"_s,
         [] { return written(reports::logs::voyagePlansPDF({voyagePlan()}, {}, request()).writer()); },
         [] {
-            return QStringList {request().formatDate(longDate), number(distance, 1) + u" NM"_s};
+            return QStringList {reportDate(longDate), number(distance, 1) + u" NM"_s};
         }});
 
     list.append({u"reports: subscriptions"_s,
@@ -573,19 +596,19 @@ QList<Case> cases()
             return written(reports::logs::subscriptionsPDF({a}, {}, request()).writer());
         },
         [] {
-            return QStringList {account, euros(123456.78), request().formatDate(longDate)};
+            return QStringList {account, euros(123456.78), reportDate(longDate)};
         }});
 
     list.append({u"reports: maintenance tasks"_s,
         [] { return written(reports::maintenanceTasksPDF({task()}, request()).writer()); },
         [] {
-            return QStringList {request().formatDate(longDate), u"Every 365d"_s};
+            return QStringList {reportDate(longDate), u"Every 365d"_s};
         }});
 
     list.append({u"reports: yard overview"_s,
         [] { return written(reports::yard::overviewPDF({yardPeriod()}, request()).writer()); },
         [] {
-            return QStringList {request().formatDate(yardStart), request().formatDate(yardEnd), euros(estimate)};
+            return QStringList {reportDate(yardStart), reportDate(yardEnd), euros(estimate)};
         }});
 
     list.append({u"reports: yard work orders"_s,
@@ -596,18 +619,19 @@ QList<Case> cases()
 
     list.append({u"reports: yard punch list"_s,
         [] { return written(reports::yard::punchListPDF({yardPeriod()}, request()).writer()); },
-        [] { return QStringList {request().formatDate(resolved)}; }});
+        [] { return QStringList {reportDate(resolved)}; }});
 
     list.append({u"reports: yard budget"_s,
         [] { return written(reports::yard::budgetPDF({yardPeriod()}, request()).writer()); },
         [] {
-            return QStringList {euros(quoted), euros(actual), u"+"_s + euros(actual - quoted)};
+            return QStringList {euros(quoted), euros(actual), figure(u"+"_s + euros(actual - quoted))};
         }});
     return list;
 }
 
-// The text layer in drawing order, without white space; none when pdftotext is not installed.
-std::optional<QString> textLayer(const QByteArray &pdf)
+// The text layer in drawing order, a line of the page a line, each without white space; none
+// when pdftotext is not installed.
+std::optional<QStringList> textLines(const QByteArray &pdf)
 {
     const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
     if (pdftotext.isEmpty())
@@ -616,15 +640,15 @@ std::optional<QString> textLayer(const QByteArray &pdf)
     const QString path = dir.filePath(u"out.pdf"_s);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return QString();
+        return QStringList();
     file.write(pdf);
     file.close();
     QProcess raw;
     raw.start(pdftotext, {u"-raw"_s, path, u"-"_s});
     if (!raw.waitForFinished(60000) || raw.exitCode() != 0)
-        return QString();
-    static const QRegularExpression space(u"\\s+"_s, QRegularExpression::UseUnicodePropertiesOption);
-    return QString::fromUtf8(raw.readAllStandardOutput()).remove(space);
+        return QStringList();
+    static const QRegularExpression space(u"[^\\S\\n]+"_s, QRegularExpression::UseUnicodePropertiesOption);
+    return QString::fromUtf8(raw.readAllStandardOutput()).remove(space).split(u'\n');
 }
 
 } // namespace
@@ -654,16 +678,26 @@ private slots:
         const Case c = cases().at(index);
         const QByteArray pdf = c.pdf();
         QVERIFY2(!pdf.isEmpty(), "no PDF was made");
-        const std::optional<QString> text = textLayer(pdf);
-        if (!text)
+        const std::optional<QStringList> lines = textLines(pdf);
+        if (!lines)
             QSKIP("pdftotext is not installed");
-        // A text given n times is printed whole at least n times.
+        const QString text = lines->join(QString());
+        // A text given n times is printed whole at least n times; a date or an amount on one line.
         static const QRegularExpression space(u"\\s+"_s, QRegularExpression::UseUnicodePropertiesOption);
         const QStringList expected = c.whole();
         for (const QString &shown : expected) {
             QVERIFY(!shown.isEmpty());
-            QVERIFY2(text->count(QString(shown).remove(space)) >= expected.count(shown),
-                qPrintable(u"not whole %1 times: \"%2\" in %3"_s.arg(expected.count(shown)).arg(shown, *text)));
+            const QString compact = QString(shown).remove(space);
+            const qsizetype times = expected.count(shown);
+            QVERIFY2(text.count(compact) >= times,
+                qPrintable(u"not whole %1 times: \"%2\" in %3"_s.arg(times).arg(shown, text)));
+            if (!figures().contains(shown))
+                continue;
+            qsizetype onOneLine = 0;
+            for (const QString &line : *lines)
+                onOneLine += line.count(compact);
+            QVERIFY2(onOneLine >= times,
+                qPrintable(u"not on one line %1 times: \"%2\" in\n%3"_s.arg(times).arg(shown, lines->join(u'\n'))));
         }
     }
 };

@@ -258,7 +258,10 @@ public:
     // surely fits as it is shaped, else made once per column and text in one export: a text
     // column's text cut to fit, a whole column's text whole, wrapped at word boundaries (or
     // anywhere in a word wider than the column) where it is wider.
-    CellView cell(qsizetype column, const QString &text, double limit, PDFTableExporter::Fit fitting)
+    // A wrapped text column's cell holds at most `mostLines` lines (about a page): the last one
+    // kept ends with "…" when the text goes on.
+    CellView cell(qsizetype column, const QString &text, double limit, PDFTableExporter::Fit fitting,
+        int mostLines = std::numeric_limits<int>::max())
     {
         static const CellLines none;
         if (text.isEmpty())
@@ -267,13 +270,44 @@ public:
             return {&shaped(text), &none.more};
         const auto key = std::pair {column, text};
         auto found = m_cells.constFind(key);
-        if (found == m_cells.constEnd())
-            found = m_cells.insert(
-                key, fitting == PDFTableExporter::Fit::text ? CellLines {fit(text, limit), {}} : whole(text, limit));
+        if (found == m_cells.constEnd()) {
+            CellLines made;
+            switch (fitting) {
+            case PDFTableExporter::Fit::text: made = {fit(text, limit), {}}; break;
+            case PDFTableExporter::Fit::whole: made = whole(text, limit); break;
+            case PDFTableExporter::Fit::wrap: made = wrapped(text, limit, mostLines); break;
+            }
+            found = m_cells.insert(key, std::move(made));
+        }
         return {&found->first, &found->more};
     }
 
 private:
+    CellLines wrapped(const QString &text, double limit, int mostLines)
+    {
+        CellLines lines = whole(text, limit);
+        if (lines.more.size() < mostLines)
+            return lines;
+        // The rest of the text after the last line kept, cut there with "…".
+        lines.more.resize(std::max(mostLines - 1, 0));
+        QString kept = lines.first.text;
+        for (const ShapedText &line : std::as_const(lines.more))
+            kept += line.text;
+        const QString simplified = QString(text).replace(u'\n', u' ');
+        qsizetype at = 0;
+        for (const QChar c : std::as_const(kept)) { // where the kept lines end in the text
+            while (at < simplified.size() && simplified[at] != c)
+                ++at;
+            ++at;
+        }
+        const ShapedText last = fit(simplified.mid(at).trimmed() + ellipsis, limit);
+        if (mostLines <= 1)
+            lines.first = last;
+        else
+            lines.more.append(last);
+        return lines;
+    }
+
     CellLines whole(const QString &text, double limit)
     {
         const ShapedText &line = shaped(text);
@@ -728,7 +762,7 @@ QList<double> PDFTableExporter::columnWidths(const QList<Column> &columns, const
     double wholeFloors = 0;
     for (qsizetype n = 0; n < count; ++n) {
         floors[n] = std::min(need[n], minimumTextWidth);
-        if (columns[n].fit == Fit::whole) {
+        if (columns[n].fit == Fit::whole) { // wrapped text shares the room as text does
             wholeNeed += need[n];
             wholeFloors += floors[n];
         } else {
@@ -744,13 +778,13 @@ QList<double> PDFTableExporter::columnWidths(const QList<Column> &columns, const
     // The columns that share what is left: the text columns beside the whole ones where those fit,
     // else the whole columns beside the text columns at their floors.
     const bool wholeFits = wholeNeed + textFloors <= room;
-    const Fit sharing = wholeFits ? Fit::text : Fit::whole;
+    const bool sharingWhole = !wholeFits;
     QList<double> weights;
     QList<double> lows;
     QList<double> caps;
     double left = room;
     for (qsizetype n = 0; n < count; ++n) {
-        if (columns[n].fit == sharing) {
+        if ((columns[n].fit == Fit::whole) == sharingWhole) {
             weights.append(std::max(given[n], 1.0));
             lows.append(floors[n]);
             caps.append(need[n]);
@@ -761,7 +795,7 @@ QList<double> PDFTableExporter::columnWidths(const QList<Column> &columns, const
     }
     const QList<double> parts = shared(weights, lows, caps, left);
     for (qsizetype n = 0, k = 0; n < count; ++n)
-        if (columns[n].fit == sharing)
+        if ((columns[n].fit == Fit::whole) == sharingWhole)
             widths[n] = parts[k++];
     return widths;
 }
@@ -872,9 +906,18 @@ struct Table {
     bool landscape = false;
     QList<double> widths;
     QList<int> lines; // each row's number of lines
+    int mostLines = std::numeric_limits<int>::max(); // of a wrapped text's cell
     PDFTableExporter::Layout geometry;
     int footerPageCount = 0; // the pages the footers count, those the caller appends included
 };
+
+// The most lines a wrapped text's cell takes: what one page holds, so that its row fits a page.
+int mostCellLines(bool landscape, bool hasPicture)
+{
+    using E = PDFTableExporter;
+    const double capacity = E::layout(1, landscape, hasPicture).rowsPerPage * E::bodyRowHeight;
+    return std::max(1, 1 + int(std::floor((capacity - E::bodyRowHeight) / E::wrappedLineHeight)));
+}
 
 void setUpWriter(QPdfWriter &writer, bool landscape)
 {
@@ -962,7 +1005,7 @@ std::optional<QByteArray> paintPages(const Table &table, qsizetype first, qsizet
                 x = margin;
                 for (qsizetype n = 0; n < columnCount; ++n) {
                     const QString text = n < row.size() ? row[n] : QString();
-                    const CellView cell = cellS.cell(n, text, limit(n), table.columns[n].fit);
+                    const CellView cell = cellS.cell(n, text, limit(n), table.columns[n].fit, table.mostLines);
                     rowGlyphs.add(cellS, x + E::cellInset, firstBottom, *cell.first);
                     for (qsizetype l = 0; l < cell.more->size(); ++l)
                         rowGlyphs.add(cellS, x + E::cellInset, firstBottom + E::wrappedLineHeight * double(l + 1),
@@ -1026,7 +1069,7 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
     QString *errorMessage, int followingPages)
 {
     const bool hasPicture = picture.has_value() && !picture->isNull();
-    Table table {title, subtitle, columns, rows, picture, landscape, {}, {}, {}, 0};
+    Table table {title, subtitle, columns, rows, picture, landscape, {}, {}, std::numeric_limits<int>::max(), {}, 0};
     qsizetype characters = 0; // in the cells
     {
         // Measured on a writer of the pages' resolution, as the pages measure.
@@ -1052,16 +1095,18 @@ bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle
         const double room = emptyLayout(landscape, hasPicture).pageSize.width() - 2 * margin;
         table.widths = columnWidths(columns, needs, room);
 
-        // The rows' heights: a whole column narrower than its texts wraps the wider ones.
+        // The rows' heights: a whole or wrapped column narrower than its texts wraps the wider ones.
         QList<qsizetype> wrapping;
         for (qsizetype n = 0; n < columnCount; ++n)
-            if (columns[n].fit == Fit::whole && table.widths[n] < needs[n])
+            if (columns[n].fit != Fit::text && table.widths[n] < needs[n])
                 wrapping.append(n);
         table.lines = QList<int>(rows.size(), 1);
+        table.mostLines = mostCellLines(landscape, hasPicture);
         for (qsizetype r = 0; r < rows.size() && !wrapping.isEmpty(); ++r)
             for (const qsizetype n : std::as_const(wrapping))
                 table.lines[r] = std::max(table.lines[r],
-                    cellS.cell(n, rows[r].value(n), table.widths[n] - 2 * cellInset, Fit::whole).count());
+                    cellS.cell(n, rows[r].value(n), table.widths[n] - 2 * cellInset, columns[n].fit, table.mostLines)
+                        .count());
         table.geometry = wrapping.isEmpty() ? layout(rows.size(), landscape, hasPicture)
                                             : layout(table.lines, landscape, hasPicture);
     }

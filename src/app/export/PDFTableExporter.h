@@ -20,7 +20,7 @@ class QPainter;
 //
 // Columns take the width their texts need while the page has room (columnWidths): a text is cut
 // only where the page cannot hold it, and a column that must never be cut (a date, an amount, an
-// identifier) wraps its texts onto more lines of their row instead.
+// identifier) or whose texts are read whole wraps its texts onto more lines of their row instead.
 //
 // Measures are points on US-Letter pages. The pagination, width and cutting maths are plain
 // functions (layout, columnWidths, truncate, pictureCropRect) so they can be checked without
@@ -38,6 +38,9 @@ public:
     enum class Fit {
         text, // free text: cut with "…"
         whole, // a date, amount, number or identifier: never cut; wrapped onto more lines of its row
+        wrap, // free text that is read whole (a post's details, a port, a name): shares the room as
+              // text does, and wraps onto more lines of its row instead of being cut; only a text
+              // longer than a page's rows hold is cut, with "…"
     };
 
     struct Column {

@@ -227,8 +227,9 @@ QList<PDFTableExporter::Column> CrewExportSheet::pdfColumns(const Options &optio
         columns << PDFTableExporter::Column {u"Phone"_s, 90, whole}
                 << PDFTableExporter::Column {u"Email"_s, 110, whole};
     columns << PDFTableExporter::Column {u"Embark"_s, 80, whole};
+    // A certificate's expiry stands under a heading of its own, never under the member's embark date.
     if (options.includeCerts)
-        columns << PDFTableExporter::Column {u"Cert Status"_s, 90};
+        columns << PDFTableExporter::Column {u"Expires"_s, 80, whole} << PDFTableExporter::Column {u"Cert Status"_s, 90};
     return columns;
 }
 
@@ -241,6 +242,7 @@ QList<QStringList> CrewExportSheet::pdfRows(const QList<CrewMember> &members, co
             row << member.phone << member.email;
         row << (member.embarkDate ? date(member.embarkDate) : u"—"_s);
         if (options.includeCerts) {
+            row << QString(); // a member's row has no expiry of its own
             const qsizetype expired = member.expiredCertifications().size();
             const qsizetype expiring = member.expiringCertifications().size();
             row << (expired + expiring > 0 ? u"%1 exp, %2 soon"_s.arg(expired).arg(expiring) : u"✅ OK"_s);
@@ -252,7 +254,7 @@ QList<QStringList> CrewExportSheet::pdfRows(const QList<CrewMember> &members, co
             QStringList line {u"  ↳ "_s + cert.displayName(), cert.issuingBody, cert.certNumber};
             if (options.includeContact)
                 line << QString() << QString();
-            line << date(cert.expiryDate) << pdfStatus(cert.daysUntilExpiry());
+            line << QString() << date(cert.expiryDate) << pdfStatus(cert.daysUntilExpiry());
             rows.append(line);
         }
     }

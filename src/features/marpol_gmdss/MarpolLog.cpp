@@ -6,6 +6,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 constexpr auto whole = PDFTableExporter::Fit::whole;
+constexpr auto wrap = PDFTableExporter::Fit::wrap;
 
 void MarpolFilter::setType(std::optional<MarpolRecordType> type)
 {
@@ -62,7 +63,7 @@ QStringList pdfRow(const MarpolRecord &r)
 QList<PDFTableExporter::Column> pdfColumns()
 {
     return {{u"Date"_s, 75, whole}, {u"Type"_s, 100}, {u"Category"_s, 110}, {u"Qty"_s, 55, whole},
-        {u"Disposal Method"_s, 130}, {u"Port"_s, 85}, {u"Receipt #"_s, 70, whole}, {u"Signed By"_s, 75}};
+        {u"Disposal Method"_s, 130}, {u"Port"_s, 85, wrap}, {u"Receipt #"_s, 70, whole}, {u"Signed By"_s, 75, wrap}};
 }
 
 QString countText(qsizetype count)

@@ -16,7 +16,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,6 +26,8 @@ constexpr double pageWidth = 612;
 constexpr double pageHeight = 792;
 constexpr double rightEdge = 572; // where the bands end
 constexpr double countX = 490; // the task count in the header band
+constexpr double titleLineHeight = 11; // each further line of a wrapped title (9 points)
+constexpr double notesLineHeight = 9.5; // each further line of wrapped notes (7.5 points)
 
 QFont systemFont(double points, QFont::Weight weight = QFont::Normal)
 {
@@ -78,21 +80,31 @@ void drawLine(
     glyphs.drawText(QPointF(x, top + font.pointSizeF()), text);
 }
 
-// The first `count` user-perceived characters of a text, on one line (line breaks become spaces).
-QString prefix(QString text, int count)
+// The lines of `text` wrapped to `width` points in `font` as `device` measures it: at word
+// boundaries, or anywhere in a word wider than the line; a line break in the text starts a line
+// when `keepBreaks`, else reads as a space.
+QStringList wrapped(QString text, const QFont &font, QPaintDevice *device, double width, bool keepBreaks)
 {
-    text.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ').replace(u'\r', u' ');
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int seen = 0;
-    qsizetype pos = 0;
-    while (seen < count) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            return text;
-        pos = next;
-        ++seen;
+    text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    text.replace(u'\n', keepBreaks ? QChar(QChar::LineSeparator) : QChar(u' '));
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(width);
+    layout.endLayout();
+    QStringList lines;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        QString part = text.mid(line.textStart(), line.textLength());
+        part.remove(QChar(QChar::LineSeparator));
+        lines.append(part.trimmed());
     }
-    return text.left(pos);
+    if (lines.isEmpty())
+        lines.append(QString());
+    return lines;
 }
 
 // A one-line text cut with "…" to `room` points as `device` measures it.
@@ -249,26 +261,37 @@ TaskReportDocument drawTaskReportPDF(
 
             int k = 0;
             for (const MaintenanceTask &task : group.value()) {
-                if (pageHeight - d < 100) {
+                // A title longer than its column goes on over further lines of its row.
+                const QStringList title = wrapped(task.title, cellFont, &writer, columns[1].x - 5 - columns[0].x, false);
+                const double rowHeight = 16 + titleLineHeight * double(title.size() - 1);
+                if (pageHeight - d < 100 + (rowHeight - 16)) {
                     nextPage();
                     d = 48;
                 }
-                p.fillRect(QRectF(40, d, 532, 16), k % 2 == 0 ? grey(0.975) : grey(1));
+                p.fillRect(QRectF(40, d, 532, rowHeight), k % 2 == 0 ? grey(0.975) : grey(1));
                 const auto [word, colour] = taskReportStatusStyle(task.dueStatus(hours ? hours(task.hourSource) : 0));
-                drawLine(glyphs, p, prefix(task.title, 34), cellFont, labelColor(), columns[0].x, d + 4);
+                for (qsizetype l = 0; l < title.size(); ++l)
+                    drawLine(glyphs, p, title[l], cellFont, labelColor(), columns[0].x, d + 4 + titleLineHeight * double(l));
                 drawLine(
                     glyphs, p, triggerWord(task.triggerType), cellFont, secondaryLabelColor(), columns[1].x, d + 4);
                 drawLine(glyphs, p, duePoint(task), cellFont, labelColor(), columns[2].x, d + 4);
                 drawLine(glyphs, p, rawValue(task.hourSource), cellFont, secondaryLabelColor(), columns[3].x, d + 4);
                 drawLine(glyphs, p, word, statusFont, colour, columns[4].x, d + 4);
-                d += 16;
+                d += rowHeight;
                 if (!task.notes.isEmpty()) {
-                    if (pageHeight - d < 93) {
-                        nextPage();
-                        d = 48;
+                    // The notes in full, line after line, going on over further pages.
+                    const QString arrow = u"  ↳ "_s;
+                    const double indent = QFontMetricsF(notesFont, &writer).horizontalAdvance(arrow);
+                    const QStringList notes = wrapped(task.notes, notesFont, &writer, rightEdge - 48 - indent, true);
+                    for (qsizetype l = 0; l < notes.size(); ++l) {
+                        if (pageHeight - d < 93) {
+                            nextPage();
+                            d = 48;
+                        }
+                        drawLine(glyphs, p, l == 0 ? arrow + notes[l] : notes[l], notesFont, grey(0.55),
+                            l == 0 ? 48 : 48 + indent, d + 2);
+                        d += l + 1 < notes.size() ? notesLineHeight : 13;
                     }
-                    drawLine(glyphs, p, u"  ↳ "_s + prefix(task.notes, 85), notesFont, grey(0.55), 48, d + 2);
-                    d += 13;
                 }
                 ++k;
             }

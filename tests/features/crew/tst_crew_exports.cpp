@@ -222,11 +222,18 @@ private slots:
         QCOMPARE(headers, (QStringList {u"Name"_s, u"Role"_s, u"Nationality"_s, u"Embark"_s}));
         const QList<QStringList> rows = CrewExportSheet::pdfRows({ann, bo}, options);
         QCOMPARE(rows.size(), 5);
+        // Every row has a cell under every heading; a certificate's expiry stands under "Expires",
+        // the member's embark date under "Embark".
+        QStringList withCerts;
+        for (const auto &column : CrewExportSheet::pdfColumns(options))
+            withCerts.append(column.header);
+        QCOMPARE(withCerts.mid(5), (QStringList {u"Embark"_s, u"Expires"_s, u"Cert Status"_s}));
         for (const QStringList &row : rows)
-            QCOMPARE(row.size(), 7);
+            QCOMPARE(row.size(), withCerts.size());
         QCOMPARE(rows[0].last(), u"1 exp, 1 soon"_s);
+        QCOMPARE(rows[0][6], QString());
         QCOMPARE(rows[1], (QStringList {u"  ↳ STCW Basic Safety"_s, u"MCA"_s, u"A/1"_s, QString(), QString(),
-                              u"Jul 1, 2026"_s, u"⏰ EXP SOON"_s}));
+                              QString(), u"Jul 1, 2026"_s, u"⏰ EXP SOON"_s}));
         QCOMPARE(rows[2].last(), u"⚠️ EXPIRED"_s);
         QCOMPARE(rows[3].last(), u"— No Expiry"_s);
         QCOMPARE(rows[4].last(), u"✅ OK"_s);
