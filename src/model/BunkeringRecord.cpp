@@ -29,23 +29,13 @@ QString BunkeringRecord::formattedTotal() const
 
 QString BunkeringRecord::csvRow() const
 {
-    QString cleanNotes = notes;
-    cleanNotes.replace(u',', u';');
     const QStringList values {
-        Formatting::mediumDate(date, QLocale(), Clock::timeZone()),
-        vesselName,
-        vesselIMO,
-        supplierName,
-        supplierContact,
-        port,
-        location,
-        rawValue(fuelType),
-        Formatting::number(quantityGallons, 1),
-        Formatting::number(pricePerGallon, 3),
-        currency,
-        Formatting::number(chargedAmount(), 2),
+        Formatting::mediumDate(date, QLocale(), Clock::timeZone()), vesselName, vesselIMO, supplierName,
+        supplierContact, port, location, rawValue(fuelType), Formatting::storedNumber(quantityGallons, 1),
+        Formatting::storedNumber(pricePerGallon, 3), currency,
+        Formatting::number(chargedAmount(), 2), // money, in cents as every page shows it
         invoiceNumber,
-        cleanNotes,
+        notes, // commas and line breaks stay: the field is quoted
     };
     return Formatting::csvLine(values);
 }

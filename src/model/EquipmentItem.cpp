@@ -16,8 +16,6 @@ QString EquipmentItem::csvHeader()
 
 QString EquipmentItem::csvRow() const
 {
-    QString cleanNotes = notes;
-    cleanNotes.replace(u',', u';');
     const QStringList values {
         component,
         make,
@@ -27,7 +25,7 @@ QString EquipmentItem::csvRow() const
         isCritical ? u"Yes"_s : u"No"_s,
         yearInstalled,
         location,
-        cleanNotes,
+        notes, // commas and line breaks stay: the field is quoted
     };
     return Formatting::csvLine(values);
 }

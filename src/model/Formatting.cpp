@@ -65,6 +65,22 @@ QString number(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
+QString storedNumber(double value, int minimumDecimals)
+{
+    if (!std::isfinite(value))
+        return QString();
+    QString text = QString::number(value == 0 ? 0.0 : value, 'f', QLocale::FloatingPointShortest);
+    if (minimumDecimals > 0) {
+        const qsizetype point = text.indexOf(u'.');
+        const qsizetype decimals = point < 0 ? 0 : text.size() - point - 1;
+        if (point < 0)
+            text += u'.';
+        if (decimals < minimumDecimals)
+            text += QString(minimumDecimals - decimals, u'0');
+    }
+    return text;
+}
+
 std::optional<double> parseNumber(QStringView text)
 {
     static const QLocale c = [] {

@@ -27,6 +27,10 @@ QString mediumDate(const std::optional<QDateTime> &date, const QLocale &locale =
 QString number(double value);
 // A fixed number of decimals with a point ("12.75", "1250.00").
 QString number(double value, int decimals);
+// A number as stored, for a file: the shortest text that reads back as the same number, never in
+// exponent form, with at least `minimumDecimals` decimals and a point, no grouping ("250.5",
+// "1198.25", "800.0" for 800 with one, "3.8595" with three). Empty for a number that is not finite.
+QString storedNumber(double value, int minimumDecimals = 0);
 // Reads a number written with a point; surrounding white space is allowed, nothing else.
 std::optional<double> parseNumber(QStringView text);
 // Reads a typed cost: a finite number with a point as decimal separator and commas only as

@@ -54,18 +54,10 @@ QString ShipDocument::csvHeader()
 
 QString ShipDocument::csvRow() const
 {
-    QString cleanNotes = notes;
-    cleanNotes.replace(u',', u';');
     const QStringList values {
-        title,
-        rawValue(category),
-        documentNumber,
-        issuingAuthority,
-        issueDateText(),
-        expiryDateText(),
-        label(expiryStatus()),
-        fileName,
-        cleanNotes,
+        title, rawValue(category), documentNumber, issuingAuthority, issueDateText(), expiryDateText(),
+        label(expiryStatus()), fileName,
+        notes, // commas and line breaks stay: the field is quoted
     };
     return Formatting::csvLine(values);
 }

@@ -58,13 +58,16 @@ private slots:
             << 100.0 << 3.5 << -5.0 << u"USD"_s << u"ok"_s
             << u"\"100.0\",\"3.500\",\"USD\",\"350.00\",\"INV-7\",\"ok\""_s;
         // 12.34 * 0.5 = 6.17
-        QTest::newRow("one and three decimals")
-            << 12.34 << 0.5 << 0.0 << u"EUR"_s << u"ok"_s << u"\"12.3\",\"0.500\",\"EUR\",\"6.17\",\"INV-7\",\"ok\""_s;
+        // Quantity and price as stored, with at least one and three decimals; the amount in cents.
+        QTest::newRow("figures as stored")
+            << 12.34 << 0.5 << 0.0 << u"EUR"_s << u"ok"_s << u"\"12.34\",\"0.500\",\"EUR\",\"6.17\",\"INV-7\",\"ok\""_s;
+        QTest::newRow("a price of four decimals") << 800.25 << 3.8595 << 0.0 << u"EUR"_s << u"ok"_s
+                                                  << u"\"800.25\",\"3.8595\",\"EUR\",\"3088.56\",\"INV-7\",\"ok\""_s;
         QTest::newRow("empty currency stays empty")
             << 100.0 << 3.5 << 0.0 << QString() << u"ok"_s << u"\"100.0\",\"3.500\",\"\",\"350.00\",\"INV-7\",\"ok\""_s;
-        QTest::newRow("comma in notes becomes semicolon, quote doubled")
-            << 100.0 << 3.5 << 0.0 << u"USD"_s << u"filter \"new\", sounding ok"_s
-            << u"\"100.0\",\"3.500\",\"USD\",\"350.00\",\"INV-7\",\"filter \"\"new\"\"; sounding ok\""_s;
+        QTest::newRow("comma in notes kept inside quotes, quote doubled")
+            << 100.0 << 3.5 << 0.0 << u"USD"_s << u"filter \"new\", Dichte 0,845 kg/l"_s
+            << u"\"100.0\",\"3.500\",\"USD\",\"350.00\",\"INV-7\",\"filter \"\"new\"\", Dichte 0,845 kg/l\""_s;
         QTest::newRow("line break in notes kept inside quotes")
             << 100.0 << 3.5 << 0.0 << u"USD"_s << u"line 1\nline 2"_s
             << u"\"100.0\",\"3.500\",\"USD\",\"350.00\",\"INV-7\",\"line 1\nline 2\""_s;
@@ -105,7 +108,7 @@ private slots:
         const QString row = b.csvRow();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         // 1234.56 * 3.5 = 4320.96
-        QVERIFY2(row.contains(u"\"1234.6\",\"3.500\",\"USD\",\"4320.96\""_s), qPrintable(row));
+        QVERIFY2(row.contains(u"\"1234.56\",\"3.500\",\"USD\",\"4320.96\""_s), qPrintable(row));
     }
 
     void formattedTotal_data()

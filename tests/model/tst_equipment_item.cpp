@@ -42,10 +42,10 @@ private slots:
         QTest::newRow("not critical") << u"Main engine"_s << false << u"none"_s
                                       << u"\"Main engine\",\"Marinex\",\"M12\",\"SN-1\",\"Plumbing / Bilge\",\"No\","
                                          "\"2019\",\"Engine room\",\"none\""_s;
-        QTest::newRow("quote doubled and comma kept in the component, comma in notes becomes semicolon")
+        QTest::newRow("quote doubled and comma kept in the component and in the notes")
             << u"Pump 2\", port, aft"_s << true << u"leaks, check"_s
             << u"\"Pump 2\"\", port, aft\",\"Marinex\",\"M12\",\"SN-1\",\"Plumbing / Bilge\",\"Yes\",\"2019\","
-               "\"Engine room\",\"leaks; check\""_s;
+               "\"Engine room\",\"leaks, check\""_s;
         QTest::newRow("line break kept") << u"Main engine"_s << true << u"a\r\nb"_s
                                          << u"\"Main engine\",\"Marinex\",\"M12\",\"SN-1\",\"Plumbing / Bilge\","
                                             "\"Yes\",\"2019\",\"Engine room\",\"a\r\nb\""_s;

@@ -106,10 +106,10 @@ private slots:
         QTest::newRow("valid") << u"Certificate of Registry"_s << u"original aboard"_s << qint64(100)
                                << u"\"Certificate of Registry\",\"Registration\",\"REG-42\",\"Flag State\","
                                   "\"Jan 15, 2025\",\"Jun 9, 2026\",\"Valid\",\"registry.pdf\",\"original aboard\""_s;
-        QTest::newRow("quote and comma in the title, comma in notes, line break kept")
+        QTest::newRow("quote and comma in the title, comma and line break kept in the notes")
             << u"Permit \"B\", zone 2"_s << u"copy, scan\nin safe"_s << qint64(10)
             << u"\"Permit \"\"B\"\", zone 2\",\"Registration\",\"REG-42\",\"Flag State\",\"Jan 15, 2025\","
-               "\"Mar 11, 2026\",\"Expiring Soon\",\"registry.pdf\",\"copy; scan\nin safe\""_s;
+               "\"Mar 11, 2026\",\"Expiring Soon\",\"registry.pdf\",\"copy, scan\nin safe\""_s;
     }
     void csvLine()
     {

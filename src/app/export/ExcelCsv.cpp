@@ -2,6 +2,8 @@
 
 #include "model/Formatting.h"
 
+#include <QRegularExpression>
+
 QString excelCell(const QString &text)
 {
     if (!text.isEmpty()) {
@@ -12,13 +14,28 @@ QString excelCell(const QString &text)
     return text;
 }
 
-QString excelLine(const QStringList &cells)
+QChar excelSeparator(const QLocale &locale)
 {
-    QStringList safe;
-    safe.reserve(cells.size());
+    return locale.decimalPoint() == QStringLiteral(",") ? QChar(u';') : QChar(u',');
+}
+
+QString excelNumber(const QString &number, const QLocale &locale)
+{
+    static const QRegularExpression plain(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    if (!plain.match(number).hasMatch())
+        return number;
+    QString written = number;
+    written.replace(u'.', locale.decimalPoint());
+    return written;
+}
+
+QString excelLine(const QStringList &cells, QChar separator)
+{
+    QStringList quoted;
+    quoted.reserve(cells.size());
     for (const QString &cell : cells)
-        safe.append(excelCell(cell));
-    return Formatting::csvLine(safe);
+        quoted.append(Formatting::csvQuoted(excelCell(cell)));
+    return quoted.join(separator);
 }
 
 QString byteOrderMark()

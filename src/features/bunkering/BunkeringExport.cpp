@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace BunkeringExport {
@@ -27,6 +29,25 @@ QList<BunkeringRecord> subset(const QList<BunkeringRecord> &shown, const ExportD
     return kept;
 }
 
+namespace {
+
+// The total of the records' quantities as written: as many decimals as the most precise quantity
+// has (one at least), so that adding them in binary leaves no trace beyond those (0.1 + 0.2 is
+// 0.30000000000000004) and nothing is rounded off.
+QString totalGallonsText(const QList<BunkeringRecord> &records, double total)
+{
+    int decimals = 1;
+    for (const BunkeringRecord &record : records) {
+        const QString text = Formatting::storedNumber(record.quantityGallons);
+        const qsizetype point = text.indexOf(u'.');
+        if (point >= 0)
+            decimals = std::max(decimals, int(text.size() - point - 1));
+    }
+    return Formatting::storedNumber(Formatting::number(total, std::min(decimals, 9)).toDouble(), 1);
+}
+
+} // namespace
+
 QString csv(const QList<BunkeringRecord> &records)
 {
     QString text = BunkeringRecord::csvHeader() + u'\n';
@@ -35,7 +56,7 @@ QString csv(const QList<BunkeringRecord> &records)
         text += record.csvRow() + u'\n';
     text += u"\n\"SUMMARY\"\n"_s;
     text += Formatting::csvLine({u"Total Records"_s, QString::number(totals.records)}) + u'\n';
-    text += Formatting::csvLine({u"Total Quantity (Gallons)"_s, Formatting::number(totals.gallons, 1)}) + u'\n';
+    text += Formatting::csvLine({u"Total Quantity (Gallons)"_s, totalGallonsText(records, totals.gallons)}) + u'\n';
     if (totals.cost.sums().isEmpty())
         text += Formatting::csvLine({u"Total Cost (USD)"_s, Formatting::number(0, 2)}) + u'\n';
     for (const auto &[code, sum] : totals.cost.sums())

@@ -20,6 +20,13 @@ QString fixed(const std::optional<double> &value, int decimals)
     return value ? fixed(*value, decimals) : QString();
 }
 
+// A stored figure as stored, with at least `decimals` decimals: the files keep every decimal
+// entered. Money and figures worked out from others (a plan's totals) keep their fixed decimals.
+QString stored(const std::optional<double> &value, int decimals)
+{
+    return value ? Formatting::storedNumber(*value, decimals) : QString();
+}
+
 // Builds a document: the header as written, then each record's cells quoted and joined.
 template <typename Record, typename Cells>
 QStringList document(const QString &header, const QList<Record> &records, Cells cells)
@@ -44,7 +51,7 @@ QStringList shipsLogCSV(const QList<ShipsLogEntry> &entries, const ReportRequest
     return document(u"Date,Captain,Departure,Arrival,Crew Count,Weather,Sea State,Distance (NM)"_s, entries,
         [&](const ShipsLogEntry &e) {
             return QStringList {request.formatDate(e.date), e.skipper, e.departurePort, e.arrivalPort,
-                QString::number(e.crewCount), rawValue(e.weather), rawValue(e.seaState), fixed(e.distanceNM, 1)};
+                QString::number(e.crewCount), rawValue(e.weather), rawValue(e.seaState), stored(e.distanceNM, 1)};
         });
 }
 
@@ -81,7 +88,7 @@ QStringList fuelBunkeringCSV(const QList<BunkeringRecord> &records, const Report
     return document(u"Date,Port,Supplier,Fuel Type,Quantity (gal),Price/gal,Total Charge"_s, records,
         [&](const BunkeringRecord &r) {
             return QStringList {request.formatDate(r.date), r.port, r.supplierName, rawValue(r.fuelType),
-                fixed(r.quantityGallons, 1), fixed(r.pricePerGallon, 3), fixed(r.chargedAmount(), 2)};
+                stored(r.quantityGallons, 1), stored(r.pricePerGallon, 3), fixed(r.chargedAmount(), 2)};
         });
 }
 

@@ -228,16 +228,28 @@ QStringList maintenanceTasksCSV(const QList<MaintenanceTask> &tasks, const Repor
     return lines;
 }
 
+namespace {
+// A record's cost as its PDF row gives it: the labour and the parts (ServiceLog::totalCost), in
+// cents; nothing for a record without one, or the labour entered (0.00) where the detailed
+// history prints it.
+QString costText(const ServiceLog &log, bool enteredLabour = false)
+{
+    const double total = log.totalCost();
+    if (total > 0)
+        return Formatting::number(total, 2);
+    return enteredLabour && log.cost ? Formatting::number(*log.cost, 2) : QString();
+}
+} // namespace
+
 QStringList serviceHistoryCSV(const QList<ServiceLog> &logs, const ReportRequest &request)
 {
     DateTexts dates(request);
     QStringList lines;
     lines.reserve(1 + logs.size());
     lines.append(u"Date,Task,Category,Cost,Technician Notes"_s);
-    for (const ServiceLog &log : logs) {
-        lines.append(csvLine({dates(log.completedDate), log.taskTitle, rawValue(log.category),
-            log.cost ? Formatting::number(*log.cost, 2) : QString(), log.technicianNotes}));
-    }
+    for (const ServiceLog &log : logs)
+        lines.append(csvLine(
+            {dates(log.completedDate), log.taskTitle, rawValue(log.category), costText(log), log.technicianNotes}));
     return lines;
 }
 
@@ -252,8 +264,8 @@ QStringList serviceHistoryDetailedCSV(
         const QString equipment = lookups.equipmentLabel(log);
         const int photos = lookups.taskPhotoCount(log);
         lines.append(csvLine({dates(log.completedDate), log.taskTitle, equipment, rawValue(log.category),
-            Formatting::number(log.engineHoursAtService, 1), log.cost ? Formatting::number(*log.cost, 2) : QString(),
-            QString::number(photos), log.technicianNotes}));
+            Formatting::storedNumber(log.engineHoursAtService), costText(log, true), QString::number(photos),
+            log.technicianNotes}));
     }
     return lines;
 }

@@ -16,15 +16,16 @@ namespace {
 
 const QString dash = u"—"_s;
 
-// Amounts as a CSV cell holds them: whole units, a point, no grouping and no currency sign.
+// Amounts as a CSV cell holds them: in cents as the pages show them (never rounded to whole
+// units), a point, no grouping and no currency sign.
 QString money(double value)
 {
-    return QString::asprintf("%.0f", value);
+    return QString::asprintf("%.2f", value);
 }
 
 QString variance(double quoted, double actual)
 {
-    return QString::asprintf("%+.0f", actual - quoted);
+    return QString::asprintf("%+.2f", actual - quoted);
 }
 
 QString optionalMoney(const std::optional<double> &value, const QString &absent)

@@ -31,9 +31,7 @@ QString joinNonEmpty(const QStringList &parts)
 
 QString quantityText(double quantity)
 {
-    if (std::isfinite(quantity) && quantity == std::trunc(quantity) && std::fabs(quantity) < 9.0e15)
-        return QString::number(qint64(quantity));
-    return Formatting::number(quantity, 2);
+    return Formatting::storedNumber(quantity);
 }
 
 // The dates of one export, in the locale and time zone taken once: asking the system for its
@@ -55,13 +53,14 @@ struct DateTexts {
     }
 };
 
-// Appends the cells as one line of Formatting::csvLine(), quoting straight into the export's
-// text: building each cell and line apart first would copy every character three more times.
-void appendCsvLine(QString &out, const QStringList &cells)
+// Appends the cells as one line of Formatting::csvLine() (joined with `separator`), quoting
+// straight into the export's text: building each cell and line apart first would copy every
+// character three more times.
+void appendCsvLine(QString &out, const QStringList &cells, QChar separator = u',')
 {
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
-            out += u',';
+            out += separator;
         out += u'"';
         const QStringView cell = cells[i];
         qsizetype from = 0;
@@ -84,7 +83,7 @@ QStringList cells(const ServiceLog &log, const EquipmentIndex &equipment, DateTe
 {
     const double total = log.totalCost();
     return {dates.of(log), log.taskTitle, equipmentLabel(log.equipmentID, equipment), rawValue(log.category),
-        Formatting::number(log.engineHoursAtService, 1), total > 0 ? Formatting::number(total, 2) : QString(),
+        Formatting::storedNumber(log.engineHoursAtService), total > 0 ? Formatting::number(total, 2) : QString(),
         partsUsedText(log), log.completedBy, log.technicianNotes};
 }
 } // namespace
@@ -163,12 +162,17 @@ QString excelCsv(const QList<ServiceLog> &logs, const EquipmentIndex &equipment)
             cell = excelCell(cell);
         return cells;
     };
+    const QLocale locale;
+    const QChar separator = excelSeparator(locale);
     QString out = byteOrderMark();
-    appendCsvLine(out, neutralised(csvHeader()));
+    appendCsvLine(out, neutralised(csvHeader()), separator);
     DateTexts dates;
     for (const ServiceLog &log : logs) {
         out += u'\n';
-        appendCsvLine(out, neutralised(cells(log, equipment, dates)));
+        QStringList row = cells(log, equipment, dates);
+        row[4] = excelNumber(row[4], locale); // engine hours and cost as the spreadsheet reads numbers
+        row[5] = excelNumber(row[5], locale);
+        appendCsvLine(out, neutralised(std::move(row)), separator);
     }
     return out;
 }

@@ -1,6 +1,8 @@
 #include "features/task_library/RecurringTaskExports.h"
 
+#include "app/export/ExcelCsv.h"
 #include "features/task_library/TaskListTexts.h"
+#include "model/Formatting.h"
 #include "model/LocaleFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,7 +18,7 @@ QStringList dataCells(const MaintenanceTask &task, const Hours &hours)
 {
     return {task.title, rawValue(task.category), dateOrEmpty(task.dueDate),
         task.recurringDays ? QString::number(*task.recurringDays) : QString(),
-        task.recurringEngineHours ? QString::number(wholeHours(*task.recurringEngineHours)) : QString(),
+        task.recurringEngineHours ? Formatting::storedNumber(*task.recurringEngineHours) : QString(),
         statusLabel(task.dueStatus(hours(task.hourSource))), nextDueShort(task.daysUntilDue())};
 }
 
@@ -64,7 +66,11 @@ QString excelText(const QList<MaintenanceTask> &tasks, const Hours &hours)
 {
     return excelDocument({u"Task"_s, u"Category"_s, u"Due Date"_s, u"Interval Days"_s, u"Interval Eng Hrs"_s,
                              u"Status"_s, u"Next Due In"_s},
-        tasks, [&](const MaintenanceTask &task) { return dataCells(task, hours); });
+        tasks, [&](const MaintenanceTask &task) {
+            QStringList cells = dataCells(task, hours);
+            cells[4] = excelNumber(cells[4]); // the hours as the spreadsheet's locale writes a number
+            return cells;
+        });
 }
 
 QList<PDFTableExporter::Column> pdfColumns()

@@ -87,9 +87,10 @@ void fields(QList<Row> &rows, const VesselProfile &profile, const FieldRow (&tab
         rows.append({QString::fromUtf8(row.label), dashWhenEmpty(profile.*row.field)});
 }
 
-QString lines(const QList<Row> &rows, const std::function<QString(const QStringList &)> &line)
+QString lines(const QList<Row> &rows, const std::function<QString(const QStringList &)> &line,
+    const QString &header = u"Field,Value"_s)
 {
-    QStringList out {u"Field,Value"_s};
+    QStringList out {header};
     out.reserve(rows.size() + 1);
     for (const Row &row : rows)
         out.append(line({row.label, row.value}));
@@ -101,7 +102,7 @@ QString lines(const QList<Row> &rows, const std::function<QString(const QStringL
 QList<Row> profileRows(const VesselProfile &profile, const Vessel &vessel, Figures figures)
 {
     const auto oneDecimal = [figures](double value) {
-        return figures == Figures::shown ? LocaleFormat::number(value, 1) : Formatting::number(value, 1);
+        return figures == Figures::shown ? LocaleFormat::number(value, 1) : Formatting::storedNumber(value, 1);
     };
     QList<Row> rows;
     rows.reserve(126);
@@ -143,7 +144,15 @@ QString csv(const QList<Row> &rows)
 
 QString excelCsv(const QList<Row> &rows)
 {
-    return byteOrderMark() + lines(rows, &excelLine);
+    const QLocale locale;
+    const QChar separator = excelSeparator(locale);
+    return byteOrderMark()
+        + lines(
+            rows,
+            [&](const QStringList &cells) {
+                return excelLine({cells.value(0), excelNumber(cells.value(1), locale)}, separator);
+            },
+            u"Field"_s + separator + u"Value"_s);
 }
 
 QString proposedName(const Vessel &vessel, const QString &suffix)

@@ -22,12 +22,13 @@ struct Row {
     friend bool operator==(const Row &, const Row &) = default;
 };
 
-// How the rows write the vessel's numbers: with a point for the CSV files, as the user's locale
-// writes them for the page.
+// How the rows write the vessel's numbers: as stored, with a point, for the CSV files (the Excel
+// file then writes them as the user's locale does), as the user's locale writes them for the page.
 enum class Figures { exchanged, shown };
 
 // The 126 rows: ten headings ("— IDENTITY —", empty value) and the fields under them. An empty
-// field shows "—"; the vessel's name and type stand as stored; lengths and meters have one decimal.
+// field shows "—"; the vessel's name and type stand as stored; lengths and meters have one decimal
+// (at least one in the files, which keep every decimal stored).
 QList<Row> profileRows(const VesselProfile &profile, const Vessel &vessel, Figures figures = Figures::exchanged);
 
 // "Field,Value", then each row as two quoted cells; lines joined by "\n", none after the last.

@@ -44,7 +44,7 @@ QString groupedMoney(double amount)
 
 QString plain(double value)
 {
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest); // never in exponent form
     if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u"inf"_s) && !text.contains(u"nan"_s))
         text += u".0"_s;
     return text;

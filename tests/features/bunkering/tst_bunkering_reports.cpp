@@ -71,7 +71,7 @@ private slots:
         b.currency = u"EUR"_s;
         const QString expected = BunkeringRecord::csvHeader() + u"\n"_s
             + u"\"Jan 5, 2025\",\"Aurora\",\"=SUM(A1)\",\"Say \"\"Fuel\"\"\",\"\",\"Nice\",\"\",\"Diesel\",\"1000.0\","
-              "\"0.850\",\"USD\",\"850.00\",\"\",\"a; b\nc\"\n"_s
+              "\"0.850\",\"USD\",\"850.00\",\"\",\"a, b\nc\"\n"_s
             + u"\"Jan 6, 2025\",\"Aurora\",\"\",\"\",\"\",\"Genoa\",\"\",\"LNG\",\"10.0\",\"1.000\",\"EUR\",\"12.50\",\"\",\"\"\n"_s
             + u"\n\"SUMMARY\"\n\"Total Records\",\"2\"\n\"Total Quantity (Gallons)\",\"1010.0\"\n"
               "\"Total Cost (USD)\",\"850.00\"\n\"Total Cost (EUR)\",\"12.50\"\n"_s;

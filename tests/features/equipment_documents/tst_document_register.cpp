@@ -1,4 +1,5 @@
 #include "EquipmentFixture.h"
+#include "app/export/ExcelCsv.h"
 #include "app/export/ExportFile.h"
 #include "app/ui/EmptyState.h"
 #include "app/ui/Label.h"
@@ -203,15 +204,19 @@ private slots:
         document.category = DocumentCategory::radio;
         document.notes = u"a, b"_s;
         document.issueDate = EquipmentFixture::fixedNow().addYears(-1);
+        // The Excel file splits where a spreadsheet in the user's locale does; commas in the notes
+        // stay in both files.
+        const QString between = u"\""_s + excelSeparator() + u"\""_s;
         QCOMPARE(DocumentExport::excelRow(document),
-            u"\"'=HYPERLINK(\"\"x\"\")\",\"Radio License\",\"\",\"\",\""_s + document.issueDateText() + u"\",\""_s
-                + document.expiryDateText() + u"\",\"Expiring Soon\",\"\",\"a, b\""_s);
-        QVERIFY(DocumentExport::csvText({document}).endsWith(u"\"a; b\""_s));
+            QStringList({u"\"'=HYPERLINK(\"\"x\"\")"_s, u"Radio License"_s, QString(), QString(), document.issueDateText(),
+                document.expiryDateText(), u"Expiring Soon"_s, QString(), u"a, b\""_s})
+                .join(between));
+        QVERIFY(DocumentExport::csvText({document}).endsWith(u"\"a, b\""_s));
         QVERIFY(
             DocumentExport::csvText({document})
                 .startsWith(
                     u"Title,Category,Document #,Issuing Authority,Issue Date,Expiry Date,Status,File Name,Notes\n"_s));
-        QVERIFY(DocumentExport::excelText({document}).startsWith(u"\uFEFF\"Title\",\"Category\""_s));
+        QVERIFY(DocumentExport::excelText({document}).startsWith(u"\uFEFF\"Title"_s + between + u"Category\""_s));
         QCOMPARE(DocumentExport::pdfRows({document}).constFirst().constLast(), u"Expiring Soon"_s);
         double width = 0;
         for (const PDFTableExporter::Column &column : DocumentExport::pdfColumns())

@@ -37,13 +37,20 @@ private slots:
         QCOMPARE(EquipmentExport::csvText(items()),
             u"Component,Make,Model,Serial Number,System,Critical,Year Installed,Location,Notes\n"
             "\"Main\nEngine\",\"=cmd|' /C calc'!A0\",\"C18\",\"CAT-1\",\"Propulsion\",\"Yes\",\"2019\",\"Engine room\","
-            "\"Oil; \"\"15W-40\"\"\"\n"
+            "\"Oil, \"\"15W-40\"\"\"\n"
             "\"<b>Oven</b>\",\"\",\"\",\"\",\"Galley\",\"No\",\"\",\"\",\"\""_s);
     }
 
+    // As a spreadsheet set to American English splits it; one set to German splits at ";".
     void excelCSV()
     {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString german = EquipmentExport::excelText(items());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         const QString text = EquipmentExport::excelText(items());
+        QLocale::setDefault(QLocale::system());
+        QVERIFY(german.startsWith(u"\uFEFF\"Component\";\"Make\";"_s));
+        QVERIFY(german.contains(u"\"Engine room\";\"Oil, \"\"15W-40\"\"\""_s));
         QVERIFY(text.toUtf8().startsWith("\xEF\xBB\xBF"));
         QCOMPARE(text.mid(1),
             u"\"Component\",\"Make\",\"Model\",\"Serial Number\",\"System\",\"Critical\",\"Year "

@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(shipsLogCSV({older, newer}, request),
             (QStringList {u"Date,Captain,Departure,Arrival,Crew Count,Weather,Sea State,Distance (NM)"_s,
                 u"\"Mar 1, 2026\",\"Ann\",\"Nice\","_s + trickyCell
-                    + u",\"0\",\"Partly Cloudy\",\"Very Rough\",\"12.3\""_s,
+                    + u",\"0\",\"Partly Cloudy\",\"Very Rough\",\"12.34\""_s,
                 u"\"Apr 1, 2026\",\"\",\"\",\"\",\"3\",\"Sunny\",\"Calm\",\"\""_s}));
         QCOMPARE(shipsLogCSV({}, request).size(), 1);
     }

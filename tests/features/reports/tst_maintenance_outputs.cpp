@@ -6,6 +6,7 @@
 #include "features/reports/ReportsState.h"
 #include "model/Clock.h"
 #include "model/CrewMember.h"
+#include "model/LocaleFormat.h"
 #include "store/ShipDocuments.h"
 #include "store/support/StoreFixture.h"
 
@@ -221,13 +222,16 @@ line two"
 
         QCOMPARE(
             serviceHistoryCSV({oil, gone}, plainRequest()).join(u'\n'), uR"(Date,Task,Category,Cost,Technician Notes
-"May 2, 2026","Oil","Engine","12.50","Said ""done"""
+"May 2, 2026","Oil","Engine","32.50","Said ""done"""
 "Apr 1, 2026","Impeller","Engine","","")"_s);
         QCOMPARE(serviceHistoryDetailedCSV({oil, gone, empty}, lookups, plainRequest()).join(u'\n'),
             uR"(Date,Task,Equipment,Category,Engine Hours,Cost,Photos,Technician Notes
-"May 2, 2026","Oil","Main engine — D-13","Engine","1234.6","12.50","2","Said ""done"""
-"Apr 1, 2026","Impeller","","Engine","0.0","","0",""
-"Mar 1, 2026","Belt","","Engine","0.0","0.00","1","")"_s);
+"May 2, 2026","Oil","Main engine — D-13","Engine","1234.56","32.50","2","Said ""done"""
+"Apr 1, 2026","Impeller","","Engine","0","","0",""
+"Mar 1, 2026","Belt","","Engine","0","0.00","1","")"_s);
+        // A record's cost is the one its PDF row prints: labour and parts.
+        const OutputTable pdf = serviceHistoryPDF({oil}, plainRequest());
+        QCOMPARE(pdf.rows.first().at(3), LocaleFormat::money(32.5, u"USD", 2, plainRequest().locale));
         // The detailed entry keeps an absent item absent, and an item without texts as empty text.
         QCOMPARE(serviceHistoryDetailedEntry(gone, lookups).entry.equipment, std::nullopt);
         QCOMPARE(serviceHistoryDetailedEntry(empty, lookups).entry.equipment, std::optional(QString()));

@@ -74,27 +74,28 @@ class TestYardOutputs : public QObject {
     Q_OBJECT
 
 private slots:
+    // Amounts in cents, as the pages print them: 1234.40 is not written 1234.
     void csvGoldens()
     {
         const QList<YardPeriod> periods = fixturePeriods(QUuid::createUuid());
         const ReportRequest r = englishRequest(ReportType::yardBudget);
         QCOMPARE(budgetCSV(periods),
             QStringList({u"Period,Trade,Work Order,Quoted,Actual,Variance,Currency"_s,
-                u"\"Spring, 2026\",\"Paint\",\"Hull \"\"paint\"\"\",\"1200\",\"0\",\"-1200\",\"USD\""_s,
-                u"\"Spring, 2026\",\"Mechanical\",\"Genset\",\"1000\",\"1000\",\"+0\",\"USD\""_s,
-                u"\"Spring, 2026\",\"Electrical\",\"Wiring\",\"0\",\"1234\",\"+1234\",\"USD\""_s}));
+                u"\"Spring, 2026\",\"Paint\",\"Hull \"\"paint\"\"\",\"1200.00\",\"0.00\",\"-1200.00\",\"USD\""_s,
+                u"\"Spring, 2026\",\"Mechanical\",\"Genset\",\"1000.00\",\"1000.00\",\"+0.00\",\"USD\""_s,
+                u"\"Spring, 2026\",\"Electrical\",\"Wiring\",\"0.00\",\"1234.40\",\"+1234.40\",\"USD\""_s}));
         QCOMPARE(workOrdersCSV(periods),
             QStringList({u"Period,Title,Trade,Contractor,Status,Priority,Quoted,Actual,Currency,Notes"_s,
-                u"\"Spring, 2026\",\"Hull \"\"paint\"\"\",\"Paint\",\"Marine Co\",\"Complete\",\"Medium\",\"1200\",\"\",\"USD\",\"\""_s,
-                u"\"Spring, 2026\",\"Genset\",\"Mechanical\",\"Marine Co\",\"Cancelled\",\"Medium\",\"1000\",\"1000\",\"USD\",\"\""_s,
-                u"\"Spring, 2026\",\"Wiring\",\"Electrical\",\"Marine Co\",\"Pending\",\"Medium\",\"\",\"1234\",\"USD\",\"two\nlines\""_s}));
+                u"\"Spring, 2026\",\"Hull \"\"paint\"\"\",\"Paint\",\"Marine Co\",\"Complete\",\"Medium\",\"1200.00\",\"\",\"USD\",\"\""_s,
+                u"\"Spring, 2026\",\"Genset\",\"Mechanical\",\"Marine Co\",\"Cancelled\",\"Medium\",\"1000.00\",\"1000.00\",\"USD\",\"\""_s,
+                u"\"Spring, 2026\",\"Wiring\",\"Electrical\",\"Marine Co\",\"Pending\",\"Medium\",\"\",\"1234.40\",\"USD\",\"two\nlines\""_s}));
         QCOMPARE(punchListCSV(periods, r),
             QStringList({u"Period,Title,Assigned To,Trade,Priority,Status,Resolved Date"_s,
                 u"\"Spring, 2026\",\"Scratch\",\"Sam\",\"Paint\",\"High\",\"Resolved\",\"Apr 2, 2026\""_s,
                 u"\"Spring, 2026\",\"Door\",\"Sam\",\"Paint\",\"High\",\"Open\",\"\""_s}));
         QCOMPARE(overviewCSV(periods, r),
             QStringList({u"Period Name,Yard,Location,Status,Start,End,Estimated,Work Orders,Punch Items"_s,
-                u"\"Spring, 2026\",\"Astilleros\",\"Palma\",\"In Yard\",\"Mar 1, 2026\",\"\",\"50000\",3,2"_s,
+                u"\"Spring, 2026\",\"Astilleros\",\"Palma\",\"In Yard\",\"Mar 1, 2026\",\"\",\"50000.40\",3,2"_s,
                 u"\"Haul-out\",\"\",\"\",\"Planning\",\"\",\"\",\"\",0,0"_s}));
         QCOMPARE(budgetCSV({}), QStringList({u"Period,Trade,Work Order,Quoted,Actual,Variance,Currency"_s}));
     }

@@ -37,7 +37,7 @@ private slots:
         QTest::newRow("none") << QList<PartUsage>() << std::optional<double>() << QString() << u"—"_s << -1.0;
         QTest::newRow("whole and fractional")
             << QList<PartUsage> {part(u"Filter"_s, 2, 10), part(u"Oil"_s, 1.5, 20)} << std::optional<double>(100.4)
-            << u"Filter ×2; Oil ×1.50"_s << u"$150.40"_s << 150.4;
+            << u"Filter ×2; Oil ×1.5"_s << u"$150.40"_s << 150.4;
         QTest::newRow("zero total") << QList<PartUsage> {part(u"Rag"_s, 1)} << std::optional<double>(0) << u"Rag ×1"_s
                                     << u"—"_s << -1.0;
         QTest::newRow("negative") << QList<PartUsage>() << std::optional<double>(-5) << QString() << u"—"_s << -1.0;
@@ -94,9 +94,9 @@ private slots:
         const QString csv = HistoryExport::csv(logs, {});
         QCOMPARE(csv,
             u"Date,Task,Equipment,Category,Engine Hours,Cost,Parts Used,Completed By,Notes\n"
-            "\"Jun 1, 2026\",\"=1+1 \"\"quoted\"\", / ../\",\"—\",\"Engine\",\"1234.6\",\"12.40\","
-            "\"Filter ×2; Oil ×1.50\",\"-Ann\",\"line one\nline two\"\n"
-            "\"May 31, 2026\",\"Raw water pump service\",\"—\",\"Engine\",\"0.0\",\"\",\"\",\"\",\"\""_s);
+            "\"Jun 1, 2026\",\"=1+1 \"\"quoted\"\", / ../\",\"—\",\"Engine\",\"1234.56\",\"12.40\","
+            "\"Filter ×2; Oil ×1.5\",\"-Ann\",\"line one\nline two\"\n"
+            "\"May 31, 2026\",\"Raw water pump service\",\"—\",\"Engine\",\"0\",\"\",\"\",\"\",\"\""_s);
 
         const QString excel = HistoryExport::excelCsv(logs, {});
         QVERIFY(excel.startsWith(QChar(0xFEFF)));
@@ -105,6 +105,13 @@ private slots:
         QVERIFY(excel.contains(u"\"'=1+1 \"\"quoted\"\", / ../\""_s));
         QVERIFY(excel.contains(u"\"'-Ann\""_s));
         QVERIFY(excel.toUtf8().startsWith("\xEF\xBB\xBF"));
+
+        // A spreadsheet set to German splits at ";" and reads the figures with a decimal comma.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString german = HistoryExport::excelCsv(logs, {});
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY2(german.contains(u"\"Engine Hours\";\"Cost\""_s), qPrintable(german));
+        QVERIFY2(german.contains(u"\"Engine\";\"1234,56\";\"12,40\";\"Filter ×2; Oil ×1.5\""_s), qPrintable(german));
 
         QCOMPARE(HistoryExport::csv({}, {}),
             u"Date,Task,Equipment,Category,Engine Hours,Cost,Parts Used,Completed By,Notes"_s);

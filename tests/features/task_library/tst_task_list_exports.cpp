@@ -7,6 +7,7 @@
 #include "features/task_library/TaskStatusDetailView.h"
 #include "features/task_library/TaskStatusListExports.h"
 #include "model/Clock.h"
+#include "store/CsvReader.h"
 
 #include <QFile>
 #include <QLocale>
@@ -74,19 +75,54 @@ private slots:
         QCOMPARE(RecurringTaskExports::csvText(shown, hours),
             u"Task,Category,Due Date,Interval (Days),Interval (Eng Hrs),Status,Next Due In\n"
             u"\"@paint\",\"Cosmetic\",\"May 29, 2024\",\"365\",\"\",\"Overdue\",\"3d overdue\"\n"
-            u"\"Oil \"\"change\"\", filters\",\"Engine\",\"Jun 4, 2024\",\"30\",\"250\",\"Due Soon\",\"3d\"\n"
+            u"\"Oil \"\"change\"\", filters\",\"Engine\",\"Jun 4, 2024\",\"30\",\"250.7\",\"Due Soon\",\"3d\"\n"
             u"\"=SUM(A1)\",\"Hull\",\"\",\"\",\"100\",\"On Track\",\"—\""_s);
         QCOMPARE(RecurringTaskExports::excelText(shown, hours),
             u"\uFEFF\"Task\",\"Category\",\"Due Date\",\"Interval Days\",\"Interval Eng Hrs\",\"Status\",\"Next Due "
             u"In\"\n"
             u"\"'@paint\",\"Cosmetic\",\"May 29, 2024\",\"365\",\"\",\"Overdue\",\"3d overdue\"\n"
-            u"\"Oil \"\"change\"\", filters\",\"Engine\",\"Jun 4, 2024\",\"30\",\"250\",\"Due Soon\",\"3d\"\n"
+            u"\"Oil \"\"change\"\", filters\",\"Engine\",\"Jun 4, 2024\",\"30\",\"250.7\",\"Due Soon\",\"3d\"\n"
             u"\"'=SUM(A1)\",\"Hull\",\"\",\"\",\"100\",\"On Track\",\"—\""_s);
         QCOMPARE(RecurringTaskExports::pdfRow(shown[1], hours),
             QStringList({u"Oil \"change\", filters"_s, u"Engine"_s, u"Jun 4, 2024"_s, u"Every 30d Every 250 eng hrs"_s,
                 u"Due Soon"_s, u"3 days"_s}));
         QCOMPARE(RecurringTaskExports::pdfRow(shown[2], hours).at(3), u"Every 100 eng hrs"_s);
         QCOMPARE(RecurringTaskExports::pdfRow(shown[2], hours).at(2), u"—"_s);
+    }
+
+    // A spreadsheet set to a language that writes a decimal comma splits lines at ";" and reads
+    // "250,7" as a number; the byte-order mark stays, and the plain CSV keeps "," and "250.7".
+    void excelFileOpensInColumnsInTheUsersLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QString>("hours");
+        QTest::newRow("German") << u"de_DE"_s << QChar(u';') << u"250,7"_s;
+        QTest::newRow("French") << u"fr_FR"_s << QChar(u';') << u"250,7"_s;
+        QTest::newRow("American English") << u"en_US"_s << QChar(u',') << u"250.7"_s;
+    }
+    void excelFileOpensInColumnsInTheUsersLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QChar, separator);
+        QFETCH(QString, hours);
+        QLocale::setDefault(QLocale(locale));
+        RecurringTasksSummaryView view(*m_f->store);
+        const auto meters = [&](HourSource s) { return m_f->store->currentHours(s); };
+        const QList<MaintenanceTask> shown = view.displayedTasks();
+        const QString excel = RecurringTaskExports::excelText(shown, meters);
+        const QString plain = RecurringTaskExports::csvText(shown, meters);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(excel.startsWith(u"\uFEFF\"Task\""_s + separator + u"\"Category\""_s));
+        const CsvReader::Document read = CsvReader::parse(excel, separator);
+        QCOMPARE(read.rows.size(), 4);
+        for (const CsvReader::Row &row : read.rows)
+            QCOMPARE(row.cells.size(), 7);
+        QCOMPARE(read.rows[2].cells[0], u"Oil \"change\", filters"_s);
+        QCOMPARE(read.rows[2].cells[4], hours);
+        const CsvReader::Document plainRead = CsvReader::parse(plain, u',');
+        QCOMPARE(plainRead.rows[2].cells.size(), 7);
+        QCOMPARE(plainRead.rows[2].cells[4], u"250.7"_s);
     }
 
     void statusListGoldens()
@@ -98,6 +134,12 @@ private slots:
             u"\"=SUM(A1)\",\"Hull\",\"\",\"On Track\",\"\"\n"
             u"\"@paint\",\"Cosmetic\",\"May 29, 2024\",\"Overdue\",\"\"\n"
             u"\"Oil \"\"change\"\", filters\",\"Engine\",\"Jun 4, 2024\",\"Due Soon\",\"-5 W,\n\"\"thin\"\"\""_s);
+        // Read back cell for cell: the title's quote and comma, the notes' line break.
+        const CsvReader::Document back = CsvReader::parse(view.statusListCSVText());
+        QCOMPARE(back.rows.size(), 4);
+        QCOMPARE(back.rows[3].cells,
+            (QStringList {
+                u"Oil \"change\", filters"_s, u"Engine"_s, u"Jun 4, 2024"_s, u"Due Soon"_s, u"-5 W,\n\"thin\""_s}));
         const auto hours = [&](HourSource s) { return m_f->store->currentHours(s); };
         QCOMPARE(TaskStatusListExports::excelText(view.displayedTasks(), hours),
             u"\uFEFF\"Task\",\"Category\",\"Due Date\",\"Status\",\"Notes\"\n"

@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(rows.at(3), (VesselProfileExport::Row {u"Length (ft)"_s, u"65.7"_s}));
         QCOMPARE(rows.at(5).label, u"— REGISTRATION —"_s);
         QCOMPARE(rows.at(rows.size() - 7).label, u"— HOUR METERS —"_s);
-        QCOMPARE(rows.at(rows.size() - 6), (VesselProfileExport::Row {u"Engine Hours"_s, u"1234.6"_s}));
+        QCOMPARE(rows.at(rows.size() - 6), (VesselProfileExport::Row {u"Engine Hours"_s, u"1234.56"_s}));
         QCOMPARE(rows.last(), (VesselProfileExport::Row {u"Hydraulic Hours"_s, u"0.0"_s}));
     }
 
@@ -97,12 +97,21 @@ private slots:
         QVERIFY(csv.contains(u"\"Raw Water Pump\",\"24\"\" prop\nline two\""_s));
         QVERIFY(csv.contains(u"\"Construction\",\"=1+1\""_s)); // plain CSV stays as typed
 
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // a spreadsheet that splits at ","
         const QString excel = VesselProfileExport::excelCsv(rows);
         QVERIFY(excel.startsWith(u"\uFEFFField,Value\n\"— IDENTITY —\",\"\"\n"_s));
         QVERIFY(excel.toUtf8().startsWith("\xEF\xBB\xBF"));
         QVERIFY(!excel.endsWith(u'\n'));
         QVERIFY(excel.contains(u"\"Construction\",\"'=1+1\""_s));
         QVERIFY(excel.contains(u"\"Raw Water Pump\",\"24\"\" prop\nline two\""_s));
+
+        // A spreadsheet set to German splits at ";" and reads the meters with a decimal comma.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString german = VesselProfileExport::excelCsv(rows);
+        QLocale::setDefault(QLocale::system());
+        QVERIFY(german.startsWith(u"\uFEFFField;Value\n\"— IDENTITY —\";\"\"\n"_s));
+        QVERIFY2(german.contains(u"\"Engine Hours\";\"1234,56\""_s), qPrintable(german));
+        QVERIFY(csv.contains(u"\"Engine Hours\",\"1234.56\""_s));
     }
 
     void pdfTexts()
