@@ -1,8 +1,57 @@
 #include "store/CsvReader.h"
 
+#include <QStringDecoder>
+
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace CsvReader {
+
+namespace {
+
+// Windows-1252 beyond Latin-1: 0x80 to 0x9F; 0 where the code page defines no character.
+constexpr char16_t windows1252High[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+    0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122,
+    0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+bool isTextControl(char16_t c)
+{
+    return c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+bool holdsBinaryControls(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && !isTextControl(u)) || u == 0x7F;
+    });
+}
+
+} // namespace
+
+std::optional<Decoded> decode(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return holdsBinaryControls(text) ? std::nullopt : std::optional(Decoded {std::move(text), false});
+    QString read;
+    read.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        char16_t c = b;
+        if (b >= 0x80 && b <= 0x9F) {
+            c = windows1252High[b - 0x80];
+            if (c == 0)
+                return std::nullopt;
+        } else if ((b < 0x20 && !isTextControl(b)) || b == 0x7F) {
+            return std::nullopt;
+        }
+        read.append(QChar(c));
+    }
+    return Decoded {std::move(read), true};
+}
 
 QString trimSpacesAndTabs(QStringView text)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,22 @@
 // language that writes a decimal comma separates its fields with semicolons instead; such a file
 // is read with that separator.
 namespace CsvReader {
+
+// A CSV file's bytes as text. UTF-8 first; bytes that are not UTF-8 are read as Windows-1252, what
+// a spreadsheet saves as "CSV" on many desktops ("\xD6l" is "Öl", "\x80" "€", "\xBD" "½").
+struct Decoded {
+    QString text;
+    bool windows1252 = false; // read as Windows-1252: the preview says so (windows1252Note)
+};
+inline constexpr const char16_t *windows1252Note = u"Read as Windows-1252 text";
+// Why a file was not read: its bytes are neither UTF-8 nor Windows-1252 text.
+inline constexpr const char16_t *notTextReason
+    = u"Nothing was imported: the file is neither UTF-8 nor Windows-1252 text. Save it from the "
+      u"spreadsheet as CSV and choose it again.";
+// The text, or none when the bytes are no text in either encoding: they hold a NUL or another
+// control character than tab, line feed, carriage return and form feed (a picture, a PDF, a
+// workbook, UTF-16 text), or a byte that Windows-1252 leaves undefined.
+std::optional<Decoded> decode(const QByteArray &bytes);
 
 struct Row {
     int line = 0; // the line the row starts on, from 1

@@ -9,6 +9,7 @@
 #include "app/widgets/OpenPanel.h"
 #include "features/task_library/PreviewRowView.h"
 #include "store/AppViewModel.h"
+#include "store/CsvReader.h"
 #include "store/TaskCSVImport.h"
 
 #include <QFile>
@@ -24,7 +25,6 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -204,6 +204,10 @@ CSVImportView::CSVImportView(AppViewModel &vm, QString formatNote, QString sampl
     previewRow->addWidget(m_valid);
     previewRow->addWidget(m_skipped);
     rightLayout->addLayout(previewRow);
+    m_readNote = new ui::Label(QString(), Text::footnote, ColorRole::secondaryText, right);
+    m_readNote->setObjectName(u"readNote"_s);
+    m_readNote->setVisible(false);
+    rightLayout->addWidget(m_readNote);
     m_problems = new ui::Label(QString(), Text::footnote, Tint::red, right);
     m_problems->setObjectName(u"readProblems"_s);
     m_problems->setWordWrap(true);
@@ -247,7 +251,10 @@ CSVImportView::CSVImportView(AppViewModel &vm, QString formatNote, QString sampl
     connect(m_import, &QPushButton::clicked, this, &CSVImportView::runImport);
     connect(sample, &QPushButton::clicked, this, &CSVImportView::loadSample);
     connect(choose, &QPushButton::clicked, this, &CSVImportView::chooseFile);
-    connect(m_editor, &QPlainTextEdit::textChanged, this, &CSVImportView::parseCSVPreview);
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+        m_loadProblem.clear(); // a new text: what the last file could not give is past
+        parseCSVPreview();
+    });
 
     parseCSVPreview();
 }
@@ -264,22 +271,41 @@ void CSVImportView::setCSVText(const QString &text)
 
 void CSVImportView::loadSample()
 {
+    setReadNote(QString());
     setCSVText(m_sampleCSV);
+}
+
+void CSVImportView::setReadNote(const QString &note)
+{
+    m_readNote->setText(note);
+    m_readNote->setVisible(!note.isEmpty());
 }
 
 void CSVImportView::loadPickedFile(const QString &path)
 {
+    // A file that gives no text leaves the editor as it was and says why.
+    const auto refuse = [this](const QString &reason) {
+        setReadNote(QString());
+        m_loadProblem = reason;
+        parseCSVPreview();
+    };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        refuse(u"Could not read file: "_s + file.errorString());
         return;
+    }
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
+        refuse(u"Could not read file: "_s + file.errorString());
         return;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    if (decoder.hasError())
-        return; // not UTF-8 text
-    setCSVText(text);
+    }
+    const std::optional<CsvReader::Decoded> decoded = CsvReader::decode(bytes);
+    if (!decoded) {
+        refuse(QString::fromUtf16(CsvReader::notTextReason));
+        return;
+    }
+    setReadNote(decoded->windows1252 ? QString::fromUtf16(CsvReader::windows1252Note) : QString());
+    setCSVText(decoded->text);
 }
 
 void CSVImportView::chooseFile()
@@ -308,8 +334,11 @@ void CSVImportView::parseCSVPreview()
     m_valid->setVisible(!m_preview.rows.isEmpty());
     m_skipped->setText(u"%1 skipped"_s.arg(skipped));
     m_skipped->setVisible(!m_preview.rows.isEmpty() && skipped > 0);
-    m_problems->setText(m_preview.problems.join(u'\n'));
-    m_problems->setVisible(!m_preview.problems.isEmpty());
+    QStringList problems = m_preview.problems;
+    if (!m_loadProblem.isEmpty())
+        problems.prepend(m_loadProblem);
+    m_problems->setText(problems.join(u'\n'));
+    m_problems->setVisible(!problems.isEmpty());
 
     while (m_rowsLayout->count() > 1) {
         QLayoutItem *item = m_rowsLayout->takeAt(0);

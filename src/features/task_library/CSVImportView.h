@@ -47,11 +47,14 @@ public:
     QLabel *validLabel() const { return m_valid; }
     QLabel *skippedLabel() const { return m_skipped; }
     QLabel *problemsLabel() const { return m_problems; }
+    // How the picked file was read ("Read as Windows-1252 text"); hidden when there is nothing to say.
+    QLabel *readNoteLabel() const { return m_readNote; }
     bool showsEmptyPreview() const;
     QPlainTextEdit *editor() const { return m_editor; }
 
 private:
     void parseCSVPreview();
+    void setReadNote(const QString &note);
     void chooseFile();
 
     AppViewModel &m_vm;
@@ -64,6 +67,8 @@ private:
     QLabel *m_valid = nullptr;
     QLabel *m_skipped = nullptr;
     QLabel *m_problems = nullptr;
+    QLabel *m_readNote = nullptr;
+    QString m_loadProblem; // why the last picked file gave no text; cleared by the next text
     QStackedWidget *m_previewBody = nullptr;
     QWidget *m_rowsHolder = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;

@@ -3,7 +3,6 @@
 #include "store/CsvReader.h"
 
 #include <QSet>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -54,13 +53,9 @@ QString write(const QList<SavedWaypoint> &waypoints)
     return lines.join(u'\n');
 }
 
-std::optional<QString> decode(const QByteArray &bytes)
+std::optional<CsvReader::Decoded> decode(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return CsvReader::decode(bytes);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/SavedWaypoint.h"
+#include "store/CsvReader.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -20,8 +21,9 @@ inline constexpr const char *header = "Name,Latitude,Longitude,Category,Notes";
 QList<SavedWaypoint> exportOrder(QList<SavedWaypoint> waypoints);
 QString write(const QList<SavedWaypoint> &waypoints);
 
-// The file's text, or none when it is not UTF-8.
-std::optional<QString> decode(const QByteArray &bytes);
+// The file's text: UTF-8, else Windows-1252 (as CsvReader::decode reads it); none when it is
+// neither.
+std::optional<CsvReader::Decoded> decode(const QByteArray &bytes);
 // One new waypoint (fresh id, created `now`) per valid row, in file order. The first row is a
 // header only when its first field, trimmed, is "name". A row needs a name and a latitude and
 // longitude that are plain numbers within range; other rows are skipped. Fields are separated by

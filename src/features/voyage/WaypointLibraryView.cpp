@@ -415,14 +415,19 @@ void WaypointLibraryView::importFile(const QString &path)
         alert->open();
     };
     QFile file(path);
-    std::optional<QString> text;
-    if (file.open(QIODevice::ReadOnly))
-        text = WaypointCSV::decode(file.readAll());
-    if (!text) {
-        fail(u"Could not read file."_s);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(u"Could not read file: "_s + file.errorString());
         return;
     }
-    WaypointCSV::Reading found = WaypointCSV::read(*text, Clock::now());
+    const std::optional<CsvReader::Decoded> text = WaypointCSV::decode(file.readAll());
+    if (!text) {
+        fail(QString::fromUtf16(CsvReader::notTextReason));
+        return;
+    }
+    WaypointCSV::Reading found = WaypointCSV::read(text->text, Clock::now());
+    if (text->windows1252) // the preview says how the file was read
+        found.note = found.note.isEmpty() ? QString::fromUtf16(CsvReader::windows1252Note)
+                                          : QString::fromUtf16(CsvReader::windows1252Note) + u"\n"_s + found.note;
     if (found.waypoints.isEmpty()) {
         QString message = u"No valid waypoints found. Make sure your CSV has columns: Name, Latitude, Longitude"_s;
         if (!found.note.isEmpty())

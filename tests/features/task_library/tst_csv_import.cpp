@@ -1,9 +1,10 @@
-#include "store/support/StoreFixture.h"
 #include "store/TaskCSVImport.h"
+#include "store/support/StoreFixture.h"
 
 #include "features/task_library/CSVImportView.h"
 #include "features/task_library/PreviewRowView.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -145,20 +146,61 @@ private slots:
             QVERIFY2(all.contains(typed), qPrintable(all));
     }
 
-    void loadsAFile()
+    // A picked file is read as UTF-8, else as Windows-1252 (what many desktops' spreadsheets save
+    // as "CSV"), and the preview says so; a file that is neither, or cannot be opened, says why
+    // nothing was read.
+    void readsAPickedFile_data()
     {
+        QTest::addColumn<QByteArray>("bytes"); // empty: no file
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("UTF-8") << QByteArray("title,category,notes\n\xC3\x96lwechsel,Engine,\xE2\x82\xAC 12\n")
+                               << QStringList {u"Ölwechsel"_s} << QString() << QString();
+        QTest::newRow("Windows-1252") << QByteArray(
+            "title;category;notes\r\n\xD6l und Filter;Engine;\x80 12,50 f\xFCr \xBD Kanister\r\n"
+            "K\xFChlwasser;Engine;\x93gr\xFCn\x94\r\n")
+                                      << QStringList {u"Öl und Filter"_s, u"Kühlwasser"_s}
+                                      << u"Read as Windows-1252 text"_s << QString();
+        QTest::newRow("neither: a picture") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << QStringList()
+                                            << QString() << u"neither UTF-8 nor Windows-1252"_s;
+        QTest::newRow("neither: undefined in Windows-1252")
+            << QByteArray("title,category\nA\x81,Hull\n") << QStringList() << QString()
+            << u"neither UTF-8 nor Windows-1252"_s;
+        QTest::newRow("missing") << QByteArray() << QStringList() << QString() << u"Could not read file: "_s;
+    }
+    void readsAPickedFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, note);
+        QFETCH(QString, problem);
         StoreFixture f;
         CSVImportView view(*f.store, CSVImportView::defaultFormatNote(), CSVImportView::defaultSampleCSV());
         QTemporaryDir dir;
         const QString path = dir.filePath(u"tasks.csv"_s);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("title,category\nA,Hull\n");
-        file.close();
-        view.loadPickedFile(dir.filePath(u"missing.csv"_s));
-        QVERIFY(view.csvText().isEmpty());
+        if (!bytes.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
         view.loadPickedFile(path);
-        QCOMPARE(view.preview().validCount(), 1);
+        QStringList shown;
+        for (const CSVPreviewRow &row : view.previewRows())
+            shown << row.title;
+        QCOMPARE(shown, titles);
+        if (titles.size() > 1) {
+            QCOMPARE(view.previewRows().first().notes, u"€ 12,50 für ½ Kanister"_s);
+            QCOMPARE(view.previewRows().last().notes, u"“grün”"_s);
+        }
+        QCOMPARE(view.readNoteLabel()->isVisibleTo(&view), !note.isEmpty());
+        QCOMPARE(view.readNoteLabel()->text(), note);
+        QCOMPARE(view.problemsLabel()->isVisibleTo(&view), !problem.isEmpty());
+        QVERIFY2(view.problemsLabel()->text().contains(problem), qPrintable(view.problemsLabel()->text()));
+        QCOMPARE(view.importButton()->isEnabled(), !titles.isEmpty());
+        // Whatever is typed next stands on its own: the last file's problem goes.
+        view.setCSVText(u"title,category\nA,Hull\n"_s);
+        QVERIFY(!view.problemsLabel()->isVisibleTo(&view));
     }
 
     void importReportsWhatItCouldNotUse()

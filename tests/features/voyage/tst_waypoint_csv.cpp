@@ -87,9 +87,9 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QStringList, found);
-        const std::optional<QString> text = WaypointCSV::decode(file);
+        const std::optional<CsvReader::Decoded> text = WaypointCSV::decode(file);
         QVERIFY(text);
-        QCOMPARE(names(WaypointCSV::parse(*text, QDateTime())), found);
+        QCOMPARE(names(WaypointCSV::parse(text->text, QDateTime())), found);
     }
 
     // A first line with both separators that reads neither way is read with commas, and the
@@ -119,7 +119,55 @@ private slots:
         QVERIFY(preview->noteLabel() && preview->noteLabel()->text().contains(u"cannot be told"_s));
     }
 
-    void refusesWhatIsNotUtf8() { QVERIFY(!WaypointCSV::decode(QByteArray("Caf\xE9,1,1"))); }
+    // A file a spreadsheet saved as Windows-1252 is read so, and its preview says how; a file that
+    // is no text in either says why nothing was imported.
+    void readsWindows1252()
+    {
+        const std::optional<CsvReader::Decoded> utf8 = WaypointCSV::decode(QByteArray("Caf\xC3\xA9,1,1"));
+        QVERIFY(utf8 && !utf8->windows1252);
+        QCOMPARE(utf8->text, u"Café,1,1"_s);
+        QVERIFY(!WaypointCSV::decode(QByteArray("A,1,1\n\0\0", 9)));
+
+        VoyageFixture fx;
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"in.csv"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Name;Latitude;Longitude;Category;Notes\r\n\xD6lpier Caf\xE9;43,58;7,12;Port;\x80 12 \xBD Tag\r\n");
+        file.close();
+        WaypointLibraryView library(*fx.store, WaypointLibraryView::Mode::browse);
+        library.importFile(file.fileName());
+        auto *preview = qobject_cast<WaypointImportPreview *>(library.shownSheet());
+        QVERIFY(preview);
+        QVERIFY(preview->noteLabel() && preview->noteLabel()->text() == u"Read as Windows-1252 text"_s);
+        QCOMPARE(names(preview->selectedWaypoints()), QStringList {u"Ölpier Café"_s});
+        QCOMPARE(preview->selectedWaypoints().first().notes, u"€ 12 ½ Tag"_s);
+        preview->reject();
+
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+        file.close();
+        QTRY_VERIFY(!library.shownSheet());
+        library.importFile(file.fileName());
+        QVERIFY2(library.lastImportError().contains(u"neither UTF-8 nor Windows-1252"_s),
+            qPrintable(library.lastImportError()));
+    }
+
+    // A name or notes holding a comma, a quote or a line break leave and come back as they were.
+    void roundTripsThroughExportAndImport()
+    {
+        SavedWaypoint tricky = waypoint(u"Cap \"Nord\", pointe"_s, 43.558123, 7.128456);
+        tricky.category = u"Anchorage"_s;
+        tricky.notes = u"Line one, \"quoted\"\r\nline two\nline three"_s;
+        const std::optional<CsvReader::Decoded> text = WaypointCSV::decode(WaypointCSV::write({tricky}).toUtf8());
+        QVERIFY(text);
+        const QList<SavedWaypoint> back = WaypointCSV::parse(text->text, QDateTime());
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back.first().name, tricky.name);
+        QCOMPARE(back.first().notes, tricky.notes);
+        QCOMPARE(back.first().category, tricky.category);
+        QCOMPARE(back.first().latitude, tricky.latitude);
+        QCOMPARE(back.first().longitude, tricky.longitude);
+    }
 
     void duplicatesByNameIgnoringCase()
     {
@@ -165,7 +213,8 @@ private slots:
         QCOMPARE(library.lastImportError(),
             u"No valid waypoints found. Make sure your CSV has columns: Name, Latitude, Longitude"_s);
         library.importFile(dir.filePath(u"missing.csv"_s));
-        QCOMPARE(library.lastImportError(), u"Could not read file."_s);
+        QVERIFY2(
+            library.lastImportError().startsWith(u"Could not read file: "_s), qPrintable(library.lastImportError()));
     }
 };
 
