@@ -563,6 +563,7 @@ void drawShaped(QPainter &p, PdfGlyphs &glyphs, const TextShaper &shaper, const 
 {
     if (shaped.runs.isEmpty())
         return;
+    PdfGlyphs::observe(shaped.text);
     p.setPen(color);
     const QPointF origin(x, bottom - shaper.descent() - shaped.ascent);
     for (const QGlyphRun &run : shaped.runs)
@@ -581,6 +582,7 @@ class RowGlyphs {
 public:
     void add(const TextShaper &shaper, double x, double bottom, const ShapedText &shaped)
     {
+        PdfGlyphs::observe(shaped.text);
         const QPointF origin(x, bottom - shaper.descent() - shaped.ascent);
         for (const QGlyphRun &run : shaped.runs) {
             const QRawFont font = run.rawFont();

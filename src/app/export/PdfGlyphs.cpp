@@ -165,9 +165,9 @@ void useMappedGlyphs(const QTextLine &line, QStringView text, QList<QGlyphRun> &
 QList<QGlyphRun> mappedRuns(const QTextLine &line, const QString &layoutText)
 {
     QList<QGlyphRun> runs = line.glyphRuns();
-    const QStringView text = QStringView(layoutText).sliced(
-        std::min<qsizetype>(line.textStart(), layoutText.size()),
-        std::clamp<qsizetype>(line.textLength(), 0, layoutText.size() - std::min<qsizetype>(line.textStart(), layoutText.size())));
+    const qsizetype start = std::clamp<qsizetype>(line.textStart(), 0, layoutText.size());
+    const qsizetype length = std::clamp<qsizetype>(line.textLength(), 0, layoutText.size() - start);
+    const QStringView text = QStringView(layoutText).sliced(start, length);
     if (!useMappedGlyphs(text, runs))
         useMappedGlyphs(line, layoutText, runs);
     return runs;
@@ -223,7 +223,6 @@ ShapedLine shapeLine(
     layout.endLayout();
     if (!line.isValid())
         return {};
-    PdfGlyphs::observe(text);
     return ShapedLine {mappedRuns(line, text), line.ascent(), line.horizontalAdvance()};
 }
 

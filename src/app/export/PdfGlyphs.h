@@ -61,9 +61,10 @@ public:
     void drawText(const QPointF &baseline, const QString &text);
     void drawText(const QRectF &rect, int flags, const QString &text);
 
-    // Every text drawn or shaped by any instance (a line at a time for laid-out texts) is handed to
-    // `observer` as well, on the drawing thread, so a check can hold a page's text layer against
-    // what was drawn; an empty observer (the default) ends it.
+    // Every text drawn by any instance (a line at a time for laid-out texts; writers that draw
+    // shaped lines hand theirs to observe()) is handed to `observer` as well, on the drawing
+    // thread, so a check can hold a page's text layer against what was drawn; an empty observer
+    // (the default) ends it.
     using TextObserver = std::function<void(const QString &text)>;
     static void setTextObserver(TextObserver observer);
     static void observe(const QString &text);

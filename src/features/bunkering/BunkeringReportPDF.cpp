@@ -136,6 +136,7 @@ public:
     void draw(PdfGlyphs &glyphs, const QPointF &baseline, const QString &value)
     {
         const ShapedLine &shaped = line(value);
+        PdfGlyphs::observe(value);
         const QPointF origin = baseline - QPointF(0, shaped.ascent);
         for (const QGlyphRun &run : shaped.runs)
             glyphs.drawGlyphRun(origin, run);
