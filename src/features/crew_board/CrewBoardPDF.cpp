@@ -15,7 +15,7 @@ namespace CrewBoardPDF {
 QList<PDFTableExporter::Column> columns()
 {
     const QList<PDFTableExporter::Column> specified {{u"Type"_s, 100}, {u"Department"_s, 90}, {u"Priority"_s, 70},
-        {u"Title"_s, 180, wrap}, {u"Details"_s, 180, wrap}, {u"Author"_s, 90}, {u"Posted"_s, 100, whole}};
+        {u"Title"_s, 180, wrap}, {u"Details"_s, 180, wrap}, {u"Author"_s, 90, wrap}, {u"Posted"_s, 100, whole}};
     double total = 0;
     for (const PDFTableExporter::Column &column : specified)
         total += column.width;

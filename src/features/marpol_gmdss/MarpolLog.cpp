@@ -62,8 +62,9 @@ QStringList pdfRow(const MarpolRecord &r)
 
 QList<PDFTableExporter::Column> pdfColumns()
 {
-    return {{u"Date"_s, 75, whole}, {u"Type"_s, 100}, {u"Category"_s, 110}, {u"Qty"_s, 55, whole},
-        {u"Disposal Method"_s, 130}, {u"Port"_s, 85, wrap}, {u"Receipt #"_s, 70, whole}, {u"Signed By"_s, 75, wrap}};
+    return {{u"Date"_s, 75, whole}, {u"Type"_s, 100, wrap}, {u"Category"_s, 110, wrap}, {u"Qty"_s, 55, whole},
+        {u"Disposal Method"_s, 130, wrap}, {u"Port"_s, 85, wrap}, {u"Receipt #"_s, 70, whole},
+        {u"Signed By"_s, 75, wrap}};
 }
 
 QString countText(qsizetype count)

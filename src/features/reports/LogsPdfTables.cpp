@@ -213,8 +213,8 @@ OutputTable marpolLogPDF(const QList<MarpolRecord> &records, const ReportRequest
 {
     return {titled(u"MARPOL Compliance Log"_s, request),
         exported(request) + separator + QString::number(records.size()) + u" entries"_s,
-        {{u"Date"_s, 75, whole}, {u"Type"_s, 100}, {u"Category"_s, 110}, {u"Qty"_s, 55, whole},
-            {u"Disposal Method"_s, 130}, {u"Port"_s, 85, wrap}, {u"Receipt #"_s, 70, whole},
+        {{u"Date"_s, 75, whole}, {u"Type"_s, 100, wrap}, {u"Category"_s, 110, wrap}, {u"Qty"_s, 55, whole},
+            {u"Disposal Method"_s, 130, wrap}, {u"Port"_s, 85, wrap}, {u"Receipt #"_s, 70, whole},
             {u"Signed By"_s, 75, wrap}},
         rowsOf(records, [&](const MarpolRecord &r) {
             return QStringList {request.formatDate(r.date), rawValue(r.recordType), r.displayCategory(), r.quantity,
