@@ -8,6 +8,8 @@
 #include "platform/Analytics.h"
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
+#include "store/AppViewModel.h"
+#include "store/TeamService.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -113,6 +115,8 @@ void CorvantaApp::showAbout()
 
 void CorvantaApp::onApplicationStateChanged(Qt::ApplicationState state)
 {
+    // Back after a while, the member list is read again: rights changed meanwhile show at once.
+    AppViewModel::shared().team().applicationActive(state == Qt::ApplicationActive);
     if (state != Qt::ApplicationActive)
         return;
     if (SupabaseClient::shared().isAuthenticated())

@@ -16,7 +16,8 @@ class UserDefaults;
 // The application: what runs once per launch before any window exists (the appearance setting,
 // the launch signal, the one-time copy of an earlier installation's settings), then the main
 // window and, on request, the About window. Refreshes the session whenever the application
-// becomes active while signed in.
+// becomes active while signed in, and reads the account's members again when it comes back after
+// five minutes or more away (TeamService::applicationActive).
 class CorvantaApp : public QObject {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/Spinner.h"
 #include "app/ui/TextRuns.h"
+#include "cloud/UserSentences.h"
 #include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
@@ -141,12 +142,14 @@ void HeaderBar::refreshSync()
     m_syncing->setVisible(syncing);
     m_syncingText->setText(syncingText(syncing ? m_sync.rows() : std::nullopt, QLocale()));
     const std::optional<QString> error = m_sync.lastError();
-    m_failed->setVisible(!syncing && error.has_value());
-    m_failed->setToolTip(error ? ui::plainToolTip(*error) : QString());
     const std::optional<QDateTime> last = m_sync.lastSyncDate();
-    m_synced->setText(!syncing && last
-            ? u"Synced "_s + syncTimeText(last->toLocalTime().time(), QLocale())
-            : QString());
+    const QString lastTime = last ? syncTimeText(last->toLocalTime().time(), QLocale()) : QString();
+    m_failed->setVisible(!syncing && error.has_value());
+    // After a failed or refused push the header never reads "Synced": the last good run's time
+    // moves into the failure's tooltip.
+    m_failed->setToolTip(
+        error ? ui::plainToolTip(last ? *error + u"\n"_s + UserSentences::lastSynced(lastTime) : *error) : QString());
+    m_synced->setText(!syncing && last && !error ? u"Synced "_s + lastTime : QString());
     m_synced->setVisible(!m_synced->text().isEmpty());
     const std::optional<QString> saveError = m_sync.saveError();
     m_notSaved->setVisible(saveError.has_value());

@@ -6,6 +6,7 @@
 #include "app/LocalDataAlerts.h"
 #include "app/MenuBar.h"
 #include "app/Shell.h"
+#include "app/SyncNotices.h"
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
 #include "app/widgets/SplashView.h"
@@ -72,6 +73,8 @@ MainWindow::MainWindow(Parts parts, QWidget *parent)
     } else {
         setCentralWidget(m_content);
     }
+    if (parts.sync)
+        new SyncNoticeWatch(*parts.sync, *parts.store, *this);
     if (parts.cacheStatus) {
         new LocalCopyWatch(*parts.cacheStatus, *parts.store, *this);
         if (parts.sync)

@@ -80,15 +80,17 @@ void SyncStatus::follow(const SyncManager &engine)
             }),
         connect(sync, &SyncManager::lastSyncDateChanged, this, [this, sync] { setLastSyncDate(sync->lastSyncDate()); }),
         // The engine clears its error as a run starts; only a new failure replaces the one shown.
+        // What is shown is the engine's text for the user, never the log's.
         connect(sync, &SyncManager::syncErrorChanged, this,
             [this, sync] {
-                if (const std::optional<QString> error = sync->syncError())
+                if (const std::optional<QString> error = sync->shownSyncError())
                     setLastError(*error);
             }),
+        connect(sync, &SyncManager::changesUndone, this, &SyncStatus::changesUndone),
     };
     m_isSyncing = engine.isSyncing();
     m_lastSyncDate = engine.lastSyncDate();
-    m_lastError = engine.syncError();
+    m_lastError = engine.shownSyncError();
     emit changed();
 }
 

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -12,8 +13,8 @@ class LocalCacheStatus;
 class SyncManager;
 
 // What the header bar shows of the data's state: whether a sync run is in progress, when the last
-// good run ended, the failure of the last run (kept until a run succeeds, however many runs fail in
-// between) and whether saving the local copy fails. The sync engine and the local copy report into
+// good run ended, the failure of the last run in the user's words (kept until a run succeeds,
+// however many runs fail in between) and whether saving the local copy fails. The sync engine and the local copy report into
 // the shared instance (follow()); the shell only reads it.
 class SyncStatus : public QObject {
     Q_OBJECT
@@ -52,6 +53,8 @@ public:
 
 signals:
     void changed();
+    // A run put back changes the server refused for the member's rights (SyncManager::changesUndone).
+    void changesUndone(const QStringList &sentences);
 
 private:
     bool m_isSyncing = false;

@@ -22,6 +22,7 @@
 #include "model/VesselProfile.h"
 #include "model/VoyagePlan.h"
 #include "model/YardPeriod.h"
+#include "store/MemberStanding.h"
 #include "store/RecordListModel.h"
 
 #include <QHash>
@@ -229,7 +230,15 @@ public:
     const QString &accountID() const { return m_accountID; }
     void setAccountID(const QString &value);
     const QList<AccountMember> &accountMembers() const { return m_accountMembers; }
-    void setAccountMembers(QList<AccountMember> value);
+    // The signed-in user's standing in the account (MemberStanding), as the member list last read
+    // from the cloud tells it (TeamService::refreshMembership). No longer a member, currentMember()
+    // is a view-only member of no module override, so that nothing is offered that changes a record.
+    using Standing = MemberStanding;
+    Standing standing() const { return m_standing; }
+    // Why the user may only view records, for every standing but `member`.
+    std::optional<QString> standingNotice() const;
+    // Emits accountMembersChanged(), also for an unchanged list: the screens judge the rights again.
+    void setAccountMembers(QList<AccountMember> value, Standing standing = Standing::member);
     const QString &displayName() const { return m_displayName; }
     // Also stored, for the user whose records are loaded, under "<user>_user_display_name".
     void setDisplayName(const QString &value);
@@ -536,6 +545,7 @@ private:
     QList<YardPeriod> m_yardPeriods;
     QString m_accountID;
     QList<AccountMember> m_accountMembers;
+    Standing m_standing = Standing::member;
     QString m_displayName;
     QString m_loadedUserKey;
     std::optional<QUuid> m_selectedVesselID;

@@ -369,9 +369,10 @@ void AppViewModel::setAccountID(const QString &value)
     emit accountIDChanged();
 }
 
-void AppViewModel::setAccountMembers(QList<AccountMember> value)
+void AppViewModel::setAccountMembers(QList<AccountMember> value, Standing standing)
 {
     m_accountMembers = std::move(value);
+    m_standing = standing;
     emit accountMembersChanged();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
+#include "store/TeamService.h"
 #include "store/UploadService.h"
 #include "store/TeamService.h"
 #include "store/YardCloud.h"
@@ -186,6 +187,17 @@ QCoro::Task<> AppViewModelSyncStore::resolveAccount()
         co_await m_resolver();
     else
         co_await m_store.team().resolveAccountAndMembership();
+}
+
+QCoro::Task<SyncStore::Membership> AppViewModelSyncStore::refreshMembership()
+{
+    // A store whose account a test resolves has no member list to read.
+    if (m_resolver)
+        co_return Membership::member;
+    const std::optional<MemberStanding> standing = co_await m_store.team().refreshMembership();
+    if (!standing)
+        co_return Membership::unread;
+    co_return *standing == MemberStanding::ended ? Membership::ended : Membership::member;
 }
 
 QCoro::Task<> AppViewModelSyncStore::retryPendingWork()

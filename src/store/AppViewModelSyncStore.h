@@ -40,6 +40,7 @@ public:
 
     QString accountID() const override;
     QCoro::Task<> resolveAccount() override;
+    QCoro::Task<Membership> refreshMembership() override;
     QCoro::Task<> retryPendingWork() override;
     QString userKey() const override;
     bool isLoadingLocal() const override;

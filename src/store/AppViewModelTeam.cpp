@@ -10,6 +10,7 @@
 #include "store/AppViewModel.h"
 
 #include "cloud/SupabaseClient.h"
+#include "cloud/UserSentences.h"
 #include "platform/UserDefaults.h"
 #include "store/TeamService.h"
 #include "store/UploadService.h"
@@ -42,6 +43,19 @@ std::optional<AccountMember> AppViewModel::currentMember() const
     const std::optional<QString> user = m_defaults->string(u"sb_user_id"_s);
     if (!user)
         return std::nullopt;
+    if (m_standing == Standing::ended) {
+        // Someone the account no longer counts in: every rule that asks the member reads view only,
+        // where a missing member would read as nothing restricted.
+        AccountMember former;
+        former.id = QUuid();
+        former.userId = QUuid::fromString(*user);
+        former.role = TeamRole::viewOnly;
+        former.isActive = false;
+        if (!m_accountID.isEmpty())
+            former.accountId = QUuid::fromString(m_accountID);
+        former.createdAt = QDateTime();
+        return former;
+    }
     const QString wanted = user->toLower();
     for (const AccountMember &member : m_accountMembers) {
         if (member.userId && lowerUuid(*member.userId) == wanted)
@@ -81,6 +95,16 @@ bool AppViewModel::canDelete(AppTabPermissionKey module) const
 {
     const std::optional<AccountMember> member = currentMember();
     return !member || member->canDelete(module);
+}
+
+std::optional<QString> AppViewModel::standingNotice() const
+{
+    switch (m_standing) {
+    case Standing::member: break;
+    case Standing::unknownRole: return UserSentences::unknownRole();
+    case Standing::ended: return UserSentences::membershipEnded();
+    }
+    return std::nullopt;
 }
 
 QString AppViewModel::storageObjectPrefix(const QString &userKey) const

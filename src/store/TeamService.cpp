@@ -13,8 +13,10 @@
 #include "cloud/AuthResponse.h"
 #include "cloud/SupabaseClient.h"
 #include "cloud/SyncLog.h"
+#include "cloud/UserSentences.h"
 #include "cloud/rows/SBAccountMemberRow.h"
 #include "cloud/rows/UpdateRow.h"
+#include "model/Clock.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
 #include "platform/UserDefaults.h"
@@ -184,14 +186,82 @@ QCoro::Task<> TeamService::resolveAccountAndMembership()
     }
     if (!stillCurrent())
         co_return;
-    QList<AccountMember> members;
-    for (const SBAccountMemberRow &row : std::as_const(memberRows)) {
-        if (std::optional<AccountMember> member = fromRow(row))
-            members.append(std::move(*member));
-    }
-    m_store.setAccountMembers(members);
+    auto [members, standing] = membersFrom(memberRows);
+    // The user's own active row named the account: missing from its list only in a race with an
+    // administrator, which the next read settles.
+    if (standing == MemberStanding::ended)
+        standing = MemberStanding::member;
+    const qsizetype count = members.size();
+    m_store.setAccountMembers(std::move(members), standing);
     qInfo().noquote()
-        << u"👥 account resolved: %1… — %2 member(s)"_s.arg(JsonValues::uuidText(*account).left(8)).arg(members.size());
+        << u"👥 account resolved: %1… — %2 member(s)"_s.arg(JsonValues::uuidText(*account).left(8)).arg(count);
+}
+
+std::pair<QList<AccountMember>, MemberStanding> TeamService::membersFrom(const QList<SBAccountMemberRow> &rows) const
+{
+    const QString user = signedInUser().toLower();
+    QList<AccountMember> members;
+    std::optional<MemberStanding> standing;
+    for (const SBAccountMemberRow &row : rows) {
+        std::optional<AccountMember> member = fromRow(row);
+        if (!member)
+            continue;
+        // The first row of the user decides, as currentMember() reads the list.
+        if (!standing && member->userId && member->userId->toString(QUuid::WithoutBraces).toLower() == user) {
+            standing = fromRawValue<TeamRole>(row.role) ? MemberStanding::member : MemberStanding::unknownRole;
+            if (*standing == MemberStanding::unknownRole)
+                qCWarning(syncLog).noquote() << u"⚠️ membership names a role this version does not know: "_s
+                        + row.role.left(40) + u" — read as view only"_s;
+        }
+        members.append(std::move(*member));
+    }
+    return {std::move(members), standing.value_or(MemberStanding::ended)};
+}
+
+QCoro::Task<std::optional<MemberStanding>> TeamService::refreshMembership()
+{
+    SupabaseClient *cloud = m_store.cloudClient();
+    const QString user = signedInUser();
+    const std::optional<QUuid> account = JsonRead::uuid(QJsonValue(m_store.accountID()));
+    if (!cloud || !cloud->isAuthenticated() || user.isEmpty() || !account)
+        co_return std::nullopt;
+    QPointer<TeamService> self(this);
+    const QString accountText = m_store.accountID();
+    const QString query = u"account_id=eq.%1&is_active=eq.true"_s.arg(JsonValues::uuidText(*account));
+    QList<SBAccountMemberRow> rows;
+    try {
+        rows = co_await cloud->select<SBAccountMemberRow>(membersTable, query);
+    } catch (const std::exception &error) {
+        qCWarning(syncLog).noquote() << u"⚠️ the account's members were not read again: "_s + cloudErrorText(error);
+        co_return std::nullopt;
+    }
+    // The answer is for the user and account that asked, or for nobody.
+    if (!self || self->signedInUser() != user || self->m_store.accountID() != accountText)
+        co_return std::nullopt;
+    auto [members, standing] = self->membersFrom(rows);
+    AppViewModel &store = self->m_store;
+    if (members != store.accountMembers() || standing != store.standing()) {
+        if (standing != store.standing())
+            qCInfo(syncLog).noquote() << u"👥 membership now: %1"_s.arg(
+                standing == MemberStanding::member ? u"member"_s
+                    : standing == MemberStanding::ended ? u"no longer a member"_s
+                                                        : u"unknown role"_s);
+        store.setAccountMembers(std::move(members), standing);
+    }
+    co_return standing;
+}
+
+void TeamService::applicationActive(bool active)
+{
+    if (!active) {
+        if (!m_inactiveSince)
+            m_inactiveSince = Clock::now();
+        return;
+    }
+    const std::optional<QDateTime> since = std::exchange(m_inactiveSince, std::nullopt);
+    if (!since || since->msecsTo(Clock::now()) < std::chrono::milliseconds(away).count())
+        return;
+    refreshMembership();
 }
 
 QCoro::Task<bool> TeamService::inviteTeamMember(QString email, QString name, TeamRole role)
@@ -261,11 +331,15 @@ QCoro::Task<bool> TeamService::sendInviteEmail(QString email, TeamRole role)
     try {
         const HttpReply reply = co_await session->send(std::move(request));
         if (!reply.isHttp || reply.status >= 300) {
-            report(u"Server error %1: %2"_s.arg(reply.status).arg(QString::fromUtf8(reply.body.left(200))));
+            qInfo().noquote() << u"⚠️ invite email service answered %1: %2"_s.arg(reply.status).arg(
+                QString::fromUtf8(reply.body.left(200)));
+            report(UserSentences::text(
+                UserSentences::classifyReply(reply.isHttp ? reply.status : 0, QString::fromUtf8(reply.body))));
             co_return false;
         }
     } catch (const std::exception &error) {
-        report(cloudErrorText(error));
+        qInfo().noquote() << u"⚠️ invite email not sent: "_s + cloudErrorText(error);
+        report(UserSentences::of(error));
         co_return false;
     }
     co_return true;
@@ -293,7 +367,8 @@ QCoro::Task<bool> TeamService::updateAccountMember(AccountMember member)
         const UpdateRow update = std::move(row).value();
         co_await cloud->upsert(update, membersTable, true);
     } catch (const std::exception &error) {
-        report(cloudErrorText(error));
+        qInfo().noquote() << u"❌ account member not updated: "_s + cloudErrorText(error);
+        report(UserSentences::of(error));
         co_return false;
     }
     if (self)
@@ -323,6 +398,6 @@ QCoro::Task<bool> TeamService::removeTeamMember(QUuid memberID)
     // the confirmed removal still shows.
     QList<AccountMember> members = self->m_store.accountMembers();
     if (members.removeIf([&](const AccountMember &m) { return m.id == memberID; }) > 0)
-        self->m_store.setAccountMembers(std::move(members));
+        self->m_store.setAccountMembers(std::move(members), self->m_store.standing());
     co_return true;
 }

@@ -2,17 +2,24 @@
 
 #include "model/AccountMember.h"
 #include "model/TeamRole.h"
+#include "store/MemberStanding.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUuid>
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class AppViewModel;
 class HttpTransport;
+struct SBAccountMemberRow;
 
 // The signed-in user's account and its team: finding (claiming, or creating) the user's
 // membership, and the member operations of the team screen. It works through the store's cloud
@@ -33,6 +40,16 @@ public:
 
     // Finds (claims, or creates) the signed-in user's account and loads its active members.
     QCoro::Task<> resolveAccountAndMembership();
+    // Reads the known account's active members again, so that the rights every screen offers follow
+    // what an administrator changed elsewhere; the store is told only of a change. Creates nothing:
+    // a user the list no longer holds stays with the account, read-only (AppViewModel::Standing).
+    // Answers the standing read, or nothing when the list could not be read (no account known, not
+    // signed in, no answer).
+    QCoro::Task<std::optional<MemberStanding>> refreshMembership();
+    // Told when the application becomes active or stops being so: back after `away` or longer, the
+    // member list is read again (refreshMembership()).
+    void applicationActive(bool active);
+    static constexpr std::chrono::minutes away {5};
     // True when the invitation was recorded; an e-mail that could not be sent is reported through
     // inviteEmailFailed() and does not undo the invitation.
     QCoro::Task<bool> inviteTeamMember(QString email, QString name, TeamRole role);
@@ -49,8 +66,11 @@ signals:
 
 private:
     QString signedInUser() const;
+    // The standing the rows of the account's members give the signed-in user, and the members.
+    std::pair<QList<AccountMember>, MemberStanding> membersFrom(const QList<SBAccountMemberRow> &rows) const;
 
     AppViewModel &m_store;
     QString m_backendBaseURL;
     std::shared_ptr<HttpTransport> m_plainSession;
+    std::optional<QDateTime> m_inactiveSince;
 };

@@ -5,6 +5,7 @@
 #include "store/AppViewModel.h"
 
 #include "cloud/SupabaseClient.h"
+#include "cloud/UserSentences.h"
 #include "model/JsonReader.h"
 #include "model/JsonWriter.h"
 #include "platform/AttachmentStore.h"
@@ -121,6 +122,7 @@ QCoro::Task<UploadService::UploadOutcome> UploadService::uploadOne(
 
     QPointer<UploadService> self(this);
     SupabaseClient *cloud = m_store.cloudClient();
+    bool refusedForRights = false;
     if (!cloud) {
         outcome.error = u"Not signed in."_s;
     } else {
@@ -129,13 +131,23 @@ QCoro::Task<UploadService::UploadOutcome> UploadService::uploadOne(
             outcome.kind = UploadOutcome::sent;
         } catch (const std::exception &error) {
             outcome.error = cloudErrorText(error);
+            refusedForRights = UserSentences::isRightsRefusal(std::current_exception());
         }
     }
     if (!self)
         co_return outcome;
     QList<PendingUpload> pending = self->pendingUploads(userKey);
     const bool listed = pending.contains(upload);
-    if (outcome.kind == UploadOutcome::sent && listed) {
+    if (refusedForRights) {
+        // The member may not store files here: sent again at every run it would be refused at
+        // every run. The record's own push is refused and put back likewise.
+        if (listed) {
+            pending.removeAll(upload);
+            self->setPendingUploads(userKey, pending);
+        }
+        qInfo().noquote() << u"⏭ upload refused for the member's rights, not kept for later: %1/%2"_s.arg(
+            upload.bucket, outcome.objectPath);
+    } else if (outcome.kind == UploadOutcome::sent && listed) {
         pending.removeAll(upload);
         self->setPendingUploads(userKey, pending);
     } else if (outcome.kind != UploadOutcome::sent && !listed) {

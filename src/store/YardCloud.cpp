@@ -11,6 +11,7 @@
 #include "store/AppViewModel.h"
 
 #include "cloud/SupabaseClient.h"
+#include "cloud/UserSentences.h"
 #include "model/JsonReader.h"
 #include "platform/UserDefaults.h"
 #include "store/CloudErrorText.h"
@@ -106,6 +107,9 @@ QCoro::Task<> flushYardDeletions(AppViewModel &store)
                 confirmed = true;
             } catch (const std::exception &error) {
                 qInfo().noquote() << u"❌ Yard delete: "_s + cloudErrorText(error);
+                // Refused for the member's rights, it would be refused again at every run: the mark
+                // goes, and the next pull brings the row back.
+                confirmed = UserSentences::isRightsRefusal(std::current_exception());
             }
         }
         if (!self)

@@ -1,6 +1,7 @@
 #include "store/YardPeriodStore.h"
 
 #include "cloud/SupabaseClient.h"
+#include "cloud/UserSentences.h"
 #include "cloud/rows/SBPunchListItemRow.h"
 #include "cloud/rows/SBWorkOrderRow.h"
 #include "cloud/rows/SBYardLogEntryRow.h"
@@ -269,6 +270,14 @@ QCoro::Task<bool> pushYardPeriodRows(AppViewModel &vm, YardPeriod period)
         }
     } catch (const std::exception &error) {
         yardFailure(cloudErrorText(error));
+        // The member may no longer change the yard: sent again at every run, it would be refused at
+        // every run. Without its mark the next pull shows the period as the cloud holds it.
+        if (self && UserSentences::isRightsRefusal(std::current_exception())) {
+            YardCache::removePendingMark(
+                self->defaults(), self->currentStorageUserKey(), {period.vesselID, period.id});
+            qInfo().noquote() << u"↩️ Yard period refused for the member's rights, left as the cloud holds it: "_s
+                    + period.name;
+        }
         co_return false;
     }
     qInfo().noquote() << u"✅ Yard period synced: "_s + period.name;

@@ -2,6 +2,7 @@
 
 #include "app/HeaderBar.h"
 #include "app/SyncStatus.h"
+#include "cloud/UserSentences.h"
 #include "store/support/NumberedTasks.h"
 
 #include <QLabel>
@@ -133,12 +134,18 @@ private slots:
         const QString synced = syncedText(*device.sync);
         QCOMPARE(header.syncStatusText(), synced);
 
-        // The server goes away: every step fails, and the header says so beside the last good time.
+        // The server goes away: every step fails, and the header says so; "Synced" is not shown
+        // beside a failure, the last good time is told in the failure's tooltip, with the failure in
+        // plain words, once for all the steps.
+        const QString lastTime = HeaderBar::syncTimeText(device.sync->lastSyncDate()->toLocalTime().time(), QLocale());
         cloud.stop();
         device.syncNow();
         QVERIFY(device.sync->syncError().has_value());
-        QCOMPARE(header.syncStatusText(), u"Sync failed  "_s + synced);
-        QCOMPARE(plain(header.syncFailedLabel()->toolTip()), *device.sync->syncError());
+        QCOMPARE(header.syncStatusText(), u"Sync failed"_s);
+        QCOMPARE(*device.sync->shownSyncError(),
+            u"The cloud server is not answering.\nYour changes are kept on this computer and sent at the next sync."_s);
+        QCOMPARE(plain(header.syncFailedLabel()->toolTip()),
+            *device.sync->shownSyncError() + u"\n"_s + UserSentences::lastSynced(lastTime));
 
         // The next run clears the engine's error as it starts; the header shows the run, and the
         // failure again when the run fails too.
@@ -149,7 +156,7 @@ private slots:
         disconnect(watch);
         QVERIFY(!duringRun.isEmpty());
         QCOMPARE(duringRun.first(), u"Syncing…"_s);
-        QCOMPARE(header.syncStatusText(), u"Sync failed  "_s + synced);
+        QCOMPARE(header.syncStatusText(), u"Sync failed"_s);
 
         // A refused session fails the run before any step.
         QVERIFY(cloud.restart());
@@ -157,9 +164,11 @@ private slots:
             SessionStore::accessTokenKey, tokenFor(device.userID(), QDateTime::currentSecsSinceEpoch() + 10));
         device.session->write(SessionStore::refreshTokenKey, u"not-a-refresh-token"_s);
         device.syncNow();
-        QCOMPARE(header.syncStatusText(), u"Sync failed  "_s + synced);
-        QVERIFY2(plain(header.syncFailedLabel()->toolTip()).startsWith(u"Token refresh failed"_s),
-            qPrintable(header.syncFailedLabel()->toolTip()));
+        QCOMPARE(header.syncStatusText(), u"Sync failed"_s);
+        QVERIFY2(device.sync->syncError()->startsWith(u"Token refresh failed"_s), qPrintable(*device.sync->syncError()));
+        QCOMPARE(plain(header.syncFailedLabel()->toolTip()),
+            u"Your session has ended. Sign in again to keep your data in the cloud.\n"_s
+                + UserSentences::lastSynced(lastTime));
 
         // Signed in again, a good run ends the failure and shows its own time.
         QVERIFY(!run(device.client->signIn(email, password)).error);

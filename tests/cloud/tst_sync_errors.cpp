@@ -34,8 +34,8 @@ private:
 
 Q_DECLARE_METATYPE(SabotagedTransport::Sabotage)
 
-// What the sync status shows for a step that failed: the step's label and the error's own text,
-// whatever kind of error the cloud client raised.
+// What the run keeps of a step that failed: for the log, the step's label and the error's own text,
+// whatever kind of error the cloud client raised; for the user, a plain sentence.
 class TestSyncErrors : public QObject {
     Q_OBJECT
 private slots:
@@ -66,37 +66,44 @@ void TestSyncErrors::failedStepIsReportedInTheErrorsOwnWords_data()
 {
     QTest::addColumn<SabotagedTransport::Sabotage>("sabotage");
     QTest::addColumn<QString>("reported");
+    QTest::addColumn<QString>("shown");
+    const QString unreadable
+        = u"Maintenance Tasks could not be synced. The cloud server’s answer could not be read."_s;
 
     QTest::newRow("no connection") << SabotagedTransport::Sabotage([]() -> HttpReply {
         throw TransportError(TransportError::Kind::other, u"Could not connect to the server."_s, 1);
-    }) << u"tasks: Could not connect to the server."_s;
+    }) << u"tasks: Could not connect to the server."_s
+       << u"The cloud server is not answering.\nYour changes are kept on this computer and sent at the next sync."_s;
     QTest::newRow("refused") << SabotagedTransport::Sabotage([] {
         return HttpReply {400, R"({"code":"PGRST100","message":"unexpected \"x\" in filter"})"};
-    }) << uR"(tasks: Server error 400: {"code":"PGRST100","message":"unexpected \"x\" in filter"})"_s;
+    }) << uR"(tasks: Server error 400: {"code":"PGRST100","message":"unexpected \"x\" in filter"})"_s
+       << u"Maintenance Tasks could not be synced. The cloud server did not accept the data that was sent."_s;
     QTest::newRow("not a list of tasks") << SabotagedTransport::Sabotage([] {
         return HttpReply {200, R"({"id":"one"})"};
-    }) << u"tasks: Expected an array of rows."_s;
+    }) << u"tasks: Expected an array of rows."_s << unreadable;
     QTest::newRow("a task that does not read") << SabotagedTransport::Sabotage([] {
         return HttpReply {200, R"([{"id":"one","updated_at":7}])"};
-    }) << u"tasks: [one] user_id: missing"_s;
+    }) << u"tasks: [one] user_id: missing"_s << unreadable;
     // Enough rows that the pull takes the whole table in one select, read away from the window.
     QTest::newRow("a first pull that does not read") << SabotagedTransport::Sabotage([] {
         QByteArray rows = "[";
         for (int i = 0; i < 1500; ++i)
             rows += (i > 0 ? "," : "") + QByteArray(R"({"id":"row-)") + QByteArray::number(i) + R"(","updated_at":7})";
         return HttpReply {200, rows + ']'};
-    }) << u"tasks: [row-0] user_id: missing"_s;
+    }) << u"tasks: [row-0] user_id: missing"_s << unreadable;
 }
 
 void TestSyncErrors::failedStepIsReportedInTheErrorsOwnWords()
 {
     QFETCH(SabotagedTransport::Sabotage, sabotage);
     QFETCH(QString, reported);
+    QFETCH(QString, shown);
 
     m_transport->sabotage = sabotage;
     m_device->syncNow();
     m_transport->sabotage = {};
     QCOMPARE(m_device->sync->syncError(), std::optional<QString>(reported));
+    QCOMPARE(m_device->sync->shownSyncError(), std::optional<QString>(shown));
 
     m_device->syncNow();
     QCOMPARE(m_device->sync->syncError(), std::nullopt);

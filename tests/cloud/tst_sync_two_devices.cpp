@@ -23,8 +23,9 @@ const QString memberEmail = u"mate@example.com"_s;
 const QString memberPassword = u"another horse battery"_s;
 const QString tasksTable = u"maintenance_tasks"_s;
 
-const QByteArray refusal = "{\"code\":\"42501\",\"details\":null,\"hint\":null,\"message\":\"new row violates "
-                           "row-level security policy for table maintenance_tasks\"}";
+// A refusal of the row itself (not of the member's rights, which the run would put back).
+const QByteArray refusal = "{\"code\":\"23514\",\"details\":null,\"hint\":null,\"message\":\"new row for relation "
+                           "maintenance_tasks violates check constraint\"}";
 
 // The server's transport, but a task upsert whose body names `poison` is refused as the server
 // refuses a row it will not store: the whole request, with a PostgREST error.
@@ -38,7 +39,7 @@ public:
             if (request.body.startsWith('['))
                 ++batches;
             if (!poison.isEmpty() && request.body.contains(poison))
-                co_return HttpReply {403, refusal};
+                co_return HttpReply {400, refusal};
         }
         co_return co_await m_inner->send(std::move(request));
     }
@@ -692,6 +693,9 @@ void TestSyncTwoDevices::refusedRowKeepsItsMarkTheOthersGoUp()
     QCOMPARE(transport->upserts, 1 + 5);
     QVERIFY(c.sync->syncError().has_value());
     QVERIFY2(c.sync->syncError()->startsWith(u"tasks: task 2: "_s), qPrintable(*c.sync->syncError()));
+    QCOMPARE(c.sync->shownSyncError(),
+        std::optional(u"The task “task 2” was not saved in the cloud. The cloud server did not accept the data that was "
+                      u"sent."_s));
     for (const MaintenanceTask &task : tasks) {
         QCOMPARE(c.isDirty(tasksTable, task.id), task.id == tasks[2].id);
         QVERIFY(findTask(*c.store, task.id).has_value()); // the refused one is kept here

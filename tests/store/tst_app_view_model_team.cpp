@@ -6,7 +6,9 @@
 #include "StoreFixture.h"
 
 #include "cloud/SupabaseClient.h"
+#include "cloud/UserSentences.h"
 #include "store/UserName.h"
+#include "store/VesselRights.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -249,6 +251,110 @@ private slots:
         QCOMPARE(f.store->accountOwner(), owner);
         f.store->setAccountMembers({memberWith(QUuid::createUuid())});
         QVERIFY(!f.store->accountOwner());
+    }
+
+    // The member list read again: a change of role reaches the store (and its screens) once, an
+    // unchanged list changes nothing, and the standing says what the list makes of the user.
+    void theMemberListReadAgainGivesTheStanding_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<int>("standing");
+        QTest::addColumn<bool>("mayAdd");
+        QTest::newRow("an editor") << u"editor"_s << true << int(MemberStanding::member) << true;
+        QTest::newRow("view only") << u"viewOnly"_s << true << int(MemberStanding::member) << false;
+        QTest::newRow("a role nobody knows") << u"captain"_s << true << int(MemberStanding::unknownRole) << false;
+        QTest::newRow("no role at all") << QString() << true << int(MemberStanding::unknownRole) << false;
+        QTest::newRow("no longer listed") << u"admin"_s << false << int(MemberStanding::ended) << false;
+    }
+    void theMemberListReadAgainGivesTheStanding()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, listed);
+        QFETCH(int, standing);
+        QFETCH(bool, mayAdd);
+        const QString user = u"6f1c0e52-0000-4000-8000-0000000000e2"_s;
+        const QString account = u"a11ce000-0000-4000-8000-000000000000"_s;
+        StoreFixture f(user);
+        std::unique_ptr<SessionStore> session = SessionStore::inMemory(f.defaults.get());
+        session->write(SessionStore::accessTokenKey, tokenFor(user));
+        session->write(SessionStore::userIDKey, user);
+        auto transport = std::make_shared<FakeTransport>();
+        SupabaseClient client(CloudConfig {u"http://cloud.test"_s, u"anon"_s}, transport, session.get());
+        f.store->setCloudClient(&client);
+        f.store->setAccountID(account);
+        f.store->setAccountMembers({memberWith(QUuid::fromString(user), false, TeamRole::editor)});
+
+        const auto rowOf = [&](const QString &id, const QString &who, const QString &roleText, bool owner) {
+            return uR"({"id":"%1","account_id":"%2","user_id":"%3","invited_email":null,"name":"Mate","role":"%4",)"
+                   uR"("is_owner":%5,"is_active":true,"module_overrides":{},"created_at":"2030-01-01T00:00:00Z"})"_s
+                .arg(id, account, who, roleText, owner ? u"true"_s : u"false"_s);
+        };
+        const QString owner = rowOf(u"3e3e0000-0000-4000-8000-000000000001"_s,
+            u"6f1c0e52-0000-4000-8000-0000000000e1"_s, u"admin"_s, true);
+        const QString mine = rowOf(u"3e3e0000-0000-4000-8000-000000000002"_s, user, role, false);
+        const QByteArray body = (u"["_s + owner + (listed ? u","_s + mine : QString()) + u"]"_s).toUtf8();
+        QSignalSpy changed(f.store.get(), &AppViewModel::accountMembersChanged);
+        transport->reply(200, body);
+        const std::optional<MemberStanding> read = *runValue(f.store->team().refreshMembership());
+        QCOMPARE(transport->requests.size(), 1);
+        QVERIFY(transport->requests.first().url.query(QUrl::FullyDecoded).contains(
+            u"account_id=eq."_s + account, Qt::CaseInsensitive));
+        QCOMPARE(read, std::optional(MemberStanding(standing)));
+        QCOMPARE(f.store->standing(), MemberStanding(standing));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(f.store->canAdd(AppTabPermissionKey::tasks), mayAdd);
+        QCOMPARE(f.store->canEdit(AppTabPermissionKey::guests), mayAdd);
+        QCOMPARE(f.store->canDelete(AppTabPermissionKey::crew), mayAdd && role == u"admin"_s);
+        QCOMPARE(VesselRights::canChange(*f.store), mayAdd);
+        // Whatever the account makes of the user, the records on this computer stay readable.
+        for (AppTabPermissionKey key : allCases<AppTabPermissionKey>())
+            QVERIFY(f.store->isModuleVisible(key));
+        if (MemberStanding(standing) == MemberStanding::member)
+            QCOMPARE(f.store->standingNotice(), std::nullopt);
+        else
+            QCOMPARE(f.store->standingNotice(),
+                std::optional(MemberStanding(standing) == MemberStanding::ended ? UserSentences::membershipEnded()
+                                                                                 : UserSentences::unknownRole()));
+
+        // The same list again: nothing changes, nothing is told.
+        transport->reply(200, body);
+        QCOMPARE(*runValue(f.store->team().refreshMembership()), std::optional(MemberStanding(standing)));
+        QCOMPARE(changed.count(), 1);
+
+        // An answer that does not come changes nothing either.
+        transport->fail(TransportError::Kind::other, u"offline"_s);
+        QCOMPARE(*runValue(f.store->team().refreshMembership()), std::nullopt);
+        QCOMPARE(f.store->standing(), MemberStanding(standing));
+        f.store->setCloudClient(nullptr);
+    }
+
+    // Back after five minutes or more away, the member list is read again; after less, not.
+    void theMemberListIsReadAgainAfterAWhileAway()
+    {
+        const QString user = u"6f1c0e52-0000-4000-8000-0000000000e2"_s;
+        StoreFixture f(user);
+        std::unique_ptr<SessionStore> session = SessionStore::inMemory(f.defaults.get());
+        session->write(SessionStore::accessTokenKey, tokenFor(user));
+        session->write(SessionStore::userIDKey, user);
+        auto transport = std::make_shared<FakeTransport>();
+        SupabaseClient client(CloudConfig {u"http://cloud.test"_s, u"anon"_s}, transport, session.get());
+        f.store->setCloudClient(&client);
+        f.store->setAccountID(u"a11ce000-0000-4000-8000-000000000000"_s);
+        Clock::Override clock(QDateTime(QDate(2031, 3, 10), QTime(9, 0), Qt::UTC));
+        TeamService &team = f.store->team();
+        team.applicationActive(true); // never away: nothing to read
+        team.applicationActive(false);
+        clock.setNow(QDateTime(QDate(2031, 3, 10), QTime(9, 4, 59), Qt::UTC));
+        team.applicationActive(true);
+        QCOMPARE(transport->requests.size(), 0);
+        team.applicationActive(false);
+        clock.setNow(QDateTime(QDate(2031, 3, 10), QTime(9, 10), Qt::UTC));
+        transport->reply(200, "[]");
+        team.applicationActive(true);
+        QTRY_COMPARE(transport->requests.size(), 1);
+        QVERIFY(transport->requests.first().url.path().endsWith(u"/account_members"_s));
+        f.store->setCloudClient(nullptr);
     }
 
 private:

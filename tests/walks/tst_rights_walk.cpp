@@ -4,7 +4,10 @@
 // delete, removes nothing. Neither is asked to confirm a deletion: a control either works or is
 // not offered. Nor does a view-only member meet a field that takes typing only to throw it away:
 // for them every text field is read-only or not there, but those that search or filter what is
-// shown, name a file, or hold the member's own preferences.
+// shown, name a file, or hold the member's own preferences. Rights that change while a screen is
+// up reach it at once: a screen built for an administrator who is then made view only is walked
+// the same way, and one built for a view-only member who is then made an administrator shows the
+// controls an administrator's screen shows.
 #include "ScreenWalker.h"
 #include "WalkedWindow.h"
 
@@ -12,11 +15,13 @@
 #include "app/ContentView.h"
 #include "app/HeaderBar.h"
 #include "app/MainLayout.h"
+#include "app/TabRouter.h"
 #include "app/MainWindow.h"
 #include "app/Shell.h"
 #include "store/ISMCheckLibrary.h"
 #include "store/RecordListModelBase.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -32,7 +37,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-enum class Walk { command, tab, headerBar };
+// `demotedTab`: the tab's screen is built for an administrator, who is then given the walk's role
+// while it is up (a sync run read the account's members again): the screen follows at once.
+enum class Walk { command, tab, headerBar, demotedTab };
 
 QString roleName(TeamRole role)
 {
@@ -82,6 +89,32 @@ QStringList typableFields()
     return found;
 }
 
+// The controls of `screen` a member can work, each with its place and text: buttons, and fields that
+// take typing, as the screen shows them now.
+QStringList workableControls(const QWidget *screen)
+{
+    QStringList found;
+    if (!screen)
+        return found;
+    for (const QWidget *widget : screen->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(screen) || !widget->isEnabled())
+            continue;
+        QString what;
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            what = button->text() + u' ' + button->toolTip();
+        else if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+            what = line->isReadOnly() ? QString() : u"typing"_s;
+        else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+            what = plain->isReadOnly() ? QString() : u"typing"_s;
+        else if (const auto *rich = qobject_cast<const QTextEdit *>(widget))
+            what = rich->isReadOnly() ? QString() : u"typing"_s;
+        if (!what.isEmpty())
+            found << ScreenWalker::chainOf(widget) + u" — "_s + what;
+    }
+    found.sort();
+    return found;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Walk)
@@ -91,6 +124,8 @@ class TestRightsWalk : public QObject {
 private slots:
     void nothingChangesWithoutTheRight_data();
     void nothingChangesWithoutTheRight();
+    void promotionBringsTheControlsBack_data();
+    void promotionBringsTheControlsBack();
 };
 
 void TestRightsWalk::nothingChangesWithoutTheRight_data()
@@ -115,6 +150,11 @@ void TestRightsWalk::nothingChangesWithoutTheRight_data()
             QTest::addRow("%s tab %s", qPrintable(who), qPrintable(rawValue(tab))) << role << Walk::tab << QString() << tab;
         QTest::addRow("%s header bar", qPrintable(who)) << role << Walk::headerBar << QString() << AppTab::home;
     }
+    // The demotion that takes every right away at once: each screen's adding, editing and deleting
+    // controls follow it, as they do for any lesser change.
+    for (const AppTab tab : tabs)
+        QTest::addRow("view-only since now, tab %s", qPrintable(rawValue(tab)))
+            << TeamRole::viewOnly << Walk::demotedTab << QString() << tab;
 }
 
 void TestRightsWalk::nothingChangesWithoutTheRight()
@@ -124,14 +164,19 @@ void TestRightsWalk::nothingChangesWithoutTheRight()
     QFETCH(QString, command);
     QFETCH(AppTab, tab);
 
-    WalkedWindow w(role);
+    WalkedWindow w(walk == Walk::demotedTab ? TeamRole::admin : role);
     if (QTest::currentTestFailed())
         return;
+    if (walk == Walk::demotedTab) {
+        w.show(tab);
+        w.setRole(role);
+        QTest::qWait(20);
+    }
     const QHash<QString, QByteArray> before = w.records();
     const QHash<QString, QSet<QUuid>> idsBefore = w.recordIDs();
 
     ScreenWalker walker([&w, walk, tab] {
-        if (walk == Walk::tab && w.content()->tab() != tab)
+        if ((walk == Walk::tab || walk == Walk::demotedTab) && w.content()->tab() != tab)
             w.show(tab);
     });
     walker.skipControls({u"Sign Out"_s});
@@ -191,6 +236,9 @@ void TestRightsWalk::nothingChangesWithoutTheRight()
     case Walk::tab:
         walker.walk(w.show(tab));
         break;
+    case Walk::demotedTab:
+        walker.walk(w.content()->mainLayout()->router()->currentScreen());
+        break;
     case Walk::headerBar:
         walker.walk(w.content()->mainLayout()->headerBar());
         break;
@@ -247,6 +295,48 @@ void TestRightsWalk::nothingChangesWithoutTheRight()
     }
     QVERIFY2(problems.isEmpty(), "a member could do what the role does not allow (the lines above say where)");
     QVERIFY2(!walker.worked().isEmpty(), "nothing was worked");
+}
+
+void TestRightsWalk::promotionBringsTheControlsBack_data()
+{
+    QTest::addColumn<AppTab>("tab");
+    QList<AppTab> tabs;
+    {
+        WalkedWindow probe(TeamRole::viewOnly);
+        tabs = probe.registeredTabs();
+    }
+    for (const AppTab tab : tabs)
+        QTest::addRow("%s", qPrintable(rawValue(tab))) << tab;
+}
+
+// A view-only member made an administrator while a screen is up has the controls there that an
+// administrator's window shows on it, without a restart.
+void TestRightsWalk::promotionBringsTheControlsBack()
+{
+    QFETCH(AppTab, tab);
+    QStringList administrators;
+    {
+        WalkedWindow admin(TeamRole::admin);
+        if (QTest::currentTestFailed())
+            return;
+        administrators = workableControls(admin.show(tab));
+    }
+    WalkedWindow w(TeamRole::viewOnly);
+    if (QTest::currentTestFailed())
+        return;
+    w.show(tab);
+    w.setRole(TeamRole::admin);
+    QTest::qWait(20);
+    const QStringList promoted = workableControls(w.content()->mainLayout()->router()->currentScreen());
+    for (const QString &control : administrators) {
+        if (!promoted.contains(control))
+            qWarning().noquote() << u"missing after the promotion: "_s + control;
+    }
+    for (const QString &control : promoted) {
+        if (!administrators.contains(control))
+            qWarning().noquote() << u"not an administrator's: "_s + control;
+    }
+    QCOMPARE(promoted, administrators);
 }
 
 QTEST_MAIN(TestRightsWalk)

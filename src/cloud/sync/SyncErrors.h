@@ -2,6 +2,8 @@
 
 #include "cloud/CloudError.h"
 
+#include <QStringList>
+
 #include <exception>
 
 // A step that timed out: "<label> timed out after 60s".
@@ -16,13 +18,22 @@ public:
 };
 
 // A step that did what it could but left records behind: some could not be encoded, uploaded or
-// deleted on the server. They keep their marks and go again with the next run.
+// deleted on the server. They keep their marks and go again with the next run. Its description is
+// for the log; `shown` says the same to the user, one plain sentence per record.
 class SyncStepError : public CloudError {
 public:
-    explicit SyncStepError(QString description) : CloudError(std::move(description)) { }
+    explicit SyncStepError(QString description, QStringList shown = {})
+        : CloudError(std::move(description)), m_shown(std::move(shown))
+    {
+    }
+    const QStringList &shown() const { return m_shown; }
+
+private:
+    QStringList m_shown;
 };
 
-// The user-facing text of any error a step or the cloud client throws, and the name of its type.
+// The text of any error a step or the cloud client throws, as the log and the run's error keep it,
+// and the name of its type.
 QString syncErrorDescription(const std::exception_ptr &error);
 QString syncErrorTypeName(const std::exception_ptr &error);
 bool isSyncDecodingError(const std::exception_ptr &error);

@@ -40,6 +40,14 @@ QCoro::Task<> SyncSteps::ismDefinitions(SyncManager &m, Context ctx, QString use
     const bool onlyOurs = std::all_of(state.listing.begin(), state.listing.end(),
         [&](const std::pair<QString, QString> &listed) { return state.pushed.contains(listed.first); });
     if (onlyOurs && !now.isEmpty()) {
+        // A server that holds none has no version to put a refused change back to: it stays as it
+        // is here, unmarked, so that it is not sent again and again.
+        QList<QUuid> refused;
+        for (const SyncTable::Refusal &refusal : std::as_const(state.refusals)) {
+            if (refusal.kind != UserSentences::Undone::remove)
+                refused.append(refusal.id);
+        }
+        store.clearDirty(table, refused);
         const QSet<QString> deleted = store.deletedIDs(table);
         QSet<QString> seed;
         for (const ISMCheckDefinition &definition : now) {
@@ -64,6 +72,7 @@ QCoro::Task<> SyncSteps::ismDefinitions(SyncManager &m, Context ctx, QString use
         store.records<ISMCheckDefinition>(table).applyPulledChanges(
             SyncTable::merge<ISMCheckDefinition, SBISMCheckDefinitionRow>(
                 store, table, state, pulled, userID, account));
+        SyncTable::sayUndone<ISMCheckDefinition>(store, ctx, table, state);
     }
     qCInfo(syncLog).noquote() << u"📋 ism check definitions: "_s
             + QString::number(store.read<ISMCheckDefinition>(table).size());

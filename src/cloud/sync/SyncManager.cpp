@@ -8,6 +8,7 @@
 #include "cloud/SupabaseClient.h"
 #include "cloud/SyncLog.h"
 #include "cloud/TransportError.h"
+#include "cloud/UserSentences.h"
 #include "cloud/sync/SyncErrors.h"
 #include "cloud/sync/SyncRun.h"
 #include "cloud/sync/SyncStepContext.h"
@@ -75,6 +76,43 @@ bool isNotFound(const std::exception_ptr &error)
 }
 
 namespace {
+// What the user reads of a step that failed: the sentences of the records it left behind, the
+// failure alone where it concerns the connection (the same for every step; `connection` is then
+// set), else the failure in the step's part of the account.
+QStringList shownFailure(const QString &label, const std::exception_ptr &error, bool *connection)
+{
+    UserSentences::Failure failure = UserSentences::Failure::unknown;
+    try {
+        std::rethrow_exception(error);
+    } catch (const SyncStepError &e) {
+        if (!e.shown().isEmpty())
+            return e.shown();
+    } catch (const SyncTimeoutError &) {
+        failure = UserSentences::Failure::timedOut;
+    } catch (...) {
+        failure = UserSentences::classify(error);
+    }
+    if (UserSentences::isAboutTheConnection(failure)) {
+        *connection = true;
+        return {UserSentences::text(failure)};
+    }
+    return {UserSentences::areaNotSynced(UserSentences::tableOfStep(label), failure)};
+}
+
+// What the user reads of a session that could not be renewed: refused by the server (it ends the
+// session), or not reached.
+QString refreshFailureText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SBError &e) {
+        if (e.isServerError() && (e.code() == 400 || e.code() == 401))
+            return UserSentences::text(UserSentences::Failure::sessionEnded);
+    } catch (...) {
+    }
+    return UserSentences::of(error);
+}
+
 QString durationText(std::chrono::milliseconds timeout)
 {
     if (timeout.count() % 1000 == 0)
@@ -138,12 +176,31 @@ void SyncManager::resetRows()
     }
 }
 
-void SyncManager::setSyncError(std::optional<QString> error)
+void SyncManager::setSyncError(std::optional<QString> error, std::optional<QString> shown)
 {
-    if (m_syncError == error)
+    if (m_syncError == error && m_shownSyncError == shown)
         return;
     m_syncError = std::move(error);
+    m_shownSyncError = std::move(shown);
     emit syncErrorChanged();
+}
+
+void SyncManager::setSyncError(const Problems &problems)
+{
+    // Each sentence once: a server out of reach fails every step alike.
+    QStringList shown;
+    for (const QString &line : problems.shown) {
+        if (!shown.contains(line))
+            shown.append(line);
+    }
+    if (problems.connection)
+        shown.append(UserSentences::keptForNextSync());
+    // A long list of changes put back is told by its first few.
+    constexpr qsizetype namedUndone = 5;
+    shown += problems.undone.mid(0, namedUndone);
+    if (problems.undone.size() > namedUndone)
+        shown.append(UserSentences::moreUndone(problems.undone.size() - namedUndone));
+    setSyncError(problems.lines.join(u'\n'), shown.join(u'\n'));
 }
 
 QCoro::Task<> SyncManager::syncAll()
@@ -221,7 +278,8 @@ QCoro::Task<> SyncManager::syncAll()
         emit runFinished();
     };
 
-    if (m_store.accountID().isEmpty())
+    const bool resolvedNow = m_store.accountID().isEmpty();
+    if (resolvedNow)
         co_await m_store.resolveAccount();
     if (!*alive)
         co_return;
@@ -235,7 +293,8 @@ QCoro::Task<> SyncManager::syncAll()
     }
     if (m_store.accountID().isEmpty()) {
         qCCritical(syncLog).noquote() << "❌ syncAll skipped — no resolved accountID yet";
-        setSyncError(u"Couldn't determine your account — try Sync Now again, or sign out and back in."_s);
+        const QString why = u"Couldn't determine your account — try Sync Now again, or sign out and back in."_s;
+        setSyncError(why, why);
         release();
         co_return;
     }
@@ -252,7 +311,7 @@ QCoro::Task<> SyncManager::syncAll()
             if (!*alive)
                 co_return;
             qCWarning(syncLog).noquote() << u"⚠️ Token refresh failed: "_s + why;
-            setSyncError(u"Token refresh failed: "_s + why);
+            setSyncError(u"Token refresh failed: "_s + why, refreshFailureText(std::current_exception()));
             release();
             emit runFinished();
             co_return;
@@ -269,16 +328,45 @@ QCoro::Task<> SyncManager::syncAll()
         }
     }
 
-    setSyncError(std::nullopt);
+    // The member list is read again at every run once the account is known (a first resolution
+    // has just read it): a promotion or demotion made elsewhere reaches the screens in this run,
+    // and a user the account no longer counts in reads nothing of it (the rows a non-member is
+    // shown are none, which would read as every record deleted).
+    if (!resolvedNow) {
+        const SyncStore::Membership membership = co_await m_store.refreshMembership();
+        if (!*alive)
+            co_return;
+        if (userChanged()) {
+            abandon();
+            co_return;
+        }
+        if (run->stopRequested()) {
+            stopped();
+            co_return;
+        }
+        if (membership == SyncStore::Membership::ended) {
+            qCWarning(syncLog).noquote() << "⏹ syncAll skipped — the signed-in user is no longer a member of the account";
+            setSyncError(u"membership: the account's members no longer include the signed-in user"_s,
+                UserSentences::membershipEnded());
+            release();
+            emit runFinished();
+            co_return;
+        }
+    }
+
+    setSyncError(std::nullopt, std::nullopt);
     qCInfo(syncLog).noquote() << u"☁️ syncAll starting for uid: %1..."_s.arg(userID.left(8));
 
-    QStringList errors;
+    Problems problems;
     try {
         co_await m_store.retryPendingWork();
     } catch (...) {
         const QString why = syncErrorDescription(std::current_exception());
         qCWarning(syncLog).noquote() << u"⚠️ Pending uploads and deletions: "_s + why;
-        errors.append(u"Pending uploads: "_s + why);
+        problems.lines.append(u"Pending uploads: "_s + why);
+        const UserSentences::Failure failure = UserSentences::classify(std::current_exception());
+        problems.shown.append(UserSentences::uploadsNotSent(failure));
+        problems.connection = problems.connection || UserSentences::isAboutTheConnection(failure);
     }
     if (!*alive)
         co_return;
@@ -292,7 +380,7 @@ QCoro::Task<> SyncManager::syncAll()
             stopped();
             co_return;
         }
-        co_await runStep(label, step, errors, run);
+        co_await runStep(label, step, problems, run);
         if (!*alive)
             co_return;
         run->progressed();
@@ -309,8 +397,10 @@ QCoro::Task<> SyncManager::syncAll()
     }
 
     m_store.saveLocal();
-    if (!errors.isEmpty()) {
-        setSyncError(errors.join(u'\n'));
+    if (!problems.isEmpty()) {
+        setSyncError(problems);
+        if (!problems.undone.isEmpty())
+            emit changesUndone(problems.undone);
     } else {
         m_lastSyncDate = QDateTime::currentDateTimeUtc();
         emit lastSyncDateChanged();
@@ -333,7 +423,7 @@ void SyncManager::queueGuestPhotoDownloads()
 
 // The race of one step against its time-out. The step runs on; once the time-out has fired it is
 // marked cancelled and stops at its next resumption without touching the store.
-QCoro::Task<> SyncManager::runStep(QString label, StepFn step, QStringList &errors, std::shared_ptr<SyncRun> run)
+QCoro::Task<> SyncManager::runStep(QString label, StepFn step, Problems &problems, std::shared_ptr<SyncRun> run)
 {
     auto context = std::make_shared<SyncStepContext>();
     context->pageRows = m_pageRows;
@@ -368,6 +458,11 @@ QCoro::Task<> SyncManager::runStep(QString label, StepFn step, QStringList &erro
     std::exception_ptr error;
     co_await context->firstOf(m_stepTimeout);
     run->setStep(nullptr);
+    // What the step put back is said whatever became of the rest of it.
+    for (const QString &sentence : std::as_const(context->undone)) {
+        problems.lines.append(label + u": "_s + sentence);
+        problems.undone.append(sentence);
+    }
     if (!context->done) {
         context->cancelled = true;
         // Told to stop (a new run replaces this one): given up, not failed.
@@ -391,7 +486,8 @@ QCoro::Task<> SyncManager::runStep(QString label, StepFn step, QStringList &erro
         qCWarning(syncLog).noquote() << u"❌ Sync %1: %2 (%3)"_s.arg(label, description, syncErrorTypeName(error));
     }
     const QString line = label + u": "_s + description;
-    errors.append(line);
+    problems.lines.append(line);
+    problems.shown += shownFailure(label, error, &problems.connection);
     emit stepFinished(label, line);
 }
 

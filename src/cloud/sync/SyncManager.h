@@ -49,7 +49,11 @@ public:
     QCoro::Task<> syncAll();
 
     std::optional<QDateTime> lastSyncDate() const { return m_lastSyncDate; }
+    // The last run's failure as the log keeps it: one line per failed step ("tasks: …").
     std::optional<QString> syncError() const { return m_syncError; }
+    // The same as the user reads it: plain sentences (UserSentences), one per line, each once.
+    // A run in which a change was refused and put back has one too: it was no clean run.
+    std::optional<QString> shownSyncError() const { return m_shownSyncError; }
     const QString &currentAccountID() const { return m_currentAccountID; }
     SyncStore &store() const { return m_store; }
     SupabaseClient &client() const { return m_client; }
@@ -77,7 +81,11 @@ public:
 signals:
     void isSyncingChanged(bool syncing);
     void lastSyncDateChanged();
+    // syncError() or shownSyncError() changed.
     void syncErrorChanged();
+    // At the end of a run that put back changes the server refused for the member's rights: one
+    // sentence each (UserSentences::undone), to be shown to the user once.
+    void changesUndone(const QStringList &sentences);
     void stepFinished(const QString &label, const QString &error);
     // rowsReceived() or rowsWanted() changed.
     void rowsProgressed();
@@ -88,10 +96,19 @@ private:
     friend struct SyncSteps;
     using StepFn = std::function<QCoro::Task<>(std::shared_ptr<SyncStepContext>)>;
 
-    QCoro::Task<> runStep(QString label, StepFn step, QStringList &errors, std::shared_ptr<SyncRun> run);
+    // What went wrong in a run so far: the log's lines, the user's sentences, the changes put back.
+    struct Problems {
+        QStringList lines;
+        QStringList shown;
+        QStringList undone;
+        bool connection = false; // a failure of the connection or the session was among them
+        bool isEmpty() const { return lines.isEmpty() && shown.isEmpty() && undone.isEmpty(); }
+    };
+    QCoro::Task<> runStep(QString label, StepFn step, Problems &problems, std::shared_ptr<SyncRun> run);
     void setSyncing(bool syncing);
     void resetRows();
-    void setSyncError(std::optional<QString> error);
+    void setSyncError(std::optional<QString> error, std::optional<QString> shown);
+    void setSyncError(const Problems &problems);
     // Starts a download that the run does not wait for.
     void startDownload(std::function<QCoro::Task<>()> work);
     void queueGuestPhotoDownloads();
@@ -102,6 +119,7 @@ private:
     std::shared_ptr<SyncRun> m_run; // the run that holds isSyncing, if any
     std::optional<QDateTime> m_lastSyncDate;
     std::optional<QString> m_syncError;
+    std::optional<QString> m_shownSyncError;
     QString m_currentAccountID;
     QString m_runUserID; // the user the current (or last) run is for
     std::chrono::milliseconds m_stepTimeout {60000};

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
@@ -36,6 +37,9 @@ public:
     std::function<bool()> userChanged;
     // Called with every answer of the server: the run's sign that it is still making progress.
     std::function<void()> onAnswer;
+    // What the step put back of changes the server refused for the member's rights, one sentence
+    // each for the user, said once the step has applied it.
+    QStringList undone;
     // How many rows a page of a whole-table pull asks for (SyncManager::setPageRows).
     qsizetype pageRows = 5000;
     // Told of the rows a step is about to fetch (`wanted`), then of those that came (`received`).

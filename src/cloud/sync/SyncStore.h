@@ -124,6 +124,12 @@ public:
     virtual QString accountID() const = 0;
     // Tries to learn the account (membership lookup); the run asks only when accountID() is empty.
     virtual QCoro::Task<> resolveAccount() = 0;
+    // Reads the known account's member list again, as the run does at its start, so that the
+    // member's rights follow what an administrator changed meanwhile. `ended`: the list no longer
+    // holds the signed-in user, and the run applies nothing (what it would read of an account the
+    // user is no longer part of is nothing). `unread`: the list could not be read; the run goes on.
+    enum class Membership { member, ended, unread };
+    virtual QCoro::Task<Membership> refreshMembership() { co_return Membership::member; }
     // The user part of local keys and attachment folders: the signed-in user's id, or "local".
     virtual QString userKey() const = 0;
     // Whether the store is still reading its local copy: no run may start before it holds it.

@@ -164,12 +164,54 @@ QCoro::Task<> pushDeletions(
         if (failure) {
             if (!isServerRefusal(failure))
                 std::rethrow_exception(failure); // no reply: the pull would fail as well
-            state->left.add(u"delete "_s + text + u": "_s + syncErrorDescription(failure));
+            if (UserSentences::isRightsRefusal(failure)) {
+                // The member may no longer delete here: the record comes back with this step's pull.
+                store.clearDeleted(table, {id});
+                state->refusals.append({id, UserSentences::Undone::remove, QString()});
+                continue;
+            }
+            state->left.add(u"delete "_s + text + u": "_s + syncErrorDescription(failure),
+                UserSentences::notDeleted(table, UserSentences::classify(failure)));
             continue;
         }
         store.clearDeleted(table, {id});
         qCInfo(syncLog).noquote() << u"🗑 deleted "_s + table + u' ' + text;
     }
+}
+
+void keepRefusalsOfDirty(SyncStore &store, const QString &table, State *state)
+{
+    if (state->refusals.isEmpty())
+        return;
+    const QSet<QString> dirty = store.dirtyIDs(table);
+    state->refusals.removeIf([&](const Refusal &refusal) {
+        if (refusal.kind == UserSentences::Undone::remove)
+            return false;
+        const QString id = SyncMerge::idText(refusal.id);
+        if (dirty.contains(id))
+            return false;
+        qCInfo(syncLog).noquote() << u"⏭ "_s + table + u' ' + id + u": not taken (no right to add it here)"_s;
+        return true;
+    });
+    state->refused.clear();
+    QSet<QString> edited;
+    for (const Refusal &refusal : std::as_const(state->refusals)) {
+        const QString id = SyncMerge::idText(refusal.id);
+        state->refused.insert(id);
+        if (refusal.kind == UserSentences::Undone::edit)
+            edited.insert(id);
+    }
+    // The server's row of each edited record is fetched again, whatever stamp this device kept.
+    if (edited.isEmpty())
+        return;
+    QList<qsizetype> stale = state->stale;
+    for (qsizetype place = 0; place < state->listing.size(); ++place) {
+        if (edited.contains(state->listing[place].first))
+            stale.append(place);
+    }
+    std::sort(stale.begin(), stale.end());
+    stale.erase(std::unique(stale.begin(), stale.end()), stale.end());
+    state->stale = std::move(stale);
 }
 
 QCoro::Task<Sent> sendRows(
@@ -214,7 +256,14 @@ QCoro::Task<> sendGroup(SupabaseClient &client, SyncSteps::Context ctx, QString 
     auto refused = [&](qsizetype i, const std::exception_ptr &error) {
         const QString line = rows[i].name + u": "_s + syncErrorDescription(error);
         qCWarning(syncLog).noquote() << u"❌ "_s + table + u" upsert "_s + line;
-        state->left.add(line);
+        if (UserSentences::isRightsRefusal(error)) {
+            const QString id = SyncMerge::idText(rows[i].id);
+            const UserSentences::Undone kind
+                = state->isListed(id) ? UserSentences::Undone::edit : UserSentences::Undone::add;
+            state->refusals.append({rows[i].id, kind, rows[i].shownName});
+            return;
+        }
+        state->left.add(line, UserSentences::notSaved(table, rows[i].shownName, UserSentences::classify(error)));
     };
     // Sends the next request from `begin`: as many rows as the limits allow, one row as its object,
     // more as an array (written by the server all or none).

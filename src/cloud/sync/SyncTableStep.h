@@ -21,6 +21,7 @@
 
 #include "cloud/SupabaseClient.h"
 #include "cloud/SyncLog.h"
+#include "cloud/UserSentences.h"
 #include "cloud/rows/RowCoding.h"
 #include "cloud/sync/SyncErrors.h"
 #include "cloud/sync/SyncListing.h"
@@ -106,15 +107,37 @@ QString recordName(const Record &record)
     return SyncMerge::idText(record.id);
 }
 
-// What a step could not finish; reported once the step has applied what it pulled.
+// A record's name as a sentence to the user quotes it; empty where it has none but its id.
+template <typename Record>
+QString shownName(const Record &record)
+{
+    const QString name = recordName(record);
+    return name == SyncMerge::idText(record.id) ? QString() : name;
+}
+
+// What a step could not finish; reported once the step has applied what it pulled: each problem as
+// the log keeps it, and as the user reads it.
 struct Leftovers {
     QStringList problems;
-    void add(const QString &what) { problems.append(what); }
+    QStringList shown;
+    void add(const QString &what, const QString &sentence)
+    {
+        problems.append(what);
+        shown.append(sentence);
+    }
     void throwIfAny() const
     {
         if (!problems.isEmpty())
-            throw SyncStepError(problems.join(u"; "_s));
+            throw SyncStepError(problems.join(u"; "_s), shown);
     }
+};
+
+// A change the server refused for the member's rights. The step puts it back in its merge: an
+// edited record takes the server's row again, a record new here leaves, a deleted one comes back.
+struct Refusal {
+    QUuid id;
+    UserSentences::Undone kind;
+    QString name; // of a record new here (the others are named as they come back)
 };
 
 // What the phases of one step hand on to each other.
@@ -141,6 +164,9 @@ struct State {
     // Phase 4 found the listing to be the local records in their order, with the stamps kept here.
     bool listingMatchesLocal = false;
     Leftovers left;
+    // Pushes and deletions the server refused for the member's rights, and their ids.
+    QList<Refusal> refusals;
+    QSet<QString> refused;
 
     // The id at `place` of the listing as listedIds has it (null: read it from its text).
     QUuid listedId(qsizetype place) const
@@ -224,7 +250,8 @@ constexpr qsizetype batchBytes = 2 * 1024 * 1024;
 // One request's worth of rows to push and the records they stand for.
 struct Encoded {
     QUuid id;
-    QString name;
+    QString name; // as the log names it
+    QString shownName; // as the user reads it (shownName())
     QByteArray json;
 };
 
@@ -235,6 +262,11 @@ struct Encoded {
 // took are added to `taken`; its answer rows (as `answer` asks them) to the state.
 QCoro::Task<> sendGroup(SupabaseClient &client, SyncSteps::Context ctx, QString table, QStringList columns,
     QList<Encoded> rows, SupabaseClient::UpsertAnswer answer, State *state, QSet<QUuid> *taken);
+
+// Of the pushes refused for the member's rights, keeps those of records marked dirty (a row sent
+// to seed an empty server is no change of the member's to put back: it is left as it is) and makes
+// the merge take the server's row of each edited one again.
+void keepRefusalsOfDirty(SyncStore &store, const QString &table, State *state);
 
 // Clears the dirty marks of the records whose push the server took and that the store still holds
 // exactly as they were pushed. A record edited while its push was on the way keeps its mark (and
@@ -339,7 +371,7 @@ QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Con
             state->goneOnServer.insert(id);
             const QString line = recordName(record) + u": deleted on the server, so the changes made here were dropped"_s;
             qCWarning(syncLog).noquote() << u"❌ "_s + table + u' ' + line;
-            state->left.add(line);
+            state->left.add(line, UserSentences::deletedElsewhere(table, shownName(record)));
             continue;
         }
         auto row = toRow(record, userID, account);
@@ -354,7 +386,7 @@ QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Con
         if (!json) {
             const QString line = recordName(record) + u" not sent: "_s + why;
             qCWarning(syncLog).noquote() << u"❌ "_s + table + u' ' + line;
-            state->left.add(line);
+            state->left.add(line, UserSentences::notSent(table, shownName(record)));
             continue;
         }
         QStringList columns;
@@ -372,7 +404,7 @@ QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Con
                 json = QJsonDocument(SyncMerge::restrictTo(document.object(), columns)).toJson(QJsonDocument::Compact);
             }
         }
-        groups[columns.join(u',')].append({record.id, recordName(record), std::move(*json)});
+        groups[columns.join(u',')].append({record.id, recordName(record), shownName(record), std::move(*json)});
         sentVersion.insert(record.id, record);
     }
     if (!spec.uploadLine.isEmpty() && count > 0)
@@ -403,6 +435,7 @@ QCoro::Task<> pushDirty(SyncStore &store, SupabaseClient &client, SyncSteps::Con
         state->pushed.insert(SyncMerge::idText(id));
     }
     clearPushed(store, table, pushed, snapshot);
+    keepRefusalsOfDirty(store, table, state);
     // A record edited again while its push was on the way stays dirty; its base becomes what the
     // server now holds, which for a row answered by its stamp is the version sent.
     if (!state->stampsOnly.isEmpty()) {
@@ -929,7 +962,9 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
     // Through its data: each write access to a list asks whether it must be copied first, and the
     // walk places every row.
     bool *const placedRow = placedList.data();
-    const QSet<QString> dirty = store.dirtyIDs(table);
+    // A change refused for the member's rights is no local work to keep: its record is placed as the
+    // server holds it, or leaves where the server holds none.
+    const QSet<QString> dirty = state.refused.isEmpty() ? store.dirtyIDs(table) : store.dirtyIDs(table) - state.refused;
     const QSet<QString> deleted = store.deletedIDs(table);
 
     PulledRecords<Record> result;
@@ -1114,9 +1149,29 @@ PulledRecords<Record> merge(SyncStore &store, const QString &table, const State 
         if (localRow >= 0 && !placedRow[localRow])
             dropped.append(*uuid);
     }
+    for (const Refusal &refusal : state.refusals) {
+        if (refusal.kind != UserSentences::Undone::remove)
+            dropped.append(refusal.id);
+    }
     store.clearDirty(table, dropped);
     store.writePulledStamps(table, std::move(stamps), false);
     return result;
+}
+
+// Tells the step's run of the changes refused for the member's rights, once the merge has put them
+// back, each named as the collection now holds it (a new record by the name it had).
+template <typename Record>
+void sayUndone(SyncStore &store, const SyncSteps::Context &ctx, const QString &table, const State &state)
+{
+    const SyncCollection<Record> &collection = store.records<Record>(table);
+    for (const Refusal &refusal : state.refusals) {
+        QString name = refusal.name;
+        if (const Record *now = collection.find(refusal.id))
+            name = shownName(*now);
+        ctx->undone.append(UserSentences::undone(refusal.kind, table, name));
+        qCWarning(syncLog).noquote() << u"↩️ "_s + table + u' ' + SyncMerge::idText(refusal.id)
+                + u": refused for the member's rights, put back as the server holds it"_s;
+    }
 }
 
 // The records of fetched rows whose ids this device holds no record of, for records that do not
@@ -1166,6 +1221,7 @@ QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Con
         = co_await fetchChanged<Record, Row>(store, client, ctx, table, account, spec.order, &state);
 
     if (pullChangesNothing(store, table, state, fetched)) {
+        sayUndone<Record>(store, ctx, table, state);
         const QList<Record> unchanged = store.read<Record>(table);
         if (!spec.resultLine.isEmpty())
             qCInfo(syncLog).noquote() << spec.resultLine + QString::number(unchanged.size());
@@ -1181,6 +1237,7 @@ QCoro::Task<> tableStep(SyncStore &store, SupabaseClient &client, SyncSteps::Con
     // From here to the apply nothing awaits: no edit can fall between the merge and the apply.
     SyncCollection<Record> &collection = store.records<Record>(table);
     collection.applyPulledChanges(merge<Record, Row>(store, table, state, pulled, userID, account));
+    sayUndone<Record>(store, ctx, table, state);
     const QList<Record> applied = collection.records();
     if (!spec.resultLine.isEmpty())
         qCInfo(syncLog).noquote() << spec.resultLine + QString::number(applied.size());

@@ -80,6 +80,7 @@ QCoro::Task<> SyncSteps::vesselProfiles(SyncManager &m, Context ctx, QString use
     SyncCollection<VesselProfile> &profiles = store.records<VesselProfile>(table);
     profiles.applyPulledChanges(
         SyncTable::merge<VesselProfile, SBVesselProfileRow>(store, table, state, pulled, userID, acct));
+    SyncTable::sayUndone<VesselProfile>(store, ctx, table, state);
     const QList<VesselProfile> merged = profiles.records();
     qCInfo(syncLog).noquote() << u"🔄 vessel profiles: "_s + QString::number(merged.size());
     downloadMissingVesselPhotos(m, merged);

@@ -1,6 +1,7 @@
 #include "features/auth/SignInErrorText.h"
 
 #include "cloud/SBError.h"
+#include "cloud/UserSentences.h"
 
 #include <QTextBoundaryFinder>
 
@@ -11,23 +12,29 @@ QString signInErrorText(const std::exception_ptr &error)
     try {
         std::rethrow_exception(error);
     } catch (const SBError &e) {
-        if (!e.isServerError())
-            return e.errorDescription();
-        const QString &message = e.message();
-        if (message.contains(u"Invalid login"_s) || message.contains(u"invalid_credentials"_s))
-            return u"Incorrect email or password. Please try again."_s;
-        if (message.contains(u"Email not confirmed"_s))
-            return u"Email not confirmed. Ask your administrator to confirm your account."_s;
-        if (message.contains(u"signup"_s) || message.contains(u"Signups not allowed"_s))
-            return u"Sign up is disabled. Contact your administrator."_s;
-        return u"Error %1: %2"_s.arg(e.code()).arg(message);
-    } catch (const CloudError &e) {
-        return e.errorDescription();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
+        if (e.isServerError()) {
+            const QString &message = e.message();
+            if (message.contains(u"Invalid login"_s) || message.contains(u"invalid_credentials"_s))
+                return u"Incorrect email or password. Please try again."_s;
+            if (message.contains(u"Email not confirmed"_s))
+                return u"Email not confirmed. Ask your administrator to confirm your account."_s;
+            if (message.contains(u"signup"_s) || message.contains(u"Signups not allowed"_s))
+                return u"Sign up is disabled. Contact your administrator."_s;
+        }
     } catch (...) {
     }
-    return u"The operation couldn't be completed."_s;
+    // Anything else in plain words, never the server's status or its message.
+    using UserSentences::Failure;
+    const Failure failure = UserSentences::classify(error);
+    switch (failure) {
+    case Failure::sessionEnded:
+    case Failure::notAllowed:
+    case Failure::notAccepted:
+    case Failure::refused:
+    case Failure::notFound: return UserSentences::signInRefused();
+    default: break;
+    }
+    return UserSentences::text(failure);
 }
 
 qsizetype perceivedLength(const QString &text)

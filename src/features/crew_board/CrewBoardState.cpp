@@ -1,5 +1,6 @@
 #include "features/crew_board/CrewBoardState.h"
 
+#include "cloud/UserSentences.h"
 #include "model/JsonCoding.h"
 #include "store/CloudErrorText.h"
 #include "store/CrewBoardLoad.h"
@@ -156,7 +157,8 @@ QCoro::Task<> CrewBoardState::send(Pending pending)
         }
         }
     } catch (const std::exception &error) {
-        failure = cloudErrorText(error);
+        failure = UserSentences::of(error);
+        qInfo().noquote() << QStringLiteral("❌ crew board: ") + cloudErrorText(error);
     }
     if (!guard)
         co_return;

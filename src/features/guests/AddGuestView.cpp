@@ -12,6 +12,7 @@
 #include "app/widgets/OpenPanel.h"
 #include "cloud/CloudError.h"
 #include "cloud/SupabaseStorage.h"
+#include "cloud/UserSentences.h"
 #include "features/guests/GuestFiles.h"
 #include "features/guests/GuestFormParts.h"
 #include "model/Clock.h"
@@ -839,10 +840,8 @@ QCoro::Task<> AddGuestView::uploadPhoto(QByteArray bytes, QString path, int pick
     QString stored;
     try {
         stored = co_await uploader(bytes, path);
-    } catch (const CloudError &failure) {
-        error = failure.errorDescription();
     } catch (const std::exception &failure) {
-        error = QString::fromUtf8(failure.what());
+        error = UserSentences::of(failure);
     }
     if (!self)
         co_return;

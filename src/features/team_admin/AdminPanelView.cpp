@@ -11,6 +11,7 @@
 #include "app/ui/Theme.h"
 #include "cloud/CloudError.h"
 #include "cloud/SupabaseClient.h"
+#include "cloud/UserSentences.h"
 #include "features/team_admin/AdminClient.h"
 #include "features/team_admin/AdminUserSheets.h"
 #include "features/team_admin/UserStatsSheet.h"
@@ -38,11 +39,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// What the panel shows of a failed call, in plain words: the server's status and body go to no label.
 QString describe(const std::exception &error)
 {
-    if (const auto *cloud = dynamic_cast<const CloudError *>(&error))
-        return cloud->errorDescription();
-    return QString::fromUtf8(error.what());
+    return UserSentences::of(error);
 }
 
 QString mediumDate(const std::optional<QDateTime> &date, const QString &none)

@@ -7,6 +7,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
 #include "cloud/CloudError.h"
+#include "cloud/UserSentences.h"
 #include "model/Clock.h"
 #include "model/LocaleFormat.h"
 
@@ -23,11 +24,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// What the panel shows of a failed call, in plain words: the server's status and body go to no label.
 QString describe(const std::exception &error)
 {
-    if (const auto *cloud = dynamic_cast<const CloudError *>(&error))
-        return cloud->errorDescription();
-    return QString::fromUtf8(error.what());
+    return UserSentences::of(error);
 }
 
 // Characters as a reader counts them: an emoji is one.

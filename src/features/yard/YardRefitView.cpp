@@ -1,5 +1,6 @@
 #include "features/yard/YardRefitView.h"
 
+#include "app/RightsAlert.h"
 #include "app/ui/Badge.h"
 #include "app/ui/Divider.h"
 #include "app/ui/EmptyState.h"
@@ -84,13 +85,12 @@ YardPeriodDetailView::YardPeriodDetailView(
     auto *badgeLine = new QHBoxLayout(m_badgeHolder);
     badgeLine->setContentsMargins(0, 0, 0, 0);
     headerLine->addWidget(m_badgeHolder);
-    if (m_vm.canEdit(AppTabPermissionKey::yardRefit)) {
-        m_edit = new ui::PillButton(u"Edit"_s, ColorRole::text, ui::Fill::bordered, header);
-        m_edit->setObjectName(u"yardEditPeriod"_s);
-        m_edit->setSymbol(u"pencil"_s);
-        connect(m_edit, &QPushButton::clicked, this, [this] { openEditSheet(); });
-        headerLine->addWidget(m_edit);
-    }
+    // Shown while the member may edit (refresh(), which follows the member's rights).
+    m_edit = new ui::PillButton(u"Edit"_s, ColorRole::text, ui::Fill::bordered, header);
+    m_edit->setObjectName(u"yardEditPeriod"_s);
+    m_edit->setSymbol(u"pencil"_s);
+    connect(m_edit, &QPushButton::clicked, this, [this] { openEditSheet(); });
+    headerLine->addWidget(m_edit);
     column->addWidget(header);
 
     auto *bar = new QWidget(this);
@@ -123,6 +123,7 @@ YardPeriodDetailView::YardPeriodDetailView(
     column->addWidget(scroll, 1);
 
     setActiveTab(DetailTab::overview);
+    connect(&m_vm, &AppViewModel::accountMembersChanged, this, [this] { refresh(); });
     refresh();
 }
 
@@ -133,6 +134,11 @@ const YardPeriod *YardPeriodDetailView::period() const
 
 void YardPeriodDetailView::save(const YardPeriod &period)
 {
+    // A sheet that was up when the member's rights changed saves nothing.
+    if (!m_vm.canEdit(AppTabPermissionKey::yardRefit)) {
+        RightsAlert::show(this, u"change yard periods"_s);
+        return;
+    }
     m_store.savePeriod(period);
 }
 
@@ -181,6 +187,7 @@ void YardPeriodDetailView::setActiveTab(DetailTab tab)
 
 void YardPeriodDetailView::refresh()
 {
+    m_edit->setVisible(m_vm.canEdit(AppTabPermissionKey::yardRefit));
     const YardPeriod *shown = period();
     if (!shown)
         return;
@@ -206,7 +213,7 @@ void YardPeriodDetailView::refresh()
 QWidget *YardPeriodDetailView::openEditSheet()
 {
     const YardPeriod *shown = period();
-    if (!shown)
+    if (!shown || !m_vm.canEdit(AppTabPermissionKey::yardRefit))
         return nullptr;
     const QUuid id = m_id;
     YardPeriodStore *store = &m_store;
@@ -249,12 +256,11 @@ YardRefitView::YardRefitView(AppViewModel &vm, QWidget *parent) : QWidget(parent
     m_vesselName = plainLabel(QString(), Text::subheadline, ColorRole::secondaryText);
     titles->addWidget(m_vesselName);
     headerLine->addLayout(titles, 1);
-    if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
-        m_new = RecordFormParts::addButton(u"New Yard Period"_s, 13, header);
-        m_new->setObjectName(u"newYardPeriod"_s);
-        connect(m_new, &QPushButton::clicked, this, [this] { presentNewPeriod(); });
-        headerLine->addWidget(m_new);
-    }
+    // The adding controls show while the member may add (refresh(), which follows the rights).
+    m_new = RecordFormParts::addButton(u"New Yard Period"_s, 13, header);
+    m_new->setObjectName(u"newYardPeriod"_s);
+    connect(m_new, &QPushButton::clicked, this, [this] { presentNewPeriod(); });
+    headerLine->addWidget(m_new);
     column->addWidget(header);
     column->addWidget(new ui::Divider(this));
 
@@ -293,15 +299,13 @@ YardRefitView::YardRefitView(AppViewModel &vm, QWidget *parent) : QWidget(parent
     m_empty->setSymbolStyle(48, ColorRole::secondaryText);
     m_empty->setTitleStyle(Text::title2.semibold());
     m_empty->setMessageStyle(Text::subheadline, ColorRole::secondaryText);
-    if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
-        auto *first = new ui::PillButton(u"Create First Yard Period"_s, ColorRole::accent, ui::Fill::solid, m_empty);
-        first->setObjectName(u"createFirstYardPeriod"_s);
-        first->setSymbol(u"plus.circle.fill"_s, 14);
-        first->setTextStyle(Text::callout.semibold());
-        connect(first, &QPushButton::clicked, this, [this] { presentNewPeriod(); });
-        m_empty->layout()->addWidget(first);
-        m_empty->layout()->setAlignment(first, Qt::AlignHCenter);
-    }
+    m_createFirst = new ui::PillButton(u"Create First Yard Period"_s, ColorRole::accent, ui::Fill::solid, m_empty);
+    m_createFirst->setObjectName(u"createFirstYardPeriod"_s);
+    m_createFirst->setSymbol(u"plus.circle.fill"_s, 14);
+    m_createFirst->setTextStyle(Text::callout.semibold());
+    connect(m_createFirst, &QPushButton::clicked, this, [this] { presentNewPeriod(); });
+    m_empty->layout()->addWidget(m_createFirst);
+    m_empty->layout()->setAlignment(m_createFirst, Qt::AlignHCenter);
     m_stack->addWidget(m_empty);
     column->addWidget(m_stack, 1);
 
@@ -309,6 +313,7 @@ YardRefitView::YardRefitView(AppViewModel &vm, QWidget *parent) : QWidget(parent
     connect(m_store, &YardPeriodStore::loadingChanged, this, [this] { refresh(); });
     connect(&m_vm, &AppViewModel::selectedVesselIDChanged, this, [this] { refresh(); });
     connect(&m_vm, &AppViewModel::vesselsChanged, this, [this] { refresh(); });
+    connect(&m_vm, &AppViewModel::accountMembersChanged, this, [this] { refresh(); });
     refresh();
 }
 
@@ -335,6 +340,8 @@ void YardRefitView::closePeriod()
 
 QWidget *YardRefitView::presentNewPeriod()
 {
+    if (!m_vm.canAdd(AppTabPermissionKey::yardRefit))
+        return nullptr;
     const QUuid vessel = m_vm.selectedVesselID().value_or(QUuid::createUuid());
     auto *sheet = new NewYardPeriodSheet(vessel, [this](const YardPeriod &period) { addNewPeriod(period); }, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -344,6 +351,10 @@ QWidget *YardRefitView::presentNewPeriod()
 
 void YardRefitView::addNewPeriod(const YardPeriod &period)
 {
+    if (!m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
+        RightsAlert::show(this, u"add yard periods"_s);
+        return;
+    }
     m_store->savePeriod(period);
     if (m_store->find(period.id))
         m_selected = period.id;
@@ -352,6 +363,9 @@ void YardRefitView::addNewPeriod(const YardPeriod &period)
 
 void YardRefitView::refresh()
 {
+    const bool mayAdd = m_vm.canAdd(AppTabPermissionKey::yardRefit);
+    m_new->setVisible(mayAdd);
+    m_createFirst->setVisible(mayAdd);
     const std::optional<Vessel> vessel = m_vm.selectedVessel();
     m_vesselName->setText(vessel ? vessel->name : QString());
 

@@ -95,6 +95,7 @@ private:
     bool m_loadedOnce = false;
     ui::Label *m_vesselName;
     ui::PillButton *m_new = nullptr;
+    ui::PillButton *m_createFirst = nullptr;
     QStackedWidget *m_stack;
     QWidget *m_loading;
     QListView *m_periodList;

@@ -117,6 +117,8 @@ QListView *rowList(QWidget *parent, QAbstractItemModel *model, const QString &na
 YardTab::YardTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUpdate, QWidget *parent)
     : QWidget(parent), m_vm(vm), m_period(period), m_onUpdate(std::move(onUpdate))
 {
+    // What a tab offers follows the member's rights as they change.
+    connect(&vm, &AppViewModel::accountMembersChanged, this, [this] { refresh(); });
 }
 
 void YardTab::setPeriod(const YardPeriod &period)
@@ -257,12 +259,10 @@ YardWorkOrdersTab::YardWorkOrdersTab(AppViewModel &vm, const YardPeriod &period,
     bar->addStretch(1);
     m_count = new ui::Label(QString(), Text::subheadline, ColorRole::secondaryText, this);
     bar->addWidget(m_count);
-    if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
-        m_add = makeAddButton(u"Add Work Order"_s, AddLabel::plain, 12);
-        m_add->setObjectName(u"addWorkOrder"_s);
-        connect(m_add, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
-        bar->addWidget(m_add);
-    }
+    m_add = makeAddButton(u"Add Work Order"_s, AddLabel::plain, 12);
+    m_add->setObjectName(u"addWorkOrder"_s);
+    connect(m_add, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
+    bar->addWidget(m_add);
     column->addLayout(bar);
     m_empty = emptyPanel(u"list.bullet.clipboard"_s, u"No work orders yet"_s,
         u"Add work orders to track jobs, contractors and costs."_s);
@@ -305,6 +305,7 @@ void YardWorkOrdersTab::refresh()
     const QList<WorkOrder> orders = shownOrders();
     m_count->setText(QString::number(orders.size()) + u" orders"_s);
     m_empty->setVisible(orders.isEmpty());
+    m_add->setVisible(m_vm.canAdd(AppTabPermissionKey::yardRefit));
     if (const bool canEdit = m_vm.canEdit(AppTabPermissionKey::yardRefit); canEdit != m_delegate->canEdit()) {
         m_delegate->setCanEdit(canEdit);
         m_list->viewport()->update();
@@ -378,22 +379,16 @@ YardPunchListTab::YardPunchListTab(AppViewModel &vm, const YardPeriod &period, O
     report->setObjectName(u"punchListReport"_s);
     connect(report, &QPushButton::clicked, this, [this] { openReport(); });
     bar->addWidget(report);
-    if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
-        m_add = makeAddButton(u"Add Item"_s, AddLabel::medium, 12);
-        m_add->setObjectName(u"addPunchItem"_s);
-        connect(m_add, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
-        bar->addWidget(m_add);
-    }
+    m_add = makeAddButton(u"Add Item"_s, AddLabel::medium, 12);
+    m_add->setObjectName(u"addPunchItem"_s);
+    connect(m_add, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
+    bar->addWidget(m_add);
     column->addLayout(bar);
 
-    QWidget *first = nullptr;
-    if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
-        auto *button = makeAddButton(u"Add First Item"_s, AddLabel::plain, 13);
-        connect(button, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
-        first = button;
-    }
+    m_addFirst = makeAddButton(u"Add First Item"_s, AddLabel::plain, 13);
+    connect(m_addFirst, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
     m_empty = emptyPanel(u"checkmark.square"_s, u"Punch list is clear"_s,
-        u"Tap Add Item to log issues found during the yard period."_s, first);
+        u"Tap Add Item to log issues found during the yard period."_s, m_addFirst);
     m_empty->setParent(this);
     column->addWidget(m_empty);
 
@@ -474,6 +469,9 @@ void YardPunchListTab::refresh()
     const QList<PunchListItem> resolved = Yard::punchItems(m_period.punchList, true);
     m_header->setText(u"%1 items · %2 open"_s.arg(m_period.punchList.size()).arg(open.size()));
     m_empty->setVisible(m_period.punchList.isEmpty());
+    const bool mayAdd = m_vm.canAdd(AppTabPermissionKey::yardRefit);
+    m_add->setVisible(mayAdd);
+    m_addFirst->setVisible(mayAdd);
     m_openLabel->setText(u"%1 Open"_s.arg(open.size()));
     m_openLabel->setVisible(!open.isEmpty());
     m_resolvedToggle->setText(u"%1 Resolved"_s.arg(resolved.size()));
@@ -563,7 +561,8 @@ YardLogTab::YardLogTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUp
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
+    // The entry bar shows while the member may add (refresh()).
+    {
         auto *bar = new ui::Card(this);
         bar->setRadius(10);
         auto *line = new QHBoxLayout(bar);
@@ -612,7 +611,7 @@ YardLogTab::YardLogTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUp
 
 void YardLogTab::addEntry()
 {
-    if (!m_title || !isValidYardTitle(m_title->text()))
+    if (!m_title || !isValidYardTitle(m_title->text()) || !m_vm.canAdd(AppTabPermissionKey::yardRefit))
         return;
     YardLogEntry entry;
     entry.vesselID = m_period.vesselID;
@@ -639,6 +638,7 @@ void YardLogTab::refresh()
     QList<YardLogEntry> entries = m_period.logEntries;
     sortYardLogEntriesByTimestamp(entries, [](const QDateTime &a, const QDateTime &b) { return a > b; });
     m_empty->setVisible(entries.isEmpty());
+    m_entryBar->setVisible(m_vm.canAdd(AppTabPermissionKey::yardRefit));
     if (const bool canDelete = m_vm.canDelete(AppTabPermissionKey::yardRefit); canDelete != m_delegate->canDelete()) {
         m_delegate->setCanDelete(canDelete);
         m_list->doItemsLayout();

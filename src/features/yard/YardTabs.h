@@ -127,6 +127,7 @@ protected:
 private:
     ui::Label *m_header;
     ui::PillButton *m_add = nullptr;
+    ui::PillButton *m_addFirst = nullptr;
     QWidget *m_empty;
     // The open items, then (when unfolded) the resolved ones, each a list model painted by a
     // PunchItemRowDelegate.

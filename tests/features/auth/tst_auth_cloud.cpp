@@ -122,7 +122,7 @@ void TestAuthCloud::signUpCreatesTheAccountAndSignsIn()
     QVERIFY(m_shell->store->isAuthenticated());
     QCOMPARE(m_session->userEmail(), u"deckhand@corvanta.test"_s);
 
-    // The same address again: the server's refusal is shown as the status and its words.
+    // The same address again: the server's refusal is shown in plain words.
     AuthView again(*m_shell->store, true, m_client);
     again.setSignUp(true);
     type(&again, u"emailField"_s, u"deckhand@corvanta.test"_s);
@@ -130,7 +130,7 @@ void TestAuthCloud::signUpCreatesTheAccountAndSignsIn()
     type(&again, u"confirmField"_s, u"rope-and-knots"_s);
     again.submit();
     QVERIFY(settle([&] { return !again.isLoading(); }, 15000));
-    QVERIFY2(again.errorMsg().startsWith(u"Error 422: "_s), qPrintable(again.errorMsg()));
+    QCOMPARE(again.errorMsg(), u"An account with this e-mail address already exists."_s);
 }
 
 void TestAuthCloud::changePasswordChecksTheCurrentOne()

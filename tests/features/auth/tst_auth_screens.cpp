@@ -5,6 +5,7 @@
 #include "app/ui/NumberField.h"
 #include "cloud/SBError.h"
 #include "cloud/TransportError.h"
+#include "cloud/UserSentences.h"
 #include "features/auth/AuthFeature.h"
 #include "features/auth/AuthPrimaryButton.h"
 #include "features/auth/AuthView.h"
@@ -112,15 +113,20 @@ void TestAuthScreens::errorTexts_data()
     const QString disabled = u"Sign up is disabled. Contact your administrator."_s;
     QTest::newRow("invalid login and more") << 0 << 400 << u"Invalid login credentials"_s << wrong;
     QTest::newRow("invalid_credentials inside") << 0 << 400 << u"code=invalid_credentials;"_s << wrong;
-    QTest::newRow("lower-case invalid login") << 0 << 400 << u"invalid login"_s << u"Error 400: invalid login"_s;
+    const QString refused = UserSentences::signInRefused();
+    QTest::newRow("lower-case invalid login") << 0 << 400 << u"invalid login"_s << refused;
     QTest::newRow("not confirmed") << 0 << 400 << u"Email not confirmed"_s << unconfirmed;
     QTest::newRow("not confirmed wins over signup") << 0 << 400 << u"Email not confirmed at signup"_s << unconfirmed;
     QTest::newRow("signup inside a code") << 0 << 422 << u"over_signup_limit"_s << disabled;
     QTest::newRow("signups not allowed") << 0 << 422 << u"Signups not allowed for this instance"_s << disabled;
-    QTest::newRow("anything else") << 0 << 500 << u"boom"_s << u"Error 500: boom"_s;
-    QTest::newRow("not signed in") << 1 << 0 << QString() << u"Not signed in."_s;
-    QTest::newRow("no reply") << 2 << 0 << u"Connection refused"_s << u"Connection refused"_s;
-    QTest::newRow("unreadable reply") << 3 << 0 << u"Expected an object"_s << u"Expected an object"_s;
+    QTest::newRow("anything else") << 0 << 500 << u"boom"_s << u"The cloud server ran into a problem."_s;
+    QTest::newRow("taken") << 0 << 422 << uR"({"error_code":"user_already_exists","message":"User already registered"})"_s
+                           << u"An account with this e-mail address already exists."_s;
+    QTest::newRow("not signed in") << 1 << 0 << QString()
+                                   << u"You are not signed in. Sign in to keep your data in the cloud."_s;
+    QTest::newRow("no reply") << 2 << 0 << u"Connection refused"_s << u"This computer is not connected to the internet."_s;
+    QTest::newRow("unreadable reply") << 3 << 0 << u"Expected an object"_s
+                                      << u"The cloud server’s answer could not be read."_s;
 }
 
 void TestAuthScreens::errorTexts()
@@ -148,9 +154,9 @@ void TestAuthScreens::signInRepliesShowTheirTexts_data()
                                     << u"Incorrect email or password. Please try again."_s;
     QTest::newRow("unconfirmed") << 400 << authError(u"Email not confirmed"_s)
                                  << u"Email not confirmed. Ask your administrator to confirm your account."_s;
-    QTest::newRow("banned") << 400 << authError(u"User is banned"_s) << u"Error 401: User is banned"_s;
+    QTest::newRow("banned") << 400 << authError(u"User is banned"_s) << UserSentences::signInRefused();
     QTest::newRow("no connection") << 0 << QByteArray("Could not connect to the server.")
-                                   << u"Could not connect to the server."_s;
+                                   << u"This computer is not connected to the internet."_s;
 }
 
 void TestAuthScreens::signInRepliesShowTheirTexts()

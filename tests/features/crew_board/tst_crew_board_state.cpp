@@ -96,7 +96,8 @@ private slots:
         QVERIFY(state->posts() != before); // the change shows at once
         f.cloud.release();
         QTRY_COMPARE(refused.size(), 1);
-        QVERIFY(refused[0][0].toString().contains(u"row-level security"_s));
+        // In plain words: the server's own text reaches no user.
+        QCOMPARE(refused[0][0].toString(), u"Your role in this account does not allow this."_s);
         QCOMPARE(state->posts(), before);
     }
 

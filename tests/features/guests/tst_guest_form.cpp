@@ -291,7 +291,7 @@ private slots:
         refused.acceptPhotoFile(first);
         m_storage.release();
         QTRY_VERIFY(!refused.isUploading());
-        QCOMPARE(refused.uploadError(), u"Photo upload failed: Upload failed (403): {\"error\":\"denied\"}"_s);
+        QCOMPARE(refused.uploadError(), u"Photo upload failed: Your role in this account does not allow this."_s);
         const QString kept = f.store->guestProfiles().constFirst().photoPath;
         refused.save();
         QCOMPARE(f.store->guestProfiles().constFirst().photoPath, kept);

@@ -155,11 +155,11 @@ private slots:
         f.transport->reply(200, R"({"message":"no"})");
         QVERIFY(!run(f.panel.loadUsers()).error);
         QCOMPARE(errors.size(), 1);
-        QCOMPARE(errors.first().first().toString(), u"Server error 0: Malformed users response"_s);
+        QCOMPARE(errors.first().first().toString(), u"The cloud server’s answer could not be read."_s);
         QCOMPARE(f.panel.users().size(), 1); // the previous list stays
         f.transport->reply(403, "forbidden");
         QVERIFY(!run(f.panel.loadUsers()).error);
-        QCOMPARE(errors.last().first().toString(), u"Server error 403: forbidden"_s);
+        QCOMPARE(errors.last().first().toString(), u"Your role in this account does not allow this."_s);
         QVERIFY(!f.panel.isLoading());
     }
 
@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(f.panel.stats()->totalUsers, 12500);
         f.transport->reply(500, "down");
         QVERIFY(!run(f.panel.loadGlobalStats()).error);
-        QCOMPARE(*f.panel.statsError(), u"Server error 500: down"_s);
+        QCOMPARE(*f.panel.statsError(), u"The cloud server ran into a problem."_s);
         QCOMPARE(f.panel.stats()->totalUsers, 12500); // a failure keeps the earlier figures
 
         // The breakdown loads when first expanded; an empty answer loads again on the next expansion.
@@ -340,7 +340,7 @@ private slots:
         sheet.saveChanges();
         QTRY_COMPARE(finished.size(), 1);
         QVERIFY(sheet.isVisible());
-        QCOMPARE(sheet.errorLabel()->text(), u"Server error 422: email exists"_s);
+        QCOMPARE(sheet.errorLabel()->text(), u"The cloud server did not accept the data that was sent."_s);
         QVERIFY(sheet.primaryButton()->isEnabled());
         QCOMPARE(done, 0);
     }

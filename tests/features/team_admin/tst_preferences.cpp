@@ -274,12 +274,12 @@ private slots:
         p.view->syncNow();
         QCOMPARE(p.f.sync.fullSyncs, 1);
 
-        p.sync.setLastError(u"tasks: Server error 500: boom\nvessels: timed out"_s);
+        p.sync.setLastError(u"The cloud server ran into a problem.\nThe cloud server took too long to answer."_s);
         p.sync.setSyncing(false);
         QVERIFY(p.view->syncButton()->isEnabled());
         QCOMPARE(p.view->syncButton()->text(), u"Sync Now"_s);
         QVERIFY(!p.view->syncErrorLabel()->isHidden());
-        QVERIFY(p.view->syncErrorLabel()->text().contains(u"vessels: timed out"_s));
+        QVERIFY(p.view->syncErrorLabel()->text().contains(u"The cloud server took too long to answer."_s));
 
         p.sync.setLastSyncDate(QDateTime::currentDateTime());
         QVERIFY(!p.view->lastSyncedLabel()->isHidden());

@@ -152,7 +152,7 @@ private slots:
         viewer.syncNow();
         viewer.store->setSelectedVesselID(vessel);
         YardRefitView viewerView(*viewer.store);
-        QVERIFY(!viewerView.newButton());
+        QVERIFY(viewerView.newButton()->isHidden());
         YardPeriod forced = *viewA.store().find(period.id);
         forced.name = u"Renamed by a viewer"_s;
         QVERIFY(!run(pushYardPeriodRows(*viewer.store, forced)).value.value_or(true));

@@ -224,17 +224,29 @@ private slots:
         // A period exists already (cached by another device).
         YardCache::write(*x.f.defaults, x.vessel.id, {fullPeriod(x.vessel.id)});
         view.store().loadCache();
-        QCOMPARE(view.newButton() != nullptr, add);
+        QCOMPARE(!view.newButton()->isHidden(), add);
         view.openPeriod(view.store().periods().first().id);
         QVERIFY(view.detailView());
-        QCOMPARE(view.detailView()->editButton() != nullptr, edit);
+        QCOMPARE(!view.detailView()->editButton()->isHidden(), edit);
         auto *orders = showTab<YardWorkOrdersTab>(view, YardPeriodDetailView::DetailTab::workOrders);
-        QCOMPARE(orders->addButton() != nullptr, add);
-        if (edit) {
-            auto *sheet = qobject_cast<EditYardPeriodSheet *>(view.detailView()->openEditSheet());
+        QCOMPARE(!orders->addButton()->isHidden(), add);
+        auto *sheet = qobject_cast<EditYardPeriodSheet *>(view.detailView()->openEditSheet());
+        QCOMPARE(sheet != nullptr, edit);
+        if (sheet) {
             QCOMPARE(sheet->deleteButton() != nullptr, remove);
             sheet->close();
         }
+
+        // The member's rights change while the screen is up: what it offers follows at once.
+        x.becomeMember(add ? TeamRole::viewOnly : TeamRole::admin);
+        QCOMPARE(view.detailView()->editButton()->isHidden(), edit);
+        QCOMPARE(orders->addButton()->isHidden(), add);
+        auto *log = showTab<YardLogTab>(view, YardPeriodDetailView::DetailTab::log);
+        QCOMPARE(log->titleField()->isVisibleTo(log), !add);
+        x.becomeMember(role, override);
+        QCOMPARE(log->titleField()->isVisibleTo(log), add);
+        view.closePeriod();
+        QCOMPARE(!view.newButton()->isHidden(), add);
     }
 
     void workOrdersFilterSortAndSave()

@@ -134,15 +134,7 @@ WalkedWindow::WalkedWindow(std::optional<TeamRole> role, const QString &name, St
     f.defaults->setBoolean(u"termsAccepted_"_s + userID, true);
     f.defaults->setBoolean(ContentView::featureTourKey, true);
     store().setAccountID(accountID);
-    if (role) {
-        AccountMember member;
-        member.accountId = QUuid::fromString(accountID);
-        member.userId = QUuid::fromString(userID);
-        member.name = u"Walker"_s;
-        member.role = *role;
-        m_members = {member};
-    }
-    store().setAccountMembers(m_members);
+    setRole(role);
     // The ISM checks are kept per user beside the collections; this window's store holds them.
     ISMCheckLibrary::setShared(std::make_unique<ISMCheckLibrary>(f.defaults.get()));
     ISMCheckLibrary::shared().load();
@@ -157,6 +149,21 @@ WalkedWindow::WalkedWindow(std::optional<TeamRole> role, const QString &name, St
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTest::qWait(50);
+}
+
+void WalkedWindow::setRole(std::optional<TeamRole> role)
+{
+    m_members.clear();
+    if (role) {
+        AccountMember member;
+        member.id = QUuid::fromString(u"3e3e0000-0000-4000-8000-000000000001"_s);
+        member.accountId = QUuid::fromString(accountID);
+        member.userId = QUuid::fromString(userID);
+        member.name = u"Walker"_s;
+        member.role = *role;
+        m_members = {member};
+    }
+    store().setAccountMembers(m_members);
 }
 
 WalkedWindow::~WalkedWindow()

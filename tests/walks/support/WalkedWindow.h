@@ -75,6 +75,9 @@ struct WalkedWindow {
     ContentView *content() const;
     // Selects the tab and gives what the window shows for it.
     QWidget *show(AppTab tab);
+    // The member's role changes while the window is up, as a sync run that read the account's members
+    // again would tell the store (none: no membership).
+    void setRole(std::optional<TeamRole> role);
     // The tabs the features registered.
     QList<AppTab> registeredTabs() const;
     // The ids of the commands in the window's menus, but for those that end the session (signing
