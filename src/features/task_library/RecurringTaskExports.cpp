@@ -1,6 +1,7 @@
 #include "features/task_library/RecurringTaskExports.h"
 
 #include "features/task_library/TaskListTexts.h"
+#include "model/Formatting.h"
 #include "model/LocaleFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,7 +17,7 @@ QStringList dataCells(const MaintenanceTask &task, const Hours &hours)
 {
     return {task.title, rawValue(task.category), dateOrEmpty(task.dueDate),
         task.recurringDays ? QString::number(*task.recurringDays) : QString(),
-        task.recurringEngineHours ? QString::number(wholeHours(*task.recurringEngineHours)) : QString(),
+        task.recurringEngineHours ? Formatting::number(*task.recurringEngineHours) : QString(),
         statusLabel(task.dueStatus(hours(task.hourSource))), nextDueShort(task.daysUntilDue())};
 }
 
@@ -29,7 +30,7 @@ QString everyHours(const MaintenanceTask &task)
 {
     if (!task.recurringEngineHours)
         return QString();
-    return u"Every %1 eng hrs"_s.arg(wholeHoursText(*task.recurringEngineHours));
+    return u"Every %1 eng hrs"_s.arg(LocaleFormat::hours(*task.recurringEngineHours));
 }
 
 } // namespace

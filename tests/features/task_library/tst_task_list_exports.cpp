@@ -74,16 +74,16 @@ private slots:
         QCOMPARE(RecurringTaskExports::csvText(shown, hours),
             u"Task,Category,Due Date,Interval (Days),Interval (Eng Hrs),Status,Next Due In\n"
             u"\"@paint\",\"Cosmetic\",\"May 29, 2024\",\"365\",\"\",\"Overdue\",\"3d overdue\"\n"
-            u"\"Oil \"\"change\"\", filters\",\"Engine\",\"Jun 4, 2024\",\"30\",\"250\",\"Due Soon\",\"3d\"\n"
+            u"\"Oil \"\"change\"\", filters\",\"Engine\",\"Jun 4, 2024\",\"30\",\"250.7\",\"Due Soon\",\"3d\"\n"
             u"\"=SUM(A1)\",\"Hull\",\"\",\"\",\"100\",\"On Track\",\"—\""_s);
         QCOMPARE(RecurringTaskExports::excelText(shown, hours),
             u"\uFEFF\"Task\",\"Category\",\"Due Date\",\"Interval Days\",\"Interval Eng Hrs\",\"Status\",\"Next Due "
             u"In\"\n"
             u"\"'@paint\",\"Cosmetic\",\"May 29, 2024\",\"365\",\"\",\"Overdue\",\"3d overdue\"\n"
-            u"\"Oil \"\"change\"\", filters\",\"Engine\",\"Jun 4, 2024\",\"30\",\"250\",\"Due Soon\",\"3d\"\n"
+            u"\"Oil \"\"change\"\", filters\",\"Engine\",\"Jun 4, 2024\",\"30\",\"250.7\",\"Due Soon\",\"3d\"\n"
             u"\"'=SUM(A1)\",\"Hull\",\"\",\"\",\"100\",\"On Track\",\"—\""_s);
         QCOMPARE(RecurringTaskExports::pdfRow(shown[1], hours),
-            QStringList({u"Oil \"change\", filters"_s, u"Engine"_s, u"Jun 4, 2024"_s, u"Every 30d Every 250 eng hrs"_s,
+            QStringList({u"Oil \"change\", filters"_s, u"Engine"_s, u"Jun 4, 2024"_s, u"Every 30d Every 250.7 eng hrs"_s,
                 u"Due Soon"_s, u"3 days"_s}));
         QCOMPARE(RecurringTaskExports::pdfRow(shown[2], hours).at(3), u"Every 100 eng hrs"_s);
         QCOMPARE(RecurringTaskExports::pdfRow(shown[2], hours).at(2), u"—"_s);
