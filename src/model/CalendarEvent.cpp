@@ -26,11 +26,11 @@ QString CalendarEvent::timeText(const QLocale &locale) const
         return u"All day"_s;
     const QTimeZone zone = Clock::timeZone();
     const QDateTime start = startDate.toTimeZone(zone);
-    const QString startText = locale.toString(start.time(), QLocale::ShortFormat);
+    const QString startText = LocaleFormat::timeText(start.time(), locale);
     if (!endDate || *endDate <= startDate)
         return startText;
     const QDateTime end = endDate->toTimeZone(zone);
-    const QString endText = end.date() == start.date() ? locale.toString(end.time(), QLocale::ShortFormat)
+    const QString endText = end.date() == start.date() ? LocaleFormat::timeText(end.time(), locale)
                                                        : locale.toString(end, LocaleFormat::dateTimeFormat(locale));
     return startText + u" – "_s + endText;
 }

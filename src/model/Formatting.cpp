@@ -1,5 +1,7 @@
 #include "model/Formatting.h"
 
+#include "model/LocaleFormat.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -52,7 +54,8 @@ QString mediumDate(const std::optional<QDateTime> &date, const QLocale &locale, 
 
 QString mediumDateShortTime(const QDateTime &moment, const QLocale &locale, const QTimeZone &zone, const QString &separator)
 {
-    return mediumDate(moment, locale, zone) + separator + locale.toString(moment.toTimeZone(zone).time(), QLocale::ShortFormat);
+    return mediumDate(moment, locale, zone) + separator
+        + LocaleFormat::timeText(moment.toTimeZone(zone).time(), locale);
 }
 
 QString number(double value)

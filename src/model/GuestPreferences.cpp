@@ -29,7 +29,53 @@ std::optional<LenientReader> lenientGroupReader(const QJsonValue &value, JsonCod
     return LenientReader(value.toObject(), coding);
 }
 
+// Whether a typed text holds more than spaces and tabs (what the sheet shows as a row).
+bool filled(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c != u' ' && c != u'\t')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool isEntered(const GuestFoodPreferences &food)
+{
+    return !food.dietaryRestrictions.isEmpty() || filled(food.favoriteFoods) || filled(food.dislikedFoods)
+        || filled(food.cuisinePreferences) || food.spiceLevel != GuestFoodPreferences().spiceLevel
+        || filled(food.notes);
+}
+
+bool isEntered(const GuestAllergyInfo &allergies)
+{
+    const bool named = !allergies.foodAllergies.isEmpty() || filled(allergies.environmentalAllergies)
+        || allergies.epiPenRequired || filled(allergies.notes);
+    return named
+        || (allergies.severity != GuestAllergySeverity::none && allergies.severity != GuestAllergySeverity::mild);
+}
+
+bool isEntered(const GuestWatersportsPrefs &watersports)
+{
+    return !watersports.interests.isEmpty() || watersports.swimAbility != GuestWatersportsPrefs().swimAbility
+        || watersports.experiencedDiver || filled(watersports.divingCertification)
+        || filled(watersports.preferredEquipmentSize) || filled(watersports.notes);
+}
+
+bool isEntered(const GuestSundriesPrefs &sundries)
+{
+    return filled(sundries.preferredBrands) || filled(sundries.pillowType) || filled(sundries.roomTemperature)
+        || filled(sundries.aromatherapy) || filled(sundries.flowers) || filled(sundries.newspapers)
+        || filled(sundries.notes);
+}
+
+bool isEntered(const GuestBeveragePrefs &beverages)
+{
+    return filled(beverages.coffee) || filled(beverages.tea) || filled(beverages.alcoholPreferences)
+        || beverages.avoidsAlcohol || filled(beverages.favoriteCocktails) || filled(beverages.bottledWater)
+        || filled(beverages.notes);
+}
 
 // --- food -------------------------------------------------------------------------------------
 

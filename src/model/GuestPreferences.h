@@ -176,7 +176,8 @@ struct GuestFoodPreferences {
 struct GuestAllergyInfo {
     QList<QString> foodAllergies;
     QString environmentalAllergies;
-    GuestAllergySeverity severity = GuestAllergySeverity::mild;
+    // A new guest's allergies are "None known" until someone says otherwise.
+    GuestAllergySeverity severity = GuestAllergySeverity::none;
     bool epiPenRequired = false;
     QString notes;
 
@@ -233,6 +234,15 @@ struct GuestBeveragePrefs {
 
     friend bool operator==(const GuestBeveragePrefs &, const GuestBeveragePrefs &) = default;
 };
+
+// Whether anyone entered something in a group: it differs from a group nobody touched. The sheet
+// and the page show only such groups. An allergy group that holds nothing but the severity every
+// guest once got by default ("Mild", nothing named, no EpiPen, no notes) counts as untouched.
+bool isEntered(const GuestFoodPreferences &food);
+bool isEntered(const GuestAllergyInfo &allergies);
+bool isEntered(const GuestWatersportsPrefs &watersports);
+bool isEntered(const GuestSundriesPrefs &sundries);
+bool isEntered(const GuestBeveragePrefs &beverages);
 
 size_t qHash(const GuestFoodPreferences &food, size_t seed = 0);
 size_t qHash(const GuestAllergyInfo &allergies, size_t seed = 0);

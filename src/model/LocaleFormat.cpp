@@ -110,6 +110,46 @@ QString compactNumber(double value, int maxDecimals, const QLocale &locale)
     return number(r, decimals, locale);
 }
 
+QString count(qint64 n, const QLocale &locale)
+{
+    return grouping(locale).toString(n);
+}
+
+QString counted(qint64 n, QStringView singular, QStringView plural, const QLocale &locale)
+{
+    QString text = count(n, locale) + u' ';
+    if (n == 1 || n == -1)
+        return text.append(singular);
+    if (plural.isEmpty())
+        return text.append(singular).append(u's');
+    return text.append(plural);
+}
+
+QString hours(double value, const QLocale &locale)
+{
+    // Meters and intervals are typed with a decimal or two: those are shown, nothing more.
+    return compactNumber(value, 2, locale);
+}
+
+QLocale readingLocale(const QLocale &locale)
+{
+    if (locale.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+QString timeFormat(const QLocale &locale)
+{
+    if (locale.language() == QLocale::C)
+        return u"HH:mm"_s;
+    return locale.timeFormat(QLocale::ShortFormat);
+}
+
+QString timeText(QTime moment, const QLocale &locale)
+{
+    return locale.toString(moment, timeFormat(locale));
+}
+
 QString currencySymbol(QStringView code)
 {
     if (code.isEmpty() || code == u"USD")
@@ -127,6 +167,8 @@ QString currencySymbol(QStringView code)
 
 QString money(double amount, QStringView currencyCode, int decimals, const QLocale &locale)
 {
+    if (locale.language() == QLocale::C)
+        return money(amount, currencyCode, decimals, readingLocale(locale));
     const QString symbol = currencySymbol(currencyCode);
     const double shown = withoutNegativeZero(amount, decimals);
     // A loss reads with the locale's minus sign before the amount ("-$5,000.00"), never in the

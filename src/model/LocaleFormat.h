@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringView>
+#include <QTime>
 
 #include <optional>
 
@@ -32,6 +33,25 @@ QString fieldText(double value, int decimals, const QLocale &locale = QLocale())
 QString number(double value, int decimals, const QLocale &locale = QLocale());
 // A figure with at most `maxDecimals` decimals and no trailing zeros, grouped ("1.234,5", "12").
 QString compactNumber(double value, int maxDecimals, const QLocale &locale = QLocale());
+
+// A count as a user reads it: a whole number grouped as `locale` groups ("36.500", "1,200").
+QString count(qint64 n, const QLocale &locale = QLocale());
+// A count with its noun, the singular for one and the plural otherwise ("1 entry", "1.200
+// entries"); without a plural the noun takes an "s" ("1 order", "3 orders").
+QString counted(qint64 n, QStringView singular, QStringView plural = {}, const QLocale &locale = QLocale());
+
+// Hours of a meter, a target or an interval as every screen, card, strip and page shows them: the
+// stored value with its decimals where it has them (two at most), grouped ("250,5", "1.234,56",
+// "1.250" under German). A field prefilled with a reading shows the same text.
+QString hours(double value, const QLocale &locale = QLocale());
+
+// The locale figures are written in for a reader: `locale` itself, but for the C locale (a desktop
+// that names no language) money is placed and grouped as US English places it ("$2,982.07").
+QLocale readingLocale(const QLocale &locale = QLocale());
+// The short time of day as the user reads it ("08:00", "8:00 AM"); the C locale's short time
+// carries seconds, and reads "HH:mm" here.
+QString timeFormat(const QLocale &locale = QLocale());
+QString timeText(QTime moment, const QLocale &locale = QLocale());
 
 // The symbol a currency shows with: "$", "€", "£", "A$", "CA$"; any other code stands as itself.
 QString currencySymbol(QStringView code);

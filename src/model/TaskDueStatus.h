@@ -16,6 +16,14 @@ enum class TaskDueStatus {
 // The text on the task row. A task that is not yet due reads "On Track" like one that is.
 QString label(TaskDueStatus status);
 
+// The bucket of the task list, its cards and Home's task ring a verdict counts in: a task that is
+// not yet due reads "On Track" on its row and is counted and listed as on track, so every open
+// task is in one of the three buckets.
+constexpr TaskDueStatus bucketOf(TaskDueStatus status)
+{
+    return status == TaskDueStatus::notDue ? TaskDueStatus::onTrack : status;
+}
+
 // The more urgent of two partial verdicts (the earlier case).
 constexpr TaskDueStatus moreUrgent(TaskDueStatus a, TaskDueStatus b)
 {

@@ -11,6 +11,7 @@
 #include "store/TeamService.h"
 #include "store/UploadService.h"
 #include "store/TeamService.h"
+#include "store/UserName.h"
 #include "store/YardCloud.h"
 #include "store/ISMCheckLibrary.h"
 #include "store/LocalCacheDatabase.h"
@@ -439,6 +440,11 @@ void AppViewModelSyncStore::settingsAgreed(const QString &userID, const SBUserSe
     Q_UNUSED(userID);
     if (const std::optional<QByteArray> json = encodeJSON(row, JsonCoding::cloud()))
         m_store.defaults().setData(settingsKey(u"settings_agreed"_s), *json);
+    // Where neither this device nor the cloud holds a display name, the name this device took at
+    // onboarding becomes it, and the next run carries it to the user's other devices. Filled only
+    // once the cloud's row is known, so a name set on another device is never overwritten.
+    if (!row.displayName || row.displayName->trimmed().isEmpty())
+        UserName::fillDisplayName(m_store);
 }
 
 std::optional<SBUserSettingsRow> AppViewModelSyncStore::agreedSettings(const QString &userID) const

@@ -34,7 +34,7 @@ void AppViewModel::snoozeTask(const QUuid &taskID, int days)
     const QString date = LocaleFormat::dateFormat(locale);
     const QDateTime localNow = now.toTimeZone(Clock::timeZone());
     const QString note = u"[Snoozed %1 for %2 day%3 — silent until %4]"_s.arg(
-        locale.toString(localNow.date(), date) + u' ' + locale.toString(localNow.time(), QLocale::ShortFormat),
+        locale.toString(localNow.date(), date) + u' ' + LocaleFormat::timeText(localNow.time(), locale),
         QString::number(days), days == 1 ? QString() : u"s"_s,
         locale.toString(end.toTimeZone(Clock::timeZone()).date(), date));
     m_tasks.modify(taskID, [&](MaintenanceTask &task) {
@@ -113,15 +113,15 @@ QList<MaintenanceTask> AppViewModel::filteredTasks(FilterOption filter) const
                 result.append(task);
             break;
         case FilterOption::overdue:
-            if (task.dueStatus(reading) == TaskDueStatus::overdue)
+            if (bucketOf(task.dueStatus(reading)) == TaskDueStatus::overdue)
                 result.append(task);
             break;
         case FilterOption::dueSoon:
-            if (task.dueStatus(reading) == TaskDueStatus::dueSoon)
+            if (bucketOf(task.dueStatus(reading)) == TaskDueStatus::dueSoon)
                 result.append(task);
             break;
         case FilterOption::onTrack:
-            if (task.dueStatus(reading) == TaskDueStatus::onTrack)
+            if (bucketOf(task.dueStatus(reading)) == TaskDueStatus::onTrack)
                 result.append(task);
             break;
         }
@@ -152,7 +152,7 @@ QList<std::pair<QString, int>> AppViewModel::tasksByCategory(TaskDueStatus statu
     QHash<TaskCategory, int> counts;
     for (const MaintenanceTask &task : tasks()) {
         if (task.vesselID == *m_selectedVesselID && !task.isCompleted
-            && task.dueStatus(vessel ? vessel->hours(task.hourSource) : 0) == status)
+            && bucketOf(task.dueStatus(vessel ? vessel->hours(task.hourSource) : 0)) == status)
             ++counts[task.category];
     }
     for (const TaskCategory category : allCases<TaskCategory>()) {
@@ -170,7 +170,7 @@ int AppViewModel::taskCount(TaskDueStatus status) const
     int count = 0;
     for (const MaintenanceTask &task : tasks()) {
         if (task.vesselID == *m_selectedVesselID && !task.isCompleted
-            && task.dueStatus(vessel ? vessel->hours(task.hourSource) : 0) == status)
+            && bucketOf(task.dueStatus(vessel ? vessel->hours(task.hourSource) : 0)) == status)
             ++count;
     }
     return count;

@@ -29,4 +29,15 @@ QString shown(const AppViewModel &store)
     return store.defaults().string(SessionStore::userEmailKey).value_or(QString()).trimmed();
 }
 
+void fillDisplayName(AppViewModel &store)
+{
+    if (!store.displayName().trimmed().isEmpty())
+        return;
+    const UserDefaults &defaults = store.defaults();
+    const QString onboarding
+        = defaults.string(onboardingProfileKey(defaults, u"fullName"_s)).value_or(QString()).trimmed();
+    if (!onboarding.isEmpty())
+        store.setDisplayName(onboarding);
+}
+
 } // namespace UserName

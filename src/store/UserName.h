@@ -20,4 +20,9 @@ QString given(const AppViewModel &store);
 // given(), else the e-mail address the user signs in with.
 QString shown(const AppViewModel &store);
 
+// Makes the full name typed at onboarding the display name while the user has none, so that the
+// settings row carries it to the user's other devices and every one of them names the user alike.
+// Does nothing when a display name is set or no onboarding name is known.
+void fillDisplayName(AppViewModel &store);
+
 } // namespace UserName

@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(std::count_if(recorder.texts.cbegin(), recorder.texts.cend(),
                      [](const Recorder::Text &t) { return t.text == u"$12.40"_s; }),
             2);
-        QVERIFY(recorder.find(u"1,234.6 hrs"_s));
+        QVERIFY(recorder.find(u"1,234.56 hrs"_s)); // the reading with its decimals
         QVERIFY(recorder.find(u"(no technician notes recorded)"_s));
         QCOMPARE(recorder.images.size(), 3);
         QCOMPARE(recorder.images[0].rect.left(), 60.0);

@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(g.food.favoriteFoods, u"Oysters"_s);
         QCOMPARE(g.food.notes, u"n"_s);
         QCOMPARE(g.allergies, GuestAllergyInfo {});
-        QCOMPARE(g.allergies.severity, GuestAllergySeverity::mild);
+        QCOMPARE(g.allergies.severity, GuestAllergySeverity::none);
         QCOMPARE(g.watersports, GuestWatersportsPrefs {});
         QCOMPARE(g.watersports.swimAbility, GuestSwimAbility::good);
         QCOMPARE(g.sundries, fullGuest().sundries);

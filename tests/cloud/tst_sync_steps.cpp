@@ -5,6 +5,7 @@
 #include "cloud/rows/SBWorkOrderRow.h"
 #include "cloud/rows/SBYardLogEntryRow.h"
 #include "cloud/rows/SBYardPeriodRow.h"
+#include "store/UserName.h"
 
 #include <QtTest>
 
@@ -80,6 +81,7 @@ private slots:
     void settingsOfAFreshInstallNeverOverwriteTheAccounts();
     void theSameSettingsAgreedAgainAreKeptAsTheyWere();
     void pushedRecordsKeepTheirOrder();
+    void theNameGivenAtOnboardingNamesTheUserOnEveryDevice();
 
 private:
     QList<SBISMCheckDefinitionRow> serverDefinitions();
@@ -328,6 +330,36 @@ void TestSyncSteps::pushedRecordsKeepTheirOrder()
     two->syncNow();
     QCOMPARE(two->sync->syncError(), std::nullopt);
     QCOMPARE(titlesOf(two->store->tasks()), titles);
+}
+
+// A name typed at onboarding stays on the device that took it unless it becomes the display name,
+// which the settings row carries: once the cloud has no display name either, it does, and the
+// user's other device greets them by it. A display name set on a device is never replaced.
+void TestSyncSteps::theNameGivenAtOnboardingNamesTheUserOnEveryDevice()
+{
+    one->syncNow();
+    two->syncNow();
+    QVERIFY(!serverSettings() || !serverSettings()->displayName || serverSettings()->displayName->isEmpty());
+    UserDefaults &defaults = *one->defaults;
+    defaults.setString(UserName::onboardingProfileKey(defaults, u"fullName"_s), u"Hélène D'Arcy"_s);
+    one->syncNow(); // the cloud holds no name: the onboarding name becomes the display name
+    QCOMPARE(one->store->displayName(), u"Hélène D'Arcy"_s);
+    one->syncNow(); // and goes up
+    QCOMPARE(one->sync->syncError(), std::nullopt);
+    QCOMPARE(serverSettings()->displayName, std::optional(u"Hélène D'Arcy"_s));
+    two->syncNow();
+    QCOMPARE(two->store->displayName(), u"Hélène D'Arcy"_s);
+    QCOMPARE(UserName::shown(*two->store), u"Hélène D'Arcy"_s);
+
+    // Renamed on the second device: the first takes the new name, and its onboarding name does
+    // not come back.
+    QTest::qWait(1100); // the stamps are whole seconds
+    two->store->setDisplayName(u"Hélène"_s);
+    two->syncNow();
+    one->syncNow();
+    one->syncNow();
+    QCOMPARE(one->store->displayName(), u"Hélène"_s);
+    QCOMPARE(serverSettings()->displayName, std::optional(u"Hélène"_s));
 }
 
 QTEST_GUILESS_MAIN(TestSyncSteps)

@@ -28,7 +28,7 @@ private slots:
         QCOMPARE(food.value("favoriteFoods"_L1), QJsonValue(u""_s));
 
         const QJsonObject allergies = JsonTest::encodeObject(GuestAllergyInfo {});
-        QCOMPARE(allergies.value("severity"_L1), QJsonValue(u"Mild"_s));
+        QCOMPARE(allergies.value("severity"_L1), QJsonValue(u"None known"_s));
         QCOMPARE(allergies.value("epiPenRequired"_L1), QJsonValue(false));
         QCOMPARE(allergies.value("foodAllergies"_L1), QJsonValue(QJsonArray()));
 

@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(g.createdAt, noon);
         QCOMPARE(g.updatedAt, noon);
         QCOMPARE(g.vesselID, vessel);
-        QCOMPARE(g.allergies.severity, GuestAllergySeverity::mild);
+        QCOMPARE(g.allergies.severity, GuestAllergySeverity::none);
     }
 
     void absentValuesAreLeftOutAndReadBack()
@@ -218,7 +218,7 @@ private slots:
         const GuestProfile g = JsonTest::decode<GuestProfile>(o).value();
         QCOMPARE(g.allergies.foodAllergies, QStringList({u"peanut"_s}));
         QCOMPARE(g.allergies.epiPenRequired, false);
-        QCOMPARE(g.allergies.severity, GuestAllergySeverity::mild);
+        QCOMPARE(g.allergies.severity, GuestAllergySeverity::none);
     }
 
     void notAnObjectFails()

@@ -1,6 +1,8 @@
+#include "model/Formatting.h"
 #include "model/LocaleFormat.h"
 
 #include <QDate>
+#include <QTimeZone>
 #include <QTest>
 
 #include <cmath>
@@ -172,6 +174,10 @@ private slots:
         QTest::newRow("en loss") << u"en_US"_s << -5000.0 << u"USD"_s << 2 << u"-$5,000.00"_s;
         QTest::newRow("fr loss") << u"fr_FR"_s << -5000.0 << u"EUR"_s << 2 << u"-5\u202f000,00\u00a0€"_s;
         QTest::newRow("de loss") << u"de_DE"_s << -87.5 << u"USD"_s << 2 << u"-87,50\u00a0$"_s;
+        // A desktop that names no language reads money as US English writes it.
+        QTest::newRow("C dollars") << u"C"_s << 2982.07 << u"USD"_s << 2 << u"$2,982.07"_s;
+        QTest::newRow("C price") << u"C"_s << 6.85 << u"USD"_s << 3 << u"$6.850"_s;
+        QTest::newRow("C loss") << u"C"_s << -5000.0 << u"EUR"_s << 2 << u"-€5,000.00"_s;
     }
 
     void money()
@@ -182,6 +188,68 @@ private slots:
         QFETCH(int, decimals);
         QFETCH(QString, text);
         QCOMPARE(LocaleFormat::money(amount, currency, decimals, QLocale(locale)), text);
+    }
+
+    // Counts grouped as the locale groups, with the noun's plural by count; hours with their
+    // decimal where they have one.
+    void countsAndHours_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("entries");
+        QTest::addColumn<QString>("orders");
+        QTest::addColumn<double>("hours");
+        QTest::addColumn<QString>("hoursText");
+        QTest::newRow("de one") << u"de_DE"_s << qint64(1) << u"1 entry"_s << u"1 order"_s << 250.5 << u"250,5"_s;
+        QTest::newRow("de none") << u"de_DE"_s << qint64(0) << u"0 entries"_s << u"0 orders"_s << 0.0 << u"0"_s;
+        QTest::newRow("de many") << u"de_DE"_s << qint64(36500) << u"36.500 entries"_s << u"36.500 orders"_s << 1234.5
+                                 << u"1.234,5"_s;
+        QTest::newRow("de whole hours") << u"de_DE"_s << qint64(1200) << u"1.200 entries"_s << u"1.200 orders"_s
+                                        << 1250.0 << u"1.250"_s;
+        QTest::newRow("fr many") << u"fr_FR"_s << qint64(1200) << u"1\u202f200 entries"_s << u"1\u202f200 orders"_s
+                                 << 1234.5 << u"1\u202f234,5"_s;
+        QTest::newRow("en many") << u"en_US"_s << qint64(1200) << u"1,200 entries"_s << u"1,200 orders"_s << 1234.46
+                                 << u"1,234.46"_s;
+        QTest::newRow("en beyond two decimals") << u"en_US"_s << qint64(2) << u"2 entries"_s << u"2 orders"_s
+                                                << 12.756 << u"12.76"_s;
+        QTest::newRow("C many") << u"C"_s << qint64(1200) << u"1,200 entries"_s << u"1,200 orders"_s << 250.5
+                                << u"250.5"_s;
+    }
+
+    void countsAndHours()
+    {
+        QFETCH(QString, locale);
+        QFETCH(qint64, count);
+        QFETCH(QString, entries);
+        QFETCH(QString, orders);
+        QFETCH(double, hours);
+        QFETCH(QString, hoursText);
+        const QLocale l(locale);
+        QCOMPARE(LocaleFormat::counted(count, u"entry", u"entries", l), entries);
+        QCOMPARE(LocaleFormat::counted(count, u"order", {}, l), orders);
+        QCOMPARE(LocaleFormat::hours(hours, l), hoursText);
+    }
+
+    // Times of day to the minute; the C locale's short time, which carries seconds, reads "HH:mm".
+    void timesOfDay_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("C") << u"C"_s << u"08:00"_s;
+        QTest::newRow("de") << u"de_DE"_s << u"08:00"_s;
+        QTest::newRow("en") << u"en_US"_s << u"8:00\u202fAM"_s;
+    }
+
+    void timesOfDay()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QString shown = LocaleFormat::timeText(QTime(8, 0), QLocale(locale));
+        shown.replace(u' ', QChar(0x202F)); // Qt writes the blank before "AM" as either
+        QCOMPARE(shown, text);
+        const QDateTime moment(QDate(2026, 3, 1), QTime(8, 0), QTimeZone::utc());
+        QVERIFY(Formatting::mediumDateShortTime(moment, QLocale(locale), QTimeZone::utc())
+                    .endsWith(LocaleFormat::timeText(QTime(8, 0), QLocale(locale))));
     }
 
     // Date fields show a four-digit year, so that what is typed stays in its century.

@@ -5,6 +5,7 @@
 #include "app/export/PdfAppend.h"
 #include "app/export/PdfGlyphs.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
 
@@ -326,84 +327,101 @@ QList<Page> layout(
             p.pageBreak();
     }
 
+    // A group's band stands only where someone entered something in it, as on the sheet; the
+    // first band shown starts on the first page whatever room is left.
+    bool firstBand = true;
+    const auto band = [&](const QString &title, const QColor &color) {
+        p.band(title, color, firstBand);
+        firstBand = false;
+    };
     const GuestFoodPreferences &food = guest.food;
-    p.band(u"FOOD & DINING"_s, accent, true);
-    p.row(u"Dietary"_s, texts(food.dietaryRestrictions).join(u", "_s));
-    p.row(u"Favorite foods"_s, food.favoriteFoods);
-    p.row(u"Disliked foods"_s, food.dislikedFoods);
-    p.row(u"Cuisine preferences"_s, food.cuisinePreferences);
-    p.row(u"Spice level"_s, rawValue(food.spiceLevel));
-    p.row(u"Notes"_s, food.notes);
-    p.y -= 6;
+    if (isEntered(food)) {
+        band(u"FOOD & DINING"_s, accent);
+        p.row(u"Dietary"_s, texts(food.dietaryRestrictions).join(u", "_s));
+        p.row(u"Favorite foods"_s, food.favoriteFoods);
+        p.row(u"Disliked foods"_s, food.dislikedFoods);
+        p.row(u"Cuisine preferences"_s, food.cuisinePreferences);
+        p.row(u"Spice level"_s, rawValue(food.spiceLevel));
+        p.row(u"Notes"_s, food.notes);
+        p.y -= 6;
+    }
 
-    p.band(u"ALLERGIES"_s, blend(red, accent, 0.4));
-    p.row(u"Food allergies"_s, allergies.foodAllergies.join(u", "_s));
-    p.row(u"Environmental"_s, allergies.environmentalAllergies);
-    p.row(u"Severity"_s, rawValue(allergies.severity));
-    if (allergies.epiPenRequired)
-        p.row(u"EpiPen"_s, u"Required"_s);
-    p.row(u"Notes"_s, allergies.notes);
-    p.y -= 6;
+    if (isEntered(allergies)) {
+        band(u"ALLERGIES"_s, blend(red, accent, 0.4));
+        p.row(u"Food allergies"_s, allergies.foodAllergies.join(u", "_s));
+        p.row(u"Environmental"_s, allergies.environmentalAllergies);
+        p.row(u"Severity"_s, rawValue(allergies.severity));
+        if (allergies.epiPenRequired)
+            p.row(u"EpiPen"_s, u"Required"_s);
+        p.row(u"Notes"_s, allergies.notes);
+        p.y -= 6;
+    }
 
     const GuestWatersportsPrefs &sports = guest.watersports;
-    p.band(u"WATERSPORTS & ACTIVITIES"_s, accent);
-    p.row(u"Interests"_s, texts(sports.interests).join(u", "_s));
-    p.row(u"Swim ability"_s, rawValue(sports.swimAbility));
-    if (sports.experiencedDiver)
-        p.row(u"Diver"_s, u"Yes — "_s + (sports.divingCertification.isEmpty() ? u"certified"_s : sports.divingCertification));
-    p.row(u"Equipment size"_s, sports.preferredEquipmentSize);
-    p.row(u"Notes"_s, sports.notes);
-    p.y -= 6;
+    if (isEntered(sports)) {
+        band(u"WATERSPORTS & ACTIVITIES"_s, accent);
+        p.row(u"Interests"_s, texts(sports.interests).join(u", "_s));
+        p.row(u"Swim ability"_s, rawValue(sports.swimAbility));
+        if (sports.experiencedDiver)
+            p.row(u"Diver"_s,
+                u"Yes — "_s + (sports.divingCertification.isEmpty() ? u"certified"_s : sports.divingCertification));
+        p.row(u"Equipment size"_s, sports.preferredEquipmentSize);
+        p.row(u"Notes"_s, sports.notes);
+        p.y -= 6;
+    }
 
     const GuestBeveragePrefs &drinks = guest.beverages;
-    p.band(u"BEVERAGES"_s, accent);
-    p.row(u"Coffee"_s, drinks.coffee);
-    p.row(u"Tea"_s, drinks.tea);
-    p.row(u"Bottled water"_s, drinks.bottledWater);
-    if (drinks.avoidsAlcohol) {
-        p.row(u"Alcohol"_s, u"Avoids alcohol"_s);
-    } else {
-        p.row(u"Alcohol preferences"_s, drinks.alcoholPreferences);
-        p.row(u"Favorite cocktails"_s, drinks.favoriteCocktails);
+    if (isEntered(drinks)) {
+        band(u"BEVERAGES"_s, accent);
+        p.row(u"Coffee"_s, drinks.coffee);
+        p.row(u"Tea"_s, drinks.tea);
+        p.row(u"Bottled water"_s, drinks.bottledWater);
+        if (drinks.avoidsAlcohol) {
+            p.row(u"Alcohol"_s, u"Avoids alcohol"_s);
+        } else {
+            p.row(u"Alcohol preferences"_s, drinks.alcoholPreferences);
+            p.row(u"Favorite cocktails"_s, drinks.favoriteCocktails);
+        }
+        p.row(u"Notes"_s, drinks.notes);
+        p.y -= 6;
     }
-    p.row(u"Notes"_s, drinks.notes);
-    p.y -= 6;
 
-    if (!guest.likes.isEmpty() || !guest.dislikes.isEmpty()) {
-        p.band(u"LIKES & DISLIKES"_s, accent);
+    if (!trimmedSpacesAndTabs(guest.likes).isEmpty() || !trimmedSpacesAndTabs(guest.dislikes).isEmpty()) {
+        band(u"LIKES & DISLIKES"_s, accent);
         p.row(u"Likes"_s, guest.likes);
         p.row(u"Dislikes"_s, guest.dislikes);
         p.y -= 6;
     }
 
     const GuestSundriesPrefs &sundries = guest.sundries;
-    p.band(u"SUNDRIES & CABIN COMFORTS"_s, accent);
-    p.row(u"Pillow"_s, sundries.pillowType);
-    p.row(u"Room temperature"_s, sundries.roomTemperature);
-    p.row(u"Aromatherapy"_s, sundries.aromatherapy);
-    p.row(u"Flowers"_s, sundries.flowers);
-    p.row(u"Toiletry brands"_s, sundries.preferredBrands);
-    p.row(u"Newspapers"_s, sundries.newspapers);
-    p.row(u"Notes"_s, sundries.notes);
-    p.y -= 6;
+    if (isEntered(sundries)) {
+        band(u"SUNDRIES & CABIN COMFORTS"_s, accent);
+        p.row(u"Pillow"_s, sundries.pillowType);
+        p.row(u"Room temperature"_s, sundries.roomTemperature);
+        p.row(u"Aromatherapy"_s, sundries.aromatherapy);
+        p.row(u"Flowers"_s, sundries.flowers);
+        p.row(u"Toiletry brands"_s, sundries.preferredBrands);
+        p.row(u"Newspapers"_s, sundries.newspapers);
+        p.row(u"Notes"_s, sundries.notes);
+        p.y -= 6;
+    }
 
     if (!trimmedSpacesAndTabs(guest.medical).isEmpty()) {
-        p.band(u"MEDICAL"_s, blend(systemPink, accent, 0.5));
+        band(u"MEDICAL"_s, blend(systemPink, accent, 0.5));
         p.row(u"Notes"_s, guest.medical);
         p.y -= 6;
     }
 
     if (!trimmedSpacesAndTabs(guest.notes).isEmpty()) {
-        p.band(u"GENERAL NOTES"_s, muted);
+        band(u"GENERAL NOTES"_s, muted);
         if (p.y < bottomLimit)
             p.pageBreak();
         const double h = p.wrapped(guest.notes, labelX, notesWidth);
         p.y -= h + 6;
     }
 
-    p.add(textItem(footerText + u" · "_s + mediumDate(now.date()) + u' '
-            + QLocale().toString(now.time(), QLocale::ShortFormat),
-        margin, 34, 7, QFont::Normal, muted));
+    p.add(textItem(footerText + u" · "_s + mediumDate(now.date()) + u' ' + LocaleFormat::timeText(now.time()), margin,
+        34, 7, QFont::Normal, muted));
     return p.pages;
 }
 

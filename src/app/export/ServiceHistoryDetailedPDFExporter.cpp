@@ -158,8 +158,8 @@ QString ServiceHistoryDetailedPDFExporter::exportLine(const QDateTime &exportedA
     const QLocale locale;
     const QDateTime local = exportedAt.toTimeZone(Clock::timeZone());
     return u"Exported "_s + Formatting::mediumDate(local, locale, Clock::timeZone()) + u" at "_s
-        + locale.toString(local.time(), QLocale::ShortFormat) + u"  ·  "_s + QString::number(count)
-        + u" service record"_s + (count == 1 ? QString() : u"s"_s);
+        + LocaleFormat::timeText(local.time(), locale) + u"  ·  "_s
+        + LocaleFormat::counted(count, u"service record", {}, locale);
 }
 
 int ServiceHistoryDetailedPDFExporter::draw(
@@ -195,7 +195,7 @@ int ServiceHistoryDetailedPDFExporter::draw(
     }
     const auto cellsOf = [](const Entry &entry) {
         return std::array {dateText(entry.date), entry.taskTitle, entry.category,
-            LocaleFormat::number(entry.engineHours, 1), costText(entry.cost), entry.equipment.value_or(u"—"_s)};
+            LocaleFormat::hours(entry.engineHours), costText(entry.cost), entry.equipment.value_or(u"—"_s)};
     };
     QList<PDFTableExporter::Column> given;
     QList<double> needs;
@@ -266,7 +266,7 @@ int ServiceHistoryDetailedPDFExporter::draw(
         };
         const auto titleLines
             = canvas.lines(QString::number(i + 1) + u". "_s + entry.taskTitle, Font::cardTitle, 392);
-        const QStringList values {entry.category, LocaleFormat::number(entry.engineHours, 1) + u" hrs"_s,
+        const QStringList values {entry.category, LocaleFormat::hours(entry.engineHours) + u" hrs"_s,
             costText(entry.cost), entry.equipment.value_or(u"—"_s)};
         QList<QList<std::pair<QString, double>>> valueLines;
         double valuesExtra = 0;

@@ -54,6 +54,14 @@ void NumberField::setValue(std::optional<double> value, int decimals)
     setText(m_shownText);
 }
 
+void NumberField::setHours(std::optional<double> value)
+{
+    m_shownValue = value;
+    m_shownText = value ? LocaleFormat::hours(*value, locale()) : QString();
+    m_hasShown = true;
+    setText(m_shownText);
+}
+
 std::optional<double> NumberField::read() const
 {
     if (m_hasShown && text() == m_shownText)

@@ -43,6 +43,9 @@ public:
     // the value, or the value rounded to `decimals` decimals where the form shows it so.
     void setValue(std::optional<double> value);
     void setValue(std::optional<double> value, int decimals);
+    // Shows hours (a meter reading, a target, an interval) as every screen shows them, grouped
+    // with their decimals where they have them (LocaleFormat::hours): "1.234,5" under German.
+    void setHours(std::optional<double> value);
     // The number the text reads as: the value given to setValue() exactly while its text is left
     // as shown; none for empty text or text that reads as no number the field takes.
     std::optional<double> value() const;

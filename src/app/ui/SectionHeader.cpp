@@ -2,6 +2,7 @@
 
 #include "app/ui/Label.h"
 #include "app/ui/Metrics.h"
+#include "model/LocaleFormat.h"
 
 #include <QHBoxLayout>
 
@@ -51,7 +52,7 @@ void SectionHeader::setCount(qsizetype count)
         m_count->setAttribute(Qt::WA_TransparentForMouseEvents, m_collapsible);
         m_row->insertWidget(m_row->indexOf(m_title) + 1, m_count);
     }
-    m_count->setText(u"("_s + QString::number(count) + u")"_s);
+    m_count->setText(u"("_s + LocaleFormat::count(count) + u")"_s);
 }
 
 void SectionHeader::setCollapsible(bool collapsible, bool expanded)

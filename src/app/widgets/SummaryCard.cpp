@@ -4,6 +4,7 @@
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/SymbolButton.h"
+#include "model/LocaleFormat.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ SummaryCard::SummaryCard(QString labelText, int count, QColor color, std::option
 
     auto *countRow = new QHBoxLayout;
     countRow->setSpacing(6);
-    countRow->addWidget(new ui::Label(QString::number(count), Text::count, ink, this), 0, Qt::AlignBaseline);
+    countRow->addWidget(new ui::Label(LocaleFormat::count(count), Text::count, ink, this), 0, Qt::AlignBaseline);
     if (hasExpander()) {
         m_expander = new ui::SymbolButton(u"chevron.down"_s, 11, faded, this);
         m_expander->setFixedSize(11 + 10, 11 + 10);
@@ -66,7 +67,7 @@ SummaryCard::SummaryCard(QString labelText, int count, QColor color, std::option
             auto *row = new QHBoxLayout;
             row->addWidget(new ui::Label(name, Text::caption, faded, m_breakdown));
             row->addStretch();
-            auto *countBadge = new ui::Badge(QString::number(n), ink, m_breakdown);
+            auto *countBadge = new ui::Badge(LocaleFormat::count(n), ink, m_breakdown);
             countBadge->setTextStyle(Text::caption.semibold());
             countBadge->setPadding(5, 1);
             row->addWidget(countBadge);

@@ -513,6 +513,9 @@ void OnboardingView::saveOnboardingProfile()
     defaults.setString(UserName::onboardingProfileKey(defaults, u"fullName"_s), trimmedSpaces(m_fullName->text()));
     defaults.setString(UserName::onboardingProfileKey(defaults, u"phone"_s), trimmedSpaces(m_phone->text()));
     defaults.setString(UserName::onboardingProfileKey(defaults, u"role"_s), m_role->currentText());
+    // The name given here names the user on every device: it becomes the display name while
+    // there is none, which the settings row carries to the others.
+    UserName::fillDisplayName(m_vm);
 }
 
 void OnboardingView::uploadOnboardingProfile(const QString &primaryVessel)

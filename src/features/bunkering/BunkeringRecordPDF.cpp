@@ -5,6 +5,7 @@
 #include "features/bunkering/BunkeringDetail.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 #include <QBuffer>
 #include <QLocale>
@@ -61,7 +62,7 @@ QByteArray render(const BunkeringRecord &record, const QString &vesselName, cons
             + Formatting::mediumDate(record.date),
         font(12), secondary, margin, 82, contentWidth);
     y = page.wrapped(u"Exported "_s + Formatting::mediumDate(renderedAt) + u' '
-            + locale.toString(renderedAt.toLocalTime().time(), QLocale::ShortFormat),
+            + LocaleFormat::timeText(renderedAt.toLocalTime().time(), locale),
         font(12), secondary, margin, std::max(y, 100.0), contentWidth);
     const double shift = std::max(0.0, y - 116); // room a wrapped title line took
     painter.setPen(QPen(separator, 0.5));

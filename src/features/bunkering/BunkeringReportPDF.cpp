@@ -362,7 +362,8 @@ QByteArray draw(const QList<BunkeringRecord> &records, const BunkeringTotals &to
     const double b = plan.summaryTop;
     painter.fillRect(QRectF(left, b, 320, 46), blue);
     text(glyphs, painter, u"SUMMARY"_s, font(9, QFont::Bold), Qt::white, 44, b + 8);
-    text(glyphs, painter, u"Total Records: %1     Total Quantity: %2 Gallons"_s.arg(totals.records).arg(gallons),
+    text(glyphs, painter,
+        u"Total Records: %1     Total Quantity: %2 Gallons"_s.arg(LocaleFormat::count(totals.records), gallons),
         font(8), Qt::white, 44, b + 22);
     text(glyphs, painter, u"Total Fuel Cost: "_s + cost, font(8), Qt::white, 44, b + 34);
     text(glyphs, painter, u"Confidential — Fuel Bunkering Report"_s, font(8, QFont::Normal, true), footerGrey, left,

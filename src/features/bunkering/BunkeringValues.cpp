@@ -34,9 +34,9 @@ QString CurrencyTotals::text() const
     return parts.join(u"  ·  "_s);
 }
 
-QString unitPrice(const BunkeringRecord &record)
+QString unitPrice(const BunkeringRecord &record, int decimals)
 {
-    return LocaleFormat::money(record.pricePerGallon, currencyOf(record), 3);
+    return LocaleFormat::money(record.pricePerGallon, currencyOf(record), decimals);
 }
 
 QString fuelText(FuelType type)

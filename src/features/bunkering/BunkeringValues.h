@@ -29,8 +29,9 @@ private:
     QList<QPair<QString, double>> m_sums;
 };
 
-// What a gallon cost in the record's currency, three decimals ("$3.456").
-QString unitPrice(const BunkeringRecord &record);
+// What a gallon cost in the record's currency, three decimals as the register and the report list
+// it ("$3.457"); the one record's sheet and page give it with four ("$3.4567").
+QString unitPrice(const BunkeringRecord &record, int decimals = 3);
 
 // The fuel type as the detail shows it: its raw text.
 QString fuelText(FuelType type);

@@ -409,7 +409,7 @@ void FuelBunkeringView::refreshFilterBar()
 void FuelBunkeringView::refreshTotals()
 {
     const BunkeringTotals totals = BunkeringTotals::of(m_filter->shownRecords());
-    const QStringList values {QString::number(totals.records), totals.gallonsText(), totals.costText()};
+    const QStringList values {LocaleFormat::count(totals.records), totals.gallonsText(), totals.costText()};
     for (qsizetype i = 0; i < m_stats.size(); ++i)
         m_stats[i].second->setText(values[i]);
     m_empty->messageLabel()->setText(m_vm.selectedVessel() ? u"Tap “Add Record” to log your first bunkering."_s

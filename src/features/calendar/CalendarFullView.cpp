@@ -13,6 +13,7 @@
 #include "features/calendar/ICalendarExport.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 #include "store/ISMCheckLibrary.h"
 
@@ -81,7 +82,7 @@ void CalendarSummaryPill::setCount(int count)
 
 QString CalendarSummaryPill::text() const
 {
-    return QString::number(m_count) + u' ' + m_label;
+    return LocaleFormat::count(m_count) + u' ' + m_label;
 }
 
 QSize CalendarSummaryPill::sizeHint() const
@@ -419,7 +420,7 @@ void CalendarFullView::refreshPanel()
     const QList<BirthdayEvent> birthdays = m_indexes.dayBirthdays(day);
     const qsizetype count = events.size() + tasks.size() + ismItems.size() + birthdays.size();
     m_panelDate->setText(m_settings.locale.toString(day, QLocale::LongFormat));
-    m_panelCount->setText(count > 0 ? QString::number(count) + u" item"_s + (count == 1 ? QString() : u"s"_s) : QString());
+    m_panelCount->setText(count > 0 ? LocaleFormat::counted(count, u"item") : QString());
     m_panelCount->setVisible(count > 0);
     QWidget *parent = m_cardsRow->parentWidget();
     for (const CalendarEvent &event : events)

@@ -6,6 +6,7 @@
 #include "app/ui/Typography.h"
 #include "model/Clock.h"
 #include "model/DueStatusJudge.h"
+#include "model/LocaleFormat.h"
 #include "platform/gui/Symbols.h"
 
 #include <QFontMetricsF>
@@ -23,6 +24,9 @@ namespace {
 
 constexpr int maxTasks = 4;
 constexpr int maxOthers = 2;
+
+// The groups of the item list, in their order: tasks, ISM checks, birthdays, events.
+constexpr int groupCount = 4;
 
 // A rounded rectangle whose left and right corners are rounded or square independently.
 QPainterPath chipPath(const QRectF &r, bool roundLeft, bool roundRight, double radius)
@@ -91,6 +95,48 @@ void FullCalendarDayCell::setDay(Day day, std::function<double(HourSource)> hour
         update();
 }
 
+FullCalendarDayCell::Plan FullCalendarDayCell::plan(
+    const std::array<qsizetype, 4> &sizes, double room, double markerStep, double overflowStep)
+{
+    Plan plan;
+    double needed = 0;
+    qsizetype total = 0;
+    for (int g = 0; g < groupCount; ++g) {
+        const qsizetype cap = g == 0 ? maxTasks : maxOthers;
+        plan.shown[g] = std::min(sizes[g], cap);
+        needed += double(plan.shown[g]) * markerStep + (sizes[g] > cap ? overflowStep : 0);
+        total += sizes[g];
+    }
+    // Each group with its own overflow line where the day has room for them all, or too little
+    // room to lay out (a cell not yet placed).
+    if (needed <= room || room < markerStep + overflowStep)
+        return plan;
+    // A busy day in a short cell: one marker of each group first, so that no group is hidden
+    // whole, then more of each in order, and one line that counts everything left out.
+    plan.combined = true;
+    qsizetype rows = qsizetype((room - overflowStep) / markerStep);
+    plan.shown = {};
+    for (int pass = 0; pass < 2 && rows > 0; ++pass) {
+        for (int g = 0; g < groupCount && rows > 0; ++g) {
+            const qsizetype cap = std::min(sizes[g], qsizetype(g == 0 ? maxTasks : maxOthers));
+            const qsizetype more = pass == 0 ? std::min<qsizetype>(cap, 1) : cap - plan.shown[g];
+            const qsizetype taken = std::min(more, rows);
+            plan.shown[g] += taken;
+            rows -= taken;
+        }
+    }
+    plan.hidden = total - (plan.shown[0] + plan.shown[1] + plan.shown[2] + plan.shown[3]);
+    return plan;
+}
+
+FullCalendarDayCell::Plan FullCalendarDayCell::plan() const
+{
+    const double lineHeight = QFontMetricsF(ui::font(Text::caption.medium())).height();
+    const double top = 6 + 24 + 3;
+    return plan({m_day.tasks.size(), m_day.ismItems.size(), m_day.birthdays.size(), m_day.eventChips.size()},
+        height() - top - 2, lineHeight + 4 + 2, lineHeight + 2);
+}
+
 bool FullCalendarDayCell::isSelected() const
 {
     return m_day.date && m_day.selectedDate && *m_day.date == *m_day.selectedDate;
@@ -134,24 +180,27 @@ QStringList FullCalendarDayCell::itemLines() const
     QStringList lines;
     if (!isInDisplayedMonth())
         return lines;
-    for (qsizetype i = 0; i < m_day.tasks.size() && i < maxTasks; ++i)
+    const Plan shown = plan();
+    const auto overflow = [&](qsizetype size, int group, const QString &text) {
+        if (!shown.combined && size > shown.shown[group])
+            lines.append(text.arg(LocaleFormat::count(size - shown.shown[group])));
+    };
+    for (qsizetype i = 0; i < shown.shown[0]; ++i)
         lines.append(m_day.tasks[i].title);
-    if (m_day.tasks.size() > maxTasks)
-        lines.append(u"+ %1 more"_s.arg(m_day.tasks.size() - maxTasks));
-    for (qsizetype i = 0; i < m_day.ismItems.size() && i < maxOthers; ++i)
+    overflow(m_day.tasks.size(), 0, u"+ %1 more"_s);
+    for (qsizetype i = 0; i < shown.shown[1]; ++i)
         lines.append(m_day.ismItems[i].definition.title);
-    if (m_day.ismItems.size() > maxOthers)
-        lines.append(u"+ %1 ISM"_s.arg(m_day.ismItems.size() - maxOthers));
-    for (qsizetype i = 0; i < m_day.birthdays.size() && i < maxOthers; ++i)
+    overflow(m_day.ismItems.size(), 1, u"+ %1 ISM"_s);
+    for (qsizetype i = 0; i < shown.shown[2]; ++i)
         lines.append(m_day.birthdays[i].name);
-    if (m_day.birthdays.size() > maxOthers)
-        lines.append(u"+ %1 🎂"_s.arg(m_day.birthdays.size() - maxOthers));
-    for (qsizetype i = 0; i < m_day.eventChips.size() && i < maxOthers; ++i) {
+    overflow(m_day.birthdays.size(), 2, u"+ %1 🎂"_s);
+    for (qsizetype i = 0; i < shown.shown[3]; ++i) {
         const EventChipInfo &chip = m_day.eventChips[i];
         lines.append(chip.isStartOfRun || chip.isStartOfWeek ? chip.event.title : QString());
     }
-    if (m_day.eventChips.size() > maxOthers)
-        lines.append(u"+ %1 events"_s.arg(m_day.eventChips.size() - maxOthers));
+    overflow(m_day.eventChips.size(), 3, u"+ %1 events"_s);
+    if (shown.combined && shown.hidden > 0)
+        lines.append(u"+ %1 more"_s.arg(LocaleFormat::count(shown.hidden)));
     return lines;
 }
 
@@ -205,7 +254,8 @@ void FullCalendarDayCell::paintEvent(QPaintEvent *)
         p.setPen(Qt::NoPen);
         p.setBrush(theme.solidFill(theme.tint(ui::tintNamed(badgeColor()))));
         p.drawEllipse(badge);
-        ui::paintText(p, badge, QString::number(day.tasks.size()), Text::caption2.bold(), Qt::white, Qt::AlignCenter);
+        ui::paintText(
+            p, badge, LocaleFormat::count(day.tasks.size()), Text::caption2.bold(), Qt::white, Qt::AlignCenter);
     }
 
     if (isInDisplayedMonth()) {
@@ -237,21 +287,23 @@ void FullCalendarDayCell::paintEvent(QPaintEvent *)
             ui::paintText(p, QRectF(8, y, width() - 16, lineHeight), line, Text::caption2, color);
             y += lineHeight + 2;
         };
-        for (qsizetype i = 0; i < day.tasks.size() && i < maxTasks; ++i)
+        const Plan shown = plan();
+        // A group's own overflow line, where the day has room for each group's.
+        const auto groupOverflow = [&](qsizetype size, int group, const QString &text, const QColor &color) {
+            if (!shown.combined && size > shown.shown[group])
+                overflow(text.arg(LocaleFormat::count(size - shown.shown[group])), color);
+        };
+        for (qsizetype i = 0; i < shown.shown[0]; ++i)
             marker(day.tasks[i].title, CalendarLooks::taskTint(statusOf(day.tasks[i])), QString());
-        if (day.tasks.size() > maxTasks)
-            overflow(u"+ %1 more"_s.arg(day.tasks.size() - maxTasks), secondary);
-        for (qsizetype i = 0; i < day.ismItems.size() && i < maxOthers; ++i)
+        groupOverflow(day.tasks.size(), 0, u"+ %1 more"_s, secondary);
+        for (qsizetype i = 0; i < shown.shown[1]; ++i)
             marker(day.ismItems[i].definition.title, CalendarLooks::ismTint(day.ismItems[i].daysDue), QString());
-        if (day.ismItems.size() > maxOthers)
-            overflow(u"+ %1 ISM"_s.arg(day.ismItems.size() - maxOthers),
-                theme.readable(theme.tint(Tint::purple), window));
-        for (qsizetype i = 0; i < day.birthdays.size() && i < maxOthers; ++i)
+        groupOverflow(day.ismItems.size(), 1, u"+ %1 ISM"_s, theme.readable(theme.tint(Tint::purple), window));
+        for (qsizetype i = 0; i < shown.shown[2]; ++i)
             marker(day.birthdays[i].name, Tint::pink, u"birthday.cake.fill"_s);
-        if (day.birthdays.size() > maxOthers)
-            overflow(u"+ %1 🎂"_s.arg(day.birthdays.size() - maxOthers), theme.readable(theme.tint(Tint::pink), window));
+        groupOverflow(day.birthdays.size(), 2, u"+ %1 🎂"_s, theme.readable(theme.tint(Tint::pink), window));
         const QColor green = theme.tint(Tint::green);
-        for (qsizetype i = 0; i < day.eventChips.size() && i < maxOthers; ++i) {
+        for (qsizetype i = 0; i < shown.shown[3]; ++i) {
             const EventChipInfo &chip = day.eventChips[i];
             const bool opens = chip.isStartOfRun || chip.isStartOfWeek;
             const bool closes = chip.isEndOfRun || chip.isEndOfWeek;
@@ -264,8 +316,9 @@ void FullCalendarDayCell::paintEvent(QPaintEvent *)
             }
             y += markerHeight + 2;
         }
-        if (day.eventChips.size() > maxOthers)
-            overflow(u"+ %1 events"_s.arg(day.eventChips.size() - maxOthers), theme.readable(green, window));
+        groupOverflow(day.eventChips.size(), 3, u"+ %1 events"_s, theme.readable(green, window));
+        if (shown.combined && shown.hidden > 0)
+            overflow(u"+ %1 more"_s.arg(LocaleFormat::count(shown.hidden)), secondary);
         p.setClipping(false);
     }
 

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 // One slot of the month grid: the day number (in a circle today), the task count badge coloured by
@@ -39,6 +40,17 @@ public:
     // The lines drawn under the header, as text: markers by title, overflow lines as shown.
     QStringList itemLines() const;
 
+    // What the item list shows of each group (tasks, ISM checks, birthdays, events). Where every
+    // group with its own overflow line fits the room, each shows up to its cap; a busy day in a
+    // short cell shows one marker of each group first, then more in order, and one line counts
+    // every entry left out ("+ 4 more").
+    struct Plan {
+        std::array<qsizetype, 4> shown {};
+        bool combined = false;
+        qsizetype hidden = 0; // with `combined`, the entries of every group not shown
+    };
+    static Plan plan(const std::array<qsizetype, 4> &sizes, double room, double markerStep, double overflowStep);
+
 signals:
     void clicked(const QDate &date);
 
@@ -48,6 +60,7 @@ protected:
 
 private:
     TaskDueStatus statusOf(const MaintenanceTask &task) const;
+    Plan plan() const;
 
     Day m_day;
     QList<TaskDueStatus> m_statuses; // of m_day's tasks when it was set

@@ -4,6 +4,7 @@
 #include "app/export/PdfGlyphs.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -31,7 +32,7 @@ QString subtitle(const QString &vesselName, const QDateTime &now)
 {
     const QDateTime local = now.toTimeZone(Clock::timeZone());
     const QString exported = u"Exported "_s + Formatting::mediumDate(now, QLocale(), Clock::timeZone()) + u", "_s
-        + QLocale().toString(local.time(), QLocale::ShortFormat);
+        + LocaleFormat::timeText(local.time());
     return vesselName.isEmpty() ? exported : vesselName + u" · "_s + exported;
 }
 

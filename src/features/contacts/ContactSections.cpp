@@ -1,5 +1,7 @@
 #include "features/contacts/ContactSections.h"
 
+#include "model/LocaleFormat.h"
+
 #include <QMap>
 
 #include <algorithm>
@@ -103,7 +105,7 @@ QList<ContactSection> build(const QList<ShipContact> &all, const ContactFilter &
 
 QString countText(int count)
 {
-    return QString::number(count) + (count == 1 ? u" contact"_s : u" contacts"_s);
+    return LocaleFormat::counted(count, u"contact");
 }
 
 } // namespace ContactSections

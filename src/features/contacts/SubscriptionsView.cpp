@@ -525,8 +525,8 @@ void SubscriptionsView::refresh()
     const QList<SubscriptionFigures::Amount> totals = SubscriptionFigures::annualTotals(all);
     const int renewing = SubscriptionFigures::renewingSoonCount(all);
     const int overdue = SubscriptionFigures::overdueCount(all);
-    const QStringList values {QString::number(active), SubscriptionFigures::totalText(totals, 12),
-        SubscriptionFigures::totalText(totals), QString::number(renewing), QString::number(overdue)};
+    const QStringList values {LocaleFormat::count(active), SubscriptionFigures::totalText(totals, 12),
+        SubscriptionFigures::totalText(totals), LocaleFormat::count(renewing), LocaleFormat::count(overdue)};
     for (int i = 0; i < m_figures.size(); ++i)
         m_figures[i].second->setText(values.at(i));
     static_cast<ui::SymbolLabel *>(m_figureSymbols[3].second)
@@ -535,7 +535,7 @@ void SubscriptionsView::refresh()
         ->setInk(overdue > 0 ? ui::Ink(Tint::red) : ui::Ink(ColorRole::secondaryText));
 
     m_showArchived->setVisible(archived > 0);
-    m_showArchived->setText(u"Show archived ("_s + QString::number(archived) + u')');
+    m_showArchived->setText(u"Show archived ("_s + LocaleFormat::count(archived) + u')');
     const std::optional<SubscriptionCategory> category = m_model->filter().category;
     for (ui::Chip *chip : std::as_const(m_chips)) {
         const QVariant value = chip->property("category");

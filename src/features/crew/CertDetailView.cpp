@@ -9,6 +9,7 @@
 #include "app/widgets/AttachmentSymbol.h"
 #include "features/crew/CrewRules.h"
 #include "features/crew/StatusDot.h"
+#include "model/LocaleFormat.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/AttachmentOpener.h"
 #include "store/AppViewModel.h"
@@ -66,8 +67,8 @@ QString CertDetailView::dayCountText(const std::optional<int> &days)
     if (!days)
         return {};
     if (*days < 0)
-        return u"(%1 days ago)"_s.arg(-qint64(*days));
-    return u"(in %1 days)"_s.arg(*days);
+        return u"("_s + LocaleFormat::counted(-qint64(*days), u"day") + u" ago)"_s;
+    return u"(in "_s + LocaleFormat::counted(*days, u"day") + u')';
 }
 
 CertDetailView::CertDetailView(AppViewModel &vm, const CrewMember &member, const CrewCertification &cert, QWidget *parent)

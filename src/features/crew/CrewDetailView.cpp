@@ -151,7 +151,7 @@ QList<CardLook> cardLooks(const CrewMember &member, bool canEdit, bool showArchi
         ProfileLook card {u"Demographics"_s, {}};
         if (member.dateOfBirth) {
             card.date(u"Date of Birth"_s, member.dateOfBirth);
-            card.info(u"Age"_s, u"%1 years"_s.arg(CrewRules::age(*member.dateOfBirth, now)));
+            card.info(u"Age"_s, LocaleFormat::counted(CrewRules::age(*member.dateOfBirth, now), u"year"));
         }
         card.info(u"Place of Birth"_s, member.placeOfBirth);
         if (member.maritalStatus != CrewMaritalStatus::unspecified)

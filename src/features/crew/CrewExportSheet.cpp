@@ -10,6 +10,7 @@
 #include "features/crew/CrewProfileExport.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QButtonGroup>
@@ -171,8 +172,8 @@ QList<CrewMember> CrewExportSheet::exportedMembers() const
 void CrewExportSheet::refresh()
 {
     const qsizetype count = exportedMembers().size();
-    m_count->setText(u"%1 crew member%2 will be exported"_s.arg(count).arg(count == 1 ? QString() : u"s"_s));
-    m_export->setText(u"Export %1 Crew"_s.arg(count));
+    m_count->setText(LocaleFormat::counted(count, u"crew member") + u" will be exported"_s);
+    m_export->setText(u"Export %1 Crew"_s.arg(LocaleFormat::count(count)));
     m_export->setEnabled(count > 0);
 }
 
@@ -245,7 +246,9 @@ QList<QStringList> CrewExportSheet::pdfRows(const QList<CrewMember> &members, co
             row << QString(); // a member's row has no expiry of its own
             const qsizetype expired = member.expiredCertifications().size();
             const qsizetype expiring = member.expiringCertifications().size();
-            row << (expired + expiring > 0 ? u"%1 exp, %2 soon"_s.arg(expired).arg(expiring) : u"✅ OK"_s);
+            row << (expired + expiring > 0
+                    ? u"%1 exp, %2 soon"_s.arg(LocaleFormat::count(expired), LocaleFormat::count(expiring))
+                    : u"✅ OK"_s);
         }
         rows.append(row);
         if (!options.includeCerts)
@@ -263,7 +266,7 @@ QList<QStringList> CrewExportSheet::pdfRows(const QList<CrewMember> &members, co
 
 QString CrewExportSheet::pdfSubtitle(int count, const Options &options, const QDateTime &now)
 {
-    return (options.activeOnly ? u"Active Crew List"_s : u"Full Crew List"_s) + u"  ·  "_s + QString::number(count)
+    return (options.activeOnly ? u"Active Crew List"_s : u"Full Crew List"_s) + u"  ·  "_s + LocaleFormat::count(count)
         + u" crew  ·  Exported "_s + Formatting::mediumDate(now, QLocale(), Clock::timeZone());
 }
 

@@ -1,5 +1,7 @@
 #include "features/crew_board/CrewBoardLists.h"
 
+#include "model/LocaleFormat.h"
+
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -141,7 +143,7 @@ QString relativeAge(const QDateTime &date, const QDateTime &now)
         count = seconds / 86400;
         unit = u"d ago"_s;
     }
-    return QString::number(static_cast<qint64>(count)) + unit;
+    return LocaleFormat::count(static_cast<qint64>(count)) + unit;
 }
 
 QString heading(const CrewBoardPost &post)

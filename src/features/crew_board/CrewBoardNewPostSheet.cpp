@@ -12,6 +12,7 @@
 #include "model/Clock.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
+#include "store/UserName.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -131,7 +132,11 @@ CrewBoardPost CrewBoardNewPostSheet::buildPost() const
     CrewBoardPost post;
     post.id = QUuid::createUuid();
     post.userID = defaults.string(SessionStore::userIDKey).value_or(QString());
-    post.authorName = CrewBoardLists::authorName(defaults.string(SessionStore::userEmailKey));
+    // The author as the user is named everywhere: the display name, else the name given at
+    // onboarding, else the board's own form of the e-mail.
+    post.authorName = UserName::given(m_vm);
+    if (post.authorName.isEmpty())
+        post.authorName = CrewBoardLists::authorName(defaults.string(SessionStore::userEmailKey));
     post.type = chosen<CrewBoardPost::PostType>(m_type);
     post.department = chosen<CrewBoardPost::Department>(m_department);
     post.priority = chosen<CrewBoardPost::PostPriority>(m_priority);

@@ -90,7 +90,7 @@ QString CrewBoardPostDetailSheet::countText(qsizetype n)
 {
     if (n == 0)
         return u"No one has acknowledged yet"_s;
-    return QString::number(n) + u" crew member"_s + (n == 1 ? QString() : u"s"_s) + u" acknowledged"_s;
+    return LocaleFormat::counted(n, u"crew member") + u" acknowledged"_s;
 }
 
 QString CrewBoardPostDetailSheet::countText() const
@@ -191,8 +191,8 @@ void CrewBoardPostDetailSheet::rebuild()
         expiryRow->addWidget(new ui::SymbolLabel(u"clock"_s, 11, ColorRole::secondaryText, expiry));
         const QLocale locale;
         const QDateTime local = m_post.expiresAt->toTimeZone(Clock::timeZone());
-        expiryRow->addWidget(plain(u"Expires "_s + locale.toString(local.date(), LocaleFormat::dateFormat(locale)) + u", "_s
-                + locale.toString(local.time(), QLocale::ShortFormat),
+        expiryRow->addWidget(plain(u"Expires "_s + locale.toString(local.date(), LocaleFormat::dateFormat(locale))
+                + u", "_s + LocaleFormat::timeText(local.time(), locale),
             Text::footnote, ColorRole::secondaryText, expiry));
         chipRow->addWidget(expiry);
     }

@@ -3,6 +3,7 @@
 #include "app/ui/Painting.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "model/LocaleFormat.h"
 #include "platform/gui/Symbols.h"
 #include "model/Clock.h"
 #include "store/CrewBoardLoad.h"
@@ -317,7 +318,7 @@ void CrewBoardSectionCard::paintRow(QPainter &p, const CrewBoardPost &post, cons
     case BoardRowStyle::scheduleRow: {
         const QRectF inner = r.adjusted(0, 4, 0, -4);
         ui::paintText(p, QRectF(inner.left(), inner.top(), 52, lineHeight(Text::footnote.semibold())),
-            QLocale().toString(post.createdAt.toTimeZone(Clock::timeZone()).time(), QLocale::ShortFormat), Text::footnote.semibold(),
+            LocaleFormat::timeText(post.createdAt.toTimeZone(Clock::timeZone()).time()), Text::footnote.semibold(),
             secondary);
         const QRectF column(inner.left() + 62, inner.top(), inner.width() - 62, inner.height());
         p.setFont(ui::font(Text::subheadline.medium()));

@@ -14,6 +14,7 @@
 #include "features/crew_board/CrewBoardSectionCard.h"
 #include "features/crew_board/CrewBoardState.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/CrewBoardLoad.h"
@@ -223,7 +224,7 @@ void CrewBoardView::refresh()
     const QDateTime local = now.toTimeZone(Clock::timeZone());
     const QLocale locale;
     m_subtitle->setText(locale.toString(local.date(), QLocale::LongFormat) + u"  ·  "_s
-        + locale.toString(local.time(), QLocale::ShortFormat) + u" Local Time"_s);
+        + LocaleFormat::timeText(local.time(), locale) + u" Local Time"_s);
 
     const QList<CrewBoardPost> filtered = filteredPosts();
     if (m_state->isLoading()) {

@@ -14,6 +14,7 @@
 #include "features/equipment_documents/RegisterCounter.h"
 #include "features/equipment_documents/RegisterScreenParts.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 #include "store/ShipDocuments.h"
 
@@ -134,8 +135,7 @@ QWidget *DocumentDatabaseView::buildFooter()
 
 QString DocumentDatabaseView::countText(int shown, int total)
 {
-    return QString::number(shown) + u" of "_s + QString::number(total)
-        + (total == 1 ? u" document"_s : u" documents"_s);
+    return LocaleFormat::count(shown) + u" of "_s + LocaleFormat::counted(total, u"document");
 }
 
 QString DocumentDatabaseView::vesselName() const

@@ -13,6 +13,7 @@
 #include "features/equipment_documents/FullScreenImageView.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/PhotoImport.h"
 #include "store/AppViewModel.h"
@@ -200,7 +201,7 @@ QWidget *DocumentDetailView::buildHeader()
 
 QString DocumentDetailView::daysText(int days)
 {
-    return days >= 0 ? QString::number(days) + u" days"_s : QString::number(-days) + u" days ago"_s;
+    return days >= 0 ? LocaleFormat::counted(days, u"day") : LocaleFormat::counted(-days, u"day") + u" ago"_s;
 }
 
 QWidget *DocumentDetailView::buildDetails()
@@ -239,7 +240,7 @@ QWidget *DocumentDetailView::buildDetails()
     column->addWidget(size);
     column->addWidget(detailRow(u"Added"_s,
         Formatting::mediumDate(m_document.dateAdded, QLocale(), Clock::timeZone()) + u", "_s
-            + QLocale().toString(m_document.dateAdded.toTimeZone(Clock::timeZone()).time(), QLocale::ShortFormat),
+            + LocaleFormat::timeText(m_document.dateAdded.toTimeZone(Clock::timeZone()).time()),
         pane));
     column->addWidget(new ui::Divider(pane));
 

@@ -4,6 +4,7 @@
 #include "app/export/ProposedName.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -73,8 +74,7 @@ QString pdfTitle(const QString &vesselName)
 QString pdfSubtitle(qsizetype count, const QDateTime &now, const QLocale &locale)
 {
     return u"Exported "_s + Formatting::mediumDateShortTime(now, locale, Clock::timeZone()) + u"  ·  "_s
-        + QString::number(count)
-        + (count == 1 ? u" document"_s : u" documents"_s);
+        + LocaleFormat::counted(count, u"document", {}, locale);
 }
 
 QString csvFileName(const QString &vesselName)

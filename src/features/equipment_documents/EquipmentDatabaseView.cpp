@@ -15,6 +15,7 @@
 #include "features/equipment_documents/RegisterCounter.h"
 #include "features/equipment_documents/RegisterScreenParts.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 
@@ -180,7 +181,7 @@ QWidget *EquipmentDatabaseView::buildFooter()
 
 QString EquipmentDatabaseView::countText(int shown, int total)
 {
-    return QString::number(shown) + u" of "_s + QString::number(total) + (total == 1 ? u" item"_s : u" items"_s);
+    return LocaleFormat::count(shown) + u" of "_s + LocaleFormat::counted(total, u"item");
 }
 
 QString EquipmentDatabaseView::vesselName() const
@@ -199,7 +200,7 @@ void EquipmentDatabaseView::refresh()
     m_critical->setCount(critical);
     m_count->setText(countText(shown, total));
     m_footerCritical->setVisible(critical > 0);
-    m_footerCriticalCount->setText(QString::number(critical) + u" critical"_s);
+    m_footerCriticalCount->setText(LocaleFormat::count(critical) + u" critical"_s);
     m_export->setEnabled(shown > 0);
 
     const bool filtering = m_model->isFiltering();

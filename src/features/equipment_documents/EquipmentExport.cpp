@@ -4,6 +4,7 @@
 #include "app/export/ProposedName.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -72,7 +73,7 @@ QString pdfTitle(const QString &vesselName)
 QString pdfSubtitle(qsizetype count, const QDateTime &now, const QLocale &locale)
 {
     const QString when = Formatting::mediumDateShortTime(now, locale, Clock::timeZone());
-    return u"Exported "_s + when + u"  ·  "_s + QString::number(count) + (count == 1 ? u" item"_s : u" items"_s);
+    return u"Exported "_s + when + u"  ·  "_s + LocaleFormat::counted(count, u"item", {}, locale);
 }
 
 QString csvFileName(const QString &vesselName)

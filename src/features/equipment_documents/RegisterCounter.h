@@ -3,6 +3,7 @@
 #include "app/ui/Ink.h"
 #include "app/ui/Painting.h"
 #include "app/ui/Typography.h"
+#include "model/LocaleFormat.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -22,7 +23,7 @@ public:
         updateGeometry();
         update();
     }
-    QString text() const { return QString::number(m_count) + QStringLiteral("  ") + m_label; }
+    QString text() const { return LocaleFormat::count(m_count) + QStringLiteral("  ") + m_label; }
     QSize sizeHint() const override
     {
         const QFontMetrics metrics(ui::font(ui::Text::footnote.medium()));

@@ -144,13 +144,22 @@ QList<GuestCard> GuestCardRows::cards(const GuestProfile &guest, const QDateTime
         || guest.passportExpiry)
         cards.append({Kind::identity, u"Identity & Passport"_s, u"person.badge.shield.checkmark"_s, u"indigo"_s,
             identity(guest, now)});
-    cards.append({Kind::food, u"Food & Dining"_s, u"fork.knife"_s, u"orange"_s, food(guest.food)});
-    cards.append({Kind::allergies, u"Allergies"_s, u"allergens"_s, u"red"_s, allergies(guest.allergies)});
-    cards.append({Kind::watersports, u"Watersports & Activities"_s, u"figure.pool.swim"_s, u"blue"_s,
-        watersports(guest.watersports)});
-    cards.append({Kind::beverages, u"Beverages"_s, u"cup.and.saucer.fill"_s, u"brown"_s, beverages(guest.beverages)});
-    cards.append({Kind::likes, u"Likes & Dislikes"_s, u"hand.thumbsup.fill"_s, u"green"_s, likes(guest)});
-    cards.append({Kind::sundries, u"Sundries & Cabin"_s, u"house.fill"_s, u"purple"_s, sundries(guest.sundries)});
+    // A preference card stands only where someone entered something in its group: a card of a
+    // group's untouched values ("Spice level Medium") would tell the crew what nobody said.
+    if (isEntered(guest.food))
+        cards.append({Kind::food, u"Food & Dining"_s, u"fork.knife"_s, u"orange"_s, food(guest.food)});
+    if (isEntered(guest.allergies))
+        cards.append({Kind::allergies, u"Allergies"_s, u"allergens"_s, u"red"_s, allergies(guest.allergies)});
+    if (isEntered(guest.watersports))
+        cards.append({Kind::watersports, u"Watersports & Activities"_s, u"figure.pool.swim"_s, u"blue"_s,
+            watersports(guest.watersports)});
+    if (isEntered(guest.beverages))
+        cards.append(
+            {Kind::beverages, u"Beverages"_s, u"cup.and.saucer.fill"_s, u"brown"_s, beverages(guest.beverages)});
+    if (isFilled(guest.likes) || isFilled(guest.dislikes))
+        cards.append({Kind::likes, u"Likes & Dislikes"_s, u"hand.thumbsup.fill"_s, u"green"_s, likes(guest)});
+    if (isEntered(guest.sundries))
+        cards.append({Kind::sundries, u"Sundries & Cabin"_s, u"house.fill"_s, u"purple"_s, sundries(guest.sundries)});
     if (!guest.medical.isEmpty()) {
         QList<GuestCardRow> rows;
         addText(rows, u"Notes"_s, guest.medical);

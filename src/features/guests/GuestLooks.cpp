@@ -2,6 +2,7 @@
 
 #include "app/ui/Painting.h"
 #include "app/ui/Theme.h"
+#include "model/LocaleFormat.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -84,5 +85,6 @@ QString GuestDocumentStatus::dayCount(std::optional<int> days)
 {
     if (!days)
         return QString();
-    return *days < 0 ? u"(%1 days ago)"_s.arg(-qint64(*days)) : u"(in %1 days)"_s.arg(*days);
+    return *days < 0 ? u"("_s + LocaleFormat::counted(-qint64(*days), u"day") + u" ago)"_s
+                     : u"(in "_s + LocaleFormat::counted(*days, u"day") + u')';
 }

@@ -12,6 +12,7 @@
 #include "features/guests/GuestDetailView.h"
 #include "features/guests/GuestFiles.h"
 #include "features/guests/GuestList.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QCheckBox>
@@ -29,7 +30,7 @@ namespace {
 
 QString countText(int count)
 {
-    return u"%1 guest%2"_s.arg(count).arg(count == 1 ? QString() : u"s"_s);
+    return LocaleFormat::counted(count, u"guest");
 }
 
 } // namespace

@@ -164,7 +164,7 @@ QString staleHoursMessage(const Vessel &vessel, const QDateTime &now)
     const auto days = daysSinceHoursUpdate(vessel, now);
     if (!days)
         return name + u" — engine hours have never been updated"_s;
-    return name + u" — engine hours last updated %1 %2 ago"_s.arg(*days).arg(*days == 1 ? u"day"_s : u"days"_s);
+    return name + u" — engine hours last updated %1 ago"_s.arg(LocaleFormat::counted(*days, u"day"));
 }
 
 TaskDueStatus dueStatusOn(const MaintenanceTask &task, const Vessel *vessel)

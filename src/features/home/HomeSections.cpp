@@ -236,7 +236,7 @@ void VesselStatistics::refresh(const Context &context)
         totals.underwayHours += r.underwayHours;
         totals.fuelUsedGallons += r.fuelUsedGallons;
         totals.engineHours += r.engineHours;
-        cells.append({cell(r.name, true), cell(r.type), cell(LocaleFormat::number(r.engineHours, 1) + u" hrs"_s),
+        cells.append({cell(r.name, true), cell(r.type), cell(LocaleFormat::hours(r.engineHours) + u" hrs"_s),
             cell(LocaleFormat::number(double(r.trips), 0)), cell(LocaleFormat::number(r.distanceNM, 0) + u" NM"_s),
             cell(LocaleFormat::number(r.underwayHours, 1)),
             cell(LocaleFormat::number(r.fuelUsedGallons, 0), false,
@@ -246,7 +246,7 @@ void VesselStatistics::refresh(const Context &context)
     if (rows.size() >= 2) {
         // "Eng Hours" adds up the vessels' engine meters, as the column's label says.
         totalsRow = HomeTable::Row {cell(u"TOTAL ALL VESSELS"_s, true, ColorRole::accentText), cell(QString()),
-            cell(LocaleFormat::number(totals.engineHours, 1) + u" hrs"_s, true),
+            cell(LocaleFormat::hours(totals.engineHours) + u" hrs"_s, true),
             cell(LocaleFormat::number(double(totals.trips), 0), true),
             cell(LocaleFormat::number(totals.distanceNM, 0) + u" NM"_s, true),
             cell(LocaleFormat::number(totals.underwayHours, 1), true),
@@ -402,7 +402,8 @@ void ExpiringDocuments::refresh(const Context &context)
             for (qsizetype i = 0; i < expiredShown; ++i)
                 body->addWidget(documentRow(expired[i], Tint::statusRed));
             if (expired.size() > 3)
-                body->addWidget(overflowLine(u"+ %1 more expired"_s.arg(expired.size() - 3), Tint::statusRed, 6));
+                body->addWidget(overflowLine(
+                    u"+ %1 more expired"_s.arg(LocaleFormat::count(expired.size() - 3)), Tint::statusRed, 6));
             body->addWidget(divider(0.4));
         }
         if (!expiring.isEmpty()) {
@@ -410,7 +411,8 @@ void ExpiringDocuments::refresh(const Context &context)
             for (qsizetype i = 0; i < expiringShown; ++i)
                 body->addWidget(documentRow(expiring[i], Tint::orange));
             if (expiring.size() > 5)
-                body->addWidget(overflowLine(u"+ %1 more expiring"_s.arg(expiring.size() - 5), Tint::orange, 8));
+                body->addWidget(overflowLine(
+                    u"+ %1 more expiring"_s.arg(LocaleFormat::count(expiring.size() - 5)), Tint::orange, 8));
         }
     }
     m_content->addWidget(m_body);
@@ -495,7 +497,7 @@ void ISMStatus::refresh(const Context &context)
     for (const Vessel &vessel : vessels)
         using_ += vessel.useISM ? 1 : 0;
     m_excluded->setVisible(using_ < vessels.size());
-    m_excluded->setText(u"%1 excluded"_s.arg(vessels.size() - using_));
+    m_excluded->setText(u"%1 excluded"_s.arg(LocaleFormat::count(vessels.size() - using_)));
     m_message->setVisible(using_ == 0);
     m_table->setVisible(using_ > 0);
     if (using_ == 0) {

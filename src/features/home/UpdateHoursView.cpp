@@ -167,7 +167,7 @@ void UpdateHoursView::loadCurrentValues()
         return;
     for (HourSource source : meters) {
         const double value = vessel->hours(source);
-        m_fields.value(source)->setValue(value > 0 ? std::optional<double>(value) : std::nullopt);
+        m_fields.value(source)->setHours(value > 0 ? std::optional<double>(value) : std::nullopt);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "app/ui/Typography.h"
 #include "features/ism/ISMCheckValues.h"
 #include "features/ism/ISMSheetParts.h"
+#include "model/LocaleFormat.h"
 #include "store/ISMCheckLibrary.h"
 #include "store/RecordEdits.h"
 
@@ -187,7 +188,7 @@ void ISMCheckEditSheet::refresh()
     m_customRow->setVisible(m_useCustom);
     m_intervalText->setVisible(!m_useCustom);
     m_intervalText->setText(
-        u"Every "_s + QString::number(m_intervalDays) + u" days — next due calculated from last completion"_s);
+        u"Every "_s + LocaleFormat::counted(m_intervalDays, u"day") + u" — next due calculated from last completion"_s);
     m_save->setEnabled(!m_title->text().isEmpty());
 }
 

@@ -80,8 +80,8 @@ QList<PDFTableExporter::Column> pdfColumns()
 
 QString pdfSubtitle(const QList<ISMRecord> &records)
 {
-    return u"Exported "_s + Formatting::mediumDate(Clock::now()) + u"  ·  "_s + QString::number(records.size())
-        + u" records  ·  Pass rate: "_s + passRateText(passRate(records));
+    return u"Exported "_s + Formatting::mediumDate(Clock::now()) + u"  ·  "_s
+        + LocaleFormat::counted(records.size(), u"record") + u"  ·  Pass rate: "_s + passRateText(passRate(records));
 }
 
 } // namespace ISMHistory

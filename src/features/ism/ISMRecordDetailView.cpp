@@ -9,6 +9,7 @@
 #include "features/ism/ISMRecordPDF.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
@@ -124,7 +125,7 @@ ISMRecordDetailView::ISMRecordDetailView(AppViewModel &vm, ISMRecord record, QWi
     const QDateTime completed = m_record.completedDate.toTimeZone(zone);
     field(u"Completed"_s,
         locale.toString(completed.date(), QLocale::LongFormat) + u' '
-            + locale.toString(completed.time(), QLocale::ShortFormat));
+            + LocaleFormat::timeText(completed.time(), locale));
     if (m_record.nextDueDate)
         field(u"Next due"_s, Formatting::longDate(*m_record.nextDueDate, locale, zone));
     field(u"Completed by"_s, m_record.completedBy.isEmpty() ? u"—"_s : m_record.completedBy);

@@ -4,6 +4,7 @@
 #include "app/export/PdfTextPages.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -76,7 +77,7 @@ QByteArray render(const ISMRecord &record, const QString &vesselName, const QDat
         flow += std::max(0.0, below - (top + flow) - QFontMetricsF(f, &writer).height());
     };
     wrappedLine(vesselName + u" · Exported "_s + Formatting::mediumDate(renderedAt, locale, zone) + u' '
-            + locale.toString(renderedAt.toTimeZone(zone).time(), QLocale::ShortFormat),
+            + LocaleFormat::timeText(renderedAt.toTimeZone(zone).time(), locale),
         font(12), secondary, 82);
     painter.setPen(QPen(separator, 0.5));
     painter.drawLine(QPointF(margin, 106 + flow), QPointF(margin + width, 106 + flow));
@@ -88,7 +89,7 @@ QByteArray render(const ISMRecord &record, const QString &vesselName, const QDat
     const QDateTime completed = record.completedDate.toTimeZone(zone);
     double y = field(page, u"Completed"_s,
         locale.toString(completed.date(), QLocale::LongFormat) + u' '
-            + locale.toString(completed.time(), QLocale::ShortFormat),
+            + LocaleFormat::timeText(completed.time(), locale),
         190 + flow);
     if (record.nextDueDate)
         y = field(page, u"Next due"_s, Formatting::longDate(*record.nextDueDate, locale, zone), y);

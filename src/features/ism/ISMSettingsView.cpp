@@ -15,6 +15,7 @@
 #include "features/ism/ISMCheckValues.h"
 #include "features/ism/ISMFigureStrip.h"
 #include "model/AppTabPermissionKey.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 #include "store/ISMCheckLibrary.h"
 
@@ -126,7 +127,7 @@ void ISMSettingsView::refresh()
     const ISMCheckValues::Counts c = ISMCheckValues::counts(m_library.checks());
     const QList<int> values {c.total, c.active, c.disabled, c.custom, c.onDemand};
     for (qsizetype i = 0; i < m_countLabels.size(); ++i)
-        m_countLabels[i]->setText(QString::number(values[i]));
+        m_countLabels[i]->setText(LocaleFormat::count(values[i]));
 
     while (QLayoutItem *old = m_listColumn->takeAt(0)) {
         // A row's own button may be what changed the list: let it finish before it goes.
@@ -146,7 +147,7 @@ void ISMSettingsView::refresh()
         name->setObjectName(u"section"_s);
         heading->addWidget(name);
         heading->addWidget(new ui::Label(
-            u"("_s + QString::number(checks.size()) + u")"_s, Text::caption, ColorRole::secondaryText, headingBox));
+            u"("_s + LocaleFormat::count(checks.size()) + u")"_s, Text::caption, ColorRole::secondaryText, headingBox));
         heading->addStretch(1);
         m_listColumn->addWidget(headingBox);
         for (const ISMCheckDefinition &check : checks)

@@ -25,6 +25,7 @@
 #include "features/ism/ISMValues.h"
 #include "model/AppTabPermissionKey.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "platform/UserDefaults.h"
 #include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
@@ -396,9 +397,9 @@ void ISMView::refreshSchedule()
         for (const ISMRecord &record : m_vm.ismRecords())
             failed += record.vesselID == *vessel && !record.passed;
     }
-    m_countLabels[0]->setText(QString::number(due.overdue));
-    m_countLabels[1]->setText(QString::number(due.dueSoon));
-    m_countLabels[2]->setText(QString::number(failed));
+    m_countLabels[0]->setText(LocaleFormat::count(due.overdue));
+    m_countLabels[1]->setText(LocaleFormat::count(due.dueSoon));
+    m_countLabels[2]->setText(LocaleFormat::count(failed));
 
     // The rows are built again only when what they show changed: most edits of a logged check
     // (its notes, its crew) leave the schedule as it was.
@@ -455,14 +456,14 @@ void ISMView::refreshHistory()
 {
     const QList<ISMRecord> listed = filteredRecords();
     const ISMHistory::Statistics figures = ISMHistory::statistics(listed);
-    m_historyCount->setText(QString::number(figures.total) + u" total ISM checks logged"_s);
+    m_historyCount->setText(LocaleFormat::count(figures.total) + u" total ISM checks logged"_s);
     m_export->setEnabled(!listed.isEmpty());
-    m_statistics[0]->setText(QString::number(figures.total));
+    m_statistics[0]->setText(LocaleFormat::count(figures.total));
     m_statistics[1]->setText(ISMHistory::passRateText(figures.passRate));
     m_statistics[1]->setInk(figures.passRate >= 90 ? Tint::green : Tint::orange);
-    m_statistics[2]->setText(QString::number(figures.nonConformities));
-    m_statistics[3]->setText(QString::number(figures.drills));
-    m_statistics[4]->setText(QString::number(figures.audits));
+    m_statistics[2]->setText(LocaleFormat::count(figures.nonConformities));
+    m_statistics[3]->setText(LocaleFormat::count(figures.drills));
+    m_statistics[4]->setText(LocaleFormat::count(figures.audits));
 }
 
 QStringList ISMView::statisticsTexts() const

@@ -16,6 +16,7 @@
 #include "features/marpol_gmdss/VesselLogFilter.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <QHBoxLayout>
@@ -178,7 +179,7 @@ void ComplianceLogView<Record>::exportPDF()
         rows.append(Log::pdfRow(entry));
     const QString title = Log::name() + u" Compliance Log — "_s + vessel->name;
     const QString subtitle = u"Exported "_s + Formatting::mediumDate(Clock::now()) + u"  ·  "_s
-        + QString::number(rows.size()) + u" entries"_s;
+        + LocaleFormat::counted(rows.size(), u"entry", u"entries");
     ExportFile::askForDestination(this, vessel->name + u" "_s + Log::name() + u" Log.pdf"_s, ExportFile::pdfFilter(),
         [self = QPointer(this), title, subtitle, rows](const QString &path) {
             if (self)

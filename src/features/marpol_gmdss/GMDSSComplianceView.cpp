@@ -7,6 +7,7 @@
 #include "features/marpol_gmdss/GMDSSLog.h"
 #include "features/marpol_gmdss/LogRowDelegate.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 #include "store/AppViewModel.h"
 
@@ -41,7 +42,8 @@ ui::Card *summaryCard(const QString &symbol, const QString &title, const QString
     titles->addWidget(new ui::Label(subtitle, Text::caption, ColorRole::secondaryText, card));
     header->addLayout(titles);
     header->addStretch(1);
-    auto *count = new ui::Label(QString::number(items.size()), Text::body.semibold(), ColorRole::secondaryText, card);
+    auto *count
+        = new ui::Label(LocaleFormat::count(items.size()), Text::body.semibold(), ColorRole::secondaryText, card);
     count->setObjectName(u"summaryCount"_s);
     header->addWidget(count);
     column->addLayout(header);

@@ -1,6 +1,7 @@
 #include "features/marpol_gmdss/MarpolLog.h"
 
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -69,7 +70,7 @@ QList<PDFTableExporter::Column> pdfColumns()
 
 QString countText(qsizetype count)
 {
-    return QString::number(count) + (count == 1 ? u" entry"_s : u" entries"_s);
+    return LocaleFormat::counted(count, u"entry", u"entries");
 }
 
 } // namespace MarpolLog

@@ -47,9 +47,9 @@ QString passportCell(const CrewMember &member)
     return joined(member.passportCountry, member.passportNumber);
 }
 
-QString countLine(qsizetype count, const QString &what)
+QString countLine(qsizetype count, const QString &what, const QLocale &locale)
 {
-    return QString::number(count) + u' ' + what;
+    return LocaleFormat::count(count, locale) + u' ' + what;
 }
 
 QList<QStringList> rows(const QList<CrewMember> &crew, const ReportRequest &request,
@@ -194,7 +194,7 @@ QStringList compactProfileRow(const CrewMember &m, const ReportRequest &r)
 OutputTable rosterPDF(const QList<CrewMember> &crew, const ReportRequest &request)
 {
     return {u"Crew Roster — "_s + request.vesselName,
-        exportedLine(request) + separator + countLine(crew.size(), u"crew"_s),
+        exportedLine(request) + separator + countLine(crew.size(), u"crew"_s, request.locale),
         {{u"Name"_s, 130}, {u"Role"_s, 110}, {u"Nationality"_s, 80}, {u"Phone"_s, 100, whole},
             {u"Embarked"_s, 85, whole}, {u"Status"_s, 65}, {u"Cert Issues"_s, 145}},
         rows(crew, request, rosterRow)};
@@ -203,7 +203,8 @@ OutputTable rosterPDF(const QList<CrewMember> &crew, const ReportRequest &reques
 OutputTable demographicsPDF(const QList<CrewMember> &crew, const ReportRequest &request)
 {
     return {u"Crew Roster — "_s + request.vesselName + u" — Full Demographics"_s,
-        exportedLine(request) + separator + countLine(crew.size(), u"crew"_s) + separator + u"Contains PII"_s,
+        exportedLine(request) + separator + countLine(crew.size(), u"crew"_s, request.locale) + separator
+            + u"Contains PII"_s,
         {{u"Name"_s, 95}, {u"Role"_s, 62}, {u"DOB"_s, 55, whole}, {u"Nationality"_s, 62}, {u"Phone"_s, 68, whole},
             {u"Email"_s, 95, whole}, {u"Emergency"_s, 95}, {u"Passport"_s, 110, whole}, {u"Embark"_s, 58, whole}},
         rows(crew, request, rosterDemographicsRow)};
@@ -222,7 +223,7 @@ OutputTable immigrationPDF(const QList<CrewMember> &crew, const ImmigrationVesse
     }
     if (v.vessel)
         parts.append(u"Length: "_s + LocaleFormat::number(v.vessel->lengthFeet, 1, request.locale) + u" ft"_s);
-    parts.append(u"Crew: "_s + QString::number(crew.size()));
+    parts.append(u"Crew: "_s + LocaleFormat::count(crew.size(), request.locale));
     return {u"Crew Immigration List"_s,
         parts.join(separator) + separator + u"Generated "_s + request.formatDate(request.exportDate),
         {{u"Last Name"_s, 92}, {u"First Name"_s, 82}, {u"Role"_s, 78}, {u"Nationality"_s, 68}, {u"DOB"_s, 62, whole},
@@ -234,7 +235,8 @@ OutputTable immigrationPDF(const QList<CrewMember> &crew, const ImmigrationVesse
 OutputTable compactProfilesPDF(const QList<CrewMember> &crew, const ReportRequest &request)
 {
     return {u"Crew Profiles — "_s + request.vesselName,
-        exportedLine(request) + separator + countLine(crew.size(), u"crew"_s) + separator + u"Compact format"_s,
+        exportedLine(request) + separator + countLine(crew.size(), u"crew"_s, request.locale) + separator
+            + u"Compact format"_s,
         {{u"Name"_s, 98}, {u"Role"_s, 70}, {u"DOB"_s, 58, whole}, {u"Nationality"_s, 62}, {u"Phone"_s, 72, whole},
             {u"Email"_s, 105, whole}, {u"Emergency"_s, 95}, {u"Passport"_s, 105, whole}, {u"Hired"_s, 55, whole}},
         rows(crew, request, compactProfileRow)};

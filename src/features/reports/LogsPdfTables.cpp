@@ -46,9 +46,9 @@ QString titled(const QString &title, const ReportRequest &request)
     return title + u" — "_s + request.vesselName;
 }
 
-QString counted(qsizetype count, const QString &noun)
+QString counted(qsizetype count, const QString &noun, const QLocale &locale)
 {
-    return QString::number(count) + u' ' + noun + (count == 1 ? QString() : u"s"_s);
+    return LocaleFormat::counted(count, noun, {}, locale);
 }
 
 // The whole days the date filter selects, earlier day first; none while the filter is off.
@@ -146,7 +146,7 @@ QString fuelBunkeringSubtitle(const QList<BunkeringRecord> &records, const Repor
         gallons += record.quantityGallons;
         spend.add(record.currency, bunkeringLineTotal(record));
     }
-    return exported(request) + separator + QString::number(records.size()) + u" fuel-ups"_s + separator
+    return exported(request) + separator + counted(records.size(), u"fuel-up"_s, request.locale) + separator
         + fixed(gallons, 1, request) + u" gal total"_s + separator + spend.text(2, request.locale) + u" total spend"_s;
 }
 
@@ -168,7 +168,7 @@ OutputTable fuelBunkeringPDF(const QList<BunkeringRecord> &records, const Report
 
 QString shipsLogSubtitle(qsizetype count, const ReportRequest &request)
 {
-    QStringList parts {exported(request), QString::number(count) + u" voyages"_s};
+    QStringList parts {exported(request), counted(count, u"voyage"_s, request.locale)};
     if (request.state) {
         const ReportsState &state = *request.state;
         // A captain of blanks narrows nothing, so it is not named either.
@@ -199,7 +199,7 @@ OutputTable shipsLogPDF(const QList<ShipsLogEntry> &entries, const ReportRequest
 OutputTable ismSafetyLogPDF(const QList<ISMRecord> &records, const ReportRequest &request)
 {
     return {titled(u"ISM Safety Log"_s, request),
-        exported(request) + separator + QString::number(records.size()) + u" checks"_s,
+        exported(request) + separator + counted(records.size(), u"check"_s, request.locale),
         {{u"Date"_s, 85, whole}, {u"Check"_s, 160}, {u"Category"_s, 110}, {u"Status"_s, 90}, {u"By"_s, 90},
             {u"Next Due"_s, 85, whole}, {u"Notes"_s, 95}},
         rowsOf(records, [&](const ISMRecord &r) {
@@ -212,7 +212,7 @@ OutputTable ismSafetyLogPDF(const QList<ISMRecord> &records, const ReportRequest
 OutputTable marpolLogPDF(const QList<MarpolRecord> &records, const ReportRequest &request)
 {
     return {titled(u"MARPOL Compliance Log"_s, request),
-        exported(request) + separator + QString::number(records.size()) + u" entries"_s,
+        exported(request) + separator + LocaleFormat::counted(records.size(), u"entry", u"entries", request.locale),
         {{u"Date"_s, 75, whole}, {u"Type"_s, 100, wrap}, {u"Category"_s, 110, wrap}, {u"Qty"_s, 55, whole},
             {u"Disposal Method"_s, 130, wrap}, {u"Port"_s, 85, wrap}, {u"Receipt #"_s, 70, whole},
             {u"Signed By"_s, 75, wrap}},
@@ -225,7 +225,7 @@ OutputTable marpolLogPDF(const QList<MarpolRecord> &records, const ReportRequest
 OutputTable gmdssLogPDF(const QList<GMDSSTestLog> &logs, const ReportRequest &request)
 {
     return {titled(u"GMDSS Compliance Log"_s, request),
-        exported(request) + separator + QString::number(logs.size()) + u" entries"_s,
+        exported(request) + separator + LocaleFormat::counted(logs.size(), u"entry", u"entries", request.locale),
         {{u"Date"_s, 90, whole}, {u"Test Type"_s, 200}, {u"Result"_s, 110}, {u"Performed By"_s, 130},
             {u"Notes"_s, 130}},
         rowsOf(logs, [&](const GMDSSTestLog &l) {
@@ -250,7 +250,8 @@ QList<QStringList> contactReportRows(const QList<ShipContact> &contacts)
 
 OutputTable contactsPDF(const QList<ShipContact> &contacts, const ReportRequest &request)
 {
-    return {titled(u"Contacts"_s, request), exported(request) + separator + counted(contacts.size(), u"contact"_s),
+    return {titled(u"Contacts"_s, request),
+        exported(request) + separator + counted(contacts.size(), u"contact"_s, request.locale),
         {{u"Name"_s, 110}, {u"Role"_s, 80}, {u"Company"_s, 100}, {u"Phone"_s, 85, whole}, {u"Mobile"_s, 85, whole},
             {u"Email"_s, 120, whole}, {u"Port / Location"_s, 80}, {u"Auth. Dealer"_s, 60}},
         contactReportRows(contacts)};
@@ -260,7 +261,7 @@ OutputTable contactsPDF(const QList<ShipContact> &contacts, const ReportRequest 
 
 QString voyagePlansSubtitle(qsizetype count, const ReportRequest &request)
 {
-    QStringList parts {exported(request), counted(count, u"plan"_s)};
+    QStringList parts {exported(request), counted(count, u"plan"_s, request.locale)};
     if (request.state) {
         const ReportsState &state = *request.state;
         if (const std::optional<QString> range = dateRangeText(state, request))
@@ -309,8 +310,8 @@ OutputTable subscriptionsPDF(
     const QList<SubscriptionAccount> &accounts, const QList<Vessel> &vessels, const ReportRequest &request)
 {
     return {u"Subscriptions & Accounts"_s,
-        exported(request) + separator + counted(accounts.size(), u"account"_s) + separator + u"Annualised total "_s
-            + annualisedTotalText(accounts, request.locale),
+        exported(request) + separator + counted(accounts.size(), u"account"_s, request.locale) + separator
+            + u"Annualised total "_s + annualisedTotalText(accounts, request.locale),
         {{u"Service"_s, 140}, {u"Category"_s, 95}, {u"Vessel"_s, 90}, {u"Username"_s, 130}, {u"Acct #"_s, 90, whole},
             {u"Cost"_s, 55, whole}, {u"Cycle"_s, 60}, {u"Renewal"_s, 75, whole}},
         rowsOf(accounts, [&](const SubscriptionAccount &a) {

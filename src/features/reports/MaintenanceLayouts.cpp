@@ -311,7 +311,8 @@ QStringList documentsCSV(const QList<ShipDocument> &documents, const ReportReque
 
 QString exportedSubtitle(const ReportRequest &request, qsizetype count, const QString &noun)
 {
-    return u"Exported "_s + request.formatDate(request.exportDate) + u"  ·  "_s + QString::number(count) + u' ' + noun;
+    return u"Exported "_s + request.formatDate(request.exportDate) + u"  ·  "_s
+        + LocaleFormat::counted(count, noun, {}, request.locale);
 }
 
 OutputTable maintenanceTasksPDF(const QList<MaintenanceTask> &tasks, const ReportRequest &request)
@@ -327,7 +328,7 @@ OutputTable maintenanceTasksPDF(const QList<MaintenanceTask> &tasks, const Repor
             task.recurringDays ? u"Every %1d"_s.arg(*task.recurringDays) : dash,
             task.isCompleted ? u"✅ Done"_s : u"🔔 Open"_s, task.notes});
     }
-    table.subtitle = exportedSubtitle(request, table.rows.size(), u"tasks"_s);
+    table.subtitle = exportedSubtitle(request, table.rows.size(), u"task"_s);
     return table;
 }
 
@@ -345,7 +346,7 @@ OutputTable serviceHistoryPDF(const QList<ServiceLog> &logs, const ReportRequest
         table.rows.append({dates(log.completedDate), log.taskTitle, rawValue(log.category),
             total > 0 ? money(total, request) : dash, log.technicianNotes});
     }
-    table.subtitle = exportedSubtitle(request, table.rows.size(), u"records"_s);
+    table.subtitle = exportedSubtitle(request, table.rows.size(), u"record"_s);
     return table;
 }
 
@@ -365,7 +366,7 @@ OutputTable squawkPDF(const OpenAndClosed &squawks, const ReportRequest &request
             return QStringList {dates(log.completedDate), log.taskTitle, rawValue(log.category), u"✅ Resolved"_s, dash,
                 log.technicianNotes};
         });
-    table.subtitle = exportedSubtitle(request, table.rows.size(), u"items"_s);
+    table.subtitle = exportedSubtitle(request, table.rows.size(), u"item"_s);
     return table;
 }
 
@@ -386,7 +387,7 @@ OutputTable warrantyPDF(const OpenAndClosed &claims, const ReportRequest &reques
             return QStringList {dates(log.completedDate), log.taskTitle, rawValue(log.category), u"✅ Closed"_s,
                 total > 0 ? money(total, request) : dash, log.technicianNotes};
         });
-    table.subtitle = exportedSubtitle(request, table.rows.size(), u"items"_s);
+    table.subtitle = exportedSubtitle(request, table.rows.size(), u"item"_s);
     return table;
 }
 
@@ -405,7 +406,7 @@ OutputTable vesselSummaryPDF(const std::optional<VesselSummary> &summary, const 
     table.subtitle = u"Exported "_s + request.formatDate(request.exportDate);
     table.columns = {{u"Specification"_s, 220}, {u"Value"_s, 500}};
     const auto figure = [&request](double value) { return LocaleFormat::number(value, 1, request.locale); };
-    const auto hours = [&figure](double value) { return figure(value) + u" hrs"_s; };
+    const auto hours = [&request](double value) { return LocaleFormat::hours(value, request.locale) + u" hrs"_s; };
     table.rows = {{u"Vessel Name"_s, vessel->name}, {u"Type"_s, vessel->type},
         {u"Length"_s, figure(vessel->lengthFeet) + u" ft"_s}, {u"Primary Engine Hours"_s, hours(vessel->engineHours)}};
     const std::pair<QString, double> meters[] = {{u"Engine 2 Hours"_s, vessel->engine2Hours},
@@ -418,10 +419,10 @@ OutputTable vesselSummaryPDF(const std::optional<VesselSummary> &summary, const 
     if (!vessel->notes.isEmpty())
         table.rows.append({u"Notes"_s, vessel->notes});
     table.rows.append({QString(), QString()});
-    table.rows.append({u"Open Maintenance Tasks"_s, QString::number(summary->openTasks)});
-    table.rows.append({u"Service Records"_s, QString::number(summary->serviceLogs)});
-    table.rows.append({u"Equipment Items"_s, QString::number(summary->equipmentItems)});
-    table.rows.append({u"Active Crew"_s, QString::number(summary->activeCrew)});
+    table.rows.append({u"Open Maintenance Tasks"_s, LocaleFormat::count(summary->openTasks, request.locale)});
+    table.rows.append({u"Service Records"_s, LocaleFormat::count(summary->serviceLogs, request.locale)});
+    table.rows.append({u"Equipment Items"_s, LocaleFormat::count(summary->equipmentItems, request.locale)});
+    table.rows.append({u"Active Crew"_s, LocaleFormat::count(summary->activeCrew, request.locale)});
     return table;
 }
 

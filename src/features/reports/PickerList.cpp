@@ -3,6 +3,7 @@
 #include "app/ui/Painting.h"
 #include "app/ui/Style.h"
 #include "app/ui/Theme.h"
+#include "model/LocaleFormat.h"
 #include "platform/gui/Symbols.h"
 
 #include <QKeyEvent>
@@ -106,7 +107,7 @@ public:
         // The counts, right to left before the button.
         for (qsizetype i = row.counts.size() - 1; i >= 0; --i) {
             const auto &[number, symbol] = row.counts.at(i);
-            const QString text = QString::number(number);
+            const QString text = LocaleFormat::count(number);
             const double width = QFontMetricsF(ui::font(Text::caption)).horizontalAdvance(text);
             const QColor ink = theme.color(ColorRole::secondaryText);
             Symbols::paint(*painter, QRectF(right - 10, middle - 5, 10, 10), symbol, ink);

@@ -209,7 +209,7 @@ QWidget *countCard(ReportsView &view, ReportType type, QWidget *parent)
 
     const auto refresh = [&view, type, count, none] {
         const qint64 records = view.recordCount(type);
-        count->setText(u"%1 records"_s.arg(records));
+        count->setText(LocaleFormat::counted(records, u"record"));
         none->setVisible(records == 0);
     };
     refresh();
@@ -330,7 +330,7 @@ PickerRow passageRow(const ShipsLogEntry &entry)
     const QLocale locale;
     const QDateTime local = entry.date.toTimeZone(Clock::timeZone());
     row.subtitle = locale.toString(local.date(), LocaleFormat::dateFormat(locale)) + u", "_s
-        + locale.toString(local.time(), QLocale::ShortFormat);
+        + LocaleFormat::timeText(local.time(), locale);
     if (!entry.crewRoster.isEmpty())
         row.counts.append({entry.crewRoster.size(), u"person.3.fill"_s});
     if (!entry.guests.isEmpty())

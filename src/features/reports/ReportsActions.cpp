@@ -1,6 +1,7 @@
 #include "features/reports/ReportsActions.h"
 
 #include "app/export/ExportFile.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ QString selectionStatus(qsizetype chosen, qsizetype total, const QString &none)
 {
     if (chosen == 0)
         return none;
-    return u"%1 of %2 selected"_s.arg(chosen).arg(total);
+    return u"%1 of %2 selected"_s.arg(LocaleFormat::count(chosen), LocaleFormat::count(total));
 }
 
 } // namespace reports

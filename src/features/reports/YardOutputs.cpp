@@ -145,8 +145,8 @@ QStringList budgetCSV(const QList<YardPeriod> &periods)
 
 QString subtitle(const QList<YardPeriod> &periods, const ReportRequest &request)
 {
-    return u"Exported "_s + request.formatDate(request.exportDate) + u"  ·  "_s + QString::number(periods.size())
-        + u" period"_s + (periods.size() == 1 ? QString() : u"s"_s);
+    return u"Exported "_s + request.formatDate(request.exportDate) + u"  ·  "_s
+        + LocaleFormat::counted(periods.size(), u"period", {}, request.locale);
 }
 
 OutputTable overviewPDF(const QList<YardPeriod> &periods, const ReportRequest &request)
@@ -157,8 +157,8 @@ OutputTable overviewPDF(const QList<YardPeriod> &periods, const ReportRequest &r
         {}};
     for (const YardPeriod &p : periods)
         table.rows.append({p.name, p.yardName, rawValue(p.status), pdfDate(p.startDate, request),
-            pdfDate(p.endDate, request), QString::number(p.workOrders.size()), QString::number(p.punchList.size()),
-            pageMoney(p.estimatedCost, p.currency, request)});
+            pdfDate(p.endDate, request), LocaleFormat::count(p.workOrders.size(), request.locale),
+            LocaleFormat::count(p.punchList.size(), request.locale), pageMoney(p.estimatedCost, p.currency, request)});
     return table;
 }
 

@@ -52,7 +52,7 @@ YardTotals YardTotals::of(const QList<YardPeriod> &periods)
 
 QString YardTotals::punchText() const
 {
-    return QString::number(openPunchItems) + u" open / "_s + QString::number(punchItems);
+    return LocaleFormat::count(openPunchItems) + u" open / "_s + LocaleFormat::count(punchItems);
 }
 
 QString YardTotals::quotedText(const QLocale &locale) const
@@ -268,8 +268,8 @@ QWidget *YardReportPicker::cardFor(ReportType type) const
 void YardReportPicker::refresh()
 {
     const YardTotals totals = YardTotals::of(periods());
-    m_tiles[0]->set(QString::number(totals.periods), ui::Tint::blue);
-    m_tiles[1]->set(QString::number(totals.workOrders), ui::Tint::indigo);
+    m_tiles[0]->set(LocaleFormat::count(totals.periods), ui::Tint::blue);
+    m_tiles[1]->set(LocaleFormat::count(totals.workOrders), ui::Tint::indigo);
     m_tiles[2]->set(totals.punchText(), totals.openPunchItems == 0 ? ui::Tint::green : ui::Tint::orange);
     m_tiles[3]->set(totals.quotedText(locale()), ui::Tint::teal);
 }
@@ -365,7 +365,7 @@ public:
         const QRectF button = buttonRect(row);
         double right = button.left() - 12;
         if (!entry.order.photoPaths.isEmpty()) {
-            const QString count = QString::number(entry.order.photoPaths.size());
+            const QString count = LocaleFormat::count(entry.order.photoPaths.size());
             const double countWidth = QFontMetricsF(ui::font(ui::Text::caption)).horizontalAdvance(count);
             const QColor secondary = theme.color(ui::ColorRole::secondaryText);
             const QRectF countRect(right - countWidth, row.center().y() - 7, countWidth, 14);

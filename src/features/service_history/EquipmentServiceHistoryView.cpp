@@ -184,7 +184,7 @@ void EquipmentServiceHistoryView::refresh()
         if (!last || log.completedDate > *last)
             last = log.completedDate;
     }
-    m_values[0]->setText(QString::number(logs.size()));
+    m_values[0]->setText(LocaleFormat::count(logs.size()));
     m_values[1]->setText(LocaleFormat::money(spend));
     m_values[2]->setText(Formatting::mediumDate(first));
     m_values[3]->setText(Formatting::mediumDate(last));

@@ -186,7 +186,7 @@ QList<PDFTableExporter::Column> pdfColumns()
 QStringList pdfCells(const ServiceLog &log, const EquipmentIndex &equipment)
 {
     return {dateText(log), log.taskTitle, equipmentLabel(log.equipmentID, equipment), rawValue(log.category),
-        LocaleFormat::number(log.engineHoursAtService, 1), costCell(log), log.completedBy, log.technicianNotes};
+        LocaleFormat::hours(log.engineHoursAtService), costCell(log), log.completedBy, log.technicianNotes};
 }
 
 QString pdfSubtitle(qsizetype rowCount)
@@ -194,7 +194,7 @@ QString pdfSubtitle(qsizetype rowCount)
     const QLocale locale;
     const QDateTime now = Clock::now().toTimeZone(Clock::timeZone());
     return u"Exported "_s + Formatting::mediumDate(now, locale, Clock::timeZone()) + u", "_s
-        + locale.toString(now.time(), QLocale::ShortFormat) + u"  ·  "_s + QString::number(rowCount) + u" records"_s;
+        + LocaleFormat::timeText(now.time(), locale) + u"  ·  "_s + LocaleFormat::counted(rowCount, u"record");
 }
 
 QString proposedName(const QString &vesselName, const QString &suffix)

@@ -110,7 +110,7 @@ QVariant ServiceLogTable::data(const QModelIndex &index, int role) const
     case equipment: return HistoryExport::equipmentLabel(log.equipmentID, m_equipmentIndex);
     case category: return rawValue(log.category);
     case type: return rawValue(log.kind);
-    case hours: return LocaleFormat::number(log.engineHoursAtService, 1);
+    case hours: return LocaleFormat::hours(log.engineHoursAtService);
     case cost: return HistoryExport::costCell(log);
     case completedBy: return log.completedBy.isEmpty() ? u"—"_s : log.completedBy;
     case notes: return log.technicianNotes.isEmpty() ? u"—"_s : log.technicianNotes;

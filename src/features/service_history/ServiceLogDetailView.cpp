@@ -64,7 +64,7 @@ QString detailDate(const QDateTime &date)
     const QLocale locale;
     const QDateTime local = date.toTimeZone(Clock::timeZone());
     return locale.toString(local.date(), QLocale::LongFormat) + u" at "_s
-        + locale.toString(local.time(), QLocale::ShortFormat);
+        + LocaleFormat::timeText(local.time(), locale);
 }
 
 } // namespace
@@ -162,8 +162,8 @@ void ServiceLogDetailView::rebuild()
     // Service details.
     QVBoxLayout *details = section(u"Service Details"_s);
     detailRow(details, u"Completed"_s, detailDate(m_log.completedDate), false);
-    detailRow(details, u"Engine hours at service"_s, LocaleFormat::number(m_log.engineHoursAtService, 1) + u" hrs"_s,
-        false);
+    detailRow(
+        details, u"Engine hours at service"_s, LocaleFormat::hours(m_log.engineHoursAtService) + u" hrs"_s, false);
     detailRow(details, u"Completed by"_s, m_log.completedBy.isEmpty() ? u"—"_s : m_log.completedBy,
         !m_log.completedBy.isEmpty());
     detailRow(details, u"Cost"_s, ServiceLogTexts::totalCostText(m_log), m_log.totalCost() > 0);
@@ -369,8 +369,8 @@ ServiceLogPage::Content ServiceLogDetailView::pageContent() const
     content.costText = ServiceLogTexts::totalCostText(m_log);
     const QLocale locale;
     const QDateTime now = Clock::now().toTimeZone(Clock::timeZone());
-    content.exportStamp = Formatting::mediumDate(now, locale, Clock::timeZone()) + u", "_s
-        + locale.toString(now.time(), QLocale::ShortFormat);
+    content.exportStamp
+        = Formatting::mediumDate(now, locale, Clock::timeZone()) + u", "_s + LocaleFormat::timeText(now.time(), locale);
     return content;
 }
 

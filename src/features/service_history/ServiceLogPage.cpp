@@ -120,14 +120,14 @@ int ServiceLogPage::paint(const Content &content, QPagedPaintDevice &device)
     const QLocale locale;
     const QDateTime completed = log.completedDate.toTimeZone(Clock::timeZone());
     flow.text(rawValue(log.category) + u" · Completed "_s + locale.toString(completed.date(), QLocale::LongFormat)
-            + u" at "_s + locale.toString(completed.time(), QLocale::ShortFormat),
+            + u" at "_s + LocaleFormat::timeText(completed.time(), locale),
         subtitle, grey, margin, 26);
 
     const auto labelled = [&](const QString &name, const QString &text) {
         flow.text(name.toUpper(), label, grey, margin, 14);
         flow.text(text, value, ink, margin, 22);
     };
-    labelled(u"Engine hours at service"_s, LocaleFormat::number(log.engineHoursAtService, 1) + u" hrs"_s);
+    labelled(u"Engine hours at service"_s, LocaleFormat::hours(log.engineHoursAtService) + u" hrs"_s);
     labelled(u"Completed by"_s, log.completedBy.isEmpty() ? u"—"_s : log.completedBy);
     labelled(u"Cost"_s, content.costText);
 

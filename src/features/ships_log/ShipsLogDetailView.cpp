@@ -317,7 +317,7 @@ void ShipsLogDetailView::rebuildFacts()
     m_route->setText(route);
     const QLocale locale;
     m_when->setText(locale.toString(m_entry.date.toLocalTime().date(), QLocale::LongFormat) + u' '
-        + locale.toString(m_entry.date.toLocalTime().time(), QLocale::ShortFormat));
+        + LocaleFormat::timeText(m_entry.date.toLocalTime().time(), locale));
 
     if (m_facts) {
         m_factsColumn->removeWidget(m_delete);
@@ -413,7 +413,7 @@ void ShipsLogDetailView::rebuildJournal()
         delete item;
     }
     QWidget *pane = m_notes->parentWidget();
-    m_count->setText(u"%1 entries"_s.arg(m_journal.size()));
+    m_count->setText(LocaleFormat::counted(m_journal.size(), u"entry", u"entries"));
     if (m_journal.isEmpty()) {
         auto *empty = new QWidget(pane);
         auto *column = new QVBoxLayout(empty);
@@ -460,7 +460,7 @@ void ShipsLogDetailView::rebuildJournal()
             meta->addWidget(author);
         }
         meta->addStretch(1);
-        meta->addWidget(new ui::Label(locale.toString(note.timestamp.toLocalTime().time(), QLocale::ShortFormat),
+        meta->addWidget(new ui::Label(LocaleFormat::timeText(note.timestamp.toLocalTime().time(), locale),
             Text::caption.medium(), ColorRole::secondaryText, row));
         if (m_canEdit) {
             auto *remove = new ui::SymbolButton(u"trash"_s, 10, ColorRole::secondaryText, row);

@@ -25,7 +25,7 @@ QStringList row(const ShipsLogEntry &entry)
     using ShipsLogValues::orDash;
     return {Formatting::mediumDate(entry.date), orDash(entry.departurePort), orDash(entry.arrivalPort),
         fixed(entry.distanceNM, 0), fixed(entry.hoursUnderway, 1), fixed(entry.fuelUsedGallons, 0),
-        fixed(entry.engineHours, 1), rawValue(entry.weather), rawValue(entry.seaState),
+        ShipsLogValues::meter(entry.engineHours), rawValue(entry.weather), rawValue(entry.seaState),
         orDash(entry.skipper)};
 }
 

@@ -13,6 +13,7 @@
 #include "features/ships_log/ShipsLogValues.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 #include "store/AppViewModel.h"
 
@@ -49,8 +50,8 @@ QStringList row(const ShipsLogEntry &entry, const QString &vesselName)
 
 QString subtitle(qsizetype count, const QDateTime &now)
 {
-    return QString::number(count) + u" trip"_s + (count == 1 ? QString() : u"s"_s) + u" · Exported "_s
-        + Formatting::mediumDate(now) + u' ' + QLocale().toString(now.toLocalTime().time(), QLocale::ShortFormat);
+    return LocaleFormat::counted(count, u"trip") + u" · Exported "_s + Formatting::mediumDate(now) + u' '
+        + LocaleFormat::timeText(now.toLocalTime().time());
 }
 
 QString proposedName(const QString &prefix, const QDateTime &now)
@@ -241,9 +242,9 @@ QString ShipsLogSearchView::vesselName(const QUuid &vesselID) const
 
 QString ShipsLogSearchView::summaryText() const
 {
-    return u"%1 of %2 entries  ·  %3 selected"_s.arg(m_results->rowCount())
-        .arg(m_vm.collection<ShipsLogEntry>().count())
-        .arg(m_results->ticked().size());
+    return LocaleFormat::count(m_results->rowCount()) + u" of "_s
+        + LocaleFormat::counted(m_vm.collection<ShipsLogEntry>().count(), u"entry", u"entries") + u"  ·  "_s
+        + LocaleFormat::count(m_results->ticked().size()) + u" selected"_s;
 }
 
 void ShipsLogSearchView::refresh()

@@ -15,6 +15,13 @@ QString fixed(std::optional<double> value, int decimals, const QString &suffix)
     return LocaleFormat::number(*value, decimals) + suffix;
 }
 
+QString meter(std::optional<double> value, const QString &suffix)
+{
+    if (!value)
+        return u"—"_s;
+    return LocaleFormat::hours(*value) + suffix;
+}
+
 QString orDash(const QString &text)
 {
     return text.isEmpty() ? u"—"_s : text;
@@ -41,8 +48,8 @@ QStringList cells(const ShipsLogEntry &entry)
 {
     return {Formatting::mediumDate(entry.date), orDash(entry.departurePort), orDash(entry.arrivalPort),
         fixed(entry.distanceNM, 0, u" nm"_s), fixed(entry.hoursUnderway, 1), fixed(entry.fuelUsedGallons, 0),
-        fixed(entry.engineHours, 1), rawValue(entry.weather), rawValue(entry.seaState),
-        orDash(entry.skipper), orDash(entry.notes)};
+        meter(entry.engineHours), rawValue(entry.weather), rawValue(entry.seaState), orDash(entry.skipper),
+        orDash(entry.notes)};
 }
 
 } // namespace ShipsLogValues

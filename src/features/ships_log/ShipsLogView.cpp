@@ -203,10 +203,10 @@ void ShipsLogView::refreshTotals()
 {
     const ShipsLogTotals totals = ShipsLogTotals::of(*m_filter);
     const Vessel vessel = m_vm.selectedVessel().value_or(Vessel {});
-    const QStringList values {QString::number(totals.passages), totals.distanceText(), totals.fuelText(),
-        LocaleFormat::number(vessel.engineHours, 1), LocaleFormat::number(vessel.engine2Hours, 1),
-        LocaleFormat::number(vessel.engine3Hours, 1), LocaleFormat::number(vessel.generator1Hours, 1),
-        LocaleFormat::number(vessel.generator2Hours, 1), LocaleFormat::number(vessel.hydraulicHours, 1)};
+    const QStringList values {LocaleFormat::count(totals.passages), totals.distanceText(), totals.fuelText(),
+        LocaleFormat::hours(vessel.engineHours), LocaleFormat::hours(vessel.engine2Hours),
+        LocaleFormat::hours(vessel.engine3Hours), LocaleFormat::hours(vessel.generator1Hours),
+        LocaleFormat::hours(vessel.generator2Hours), LocaleFormat::hours(vessel.hydraulicHours)};
     for (qsizetype i = 0; i < m_cells.size(); ++i)
         m_cells[i].second->setText(values[i]);
 

@@ -66,10 +66,17 @@ QChartView *chartView(QChart *chart, int height, const ui::Theme &theme)
     return view;
 }
 
+// A value axis on the scale's round steps.
+void setScale(QValueAxis *axis, const StatisticsFigures::AxisScale &scale)
+{
+    axis->setRange(scale.minimum, scale.maximum);
+    axis->setTickCount(scale.ticks);
+}
+
 QValueAxis *moneyAxis(double maximum)
 {
     auto *axis = new QValueAxis;
-    axis->setRange(0, maximum > 0 ? maximum * 1.1 : 1);
+    setScale(axis, StatisticsFigures::axisFromZero(maximum, false));
     // The dollar sign where the user's locale puts it ("$1,405", "1.405 $"), around the figure the
     // chart writes in the locale.
     axis->setLabelFormat(LocaleFormat::money(1, u"USD", 0).replace(u"1"_s, u"%.0f"_s));
@@ -194,7 +201,7 @@ void DashboardView::redraw()
     const QList<std::tuple<QString, QString, QString>> cards {
         {u"Total spent"_s, LocaleFormat::money(StatisticsFigures::totalSpent(logs)), u"dollarsign.circle"_s},
         {u"Avg per service"_s, LocaleFormat::money(StatisticsFigures::averagePerService(logs)), u"chart.bar"_s},
-        {u"Total services"_s, QString::number(logs.size()), u"checkmark.circle"_s},
+        {u"Total services"_s, LocaleFormat::count(logs.size()), u"checkmark.circle"_s},
         {u"Top cost category"_s, byCategory.isEmpty() ? u"—"_s : byCategory.first().category,
             u"wrench.and.screwdriver"_s}};
     for (const auto &[label, value, symbol] : cards) {
@@ -316,7 +323,8 @@ void DashboardView::redraw()
             area->attachAxis(x);
             dots->attachAxis(x);
             auto *y = new QValueAxis;
-            y->setRange(0, std::ceil(highest) + 1);
+            // Counts: whole-number ticks, each figure on its own line.
+            setScale(y, StatisticsFigures::axisFromZero(highest, true));
             y->setLabelFormat(u"%.0f"_s);
             y->setTitleText(u"Services"_s);
             chart->addAxis(y, Qt::AlignLeft);
@@ -331,7 +339,8 @@ void DashboardView::redraw()
         auto *chart = new QChart;
         QMap<QString, QScatterSeries *> byName;
         QStringList order;
-        double highestHours = 0;
+        double lowestHours = points.first().hours;
+        double highestHours = lowestHours;
         double highestCost = 0;
         for (const auto &point : points) {
             QScatterSeries *&series = byName[point.category];
@@ -344,12 +353,15 @@ void DashboardView::redraw()
                 order.append(point.category);
             }
             series->append(point.hours, point.cost);
+            lowestHours = std::min(lowestHours, point.hours);
             highestHours = std::max(highestHours, point.hours);
             highestCost = std::max(highestCost, point.cost);
         }
         auto *x = new QValueAxis;
-        x->setRange(0, highestHours > 0 ? highestHours * 1.1 : 1);
-        x->setLabelFormat(u"%.0f"_s);
+        // Over the hours the records were made at, which start far from 0.
+        const StatisticsFigures::AxisScale hoursScale = StatisticsFigures::axisOver(lowestHours, highestHours, false);
+        setScale(x, hoursScale);
+        x->setLabelFormat(hoursScale.step < 1 ? u"%.1f"_s : u"%.0f"_s);
         x->setTitleText(u"Engine hours"_s);
         auto *y = moneyAxis(highestCost);
         y->setTitleText(u"Cost ($)"_s);

@@ -5,6 +5,7 @@
 #include "app/ui/Label.h"
 #include "features/statistics/StatisticsFigures.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 #include "store/AppViewModel.h"
 
@@ -73,7 +74,7 @@ QWidget *miniBadge(int value, Tint tint, const QString &label)
     auto *layout = new QHBoxLayout(badge);
     layout->setContentsMargins(6, 2, 6, 2);
     layout->setSpacing(3);
-    layout->addWidget(new ui::Label(QString::number(value), Text::footnote.bold(), tint));
+    layout->addWidget(new ui::Label(LocaleFormat::count(value), Text::footnote.bold(), tint));
     layout->addWidget(new ui::Label(label, Text::caption, ui::Ink(tint).withAlpha(0.7)));
     return badge;
 }
@@ -98,7 +99,7 @@ QWidget *countCell(int value, Tint tint)
     circle->setFixedSize(24, 24);
     auto *layout = new QVBoxLayout(circle);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *number = new ui::Label(QString::number(value), Text::subheadline.semibold(), ColorRole::onAccent);
+    auto *number = new ui::Label(LocaleFormat::count(value), Text::subheadline.semibold(), ColorRole::onAccent);
     number->setAlignment(Qt::AlignCenter);
     layout->addWidget(number);
     return circle;
@@ -183,7 +184,7 @@ ui::Label *emptyText(const QString &text)
 
 ui::Label *bigCount(qsizetype count, const ui::Ink &colour)
 {
-    return new ui::Label(QString::number(count), Text::count, colour);
+    return new ui::Label(LocaleFormat::count(count), Text::count, colour);
 }
 
 ui::Label *listHeading(const QString &text)
@@ -219,7 +220,7 @@ QWidget *chipGrid(const QList<std::pair<E, int>> &pairs, const ui::Ink &colour, 
         count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto *countLayout = new QHBoxLayout(count);
         countLayout->setContentsMargins(5, 1, 5, 1);
-        countLayout->addWidget(new ui::Label(QString::number(pairs[i].second), Text::caption.semibold(), colour));
+        countLayout->addWidget(new ui::Label(LocaleFormat::count(pairs[i].second), Text::caption.semibold(), colour));
         line->addWidget(count);
         layout->addWidget(chip, int(i / 2), int(i % 2));
     }
@@ -260,7 +261,8 @@ CategoryCountGrid::CategoryCountGrid(const AppViewModel &vm, QWidget *parent) : 
         lines->addLayout(head);
         auto *total = new QHBoxLayout;
         total->setSpacing(4);
-        total->addWidget(new ui::Label(QString::number(c.open), ui::TextStyle {22, QFont::Bold}, tint), 0, Qt::AlignBottom);
+        total->addWidget(
+            new ui::Label(LocaleFormat::count(c.open), ui::TextStyle {22, QFont::Bold}, tint), 0, Qt::AlignBottom);
         auto *word = new ui::Label(u"tasks"_s, Text::caption, ColorRole::secondaryText);
         word->setContentsMargins(0, 0, 0, 3);
         total->addWidget(word, 0, Qt::AlignBottom);
@@ -340,11 +342,12 @@ CategoryHealthView::CategoryHealthView(const AppViewModel &vm, QWidget *parent) 
         line->addStretch(1);
         line->addWidget(centred(countCell(s.overdue, Tint::red), 72));
         line->addWidget(centred(countCell(s.dueSoon, Tint::orange), 72));
-        line->addWidget(centred(s.onSchedule > 0 ? new ui::Label(QString::number(s.onSchedule), Text::body.medium(), Tint::green)
-                                                 : countCell(0, Tint::green),
+        line->addWidget(centred(s.onSchedule > 0
+                ? new ui::Label(LocaleFormat::count(s.onSchedule), Text::body.medium(), Tint::green)
+                : countCell(0, Tint::green),
             72));
         line->addWidget(centred(s.completed > 0
-                ? new ui::Label(QString::number(s.completed), Text::subheadline.medium(), ColorRole::secondaryText)
+                ? new ui::Label(LocaleFormat::count(s.completed), Text::subheadline.medium(), ColorRole::secondaryText)
                 : countCell(0, Tint::green),
             56));
         auto *progressCell = new QWidget;
@@ -354,7 +357,7 @@ CategoryHealthView::CategoryHealthView(const AppViewModel &vm, QWidget *parent) 
         progressLine->setSpacing(8);
         const int counted = s.overdue + s.dueSoon + s.onSchedule + s.completed;
         progressLine->addWidget(new ProgressBar(counted < 1 ? 0.0 : double(s.completed) / counted, tint));
-        auto *percent = new ui::Label(QString::number(StatisticsFigures::progressPercent(s)) + u"%"_s,
+        auto *percent = new ui::Label(LocaleFormat::count(StatisticsFigures::progressPercent(s)) + u"%"_s,
             Text::footnote.medium(), ColorRole::secondaryText);
         percent->setObjectName(u"percent"_s);
         percent->setFixedWidth(34);
@@ -400,8 +403,9 @@ EquipmentDashboardCard::EquipmentDashboardCard(const AppViewModel &vm, QWidget *
     countLine->addStretch(1);
     totals->addLayout(countLine);
     if (!critical.isEmpty())
-        totals->addWidget(badge(u"exclamationmark.triangle.fill"_s, u"%1 Critical"_s.arg(critical.size()), Tint::red), 0,
-            Qt::AlignLeft);
+        totals->addWidget(badge(u"exclamationmark.triangle.fill"_s,
+                              u"%1 Critical"_s.arg(LocaleFormat::count(critical.size())), Tint::red),
+            0, Qt::AlignLeft);
     summary->addLayout(totals);
     summary->addWidget(verticalDivider(50));
     summary->addWidget(chipGrid(StatisticsFigures::systemCounts(items), colour, 6), 1);
@@ -429,8 +433,8 @@ EquipmentDashboardCard::EquipmentDashboardCard(const AppViewModel &vm, QWidget *
         layout->addLayout(line);
     }
     if (critical.size() > 3)
-        layout->addWidget(new ui::Label(
-            u"+ %1 more critical items"_s.arg(critical.size() - 3), Text::caption, ColorRole::secondaryText));
+        layout->addWidget(new ui::Label(u"+ "_s + LocaleFormat::counted(critical.size() - 3, u"more critical item"),
+            Text::caption, ColorRole::secondaryText));
 }
 
 DocumentDashboardCard::DocumentDashboardCard(const AppViewModel &vm, QWidget *parent) : ui::Card(parent)
@@ -458,11 +462,13 @@ DocumentDashboardCard::DocumentDashboardCard(const AppViewModel &vm, QWidget *pa
     auto *status = new QVBoxLayout;
     status->setSpacing(5);
     if (!classes.expired.isEmpty())
-        status->addWidget(badge(u"xmark.circle.fill"_s, u"%1 Expired"_s.arg(classes.expired.size()), Tint::red), 0,
-            Qt::AlignLeft);
+        status->addWidget(
+            badge(u"xmark.circle.fill"_s, u"%1 Expired"_s.arg(LocaleFormat::count(classes.expired.size())), Tint::red),
+            0, Qt::AlignLeft);
     if (!classes.expiringSoon.isEmpty())
-        status->addWidget(badge(u"clock.badge.exclamationmark"_s,
-                              u"%1 Expiring Soon"_s.arg(classes.expiringSoon.size()), Tint::orange),
+        status->addWidget(
+            badge(u"clock.badge.exclamationmark"_s,
+                u"%1 Expiring Soon"_s.arg(LocaleFormat::count(classes.expiringSoon.size())), Tint::orange),
             0, Qt::AlignLeft);
     if (classes.expired.isEmpty() && classes.expiringSoon.isEmpty()) {
         auto *current = new QHBoxLayout;
@@ -535,9 +541,12 @@ ContactsDashboardCard::ContactsDashboardCard(const AppViewModel &vm, QWidget *pa
     totals->addLayout(countLine);
     if (!emergency.isEmpty())
         totals->addWidget(
-            badge(u"sos.circle.fill"_s, u"%1 Emergency"_s.arg(emergency.size()), Tint::red), 0, Qt::AlignLeft);
+            badge(u"sos.circle.fill"_s, u"%1 Emergency"_s.arg(LocaleFormat::count(emergency.size())), Tint::red), 0,
+            Qt::AlignLeft);
     if (favourites > 0)
-        totals->addWidget(badge(u"star.fill"_s, u"%1 Favourites"_s.arg(favourites), Tint::yellow, 0.10), 0, Qt::AlignLeft);
+        totals->addWidget(
+            badge(u"star.fill"_s, u"%1 Favourites"_s.arg(LocaleFormat::count(favourites)), Tint::yellow, 0.10), 0,
+            Qt::AlignLeft);
     line->addLayout(totals);
     line->addWidget(verticalDivider(54));
     line->addWidget(chipGrid(StatisticsFigures::roleCounts(contacts), colour, 5), 1);

@@ -1,11 +1,13 @@
 #include "features/statistics/StatisticsFigures.h"
 
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 
 #include <QMap>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -171,9 +173,59 @@ int progressPercent(const CategoryTaskCounts &c)
     return counted == 0 ? 0 : int(qint64(c.completed) * 100 / counted);
 }
 
+namespace {
+
+// The round step nearest above `raw`: 1, 2 or 5 times a power of ten; at least 1 for counts.
+double roundStep(double raw, bool whole)
+{
+    if (!(raw > 0) || !std::isfinite(raw))
+        return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = 10 * power;
+    for (const double factor : {1.0, 2.0, 5.0}) {
+        if (factor * power >= raw * (1 - 1e-9)) {
+            step = factor * power;
+            break;
+        }
+    }
+    return whole ? std::max(1.0, std::round(step)) : step;
+}
+
+AxisScale scaleOf(double minimum, double maximum, double step)
+{
+    AxisScale scale;
+    scale.step = step;
+    scale.minimum = minimum;
+    scale.maximum = maximum;
+    scale.ticks = int(std::llround((maximum - minimum) / step)) + 1;
+    return scale;
+}
+
+} // namespace
+
+AxisScale axisFromZero(double highest, bool whole)
+{
+    const double top = std::isfinite(highest) ? std::max(0.0, highest) : 0.0;
+    const double step = roundStep(top / 4, whole);
+    // One step beyond the highest figure when it falls on a tick, so no point sits on the frame.
+    return scaleOf(0, (std::floor(top / step + 1e-9) + 1) * step, step);
+}
+
+AxisScale axisOver(double lowest, double highest, bool whole)
+{
+    if (!std::isfinite(lowest) || !std::isfinite(highest))
+        return axisFromZero(0, whole);
+    if (lowest > highest)
+        std::swap(lowest, highest);
+    const double step = roundStep(std::max(highest - lowest, std::max(1.0, std::fabs(highest) * 0.02)) / 4, whole);
+    const double minimum = std::max(0.0, (std::ceil(lowest / step - 1e-9) - 1) * step);
+    const double maximum = (std::floor(highest / step + 1e-9) + 1) * step;
+    return scaleOf(minimum, maximum, step);
+}
+
 QString countText(qsizetype count, const QString &word)
 {
-    return QString::number(count) + u" "_s + word + (count == 1 ? QString() : u"s"_s);
+    return LocaleFormat::counted(count, word);
 }
 
 DocumentClasses documentClasses(const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone)

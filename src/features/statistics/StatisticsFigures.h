@@ -51,6 +51,22 @@ QList<MonthValue> servicesPerMonthSeries(const QList<ServiceLog> &logs, const QT
 // One point per costed record, in the records' order.
 QList<HoursPoint> engineHoursCostPoints(const QList<ServiceLog> &logs);
 
+// --- Chart axes ------------------------------------------------------------------------------------
+
+// A value axis a reader can trust: its ends and every tick on a round step (1, 2 or 5 times a
+// power of ten), about five ticks, the step a whole number where the figures are counts.
+struct AxisScale {
+    double minimum = 0;
+    double maximum = 1;
+    double step = 1;
+    int ticks = 2; // from minimum to maximum inclusive
+};
+// From 0 to above `highest`, with room above it: counts and amounts.
+AxisScale axisFromZero(double highest, bool whole);
+// Over the figures' own range, from the round step below the lowest to the one above the highest
+// (never below 0): engine hours, which start far from 0.
+AxisScale axisOver(double lowest, double highest, bool whole);
+
 // --- Tasks by category ----------------------------------------------------------------------------
 
 struct CategoryTaskCounts {

@@ -8,6 +8,7 @@
 #include "app/ui/PillButton.h"
 #include "app/widgets/OpenPanel.h"
 #include "features/task_library/PreviewRowView.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 #include "store/CsvReader.h"
 #include "store/TaskCSVImport.h"
@@ -328,11 +329,11 @@ void CSVImportView::parseCSVPreview()
     const qsizetype valid = m_preview.validCount();
     const qsizetype skipped = m_preview.skippedCount();
 
-    m_import->setText(u"Import %1 tasks"_s.arg(valid));
+    m_import->setText(u"Import "_s + LocaleFormat::counted(valid, u"task"));
     m_import->setEnabled(valid > 0);
-    m_valid->setText(u"%1 valid"_s.arg(valid));
+    m_valid->setText(LocaleFormat::count(valid) + u" valid"_s);
     m_valid->setVisible(!m_preview.rows.isEmpty());
-    m_skipped->setText(u"%1 skipped"_s.arg(skipped));
+    m_skipped->setText(LocaleFormat::count(skipped) + u" skipped"_s);
     m_skipped->setVisible(!m_preview.rows.isEmpty() && skipped > 0);
     QStringList problems = m_preview.problems;
     if (!m_loadProblem.isEmpty())
@@ -360,7 +361,7 @@ void CSVImportView::runImport()
     if (!report.problems.isEmpty()) {
         // Shown over the task screen, since this sheet closes now.
         auto *alert = new QMessageBox(QMessageBox::Information, u"Import tasks from CSV"_s,
-            report.imported == 1 ? u"Imported 1 task."_s : u"Imported %1 tasks."_s.arg(report.imported),
+            u"Imported "_s + LocaleFormat::counted(report.imported, u"task") + u'.',
             QMessageBox::Ok, parentWidget());
         alert->setObjectName(u"importReport"_s);
         alert->setInformativeText(report.problems.join(u'\n'));

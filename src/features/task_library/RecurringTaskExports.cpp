@@ -31,7 +31,7 @@ QString everyHours(const MaintenanceTask &task)
 {
     if (!task.recurringEngineHours)
         return QString();
-    return u"Every %1 eng hrs"_s.arg(wholeHoursText(*task.recurringEngineHours));
+    return u"Every %1 eng hrs"_s.arg(LocaleFormat::hours(*task.recurringEngineHours));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "features/task_library/TaskListTexts.h"
 #include "features/task_library/TaskRowList.h"
 #include "features/task_library/TaskSorting.h"
+#include "model/LocaleFormat.h"
 #include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
 
@@ -308,7 +309,7 @@ void RecurringTasksSummaryView::setSearchText(const QString &text)
 QString RecurringTasksSummaryView::footerText() const
 {
     const qsizetype all = recurringTasks().size();
-    return u"%1 of %2 recurring task"_s.arg(displayedTasks().size()).arg(all) + (all == 1 ? QString() : u"s"_s);
+    return LocaleFormat::count(displayedTasks().size()) + u" of "_s + LocaleFormat::counted(all, u"recurring task");
 }
 
 QString RecurringTasksSummaryView::dueDateText(const MaintenanceTask &task)
@@ -392,7 +393,7 @@ void RecurringTasksSummaryView::refresh()
         const ui::Ink text = any ? ui::Ink(tints[i]) : ui::Ink(ColorRole::secondaryText);
         const ui::TextStyle style = Text::footnote.medium();
         m_badges[i]->setRuns({{u"●\u00a0"_s, style, tints[i]},
-            {QString::number(counts[i]) + u"\u00a0\u00a0"_s + labels[i], style, text}});
+            {LocaleFormat::count(counts[i]) + u"\u00a0\u00a0"_s + labels[i], style, text}});
         static_cast<ui::Card *>(m_badges[i]->parentWidget())
             ->setFill(any ? ui::Ink(tints[i]).withAlpha(0.08) : ui::Ink(ColorRole::surface));
     }

@@ -122,7 +122,7 @@ public:
             ui::paintText(*p, line.adjusted(18, 0, -40, 0), rawValue(e.category).toUpper(),
                 Text::caption.bold().spaced(1), secondary);
             ui::paintText(
-                *p, line, QString::number(e.count), Text::caption, secondary, Qt::AlignRight | Qt::AlignVCenter);
+                *p, line, LocaleFormat::count(e.count), Text::caption, secondary, Qt::AlignRight | Qt::AlignVCenter);
             p->restore();
             return;
         }
@@ -168,11 +168,12 @@ QList<TaskLibraryView::Chip> TaskLibraryView::intervalChips(const TaskTemplate &
     QList<Chip> chips;
     if (tmpl.recurringDays) {
         const int d = *tmpl.recurringDays;
-        const QString text = d >= 365 ? u"Every %1yr"_s.arg(d / 365) : u"Every %1d"_s.arg(d);
+        const QString text
+            = d >= 365 ? u"Every %1yr"_s.arg(LocaleFormat::count(d / 365)) : u"Every %1d"_s.arg(LocaleFormat::count(d));
         chips.append({text, Tint::blue});
     }
     if (tmpl.recurringEngineHours)
-        chips.append({u"Every %1h"_s.arg(TaskListTexts::wholeHoursText(*tmpl.recurringEngineHours)), Tint::orange});
+        chips.append({u"Every %1h"_s.arg(LocaleFormat::hours(*tmpl.recurringEngineHours)), Tint::orange});
     return chips;
 }
 
@@ -195,7 +196,7 @@ TaskLibraryView::TaskLibraryView(AppViewModel &vm, QWidget *parent)
     auto *titles = new QVBoxLayout;
     titles->setSpacing(1);
     titles->addWidget(new ui::Label(u"Template Library"_s, Text::title3, ColorRole::text, header));
-    auto *subtitle = new ui::Label(u"Browse "_s + QString::number(TaskTemplate::builtInLibrary().size())
+    auto *subtitle = new ui::Label(u"Browse "_s + LocaleFormat::count(TaskTemplate::builtInLibrary().size())
             + u" pre-built maintenance tasks — select any to add to your vessel"_s,
         Text::footnote, ColorRole::secondaryText, header);
     subtitle->setObjectName(u"librarySubtitle"_s);
@@ -445,8 +446,8 @@ void TaskLibraryView::refreshFooter()
     const qsizetype count = m_selected.size();
     m_selectAll->setEnabled(!showsEmptyState());
     m_clear->setEnabled(count > 0);
-    m_selectedCount->setText(QString::number(count) + u" selected"_s);
+    m_selectedCount->setText(LocaleFormat::count(count) + u" selected"_s);
     m_selectedCount->setVisible(count > 0);
-    m_add->setText(count > 0 ? u"Add %1 to My Tasks"_s.arg(count) : u"Add to My Tasks"_s);
+    m_add->setText(count > 0 ? u"Add %1 to My Tasks"_s.arg(LocaleFormat::count(count)) : u"Add to My Tasks"_s);
     m_add->setEnabled(count > 0);
 }

@@ -33,7 +33,7 @@ int statusRank(TaskDueStatus status)
 
 QString countText(qsizetype count, const QString &noun)
 {
-    return QString::number(count) + u' ' + noun + (count == 1 ? QString() : u"s"_s);
+    return LocaleFormat::counted(count, noun);
 }
 
 QString nextDueLong(std::optional<int> days)
@@ -41,10 +41,10 @@ QString nextDueLong(std::optional<int> days)
     if (!days)
         return u"—"_s;
     if (*days < 0)
-        return QString::number(-qint64(*days)) + u"d overdue"_s;
+        return LocaleFormat::count(-qint64(*days)) + u"d overdue"_s;
     if (*days == 0)
         return u"Today"_s;
-    return QString::number(*days) + u" days"_s;
+    return LocaleFormat::counted(*days, u"day");
 }
 
 QString nextDueShort(std::optional<int> days)
@@ -69,11 +69,6 @@ qint64 wholeHours(double hours)
     return qint64(t);
 }
 
-QString wholeHoursText(double hours)
-{
-    return LocaleFormat::number(double(wholeHours(hours)), 0);
-}
-
 QString dateOrEmpty(const std::optional<QDateTime> &date)
 {
     return date ? Formatting::mediumDate(*date, QLocale(), Clock::timeZone()) : QString();
@@ -88,7 +83,7 @@ QString exportedSubtitle(const QDateTime &now, qsizetype taskCount)
 {
     const QDateTime local = now.toTimeZone(Clock::timeZone());
     return u"Exported "_s + Formatting::mediumDate(now, QLocale(), Clock::timeZone()) + u", "_s
-        + QLocale().toString(local.time(), QLocale::ShortFormat) + u"  ·  "_s + countText(taskCount, u"task"_s);
+        + LocaleFormat::timeText(local.time()) + u"  ·  "_s + countText(taskCount, u"task"_s);
 }
 
 QString csvDocument(const QString &headerLine, const QList<MaintenanceTask> &tasks, const ExportCells &cells)

@@ -21,18 +21,16 @@ QString statusLabel(TaskDueStatus status);
 // Sort rank of a status: overdue first.
 int statusRank(TaskDueStatus status);
 
-// "3 tasks", "1 task", "0 tasks".
+// "3 tasks", "1 task", "0 tasks", "1,200 tasks": grouped in the user's locale.
 QString countText(qsizetype count, const QString &noun);
 
-// Days until the due date in the sheet's words: "—", "3d overdue", "Today", "12 days".
+// Days until the due date in the sheet's words: "—", "3d overdue", "Today", "1 day", "12 days".
 QString nextDueLong(std::optional<int> days);
 // The CSV form: "—", "3d overdue", "0d", "12d".
 QString nextDueShort(std::optional<int> days);
 
 // The whole-number part of an hour count, fraction dropped toward zero.
 qint64 wholeHours(double hours);
-// That whole number as a user reads it, grouped in the user's locale ("1,000").
-QString wholeHoursText(double hours);
 
 // Medium date style without time in the user's locale and the calendar's zone; "" without a date.
 QString dateOrEmpty(const std::optional<QDateTime> &date);

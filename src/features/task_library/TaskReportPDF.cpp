@@ -129,7 +129,7 @@ QString duePoint(const MaintenanceTask &task)
     if (task.dueDate)
         return Formatting::mediumDate(*task.dueDate, QLocale(), Clock::timeZone());
     if (task.dueAtEngineHours)
-        return u"@ "_s + LocaleFormat::number(*task.dueAtEngineHours, 0) + u" hrs"_s;
+        return u"@ "_s + LocaleFormat::hours(*task.dueAtEngineHours) + u" hrs"_s;
     return u"—"_s;
 }
 
@@ -138,7 +138,7 @@ QString generatedStamp(const QDateTime &now)
 {
     const QLocale locale;
     return Formatting::longDate(now, locale, Clock::timeZone()) + u", "_s
-        + locale.toString(now.toTimeZone(Clock::timeZone()).time(), QLocale::ShortFormat);
+        + LocaleFormat::timeText(now.toTimeZone(Clock::timeZone()).time(), locale);
 }
 
 struct Column {
@@ -231,8 +231,7 @@ TaskReportDocument drawTaskReportPDF(
             systemFont(12), grey(1, 0.72), 40, 54);
         drawLine(glyphs, p, u"Generated "_s + generatedStamp(Clock::now()), systemFont(9), grey(1, 0.5), 40, 72);
         const qsizetype count = tasks.size();
-        drawLine(glyphs, p, QString::number(count) + u" task"_s + (count == 1 ? QString() : u"s"_s),
-            systemFont(14, QFont::Bold), Qt::white, countX, 46);
+        drawLine(glyphs, p, LocaleFormat::counted(count, u"task"), systemFont(14, QFont::Bold), Qt::white, countX, 46);
 
         const QFont bandFont = systemFont(9, QFont::Bold);
         const QFont headingFont = systemFont(8, QFont::Bold);
@@ -249,7 +248,8 @@ TaskReportDocument drawTaskReportPDF(
             }
             p.fillRect(QRectF(40, d, 532, 18), grey(0.92));
             drawLine(glyphs, p,
-                u"▸  "_s + rawValue(group.key()).toUpper() + u"  ("_s + QString::number(group.value().size()) + u")"_s,
+                u"▸  "_s + rawValue(group.key()).toUpper() + u"  ("_s + LocaleFormat::count(group.value().size())
+                    + u")"_s,
                 bandFont, headerBlue(), 48, d + 4);
             d += 22;
             for (const Column &column : columns)

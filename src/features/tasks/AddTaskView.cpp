@@ -113,18 +113,18 @@ QString trimSpacesAndTabs(const QString &text)
     return text.mid(start, end - start);
 }
 
-// Whether a label can count `hours` as a whole number (the fraction dropped).
+// Whether a label can show `hours` as a figure (finite, within what a label counts).
 bool countable(double hours)
 {
     return std::isfinite(hours) && std::fabs(std::trunc(hours)) < 9.2e18;
 }
 
-// A whole number of hours for a label, the fraction dropped; an interval beyond what a label can
-// count is shown with its leading digits.
-QString wholeHours(double hours)
+// Hours for a label as every screen shows them; an interval beyond what a label can count is
+// shown with its leading digits.
+QString shownHours(double hours)
 {
     if (countable(hours))
-        return LocaleFormat::number(std::trunc(hours), 0);
+        return LocaleFormat::hours(hours);
     return QLocale().toString(hours, 'g', 6);
 }
 
@@ -441,10 +441,11 @@ void AddTaskView::buildTemplateRows()
                 auto *intervals = new QHBoxLayout;
                 intervals->setSpacing(8);
                 if (tmpl.recurringDays)
-                    intervals->addWidget(iconLabel(u"calendar"_s, u"Every %1d"_s.arg(*tmpl.recurringDays), button));
+                    intervals->addWidget(
+                        iconLabel(u"calendar"_s, u"Every %1d"_s.arg(LocaleFormat::count(*tmpl.recurringDays)), button));
                 if (tmpl.recurringEngineHours)
                     intervals->addWidget(
-                        iconLabel(u"clock"_s, u"Every "_s + wholeHours(*tmpl.recurringEngineHours) + u'h', button));
+                        iconLabel(u"clock"_s, u"Every "_s + shownHours(*tmpl.recurringEngineHours) + u'h', button));
                 intervals->addStretch(1);
                 stack->addLayout(intervals);
             }
@@ -604,7 +605,7 @@ void AddTaskView::refreshTriggerSections()
 void AddTaskView::refreshCurrentReading()
 {
     m_currentReading->setText(
-        u"Current: %1 hrs"_s.arg(LocaleFormat::number(m_vm.currentHours(HourSource(m_hourSource->currentIndex())), 1)));
+        u"Current: %1 hrs"_s.arg(LocaleFormat::hours(m_vm.currentHours(HourSource(m_hourSource->currentIndex())))));
 }
 
 void AddTaskView::refreshQuickFill()
@@ -614,7 +615,7 @@ void AddTaskView::refreshQuickFill()
     const bool usable = interval && countable(*interval);
     m_quickFillColumn->setVisible(usable);
     if (usable)
-        m_quickFill->setText(u"Set to current + "_s + wholeHours(*interval) + u'h');
+        m_quickFill->setText(u"Set to current + "_s + shownHours(*interval) + u'h');
 }
 
 void AddTaskView::quickFill(double interval)

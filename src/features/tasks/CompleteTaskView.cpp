@@ -65,7 +65,7 @@ constexpr MeterRow meterRows[] = {
 // Hours as the sheet shows them: one decimal, in the user's locale.
 QString oneDecimal(double value)
 {
-    return LocaleFormat::number(value, 1);
+    return LocaleFormat::hours(value);
 }
 
 // Caption text (10 pt, secondary) above a control.
@@ -457,7 +457,7 @@ void CompleteTaskView::prefillReadings()
         const QString key = QString::fromLatin1(meter.key);
         const double hours = own->hours(meter.source);
         if (hours > 0) {
-            m_readingFields.value(key)->setValue(hours);
+            m_readingFields.value(key)->setHours(hours);
             m_prefilled.insert(key, hours);
         }
     }

@@ -49,7 +49,7 @@ HoursChip::HoursChip(QString icon, QString labelText, double value, ui::Ink ink,
 
 QString HoursChip::valueText(double value)
 {
-    return LocaleFormat::number(value, 0);
+    return LocaleFormat::hours(value);
 }
 
 QString HoursChip::valueText() const

@@ -8,13 +8,15 @@
 
 class QLabel;
 
-// One meter of the task list's chip strip: symbol, small label and the reading as a whole number.
+// One meter of the task list's chip strip: symbol, small label and the reading as every screen
+// shows hours.
 class HoursChip : public QWidget {
     Q_OBJECT
 public:
     HoursChip(QString icon, QString label, double value, ui::Ink ink, QWidget *parent = nullptr);
 
-    // The nearest whole number, grouped as the user's locale groups (1234.6 gives "1,235").
+    // The reading with its decimals where it has them, grouped as the user's locale groups
+    // (1234.5 gives "1,234.5", 1250 gives "1,250").
     static QString valueText(double value);
 
     QString label() const { return m_label; }

@@ -90,7 +90,7 @@ bool HoursEditorRow::eventFilter(QObject *watched, QEvent *event)
 
 QString HoursEditorRow::currentText(double current)
 {
-    return LocaleFormat::number(current, 1) + u" hrs"_s;
+    return LocaleFormat::hours(current) + u" hrs"_s;
 }
 
 void HoursEditorRow::setCurrent(double current)

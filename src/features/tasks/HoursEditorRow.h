@@ -21,7 +21,7 @@ public:
     HoursEditorRow(QString icon, ui::Ink ink, QString label, QString subtitle, double current,
         std::function<void()> onCommit, QWidget *parent = nullptr);
 
-    // The reading with one decimal in the user's locale and "hrs" ("1,250.5 hrs", "1.250,5 hrs").
+    // The reading as every screen shows hours, then "hrs" ("1,250.5 hrs", "1.250,5 hrs", "1,250 hrs").
     static QString currentText(double current);
 
     QString label() const { return m_label; }

@@ -474,7 +474,7 @@ void MainTaskView::showSpotlightTask()
     m_list->viewport()->update();
     if (!task)
         return;
-    switch (task->dueStatus(m_vm.currentHours(task->hourSource))) {
+    switch (bucketOf(task->dueStatus(m_vm.currentHours(task->hourSource)))) {
     case TaskDueStatus::overdue: m_vm.setSelectedFilter(FilterOption::overdue); break;
     case TaskDueStatus::dueSoon: m_vm.setSelectedFilter(FilterOption::dueSoon); break;
     case TaskDueStatus::onTrack: m_vm.setSelectedFilter(FilterOption::onTrack); break;
@@ -756,7 +756,7 @@ void MainTaskView::refreshCards()
     const CardRow rows[] = {
         {u"Overdue"_s, TaskDueStatus::overdue, Tint::statusRed, std::nullopt, Sheet::overdueDetail},
         {u"Due soon"_s, TaskDueStatus::dueSoon, Tint::orange, u"due within 7 days"_s, Sheet::dueSoonDetail},
-        {u"On track"_s, TaskDueStatus::onTrack, Tint::green, u"due in 8–30 days"_s, Sheet::onTrackDetail},
+        {u"On track"_s, TaskDueStatus::onTrack, Tint::green, u"not due within 7 days"_s, Sheet::onTrackDetail},
     };
     const ui::Theme theme = ui::Theme::of(this);
     for (const CardRow &row : rows) {

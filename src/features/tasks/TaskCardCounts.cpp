@@ -17,8 +17,8 @@ int cardOf(TaskDueStatus status)
     switch (status) {
     case TaskDueStatus::overdue: return 0;
     case TaskDueStatus::dueSoon: return 1;
-    case TaskDueStatus::onTrack: return 2;
-    case TaskDueStatus::notDue:
+    case TaskDueStatus::onTrack:
+    case TaskDueStatus::notDue: return 2; // not yet due is on track, as on Home
     case TaskDueStatus::completed: return -1;
     }
     return -1;

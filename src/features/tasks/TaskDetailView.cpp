@@ -55,10 +55,10 @@ namespace {
 
 const QString photoFolder = u"task_photos"_s;
 
-// The hours as a whole number, rounded, as the schedule shows them.
-QString wholeHours(double hours)
+// Hours as every screen shows them, with their decimal where they have one.
+QString shownHours(double hours)
 {
-    return LocaleFormat::number(hours, 0);
+    return LocaleFormat::hours(hours);
 }
 
 // A recurrence in days: 1 or more (the field takes whole numbers within the stored range);
@@ -556,12 +556,12 @@ void TaskDetailView::refreshSchedule()
     if (task.dueDate)
         add(u"calendar"_s, u"Due date"_s, Formatting::mediumDate(*task.dueDate, QLocale(), Clock::timeZone()));
     if (task.recurringDays)
-        add(u"arrow.clockwise"_s, u"Recurring"_s, u"Every %1 days"_s.arg(LocaleFormat::number(*task.recurringDays, 0)));
+        add(u"arrow.clockwise"_s, u"Recurring"_s, u"Every "_s + LocaleFormat::counted(*task.recurringDays, u"day"));
     if (task.dueAtEngineHours)
         add(u"gauge.with.needle"_s, u"Due at hours"_s,
-            u"%1 hrs (%2)"_s.arg(wholeHours(*task.dueAtEngineHours), rawValue(task.hourSource)));
+            u"%1 hrs (%2)"_s.arg(shownHours(*task.dueAtEngineHours), rawValue(task.hourSource)));
     if (task.recurringEngineHours)
-        add(u"arrow.clockwise"_s, u"Hour interval"_s, u"Every %1 hrs"_s.arg(wholeHours(*task.recurringEngineHours)));
+        add(u"arrow.clockwise"_s, u"Hour interval"_s, u"Every %1 hrs"_s.arg(shownHours(*task.recurringEngineHours)));
 }
 
 void TaskDetailView::beginEditing()
@@ -588,8 +588,8 @@ void TaskDetailView::beginEditing()
     const auto stored = [](std::optional<int> days) { return days ? std::optional<double>(*days) : std::nullopt; };
     m_edit.recurDays->setValue(stored(task.recurringDays));
     // The hours show as stored ("300,5"); left so, the field gives back the stored value.
-    m_edit.dueHours->setValue(task.dueAtEngineHours);
-    m_edit.recurHours->setValue(task.recurringEngineHours);
+    m_edit.dueHours->setHours(task.dueAtEngineHours);
+    m_edit.recurHours->setHours(task.recurringEngineHours);
     if (task.kind != TaskKind::plannedMaintenance) {
         // Only planned maintenance repeats; the form shows other kinds without a recurrence.
         m_edit.recurDays->clear();

@@ -91,7 +91,7 @@ bool TaskBucketFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) cons
     const MaintenanceTask &task = sourceTask(sourceModel(), sourceRow);
     if (m_kind && task.kind != *m_kind)
         return false;
-    const TaskDueStatus status = task.dueStatus(m_readings.value(qsizetype(task.hourSource)));
+    const TaskDueStatus status = bucketOf(task.dueStatus(m_readings.value(qsizetype(task.hourSource))));
     switch (m_bucket) {
     case FilterOption::all: return true;
     case FilterOption::overdue: return status == TaskDueStatus::overdue;

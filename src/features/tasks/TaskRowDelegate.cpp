@@ -117,7 +117,7 @@ QStringList TaskRowDelegate::metaParts(const MaintenanceTask &task)
     if (task.recurringDays && *task.recurringDays > 0)
         parts << u"· "_s + LocaleFormat::number(*task.recurringDays, 0) + u"d cycle"_s;
     if (task.recurringEngineHours && std::isfinite(*task.recurringEngineHours) && *task.recurringEngineHours > 0)
-        parts << u"· every "_s + LocaleFormat::number(std::trunc(*task.recurringEngineHours), 0) + u"h"_s;
+        parts << u"· every "_s + LocaleFormat::hours(*task.recurringEngineHours) + u"h"_s;
     return parts;
 }
 
@@ -130,7 +130,7 @@ QString TaskRowDelegate::attachmentTooltip(qsizetype count)
 {
     if (count <= 0)
         return QString();
-    return QString::number(count) + u" photo"_s + (count == 1 ? QString() : u"s"_s);
+    return LocaleFormat::counted(count, u"photo");
 }
 
 QFont TaskRowDelegate::titleFont(const MaintenanceTask &task)
@@ -303,7 +303,7 @@ void TaskRowDelegate::paintHeader(QPainter &painter, const QRect &rect, const QM
     ui::paintText(painter, QRect(x, line.top(), nameWidth, line.height()), name, Text::subheadline.semibold(),
         theme.color(ColorRole::text));
     x += nameWidth + headerSpacing;
-    const QString count = u"("_s + QString::number(index.data(TaskSectionModel::CountRole).toInt()) + u")"_s;
+    const QString count = u"("_s + LocaleFormat::count(index.data(TaskSectionModel::CountRole).toInt()) + u")"_s;
     ui::paintText(painter, QRect(x, line.top(), line.right() - x, line.height()), count, Text::footnote,
         theme.color(ColorRole::secondaryText));
 }

@@ -93,8 +93,8 @@ TaskStatusLegend::TaskStatusLegend(QWidget *parent) : QWidget(parent)
         column->addLayout(line);
     }
     column->addWidget(rule());
-    column->addWidget(wrapped(u"Tasks beyond 30 days AND 50 hours out only appear in Task Library (in the "
-                              "Maintenance Tasks menu). Completed tasks live in the History tab."_s,
+    column->addWidget(wrapped(u"Tasks beyond 30 days AND 50 hours out are listed under On Track too. Completed "
+                              "tasks live in the History tab."_s,
         Text::footnote, this));
     // The width is fixed; the wrapped texts decide the height.
     setFixedHeight(column->totalHeightForWidth(panelWidth));

@@ -26,7 +26,7 @@ constexpr TaskCommand taskCommands[] {
     // Shift+Ctrl+L is the ship's log search's.
     {"tasks/templateLibrary", "Template Library…", "", MainTaskView::Sheet::templateLibrary, true},
     {"tasks/recurringTasks", "Task Library…", "Shift+Ctrl+R", MainTaskView::Sheet::recurring, false},
-    // Every open task, including those due beyond the list's buckets (the status legend points here).
+    // Every open task in one list, whatever its bucket.
     {"tasks/allOpenTasks", "All Open Tasks…", "", MainTaskView::Sheet::allTasksLibrary, false},
     {"tasks/importCSV", "Import Tasks from CSV…", "Shift+Ctrl+I", MainTaskView::Sheet::import, true},
 };

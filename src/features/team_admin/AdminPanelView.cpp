@@ -144,8 +144,8 @@ public:
         switch (index.column()) {
         case 0: return row.ownerEmail ? *row.ownerEmail : row.ownerUserId ? *row.ownerUserId : u"—"_s;
         case 1: return row.firstVesselName.value_or(u"—"_s);
-        case 2: return QString::number(row.vessels);
-        case 3: return QString::number(row.tasks);
+        case 2: return LocaleFormat::count(row.vessels);
+        case 3: return LocaleFormat::count(row.tasks);
         case 4:
             return row.lastActive
                 ? QLocale().toString(row.lastActive->toTimeZone(Clock::timeZone()), LocaleFormat::dateTimeFormat())
@@ -308,7 +308,7 @@ QWidget *makeTile(const Tile &tile, QWidget *parent)
 
 QString count(qint64 value)
 {
-    return QString::number(value);
+    return LocaleFormat::count(value);
 }
 
 QList<std::pair<QString, QList<Tile>>> tileGroups(const GlobalStats &s)
@@ -662,7 +662,7 @@ void AdminPanelView::refreshUsers()
     const AdminUserList::Counts c = m_counts;
     const int values[] = {c.total, c.active, c.expiringSoon, c.suspended};
     for (int i = 0; i < 4; ++i)
-        m_countLabels.at(i)->setText(QString::number(values[i]));
+        m_countLabels.at(i)->setText(LocaleFormat::count(values[i]));
     m_userArea->setCurrentIndex(m_isLoading ? 0 : m_users.isEmpty() ? 2 : 1);
 }
 
@@ -763,8 +763,7 @@ void AdminPanelView::refreshStats()
     const bool asOf = m_stats && m_stats->generatedAt;
     m_statsStatus->setVisible(asOf);
     if (asOf)
-        m_statsStatus->setText(
-            u"· as of "_s + QLocale().toString(m_stats->generatedAt->toLocalTime().time(), QLocale::ShortFormat));
+        m_statsStatus->setText(u"· as of "_s + LocaleFormat::timeText(m_stats->generatedAt->toLocalTime().time()));
     m_statsBody->setVisible(m_showGlobalStats && (m_statsError || m_stats || m_statsLoading));
     if (m_statsError) {
         m_statsMessage->setText(u"⚠ Couldn't load stats: "_s + *m_statsError);

@@ -182,7 +182,7 @@ void AdminUserSheetBase::setExpiryDate(const QDateTime &date)
 QString AdminUserSheetBase::dayCountText(int days, bool *red) const
 {
     *red = false;
-    return u"Access expires in %1 days"_s.arg(days);
+    return u"Access expires in "_s + LocaleFormat::counted(days, u"day");
 }
 
 void AdminUserSheetBase::refresh()

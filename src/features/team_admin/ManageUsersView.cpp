@@ -10,6 +10,7 @@
 #include "features/team_admin/InviteUserView.h"
 #include "features/team_admin/TeamMembersModel.h"
 #include "features/team_admin/TeamRules.h"
+#include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 #include "store/TeamService.h"
 
@@ -102,7 +103,7 @@ public:
             badge(u"Disabled"_s, ui::Tint::red);
         const int rules = TeamRules::customRuleCount(member);
         if (!member.isOwner && rules > 0)
-            ui::paintText(*painter, QRectF(x, lineTop, right - x, 16), QString::number(rules) + u" custom rule(s)"_s,
+            ui::paintText(*painter, QRectF(x, lineTop, right - x, 16), LocaleFormat::counted(rules, u"custom rule"),
                 ui::Text::caption, theme.color(ui::ColorRole::secondaryText));
 
         if (actions.edit)

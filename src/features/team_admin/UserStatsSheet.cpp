@@ -6,6 +6,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/Spinner.h"
 #include "app/ui/SymbolButton.h"
+#include "model/LocaleFormat.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -172,7 +173,7 @@ void UserStatsSheet::setStats(const std::optional<UserStats> &stats)
         row->addWidget(badge);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
-        auto *number = new ui::Label(QString::number(value), ui::Text::sheetTitle.bold(),
+        auto *number = new ui::Label(LocaleFormat::count(value), ui::Text::sheetTitle.bold(),
             muted ? ui::ColorRole::secondaryText : ui::ColorRole::text, tile);
         number->setObjectName(u"value"_s);
         texts->addWidget(number);
@@ -184,8 +185,7 @@ void UserStatsSheet::setStats(const std::optional<UserStats> &stats)
     }
     m_generated->setVisible(stats->generatedAt.has_value());
     if (stats->generatedAt)
-        m_generated->setText(
-            u"Generated "_s + QLocale().toString(stats->generatedAt->toLocalTime().time(), QLocale::ShortFormat));
+        m_generated->setText(u"Generated "_s + LocaleFormat::timeText(stats->generatedAt->toLocalTime().time()));
     m_body->setCurrentIndex(2);
 }
 

@@ -142,7 +142,7 @@ void HourMetersSection::refresh()
     const bool canChange = VesselRights::canChange(m_store);
     for (int meter = 0; meter < meterCount; ++meter) {
         const double hours = vessel ? (*vessel).*meterRow(meter).reading : 0;
-        m_readings[meter]->setText(LocaleFormat::number(hours, 1) + u" hrs"_s);
+        m_readings[meter]->setText(LocaleFormat::hours(hours) + u" hrs"_s);
         m_fields[meter]->setEnabled(canChange);
         m_setButtons[meter]->setEnabled(canChange);
     }

@@ -90,8 +90,8 @@ public:
                 QRectF(QPointF(textLeft + nameWidth + 6, nameRect.center().y() - size.height() / 2), size), u"Active"_s,
                 ui::Text::caption2.bold(), ui::Tint::green, widget, -1, 0.12);
         }
-        const QString details = vessel->type + u"  ·  "_s + LocaleFormat::number(vessel->lengthFeet, 0)
-            + u" ft  ·  "_s + LocaleFormat::number(vessel->engineHours, 1) + u" engine hrs"_s;
+        const QString details = vessel->type + u"  ·  "_s + LocaleFormat::number(vessel->lengthFeet, 0) + u" ft  ·  "_s
+            + LocaleFormat::hours(vessel->engineHours) + u" engine hrs"_s;
         ui::paintText(*painter, QRectF(textLeft, row.center().y() + 2, right - textLeft, 16), details,
             ui::Text::footnote, theme.color(ui::ColorRole::secondaryText));
 
@@ -222,7 +222,7 @@ ManageVesselsView::ManageVesselsView(AppViewModel &store, std::function<void()> 
 QString ManageVesselsView::countText() const
 {
     const qsizetype count = m_store.vessels().size();
-    return QString::number(count) + (count == 1 ? u" vessel"_s : u" vessels"_s);
+    return LocaleFormat::counted(count, u"vessel");
 }
 
 bool ManageVesselsView::showsEmptyState() const

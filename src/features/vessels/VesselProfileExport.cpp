@@ -104,6 +104,9 @@ QList<Row> profileRows(const VesselProfile &profile, const Vessel &vessel, Figur
     const auto oneDecimal = [figures](double value) {
         return figures == Figures::shown ? LocaleFormat::number(value, 1) : Formatting::storedNumber(value, 1);
     };
+    const auto meter = [figures, &oneDecimal](double value) {
+        return figures == Figures::shown ? LocaleFormat::hours(value) : oneDecimal(value);
+    };
     QList<Row> rows;
     rows.reserve(126);
     heading(rows, u"Identity"_s);
@@ -128,12 +131,12 @@ QList<Row> profileRows(const VesselProfile &profile, const Vessel &vessel, Figur
     heading(rows, u"Generator 2"_s);
     fields(rows, profile, generator2);
     heading(rows, u"Hour Meters"_s);
-    rows.append({u"Engine Hours"_s, oneDecimal(vessel.engineHours)});
-    rows.append({u"Engine 2 Hours"_s, oneDecimal(vessel.engine2Hours)});
-    rows.append({u"Engine 3 Hours"_s, oneDecimal(vessel.engine3Hours)});
-    rows.append({u"Generator 1 Hours"_s, oneDecimal(vessel.generator1Hours)});
-    rows.append({u"Generator 2 Hours"_s, oneDecimal(vessel.generator2Hours)});
-    rows.append({u"Hydraulic Hours"_s, oneDecimal(vessel.hydraulicHours)});
+    rows.append({u"Engine Hours"_s, meter(vessel.engineHours)});
+    rows.append({u"Engine 2 Hours"_s, meter(vessel.engine2Hours)});
+    rows.append({u"Engine 3 Hours"_s, meter(vessel.engine3Hours)});
+    rows.append({u"Generator 1 Hours"_s, meter(vessel.generator1Hours)});
+    rows.append({u"Generator 2 Hours"_s, meter(vessel.generator2Hours)});
+    rows.append({u"Hydraulic Hours"_s, meter(vessel.hydraulicHours)});
     return rows;
 }
 

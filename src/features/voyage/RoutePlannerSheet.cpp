@@ -180,7 +180,8 @@ QString RoutePlannerSheet::distanceSummary() const
         return u"Add 2+ waypoints to compute distance"_s;
     VoyageLeg leg;
     leg.waypoints = m_route;
-    return u"%1 waypoints · %2 NM total"_s.arg(m_route.size()).arg(LocaleFormat::number(leg.routeDistanceNM(), 1));
+    return LocaleFormat::counted(m_route.size(), u"waypoint") + u" · "_s
+        + LocaleFormat::number(leg.routeDistanceNM(), 1) + u" NM total"_s;
 }
 
 qsizetype RoutePlannerSheet::indexOf(const QUuid &id) const

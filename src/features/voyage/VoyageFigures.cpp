@@ -39,7 +39,7 @@ QString routeStatusText(const VoyageLeg &leg)
         return u"Manual distance — tap to plan on a map"_s;
     if (n == 1)
         return u"1 waypoint (need 2+)"_s;
-    return u"%1 waypoints · %2 NM"_s.arg(n).arg(LocaleFormat::number(leg.routeDistanceNM(), 1));
+    return LocaleFormat::counted(n, u"waypoint") + u" · "_s + LocaleFormat::number(leg.routeDistanceNM(), 1) + u" NM"_s;
 }
 
 QString gallons(double value)

@@ -316,7 +316,8 @@ QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDate
         {{u"Engine Burn"_s, f1(plan.defaultEngineBurnGPH, " GPH")},
             {u"Generator Burn"_s, f1(plan.defaultGeneratorGPH, " GPH")},
             {u"Fuel Price"_s, VoyageFigures::money(plan.fuelPricePerGallon, 3, locale) + u"/gal"_s}, divider(),
-            {u"Active Legs"_s, QString::number(legs.size())}, {u"Waypoint Legs"_s, QString::number(routed)}},
+            {u"Active Legs"_s, LocaleFormat::count(legs.size(), locale)},
+            {u"Waypoint Legs"_s, LocaleFormat::count(routed, locale)}},
         218, 311, 174, 145);
     const double hours = plan.totalHours();
     page.card(u"VOYAGE TOTALS"_s,
@@ -346,7 +347,8 @@ QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDate
             when(leg.departDate),
             when(leg.departDate ? std::optional(leg.departDate->addSecs(qint64(h * 3600))) : std::nullopt),
             figure(leg.legDistanceNM(), 1), figure(h, 1), figure(leg.fuelConsumed(), 1),
-            leg.waypoints.size() < 2 ? u"Direct"_s : u"Waypoints ×%1"_s.arg(leg.waypoints.size())};
+            leg.waypoints.size() < 2 ? u"Direct"_s
+                                     : u"Waypoints ×%1"_s.arg(LocaleFormat::count(leg.waypoints.size(), locale))};
     }
     page.text(margin, 285, u"LEG OVERVIEW"_s, font(9, true), navy);
     page.table(279, 16, overviewColumns, overview.mid(0, overviewRowsFirst), true);
@@ -405,7 +407,7 @@ QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDate
             rows << QStringList {u"WP %1"_s.arg(i + 1), orDash(w.name), formatDegreesMinutes(w.latitude, true, locale),
                 formatDegreesMinutes(w.longitude, false, locale), orDash(w.notes.simplified())};
         }
-        page.text(margin, 360, u"WAYPOINTS  (%1)"_s.arg(rows.size()), font(9, true), navy);
+        page.text(margin, 360, u"WAYPOINTS  (%1)"_s.arg(LocaleFormat::count(rows.size(), locale)), font(9, true), navy);
         page.table(354, 14, waypointColumns, rows.mid(0, waypointRowsFirst), false);
         for (qsizetype from = waypointRowsFirst; from < rows.size(); from += waypointRowsMore) {
             page.nextPage();

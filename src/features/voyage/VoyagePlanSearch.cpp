@@ -136,7 +136,7 @@ QStringList row(const VoyagePlan &plan, const QString &vesselName)
 
 QString subtitle(qsizetype count, const QDateTime &now)
 {
-    return QString::number(count) + u" plan"_s + (count == 1 ? QString() : u"s"_s) + u" · Exported "_s
+    return LocaleFormat::counted(count, u"plan") + u" · Exported "_s
         + Formatting::mediumDateShortTime(now, QLocale(), Clock::timeZone(), u" "_s);
 }
 

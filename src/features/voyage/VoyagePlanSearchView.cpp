@@ -156,9 +156,9 @@ QString VoyagePlanSearchView::vesselName(const QUuid &vesselID) const
 
 QString VoyagePlanSearchView::summaryText() const
 {
-    return u"%1 of %2 plans  ·  %3 selected"_s.arg(m_results->rowCount())
-        .arg(m_vm.collection<VoyagePlan>().count())
-        .arg(m_results->ticked().size());
+    return LocaleFormat::count(m_results->rowCount()) + u" of "_s
+        + LocaleFormat::counted(m_vm.collection<VoyagePlan>().count(), u"plan") + u"  ·  "_s
+        + LocaleFormat::count(m_results->ticked().size()) + u" selected"_s;
 }
 
 void VoyagePlanSearchView::refresh()

@@ -7,6 +7,7 @@
 #include "app/ui/Typography.h"
 #include "features/voyage/WaypointCSV.h"
 #include "model/Coordinates.h"
+#include "model/LocaleFormat.h"
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>
@@ -186,9 +187,8 @@ QList<SavedWaypoint> WaypointImportPreview::selectedWaypoints() const
 
 QString WaypointImportPreview::countsText() const
 {
-    return u"%1 found · %2 selected · %3 duplicates"_s.arg(m_waypoints.size())
-        .arg(m_ticked.count(true))
-        .arg(m_duplicateCount);
+    return LocaleFormat::count(m_waypoints.size()) + u" found · "_s + LocaleFormat::count(m_ticked.count(true))
+        + u" selected · "_s + LocaleFormat::counted(m_duplicateCount, u"duplicate");
 }
 
 void WaypointImportPreview::setSelected(int row, bool selected)
@@ -220,7 +220,7 @@ void WaypointImportPreview::refresh()
 {
     const qsizetype chosen = m_ticked.count(true);
     m_counts->setText(countsText());
-    m_footer->setText(u"%1 waypoints will be imported"_s.arg(chosen));
-    m_import->setText(u"Import %1 Waypoints"_s.arg(chosen));
+    m_footer->setText(LocaleFormat::counted(chosen, u"waypoint") + u" will be imported"_s);
+    m_import->setText(chosen == 1 ? u"Import 1 Waypoint"_s : u"Import %1 Waypoints"_s.arg(LocaleFormat::count(chosen)));
     m_import->setEnabled(chosen > 0);
 }

@@ -275,7 +275,7 @@ void WaypointLibraryView::refresh()
 
 QString WaypointLibraryView::countText() const
 {
-    return u"(%1)"_s.arg(m_vm.savedWaypoints().size());
+    return u"("_s + LocaleFormat::count(m_vm.savedWaypoints().size()) + u')';
 }
 
 void WaypointLibraryView::setSearchText(const QString &text)
@@ -381,8 +381,8 @@ void WaypointLibraryView::exportPDF()
 {
     const QList<QStringList> rows = WaypointLibraryExport::rows(m_vm.savedWaypoints());
     const QString subtitle = u"Exported "_s
-        + QLocale().toString(Clock::now().toTimeZone(Clock::timeZone()).date(), LocaleFormat::dateFormat())
-        + u"  ·  %1 waypoints  ·  Coordinates: decimal degrees (WGS84)"_s.arg(rows.size());
+        + QLocale().toString(Clock::now().toTimeZone(Clock::timeZone()).date(), LocaleFormat::dateFormat()) + u"  ·  "_s
+        + LocaleFormat::counted(rows.size(), u"waypoint") + u"  ·  Coordinates: decimal degrees (WGS84)"_s;
     QPointer<WaypointLibraryView> self(this);
     ExportFile::askForDestination(
         this, u"Waypoint Library.pdf"_s, ExportFile::pdfFilter(), [self, rows, subtitle](const QString &path) {

@@ -125,6 +125,19 @@ QPointF TideCurveView::eventPoint(const QList<TideEvent> &sortedTides, const Tid
     return {s.x(secondsOf(event.time)), s.y(event.height)};
 }
 
+double TideCurveView::labelCentreY(double dotY, bool high, double height)
+{
+    // Two lines of 7 and 8 points, 10 apart: the block reaches 10 either side of its middle, and
+    // its near edge stands 4 points off the dot.
+    constexpr double half = 10;
+    constexpr double offset = half + 4;
+    const auto fits = [&](double centre) { return centre - half >= 0 && centre + half <= height; };
+    double centre = dotY + (high ? -offset : offset);
+    if (!fits(centre))
+        centre = dotY + (high ? offset : -offset);
+    return std::clamp(centre, half, std::max(half, height - half));
+}
+
 void TideCurveView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -160,18 +173,22 @@ void TideCurveView::paintEvent(QPaintEvent *)
         painter.setPen(Qt::NoPen);
         painter.setBrush(high ? QColor::fromRgbF(0.2f, 0.65f, 1.0f) : QColor::fromRgbF(0.4f, 0.85f, 0.7f));
         painter.drawEllipse(dot, 2.5, 2.5);
-        const double centreY = dot.y() + (high ? -22 : 22);
+        // The labels stay inside the view: beside the curve's highest and lowest dots there is no
+        // room beyond them, and the first and last dots stand on its edges.
+        const double centreY = labelCentreY(dot.y(), high, size.height());
+        const double labelX = heldInside(dot.x(), size.width());
         const QString heightText = LocaleFormat::number(event.height, 1);
         const QString timeText = shortTime(event.time);
         // The time sits next to the dot, the height beyond it.
-        const double heightY = high ? centreY - 5 : centreY + 5;
-        const double timeY = high ? centreY + 5 : centreY - 5;
+        const bool above = centreY < dot.y();
+        const double heightY = above ? centreY - 5 : centreY + 5;
+        const double timeY = above ? centreY + 5 : centreY - 5;
         painter.setFont(fontOf(8, QFont::DemiBold));
         painter.setPen(QColor::fromRgbF(1, 1, 1, 0.9f));
-        drawCentred(painter, {dot.x(), heightY}, heightText);
+        drawCentred(painter, {labelX, heightY}, heightText);
         painter.setFont(fontOf(7, QFont::Normal));
         painter.setPen(QColor::fromRgbF(1, 1, 1, 0.65f));
-        drawCentred(painter, {dot.x(), timeY}, timeText);
+        drawCentred(painter, {labelX, timeY}, timeText);
     }
 
     const Scale s = scaleOf(events, size);

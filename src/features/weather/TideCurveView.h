@@ -24,6 +24,10 @@ public:
     static QPointF eventPoint(const QList<TideEvent> &sortedTides, const TideEvent &event, const QSizeF &size);
     // A label's centre kept 14 points inside either edge.
     static double heldInside(double x, double width) { return std::min(std::max(14.0, x), width - 14.0); }
+    // The middle of an event's two label lines (height and time) for a dot at `dotY` in a view
+    // `height` high: beyond a high tide's dot and below a low one's where the lines fit there,
+    // else on the dot's other side, and never outside the view.
+    static double labelCentreY(double dotY, bool high, double height);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

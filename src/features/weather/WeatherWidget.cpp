@@ -318,7 +318,7 @@ void WeatherWidget::showStationResults()
         m_stationList->addItem(item);
     }
     m_stationCount->setText(
-        QString::number(m_stationResults.size()) + u" stations — select the one closest to your vessel"_s);
+        LocaleFormat::counted(m_stationResults.size(), u"station") + u" — select the one closest to your vessel"_s);
 }
 
 void WeatherWidget::rebuild()

@@ -11,6 +11,7 @@
 #include "features/yard/YardSupport.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/AttachmentOpener.h"
 #include "store/AppViewModel.h"
@@ -101,8 +102,8 @@ WorkOrderDetailTable WorkOrderDetailTable::of(
         for (qsizetype i = 0; i < lines.size(); ++i)
             add(i == 0 ? name : QString(), lines[i]);
     }
-    add(u"Photos"_s, QString::number(order.photoPaths.size()) + u" attached"_s);
-    add(u"Documents"_s, QString::number(order.documentPaths.size()) + u" attached"_s);
+    add(u"Photos"_s, LocaleFormat::count(order.photoPaths.size()) + u" attached"_s);
+    add(u"Documents"_s, LocaleFormat::count(order.documentPaths.size()) + u" attached"_s);
     return table;
 }
 
@@ -214,7 +215,7 @@ WorkOrderDetailReportSheet::WorkOrderDetailReportSheet(
         }
     };
     if (!order.photoPaths.isEmpty()) {
-        items->addWidget(heading(u"Photos (%1)"_s.arg(order.photoPaths.size())));
+        items->addWidget(heading(u"Photos (%1)"_s.arg(LocaleFormat::count(order.photoPaths.size()))));
         auto *photos = new QGridLayout;
         photos->setSpacing(8);
         photos->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -227,7 +228,7 @@ WorkOrderDetailReportSheet::WorkOrderDetailReportSheet(
         items->addLayout(photos);
     }
     if (!order.documentPaths.isEmpty()) {
-        items->addWidget(heading(u"Documents (%1)"_s.arg(order.documentPaths.size())));
+        items->addWidget(heading(u"Documents (%1)"_s.arg(LocaleFormat::count(order.documentPaths.size()))));
         for (const QString &name : order.documentPaths) {
             auto *line = new QHBoxLayout;
             line->addWidget(new ui::SymbolLabel(u"doc.fill"_s, 14, ui::Tint::blue, body));

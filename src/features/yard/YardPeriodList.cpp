@@ -4,6 +4,7 @@
 #include "app/ui/Theme.h"
 #include "features/yard/YardSupport.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "platform/gui/Symbols.h"
 
 #include <QFontMetricsF>
@@ -113,7 +114,7 @@ void YardPeriodCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         return at + size.width() + 6;
     };
     const int open = period.openPunchItemCount();
-    const qreal next = badge(left, QString::number(period.workOrders.size()) + u" work orders"_s, ui::Tint::blue);
-    badge(next, QString::number(open) + u" punch items"_s, open > 0 ? ui::Tint::orange : ui::Tint::gray);
+    const qreal next = badge(left, LocaleFormat::counted(period.workOrders.size(), u"work order"), ui::Tint::blue);
+    badge(next, LocaleFormat::counted(open, u"punch item"), open > 0 ? ui::Tint::orange : ui::Tint::gray);
     painter->restore();
 }

@@ -281,18 +281,20 @@ void YardReportsTab::refresh()
     auto *metrics = new QHBoxLayout;
     metrics->setSpacing(12);
     if (a.daysInYard)
-        metrics->addWidget(metric(QString::number(*a.daysInYard), u"Days in Yard"_s,
+        metrics->addWidget(metric(LocaleFormat::count(*a.daysInYard), u"Days in Yard"_s,
                                Formatting::mediumDate(p.startDate), ui::Tint::blue),
             1);
     const QString variance = YardAnalytics::budgetVarianceText(p);
     metrics->addWidget(metric(variance, u"Budget Variance"_s, u"vs quoted"_s, YardAnalytics::budgetVarianceTint(p)), 1);
-    metrics->addWidget(metric(LocaleFormat::number(a.workCompletionPercent, 0) + u'%', u"Work Completion"_s,
-                           u"%1 of %2 approved"_s.arg(a.approvedCount).arg(p.workOrders.size()),
-                           a.workCompletionPercent > 80 ? ui::Tint::green : ui::Tint::orange),
+    metrics->addWidget(
+        metric(LocaleFormat::number(a.workCompletionPercent, 0) + u'%', u"Work Completion"_s,
+            u"%1 of %2 approved"_s.arg(LocaleFormat::count(a.approvedCount), LocaleFormat::count(p.workOrders.size())),
+            a.workCompletionPercent > 80 ? ui::Tint::green : ui::Tint::orange),
         1);
-    metrics->addWidget(metric(LocaleFormat::number(a.punchClearancePercent, 0) + u'%', u"Punch Clearance"_s,
-                           u"%1 of %2 resolved"_s.arg(a.resolvedCount).arg(p.punchList.size()),
-                           a.punchClearancePercent > 80 ? ui::Tint::green : ui::Tint::orange),
+    metrics->addWidget(
+        metric(LocaleFormat::number(a.punchClearancePercent, 0) + u'%', u"Punch Clearance"_s,
+            u"%1 of %2 resolved"_s.arg(LocaleFormat::count(a.resolvedCount), LocaleFormat::count(p.punchList.size())),
+            a.punchClearancePercent > 80 ? ui::Tint::green : ui::Tint::orange),
         1);
     column->addLayout(metrics);
 
@@ -348,7 +350,8 @@ void YardReportsTab::refresh()
             names->setSpacing(1);
             names->addWidget(plainLabel(rawValue(trade.trade), Text::body.medium()));
             names->addWidget(plainLabel(
-                u"%1 orders · %2 open"_s.arg(trade.count).arg(trade.open), Text::caption, ColorRole::secondaryText));
+                LocaleFormat::counted(trade.count, u"order") + u" · "_s + LocaleFormat::count(trade.open) + u" open"_s,
+                Text::caption, ColorRole::secondaryText));
             line->addLayout(names, 1);
             auto *figures = new QVBoxLayout;
             figures->setSpacing(1);
@@ -376,8 +379,8 @@ void YardReportsTab::refresh()
             symbol->setFixedWidth(20);
             line->addWidget(symbol);
             line->addWidget(plainLabel(contractor.contractor, Text::body));
-            line->addWidget(
-                plainLabel(u"(%1 orders)"_s.arg(contractor.count), Text::caption, ColorRole::secondaryText));
+            line->addWidget(plainLabel(u"("_s + LocaleFormat::counted(contractor.count, u"order") + u")"_s,
+                Text::caption, ColorRole::secondaryText));
             line->addStretch(1);
             if (!contractor.spend.isEmpty())
                 line->addWidget(plainLabel(contractor.spend, Text::body.semibold()));
@@ -396,7 +399,8 @@ void YardReportsTab::refresh()
             auto *box = new QVBoxLayout(tile);
             box->setContentsMargins(10, 10, 10, 10);
             box->setSpacing(4);
-            auto *number = plainLabel(QString::number(count), Text::title2.withWeight(QFont::Bold), tileTint(status));
+            auto *number
+                = plainLabel(LocaleFormat::count(count), Text::title2.withWeight(QFont::Bold), tileTint(status));
             number->setAlignment(Qt::AlignHCenter);
             auto *name = plainLabel(rawValue(status), Text::caption, ColorRole::secondaryText);
             name->setAlignment(Qt::AlignHCenter);
@@ -476,7 +480,7 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
     items->addLayout(stats);
 
     if (!p.workOrders.isEmpty()) {
-        section(u"WORK ORDERS (%1)"_s.arg(p.workOrders.size()));
+        section(u"WORK ORDERS (%1)"_s.arg(LocaleFormat::count(p.workOrders.size())));
         QList<WorkOrder> orders = p.workOrders;
         std::stable_sort(orders.begin(), orders.end(),
             [](const WorkOrder &a, const WorkOrder &b) { return rawValue(a.trade) < rawValue(b.trade); });
@@ -532,7 +536,8 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
         }
     }
     if (!p.punchList.isEmpty()) {
-        section(u"PUNCH LIST (%1 items · %2 open)"_s.arg(p.punchList.size()).arg(p.openPunchItemCount()));
+        section(u"PUNCH LIST ("_s + LocaleFormat::counted(p.punchList.size(), u"item") + u" · "_s
+            + LocaleFormat::count(p.openPunchItemCount()) + u" open)"_s);
         for (const PunchListItem &item : p.punchList) {
             ui::Card *row = panel(ColorRole::window);
             QHBoxLayout *line = rowLine(row, 10);
@@ -559,7 +564,7 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
         }
     }
     if (!p.logEntries.isEmpty()) {
-        section(u"DAILY LOG (%1 entries)"_s.arg(p.logEntries.size()));
+        section(u"DAILY LOG ("_s + LocaleFormat::counted(p.logEntries.size(), u"entry", u"entries") + u")"_s);
         QList<YardLogEntry> entries = p.logEntries;
         sortYardLogEntriesByTimestamp(entries, [](const QDateTime &a, const QDateTime &b) { return a < b; });
         for (const YardLogEntry &entry : std::as_const(entries)) {
@@ -597,7 +602,7 @@ YardFullReportSheet::YardFullReportSheet(const YardPeriod &period, QWidget *pare
     const QTimeZone zone = Clock::timeZone();
     const QDateTime generated = Clock::now();
     auto *footer = plainLabel(u"Report generated "_s + Formatting::longDate(generated, QLocale(), zone) + u" at "_s
-            + QLocale().toString(generated.toTimeZone(zone).time(), QLocale::ShortFormat),
+            + LocaleFormat::timeText(generated.toTimeZone(zone).time()),
         Text::caption, ColorRole::secondaryText);
     footer->setAlignment(Qt::AlignHCenter);
     footer->setContentsMargins(0, 8, 0, 0);
@@ -671,9 +676,9 @@ PunchListReportSheet::PunchListReportSheet(const YardPeriod &period, QWidget *pa
         box->addWidget(plainLabel(label, Text::footnote, ColorRole::secondaryText));
         totals->addWidget(card, 1);
     };
-    figure(QString::number(total), u"Total Items"_s, ui::Tint::blue);
-    figure(QString::number(open.size()), u"Open"_s, open.isEmpty() ? ui::Tint::gray : ui::Tint::orange);
-    figure(QString::number(resolved.size()), u"Resolved"_s, ui::Tint::green);
+    figure(LocaleFormat::count(total), u"Total Items"_s, ui::Tint::blue);
+    figure(LocaleFormat::count(open.size()), u"Open"_s, open.isEmpty() ? ui::Tint::gray : ui::Tint::orange);
+    figure(LocaleFormat::count(resolved.size()), u"Resolved"_s, ui::Tint::green);
     figure(total == 0 ? u"—"_s : QString::number(int(double(resolved.size()) / double(total) * 100)) + u'%',
         u"Completion"_s, ui::Tint::indigo);
     items->addLayout(totals);
@@ -689,7 +694,7 @@ PunchListReportSheet::PunchListReportSheet(const YardPeriod &period, QWidget *pa
     const auto countsText = [](const QList<PunchListItem> &group) {
         const auto openCount
             = std::count_if(group.cbegin(), group.cend(), [](const PunchListItem &i) { return !i.isResolved; });
-        return u"%1 open / %2 total"_s.arg(openCount).arg(group.size());
+        return u"%1 open / %2 total"_s.arg(LocaleFormat::count(openCount), LocaleFormat::count(group.size()));
     };
     const auto groupRow = [&](QVBoxLayout *rows, const QString &symbol, const ui::Ink &symbolInk, const QString &name,
                               const QList<PunchListItem> &group) {

@@ -318,15 +318,22 @@ void EditYardPeriodSheet::deletePeriod()
 
 // --- work orders -----------------------------------------------------------------------------------
 
-WorkOrderEditSheet::WorkOrderEditSheet(AppViewModel &vm, std::optional<WorkOrder> order, const QUuid &vesselID,
-    const QUuid &periodID, OnSave onSave, QWidget *parent)
+WorkOrderEditSheet::WorkOrderEditSheet(
+    AppViewModel &vm, std::optional<WorkOrder> order, const YardPeriod &period, OnSave onSave, QWidget *parent)
     : YardSheet(order ? u"Edit Work Order"_s : u"New Work Order"_s, order ? u"Save Changes"_s : u"Add Work Order"_s,
-          QSize(560, 680), parent),
+        QSize(560, 680), parent),
       m_onSave(std::move(onSave))
 {
     setObjectName(u"workOrderEditSheet"_s);
-    m_base = order ? *order : WorkOrder(vesselID, periodID);
     const bool isNew = !order;
+    if (order) {
+        m_base = *order;
+    } else {
+        m_base = WorkOrder(period.vesselID, period.id);
+        // The period's budget is in its currency: a new order's costs are too, unless changed.
+        if (!period.currency.isEmpty())
+            m_base.currency = period.currency;
+    }
 
     m_title = textField(u"e.g. Hull blasting and fairing"_s, m_base.title);
     m_title->setObjectName(u"workOrderTitle"_s);

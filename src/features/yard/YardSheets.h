@@ -126,12 +126,13 @@ private:
 };
 
 // A work order's sheet: "New Work Order" / "Add Work Order", or "Edit Work Order" / "Save Changes".
+// A new order belongs to `period` and starts in its currency.
 class WorkOrderEditSheet : public YardSheet {
     Q_OBJECT
 public:
     using OnSave = std::function<void(const WorkOrder &)>;
-    WorkOrderEditSheet(AppViewModel &vm, std::optional<WorkOrder> order, const QUuid &vesselID, const QUuid &periodID,
-        OnSave onSave, QWidget *parent = nullptr);
+    WorkOrderEditSheet(AppViewModel &vm, std::optional<WorkOrder> order, const YardPeriod &period, OnSave onSave,
+        QWidget *parent = nullptr);
 
     WorkOrder built() const;
     QLineEdit *titleField() const { return m_title; }

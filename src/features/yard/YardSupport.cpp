@@ -380,11 +380,11 @@ QList<StatCard> overviewCards(const YardPeriod &period)
 {
     const int openItems = period.openPunchItemCount();
     return {
-        {u"list.bullet.clipboard"_s, QString::number(period.workOrders.size()), u"Work Orders"_s,
-            QString::number(period.openWorkOrderCount()) + u" open"_s, ui::Tint::blue},
-        {u"checkmark.square"_s, QString::number(period.punchList.size()), u"Punch Items"_s,
-            QString::number(openItems) + u" open"_s, openItems > 0 ? ui::Tint::orange : ui::Tint::green},
-        {u"book.pages"_s, QString::number(period.logEntries.size()), u"Log Entries"_s, u"total entries"_s,
+        {u"list.bullet.clipboard"_s, LocaleFormat::count(period.workOrders.size()), u"Work Orders"_s,
+            LocaleFormat::count(period.openWorkOrderCount()) + u" open"_s, ui::Tint::blue},
+        {u"checkmark.square"_s, LocaleFormat::count(period.punchList.size()), u"Punch Items"_s,
+            LocaleFormat::count(openItems) + u" open"_s, openItems > 0 ? ui::Tint::orange : ui::Tint::green},
+        {u"book.pages"_s, LocaleFormat::count(period.logEntries.size()), u"Log Entries"_s, u"total entries"_s,
             ui::Tint::teal},
         {u"chart.pie"_s, completionText(period), u"Completion"_s, u"work orders done"_s, ui::Tint::indigo},
     };

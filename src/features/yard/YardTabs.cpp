@@ -16,6 +16,7 @@
 #include "features/yard/YardSupport.h"
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "model/YardPeriodOrdering.h"
 #include "store/AppViewModel.h"
 #include "store/RecordEdits.h"
@@ -303,7 +304,7 @@ QList<WorkOrder> YardWorkOrdersTab::shownOrders() const
 void YardWorkOrdersTab::refresh()
 {
     const QList<WorkOrder> orders = shownOrders();
-    m_count->setText(QString::number(orders.size()) + u" orders"_s);
+    m_count->setText(LocaleFormat::counted(orders.size(), u"order"));
     m_empty->setVisible(orders.isEmpty());
     m_add->setVisible(m_vm.canAdd(AppTabPermissionKey::yardRefit));
     if (const bool canEdit = m_vm.canEdit(AppTabPermissionKey::yardRefit); canEdit != m_delegate->canEdit()) {
@@ -325,8 +326,7 @@ QWidget *YardWorkOrdersTab::openSheet(std::optional<QUuid> id)
             return nullptr;
     }
     auto *sheet = new WorkOrderEditSheet(
-        m_vm, order, m_period.vesselID, m_period.id,
-        [this, order](const WorkOrder &saved) { saveWorkOrder(saved, order); }, this);
+        m_vm, order, m_period, [this, order](const WorkOrder &saved) { saveWorkOrder(saved, order); }, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
     return sheet;
@@ -467,14 +467,15 @@ void YardPunchListTab::refresh()
 {
     const QList<PunchListItem> open = Yard::punchItems(m_period.punchList, false);
     const QList<PunchListItem> resolved = Yard::punchItems(m_period.punchList, true);
-    m_header->setText(u"%1 items · %2 open"_s.arg(m_period.punchList.size()).arg(open.size()));
+    m_header->setText(LocaleFormat::counted(m_period.punchList.size(), u"item") + u" · "_s
+        + LocaleFormat::count(open.size()) + u" open"_s);
     m_empty->setVisible(m_period.punchList.isEmpty());
     const bool mayAdd = m_vm.canAdd(AppTabPermissionKey::yardRefit);
     m_add->setVisible(mayAdd);
     m_addFirst->setVisible(mayAdd);
-    m_openLabel->setText(u"%1 Open"_s.arg(open.size()));
+    m_openLabel->setText(u"%1 Open"_s.arg(LocaleFormat::count(open.size())));
     m_openLabel->setVisible(!open.isEmpty());
-    m_resolvedToggle->setText(u"%1 Resolved"_s.arg(resolved.size()));
+    m_resolvedToggle->setText(u"%1 Resolved"_s.arg(LocaleFormat::count(resolved.size())));
     m_resolvedToggle->setSymbol(m_showResolved ? u"chevron.down"_s : u"chevron.right"_s);
     m_resolvedToggle->setVisible(!resolved.isEmpty());
     const bool canEdit = m_vm.canEdit(AppTabPermissionKey::yardRefit);
@@ -700,7 +701,8 @@ void YardBudgetTab::refresh()
         symbol->setFixedWidth(20);
         line->addWidget(symbol);
         line->addWidget(plainLabel(rawValue(trade.trade), Text::body));
-        line->addWidget(plainLabel(u"%1 orders"_s.arg(trade.orderCount), Text::footnote, ColorRole::secondaryText));
+        line->addWidget(
+            plainLabel(LocaleFormat::counted(trade.orderCount, u"order"), Text::footnote, ColorRole::secondaryText));
         line->addStretch(1);
         if (!trade.quoted.isEmpty())
             line->addWidget(plainLabel(trade.quoted, Text::subheadline, ColorRole::secondaryText));

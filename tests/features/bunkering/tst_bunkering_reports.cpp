@@ -189,19 +189,23 @@ private slots:
         QVERIFY(texts[0].contains(u"Total Fuel Cost: $9,876.50"_s));
     }
 
-    // A record's price and total read the same on the register, the detail and both pages.
+    // A record's price and total read the same on the register and the report page, and on the
+    // record's own sheet and page, each with the decimals it gives a price: three in the lists,
+    // four for the one record.
     void oneFigureReadsOneWay_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("exactPrice");
         QTest::addColumn<QString>("total");
-        QTest::newRow("English") << u"en_US"_s << u"€1.859"_s << u"€2,295.00"_s;
-        QTest::newRow("German") << u"de_DE"_s << u"1,859\u00a0€"_s << u"2.295,00\u00a0€"_s;
+        QTest::newRow("English") << u"en_US"_s << u"€1.859"_s << u"€1.8590"_s << u"€2,295.00"_s;
+        QTest::newRow("German") << u"de_DE"_s << u"1,859\u00a0€"_s << u"1,8590\u00a0€"_s << u"2.295,00\u00a0€"_s;
     }
     void oneFigureReadsOneWay()
     {
         QFETCH(QString, locale);
         QFETCH(QString, price);
+        QFETCH(QString, exactPrice);
         QFETCH(QString, total);
         QLocale::setDefault(QLocale(locale));
         BunkeringFixture fx;
@@ -211,7 +215,7 @@ private slots:
         QCOMPARE(BunkeringValues::unitPrice(record), price); // the register's cells
         QCOMPARE(record.formattedTotal(), total);
         BunkeringDetailView sheet(*fx.store, record);
-        QCOMPARE(sheet.shownValue(u"Fuel"_s, u"Unit price"_s), price + u" / gal"_s);
+        QCOMPARE(sheet.shownValue(u"Fuel"_s, u"Unit price"_s), exactPrice + u" / gal"_s);
         QCOMPARE(sheet.shownValue(u"Fuel"_s, u"Total charged"_s), total);
 
         const QStringList recordPage = pageTexts(BunkeringRecordPDF::render(record, u"Aurora"_s, Clock::now()));
@@ -221,10 +225,10 @@ private slots:
             = pageTexts(BunkeringReportPDF::draw({record}, BunkeringTotals::of({record}), Clock::now()));
         // The pages' text comes back with plain blanks where no-break spaces were drawn.
         const auto plain = [](QString text) { return text.replace(QChar(0x00a0), u' '); };
-        for (const QString &page : {recordPage.first(), reportPage.first()}) {
-            QVERIFY2(plain(page).contains(plain(price)), qPrintable(page));
+        QVERIFY2(plain(recordPage.first()).contains(plain(exactPrice)), qPrintable(recordPage.first()));
+        QVERIFY2(plain(reportPage.first()).contains(plain(price)), qPrintable(reportPage.first()));
+        for (const QString &page : {recordPage.first(), reportPage.first()})
             QVERIFY2(plain(page).contains(plain(total)), qPrintable(page));
-        }
     }
 
     // Columns take the width their texts need while the page has room: a vessel name longer than
@@ -293,7 +297,7 @@ private slots:
         QCOMPARE(sheet.shownValue(u"Location"_s, u"Port"_s), u"—"_s);
         QCOMPARE(sheet.shownValue(u"Fuel"_s, u"Type"_s), u"VLSFO"_s);
         QCOMPARE(sheet.shownValue(u"Fuel"_s, u"Quantity"_s), u"120.46 US gal"_s);
-        QCOMPARE(sheet.shownValue(u"Fuel"_s, u"Unit price"_s), u"€3.500 / gal"_s);
+        QCOMPARE(sheet.shownValue(u"Fuel"_s, u"Unit price"_s), u"€3.5000 / gal"_s);
         QCOMPARE(sheet.shownSections(), (QStringList {u"Vessel"_s, u"Location"_s, u"Fuel"_s}));
         QCOMPARE(BunkeringDetail::quantityText(record), u"120.5 gal"_s);
 
@@ -307,7 +311,7 @@ private slots:
         QCOMPARE(sections[3].rows, (QList<QPair<QString, QString>> {{u"Invoice #"_s, u"INV-9"_s}}));
         QCOMPARE(sections[4].title, u"Notes"_s);
         record.currency.clear();
-        QCOMPARE(BunkeringDetail::unitPriceText(record), u"$3.500 / gal"_s);
+        QCOMPARE(BunkeringDetail::unitPriceText(record), u"$3.5000 / gal"_s);
     }
 
     void onePage()

@@ -265,6 +265,32 @@ private slots:
         day.tasks[4].dueDate = fixedNow.addDays(-3);
         cell.setDay(day, [](HourSource) { return 0.0; });
         QCOMPARE(cell.badgeColor(), u"red"_s);
+
+        // A busy day in a cell of a month grid's height: its events show beside its tasks, and
+        // one line counts all it leaves out.
+        for (const QString &title : {u"Owner visit"_s, u"Survey"_s, u"Charter"_s}) {
+            EventChipInfo chip;
+            chip.event.title = title;
+            chip.isStartOfRun = true;
+            day.eventChips.append(chip);
+        }
+        cell.setDay(day, [](HourSource) { return 0.0; });
+        cell.resize(160, 100);
+        const QStringList busy = cell.itemLines();
+        QVERIFY2(busy.contains(u"Owner visit"_s), qPrintable(busy.join(u" | "_s)));
+        QVERIFY(busy.contains(u"t0"_s));
+        const qsizetype markers = busy.size() - 1;
+        QCOMPARE(busy.last(), u"+ %1 more"_s.arg(8 - markers));
+        cell.grab(); // the painting follows the same plan
+        // The plan on its own: room for three markers and the line, a task first, then an event.
+        const FullCalendarDayCell::Plan plan = FullCalendarDayCell::plan({5, 0, 0, 3}, 80, 20, 16);
+        QVERIFY(plan.combined);
+        QCOMPARE(plan.shown, (std::array<qsizetype, 4> {2, 0, 0, 1}));
+        QCOMPARE(plan.hidden, qsizetype(5));
+        // Where everything fits, each group keeps its cap and its own overflow line.
+        const FullCalendarDayCell::Plan roomy = FullCalendarDayCell::plan({5, 0, 0, 3}, 400, 20, 16);
+        QVERIFY(!roomy.combined);
+        QCOMPARE(roomy.shown, (std::array<qsizetype, 4> {4, 0, 0, 2}));
         day.date = QDate(2026, 7, 1); // outside the shown month: nothing listed
         cell.setDay(day, [](HourSource) { return 0.0; });
         QVERIFY(cell.itemLines().isEmpty());

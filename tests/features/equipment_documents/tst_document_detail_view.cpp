@@ -34,7 +34,7 @@ private slots:
     {
         QCOMPARE(DocumentDetailView::daysText(60), u"60 days"_s);
         QCOMPARE(DocumentDetailView::daysText(0), u"0 days"_s);
-        QCOMPARE(DocumentDetailView::daysText(-1), u"1 days ago"_s);
+        QCOMPARE(DocumentDetailView::daysText(-1), u"1 day ago"_s);
     }
 
     void previewByType()
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(row);
         bool found = false;
         for (QLabel *label : row->findChildren<QLabel *>())
-            found = found || label->text() == u"1 days ago"_s;
+            found = found || label->text() == u"1 day ago"_s;
         QVERIFY(found);
     }
 

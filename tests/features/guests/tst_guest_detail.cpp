@@ -50,9 +50,10 @@ private slots:
     {
         GuestsFixture f;
         GuestProfile guest = f.guest(u"Ann"_s);
-        // Defaults: each preference card keeps its one "always" row.
+        // Defaults: each preference card keeps its one "always" row (the cards themselves stand
+        // only where something was entered, whichCards); a new guest's allergies are none known.
         QCOMPARE(labels(GuestCardRows::food(guest.food)), QStringList {u"Spice level=Medium"_s});
-        QCOMPARE(labels(GuestCardRows::allergies(guest.allergies)), QStringList {u"Severity=Mild"_s});
+        QCOMPARE(labels(GuestCardRows::allergies(guest.allergies)), QStringList {u"Severity=None known"_s});
         QCOMPARE(labels(GuestCardRows::watersports(guest.watersports)), QStringList {u"Swim ability=Good"_s});
         QVERIFY(GuestCardRows::beverages(guest.beverages).isEmpty());
 
@@ -114,11 +115,32 @@ private slots:
         using Kind = GuestCard::Kind;
         GuestsFixture f;
         GuestProfile guest = f.guest(u"Ann"_s);
-        const QList<Kind> always {
-            Kind::documents, Kind::food, Kind::allergies, Kind::watersports, Kind::beverages, Kind::likes, Kind::sundries};
+        // A guest nobody told us anything about: no preference card tells the crew what nobody said.
+        const QList<Kind> always {Kind::documents};
         QCOMPARE(kinds(guest), always);
         guest.nationality = u"French"_s; // shown in the header, not a reason for the identity card
         QCOMPARE(kinds(guest), always);
+        // A stored guest with the allergy data every guest once got by default, nothing named.
+        guest.allergies.severity = GuestAllergySeverity::mild;
+        QCOMPARE(kinds(guest), always);
+        guest.allergies.severity = GuestAllergySeverity::none;
+        guest.food.notes = u" \t "_s; // blank: nothing entered
+        guest.likes = u"  "_s;
+        QCOMPARE(kinds(guest), always);
+
+        // Each group shows once something is entered in it, whatever else is.
+        guest.allergies.foodAllergies = {u"Peanuts"_s};
+        QCOMPARE(kinds(guest), (QList<Kind> {Kind::documents, Kind::allergies}));
+        guest.allergies = {};
+        guest.allergies.severity = GuestAllergySeverity::moderate;
+        guest.food.spiceLevel = GuestSpiceLevel::high;
+        guest.watersports.swimAbility = GuestSwimAbility::strong;
+        guest.beverages.avoidsAlcohol = true;
+        guest.likes = u"Sailing"_s;
+        guest.sundries.flowers = u"Peonies"_s;
+        QCOMPARE(kinds(guest),
+            (QList<Kind> {Kind::documents, Kind::food, Kind::allergies, Kind::watersports, Kind::beverages, Kind::likes,
+                Kind::sundries}));
         guest.dateOfBirth = GuestsFixture::fixedNow().addYears(-40);
         QCOMPARE(kinds(guest).at(1), Kind::identity);
         guest.medical = u"  "_s; // not empty untrimmed: the card shows, its row does not
@@ -161,6 +183,7 @@ private slots:
         GuestProfile ann = f.guest(u"Ann"_s, u"Lee"_s);
         ann.likes = u"Sailing"_s;
         ann.sundries.pillowType = u"Firm"_s;
+        ann.food.favoriteFoods = u"Sushi"_s;
         ann = f.add(ann);
         const GuestProfile bo = f.add(f.guest(u"Bo"_s, u"Baker"_s));
         GuestDetailView pane(*f.store, ann, {}, {});
@@ -270,7 +293,7 @@ private slots:
         QTest::newRow("30 days") << 30 * 24 << int(ui::Tint::orange) << u"in 30d"_s << u"Expiring soon"_s
                                  << u"(in 30 days)"_s;
         QTest::newRow("31 days") << 31 * 24 << int(ui::Tint::green) << u"in 31d"_s << u"Valid"_s << u"(in 31 days)"_s;
-        QTest::newRow("1 day") << 24 << int(ui::Tint::orange) << u"in 1d"_s << u"Expiring soon"_s << u"(in 1 days)"_s;
+        QTest::newRow("1 day") << 24 << int(ui::Tint::orange) << u"in 1d"_s << u"Expiring soon"_s << u"(in 1 day)"_s;
     }
 
     void documentStatus()

@@ -88,7 +88,7 @@ private slots:
         const GuestProfile &guest = form.guest();
         QCOMPARE(guest.vesselID, f.vessel.id);
         QCOMPARE(form.picker(u"SPICE LEVEL"_s)->currentText(), u"Medium"_s);
-        QCOMPARE(form.picker(u"SEVERITY"_s)->currentText(), u"Mild"_s);
+        QCOMPARE(form.picker(u"SEVERITY"_s)->currentText(), u"None known"_s);
         QCOMPARE(form.picker(u"SWIM ABILITY"_s)->currentText(), u"Good"_s);
         QVERIFY(!form.saveButton()->isEnabled());
         QCOMPARE(form.saveButton()->text(), u"Add Guest"_s);

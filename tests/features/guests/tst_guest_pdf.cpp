@@ -66,7 +66,22 @@ private slots:
     {
         GuestsFixture f;
         GuestProfile guest = f.guest(u"Ann"_s, u"Lee"_s);
-        guest.likes = u"   "_s; // not empty as stored: the band shows, without rows
+        // Nothing entered: no band at all, not even the allergies every guest once had by default.
+        guest.likes = u"   "_s;
+        guest.allergies.severity = GuestAllergySeverity::mild;
+        const QStringList bare
+            = GuestPreferencesPDF::layout(guest, u"Aurora"_s, GuestsFixture::fixedNow()).first().texts();
+        for (const QString &absent : {u"FOOD & DINING"_s, u"ALLERGIES"_s, u"WATERSPORTS & ACTIVITIES"_s, u"BEVERAGES"_s,
+                 u"LIKES & DISLIKES"_s, u"SUNDRIES & CABIN COMFORTS"_s, u"Severity"_s, u"Mild"_s, u"Spice level"_s})
+            QVERIFY2(!bare.contains(absent), qPrintable(absent));
+
+        // A band for each group someone entered something in, with the group's rows.
+        guest.food.favoriteFoods = u"Sushi"_s;
+        guest.allergies.environmentalAllergies = u"Pollen"_s;
+        guest.watersports.notes = u"Likes the tender"_s;
+        guest.beverages.coffee = u"Flat white"_s;
+        guest.dislikes = u"Loud music"_s;
+        guest.sundries.pillowType = u"Firm"_s;
         const QList<Page> pages = GuestPreferencesPDF::layout(guest, u"Aurora"_s, GuestsFixture::fixedNow());
         QCOMPARE(pages.size(), 1);
         const QStringList texts = pages.first().texts();
@@ -108,6 +123,7 @@ private slots:
         guest.nationality = u"French"_s;
         guest.email = u"ann.delatour-montclair@example.com"_s;
         guest.phone = u"+33 6 12 34 56 78"_s;
+        guest.food.favoriteFoods = u"Sushi"_s;
         QImage photo(60, 60, QImage::Format_RGB32);
         photo.fill(Qt::darkCyan);
         const QList<Page> pages

@@ -72,8 +72,9 @@ private slots:
         f.store->addVessel(v);
         UpdateHoursView view(*f.store, false);
         QCOMPARE(view.selectedVesselID(), std::optional(v.id));
-        QCOMPARE(view.field(HourSource::engine)->text(), u"1250"_s);
-        QCOMPARE(view.field(HourSource::engine2)->text(), LocaleFormat::fieldText(1250.25));
+        // Each reading as every screen shows hours (grouped, its decimal where it has one).
+        QCOMPARE(view.field(HourSource::engine)->text(), LocaleFormat::hours(1250));
+        QCOMPARE(view.field(HourSource::engine2)->text(), LocaleFormat::hours(1250.25));
         QCOMPARE(view.field(HourSource::engine3)->text(), QString());
         QCOMPARE(view.field(HourSource::generator1)->text(), QString());
     }
@@ -104,7 +105,7 @@ private slots:
         v.generator1Hours = 300.07;
         f.store->addVessel(v);
         UpdateHoursView view(*f.store, false);
-        QCOMPARE(view.field(HourSource::engine2)->text(), LocaleFormat::fieldText(1250.46));
+        QCOMPARE(view.field(HourSource::engine2)->text(), LocaleFormat::hours(1250.46)); // "1.250,46"
         view.field(HourSource::engine)->selectAll();
         QTest::keyClicks(view.field(HourSource::engine), typed);
         QCOMPARE(view.save(), UpdateHoursView::SaveResult::saved);

@@ -425,7 +425,7 @@ private slots:
         failed.passed = false;
         const OutputTable ism = ismSafetyLogPDF({failed}, request);
         QCOMPARE(ism.title, u"ISM Safety Log — Aurora"_s);
-        QCOMPARE(ism.subtitle, u"Exported Dec 17, 2026  ·  1 checks"_s);
+        QCOMPARE(ism.subtitle, u"Exported Dec 17, 2026  ·  1 check"_s);
         QCOMPARE(ism.rows.first(),
             (QStringList {u"May 2, 2026"_s, u"Fire drill"_s, u"Other"_s, u"❌ NC"_s, QString(), u"—"_s, QString()}));
         failed.passed = true;

@@ -330,7 +330,7 @@ line two"
         partsOnly.partsUsed = {PartUsage {QUuid::createUuid(), u"Filter"_s, 1, {}, 30.0}};
         const OutputTable history = serviceHistoryPDF({cost}, plainRequest());
         QCOMPARE(history.title, u"Service History — Aurora"_s);
-        QCOMPARE(history.subtitle, u"Exported Jun 1, 2026  ·  1 records"_s); // no singular
+        QCOMPARE(history.subtitle, u"Exported Jun 1, 2026  ·  1 record"_s);
         QCOMPARE(history.rows.at(0).at(3), u"$12.50"_s);
         // The record's whole cost, parts included, as its register shows it.
         QCOMPARE(serviceHistoryPDF({partsOnly}, plainRequest()).rows.at(0).at(3), u"$30.00"_s);
@@ -388,7 +388,7 @@ line two"
         QCOMPARE(plain.subtitle, u"Exported Jun 1, 2026"_s);
         QCOMPARE(plain.rows,
             QList<QStringList>({{u"Vessel Name"_s, u"Aurora"_s}, {u"Type"_s, u"Motor yacht"_s},
-                {u"Length"_s, u"82.3 ft"_s}, {u"Primary Engine Hours"_s, u"1,500.0 hrs"_s}, {QString(), QString()},
+                {u"Length"_s, u"82.3 ft"_s}, {u"Primary Engine Hours"_s, u"1,500 hrs"_s}, {QString(), QString()},
                 {u"Open Maintenance Tasks"_s, u"3"_s}, {u"Service Records"_s, u"4"_s}, {u"Equipment Items"_s, u"5"_s},
                 {u"Active Crew"_s, u"6"_s}}));
 
@@ -397,8 +397,8 @@ line two"
         summary.vessel.notes = u"Refit 2025"_s;
         const OutputTable full = vesselSummaryPDF(summary, plainRequest(ReportType::vesselSummary));
         QCOMPARE(full.rows.size(), 12);
-        QCOMPARE(full.rows.at(4), QStringList({u"Generator 2 Hours"_s, u"12.3 hrs"_s}));
-        QCOMPARE(full.rows.at(5), QStringList({u"Hydraulic Hours"_s, u"0.0 hrs"_s}));
+        QCOMPARE(full.rows.at(4), QStringList({u"Generator 2 Hours"_s, u"12.34 hrs"_s}));
+        QCOMPARE(full.rows.at(5), QStringList({u"Hydraulic Hours"_s, u"0.01 hrs"_s}));
         QCOMPARE(full.rows.at(6), QStringList({u"Notes"_s, u"Refit 2025"_s}));
 
         const OutputTable none = vesselSummaryPDF(std::nullopt, plainRequest(ReportType::vesselSummary));

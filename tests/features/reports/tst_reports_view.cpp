@@ -693,7 +693,7 @@ private slots:
         QCOMPARE(find<ui::Label>(view, u"recordCount"_s)->text(), u"0 records"_s);
         QVERIFY(find(view, u"noDataYet"_s)->isVisibleTo(&view));
         const Vessel vessel = fx.addVessel();
-        QTRY_COMPARE(find<ui::Label>(view, u"recordCount"_s)->text(), u"1 records"_s);
+        QTRY_COMPARE(find<ui::Label>(view, u"recordCount"_s)->text(), u"1 record"_s);
         QVERIFY(!find(view, u"noDataYet"_s)->isVisibleTo(&view));
 
         // The count follows each filter at once.

@@ -1,6 +1,7 @@
 #include "features/service_history/HistoryExport.h"
 
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 
 #include <QTest>
 
@@ -116,7 +117,8 @@ private slots:
         QCOMPARE(HistoryExport::csv({}, {}),
             u"Date,Task,Equipment,Category,Engine Hours,Cost,Parts Used,Completed By,Notes"_s);
         QCOMPARE(HistoryExport::pdfCells(tricky, {}).at(5), u"$12.40"_s);
-        QVERIFY(HistoryExport::pdfSubtitle(1).endsWith(u"  ·  1 records"_s));
+        QVERIFY(HistoryExport::pdfSubtitle(1).endsWith(u"  ·  1 record"_s));
+        QVERIFY(HistoryExport::pdfSubtitle(1200).endsWith(u"  ·  "_s + LocaleFormat::count(1200) + u" records"_s));
     }
 
     // Records share their days and the export formats each day once: every record still gets the

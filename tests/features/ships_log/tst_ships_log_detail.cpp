@@ -184,7 +184,7 @@ private slots:
         const QStringList cells = ShipsLogEntryPDF::row(empty);
         QCOMPARE(cells.size(), ShipsLogEntryPDF::columns().size());
         QCOMPARE(cells.mid(1, 5), (QStringList {u"—"_s, u"—"_s, u"—"_s, u"—"_s, u"—"_s}));
-        QCOMPARE(cells[6], u"12,0"_s);
+        QCOMPARE(cells[6], u"12"_s); // the meter as every screen shows it
         QCOMPARE(ShipsLogValues::safeFileName(u"..A/B: C\\D\n.pdf"_s), u"A-B- C-D-.pdf"_s);
 
         DetailFixture fx;

@@ -106,8 +106,8 @@ private slots:
         QCOMPARE(view.totalText(u"Passages"_s), u"5"_s);
         QCOMPARE(view.totalText(u"Total distance"_s), u"150 nm"_s);
         QCOMPARE(view.totalText(u"Total fuel"_s), u"90 gal"_s);
-        QCOMPARE(view.totalText(u"Engine 1"_s), u"1.234,6"_s);
-        QCOMPARE(view.totalText(u"Hydraulic"_s), u"0,0"_s);
+        QCOMPARE(view.totalText(u"Engine 1"_s), u"1.234,56"_s); // the meters as every screen shows them
+        QCOMPARE(view.totalText(u"Hydraulic"_s), u"0"_s);
 
         view.setSearchText(u"bimini"_s);
         QCOMPARE(shownRoutes(view), (QStringList {u"Fort Lauderdale>Bimini"_s, u"Bimini>Nassau"_s}));
@@ -126,10 +126,10 @@ private slots:
         // Another vessel: its own passages, meters and name at once.
         fx.store->setSelectedVesselID(fx.other.id);
         QCOMPARE(shownRoutes(view), QStringList {u"Nassau>Exuma"_s});
-        QCOMPARE(view.totalText(u"Engine 1"_s), u"10,0"_s);
+        QCOMPARE(view.totalText(u"Engine 1"_s), u"10"_s);
         fx.store->setSelectedVesselID(std::nullopt);
         QCOMPARE(view.totalText(u"Passages"_s), u"0"_s);
-        QCOMPARE(view.totalText(u"Engine 1"_s), u"0,0"_s);
+        QCOMPARE(view.totalText(u"Engine 1"_s), u"0"_s);
         QCOMPARE(view.emptyState()->titleLabel()->text(), u"No log entries yet"_s);
     }
 

@@ -149,6 +149,45 @@ private slots:
         QCOMPARE(progressPercent(c), percent);
     }
 
+    // Axes on round steps: a count axis never labels one whole number twice ("0 1 2 2 3"), a
+    // money axis steps in 1, 2 or 5 times a power of ten, and the hours axis spans the hours the
+    // records were made at instead of starting at 0.
+    void axesOnRoundSteps_data()
+    {
+        QTest::addColumn<bool>("fromZero");
+        QTest::addColumn<double>("lowest");
+        QTest::addColumn<double>("highest");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<double>("step");
+        QTest::newRow("three services") << true << 0.0 << 3.0 << true << 0.0 << 4.0 << 1.0;
+        QTest::newRow("one service") << true << 0.0 << 1.0 << true << 0.0 << 2.0 << 1.0;
+        QTest::newRow("no services") << true << 0.0 << 0.0 << true << 0.0 << 1.0 << 1.0;
+        QTest::newRow("many services") << true << 0.0 << 37.0 << true << 0.0 << 40.0 << 10.0;
+        QTest::newRow("money") << true << 0.0 << 1133.0 << false << 0.0 << 1500.0 << 500.0;
+        QTest::newRow("money on a step") << true << 0.0 << 400.0 << false << 0.0 << 500.0 << 100.0;
+        QTest::newRow("engine hours") << false << 1210.0 << 1490.0 << false << 1200.0 << 1500.0 << 100.0;
+        QTest::newRow("one reading") << false << 1250.0 << 1250.0 << false << 1240.0 << 1260.0 << 10.0;
+        QTest::newRow("near zero") << false << 5.0 << 80.0 << false << 0.0 << 100.0 << 20.0;
+    }
+    void axesOnRoundSteps()
+    {
+        QFETCH(bool, fromZero);
+        QFETCH(double, lowest);
+        QFETCH(double, highest);
+        QFETCH(bool, whole);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        QFETCH(double, step);
+        const AxisScale scale = fromZero ? axisFromZero(highest, whole) : axisOver(lowest, highest, whole);
+        QCOMPARE(scale.minimum, minimum);
+        QCOMPARE(scale.maximum, maximum);
+        QCOMPARE(scale.step, step);
+        QCOMPARE(scale.ticks, int((maximum - minimum) / step) + 1);
+        QVERIFY(scale.minimum <= lowest && scale.maximum > highest);
+    }
+
     void documentsAt60And61Days()
     {
         auto document = [](const QString &title, QDateTime expiry) {

@@ -89,7 +89,7 @@ private slots:
         view.setCSVText(csv);
         QCOMPARE(view.preview().validCount(), valid);
         QCOMPARE(view.preview().skippedCount(), skipped);
-        QCOMPARE(view.importButton()->text(), u"Import %1 tasks"_s.arg(valid));
+        QCOMPARE(view.importButton()->text(), valid == 1 ? u"Import 1 task"_s : u"Import %1 tasks"_s.arg(valid));
         QCOMPARE(view.importButton()->isEnabled(), valid > 0);
         QCOMPARE(view.showsEmptyPreview(), valid + skipped == 0);
         QCOMPARE(view.skippedLabel()->isHidden(), skipped == 0);

@@ -2,6 +2,7 @@
 
 #include "features/task_library/TaskLibraryView.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -35,7 +36,9 @@ private slots:
         QTest::newRow("365 days") << std::optional(365) << std::optional<double>() << QStringList {u"Every 1yr"_s};
         QTest::newRow("700 days") << std::optional(700) << std::optional<double>() << QStringList {u"Every 1yr"_s};
         QTest::newRow("730 days") << std::optional(730) << std::optional<double>() << QStringList {u"Every 2yr"_s};
-        QTest::newRow("hours cut") << std::optional<int>() << std::optional(99.9) << QStringList {u"Every 99h"_s};
+        QTest::newRow("hours with their decimal")
+            << std::optional<int>() << std::optional(99.9)
+            << QStringList {u"Every "_s + LocaleFormat::hours(99.9) + u"h"_s};
         QTest::newRow("both, days first")
             << std::optional(30) << std::optional(100.0) << QStringList {u"Every 30d"_s, u"Every 100h"_s};
         QTest::newRow("neither") << std::optional<int>() << std::optional<double>() << QStringList {};

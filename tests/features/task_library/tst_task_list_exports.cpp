@@ -84,7 +84,7 @@ private slots:
             u"\"Oil \"\"change\"\", filters\",\"Engine\",\"Jun 4, 2024\",\"30\",\"250.7\",\"Due Soon\",\"3d\"\n"
             u"\"'=SUM(A1)\",\"Hull\",\"\",\"\",\"100\",\"On Track\",\"—\""_s);
         QCOMPARE(RecurringTaskExports::pdfRow(shown[1], hours),
-            QStringList({u"Oil \"change\", filters"_s, u"Engine"_s, u"Jun 4, 2024"_s, u"Every 30d Every 250 eng hrs"_s,
+            QStringList({u"Oil \"change\", filters"_s, u"Engine"_s, u"Jun 4, 2024"_s, u"Every 30d Every 250.7 eng hrs"_s,
                 u"Due Soon"_s, u"3 days"_s}));
         QCOMPARE(RecurringTaskExports::pdfRow(shown[2], hours).at(3), u"Every 100 eng hrs"_s);
         QCOMPARE(RecurringTaskExports::pdfRow(shown[2], hours).at(2), u"—"_s);

@@ -81,7 +81,7 @@ private slots:
         QTest::addColumn<QString>("nextDue");
         QTest::newRow("20 hours ahead") << qint64(20 * 3600) << u"Today"_s;
         QTest::newRow("20 hours past") << qint64(-20 * 3600) << u"Today"_s;
-        QTest::newRow("30 hours ahead") << qint64(30 * 3600) << u"1 days"_s;
+        QTest::newRow("30 hours ahead") << qint64(30 * 3600) << u"1 day"_s;
         QTest::newRow("30 hours past") << qint64(-30 * 3600) << u"1d overdue"_s;
     }
     void rowTexts()
@@ -90,7 +90,7 @@ private slots:
         QFETCH(QString, nextDue);
         const MaintenanceTask t = task(m_vessel, u"a"_s, TaskCategory::engine, now.addSecs(secondsAhead), 30, 250.9);
         QCOMPARE(RecurringTasksSummaryView::nextDueText(t), nextDue);
-        QCOMPARE(RecurringTasksSummaryView::intervalText(t), u"Every 30d  ·  Every 250 eng hrs"_s);
+        QCOMPARE(RecurringTasksSummaryView::intervalText(t), u"Every 30d  ·  Every 250.9 eng hrs"_s);
         QCOMPARE(RecurringTasksSummaryView::nextDueText(
                      task(m_vessel, u"h"_s, TaskCategory::engine, std::nullopt, std::nullopt, 100.0)),
             u"—"_s);

@@ -442,7 +442,8 @@ private slots:
         QTest::addColumn<QString>("dueHours");
 
         QTest::newRow("100") << u"100"_s << u"Set to current + 100h"_s << u"1334"_s;
-        QTest::newRow("fraction: label cut, sum not") << u"12.7"_s << u"Set to current + 12h"_s << u"1247"_s;
+        QTest::newRow("fraction: label with its decimal, sum rounded")
+            << u"12.7"_s << u"Set to current + "_s + LocaleFormat::hours(12.7) + u"h"_s << u"1247"_s;
         QTest::newRow("grouped interval")
             << u"1000"_s << u"Set to current + "_s + LocaleFormat::number(1000, 0) + u"h"_s << u"2234"_s;
         QTest::newRow("empty") << QString() << QString() << QString();

@@ -221,7 +221,7 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         Sheet s;
         auto view = s.open();
-        QCOMPARE(view->readingField(u"engine1"_s)->text(), u"1200"_s); // pre-filled
+        QCOMPARE(view->readingField(u"engine1"_s)->text(), LocaleFormat::hours(1200)); // pre-filled, as shown elsewhere
         view->readingField(u"engine1"_s)->setText(engine1);
         const QHash<QString, double> readings = view->meterReadings();
         QCOMPARE(readings.contains(u"engine1"_s), inMap.has_value());
@@ -242,12 +242,12 @@ private slots:
         vessels[0].generator1Hours = 310;
         s.f.store->setVessels(vessels);
         auto view = s.open();
-        QCOMPARE(view->readingField(u"engine1"_s)->text(), LocaleFormat::fieldText(1234.56)); // as stored
+        QCOMPARE(view->readingField(u"engine1"_s)->text(), LocaleFormat::hours(1234.56)); // as every screen shows it
         QCOMPARE(view->readingField(u"engine2"_s)->text(), QString());
         QVERIFY(!view->isReadingRowShown(u"engine2"_s)); // a configured engine whose meter reads 0
         QVERIFY(view->isReadingRowShown(u"generator1"_s));
-        QCOMPARE(view->readingField(u"generator1"_s)->text(), u"310"_s);
-        QCOMPARE(view->headerReadingLabel()->text(), LocaleFormat::number(1234.6, 1) + u" hrs (Engine 1)"_s);
+        QCOMPARE(view->readingField(u"generator1"_s)->text(), LocaleFormat::hours(310));
+        QCOMPARE(view->headerReadingLabel()->text(), LocaleFormat::hours(1234.56) + u" hrs (Engine 1)"_s);
 
         // The task's vessel has gone: only Engine 1, empty; a reading changes no vessel.
         MaintenanceTask orphan = s.task;
@@ -288,7 +288,8 @@ private slots:
         s.task.hourSource = source;
         auto view = s.open();
         const bool german = locale == u"de_DE"_s;
-        QCOMPARE(view->readingField(u"engine1"_s)->text(), german ? u"1250,46"_s : u"1250.46"_s);
+        // Shown as every screen shows the meters; left so, they stand for the stored readings.
+        QCOMPARE(view->readingField(u"engine1"_s)->text(), german ? u"1.250,46"_s : u"1,250.46"_s);
         QCOMPARE(view->readingField(u"generator1"_s)->text(), german ? u"300,07"_s : u"300.07"_s);
         QVERIFY(view->meterReadings().isEmpty());
         view->save();

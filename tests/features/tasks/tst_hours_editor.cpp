@@ -30,8 +30,8 @@ private slots:
         QCOMPARE(labels,
             (QStringList {u"Engine 1"_s, u"Engine 2"_s, u"Engine 3"_s, u"Generator 1"_s, u"Generator 2"_s,
                 u"Hydraulic system"_s}));
-        QCOMPARE(editor.rows()[0]->currentText(), LocaleFormat::number(1000, 1) + u" hrs"_s);
-        QCOMPARE(editor.rows()[5]->currentText(), LocaleFormat::number(12.3, 1) + u" hrs"_s);
+        QCOMPARE(editor.rows()[0]->currentText(), LocaleFormat::number(1000, 0) + u" hrs"_s);
+        QCOMPARE(editor.rows()[5]->currentText(), LocaleFormat::hours(12.34) + u" hrs"_s);
         QCOMPARE(editor.width(), HoursEditorView::sheetWidth);
     }
 

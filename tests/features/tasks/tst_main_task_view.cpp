@@ -114,6 +114,9 @@ private slots:
             << FilterOption::dueSoon << std::optional(TaskKind::deficiencySquawk) << QStringList {u"Soon squawk"_s};
         QTest::newRow("on track warranty: none")
             << FilterOption::onTrack << std::optional(TaskKind::warranty) << QStringList {};
+        // A task not yet due reads "On Track" on its row and is listed there, as Home counts it.
+        QTest::newRow("on track, not yet due too")
+            << FilterOption::onTrack << all << QStringList {u"Track planned"_s, u"Far squawk"_s};
     }
 
     void bucketAndKindIntersect()
@@ -130,7 +133,7 @@ private slots:
         f.store->setSelectedFilter(bucket);
         QCOMPARE(titles(view.listTasks()), shown);
         QCOMPARE(view.shownTasks().size(), shown.size());
-        QCOMPARE(cardCounts(view), (QList<int> {2, 2, 1}));
+        QCOMPARE(cardCounts(view), (QList<int> {2, 2, 2}));
     }
 
     void kindChips()
@@ -151,7 +154,7 @@ private slots:
         chips[3]->click();
         QCOMPARE(view.kindFilter(), std::nullopt);
         QVERIFY(chips[0]->property("active").toBool());
-        QCOMPARE(cardCounts(view), (QList<int> {2, 2, 1}));
+        QCOMPARE(cardCounts(view), (QList<int> {2, 2, 2}));
     }
 
     // Who sees "Add Task", has Ctrl+N and gets the form from "openAddTask"; the owner always.
@@ -284,7 +287,7 @@ private slots:
         view.show();
         const QList<HoursChip *> &chips = view.hoursStrip()->chips();
         QCOMPARE(chips.size(), 6);
-        QCOMPARE(chips[0]->valueText(), LocaleFormat::number(1235, 0)); // grouped as the locale groups
+        QCOMPARE(chips[0]->valueText(), LocaleFormat::hours(1234.6)); // "1,234.6", as every screen
         QCOMPARE(chips[4]->label(), u"Gen 2"_s);
         QCOMPARE(chips[4]->valueText(), u"0"_s);
         QTest::mouseClick(view.hoursStrip(), Qt::LeftButton, {}, chips[3]->geometry().center());
@@ -292,7 +295,7 @@ private slots:
         QVERIFY(qobject_cast<HoursEditorView *>(view.sheet(Sheet::hoursEditor)));
         // A new reading redraws the chip.
         f.store->setEngineHours(2000.4);
-        QCOMPARE(chips[0]->valueText(), LocaleFormat::number(2000, 0));
+        QCOMPARE(chips[0]->valueText(), LocaleFormat::hours(2000.4));
     }
 
     void completeActionOpensTheSheetForThatTask()

@@ -164,9 +164,10 @@ private slots:
         for (DetailRow *row : view.scheduleRows())
             rows << row->label() + u": "_s + row->value();
         QCOMPARE(rows.size(), 4);
-        QCOMPARE(rows[1], u"Recurring: Every 1 days"_s);
-        QCOMPARE(rows[2], u"Due at hours: "_s + LocaleFormat::number(1235, 0) + u" hrs (Engine 1)"_s);
-        QCOMPARE(rows[3], u"Hour interval: Every 13 hrs"_s);
+        QCOMPARE(rows[1], u"Recurring: Every 1 day"_s);
+        // Hours as every screen shows them: the stored value with its decimals.
+        QCOMPARE(rows[2], u"Due at hours: "_s + LocaleFormat::hours(1234.6) + u" hrs (Engine 1)"_s);
+        QCOMPARE(rows[3], u"Hour interval: Every "_s + LocaleFormat::hours(12.75) + u" hrs"_s);
         QCOMPARE(view.badges().value(0)->text(), u"Engine"_s);
         QCOMPARE(view.badges().value(1)->text(), u"Planned"_s);
         QCOMPARE(view.badges().value(2)->text(), u"On Schedule (in 20d)"_s);
@@ -233,7 +234,7 @@ private slots:
         QCOMPARE(edit.title->text(), u"Change impeller"_s);
         QCOMPARE(edit.title->cursorPosition(), 0); // the field shows the title's start
         const bool german = locale == u"de_DE"_s;
-        QCOMPARE(edit.dueHours->text(), german ? u"1234,6"_s : u"1234.6"_s);
+        QCOMPARE(edit.dueHours->text(), german ? u"1.234,6"_s : u"1,234.6"_s); // as the schedule shows it
         QCOMPARE(edit.recurHours->text(), german ? u"12,75"_s : u"12.75"_s);
         QCOMPARE(edit.recurDays->text(), u"30"_s);
 
@@ -279,9 +280,10 @@ private slots:
         QTest::addColumn<double>("interval");
         QTest::addColumn<QString>("dueText");
         QTest::addColumn<QString>("intervalText");
-        QTest::newRow("German half hour") << u"de_DE"_s << 1534.25 << 300.5 << u"1534,25"_s << u"300,5"_s;
-        QTest::newRow("German whole, no grouping") << u"de_DE"_s << 12000.0 << 250.0 << u"12000"_s << u"250"_s;
-        QTest::newRow("English") << u"en_US"_s << 1534.25 << 300.5 << u"1534.25"_s << u"300.5"_s;
+        // As the schedule above the fields shows them, grouped: the same figure in read and edit mode.
+        QTest::newRow("German half hour") << u"de_DE"_s << 1534.25 << 300.5 << u"1.534,25"_s << u"300,5"_s;
+        QTest::newRow("German whole, grouped") << u"de_DE"_s << 12000.0 << 250.0 << u"12.000"_s << u"250"_s;
+        QTest::newRow("English") << u"en_US"_s << 1534.25 << 300.5 << u"1,534.25"_s << u"300.5"_s;
         QTest::newRow("English small fraction") << u"en_US"_s << 100.04 << 0.1 << u"100.04"_s << u"0.1"_s;
     }
     void hourFieldsShowTheStoredHours()
@@ -394,7 +396,7 @@ private slots:
         QCOMPARE(changes.count(), 0);
         view.beginEditing();
         QCOMPARE(view.editFields().title->text(), u"Change impeller"_s);
-        QCOMPARE(view.editFields().dueHours->text(), LocaleFormat::fieldText(1234.6));
+        QCOMPARE(view.editFields().dueHours->text(), LocaleFormat::hours(1234.6));
 
         // Escape cancels an edit; in read mode it does nothing (there is no cancel key there).
         view.show();

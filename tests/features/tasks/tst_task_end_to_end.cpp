@@ -7,6 +7,7 @@
 #include "features/tasks/CompleteTaskView.h"
 #include "features/tasks/MainTaskView.h"
 #include "model/Clock.h"
+#include "model/LocaleFormat.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -184,7 +185,7 @@ void TestTaskEndToEnd::templateTaskCompletedExportedAndSynced()
     complete->setSelectedTab(CompleteTaskView::Tab::engineHours);
     QLineEdit *engine1 = complete->readingField(u"engine1"_s);
     QVERIFY2(engine1, "the complete sheet has no Engine 1 reading");
-    QCOMPARE(engine1->text(), u"1200"_s); // prefilled with the current reading, as stored
+    QCOMPARE(engine1->text(), LocaleFormat::hours(1200)); // prefilled with the current reading, as shown
     typeInto(engine1, u"1234.5"_s);
     saveShot(complete, u"e2e-complete-hours.png"_s);
 

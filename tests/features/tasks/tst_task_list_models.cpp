@@ -75,7 +75,7 @@ TaskCardCounts::Figures judgedNow(AppViewModel &vm)
             int inCategory = 0;
             for (const MaintenanceTask &task : vm.tasks()) {
                 if (task.vesselID == vm.selectedVesselID() && !task.isCompleted && task.category == category
-                    && task.dueStatus(vm.currentHours(task.hourSource)) == status)
+                    && bucketOf(task.dueStatus(vm.currentHours(task.hourSource))) == status)
                     ++inCategory;
             }
             if (inCategory > 0)

@@ -2,6 +2,7 @@
 #include "features/tasks/TaskListModels.h"
 #include "features/tasks/TaskRowDelegate.h"
 #include "features/tasks/TaskRowMenus.h"
+#include "model/LocaleFormat.h"
 
 #include "TaskListFixture.h"
 
@@ -127,7 +128,9 @@ private slots:
         task.category = TaskCategory::generator;
         task.recurringDays = 90;
         task.recurringEngineHours = 250.7;
-        QCOMPARE(TaskRowDelegate::metaParts(task), (QStringList {u"Generator"_s, u"· 90d cycle"_s, u"· every 250h"_s}));
+        // The interval with its decimal, as the task's detail and its exports show it.
+        QCOMPARE(TaskRowDelegate::metaParts(task),
+            (QStringList {u"Generator"_s, u"· 90d cycle"_s, u"· every "_s + LocaleFormat::hours(250.7) + u"h"_s}));
         task.recurringDays.reset();
         task.recurringEngineHours = std::numeric_limits<double>::infinity();
         QCOMPARE(TaskRowDelegate::metaParts(task), QStringList {u"Generator"_s});

@@ -14,6 +14,7 @@
 #include "model/CoordinateFormat.h"
 #include "model/Coordinates.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserKeyPrefix.h"
 #include "store/support/StoreFixture.h"
@@ -299,7 +300,7 @@ private slots:
         const QLocale locale;
         QCOMPARE(p.view->lastSyncedLabel()->text(),
             u"Last synced "_s + Formatting::mediumDate(stamp, locale, zone) + u", "_s
-                + locale.toString(local.time(), QLocale::ShortFormat));
+                + LocaleFormat::timeText(local.time(), locale));
         QVERIFY(!p.view->lastSyncedLabel()->text().contains(u"14"_s)); // not the UTC day
     }
 };

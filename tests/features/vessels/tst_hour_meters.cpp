@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(meters->field(HourMetersSection::engine2)->isAcceptable(), cleared);
         QCOMPARE(saved->engineHours, 1000.0);
         if (cleared)
-            QCOMPARE(meters->reading(HourMetersSection::engine2)->text(), LocaleFormat::number(stored, 1) + u" hrs"_s);
+            QCOMPARE(meters->reading(HourMetersSection::engine2)->text(), LocaleFormat::hours(stored) + u" hrs"_s);
     }
 
     void deleteAsksAndNeverTheOnlyVessel()

@@ -2,6 +2,7 @@
 
 #include "model/Clock.h"
 #include "model/Formatting.h"
+#include "model/LocaleFormat.h"
 #include "platform/AttachmentStore.h"
 
 #include <QBuffer>
@@ -128,7 +129,7 @@ private slots:
         const Clock::Override clock(now, QTimeZone(QByteArrayLiteral("Pacific/Auckland")));
         QVERIFY(VesselProfileExport::pdfSubtitle(vessel, now)
                     .startsWith(u"Exported "_s + Formatting::mediumDate(QDateTime(QDate(2026, 6, 2), QTime(2, 5))) + u' '
-                        + QLocale().toString(QTime(2, 5), QLocale::ShortFormat) + u"  |"_s));
+                        + LocaleFormat::timeText(QTime(2, 5)) + u"  |"_s));
         QCOMPARE(VesselProfileExport::proposedName(vessel, u" (Excel).csv"_s), u"M/Y Aurora Vessel Profile (Excel).csv"_s);
     }
 

@@ -192,7 +192,7 @@ private slots:
         library.importFile(file.fileName());
         auto *preview = qobject_cast<WaypointImportPreview *>(library.shownSheet());
         QVERIFY(preview);
-        QCOMPARE(preview->countsText(), u"2 found · 1 selected · 1 duplicates"_s);
+        QCOMPARE(preview->countsText(), u"2 found · 1 selected · 1 duplicate"_s);
         QCOMPARE(names(preview->selectedWaypoints()), QStringList {u"Exuma"_s});
         preview->selectAll();
         QCOMPARE(preview->importButton()->text(), u"Import 2 Waypoints"_s);

@@ -199,6 +199,17 @@ private slots:
         QVERIFY(qAbs(TideCurveView::heightAt(sorted, t0 + 1.5 * 3600) - 0.586) < 0.001);
         QCOMPARE(TideCurveView::heldInside(0, 268), 14.0);
         QCOMPARE(TideCurveView::heldInside(300, 268), 254.0);
+        // Every height label stays inside the 52-point view: the highest dot's below it, the
+        // lowest's above it, a dot in the middle's on its own side.
+        for (const TideEvent &event : sorted) {
+            const QPointF dot = TideCurveView::eventPoint(sorted, event, size);
+            const bool isHigh = event.type == u"H"_s;
+            const double centre = TideCurveView::labelCentreY(dot.y(), isHigh, size.height());
+            QVERIFY(centre - 10 >= 0 && centre + 10 <= size.height());
+            QVERIFY(std::abs(centre - dot.y()) >= 10); // clear of the dot
+        }
+        QCOMPARE(TideCurveView::labelCentreY(26, true, 52), 12.0);
+        QCOMPARE(TideCurveView::labelCentreY(26, false, 52), 40.0);
     }
 
     void stationSearch()
@@ -364,7 +375,7 @@ private slots:
         QTRY_COMPARE(list->count(), 1);
         QTest::qWait(700);
         QCOMPARE(list->count(), 1);
-        QCOMPARE(count->text(), u"1 stations — select the one closest to your vessel"_s);
+        QCOMPARE(count->text(), u"1 station — select the one closest to your vessel"_s);
 
         // Reopened: the last search and list first, then the whole list again.
         picker->close();

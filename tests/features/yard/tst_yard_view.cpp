@@ -264,7 +264,7 @@ private slots:
                              u"Replace nav lights"_s}));
         tab->setTradeFilter(WorkOrderTrade::paint);
         QCOMPARE(tab->shownOrders().size(), 1);
-        QCOMPARE(tab->countLabel()->text(), u"1 orders"_s);
+        QCOMPARE(tab->countLabel()->text(), u"1 order"_s);
         tab->setTradeFilter(std::nullopt);
         tab->setStatusFilter(WorkOrderStatus::approved);
         QCOMPARE(tab->shownOrders().size(), 1);
@@ -315,7 +315,7 @@ private slots:
         Fixture x;
         const YardPeriod p = fullPeriod(x.vessel.id);
         std::optional<WorkOrder> saved;
-        WorkOrderEditSheet sheet(*x.f.store, std::nullopt, p.vesselID, p.id, [&](const WorkOrder &o) { saved = o; });
+        WorkOrderEditSheet sheet(*x.f.store, std::nullopt, p, [&](const WorkOrder &o) { saved = o; });
         sheet.titleField()->setText(u"Antifouling"_s);
         for (ui::NumberField *field : {sheet.quotedField(), sheet.actualField()}) {
             field->setLocale(QLocale(locale));
@@ -343,7 +343,7 @@ private slots:
 
         std::optional<WorkOrder> saved;
         StoreFixture f;
-        WorkOrderEditSheet sheet(*f.store, stored, period.vesselID, period.id, [&](const WorkOrder &o) { saved = o; });
+        WorkOrderEditSheet sheet(*f.store, stored, period, [&](const WorkOrder &o) { saved = o; });
         QCOMPARE(sheet.quotedField()->text(), u"1234,567"_s);
         QCOMPARE(sheet.actualField()->text(), u"87,5"_s);
         sheet.confirmButton()->click();
@@ -604,10 +604,13 @@ private slots:
         QCOMPARE(saved->name, u"  "_s);
         QCOMPARE(saved->endDate, std::optional(opened)); // an edit without an end proposes today
 
-        // A new work order keeps USD whatever the period's currency.
+        // A new work order takes its period's currency; an edited one keeps its own.
         period.currency = u"EUR"_s;
-        WorkOrderEditSheet order(*x.f.store, std::nullopt, period.vesselID, period.id, {});
-        QCOMPARE(order.built().currency, u"USD"_s);
+        WorkOrderEditSheet order(*x.f.store, std::nullopt, period, {});
+        QCOMPARE(order.built().currency, u"EUR"_s);
+        WorkOrder inDollars(period.vesselID, period.id);
+        WorkOrderEditSheet edited(*x.f.store, inDollars, period, {});
+        QCOMPARE(edited.built().currency, u"USD"_s);
     }
 
     void completionAndAmounts()
