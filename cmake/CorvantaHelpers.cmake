@@ -23,6 +23,8 @@ function(_corvanta_product_library target)
     # library to library would void the precompiled headers they share.
     set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
     target_link_options(${target} PRIVATE LINKER:--no-undefined)
+    # Installed, the libraries sit together in one folder and load each other from there.
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
     install(TARGETS ${target} LIBRARY DESTINATION ${CORVANTA_INSTALL_LIBDIR})
   endif()
 endfunction()
