@@ -48,7 +48,9 @@ e2e_start_cloud() {
   rm -rf "$e2e_work/cloud"
   mkdir -p "$e2e_work/cloud"
   printf '%s\n' "$password" | "$server" --data "$e2e_work/cloud" --add-user "$email" >/dev/null
-  "$server" --data "$e2e_work/cloud" --port 0 >"$e2e_work/cloud.log" 2>&1 &
+  # The log is there before the server starts, for the loop below to read.
+  : >"$e2e_work/cloud.log"
+  "$server" --data "$e2e_work/cloud" --port 0 >>"$e2e_work/cloud.log" 2>&1 &
   e2e_server_pid=$!
   local _
   for _ in $(seq 1 150); do

@@ -36,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -110,7 +111,8 @@ void TestFirstRun::firstRun()
     QVERIFY(waitFor([&] { return !find<FeatureTourView>(content); }));
     QVERIFY(UserDefaults::standard().boolean(u"featureTour116Shown"_s));
 
-    auto *welcome = find<WelcomeView>(content);
+    // The welcome screen goes away once the user is signed in: held weakly.
+    QPointer<WelcomeView> welcome = find<WelcomeView>(content);
     QVERIFY(welcome);
     shot(u"welcome"_s);
     welcome->signInButton()->click();
@@ -140,7 +142,7 @@ void TestFirstRun::firstRun()
     typeInto(signIn, u"passwordField"_s, setting("CORVANTA_E2E_PASSWORD"));
     QTest::keyClick(find<QLineEdit>(signIn, u"passwordField"_s), Qt::Key_Return);
     QVERIFY(waitFor([&] { return store.isAuthenticated(); }));
-    QVERIFY(waitFor([&] { return !welcome->showSignIn(); }));
+    QVERIFY(waitFor([&] { return !welcome || !welcome->showSignIn(); }));
 
     QVERIFY(waitFor([&] { return content->shownGate() == ContentView::Gate::terms; }));
     auto *terms = find<TermsAcceptanceView>(content);
