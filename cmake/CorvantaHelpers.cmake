@@ -23,6 +23,8 @@ function(_corvanta_product_library target)
     # library to library would void the precompiled headers they share.
     set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
     target_link_options(${target} PRIVATE LINKER:--no-undefined)
+    # Installed, the libraries sit together in one folder and load each other from there.
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
     install(TARGETS ${target} LIBRARY DESTINATION ${CORVANTA_INSTALL_LIBDIR})
   endif()
 endfunction()
@@ -62,6 +64,12 @@ function(corvanta_add_feature name)
   corvanta_use_precompiled_headers(${target} WIDGETS)
 endfunction()
 
+# QtTest's last line when no test function passed and some were skipped (initTestCase and
+# cleanupTestCase count as passed; an initTestCase that skips leaves none): a run that prints it
+# checked nothing, and CTest counts it as failed, not passed. What a test needs to run (a session
+# bus, PostgreSQL, poppler's tools, ...) scripts/setup installs.
+set(CORVANTA_ALL_SKIPPED "Totals: [0-2] passed, 0 failed, [1-9][0-9]* skipped")
+
 # corvanta_add_tests(DIR [LOCALE] PCH set LIBS...)
 # Every tests/DIR/tst_*.cpp becomes one QtTest executable and one CTest test named DIR/tst_x.
 # LOCALE runs each of them a second time as locale/DIR/tst_x (label "locale"), under a decimal-comma
@@ -69,7 +77,10 @@ endfunction()
 # the machine's locale or zone. Tests named in CORVANTA_RUN_ONCE_TESTS (a regular expression over
 # the file's name: those that start the whole application, a second installation or a server for
 # every check) run once. Tests named in CORVANTA_SESSION_BUS_TESTS run under
-# CORVANTA_SESSION_BUS_COMMAND, on a session bus of their own.
+# CORVANTA_SESSION_BUS_COMMAND, on a session bus of their own. Those named in CORVANTA_DRIVEN_TESTS
+# get no CTest entry of their own: a driver starts them. Those named in CORVANTA_PICTURE_TESTS save
+# their pictures under the build's tests/pictures/. A run in which every test function skipped
+# fails (CORVANTA_ALL_SKIPPED).
 # Every program links corvanta_test_home (tests/TestHome.cpp): it runs in a home folder of its own,
 # made before main() and removed at its end.
 # Helpers shared by a folder's tests live in tests/DIR/support/; their .cpp files are compiled once,
@@ -104,23 +115,36 @@ function(corvanta_add_tests dir)
     # precompiled header into it would cost more than compiling it.
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
       TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    # The programs named in CORVANTA_DRIVEN_TESTS are the phases of a run that a driver starts
+    # (tests/e2e/): built here, run by the driver's own CTest entry.
+    if(CORVANTA_DRIVEN_TESTS AND base MATCHES "${CORVANTA_DRIVEN_TESTS}")
+      continue()
+    endif()
     # The tests named in CORVANTA_SESSION_BUS_TESTS run on a session bus of their own
     # (tests/CMakeLists.txt), when one can be started.
     set(command ${target})
     if(CORVANTA_SESSION_BUS_COMMAND AND base MATCHES "${CORVANTA_SESSION_BUS_TESTS}")
       set(command ${CORVANTA_SESSION_BUS_COMMAND} $<TARGET_FILE:${target}>)
     endif()
+    # The programs named in CORVANTA_PICTURE_TESTS draw screens for a person to look at: each run
+    # draws them into a folder of its own under the build's pictures/.
+    set(pictures "")
+    set(locale_pictures "")
+    if(CORVANTA_PICTURE_TESTS AND base MATCHES "${CORVANTA_PICTURE_TESTS}")
+      set(pictures ";CORVANTA_PICTURES_DIR=${CMAKE_CURRENT_BINARY_DIR}/pictures/${dir}/${base}")
+      set(locale_pictures ";CORVANTA_PICTURES_DIR=${CMAKE_CURRENT_BINARY_DIR}/pictures/locale/${dir}/${base}")
+    endif()
     add_test(NAME ${dir}/${base} COMMAND ${command})
     set_tests_properties(${dir}/${base} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC;CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-      LABELS ${dir} TIMEOUT 300)
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC;CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}${pictures}"
+      FAIL_REGULAR_EXPRESSION "${CORVANTA_ALL_SKIPPED}" LABELS ${dir} TIMEOUT 300)
     if(arg_LOCALE AND NOT base MATCHES "${CORVANTA_RUN_ONCE_TESTS}")
       # The second run may run beside the first: like every test program, each makes a home of its
       # own (tests/TestHome.cpp), so the two never clear or lock each other's files.
       add_test(NAME locale/${dir}/${base} COMMAND ${command})
       set_tests_properties(locale/${dir}/${base} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${CORVANTA_TEST_LOCALE};TZ=${CORVANTA_TEST_ZONE};CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-        LABELS locale TIMEOUT 300)
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${CORVANTA_TEST_LOCALE};TZ=${CORVANTA_TEST_ZONE};CORVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}${locale_pictures}"
+        FAIL_REGULAR_EXPRESSION "${CORVANTA_ALL_SKIPPED}" LABELS locale TIMEOUT 300)
     endif()
   endforeach()
 endfunction()

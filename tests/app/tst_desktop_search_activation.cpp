@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,8 +17,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 // The desktop's search while the application is not running: the session bus starts the
-// application of this build from its activation file (tests/session-bus.conf.in lists the folder),
-// and that process answers both shells from the data folder's index, without a window.
+// application from its activation file (tests/session-bus.conf.in lists the folder: this build's,
+// or an installation's), and that process answers both shells from the data folder's index,
+// without a window.
 class TestDesktopSearchActivation : public QObject {
     Q_OBJECT
 
@@ -95,6 +97,12 @@ private slots:
         QCOMPARE(hits.size(), 1);
         m_started = QDBusConnection::sessionBus().interface()->servicePid(busName()).value();
         QVERIFY(m_started != 0 && m_started != uint(::getpid()));
+        // Run against an installation (tests/app/install_desktop_search.cmake), the bus starts the
+        // installed binary, not the build's.
+        if (const QString binary = qEnvironmentVariable("CORVANTA_EXPECTED_SEARCH_BINARY"); !binary.isEmpty()) {
+            QCOMPARE(QFileInfo(u"/proc/%1/exe"_s.arg(m_started)).canonicalFilePath(),
+                QFileInfo(binary).canonicalFilePath());
+        }
         const QList<QVariantMap> metas = shell.resultMetas(hits);
         QCOMPARE(metas.size(), 1);
         QCOMPARE(metas[0].value(u"name"_s).toString(), u"Replace raw-water impeller"_s);

@@ -1,7 +1,7 @@
 #pragma once
 
 // Driving the whole application through its real window, as the walk-through tests started by
-// scripts/e2e-first-run and scripts/e2e-two-devices do: the environment those scripts set, waiting
+// tests/e2e/first-run and tests/e2e/two-devices do: the environment those scripts set, waiting
 // on the event loop, finding the visible widget of a type, typing into a named field, and starting
 // the application over the data folder and cloud they name.
 

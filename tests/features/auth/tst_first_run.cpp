@@ -1,8 +1,9 @@
 // The first-run path through the real window against a running corvanta-cloud: the feature
 // tour, welcome, sign-in, terms, onboarding with a first vessel, the change-password sheet, the
 // main layout; then, in a second process over the same data folder, the resumed session and
-// signing out. Run by scripts/e2e-first-run, which starts the server and names everything in the
-// environment; without it the test skips. A picture of every screen goes to CORVANTA_E2E_SHOTS.
+// signing out. Started one phase at a time by tests/e2e/first-run (CTest's e2e/first-run), which
+// starts the server and names everything in the environment. A picture of every screen goes to
+// CORVANTA_E2E_SHOTS.
 #include "app/support/RealWindow.h"
 #include "app/AboutWindow.h"
 #include "app/AppNotificationNames.h"
@@ -35,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -64,7 +66,7 @@ private:
 void TestFirstRun::initTestCase()
 {
     if (setting("CORVANTA_E2E_CLOUD_URL").isEmpty())
-        QSKIP("run by scripts/e2e-first-run (needs a running corvanta-cloud)");
+        QFAIL("started by tests/e2e/first-run, which names a running corvanta-cloud in the environment");
     m_shots = setting("CORVANTA_E2E_SHOTS");
     if (setting("CORVANTA_E2E_PHASE") == u"resume"_s)
         m_count = 20; // the second start's pictures follow the first's
@@ -109,7 +111,8 @@ void TestFirstRun::firstRun()
     QVERIFY(waitFor([&] { return !find<FeatureTourView>(content); }));
     QVERIFY(UserDefaults::standard().boolean(u"featureTour116Shown"_s));
 
-    auto *welcome = find<WelcomeView>(content);
+    // The welcome screen goes away once the user is signed in: held weakly.
+    QPointer<WelcomeView> welcome = find<WelcomeView>(content);
     QVERIFY(welcome);
     shot(u"welcome"_s);
     welcome->signInButton()->click();
@@ -139,7 +142,7 @@ void TestFirstRun::firstRun()
     typeInto(signIn, u"passwordField"_s, setting("CORVANTA_E2E_PASSWORD"));
     QTest::keyClick(find<QLineEdit>(signIn, u"passwordField"_s), Qt::Key_Return);
     QVERIFY(waitFor([&] { return store.isAuthenticated(); }));
-    QVERIFY(waitFor([&] { return !welcome->showSignIn(); }));
+    QVERIFY(waitFor([&] { return !welcome || !welcome->showSignIn(); }));
 
     QVERIFY(waitFor([&] { return content->shownGate() == ContentView::Gate::terms; }));
     auto *terms = find<TermsAcceptanceView>(content);

@@ -1,8 +1,8 @@
 // Two installations of the application on one account edit different hour meters of one vessel
 // between syncs, through the real window and the hours editor, and both meters survive. Each phase
-// is one start of the application over one device's data folder; scripts/e2e-two-devices runs the
-// phases in order against a corvanta-cloud of its own and names everything in the environment.
-// Without it the test skips.
+// is one start of the application over one device's data folder; tests/e2e/two-devices (CTest's
+// e2e/two-devices) runs the phases in order against a corvanta-cloud of its own and names
+// everything in the environment.
 //
 //   join      sign in through the welcome screen; device A sets the vessel up in the onboarding
 //             wizard, device B receives it from the account and goes straight to the main window
@@ -104,7 +104,7 @@ private:
 void TestMetersTwoInstances::initTestCase()
 {
     if (setting("CORVANTA_E2E_CLOUD_URL").isEmpty())
-        QSKIP("run by scripts/e2e-two-devices (needs a running corvanta-cloud)");
+        QFAIL("started by tests/e2e/two-devices, which names a running corvanta-cloud in the environment");
     m_phase = setting("CORVANTA_E2E_PHASE");
     // The tour is the first-run test's business.
     m_application.start([](UserDefaults &defaults) { defaults.setBoolean(u"featureTour116Shown"_s, true); });

@@ -1,0 +1,26 @@
+# cmake -DPROGRAM=<skipping_fixture> -DALL_SKIPPED=<regular expression> -P AllSkippedCaught.cmake
+# Every QtTest entry fails when its output matches ALL_SKIPPED (cmake/CorvantaHelpers.cmake). This
+# holds that expression to what this Qt's QtTest prints: it matches a run whose initTestCase skips
+# and one whose every function skips, and not one in which a single function checked something.
+cmake_minimum_required(VERSION 3.25)
+foreach(case IN ITEMS "setup|1" "all|1" "some|0")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 mode)
+  list(GET case 1 expected)
+  set(ENV{CORVANTA_FIXTURE_SKIP} "${mode}")
+  execute_process(COMMAND "${PROGRAM}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the fixture (${mode}) ended with ${result}:\n${output}")
+  endif()
+  set(caught 0)
+  if(output MATCHES "${ALL_SKIPPED}")
+    set(caught 1)
+  endif()
+  if(NOT caught EQUAL expected)
+    if(expected)
+      message(FATAL_ERROR "a run that checked nothing (${mode}) would pass; its output:\n${output}")
+    else()
+      message(FATAL_ERROR "a run that checked something (${mode}) would fail; its output:\n${output}")
+    endif()
+  endif()
+endforeach()
