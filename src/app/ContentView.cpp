@@ -572,9 +572,11 @@ void ContentView::adminForceSync()
     if (!isAdministrator())
         return;
     QPointer<ContentView> self(this);
+    // The toast follows the run's outcome: a run that failed (or put changes back) keeps its
+    // failure in the status until a run succeeds, and "complete" would say the opposite.
     const auto done = [self] {
         if (self)
-            self->setAdminToast(u"Force sync complete"_s);
+            self->setAdminToast(self->m_sync.lastError() ? u"Force sync failed"_s : u"Force sync complete"_s);
     };
     if (m_services.syncAll)
         m_services.syncAll(done);

@@ -92,13 +92,9 @@ ShellServices defaultShellServices()
     services.isCloudAuthenticated = [] { return SupabaseClient::shared().isAuthenticated(); };
     services.signOut = [](std::function<void()> done) { signOutThen(std::move(done)); };
     services.startAutoRefresh = [] { SupabaseClient::shared().startAutoRefresh(); };
-    // The store hands the request to the sync runner installed in it; the runner tells nobody when
-    // the run ends, so `done` follows the request.
-    services.syncAll = [](std::function<void()> done) {
-        AppViewModel::shared().syncNow();
-        if (done)
-            done();
-    };
+    // The store hands the request to the sync runner installed in it, which calls `done` once the
+    // run has ended (or at once, when a run in progress turned the request away).
+    services.syncAll = [](std::function<void()> done) { AppViewModel::shared().syncNow(std::move(done)); };
     services.reindexSearch = [] { reindexSearchEntries(SearchIndex::shared(), AppViewModel::shared()); };
     services.removeSearchEntries = [] { SearchIndex::shared().removeAll(); };
     services.deleteVoyagePlansOnServer = &deleteVoyagePlansOnServer;

@@ -287,7 +287,8 @@ public:
     void scheduleAutoPush();
     void startPeriodicSync();
     void stopPeriodicSync();
-    void syncNow();
+    // A full run; `onFinished` once it has ended (or was turned away by a run in progress).
+    void syncNow(std::function<void()> onFinished = {});
     bool isAutoPushPending() const { return m_autoPushTimer.isActive(); }
     bool isPeriodicSyncRunning() const { return m_periodicRunning; }
 

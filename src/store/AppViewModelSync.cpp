@@ -166,7 +166,7 @@ void AppViewModel::periodicTick()
     });
 }
 
-void AppViewModel::syncNow()
+void AppViewModel::syncNow(std::function<void()> onFinished)
 {
-    m_sync->requestFullSync();
+    m_sync->requestFullSync(std::move(onFinished));
 }

@@ -400,6 +400,29 @@ private slots:
         QVERIFY(f.tracker->deletedIds(AppViewModel::voyagePlansSpec.table).isEmpty());
     }
 
+    // The toast speaks of the run once it has ended, in the status the header reads.
+    void forceSyncToastFollowsTheRunsOutcome_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("clean run") << QString() << u"Force sync complete"_s;
+        QTest::newRow("failed run") << u"The cloud server is not answering."_s << u"Force sync failed"_s;
+    }
+
+    void forceSyncToastFollowsTheRunsOutcome()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, toast);
+        ShellFixture f;
+        f.signIn(u"user-1"_s, f.adminEmail);
+        auto view = f.contentView();
+        f.calls.clear();
+        f.syncStatus.setLastError(failure.isEmpty() ? std::nullopt : std::optional<QString>(failure));
+        AppNotifications::post(AppNotificationName::adminForceSync);
+        QCOMPARE(f.calls, QStringList {u"syncAll"_s});
+        QCOMPARE(view->adminToast(), std::optional<QString>(toast));
+    }
+
     void administratorToolsIgnoreOthersAndClearingRecordsNoDeletes()
     {
         ShellFixture f;
