@@ -265,6 +265,7 @@ void ContactsView::refresh()
     m_subtitle->setText(vessel ? vessel->name : QString());
     const bool mayAdd = m_vm.canAdd(AppTabPermissionKey::contacts);
     m_add->setVisible(mayAdd);
+    m_list->setOffered(m_vm.canEdit(AppTabPermissionKey::contacts), m_vm.canDelete(AppTabPermissionKey::contacts));
     const int shown = m_model->filteredCount();
     const bool vesselEmpty = m_model->vesselCount() == 0;
     m_count->setText(ContactSections::countText(shown));
