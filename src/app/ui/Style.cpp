@@ -362,8 +362,15 @@ void Style::drawKitButton(const KitOption &option, QPainter *painter, const QWid
         painter->setPen(QPen(withAlpha(theme.color(ColorRole::accent), 0.6), 2));
         painter->drawPath(shape(strokeRect(rect, 2), option.radius));
     }
-    if (!enabled && kind == Fill::solid)
-        content = withAlpha(content, 0.8);
+    if (!enabled && kind == Fill::solid) {
+        // The faded fill alone is easily taken for a live button on a dark window: the label fades
+        // too, until nothing of the button reads at text contrast with what it sits on.
+        const QColor face = composite(fill, ground);
+        double alpha = 0.8;
+        while (alpha > 0.2 && contrast(composite(withAlpha(content, alpha), face), ground) >= disabledContrastBelow * 0.8)
+            alpha -= 0.05;
+        content = withAlpha(content, alpha);
+    }
     drawContent(option, rect.adjusted(option.padding.width(), 0, -option.padding.width(), 0), content, painter);
 }
 
