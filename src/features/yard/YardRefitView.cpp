@@ -293,6 +293,8 @@ YardRefitView::YardRefitView(AppViewModel &vm, QWidget *parent) : QWidget(parent
     m_empty->setSymbolStyle(48, ColorRole::secondaryText);
     m_empty->setTitleStyle(Text::title2.semibold());
     m_empty->setMessageStyle(Text::subheadline, ColorRole::secondaryText);
+    // The hint asks for what only a member who may add can do.
+    m_empty->messageLabel()->setVisible(m_vm.canAdd(AppTabPermissionKey::yardRefit));
     if (m_vm.canAdd(AppTabPermissionKey::yardRefit)) {
         auto *first = new ui::PillButton(u"Create First Yard Period"_s, ColorRole::accent, ui::Fill::solid, m_empty);
         first->setObjectName(u"createFirstYardPeriod"_s);

@@ -75,6 +75,7 @@ QWidget *emptyPanel(const QString &symbol, const QString &title, const QString &
     auto *text = plainLabel(message, Text::footnote, ColorRole::secondaryText);
     text->setAlignment(Qt::AlignHCenter);
     text->setWordWrap(true);
+    text->setVisible(!message.isEmpty());
     column->addWidget(text);
     if (extra)
         column->addWidget(extra, 0, Qt::AlignHCenter);
@@ -265,7 +266,7 @@ YardWorkOrdersTab::YardWorkOrdersTab(AppViewModel &vm, const YardPeriod &period,
     }
     column->addLayout(bar);
     m_empty = emptyPanel(u"list.bullet.clipboard"_s, u"No work orders yet"_s,
-        u"Add work orders to track jobs, contractors and costs."_s);
+        m_add ? u"Add work orders to track jobs, contractors and costs."_s : QString());
     m_empty->setParent(this);
     column->addWidget(m_empty);
     m_model = new YardRecordListModel<WorkOrder>(this);
@@ -392,8 +393,9 @@ YardPunchListTab::YardPunchListTab(AppViewModel &vm, const YardPeriod &period, O
         connect(button, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
         first = button;
     }
+    // The hint names a button only the members who may add have.
     m_empty = emptyPanel(u"checkmark.square"_s, u"Punch list is clear"_s,
-        u"Tap Add Item to log issues found during the yard period."_s, first);
+        first ? u"Click Add Item to log issues found during the yard period."_s : QString(), first);
     m_empty->setParent(this);
     column->addWidget(m_empty);
 
@@ -583,6 +585,7 @@ YardLogTab::YardLogTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUp
         line->addWidget(m_author);
         m_send = new ui::SymbolButton(u"arrow.up.circle.fill"_s, 22, ColorRole::accent, bar);
         m_send->setObjectName(u"yardLogAdd"_s);
+        m_send->setToolTip(u"Add log entry"_s);
         connect(m_send, &QToolButton::clicked, this, [this] { addEntry(); });
         connect(m_title, &QLineEdit::returnPressed, this, [this] { addEntry(); });
         // The arrow waits for a title; a title of blanks lights it, and adding then does nothing.
