@@ -354,7 +354,7 @@ void ControlWalker::walkWindow(QWidget *window, const QString &kind, int depth)
         if (!guard || !guard->isVisible())
             break;
         inspect(guard, kind);
-        const QList<Control> all = controlsOf(guard, kind);
+        const QList<Control> all = controlsOf(guard);
         last = all;
         if (pass > 0) {
             revealed.clear();
@@ -379,7 +379,7 @@ void ControlWalker::walkWindow(QWidget *window, const QString &kind, int depth)
             for (const QString &key : std::as_const(idle)) {
                 if (!guard || !guard->isVisible() || m_budget <= 0)
                     break;
-                const QList<Control> now = controlsOf(guard, kind);
+                const QList<Control> now = controlsOf(guard);
                 const auto again = std::find_if(now.begin(), now.end(), [&](const Control &c) { return c.key == key; });
                 if (again == now.end())
                     continue; // gone with what the others did
@@ -431,9 +431,8 @@ void ControlWalker::report(const Control &control, const QString &text)
     m_path.removeLast();
 }
 
-QList<ControlWalker::Control> ControlWalker::controlsOf(QWidget *window, const QString &kind)
+QList<ControlWalker::Control> ControlWalker::controlsOf(QWidget *window)
 {
-    Q_UNUSED(kind)
     QList<Control> out;
     QList<QWidget *> widgets = window->findChildren<QWidget *>();
     widgets.prepend(window);
@@ -541,7 +540,7 @@ QList<ControlWalker::Control> ControlWalker::controlsOf(QWidget *window, const Q
             continue;
         }
         if (auto *view = qobject_cast<QAbstractItemView *>(widget)) {
-            addRowControls(out, view, place, window);
+            addRowControls(out, view, place);
             continue;
         }
         // A list's viewport is worked as the list's rows (above).
@@ -557,9 +556,8 @@ QList<ControlWalker::Control> ControlWalker::controlsOf(QWidget *window, const Q
     return out;
 }
 
-void ControlWalker::addRowControls(QList<Control> &out, QAbstractItemView *view, const QString &place, QWidget *window)
+void ControlWalker::addRowControls(QList<Control> &out, QAbstractItemView *view, const QString &place)
 {
-    Q_UNUSED(window)
     QAbstractItemModel *model = view->model();
     if (!model)
         return;

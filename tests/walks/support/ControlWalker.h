@@ -28,9 +28,12 @@ class QWidget;
 // Each control must do something a user sees: a window opened or closed (a sheet, an alert, a
 // menu, a file panel, a drop-down's list), a record changed, the state the test watches changed
 // (the tab, the clipboard, a link handed to the desktop), a choice it shows changed, or the pixels
-// of its window. One that does nothing is a finding, named by its screen and the path to it.
+// of its window. One that does nothing, also when clicked again after the others had their turn
+// (the tab already shown, the row already chosen), is a finding, named by its screen and the path
+// to it; so is a confirmed deletion that deleted nothing and a control drawn under another.
 // Besides, a visible icon-only button has a tooltip, a button whose text does not fit carries it
-// whole as its tooltip, and a disabled button looks disabled.
+// whole as its tooltip, a disabled button looks disabled, no text says "Tap", and a hint that
+// says "Click X" finds X offered.
 class ControlWalker : public QObject {
     Q_OBJECT
 public:
@@ -101,8 +104,9 @@ private:
     };
 
     void walkWindow(QWidget *window, const QString &kind, int depth);
-    QList<Control> controlsOf(QWidget *window, const QString &kind);
-    void addRowControls(QList<Control> &out, QAbstractItemView *view, const QString &place, QWidget *window);
+    // The controls `window` shows now, in order (the entries of the menus they showed after them).
+    QList<Control> controlsOf(QWidget *window);
+    void addRowControls(QList<Control> &out, QAbstractItemView *view, const QString &place);
     enum class Outcome { did, nothing, gone };
     // Clicks the control and says whether it did something; `again`: a second try of one that
     // did nothing (not counted twice).
