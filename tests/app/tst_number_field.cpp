@@ -2,23 +2,26 @@
 #include "app/ui/Style.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <functional>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::NumberField;
 
-// The field every form reads its typed numbers through, and the kit's rules for spin and date
-// fields.
+// The field every form reads its typed numbers through, and the kit's rules for the inputs a
+// wheel would change.
 class TestNumberField : public QObject {
     Q_OBJECT
 private slots:
@@ -106,49 +109,91 @@ private slots:
         QCOMPARE(cost.value(), std::optional(42.5));
     }
 
-    // A wheel turn over a spin or date field without the focus scrolls the sheet and leaves the
-    // value; with the focus it steps the value.
-    void wheelChangesOnlyAFocusedField()
+    // A wheel turn over a drop-down, slider, spin or date field without the focus scrolls the form
+    // and leaves the value, wherever the form is scrolled to; with the focus it changes the value.
+    void wheelChangesOnlyAFocusedInput_data()
     {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"spin", "date", "combo", "editable combo", "slider"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+
+    void wheelChangesOnlyAFocusedInput()
+    {
+        QFETCH(QString, kind);
         ui::Style style;
         QScrollArea area;
         auto *body = new QWidget;
         auto *column = new QVBoxLayout(body);
         auto *first = new QLineEdit;
         column->addWidget(first);
-        auto *spin = new QDoubleSpinBox;
-        spin->setRange(0, 1000);
-        spin->setValue(10);
-        auto *date = new QDateEdit(QDate(2026, 12, 19));
-        column->addWidget(spin);
-        column->addWidget(date);
+        column->addSpacing(400);
+        QWidget *input = nullptr;
+        std::function<QString()> value;
+        if (kind == u"spin"_s) {
+            auto *spin = new QDoubleSpinBox;
+            spin->setRange(0, 1000);
+            spin->setValue(10);
+            value = [spin] { return QString::number(spin->value()); };
+            input = spin;
+        } else if (kind == u"date"_s) {
+            auto *date = new QDateEdit(QDate(2026, 12, 19));
+            value = [date] { return date->date().toString(Qt::ISODate); };
+            input = date;
+        } else if (kind.endsWith(u"combo"_s)) {
+            auto *combo = new QComboBox;
+            combo->addItems({u"Full-time"_s, u"Part-time"_s, u"Day rate"_s});
+            combo->setEditable(kind.startsWith(u"editable"_s));
+            value = [combo] { return combo->currentText(); };
+            input = combo;
+        } else {
+            auto *slider = new QSlider(Qt::Horizontal);
+            slider->setRange(0, 100);
+            slider->setValue(50);
+            value = [slider] { return QString::number(slider->value()); };
+            input = slider;
+        }
+        column->addWidget(input);
         column->addSpacing(2000);
         area.setWidget(body);
         area.resize(300, 200);
-        body->setStyle(&style);
-        spin->setStyle(&style);
-        date->setStyle(&style);
+        // As the kit's style polishes every widget of the application.
+        const QList<QWidget *> all = body->findChildren<QWidget *>() << body;
+        for (QWidget *widget : all)
+            widget->setStyle(&style);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         first->setFocus();
-        QVERIFY(date->displayFormat().contains(u"yyyy"_s));
+        QTRY_VERIFY(first->hasFocus());
+        if (auto *date = qobject_cast<QDateEdit *>(input))
+            QVERIFY(date->displayFormat().contains(u"yyyy"_s));
+        // Scrolled down to the input, as a user scrolling the form comes over it.
+        area.ensureWidgetVisible(input);
+        QScrollBar *bar = area.verticalScrollBar();
+        QVERIFY(bar->value() > 0);
 
-        const auto turn = [](QWidget *widget) {
+        const QString before = value();
+        // A turn over the input's text part passes on to the input itself, which is where it is
+        // given here.
+        const auto turn = [](QWidget *widget, int delta) {
             const QPointF at = QRectF(widget->rect()).center();
-            QWheelEvent event(at, widget->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+            QWheelEvent event(at, widget->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
                 Qt::NoScrollPhase, false);
             QApplication::sendEvent(widget, &event);
         };
-        turn(spin);
-        turn(date);
-        QCOMPARE(spin->value(), 10.0);
-        QCOMPARE(date->date(), QDate(2026, 12, 19));
-        QVERIFY(area.verticalScrollBar()->value() > 0);
+        const int scrolled = bar->value();
+        turn(input, -120);
+        QCOMPARE(value(), before);
+        QVERIFY(bar->value() > scrolled);
+        turn(input, 120);
+        turn(input, 120);
+        QCOMPARE(value(), before);
+        QVERIFY(bar->value() < scrolled);
 
-        spin->setFocus();
-        QTRY_VERIFY(spin->hasFocus());
-        turn(spin);
-        QCOMPARE(spin->value(), 9.0);
+        input->setFocus();
+        QTRY_VERIFY(input->hasFocus() || input->isAncestorOf(QApplication::focusWidget()));
+        turn(input, -120);
+        QVERIFY2(value() != before, "a focused input follows the wheel");
     }
 };
 

@@ -176,6 +176,70 @@ private slots:
         QVERIFY2(strongest >= ui::minimumControlContrast, qPrintable(u"contrast %1"_s.arg(strongest, 0, 'f', 2)));
     }
 
+    // A control that is off looks off in both appearances: nothing of it reaches the contrast at
+    // which text reads against what it sits on (a faded primary button on a dark window, where the
+    // faded fill alone kept a white label, was taken for a live one), while the same control on
+    // reads at that contrast.
+    void disabledControlsLookDisabled_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<ColorRole>("ground");
+        for (bool dark : {false, true}) {
+            for (const char *kind : {"solid", "tinted", "plain", "bordered", "chip", "symbol", "check box"}) {
+                for (ColorRole ground : {ColorRole::window, ColorRole::surface}) {
+                    QTest::addRow("%s %s on %s", dark ? "dark" : "light", kind, nameOf(ground))
+                        << dark << QString::fromLatin1(kind) << ground;
+                }
+            }
+        }
+    }
+    void disabledControlsLookDisabled()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, kind);
+        QFETCH(ColorRole, ground);
+        const Theme theme = dark ? Theme::dark() : Theme::light();
+        ui::Style style;
+        std::unique_ptr<QAbstractButton> button;
+        if (kind == u"symbol"_s)
+            button = std::make_unique<ui::SymbolButton>(u"trash"_s, 14, ColorRole::accentText);
+        else if (kind == u"check box"_s)
+            button = std::make_unique<QCheckBox>(u"Has generator"_s);
+        else if (kind == u"chip"_s)
+            button = std::make_unique<ui::Chip>(u"Engine"_s);
+        else {
+            const ui::Fill fill = kind == u"solid"_s ? ui::Fill::solid
+                : kind == u"tinted"_s                ? ui::Fill::tinted
+                : kind == u"plain"_s                 ? ui::Fill::plain
+                                                     : ui::Fill::bordered;
+            // As screens give them: the accent behind a solid button's white, accent text elsewhere.
+            button = std::make_unique<ui::PillButton>(
+                u"Export Trip Reports PDF"_s, fill == ui::Fill::solid ? ColorRole::accent : ColorRole::accentText, fill);
+        }
+        button->setStyle(&style);
+        QPalette palette = theme.palette();
+        palette.setColor(QPalette::Window, theme.color(ground));
+        button->setPalette(palette);
+        button->resize(button->sizeHint());
+        const auto strongest = [&] {
+            QImage image(button->size(), QImage::Format_RGB32);
+            image.fill(theme.color(ground));
+            button->render(&image, {}, {}, QWidget::DrawChildren);
+            double most = 1;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    most = std::max(most, ui::contrast(image.pixelColor(x, y), theme.color(ground)));
+            }
+            return most;
+        };
+        const double on = strongest();
+        button->setEnabled(false);
+        const double off = strongest();
+        QVERIFY2(off < ui::disabledContrastBelow, qPrintable(u"off: contrast %1"_s.arg(off, 0, 'f', 2)));
+        QVERIFY2(on >= ui::disabledContrastBelow, qPrintable(u"on: contrast %1"_s.arg(on, 0, 'f', 2)));
+    }
+
     // Text in a tint is made readable on the window, a surface, the tint's own wash and a hot card;
     // white on a tint's solid fill reads too.
     void tintsAsTextRead()

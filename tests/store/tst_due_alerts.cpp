@@ -91,6 +91,81 @@ private slots:
         QCOMPARE(f.store->dueAlerts().pendingIDs(), QList<QUuid>({pulled.id}));
     }
 
+    // What a restart finds pending is what was kept, not what the loaded tasks would make: an alert
+    // moved off its task's due day stays on the day it was moved to, one taken away stays away
+    // although its task is open and due later, and one that fired before the restart does not come
+    // back. Loaded with the records on the window's thread or on the thread pool alike.
+    void restartKeepsWhatWasKeptNotWhatTheTasksWouldMake_data()
+    {
+        QTest::addColumn<bool>("inBackground");
+        QTest::newRow("at once") << false;
+        QTest::newRow("on the thread pool") << true;
+    }
+    void restartKeepsWhatWasKeptNotWhatTheTasksWouldMake()
+    {
+        QFETCH(bool, inBackground);
+        Clock::Override clock(utc(2031, 3, 10), berlin());
+        StoreFixture f(userA);
+        QVERIFY(f.keepCopyInFile());
+        const Vessel vessel = f.addVessel(u"Aurora"_s);
+        const MaintenanceTask moved = makeTask(vessel, u"Moved"_s, utc(2031, 4, 2));
+        const MaintenanceTask dropped = makeTask(vessel, u"Dropped"_s, utc(2031, 4, 3));
+        const MaintenanceTask fired = makeTask(vessel, u"Fired"_s, utc(2031, 3, 11));
+        for (const MaintenanceTask &task : {moved, dropped, fired})
+            f.store->addTask(task);
+        f.store->dueAlerts().schedule(moved.id, utc(2031, 7, 1));
+        f.store->dueAlerts().remove({dropped.id});
+        clock.setNow(dayStart(2031, 3, 11));
+        f.store->dueAlerts().showDue();
+        QCOMPARE(f.alerts.shownTitles(), QStringList({u"Maintenance due: Fired"_s}));
+        f.store->saveLocal();
+        f.store.reset();
+        f.cache->finishWrites();
+
+        AppViewModel::Services services {
+            f.defaults.get(), f.cache.get(), f.tracker.get(), &f.sync, &f.alerts, f.files.get()};
+        services.loadInBackground = inBackground;
+        AppViewModel store(services);
+        QTRY_VERIFY(!store.isLoadingLocal());
+        QCOMPARE(store.tasks().size(), 3); // the tasks are there to make alerts from
+        const DueAlerts &alerts = store.dueAlerts();
+        QCOMPARE(alerts.pendingIDs(), QList<QUuid>({moved.id}));
+        QCOMPARE(alerts.pendingDay(moved.id), QDate(2031, 7, 1));
+        QCOMPARE(f.alerts.shown.size(), 1); // the fired one is not shown again as missed
+    }
+
+    // The alert that fired is taken out of the kept ones by a save of its own: a process killed
+    // right after (no save at the end, no other edit) does not show it again at the next start.
+    void aKillAfterAnAlertFiredShowsItNoMore()
+    {
+        Clock::Override clock(utc(2031, 3, 10), berlin());
+        StoreFixture f(userA);
+        QVERIFY(f.keepCopyInFile());
+        const Vessel vessel = f.addVessel(u"Aurora"_s);
+        const MaintenanceTask due = makeTask(vessel, u"Impeller"_s, utc(2031, 3, 11));
+        const MaintenanceTask later = makeTask(vessel, u"Anodes"_s, utc(2031, 6, 1));
+        f.store->addTask(due);
+        f.store->addTask(later);
+        f.store->saveLocal();
+        f.cache->finishWrites();
+
+        clock.setNow(dayStart(2031, 3, 11));
+        f.store->dueAlerts().showDue(); // as its timer does at that moment
+        QCOMPARE(f.alerts.shownTitles(), QStringList({u"Maintenance due: Impeller"_s}));
+        f.cache->finishWrites(); // what the writer had been handed is on disk
+
+        // The copy as a new process finds it, the first one never having ended: another connection
+        // to the file, another store, another desktop.
+        std::unique_ptr<LocalCacheDatabase> after = LocalCacheDatabase::open(f.folder.filePath(u"copy.sqlite"_s));
+        QVERIFY(after);
+        SyncDirtyTracker tracker(f.defaults.get(), after.get());
+        RecordingNotifications desktop;
+        AppViewModel restarted({f.defaults.get(), after.get(), &tracker, &f.sync, &desktop, f.files.get()});
+        QCOMPARE(restarted.tasks().size(), 2);
+        QVERIFY(desktop.shown.isEmpty());
+        QCOMPARE(restarted.dueAlerts().pendingIDs(), QList<QUuid>({later.id}));
+    }
+
     // A copy kept in a file is read on the thread pool at start, its kept alerts with it: they are
     // pending once the copy has loaded, an unreadable row is left alone, and what was due meanwhile
     // is shown then.

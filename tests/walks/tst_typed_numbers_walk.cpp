@@ -4,7 +4,9 @@
 // confirmed (or Return pressed, for a field on a screen) the stored records hold it; a text that
 // is no number is flagged while it stands. A one-line field that is not a number field must not
 // hold a number of a record either: a plain field into which a number was typed and which saved
-// it as one would read "12,5" as nothing.
+// it as one would read "12,5" as nothing. A decimal field also takes a grouped whole number
+// ("1.234" is 1234 under German, never 1.234), so a reader that tried the C form first would fail
+// here. The walks together reach at least a known number of forms and fields.
 #include "ScreenWalker.h"
 #include "WalkedWindow.h"
 
@@ -49,6 +51,12 @@ const bool germanDesktop = [] {
 }();
 
 enum class Walk { command, tab, headerBar, firstRun };
+
+// What the walks reached when these were set (250 number fields in 37 forms, 190 of them decimal
+// fields that took a grouped whole number), less a tenth.
+constexpr int minimumForms = 33;
+constexpr int minimumFields = 225;
+constexpr int minimumGrouped = 170;
 
 QString className(const QObject *object)
 {
@@ -120,6 +128,22 @@ std::pair<double, QString> germanNumberFor(const ui::NumberField *field, int k)
     }
     const QLocale german(u"de_DE"_s);
     return {value, LocaleFormat::number(value, whole ? 0 : 1, german)};
+}
+
+// A whole number with a thousands separator, as German writes it ("1.234"), for a decimal field
+// that takes one that large: a point that groups, where the C form would read a decimal point.
+std::optional<std::pair<double, QString>> groupedWholeNumberFor(const ui::NumberField *field)
+{
+    if (field->kind() != ui::NumberField::Kind::decimal)
+        return std::nullopt;
+    for (const double value : {1234.0, 2345.0, 1001.0}) {
+        if ((field->minimum() && value < *field->minimum()) || (field->maximum() && value > *field->maximum()))
+            continue;
+        const QString text = LocaleFormat::number(value, 0, QLocale(u"de_DE"_s));
+        if (text.contains(u'.'))
+            return std::pair(value, text);
+    }
+    return std::nullopt;
 }
 
 void retype(QLineEdit *field, const QString &text)
@@ -260,12 +284,22 @@ class TestTypedNumbersWalk : public QObject {
 private slots:
     void germanNumbersAreKept_data();
     void germanNumbersAreKept();
+    void cleanupTestCase();
 
 private:
+    // Over every row of the table: how many rows ran, the forms and fields typed into.
+    int m_rows = 0;
+    int m_rowsRun = 0;
+    int m_fields = 0;
+    int m_grouped = 0;
+    QSet<QString> m_forms;
+
     struct Run {
         WalkedWindow *w = nullptr;
         ScreenWalker *walker = nullptr;
         QSet<QString> tried; // fields tried, by window kind and field
+        QSet<QString> formsTried; // the kinds of window with a number field typed into
+        int groupedTried = 0; // decimal fields a grouped whole number was typed into
         // Kinds of window whose choices showed no field to type into: not tried again.
         QSet<QString> revealedNothing;
         QStringList problems;
@@ -319,10 +353,20 @@ void TestTypedNumbersWalk::Run::tryWindow(QWidget *window, QAbstractButton *conf
         ++fieldsTried;
         if (qEnvironmentVariableIsSet("CORVANTA_WALK_TRACE"))
             qInfo().noquote() << u"typing into "_s + name + u" of "_s + kind;
+        formsTried.insert(kind);
         const QString before = field->text();
         retype(field, u"12 Std."_s);
         if (field->isAcceptable() || field->toolTip() != field->problem() || field->problem().isEmpty())
             problems << u"%1 in %2 did not flag \"12 Std.\" (at %3)"_s.arg(name, kind, walker->path());
+        if (const std::optional<std::pair<double, QString>> grouped = groupedWholeNumberFor(field)) {
+            retype(field, grouped->second);
+            ++groupedTried;
+            if (field->value() != std::optional(grouped->first)) {
+                problems << u"%1 in %2 read \"%3\" as %4, not %5 (at %6)"_s.arg(name, kind, grouped->second,
+                                field->value() ? QString::number(*field->value()) : u"nothing"_s,
+                                QString::number(grouped->first), walker->path());
+            }
+        }
         retype(field, before);
         const auto number = germanNumberFor(field, next++);
         retype(field, number.second);
@@ -745,6 +789,22 @@ void TestTypedNumbersWalk::germanNumbersAreKept_data()
         QTest::addRow("tab %s", qPrintable(rawValue(tab))) << Walk::tab << QString() << tab;
     QTest::addRow("header bar") << Walk::headerBar << QString() << AppTab::home;
     QTest::addRow("first run") << Walk::firstRun << QString() << AppTab::home;
+    m_rows = int(commands.size() + tabs.size()) + 2;
+}
+
+void TestTypedNumbersWalk::cleanupTestCase()
+{
+    qInfo().noquote() << u"%1 of %2 walks: %3 number fields in %4 forms, %5 with a grouped whole number"_s.arg(m_rowsRun)
+                             .arg(m_rows)
+                             .arg(m_fields)
+                             .arg(m_forms.size())
+                             .arg(m_grouped);
+    if (m_rowsRun < m_rows)
+        return; // some walks were left out: the totals say nothing
+    // What the walks reach today, less a margin: a form or field they no longer reach fails them.
+    QVERIFY2(m_forms.size() >= minimumForms, qPrintable(u"number fields typed into in only %1 forms"_s.arg(m_forms.size())));
+    QVERIFY2(m_fields >= minimumFields, qPrintable(u"only %1 number fields typed into"_s.arg(m_fields)));
+    QVERIFY2(m_grouped >= minimumGrouped, qPrintable(u"a grouped number typed into only %1 fields"_s.arg(m_grouped)));
 }
 
 void TestTypedNumbersWalk::germanNumbersAreKept()
@@ -822,6 +882,10 @@ void TestTypedNumbersWalk::germanNumbersAreKept()
         for (const QString &step : walker.worked())
             qInfo().noquote() << step;
     }
+    ++m_rowsRun;
+    m_fields += run.fieldsTried;
+    m_grouped += run.groupedTried;
+    m_forms += run.formsTried;
     for (const QString &problem : std::as_const(run.problems))
         qWarning().noquote() << problem;
     QVERIFY2(run.problems.isEmpty(), "a number typed as German writes it was lost (the lines above say where)");

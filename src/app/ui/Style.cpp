@@ -6,9 +6,10 @@
 #include "model/LocaleFormat.h"
 #include "platform/gui/Symbols.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QComboBox>
-#include <QAbstractScrollArea>
 #include <QDateTimeEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -114,36 +115,46 @@ void Style::polish(QWidget *widget)
     } else if (qobject_cast<QMenu *>(widget)) {
         widget->setFont(font(Text::body));
     }
-    if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget)) {
+    if (takesTheWheel(widget)) {
         // Without the wheel among the ways to take the focus, a wheel turn over a field that does
         // not have it scrolls what holds the field instead (see eventFilter).
-        if (spin->focusPolicy() == Qt::WheelFocus)
-            spin->setFocusPolicy(Qt::StrongFocus);
-        spin->installEventFilter(this);
-        if (auto *date = qobject_cast<QDateTimeEdit *>(widget)) {
-            const QString format = LocaleFormat::withFourDigitYear(date->displayFormat());
-            if (format != date->displayFormat())
-                date->setDisplayFormat(format);
-        }
+        if (widget->focusPolicy() == Qt::WheelFocus)
+            widget->setFocusPolicy(Qt::StrongFocus);
+        widget->installEventFilter(this);
+    }
+    if (auto *date = qobject_cast<QDateTimeEdit *>(widget)) {
+        const QString format = LocaleFormat::withFourDigitYear(date->displayFormat());
+        if (format != date->displayFormat())
+            date->setDisplayFormat(format);
     }
 }
 
 void Style::unpolish(QWidget *widget)
 {
-    if (qobject_cast<QAbstractSpinBox *>(widget))
+    if (takesTheWheel(widget))
         widget->removeEventFilter(this);
     QProxyStyle::unpolish(widget);
 }
 
+bool Style::takesTheWheel(const QWidget *widget)
+{
+    // A scroll bar is what the turn is passed on to, never an input.
+    return qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QComboBox *>(widget)
+        || (qobject_cast<const QAbstractSlider *>(widget) && !qobject_cast<const QScrollBar *>(widget));
+}
+
 bool Style::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Wheel) {
-        const auto *spin = qobject_cast<QAbstractSpinBox *>(watched);
-        if (spin && !spin->hasFocus()) {
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+        auto *input = static_cast<QWidget *>(watched);
+        // An editable drop-down has the focus in its text part.
+        const QWidget *focused = QApplication::focusWidget();
+        const bool focus = input->hasFocus() || (focused && input->isAncestorOf(focused));
+        if (takesTheWheel(input) && !focus) {
             // The turn scrolls the nearest scrolling ancestor, as it would over any other part of
-            // the sheet, and never reaches the field.
+            // the sheet, and never reaches the input.
             auto *wheel = static_cast<QWheelEvent *>(event);
-            for (QWidget *w = spin->parentWidget(); w; w = w->parentWidget()) {
+            for (QWidget *w = input->parentWidget(); w; w = w->parentWidget()) {
                 if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
                     const bool sideways = wheel->angleDelta().x() != 0 && wheel->angleDelta().y() == 0;
                     QScrollBar *bar = sideways ? area->horizontalScrollBar() : area->verticalScrollBar();
@@ -351,8 +362,15 @@ void Style::drawKitButton(const KitOption &option, QPainter *painter, const QWid
         painter->setPen(QPen(withAlpha(theme.color(ColorRole::accent), 0.6), 2));
         painter->drawPath(shape(strokeRect(rect, 2), option.radius));
     }
-    if (!enabled && kind == Fill::solid)
-        content = withAlpha(content, 0.8);
+    if (!enabled && kind == Fill::solid) {
+        // The faded fill alone is easily taken for a live button on a dark window: the label fades
+        // too, until nothing of the button reads at text contrast with what it sits on.
+        const QColor face = composite(fill, ground);
+        double alpha = 0.8;
+        while (alpha > 0.2 && contrast(composite(withAlpha(content, alpha), face), ground) >= disabledContrastBelow * 0.8)
+            alpha -= 0.05;
+        content = withAlpha(content, alpha);
+    }
     drawContent(option, rect.adjusted(option.padding.width(), 0, -option.padding.width(), 0), content, painter);
 }
 

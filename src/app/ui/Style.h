@@ -86,9 +86,9 @@ public:
     // The opaque colour behind `widget`: the nearest card's fill, or the window.
     static QColor backdrop(const QWidget *widget);
 
-    // Besides fonts: spin, date and time fields change on the mouse wheel only while they have
-    // the keyboard focus (scrolling a sheet over one never changes it), and date fields show a
-    // four-digit year.
+    // Besides fonts: drop-downs, sliders and spin, date and time fields change on the mouse wheel
+    // only while they have the keyboard focus (scrolling a sheet over one never changes it), and
+    // date fields show a four-digit year.
     void polish(QWidget *widget) override;
     void unpolish(QWidget *widget) override;
     using QProxyStyle::polish;
@@ -106,6 +106,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // An input the wheel would change: a drop-down, a slider, a spin, date or time field.
+    static bool takesTheWheel(const QWidget *widget);
     void drawKitButton(const KitOption &option, QPainter *painter, const QWidget *widget) const;
     void drawKitBadge(const KitOption &option, QPainter *painter, const QWidget *widget) const;
     void drawKitCard(const KitOption &option, QPainter *painter) const;

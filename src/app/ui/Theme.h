@@ -108,6 +108,9 @@ inline constexpr double minimumTextContrast = 4.5;
 // The smallest contrast of a control's own marks (a check box's or radio button's ring) with what
 // it sits on.
 inline constexpr double minimumControlContrast = 3.0;
+// A control that is off for now (disabled) shows nothing at this contrast or more with what it
+// sits on: it falls below the contrast at which text reads, so it is not taken for a live one.
+inline constexpr double disabledContrastBelow = minimumTextContrast;
 
 // One appearance's colours.
 class Theme {

@@ -100,6 +100,7 @@ void ParticipantsEditor::rebuild()
         auto *picker = new ui::SymbolButton(u"person.crop.circle.badge.plus"_s, 14, ui::ColorRole::accentText, row);
         picker->setPopupMode(QToolButton::InstantPopup);
         picker->setFixedWidth(24);
+        picker->setToolTip(u"Pick a crew member"_s);
         auto *menu = new QMenu(picker);
         if (m_crewOptions.isEmpty()) {
             menu->addAction(u"No crew on file"_s)->setEnabled(false);
@@ -116,6 +117,7 @@ void ParticipantsEditor::rebuild()
 
         auto *remove = new ui::SymbolButton(u"minus.circle.fill"_s, 14, ui::ColorRole::secondaryText, row);
         remove->setFixedWidth(22);
+        remove->setToolTip(u"Remove"_s);
         // Removing rebuilds the rows, so defer it past this button's own click handling.
         connect(remove, &QToolButton::clicked, this, [this, i] {
             QMetaObject::invokeMethod(

@@ -26,6 +26,9 @@ public:
     QModelIndex sibling(int row, int column, const QModelIndex &index) const override;
     QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
     QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
+    // Each cell is its own: the proxy's own buddy would map every cell through the collection's one
+    // column to the row's first, and a click on a cell's button would reach the first cell.
+    QModelIndex buddy(const QModelIndex &index) const override { return index; }
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 

@@ -22,6 +22,7 @@ Parts add(QHBoxLayout *row, QWidget *bar, int symbolSize, const QString &placeho
     ui::setTextStyle(parts.field, ui::Text::body);
     row->addWidget(parts.field, 1);
     parts.clear = new ui::SymbolButton(u"xmark.circle.fill"_s, symbolSize, ui::ColorRole::secondaryText, bar);
+    parts.clear->setToolTip(u"Clear search"_s);
     parts.clear->hide();
     QObject::connect(parts.clear, &QToolButton::clicked, parts.field, &QLineEdit::clear);
     row->addWidget(parts.clear);

@@ -86,6 +86,7 @@ ChangePasswordView::ChangePasswordView(std::function<void()> dismiss, SupabaseCl
     close->setSymbol(u"xmark.circle.fill"_s, 17);
     close->setPadding(2, 2);
     close->setObjectName(u"closeButton"_s);
+    close->setToolTip(u"Close"_s);
     connect(close, &QPushButton::clicked, this, [this] { m_dismiss(); });
     headerLayout->addWidget(close);
     column->addWidget(header);

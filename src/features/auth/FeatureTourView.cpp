@@ -38,7 +38,7 @@ QList<FeatureTourView::Step> FeatureTourView::steps()
             u"Track maintenance by date or engine hours. Overdue and due-soon items appear on the Calendar and Home "
             "dashboard automatically."_s},
         {u"📅"_s, u"Calendar"_s,
-            u"See all scheduled events and maintenance tasks in one place. Tap any day to view details or add a new "
+            u"See all scheduled events and maintenance tasks in one place. Click any day to view details or add a new "
             "event."_s},
         {u"🚀"_s, u"You're Ready"_s, u"Explore Corvanta — add crew, log voyages, manage guests."_s},
     };

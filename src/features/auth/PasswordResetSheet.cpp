@@ -1,5 +1,7 @@
 #include "features/auth/PasswordResetSheet.h"
 
+#include "features/auth/AuthView.h"
+#include "features/auth/ForgotPasswordView.h"
 #include "features/auth/PasswordResetCoordinator.h"
 #include "features/auth/SetNewPasswordView.h"
 
@@ -27,8 +29,25 @@ bool openURL(const QUrl &url, QWidget &window, SupabaseClient *sb)
 {
     if (!PasswordResetCoordinator::shared().handleURL(url))
         return false;
+    closeRequestSheets(window);
     present(window, sb);
     return true;
+}
+
+void closeRequestSheets(QWidget &window)
+{
+    // The request ended with the link opened: the sheet that said the link was sent and the
+    // sign-in sheet under it go, so that nothing is left open behind the window and the welcome
+    // screen's Sign In opens a new one. Innermost first: the sign-in sheet takes the other with it.
+    QList<QPointer<QDialog>> open;
+    for (ForgotPasswordView *sheet : window.findChildren<ForgotPasswordView *>())
+        open.append(sheet);
+    for (AuthView *sheet : window.findChildren<AuthView *>())
+        open.append(sheet);
+    for (const QPointer<QDialog> &sheet : std::as_const(open)) {
+        if (sheet)
+            sheet->close();
+    }
 }
 
 void present(QWidget &window, SupabaseClient *sb)

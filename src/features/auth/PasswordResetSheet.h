@@ -13,8 +13,11 @@ class SupabaseClient;
 namespace PasswordResetSheet {
 
 // The application's open-URL handling: hands the URL to the coordinator and, when it took the
-// link, raises the sheet over `window`. True when the link was a password-reset link.
+// link, closes the sheets of `window` that asked for it (closeRequestSheets) and raises the sheet
+// over `window`. True when the link was a password-reset link.
 bool openURL(const QUrl &url, QWidget &window, SupabaseClient *sb = nullptr);
+// Closes the sign-in and forgotten-password sheets open in `window`.
+void closeRequestSheets(QWidget &window);
 // Raises (or rebuilds) the sheet for the coordinator's current state.
 void present(QWidget &window, SupabaseClient *sb = nullptr);
 // The sheet on screen, if any.

@@ -1,5 +1,6 @@
 #include "features/bunkering/BunkeringDetailView.h"
 
+#include "app/RightsAlert.h"
 #include "app/ui/Card.h"
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
@@ -7,6 +8,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "app/widgets/SheetTitleRow.h"
 #include "features/bunkering/BunkeringDetail.h"
 #include "features/bunkering/BunkeringRecordPDF.h"
@@ -89,6 +91,11 @@ BunkeringDetailView::BunkeringDetailView(AppViewModel &vm, BunkeringRecord recor
     m_edit->setObjectName(u"editButton"_s);
     connect(m_edit, &QPushButton::clicked, this, &BunkeringDetailView::edit);
     header->addWidget(m_edit, 0, Qt::AlignTop);
+    m_delete = headerButton(u"Delete"_s, u"trash"_s, this);
+    m_delete->setObjectName(u"deleteButton"_s);
+    m_delete->setInk(ui::Tint::red);
+    connect(m_delete, &QPushButton::clicked, this, &BunkeringDetailView::askToDeleteRecord);
+    header->addWidget(m_delete, 0, Qt::AlignTop);
     auto *close = headerButton(u"Close"_s, QString(), this);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     header->addWidget(close, 0, Qt::AlignTop);
@@ -106,7 +113,16 @@ BunkeringDetailView::BunkeringDetailView(AppViewModel &vm, BunkeringRecord recor
     RecordListModel<BunkeringRecord> &records = vm.collection<BunkeringRecord>();
     connect(&records, &QAbstractItemModel::dataChanged, this, &BunkeringDetailView::followStore);
     connect(&records, &RecordListModelBase::recordsChanged, this, &BunkeringDetailView::followStore);
+    connect(&vm, &AppViewModel::accountMembersChanged, this, &BunkeringDetailView::refreshRights);
+    refreshRights();
     showRecord();
+}
+
+void BunkeringDetailView::refreshRights()
+{
+    // Only what the member may do is offered.
+    m_edit->setVisible(m_vm.canEdit(AppTabPermissionKey::bunkering));
+    m_delete->setVisible(m_vm.canDelete(AppTabPermissionKey::bunkering));
 }
 
 void BunkeringDetailView::followStore()
@@ -193,6 +209,28 @@ QString BunkeringDetailView::exportVesselName() const
 void BunkeringDetailView::exportPDF()
 {
     BunkeringRecordPDF::saveWithPanel(m_record, exportVesselName(), this);
+}
+
+void BunkeringDetailView::askToDeleteRecord()
+{
+    if (!m_vm.canDelete(AppTabPermissionKey::bunkering))
+        return;
+    const QString place = m_record.port.isEmpty() ? QString() : u" at "_s + m_record.port;
+    askToDelete(m_confirm, this, u"Delete Bunkering Record?"_s,
+        u"The bunkering record of "_s + Formatting::mediumDate(m_record.date) + place
+            + u" will be permanently removed."_s,
+        u"bunkeringDeleteConfirmation"_s, [this] { deleteRecord(); });
+}
+
+void BunkeringDetailView::deleteRecord()
+{
+    // Asked for while the right was there: without it now, nothing is removed.
+    if (!m_vm.canDelete(AppTabPermissionKey::bunkering)) {
+        RightsAlert::show(this, u"delete bunkering records"_s);
+        return;
+    }
+    // The store's change closes the sheet (followStore).
+    m_vm.collection<BunkeringRecord>().remove(m_record.id);
 }
 
 void BunkeringDetailView::edit()

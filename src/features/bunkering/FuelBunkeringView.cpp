@@ -25,6 +25,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -32,6 +33,7 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -226,6 +228,24 @@ public:
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     }
 
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override
+    {
+        if (event->type() == QEvent::ToolTip && index.column() == BunkeringColumn::actions) {
+            const QPointF at = event->pos();
+            QString tip;
+            if (canEdit && editRect(option.rect).adjusted(-3, -3, 3, 3).contains(at))
+                tip = u"Edit this record"_s;
+            else if (canDelete && deleteRect(option.rect).adjusted(-3, -3, 3, 3).contains(at))
+                tip = u"Delete"_s;
+            if (!tip.isEmpty()) {
+                QToolTip::showText(event->globalPos(), tip, view);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+
 private:
     const BunkeringFilter &m_filter;
 };
@@ -396,6 +416,7 @@ void FuelBunkeringView::refreshRights()
     m_delegate->canEdit = m_vm.canEdit(AppTabPermissionKey::bunkering);
     m_delegate->canDelete = m_vm.canDelete(AppTabPermissionKey::bunkering);
     m_table->viewport()->update();
+    refreshTotals();
 }
 
 void FuelBunkeringView::refreshFilterBar()
@@ -412,8 +433,11 @@ void FuelBunkeringView::refreshTotals()
     const QStringList values {LocaleFormat::count(totals.records), totals.gallonsText(), totals.costText()};
     for (qsizetype i = 0; i < m_stats.size(); ++i)
         m_stats[i].second->setText(values[i]);
-    m_empty->messageLabel()->setText(m_vm.selectedVessel() ? u"Tap “Add Record” to log your first bunkering."_s
-                                                           : u"Select a vessel to view bunkering records."_s);
+    // The hint names a button only the members who may add have.
+    const bool vessel = m_vm.selectedVessel().has_value();
+    m_empty->messageLabel()->setText(vessel ? u"Click “Add Record” to log your first bunkering."_s
+                                            : u"Select a vessel to view bunkering records."_s);
+    m_empty->messageLabel()->setVisible(!vessel || m_vm.canAdd(AppTabPermissionKey::bunkering));
     m_stack->setCurrentWidget(totals.records > 0 ? static_cast<QWidget *>(m_table) : m_empty);
     fitTextColumns();
 }

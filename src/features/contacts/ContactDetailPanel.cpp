@@ -258,13 +258,14 @@ QWidget *ContactDetailPanel::buildHeader()
         const char *name;
         std::function<void()> run;
         bool red;
+        bool offered; // only what the member may do
     } specs[] {
-        {"Edit", "pencil", "contactPanelEdit", m_actions.edit, false},
-        {"Export", "square.and.arrow.up", "contactPanelExport", m_actions.exportCard, false},
-        {"Delete", "trash", "contactPanelDelete", m_actions.remove, true},
+        {"Edit", "pencil", "contactPanelEdit", m_actions.edit, false, m_vm.canEdit(AppTabPermissionKey::contacts)},
+        {"Export", "square.and.arrow.up", "contactPanelExport", m_actions.exportCard, false, true},
+        {"Delete", "trash", "contactPanelDelete", m_actions.remove, true, m_vm.canDelete(AppTabPermissionKey::contacts)},
     };
     for (const auto &spec : specs) {
-        if (!spec.run)
+        if (!spec.run || !spec.offered)
             continue;
         auto *button = new ui::PillButton(QString::fromUtf8(spec.text),
             spec.red ? ui::Ink(Tint::red) : ui::Ink(ColorRole::text), ui::Fill::bordered, band);
@@ -328,6 +329,8 @@ void ContactDetailPanel::refreshCompliance()
     m_addDocument->setVisible(m_vm.canAdd(AppTabPermissionKey::contacts));
     const ShipContact live = liveContact();
     m_dealer->setChecked(live.isAuthorizedDealer);
+    // It shows the mark to everyone and changes it only for a member who may save it.
+    m_dealer->setEnabled(m_vm.canEdit(AppTabPermissionKey::contacts));
     while (QLayoutItem *child = m_documents->takeAt(0)) {
         delete child->widget();
         delete child;

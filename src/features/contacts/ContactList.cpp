@@ -93,14 +93,14 @@ public:
             Symbols::paint(painter, QRectF(textLeft, rect.top() + 33, 9, 9), icon(contact.role), secondary);
             ui::paintText(painter, QRect(textLeft + 13, rect.top() + 29, textRight - textLeft - 13, 16),
                 rawValue(contact.role), Text::footnote, secondary);
-            if (hovered) {
+            if (hovered && m_list->offers(ContactList::Action::edit))
                 Symbols::paint(painter,
                     QRectF(buttonRect(rect, ContactList::Action::edit)).adjusted(5, 5, -5, -5), u"pencil"_s,
                     theme.color(ColorRole::accentText));
+            if (hovered && m_list->offers(ContactList::Action::remove))
                 Symbols::paint(painter,
                     QRectF(buttonRect(rect, ContactList::Action::remove)).adjusted(5, 5, -5, -5), u"trash"_s,
                     theme.tint(Tint::red));
-            }
             painter.setPen(ui::withAlpha(theme.color(ColorRole::separator), 0.4));
             painter.drawLine(QPointF(rect.left() + 14, rect.bottom() + 0.5), QPointF(rect.right(), rect.bottom() + 0.5));
             break;
@@ -160,6 +160,23 @@ void ContactList::leaveEvent(QEvent *event)
     QListView::leaveEvent(event);
 }
 
+void ContactList::setOffered(bool edit, bool remove)
+{
+    m_offersEdit = edit;
+    m_offersRemove = remove;
+    viewport()->update();
+}
+
+bool ContactList::offers(Action action) const
+{
+    switch (action) {
+    case Action::select: return true;
+    case Action::edit: return m_offersEdit;
+    case Action::remove: return m_offersRemove;
+    }
+    return false;
+}
+
 void ContactList::mouseReleaseEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
@@ -169,9 +186,9 @@ void ContactList::mouseReleaseEvent(QMouseEvent *event)
         const QPoint point = event->position().toPoint();
         Action action = Action::select;
         if (index.row() == m_hoveredRow) {
-            if (actionRect(index.row(), Action::edit).contains(point))
+            if (offers(Action::edit) && actionRect(index.row(), Action::edit).contains(point))
                 action = Action::edit;
-            else if (actionRect(index.row(), Action::remove).contains(point))
+            else if (offers(Action::remove) && actionRect(index.row(), Action::remove).contains(point))
                 action = Action::remove;
         }
         emit actionTriggered(id, action);
@@ -185,11 +202,11 @@ bool ContactList::viewportEvent(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex index = indexAt(help->pos());
         if (index.isValid() && index.row() == m_hoveredRow) {
-            if (actionRect(index.row(), Action::edit).contains(help->pos())) {
+            if (offers(Action::edit) && actionRect(index.row(), Action::edit).contains(help->pos())) {
                 QToolTip::showText(help->globalPos(), u"Edit"_s, this);
                 return true;
             }
-            if (actionRect(index.row(), Action::remove).contains(help->pos())) {
+            if (offers(Action::remove) && actionRect(index.row(), Action::remove).contains(help->pos())) {
                 QToolTip::showText(help->globalPos(), u"Delete"_s, this);
                 return true;
             }

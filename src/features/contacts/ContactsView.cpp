@@ -10,6 +10,7 @@
 #include "app/widgets/DeleteConfirmation.h"
 #include "app/widgets/SearchLine.h"
 #include "features/contacts/AddContactView.h"
+#include "features/contacts/ChipFlowLayout.h"
 #include "features/contacts/ContactCard.h"
 #include "features/contacts/ContactDetailPanel.h"
 #include "features/contacts/ContactList.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -169,16 +169,11 @@ QWidget *ContactsView::buildListColumn()
 
 QWidget *ContactsView::buildChips(QWidget *parent)
 {
-    auto *scroll = new QScrollArea(parent);
-    scroll->setObjectName(u"contactChips"_s);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    auto *strip = ui::band(nullptr, QPalette::Base);
-    auto *row = new QHBoxLayout(strip);
+    // The chips go on to further lines where the column ends, so that every one shows whole.
+    auto *strip = ui::band(parent, QPalette::Base);
+    strip->setObjectName(u"contactChips"_s);
+    auto *row = new ChipFlowLayout(6, strip);
     row->setContentsMargins(12, 6, 12, 8);
-    row->setSpacing(6);
     const auto addChip = [this, strip, row](const QString &text, ui::Ink ink, std::function<void()> run) {
         auto *chip = new ui::Chip(text, ink, strip);
         chip->setTextStyle(Text::footnote);
@@ -200,10 +195,10 @@ QWidget *ContactsView::buildChips(QWidget *parent)
         if (!isEmergency(role))
             addChip(rawValue(role), ColorRole::accent, [this, role] { toggleRole(role); });
     }
-    row->addStretch();
-    scroll->setWidget(strip);
-    scroll->setFixedHeight(strip->sizeHint().height());
-    return scroll;
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    strip->setSizePolicy(policy);
+    return strip;
 }
 
 void ContactsView::applyFilter(const ContactFilter &filter)
@@ -265,6 +260,7 @@ void ContactsView::refresh()
     m_subtitle->setText(vessel ? vessel->name : QString());
     const bool mayAdd = m_vm.canAdd(AppTabPermissionKey::contacts);
     m_add->setVisible(mayAdd);
+    m_list->setOffered(m_vm.canEdit(AppTabPermissionKey::contacts), m_vm.canDelete(AppTabPermissionKey::contacts));
     const int shown = m_model->filteredCount();
     const bool vesselEmpty = m_model->vesselCount() == 0;
     m_count->setText(ContactSections::countText(shown));

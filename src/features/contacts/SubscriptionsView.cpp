@@ -178,7 +178,8 @@ protected:
                     QToolTip::showText(help->globalPos(), u"Open login URL: "_s + account.loginURL, this);
                     return true;
                 }
-                if (buttonRect(row, RowButton::edit).contains(help->pos())) {
+                // The pencil is drawn, and says what it does, only for a member who may edit.
+                if (m_vm.canEdit(AppTabPermissionKey::subscriptions) && buttonRect(row, RowButton::edit).contains(help->pos())) {
                     QToolTip::showText(help->globalPos(), u"Edit"_s, this);
                     return true;
                 }

@@ -82,6 +82,7 @@ AddCertView::AddCertView(AppViewModel &vm, const CrewMember &member, QWidget *pa
     headerRow->addWidget(holder);
     headerRow->addStretch();
     auto *close = new ui::SymbolButton(u"xmark.circle.fill"_s, 16, ColorRole::placeholder, header);
+    close->setToolTip(u"Close"_s);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     headerRow->addWidget(close);
     column->addWidget(header);
@@ -161,6 +162,7 @@ AddCertView::AddCertView(AppViewModel &vm, const CrewMember &member, QWidget *pa
     chipLine->addWidget(m_chipName, 1);
     auto *clear = new ui::SymbolButton(u"xmark.circle.fill"_s, 11, ColorRole::secondaryText, chip);
     clear->setObjectName(u"certAttachmentClear"_s);
+    clear->setToolTip(u"Remove attachment"_s);
     connect(clear, &QToolButton::clicked, this, [this] { clearAttachment(); });
     chipLine->addWidget(clear);
     m_attachment->addWidget(chip);

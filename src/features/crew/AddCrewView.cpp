@@ -145,6 +145,7 @@ QWidget *AddCrewView::buildHeader()
     row->addStretch();
     auto *close = new ui::SymbolButton(u"xmark.circle.fill"_s, 16, ColorRole::placeholder, header);
     close->setObjectName(u"crewFormClose"_s);
+    close->setToolTip(u"Close"_s);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     row->addWidget(close);
     return header;
@@ -248,6 +249,8 @@ CountryMenu *AddCrewView::addCountry(QVBoxLayout *rows, const QString &key, cons
 {
     auto *menu = new CountryMenu(placeholder);
     menu->setObjectName(u"crew_"_s + key);
+    // It paints the country it holds itself: what it chooses is named for those who cannot see it.
+    menu->setAccessibleName(title);
     m_countries.insert(key, menu);
     rows->addWidget(fieldRow(title, {menu}, rows->parentWidget()));
     return menu;

@@ -68,6 +68,7 @@ CrewExportSheet::CrewExportSheet(AppViewModel &vm, QWidget *parent) : QDialog(pa
     headerRow->addWidget(new ui::Label(u"Export Crew List"_s, Text::headline, ColorRole::text, header));
     headerRow->addStretch();
     auto *close = new ui::SymbolButton(u"xmark.circle.fill"_s, 16, ColorRole::placeholder, header);
+    close->setToolTip(u"Close"_s);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     headerRow->addWidget(close);
     column->addWidget(header);

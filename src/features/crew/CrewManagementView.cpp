@@ -137,6 +137,7 @@ CrewManagementView::CrewManagementView(AppViewModel &vm, QWidget *parent)
     ui::setTextStyle(m_search, Text::body);
     toolRow->addWidget(m_search, 1);
     m_clearSearch = new ui::SymbolButton(u"xmark.circle.fill"_s, 12, ColorRole::secondaryText, toolbar);
+    m_clearSearch->setToolTip(u"Clear search"_s);
     m_clearSearch->hide();
     connect(m_clearSearch, &QToolButton::clicked, m_search, &QLineEdit::clear);
     toolRow->addWidget(m_clearSearch);
@@ -232,7 +233,11 @@ void CrewManagementView::refresh()
         m_selected.reset();
     const std::optional<Vessel> vessel = m_vm.selectedVessel();
     m_vesselName->setText(vessel ? vessel->name : QString());
-    m_add->setVisible(m_vm.canAdd(AppTabPermissionKey::crew));
+    const bool mayAdd = m_vm.canAdd(AppTabPermissionKey::crew);
+    m_add->setVisible(mayAdd);
+    // The hint asks for what only a member who may add can do.
+    if (auto *hint = m_body->findChild<ui::EmptyState *>(u"crewEmptyState"_s))
+        hint->messageLabel()->setVisible(mayAdd);
     const bool empty = m_model->rowCount() == 0;
     m_export->setEnabled(!empty);
     m_body->setCurrentIndex(empty ? 1 : 0);

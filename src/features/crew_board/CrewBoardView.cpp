@@ -236,7 +236,7 @@ void CrewBoardView::refresh()
         m_empty->titleLabel()->setText(none ? u"No posts yet"_s : u"No posts match this filter"_s);
         // The hint names a button only the members who may post have.
         const bool hint = none && canPost(m_vm);
-        m_empty->messageLabel()->setText(hint ? u"Tap Add Note to create the first post"_s : QString());
+        m_empty->messageLabel()->setText(hint ? u"Click Add Note to create the first post"_s : QString());
         m_empty->messageLabel()->setVisible(hint);
         m_stack->setCurrentWidget(m_empty);
         return;

@@ -181,6 +181,7 @@ void DocumentDatabaseView::openDetail(const ShipDocument &document)
 void DocumentDatabaseView::refreshRights()
 {
     m_add->setVisible(m_vm.canAdd(AppTabPermissionKey::documents));
+    m_list->setOffered(m_vm.canEdit(AppTabPermissionKey::documents), m_vm.canDelete(AppTabPermissionKey::documents));
     refresh();
 }
 

@@ -189,6 +189,8 @@ QWidget *DocumentDetailView::buildHeader()
     edit->setRadius(ui::Metrics::radiusPill);
     edit->setAutoDefault(false);
     connect(edit, &QPushButton::clicked, this, [this] { requestEdit(); });
+    // Offered only to a member who may edit documents.
+    edit->setVisible(m_vm.canEdit(AppTabPermissionKey::documents));
     row->addWidget(edit);
 
     auto *done = new ui::PillButton(u"Done"_s, ColorRole::accent, ui::Fill::solid, header);
@@ -271,6 +273,10 @@ QWidget *DocumentDetailView::buildPreview()
     editDocument->setObjectName(u"documentEditDocument"_s);
     editDocument->setAutoDefault(false);
     connect(editDocument, &QPushButton::clicked, this, [this] { requestEdit(); });
+    // The hint and its button ask for an edit only a member with the right can make.
+    const bool mayEdit = m_vm.canEdit(AppTabPermissionKey::documents);
+    editDocument->setVisible(mayEdit);
+    empty->messageLabel()->setVisible(mayEdit);
     m_noFile = empty;
     m_preview->addWidget(empty);
 

@@ -201,10 +201,12 @@ public:
 
         if (hovered) {
             const QRect actions = DocumentColumns::cell(DocumentColumns::actions, row);
-            Symbols::paint(painter, QRectF(buttonRect(actions, Action::edit)).adjusted(3.5, 3.5, -3.5, -3.5),
-                u"pencil"_s, theme.color(ColorRole::accentText));
-            Symbols::paint(painter, QRectF(buttonRect(actions, Action::remove)).adjusted(3.5, 3.5, -3.5, -3.5),
-                u"trash"_s, theme.tint(Tint::red));
+            if (m_list->offers(Action::edit))
+                Symbols::paint(painter, QRectF(buttonRect(actions, Action::edit)).adjusted(3.5, 3.5, -3.5, -3.5),
+                    u"pencil"_s, theme.color(ColorRole::accentText));
+            if (m_list->offers(Action::remove))
+                Symbols::paint(painter, QRectF(buttonRect(actions, Action::remove)).adjusted(3.5, 3.5, -3.5, -3.5),
+                    u"trash"_s, theme.tint(Tint::red));
         }
         painter.restore();
     }
@@ -229,6 +231,23 @@ QRect DocumentRowList::actionRect(int row, Action action) const
     return buttonRect(DocumentColumns::cell(DocumentColumns::actions, rect), action);
 }
 
+void DocumentRowList::setOffered(bool edit, bool remove)
+{
+    m_offersEdit = edit;
+    m_offersRemove = remove;
+    viewport()->update();
+}
+
+bool DocumentRowList::offers(Action action) const
+{
+    switch (action) {
+    case Action::open: return true;
+    case Action::edit: return m_offersEdit;
+    case Action::remove: return m_offersRemove;
+    }
+    return false;
+}
+
 std::optional<DocumentRowList::Action> DocumentRowList::buttonAt(const QPoint &point, int *row) const
 {
     const QModelIndex index = indexAt(point);
@@ -236,7 +255,7 @@ std::optional<DocumentRowList::Action> DocumentRowList::buttonAt(const QPoint &p
         return std::nullopt;
     *row = index.row();
     for (Action action : {Action::edit, Action::remove}) {
-        if (actionRect(index.row(), action).contains(point))
+        if (offers(action) && actionRect(index.row(), action).contains(point))
             return action;
     }
     return Action::open;

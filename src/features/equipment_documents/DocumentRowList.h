@@ -42,7 +42,8 @@ private:
 };
 
 // The register's rows, painted as they scroll into view. A click on a row opens its detail; the
-// pencil and trash show while the pointer is on the row.
+// pencil and trash show while the pointer is on the row, each only where it is offered (the
+// member may edit, may delete).
 class DocumentRowList : public RegisterRowList {
     Q_OBJECT
 public:
@@ -51,6 +52,9 @@ public:
 
     explicit DocumentRowList(DocumentRegisterModel &model, QWidget *parent = nullptr);
     QRect actionRect(int row, Action action) const;
+    // Whether the row's pencil and trash show and answer.
+    void setOffered(bool edit, bool remove);
+    bool offers(Action action) const;
 
 signals:
     void actionTriggered(int row, DocumentRowList::Action action);
@@ -64,4 +68,6 @@ private:
     std::optional<Action> buttonAt(const QPoint &point, int *row) const;
 
     DocumentRegisterModel &m_model;
+    bool m_offersEdit = true;
+    bool m_offersRemove = true;
 };

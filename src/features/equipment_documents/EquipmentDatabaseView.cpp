@@ -207,7 +207,7 @@ void EquipmentDatabaseView::refresh()
     m_empty->titleLabel()->setText(filtering ? u"No items match your filters"_s : u"No equipment recorded yet"_s);
     m_empty->messageLabel()->setText(
         filtering ? QString() : u"Add components, systems, and equipment to build a complete vessel inventory."_s);
-    m_empty->messageLabel()->setVisible(!filtering);
+    m_empty->messageLabel()->setVisible(!filtering && m_vm.canAdd(AppTabPermissionKey::equipment));
     m_emptyAdd->setVisible(!filtering && m_vm.canAdd(AppTabPermissionKey::equipment));
     m_body->setCurrentWidget(shown > 0 ? static_cast<QWidget *>(m_list) : m_empty);
 }
@@ -215,6 +215,7 @@ void EquipmentDatabaseView::refresh()
 void EquipmentDatabaseView::refreshRights()
 {
     m_add->setVisible(m_vm.canAdd(AppTabPermissionKey::equipment));
+    m_list->setOffered(m_vm.canEdit(AppTabPermissionKey::equipment), m_vm.canDelete(AppTabPermissionKey::equipment));
     refresh();
 }
 

@@ -185,6 +185,8 @@ public:
         if (hovered) {
             const QRect actions = EquipmentColumns::cell(EquipmentColumns::actions, row);
             for (Action action : rowActions) {
+                if (!m_list->offers(action))
+                    continue;
                 const QRect button = actionButtonRect(actions, action);
                 Symbols::paint(painter, QRectF(button).adjusted(3.5, 3.5, -3.5, -3.5), actionSymbol(action),
                     action == Action::remove ? red : accent);
@@ -226,6 +228,23 @@ QString EquipmentRowList::actionTip(Action action)
     return {};
 }
 
+void EquipmentRowList::setOffered(bool edit, bool remove)
+{
+    m_offersEdit = edit;
+    m_offersRemove = remove;
+    viewport()->update();
+}
+
+bool EquipmentRowList::offers(Action action) const
+{
+    switch (action) {
+    case Action::history: return true;
+    case Action::edit: return m_offersEdit;
+    case Action::remove: return m_offersRemove;
+    }
+    return false;
+}
+
 std::optional<EquipmentRowList::Action> EquipmentRowList::actionAt(const QPoint &point, int *row) const
 {
     const QModelIndex index = indexAt(point);
@@ -233,7 +252,7 @@ std::optional<EquipmentRowList::Action> EquipmentRowList::actionAt(const QPoint 
         return std::nullopt;
     *row = index.row();
     for (Action action : rowActions) {
-        if (actionRect(index.row(), action).contains(point))
+        if (offers(action) && actionRect(index.row(), action).contains(point))
             return action;
     }
     return std::nullopt;
@@ -264,7 +283,8 @@ void EquipmentRowList::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
     int row = -1;
-    if (event->button() == Qt::LeftButton && index.isValid() && !actionAt(event->position().toPoint(), &row)) {
+    if (event->button() == Qt::LeftButton && index.isValid() && offers(Action::edit)
+        && !actionAt(event->position().toPoint(), &row)) {
         emit actionTriggered(index.row(), Action::edit);
         return;
     }

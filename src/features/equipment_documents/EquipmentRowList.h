@@ -37,7 +37,8 @@ private:
 
 // The register's rows, painted by a delegate as they scroll into view: zebra and hover washes,
 // the critical mark, component with system symbol and year, make, model, serial, system,
-// location, and the history, edit and delete buttons that show while the pointer is on the row.
+// location, and the history, edit and delete buttons that show while the pointer is on the row
+// (edit and delete only where they are offered: the member may edit, may delete).
 class EquipmentRowList : public RegisterRowList {
     Q_OBJECT
 public:
@@ -52,6 +53,9 @@ public:
     const QUuid &highlightedID() const { return m_highlighted; }
     void setHighlightedID(const QUuid &id);
     static QString actionTip(Action action);
+    // Whether the row's edit and delete buttons show and answer (the history always does).
+    void setOffered(bool edit, bool remove);
+    bool offers(Action action) const;
 
 signals:
     void actionTriggered(int row, EquipmentRowList::Action action);
@@ -68,4 +72,6 @@ private:
 
     EquipmentRegisterModel &m_model;
     QUuid m_highlighted;
+    bool m_offersEdit = true;
+    bool m_offersRemove = true;
 };

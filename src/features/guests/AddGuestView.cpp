@@ -212,6 +212,7 @@ QWidget *AddGuestView::buildHeader()
     row->addStretch();
     auto *close = new ui::SymbolButton(u"xmark.circle.fill"_s, 18, ui::Ink(ColorRole::secondaryText).withAlpha(0.6), header);
     close->setObjectName(u"guestFormClose"_s);
+    close->setToolTip(u"Close"_s);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     row->addWidget(close);
     return header;

@@ -68,7 +68,7 @@ GuestsView::GuestsView(AppViewModel &vm, QWidget *parent)
     m_body->addWidget(m_columns);
 
     m_empty = new ui::EmptyState(u"person.crop.circle.badge.checkmark"_s, u"No guest profiles yet"_s,
-        u"Tap “New Guest” to create the first profile and record their preferences."_s, m_body);
+        u"Click “Add First Guest” to create the first profile and record their preferences."_s, m_body);
     m_empty->setObjectName(u"guestEmptyState"_s);
     m_empty->setSymbolStyle(44, ui::Ink(ColorRole::secondaryText).withAlpha(0.5));
     m_empty->setTitleStyle(Text::headline.medium());
@@ -150,6 +150,7 @@ QWidget *GuestsView::buildSearchBar()
     row->addWidget(m_search);
     m_clearSearch = new ui::SymbolButton(u"xmark.circle.fill"_s, 12, ColorRole::secondaryText, bar);
     m_clearSearch->setObjectName(u"guestClearSearch"_s);
+    m_clearSearch->setToolTip(u"Clear search"_s);
     m_clearSearch->hide();
     connect(m_clearSearch, &QToolButton::clicked, m_search, &QLineEdit::clear);
     row->addWidget(m_clearSearch);
@@ -188,6 +189,8 @@ void GuestsView::refresh()
     const bool mayAdd = m_vm.canAdd(AppTabPermissionKey::guests);
     m_add->setVisible(mayAdd);
     m_emptyAdd->setVisible(mayAdd);
+    // The hint names a button only the members who may add have.
+    m_empty->messageLabel()->setVisible(mayAdd);
     m_count->setText(countText(m_model->totalCount()));
     const bool listed = m_model->rowCount() > 0;
     m_body->setCurrentWidget(listed ? m_columns : static_cast<QWidget *>(m_empty));

@@ -21,6 +21,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
 namespace Text = ui::Text;
@@ -70,6 +72,7 @@ ISMCheckEditSheet::ISMCheckEditSheet(
         auto *button = new ui::PillButton(QString(), ColorRole::accent, ui::Fill::tinted, strip);
         button->setObjectName(u"icon:"_s + icon);
         button->setSymbol(icon, 16);
+        button->setToolTip(ISMCheckValues::iconName(icon));
         button->setRadius(7);
         button->setFixedSize(36, 36);
         connect(button, &QPushButton::clicked, this, [this, icon] { setIcon(icon); });
@@ -119,7 +122,12 @@ ISMCheckEditSheet::ISMCheckEditSheet(
     m_custom->setFixedWidth(80);
     custom->addWidget(m_custom);
     custom->addWidget(new ui::Label(u"days"_s, Text::body, ColorRole::secondaryText, m_customRow));
+    // Said at the field: a number of days that is no whole one is never stored as another.
+    m_customProblem = new ui::Label(u"Whole days only"_s, Text::footnote, ui::Tint::statusRed, m_customRow);
+    m_customProblem->setObjectName(u"customDaysProblem"_s);
+    custom->addWidget(m_customProblem);
     custom->addStretch(1);
+    connect(m_custom, &QLineEdit::textChanged, this, &ISMCheckEditSheet::refresh);
     chooserColumn->addWidget(m_customRow);
     m_intervalText = new ui::Label(QString(), Text::footnote, ColorRole::secondaryText, chooser);
     chooserColumn->addWidget(m_intervalText);
@@ -189,7 +197,20 @@ void ISMCheckEditSheet::refresh()
     m_intervalText->setVisible(!m_useCustom);
     m_intervalText->setText(
         u"Every "_s + LocaleFormat::counted(m_intervalDays, u"day") + u" — next due calculated from last completion"_s);
-    m_save->setEnabled(!m_title->text().isEmpty());
+    const bool customRefused = customIntervalRefused();
+    // A whole number out of range says the range; anything else, that days are counted whole.
+    const std::optional<double> typed = LocaleFormat::readNumber(m_custom->text().trimmed(), m_custom->locale());
+    m_customProblem->setText(
+        typed && std::trunc(*typed) == *typed ? m_custom->problem() : u"Whole days only"_s);
+    m_customProblem->setVisible(customRefused);
+    m_save->setEnabled(!m_title->text().isEmpty() && !customRefused);
+}
+
+bool ISMCheckEditSheet::customIntervalRefused() const
+{
+    // An empty field keeps the monthly interval; a text that is no whole number of days in range
+    // is not taken for one.
+    return !m_onDemand->isChecked() && m_useCustom && !m_custom->text().isEmpty() && !m_custom->isAcceptable();
 }
 
 ISMCheckDefinition ISMCheckEditSheet::definition() const
@@ -214,7 +235,7 @@ ISMCheckDefinition ISMCheckEditSheet::definition() const
 
 void ISMCheckEditSheet::save()
 {
-    if (m_title->text().isEmpty())
+    if (m_title->text().isEmpty() || customIntervalRefused())
         return;
     if (m_editing) {
         // Only the fields changed here go onto the check as stored now; a check removed

@@ -38,12 +38,16 @@ public:
     ui::NumberField *customField() const { return m_custom; }
     ui::FormRow *intervalRow() const { return m_intervalRow; }
     ui::Label *intervalText() const { return m_intervalText; }
+    // "Whole days only", shown while the custom interval's text is no whole number of days.
+    ui::Label *customProblem() const { return m_customProblem; }
     ui::PillButton *saveButton() const { return m_save; }
     // The preset shown as chosen: its days, -1 for "Custom…".
     int selectedPreset() const { return m_useCustom ? -1 : m_intervalDays; }
 
 private:
     void refresh();
+    // Whether the custom interval is chosen and its text is refused (Add stays off).
+    bool customIntervalRefused() const;
 
     ISMCheckLibrary &m_library;
     std::optional<ISMCheckDefinition> m_editing;
@@ -58,5 +62,6 @@ private:
     ui::FormRow *m_intervalRow;
     QWidget *m_customRow;
     ui::Label *m_intervalText;
+    ui::Label *m_customProblem;
     ui::PillButton *m_save;
 };

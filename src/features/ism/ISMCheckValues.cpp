@@ -1,5 +1,7 @@
 #include "features/ism/ISMCheckValues.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -84,6 +86,22 @@ const QStringList &iconChoices()
         u"phone.fill"_s, u"leaf.fill"_s, u"checkmark.seal.fill"_s, u"wrench.and.screwdriver.fill"_s, u"doc.text"_s,
         u"gear"_s, u"bell.fill"_s, u"anchor"_s, u"binoculars.fill"_s, u"map.fill"_s, u"radio.fill"_s};
     return names;
+}
+
+QString iconName(const QString &symbol)
+{
+    static const QHash<QString, QString> names {{u"flame.fill"_s, u"Flame"_s}, {u"lifepreserver"_s, u"Lifebuoy"_s},
+        {u"person.fill.questionmark"_s, u"Person overboard"_s}, {u"drop.fill"_s, u"Water"_s},
+        {u"lock.shield.fill"_s, u"Security"_s}, {u"ferry.fill"_s, u"Vessel"_s}, {u"flame.circle.fill"_s, u"Fire"_s},
+        {u"location.north.fill"_s, u"Navigation"_s}, {u"dot.radiowaves.left.and.right"_s, u"Radio signal"_s},
+        {u"cross.circle.fill"_s, u"First aid"_s}, {u"person.2.fill"_s, u"Crew"_s},
+        {u"doc.text.magnifyingglass"_s, u"Inspection"_s}, {u"exclamationmark.triangle.fill"_s, u"Warning"_s},
+        {u"shield.lefthalf.filled"_s, u"Safety"_s}, {u"phone.fill"_s, u"Phone"_s}, {u"leaf.fill"_s, u"Environment"_s},
+        {u"checkmark.seal.fill"_s, u"Approved"_s}, {u"wrench.and.screwdriver.fill"_s, u"Maintenance"_s},
+        {u"doc.text"_s, u"Document"_s}, {u"gear"_s, u"Machinery"_s}, {u"bell.fill"_s, u"Alarm"_s},
+        {u"anchor"_s, u"Anchor"_s}, {u"binoculars.fill"_s, u"Lookout"_s}, {u"map.fill"_s, u"Chart"_s},
+        {u"radio.fill"_s, u"Radio"_s}};
+    return names.value(symbol, symbol);
 }
 
 } // namespace ISMCheckValues

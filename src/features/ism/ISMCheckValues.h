@@ -50,5 +50,7 @@ inline constexpr int longestCustomInterval = std::numeric_limits<int>::max();
 // The interval presets of the editor; -1 marks "Custom…".
 QList<QPair<QString, int>> intervalPresets();
 const QStringList &iconChoices();
+// What an icon choice shows, in words (its button's tooltip): "Flame" for "flame.fill".
+QString iconName(const QString &symbol);
 
 } // namespace ISMCheckValues

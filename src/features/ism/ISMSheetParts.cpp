@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QMenu>
 #include <QScrollArea>
 #include <QToolButton>
@@ -36,7 +37,14 @@ QToolButton *crewNameMenu(AppViewModel &vm, QLineEdit *completedBy, QWidget *par
     // Built when opened, so that the crew of the moment is offered.
     QObject::connect(menu, &QMenu::aboutToShow, menu, [&vm, menu, completedBy] {
         menu->clear();
-        menu->addAction(u"Type a name…"_s);
+        // The name is typed into its field, which takes the cursor with its text chosen.
+        const QPointer<QLineEdit> field(completedBy);
+        menu->addAction(u"Type a name…"_s, menu, [field] {
+            if (!field)
+                return;
+            field->setFocus(Qt::OtherFocusReason);
+            field->selectAll();
+        });
         const QList<CrewMember> crew = ISMValues::vesselCrew(vm.crewMembers(), vm.selectedVesselID());
         if (crew.isEmpty())
             return;
@@ -83,6 +91,7 @@ ui::SymbolButton *closeButton(QDialog *sheet, int size)
 {
     auto *button = new ui::SymbolButton(u"xmark.circle.fill"_s, size, ui::ColorRole::placeholder, sheet);
     button->setObjectName(u"closeButton"_s);
+    button->setToolTip(u"Close"_s);
     QObject::connect(button, &QAbstractButton::clicked, sheet, &QDialog::reject);
     return button;
 }

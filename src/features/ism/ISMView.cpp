@@ -373,6 +373,7 @@ void ISMView::refreshRights()
 {
     m_logCheck->setVisible(mayAdd());
     refreshSchedule();
+    refreshLog();
 }
 
 QList<ISMScheduleItem> ISMView::scheduleItems() const
@@ -446,8 +447,10 @@ void ISMView::refreshLog()
     // Under a search an empty list says nothing about whether every check passed.
     const bool searching = !m_filter->searchText().isEmpty();
     m_empty->messageLabel()->setText(
-        nonConformities ? u"All safety checks have passed."_s : u"Tap 'Log Check' to record your first ISM check."_s);
-    m_empty->messageLabel()->setVisible(!(nonConformities && searching));
+        nonConformities ? u"All safety checks have passed."_s : u"Click 'Log Check' to record your first ISM check."_s);
+    // The hint names a button only the members who may log checks have.
+    m_empty->messageLabel()->setVisible(
+        nonConformities ? !searching : mayAdd());
     m_logStack->setCurrentWidget(m_filter->rowCount() > 0 ? static_cast<QWidget *>(m_table) : m_empty);
     refreshHistory();
 }

@@ -656,10 +656,16 @@ QWidget *contactTypeFilter(ReportsView &view)
             state.selectedContactRoles = QSet<ContactRole>(all.begin(), all.end());
         });
     });
-    const auto refresh = [&view, allTypes, status] {
+    // Each shows as chosen while it stands (every role, or each role ticked): clicked then, it
+    // has nothing left to do.
+    allTypes->setCheckable(true);
+    selectAll->setCheckable(true);
+    const auto refresh = [&view, allTypes, selectAll, status] {
         const bool none = view.state().selectedContactRoles.isEmpty();
         allTypes->setInk(none ? ui::Ink(ColorRole::accent) : ui::Ink(ColorRole::text));
         allTypes->setWash(none ? 0.18 : 0.08);
+        allTypes->setChecked(none);
+        selectAll->setChecked(view.state().selectedContactRoles.size() == qsizetype(caseCount<ContactRole>()));
         status->setText(selectionStatus(
             view.state().selectedContactRoles.size(), qsizetype(caseCount<ContactRole>()), u"Matching all roles"_s));
     };
@@ -731,6 +737,10 @@ QWidget *resetButton(ReportsView &view)
     button->setPadding(0, 2);
     QObject::connect(button, &QAbstractButton::clicked, &view,
         [&view] { view.edit([](ReportsState &state) { resetAllFilters(state, Clock::now()); }); });
+    // Off while there is nothing to reset.
+    const auto refresh = [button, &view] { button->setEnabled(!filtersAreReset(view.state(), Clock::now())); };
+    QObject::connect(&view, &ReportsView::changed, button, refresh);
+    refresh();
     auto *holder = new QWidget;
     auto *row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);

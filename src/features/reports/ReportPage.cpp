@@ -53,9 +53,20 @@ CatalogueRow::CatalogueRow(ReportType type, QWidget *parent) : QAbstractButton(p
     setToolTip(title(type));
     setObjectName(u"catalogueRow:"_s + title(type));
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setFocusPolicy(Qt::TabFocus);
 }
+
+namespace {
+// Where a catalogue row's name goes in a row of `width`: after the symbol, to the inset.
+QRectF catalogueTextRect(int width, int height)
+{
+    return QRectF(12 + 20 + 10, 0, width - 42 - 12, height);
+}
+constexpr int catalogueTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+} // namespace
 
 void CatalogueRow::setSelected(bool selected)
 {
@@ -67,8 +78,20 @@ void CatalogueRow::setSelected(bool selected)
 
 QSize CatalogueRow::sizeHint() const
 {
+    return {190, heightForWidth(190)};
+}
+
+bool CatalogueRow::hasHeightForWidth() const
+{
+    return true;
+}
+
+int CatalogueRow::heightForWidth(int width) const
+{
+    // A name too long for the column wraps onto a second line rather than being cut.
     const QFontMetrics metrics(ui::font(Text::subheadline.medium()));
-    return {190, std::max(metrics.height(), 16) + 14};
+    const QRect bounds = metrics.boundingRect(catalogueTextRect(width, 1000).toRect(), catalogueTextFlags, text());
+    return std::max({metrics.height(), 16, bounds.height()}) + 14;
 }
 
 void CatalogueRow::enterEvent(QEnterEvent *event)
@@ -113,8 +136,9 @@ void CatalogueRow::paintEvent(QPaintEvent *)
     }
     const QRectF symbolRect(12, (height() - 13) / 2.0, 20, 13);
     Symbols::paint(painter, symbolRect, reports::icon(m_type), symbolColor);
-    ui::paintText(
-        painter, QRectF(12 + 20 + 10, 0, width() - 42 - 12, height()), text(), Text::subheadline.medium(), textColor);
+    painter.setFont(ui::font(Text::subheadline.medium()));
+    painter.setPen(textColor);
+    painter.drawText(catalogueTextRect(width(), height()), catalogueTextFlags, text());
 }
 
 namespace {

@@ -22,6 +22,8 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -5,6 +5,7 @@
 #include "store/AppViewModel.h"
 
 #include <algorithm>
+#include <type_traits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,43 +37,67 @@ ExportPlan planExport(const ReportsState &state, const AppViewModel &vm, ReportT
     return plan;
 }
 
+namespace {
+
+// Every filter "Reset All Filters" puts back, with its value in `fresh`. The chosen report, the
+// export in progress, its message and the work-order filters are none of them.
+template <typename State, typename Visit>
+void forEachFilter(State &state, const ReportsState &fresh, Visit f)
+{
+    f(state.selectedVesselID, fresh.selectedVesselID);
+    f(state.useDateFilter, fresh.useDateFilter);
+    f(state.dateFrom, fresh.dateFrom);
+    f(state.dateTo, fresh.dateTo);
+    f(state.activeOnly, fresh.activeOnly);
+    f(state.selectedRoles, fresh.selectedRoles);
+    f(state.certsExpiredOnly, fresh.certsExpiredOnly);
+    f(state.certsExpiringSoon, fresh.certsExpiringSoon);
+    f(state.taskShowCompleted, fresh.taskShowCompleted);
+    f(state.taskShowOpen, fresh.taskShowOpen);
+    f(state.selectedCategories, fresh.selectedCategories);
+    f(state.taskTrigger, fresh.taskTrigger);
+    f(state.selectedEquipSystems, fresh.selectedEquipSystems);
+    f(state.criticalOnly, fresh.criticalOnly);
+    f(state.ismPassedOnly, fresh.ismPassedOnly);
+    f(state.ismFailedOnly, fresh.ismFailedOnly);
+    f(state.selectedISMCategories, fresh.selectedISMCategories);
+    f(state.docExpiredOnly, fresh.docExpiredOnly);
+    f(state.docExpiringSoon, fresh.docExpiringSoon);
+    f(state.selectedDocCategories, fresh.selectedDocCategories);
+    f(state.selectedFuelTypes, fresh.selectedFuelTypes);
+    f(state.selectedContactRoles, fresh.selectedContactRoles);
+    f(state.emergencyOnly, fresh.emergencyOnly);
+    f(state.authorizedDealersOnly, fresh.authorizedDealersOnly);
+    f(state.voyageMinDistanceText, fresh.voyageMinDistanceText);
+    f(state.voyageMinLegsText, fresh.voyageMinLegsText);
+    f(state.voyageNotesContains, fresh.voyageNotesContains);
+    f(state.selectedCaptain, fresh.selectedCaptain);
+    f(state.crewFullDemographics, fresh.crewFullDemographics);
+    f(state.crewReportKind, fresh.crewReportKind);
+    f(state.crewProfileDetailed, fresh.crewProfileDetailed);
+    f(state.crewProfileSections, fresh.crewProfileSections);
+    f(state.sortBy, fresh.sortBy);
+}
+
+} // namespace
+
 void resetAllFilters(ReportsState &state, const QDateTime &now)
 {
-    // The chosen report, the export in progress, its message and the work-order filters stay.
-    const ReportsState fresh(now);
-    state.selectedVesselID = fresh.selectedVesselID;
-    state.useDateFilter = fresh.useDateFilter;
-    state.dateFrom = fresh.dateFrom;
-    state.dateTo = fresh.dateTo;
-    state.activeOnly = fresh.activeOnly;
-    state.selectedRoles = fresh.selectedRoles;
-    state.certsExpiredOnly = fresh.certsExpiredOnly;
-    state.certsExpiringSoon = fresh.certsExpiringSoon;
-    state.taskShowCompleted = fresh.taskShowCompleted;
-    state.taskShowOpen = fresh.taskShowOpen;
-    state.selectedCategories = fresh.selectedCategories;
-    state.taskTrigger = fresh.taskTrigger;
-    state.selectedEquipSystems = fresh.selectedEquipSystems;
-    state.criticalOnly = fresh.criticalOnly;
-    state.ismPassedOnly = fresh.ismPassedOnly;
-    state.ismFailedOnly = fresh.ismFailedOnly;
-    state.selectedISMCategories = fresh.selectedISMCategories;
-    state.docExpiredOnly = fresh.docExpiredOnly;
-    state.docExpiringSoon = fresh.docExpiringSoon;
-    state.selectedDocCategories = fresh.selectedDocCategories;
-    state.selectedFuelTypes = fresh.selectedFuelTypes;
-    state.selectedContactRoles = fresh.selectedContactRoles;
-    state.emergencyOnly = fresh.emergencyOnly;
-    state.authorizedDealersOnly = fresh.authorizedDealersOnly;
-    state.voyageMinDistanceText = fresh.voyageMinDistanceText;
-    state.voyageMinLegsText = fresh.voyageMinLegsText;
-    state.voyageNotesContains = fresh.voyageNotesContains;
-    state.selectedCaptain = fresh.selectedCaptain;
-    state.crewFullDemographics = fresh.crewFullDemographics;
-    state.crewReportKind = fresh.crewReportKind;
-    state.crewProfileDetailed = fresh.crewProfileDetailed;
-    state.crewProfileSections = fresh.crewProfileSections;
-    state.sortBy = fresh.sortBy;
+    forEachFilter(state, ReportsState(now), [](auto &field, const auto &fresh) { field = fresh; });
+}
+
+bool filtersAreReset(const ReportsState &state, const QDateTime &now)
+{
+    bool reset = true;
+    forEachFilter(state, ReportsState(now), [&reset](const auto &field, const auto &fresh) {
+        // A range is told by its days: the fresh one ends at this instant, the kept one when it
+        // was made.
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, QDateTime>)
+            reset = reset && field.date() == fresh.date();
+        else
+            reset = reset && field == fresh;
+    });
+    return reset;
 }
 
 QString title(DatePreset preset)

@@ -31,6 +31,8 @@ ExportPlan planExport(const ReportsState &state, const AppViewModel &vm, ReportT
 // "Reset All Filters": every filter back to its initial value, the range ending at `now`; the
 // chosen report, the export and the work-order filters stay as they are.
 void resetAllFilters(ReportsState &state, const QDateTime &now);
+// Whether every filter already stands as "Reset All Filters" would put it (the range to the day).
+bool filtersAreReset(const ReportsState &state, const QDateTime &now);
 
 // The quick ranges under the date fields.
 enum class DatePreset { last30Days, last90Days, thisYear, allTime };

@@ -11,6 +11,7 @@
 #include "features/reports/ReportWriter.h"
 #include "features/reports/ReportsState.h"
 #include "features/reports/YardOutputs.h"
+#include "model/AppTabPermissionKey.h"
 #include "model/LocaleFormat.h"
 #include "platform/gui/Symbols.h"
 #include "store/AppViewModel.h"
@@ -420,8 +421,9 @@ WorkOrderPicker::WorkOrderPicker(ReportsState &state, AppViewModel &vm, QWidget 
         ui::ColorRole::secondaryText, this));
 
     m_body = new QStackedWidget(this);
-    auto *empty = new ui::EmptyState(
-        u"list.bullet.clipboard"_s, u"No Work Orders"_s, u"Add work orders in the Yard & Refit tab."_s, m_body);
+    // The hint asks for what only a member who may add yard records can do.
+    auto *empty = new ui::EmptyState(u"list.bullet.clipboard"_s, u"No Work Orders"_s,
+        vm.canAdd(AppTabPermissionKey::yardRefit) ? u"Add work orders in the Yard & Refit tab."_s : QString(), m_body);
     empty->setSymbolStyle(36, ui::ColorRole::secondaryText);
     empty->setTitleStyle(ui::Text::headline.medium(), ui::ColorRole::secondaryText);
     empty->setMessageStyle(ui::Text::subheadline, ui::ColorRole::secondaryText);

@@ -19,6 +19,7 @@
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -32,6 +33,18 @@ namespace Text = ui::Text;
 namespace {
 
 const QString typeAName = u"Type a name…"_s;
+
+// "Type a name…": the name is typed into its field, which takes the cursor with its text chosen.
+void addTypeAName(QMenu *menu, QLineEdit *field)
+{
+    const QPointer<QLineEdit> target(field);
+    menu->addAction(typeAName, menu, [target] {
+        if (!target)
+            return;
+        target->setFocus(Qt::OtherFocusReason);
+        target->selectAll();
+    });
+}
 
 // A caption above its control, as every field of the form is labelled.
 QWidget *labelled(const QString &caption, QWidget *control, QWidget *parent)
@@ -154,7 +167,7 @@ AddShipsLogEntryView::AddShipsLogEntryView(AppViewModel &vm, std::optional<Ships
     auto *captainMenu = new QMenu(captain);
     connect(captainMenu, &QMenu::aboutToShow, this, [this, captainMenu] {
         captainMenu->clear();
-        captainMenu->addAction(typeAName);
+        addTypeAName(captainMenu, m_skipper);
         const QList<CrewMember> members = captainCandidates(m_vm.crewMembers(), m_vm.selectedVesselID());
         if (!members.isEmpty())
             captainMenu->addSeparator();
@@ -233,11 +246,11 @@ AddShipsLogEntryView::AddShipsLogEntryView(AppViewModel &vm, std::optional<Ships
         box->addLayout(rows);
         column->addLayout(box);
     };
-    section(u"Crew Duty Roster"_s, u"Add Crew"_s, u"No crew added. Tap “Add Crew” to build the duty roster."_s,
+    section(u"Crew Duty Roster"_s, u"Add Crew"_s, u"No crew added. Click “Add Crew” to build the duty roster."_s,
         &AddShipsLogEntryView::addCrewRow, m_crewRows, m_crewEmpty);
     column->addWidget(new ui::Divider(content));
     section(u"Guest Passenger Manifest"_s, u"Add Guest"_s,
-        u"No guests added. Tap “Add Guest” to record the passenger manifest."_s, &AddShipsLogEntryView::addGuestRow,
+        u"No guests added. Click “Add Guest” to record the passenger manifest."_s, &AddShipsLogEntryView::addGuestRow,
         m_guestRows, m_guestEmpty);
     column->addWidget(new ui::Divider(content));
 
@@ -402,12 +415,13 @@ void AddShipsLogEntryView::setGuestRow(const GuestManifestEntry &changed)
     }
 }
 
-QMenu *AddShipsLogEntryView::crewMenu(QWidget *parent, const std::function<void(const CrewMember &)> &picked) const
+QMenu *AddShipsLogEntryView::crewMenu(
+    QWidget *parent, QLineEdit *field, const std::function<void(const CrewMember &)> &picked) const
 {
     auto *menu = new QMenu(parent);
-    connect(menu, &QMenu::aboutToShow, menu, [this, menu, picked] {
+    connect(menu, &QMenu::aboutToShow, menu, [this, menu, field, picked] {
         menu->clear();
-        menu->addAction(typeAName);
+        addTypeAName(menu, field);
         const QList<CrewMember> members = crewCandidates(m_vm.crewMembers(), m_vm.selectedVesselID());
         if (!members.isEmpty())
             menu->addSeparator();
@@ -452,7 +466,7 @@ void AddShipsLogEntryView::rebuildCrew()
         connect(watch, &QLineEdit::textChanged, this, store);
         connect(role, &QComboBox::currentIndexChanged, this, store);
         layout->addWidget(name, 1);
-        layout->addWidget(libraryButton(crewMenu(line, [this, id](const CrewMember &member) { pickCrew(id, member); }),
+        layout->addWidget(libraryButton(crewMenu(line, name, [this, id](const CrewMember &member) { pickCrew(id, member); }),
             libraryToolTip(true), line));
         layout->addWidget(role);
         layout->addWidget(watch);
@@ -488,9 +502,9 @@ void AddShipsLogEntryView::rebuildGuests()
         connect(name, &QLineEdit::textChanged, this, store);
         connect(note, &QLineEdit::textChanged, this, store);
         auto *menu = new QMenu(line);
-        connect(menu, &QMenu::aboutToShow, menu, [this, menu, id] {
+        connect(menu, &QMenu::aboutToShow, menu, [this, menu, id, name] {
             menu->clear();
-            menu->addAction(typeAName);
+            addTypeAName(menu, name);
             QList<GuestProfile> candidates;
             for (const GuestProfile &guest : m_vm.guestProfiles()) {
                 if (!m_vm.selectedVesselID() || guest.vesselID == *m_vm.selectedVesselID())

@@ -58,7 +58,8 @@ private:
     void rebuildGuests();
     void refreshSave();
     void refreshCrewField();
-    QMenu *crewMenu(QWidget *parent, const std::function<void(const CrewMember &)> &picked) const;
+    // The crew library's menu of a row whose name is typed into `field`.
+    QMenu *crewMenu(QWidget *parent, QLineEdit *field, const std::function<void(const CrewMember &)> &picked) const;
 
     AppViewModel &m_vm;
     ShipsLogForm m_form;

@@ -167,7 +167,7 @@ ShipsLogView::ShipsLogView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
         [this](const QModelIndex &index) { openEntry(m_filter->entryAt(index.row()).id); });
     m_stack->addWidget(m_table);
     m_empty = new ui::EmptyState(u"book.closed"_s, u"No log entries yet"_s,
-        u"Tap 'New entry' to record your first passage."_s, m_stack);
+        u"Click 'New entry' to record your first passage."_s, m_stack);
     m_empty->setSymbolStyle(40, ColorRole::secondaryText);
     m_empty->setTitleStyle(Text::headline.medium());
     m_empty->setMessageStyle(Text::body);
@@ -197,6 +197,7 @@ void ShipsLogView::refreshVessel()
 void ShipsLogView::refreshRights()
 {
     m_newEntry->setVisible(m_vm.canAdd(AppTabPermissionKey::shipslog));
+    refreshTotals();
 }
 
 void ShipsLogView::refreshTotals()
@@ -212,7 +213,8 @@ void ShipsLogView::refreshTotals()
 
     const bool searching = !m_filter->searchText().isEmpty();
     m_empty->titleLabel()->setText(searching ? u"No results"_s : u"No log entries yet"_s);
-    m_empty->messageLabel()->setVisible(!searching);
+    // The hint names a button only the members who may add have.
+    m_empty->messageLabel()->setVisible(!searching && m_vm.canAdd(AppTabPermissionKey::shipslog));
     m_stack->setCurrentWidget(totals.passages > 0 ? static_cast<QWidget *>(m_table) : m_empty);
 }
 

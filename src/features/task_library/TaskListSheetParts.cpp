@@ -63,6 +63,7 @@ SearchBar searchBar(
     ui::setTextStyle(bar.field, ui::Text::body);
     bar.layout->addWidget(bar.field, 1);
     bar.clear = new ui::SymbolButton(u"xmark.circle.fill"_s, 13, ColorRole::secondaryText, bar.widget);
+    bar.clear->setToolTip(u"Clear search"_s);
     bar.layout->addWidget(bar.clear);
     return bar;
 }

@@ -377,6 +377,7 @@ QWidget *AddTaskView::buildTemplatePicker(QWidget *parent)
     line->setSpacing(6);
     m_disclosureArrow = new ui::SymbolButton(u"chevron.right"_s, 10, ColorRole::secondaryText, label);
     m_disclosureArrow->setFixedSize(14, 14);
+    m_disclosureArrow->setToolTip(u"Choose from templates"_s);
     line->addWidget(m_disclosureArrow);
     line->addWidget(new ui::SymbolLabel(u"books.vertical.fill"_s, 12, Tint::meterBlue, label));
     line->addWidget(new ui::Label(u"Choose from templates"_s, Text::subheadline.medium(), ColorRole::text, label));

@@ -600,6 +600,7 @@ void CompleteTaskView::addPart()
     line->addWidget(row.cost);
     auto *remove = new ui::SymbolButton(u"minus.circle.fill"_s, 14, ColorRole::secondaryText, row.widget);
     remove->setObjectName(u"removePart"_s);
+    remove->setToolTip(u"Remove"_s);
     remove->setFixedWidth(22);
     line->addWidget(remove);
 

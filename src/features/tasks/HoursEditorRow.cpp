@@ -74,6 +74,10 @@ HoursEditorRow::HoursEditorRow(QString icon, ui::Ink ink, QString labelText, QSt
     // Return commits this row and goes no further: the sheet's default button must not close it.
     m_input->installEventFilter(this);
     connect(m_set, &QPushButton::clicked, this, [this] { m_onCommit(); });
+    // "Set" is there to press once the field holds a reading to set.
+    const auto refreshSet = [this] { m_set->setEnabled(m_input->value().has_value()); };
+    connect(m_input, &QLineEdit::textChanged, this, refreshSet);
+    refreshSet();
 }
 
 bool HoursEditorRow::eventFilter(QObject *watched, QEvent *event)

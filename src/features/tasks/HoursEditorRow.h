@@ -13,8 +13,8 @@ class NumberField;
 }
 
 // One meter of the hours editor: icon tile, name and subtitle, the present reading, a field for
-// the new value and a "Set" button. Return in the field or "Set" runs onCommit; the row itself
-// changes nothing.
+// the new value and a "Set" button (on while the field holds a reading). Return in the field or
+// "Set" runs onCommit; the row itself changes nothing.
 class HoursEditorRow : public QWidget {
     Q_OBJECT
 public:

@@ -26,6 +26,7 @@ public:
         // White over the picture whatever the appearance, lifted by a faint shadow.
         m_remove = new ui::SymbolButton(u"xmark.circle.fill"_s, 14, ui::Ink::fixed(Qt::white), this);
         m_remove->setObjectName(u"removePhoto"_s);
+        m_remove->setToolTip(u"Remove photo"_s);
         m_remove->setFixedSize(16, 16);
         auto *shadow = new QGraphicsDropShadowEffect(m_remove);
         shadow->setBlurRadius(2);

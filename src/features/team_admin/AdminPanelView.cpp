@@ -591,6 +591,7 @@ QWidget *AdminPanelView::sectionHeader(const QString &title, ui::SymbolButton **
     row->setContentsMargins(20, 10, 20, 10);
     row->setSpacing(8);
     *chevron = new ui::SymbolButton(u"chevron.down"_s, 10, ui::ColorRole::text, header);
+    (*chevron)->setToolTip(title);
     connect(*chevron, &QToolButton::clicked, this, toggle);
     row->addWidget(*chevron);
     auto *titleButton = new ui::PillButton(title, ui::ColorRole::text, ui::Fill::plain, header);

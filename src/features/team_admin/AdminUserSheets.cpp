@@ -78,6 +78,7 @@ void AdminUserSheetBase::build(const QString &symbol, const QString &title, cons
     row->addLayout(titles);
     row->addStretch();
     auto *close = new ui::SymbolButton(u"xmark.circle.fill"_s, 16, ui::ColorRole::placeholder, header);
+    close->setToolTip(u"Close"_s);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     row->addWidget(close);
     column->addWidget(header);

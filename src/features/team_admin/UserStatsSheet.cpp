@@ -97,6 +97,7 @@ UserStatsSheet::UserStatsSheet(const AdminUser &user, QWidget *parent) : QDialog
     row->addLayout(titles);
     row->addStretch();
     auto *close = new ui::SymbolButton(u"xmark.circle.fill"_s, 16, ui::ColorRole::placeholder, header);
+    close->setToolTip(u"Close"_s);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     row->addWidget(close);
     column->addWidget(header);

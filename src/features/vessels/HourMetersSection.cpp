@@ -51,7 +51,7 @@ HourMetersSection::HourMetersSection(AppViewModel &store, QWidget *parent) : QWi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(new ui::SectionHeader(u"gauge"_s, u"Current readings"_s, this));
-    column->addWidget(new ui::Label(u"Enter a new value and press Return or tap Set to update."_s,
+    column->addWidget(new ui::Label(u"Enter a new value and press Return or click Set to update."_s,
         ui::Text::subheadline, ui::ColorRole::secondaryText, this));
     for (int meter = 0; meter < meterCount; ++meter) {
         const MeterRow &row = meterRow(meter);

@@ -165,6 +165,8 @@ void OperatingHistorySection::reload()
     }
     const QList<VesselHistoryEvent> events = displayOrder(m_profile.operatingHistory);
     m_empty->parentWidget()->setVisible(events.isEmpty());
+    // The hint asks for what only a member who may edit can do.
+    m_empty->messageLabel()->setVisible(m_editable);
     m_timeline->setVisible(!events.isEmpty());
     for (qsizetype n = 0; n < events.size(); ++n) {
         const VesselHistoryEvent &event = events.at(n);

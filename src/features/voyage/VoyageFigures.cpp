@@ -36,7 +36,7 @@ QString routeStatusText(const VoyageLeg &leg)
 {
     const qsizetype n = leg.waypoints.size();
     if (n == 0)
-        return u"Manual distance — tap to plan on a map"_s;
+        return u"Manual distance — click to plan on a map"_s;
     if (n == 1)
         return u"1 waypoint (need 2+)"_s;
     return LocaleFormat::counted(n, u"waypoint") + u" · "_s + LocaleFormat::number(leg.routeDistanceNM(), 1) + u" NM"_s;

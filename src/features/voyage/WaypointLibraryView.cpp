@@ -28,6 +28,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -38,6 +39,7 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -142,6 +144,25 @@ public:
             return true;
         }
         return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+    // The row's icon buttons say what they do when the pointer rests on them.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QString tip;
+        if (!pickMode && actionRect(option.rect).contains(event->pos()))
+            tip = u"Copy coordinates to clipboard"_s;
+        else if (canDelete && trashRect(option.rect).adjusted(-4, -4, 4, 4).contains(event->pos()))
+            tip = u"Remove from library"_s;
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            return false;
+        }
+        QToolTip::showText(event->globalPos(), tip, view);
+        return true;
     }
 
     QString m_format = u"decimal"_s;
@@ -267,7 +288,8 @@ void WaypointLibraryView::refresh()
         m_empty->titleLabel()->setText(libraryEmpty ? u"Your waypoint library is empty"_s : u"No waypoints match"_s);
         m_empty->messageLabel()->setText(
             libraryEmpty ? u"Add waypoints with the New button, or save them while planning a route."_s : QString());
-        m_empty->messageLabel()->setVisible(libraryEmpty);
+        // The hint names a button only the members who may add have.
+        m_empty->messageLabel()->setVisible(libraryEmpty && m_vm.canAdd(AppTabPermissionKey::voyage));
         m_stack->setCurrentWidget(m_empty);
     }
     m_list->viewport()->update();

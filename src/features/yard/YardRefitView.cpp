@@ -366,6 +366,8 @@ void YardRefitView::refresh()
     const bool mayAdd = m_vm.canAdd(AppTabPermissionKey::yardRefit);
     m_new->setVisible(mayAdd);
     m_createFirst->setVisible(mayAdd);
+    // The hint asks for what only a member who may add can do.
+    m_empty->messageLabel()->setVisible(mayAdd);
     const std::optional<Vessel> vessel = m_vm.selectedVessel();
     m_vesselName->setText(vessel ? vessel->name : QString());
 

@@ -74,12 +74,20 @@ QWidget *emptyPanel(const QString &symbol, const QString &title, const QString &
     column->addWidget(new ui::SymbolLabel(symbol, 36, ColorRole::secondaryText, panel), 0, Qt::AlignHCenter);
     column->addWidget(plainLabel(title, Text::callout.medium(), ColorRole::secondaryText), 0, Qt::AlignHCenter);
     auto *text = plainLabel(message, Text::footnote, ColorRole::secondaryText);
+    text->setObjectName(u"emptyHint"_s);
     text->setAlignment(Qt::AlignHCenter);
     text->setWordWrap(true);
+    text->setVisible(!message.isEmpty());
     column->addWidget(text);
     if (extra)
         column->addWidget(extra, 0, Qt::AlignHCenter);
     return panel;
+}
+
+void showEmptyHint(QWidget *panel, bool shown)
+{
+    if (auto *hint = panel->findChild<QLabel *>(u"emptyHint"_s, Qt::FindDirectChildrenOnly))
+        hint->setVisible(shown && !hint->text().isEmpty());
 }
 
 // A filled button that adds a record, labelled in the medium or the regular weight.
@@ -306,7 +314,10 @@ void YardWorkOrdersTab::refresh()
     const QList<WorkOrder> orders = shownOrders();
     m_count->setText(LocaleFormat::counted(orders.size(), u"order"));
     m_empty->setVisible(orders.isEmpty());
-    m_add->setVisible(m_vm.canAdd(AppTabPermissionKey::yardRefit));
+    const bool mayAdd = m_vm.canAdd(AppTabPermissionKey::yardRefit);
+    m_add->setVisible(mayAdd);
+    // The hint asks for what only a member who may add can do.
+    showEmptyHint(m_empty, mayAdd);
     if (const bool canEdit = m_vm.canEdit(AppTabPermissionKey::yardRefit); canEdit != m_delegate->canEdit()) {
         m_delegate->setCanEdit(canEdit);
         m_list->viewport()->update();
@@ -388,7 +399,7 @@ YardPunchListTab::YardPunchListTab(AppViewModel &vm, const YardPeriod &period, O
     m_addFirst = makeAddButton(u"Add First Item"_s, AddLabel::plain, 13);
     connect(m_addFirst, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
     m_empty = emptyPanel(u"checkmark.square"_s, u"Punch list is clear"_s,
-        u"Tap Add Item to log issues found during the yard period."_s, m_addFirst);
+        u"Click Add Item to log issues found during the yard period."_s, m_addFirst);
     m_empty->setParent(this);
     column->addWidget(m_empty);
 
@@ -473,6 +484,7 @@ void YardPunchListTab::refresh()
     const bool mayAdd = m_vm.canAdd(AppTabPermissionKey::yardRefit);
     m_add->setVisible(mayAdd);
     m_addFirst->setVisible(mayAdd);
+    showEmptyHint(m_empty, mayAdd);
     m_openLabel->setText(u"%1 Open"_s.arg(LocaleFormat::count(open.size())));
     m_openLabel->setVisible(!open.isEmpty());
     m_resolvedToggle->setText(u"%1 Resolved"_s.arg(LocaleFormat::count(resolved.size())));
@@ -583,6 +595,7 @@ YardLogTab::YardLogTab(AppViewModel &vm, const YardPeriod &period, OnUpdate onUp
         line->addWidget(m_author);
         m_send = new ui::SymbolButton(u"arrow.up.circle.fill"_s, 22, ColorRole::accent, bar);
         m_send->setObjectName(u"yardLogAdd"_s);
+        m_send->setToolTip(u"Add log entry"_s);
         connect(m_send, &QToolButton::clicked, this, [this] { addEntry(); });
         connect(m_title, &QLineEdit::returnPressed, this, [this] { addEntry(); });
         // The arrow waits for a title; a title of blanks lights it, and adding then does nothing.

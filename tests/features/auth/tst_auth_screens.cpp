@@ -22,6 +22,7 @@
 #include "model/Clock.h"
 #include "platform/NotificationNames.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -31,6 +32,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -100,6 +102,7 @@ private slots:
     void featureTourCardFitsItsText_data();
     void featureTourCardFitsItsText();
     void welcomeSheetClosesOnSignIn();
+    void resetLinkClosesTheSheetsThatAskedForIt();
 };
 
 void TestAuthScreens::errorTexts_data()
@@ -792,6 +795,45 @@ void TestAuthScreens::welcomeSheetClosesOnSignIn()
     QVERIFY(welcome.showSignIn());
     f.store->setAuthenticated(true);
     QVERIFY(!welcome.showSignIn());
+}
+
+// The link opened from the e-mail (handed over by a second launch) ends the request: the sheet
+// that said the link was sent and the sign-in sheet under it close, the new-password sheet is the
+// one open, and once it is done the welcome screen's Sign In opens a sign-in sheet again.
+void TestAuthScreens::resetLinkClosesTheSheetsThatAskedForIt()
+{
+    AuthFixture f;
+    QWidget window;
+    window.resize(1000, 700);
+    auto *welcome = new WelcomeView(*f.store, f.client, &window);
+    welcome->resize(window.size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(welcome->signInButton(), Qt::LeftButton);
+    QVERIFY(welcome->showSignIn());
+    const QPointer<AuthView> signIn = welcome->signInSheet();
+    child<QPushButton>(signIn, u"forgotPasswordLink"_s)->click();
+    const QPointer<ForgotPasswordView> forgot = signIn->forgotPasswordSheet();
+    QVERIFY(forgot && forgot->isVisible());
+    f.transport->reply(200, "{}");
+    type(forgot, u"emailField"_s, u"a@example.com"_s);
+    forgot->submit();
+    QVERIFY(settle([&] { return forgot->sent(); }));
+
+    QVERIFY(PasswordResetSheet::openURL(
+        QUrl(u"corvanta://reset-password#type=recovery&access_token=link"_s), window, f.client));
+    QTRY_VERIFY(!forgot);
+    QTRY_VERIFY(!signIn);
+    QVERIFY(!welcome->showSignIn());
+    QDialog *reset = PasswordResetSheet::current();
+    QVERIFY(reset && reset->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), reset);
+
+    child<QPushButton>(reset, u"cancelButton"_s)->click();
+    QTRY_VERIFY(!PasswordResetSheet::current() || !PasswordResetSheet::current()->isVisible());
+    QTest::mouseClick(welcome->signInButton(), Qt::LeftButton);
+    QVERIFY(welcome->showSignIn());
+    QVERIFY(welcome->signInSheet()->isVisible());
 }
 
 QTEST_MAIN(TestAuthScreens)

@@ -12,12 +12,17 @@
 #include "features/bunkering/FuelBunkeringView.h"
 #include "features/bunkering/support/BunkeringFixture.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMessageBox>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 using namespace Qt::Literals::StringLiterals;
 using Who = BunkeringFixture::Who;
@@ -192,7 +197,7 @@ private slots:
         view.setSearchText(u"nothing"_s);
         QVERIFY(view.emptyState()->isVisible());
         QVERIFY(view.emptyState()->messageLabel()->isVisible());
-        QCOMPARE(view.emptyState()->messageLabel()->text(), u"Tap “Add Record” to log your first bunkering."_s);
+        QCOMPARE(view.emptyState()->messageLabel()->text(), u"Click “Add Record” to log your first bunkering."_s);
         QVERIFY(view.emptyAddButton()->isVisible());
         fx.store->setSelectedVesselID(std::nullopt);
         QCOMPARE(view.emptyState()->messageLabel()->text(), u"Select a vessel to view bunkering records."_s);
@@ -200,6 +205,108 @@ private slots:
         QVERIFY(view.addButton()->isVisible()); // the filter bar's stays for members who may add
         QCOMPARE(view.totalText(u"Records"_s), u"0"_s);
         QCOMPARE(view.totalText(u"Total Cost"_s), u"$0.00"_s);
+
+        // A member who may not add is not pointed at the button she lacks.
+        fx.store->setSelectedVesselID(fx.vessel.id);
+        fx.become(Who::viewOnly);
+        QVERIFY(view.emptyState()->isVisible());
+        QVERIFY(!view.emptyState()->messageLabel()->isVisible());
+        QVERIFY(!view.emptyAddButton()->isVisible());
+    }
+
+    // The row's pencil and trash answer the mouse where they are drawn, say what they do when the
+    // pointer rests on them, and show only to a member who may use them.
+    void rowButtonsAnswerTheMouse_data()
+    {
+        QTest::addColumn<Who>("who");
+        QTest::newRow("owner") << Who::owner;
+        QTest::newRow("editor") << Who::editor;
+        QTest::newRow("view only") << Who::viewOnly;
+    }
+    void rowButtonsAnswerTheMouse()
+    {
+        QFETCH(Who, who);
+        BunkeringFixture fx;
+        fx.become(who);
+        const BunkeringRecord record = fx.record(u"Nice"_s, 2);
+        fx.store->setBunkeringRecords({record});
+        FuelBunkeringView view(*fx.store);
+        view.resize(1500, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableView *table = view.table();
+        QWidget *viewport = table->viewport();
+        const QRect cell = table->visualRect(view.shown().index(0, BunkeringColumn::actions));
+        const bool edit = view.showsEditButtons();
+        const bool remove = view.showsDeleteButtons();
+        // Where the delegate draws them: side by side when both show, else the one in the middle.
+        const QPoint pencil(cell.center().x() - (remove ? 12 : 0), cell.center().y());
+        const QPoint trash(cell.center().x() + (edit ? 12 : 0), cell.center().y());
+        const auto tipAt = [&](QPoint at) {
+            QToolTip::hideText();
+            QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+            QApplication::sendEvent(viewport, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        if (edit) {
+            QCOMPARE(tipAt(pencil), u"Edit this record"_s);
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, pencil);
+            auto *form = qobject_cast<BunkeringFormView *>(view.shownSheet());
+            QVERIFY2(form, "the pencil opens the record's form");
+            QCOMPARE(form->form().port, u"Nice"_s);
+            form->reject();
+            QTRY_VERIFY(!view.shownSheet());
+        } else {
+            QCOMPARE(tipAt(pencil), QString());
+        }
+        if (remove) {
+            QCOMPARE(tipAt(trash), u"Delete"_s);
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, trash);
+            QVERIFY2(fx.store->bunkeringRecords().isEmpty(), "the trash removes the record at once");
+        } else {
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, trash);
+            QCOMPARE(fx.store->bunkeringRecords().size(), 1);
+        }
+    }
+
+    // The detail offers Edit and Delete to a member who may use them; its Delete asks first and
+    // then removes the record, which closes the detail.
+    void detailDeletesWhereAllowed_data()
+    {
+        QTest::addColumn<Who>("who");
+        QTest::newRow("owner") << Who::owner;
+        QTest::newRow("editor") << Who::editor;
+        QTest::newRow("view only") << Who::viewOnly;
+    }
+    void detailDeletesWhereAllowed()
+    {
+        QFETCH(Who, who);
+        BunkeringFixture fx;
+        fx.become(who);
+        const BunkeringRecord record = fx.record(u"Nice"_s, 2);
+        fx.store->setBunkeringRecords({record});
+        FuelBunkeringView view(*fx.store);
+        view.show();
+        view.presentDetail(record.id);
+        QPointer<BunkeringDetailView> detail = qobject_cast<BunkeringDetailView *>(view.shownSheet());
+        QVERIFY(detail);
+        QCOMPARE(detail->editButton()->isVisible(), view.showsEditButtons());
+        QCOMPARE(detail->deleteButton()->isVisible(), view.showsDeleteButtons());
+        if (!view.showsDeleteButtons())
+            return;
+        detail->deleteButton()->click();
+        auto *ask = detail->findChild<QMessageBox *>(u"bunkeringDeleteConfirmation"_s);
+        QVERIFY(ask && ask->isVisible());
+        QCOMPARE(fx.store->bunkeringRecords().size(), 1); // nothing yet
+        QAbstractButton *confirm = nullptr;
+        for (QAbstractButton *button : ask->buttons()) {
+            if (ask->buttonRole(button) == QMessageBox::DestructiveRole)
+                confirm = button;
+        }
+        QVERIFY(confirm);
+        confirm->click();
+        QVERIFY(fx.store->bunkeringRecords().isEmpty());
+        QTRY_VERIFY(!detail || !detail->isVisible());
     }
 
     void rights_data()

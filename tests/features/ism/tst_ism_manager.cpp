@@ -67,39 +67,68 @@ private slots:
     }
 
     // A custom interval is a whole number of days, 0 or more, typed as the field's locale writes
-    // numbers; anything else is stored as 30 days, and the field shows it.
+    // numbers; an empty field keeps 30 days.
     void customInterval_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("days");
-        QTest::newRow("45") << u"C"_s << u"45"_s << 45;
-        QTest::newRow("+45") << u"C"_s << u"+45"_s << 45;
-        QTest::newRow("0") << u"C"_s << u"0"_s << 0;
-        QTest::newRow("blanks around") << u"C"_s << u" 45 "_s << 45;
-        QTest::newRow("decimal") << u"C"_s << u"4.5"_s << 30;
-        QTest::newRow("letters") << u"C"_s << u"abc"_s << 30;
-        QTest::newRow("lone plus") << u"C"_s << u"+"_s << 30;
-        QTest::newRow("empty") << u"C"_s << QString() << 30;
-        QTest::newRow("negative") << u"C"_s << u"-5"_s << 30;
-        QTest::newRow("25 digits") << u"C"_s << u"1234567890123456789012345"_s << 30;
-        QTest::newRow("de grouped") << u"de_DE"_s << u"1.095"_s << 1095;
-        QTest::newRow("de decimal comma") << u"de_DE"_s << u"4,5"_s << 30;
-        QTest::newRow("en grouped") << u"en_US"_s << u"1,095"_s << 1095;
+        QTest::addColumn<int>("days"); // -1: refused at the field, with this message
+        QTest::addColumn<QString>("message");
+        const QString whole = u"Whole days only"_s;
+        QTest::newRow("45") << u"C"_s << u"45"_s << 45 << QString();
+        QTest::newRow("+45") << u"C"_s << u"+45"_s << 45 << QString();
+        QTest::newRow("0") << u"C"_s << u"0"_s << 0 << QString();
+        QTest::newRow("blanks around") << u"C"_s << u" 45 "_s << 45 << QString();
+        QTest::newRow("empty") << u"C"_s << QString() << 30 << QString();
+        QTest::newRow("decimal") << u"C"_s << u"4.5"_s << -1 << whole;
+        QTest::newRow("letters") << u"C"_s << u"abc"_s << -1 << whole;
+        QTest::newRow("lone plus") << u"C"_s << u"+"_s << -1 << whole;
+        // A whole number out of range is told the range, as the field says it.
+        QTest::newRow("negative") << u"C"_s << u"-5"_s << -1 << QString();
+        QTest::newRow("25 digits") << u"C"_s << u"1234567890123456789012345"_s << -1 << QString();
+        QTest::newRow("de grouped") << u"de_DE"_s << u"1.095"_s << 1095 << QString();
+        QTest::newRow("de decimal comma") << u"de_DE"_s << u"4,5"_s << -1 << whole;
+        QTest::newRow("en grouped") << u"en_US"_s << u"1,095"_s << 1095 << QString();
     }
+    // Typed as a user types: a text that is no whole number of days is said at the field, keeps
+    // "Add Check" off and is never stored as another interval; ticking "On demand only" or choosing
+    // a preset sets it aside.
     void customInterval()
     {
         QFETCH(QString, locale);
         QFETCH(QString, text);
         QFETCH(int, days);
+        QFETCH(QString, message);
         ISMFixture fx;
         ISMCheckEditSheet sheet(fx.library, std::nullopt);
-        sheet.titleField()->setText(u"Bilge Pump Test"_s);
+        sheet.show();
+        QTest::keyClicks(sheet.titleField(), u"Bilge Pump Test"_s);
         sheet.selectPreset(-1);
         sheet.customField()->setLocale(QLocale(locale));
-        sheet.customField()->setText(text);
+        QTest::keyClicks(sheet.customField(), text);
+        QCOMPARE(sheet.customField()->isAcceptable(), days >= 0);
+        QCOMPARE(sheet.customProblem()->isVisible(), days < 0);
+        QCOMPARE(sheet.saveButton()->isEnabled(), days >= 0);
+        const qsizetype before = fx.library.checks().size();
+        if (days < 0) {
+            QCOMPARE(sheet.customProblem()->text(), message.isEmpty() ? sheet.customField()->problem() : message);
+            QVERIFY(!sheet.customProblem()->text().isEmpty());
+            sheet.save();
+            QCOMPARE(fx.library.checks().size(), before);
+            sheet.onDemandBox()->click();
+            QVERIFY(sheet.saveButton()->isEnabled());
+            QVERIFY(!sheet.customProblem()->isVisible());
+            sheet.onDemandBox()->click();
+            QVERIFY(!sheet.saveButton()->isEnabled());
+            sheet.selectPreset(90);
+            QVERIFY(sheet.saveButton()->isEnabled());
+            QCOMPARE(sheet.definition().intervalDays, 90);
+            return;
+        }
         QCOMPARE(sheet.definition().intervalDays, days);
-        QCOMPARE(sheet.customField()->isAcceptable(), text.isEmpty() || days != 30);
+        sheet.saveButton()->click();
+        QCOMPARE(fx.library.checks().size(), before + 1);
+        QCOMPARE(fx.library.checks().last().intervalDays, days);
     }
 
     // Sections sorted by name, unknown categories under "Other", the search in title or category,

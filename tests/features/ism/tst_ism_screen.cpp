@@ -207,7 +207,7 @@ private slots:
         ISMView view(*fx.store, fx.library);
         view.setTab(ISMView::Tab::log);
         QCOMPARE(view.emptyState()->titleLabel()->text(), u"No checks logged yet"_s);
-        QCOMPARE(view.emptyState()->messageLabel()->text(), u"Tap 'Log Check' to record your first ISM check."_s);
+        QCOMPARE(view.emptyState()->messageLabel()->text(), u"Click 'Log Check' to record your first ISM check."_s);
         view.setTab(ISMView::Tab::nonConformities);
         QCOMPARE(view.emptyState()->titleLabel()->text(), u"No open non-conformities"_s);
         QCOMPARE(view.emptyState()->messageLabel()->text(), u"All safety checks have passed."_s);

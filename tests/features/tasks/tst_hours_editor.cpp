@@ -76,6 +76,7 @@ private slots:
         editor.show();
         HoursEditorRow *meter = editor.rows()[row];
         meter->input()->setText(typed);
+        QCOMPARE(meter->setButton()->isEnabled(), stored.has_value());
         int finished = 0;
         connect(&editor, &QDialog::finished, this, [&] { ++finished; });
         if (viaReturn)

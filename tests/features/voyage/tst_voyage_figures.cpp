@@ -58,7 +58,7 @@ private slots:
     void routeStatusCountsWaypoints()
     {
         VoyageLeg l = leg(20, 10);
-        QCOMPARE(routeStatusText(l), u"Manual distance — tap to plan on a map"_s);
+        QCOMPARE(routeStatusText(l), u"Manual distance — click to plan on a map"_s);
         l.waypoints = {point(0, 0)};
         QCOMPARE(routeStatusText(l), u"1 waypoint (need 2+)"_s);
         QCOMPARE(l.legDistanceNM(), 20.0);

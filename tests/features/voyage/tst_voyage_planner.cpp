@@ -394,7 +394,7 @@ private slots:
         view.show();
         LegCard *card = view.legCards().value(0);
         type(card->numberField(u"Distance (NM)"_s), u"20"_s);
-        QCOMPARE(card->routeStatus(), u"Manual distance — tap to plan on a map"_s);
+        QCOMPARE(card->routeStatus(), u"Manual distance — click to plan on a map"_s);
         QVERIFY(!card->showsClearRoute());
 
         view.addLibraryWaypoint(u"A"_s, 0, 0);

@@ -80,16 +80,25 @@ void addIDs(QHash<QString, QSet<QUuid>> &out, const AppViewModel &store)
         ids.insert(record.id);
 }
 
+template <typename T>
+std::function<void()> keepRecords(AppViewModel &store)
+{
+    return [&store, items = store.collection<T>().items()] { store.collection<T>().assign(items); };
+}
+
 template <typename... T>
 struct Collections {
     static void records(QHash<QString, QByteArray> &out, const AppViewModel &store) { (addRecords<T>(out, store), ...); }
     static void ids(QHash<QString, QSet<QUuid>> &out, const AppViewModel &store) { (addIDs<T>(out, store), ...); }
+    static QList<std::function<void()>> keep(AppViewModel &store) { return {keepRecords<T>(store)...}; }
 };
 using Every = Collections<Vessel, MaintenanceTask, ServiceLog, ShipsLogEntry, VesselProfile, BunkeringRecord,
     EquipmentItem, SubscriptionAccount, ShipDocument, ShipContact, VoyagePlan, SavedWaypoint, ISMRecord, MarpolRecord,
     GMDSSTestLog, CrewMember, GuestProfile, CalendarEvent>;
 
 } // namespace
+
+QList<QUrl> LinkSink::opened;
 
 bool RecordingTransport::isRead(const HttpRequest &request)
 {
@@ -113,9 +122,10 @@ bool RecordingTransport::isOwnRow(const HttpRequest &request)
 QCoro::Task<HttpReply> RecordingTransport::send(HttpRequest request)
 {
     if (isRead(request)) {
+        ++reads;
         const QString path = request.url.path();
         if (path.endsWith(u"/crew_board_posts"_s))
-            co_return HttpReply {200, boardRows()};
+            co_return HttpReply {200, boardRows().isEmpty() ? QByteArray("[]") : boardRows()};
         if (path.endsWith(u"/crew_board_acknowledgments"_s))
             co_return HttpReply {200, "[]"};
         // Not worth a retry: nothing is left waiting once the window is gone.
@@ -138,8 +148,14 @@ WalkedWindow::WalkedWindow(std::optional<TeamRole> role, const QString &name, St
     // The ISM checks are kept per user beside the collections; this window's store holds them.
     ISMCheckLibrary::setShared(std::make_unique<ISMCheckLibrary>(f.defaults.get()));
     ISMCheckLibrary::shared().load();
-    if (start == Start::seeded)
+    if (start == Start::seeded) {
         seed(name);
+    } else if (start == Start::emptyVessel) {
+        Vessel vessel(name, name, 80, 1000);
+        store().addVessel(vessel);
+        store().setSelectedVesselID(vessel.id);
+        boardRows() = "[]";
+    }
     installCloud();
 
     MainWindow::Parts parts = f.windowParts();
@@ -197,7 +213,7 @@ void WalkedWindow::installCloud()
     CrewBoardCloud::setShared(CrewBoardCloud::over(*shared));
     SessionStore *session = m_session.get();
     AdminClient::setShared(std::make_unique<AdminClient>(
-        u"http://cloud.test"_s, "anon"_ba, cloud, [session] { return session->accessToken(); }));
+        u"https://cloud.test"_s, "anon"_ba, cloud, [session] { return session->accessToken(); }));
     for (const QString &scheme : linkSchemes)
         QDesktopServices::setUrlHandler(scheme, &linkSink(), "open");
 }
@@ -427,6 +443,14 @@ QHash<QString, QByteArray> WalkedWindow::records() const
         out.insert(u"yard of "_s + vessel.id.toString(), periods ? encodeJSONArray(*periods).value_or("unencodable") : QByteArray());
     }
     return out;
+}
+
+std::function<void()> WalkedWindow::keep() const
+{
+    return [restores = Every::keep(store())] {
+        for (const std::function<void()> &restore : restores)
+            restore();
+    };
 }
 
 QHash<QString, QSet<QUuid>> WalkedWindow::recordIDs() const

@@ -36,6 +36,8 @@ public:
     static bool isOwnRow(const HttpRequest &request);
 
     QList<HttpRequest> writes;
+    // How many reads were asked for (each fails, as offline).
+    int reads = 0;
     // Called with each write as it is sent.
     std::function<void(const HttpRequest &)> onWrite;
 
@@ -47,7 +49,9 @@ class LinkSink : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    Q_INVOKABLE void open(const QUrl &) { }
+    Q_INVOKABLE void open(const QUrl &url) { opened.append(url); }
+    // Every link taken, in order.
+    static QList<QUrl> opened;
 };
 
 // The application's main window with every feature, over a private store that holds one record
@@ -58,7 +62,9 @@ public:
 // screens open go nowhere. A first run holds no record at all, so the window opens on the wizard
 // that sets up the first vessel.
 struct WalkedWindow {
-    enum class Start { seeded, firstRun };
+    // seeded: a record of every kind; emptyVessel: the vessel alone, every list empty; firstRun:
+    // nothing at all.
+    enum class Start { seeded, emptyVessel, firstRun };
 
     static inline const QString userID = QStringLiteral("6f1c0a9e-0000-4000-8000-000000000001");
     static inline const QString accountID = QStringLiteral("A11CE000-0000-4000-8000-000000000000");
@@ -87,6 +93,10 @@ struct WalkedWindow {
     // The records as they stand: every collection of the store, the yard cache and the marks of
     // local deletions, each as a text that changes whenever a record does.
     QHash<QString, QByteArray> records() const;
+    // Puts every collection of the store back as it stands now, when called: the walks that confirm
+    // deletions go on with the records they took away.
+    std::function<void()> keep() const;
+
     // The ids of every record, by collection, with the yard's children, the documents and
     // certificates kept inside contacts, guests and crew members, and the crew board's post.
     QHash<QString, QSet<QUuid>> recordIDs() const;
