@@ -130,9 +130,13 @@ bool MainWindow::answerDesktopSearch(QDBusConnection bus, QString *error)
 
 void MainWindow::openTasksOnAlertClick(DesktopNotifications &alerts)
 {
-    connect(&alerts, &DesktopNotifications::activated, this, [this] {
+    connect(&alerts, &DesktopNotifications::activated, this, [this](const QString &identifier) {
         bringUp();
-        m_shell->showTab(AppTab::tasks);
+        const QUuid task = QUuid::fromString(identifier);
+        if (task.isNull())
+            m_shell->showTab(AppTab::tasks);
+        else
+            m_content->openSearchResult(u"task"_s, task);
     });
 }
 

@@ -75,8 +75,9 @@ public:
     // cannot be offered (no index, no bus, the name held elsewhere).
     bool answerDesktopSearch(QDBusConnection bus, QString *error = nullptr);
     DesktopSearchService *desktopSearch() const { return m_desktopSearch; }
-    // A click on one of `alerts` brings the window up on the task screen: every alert, one task's
-    // or the count of those missed, is about maintenance that has come due.
+    // A click on one of `alerts` brings the window up on the task it is about, highlighted on its
+    // vessel's task screen (an alert's identifier is its task's id); the count of those missed
+    // opens the task screen as it was.
     void openTasksOnAlertClick(DesktopNotifications &alerts);
 
 signals:
