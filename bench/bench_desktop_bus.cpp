@@ -145,10 +145,10 @@ int runApp(int path)
     const QList<std::function<void()>> paths {
         [&] {
             search = std::make_unique<DesktopSearchService>(index, [] { return std::optional<QString>(u"ann"_s); });
-            QString why;
-            search->registerOn(QDBusConnection::sessionBus(), &why);
+            search->registerOnSessionBus({});
         },
-        [] { (void)SessionStore::shared().accessToken(); },
+        // As the window reads the stored session: once the store has read it.
+        [] { SessionStore::shared().whenReady(qApp, [] { (void)SessionStore::shared().accessToken(); }); },
         [] { SessionStore::shared().write(SessionStore::accessTokenKey, u"header.payload.sig"_s); },
         [&] {
             alerts = std::make_unique<DesktopNotifications>();

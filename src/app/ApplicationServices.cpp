@@ -2,6 +2,7 @@
 
 #include "app/SyncStatus.h"
 #include "cloud/ServiceEndpoints.h"
+#include "cloud/SessionStore.h"
 #include "cloud/SupabaseClient.h"
 #include "cloud/sync/SyncManager.h"
 #include "platform/DesktopNotifications.h"
@@ -16,6 +17,9 @@
 
 ApplicationServices::ApplicationServices(bool loadInBackground) : m_alerts(std::make_unique<DesktopNotifications>())
 {
+    // The secret store starts reading the stored session now, on its own thread, so that it is
+    // known by the time the window asks for it.
+    SessionStore::shared();
     AppViewModel::Services services;
     services.notifications = m_alerts.get();
     services.loadInBackground = loadInBackground;
@@ -51,6 +55,8 @@ ApplicationServices::~ApplicationServices()
     // The engine and its adapter go first (they hold the store), then the store (it holds the
     // alerts), then the alerts.
     AppViewModel::shared().setSyncRunner(nullptr);
+    // A sign-in's tokens reach the secret store before the process ends.
+    SessionStore::shared().finishWrites();
     m_sync.reset();
     m_syncStore.reset();
     AppViewModel::setShared(nullptr);

@@ -90,6 +90,9 @@ ShellServices defaultShellServices()
 {
     ShellServices services;
     services.isCloudAuthenticated = [] { return SupabaseClient::shared().isAuthenticated(); };
+    services.whenSessionReadable = [](QObject *context, std::function<void()> ready) {
+        SessionStore::shared().whenReady(context, std::move(ready));
+    };
     services.signOut = [](std::function<void()> done) { signOutThen(std::move(done)); };
     services.startAutoRefresh = [] { SupabaseClient::shared().startAutoRefresh(); };
     // The store hands the request to the sync runner installed in it; the runner tells nobody when

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QObject;
+
 class AppViewModel;
 class SearchIndex;
 
@@ -16,6 +18,9 @@ class SearchIndex;
 struct ShellServices {
     // A session is stored (an access token and a user id).
     std::function<bool()> isCloudAuthenticated;
+    // Calls `ready` once the stored session can be read without waiting for the desktop's keyring
+    // (at once when it can), while `context` lives. None: it always can.
+    std::function<void(QObject *context, std::function<void()> ready)> whenSessionReadable;
     // The cloud sign-out; failures are dropped.
     std::function<void(std::function<void()> done)> signOut;
     std::function<void()> startAutoRefresh;

@@ -103,10 +103,13 @@ struct Desktop {
     }
     bool answer()
     {
-        QString why;
-        if (!window->answerDesktopSearch(QDBusConnection::sessionBus(), &why))
-            qWarning("%s", qPrintable(why));
-        return window->desktopSearch();
+        auto registered = std::make_shared<std::optional<bool>>();
+        window->answerDesktopSearch([registered](bool done, const QString &why) {
+            *registered = done;
+            if (!done)
+                qWarning("%s", qPrintable(why));
+        });
+        return QTest::qWaitFor([&] { return registered->has_value(); }, 10'000) && **registered;
     }
 
     ContentView &content() const { return *window->contentView(); }
