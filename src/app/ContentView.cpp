@@ -255,13 +255,8 @@ void ContentView::resumeSession()
     m_store.startPeriodicSync();
     if (m_services.startAutoRefresh)
         m_services.startAutoRefresh();
-    if (m_services.syncAll) {
-        QPointer<ContentView> self(this);
-        m_services.syncAll([self] {
-            if (self && self->m_services.reindexSearch)
-                self->m_services.reindexSearch();
-        });
-    }
+    if (m_services.syncAll)
+        m_services.syncAll({});
 }
 
 // --- Selection ---------------------------------------------------------------------------------

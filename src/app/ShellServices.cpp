@@ -70,12 +70,6 @@ void deleteVoyagePlansOnServer(const QString &userID, std::function<void(int, co
 }
 } // namespace
 
-void reindexSearchEntries(SearchIndex &index, const AppViewModel &store)
-{
-    index.reindexAllInSteps(store.currentStorageUserKey(),
-        {store.tasks(), store.contacts(), store.equipment(), store.guestProfiles(), store.vessels()});
-}
-
 void setAdministratorEmailSetting(const QString &email)
 {
     administratorEmailStorage() = email;
@@ -102,7 +96,6 @@ ShellServices defaultShellServices()
         if (done)
             done();
     };
-    services.reindexSearch = [] { reindexSearchEntries(SearchIndex::shared(), AppViewModel::shared()); };
     services.removeSearchEntries = [] { SearchIndex::shared().removeAll(); };
     services.deleteVoyagePlansOnServer = &deleteVoyagePlansOnServer;
     services.removeCachedCollection = [](const QString &key) { LocalCacheDatabase::shared().removeCollection(key); };

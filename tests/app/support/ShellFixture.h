@@ -101,7 +101,6 @@ struct ShellFixture {
             if (done)
                 done();
         };
-        s.reindexSearch = [this] { calls << QStringLiteral("reindexSearch"); };
         s.removeSearchEntries = [this] { calls << QStringLiteral("removeSearchEntries"); };
         s.deleteVoyagePlansOnServer = [this](const QString &user, std::function<void(int, const QString &)> done) {
             calls << QStringLiteral("deleteVoyagePlans:") + user;
