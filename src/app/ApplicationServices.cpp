@@ -21,9 +21,6 @@
 
 ApplicationServices::ApplicationServices(bool loadInBackground) : m_alerts(std::make_unique<DesktopNotifications>())
 {
-    // The secret store starts reading the stored session now, on its own thread, so that it is
-    // known by the time the window asks for it.
-    SessionStore::shared();
     AppViewModel::Services services;
     services.notifications = m_alerts.get();
     services.loadInBackground = loadInBackground;
@@ -67,7 +64,8 @@ ApplicationServices::~ApplicationServices()
     m_searchFeed.reset();
     AppViewModel::shared().setSyncRunner(nullptr);
     // A sign-in's tokens reach the secret store before the process ends.
-    SessionStore::shared().finishWrites();
+    if (SessionStore *session = SessionStore::sharedIfMade())
+        session->finishWrites();
     m_sync.reset();
     m_syncStore.reset();
     AppViewModel::setShared(nullptr);

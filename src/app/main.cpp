@@ -274,6 +274,9 @@ int main(int argc, char *argv[])
         });
         idle.start();
     } else {
+        // The secret store starts reading the stored session on its own thread, so that it is
+        // known by the time the window asks for it. (The search alone never opens the keyring.)
+        SessionStore::shared();
         window.show();
     }
 
@@ -318,7 +321,8 @@ int main(int argc, char *argv[])
     // A session bus that never answered the connection holds Qt's bus thread, and the end of the
     // process would wait for it for ever: once everything is written, the process just ends.
     if (SessionBus::isStillConnecting()) {
-        SessionStore::shared().finishWrites();
+        if (SessionStore *session = SessionStore::sharedIfMade())
+            session->finishWrites();
         std::fflush(stdout);
         std::fflush(stderr);
         std::_Exit(status);

@@ -32,6 +32,11 @@ SessionStore &SessionStore::shared()
     return *slot;
 }
 
+SessionStore *SessionStore::sharedIfMade()
+{
+    return sharedSlot().get();
+}
+
 void SessionStore::setShared(std::unique_ptr<SessionStore> store)
 {
     sharedSlot() = std::move(store);

@@ -34,6 +34,8 @@ public:
 
     // The application's store, made on first use with the machine's secret store.
     static SessionStore &shared();
+    // The same, if it has been made (its secret store is not opened just to be asked).
+    static SessionStore *sharedIfMade();
     static void setShared(std::unique_ptr<SessionStore> store);
 
     std::optional<QString> read(const QString &key);
