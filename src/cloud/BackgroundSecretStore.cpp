@@ -89,29 +89,12 @@ std::optional<QString> BackgroundSecretStore::read(const QString &key)
     QMutexLocker lock(&m_mutex);
     if (const auto known = m_values.constFind(key); known != m_values.cend())
         return *known;
-    if (!std::exchange(m_warned, true))
-        qCWarning(syncLog).noquote() << u"⚠️ Secret store: reading %1 waits for the store"_s.arg(key);
-    while (!m_ready)
-        m_changed.wait(&m_mutex);
-    if (const auto known = m_values.constFind(key); known != m_values.cend())
-        return *known;
-    // A key not read ahead: asked of the store, after what was asked before.
-    bool answered = false;
-    std::optional<QString> value;
-    lock.unlock();
-    post([&](SecretStore *store) {
-        std::optional<QString> read = store ? store->read(key) : std::nullopt;
-        QMutexLocker answer(&m_mutex);
-        value = std::move(read);
-        answered = true;
-        m_changed.wakeAll();
-    });
-    lock.relock();
-    while (!answered)
-        m_changed.wait(&m_mutex);
-    if (!m_values.contains(key))
-        m_values.insert(key, value);
-    return m_values.value(key);
+    // Never waited for: the store behind may be waiting for a keyring that does not answer.
+    if (!std::exchange(m_warned, true)) {
+        qCWarning(syncLog).noquote() << (m_ready ? u"⚠️ Secret store: %1 is not one of the keys it reads"_s.arg(key)
+                                                 : u"⚠️ Secret store: %1 read before the store has answered"_s.arg(key));
+    }
+    return std::nullopt;
 }
 
 void BackgroundSecretStore::changeValue(const QString &key, std::optional<QString> value, std::function<void(bool)> done)

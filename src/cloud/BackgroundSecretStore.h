@@ -20,8 +20,9 @@ class QThread;
 // window's thread). The values are kept here: the `known` keys are read as the store opens, and
 // reads answer from memory from then on (isReady(); whenReady() tells when); a write or removal is
 // taken at once, read back at once, and reaches the store behind the caller (writeThen() tells
-// whether it did). A read that comes before the known keys have been read, or of a key not known,
-// waits for the store (a warning says so): the application reads the session once it is ready.
+// whether it did). A read never waits: one that comes before the known keys have been read, or of
+// a key not known, finds nothing (a warning says so). The application reads the session once the
+// store is ready.
 class BackgroundSecretStore final : public SecretStore {
 public:
     BackgroundSecretStore(std::function<std::unique_ptr<SecretStore>()> open, QStringList known);

@@ -166,20 +166,22 @@ private slots:
         QCOMPARE(store->read(token), std::optional(u"new"_s));
     }
 
-    // A read before the tokens are known waits for the store (the application waits for
-    // whenReady instead), and says so.
-    void anEarlyReadWaits()
+    // A read never waits for the store behind: before the tokens are known (the application
+    // waits for whenReady instead) it finds nothing, and says so; a value written meanwhile is
+    // found.
+    void anEarlyReadFindsNothing()
     {
         auto shared = held({{token, u"t1"_s}});
         auto store = over(shared);
-        std::unique_ptr<QThread> later(QThread::create([shared] {
-            QThread::msleep(100);
-            shared->permits.release(2);
-        }));
-        later->start();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"reading sb_access_token waits for the store"_s));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"sb_access_token read before the store has answered"_s));
+        QCOMPARE(store->read(token), std::nullopt);
+        store->write(refresh, u"r1"_s);
+        QCOMPARE(store->read(refresh), std::optional(u"r1"_s));
+        shared->permits.release(3);
+        QVERIFY(QTest::qWaitFor([&] { return store->isReady(); }));
         QCOMPARE(store->read(token), std::optional(u"t1"_s));
-        later->wait();
+        QCOMPARE(store->read(refresh), std::optional(u"r1"_s));
+        QVERIFY(store->finishWrites(5000));
     }
 
     // The session store moves a token an earlier version left in the defaults into the secret
