@@ -179,8 +179,8 @@ struct Bus {
 
     bool start(const QString &self)
     {
-        daemon.start(QStandardPaths::findExecutable(u"dbus-daemon"_s),
-            {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
+        daemon.start(
+            QStandardPaths::findExecutable(u"dbus-daemon"_s), {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
         if (!daemon.waitForStarted() || !daemon.waitForReadyRead(5000))
             return false;
         address = QString::fromUtf8(daemon.readLine().trimmed());
@@ -305,8 +305,7 @@ int main(int argc, char *argv[])
             }
             std::sort(values.begin(), values.end());
             std::printf("  %-20s  %8.1f / %8.1f / %8.1f%s\n", qPrintable(pathNames[path]), values.first(),
-                values.at(values.size() / 2), values.last(),
-                cut ? "   (stopped after 60 s: it never came back)" : "");
+                values.at(values.size() / 2), values.last(), cut ? "   (stopped after 60 s: it never came back)" : "");
             std::fflush(stdout);
         }
     }

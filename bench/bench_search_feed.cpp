@@ -39,8 +39,8 @@ struct Figures {
 QString range(QList<double> values, const char *unit)
 {
     std::sort(values.begin(), values.end());
-    return QString::asprintf("%9.1f / %9.1f / %9.1f %s", values.first(), values.at(values.size() / 2),
-        values.last(), unit);
+    return QString::asprintf(
+        "%9.1f / %9.1f / %9.1f %s", values.first(), values.at(values.size() / 2), values.last(), unit);
 }
 
 void waitUntilIndexed(SearchIndex &index)
@@ -60,8 +60,8 @@ void oneRun(Figures &figures)
     QList<Vessel> vessels;
     for (int v = 0; v < 5; ++v)
         vessels.append(Vessel(u"Vessel %1"_s.arg(v), u"Motor yacht"_s, 90, 1000));
-    const QString words[] = {u"impeller"_s, u"anodes"_s, u"watermaker"_s, u"bilge pump"_s, u"windlass"_s,
-        u"gearbox"_s, u"stabiliser"_s, u"generator"_s};
+    const QString words[] = {u"impeller"_s, u"anodes"_s, u"watermaker"_s, u"bilge pump"_s, u"windlass"_s, u"gearbox"_s,
+        u"stabiliser"_s, u"generator"_s};
     QList<MaintenanceTask> tasks;
     for (int i = 0; i < 80'000; ++i) {
         MaintenanceTask task;
@@ -176,18 +176,25 @@ int main(int argc, char *argv[])
         oneRun(figures);
     std::printf("search index following the store, 84,000 records, %d runs: min / median / max\n", runs);
     std::printf("  a loaded copy indexed, to the end                  %s\n", qPrintable(range(figures.loadMs, "ms")));
-    std::printf("    longest stall meanwhile                          %s\n", qPrintable(range(figures.loadStallMs, "ms")));
-    std::printf("  one record edited (store and index), median of 200 %s\n",
-        qPrintable(range(figures.editMedianUs, "us")));
-    std::printf("    worst of 200                                     %s\n", qPrintable(range(figures.editWorstUs, "us")));
-    std::printf("    of which the feed's turn, median of 200          %s\n",
-        qPrintable(range(figures.writeMedianUs, "us")));
-    std::printf("    worst of 200                                     %s\n", qPrintable(range(figures.writeWorstUs, "us")));
-    std::printf("    longest stall over the 200 and their writes      %s\n", qPrintable(range(figures.editStallMs, "ms")));
+    std::printf(
+        "    longest stall meanwhile                          %s\n", qPrintable(range(figures.loadStallMs, "ms")));
+    std::printf(
+        "  one record edited (store and index), median of 200 %s\n", qPrintable(range(figures.editMedianUs, "us")));
+    std::printf(
+        "    worst of 200                                     %s\n", qPrintable(range(figures.editWorstUs, "us")));
+    std::printf(
+        "    of which the feed's turn, median of 200          %s\n", qPrintable(range(figures.writeMedianUs, "us")));
+    std::printf(
+        "    worst of 200                                     %s\n", qPrintable(range(figures.writeWorstUs, "us")));
+    std::printf(
+        "    longest stall over the 200 and their writes      %s\n", qPrintable(range(figures.editStallMs, "ms")));
     std::printf("  a pull of 150 changed tasks, the feed's turn       %s\n", qPrintable(range(figures.batchMs, "ms")));
     std::printf("  a pull of 80,000 changed tasks:\n");
-    std::printf("    the pull's own turn in the store                 %s\n", qPrintable(range(figures.pullTurnMs, "ms")));
-    std::printf("    then the index has it all after                  %s\n", qPrintable(range(figures.pullDoneMs, "ms")));
-    std::printf("    longest stall meanwhile                          %s\n", qPrintable(range(figures.pullStallMs, "ms")));
+    std::printf(
+        "    the pull's own turn in the store                 %s\n", qPrintable(range(figures.pullTurnMs, "ms")));
+    std::printf(
+        "    then the index has it all after                  %s\n", qPrintable(range(figures.pullDoneMs, "ms")));
+    std::printf(
+        "    longest stall meanwhile                          %s\n", qPrintable(range(figures.pullStallMs, "ms")));
     return 0;
 }

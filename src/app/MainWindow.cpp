@@ -104,9 +104,11 @@ void MainWindow::bringUp(const QList<QUrl> &links)
 void MainWindow::answerDesktopSearch(std::function<void(bool registered, const QString &why)> done)
 {
     if (!m_searchIndex || m_desktopSearch) {
-        const QString why = m_desktopSearch ? u"the window answers the desktop's search already"_s : u"no search index"_s;
+        const QString why
+            = m_desktopSearch ? u"the window answers the desktop's search already"_s : u"no search index"_s;
         if (done)
-            QMetaObject::invokeMethod(this, [done, why] { done(false, why); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [done, why] { done(false, why); }, Qt::QueuedConnection);
         return;
     }
     UserDefaults *defaults = &m_defaults;

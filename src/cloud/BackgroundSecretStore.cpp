@@ -54,7 +54,8 @@ BackgroundSecretStore::~BackgroundSecretStore()
 {
     if (!finishWrites(3000))
         qCWarning(syncLog).noquote() << "⚠️ Secret store: writes still waiting for the store at the end";
-    QMetaObject::invokeMethod(m_worker, [this] { m_store.reset(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this] { m_store.reset(); }, Qt::QueuedConnection);
     m_thread->quit();
     if (!m_thread->wait(1000))
         return; // held by the store behind: left to the end of the process
@@ -64,7 +65,8 @@ BackgroundSecretStore::~BackgroundSecretStore()
 
 void BackgroundSecretStore::post(std::function<void(SecretStore *store)> work)
 {
-    QMetaObject::invokeMethod(m_worker, [this, work = std::move(work)] { work(m_store.get()); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this, work = std::move(work)] { work(m_store.get()); }, Qt::QueuedConnection);
 }
 
 bool BackgroundSecretStore::isReady() const
@@ -91,13 +93,15 @@ std::optional<QString> BackgroundSecretStore::read(const QString &key)
         return *known;
     // Never waited for: the store behind may be waiting for a keyring that does not answer.
     if (!std::exchange(m_warned, true)) {
-        qCWarning(syncLog).noquote() << (m_ready ? u"⚠️ Secret store: %1 is not one of the keys it reads"_s.arg(key)
-                                                 : u"⚠️ Secret store: %1 read before the store has answered"_s.arg(key));
+        qCWarning(syncLog).noquote() << (m_ready
+                ? u"⚠️ Secret store: %1 is not one of the keys it reads"_s.arg(key)
+                : u"⚠️ Secret store: %1 read before the store has answered"_s.arg(key));
     }
     return std::nullopt;
 }
 
-void BackgroundSecretStore::changeValue(const QString &key, std::optional<QString> value, std::function<void(bool)> done)
+void BackgroundSecretStore::changeValue(
+    const QString &key, std::optional<QString> value, std::function<void(bool)> done)
 {
     {
         QMutexLocker lock(&m_mutex);

@@ -36,9 +36,8 @@ NotificationBus &DesktopNotifications::bus()
 {
     if (!m_bus) {
         NotificationBus::Callbacks callbacks;
-        callbacks.posted = [this](const QString &identifier, uint id, quint64 serial) {
-            posted(identifier, id, serial);
-        };
+        callbacks.posted
+            = [this](const QString &identifier, uint id, quint64 serial) { posted(identifier, id, serial); };
         callbacks.notPosted = [this](const LocalNotification &notification, quint64 serial,
                                   NotificationBus::Failure failure) { notPosted(notification, serial, failure); };
         callbacks.slow = [](const QString &identifier, quint64) {
@@ -64,8 +63,8 @@ void DesktopNotifications::show(const LocalNotification &notification)
 {
     if (m_presenter) {
         if (!m_presenter(notification) && !(m_fallback && m_fallback(notification)))
-            qCWarning(lcAlerts).noquote() << "⚠️ no notification service: alert" << notification.identifier
-                                          << "dropped";
+            qCWarning(lcAlerts).noquote()
+                << "⚠️ no notification service: alert" << notification.identifier << "dropped";
         return;
     }
     NotificationBus *target = &bus();
@@ -102,7 +101,8 @@ void DesktopNotifications::withdrawAll()
 void DesktopNotifications::closeLater(const QList<uint> &ids)
 {
     if (m_bus)
-        QMetaObject::invokeMethod(m_bus, [target = m_bus, ids] { target->close(ids); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_bus, [target = m_bus, ids] { target->close(ids); }, Qt::QueuedConnection);
 }
 
 bool DesktopNotifications::settle(const QString &identifier, quint64 serial)
@@ -138,7 +138,8 @@ void DesktopNotifications::notPosted(
         return;
     switch (failure) {
     case NotificationBus::Failure::noService:
-        qCWarning(lcAlerts).noquote() << "⚠️ no notification service: alert" << notification.identifier << "dropped";
+        qCWarning(lcAlerts).noquote() << "⚠️ no notification service: alert" << notification.identifier
+                                      << "dropped";
         break;
     case NotificationBus::Failure::noAnswer:
         qCWarning(lcAlerts).noquote() << "⚠️ the notification service did not answer: alert"

@@ -42,7 +42,12 @@ void DesktopSearchService::registerOn(QDBusConnection bus, Registered done)
     // The answer always comes on a later turn, whatever it is.
     const auto answer = [this, done](bool registered, const QString &why) {
         QMetaObject::invokeMethod(
-            this, [done, registered, why] { if (done) done(registered, why); }, Qt::QueuedConnection);
+            this,
+            [done, registered, why] {
+                if (done)
+                    done(registered, why);
+            },
+            Qt::QueuedConnection);
     };
     auto fail = [bus, answer](const QString &why) mutable {
         bus.unregisterObject(QString::fromLatin1(gnomeObjectPath));

@@ -152,8 +152,8 @@ void SearchIndexFeed::rebuild(bool claim)
     const std::optional<QString> user = indexedUser();
     if (!user || (!claim && m_index.owner() != *user))
         return;
-    m_index.replaceAllInSteps(*user,
-        {m_store.tasks(), m_store.contacts(), m_store.equipment(), m_store.guestProfiles(), m_store.vessels()});
+    m_index.replaceAllInSteps(
+        *user, {m_store.tasks(), m_store.contacts(), m_store.equipment(), m_store.guestProfiles(), m_store.vessels()});
     rememberVesselNames();
 }
 

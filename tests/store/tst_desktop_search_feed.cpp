@@ -203,8 +203,8 @@ private slots:
         s.f.store->collection<Vessel>().modify(aurora.id, [](Vessel &v) { v.name = u"Borealis"_s; });
         const QString identifier = SearchIndex::itemIdentifier(u"task"_s, impeller.id);
         QTRY_VERIFY_WITH_TIMEOUT(s.finds(u"borealis impeller"_s, {identifier}), withinMs);
-        QCOMPARE(s.shell.resultMetas({identifier}).value(0).value(u"description"_s).toString(),
-            u"Engine \u00B7 Borealis"_s);
+        QCOMPARE(
+            s.shell.resultMetas({identifier}).value(0).value(u"description"_s).toString(), u"Engine \u00B7 Borealis"_s);
         QVERIFY(s.finds(u"aurora"_s, {}));
     }
 

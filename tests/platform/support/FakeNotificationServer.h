@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <QVariantMap>
 
-// A desktop's notification service on a private session bus (PrivateSessionBus), answering from the test's main thread on a
-// connection of its own: a notifier that called the bus from that thread and waited would never
-// hear it answer. It can answer late (answerDelayMs), as a busy or slow server does.
+// A desktop's notification service on a private session bus (PrivateSessionBus), answering from the test's main thread
+// on a connection of its own: a notifier that called the bus from that thread and waited would never hear it answer. It
+// can answer late (answerDelayMs), as a busy or slow server does.
 class FakeNotificationServer final : public QDBusVirtualObject {
 public:
     static inline const QString service = QStringLiteral("org.freedesktop.Notifications");

@@ -43,7 +43,8 @@ public:
         file.close();
         m_daemon = std::make_unique<QProcess>();
         m_daemon->start(daemon,
-            {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+            {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                QStringLiteral("--print-address=1")});
         if (!m_daemon->waitForStarted() || !m_daemon->waitForReadyRead(10'000))
             return false;
         const QByteArray address = m_daemon->readLine().trimmed();
