@@ -2,13 +2,18 @@
 
 #include "app/SyncStatus.h"
 #include "cloud/ServiceEndpoints.h"
+#include "cloud/SessionStore.h"
 #include "cloud/SupabaseClient.h"
 #include "cloud/sync/SyncManager.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/FreedMemory.h"
+#include "platform/SearchIndex.h"
+#include "platform/UserDefaults.h"
+#include "platform/UserKeyPrefix.h"
 #include "store/AppViewModel.h"
 #include "store/AppViewModelSyncStore.h"
 #include "store/ISMCheckLibrary.h"
+#include "store/SearchIndexFeed.h"
 #include "store/SyncDirtyTracker.h"
 #include "store/TeamService.h"
 
@@ -44,13 +49,23 @@ ApplicationServices::ApplicationServices(bool loadInBackground) : m_alerts(std::
     };
     QObject::connect(m_sync.get(), &SyncManager::runFinished, m_sync.get(), giveBackSoon);
     QObject::connect(&store, &AppViewModel::localCopyLoaded, &store, giveBackSoon);
+
+    // The signed-in user is the one the desktop's search answers (DesktopSearchService, as the
+    // window sets it up).
+    m_searchFeed = std::make_unique<SearchIndexFeed>(store, SearchIndex::shared(), []() -> std::optional<QString> {
+        return UserDefaults::standard().string(QString::fromLatin1(UserKeyPrefix::signedInUserKey));
+    });
 }
 
 ApplicationServices::~ApplicationServices()
 {
-    // The engine and its adapter go first (they hold the store), then the store (it holds the
-    // alerts), then the alerts.
+    // The search feed, the engine and its adapter go first (they hold the store), then the store
+    // (it holds the alerts), then the alerts.
+    m_searchFeed.reset();
     AppViewModel::shared().setSyncRunner(nullptr);
+    // A sign-in's tokens reach the secret store before the process ends.
+    if (SessionStore *session = SessionStore::sharedIfMade())
+        session->finishWrites();
     m_sync.reset();
     m_syncStore.reset();
     AppViewModel::setShared(nullptr);

@@ -226,6 +226,16 @@ void ContentView::appear()
     if (m_appeared)
         return;
     m_appeared = true;
+    // The stored session is read once the secret store has it: the window never waits for the
+    // desktop's keyring.
+    if (m_services.whenSessionReadable)
+        m_services.whenSessionReadable(this, [this] { resumeStoredSession(); });
+    else
+        resumeStoredSession();
+}
+
+void ContentView::resumeStoredSession()
+{
     // Resume a stored session: the shell shows at once, the session resumes and the launch sync
     // runs over the records once they are read.
     if (m_services.isCloudAuthenticated && m_services.isCloudAuthenticated()) {
@@ -245,13 +255,8 @@ void ContentView::resumeSession()
     m_store.startPeriodicSync();
     if (m_services.startAutoRefresh)
         m_services.startAutoRefresh();
-    if (m_services.syncAll) {
-        QPointer<ContentView> self(this);
-        m_services.syncAll([self] {
-            if (self && self->m_services.reindexSearch)
-                self->m_services.reindexSearch();
-        });
-    }
+    if (m_services.syncAll)
+        m_services.syncAll({});
 }
 
 // --- Selection ---------------------------------------------------------------------------------

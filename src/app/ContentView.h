@@ -75,8 +75,10 @@ public:
     void evaluateOnboardingGate();
 
     // --- Appearing -----------------------------------------------------------------------------
-    // Runs once, when the window first shows: resumes a stored session and checks onboarding.
+    // Runs once, when the window first shows: resumes a stored session and checks onboarding, once
+    // the session can be read (ShellServices::whenSessionReadable).
     void appear();
+    void resumeStoredSession();
     void resumeSession();
 
     // --- Selection -----------------------------------------------------------------------------

@@ -19,7 +19,6 @@
 #include "store/LocalCacheDatabase.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QMenuBar>
 
 using namespace Qt::Literals::StringLiterals;
@@ -105,12 +104,15 @@ void MainWindow::bringUp(const QList<QUrl> &links)
         m_shell->openLink(link);
 }
 
-bool MainWindow::answerDesktopSearch(QDBusConnection bus, QString *error)
+void MainWindow::answerDesktopSearch(std::function<void(bool registered, const QString &why)> done)
 {
     if (!m_searchIndex || m_desktopSearch) {
-        if (error)
-            *error = m_desktopSearch ? u"the window answers the desktop's search already"_s : u"no search index"_s;
-        return false;
+        const QString why
+            = m_desktopSearch ? u"the window answers the desktop's search already"_s : u"no search index"_s;
+        if (done)
+            QMetaObject::invokeMethod(
+                this, [done, why] { done(false, why); }, Qt::QueuedConnection);
+        return;
     }
     UserDefaults *defaults = &m_defaults;
     auto *service = new DesktopSearchService(
@@ -120,22 +122,30 @@ bool MainWindow::answerDesktopSearch(QDBusConnection bus, QString *error)
             return user && !user->isEmpty() ? user : std::nullopt;
         },
         this);
-    if (!service->registerOn(std::move(bus), error)) {
-        delete service;
-        return false;
-    }
     connect(service, &DesktopSearchService::resultActivated, this,
         [this](const QString &identifier) { bringUp({SearchIndex::itemLink(identifier)}); });
     connect(service, &DesktopSearchService::searchLaunched, this, [this] { bringUp(); });
     m_desktopSearch = service;
-    return true;
+    service->registerOnSessionBus([this, service, done = std::move(done)](bool registered, const QString &why) {
+        if (!registered) {
+            if (m_desktopSearch == service)
+                m_desktopSearch = nullptr;
+            service->deleteLater();
+        }
+        if (done)
+            done(registered, why);
+    });
 }
 
 void MainWindow::openTasksOnAlertClick(DesktopNotifications &alerts)
 {
-    connect(&alerts, &DesktopNotifications::activated, this, [this] {
+    connect(&alerts, &DesktopNotifications::activated, this, [this](const QString &identifier) {
         bringUp();
-        m_shell->showTab(AppTab::tasks);
+        const QUuid task = QUuid::fromString(identifier);
+        if (task.isNull())
+            m_shell->showTab(AppTab::tasks);
+        else
+            m_content->openSearchResult(u"task"_s, task);
     });
 }
 

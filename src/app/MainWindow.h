@@ -13,7 +13,6 @@ class DesktopSearchService;
 class Feature;
 class LocalCacheStatus;
 class MenuBar;
-class QDBusConnection;
 class SearchIndex;
 class Shell;
 class SplashView;
@@ -69,14 +68,17 @@ public:
     // Shows the window in front (restored when minimised) and offers each link to the shell's
     // link handlers in turn.
     void bringUp(const QList<QUrl> &links = {});
-    // Answers GNOME Shell's and KRunner's searches on `bus` from the window's search index, for
-    // the user signed in at each call. A chosen hit brings the window up with the hit's link; the
-    // shell's "show all results" brings it up as it is. False, with the reason, when the search
-    // cannot be offered (no index, no bus, the name held elsewhere).
-    bool answerDesktopSearch(QDBusConnection bus, QString *error = nullptr);
+    // Answers GNOME Shell's and KRunner's searches on the session bus from the window's search
+    // index, for the user signed in at each call. A chosen hit brings the window up with the hit's
+    // link; the shell's "show all results" brings it up as it is. The service exists at once
+    // (desktopSearch()); its registration goes on without the window waiting for the bus, and
+    // `done` tells what it came to: the reason when the search cannot be offered (no index, no bus,
+    // the name held elsewhere), the service then gone.
+    void answerDesktopSearch(std::function<void(bool registered, const QString &why)> done = {});
     DesktopSearchService *desktopSearch() const { return m_desktopSearch; }
-    // A click on one of `alerts` brings the window up on the task screen: every alert, one task's
-    // or the count of those missed, is about maintenance that has come due.
+    // A click on one of `alerts` brings the window up on the task it is about, highlighted on its
+    // vessel's task screen (an alert's identifier is its task's id); the count of those missed
+    // opens the task screen as it was.
     void openTasksOnAlertClick(DesktopNotifications &alerts);
 
 signals:

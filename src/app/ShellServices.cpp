@@ -70,12 +70,6 @@ void deleteVoyagePlansOnServer(const QString &userID, std::function<void(int, co
 }
 } // namespace
 
-void reindexSearchEntries(SearchIndex &index, const AppViewModel &store)
-{
-    index.reindexAllInSteps(store.currentStorageUserKey(),
-        {store.tasks(), store.contacts(), store.equipment(), store.guestProfiles(), store.vessels()});
-}
-
 void setAdministratorEmailSetting(const QString &email)
 {
     administratorEmailStorage() = email;
@@ -90,12 +84,14 @@ ShellServices defaultShellServices()
 {
     ShellServices services;
     services.isCloudAuthenticated = [] { return SupabaseClient::shared().isAuthenticated(); };
+    services.whenSessionReadable = [](QObject *context, std::function<void()> ready) {
+        SessionStore::shared().whenReady(context, std::move(ready));
+    };
     services.signOut = [](std::function<void()> done) { signOutThen(std::move(done)); };
     services.startAutoRefresh = [] { SupabaseClient::shared().startAutoRefresh(); };
     // The store hands the request to the sync runner installed in it, which calls `done` once the
     // run has ended (or at once, when a run in progress turned the request away).
     services.syncAll = [](std::function<void()> done) { AppViewModel::shared().syncNow(std::move(done)); };
-    services.reindexSearch = [] { reindexSearchEntries(SearchIndex::shared(), AppViewModel::shared()); };
     services.removeSearchEntries = [] { SearchIndex::shared().removeAll(); };
     services.deleteVoyagePlansOnServer = &deleteVoyagePlansOnServer;
     services.removeCachedCollection = [](const QString &key) { LocalCacheDatabase::shared().removeCollection(key); };

@@ -4,8 +4,7 @@
 
 #include <functional>
 
-class AppViewModel;
-class SearchIndex;
+class QObject;
 
 // What the window shell asks of the cloud client, the sync engine and the search index. The
 // application wires the real services (defaultShellServices); tests put recorders in their place,
@@ -16,13 +15,16 @@ class SearchIndex;
 struct ShellServices {
     // A session is stored (an access token and a user id).
     std::function<bool()> isCloudAuthenticated;
+    // Calls `ready` once the stored session can be read without waiting for the desktop's keyring
+    // (at once when it can), while `context` lives. None: it always can.
+    std::function<void(QObject *context, std::function<void()> ready)> whenSessionReadable;
     // The cloud sign-out; failures are dropped.
     std::function<void(std::function<void()> done)> signOut;
     std::function<void()> startAutoRefresh;
     // One full synchronisation run (returns at once when one is already running).
     std::function<void(std::function<void()> done)> syncAll;
-    // Rebuilds the search entries from the store / removes them all.
-    std::function<void()> reindexSearch;
+    // Removes every entry of the desktop's search (a sign-out; the index follows the records by
+    // itself otherwise: store/SearchIndexFeed).
     std::function<void()> removeSearchEntries;
     // The administrator's reset: DELETE of every voyage-plan row of the user on the server. `done`
     // gets the HTTP status (0 when no reply came) and an error text (empty on a reply).
@@ -37,10 +39,6 @@ struct ShellServices {
 // The application's services: the shared cloud client, the sync runner installed in the store and
 // the administrator e-mail given at start-up.
 ShellServices defaultShellServices();
-
-// The search entries of the store's signed-in user, rebuilt in steps from the store's lists as
-// they are now (reindexSearch of the application's services, over the shared index).
-void reindexSearchEntries(SearchIndex &index, const AppViewModel &store);
 
 // The administrator e-mail setting: --admin-email, else CORVANTA_ADMIN_EMAIL; empty when unset.
 void setAdministratorEmailSetting(const QString &email);

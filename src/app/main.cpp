@@ -10,10 +10,12 @@
 #include "cloud/AdminSettings.h"
 #include "cloud/CloudConfig.h"
 #include "cloud/ServiceEndpoints.h"
+#include "cloud/SessionStore.h"
 #include "features/Features.h"
 #include "platform/AppPaths.h"
 #include "platform/DesktopSearchService.h"
 #include "platform/FreedMemory.h"
+#include "platform/SessionBus.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
@@ -21,13 +23,13 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDBusConnection>
 #include <QIcon>
 #include <QProcessEnvironment>
 #include <QTimer>
 #include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 // A signed-in look without a cloud, for pictures of the main layout: the local user has accepted
@@ -248,14 +250,16 @@ int main(int argc, char *argv[])
         });
     }
     // The running instance answers the desktop's search; started by the desktop for it, it
-    // shows its window only once the user chooses a result or opens the application.
+    // shows its window only once the user chooses a result or opens the application (and ends
+    // when it cannot answer).
     if (!automatedRun) {
-        QString why;
-        if (!window.answerDesktopSearch(QDBusConnection::sessionBus(), &why)) {
+        window.answerDesktopSearch([searchService](bool registered, const QString &why) {
+            if (registered)
+                return;
             std::fprintf(stderr, "⚠️ the desktop's search cannot reach Corvanta: %s\n", qPrintable(why));
             if (searchService)
-                return 1;
-        }
+                QCoreApplication::exit(1);
+        });
     }
     QTimer idle;
     if (searchService) {
@@ -270,6 +274,9 @@ int main(int argc, char *argv[])
         });
         idle.start();
     } else {
+        // The secret store starts reading the stored session on its own thread, so that it is
+        // known by the time the window asks for it. (The search alone never opens the keyring.)
+        SessionStore::shared();
         window.show();
     }
 
@@ -311,5 +318,14 @@ int main(int argc, char *argv[])
     LocalCacheDatabase::shared().finishWrites();
     AppViewModel::shared().saveLocal();
     LocalCacheDatabase::shared().finishWrites();
+    // A session bus that never answered the connection holds Qt's bus thread, and the end of the
+    // process would wait for it for ever: once everything is written, the process just ends.
+    if (SessionBus::isStillConnecting()) {
+        if (SessionStore *session = SessionStore::sharedIfMade())
+            session->finishWrites();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(status);
+    }
     return status;
 }

@@ -1,5 +1,6 @@
 #include "cloud/SecretStore.h"
 
+#include "cloud/BackgroundSecretStore.h"
 #include "cloud/FileSecretStore.h"
 #include "cloud/KeychainSecretStore.h"
 #include "cloud/SyncLog.h"
@@ -24,7 +25,12 @@ bool SecretStore::secretServiceRunning()
     return activatable.isValid() && activatable.value().contains(name);
 }
 
-std::unique_ptr<SecretStore> SecretStore::forThisMachine(const QString &dataDir)
+std::unique_ptr<SecretStore> SecretStore::forThisMachine(const QString &dataDir, const QStringList &keys)
+{
+    return std::make_unique<BackgroundSecretStore>([dataDir] { return openForThisMachine(dataDir); }, keys);
+}
+
+std::unique_ptr<SecretStore> SecretStore::openForThisMachine(const QString &dataDir)
 {
     if (secretServiceRunning())
         return std::make_unique<KeychainSecretStore>();

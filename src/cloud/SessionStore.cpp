@@ -27,8 +27,14 @@ SessionStore &SessionStore::shared()
 {
     auto &slot = sharedSlot();
     if (!slot)
-        slot = std::make_unique<SessionStore>(SecretStore::forThisMachine(AppPaths::dataDir()));
+        slot = std::make_unique<SessionStore>(
+            SecretStore::forThisMachine(AppPaths::dataDir(), {accessTokenKey, refreshTokenKey}));
     return *slot;
+}
+
+SessionStore *SessionStore::sharedIfMade()
+{
+    return sharedSlot().get();
 }
 
 void SessionStore::setShared(std::unique_ptr<SessionStore> store)
@@ -52,10 +58,15 @@ std::optional<QString> SessionStore::read(const QString &key)
         return defaults().string(key);
     if (auto value = m_secrets->read(key))
         return value;
-    // A token an earlier version kept in the defaults moves into the secret store.
+    // A token an earlier version kept in the defaults moves into the secret store, and leaves the
+    // defaults once the store has it.
     std::optional<QString> legacy = defaults().string(key);
-    if (legacy && m_secrets->write(key, *legacy))
-        defaults().remove(key);
+    if (legacy) {
+        m_secrets->writeThen(key, *legacy, [defaults = m_defaults, key](bool written) {
+            if (written)
+                (defaults ? *defaults : UserDefaults::standard()).remove(key);
+        });
+    }
     return legacy;
 }
 

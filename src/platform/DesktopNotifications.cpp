@@ -23,9 +23,11 @@ DesktopNotifications::~DesktopNotifications()
 {
     if (!m_thread)
         return;
-    // A post under way ends within its time-out; what it reports is dropped with this object.
+    // Posts still waiting for their answers are dropped with this object. A thread still held by
+    // a bus that never answered its connection is left to the end of the process.
     m_thread->quit();
-    m_thread->wait();
+    if (!m_thread->wait(1000))
+        return;
     delete m_bus;
     delete m_thread;
 }
@@ -34,10 +36,14 @@ NotificationBus &DesktopNotifications::bus()
 {
     if (!m_bus) {
         NotificationBus::Callbacks callbacks;
-        callbacks.posted = [this](const QString &identifier, uint id, int generation) {
-            posted(identifier, id, generation);
+        callbacks.posted
+            = [this](const QString &identifier, uint id, quint64 serial) { posted(identifier, id, serial); };
+        callbacks.notPosted = [this](const LocalNotification &notification, quint64 serial,
+                                  NotificationBus::Failure failure) { notPosted(notification, serial, failure); };
+        callbacks.slow = [](const QString &identifier, quint64) {
+            qCWarning(lcAlerts).noquote() << "⚠️ the notification service is slow: alert" << identifier
+                                          << "not answered after" << NotificationBus::slowAfterMs / 1000 << "s";
         };
-        callbacks.notPosted = [this](const LocalNotification &notification) { notPosted(notification); };
         callbacks.actionInvoked = [this](uint id, const QString &action) {
             const auto found = m_identifiers.constFind(id);
             if (found != m_identifiers.cend() && action == u"default"_s)
@@ -56,34 +62,65 @@ NotificationBus &DesktopNotifications::bus()
 void DesktopNotifications::show(const LocalNotification &notification)
 {
     if (m_presenter) {
-        if (!m_presenter(notification))
-            notPosted(notification);
+        if (!m_presenter(notification) && !(m_fallback && m_fallback(notification)))
+            qCWarning(lcAlerts).noquote()
+                << "⚠️ no notification service: alert" << notification.identifier << "dropped";
         return;
     }
     NotificationBus *target = &bus();
     const uint replaces = m_ids.value(notification.identifier, 0);
-    const int generation = m_generation;
+    const quint64 serial = ++m_serial;
+    ++m_waiting[notification.identifier];
     QMetaObject::invokeMethod(
-        target, [target, notification, replaces, generation] { target->post(notification, replaces, generation); },
+        target, [target, notification, replaces, serial] { target->post(notification, replaces, serial); },
         Qt::QueuedConnection);
+}
+
+void DesktopNotifications::withdraw(const QString &identifier)
+{
+    if (m_waiting.contains(identifier))
+        m_withdrawnUpTo.insert(identifier, m_serial);
+    const uint id = m_ids.take(identifier);
+    if (!id)
+        return;
+    m_identifiers.remove(id);
+    closeLater({id});
 }
 
 void DesktopNotifications::withdrawAll()
 {
-    ++m_generation;
+    m_allWithdrawnUpTo = m_serial;
     if (!m_bus || m_identifiers.isEmpty())
         return;
     const QList<uint> ids = m_identifiers.keys();
     m_ids.clear();
     m_identifiers.clear();
-    QMetaObject::invokeMethod(m_bus, [target = m_bus, ids] { target->close(ids); }, Qt::QueuedConnection);
+    closeLater(ids);
 }
 
-void DesktopNotifications::posted(const QString &identifier, uint id, int generation)
+void DesktopNotifications::closeLater(const QList<uint> &ids)
 {
-    if (generation != m_generation) {
-        // Shown for whoever was signed in before the withdrawal: it goes as well.
-        QMetaObject::invokeMethod(m_bus, [target = m_bus, id] { target->close({id}); }, Qt::QueuedConnection);
+    if (m_bus)
+        QMetaObject::invokeMethod(
+            m_bus, [target = m_bus, ids] { target->close(ids); }, Qt::QueuedConnection);
+}
+
+bool DesktopNotifications::settle(const QString &identifier, quint64 serial)
+{
+    const bool withdrawn = serial <= m_allWithdrawnUpTo || serial <= m_withdrawnUpTo.value(identifier, 0);
+    const auto waiting = m_waiting.find(identifier);
+    if (waiting != m_waiting.end() && --*waiting <= 0) {
+        m_waiting.erase(waiting);
+        m_withdrawnUpTo.remove(identifier);
+    }
+    return withdrawn;
+}
+
+void DesktopNotifications::posted(const QString &identifier, uint id, quint64 serial)
+{
+    if (settle(identifier, serial)) {
+        // Withdrawn before the service answered (its task done, or a sign-out): it goes as well.
+        closeLater({id});
         return;
     }
     if (const uint previous = m_ids.value(identifier, 0); previous && previous != id)
@@ -92,11 +129,26 @@ void DesktopNotifications::posted(const QString &identifier, uint id, int genera
     m_identifiers.insert(id, identifier);
 }
 
-void DesktopNotifications::notPosted(const LocalNotification &notification)
+void DesktopNotifications::notPosted(
+    const LocalNotification &notification, quint64 serial, NotificationBus::Failure failure)
 {
+    if (settle(notification.identifier, serial))
+        return;
     if (m_fallback && m_fallback(notification))
         return;
-    qCWarning(lcAlerts).noquote() << "⚠️ no notification service: alert" << notification.identifier << "dropped";
+    switch (failure) {
+    case NotificationBus::Failure::noService:
+        qCWarning(lcAlerts).noquote() << "⚠️ no notification service: alert" << notification.identifier
+                                      << "dropped";
+        break;
+    case NotificationBus::Failure::noAnswer:
+        qCWarning(lcAlerts).noquote() << "⚠️ the notification service did not answer: alert"
+                                      << notification.identifier << "dropped";
+        break;
+    case NotificationBus::Failure::refused:
+        qCWarning(lcAlerts).noquote() << "⚠️ the notification service refused alert" << notification.identifier;
+        break;
+    }
 }
 
 void DesktopNotifications::forget(uint id)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/LocalNotifications.h"
+#include "platform/NotificationBus.h"
 
 #include <QHash>
 #include <QObject>
 
 #include <functional>
 
-class NotificationBus;
 class QThread;
 
 // Shows the application's alerts on the desktop as they come due.
@@ -15,11 +15,13 @@ class QThread;
 // They go to the desktop's notification service (org.freedesktop.Notifications on the session
 // bus) unless a presenter is given. The bus is reached from a thread of its own, started with the
 // first alert, so that neither connecting to it nor a slow or missing service ever holds the
-// window; what the service answers comes back to this object's thread. An alert the service does
-// not take (no service on the bus, or a post that fails or gets no answer in time) is logged and
+// window; what the service answers comes back to this object's thread, however late. An alert the
+// service does not take (no service on the bus, a post it refuses or never answers) is logged and
 // dropped, as a desktop that refuses notifications drops them: it is never reported as shown, and
-// the store does not offer it again. Clicking a notification (its default action) is reported as
-// activated(identifier); withdrawAll() closes every notification still shown.
+// the store does not offer it again; a service slow to answer is logged as slow, and its answer
+// still taken. Clicking a notification (its default action) is reported as
+// activated(identifier); withdraw() closes the notification of one identifier, withdrawAll()
+// every one still shown, also those whose post is still waiting for the service's answer.
 class DesktopNotifications final : public QObject, public LocalNotifications {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ public:
     void setFallbackPresenter(Presenter presenter) { m_fallback = std::move(presenter); }
 
     void show(const LocalNotification &notification) override;
+    void withdraw(const QString &identifier) override;
     void withdrawAll() override;
 
 signals:
@@ -43,9 +46,12 @@ signals:
 
 private:
     NotificationBus &bus();
-    void posted(const QString &identifier, uint id, int generation);
-    void notPosted(const LocalNotification &notification);
+    void posted(const QString &identifier, uint id, quint64 serial);
+    void notPosted(const LocalNotification &notification, quint64 serial, NotificationBus::Failure failure);
     void forget(uint id);
+    // One post of `identifier` answered; whether it was withdrawn since it was made.
+    bool settle(const QString &identifier, quint64 serial);
+    void closeLater(const QList<uint> &ids);
 
     Presenter m_presenter;
     Presenter m_fallback;
@@ -54,6 +60,11 @@ private:
     // The notifications on the desktop now: the service's id by identifier, and back.
     QHash<QString, uint> m_ids;
     QHash<uint, QString> m_identifiers;
-    // Raised by withdrawAll(): a notification posted before it and answered after it is closed.
-    int m_generation = 0;
+    // Every post has a serial number. The posts not answered yet, by identifier; and the last
+    // serial withdrawn, for one identifier or for all: a post answered after its withdrawal is
+    // closed at once.
+    quint64 m_serial = 0;
+    QHash<QString, int> m_waiting;
+    QHash<QString, quint64> m_withdrawnUpTo;
+    quint64 m_allWithdrawnUpTo = 0;
 };

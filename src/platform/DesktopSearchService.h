@@ -38,9 +38,15 @@ public:
     DesktopSearchService(SearchIndex &index, SignedInUser signedInUser, QObject *parent = nullptr);
     ~DesktopSearchService() override;
 
-    // Puts both objects on `bus` and takes the bus name. False, with the reason, when there is no
-    // bus or another process holds the name; nothing stays registered then.
-    bool registerOn(QDBusConnection bus, QString *error = nullptr);
+    // What a registration came to: registered, or not with the reason (no bus, another process
+    // holds the name); nothing stays registered then. It runs on this object's thread, and not
+    // once this object is gone.
+    using Registered = std::function<void(bool registered, const QString &why)>;
+    // Puts both objects on `bus` and asks for the bus name, without waiting for the bus: `done`
+    // follows its answer.
+    void registerOn(QDBusConnection bus, Registered done);
+    // The same on the session bus, connected to on a thread of its own (SessionBus).
+    void registerOnSessionBus(Registered done);
 
     // What both shells are answered with: the signed-in user's hits for the words, best first.
     QList<SearchIndex::Item> hits(const QStringList &words) const;
@@ -63,5 +69,5 @@ private:
     SignedInUser m_signedInUser;
     GnomeSearchProvider *m_gnome;
     KRunnerRunner *m_krunner;
-    std::optional<QDBusConnection> m_bus; // once registered
+    std::optional<QDBusConnection> m_bus; // once the name was asked for
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // One notification to show now: an alert that has come due, or the summary of several.
 // A notification shown with the identifier of one still on the desktop replaces it.
@@ -24,6 +25,9 @@ public:
 
     virtual void requestAuthorization() { }
     virtual void show(const LocalNotification &notification) = 0;
+    // Takes the notification shown with `identifier` off the desktop, if it is still there (the
+    // task it was about was done, deleted or moved to another day).
+    virtual void withdraw(const QString &identifier) { Q_UNUSED(identifier) }
     // Takes every notification shown so far off the desktop (a sign-out).
     virtual void withdrawAll() = 0;
 };

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,19 +28,18 @@ std::atomic<int> connectionCounter {0};
 // The index's layout: 1 links each text row to its item by rowid; 2 records whose entries it holds.
 constexpr int ownedSchema = 2;
 
-// A step of a reindex in steps takes about this long, its commit included, before it lets the
+// A step of writing in steps takes about this long, its commit included, before it lets the
 // event loop run.
 constexpr qint64 stepBudgetNs = 8'000'000;
-// While a reindex runs, its log is copied into the index after this many steps, in a turn of its
+// The log is copied into the index after this many steps, and after the last, in a turn of its
 // own: SQLite's own checkpoint, after every thousand pages, fell inside a step's commit on top of
 // the full-text index's merging and made that turn several times a step.
 constexpr int stepsPerCheckpoint = 2;
-// The full-text index merges its segments as it is written, in the commit that writes them: after
-// a reindex's step, now and then for 20-25 ms. A reindex turns that off and merges in turns of
-// its own instead, about this many pages a turn (a few milliseconds); the index's own merging is
-// back once the reindex ends, and at every open (a reindex that never ended left it off).
+// The full-text index would merge its segments as it is written, in the commit that writes them:
+// now and then for 20-25 ms, whatever the commit wrote. Its own merging is off (set at every
+// open) and the index merges in turns of its own after each step instead, about this many pages
+// a turn (a few milliseconds).
 constexpr int pagesPerMerge = 64;
-constexpr int ownMergingSegments = 4; // FTS5's default 'automerge'
 
 void printLine(const QString &line)
 {
@@ -90,14 +90,29 @@ QString ftsQuery(const QString &query)
 
 } // namespace
 
-// A reindex in steps: the records as they were when it began, and how far it has come.
+// Writing in steps: the entries update() asked for, written first, then (for a reindex) the
+// records as they were when it began, and how far it has come.
 struct SearchIndex::Job {
+    QList<Item> items;
+    QStringList removed;
+    qsizetype nextItem = 0, nextRemoved = 0;
     Records records;
+    bool prune = false; // the entries of records not among `records` go at the end
     qsizetype next = 0;
+    // The records whose entries it wrote, for the pruning; and the entries written or taken away
+    // by update() since it began, which are newer than its records.
+    QSet<QUuid> kept;
+    QSet<QString> settled;
+    qint64 prunedUpTo = 0; // the rowid up to which the pruning has looked
+    bool pruned = false;
     qint64 lastCommitNs = 0; // what the last step's commit took
-    int stepsSinceCheckpoint = 0;
-    bool mergesInTurns = false; // the index's own merging is off for this reindex
     bool mergeDue = false; // a turn of merging follows the last step
+
+    bool hasWork() const
+    {
+        return nextItem < items.size() || nextRemoved < removed.size() || next < recordCount(records)
+            || (prune && !pruned);
+    }
 };
 
 SearchIndex &SearchIndex::shared()
@@ -161,17 +176,12 @@ SearchIndex::SearchIndex(const QString &databasePath, QObject *parent)
     if (!m_fts)
         exec(u"CREATE TABLE IF NOT EXISTS search_text (identifier TEXT NOT NULL, body TEXT NOT NULL)"_s, u"create"_s);
     else
-        setOwnMerging(true);
-}
-
-void SearchIndex::setOwnMerging(bool on) const
-{
-    exec(u"INSERT INTO search_text(search_text, rank) VALUES('automerge', %1)"_s.arg(on ? ownMergingSegments : 0),
-        u"merge"_s);
+        exec(u"INSERT INTO search_text(search_text, rank) VALUES('automerge', 0)"_s, u"merge"_s);
 }
 
 SearchIndex::~SearchIndex()
 {
+    m_writer.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         db.close();
@@ -304,6 +314,20 @@ qsizetype SearchIndex::recordCount(const Records &r)
     return r.tasks.size() + r.contacts.size() + r.equipment.size() + r.guestProfiles.size();
 }
 
+QUuid SearchIndex::idAt(const Records &r, qsizetype position)
+{
+    if (position < r.tasks.size())
+        return r.tasks[position].id;
+    position -= r.tasks.size();
+    if (position < r.contacts.size())
+        return r.contacts[position].id;
+    position -= r.contacts.size();
+    if (position < r.equipment.size())
+        return r.equipment[position].id;
+    position -= r.equipment.size();
+    return r.guestProfiles.at(position).id;
+}
+
 std::optional<SearchIndex::Item> SearchIndex::itemAt(const Records &r, qsizetype position)
 {
     if (position < r.tasks.size())
@@ -334,7 +358,8 @@ QList<SearchIndex::Item> SearchIndex::buildItems(const Records &r)
 // left alone, so reindexing unchanged records reads and writes nothing else.
 class SearchIndex::Writer {
 public:
-    explicit Writer(const QSqlDatabase &db) : m_find(db), m_update(db), m_insert(db), m_dropText(db), m_putText(db)
+    explicit Writer(const QSqlDatabase &db)
+        : m_database(db), m_find(db), m_update(db), m_insert(db), m_dropText(db), m_putText(db), m_dropItem(db)
     {
         m_find.setForwardOnly(true);
         m_find.prepare(u"SELECT rowid, domain, title, description, due_date, keywords, phones, emails FROM items"
@@ -345,6 +370,7 @@ public:
                          " identifier) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s);
         m_dropText.prepare(u"DELETE FROM search_text WHERE rowid = ?"_s);
         m_putText.prepare(u"INSERT INTO search_text (rowid, identifier, body) VALUES (?, ?, ?)"_s);
+        m_dropItem.prepare(u"DELETE FROM items WHERE rowid = ?"_s);
     }
 
     // False with the reason when a statement failed (the caller rolls the transaction back).
@@ -394,6 +420,30 @@ public:
         return true;
     }
 
+    // Takes the entry of `identifier` away; none is no error.
+    bool remove(const QString &identifier, QString *error)
+    {
+        m_find.addBindValue(identifier);
+        if (!m_find.exec())
+            return fail(m_find, error);
+        const std::optional<qint64> rowid = m_find.next() ? std::optional(m_find.value(0).toLongLong()) : std::nullopt;
+        m_find.finish();
+        return !rowid || removeRow(*rowid, error);
+    }
+
+    bool removeRow(qint64 rowid, QString *error)
+    {
+        m_dropText.addBindValue(rowid);
+        if (!m_dropText.exec())
+            return fail(m_dropText, error);
+        m_dropItem.addBindValue(rowid);
+        if (!m_dropItem.exec())
+            return fail(m_dropItem, error);
+        return true;
+    }
+
+    QSqlDatabase database() const { return m_database; }
+
 private:
     static bool fail(const QSqlQuery &query, QString *error)
     {
@@ -401,8 +451,15 @@ private:
         return false;
     }
 
+    QSqlDatabase m_database;
     QSqlQuery m_find, m_update, m_insert, m_dropText, m_putText;
+    QSqlQuery m_dropItem;
 };
+
+void SearchIndex::WriterDeleter::operator()(Writer *writer) const
+{
+    delete writer;
+}
 
 void SearchIndex::reindexAll(const QString &user, const Records &records)
 {
@@ -412,12 +469,55 @@ void SearchIndex::reindexAll(const QString &user, const Records &records)
 
 void SearchIndex::reindexAllInSteps(const QString &user, Records records)
 {
+    startJob(user, std::move(records), false);
+}
+
+void SearchIndex::replaceAllInSteps(const QString &user, Records records)
+{
+    startJob(user, std::move(records), true);
+}
+
+void SearchIndex::startJob(const QString &user, Records records, bool prune)
+{
     if (!claimFor(user))
         return;
+    // The records are as they are now: what an update still waiting would write is among them.
     const bool idle = !m_job;
-    m_job = std::make_unique<Job>(Job {std::move(records), 0});
+    m_job = std::make_unique<Job>();
+    m_job->records = std::move(records);
+    m_job->prune = prune;
+    if (prune)
+        m_job->kept.reserve(recordCount(m_job->records));
     if (idle)
         QTimer::singleShot(0, this, &SearchIndex::runStep);
+}
+
+bool SearchIndex::update(const QString &user, const QList<Item> &items, const QStringList &removed)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen() || user.isEmpty() || owner() != user)
+        return false;
+    if (items.isEmpty() && removed.isEmpty())
+        return true;
+    const bool idle = !m_job;
+    if (idle)
+        m_job = std::make_unique<Job>();
+    m_job->items += items;
+    m_job->removed += removed;
+    for (const Item &item : items)
+        m_job->settled.insert(item.identifier);
+    for (const QString &identifier : removed)
+        m_job->settled.insert(identifier);
+    if (idle)
+        QTimer::singleShot(0, this, &SearchIndex::runStep);
+    return true;
+}
+
+SearchIndex::Writer &SearchIndex::writer()
+{
+    if (!m_writer)
+        m_writer.reset(new Writer(QSqlDatabase::database(m_connection, false)));
+    return *m_writer;
 }
 
 std::optional<QString> SearchIndex::owner() const
@@ -437,7 +537,7 @@ bool SearchIndex::claimFor(const QString &user)
         return true;
     // Another user's entries go before any of this user's are written, in one transaction: the
     // index never answers one user with another's records.
-    m_job.reset();
+    dropJob();
     db.transaction();
     QSqlQuery q(db);
     q.prepare(u"INSERT INTO owner (user) VALUES (?)"_s);
@@ -457,6 +557,11 @@ bool SearchIndex::claimFor(const QString &user)
     return true;
 }
 
+void SearchIndex::dropJob()
+{
+    m_job.reset();
+}
+
 bool SearchIndex::isReindexing() const
 {
     return m_job != nullptr;
@@ -471,10 +576,6 @@ void SearchIndex::runStep()
         m_job.reset();
         return;
     }
-    if (m_fts && !m_job->mergesInTurns) {
-        setOwnMerging(false);
-        m_job->mergesInTurns = true;
-    }
     if (m_job->mergeDue) {
         // Positive: it merges only where a level holds several segments, as the index's own would.
         exec(u"INSERT INTO search_text(search_text, rank) VALUES('merge', %1)"_s.arg(pagesPerMerge), u"merge"_s);
@@ -482,45 +583,97 @@ void SearchIndex::runStep()
         QTimer::singleShot(0, this, &SearchIndex::runStep);
         return;
     }
-    if (m_job->stepsSinceCheckpoint >= stepsPerCheckpoint) {
+    const bool hasWork = m_job->hasWork();
+    if (m_stepsSinceCheckpoint >= stepsPerCheckpoint || (!hasWork && m_stepsSinceCheckpoint > 0)) {
         // Passive: it never waits for a reader, and copies what it can.
         exec(u"PRAGMA wal_checkpoint(PASSIVE)"_s, u"checkpoint"_s);
-        m_job->stepsSinceCheckpoint = 0;
+        m_stepsSinceCheckpoint = 0;
         QTimer::singleShot(0, this, &SearchIndex::runStep);
+        return;
+    }
+    if (!hasWork) {
+        m_job.reset();
+        emit reindexFinished();
         return;
     }
     QElapsedTimer clock;
     clock.start();
-    const qsizetype count = recordCount(m_job->records);
-    // The commit writes the full-text index's new terms and merges some of its segments: a step
-    // leaves time for it, as long as the last one took, but always writes something.
+    // The commit writes the full-text index's new terms: a step leaves time for it, as long as the
+    // last one took, but always writes something.
     const qint64 writeBudgetNs = stepBudgetNs - std::min(m_job->lastCommitNs, stepBudgetNs / 2);
     db.transaction();
-    Writer writer(db);
+    Writer &writer = this->writer();
     QString error;
-    while (m_job->next < count && clock.nsecsElapsed() < writeBudgetNs) {
-        const std::optional<Item> item = itemAt(m_job->records, m_job->next++);
-        if (item && !writer.write(*item, &error)) {
-            db.rollback();
-            printLine(u"[Spotlight] Indexing error: "_s + error);
-            m_job.reset();
-            return;
-        }
+    bool written = true;
+    // What update() asked for first: it is the newest.
+    while (written && m_job->nextItem < m_job->items.size() && clock.nsecsElapsed() < writeBudgetNs)
+        written = writer.write(m_job->items.at(m_job->nextItem++), &error);
+    while (written && m_job->nextRemoved < m_job->removed.size() && clock.nsecsElapsed() < writeBudgetNs)
+        written = writer.remove(m_job->removed.at(m_job->nextRemoved++), &error);
+    const qsizetype count = recordCount(m_job->records);
+    while (written && m_job->next < count && clock.nsecsElapsed() < writeBudgetNs) {
+        const qsizetype position = m_job->next++;
+        const std::optional<Item> item = itemAt(m_job->records, position);
+        if (!item)
+            continue;
+        if (m_job->prune)
+            m_job->kept.insert(idAt(m_job->records, position));
+        // An entry update() wrote or took away since this reindex began is newer than its records.
+        if (!m_job->settled.contains(item->identifier))
+            written = writer.write(*item, &error);
+    }
+    if (written && m_job->next == count && m_job->prune && !m_job->pruned)
+        written = pruneStep(writer, writeBudgetNs, clock, &error);
+    if (!written) {
+        db.rollback();
+        printLine(u"[Spotlight] Indexing error: "_s + error);
+        m_job.reset();
+        return;
     }
     const qint64 committing = clock.nsecsElapsed();
     if (!db.commit())
         printLine(u"[Spotlight] Indexing error: "_s + db.lastError().text());
     m_job->lastCommitNs = clock.nsecsElapsed() - committing;
-    ++m_job->stepsSinceCheckpoint;
+    ++m_stepsSinceCheckpoint;
     m_job->mergeDue = m_fts;
-    if (m_job->next < count) {
-        QTimer::singleShot(0, this, &SearchIndex::runStep);
-        return;
+    QTimer::singleShot(0, this, &SearchIndex::runStep);
+}
+
+bool SearchIndex::pruneStep(Writer &writer, qint64 budgetNs, const QElapsedTimer &clock, QString *error)
+{
+    // Read a page of entries at a time, in rowid order, and drop those of no record written.
+    constexpr int page = 256;
+    QSqlQuery rows(writer.database());
+    rows.setForwardOnly(true);
+    rows.prepare(u"SELECT rowid, identifier FROM items WHERE rowid > ? ORDER BY rowid LIMIT %1"_s.arg(page));
+    while (clock.nsecsElapsed() < budgetNs) {
+        rows.addBindValue(m_job->prunedUpTo);
+        if (!rows.exec()) {
+            *error = rows.lastError().text();
+            return false;
+        }
+        QList<qint64> gone;
+        int read = 0;
+        while (rows.next()) {
+            ++read;
+            const qint64 rowid = rows.value(0).toLongLong();
+            const QString identifier = rows.value(1).toString();
+            m_job->prunedUpTo = rowid;
+            const QUuid id = identifier.size() >= 36 ? QUuid::fromString(QStringView(identifier).last(36)) : QUuid();
+            if (!m_job->settled.contains(identifier) && (id.isNull() || !m_job->kept.contains(id)))
+                gone.append(rowid);
+        }
+        rows.finish();
+        for (const qint64 rowid : std::as_const(gone)) {
+            if (!writer.removeRow(rowid, error))
+                return false;
+        }
+        if (read < page) {
+            m_job->pruned = true;
+            return true;
+        }
     }
-    m_job.reset();
-    if (m_fts)
-        setOwnMerging(true);
-    emit reindexFinished();
+    return true;
 }
 
 void SearchIndex::index(const QList<Item> &items)
@@ -529,7 +682,7 @@ void SearchIndex::index(const QList<Item> &items)
     if (!db.isOpen())
         return;
     db.transaction();
-    Writer writer(db);
+    Writer &writer = this->writer();
     QString error;
     for (const Item &item : items) {
         if (!writer.write(item, &error)) {
@@ -544,7 +697,7 @@ void SearchIndex::index(const QList<Item> &items)
 
 void SearchIndex::removeAll()
 {
-    m_job.reset(); // a reindex still running would bring entries back
+    dropJob(); // a reindex still running would bring entries back
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.isOpen())
         return;

@@ -7,6 +7,7 @@
 #include "model/Vessel.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -80,9 +81,20 @@ public:
     void reindexAll(const QString &user, const Records &records);
     // The same as reindexAll, a few milliseconds at a time on later turns of the event loop, so
     // that indexing a whole fleet never holds up the window; reindexFinished() follows the last
-    // step. The records are taken as they are now; a new call replaces a reindex still running.
-    // Another user's entries are gone when the call returns.
+    // step. The records are taken as they are now; a new call replaces a reindex still running,
+    // and the updates still waiting (the records hold what they would write). Another user's
+    // entries are gone when the call returns.
     void reindexAllInSteps(const QString &user, Records records);
+    // The same, and then, in steps too, the entries of records not among `records` (gone, or a
+    // task done) go: the index ends up holding exactly the records' entries.
+    void replaceAllInSteps(const QString &user, Records records);
+    // Writes `items` and takes away the entries named in `removed`: the records that just changed.
+    // Written in steps like a reindex, on the next turns of the event loop (reindexFinished()
+    // follows), before what a reindex still running has left to write, which leaves these entries
+    // as they are now. Nothing happens, and false comes back, unless the index holds `user`'s
+    // entries.
+    bool update(const QString &user, const QList<Item> &items, const QStringList &removed);
+    // Whether writing in steps is under way (a reindex, or updates).
     bool isReindexing() const;
     // Empties the index, whoever's entries it held.
     void removeAll();
@@ -114,10 +126,15 @@ private:
     static qsizetype recordCount(const Records &records);
     // The item of the record at `position` of the records taken in buildItems' order.
     static std::optional<Item> itemAt(const Records &records, qsizetype position);
+    static QUuid idAt(const Records &records, qsizetype position);
+    void startJob(const QString &user, Records records, bool prune);
+    // Ends a reindex in steps where it stands, the index's own merging back on.
+    void dropJob();
+    // One step's share of taking away the entries a replacing reindex did not write.
+    bool pruneStep(Writer &writer, qint64 budgetNs, const QElapsedTimer &clock, QString *error);
     bool exec(const QString &sql, const QString &what) const;
-    // The full-text index's own merging of its segments as it is written: on, or off while a
-    // reindex merges in turns of its own.
-    void setOwnMerging(bool on) const;
+    // The statements that write entries, prepared once.
+    Writer &writer();
     // Makes `user` the owner, emptying an index that holds another user's entries; false when the
     // index cannot be used.
     bool claimFor(const QString &user);
@@ -126,5 +143,10 @@ private:
 
     QString m_connection;
     bool m_fts = false;
+    struct WriterDeleter {
+        void operator()(Writer *writer) const;
+    };
+    std::unique_ptr<Writer, WriterDeleter> m_writer;
     std::unique_ptr<Job> m_job;
+    int m_stepsSinceCheckpoint = 0;
 };

@@ -472,6 +472,10 @@ signals:
     void reloadedForUser();
     // Every collection of the local copy has been read (after each load).
     void localCopyLoaded();
+    // After every change of a synchronised collection, pulled records included (none while the
+    // local copy loads; localCopyLoaded() follows a load): the ids of the records of its `table`
+    // that are new or changed, and of those it no longer holds.
+    void recordsChangedIn(const QString &table, const QList<QUuid> &changed, const QList<QUuid> &removed);
     void vesselPhotoCacheVersionChanged();
 
 private:

@@ -222,10 +222,10 @@ void AppViewModel::queueNewFiles(
 
 // The change hook. While the local copy loads nothing happens. Pulled records (applyRemote) are
 // neither marked nor written here (the sync run saves once at its end), but they move the alerts
-// like any other change. Everything else is marked for the sync engine — with the record's
-// previous version as its base, when it is first marked — recorded as deleted where it went,
-// written to the local copy together with its marks, and pushed after the delay; the files it
-// newly names are queued for upload.
+// and are announced (recordsChangedIn, which the search index follows) like any other change.
+// Everything else is marked for the sync engine — with the record's previous version as its base,
+// when it is first marked — recorded as deleted where it went, written to the local copy together
+// with its marks, and pushed after the delay; the files it newly names are queued for upload.
 template <typename T>
 void AppViewModel::trackChange(RecordListModel<T> &collection, const typename RecordListModel<T>::Change &change)
 {
@@ -233,6 +233,8 @@ void AppViewModel::trackChange(RecordListModel<T> &collection, const typename Re
         return;
     if constexpr (std::is_same_v<T, MaintenanceTask>)
         updateAlertsAfterTaskChange(change);
+    if (!change.changed.isEmpty() || !change.removed.isEmpty())
+        emit recordsChangedIn(collection.spec().table, change.changed, change.removed);
     if (m_isReloading)
         return;
     const CollectionSpec &spec = collection.spec();

@@ -63,10 +63,12 @@ void AppViewModel::removeDueNotifications(const QList<QUuid> &taskIDs)
 
 // Alerts follow the tasks, whoever changed them (this device or a pulled row): added for a new
 // open task with a due date, gone with a completed or removed task, moved with a changed due date.
+// An alert already on the desktop leaves it when its task is completed, removed or re-dated.
 // What an alert says is read from its task when it fires. One pass over the changed tasks only.
 void AppViewModel::updateAlertsAfterTaskChange(const RecordListModel<MaintenanceTask>::Change &change)
 {
     QList<QUuid> removed = change.removed;
+    QList<QUuid> redated;
     if (change.changed.size() > 64)
         m_dueAlerts->reserve(m_dueAlerts->pendingCount() + change.changed.size());
     QHash<QUuid, const MaintenanceTask *> previous;
@@ -81,6 +83,8 @@ void AppViewModel::updateAlertsAfterTaskChange(const RecordListModel<Maintenance
                 removed.append(now.id);
         } else if (!before || now.dueDate != before->dueDate || before->isCompleted || !before->dueDate) {
             scheduleDueNotification(now);
+            if (before && before->dueDate && now.dueDate != before->dueDate)
+                redated.append(now.id);
         }
     };
     if (change.changed.size() == m_tasks.items().size()) {
@@ -95,6 +99,8 @@ void AppViewModel::updateAlertsAfterTaskChange(const RecordListModel<Maintenance
         }
     }
     removeDueNotifications(removed);
+    m_dueAlerts->withdraw(removed);
+    m_dueAlerts->withdraw(redated);
 }
 
 QList<MaintenanceTask> AppViewModel::filteredTasks(FilterOption filter) const

@@ -147,6 +147,16 @@ void DueAlerts::remove(const QList<QUuid> &taskIDs)
     followEarliest(before);
 }
 
+void DueAlerts::withdraw(const QList<QUuid> &taskIDs)
+{
+    if (m_shown.isEmpty())
+        return;
+    for (const QUuid &id : taskIDs) {
+        if (m_shown.remove(id))
+            m_desktop.withdraw(JsonValues::uuidText(id));
+    }
+}
+
 void DueAlerts::forget(const QUuid &taskID)
 {
     if (const std::optional<DueAlertQueue::Alert> gone = m_pending.take(taskID))
@@ -219,8 +229,10 @@ void DueAlerts::showDue()
         return;
     const QList<QUuid> due = takeDue(tomorrowStart());
     for (const QUuid &id : due) {
-        if (const std::optional<LocalNotification> notification = notificationOf(id))
+        if (const std::optional<LocalNotification> notification = notificationOf(id)) {
             m_desktop.show(*notification);
+            m_shown.insert(id);
+        }
     }
     arm();
     if (!due.isEmpty())
@@ -230,8 +242,10 @@ void DueAlerts::showDue()
 void DueAlerts::load(const QString &userKey, std::shared_ptr<const StoredDueAlerts> read)
 {
     const QString key = userKey + storedSuffix;
-    if (!m_key.isEmpty() && m_key != key)
+    if (!m_key.isEmpty() && m_key != key) {
         m_desktop.withdrawAll(); // the previous user's alerts are not this user's to see
+        m_shown.clear();
+    }
     save();
     clear();
     m_key = key;
@@ -271,10 +285,10 @@ void DueAlerts::load(const QString &userKey, std::shared_ptr<const StoredDueAler
     }
 
     // Missed while the application was closed: shown once, as a desktop keeps them.
-    QList<LocalNotification> missed;
+    QList<std::pair<QUuid, LocalNotification>> missed;
     for (const QUuid &id : takeDue(tomorrowStart())) {
         if (std::optional<LocalNotification> notification = notificationOf(id))
-            missed.append(std::move(*notification));
+            missed.append({id, std::move(*notification)});
     }
     if (missed.size() > mostShownOneByOne) {
         LocalNotification summary;
@@ -282,8 +296,10 @@ void DueAlerts::load(const QString &userKey, std::shared_ptr<const StoredDueAler
         summary.title = u"%1 maintenance tasks are due"_s.arg(missed.size());
         m_desktop.show(summary);
     } else {
-        for (const LocalNotification &notification : std::as_const(missed))
+        for (const auto &[id, notification] : std::as_const(missed)) {
             m_desktop.show(notification);
+            m_shown.insert(id);
+        }
     }
     arm();
     save();
@@ -312,6 +328,7 @@ void DueAlerts::unload()
     save();
     clear();
     m_key.clear();
+    m_shown.clear();
     m_desktop.withdrawAll();
 }
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimeZone>
 #include <QTimer>
@@ -47,6 +48,9 @@ struct StoredDueAlerts {
 // Scheduling, moving or removing one alert costs work for that alert alone: a look-up by task id
 // and its place in a heap ordered by due moment (DueAlertQueue). One timer waits for the earliest
 // alert, at most a minute at a time, so that a suspended computer or a changed clock is noticed.
+//
+// An alert shown on the desktop stays there until the user dismisses it, unless its task is done,
+// deleted or moved to another day (here or by a pull): then the store withdraws it (withdraw()).
 // Main thread only.
 class DueAlerts final : public QObject {
     Q_OBJECT
@@ -68,6 +72,10 @@ public:
     // user's alerts are loaded.
     void schedule(const QUuid &taskID, const QDateTime &due);
     void remove(const QList<QUuid> &taskIDs);
+    // Takes the alerts of these tasks off the desktop where this run showed them; a look-up per
+    // task, and nothing at all while none is shown.
+    void withdraw(const QList<QUuid> &taskIDs);
+    bool isShown(const QUuid &taskID) const { return m_shown.contains(taskID); }
     // Room for `count` pending alerts, before a pull schedules many.
     void reserve(qsizetype count);
 
@@ -141,4 +149,6 @@ private:
         QTimeZone zone;
     } m_today;
     QTimer m_timer;
+    // The tasks whose alerts this run put on the desktop (those shown one by one).
+    QSet<QUuid> m_shown;
 };

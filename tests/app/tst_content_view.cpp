@@ -199,7 +199,7 @@ private slots:
         view->appear();
         QVERIFY(f.store->isAuthenticated());
         QVERIFY(f.store->isPeriodicSyncRunning());
-        QCOMPARE(f.calls, (QStringList {u"startAutoRefresh"_s, u"syncAll"_s, u"reindexSearch"_s}));
+        QCOMPARE(f.calls, (QStringList {u"startAutoRefresh"_s, u"syncAll"_s}));
     }
 
     // The application reads its copy while the window shows: the shell is up at once with the
@@ -248,7 +248,7 @@ private slots:
         QTRY_VERIFY(!f.store->isLoadingLocal());
         QCOMPARE(view->tab(), AppTab::tasks);
         QCOMPARE(f.store->spotlightHighlightID(), std::optional(tasks[1].id));
-        QCOMPARE(f.calls, (QStringList {u"startAutoRefresh"_s, u"syncAll"_s, u"reindexSearch"_s}));
+        QCOMPARE(f.calls, (QStringList {u"startAutoRefresh"_s, u"syncAll"_s}));
         QCOMPARE(built, QList<qsizetype> {3});
         QTRY_VERIFY(!view->findChild<QWidget *>(u"loadingRecords"_s));
         QVERIFY(f.shell->openSheet(u"probe"_s));

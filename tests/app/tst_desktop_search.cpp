@@ -18,6 +18,7 @@
 #include "model/Clock.h"
 #include "platform/SearchIndex.h"
 #include "platform/support/DesktopShell.h"
+#include "store/SearchIndexFeed.h"
 
 #include <QListView>
 #include <QSignalSpy>
@@ -30,12 +31,14 @@ namespace {
 const QString ann = u"ann"_s;
 
 // The application's window with the four screens the desktop's search leads to, signed in as Ann
-// with a stored session, over a search index of its own answering on the session bus. Ann looks at
-// Aurora; the records the search finds are Borealis's, among others of their kind.
+// with a stored session, over a search index of its own that follows the store and answers on the
+// session bus. Ann looks at Aurora; the records the search finds are Borealis's, among others of
+// their kind.
 struct Desktop {
     ShellFixture f;
     QTemporaryDir folder;
     SearchIndex index {folder.filePath(u"search-index.sqlite"_s)};
+    SearchIndexFeed feed {*f.store, index, [this] { return f.defaults->string(u"sb_user_id"_s); }};
     TasksFeature tasksFeature;
     ContactsFeature contactsFeature;
     EquipmentDocumentsFeature equipmentFeature;
@@ -63,7 +66,6 @@ struct Desktop {
         MainWindow::Parts parts = f.windowParts();
         parts.features = {&tasksFeature, &contactsFeature, &equipmentFeature, &guestsFeature};
         parts.searchIndex = &index;
-        parts.services.reindexSearch = [this] { reindexSearchEntries(index, *f.store); };
         parts.services.removeSearchEntries = [this] { index.removeAll(); };
         window = std::make_unique<MainWindow>(std::move(parts));
     }
@@ -93,20 +95,28 @@ struct Desktop {
         return {{u"task"_s, task.id}, {u"contact"_s, contact.id}, {u"equipment"_s, item.id}, {u"guest"_s, guest.id}};
     }
 
-    // The window as the user opens it: the stored session resumed and the search entries written
-    // after the launch sync, answering the desktop's search.
+    // The window as the user opens it, answering the desktop's search, the records' entries
+    // written.
     bool open()
     {
-        QSignalSpy indexed(&index, &SearchIndex::reindexFinished);
         window->show();
-        return indexed.wait(10'000) && answer();
+        return indexed() && answer();
+    }
+    // The entries of every change made so far are in the index.
+    bool indexed()
+    {
+        feed.flush();
+        return QTest::qWaitFor([this] { return !index.isReindexing(); }, 10'000);
     }
     bool answer()
     {
-        QString why;
-        if (!window->answerDesktopSearch(QDBusConnection::sessionBus(), &why))
-            qWarning("%s", qPrintable(why));
-        return window->desktopSearch();
+        auto registered = std::make_shared<std::optional<bool>>();
+        window->answerDesktopSearch([registered](bool done, const QString &why) {
+            *registered = done;
+            if (!done)
+                qWarning("%s", qPrintable(why));
+        });
+        return QTest::qWaitFor([&] { return registered->has_value(); }, 10'000) && **registered;
     }
 
     ContentView &content() const { return *window->contentView(); }
@@ -214,8 +224,8 @@ private slots:
             QCOMPARE(d.f.store->selectedFilter(), AppViewModel::FilterOption::overdue);
     }
 
-    // A hit whose record was deleted since it was indexed still opens its tab, on the vessel
-    // selected before, with nothing highlighted.
+    // A hit a shell still shows after its record was deleted (and its entry gone) opens its tab,
+    // on the vessel selected before, with nothing highlighted.
     void hitOfADeletedRecordOpensItsScreenOnly_data()
     {
         QTest::addColumn<QString>("kind");
@@ -238,7 +248,8 @@ private slots:
             d.f.store->collection<GuestProfile>().remove(id);
         const QString identifier = SearchIndex::itemIdentifier(kind, id);
         const DesktopShell shell;
-        QCOMPARE(shell.resultMetas({identifier}).size(), 1); // its entry stays until sign-out
+        // The shell found it before; its entry goes with the record.
+        QTRY_VERIFY_WITH_TIMEOUT(shell.resultMetas({identifier}).isEmpty(), 5000);
         shell.activateResult(identifier);
         QTRY_COMPARE(d.content().tab(), tabOf(kind));
         QCOMPARE(d.f.store->selectedVesselID(), d.aurora.id);
@@ -250,9 +261,7 @@ private slots:
     void hitChosenBeforeTheWindowShowed()
     {
         Desktop d;
-        reindexSearchEntries(d.index, *d.f.store); // written by the previous run
-        QSignalSpy indexed(&d.index, &SearchIndex::reindexFinished);
-        QVERIFY(indexed.wait(10'000));
+        QVERIFY(d.indexed()); // from the store's copy, without a window
         QVERIFY(d.answer());
         QVERIFY(!d.window->isVisible());
         const DesktopShell shell;

@@ -41,23 +41,29 @@ private slots:
         QCOMPARE(window.contentView()->shownGate(), ContentView::Gate::welcome);
     }
 
-    // A click on a due-date alert, the count of those missed while the application was closed or
-    // one task's, brings the minimised window up on the task screen.
-    void alertClickOpensTheTaskScreen_data()
+    // A click on a due-date alert brings the minimised window up: one task's on that task,
+    // highlighted on its vessel's task screen; the count of those missed on the task screen.
+    void alertClickOpensItsTask_data()
     {
-        QTest::addColumn<QString>("identifier");
-        QTest::newRow("summary of missed alerts") << DueAlerts::summaryIdentifier;
-        QTest::newRow("one task's") << QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        QTest::addColumn<bool>("summary");
+        QTest::newRow("one task's") << false;
+        QTest::newRow("summary of missed alerts") << true;
     }
-    void alertClickOpensTheTaskScreen()
+    void alertClickOpensItsTask()
     {
-        QFETCH(QString, identifier);
+        QFETCH(bool, summary);
         ShellFixture f;
         f.signIn(u"user-1"_s);
         f.store->reloadForUser();
         f.defaults->setBoolean(u"termsAccepted_user-1"_s, true);
         f.defaults->setBoolean(ContentView::featureTourKey, true);
-        f.addVessel();
+        const Vessel aurora = f.addVessel(u"Aurora"_s);
+        const Vessel borealis = f.addVessel(u"Borealis"_s);
+        MaintenanceTask impeller;
+        impeller.vesselID = borealis.id;
+        impeller.title = u"Replace raw-water impeller"_s;
+        f.store->addTask(impeller);
+        f.store->setSelectedVesselID(aurora.id);
         MainWindow window(f.windowParts());
         DesktopNotifications alerts([](const LocalNotification &) { return true; });
         window.openTasksOnAlertClick(alerts);
@@ -69,10 +75,18 @@ private slots:
         window.showMinimized();
         QTRY_VERIFY(window.isMinimized());
 
-        emit alerts.activated(identifier);
+        emit alerts.activated(
+            summary ? DueAlerts::summaryIdentifier : DueAlerts::notificationFor(impeller, &borealis).identifier);
         QCOMPARE(content.tab(), AppTab::tasks);
         QTRY_VERIFY(!window.isMinimized());
         QVERIFY(window.isVisible());
+        if (summary) {
+            QCOMPARE(f.store->selectedVesselID(), std::optional(aurora.id));
+            QCOMPARE(f.store->spotlightHighlightID(), std::nullopt);
+        } else {
+            QCOMPARE(f.store->selectedVesselID(), std::optional(borealis.id));
+            QCOMPARE(f.store->spotlightHighlightID(), std::optional(impeller.id));
+        }
     }
 
     void aboutWindowKeepsItsSize()

@@ -94,7 +94,7 @@ private slots:
         m_user = ann;
         m_service = std::make_unique<DesktopSearchService>(*m_index, [this] { return m_user; });
         QString why;
-        QVERIFY2(m_service->registerOn(QDBusConnection::sessionBus(), &why), qPrintable(why));
+        QVERIFY2(DesktopShell::registerService(*m_service, QDBusConnection::sessionBus(), &why), qPrintable(why));
     }
     void cleanup()
     {
@@ -226,7 +226,8 @@ private slots:
             QSKIP("no session bus");
         DesktopSearchService second(*m_index, [this] { return m_user; });
         QString why;
-        QVERIFY(!second.registerOn(QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"second"_s), &why));
+        QVERIFY(!DesktopShell::registerService(
+            second, QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"second"_s), &why));
         QVERIFY(why.contains(QString::fromLatin1(DesktopSearchService::busName)));
         QDBusConnection::disconnectFromBus(u"second"_s);
         QCOMPARE(DesktopShell().initialResults({u"impeller"_s}), QStringList {m_records.task});

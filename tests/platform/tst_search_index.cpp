@@ -261,14 +261,15 @@ private slots:
         QVERIFY(!index.isReindexing());
         QCOMPARE(index.count(), 3006);
         QCOMPARE(index.search(ann, u"number 2999"_s).size(), 1);
-        // The reindex merged in turns of its own; the full-text index merges by itself again.
+        // The index merges in turns of its own: the full-text index's own merging, which would
+        // merge inside the commits that write it, stays off.
         {
             QSqlDatabase look = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"look"_s);
             look.setDatabaseName(dir.filePath(u"search.sqlite"_s));
             QVERIFY(look.open());
             QSqlQuery q(look);
             if (q.exec(u"SELECT v FROM search_text_config WHERE k = 'automerge'"_s))
-                QCOMPARE(q.next() ? q.value(0).toInt() : -1, 4);
+                QCOMPARE(q.next() ? q.value(0).toInt() : -1, 0);
         }
         QSqlDatabase::removeDatabase(u"look"_s);
 

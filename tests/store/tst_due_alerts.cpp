@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "model/Clock.h"
+#include "model/JsonCoding.h"
 #include "store/DueAlerts.h"
 
 #include <QRandomGenerator>
@@ -373,6 +374,63 @@ private slots:
             QCOMPARE(pending, left);
         }
         QCOMPARE(alerts.pendingCount(), 0);
+    }
+
+    // An alert shown on the desktop leaves it when its task is completed, deleted or moved to
+    // another day, here or by a pull; an edit that keeps the day, and the other alerts, leave it.
+    void shownAlertsLeaveWithTheirTasks_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("pulled");
+        QTest::addColumn<bool>("withdrawn");
+        for (const bool pulled : {false, true}) {
+            const QString by = pulled ? u" by a pull"_s : u" here"_s;
+            QTest::newRow(qPrintable(u"completed"_s + by)) << u"completed"_s << pulled << true;
+            QTest::newRow(qPrintable(u"deleted"_s + by)) << u"deleted"_s << pulled << true;
+            QTest::newRow(qPrintable(u"re-dated"_s + by)) << u"re-dated"_s << pulled << true;
+            QTest::newRow(qPrintable(u"renamed"_s + by)) << u"renamed"_s << pulled << false;
+        }
+    }
+    void shownAlertsLeaveWithTheirTasks()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, pulled);
+        QFETCH(bool, withdrawn);
+        Clock::Override clock(utc(2031, 3, 10), berlin());
+        StoreFixture f(userA);
+        const Vessel vessel = f.addVessel();
+        const MaintenanceTask impeller = makeTask(vessel, u"Impeller"_s, utc(2031, 3, 11));
+        const MaintenanceTask anodes = makeTask(vessel, u"Anodes"_s, utc(2031, 3, 11));
+        f.store->addTask(impeller);
+        f.store->addTask(anodes);
+        clock.setNow(dayStart(2031, 3, 11));
+        f.store->dueAlerts().showDue();
+        QCOMPARE(f.alerts.shown.size(), 2);
+        QVERIFY(f.store->dueAlerts().isShown(impeller.id));
+
+        QList<MaintenanceTask> tasks = f.store->tasks();
+        MaintenanceTask &edited = tasks[0];
+        QCOMPARE(edited.id, impeller.id);
+        if (change == u"completed")
+            edited.isCompleted = true;
+        else if (change == u"re-dated")
+            edited.dueDate = utc(2031, 4, 2);
+        else if (change == u"renamed")
+            edited.title = u"Impeller and gasket"_s;
+        else
+            tasks.removeFirst();
+        if (pulled)
+            f.store->applyRemote([&] { f.store->setTasks(tasks); });
+        else if (change == u"deleted")
+            f.store->deleteTask(impeller.id);
+        else
+            f.store->updateTask(tasks[0]);
+        QCOMPARE(f.alerts.withdrawn, withdrawn ? QStringList {JsonValues::uuidText(impeller.id)} : QStringList());
+        QCOMPARE(f.store->dueAlerts().isShown(impeller.id), !withdrawn);
+        QVERIFY(f.store->dueAlerts().isShown(anodes.id));
+        // Once is enough: it is not withdrawn again.
+        f.store->deleteTask(impeller.id);
+        QCOMPARE(f.alerts.withdrawn.size(), 1);
     }
 
     // Signing out takes the alerts off the desktop; they are the user's again at the next sign-in,

@@ -1,7 +1,11 @@
 #include "platform/gui/AttachmentOpener.h"
 
+#include "platform/SessionBus.h"
+
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -114,9 +118,21 @@ void reveal(const QString &path)
     QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s,
         u"/org/freedesktop/FileManager1"_s, u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
     call << QStringList {QUrl::fromLocalFile(path).toString()} << QString();
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        launch(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
+    // Neither the bus nor the file manager is waited for: the answer comes back to the event loop.
+    QObject *app = QCoreApplication::instance();
+    SessionBus::whenConnected(app, [app, call, folder](QDBusConnection bus) {
+        if (!bus.isConnected()) {
+            launch(folder);
+            return;
+        }
+        auto *answer = new QDBusPendingCallWatcher(bus.asyncCall(call, 3000), app);
+        QObject::connect(answer, &QDBusPendingCallWatcher::finished, app, [answer, folder] {
+            answer->deleteLater();
+            if (answer->isError())
+                launch(folder);
+        });
+    });
 }
 
 void setLauncher(std::function<bool(const QUrl &)> value)

@@ -37,8 +37,8 @@ enum class Outcome {
 };
 Outcome open(const QByteArray &bytes, const QString &name, const QString &prefix = QString(), QString *error = nullptr);
 
-// Shows a file in the desktop's file manager (its FileManager1 D-Bus service), else opens the
-// folder holding it.
+// Shows a file in the desktop's file manager (its FileManager1 D-Bus service), else (no file
+// manager on the bus, or none answering within 3 s) opens the folder holding it. Returns at once.
 void reveal(const QString &path);
 
 // Replaces the desktop hand-over (tests record what would open); an empty launcher restores it.

@@ -42,6 +42,8 @@ struct ShellFixture {
     int serverStatus = 204;
     QString serverError;
     std::function<void()> pendingSignOut; // set: sign-out waits until it is called
+    // Where the next store made shows its due-date alerts; none: nowhere.
+    LocalNotifications *notifications = nullptr;
 
     ShellFixture()
     {
@@ -63,7 +65,7 @@ struct ShellFixture {
             cache = std::move(otherCache);
             tracker = std::make_unique<SyncDirtyTracker>(defaults.get(), cache.get());
         }
-        AppViewModel::Services services {defaults.get(), cache.get(), tracker.get(), &sync, nullptr, files.get()};
+        AppViewModel::Services services {defaults.get(), cache.get(), tracker.get(), &sync, notifications, files.get()};
         services.loadInBackground = inBackground;
         store = std::make_unique<AppViewModel>(services);
         shell = std::make_unique<Shell>(*store);
@@ -99,7 +101,6 @@ struct ShellFixture {
             if (done)
                 done();
         };
-        s.reindexSearch = [this] { calls << QStringLiteral("reindexSearch"); };
         s.removeSearchEntries = [this] { calls << QStringLiteral("removeSearchEntries"); };
         s.deleteVoyagePlansOnServer = [this](const QString &user, std::function<void(int, const QString &)> done) {
             calls << QStringLiteral("deleteVoyagePlans:") + user;

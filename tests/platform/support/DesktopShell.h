@@ -8,9 +8,12 @@
 #include <QDBusMetaType>
 #include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 // The desktop's shells as a test meets them: GNOME Shell's and KRunner's calls to the application's
 // search, made with QDBusInterface by the bus name and object paths the registration files give.
@@ -60,6 +63,24 @@ public:
     {
         krunner(QStringLiteral("Run"), {matchId, actionId});
     }
+    // Registers `service` on `bus` and waits for the bus's answer: whether it registered, and why
+    // not.
+    static bool registerService(DesktopSearchService &service, QDBusConnection bus, QString *why = nullptr)
+    {
+        auto outcome = std::make_shared<std::optional<std::pair<bool, QString>>>();
+        service.registerOn(bus, [outcome](bool registered, const QString &reason) { *outcome = {registered, reason}; });
+        QEventLoop loop;
+        QTimer patience;
+        patience.setSingleShot(true);
+        QObject::connect(&patience, &QTimer::timeout, &loop, &QEventLoop::quit);
+        patience.start(10'000);
+        while (!*outcome && patience.isActive())
+            loop.processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (why)
+            *why = *outcome ? (*outcome)->second : QStringLiteral("no answer from the bus");
+        return *outcome && (*outcome)->first;
+    }
+
     static QStringList ids(const QList<KRunnerMatch> &matches)
     {
         QStringList out;

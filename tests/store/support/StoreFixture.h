@@ -35,6 +35,7 @@ public:
 class RecordingNotifications final : public LocalNotifications {
 public:
     void show(const LocalNotification &notification) override { shown.append(notification); }
+    void withdraw(const QString &identifier) override { withdrawn.append(identifier); }
     void withdrawAll() override { ++withdrawals; }
     QStringList shownTitles() const
     {
@@ -44,7 +45,8 @@ public:
         return titles;
     }
     QList<LocalNotification> shown;
-    int withdrawals = 0;
+    QStringList withdrawn; // one by one
+    int withdrawals = 0; // all at once
 };
 
 // A store on private, in-memory services, with short timers.
