@@ -36,7 +36,8 @@ bool hashesPassword(const HttpRequest &request)
     const QString &path = request.path;
     if (request.method == "POST" && path == "/auth/v1/token"_L1)
         return request.queryValue(u"grant_type"_s).value_or(QString()) == "password"_L1;
-    if (request.method == "POST" && (path == "/auth/v1/signup"_L1 || path == "/api/admin"_L1 || path == "/api/send-invite"_L1))
+    if (request.method == "POST"
+        && (path == "/auth/v1/signup"_L1 || path == "/api/admin"_L1 || path == "/api/send-invite"_L1))
         return true;
     return request.method == "PUT" && path == "/auth/v1/user"_L1;
 }
@@ -73,7 +74,7 @@ CloudServer::CloudServer(
     m_passwordPool = std::make_unique<WorkerPool>(qBound(1, cores / 4, 4), started, finishing);
     m_passwordTurnsPerClient = int(std::clamp<qint64>(context.settings().passwordQueuePerAddress, 1, 1000000));
     m_streams = std::make_unique<SelectStreams>(
-        context.database(), maxStreamedSelects, maxStreamedSelectsPerGroup, streamBudgetBytes);
+        context.database(), maxStreamedSelects, maxStreamedSelectsPerGroup, streamBudgetBytes, qBound(2, cores, 8));
     m_rest.setStreams(m_streams.get());
 
     m_dailySweep.setInterval(sweepInterval);

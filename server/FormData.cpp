@@ -159,3 +159,155 @@ std::optional<File> file(QByteArrayView body, const QByteArray &contentType)
 }
 
 } // namespace FormData
+
+namespace FormData {
+
+namespace {
+
+// A part's head is a few header lines; one longer than this is no head.
+constexpr qsizetype maxPartHead = 16 * 1024;
+
+} // namespace
+
+Reader::Reader(const QByteArray &contentType, std::function<bool(QByteArrayView)> write, std::function<bool()> restart)
+    : m_write(std::move(write)), m_restart(std::move(restart))
+{
+    const std::optional<QByteArray> boundary = parameter(parameters(contentType), "boundary");
+    if (!boundary || boundary->isEmpty() || boundary->size() > 70) {
+        m_state = State::Failed;
+        return;
+    }
+    m_delimiter = "\r\n--" + *boundary;
+    // A body that begins with its first delimiter is read as one that has a line break before it.
+    m_pending = "\r\n";
+}
+
+void Reader::pass(QByteArrayView bytes)
+{
+    if (m_writing && !bytes.isEmpty() && !m_write(bytes)) {
+        m_state = State::Failed;
+        m_pending.clear();
+    }
+}
+
+void Reader::beginPart(QByteArrayView head)
+{
+    Part part;
+    if (!readHead(head, part)) {
+        m_state = State::Failed;
+        return;
+    }
+    m_writing = false;
+    if (part.hasFileName) {
+        // The first part with a file name is the file, whatever unnamed part came before it; a
+        // second one makes the body unfit to store, and is not kept.
+        if (++m_named == 1) {
+            m_writing = true;
+            m_contentType = part.contentType;
+            if (!m_restart()) {
+                m_state = State::Failed;
+                return;
+            }
+        }
+    } else if (part.name.value_or(QByteArray()).isEmpty()) {
+        if (++m_unnamed == 1 && m_named == 0) {
+            m_writing = true;
+            m_contentType = part.contentType;
+        }
+    }
+    m_state = State::Content;
+}
+
+void Reader::feed(QByteArrayView bytes)
+{
+    if (m_state == State::Failed || m_state == State::Done)
+        return;
+    m_pending.append(bytes);
+    for (;;) {
+        switch (m_state) {
+        case State::Preamble:
+        case State::Content: {
+            const qsizetype at = m_pending.indexOf(m_delimiter);
+            if (at < 0) {
+                // All but what could be the start of a delimiter is content (or preamble).
+                const qsizetype safe = m_pending.size() - (m_delimiter.size() - 1);
+                if (safe > 0) {
+                    if (m_state == State::Content)
+                        pass(QByteArrayView(m_pending).first(safe));
+                    m_pending.remove(0, safe);
+                }
+                return;
+            }
+            if (m_state == State::Content)
+                pass(QByteArrayView(m_pending).first(at));
+            if (m_state == State::Failed)
+                return;
+            m_pending.remove(0, at + m_delimiter.size());
+            m_writing = false;
+            m_state = State::AfterDelimiter;
+            continue;
+        }
+        case State::AfterDelimiter:
+            if (m_pending.size() < 2)
+                return;
+            if (m_pending.startsWith("--")) {
+                m_state = State::Done; // the closing delimiter; the epilogue is ignored
+                m_pending.clear();
+                return;
+            }
+            m_state = State::Blanks;
+            continue;
+        case State::Blanks: {
+            qsizetype blanks = 0;
+            while (blanks < m_pending.size() && (m_pending[blanks] == ' ' || m_pending[blanks] == '\t'))
+                ++blanks;
+            m_pending.remove(0, blanks);
+            if (m_pending.size() < 2)
+                return;
+            if (!m_pending.startsWith("\r\n")) {
+                m_state = State::Failed;
+                return;
+            }
+            m_pending.remove(0, 2);
+            m_state = State::Head;
+            continue;
+        }
+        case State::Head: {
+            if (m_pending.size() < 2)
+                return;
+            if (m_pending.startsWith("\r\n")) {
+                m_pending.remove(0, 2);
+                beginPart(QByteArrayView());
+                continue;
+            }
+            const qsizetype end = m_pending.indexOf("\r\n\r\n");
+            if (end < 0) {
+                if (m_pending.size() > maxPartHead)
+                    m_state = State::Failed;
+                return;
+            }
+            const QByteArray head = m_pending.first(end);
+            m_pending.remove(0, end + 4);
+            beginPart(head);
+            continue;
+        }
+        case State::Done:
+        case State::Failed: m_pending.clear(); return;
+        }
+    }
+}
+
+bool Reader::finish()
+{
+    // A part without its end (the body cut short) or a body framed otherwise is no upload.
+    const bool complete = m_state == State::Done && (m_named == 1 || (m_named == 0 && m_unnamed == 1));
+    m_pending.clear();
+    return complete;
+}
+
+QByteArray Reader::contentType() const
+{
+    return m_contentType.isEmpty() ? QByteArray("application/octet-stream") : m_contentType;
+}
+
+} // namespace FormData

@@ -1,6 +1,8 @@
 #include "HttpConnection.h"
 
 #include "ReplyStream.h"
+#include "ServerLog.h"
+#include "UploadFile.h"
 
 #include <QSocketNotifier>
 
@@ -195,7 +197,8 @@ void HttpConnection::close()
     ::close(m_fd);
     m_fd = -1;
     m_in = QByteArray();
-    m_request.body = QByteArray();
+    m_request = HttpRequest();
+    m_upload.reset(); // an upload cut short leaves no file
     m_outHead = QByteArray();
     m_outBody = QByteArray();
     m_outFile.reset();
@@ -207,8 +210,8 @@ void HttpConnection::shed()
 {
     if (m_state == State::Closed)
         return;
-    // A refused request waited out has its reply already.
-    if (m_state != State::Lingering)
+    // A refused request waited out has its reply already; a reply part way out is only cut.
+    if (m_state != State::Lingering && m_state != State::Writing)
         answerBusy(m_fd);
     close();
 }
@@ -269,9 +272,10 @@ HttpConnection::Clock::time_point HttpConnection::deadline() const
 {
     const std::chrono::milliseconds idle(m_limits.idleTimeoutMs);
     if (receivingBody()) {
-        const auto earned
-            = std::chrono::milliseconds(m_phaseBytes * 1000 / qMax<qint64>(1, m_limits.bodyMinBytesPerSecond));
-        return std::min(m_lastByte + idle, m_phaseStart + std::chrono::milliseconds(m_limits.bodyGraceMs) + earned);
+        const qint64 earned = m_phaseBytes * 1000 / qMax<qint64>(1, m_limits.bodyMinBytesPerSecond);
+        const qint64 allowed
+            = qMin(m_limits.bodyGraceMs + earned, qMax<qint64>(m_limits.bodyGraceMs, m_limits.bodyMaxMs));
+        return std::min(m_lastByte + idle, m_phaseStart + std::chrono::milliseconds(allowed));
     }
     if (m_state == State::Lingering)
         return m_phaseStart + std::chrono::milliseconds(lingerMs);
@@ -282,6 +286,13 @@ void HttpConnection::armTimer()
 {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline() - Clock::now()).count();
     m_timer.start(int(std::clamp<qint64>(left, 0, std::numeric_limits<int>::max())));
+}
+
+std::optional<HttpConnection::Clock::duration> HttpConnection::writeStalledFor(Clock::time_point now) const
+{
+    if (m_state != State::Writing)
+        return std::nullopt;
+    return now - m_lastSent;
 }
 
 std::optional<HttpConnection::Clock::duration> HttpConnection::timeLeft(Clock::time_point now) const
@@ -422,7 +433,7 @@ void HttpConnection::process()
                 continue;
             }
             // Counted as the chunks are announced: a body past the limit is never held.
-            if (m_request.body.size() + size > bodyLimit()) {
+            if (m_bodyBytes + size > bodyLimit()) {
                 refuse(413, QByteArray());
                 return;
             }
@@ -472,6 +483,8 @@ bool HttpConnection::parseHead(qsizetype headLength, qsizetype separatorLength)
     m_request.clientGroup = m_group;
     m_remaining = 0;
     m_trailerBytes = 0;
+    m_bodyBytes = 0;
+    m_upload.reset();
     m_drainBytes = -1;
 
     QList<QByteArray> lines = head.split('\n');
@@ -559,6 +572,16 @@ bool HttpConnection::parseHead(qsizetype headLength, qsizetype separatorLength)
         refuse(400, "Content-Length and Transfer-Encoding together");
         return false;
     }
+    if ((chunked || length.value_or(0) > 0) && !m_limits.uploadFolder.isEmpty() && m_target.startsWith("/storage/")
+        && (m_request.method == "POST" || m_request.method == "PUT") && length.value_or(0) <= bodyLimit()) {
+        QString error;
+        m_upload = UploadFile::create(m_limits.uploadFolder, m_request.header("content-type"), &error);
+        if (!m_upload) {
+            ServerLog::write(u"an upload's temporary file could not be made: "_s + error);
+            refuse(503, "The upload cannot be taken now");
+            return false;
+        }
+    }
     if (chunked) {
         if (transferEncoding.trimmed().compare("chunked", Qt::CaseInsensitive) != 0) {
             refuse(501, "Unsupported transfer encoding");
@@ -574,7 +597,8 @@ bool HttpConnection::parseHead(qsizetype headLength, qsizetype separatorLength)
             return false;
         }
         m_remaining = *length;
-        m_request.body.reserve(qMin<qint64>(*length, 1024 * 1024));
+        if (!m_upload)
+            m_request.body.reserve(qMin<qint64>(*length, 1024 * 1024));
         m_state = State::Body;
     } else {
         dispatch();
@@ -595,11 +619,20 @@ bool HttpConnection::takeBody()
 {
     const qint64 take = qMin<qint64>(m_remaining, m_in.size());
     if (take > 0) {
-        m_request.body.append(m_in.constData(), take);
+        appendBody(m_in.constData(), take);
         m_in.remove(0, take);
         m_remaining -= take;
     }
     return m_remaining == 0;
+}
+
+void HttpConnection::appendBody(const char *data, qint64 size)
+{
+    m_bodyBytes += size;
+    if (m_upload)
+        m_upload->append(data, size);
+    else
+        m_request.body.append(data, size);
 }
 
 void HttpConnection::dispatch()
@@ -608,6 +641,10 @@ void HttpConnection::dispatch()
     m_timer.stop();
     m_readNotifier->setEnabled(false);
     m_request.body.squeeze();
+    if (m_upload) {
+        m_upload->finish();
+        m_request.upload = std::move(m_upload);
+    }
     m_headRequest = m_request.method == "HEAD";
     HttpRequest request = std::move(m_request);
     m_request = HttpRequest();
@@ -620,6 +657,7 @@ void HttpConnection::refuse(int status, const QByteArray &message, qint64 drainB
     m_in = QByteArray();
     m_drainBytes = drainBytes;
     m_request.body = QByteArray();
+    m_upload.reset();
     QByteArray body;
     if (status == 413) {
         body = m_target.startsWith("/storage/")
@@ -630,8 +668,8 @@ void HttpConnection::refuse(int status, const QByteArray &message, qint64 drainB
         body = R"({"message":")" + message + R"("})";
     }
     const QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status)
-        + "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size())
-        + "\r\n\r\n";
+        + "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n";
     startWriting(head, body, nullptr, true, true);
 }
 
@@ -673,6 +711,11 @@ void HttpConnection::streamReady()
 {
     if (m_state != State::Writing || !m_stream)
         return;
+    if (m_stream->buffer().withdrawn()) {
+        // The select lost its turn to others while this client took nothing: the reply is cut.
+        close();
+        return;
+    }
     m_timer.start(m_limits.idleTimeoutMs);
     flush();
 }
@@ -693,6 +736,7 @@ void HttpConnection::startWriting(
     m_outHead = head;
     m_outBody = body;
     m_written = 0;
+    m_lastSent = Clock::now();
     m_outFile = std::move(file);
     m_fileSent = 0;
     m_closeAfterReply = closeAfter;
@@ -771,11 +815,13 @@ bool HttpConnection::sendHeld()
     const qint64 total = m_outHead.size() + m_outBody.size();
     while (m_written < total) {
         const bool inHead = m_written < m_outHead.size();
-        const char *data = inHead ? m_outHead.constData() + m_written : m_outBody.constData() + (m_written - m_outHead.size());
+        const char *data
+            = inHead ? m_outHead.constData() + m_written : m_outBody.constData() + (m_written - m_outHead.size());
         const qint64 size = inHead ? m_outHead.size() - m_written : total - m_written;
         const ssize_t n = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL);
         if (n > 0) {
             m_written += n;
+            m_lastSent = Clock::now();
             m_timer.start(m_limits.idleTimeoutMs);
             continue;
         }
@@ -801,6 +847,7 @@ bool HttpConnection::sendHeld()
         if (n > 0) {
             m_fileSent += n;
             handed += n;
+            m_lastSent = Clock::now();
             m_timer.start(m_limits.idleTimeoutMs);
             continue;
         }

@@ -13,6 +13,7 @@
 
 class QSocketNotifier;
 class ReplyStream;
+class UploadFile;
 
 struct HttpLimits {
     qint64 maxJsonBytes = 5LL * 1024 * 1024; // bodies of every path outside /storage/
@@ -20,9 +21,14 @@ struct HttpLimits {
     qint64 maxHeadBytes = 64 * 1024; // request line and headers together (a chunked body's trailer too)
     int maxHeaderLines = 100;
     int idleTimeoutMs = 30000;
-    // A body may take this long, and then as long again as it arrives at the minimum rate.
+    // A body may take this long, and then as long again as it arrives at the minimum rate, but
+    // never longer than `bodyMaxMs` in all (or its grace, when that is longer).
     int bodyGraceMs = 10000;
     qint64 bodyMinBytesPerSecond = 500;
+    qint64 bodyMaxMs = 10LL * 60 * 1000;
+    // Where an upload's body (a POST or PUT under /storage/) is written as it arrives; with none,
+    // it is held in memory like any other body.
+    QString uploadFolder;
 };
 
 // One client connection on a non-blocking socket. Reads HTTP/1.1 requests (kept alive unless the
@@ -47,10 +53,15 @@ struct HttpLimits {
 // either. A request head must be in within the idle time-out of the connection becoming ready for
 // it, however its bytes trickle in. A body (and a refused body being read to its end) has a deadline
 // of its own: a grace period, extended by a second for each `bodyMinBytesPerSecond` bytes that
-// arrive, so a body kept up at that rate is never cut and one below it is, however steadily its
-// bytes come; it may also stall for no longer than the idle time-out. A reply the client does not
-// read may stall for at most that long too. The time a connection has left before its deadline is
-// what the listener weighs when it must make room.
+// arrive, so a body below that rate is cut however steadily its bytes come, and one kept up at it
+// is cut only at `bodyMaxMs` (a bound on how long any body can hold the connection); it may also
+// stall for no longer than the idle time-out. A reply the client does not read may stall for at
+// most that long too. The time a connection has left before its deadline is what the listener
+// weighs when it must make room; a connection writing a reply its client does not take is the
+// next to go, by how long it has made no progress.
+//
+// An upload's body goes to a file as it arrives (UploadFile.h), never into memory; the request
+// handed on carries the file, finished, in place of the body.
 class HttpConnection : public QObject {
     Q_OBJECT
 public:
@@ -73,7 +84,10 @@ public:
     std::optional<Clock::duration> timeLeft(Clock::time_point now) const;
     // When the current request (or the wait for one) began, to tell apart those with equal time left.
     Clock::time_point phaseStart() const { return m_phaseStart; }
-    // Answers 503 and closes, to make room for another connection.
+    // How long a reply has been waiting without a byte taken (the client reads nothing, or the
+    // reply waits for its turn to be made); nothing when no reply is being written.
+    std::optional<Clock::duration> writeStalledFor(Clock::time_point now) const;
+    // Answers 503 and closes, to make room for another connection. A reply part way out is cut.
     void shed();
     // Writes the 503 "too many connections" reply to a connection that is not taken, after reading
     // what it already sent (so the reply is not lost to a reset). Leaves the descriptor open.
@@ -92,6 +106,7 @@ private:
     void process();
     bool parseHead(qsizetype headLength, qsizetype separatorLength);
     bool takeBody();
+    void appendBody(const char *data, qint64 size);
     void dispatch();
     // `drainBytes`: body bytes still to come that are read and dropped after the reply; -1 when
     // what comes after the reply is only waited out for a moment.
@@ -137,11 +152,14 @@ private:
     bool m_clientCloses = false;
     qint64 m_remaining = 0; // body or chunk bytes still to come
     qint64 m_trailerBytes = 0;
+    qint64 m_bodyBytes = 0; // of the body, as taken so far
+    std::shared_ptr<UploadFile> m_upload; // where an upload's body goes
 
     // The reply being written.
     QByteArray m_outHead;
     QByteArray m_outBody;
     qint64 m_written = 0;
+    Clock::time_point m_lastSent; // when the client last took a byte of the reply (or it began)
     std::shared_ptr<FileBody> m_outFile;
     qint64 m_fileSent = 0;
     std::shared_ptr<ReplyStream> m_stream; // a body made while it is sent

@@ -13,6 +13,7 @@
 
 class FileBody;
 class ReplyStream;
+class UploadFile;
 
 // One request as the handlers see it: method, percent-encoded path, decoded query items in the
 // order sent, headers, body and the client's address.
@@ -22,6 +23,8 @@ struct HttpRequest {
     QList<QPair<QString, QString>> query;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // An upload's body, written to a file as it came (in place of `body`), finished.
+    std::shared_ptr<UploadFile> upload;
     QString remoteAddress;
     // What the client's requests count against for rate limits and turns: its IPv4 address, or
     // the /64 network of its IPv6 address.

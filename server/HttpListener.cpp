@@ -17,6 +17,8 @@ namespace {
 
 constexpr int retryMs = 100;
 constexpr int acceptsPerWakeUp = 64;
+// A reply whose client has taken nothing for this long may be cut when the server is full.
+constexpr std::chrono::milliseconds writerStall {1000};
 
 int openReserve()
 {
@@ -128,8 +130,9 @@ void HttpListener::acceptPending()
                 return;
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                 if (!m_reportedExhaustion)
-                    ServerLog::write(u"out of file descriptors with %1 connections open: refusing new ones for now"_s
-                                         .arg(m_connections.size()));
+                    ServerLog::write(
+                        u"out of file descriptors with %1 connections open: refusing new ones for now"_s.arg(
+                            m_connections.size()));
                 m_reportedExhaustion = true;
                 // Free the reserved descriptor for a moment to tell the waiting client "no".
                 if (m_reserve >= 0) {
@@ -180,8 +183,23 @@ bool HttpListener::makeRoom()
             slowestLeft = *left;
         }
     }
-    if (!slowest)
-        return false;
+    if (!slowest) {
+        // None is sending: the one writing a reply that has gone longest without its client
+        // taking a byte (or without a byte made for it) gives way, once that is long enough to
+        // tell a client that does not read from one that reads slowly.
+        for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
+            HttpConnection *connection = it.key();
+            const auto stalled = connection->writeStalledFor(now);
+            if (stalled && *stalled >= writerStall && (!slowest || *stalled > slowestLeft)) {
+                slowest = connection;
+                slowestLeft = *stalled;
+            }
+        }
+        if (!slowest)
+            return false;
+        ServerLog::write(u"a connection from "_s + m_connections.value(slowest)
+            + u" that took nothing of its reply was closed to make room"_s);
+    }
     slowest->shed(); // closes it, and connectionClosed() gives its place back
     return true;
 }

@@ -20,8 +20,10 @@ struct ConnectionLimits {
 // holds its share already is answered 503 and closed at once. When all connections are taken, the
 // one still sending that has made the least progress (the least time left before its deadline: a
 // head or body trickling in, a connection idling between requests) makes room for the new one;
-// with none sending (every one being served), the new one gets the 503. So no client, however many
-// connections it opens and however slowly it sends its heads or bodies, keeps the others out.
+// with none sending, the one writing a reply that its client has taken nothing of for longest (a
+// second at least) is closed instead; with none of those either (every one being served, or read),
+// the new one gets the 503. So no client, however many connections it opens, however slowly it
+// sends its heads or bodies and however little of its replies it reads, keeps the others out.
 // When the process runs out of file descriptors it refuses the waiting client (through a
 // descriptor kept in reserve for that) and stops accepting until a connection closes or a moment
 // has passed, instead of being woken again and again for a connection it cannot take.

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <deque>
@@ -52,6 +53,8 @@ public:
         m_lanes.erase(items);
         m_turns.erase(std::find(m_turns.begin(), m_turns.end(), lane));
     }
+    // The lanes that hold items, in the order of their next turn.
+    QStringList lanes() const { return QStringList(m_turns.cbegin(), m_turns.cend()); }
     // Every waiting item, in no particular order; the lanes are left empty.
     template <typename Visit>
     void drain(Visit visit)

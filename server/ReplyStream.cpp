@@ -7,6 +7,7 @@ QByteArray StreamBuffer::take(State *state)
     if (!m_pieces.empty()) {
         piece = std::move(m_pieces.front());
         m_pieces.pop_front();
+        m_lastTaken = Clock::now();
         m_held -= piece.size();
         // Resumed once half the budget is free, so it makes pieces of a good size.
         if (m_producerPaused && m_held <= m_budget / 2 && m_resume) {
@@ -62,6 +63,10 @@ void StreamBuffer::put(QByteArray piece)
     std::lock_guard lock(m_mutex);
     if (m_cancelled || piece.isEmpty())
         return;
+    if (!m_begun) {
+        m_begun = true;
+        m_lastTaken = Clock::now();
+    }
     m_held += piece.size();
     m_pieces.push_back(std::move(piece));
     if (m_connectionWaiting && m_ready) {
@@ -84,4 +89,38 @@ void StreamBuffer::setResumeHandler(std::function<void()> handler)
 {
     std::lock_guard lock(m_mutex);
     m_resume = std::move(handler);
+}
+
+bool StreamBuffer::withdrawn() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_withdrawn;
+}
+
+std::optional<StreamBuffer::Clock::duration> StreamBuffer::stalledFor(Clock::time_point now) const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_producerPaused || m_cancelled)
+        return std::nullopt;
+    return now - m_lastTaken;
+}
+
+void StreamBuffer::withdraw()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    m_withdrawn = true;
+    m_state = State::Failed;
+    m_pieces.clear();
+    m_held = 0;
+    if (m_ready) {
+        m_connectionWaiting = false;
+        m_ready();
+    }
+    if (m_producerPaused && m_resume) {
+        m_producerPaused = false;
+        m_resume();
+    }
 }

@@ -2,10 +2,12 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 // The body of a reply that is made while it is sent (a large select's rows): its producer puts
 // pieces in on one thread, the connection takes them out on another as the client takes them.
@@ -25,6 +27,8 @@ public:
     void setReadyHandler(std::function<void()> handler);
     // Nothing more is taken: the producer stops at its next step. The ready handler is dropped.
     void cancel();
+    // Whether the stream was withdrawn from its client (withdraw()): the reply is to be cut.
+    bool withdrawn() const;
 
     // The producer's side. Whether it is to make more now; false when the budget is taken (it is
     // then told to resume once the connection has taken pieces) or the body is no longer wanted.
@@ -36,6 +40,15 @@ public:
     // the stream was cancelled while it paused); it is to hand that to the producer's thread.
     void setResumeHandler(std::function<void()> handler);
 
+    using Clock = std::chrono::steady_clock;
+    // How long the producer has been kept waiting by a client that took nothing (since the first
+    // piece came, or the client last took one); nothing while the producer may make more.
+    std::optional<Clock::duration> stalledFor(Clock::time_point now) const;
+    // Ends the stream for a client that keeps it waiting while others want its turn: the producer
+    // stops at its next step, and the connection is told (through the ready handler) to cut the
+    // reply.
+    void withdraw();
+
 private:
     mutable std::mutex m_mutex;
     const qint64 m_budget;
@@ -45,6 +58,9 @@ private:
     bool m_cancelled = false;
     bool m_connectionWaiting = false;
     bool m_producerPaused = false;
+    bool m_withdrawn = false;
+    bool m_begun = false; // a piece was put
+    Clock::time_point m_lastTaken {};
     std::function<void()> m_ready;
     std::function<void()> m_resume;
 };

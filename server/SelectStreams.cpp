@@ -1,7 +1,6 @@
 #include "SelectStreams.h"
 
 #include "CloudDatabase.h"
-#include "Lanes.h"
 #include "RowsJson.h"
 #include "ServerLog.h"
 
@@ -18,35 +17,32 @@ namespace {
 
 // Rows are put into the stream in pieces of about this size.
 constexpr qsizetype pieceBytes = 64 * 1024;
-// Database connections kept open for later selects once theirs are done; past this many, a
-// finished select's connection is closed (a burst of streams leaves no lasting hold on descriptors).
-constexpr int idleConnectionsKept = 8;
+// Database connections kept open for later selects once theirs are done, on each thread; past
+// this many, a finished select's connection is closed (a burst of streams leaves no lasting hold
+// on descriptors).
+constexpr int idleConnectionsKept = 4;
+// A select whose client has taken nothing for this long may lose its turn to one that waits; how
+// often that is looked at while selects wait.
+constexpr std::chrono::milliseconds stallBeforeWithdrawal {500};
+constexpr std::chrono::milliseconds reclaimInterval {100};
 
 } // namespace
 
-// Lives on the streams' thread: everything it holds is touched there only.
+// Lives on a thread of its own: everything it holds is touched there only. It runs the selects
+// it is given; which ones, and when, the owner decides.
 class SelectStreams::Producer : public QObject {
 public:
-    struct Job {
-        quint64 id = 0;
-        QString group;
-        SelectSpec spec;
-        std::shared_ptr<StreamBuffer> buffer;
-    };
-
-    Producer(const CloudDatabase &database, int maxRunning, int maxPerGroup)
-        : m_database(database), m_maxRunning(maxRunning), m_maxPerGroup(maxPerGroup)
+    Producer(SelectStreams &owner, const CloudDatabase &database, int index)
+        : m_owner(owner), m_database(database), m_index(index)
     {
     }
 
-    void enqueue(Job job)
+    void run(Job job)
     {
-        // Selects whose clients went away while they waited go first, so a group that opens and
-        // drops connections leaves nothing behind.
-        const QString group = job.group;
-        m_waiting.dropIf(group, [](const Job &waiting) { return waiting.buffer->cancelled(); });
-        m_waiting.push(group, std::move(job));
-        admit();
+        const quint64 id = job.id;
+        Running &running = m_running[id];
+        running.job = std::move(job);
+        schedule(id);
     }
     void resume(quint64 id)
     {
@@ -59,14 +55,19 @@ public:
         for (auto &[id, running] : m_running) {
             running.query.reset();
             end(*running.job.buffer, false);
-            m_idle << running.connection;
+            if (!running.connection.isEmpty())
+                m_idle << running.connection;
         }
         m_running.clear();
-        m_runningPerGroup.clear();
-        m_waiting.drain([this](Job &job) { end(*job.buffer, false); });
         for (const QString &name : std::as_const(m_idle))
             CloudDatabase::closeConnection(name);
         m_idle.clear();
+    }
+
+    static void end(StreamBuffer &buffer, bool complete)
+    {
+        buffer.setResumeHandler(nullptr); // nothing may call back into a producer that is gone
+        buffer.end(complete);
     }
 
 private:
@@ -78,34 +79,6 @@ private:
         bool first = true; // no row written yet
         bool scheduled = false; // a produce() is queued
     };
-
-    static void end(StreamBuffer &buffer, bool complete)
-    {
-        buffer.setResumeHandler(nullptr); // nothing may call back into a producer that is gone
-        buffer.end(complete);
-    }
-
-    // Starts waiting selects while turns are free. A client group runs a few at most, however
-    // many it has waiting: the others' selects start at once while its own wait behind each other.
-    void admit()
-    {
-        const auto open = [this](const QString &group) { return m_runningPerGroup.value(group) < m_maxPerGroup; };
-        while (int(m_running.size()) < m_maxRunning) {
-            std::optional<std::pair<QString, Job>> next = m_waiting.takeOpen(open);
-            if (!next)
-                break;
-            Job job = std::move(next->second);
-            if (job.buffer->cancelled()) {
-                end(*job.buffer, false);
-                continue;
-            }
-            const quint64 id = job.id;
-            ++m_runningPerGroup[job.group];
-            Running &running = m_running[id];
-            running.job = std::move(job);
-            schedule(id);
-        }
-    }
 
     void schedule(quint64 id)
     {
@@ -205,39 +178,45 @@ private:
             else
                 CloudDatabase::closeConnection(connection);
         }
-        const auto count = m_runningPerGroup.find(found->second.job.group);
-        if (count != m_runningPerGroup.end() && --count.value() <= 0)
-            m_runningPerGroup.erase(count);
         m_running.erase(found);
-        admit();
+        m_owner.finished(id);
     }
 
     QString takeConnection(QString *error)
     {
         if (!m_idle.isEmpty())
             return m_idle.takeLast();
-        const QString name = u"corvanta-cloud-stream-"_s + QString::number(++m_serial);
+        const QString name = u"corvanta-cloud-stream-%1-%2"_s.arg(m_index).arg(++m_serial);
         return m_database.openReadConnection(name, error) ? name : QString();
     }
 
+    SelectStreams &m_owner;
     const CloudDatabase &m_database;
-    const int m_maxRunning;
-    const int m_maxPerGroup;
-    Lanes<Job> m_waiting;
+    const int m_index;
     std::unordered_map<quint64, Running> m_running;
-    QHash<QString, int> m_runningPerGroup;
     QStringList m_idle; // connections no select uses now
     int m_serial = 0;
 };
 
 SelectStreams::SelectStreams(
-    const CloudDatabase &database, int maxRunning, int maxPerGroup, qint64 budget, QObject *parent)
-    : QObject(parent), m_budget(budget)
+    const CloudDatabase &database, int maxRunning, int maxPerGroup, qint64 budget, int threads, QObject *parent)
+    : QObject(parent), m_budget(budget), m_maxRunning(qMax(1, maxRunning)),
+      m_maxPerGroup(std::clamp(maxPerGroup, 1, qMax(1, maxRunning)))
 {
-    m_thread.setObjectName(u"select streams"_s);
-    m_producer = new Producer(database, qMax(1, maxRunning), std::clamp(maxPerGroup, 1, qMax(1, maxRunning)));
-    m_producer->moveToThread(&m_thread);
-    m_thread.start();
+    const int count = std::clamp(threads, 1, m_maxRunning);
+    for (int i = 0; i < count; ++i) {
+        auto thread = std::make_unique<QThread>();
+        thread->setObjectName(u"select streams %1"_s.arg(i + 1));
+        auto *producer = new Producer(*this, database, i);
+        producer->moveToThread(thread.get());
+        thread->start();
+        m_threads.push_back(std::move(thread));
+        m_producers.push_back(producer);
+        m_load.push_back(0);
+    }
+    m_reclaim.setInterval(reclaimInterval);
+    connect(&m_reclaim, &QTimer::timeout, this, &SelectStreams::reclaimTurns);
+    m_reclaim.start();
 }
 
 SelectStreams::~SelectStreams()
@@ -254,20 +233,110 @@ std::shared_ptr<ReplyStream> SelectStreams::start(SelectSpec spec, const QString
         buffer->end(false);
         return stream;
     }
-    Producer *producer = m_producer;
-    const quint64 id = ++m_nextId;
-    // Called on the connection's thread; the producer clears it before it goes.
-    buffer->setResumeHandler([producer, id] {
-        QMetaObject::invokeMethod(
-            producer, [producer, id] { producer->resume(id); }, Qt::QueuedConnection);
-    });
-    QMetaObject::invokeMethod(
-        producer,
-        [producer, job = Producer::Job {id, group, std::move(spec), buffer}]() mutable {
-            producer->enqueue(std::move(job));
-        },
-        Qt::QueuedConnection);
+    // Selects whose clients went away while they waited go first, so a group that opens and
+    // drops connections leaves nothing behind.
+    m_waiting.dropIf(group, [](const Job &waiting) { return waiting.buffer->cancelled(); });
+    m_waiting.push(group, Job {++m_nextId, group, std::move(spec), buffer});
+    admit();
     return stream;
+}
+
+void SelectStreams::admit()
+{
+    while (!m_stopped && int(m_running.size()) < m_maxRunning) {
+        // The group running the fewest selects goes first; a group at its share waits.
+        std::optional<std::pair<QString, Job>> next;
+        for (int fewest = 0; fewest < m_maxPerGroup && !next; ++fewest)
+            next = m_waiting.takeOpen(
+                [this, fewest](const QString &group) { return m_runningPerGroup.value(group) == fewest; });
+        if (!next)
+            break;
+        Job job = std::move(next->second);
+        if (job.buffer->cancelled()) {
+            Producer::end(*job.buffer, false);
+            continue;
+        }
+        const int producer = int(std::min_element(m_load.begin(), m_load.end()) - m_load.begin());
+        ++m_load[producer];
+        ++m_runningPerGroup[job.group];
+        m_running[job.id] = Turn {job.group, job.buffer, producer, false};
+        Producer *target = m_producers[producer];
+        // Called on the connection's thread; the producer clears it before it goes.
+        job.buffer->setResumeHandler([target, id = job.id] {
+            QMetaObject::invokeMethod(
+                target, [target, id] { target->resume(id); }, Qt::QueuedConnection);
+        });
+        QMetaObject::invokeMethod(
+            target, [target, job = std::move(job)]() mutable { target->run(std::move(job)); }, Qt::QueuedConnection);
+    }
+}
+
+void SelectStreams::finished(quint64 id)
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_running.find(id);
+    if (found == m_running.end())
+        return;
+    --m_load[found->second.producer];
+    const auto count = m_runningPerGroup.find(found->second.group);
+    if (count != m_runningPerGroup.end() && --count.value() <= 0)
+        m_runningPerGroup.erase(count);
+    m_running.erase(found);
+    admit();
+}
+
+void SelectStreams::reclaimTurns()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_stopped || m_waiting.empty() || int(m_running.size()) < m_maxRunning)
+        return;
+    for (const auto &[id, turn] : m_running)
+        if (turn.withdrawn)
+            return; // turns are on their way back already
+    const QStringList lanes = m_waiting.lanes();
+    for (const QString &lane : lanes)
+        m_waiting.dropIf(lane, [](const Job &waiting) { return waiting.buffer->cancelled(); });
+
+    // Who would take a turn that came back: the waiting groups under their share, fewest first.
+    QHash<QString, int> counts = m_runningPerGroup;
+    QList<std::pair<int, QString>> waiting;
+    for (const QString &lane : m_waiting.lanes())
+        if (counts.value(lane) < m_maxPerGroup)
+            waiting.append({counts.value(lane), lane});
+    std::stable_sort(waiting.begin(), waiting.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    const auto now = StreamBuffer::Clock::now();
+    for (const auto &[ignored, lane] : std::as_const(waiting)) {
+        // The stalled select of the group that runs the most, stalled longest; only from a group
+        // that still runs more than the waiting one once the turn has changed hands.
+        Turn *victim = nullptr;
+        int victimCount = 0;
+        StreamBuffer::Clock::duration victimStall {};
+        const int mine = counts.value(lane);
+        for (auto &[id, turn] : m_running) {
+            if (turn.withdrawn)
+                continue;
+            const int theirs = counts.value(turn.group);
+            if (theirs < mine + 2)
+                continue;
+            const std::optional<StreamBuffer::Clock::duration> stall = turn.buffer->stalledFor(now);
+            if (!stall || *stall < stallBeforeWithdrawal)
+                continue;
+            if (!victim || theirs > victimCount || (theirs == victimCount && *stall > victimStall)) {
+                victim = &turn;
+                victimCount = theirs;
+                victimStall = *stall;
+            }
+        }
+        if (!victim)
+            continue;
+        victim->withdrawn = true;
+        --counts[victim->group];
+        ++counts[lane];
+        ServerLog::write(
+            u"a streamed select of %1 lost its turn: its client took nothing while others waited"_s.arg(victim->group));
+        victim->buffer->withdraw();
+    }
 }
 
 void SelectStreams::stop()
@@ -277,11 +346,23 @@ void SelectStreams::stop()
         if (m_stopped)
             return;
         m_stopped = true;
+        m_waiting.drain([](Job &job) { Producer::end(*job.buffer, false); });
     }
-    QMetaObject::invokeMethod(
-        m_producer, [producer = m_producer] { producer->shutdown(); }, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
-    delete m_producer;
-    m_producer = nullptr;
+    m_reclaim.stop();
+    for (Producer *producer : m_producers)
+        QMetaObject::invokeMethod(
+            producer, [producer] { producer->shutdown(); }, Qt::BlockingQueuedConnection);
+    for (auto &thread : m_threads) {
+        thread->quit();
+        thread->wait();
+    }
+    for (Producer *producer : m_producers)
+        delete producer;
+    m_producers.clear();
+    m_threads.clear();
+    {
+        std::lock_guard lock(m_mutex);
+        m_running.clear();
+        m_runningPerGroup.clear();
+    }
 }

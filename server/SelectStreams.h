@@ -1,15 +1,20 @@
 #pragma once
 
+#include "Lanes.h"
 #include "ReplyStream.h"
 #include "Schema.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 #include <QVariantList>
 
 #include <memory>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 class CloudDatabase;
 
@@ -22,21 +27,25 @@ struct SelectSpec {
 };
 
 // Selects whose replies are too large to hold, read from the database as the replies are sent. A
-// thread of their own steps each one's statement, on a database connection of its own, a piece of
-// rows at a time into the reply's stream (ReplyStream.h), and leaves a select alone while its
+// few threads of their own step the statements, each on a database connection of its own, a piece
+// of rows at a time into the reply's stream (ReplyStream.h), and leave a select alone while its
 // client has not taken what was made: a client that reads slowly, or not at all, holds the budget
 // of one stream and no more. A number of selects run at once, and a few of them at most for one
-// client group, so clients that hold their selects without reading them cannot hold every turn; the
-// others wait for their turn, which client groups take in turns (Lanes.h). A statement reads one
+// client group; the others wait for their turn, which goes first to the groups that run the
+// fewest, and among those in turns (Lanes.h). A turn comes back when others wait: a select whose
+// client has taken nothing for a while, of a group that runs more selects than the waiting one,
+// is withdrawn (its reply cut) so the waiting one starts, so clients that hold selects they do not
+// read, from however many addresses, cannot keep everyone else waiting. A statement reads one
 // snapshot of the database from its first row to its last, so the reply is the rows as they were
 // when it began, however long the client takes (meanwhile the write-ahead log is not folded back
 // past that snapshot); the rows are written as a reply made at once would hold them (RowsJson.h).
 class SelectStreams : public QObject {
     Q_OBJECT
 public:
-    // At most `maxRunning` selects run at once, `maxPerGroup` of them for one client group.
-    SelectStreams(
-        const CloudDatabase &database, int maxRunning, int maxPerGroup, qint64 budget, QObject *parent = nullptr);
+    // At most `maxRunning` selects run at once, `maxPerGroup` of them for one client group, made
+    // on `threads` threads.
+    SelectStreams(const CloudDatabase &database, int maxRunning, int maxPerGroup, qint64 budget, int threads,
+        QObject *parent = nullptr);
     ~SelectStreams() override;
 
     // Queues `spec` for its client group's turn; the reply's body is read from the stream.
@@ -47,11 +56,38 @@ public:
 
 private:
     class Producer;
+    struct Job {
+        quint64 id = 0;
+        QString group;
+        SelectSpec spec;
+        std::shared_ptr<StreamBuffer> buffer;
+    };
+    struct Turn {
+        QString group;
+        std::shared_ptr<StreamBuffer> buffer;
+        int producer = 0;
+        bool withdrawn = false;
+    };
+
+    // Under m_mutex: starts waiting selects while turns are free.
+    void admit();
+    // From a producer's thread: the select `id` ended, its turn is free.
+    void finished(quint64 id);
+    // On the owner's thread, now and then: withdraws stalled selects that others wait behind.
+    void reclaimTurns();
 
     const qint64 m_budget;
-    QThread m_thread;
-    Producer *m_producer = nullptr;
-    std::mutex m_mutex;
+    const int m_maxRunning;
+    const int m_maxPerGroup;
+    std::vector<std::unique_ptr<QThread>> m_threads;
+    std::vector<Producer *> m_producers;
+    QTimer m_reclaim;
+
+    std::mutex m_mutex; // guards what follows
+    Lanes<Job> m_waiting;
+    std::unordered_map<quint64, Turn> m_running;
+    QHash<QString, int> m_runningPerGroup;
+    std::vector<int> m_load; // selects running on each producer
     quint64 m_nextId = 0;
     bool m_stopped = false;
 };

@@ -27,6 +27,7 @@ QString ServerSettings::usage()
            "         --access-token-lifetime SECONDS --refresh-reuse-window SECONDS\n"
            "         --max-json-bytes N --max-object-bytes N --disable-signup\n"
            "         --idle-timeout SECONDS --body-grace SECONDS --body-min-rate BYTES-PER-SECOND\n"
+           "         --body-max-seconds SECONDS\n"
            "         --max-connections N --max-connections-per-address N\n"
            "         --busy-timeout MILLISECONDS --reply-memory-bytes N\n"
            "         --sign-in-limit-per-email N --sign-in-limit-per-address N --public-limit N\n"
@@ -89,6 +90,8 @@ std::optional<QString> ServerSettings::parse(const QStringList &arguments, Serve
             failure = numberOption(out.bodyGraceSeconds, 0);
         else if (name == "--body-min-rate"_L1)
             failure = numberOption(out.bodyMinRate, 1);
+        else if (name == "--body-max-seconds"_L1)
+            failure = numberOption(out.bodyMaxSeconds, 1);
         else if (name == "--max-connections"_L1) {
             failure = numberOption(number, 1);
             out.maxConnections = qMin<qint64>(number, 1000000);

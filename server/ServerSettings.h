@@ -29,6 +29,7 @@ struct ServerSettings {
     qint64 idleTimeoutSeconds = 30; // a request head, a stalled body or an unread reply
     qint64 bodyGraceSeconds = 10; // a request body's first allowance of time
     qint64 bodyMinRate = 500; // bytes per second a body must keep up after its grace
+    qint64 bodyMaxSeconds = 600; // the longest any request body may take
     std::optional<qint64> maxConnections; // default: by the open-file limit, at most 512
     qint64 maxConnectionsPerAddress = 64; // from one client address (an IPv6 /64) at once
     qint64 busyTimeoutMs = 10000; // how long a write waits for another one's lock

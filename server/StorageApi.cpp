@@ -5,6 +5,7 @@
 #include "FormData.h"
 #include "ServerContext.h"
 #include "ServerLog.h"
+#include "UploadFile.h"
 #include "Values.h"
 
 #include <QDateTime>
@@ -46,6 +47,12 @@ HttpReply forbidden()
 HttpReply notFound()
 {
     return storageError(404, u"not_found"_s, u"Object not found"_s);
+}
+
+HttpReply badForm()
+{
+    return storageError(400, u"InvalidRequest"_s,
+        u"A multipart/form-data upload must hold exactly one file part, framed by its boundary"_s);
 }
 
 HttpReply storageFailure(const QString &message, const QString &cause)
@@ -190,26 +197,40 @@ HttpReply StorageApi::upload(
     // remove the new bytes with it, and two concurrent replacements would mix one's row with the
     // other's bytes. The replaced file goes once the row no longer names it.
     // A web client sends a file object as a form: the object is the file in it, with its type.
-    QByteArrayView content = request.body;
-    QByteArray contentType = request.header("content-type").trimmed();
-    if (FormData::isFormData(contentType)) {
-        const std::optional<FormData::File> part = FormData::file(request.body, contentType);
-        if (!part)
-            return storageError(400, u"InvalidRequest"_s,
-                u"A multipart/form-data upload must hold exactly one file part, framed by its boundary"_s);
-        content = part->content;
-        contentType = part->contentType;
+    const QString id = Values::newUuid();
+    const QString path = m_folder + u'/' + id;
+    QByteArray contentType;
+    qint64 size = 0;
+    if (request.upload) {
+        // Written to a temporary file as it came; it becomes the object's file once checked.
+        UploadFile &upload = *request.upload;
+        if (upload.failed())
+            return storageFailure(u"The object could not be stored"_s, u"upload: "_s + upload.error());
+        if (!upload.wellFormed())
+            return badForm();
+        contentType = upload.contentType();
+        size = upload.size();
+        if (!upload.keepAs(path))
+            return storageFailure(u"The object could not be stored"_s, u"upload: "_s + upload.error());
+    } else {
+        QByteArrayView content = request.body;
+        contentType = request.header("content-type").trimmed();
+        if (FormData::isFormData(contentType)) {
+            const std::optional<FormData::File> part = FormData::file(request.body, contentType);
+            if (!part)
+                return badForm();
+            content = part->content;
+            contentType = part->contentType;
+        }
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content.data(), content.size()) != content.size()
+            || !file.commit())
+            return storageFailure(u"The object could not be stored"_s, u"upload: "_s + file.errorString());
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        size = content.size();
     }
     if (contentType.isEmpty())
         contentType = "application/octet-stream";
-
-    const QString id = Values::newUuid();
-    const QString path = m_folder + u'/' + id;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content.data(), content.size()) != content.size()
-        || !file.commit())
-        return storageFailure(u"The object could not be stored"_s, u"upload: "_s + file.errorString());
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!syncFolder(m_folder)) {
         QFile::remove(path);
         return storageFailure(u"The object could not be stored"_s, u"upload: the object folder could not be synced"_s);
@@ -232,7 +253,7 @@ HttpReply StorageApi::upload(
     write.addBindValue(bucket);
     write.addBindValue(key);
     write.addBindValue(QString::fromLatin1(contentType));
-    write.addBindValue(content.size());
+    write.addBindValue(size);
     write.addBindValue(caller.userId);
     write.addBindValue(now);
     write.addBindValue(now);

@@ -219,6 +219,8 @@ int main(int argc, char *argv[])
     limits.idleTimeoutMs = int(qMin<qint64>(settings.idleTimeoutSeconds, 24 * 3600) * 1000);
     limits.bodyGraceMs = int(qMin<qint64>(settings.bodyGraceSeconds, 24 * 3600) * 1000);
     limits.bodyMinBytesPerSecond = settings.bodyMinRate;
+    limits.bodyMaxMs = qMin<qint64>(settings.bodyMaxSeconds, 24 * 3600) * 1000;
+    limits.uploadFolder = settings.dataDir + u"/objects"_s;
     // Half the descriptors for connections leaves room for the database, the objects and the rest.
     ConnectionLimits connections;
     connections.total = int(settings.maxConnections.value_or(std::clamp<qint64>(openFiles / 2, 8, 512)));

@@ -1,6 +1,8 @@
 #include "CloudTestServer.h"
+#include "FormData.h"
 #include "HttpListener.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -9,14 +11,14 @@
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <arpa/inet.h>
+#include <atomic>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -106,7 +108,9 @@ public:
                 return count;
             const QByteArray head = bytes.mid(at, end - at).toLower();
             const qsizetype length = head.indexOf("content-length:");
-            const qint64 body = length < 0 ? 0 : head.mid(length + 15, head.indexOf('\r', length) - length - 15).trimmed().toLongLong();
+            const qint64 body = length < 0
+                ? 0
+                : head.mid(length + 15, head.indexOf('\r', length) - length - 15).trimmed().toLongLong();
             if (bytes.size() < end + 4 + body)
                 return count;
             ++count;
@@ -200,6 +204,48 @@ QByteArray selectOf(CloudTestServer &busy, const QString &email, int rows)
 
 const QByteArray versionRequest = "GET /api/version HTTP/1.1\r\nHost: corvanta\r\n\r\n";
 
+// The head of an upload of `length` bytes to `object` (under the caller's own folder).
+QByteArray uploadHead(CloudTestServer &server, const TestSession &session, const QByteArray &object, qint64 length,
+    const QByteArray &contentType = "application/octet-stream")
+{
+    QByteArray head = "POST /storage/v1/object/task_photos/" + session.userId.toLatin1() + "/" + object
+        + " HTTP/1.1\r\nHost: c\r\nConnection: close\r\nContent-Length: " + QByteArray::number(length) + "\r\n";
+    for (const auto &[name, value] : server.authHeaders(session.accessToken))
+        head += name + ": " + (name.compare("content-type", Qt::CaseInsensitive) == 0 ? contentType : value) + "\r\n";
+    return head + "\r\n";
+}
+
+// Whether the server's log says `what`, now or within a moment.
+bool logged(CloudTestServer &server, const QByteArray &what)
+{
+    for (int i = 0; i < 20 && !server.log().contains(what); ++i)
+        QTest::qWait(100);
+    return server.log().contains(what);
+}
+
+// The files in the server's objects folder, hidden ones too.
+QStringList objectFiles(const CloudTestServer &server)
+{
+    return QDir(server.dataDir() + u"/objects"_s).entryList(QDir::Files | QDir::Hidden);
+}
+
+// Bytes no text has: every value of a byte, and pieces of a form's delimiter.
+QByteArray awkwardBytes(qsizetype size, const QByteArray &boundary)
+{
+    QByteArray bytes;
+    bytes.reserve(size);
+    quint32 state = 12345;
+    while (bytes.size() < size) {
+        state = state * 1103515245 + 12345;
+        if (state % 97 == 0)
+            bytes += "\r\n--" + boundary.left(qsizetype(state >> 8) % boundary.size()) + '#'; // never all of it
+        else
+            bytes += char(state >> 16);
+    }
+    bytes.truncate(size);
+    return bytes;
+}
+
 } // namespace
 
 // The server under hostile and careless clients: what one connection can make it hold stays
@@ -222,18 +268,19 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("chunked");
         QTest::newRow("declared length far past the limit")
-            << QByteArrayList {"POST /rest/v1/maintenance_tasks HTTP/1.1\r\nHost: c\r\nContent-Length: 1000000000000\r\n\r\n"}
+            << QByteArrayList {"POST /rest/v1/maintenance_tasks HTTP/1.1\r\nHost: c\r\nContent-Length: "
+                               "1000000000000\r\n\r\n"}
             << 413 << false;
         QTest::newRow("object past the limit")
             << QByteArrayList {"POST /storage/v1/object/task_photos/a/b/c.jpg HTTP/1.1\r\nHost: c\r\n"
                                "Content-Length: 300000000\r\n\r\n"}
             << 413 << false;
-        QTest::newRow("length line sent apart from the rest")
-            << QByteArrayList {"POST /rest/v1/maintenance_tasks HTTP/1.1\r\nHost: c\r\nContent-Le",
-                   "ngth: 200000000\r\n", "Accept: */*\r\n\r\n"}
-            << 413 << false;
+        QTest::newRow("length line sent apart from the rest") << QByteArrayList {
+            "POST /rest/v1/maintenance_tasks HTTP/1.1\r\nHost: c\r\nContent-Le", "ngth: 200000000\r\n",
+            "Accept: */*\r\n\r\n"} << 413 << false;
         QTest::newRow("chunked body past the limit")
-            << QByteArrayList {"POST /rest/v1/maintenance_tasks HTTP/1.1\r\nHost: c\r\nTransfer-Encoding: chunked\r\n\r\n"}
+            << QByteArrayList {"POST /rest/v1/maintenance_tasks HTTP/1.1\r\nHost: c\r\nTransfer-Encoding: "
+                               "chunked\r\n\r\n"}
             << 413 << true;
         QTest::newRow("endless head") << QByteArrayList {"GET /api/version HTTP/1.1\r\nHost: c\r\nX-Filler: "} << 431
                                       << false;
@@ -255,7 +302,8 @@ private slots:
         }
         // Body bytes, chunks, or header bytes without an end: the refusal comes as soon as the
         // server can judge, and it stops taking bytes soon after, long before 200 MB.
-        const QByteArray piece = chunked ? "100000\r\n" + QByteArray(0x100000, 'x') + "\r\n" : QByteArray(0x100000, 'x');
+        const QByteArray piece
+            = chunked ? "100000\r\n" + QByteArray(0x100000, 'x') + "\r\n" : QByteArray(0x100000, 'x');
         QVERIFY(client.send(piece));
         QCOMPARE(client.status(5000), status);
         QVERIFY(client.received().contains("Connection: close"));
@@ -275,19 +323,23 @@ private slots:
     {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<int>("status");
-        QTest::newRow("length and chunked") << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: 5\r\n"
-                                                          "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n")
-                                            << 400;
+        QTest::newRow("length and chunked")
+            << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: 5\r\n"
+                          "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n")
+            << 400;
         QTest::newRow("two different lengths")
             << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\n")
             << 400;
         QTest::newRow("blank before the colon")
             << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length : 5\r\n\r\nhello") << 400;
-        QTest::newRow("folded header") << QByteArray("GET /api/version HTTP/1.1\r\nHost: c\r\nX-A: b\r\n c\r\n\r\n") << 400;
+        QTest::newRow("folded header") << QByteArray("GET /api/version HTTP/1.1\r\nHost: c\r\nX-A: b\r\n c\r\n\r\n")
+                                       << 400;
         QTest::newRow("other transfer coding")
-            << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nTransfer-Encoding: gzip, chunked\r\n\r\n") << 501;
-        QTest::newRow("negative length")
-            << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: -1\r\n\r\n") << 400;
+            << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nTransfer-Encoding: gzip, chunked\r\n\r\n")
+            << 501;
+        QTest::newRow("negative length") << QByteArray(
+            "POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: -1\r\n\r\n")
+                                         << 400;
         QTest::newRow("unknown version") << QByteArray("GET /api/version HTTP/2.0\r\nHost: c\r\n\r\n") << 505;
         // A chunk size is hexadecimal digits and nothing else; a field value holds no NUL or CR.
         const QByteArray chunked
@@ -508,7 +560,8 @@ private slots:
         QElapsedTimer readFor;
         readFor.start();
         const auto allClosed = [&] {
-            return std::all_of(reading.begin(), reading.end(), [](const auto &client) { return client->closedWithin(0); });
+            return std::all_of(
+                reading.begin(), reading.end(), [](const auto &client) { return client->closedWithin(0); });
         };
         while (!allClosed() && readFor.elapsed() < 30000)
             for (const auto &client : reading)
@@ -746,7 +799,8 @@ private slots:
         waited.start();
         qsizetype refused = 0;
         while (refused == 0 && waited.elapsed() < 5000)
-            refused = std::count_if(held.begin(), held.end(), [](const auto &client) { return client->closedWithin(1); });
+            refused
+                = std::count_if(held.begin(), held.end(), [](const auto &client) { return client->closedWithin(1); });
         QVERIFY(refused > 0);
 
         held.clear();
@@ -772,6 +826,210 @@ private slots:
         QVERIFY2(process.readAllStandardError().contains("is empty (0 bytes), not a corvanta-cloud database"),
             "no clear message");
         QCOMPARE(QFileInfo(empty.fileName()).size(), 0);
+    }
+
+    // A form read as it streams in, in pieces of any size, finds what a reading of the whole body
+    // finds: the same file part with its type, or the same refusal.
+    void formsReadAsTheyStreamMatchTheWholeReading_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray boundary = "----formdata-undici-0123456789";
+        const QByteArray type = "multipart/form-data; boundary=" + boundary;
+        const QByteArray content = awkwardBytes(3000, boundary);
+        const auto part = [&](const QByteArray &disposition, const QByteArray &value) {
+            return "--" + boundary + "\r\nContent-Disposition: form-data; " + disposition + "\r\n\r\n" + value + "\r\n";
+        };
+        const QByteArray file = "--" + boundary
+            + "\r\nContent-Disposition: form-data; name=\"\"; filename=\"blob\"\r\nContent-Type: image/png\r\n\r\n"
+            + content + "\r\n";
+        const QByteArray end = "--" + boundary + "--\r\n";
+        QTest::newRow("as the SDK sends it") << type << part("name=\"cacheControl\"", "3600") + file + end;
+        QTest::newRow("preamble, blanks, epilogue")
+            << "multipart/form-data; boundary=\"" + boundary + "\""
+            << "preamble\r\n" + file + "--" + boundary + " \t\r\n\r\nunnamed\r\n" + end + "epilogue";
+        QTest::newRow("an unnamed part before the named file")
+            << type << part("name=\"\"", "not the file") + file + end;
+        QTest::newRow("only an unnamed part") << type << part("name=\"\"", content) + end;
+        QTest::newRow("two files") << type << file + file + end;
+        QTest::newRow("cut short") << type << file.chopped(3);
+        QTest::newRow("no closing delimiter") << type << file;
+        QTest::newRow("no boundary named") << QByteArray("multipart/form-data") << file + end;
+    }
+    void formsReadAsTheyStreamMatchTheWholeReading()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        const std::optional<FormData::File> whole = FormData::file(body, contentType);
+        for (const qsizetype piece : {qsizetype(1), qsizetype(7), qsizetype(70), body.size()}) {
+            QByteArray written;
+            FormData::Reader reader(
+                contentType,
+                [&](QByteArrayView bytes) {
+                    written += bytes.toByteArray();
+                    return true;
+                },
+                [&] {
+                    written.clear();
+                    return true;
+                });
+            for (qsizetype at = 0; at < body.size(); at += piece)
+                reader.feed(QByteArrayView(body).sliced(at, qMin(piece, body.size() - at)));
+            QCOMPARE(reader.finish(), whole.has_value());
+            if (whole) {
+                QCOMPARE(written, whole->content.toByteArray());
+                QCOMPARE(reader.contentType(), whole->contentType);
+            }
+        }
+    }
+
+    // An upload goes to a temporary file beside the objects as it arrives: one cut short leaves
+    // neither that file nor an object; one that comes whole, a form or a plain body, is stored byte
+    // for byte, and only its object's file is left.
+    void uploadsGoToDiskAsTheyArrive()
+    {
+        CloudTestServer storage;
+        QVERIFY(storage.start());
+        const TestSession session = storage.signUp(u"uploader@example.com"_s);
+        const QByteArray boundary = "----formdata-undici-0987654321";
+        const QByteArray content = awkwardBytes(3 * 1024 * 1024, boundary);
+
+        {
+            RawClient cut(storage);
+            QVERIFY(cut.send(uploadHead(storage, session, "cut.bin", content.size())));
+            QVERIFY(cut.send(content.left(content.size() / 2)));
+            QElapsedTimer waited;
+            waited.start();
+            while (objectFiles(storage).isEmpty() && waited.elapsed() < 10000)
+                QThread::msleep(20);
+            QCOMPARE(objectFiles(storage).size(), 1);
+            QVERIFY(objectFiles(storage).first().startsWith(u".upload-"_s));
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (!objectFiles(storage).isEmpty() && waited.elapsed() < 10000)
+            QThread::msleep(20);
+        QVERIFY2(objectFiles(storage).isEmpty(), qPrintable(objectFiles(storage).join(u", "_s)));
+        const QString folder = u"/storage/v1/object/task_photos/"_s + session.userId;
+        QCOMPARE(
+            storage.request("GET", folder + u"/cut.bin"_s, {}, storage.authHeaders(session.accessToken)).status, 404);
+
+        const QByteArray form = "--" + boundary
+            + "\r\nContent-Disposition: form-data; name=\"cacheControl\"\r\n\r\n3600\r\n" + "--" + boundary
+            + "\r\nContent-Disposition: form-data; name=\"\"; filename=\"blob\"\r\n" + "Content-Type: image/png\r\n\r\n"
+            + content + "\r\n--" + boundary + "--\r\n";
+        const QList<std::tuple<QByteArray, QByteArray, QByteArray>> uploads {
+            {"form.png", "multipart/form-data; boundary=" + boundary, form},
+            {"plain.bin", "application/octet-stream", content}};
+        for (const auto &[name, type, body] : uploads) {
+            RawClient whole(storage);
+            QVERIFY(whole.send(uploadHead(storage, session, name, body.size(), type)));
+            // In uneven pieces, so the delimiter's bytes fall across reads.
+            for (qsizetype at = 0, step = 1; at < body.size(); at += step, step = step * 7 % 65521 + 1)
+                QVERIFY(whole.send(body.mid(at, step)));
+            QVERIFY2(whole.status(10000) == 200, whole.received().constData());
+            const HttpResult downloaded = storage.request(
+                "GET", folder + u'/' + QString::fromLatin1(name), {}, storage.authHeaders(session.accessToken));
+            QCOMPARE(downloaded.status, 200);
+            QVERIFY2(downloaded.body == content, "the stored object differs from the file sent");
+        }
+        QCOMPARE(storage.request("GET", folder + u"/form.png"_s, {}, storage.authHeaders(session.accessToken))
+                     .header("Content-Type"),
+            QByteArray("image/png"));
+        const QStringList files = objectFiles(storage);
+        QCOMPARE(files.size(), 2);
+        QVERIFY(std::none_of(files.begin(), files.end(), [](const QString &file) { return file.startsWith(u'.'); }));
+    }
+
+    // However well a body keeps up with the minimum rate, it has a bound on the time it may take.
+    void aBodyHasABoundedDeadline()
+    {
+        CloudTestServer bounded {{u"--body-grace"_s, u"1"_s, u"--body-min-rate"_s, u"1"_s, u"--body-max-seconds"_s,
+            u"2"_s, u"--max-json-bytes"_s, u"65536"_s}};
+        QVERIFY(bounded.start());
+        RawClient client(bounded);
+        QVERIFY(client.send("POST /stub/owm/data/2.5/weather HTTP/1.1\r\nHost: c\r\nContent-Length: 60000\r\n\r\n"));
+        // A kB every tenth of a second: a thousand times the minimum rate, and six seconds in all.
+        qint64 sent = 0;
+        while (sent < 60000 && client.send(QByteArray(1000, 'x')) && !client.closedWithin(100))
+            sent += 1000;
+        QVERIFY2(client.closedWithin(5000), "a body was kept past its bound");
+        QVERIFY2(sent < 60000, "the body was taken whole");
+        QVERIFY(!client.received().contains("405")); // never handled
+    }
+
+    // Clients from many addresses hold every turn of the large selects without reading: a select
+    // that took nothing for a while gives its turn to another account's that waits (its client's
+    // reply is cut), long before any write time-out.
+    void aStalledSelectGivesItsTurnToOneThatWaits()
+    {
+        CloudTestServer busy {{u"--idle-timeout"_s, u"600"_s}};
+        QVERIFY(busy.start());
+        const QByteArray held = selectOf(busy, u"holder@example.com"_s, 4000); // about 4.5 MB
+        const QByteArray other = selectOf(busy, u"other@example.com"_s, 400); // streamed too
+        QVERIFY(!held.isEmpty() && !other.isEmpty());
+        // Sixteen addresses, five selects each: more than the server runs at once.
+        std::vector<std::unique_ptr<RawClient>> holders;
+        for (int i = 0; i < 80; ++i) {
+            holders.push_back(std::make_unique<RawClient>(busy, INADDR_LOOPBACK + 1 + quint32(i % 16), 4096));
+            QVERIFY(holders.back()->send(held));
+        }
+        QThread::msleep(1000);
+        RawClient after(busy);
+        QVERIFY(after.send(other));
+        QVERIFY2(after.closedWithin(60000), "the other account's select was not answered");
+        const QByteArray reply = after.received();
+        QVERIFY(reply.startsWith("HTTP/1.1 200"));
+        QVERIFY(reply.endsWith("]\r\n0\r\n\r\n"));
+        QVERIFY2(logged(busy, "lost its turn"), "no holder gave its turn");
+    }
+
+    // Every connection writes a reply its client does not read (a download or a select): a new
+    // client still gets in, as the longest stalled writer is closed to make room.
+    void writersThatAreNotReadMakeRoom_data()
+    {
+        QTest::addColumn<bool>("selects");
+        QTest::newRow("downloads") << false;
+        QTest::newRow("selects") << true;
+    }
+    void writersThatAreNotReadMakeRoom()
+    {
+        QFETCH(bool, selects);
+        CloudTestServer capped {{u"--max-connections"_s, u"12"_s, u"--idle-timeout"_s, u"600"_s}};
+        QVERIFY(capped.start());
+        QByteArray request;
+        if (selects) {
+            request = selectOf(capped, u"holder@example.com"_s, 4000);
+        } else {
+            const TestSession session = capped.signUp(u"holder@example.com"_s);
+            const QByteArray object = QByteArray(8 * 1024 * 1024, 'o');
+            RawClient upload(capped);
+            QVERIFY(upload.send(uploadHead(capped, session, "big.bin", object.size()) + object));
+            QCOMPARE(upload.status(10000), 200);
+            request = "GET /storage/v1/object/task_photos/" + session.userId.toLatin1()
+                + "/big.bin HTTP/1.1\r\nHost: c\r\nConnection: close\r\n";
+            for (const auto &[name, value] : capped.authHeaders(session.accessToken))
+                request += name + ": " + value + "\r\n";
+            request += "\r\n";
+        }
+        QVERIFY(!request.isEmpty());
+        QThread::msleep(300); // the set-up's connections are gone
+        std::vector<std::unique_ptr<RawClient>> holders;
+        for (int i = 0; i < 12; ++i) {
+            holders.push_back(std::make_unique<RawClient>(capped, INADDR_LOOPBACK + 1 + quint32(i % 4), 4096));
+            QVERIFY(holders.back()->send(request));
+        }
+        QThread::msleep(1500);
+        int status = 0;
+        for (int attempt = 0; attempt < 20 && status != 200; ++attempt) {
+            RawClient fresh(capped);
+            QVERIFY(fresh.send(versionRequest));
+            status = fresh.status(5000);
+            if (status != 200)
+                QThread::msleep(250);
+        }
+        QCOMPARE(status, 200);
+        QVERIFY(logged(capped, "closed to make room"));
     }
 };
 
