@@ -17,13 +17,22 @@
 //   9. a correct sign-in from 127.0.0.1 during a storm of 320 sign-ins with unknown addresses from
 //      127.0.0.2-9: how long it took, and what the storm got;
 //   0. 300 writes to one row, one after another: how far its updated_at ran ahead of the clock.
+//   u. the server's resident size while 24 multipart uploads of 48 MB are held 1 kB short of
+//      their end, and while 8 plain 48 MB uploads trickle a byte every 20 s; temporary files left;
+//   s. 30 clients of mixed reads, selects of about 1 MB, upserts and uploads, and then 12 clients
+//      of a 1.2 MB select, each with the defaults (large selects streamed) and with streaming off:
+//      requests and p99, and their ratio;
+//   t. when another account's 1.5 MB select starts while 16 or 40 addresses hold 8 unread 45 MB
+//      selects each; when a new client is served while all 128 connections (--max-connections
+//      128) write unread downloads or selects to 4 addresses.
 // Prints figures; never fails on time.
 //
-// usage: bench_server [seconds of mixed load, default 10] [figures to run, default 1234567890]
+// usage: bench_server [seconds of mixed load, default 10] [figures to run, default 1234567890ust]
 // CORVANTA_CLOUD_BINARY in the environment runs another build of the server (for before/after).
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -40,6 +49,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -209,7 +219,8 @@ QByteArray keyOnly()
 std::optional<Session> signIn(const QString &email, const QString &password)
 {
     const Reply reply = call("POST", "/auth/v1/token?grant_type=password",
-        json(QJsonObject {{"email"_L1, email}, {"password"_L1, password}}), {keyOnly(), "Content-Type: application/json"});
+        json(QJsonObject {{"email"_L1, email}, {"password"_L1, password}}),
+        {keyOnly(), "Content-Type: application/json"});
     const QJsonObject object = QJsonDocument::fromJson(reply.body).object();
     if (!object.value("access_token"_L1).isString())
         return std::nullopt;
@@ -336,13 +347,445 @@ qint64 stampMicroseconds(const QString &stamp)
     return second.toSecsSinceEpoch() * 1'000'000 + match.captured(2).leftJustified(6, u'0').toLongLong();
 }
 
+// What the figures that start the server afresh are given.
+struct BenchServer {
+    std::function<bool(const QStringList &)> restart; // with these settings on top of the bench's own
+    std::function<qint64()> pid;
+    QString dataDir;
+    QList<Session> owners;
+    QList<QStringList> taskIds;
+    int seconds;
+};
+
+QByteArray requestHead(
+    const QByteArray &method, const QByteArray &target, const QList<QByteArray> &headers, qint64 length = -1)
+{
+    QByteArray head = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    if (length >= 0)
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    for (const QByteArray &header : headers)
+        head += header + "\r\n";
+    return head + "\r\n";
+}
+
+// Whether the server closed `fd` (or reset it); reads and drops what came.
+bool closedByServer(int fd)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            return true;
+        if (n < 0)
+            return false;
+    }
+}
+
+int temporaryUploads(const QString &dataDir)
+{
+    int count = 0;
+    for (const QString &name : QDir(dataDir + u"/objects"_s).entryList(QDir::Files | QDir::Hidden))
+        count += name.startsWith(u'.') ? 1 : 0;
+    return count;
+}
+
+// u. Uploads held short of their end, and uploads trickling in.
+bool uploadFigures(BenchServer &bench)
+{
+    const Session &session = bench.owners[0];
+    const qint64 size = 48LL * 1024 * 1024;
+    const QByteArray boundary = "----formdata-bench-4711";
+    const QByteArray partHead = "--" + boundary
+        + "\r\nContent-Disposition: form-data; name=\"cacheControl\"\r\n\r\n3600\r\n--" + boundary
+        + "\r\nContent-Disposition: form-data; name=\"\"; filename=\"blob\"\r\nContent-Type: image/jpeg\r\n\r\n";
+    const QByteArray partEnd = "\r\n--" + boundary + "--\r\n";
+    const QByteArray piece(1024 * 1024, 'p');
+    const auto objectTarget = [&](int i) {
+        return "/storage/v1/object/task_photos/" + session.account.toLatin1() + "/bench/upload-" + QByteArray::number(i)
+            + ".jpg";
+    };
+    const QList<QByteArray> headers {
+        "apikey: " + anonKey, "Authorization: Bearer " + session.accessToken, "x-upsert: true"};
+
+    // Sends `length` body bytes after `prefix` but the last `shortBy`; -1 when the server stopped taking them.
+    const auto sendShort = [&](int fd, const QByteArray &head, qint64 length, qint64 shortBy) {
+        if (!sendAll(fd, head))
+            return false;
+        for (qint64 sent = 0; sent < length - shortBy;) {
+            const qint64 step = std::min<qint64>(piece.size(), length - shortBy - sent);
+            if (!sendAll(fd, piece.left(step)))
+                return false;
+            sent += step;
+        }
+        return true;
+    };
+
+    if (!bench.restart({}))
+        return false;
+    const qint64 pid = bench.pid();
+    const double before = processMB(pid, "VmRSS");
+    std::vector<int> held;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 24; ++i) {
+        const int fd = connectFrom();
+        const qint64 length = partHead.size() + size + partEnd.size();
+        QByteArray head = requestHead("POST", objectTarget(i),
+            headers + QList<QByteArray> {"Content-Type: multipart/form-data; boundary=" + boundary}, length);
+        if (fd >= 0 && sendShort(fd, head + partHead, size + partEnd.size(), 1024))
+            held.push_back(fd);
+        else if (fd >= 0)
+            ::close(fd);
+    }
+    const double sentS = since(timer) / 1000.0;
+    double most = 0;
+    for (int i = 0; i < 30; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        most = std::max(most, processMB(pid, "VmRSS"));
+    }
+    const int temporaryWhileHeld = temporaryUploads(bench.dataDir);
+    for (const int fd : held)
+        ::close(fd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::printf(
+        "u. %zu multipart uploads of 48 MB, each held 1 kB short of its end (sent in %.1f s)\n", held.size(), sentS);
+    std::printf("  %-44s %8.0f MB before, %6.0f MB at most: %+.0f MB (target: under +50 MB)\n", "server resident size",
+        before, most, most - before);
+    std::printf("  %-44s %8d while held, %d once the clients left\n", "temporary upload files", temporaryWhileHeld,
+        temporaryUploads(bench.dataDir));
+
+    const int trickleSeconds = qEnvironmentVariableIntValue("BENCH_TRICKLE_SECONDS") > 0
+        ? qEnvironmentVariableIntValue("BENCH_TRICKLE_SECONDS")
+        : 45;
+    if (!bench.restart({}))
+        return false;
+    const qint64 pid2 = bench.pid();
+    const double before2 = processMB(pid2, "VmRSS");
+    std::vector<int> trickling;
+    for (int i = 0; i < 8; ++i) {
+        const int fd = connectFrom();
+        QByteArray head = requestHead(
+            "POST", objectTarget(100 + i), headers + QList<QByteArray> {"Content-Type: image/jpeg"}, size);
+        if (fd >= 0 && sendShort(fd, head, size, 1024))
+            trickling.push_back(fd);
+        else if (fd >= 0)
+            ::close(fd);
+    }
+    double most2 = 0;
+    timer.restart();
+    for (int tick = 0; timer.elapsed() < trickleSeconds * 1000LL; ++tick) {
+        if (tick % 200 == 0)
+            for (const int fd : trickling)
+                ::send(fd, "p", 1, MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        most2 = std::max(most2, processMB(pid2, "VmRSS"));
+    }
+    const auto open = std::count_if(trickling.begin(), trickling.end(), [](int fd) { return !closedByServer(fd); });
+    for (const int fd : trickling)
+        ::close(fd);
+    std::printf("  8 plain uploads of 48 MB, a byte every 20 s after all but 1 kB, for %d s\n", trickleSeconds);
+    std::printf("  %-44s %8.0f MB before, %6.0f MB at most: %+.0f MB (target: under 150 MB held); %d of 8 still open\n",
+        "server resident size", before2, most2, most2 - before2, int(open));
+    return true;
+}
+
+// One client's loop of the mixed load of figure s; `select` is its large select.
+void mixedClient(const Session &session, const QStringList &ids, const QByteArray &select, Latencies &all,
+    Latencies *kinds, const std::atomic<bool> &stop)
+{
+    const QByteArray object
+        = "/storage/v1/object/task_photos/" + session.account.toLatin1() + '/' + newId().toLatin1() + "/photo.jpg";
+    const QByteArray photo(64 * 1024, 'j');
+    bool uploaded = false;
+    for (int i = 0; !stop.load(); ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        bool ok = true;
+        int kind = 0;
+        switch (i % 10) {
+        case 0:
+        case 1: { // a batch of 20 changed tasks
+            QJsonArray rows;
+            for (int r = 0; r < 20; ++r) {
+                const int index = (i * 20 + r) % int(ids.size());
+                rows.append(taskRow(session, ids.at(index), index));
+            }
+            ok = call("POST", "/rest/v1/maintenance_tasks", json(rows), session.headers() << mergePrefer).status == 201;
+            break;
+        }
+        case 2:
+        case 3:
+        case 4: { // a large select
+            kind = 1;
+            const Reply reply = call("GET", select, QByteArray(), session.headers());
+            ok = reply.status == 200 && reply.body.endsWith(']');
+            break;
+        }
+        case 5:
+        case 6: { // a small read
+            kind = 2;
+            ok = call("GET", "/rest/v1/maintenance_tasks?id=eq." + ids.at(i % ids.size()).toLatin1(), QByteArray(),
+                     session.headers())
+                     .status
+                == 200;
+            break;
+        }
+        case 7: { // an upload
+            kind = 3;
+            ok = call("POST", object, photo,
+                     {"apikey: " + anonKey, "Authorization: Bearer " + session.accessToken, "Content-Type: image/jpeg",
+                         "x-upsert: true"})
+                     .status
+                == 200;
+            uploaded = uploaded || ok;
+            break;
+        }
+        default: { // a download
+            kind = 4;
+            if (!uploaded)
+                continue;
+            const Reply reply = call(
+                "GET", object, QByteArray(), {"apikey: " + anonKey, "Authorization: Bearer " + session.accessToken});
+            ok = reply.status == 200 && reply.body.size() == photo.size();
+            break;
+        }
+        }
+        const double ms = since(timer);
+        all.add(ms);
+        kinds[kind].add(ms);
+        if (!ok) {
+            ++all.failures;
+            ++kinds[kind].failures;
+        }
+    }
+}
+
+// s. Large selects streamed against the same selects made at once.
+bool streamedSelectFigures(BenchServer &bench)
+{
+    struct Run {
+        double mixedPerSecond = 0;
+        double mixedP99 = 0;
+        double loopPerSecond = 0;
+        double loopP99 = 0;
+    };
+    const auto selectOf = [](const Session &session) {
+        return "/rest/v1/maintenance_tasks?vessel_id=eq." + session.vessel.toLatin1() + "&order=title.asc";
+    };
+    // A 1.2 MB select: the tasks of one account with long notes.
+    const Session &big = bench.owners[1];
+    const QString vessel = newId();
+    {
+        QJsonArray rows;
+        for (int i = 0; i < 1000; ++i) {
+            QJsonObject row = taskRow(big, newId(), i);
+            row.insert("vessel_id"_L1, vessel);
+            row.insert("notes"_L1, QString(700, u'n'));
+            rows.append(row);
+        }
+        int failures = 0;
+        push(big, rows, 500, QByteArray(), &failures);
+    }
+    const QByteArray loopTarget = "/rest/v1/maintenance_tasks?vessel_id=eq." + vessel.toLatin1();
+    const auto measure = [&](const QStringList &settings, Run &run) {
+        if (!bench.restart(settings))
+            return false;
+        QList<Session> clients;
+        for (int c = 0; c < 30; ++c) {
+            Session session = bench.owners[c % bench.owners.size()];
+            clients << session;
+        }
+        {
+            Latencies all;
+            Latencies kinds[5];
+            std::atomic<bool> stop {false};
+            std::vector<std::thread> threads;
+            for (int c = 0; c < clients.size(); ++c)
+                threads.emplace_back([&, c] {
+                    mixedClient(
+                        clients[c], bench.taskIds[c % bench.owners.size()], selectOf(clients[c]), all, kinds, stop);
+                });
+            QElapsedTimer wall;
+            wall.start();
+            std::this_thread::sleep_for(std::chrono::seconds(bench.seconds));
+            stop = true;
+            for (std::thread &thread : threads)
+                thread.join();
+            run.mixedPerSecond = double(all.count()) / (since(wall) / 1000.0);
+            run.mixedP99 = all.percentile(99);
+            line("  all requests", all);
+            line("    selects of about 1 MB", kinds[1]);
+            line("    small reads", kinds[2]);
+            line("    batch upserts of 20 tasks", kinds[0]);
+            line("    uploads of 64 kB", kinds[3]);
+            line("    downloads of 64 kB", kinds[4]);
+        }
+        {
+            Latencies loop;
+            std::atomic<bool> stop {false};
+            std::vector<std::thread> threads;
+            std::atomic<qint64> bytes {0};
+            for (int c = 0; c < 12; ++c)
+                threads.emplace_back([&] {
+                    while (!stop.load()) {
+                        QElapsedTimer timer;
+                        timer.start();
+                        const Reply reply = call("GET", loopTarget, QByteArray(), big.headers());
+                        loop.add(since(timer));
+                        bytes = reply.body.size();
+                        if (reply.status != 200)
+                            ++loop.failures;
+                    }
+                });
+            QElapsedTimer wall;
+            wall.start();
+            std::this_thread::sleep_for(std::chrono::seconds(bench.seconds));
+            stop = true;
+            for (std::thread &thread : threads)
+                thread.join();
+            run.loopPerSecond = double(loop.count()) / (since(wall) / 1000.0);
+            run.loopP99 = loop.percentile(99);
+            std::printf("  12 clients of a %.2f MB select:\n", double(bytes.load()) / 1e6);
+            line("  the select", loop);
+        }
+        return true;
+    };
+    Run streamed;
+    Run whole;
+    std::printf("s. 30 clients of mixed load (large selects, small reads, upserts, uploads), %d s; then 12 clients "
+                "of one large select\n",
+        bench.seconds);
+    std::printf("  with the defaults (large selects streamed):\n");
+    if (!measure({}, streamed))
+        return false;
+    std::printf("  with streaming off (--reply-memory-bytes 1000000000):\n");
+    if (!measure({u"--reply-memory-bytes"_s, u"1000000000"_s}, whole))
+        return false;
+    std::printf("  %-44s %8.2fx the requests, %.2fx the p99 (target: at least 0.9x, at most 1.2x)\n",
+        "mixed load streamed against whole", streamed.mixedPerSecond / whole.mixedPerSecond,
+        streamed.mixedP99 / whole.mixedP99);
+    std::printf("  %-44s %8.2fx the requests, %.2fx the p99 (target: at least 0.9x)\n",
+        "1.2 MB select loop streamed against whole", streamed.loopPerSecond / whole.loopPerSecond,
+        streamed.loopP99 / whole.loopP99);
+    return bench.restart({});
+}
+
+// t. Turns that come back: large selects, and connections, held by clients that read nothing.
+bool turnFigures(BenchServer &bench)
+{
+    // A 45 MB select (10,000 tasks with 4 kB notes), and another account's of 1.5 MB.
+    const Session &holder = bench.owners[4];
+    const QString bigVessel = newId();
+    for (int batch = 0; batch < 10; ++batch) {
+        QJsonArray rows;
+        for (int i = 0; i < 1000; ++i) {
+            QJsonObject row = taskRow(holder, newId(), batch * 1000 + i);
+            row.insert("vessel_id"_L1, bigVessel);
+            row.insert("notes"_L1, QString(4096, u'n'));
+            rows.append(row);
+        }
+        int failures = 0;
+        push(holder, rows, 1000, QByteArray(), &failures);
+    }
+    const Session &other = bench.owners[2];
+    const QString otherVessel = newId();
+    {
+        QJsonArray rows;
+        for (int i = 0; i < 1500; ++i) {
+            QJsonObject row = taskRow(other, newId(), i);
+            row.insert("vessel_id"_L1, otherVessel);
+            row.insert("notes"_L1, QString(600, u'n'));
+            rows.append(row);
+        }
+        int failures = 0;
+        push(other, rows, 500, QByteArray(), &failures);
+    }
+    const QByteArray bigRequest
+        = requestHead("GET", "/rest/v1/maintenance_tasks?vessel_id=eq." + bigVessel.toLatin1(), holder.headers());
+    const QByteArray otherTarget = "/rest/v1/maintenance_tasks?vessel_id=eq." + otherVessel.toLatin1();
+
+    std::printf("t. turns held by clients that read nothing\n");
+    for (const int addresses : {16, 40}) {
+        if (!bench.restart({}))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        const Reply alone = call("GET", otherTarget, QByteArray(), other.headers());
+        const double aloneMs = since(timer);
+        std::vector<int> holders;
+        for (int i = 0; i < addresses * 8; ++i) {
+            const int fd = connectFrom(INADDR_LOOPBACK + 1 + quint32(i % addresses));
+            if (fd >= 0 && sendAll(fd, bigRequest))
+                holders.push_back(fd);
+            else if (fd >= 0)
+                ::close(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        timer.restart();
+        const Reply during = call("GET", otherTarget, QByteArray(), other.headers());
+        const double duringMs = since(timer);
+        for (const int fd : holders)
+            ::close(fd);
+        std::printf("  %2d addresses x 8 unread 45 MB selects: %-16s %8.0f ms (idle %.0f ms; %.2f MB, status %d, %s; "
+                    "target: within 1 s)\n",
+            addresses, "another's select", duringMs, aloneMs, double(during.body.size()) / 1e6, during.status,
+            during.body == alone.body ? "as when idle" : "NOT as when idle");
+    }
+
+    // Every connection writes to 4 addresses that read nothing: a download of 40 MB, or the select.
+    const Session &owner = bench.owners[0];
+    const QByteArray objectTarget
+        = "/storage/v1/object/task_photos/" + owner.account.toLatin1() + "/bench/held-40mb.bin";
+    const QList<QByteArray> storageHeaders {"apikey: " + anonKey, "Authorization: Bearer " + owner.accessToken};
+    for (const bool selects : {false, true}) {
+        if (!bench.restart({u"--max-connections"_s, u"128"_s}))
+            return false;
+        if (!selects
+            && call("POST", objectTarget, QByteArray(40 * 1024 * 1024, 'o'),
+                   storageHeaders + QList<QByteArray> {"Content-Type: application/octet-stream", "x-upsert: true"})
+                    .status
+                != 200) {
+            std::printf("bench_server: the 40 MB object could not be stored\n");
+            return false;
+        }
+        const QByteArray request = selects ? bigRequest : requestHead("GET", objectTarget, storageHeaders);
+        std::vector<int> holders;
+        for (int i = 0; i < 128; ++i) {
+            const int fd = connectFrom(INADDR_LOOPBACK + 1 + quint32(i % 4));
+            if (fd >= 0 && sendAll(fd, request))
+                holders.push_back(fd);
+            else if (fd >= 0)
+                ::close(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        QElapsedTimer timer;
+        timer.start();
+        int busy = 0;
+        int status = 0;
+        while (status != 200 && timer.elapsed() < 60000) {
+            status = call("GET", "/api/version", QByteArray(), {keyOnly()}).status;
+            if (status != 200) {
+                ++busy;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        const double servedMs = since(timer);
+        const auto open = std::count_if(holders.begin(), holders.end(), [](int fd) { return !closedByServer(fd); });
+        for (const int fd : holders)
+            ::close(fd);
+        std::printf("  128 connections writing unread %-9s: a new client served after %6.0f ms (%d refused first, "
+                    "status %d; %d of %zu holders still open; target: within 2 s)\n",
+            selects ? "selects" : "downloads", servedMs, busy, status, int(open), holders.size());
+    }
+    return bench.restart({});
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int mixedSeconds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10;
-    const QByteArray figures = argc > 2 ? QByteArray(argv[2]) : QByteArray("1234567890");
+    const QByteArray figures = argc > 2 ? QByteArray(argv[2]) : QByteArray("1234567890ust");
     QTemporaryDir dir;
     QString binary = qEnvironmentVariable("CORVANTA_CLOUD_BINARY");
 #ifdef CORVANTA_CLOUD_BINARY
@@ -369,10 +812,11 @@ int main(int argc, char *argv[])
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Started again on the same data where a figure wants the server's own memory without what
     // the set-up left in its heap.
-    const auto startServer = [&] {
+    const auto startServer = [&](const QStringList &extra = QStringList()) {
         server.start(binary,
-            {u"--data"_s, dir.path(), u"--port"_s, u"0"_s, u"--sign-in-limit-per-email"_s, u"1000000"_s,
-                u"--sign-in-limit-per-address"_s, u"1000000"_s, u"--public-limit"_s, u"1000000"_s});
+            QStringList {u"--data"_s, dir.path(), u"--port"_s, u"0"_s, u"--sign-in-limit-per-email"_s, u"1000000"_s,
+                u"--sign-in-limit-per-address"_s, u"1000000"_s, u"--public-limit"_s, u"1000000"_s}
+                + extra);
         QByteArray first;
         while (!first.contains('\n') && server.waitForReadyRead(15000))
             first += server.readAllStandardOutput();
@@ -499,7 +943,8 @@ int main(int argc, char *argv[])
                         kind = 3;
                         if (!uploaded)
                             continue;
-                        QList<QByteArray> headers {"apikey: " + anonKey, "Authorization: Bearer " + session.accessToken};
+                        QList<QByteArray> headers {
+                            "apikey: " + anonKey, "Authorization: Bearer " + session.accessToken};
                         const Reply reply = call("GET", object, QByteArray(), headers);
                         status = reply.status == 200 && reply.body.size() == photo.size() ? 0 : 1;
                         break;
@@ -546,8 +991,8 @@ int main(int argc, char *argv[])
         std::vector<std::thread> guessers;
         for (int g = 0; g < 4; ++g) {
             guessers.emplace_back([&, g] {
-                const QByteArray body = json(QJsonObject {{"email"_L1, u"owner%1@bench.test"_s.arg(g % accounts)},
-                    {"password"_L1, "not-the-password"_L1}});
+                const QByteArray body = json(QJsonObject {
+                    {"email"_L1, u"owner%1@bench.test"_s.arg(g % accounts)}, {"password"_L1, "not-the-password"_L1}});
                 while (!stop.load()) {
                     call("POST", "/auth/v1/token?grant_type=password", body,
                         {keyOnly(), "Content-Type: application/json"});
@@ -596,7 +1041,8 @@ int main(int argc, char *argv[])
             std::this_thread::yield();
         smallSelects(owners[0], taskIds[0], during, 0, &stop);
         writer.join();
-        std::printf("3. small select while one upsert of %lld rows (%.1f MB) runs: the upsert took %.0f ms (status %d)\n",
+        std::printf(
+            "3. small select while one upsert of %lld rows (%.1f MB) runs: the upsert took %.0f ms (status %d)\n",
             static_cast<long long>(rows.size()), double(body.size()) / 1e6, upsertMs, upsertStatus);
         line("during the upsert (target p99: under 100 ms)", during);
     }
@@ -626,8 +1072,8 @@ int main(int argc, char *argv[])
         headers << "Prefer: return=representation";
         QElapsedTimer timer;
         timer.start();
-        const Reply all = call("GET", "/rest/v1/maintenance_tasks?account_id=eq." + session.account.toLatin1(),
-            QByteArray(), headers);
+        const Reply all = call(
+            "GET", "/rest/v1/maintenance_tasks?account_id=eq." + session.account.toLatin1(), QByteArray(), headers);
         const double wholeMs = since(timer);
         timer.restart();
         const Reply stamps = call("GET",
@@ -659,8 +1105,7 @@ int main(int argc, char *argv[])
         timer.start();
         const Reply whole = call("GET", object, QByteArray(), headers);
         const double wholeMs = since(timer);
-        std::printf(
-            "5. %zu clients ask for a 40 MB object and read nothing (upload status %d)\n", idle, uploaded);
+        std::printf("5. %zu clients ask for a 40 MB object and read nothing (upload status %d)\n", idle, uploaded);
         std::printf("  %-44s %8.0f MB before, %6.0f MB at most while they wait, peak %6.0f MB\n",
             "server resident size", before, held, processMB(pid, "VmHWM"));
         std::printf("  %-44s %8.0f ms  (status %d, %s bytes)\n", "one whole download afterwards", wholeMs, whole.status,
@@ -931,6 +1376,20 @@ int main(int argc, char *argv[])
         std::printf("  %-44s %8.1f s at most (target: at most 1 s); last stamp %s; %d not later than the one before\n",
             "updated_at ahead of the clock", double(furthestAheadMs) / 1000.0, qPrintable(previous), backwards);
     }
+
+    // Figures that start the server afresh, some with settings of their own.
+    BenchServer bench {[&](const QStringList &extra) {
+                           server.terminate();
+                           server.waitForFinished(30000);
+                           return startServer(extra);
+                       },
+        [&] { return qint64(server.processId()); }, dir.path(), owners, taskIds, mixedSeconds};
+    if (figures.contains('u') && !uploadFigures(bench))
+        return 0;
+    if (figures.contains('s') && !streamedSelectFigures(bench))
+        return 0;
+    if (figures.contains('t') && !turnFigures(bench))
+        return 0;
 
     server.terminate();
     server.waitForFinished(30000);

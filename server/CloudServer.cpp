@@ -21,14 +21,16 @@ constexpr std::chrono::hours sweepInterval {24};
 // Large selects read as they are sent: how many at once, how many of them for one client group, and
 // how much of each may wait for its client. A running select holds a database connection (two
 // descriptors: the file and its write-ahead log), a snapshot (the log is not folded back past it
-// until the select ends, or its client is dropped at the write time-out), its budget and half a
-// megabyte of page cache, about 1.2 MB in all: 64 come to 128 descriptors beside the 512
-// connections, well under the usual limit of 1024, and some 80 MB. One group gets a small share, so
-// that clients holding selects they do not read, from several addresses, still leave turns for
-// everyone else.
+// until the select ends, loses its turn to a waiting one, or its client is dropped at the write
+// time-out), its budget with one piece beyond it and half a megabyte of page cache, about 1.3 MB in
+// all: 64 come to 128 descriptors beside the 512 connections (and a few idle ones per thread), well
+// under the usual limit of 1024, and some 85 MB. One group gets a small share, so that clients
+// holding selects they do not read, from several addresses, still leave turns for everyone else.
+// The pieces are large enough that a reader taking its reply at once pays little for the handing
+// over between the select's thread and the connection's.
 constexpr int maxStreamedSelects = 64;
 constexpr int maxStreamedSelectsPerGroup = 4;
-constexpr qint64 streamBudgetBytes = 256 * 1024;
+constexpr qint64 streamBudgetBytes = 512 * 1024;
 
 // Requests whose handling hashes a password (Argon2id: a fraction of a second of CPU and 64 MB).
 bool hashesPassword(const HttpRequest &request)
@@ -36,8 +38,7 @@ bool hashesPassword(const HttpRequest &request)
     const QString &path = request.path;
     if (request.method == "POST" && path == "/auth/v1/token"_L1)
         return request.queryValue(u"grant_type"_s).value_or(QString()) == "password"_L1;
-    if (request.method == "POST"
-        && (path == "/auth/v1/signup"_L1 || path == "/api/admin"_L1 || path == "/api/send-invite"_L1))
+    if (request.method == "POST" && (path == "/auth/v1/signup"_L1 || path == "/api/admin"_L1 || path == "/api/send-invite"_L1))
         return true;
     return request.method == "PUT" && path == "/auth/v1/user"_L1;
 }

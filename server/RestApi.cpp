@@ -322,6 +322,12 @@ HttpReply RestApi::select(const HttpRequest &request, const Table &table, const 
     if (query.limit || query.offset)
         sql += u" LIMIT "_s + QString::number(query.limit.value_or(-1)) + u" OFFSET "_s
             + QString::number(query.offset.value_or(0));
+    const SelectSpec spec {sql, binds, columns, QLatin1StringView(table.name)};
+    if (m_streams && m_streams->streamedLately(spec)) {
+        HttpReply reply = HttpReply::raw(200, "application/json", QByteArray());
+        reply.stream = m_streams->start(spec, request.clientGroup);
+        return reply;
+    }
     QSqlQuery statement(m_context.db());
     statement.setForwardOnly(true);
     statement.prepare(sql);
@@ -338,8 +344,7 @@ HttpReply RestApi::select(const HttpRequest &request, const Table &table, const 
             // the first row, as the client takes it.
             statement.finish();
             HttpReply reply = HttpReply::raw(200, "application/json", QByteArray());
-            reply.stream = m_streams->start(
-                SelectSpec {sql, binds, columns, QLatin1StringView(table.name)}, request.clientGroup);
+            reply.stream = m_streams->start(spec, request.clientGroup);
             return reply;
         }
     }

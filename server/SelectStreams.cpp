@@ -15,8 +15,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Rows are put into the stream in pieces of about this size.
-constexpr qsizetype pieceBytes = 64 * 1024;
+// Rows are put into the stream in pieces of about this size: each is handed from thread to thread
+// on its own, so a smaller one costs a reply that is read at once more than it saves.
+constexpr qsizetype pieceBytes = 256 * 1024;
 // Database connections kept open for later selects once theirs are done, on each thread; past
 // this many, a finished select's connection is closed (a burst of streams leaves no lasting hold
 // on descriptors).
@@ -25,6 +26,17 @@ constexpr int idleConnectionsKept = 4;
 // often that is looked at while selects wait.
 constexpr std::chrono::milliseconds stallBeforeWithdrawal {500};
 constexpr std::chrono::milliseconds reclaimInterval {100};
+// How many recent large selects are remembered (then forgotten all at once: a select that is no
+// longer large is only streamed, and one still large is read once more to find out).
+constexpr qsizetype latelyKept = 1024;
+
+QByteArray streamedKey(const SelectSpec &spec)
+{
+    QByteArray key = spec.sql.toUtf8();
+    for (const QVariant &value : spec.binds)
+        key += '\x1f' + QByteArray::number(value.typeId()) + ':' + value.toString().toUtf8();
+    return key;
+}
 
 } // namespace
 
@@ -233,12 +245,22 @@ std::shared_ptr<ReplyStream> SelectStreams::start(SelectSpec spec, const QString
         buffer->end(false);
         return stream;
     }
+    if (m_lately.size() >= latelyKept)
+        m_lately.clear();
+    m_lately.insert(streamedKey(spec));
     // Selects whose clients went away while they waited go first, so a group that opens and
     // drops connections leaves nothing behind.
     m_waiting.dropIf(group, [](const Job &waiting) { return waiting.buffer->cancelled(); });
     m_waiting.push(group, Job {++m_nextId, group, std::move(spec), buffer});
     admit();
     return stream;
+}
+
+bool SelectStreams::streamedLately(const SelectSpec &spec) const
+{
+    const QByteArray key = streamedKey(spec);
+    std::lock_guard lock(m_mutex);
+    return m_lately.contains(key);
 }
 
 void SelectStreams::admit()

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QVariantList>
@@ -53,6 +54,9 @@ public:
     std::shared_ptr<ReplyStream> start(SelectSpec spec, const QString &group);
     // Ends every select (their replies fail) and closes the connections: before the database goes.
     void stop();
+    // Whether a select of this statement with these values was streamed lately: it is then streamed
+    // from its start, without being read once more only to find it too large to hold.
+    bool streamedLately(const SelectSpec &spec) const;
 
 private:
     class Producer;
@@ -83,11 +87,12 @@ private:
     std::vector<Producer *> m_producers;
     QTimer m_reclaim;
 
-    std::mutex m_mutex; // guards what follows
+    mutable std::mutex m_mutex; // guards what follows
     Lanes<Job> m_waiting;
     std::unordered_map<quint64, Turn> m_running;
     QHash<QString, int> m_runningPerGroup;
     std::vector<int> m_load; // selects running on each producer
     quint64 m_nextId = 0;
     bool m_stopped = false;
+    QSet<QByteArray> m_lately; // the statements and values of recent selects, as streamedKey() writes them
 };
