@@ -770,12 +770,11 @@ bool turnFigures(BenchServer &bench)
             }
         }
         const double servedMs = since(timer);
-        const auto open = std::count_if(holders.begin(), holders.end(), [](int fd) { return !closedByServer(fd); });
         for (const int fd : holders)
             ::close(fd);
-        std::printf("  128 connections writing unread %-9s: a new client served after %6.0f ms (%d refused first, "
-                    "status %d; %d of %zu holders still open; target: within 2 s)\n",
-            selects ? "selects" : "downloads", servedMs, busy, status, int(open), holders.size());
+        std::printf("  %zu connections writing unread %-9s: a new client served after %6.0f ms (%d refused first, "
+                    "status %d; target: within 2 s)\n",
+            holders.size(), selects ? "selects" : "downloads", servedMs, busy, status);
     }
     return bench.restart({});
 }
