@@ -446,13 +446,17 @@ bool uploadFigures(BenchServer &bench)
     const int temporaryWhileHeld = temporaryUploads(bench.dataDir);
     for (const int fd : held)
         ::close(fd);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // What the clients had sent is read to its end first (it may have to wait for the disk).
+    timer.restart();
+    while (temporaryUploads(bench.dataDir) > 0 && timer.elapsed() < 20000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const double goneS = since(timer) / 1000.0;
     std::printf(
         "u. %zu multipart uploads of 48 MB, each held 1 kB short of its end (sent in %.1f s)\n", held.size(), sentS);
     std::printf("  %-44s %8.0f MB before, %6.0f MB at most: %+.0f MB (target: under +50 MB)\n", "server resident size",
         before, most, most - before);
-    std::printf("  %-44s %8d while held, %d once the clients left\n", "temporary upload files", temporaryWhileHeld,
-        temporaryUploads(bench.dataDir));
+    std::printf("  %-44s %8d while held, %d once the clients left (%.1f s after)\n", "temporary upload files",
+        temporaryWhileHeld, temporaryUploads(bench.dataDir), goneS);
 
     const int trickleSeconds = qEnvironmentVariableIntValue("BENCH_TRICKLE_SECONDS") > 0
         ? qEnvironmentVariableIntValue("BENCH_TRICKLE_SECONDS")

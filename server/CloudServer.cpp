@@ -24,12 +24,13 @@ constexpr std::chrono::hours sweepInterval {24};
 // until the select ends, loses its turn to a waiting one, or its client is dropped at the write
 // time-out), its budget with one piece beyond it and half a megabyte of page cache, about 1.3 MB in
 // all: 64 come to 128 descriptors beside the 512 connections (and a few idle ones per thread), well
-// under the usual limit of 1024, and some 85 MB. One group gets a small share, so that clients
-// holding selects they do not read, from several addresses, still leave turns for everyone else.
+// under the usual limit of 1024, and some 85 MB. One group gets an eighth, so that clients holding
+// selects they read slowly, from several addresses, still leave turns for everyone else (a select
+// whose client reads nothing gives its turn back to those waiting).
 // The pieces are large enough that a reader taking its reply at once pays little for the handing
 // over between the select's thread and the connection's.
 constexpr int maxStreamedSelects = 64;
-constexpr int maxStreamedSelectsPerGroup = 4;
+constexpr int maxStreamedSelectsPerGroup = 8;
 constexpr qint64 streamBudgetBytes = 512 * 1024;
 
 // Requests whose handling hashes a password (Argon2id: a fraction of a second of CPU and 64 MB).

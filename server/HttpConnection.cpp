@@ -245,7 +245,13 @@ void HttpConnection::timedOut()
 
 qint64 HttpConnection::bodyLimit() const
 {
-    return m_target.startsWith("/storage/") ? m_limits.maxObjectBytes : m_limits.maxJsonBytes;
+    // Only an upload carries an object; any other body is held to the limit of the others.
+    return isUpload() ? m_limits.maxObjectBytes : m_limits.maxJsonBytes;
+}
+
+bool HttpConnection::isUpload() const
+{
+    return m_target.startsWith("/storage/") && (m_request.method == "POST" || m_request.method == "PUT");
 }
 
 bool HttpConnection::receivingBody() const
@@ -572,8 +578,8 @@ bool HttpConnection::parseHead(qsizetype headLength, qsizetype separatorLength)
         refuse(400, "Content-Length and Transfer-Encoding together");
         return false;
     }
-    if ((chunked || length.value_or(0) > 0) && !m_limits.uploadFolder.isEmpty() && m_target.startsWith("/storage/")
-        && (m_request.method == "POST" || m_request.method == "PUT") && length.value_or(0) <= bodyLimit()) {
+    if ((chunked || length.value_or(0) > 0) && isUpload() && !m_limits.uploadFolder.isEmpty()
+        && length.value_or(0) <= bodyLimit()) {
         QString error;
         m_upload = UploadFile::create(m_limits.uploadFolder, m_request.header("content-type"), &error);
         if (!m_upload) {

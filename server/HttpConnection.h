@@ -121,6 +121,7 @@ private:
     void dropStream();
     void waitForNextRequest();
     qint64 bodyLimit() const;
+    bool isUpload() const; // a POST or PUT under /storage/
     bool receivingBody() const;
     // A new phase of what the client sends: the wait for a head, a body, a refused body read to its end.
     void startPhase();
