@@ -267,10 +267,9 @@ private slots:
         QTest::addColumn<QByteArrayList>("head");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("chunked");
-        QTest::newRow("declared length far past the limit")
-            << QByteArrayList {"POST /rest/v1/maintenance_tasks HTTP/1.1\r\nHost: c\r\nContent-Length: "
-                               "1000000000000\r\n\r\n"}
-            << 413 << false;
+        QTest::newRow("declared length far past the limit") << QByteArrayList {
+            "POST /rest/v1/maintenance_tasks HTTP/1.1\r\nHost: c\r\nContent-Length: "
+            "1000000000000\r\n\r\n"} << 413 << false;
         QTest::newRow("object past the limit")
             << QByteArrayList {"POST /storage/v1/object/task_photos/a/b/c.jpg HTTP/1.1\r\nHost: c\r\n"
                                "Content-Length: 300000000\r\n\r\n"}
@@ -278,10 +277,9 @@ private slots:
         QTest::newRow("length line sent apart from the rest") << QByteArrayList {
             "POST /rest/v1/maintenance_tasks HTTP/1.1\r\nHost: c\r\nContent-Le", "ngth: 200000000\r\n",
             "Accept: */*\r\n\r\n"} << 413 << false;
-        QTest::newRow("chunked body past the limit")
-            << QByteArrayList {"POST /rest/v1/maintenance_tasks HTTP/1.1\r\nHost: c\r\nTransfer-Encoding: "
-                               "chunked\r\n\r\n"}
-            << 413 << true;
+        QTest::newRow("chunked body past the limit") << QByteArrayList {
+            "POST /rest/v1/maintenance_tasks HTTP/1.1\r\nHost: c\r\nTransfer-Encoding: "
+            "chunked\r\n\r\n"} << 413 << true;
         QTest::newRow("endless head") << QByteArrayList {"GET /api/version HTTP/1.1\r\nHost: c\r\nX-Filler: "} << 431
                                       << false;
     }
