@@ -74,7 +74,8 @@ CloudServer::CloudServer(
     const int cores = qMax(1, QThread::idealThreadCount());
     m_readPool = std::make_unique<WorkerPool>(qBound(4, cores, 16), started, finishing);
     m_writePool = std::make_unique<WorkerPool>(qBound(4, cores, 16), started, finishing);
-    m_passwordPool = std::make_unique<WorkerPool>(qBound(1, cores / 4, 4), started, finishing);
+    m_passwordThreads = qBound(1, cores / 4, 4);
+    m_passwordPool = std::make_unique<WorkerPool>(m_passwordThreads, started, finishing);
     m_clock.start();
     m_passwordTurnsPerClient = int(std::clamp<qint64>(context.settings().passwordQueuePerAddress, 1, 1000000));
     m_streams = std::make_unique<SelectStreams>(
@@ -192,7 +193,7 @@ int CloudServer::pacedHold(const QString &group, int holdMs)
         return 0;
     }
     const qint64 start = std::max(now, free);
-    free = start + holdMs / std::max(1, m_passwordPool->size());
+    free = start + holdMs / m_passwordThreads;
     return int(start + holdMs - now);
 }
 

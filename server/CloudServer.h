@@ -64,6 +64,7 @@ private:
     std::unique_ptr<WorkerPool> m_readPool;
     std::unique_ptr<WorkerPool> m_writePool;
     std::unique_ptr<WorkerPool> m_passwordPool;
+    int m_passwordThreads = 1;
     int m_passwordTurnsPerClient = 1;
     QElapsedTimer m_clock;
     QHash<QString, qint64> m_checkedUntil; // by client group: when its last check (real or held) ends
