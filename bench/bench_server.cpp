@@ -1055,7 +1055,7 @@ int main(int argc, char *argv[])
             storm.size());
         std::printf("  %-44s %8.0f ms  (%s; target: within 2 s)\n", "the correct sign-in", crewMs,
             crew ? "signed in" : "FAILED");
-        std::printf("  %-44s %8d hashed and refused, %d refused at once (429), %d other, all answered in %.1f s\n",
+        std::printf("  %-44s %8d refused as unknown (400), %d refused at once (429), %d other, all answered in %.1f s\n",
             "the storm", hashed, refused, other, since(stormTime) / 1000.0);
     }
 
