@@ -10,6 +10,7 @@
 #include "features/home/HomeFigures.h"
 #include "features/statistics/StatisticsCards.h"
 #include "features/statistics/StatisticsFigures.h"
+#include "model/AwayWork.h"
 #include "model/Clock.h"
 #include "model/LocaleFormat.h"
 #include "platform/UserDefaults.h"
@@ -23,14 +24,15 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHorizontalStackedBarSeries>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QScrollArea>
 #include <QTimer>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <cmath>
 
@@ -170,6 +172,50 @@ QStringList DashboardView::chartTitles() const
 void DashboardView::redraw()
 {
     m_redrawPending = false;
+    const auto selected = m_vm.selectedVessel();
+    m_vesselName->setText(selected ? selected->name : QString());
+    const auto email = m_vm.defaults().string(u"sb_user_email"_s);
+    m_greeting->setText(HomeFigures::greeting(Clock::now(), Clock::timeZone(), UserName::given(m_vm), email));
+    m_email->setText(email.value_or(QString()));
+    if (m_counting) {
+        // The figures of the lists as they were when the count began are out of date: count again
+        // once it ends.
+        m_countAgain = true;
+        return;
+    }
+    // The store's lists as they are now; a later edit leaves this copy as it is.
+    const std::optional<QUuid> vesselID = m_vm.selectedVesselID();
+    const QList<ServiceLog> logs = m_vm.logs();
+    const QList<MaintenanceTask> tasks = m_vm.tasks();
+    const QTimeZone zone = Clock::timeZone();
+    // A small account is counted at once, in this turn; a fleet's records take a worker thread
+    // while the window goes on, and the screen fills in when they are counted.
+    if (logs.size() + tasks.size() <= countedInPlace) {
+        fill(StatisticsFigures::summarize(selected, vesselID, logs, tasks, zone));
+        return;
+    }
+    m_counting = true;
+    m_countAgain = false;
+    auto *watcher = new QFutureWatcher<std::shared_ptr<AwayWork::DoneAway<StatisticsFigures::Summary>>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        m_counting = false;
+        auto done = watcher->result();
+        if (m_countAgain) {
+            AwayWork::releaseAway(std::move(done));
+            redraw();
+            return;
+        }
+        fill(done->take());
+        AwayWork::releaseAway(std::move(done));
+    });
+    watcher->setFuture(AwayWork::runAway([selected, vesselID, logs, tasks, zone] {
+        return StatisticsFigures::summarize(selected, vesselID, logs, tasks, zone);
+    }));
+}
+
+void DashboardView::fill(const StatisticsFigures::Summary &summary)
+{
     setUpdatesEnabled(false);
     while (QLayoutItem *item = m_content->takeAt(0)) {
         if (QWidget *widget = item->widget())
@@ -182,26 +228,19 @@ void DashboardView::redraw()
         delete item;
     }
     const ui::Theme theme = ui::Theme::of(this);
-    const auto selected = m_vm.selectedVessel();
-    m_vesselName->setText(selected ? selected->name : QString());
-    const auto email = m_vm.defaults().string(u"sb_user_email"_s);
-    m_greeting->setText(HomeFigures::greeting(Clock::now(), Clock::timeZone(), UserName::given(m_vm), email));
-    m_email->setText(email.value_or(QString()));
-
-    const QList<ServiceLog> logs = m_vm.selectedVesselLogs();
-    const auto monthly = StatisticsFigures::monthlyCostSeries(logs, Clock::timeZone());
-    const auto byCategory = StatisticsFigures::costByCategorySeries(logs);
-    const auto perMonth = StatisticsFigures::servicesPerMonthSeries(logs, Clock::timeZone());
-    const auto points = StatisticsFigures::engineHoursCostPoints(logs);
+    const auto &monthly = summary.monthlyCost;
+    const auto &byCategory = summary.costByCategory;
+    const auto &perMonth = summary.servicesPerMonth;
+    const auto &points = summary.hoursPoints;
 
     auto *kpis = new QWidget;
     auto *kpiRow = new QHBoxLayout(kpis);
     kpiRow->setContentsMargins(0, 0, 0, 0);
     kpiRow->setSpacing(12);
     const QList<std::tuple<QString, QString, QString>> cards {
-        {u"Total spent"_s, LocaleFormat::money(StatisticsFigures::totalSpent(logs)), u"dollarsign.circle"_s},
-        {u"Avg per service"_s, LocaleFormat::money(StatisticsFigures::averagePerService(logs)), u"chart.bar"_s},
-        {u"Total services"_s, LocaleFormat::count(logs.size()), u"checkmark.circle"_s},
+        {u"Total spent"_s, LocaleFormat::money(summary.totalSpent), u"dollarsign.circle"_s},
+        {u"Avg per service"_s, LocaleFormat::money(summary.averagePerService), u"chart.bar"_s},
+        {u"Total services"_s, LocaleFormat::count(summary.services), u"checkmark.circle"_s},
         {u"Top cost category"_s, byCategory.isEmpty() ? u"—"_s : byCategory.first().category,
             u"wrench.and.screwdriver"_s}};
     for (const auto &[label, value, symbol] : cards) {
@@ -210,7 +249,7 @@ void DashboardView::redraw()
         kpiRow->addWidget(card, 1);
     }
     m_content->addWidget(kpis);
-    m_content->addWidget(new CategoryCountGrid(m_vm));
+    m_content->addWidget(new CategoryCountGrid(summary.categoryCounts));
     auto *registers = new QWidget;
     auto *registerRow = new QHBoxLayout(registers);
     registerRow->setContentsMargins(0, 0, 0, 0);
@@ -219,7 +258,7 @@ void DashboardView::redraw()
     registerRow->addWidget(new DocumentDashboardCard(m_vm), 1, Qt::AlignTop);
     registerRow->addWidget(new ContactsDashboardCard(m_vm), 1, Qt::AlignTop);
     m_content->addWidget(registers);
-    m_content->addWidget(new CategoryHealthView(m_vm));
+    m_content->addWidget(new CategoryHealthView(summary.categoryHealth));
 
     auto titled = [](const QString &title, QWidget *content) {
         auto *card = new ChartCard(title, content);
@@ -335,31 +374,30 @@ void DashboardView::redraw()
         }
         m_content->addWidget(row);
     }
-    if (points.size() >= 2) {
+    if (summary.costedServices >= 2) {
         auto *chart = new QChart;
+        // Every category with a costed record has its series (and its place in the legend), even
+        // when the points drawn over its own hide them all.
         QMap<QString, QScatterSeries *> byName;
-        QStringList order;
-        double lowestHours = points.first().hours;
-        double highestHours = lowestHours;
-        double highestCost = 0;
-        for (const auto &point : points) {
-            QScatterSeries *&series = byName[point.category];
-            if (!series) {
-                series = new QScatterSeries;
-                series->setName(point.category);
-                series->setMarkerSize(9);
-                series->setColor(categoryColour(int(order.size()), theme));
-                series->setBorderColor(categoryColour(int(order.size()), theme));
-                order.append(point.category);
-            }
-            series->append(point.hours, point.cost);
-            lowestHours = std::min(lowestHours, point.hours);
-            highestHours = std::max(highestHours, point.hours);
-            highestCost = std::max(highestCost, point.cost);
+        const QStringList &order = summary.pointCategories;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            auto *series = new QScatterSeries;
+            series->setName(order[i]);
+            series->setMarkerSize(9);
+            series->setColor(categoryColour(int(i), theme));
+            series->setBorderColor(categoryColour(int(i), theme));
+            byName.insert(order[i], series);
         }
+        QHash<QString, QList<QPointF>> pointsOf;
+        for (const auto &point : points)
+            pointsOf[point.category].append(QPointF(point.hours, point.cost));
+        for (auto it = pointsOf.cbegin(); it != pointsOf.cend(); ++it)
+            byName.value(it.key())->replace(it.value());
+        const double highestCost = summary.highestCost;
         auto *x = new QValueAxis;
         // Over the hours the records were made at, which start far from 0.
-        const StatisticsFigures::AxisScale hoursScale = StatisticsFigures::axisOver(lowestHours, highestHours, false);
+        const StatisticsFigures::AxisScale hoursScale
+            = StatisticsFigures::axisOver(summary.lowestHours, summary.highestHours, false);
         setScale(x, hoursScale);
         x->setLabelFormat(hoursScale.step < 1 ? u"%.1f"_s : u"%.0f"_s);
         x->setTitleText(u"Engine hours"_s);
@@ -375,7 +413,7 @@ void DashboardView::redraw()
         chart->legend()->setAlignment(Qt::AlignBottom);
         m_content->addWidget(titled(u"Cost by engine hours at service"_s, chartView(chart, 200, theme)));
     }
-    if (logs.isEmpty()) {
+    if (summary.services == 0) {
         auto *empty = new ui::Card;
         empty->setObjectName(u"noCostData"_s);
         empty->setFill(ui::Ink(ColorRole::secondaryText).withAlpha(0.04));

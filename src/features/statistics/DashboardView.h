@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/statistics/StatisticsFigures.h"
+
 #include <QWidget>
 
 class AppViewModel;
@@ -17,10 +19,17 @@ public:
 
     // The titles of the charts shown now, in order.
     QStringList chartTitles() const;
+    // True while the figures are being worked out; the screen shows them when this turns false.
+    bool isCounting() const { return m_counting || m_redrawPending; }
+    // Accounts with up to this many tasks and service records together are counted at once; larger
+    // ones on a worker thread.
+    static constexpr qsizetype countedInPlace = 4000;
     void redraw();
 
 private:
     void scheduleRedraw();
+    // Shows the figures: every part below the header made afresh.
+    void fill(const StatisticsFigures::Summary &summary);
 
     AppViewModel &m_vm;
     QVBoxLayout *m_content = nullptr;
@@ -28,4 +37,6 @@ private:
     QLabel *m_greeting = nullptr;
     QLabel *m_email = nullptr;
     bool m_redrawPending = false;
+    bool m_counting = false;
+    bool m_countAgain = false;
 };

@@ -4,6 +4,7 @@
 #include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -84,7 +85,8 @@ QList<CategoryCost> costByCategorySeries(const QList<ServiceLog> &logs)
     QList<CategoryCost> series;
     for (auto it = byCategory.constBegin(); it != byCategory.constEnd(); ++it)
         series.append({rawValue(static_cast<TaskCategory>(it.key())), it.value()});
-    std::stable_sort(series.begin(), series.end(), [](const CategoryCost &a, const CategoryCost &b) { return a.cost > b.cost; });
+    std::stable_sort(
+        series.begin(), series.end(), [](const CategoryCost &a, const CategoryCost &b) { return a.cost > b.cost; });
     return series;
 }
 
@@ -142,12 +144,8 @@ int healthLevel(const CategoryTaskCounts &c)
     return c.overdue > 0 ? 0 : c.dueSoon > 0 ? 1 : 2;
 }
 
-} // namespace
-
-QList<CategoryTaskCounts> categoryHealth(
-    const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID, const QList<MaintenanceTask> &tasks)
+QList<CategoryTaskCounts> inHealthOrder(QList<CategoryTaskCounts> rows)
 {
-    auto rows = countByCategory(vessel, vesselID, tasks);
     std::stable_sort(rows.begin(), rows.end(), [](const CategoryTaskCounts &a, const CategoryTaskCounts &b) {
         if (healthLevel(a) != healthLevel(b))
             return healthLevel(a) < healthLevel(b);
@@ -156,15 +154,128 @@ QList<CategoryTaskCounts> categoryHealth(
     return rows;
 }
 
-QList<CategoryTaskCounts> categoryCounts(
-    const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID, const QList<MaintenanceTask> &tasks)
+QList<CategoryTaskCounts> inCountOrder(QList<CategoryTaskCounts> rows)
 {
-    auto rows = countByCategory(vessel, vesselID, tasks);
     rows.removeIf([](const CategoryTaskCounts &c) { return c.open == 0; });
     std::stable_sort(rows.begin(), rows.end(), [](const CategoryTaskCounts &a, const CategoryTaskCounts &b) {
         return 100 * qint64(a.overdue) + a.dueSoon > 100 * qint64(b.overdue) + b.dueSoon;
     });
     return rows;
+}
+
+} // namespace
+
+QList<CategoryTaskCounts> categoryHealth(
+    const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID, const QList<MaintenanceTask> &tasks)
+{
+    return inHealthOrder(countByCategory(vessel, vesselID, tasks));
+}
+
+QList<CategoryTaskCounts> categoryCounts(
+    const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID, const QList<MaintenanceTask> &tasks)
+{
+    return inCountOrder(countByCategory(vessel, vesselID, tasks));
+}
+
+Summary summarize(const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID,
+    const QList<ServiceLog> &logs, const QList<MaintenanceTask> &tasks, const QTimeZone &zone, const QLocale &locale)
+{
+    Summary summary;
+    const QList<CategoryTaskCounts> byCategory = countByCategory(vessel, vesselID, tasks);
+    summary.categoryCounts = inCountOrder(byCategory);
+    summary.categoryHealth = inHealthOrder(byCategory);
+    if (!vesselID)
+        return summary;
+
+    // The vessel's records newest first, as the store hands them to the screen (the order of the
+    // points and so of the chart's series).
+    QList<const ServiceLog *> ofVessel;
+    for (const ServiceLog &log : logs) {
+        if (log.vesselID == *vesselID)
+            ofVessel.append(&log);
+    }
+    std::stable_sort(ofVessel.begin(), ofVessel.end(),
+        [](const ServiceLog *a, const ServiceLog *b) { return a->completedDate > b->completedDate; });
+
+    QMap<QDate, double> costPerMonth;
+    QMap<QDate, double> servicesPerMonth;
+    QMap<int, double> costPerCategory;
+    QList<HoursPoint> points;
+    QList<int> pointSeries; // each point's place in pointCategories
+    QHash<TaskCategory, int> seriesOf;
+    int costed = 0;
+    // One conversion to the user's zone per distinct moment: records of one day share it often.
+    QDateTime lastDate;
+    QDate lastMonth;
+    for (const ServiceLog *log : std::as_const(ofVessel)) {
+        if (log->completedDate != lastDate || !lastMonth.isValid()) {
+            lastDate = log->completedDate;
+            lastMonth = monthOf(lastDate, zone);
+        }
+        servicesPerMonth[lastMonth] += 1;
+        const std::optional<double> spend = spendOf(*log);
+        if (!spend)
+            continue;
+        ++costed;
+        summary.totalSpent += *spend;
+        costPerMonth[lastMonth] += *spend;
+        costPerCategory[caseIndex(log->category)] += *spend;
+        auto series = seriesOf.constFind(log->category);
+        if (series == seriesOf.cend()) {
+            series = seriesOf.insert(log->category, int(summary.pointCategories.size()));
+            summary.pointCategories.append(rawValue(log->category));
+        }
+        points.append({log->engineHoursAtService, *spend, summary.pointCategories[*series]});
+        pointSeries.append(*series);
+    }
+    summary.services = ofVessel.size();
+    summary.averagePerService = costed == 0 ? 0 : summary.totalSpent / costed;
+    summary.monthlyCost = byMonth(costPerMonth, locale);
+    summary.servicesPerMonth = byMonth(servicesPerMonth, locale);
+    for (auto it = costPerCategory.constBegin(); it != costPerCategory.constEnd(); ++it)
+        summary.costByCategory.append({rawValue(static_cast<TaskCategory>(it.key())), it.value()});
+    std::stable_sort(summary.costByCategory.begin(), summary.costByCategory.end(),
+        [](const CategoryCost &a, const CategoryCost &b) { return a.cost > b.cost; });
+
+    summary.costedServices = points.size();
+    if (points.isEmpty())
+        return summary;
+    summary.lowestHours = summary.highestHours = points.first().hours;
+    for (const HoursPoint &point : std::as_const(points)) {
+        summary.lowestHours = std::min(summary.lowestHours, point.hours);
+        summary.highestHours = std::max(summary.highestHours, point.hours);
+        summary.highestCost = std::max(summary.highestCost, point.cost);
+    }
+    // The cell of each point; per cell the point shown: the first of the topmost series there.
+    const double hoursSpan = std::max(summary.highestHours - summary.lowestHours, 1e-9);
+    const double costSpan = std::max(summary.highestCost, 1e-9);
+    auto cellOf = [&](const HoursPoint &point) {
+        const int column = std::clamp(int((point.hours - summary.lowestHours) / hoursSpan * hoursCells), 0, hoursCells);
+        const int row = std::clamp(int(std::max(0.0, point.cost) / costSpan * costCells), 0, costCells);
+        return qint64(column) * (costCells + 1) + row;
+    };
+    QHash<qint64, qsizetype> shownInCell; // cell -> the point's place
+    shownInCell.reserve(std::min<qsizetype>(points.size(), qsizetype(hoursCells + 1) * (costCells + 1)));
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (!std::isfinite(points[i].hours) || !std::isfinite(points[i].cost)) {
+            shownInCell.insert(-1 - i, i); // kept as they are
+            continue;
+        }
+        const auto cell = shownInCell.find(cellOf(points[i]));
+        if (cell == shownInCell.end())
+            shownInCell.insert(cellOf(points[i]), i);
+        else if (pointSeries[*cell] < pointSeries[i])
+            *cell = i;
+    }
+    QList<qsizetype> kept;
+    kept.reserve(shownInCell.size());
+    for (const qsizetype i : std::as_const(shownInCell))
+        kept.append(i);
+    std::sort(kept.begin(), kept.end());
+    summary.hoursPoints.reserve(kept.size());
+    for (const qsizetype i : std::as_const(kept))
+        summary.hoursPoints.append(points[i]);
+    return summary;
 }
 
 int progressPercent(const CategoryTaskCounts &c)
