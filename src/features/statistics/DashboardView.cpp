@@ -191,7 +191,7 @@ void DashboardView::redraw()
     // A small account is counted at once, in this turn; a fleet's records take a worker thread
     // while the window goes on, and the screen fills in when they are counted.
     if (logs.size() + tasks.size() <= countedInPlace) {
-        fill(StatisticsFigures::summarize(selected, vesselID, logs, tasks, zone));
+        fill(StatisticsFigures::summarize(selected, vesselID, logs, tasks, zone), false);
         return;
     }
     m_counting = true;
@@ -206,7 +206,7 @@ void DashboardView::redraw()
             redraw();
             return;
         }
-        fill(done->take());
+        fill(done->take(), true);
         AwayWork::releaseAway(std::move(done));
     });
     watcher->setFuture(AwayWork::runAway([selected, vesselID, logs, tasks, zone] {
@@ -214,8 +214,9 @@ void DashboardView::redraw()
     }));
 }
 
-void DashboardView::fill(const StatisticsFigures::Summary &summary)
+void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
 {
+    m_pendingCharts.clear();
     setUpdatesEnabled(false);
     while (QLayoutItem *item = m_content->takeAt(0)) {
         if (QWidget *widget = item->widget())
@@ -228,10 +229,7 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary)
         delete item;
     }
     const ui::Theme theme = ui::Theme::of(this);
-    const auto &monthly = summary.monthlyCost;
     const auto &byCategory = summary.costByCategory;
-    const auto &perMonth = summary.servicesPerMonth;
-    const auto &points = summary.hoursPoints;
 
     auto *kpis = new QWidget;
     auto *kpiRow = new QHBoxLayout(kpis);
@@ -265,153 +263,169 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary)
         card->setObjectName(title);
         return card;
     };
-    if (!monthly.isEmpty()) {
-        auto *chart = new QChart;
-        auto *set = new QBarSet(u"Cost"_s);
-        set->setColor(theme.tint(Tint::blue));
-        set->setBorderColor(theme.tint(Tint::blue));
-        QStringList months;
-        double highest = 0;
-        for (const auto &m : monthly) {
-            set->append(m.value);
-            months.append(m.label);
-            highest = std::max(highest, m.value);
-        }
-        auto *series = new QBarSeries;
-        series->append(set);
-        chart->addSeries(series);
-        auto *x = new QBarCategoryAxis;
-        x->append(months);
-        x->setTitleText(u"Month"_s);
-        chart->addAxis(x, Qt::AlignBottom);
-        series->attachAxis(x);
-        auto *y = moneyAxis(highest);
-        chart->addAxis(y, Qt::AlignLeft);
-        series->attachAxis(y);
-        chart->legend()->hide();
-        m_content->addWidget(titled(u"Monthly maintenance cost"_s, chartView(chart, 200, theme)));
-    }
-    if (!byCategory.isEmpty() || !perMonth.isEmpty()) {
-        auto *row = new QWidget;
-        auto *rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(16);
-        if (!byCategory.isEmpty()) {
+    // The charts' first layout and paint are most of the screen's work: with figures counted away
+    // (a fleet's), each chart is made in a turn of its own, so the window answers between them.
+    QList<std::function<QWidget *()>> charts;
+    const auto figures = std::make_shared<const StatisticsFigures::Summary>(summary);
+    if (!summary.monthlyCost.isEmpty())
+        charts.append([figures, theme, titled]() -> QWidget * {
+            const auto &monthly = figures->monthlyCost;
             auto *chart = new QChart;
-            auto *series = new QHorizontalStackedBarSeries;
-            // One set per category, so each bar takes the category's colour; listed highest at
-            // the top.
-            QStringList categories;
-            double highest = 0;
-            for (qsizetype i = 0; i < byCategory.size(); ++i) {
-                auto *set = new QBarSet(byCategory[i].category);
-                for (qsizetype j = 0; j < byCategory.size(); ++j)
-                    set->append(j == byCategory.size() - 1 - i ? byCategory[i].cost : 0);
-                set->setColor(categoryColour(int(i), theme));
-                set->setBorderColor(categoryColour(int(i), theme));
-                series->append(set);
-                categories.prepend(byCategory[i].category);
-                highest = std::max(highest, byCategory[i].cost);
-            }
-            chart->addSeries(series);
-            auto *y = new QBarCategoryAxis;
-            y->append(categories);
-            y->setTitleText(u"Category"_s);
-            chart->addAxis(y, Qt::AlignLeft);
-            series->attachAxis(y);
-            auto *x = moneyAxis(highest);
-            chart->addAxis(x, Qt::AlignBottom);
-            series->attachAxis(x);
-            chart->legend()->hide();
-            rowLayout->addWidget(titled(u"Cost by category"_s, chartView(chart, 180, theme)), 1, Qt::AlignTop);
-        }
-        if (!perMonth.isEmpty()) {
-            auto *chart = new QChart;
-            auto *line = new QLineSeries;
-            auto *base = new QLineSeries;
-            auto *dots = new QScatterSeries;
+            auto *set = new QBarSet(u"Cost"_s);
+            set->setColor(theme.tint(Tint::blue));
+            set->setBorderColor(theme.tint(Tint::blue));
             QStringList months;
             double highest = 0;
-            for (qsizetype i = 0; i < perMonth.size(); ++i) {
-                line->append(double(i), perMonth[i].value);
-                base->append(double(i), 0);
-                dots->append(double(i), perMonth[i].value);
-                months.append(perMonth[i].label);
-                highest = std::max(highest, perMonth[i].value);
+            for (const auto &m : monthly) {
+                set->append(m.value);
+                months.append(m.label);
+                highest = std::max(highest, m.value);
             }
-            const QColor teal = theme.tint(Tint::teal);
-            auto *area = new QAreaSeries(line, base);
-            area->setColor(ui::withAlpha(teal, 0.12));
-            area->setBorderColor(teal);
-            QPen pen(teal, 2);
-            area->setPen(pen);
-            dots->setColor(teal);
-            dots->setBorderColor(teal);
-            dots->setMarkerSize(7);
-            chart->addSeries(area);
-            chart->addSeries(dots);
-            auto *x = new QCategoryAxis;
-            x->setRange(-0.5, perMonth.size() - 0.5);
-            x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-            // At most about six labels, so they never crowd.
-            const qsizetype step = std::max<qsizetype>(1, (months.size() + 5) / 6);
-            for (qsizetype i = 0; i < months.size(); i += step)
-                x->append(months[i], double(i));
+            auto *series = new QBarSeries;
+            series->append(set);
+            chart->addSeries(series);
+            auto *x = new QBarCategoryAxis;
+            x->append(months);
             x->setTitleText(u"Month"_s);
             chart->addAxis(x, Qt::AlignBottom);
-            area->attachAxis(x);
-            dots->attachAxis(x);
-            auto *y = new QValueAxis;
-            // Counts: whole-number ticks, each figure on its own line.
-            setScale(y, StatisticsFigures::axisFromZero(highest, true));
-            y->setLabelFormat(u"%.0f"_s);
-            y->setTitleText(u"Services"_s);
+            series->attachAxis(x);
+            auto *y = moneyAxis(highest);
             chart->addAxis(y, Qt::AlignLeft);
-            area->attachAxis(y);
-            dots->attachAxis(y);
+            series->attachAxis(y);
             chart->legend()->hide();
-            rowLayout->addWidget(titled(u"Services per month"_s, chartView(chart, 180, theme)), 1, Qt::AlignTop);
-        }
-        m_content->addWidget(row);
-    }
-    if (summary.costedServices >= 2) {
-        auto *chart = new QChart;
-        // Every category with a costed record has its series (and its place in the legend), even
-        // when the points drawn over its own hide them all.
-        QMap<QString, QScatterSeries *> byName;
-        const QStringList &order = summary.pointCategories;
-        for (qsizetype i = 0; i < order.size(); ++i) {
-            auto *series = new QScatterSeries;
-            series->setName(order[i]);
-            series->setMarkerSize(9);
-            series->setColor(categoryColour(int(i), theme));
-            series->setBorderColor(categoryColour(int(i), theme));
-            byName.insert(order[i], series);
-        }
-        QHash<QString, QList<QPointF>> pointsOf;
-        for (const auto &point : points)
-            pointsOf[point.category].append(QPointF(point.hours, point.cost));
-        for (auto it = pointsOf.cbegin(); it != pointsOf.cend(); ++it)
-            byName.value(it.key())->replace(it.value());
-        const double highestCost = summary.highestCost;
-        auto *x = new QValueAxis;
-        // Over the hours the records were made at, which start far from 0.
-        const StatisticsFigures::AxisScale hoursScale
-            = StatisticsFigures::axisOver(summary.lowestHours, summary.highestHours, false);
-        setScale(x, hoursScale);
-        x->setLabelFormat(hoursScale.step < 1 ? u"%.1f"_s : u"%.0f"_s);
-        x->setTitleText(u"Engine hours"_s);
-        auto *y = moneyAxis(highestCost);
-        y->setTitleText(u"Cost ($)"_s);
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignLeft);
-        for (const QString &name : order) {
-            chart->addSeries(byName[name]);
-            byName[name]->attachAxis(x);
-            byName[name]->attachAxis(y);
-        }
-        chart->legend()->setAlignment(Qt::AlignBottom);
-        m_content->addWidget(titled(u"Cost by engine hours at service"_s, chartView(chart, 200, theme)));
+            return titled(u"Monthly maintenance cost"_s, chartView(chart, 200, theme));
+        });
+    if (!summary.costByCategory.isEmpty() || !summary.servicesPerMonth.isEmpty())
+        charts.append([figures, theme, titled]() -> QWidget * {
+            const auto &byCategory = figures->costByCategory;
+            const auto &perMonth = figures->servicesPerMonth;
+            auto *row = new QWidget;
+            auto *rowLayout = new QHBoxLayout(row);
+            rowLayout->setContentsMargins(0, 0, 0, 0);
+            rowLayout->setSpacing(16);
+            if (!byCategory.isEmpty()) {
+                auto *chart = new QChart;
+                auto *series = new QHorizontalStackedBarSeries;
+                // One set per category, so each bar takes the category's colour; listed highest at
+                // the top.
+                QStringList categories;
+                double highest = 0;
+                for (qsizetype i = 0; i < byCategory.size(); ++i) {
+                    auto *set = new QBarSet(byCategory[i].category);
+                    for (qsizetype j = 0; j < byCategory.size(); ++j)
+                        set->append(j == byCategory.size() - 1 - i ? byCategory[i].cost : 0);
+                    set->setColor(categoryColour(int(i), theme));
+                    set->setBorderColor(categoryColour(int(i), theme));
+                    series->append(set);
+                    categories.prepend(byCategory[i].category);
+                    highest = std::max(highest, byCategory[i].cost);
+                }
+                chart->addSeries(series);
+                auto *y = new QBarCategoryAxis;
+                y->append(categories);
+                y->setTitleText(u"Category"_s);
+                chart->addAxis(y, Qt::AlignLeft);
+                series->attachAxis(y);
+                auto *x = moneyAxis(highest);
+                chart->addAxis(x, Qt::AlignBottom);
+                series->attachAxis(x);
+                chart->legend()->hide();
+                rowLayout->addWidget(titled(u"Cost by category"_s, chartView(chart, 180, theme)), 1, Qt::AlignTop);
+            }
+            if (!perMonth.isEmpty()) {
+                auto *chart = new QChart;
+                auto *line = new QLineSeries;
+                auto *base = new QLineSeries;
+                auto *dots = new QScatterSeries;
+                QStringList months;
+                double highest = 0;
+                for (qsizetype i = 0; i < perMonth.size(); ++i) {
+                    line->append(double(i), perMonth[i].value);
+                    base->append(double(i), 0);
+                    dots->append(double(i), perMonth[i].value);
+                    months.append(perMonth[i].label);
+                    highest = std::max(highest, perMonth[i].value);
+                }
+                const QColor teal = theme.tint(Tint::teal);
+                auto *area = new QAreaSeries(line, base);
+                area->setColor(ui::withAlpha(teal, 0.12));
+                area->setBorderColor(teal);
+                QPen pen(teal, 2);
+                area->setPen(pen);
+                dots->setColor(teal);
+                dots->setBorderColor(teal);
+                dots->setMarkerSize(7);
+                chart->addSeries(area);
+                chart->addSeries(dots);
+                auto *x = new QCategoryAxis;
+                x->setRange(-0.5, perMonth.size() - 0.5);
+                x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+                // At most about six labels, so they never crowd.
+                const qsizetype step = std::max<qsizetype>(1, (months.size() + 5) / 6);
+                for (qsizetype i = 0; i < months.size(); i += step)
+                    x->append(months[i], double(i));
+                x->setTitleText(u"Month"_s);
+                chart->addAxis(x, Qt::AlignBottom);
+                area->attachAxis(x);
+                dots->attachAxis(x);
+                auto *y = new QValueAxis;
+                // Counts: whole-number ticks, each figure on its own line.
+                setScale(y, StatisticsFigures::axisFromZero(highest, true));
+                y->setLabelFormat(u"%.0f"_s);
+                y->setTitleText(u"Services"_s);
+                chart->addAxis(y, Qt::AlignLeft);
+                area->attachAxis(y);
+                dots->attachAxis(y);
+                chart->legend()->hide();
+                rowLayout->addWidget(titled(u"Services per month"_s, chartView(chart, 180, theme)), 1, Qt::AlignTop);
+            }
+            return row;
+        });
+    if (summary.costedServices >= 2)
+        charts.append([figures, theme, titled]() -> QWidget * {
+            const auto &summary = *figures;
+            const auto &points = figures->hoursPoints;
+            auto *chart = new QChart;
+            // Every category with a costed record has its series (and its place in the legend), even
+            // when the points drawn over its own hide them all.
+            QMap<QString, QScatterSeries *> byName;
+            const QStringList &order = summary.pointCategories;
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                auto *series = new QScatterSeries;
+                series->setName(order[i]);
+                series->setMarkerSize(9);
+                series->setColor(categoryColour(int(i), theme));
+                series->setBorderColor(categoryColour(int(i), theme));
+                byName.insert(order[i], series);
+            }
+            QHash<QString, QList<QPointF>> pointsOf;
+            for (const auto &point : points)
+                pointsOf[point.category].append(QPointF(point.hours, point.cost));
+            for (auto it = pointsOf.cbegin(); it != pointsOf.cend(); ++it)
+                byName.value(it.key())->replace(it.value());
+            const double highestCost = summary.highestCost;
+            auto *x = new QValueAxis;
+            // Over the hours the records were made at, which start far from 0.
+            const StatisticsFigures::AxisScale hoursScale
+                = StatisticsFigures::axisOver(summary.lowestHours, summary.highestHours, false);
+            setScale(x, hoursScale);
+            x->setLabelFormat(hoursScale.step < 1 ? u"%.1f"_s : u"%.0f"_s);
+            x->setTitleText(u"Engine hours"_s);
+            auto *y = moneyAxis(highestCost);
+            y->setTitleText(u"Cost ($)"_s);
+            chart->addAxis(x, Qt::AlignBottom);
+            chart->addAxis(y, Qt::AlignLeft);
+            for (const QString &name : order) {
+                chart->addSeries(byName[name]);
+                byName[name]->attachAxis(x);
+                byName[name]->attachAxis(y);
+            }
+            chart->legend()->setAlignment(Qt::AlignBottom);
+            return titled(u"Cost by engine hours at service"_s, chartView(chart, 200, theme));
+        });
+    if (!staged) {
+        for (const auto &make : std::as_const(charts))
+            m_content->addWidget(make());
     }
     if (summary.services == 0) {
         auto *empty = new ui::Card;
@@ -435,4 +449,25 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary)
     }
     m_content->addStretch(1);
     setUpdatesEnabled(true);
+    if (staged) {
+        m_pendingCharts = std::move(charts);
+        addNextChart();
+    }
+}
+
+void DashboardView::addNextChart()
+{
+    if (m_chartScheduled || m_pendingCharts.isEmpty())
+        return;
+    m_chartScheduled = true;
+    // A timer, not a queued call: the layout and paint the last step left are posted events and
+    // run first.
+    QTimer::singleShot(1, this, [this] {
+        m_chartScheduled = false;
+        if (m_pendingCharts.isEmpty())
+            return;
+        const std::function<QWidget *()> make = m_pendingCharts.takeFirst();
+        m_content->insertWidget(m_content->count() - 1, make());
+        addNextChart();
+    });
 }

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class AppViewModel;
 class QVBoxLayout;
 class QLabel;
@@ -20,7 +22,7 @@ public:
     // The titles of the charts shown now, in order.
     QStringList chartTitles() const;
     // True while the figures are being worked out; the screen shows them when this turns false.
-    bool isCounting() const { return m_counting || m_redrawPending; }
+    bool isCounting() const { return m_counting || m_redrawPending || !m_pendingCharts.isEmpty(); }
     // Accounts with up to this many tasks and service records together are counted at once; larger
     // ones on a worker thread.
     static constexpr qsizetype countedInPlace = 4000;
@@ -28,8 +30,9 @@ public:
 
 private:
     void scheduleRedraw();
-    // Shows the figures: every part below the header made afresh.
-    void fill(const StatisticsFigures::Summary &summary);
+    // Shows the figures: every part below the header made afresh; `staged`: the charts one per turn.
+    void fill(const StatisticsFigures::Summary &summary, bool staged);
+    void addNextChart();
 
     AppViewModel &m_vm;
     QVBoxLayout *m_content = nullptr;
@@ -39,4 +42,6 @@ private:
     bool m_redrawPending = false;
     bool m_counting = false;
     bool m_countAgain = false;
+    QList<std::function<QWidget *()>> m_pendingCharts;
+    bool m_chartScheduled = false;
 };
