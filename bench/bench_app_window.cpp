@@ -694,7 +694,9 @@ void screenTour(Shell &shell, AppViewModel &store, int runs, int statisticsRuns)
         for (const auto &row : RawEnumTable<AppTab>::rows) {
             if (row.value == AppTab::pantry)
                 continue;
-            const QString name = QString::fromUtf8(row.title);
+            // Two tabs share the title "Documents": the crew's is named by its key too.
+            const QString title = QString::fromUtf8(row.title);
+            const QString name = row.value == AppTab::crewDocs ? title + u" (crew)"_s : title;
             QWidget *page = nullptr;
             tour.measure(name, [&] { page = showAfresh(shell, row.value); });
             const QPointer<QWidget> alive(page);

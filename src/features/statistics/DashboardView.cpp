@@ -216,7 +216,7 @@ void DashboardView::redraw()
 
 void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
 {
-    m_pendingCharts.clear();
+    m_pendingParts.clear();
     setUpdatesEnabled(false);
     while (QLayoutItem *item = m_content->takeAt(0)) {
         if (QWidget *widget = item->widget())
@@ -248,27 +248,30 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
     }
     m_content->addWidget(kpis);
     m_content->addWidget(new CategoryCountGrid(summary.categoryCounts));
-    auto *registers = new QWidget;
-    auto *registerRow = new QHBoxLayout(registers);
-    registerRow->setContentsMargins(0, 0, 0, 0);
-    registerRow->setSpacing(12);
-    registerRow->addWidget(new EquipmentDashboardCard(m_vm), 1, Qt::AlignTop);
-    registerRow->addWidget(new DocumentDashboardCard(m_vm), 1, Qt::AlignTop);
-    registerRow->addWidget(new ContactsDashboardCard(m_vm), 1, Qt::AlignTop);
-    m_content->addWidget(registers);
-    m_content->addWidget(new CategoryHealthView(summary.categoryHealth));
+    // The parts below are made in order; the first layout and paint of each are most of the
+    // screen's work, so with figures counted away (a fleet's) each is made in a turn of its own and
+    // the window answers between them.
+    QList<std::function<QWidget *()>> parts;
+    const auto figures = std::make_shared<const StatisticsFigures::Summary>(summary);
+    parts.append([this]() -> QWidget * {
+        auto *registers = new QWidget;
+        auto *registerRow = new QHBoxLayout(registers);
+        registerRow->setContentsMargins(0, 0, 0, 0);
+        registerRow->setSpacing(12);
+        registerRow->addWidget(new EquipmentDashboardCard(m_vm), 1, Qt::AlignTop);
+        registerRow->addWidget(new DocumentDashboardCard(m_vm), 1, Qt::AlignTop);
+        registerRow->addWidget(new ContactsDashboardCard(m_vm), 1, Qt::AlignTop);
+        return registers;
+    });
+    parts.append([figures]() -> QWidget * { return new CategoryHealthView(figures->categoryHealth); });
 
     auto titled = [](const QString &title, QWidget *content) {
         auto *card = new ChartCard(title, content);
         card->setObjectName(title);
         return card;
     };
-    // The charts' first layout and paint are most of the screen's work: with figures counted away
-    // (a fleet's), each chart is made in a turn of its own, so the window answers between them.
-    QList<std::function<QWidget *()>> charts;
-    const auto figures = std::make_shared<const StatisticsFigures::Summary>(summary);
     if (!summary.monthlyCost.isEmpty())
-        charts.append([figures, theme, titled]() -> QWidget * {
+        parts.append([figures, theme, titled]() -> QWidget * {
             const auto &monthly = figures->monthlyCost;
             auto *chart = new QChart;
             auto *set = new QBarSet(u"Cost"_s);
@@ -296,7 +299,7 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
             return titled(u"Monthly maintenance cost"_s, chartView(chart, 200, theme));
         });
     if (!summary.costByCategory.isEmpty() || !summary.servicesPerMonth.isEmpty())
-        charts.append([figures, theme, titled]() -> QWidget * {
+        parts.append([figures, theme, titled]() -> QWidget * {
             const auto &byCategory = figures->costByCategory;
             const auto &perMonth = figures->servicesPerMonth;
             auto *row = new QWidget;
@@ -382,7 +385,7 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
             return row;
         });
     if (summary.costedServices >= 2)
-        charts.append([figures, theme, titled]() -> QWidget * {
+        parts.append([figures, theme, titled]() -> QWidget * {
             const auto &summary = *figures;
             const auto &points = figures->hoursPoints;
             auto *chart = new QChart;
@@ -423,51 +426,52 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
             chart->legend()->setAlignment(Qt::AlignBottom);
             return titled(u"Cost by engine hours at service"_s, chartView(chart, 200, theme));
         });
+    if (summary.services == 0)
+        parts.append([]() -> QWidget * {
+            auto *empty = new ui::Card;
+            empty->setObjectName(u"noCostData"_s);
+            empty->setFill(ui::Ink(ColorRole::secondaryText).withAlpha(0.04));
+            empty->setOutline(std::nullopt);
+            empty->setRadius(10);
+            auto *column = new QVBoxLayout(empty);
+            column->setContentsMargins(24, 24, 24, 24);
+            column->setSpacing(8);
+            auto *symbol = new ui::SymbolLabel(u"chart.bar.xaxis"_s, 32, ColorRole::secondaryText);
+            symbol->setAlignment(Qt::AlignCenter);
+            column->addWidget(symbol);
+            for (const auto &[text, style] : {std::pair {u"No cost data yet"_s, Text::callout.medium()},
+                     std::pair {u"Complete and log tasks to see charts here."_s, Text::subheadline}}) {
+                auto *label = new ui::Label(text, style, ColorRole::secondaryText);
+                label->setAlignment(Qt::AlignCenter);
+                column->addWidget(label);
+            }
+            return empty;
+        });
     if (!staged) {
-        for (const auto &make : std::as_const(charts))
+        for (const auto &make : std::as_const(parts))
             m_content->addWidget(make());
-    }
-    if (summary.services == 0) {
-        auto *empty = new ui::Card;
-        empty->setObjectName(u"noCostData"_s);
-        empty->setFill(ui::Ink(ColorRole::secondaryText).withAlpha(0.04));
-        empty->setOutline(std::nullopt);
-        empty->setRadius(10);
-        auto *column = new QVBoxLayout(empty);
-        column->setContentsMargins(24, 24, 24, 24);
-        column->setSpacing(8);
-        auto *symbol = new ui::SymbolLabel(u"chart.bar.xaxis"_s, 32, ColorRole::secondaryText);
-        symbol->setAlignment(Qt::AlignCenter);
-        column->addWidget(symbol);
-        for (const auto &[text, style] : {std::pair {u"No cost data yet"_s, Text::callout.medium()},
-                 std::pair {u"Complete and log tasks to see charts here."_s, Text::subheadline}}) {
-            auto *label = new ui::Label(text, style, ColorRole::secondaryText);
-            label->setAlignment(Qt::AlignCenter);
-            column->addWidget(label);
-        }
-        m_content->addWidget(empty);
     }
     m_content->addStretch(1);
     setUpdatesEnabled(true);
     if (staged) {
-        m_pendingCharts = std::move(charts);
-        addNextChart();
+        m_pendingParts = std::move(parts);
+        addNextPart();
     }
 }
 
-void DashboardView::addNextChart()
+void DashboardView::addNextPart()
 {
-    if (m_chartScheduled || m_pendingCharts.isEmpty())
+    if (m_partScheduled || m_pendingParts.isEmpty())
         return;
-    m_chartScheduled = true;
+    m_partScheduled = true;
     // A timer, not a queued call: the layout and paint the last step left are posted events and
     // run first.
     QTimer::singleShot(1, this, [this] {
-        m_chartScheduled = false;
-        if (m_pendingCharts.isEmpty())
+        m_partScheduled = false;
+        if (m_pendingParts.isEmpty())
             return;
-        const std::function<QWidget *()> make = m_pendingCharts.takeFirst();
+        const std::function<QWidget *()> make = m_pendingParts.takeFirst();
         m_content->insertWidget(m_content->count() - 1, make());
-        addNextChart();
+        addNextPart();
     });
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -189,13 +190,20 @@ Summary summarize(const std::optional<Vessel> &vessel, const std::optional<QUuid
 
     // The vessel's records newest first, as the store hands them to the screen (the order of the
     // points and so of the chart's series).
-    QList<const ServiceLog *> ofVessel;
+    // Sorted on the moment as a number: comparing dates was most of the sort. A date that is not
+    // valid sorts as the earliest, as QDateTime orders it.
+    struct Dated {
+        qint64 at;
+        const ServiceLog *log;
+    };
+    QList<Dated> ofVessel;
     for (const ServiceLog &log : logs) {
         if (log.vesselID == *vesselID)
-            ofVessel.append(&log);
+            ofVessel.append({log.completedDate.isValid() ? log.completedDate.toMSecsSinceEpoch()
+                                                         : std::numeric_limits<qint64>::min(),
+                &log});
     }
-    std::stable_sort(ofVessel.begin(), ofVessel.end(),
-        [](const ServiceLog *a, const ServiceLog *b) { return a->completedDate > b->completedDate; });
+    std::stable_sort(ofVessel.begin(), ofVessel.end(), [](const Dated &a, const Dated &b) { return a.at > b.at; });
 
     QMap<QDate, double> costPerMonth;
     QMap<QDate, double> servicesPerMonth;
@@ -204,13 +212,23 @@ Summary summarize(const std::optional<Vessel> &vessel, const std::optional<QUuid
     QList<int> pointSeries; // each point's place in pointCategories
     QHash<TaskCategory, int> seriesOf;
     int costed = 0;
-    // One conversion to the user's zone per distinct moment: records of one day share it often.
-    QDateTime lastDate;
+    // The month of a record in the user's zone, worked out once per month: the records come newest
+    // first, so each month's are a run, and a record inside the last month's span needs no
+    // conversion.
     QDate lastMonth;
-    for (const ServiceLog *log : std::as_const(ofVessel)) {
-        if (log->completedDate != lastDate || !lastMonth.isValid()) {
-            lastDate = log->completedDate;
-            lastMonth = monthOf(lastDate, zone);
+    qint64 monthFrom = 0;
+    qint64 monthUntil = 0;
+    for (const auto &[at, log] : std::as_const(ofVessel)) {
+        if (!lastMonth.isValid() || at < monthFrom || at >= monthUntil) {
+            lastMonth = monthOf(log->completedDate, zone);
+            const QDateTime from(lastMonth, QTime(0, 0), zone);
+            const QDateTime until(lastMonth.addMonths(1), QTime(0, 0), zone);
+            const bool spanKnown = log->completedDate.isValid() && from.isValid() && until.isValid();
+            // A day's margin at each end, converted record by record: where a zone skips its
+            // midnight the span's ends are not quite the month's.
+            constexpr qint64 day = 86'400'000;
+            monthFrom = spanKnown ? from.toMSecsSinceEpoch() + day : at;
+            monthUntil = spanKnown ? until.toMSecsSinceEpoch() - day : at;
         }
         servicesPerMonth[lastMonth] += 1;
         const std::optional<double> spend = spendOf(*log);
