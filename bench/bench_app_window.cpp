@@ -682,14 +682,14 @@ QStringList tourOptions(const QStringList &arguments)
 void screenTour(Shell &shell, AppViewModel &store, int runs, int statisticsRuns)
 {
     ScreenTour tour;
-    for (int run = 0; run < statisticsRuns; ++run) {
+    // Statistics is shown once it is filled: it counts a fleet's records on a worker.
+    const std::function<bool()> statisticsFilled = [&shell] {
+        auto *statistics = shell.contentView()->findChild<DashboardView *>();
+        return statistics && !statistics->isCounting();
+    };
+    for (int run = 0; run < statisticsRuns; ++run)
         tour.measure(
-            u"Statistics"_s, [&shell] { showAfresh(shell, AppTab::dashboard); },
-            [&shell] {
-                auto *statistics = shell.contentView()->findChild<DashboardView *>();
-                return statistics && !statistics->isCounting();
-            });
-    }
+            u"Statistics"_s, [&shell] { showAfresh(shell, AppTab::dashboard); }, statisticsFilled);
     for (int run = 0; run < runs; ++run) {
         for (const auto &row : RawEnumTable<AppTab>::rows) {
             if (row.value == AppTab::pantry)
@@ -698,7 +698,9 @@ void screenTour(Shell &shell, AppViewModel &store, int runs, int statisticsRuns)
             const QString title = QString::fromUtf8(row.title);
             const QString name = row.value == AppTab::crewDocs ? title + u" (crew)"_s : title;
             QWidget *page = nullptr;
-            tour.measure(name, [&] { page = showAfresh(shell, row.value); });
+            tour.measure(
+                name, [&] { page = showAfresh(shell, row.value); },
+                row.value == AppTab::dashboard ? statisticsFilled : std::function<bool()>());
             const QPointer<QWidget> alive(page);
             if (alive)
                 tourLists(tour, name, alive);
