@@ -687,9 +687,12 @@ void screenTour(Shell &shell, AppViewModel &store, int runs, int statisticsRuns)
         auto *statistics = shell.contentView()->findChild<DashboardView *>();
         return statistics && !statistics->isCounting();
     };
-    for (int run = 0; run < statisticsRuns; ++run)
-        tour.measure(
-            u"Statistics"_s, [&shell] { showAfresh(shell, AppTab::dashboard); }, statisticsFilled);
+    // Each tab is shown from a page without records, reached outside the timing: the time the
+    // previous page takes to go is its own figure ("left"), not the next one's.
+    for (int run = 0; run < statisticsRuns; ++run) {
+        tour.measure(u"Statistics"_s, [&shell] { shell.showTab(AppTab::dashboard); }, statisticsFilled);
+        tour.measure(u"Statistics: left"_s, [&shell] { shell.showTab(AppTab::pantry); });
+    }
     for (int run = 0; run < runs; ++run) {
         for (const auto &row : RawEnumTable<AppTab>::rows) {
             if (row.value == AppTab::pantry)
@@ -698,8 +701,10 @@ void screenTour(Shell &shell, AppViewModel &store, int runs, int statisticsRuns)
             const QString title = QString::fromUtf8(row.title);
             const QString name = row.value == AppTab::crewDocs ? title + u" (crew)"_s : title;
             QWidget *page = nullptr;
+            shell.showTab(AppTab::pantry);
+            settle();
             tour.measure(
-                name, [&] { page = showAfresh(shell, row.value); },
+                name, [&] { page = shell.showTab(row.value); },
                 row.value == AppTab::dashboard ? statisticsFilled : std::function<bool()>());
             const QPointer<QWidget> alive(page);
             if (alive)
