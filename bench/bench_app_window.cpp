@@ -15,20 +15,23 @@
 //     heartbeat timer while Home takes a minute tick, a sync applying a pull (tasks and ship's log
 //     entries changed, added and removed elsewhere) and switches of the selected vessel.
 //  3. In that window, every tab that lists records: its first show (built, shown and painted), and
-//     nine edits of one record of the selected vessel through the store: the first and the median
-//     until the screen has painted it, and the longest stall of the event loop from an edit to a
-//     quarter of a second after it.
+//     nine edits of one record of the selected vessel through the store, each making a text of it
+//     longer (as a user's edit mostly does: the stored row changes size): each edit until the
+//     screen has painted it, and the longest stall of the event loop from an edit to a quarter of
+//     a second after it. `--edit-runs N` (default 1) goes round every tab N times, leaving each
+//     tab in between, and gives per tab the least, the median and the most over the runs of the
+//     first show, the first edit, the run's slowest edit and its longest stall.
 //
 // The machine is never asked for anything over the network: the cloud's address is a closed port
 // (bench_app_sync measures the window against corvanta-cloud). It never fails on time.
 // `--core-only` leaves out the other collections (bench_store's data set as it is); `--write
 // <folder>` writes only the data set (at `--scale`), to start the application on a copy of it by
 // hand or under a profiler; `--binary <path>` starts another build of the application (to compare
-// with an earlier one) and `--start-only` reports only its start.
+// with an earlier one) and `--start-only` reports only its start; `--edits-only` reports only 3.
 
 #include "BenchTiming.h"
-#include "Heartbeat.h"
 #include "FleetCollections.h"
+#include "Heartbeat.h"
 #include "ProbedApp.h"
 
 #include "app/AboutWindow.h"
@@ -220,7 +223,8 @@ std::optional<AppStart> startApplication(const QString &binary, const QString &d
 // one thread, in this process: what no order of loading can make shorter on one core.
 double plainParseMs(const QString &folder)
 {
-    std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::open(QDir(folder).filePath(u"local-cache.sqlite"_s));
+    std::unique_ptr<LocalCacheDatabase> cache
+        = LocalCacheDatabase::open(QDir(folder).filePath(u"local-cache.sqlite"_s));
     if (!cache)
         return 0;
     QElapsedTimer clock;
@@ -309,7 +313,8 @@ void reportRealBinary(const QString &dataSet, int runs, QString binary)
         static_cast<long long>(m.widgets));
     std::printf("  longest stall of the event loop in the 3 s after it: %.1f ms\n", m.settleGapMs);
 
-    const QString screenBench = QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(u"bench_task_screen"_s);
+    const QString screenBench
+        = QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(u"bench_task_screen"_s);
     if (!QFileInfo::exists(screenBench))
         return;
     QTemporaryDir copy(QDir::currentPath() + u"/bench-window-tasks-XXXXXX"_s);
@@ -402,7 +407,148 @@ struct TabCase {
     std::function<std::function<void()>(AppViewModel &, QWidget *page, int round)> edit;
 };
 
-int windowChild(const QString &folder)
+// The machine's load, as /proc/loadavg gives it (the 1, 5 and 15 minute averages).
+QString loadAverage()
+{
+    QFile file(u"/proc/loadavg"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"unknown"_s;
+    return QString::fromLatin1(file.readAll()).section(u' ', 0, 2);
+}
+
+// "least / median / most" of the values.
+QByteArray spread(QList<double> values)
+{
+    if (values.isEmpty())
+        return QByteArray("-");
+    std::sort(values.begin(), values.end());
+    return QByteArray::number(values.first(), 'f', 1) + '/' + QByteArray::number(median(values), 'f', 1) + '/'
+        + QByteArray::number(values.last(), 'f', 1);
+}
+
+// 3. Every tab that lists records, `runs` times round: each edit makes a text longer, as a user's
+// edit mostly does, so the stored row and the painted texts change size.
+int reportTabEdits(AppViewModel &store, ContentView *content, int runs)
+{
+    const QList<TabCase> tabs {
+        {"Home", AppTab::home,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<MaintenanceTask>(s, 101 * r, [r](MaintenanceTask &t) { t.title += u" %1"_s.arg(r); });
+            }},
+        {"Tasks", AppTab::tasks,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<MaintenanceTask>(
+                    s, 103 * r, [r](MaintenanceTask &t) { t.title += u" (edited %1)"_s.arg(r); });
+            }},
+        {"Crew", AppTab::crew,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<CrewMember>(s, 7 * r, [r](CrewMember &m) { m.lastName += u"-%1"_s.arg(r); });
+            }},
+        {"Guests", AppTab::guests,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<GuestProfile>(s, 7 * r, [r](GuestProfile &g) { g.lastName += u"-%1"_s.arg(r); });
+            }},
+        {"Equipment", AppTab::equipment,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<EquipmentItem>(s, 7 * r, [r](EquipmentItem &e) { e.component += u" %1"_s.arg(r); });
+            }},
+        {"Documents", AppTab::documents,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<ShipDocument>(s, 7 * r, [r](ShipDocument &d) { d.title += u" (rev. %1)"_s.arg(r); });
+            }},
+        {"Ship's Log", AppTab::shipslog,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<ShipsLogEntry>(s, 7 * r, [r](ShipsLogEntry &e) { e.notes += u" Edited %1."_s.arg(r); });
+            }},
+        {"Bunkering", AppTab::bunkering,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<BunkeringRecord>(s, 7 * r, [r](BunkeringRecord &b) {
+                    b.quantityGallons = 1000 + r;
+                    b.supplierName += u" %1"_s.arg(r);
+                });
+            }},
+        {"ISM", AppTab::ism,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<ISMRecord>(s, 7 * r, [r](ISMRecord &i) { i.notes += u" Edited %1."_s.arg(r); });
+            }},
+        {"Calendar", AppTab::calendar,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<CalendarEvent>(s, 7 * r, [r](CalendarEvent &e) { e.title += u" %1"_s.arg(r); });
+            }},
+        {"Yard", AppTab::yardRefit,
+            [](AppViewModel &, QWidget *page, int r) -> std::function<void()> {
+                auto *yard = qobject_cast<YardRefitView *>(page);
+                if (!yard || yard->store().periods().isEmpty())
+                    return {};
+                YardPeriod period = yard->store().periods().first();
+                period.notes += u" Edited %1."_s.arg(r);
+                return [yard, period] { yard->store().savePeriod(period); };
+            }},
+        {"Reports", AppTab::reports,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<MaintenanceTask>(
+                    s, 107 * r, [r](MaintenanceTask &t) { t.notes += u" Edited %1."_s.arg(r); });
+            }},
+    };
+    constexpr int editsPerRun = 9;
+    // Per tab, one value of each run.
+    struct Figures {
+        QList<double> firstShow, firstEdit, slowestEdit, longestStall;
+    };
+    QList<Figures> figures(tabs.size());
+    const QString loadBefore = loadAverage();
+    Shell *shell = Shell::of(content);
+    for (int run = 0; run < runs; ++run) {
+        for (qsizetype i = 0; i < tabs.size(); ++i) {
+            const TabCase &c = tabs[i];
+            // Away to a page without records, and back: every tab is built afresh, and the timing
+            // holds no other screen's deletion.
+            shell->showTab(AppTab::pantry);
+            settle();
+            QElapsedTimer t;
+            t.start();
+            QWidget *page = shell->showTab(c.tab);
+            settle();
+            figures[i].firstShow.append(ms(t));
+            // Each edit until the screen has painted it, and the longest the event loop went
+            // unanswered from the edit until a quarter of a second after it (work the edit left for
+            // later included).
+            QList<double> edits;
+            double longest = 0;
+            for (int r = 0; r < editsPerRun && c.edit; ++r) {
+                const std::function<void()> edit = c.edit(store, page, run * editsPerRun + r);
+                if (!edit)
+                    break;
+                const Stall stall = longestStall(
+                    [&edit] {
+                        edit();
+                        settle();
+                    },
+                    250);
+                edits.append(stall.action);
+                longest = std::max(longest, stall.longest);
+            }
+            if (edits.isEmpty())
+                continue;
+            figures[i].firstEdit.append(edits.first());
+            figures[i].slowestEdit.append(*std::max_element(edits.cbegin(), edits.cend()));
+            figures[i].longestStall.append(longest);
+        }
+    }
+    std::printf("every tab, %d run(s) of %d edits each (least/median/most over the runs, ms; load %s before, %s "
+                "after; targets at 4x: first show < 500 ms, every edit < 16 ms)\n",
+        runs, editsPerRun, qPrintable(loadBefore), qPrintable(loadAverage()));
+    std::printf(
+        "%-12s %-20s %-20s %-22s %-20s\n", "tab", "first show", "first edit", "slowest edit of a run", "longest stall");
+    for (qsizetype i = 0; i < tabs.size(); ++i) {
+        const Figures &f = figures[i];
+        std::printf("%-12s %-20s %-20s %-22s %-20s\n", tabs[i].name, spread(f.firstShow).constData(),
+            spread(f.firstEdit).constData(), spread(f.slowestEdit).constData(), spread(f.longestStall).constData());
+    }
+    return 0;
+}
+
+int windowChild(const QString &folder, int editRuns, bool editsOnly)
 {
     // The application's own heap settings, made at its start.
     keepLargeBlocksOffTheHeap();
@@ -439,6 +585,8 @@ int windowChild(const QString &folder)
     std::printf("window in this process: %lld tasks, %lld ship's log entries, %lld widgets alive on Home\n",
         static_cast<long long>(store.tasks().size()), static_cast<long long>(store.shipsLog().size()),
         static_cast<long long>(QApplication::allWidgets().size()));
+    if (editsOnly)
+        return reportTabEdits(store, content, editRuns);
 
     // 2. Freezes on Home.
     QList<Stall> ticks;
@@ -490,8 +638,9 @@ int windowChild(const QString &folder)
     std::printf("Home, a sync applying a pull (230 tasks, 50 log entries, then the run's save): %s   (target < 50 "
                 "ms)\n",
         stallText(pulls).constData());
-    std::printf("  of the work: the store's assign with every slot it reaches %.1f, %.1f, %.1f ms; the save %.1f, %.1f, "
-                "%.1f ms\n",
+    std::printf(
+        "  of the work: the store's assign with every slot it reaches %.1f, %.1f, %.1f ms; the save %.1f, %.1f, "
+        "%.1f ms\n",
         applyMs[0], applyMs[1], applyMs[2], saveMs[0], saveMs[1], saveMs[2]);
 
     QList<Stall> switches;
@@ -501,104 +650,7 @@ int windowChild(const QString &folder)
     }
     std::printf("Home, switching the selected vessel: %s   (target < 50 ms)\n", stallText(switches).constData());
 
-    // 3. Every tab that lists records.
-    const QList<TabCase> tabs {
-        {"Home", AppTab::home,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<MaintenanceTask>(
-                    s, 101 * r, [r](MaintenanceTask &t) { t.title = u"Edited %1"_s.arg(r); });
-            }},
-        {"Tasks", AppTab::tasks,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<MaintenanceTask>(
-                    s, 103 * r, [r](MaintenanceTask &t) { t.title = u"Edited on the list %1"_s.arg(r); });
-            }},
-        {"Crew", AppTab::crew,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<CrewMember>(s, 7 * r, [r](CrewMember &m) { m.lastName = u"Edited %1"_s.arg(r); });
-            }},
-        {"Guests", AppTab::guests,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<GuestProfile>(s, 7 * r, [r](GuestProfile &g) { g.lastName = u"Edited %1"_s.arg(r); });
-            }},
-        {"Equipment", AppTab::equipment,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<EquipmentItem>(s, 7 * r, [r](EquipmentItem &e) { e.component = u"Edited %1"_s.arg(r); });
-            }},
-        {"Documents", AppTab::documents,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<ShipDocument>(s, 7 * r, [r](ShipDocument &d) { d.title = u"Edited %1"_s.arg(r); });
-            }},
-        {"Ship's Log", AppTab::shipslog,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<ShipsLogEntry>(s, 7 * r, [r](ShipsLogEntry &e) { e.notes = u"Edited %1"_s.arg(r); });
-            }},
-        {"Bunkering", AppTab::bunkering,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<BunkeringRecord>(s, 7 * r, [r](BunkeringRecord &b) { b.quantityGallons = 1000 + r; });
-            }},
-        {"ISM", AppTab::ism,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<ISMRecord>(s, 7 * r, [r](ISMRecord &i) { i.notes = u"Edited %1"_s.arg(r); });
-            }},
-        {"Calendar", AppTab::calendar,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<CalendarEvent>(s, 7 * r, [r](CalendarEvent &e) { e.title = u"Edited %1"_s.arg(r); });
-            }},
-        {"Yard", AppTab::yardRefit,
-            [](AppViewModel &, QWidget *page, int r) -> std::function<void()> {
-                auto *yard = qobject_cast<YardRefitView *>(page);
-                if (!yard || yard->store().periods().isEmpty())
-                    return {};
-                // Each round adds to the notes: a longer text, as a user's edit mostly is, so the
-                // stored entry changes size and cannot be rewritten in place.
-                YardPeriod period = yard->store().periods().first();
-                period.notes += u" Edited %1."_s.arg(r);
-                return [yard, period] { yard->store().savePeriod(period); };
-            }},
-        {"Reports", AppTab::reports,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<MaintenanceTask>(
-                    s, 107 * r, [r](MaintenanceTask &t) { t.notes = u"Edited %1"_s.arg(r); });
-            }},
-    };
-    std::printf("tab                  first show   one record edited: first  median   longest stall   (targets at 4x: "
-                "< 500 ms, < 16 ms)\n");
-    Shell *shell = Shell::of(content);
-    for (const TabCase &c : tabs) {
-        // Away to a page without records, and back: every tab is built afresh, and the timing
-        // holds no other screen's deletion.
-        shell->showTab(AppTab::pantry);
-        settle();
-        QElapsedTimer t;
-        t.start();
-        QWidget *page = shell->showTab(c.tab);
-        settle();
-        const double firstShow = ms(t);
-        // Each edit until the screen has painted it, and the longest the event loop went unanswered
-        // from the edit until a quarter of a second after it (work the edit left for later included).
-        QList<double> edits;
-        double longest = 0;
-        for (int r = 0; r < 9 && c.edit; ++r) {
-            const std::function<void()> edit = c.edit(store, page, r);
-            if (!edit)
-                break;
-            const Stall stall = longestStall(
-                [&edit] {
-                    edit();
-                    settle();
-                },
-                250);
-            edits.append(stall.action);
-            longest = std::max(longest, stall.longest);
-        }
-        if (edits.isEmpty())
-            std::printf("%-20s %8.1f ms\n", c.name, firstShow);
-        else
-            std::printf("%-20s %8.1f ms   %24.2f %7.2f ms %10.2f ms\n", c.name, firstShow, edits.first(), median(edits),
-                longest);
-    }
-    return 0;
+    return reportTabEdits(store, content, editRuns);
 }
 
 } // namespace
@@ -613,12 +665,14 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(u"Corvanta"_s);
     ui::install(app);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 3 && arguments[1] == u"--window-child"_s)
-        return windowChild(arguments[2]);
     auto option = [&arguments](const QString &name, int fallback) {
         const qsizetype at = arguments.indexOf(name);
         return at > 0 && at + 1 < arguments.size() ? std::max(1, arguments[at + 1].toInt()) : fallback;
     };
+    const int editRuns = option(u"--edit-runs"_s, 1);
+    const bool editsOnly = arguments.contains(u"--edits-only"_s);
+    if (arguments.size() >= 3 && arguments[1] == u"--window-child"_s)
+        return windowChild(arguments[2], editRuns, editsOnly);
     const int scale = option(u"--scale"_s, 1);
     const int runs = option(u"--runs"_s, 3);
     if (arguments.contains(u"--core-only"_s))
@@ -634,7 +688,8 @@ int main(int argc, char **argv)
         dataSet.setAutoRemove(false);
         std::printf("data set kept in %s\n", qPrintable(dataSet.path()));
     }
-    std::printf("scale %dx%s\n", scale, arguments.contains(u"--core-only"_s) ? ", bench_store's four collections only" : "");
+    std::printf(
+        "scale %dx%s\n", scale, arguments.contains(u"--core-only"_s) ? ", bench_store's four collections only" : "");
     QElapsedTimer t;
     t.start();
     writeDataSet(QDir(dataSet.path()), scale);
@@ -643,7 +698,8 @@ int main(int argc, char **argv)
     // "--binary <path>": another build of the application (an earlier one, to compare).
     const qsizetype binaryAt = arguments.indexOf(u"--binary"_s);
     const QString binary = binaryAt > 0 && binaryAt + 1 < arguments.size() ? arguments[binaryAt + 1] : QString();
-    reportRealBinary(dataSet.path(), runs, binary);
+    if (!editsOnly)
+        reportRealBinary(dataSet.path(), runs, binary);
     if (arguments.contains(u"--start-only"_s))
         return 0;
 
@@ -652,7 +708,10 @@ int main(int argc, char **argv)
         return 1;
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {u"--window-child"_s, copy.path()});
+    QStringList childArguments {u"--window-child"_s, copy.path(), u"--edit-runs"_s, QString::number(editRuns)};
+    if (editsOnly)
+        childArguments.append(u"--edits-only"_s);
+    child.start(QCoreApplication::applicationFilePath(), childArguments);
     if (!child.waitForFinished(1'800'000) || child.exitCode() != 0)
         std::printf("the window's own measurements failed\n");
     return 0;
