@@ -219,9 +219,9 @@ bool HistoryProxyModel::lessThan(const QModelIndex &left, const QModelIndex &rig
     const auto compare = [&]() -> int {
         const auto order = [](const auto &x, const auto &y) { return x < y ? -1 : (y < x ? 1 : 0); };
         const auto text = [&](const QString &x, const QString &y) {
-            if (m_ordering == Ordering::plainNewestFirst)
-                return order(x, y);
-            const int c = m_collator.compare(x, y);
+            // One comparison of the two texts, as QString's < compares them.
+            const int c = m_ordering == Ordering::plainNewestFirst ? QString::compare(x, y, Qt::CaseSensitive)
+                                                                   : m_collator.compare(x, y);
             return c < 0 ? -1 : (c > 0 ? 1 : 0);
         };
         switch (ServiceLogTable::Column(left.column())) {
