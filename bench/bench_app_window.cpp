@@ -21,6 +21,11 @@
 //     a second after it. `--edit-runs N` (default 1) goes round every tab N times, leaving each
 //     tab in between, and gives per tab the least, the median and the most over the runs of the
 //     first show, the first edit, the run's slowest edit and its longest stall.
+//  4. The screen tour, in that window: every tab and the screens a user reaches from one
+//     (Statistics ten times, the rows of each tab's lists chosen, each report's page and a change
+//     of its filters, the calendar's month switch and day panel, History's filters, the record
+//     sheets): the first show and the longest stall of each, min/median/max of `--tour-runs`
+//     (default 3). `--tour-only` runs the tour alone, `--no-tour` leaves it out.
 //
 // The machine is never asked for anything over the network: the cloud's address is a closed port
 // (bench_app_sync measures the window against corvanta-cloud). It never fails on time.
@@ -30,8 +35,8 @@
 // with an earlier one) and `--start-only` reports only its start; `--edits-only` reports only 3.
 
 #include "BenchTiming.h"
-#include "FleetCollections.h"
 #include "Heartbeat.h"
+#include "FleetCollections.h"
 #include "ProbedApp.h"
 
 #include "app/AboutWindow.h"
@@ -39,13 +44,22 @@
 #include "app/ContentView.h"
 #include "app/CorvantaApp.h"
 #include "app/MainWindow.h"
+#include "app/SheetNames.h"
 #include "app/Shell.h"
 #include "app/ui/Style.h"
 #include "cloud/CloudConfig.h"
 #include "features/Features.h"
+#include "features/calendar/CalendarFullView.h"
 #include "features/home/HomeDashboardView.h"
+#include "features/reports/ReportCatalog.h"
+#include "features/reports/ReportsState.h"
+#include "features/reports/ReportsView.h"
+#include "features/service_history/HistoryFilters.h"
+#include "features/service_history/HistoryView.h"
+#include "features/statistics/DashboardView.h"
 #include "features/yard/YardRefitView.h"
 #include "model/CachedRowReading.h"
+#include "model/Clock.h"
 #include "model/JsonCoding.h"
 #include "model/JsonRowReader.h"
 #include "platform/AppPaths.h"
@@ -58,7 +72,9 @@
 #include "store/SyncDirtyTracker.h"
 #include "store/YardPeriodStore.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -66,6 +82,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
@@ -223,8 +240,7 @@ std::optional<AppStart> startApplication(const QString &binary, const QString &d
 // one thread, in this process: what no order of loading can make shorter on one core.
 double plainParseMs(const QString &folder)
 {
-    std::unique_ptr<LocalCacheDatabase> cache
-        = LocalCacheDatabase::open(QDir(folder).filePath(u"local-cache.sqlite"_s));
+    std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::open(QDir(folder).filePath(u"local-cache.sqlite"_s));
     if (!cache)
         return 0;
     QElapsedTimer clock;
@@ -313,8 +329,7 @@ void reportRealBinary(const QString &dataSet, int runs, QString binary)
         static_cast<long long>(m.widgets));
     std::printf("  longest stall of the event loop in the 3 s after it: %.1f ms\n", m.settleGapMs);
 
-    const QString screenBench
-        = QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(u"bench_task_screen"_s);
+    const QString screenBench = QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(u"bench_task_screen"_s);
     if (!QFileInfo::exists(screenBench))
         return;
     QTemporaryDir copy(QDir::currentPath() + u"/bench-window-tasks-XXXXXX"_s);
@@ -407,6 +422,307 @@ struct TabCase {
     std::function<std::function<void()>(AppViewModel &, QWidget *page, int round)> edit;
 };
 
+// --- 4. The screen tour ----------------------------------------------------------------------------
+
+// Every screen a user reaches from a tab, opened in the window of figures 2 and 3: each tab built
+// afresh, the first rows of its lists chosen (the detail pane or the record's sheet that opens),
+// Statistics again and again, each report's page and a change of its filters, the calendar's month
+// switch and day panel, History's filters and the record sheets offered by name. For each, the
+// first show (until it is painted and, where the screen fills in from a worker, filled) and the
+// longest stall of the event loop from the action to half a second after it.
+
+struct TourFigure {
+    QList<double> show;
+    QList<double> stall;
+};
+
+class ScreenTour {
+public:
+    // Runs `action` (and the events it left, the paint included) and, when `ready` is given, the
+    // event loop until it holds; notes the time to that and the longest stall until 500 ms after.
+    void measure(const QString &name, const std::function<void()> &action, const std::function<bool()> &ready = {})
+    {
+        if (!m_figures.contains(name))
+            m_order.append(name);
+        Heartbeat heartbeat;
+        QEventLoop loop;
+        double shown = 0;
+        QTimer::singleShot(20, &loop, [&] {
+            QElapsedTimer own;
+            own.start();
+            action();
+            settle();
+            while (ready && !ready() && own.elapsed() < 60'000) {
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                settle();
+            }
+            shown = ms(own);
+            QTimer::singleShot(500, &loop, &QEventLoop::quit);
+        });
+        heartbeat.start();
+        loop.exec();
+        heartbeat.stop();
+        m_figures[name].show.append(shown);
+        m_figures[name].stall.append(heartbeat.longestMs());
+        // As it goes, for a long tour.
+        std::fprintf(stderr, "  %s: %.1f ms, longest stall %.1f ms\n", qPrintable(name), shown, heartbeat.longestMs());
+    }
+
+    void print() const
+    {
+        std::printf("screen                                            first show ms (min/median/max)   longest stall "
+                    "ms (min/median/max)   runs   (targets at 4x: < 500 ms, < 50 ms; Statistics < 300 ms)\n");
+        for (const QString &name : m_order) {
+            const TourFigure &f = m_figures[name];
+            const auto [showMin, showMax] = std::minmax_element(f.show.begin(), f.show.end());
+            const auto [stallMin, stallMax] = std::minmax_element(f.stall.begin(), f.stall.end());
+            const bool over = *showMax >= 500 || *stallMax > 50;
+            std::printf("%-48s %8.1f %8.1f %8.1f        %8.1f %8.1f %8.1f      %3lld %s\n", qPrintable(name.left(48)),
+                *showMin, median(f.show), *showMax, *stallMin, median(f.stall), *stallMax,
+                static_cast<long long>(f.show.size()), over ? " <-- over" : "");
+        }
+    }
+
+private:
+    QStringList m_order;
+    QHash<QString, TourFigure> m_figures;
+};
+
+// The dialogs shown now: the sheets a step opened are those it added.
+QList<QDialog *> shownDialogs()
+{
+    QList<QDialog *> dialogs;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+            dialogs.append(dialog);
+    }
+    return dialogs;
+}
+
+void closeDialogsBut(const QList<QDialog *> &before)
+{
+    for (QDialog *dialog : shownDialogs()) {
+        if (!before.contains(dialog))
+            dialog->reject();
+    }
+    settle();
+}
+
+template <typename T>
+std::optional<QUuid> firstOfVessel(AppViewModel &store)
+{
+    const RecordListModel<T> &collection = store.collection<T>();
+    for (qsizetype row = 0; row < collection.count(); ++row) {
+        if (collection.at(row).vesselID == store.selectedVesselID())
+            return collection.at(row).id;
+    }
+    return std::nullopt;
+}
+
+std::optional<QVariant> asSubject(const std::optional<QUuid> &id)
+{
+    return id ? std::optional(QVariant::fromValue(*id)) : std::nullopt;
+}
+
+// Shows `tab` from a page without records, so it is built afresh.
+QWidget *showAfresh(Shell &shell, AppTab tab)
+{
+    shell.showTab(AppTab::pantry);
+    settle();
+    return shell.showTab(tab);
+}
+
+// The lists of a tab: the first two rows of each shown list chosen, as a click does.
+void tourLists(ScreenTour &tour, const QString &tabName, QWidget *page)
+{
+    if (!page)
+        return;
+    int listNumber = 0;
+    for (QAbstractItemView *list : page->findChildren<QAbstractItemView *>()) {
+        if (!list->isVisible() || !list->model() || list->model()->rowCount(list->rootIndex()) == 0)
+            continue;
+        ++listNumber;
+        for (int row = 0; row < std::min(2, list->model()->rowCount(list->rootIndex())); ++row) {
+            const QPointer<QAbstractItemView> alive(list);
+            const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+            const QList<QDialog *> before = shownDialogs();
+            tour.measure(u"%1: list %2, row %3 chosen"_s.arg(tabName).arg(listNumber).arg(row + 1), [alive, index] {
+                if (!alive)
+                    return;
+                alive->setCurrentIndex(index);
+                emit alive->clicked(index);
+            });
+            closeDialogsBut(before);
+            if (!alive)
+                return;
+        }
+        if (listNumber == 3)
+            return;
+    }
+}
+
+void tourSheets(ScreenTour &tour, Shell &shell, AppViewModel &store)
+{
+    std::optional<QUuid> workOrder;
+    if (auto *yard = qobject_cast<YardRefitView *>(showAfresh(shell, AppTab::yardRefit))) {
+        for (const YardPeriod &period : yard->store().periods()) {
+            if (!period.workOrders.isEmpty()) {
+                workOrder = period.workOrders.first().id;
+                break;
+            }
+        }
+    }
+    shell.showTab(AppTab::home);
+    settle();
+    const QList<std::pair<QString, std::optional<QVariant>>> sheets {
+        {SheetName::taskDetail, asSubject(firstOfVessel<MaintenanceTask>(store))},
+        {SheetName::serviceLogDetail, asSubject(firstOfVessel<ServiceLog>(store))},
+        {SheetName::equipmentServiceHistory, asSubject(firstOfVessel<EquipmentItem>(store))},
+        {SheetName::workOrderDetailReport, asSubject(workOrder)},
+        {SheetName::reports, QVariant()},
+        {SheetName::manageVessels, QVariant()},
+        {SheetName::waypointLibrary, QVariant()},
+        {SheetName::preferences, QVariant()},
+    };
+    for (const auto &[name, subject] : sheets) {
+        if (!subject)
+            continue;
+        const QList<QDialog *> before = shownDialogs();
+        tour.measure(u"sheet %1"_s.arg(name), [&shell, name, subject] {
+            if (QDialog *dialog = shell.openSheet(name, *subject))
+                dialog->open();
+        });
+        closeDialogsBut(before);
+    }
+}
+
+void tourReports(ScreenTour &tour, Shell &shell)
+{
+    auto *view = showAfresh(shell, AppTab::reports)->findChild<reports::ReportsView *>();
+    if (!view) {
+        settle();
+        view = shell.contentView()->findChild<reports::ReportsView *>();
+    }
+    if (!view)
+        return;
+    settle();
+    for (int type = 0; type <= int(reports::ReportType::yardFullReport); ++type) {
+        const auto report = reports::ReportType(type);
+        const QString title = reports::title(report);
+        tour.measure(u"Reports: %1"_s.arg(title), [view, report] { view->selectReport(report); });
+        tour.measure(u"Reports: %1, date filter on"_s.arg(title),
+            [view] { view->edit([](reports::ReportsState &state) { state.useDateFilter = !state.useDateFilter; }); });
+        view->edit([](reports::ReportsState &state) { state.useDateFilter = false; });
+        settle();
+    }
+}
+
+void tourCalendar(ScreenTour &tour, Shell &shell)
+{
+    QWidget *page = showAfresh(shell, AppTab::calendar);
+    settle();
+    auto *calendar = qobject_cast<CalendarFullView *>(page);
+    if (!calendar && page)
+        calendar = page->findChild<CalendarFullView *>();
+    if (!calendar)
+        return;
+    tour.measure(u"Calendar: next month"_s, [calendar] { calendar->shiftMonth(1); });
+    tour.measure(u"Calendar: previous month"_s, [calendar] { calendar->shiftMonth(-1); });
+    tour.measure(u"Calendar: a year back"_s, [calendar] { calendar->shiftMonth(-12); });
+    tour.measure(u"Calendar: today"_s, [calendar] { calendar->goToToday(); });
+    tour.measure(u"Calendar: day panel"_s, [calendar] { calendar->selectDay(Clock::now()); });
+    tour.measure(u"Calendar: another day"_s, [calendar] { calendar->selectDay(Clock::now().addDays(3)); });
+    tour.measure(u"Calendar: day panel closed"_s, [calendar] { calendar->closeDayPanel(); });
+}
+
+void tourHistory(ScreenTour &tour, Shell &shell)
+{
+    QWidget *page = showAfresh(shell, AppTab::history);
+    settle();
+    auto *history = qobject_cast<HistoryView *>(page);
+    if (!history && page)
+        history = page->findChild<HistoryView *>();
+    if (!history)
+        return;
+    const auto apply = [history](const std::function<void(HistoryFilters &)> &change) {
+        return [history, change] {
+            change(history->draft());
+            history->syncControls();
+            history->applyFilters();
+        };
+    };
+    tour.measure(
+        u"History: last 12 months"_s, apply([](HistoryFilters &f) { f.datePreset = HistoryDatePreset::last365; }));
+    tour.measure(u"History: category engine"_s, apply([](HistoryFilters &f) { f.category = TaskCategory::engine; }));
+    tour.measure(u"History: search"_s, apply([](HistoryFilters &f) { f.search = u"oil"_s; }));
+    tour.measure(u"History: hours 100 to 5000"_s, apply([](HistoryFilters &f) {
+        f.hoursMin = u"100"_s;
+        f.hoursMax = u"5000"_s;
+    }));
+    tour.measure(u"History: filters cleared"_s, [history] { history->clearFilters(); });
+}
+
+// "--tour-runs N" (default 3): the tour's runs; Statistics is opened ten times besides.
+int tourRuns(const QStringList &options)
+{
+    const qsizetype at = options.indexOf(u"--tour-runs"_s);
+    return at >= 0 && at + 1 < options.size() ? std::max(1, options[at + 1].toInt()) : 3;
+}
+
+// The tour's options, handed on to the window's process.
+QStringList tourOptions(const QStringList &arguments)
+{
+    QStringList options;
+    for (const QString &flag : {u"--tour-only"_s, u"--no-tour"_s}) {
+        if (arguments.contains(flag))
+            options.append(flag);
+    }
+    if (const qsizetype at = arguments.indexOf(u"--tour-runs"_s); at > 0 && at + 1 < arguments.size())
+        options += {arguments[at], arguments[at + 1]};
+    return options;
+}
+
+void screenTour(Shell &shell, AppViewModel &store, int runs, int statisticsRuns)
+{
+    ScreenTour tour;
+    // Statistics is shown once it is filled: it counts a fleet's records on a worker.
+    const std::function<bool()> statisticsFilled = [&shell] {
+        auto *statistics = shell.contentView()->findChild<DashboardView *>();
+        return statistics && !statistics->isCounting();
+    };
+    // Each tab is shown from a page without records, reached outside the timing: the time the
+    // previous page takes to go is its own figure ("left"), not the next one's.
+    for (int run = 0; run < statisticsRuns; ++run) {
+        tour.measure(u"Statistics"_s, [&shell] { shell.showTab(AppTab::dashboard); }, statisticsFilled);
+        tour.measure(u"Statistics: left"_s, [&shell] { shell.showTab(AppTab::pantry); });
+    }
+    for (int run = 0; run < runs; ++run) {
+        for (const auto &row : RawEnumTable<AppTab>::rows) {
+            if (row.value == AppTab::pantry)
+                continue;
+            // Two tabs share the title "Documents": the crew's is named by its key too.
+            const QString title = QString::fromUtf8(row.title);
+            const QString name = row.value == AppTab::crewDocs ? title + u" (crew)"_s : title;
+            QWidget *page = nullptr;
+            shell.showTab(AppTab::pantry);
+            settle();
+            tour.measure(
+                name, [&] { page = shell.showTab(row.value); },
+                row.value == AppTab::dashboard ? statisticsFilled : std::function<bool()>());
+            const QPointer<QWidget> alive(page);
+            if (alive)
+                tourLists(tour, name, alive);
+        }
+        tourReports(tour, shell);
+        tourCalendar(tour, shell);
+        tourHistory(tour, shell);
+        tourSheets(tour, shell, store);
+    }
+    shell.showTab(AppTab::home);
+    settle();
+    tour.print();
+}
+
 // The machine's load, as /proc/loadavg gives it (the 1, 5 and 15 minute averages).
 QString loadAverage()
 {
@@ -428,7 +744,7 @@ QByteArray spread(QList<double> values)
 
 // 3. Every tab that lists records, `runs` times round: each edit makes a text longer, as a user's
 // edit mostly does, so the stored row and the painted texts change size.
-int reportTabEdits(AppViewModel &store, ContentView *content, int runs)
+void reportTabEdits(AppViewModel &store, ContentView *content, int runs)
 {
     const QList<TabCase> tabs {
         {"Home", AppTab::home,
@@ -545,10 +861,27 @@ int reportTabEdits(AppViewModel &store, ContentView *content, int runs)
         std::printf("%-12s %-20s %-20s %-22s %-20s\n", tabs[i].name, spread(f.firstShow).constData(),
             spread(f.firstEdit).constData(), spread(f.slowestEdit).constData(), spread(f.longestStall).constData());
     }
-    return 0;
 }
 
-int windowChild(const QString &folder, int editRuns, bool editsOnly)
+// "--edit-runs N" (default 1): the rounds of every tab's edits.
+int editRuns(const QStringList &options)
+{
+    const qsizetype at = options.indexOf(u"--edit-runs"_s);
+    return at >= 0 && at + 1 < options.size() ? std::max(1, options[at + 1].toInt()) : 1;
+}
+
+// The edits' options, handed on to the window's process.
+QStringList editOptions(const QStringList &arguments)
+{
+    QStringList options;
+    if (arguments.contains(u"--edits-only"_s))
+        options.append(u"--edits-only"_s);
+    if (const qsizetype at = arguments.indexOf(u"--edit-runs"_s); at > 0 && at + 1 < arguments.size())
+        options += {arguments[at], arguments[at + 1]};
+    return options;
+}
+
+int windowChild(const QString &folder, const QStringList &options)
 {
     // The application's own heap settings, made at its start.
     keepLargeBlocksOffTheHeap();
@@ -585,8 +918,14 @@ int windowChild(const QString &folder, int editRuns, bool editsOnly)
     std::printf("window in this process: %lld tasks, %lld ship's log entries, %lld widgets alive on Home\n",
         static_cast<long long>(store.tasks().size()), static_cast<long long>(store.shipsLog().size()),
         static_cast<long long>(QApplication::allWidgets().size()));
-    if (editsOnly)
-        return reportTabEdits(store, content, editRuns);
+    if (options.contains(u"--tour-only"_s)) {
+        screenTour(*Shell::of(content), store, tourRuns(options), 10);
+        return 0;
+    }
+    if (options.contains(u"--edits-only"_s)) {
+        reportTabEdits(store, content, editRuns(options));
+        return 0;
+    }
 
     // 2. Freezes on Home.
     QList<Stall> ticks;
@@ -638,9 +977,8 @@ int windowChild(const QString &folder, int editRuns, bool editsOnly)
     std::printf("Home, a sync applying a pull (230 tasks, 50 log entries, then the run's save): %s   (target < 50 "
                 "ms)\n",
         stallText(pulls).constData());
-    std::printf(
-        "  of the work: the store's assign with every slot it reaches %.1f, %.1f, %.1f ms; the save %.1f, %.1f, "
-        "%.1f ms\n",
+    std::printf("  of the work: the store's assign with every slot it reaches %.1f, %.1f, %.1f ms; the save %.1f, %.1f, "
+                "%.1f ms\n",
         applyMs[0], applyMs[1], applyMs[2], saveMs[0], saveMs[1], saveMs[2]);
 
     QList<Stall> switches;
@@ -650,7 +988,11 @@ int windowChild(const QString &folder, int editRuns, bool editsOnly)
     }
     std::printf("Home, switching the selected vessel: %s   (target < 50 ms)\n", stallText(switches).constData());
 
-    return reportTabEdits(store, content, editRuns);
+    reportTabEdits(store, content, editRuns(options));
+    Shell *shell = Shell::of(content);
+    if (!options.contains(u"--no-tour"_s))
+        screenTour(*shell, store, tourRuns(options), 10);
+    return 0;
 }
 
 } // namespace
@@ -665,14 +1007,12 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(u"Corvanta"_s);
     ui::install(app);
     const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() >= 3 && arguments[1] == u"--window-child"_s)
+        return windowChild(arguments[2], arguments.mid(3));
     auto option = [&arguments](const QString &name, int fallback) {
         const qsizetype at = arguments.indexOf(name);
         return at > 0 && at + 1 < arguments.size() ? std::max(1, arguments[at + 1].toInt()) : fallback;
     };
-    const int editRuns = option(u"--edit-runs"_s, 1);
-    const bool editsOnly = arguments.contains(u"--edits-only"_s);
-    if (arguments.size() >= 3 && arguments[1] == u"--window-child"_s)
-        return windowChild(arguments[2], editRuns, editsOnly);
     const int scale = option(u"--scale"_s, 1);
     const int runs = option(u"--runs"_s, 3);
     if (arguments.contains(u"--core-only"_s))
@@ -688,8 +1028,7 @@ int main(int argc, char **argv)
         dataSet.setAutoRemove(false);
         std::printf("data set kept in %s\n", qPrintable(dataSet.path()));
     }
-    std::printf(
-        "scale %dx%s\n", scale, arguments.contains(u"--core-only"_s) ? ", bench_store's four collections only" : "");
+    std::printf("scale %dx%s\n", scale, arguments.contains(u"--core-only"_s) ? ", bench_store's four collections only" : "");
     QElapsedTimer t;
     t.start();
     writeDataSet(QDir(dataSet.path()), scale);
@@ -698,7 +1037,7 @@ int main(int argc, char **argv)
     // "--binary <path>": another build of the application (an earlier one, to compare).
     const qsizetype binaryAt = arguments.indexOf(u"--binary"_s);
     const QString binary = binaryAt > 0 && binaryAt + 1 < arguments.size() ? arguments[binaryAt + 1] : QString();
-    if (!editsOnly)
+    if (!arguments.contains(u"--tour-only"_s) && !arguments.contains(u"--edits-only"_s))
         reportRealBinary(dataSet.path(), runs, binary);
     if (arguments.contains(u"--start-only"_s))
         return 0;
@@ -708,10 +1047,8 @@ int main(int argc, char **argv)
         return 1;
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
-    QStringList childArguments {u"--window-child"_s, copy.path(), u"--edit-runs"_s, QString::number(editRuns)};
-    if (editsOnly)
-        childArguments.append(u"--edits-only"_s);
-    child.start(QCoreApplication::applicationFilePath(), childArguments);
+    child.start(QCoreApplication::applicationFilePath(),
+        QStringList {u"--window-child"_s, copy.path()} + tourOptions(arguments) + editOptions(arguments));
     if (!child.waitForFinished(1'800'000) || child.exitCode() != 0)
         std::printf("the window's own measurements failed\n");
     return 0;

@@ -17,9 +17,15 @@
 //   9. a correct sign-in from 127.0.0.1 during a storm of 320 sign-ins with unknown addresses from
 //      127.0.0.2-9: how long it took, and what the storm got;
 //   0. 300 writes to one row, one after another: how far its updated_at ran ahead of the clock.
+//   p. incremental pulls (updated_at=gt.<newest seen>) beside four single-row writers, then beside
+//      them and a writer of 200-row batches: how many stored rows the pullers never saw;
+//   c. 12 and then 16 users signing in at once from one address (a crew behind one router): how
+//      many signed in, how many were refused, and when the last answer came;
+//   w. a correct sign-in from 127.0.0.1 during a storm of 8 sign-ins with unknown addresses from
+//      each of 40 addresses (127.0.0.2-41): how long it took, and what the storm got.
 // Prints figures; never fails on time.
 //
-// usage: bench_server [seconds of mixed load, default 10] [figures to run, default 1234567890]
+// usage: bench_server [seconds of mixed load, default 10] [figures to run, default 1234567890pcw]
 // CORVANTA_CLOUD_BINARY in the environment runs another build of the server (for before/after).
 
 #include <QCoreApplication>
@@ -31,6 +37,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -336,13 +343,159 @@ qint64 stampMicroseconds(const QString &stamp)
     return second.toSecsSinceEpoch() * 1'000'000 + match.captured(2).leftJustified(6, u'0').toLongLong();
 }
 
+// Rows written by single-row writers (and, with `batchWriter`, a writer of 200-row batches) to a
+// vessel of its own for `seconds`, while two pullers ask again and again for the rows stamped after
+// the newest they have seen; each puller pulls once more after the writers stop. Prints how many of
+// the stored rows each puller never saw.
+void pullsBesideWriters(const Session &owner, bool batchWriter, int seconds)
+{
+    Session session = owner;
+    session.vessel = newId();
+    std::atomic<bool> stop {false};
+    std::atomic<int> writeFailures {0};
+    std::vector<std::thread> writers;
+    const auto writeRows = [&](int rowsPerWrite) {
+        QList<QByteArray> headers = session.headers();
+        headers << mergePrefer;
+        for (int i = 0; !stop.load(); ++i) {
+            QJsonArray rows;
+            for (int r = 0; r < rowsPerWrite; ++r)
+                rows.append(taskRow(session, newId(), i * rowsPerWrite + r));
+            if (call("POST", "/rest/v1/maintenance_tasks", json(rows), headers).status != 201)
+                ++writeFailures;
+        }
+    };
+    for (int w = 0; w < 4; ++w)
+        writers.emplace_back([&] { writeRows(1); });
+    if (batchWriter)
+        writers.emplace_back([&] { writeRows(200); });
+
+    const QByteArray listing
+        = "/rest/v1/maintenance_tasks?select=id,updated_at&vessel_id=eq." + session.vessel.toLatin1();
+    const auto pullOnce = [&](QSet<QString> &seen, QString &newest) {
+        const QByteArray after = newest.isEmpty() ? QByteArray() : "&updated_at=gt." + newest.toLatin1();
+        const Reply reply = call("GET", listing + after + "&order=updated_at.asc", QByteArray(), session.headers());
+        if (reply.status != 200)
+            return false;
+        for (const QJsonValue &row : QJsonDocument::fromJson(reply.body).array()) {
+            const QString stamp = row.toObject().value("updated_at"_L1).toString();
+            seen.insert(row.toObject().value("id"_L1).toString());
+            if (newest.isEmpty() || stampMicroseconds(stamp) > stampMicroseconds(newest))
+                newest = stamp;
+        }
+        return true;
+    };
+    constexpr int pullers = 2;
+    QSet<QString> seen[pullers];
+    QString newest[pullers];
+    std::atomic<int> pulls {0}, pullFailures {0};
+    std::vector<std::thread> pulling;
+    for (int p = 0; p < pullers; ++p)
+        pulling.emplace_back([&, p] {
+            while (!stop.load()) {
+                pullFailures += pullOnce(seen[p], newest[p]) ? 0 : 1;
+                ++pulls;
+            }
+        });
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    stop = true;
+    for (std::thread &writer : writers)
+        writer.join();
+    for (std::thread &puller : pulling)
+        puller.join();
+    // One last pull each, with every write committed.
+    for (int p = 0; p < pullers; ++p)
+        pullFailures += pullOnce(seen[p], newest[p]) ? 0 : 1;
+    const Reply all = call("GET", listing, QByteArray(), session.headers());
+    const QJsonArray stored = QJsonDocument::fromJson(all.body).array();
+    std::printf("  %-44s %6lld rows stored (%d writes failed), %d pulls (%d failed)\n",
+        batchWriter ? "4 single-row writers and a 200-row writer" : "4 single-row writers",
+        static_cast<long long>(stored.size()), writeFailures.load(), pulls.load(), pullFailures.load());
+    for (int p = 0; p < pullers; ++p) {
+        int missed = 0;
+        for (const QJsonValue &row : stored)
+            missed += seen[p].contains(row.toObject().value("id"_L1).toString()) ? 0 : 1;
+        std::printf("  %-44s %6d rows never pulled (target: 0)\n", qPrintable(u"  puller %1"_s.arg(p + 1)), missed);
+    }
+}
+
+// `users` sign-ins sent at once from 127.0.0.`host`, each on a connection of its own: how many
+// signed in, how many were refused with 429, and when the last answer came.
+void crewSignsIn(const QStringList &emails, const QString &password, quint32 host)
+{
+    std::atomic<int> signedIn {0}, refused {0}, other {0};
+    std::vector<std::thread> crew;
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString &email : emails)
+        crew.emplace_back([&, email] {
+            const Reply reply = call("POST", "/auth/v1/token?grant_type=password",
+                json(QJsonObject {{"email"_L1, email}, {"password"_L1, password}}),
+                {keyOnly(), "Content-Type: application/json"}, INADDR_LOOPBACK - 1 + host);
+            (reply.status == 200 ? signedIn : reply.status == 429 ? refused : other) += 1;
+        });
+    for (std::thread &member : crew)
+        member.join();
+    std::printf("  %-44s %6d signed in, %d refused (429), %d other; last answer after %.2f s (target: all within "
+                "5 s)\n",
+        qPrintable(u"%1 at once from 127.0.0.%2"_s.arg(emails.size()).arg(host)), signedIn.load(), refused.load(),
+        other.load(), since(timer) / 1000.0);
+}
+
+// A correct sign-in from 127.0.0.1 while `perAddress` sign-ins with unknown addresses from each of
+// `addresses` addresses (127.0.0.2 on) wait.
+void signInDuringStorm(const QString &email, const QString &password, int addresses, int perAddress)
+{
+    std::vector<int> storm;
+    QElapsedTimer stormTime;
+    stormTime.start();
+    for (int i = 0; i < addresses * perAddress; ++i) {
+        const QByteArray body = json(
+            QJsonObject {{"email"_L1, u"nobody-%1@storm.test"_s.arg(newId())}, {"password"_L1, "guess-guess"_L1}});
+        const int fd = connectFrom(INADDR_LOOPBACK + 1 + quint32(i % addresses));
+        if (fd < 0)
+            continue;
+        const QByteArray request = "POST /auth/v1/token?grant_type=password HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: "
+                                   "close\r\napikey: "
+            + anonKey + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size())
+            + "\r\n\r\n" + body;
+        if (sendAll(fd, request))
+            storm.push_back(fd);
+        else
+            ::close(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    QElapsedTimer timer;
+    timer.start();
+    const auto real = signIn(email, password);
+    const double realMs = since(timer);
+    int refused = 0, answered = 0, other = 0;
+    for (const int fd : storm) {
+        QByteArray response;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            response.append(buffer, n);
+        }
+        ::close(fd);
+        const int status = response.mid(9, 3).toInt();
+        (status == 429 ? refused : status == 400 ? answered : other) += 1;
+    }
+    std::printf(
+        "  %-44s %8.0f ms  (%s; target: within 2 s)\n", "the correct sign-in", realMs, real ? "signed in" : "FAILED");
+    std::printf("  %-44s %8d refused as unknown (400), %d refused at once (429), %d other, all answered in %.1f s\n",
+        qPrintable(u"the storm of %1"_s.arg(storm.size())), answered, refused, other, since(stormTime) / 1000.0);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int mixedSeconds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10;
-    const QByteArray figures = argc > 2 ? QByteArray(argv[2]) : QByteArray("1234567890");
+    const QByteArray figures = argc > 2 ? QByteArray(argv[2]) : QByteArray("1234567890pcw");
     QTemporaryDir dir;
     QString binary = qEnvironmentVariable("CORVANTA_CLOUD_BINARY");
 #ifdef CORVANTA_CLOUD_BINARY
@@ -902,7 +1055,7 @@ int main(int argc, char *argv[])
             storm.size());
         std::printf("  %-44s %8.0f ms  (%s; target: within 2 s)\n", "the correct sign-in", crewMs,
             crew ? "signed in" : "FAILED");
-        std::printf("  %-44s %8d hashed and refused, %d refused at once (429), %d other, all answered in %.1f s\n",
+        std::printf("  %-44s %8d refused as unknown (400), %d refused at once (429), %d other, all answered in %.1f s\n",
             "the storm", hashed, refused, other, since(stormTime) / 1000.0);
     }
 
@@ -930,6 +1083,35 @@ int main(int argc, char *argv[])
         std::printf("0. 300 writes to one row in %.1f s\n", since(timer) / 1000.0);
         std::printf("  %-44s %8.1f s at most (target: at most 1 s); last stamp %s; %d not later than the one before\n",
             "updated_at ahead of the clock", double(furthestAheadMs) / 1000.0, qPrintable(previous), backwards);
+    }
+
+    // p. Incremental pulls beside writers.
+    if (figures.contains('p')) {
+        std::printf("p. two pullers asking for updated_at=gt.<newest seen>, one pull after another, beside writers "
+                    "of new rows, 5 s each\n");
+        pullsBesideWriters(owners[1], false, 5);
+        pullsBesideWriters(owners[2], true, 5);
+    }
+
+    // c. A crew signing in at once behind one router.
+    if (figures.contains('c')) {
+        QStringList crew;
+        for (int i = 0; i < 16; ++i) {
+            crew << u"crew%1@bench.test"_s.arg(i);
+            call("POST", "/auth/v1/signup", json(QJsonObject {{"email"_L1, crew.last()}, {"password"_L1, password}}),
+                {keyOnly(), "Content-Type: application/json"}, INADDR_LOOPBACK + 99);
+        }
+        std::printf("c. users of one crew signing in at once from one address\n");
+        crewSignsIn(crew.mid(0, 12), password, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        crewSignsIn(crew, password, 21);
+    }
+
+    // w. A sign-in from another address during a storm from many addresses.
+    if (figures.contains('w')) {
+        std::printf("w. a correct sign-in from 127.0.0.1 while 8 sign-ins with unknown addresses from each of "
+                    "127.0.0.2-41 wait\n");
+        signInDuringStorm(u"owner0@bench.test"_s, password, 40, 8);
     }
 
     server.terminate();

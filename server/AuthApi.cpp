@@ -6,6 +6,7 @@
 #include "Values.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -96,21 +97,48 @@ std::optional<HttpReply> AuthApi::admit(const HttpRequest &request)
     const auto &settings = m_context.settings();
     RateLimiter &limiter = m_context.signInLimiter();
     if (!limiter.allow(u"address:"_s + request.clientGroup, settings.signInLimitPerAddress, now))
-        return throttled();
+        return throttled(request);
     if (signIn) {
         // A body that is no sign-in is refused by the handler, uncounted.
         const auto body = bodyObject(request);
         if (body && body->value("email"_L1).isString() && body->value("password"_L1).isString()
             && !limiter.allow(u"email:"_s + body->value("email"_L1).toString().trimmed().toLower(),
                 settings.signInLimitPerEmail, now))
-            return throttled();
+            return throttled(request);
     }
     return std::nullopt;
 }
 
-HttpReply AuthApi::throttled()
+HttpReply AuthApi::throttled(const HttpRequest &request)
 {
+    if (request.path == "/auth/v1/signup"_L1 || request.path == "/auth/v1/recover"_L1)
+        return HttpReply::json(429,
+            QJsonObject {{"code"_L1, 429}, {"error_code"_L1, "over_request_rate_limit"_L1},
+                {"msg"_L1, "Request rate limit reached"_L1}});
     return HttpReply::raw(429, "text/plain; charset=utf-8", "Too many requests; try again later.");
+}
+
+qint64 AuthApi::checkMicroseconds()
+{
+    qint64 known = m_checkMicroseconds.load();
+    if (known == 0) {
+        // Timed once on a hash of our own, before any sign-in was.
+        static const QByteArray decoy = Crypto::hashPassword(Crypto::randomToken(16));
+        QElapsedTimer timer;
+        timer.start();
+        Crypto::verifyPassword(decoy, Crypto::randomToken(16));
+        timedCheck(timer.nsecsElapsed() / 1000);
+        known = m_checkMicroseconds.load();
+    }
+    return known;
+}
+
+void AuthApi::timedCheck(qint64 microseconds)
+{
+    // A moving average of the last few checks: it follows the machine's load as real checks do.
+    qint64 known = m_checkMicroseconds.load();
+    while (!m_checkMicroseconds.compare_exchange_weak(
+        known, known == 0 ? microseconds : known + (microseconds - known) / 8)) { }
 }
 
 HttpReply AuthApi::handle(const HttpRequest &request, const QString &endpoint)
@@ -152,13 +180,19 @@ HttpReply AuthApi::passwordGrant(const HttpRequest &request)
     const auto user = m_context.users().findByEmail(email, &failed);
     if (failed)
         return HttpReply::unavailable(u"sign-in: the user could not be read"_s);
-    if (!user) {
-        // Same work as a real check, so a reply's timing does not tell which e-mails exist.
-        static const QByteArray decoy = Crypto::hashPassword(Crypto::randomToken(16));
-        Crypto::verifyPassword(decoy, password);
-        return invalidCredentials();
+    if (!user || user->passwordHash.isEmpty()) {
+        // No hash to check (no such account, or an invited user who has not chosen a password):
+        // the refusal goes out as late as a check would have made it, so its timing does not tell
+        // which e-mails exist, and a storm of made-up e-mails costs no hashing.
+        HttpReply refusal = invalidCredentials();
+        refusal.holdMs = int(std::max<qint64>(1, (checkMicroseconds() + 500) / 1000));
+        return refusal;
     }
-    if (!Crypto::verifyPassword(user->passwordHash, password))
+    QElapsedTimer checking;
+    checking.start();
+    const bool matches = Crypto::verifyPassword(user->passwordHash, password);
+    timedCheck(checking.nsecsElapsed() / 1000);
+    if (!matches)
         return invalidCredentials();
     if (user->confirmedAt.isEmpty() && !user->maySignInUnconfirmed)
         return grantError(u"email_not_confirmed"_s, u"Email not confirmed"_s);
@@ -265,7 +299,7 @@ HttpReply AuthApi::recover(const HttpRequest &request)
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     if (!m_context.signInLimiter().allow(
             u"recover:"_s + email.trimmed().toLower(), m_context.settings().signInLimitPerEmail, now))
-        return throttled();
+        return throttled(request);
     bool failed = false;
     const auto user = m_context.users().findByEmail(email, &failed);
     if (failed)

@@ -1,14 +1,17 @@
 #include "CloudDatabase.h"
 
 #include "Schema.h"
+#include "Values.h"
 
 #include <QFileInfo>
 #include <QSet>
 
-#include <chrono>
-#include <mutex>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <chrono>
+#include <limits>
+#include <mutex>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,6 +52,14 @@ std::timed_mutex writeTurn;
 std::atomic<int> writeTurnTimeoutMs {10000};
 thread_local int transactionDepth = 0;
 thread_local bool transactionDoomed = false;
+
+// The latest stamp given to a write transaction (microseconds since 1970), read and moved only
+// while holding the turn, and at least every stamp stored: the next transaction's stamp is later
+// than any row a reader can see so far. A transaction's rows become visible when it commits, under
+// the turn, so rows become visible in the order of their stamps, and a reader that asks for rows
+// stamped after the newest it has seen misses none.
+qint64 lastStamp = std::numeric_limits<qint64>::min();
+thread_local QString transactionStamp; // of the transaction open on this thread, once asked for
 
 QSet<QString> columnsOf(const QSqlDatabase &db, const QString &quotedTable)
 {
@@ -265,7 +276,29 @@ bool CloudDatabase::open(const QString &path, QString *error)
                 return false;
         }
     }
-    return upgradeStamps(error);
+    return upgradeStamps(error) && readLatestStamp(error);
+}
+
+bool CloudDatabase::readLatestStamp(QString *error)
+{
+    std::lock_guard turn(writeTurn);
+    for (const Table &table : Schema::tables()) {
+        for (const Column &column : table.columns) {
+            if (column.type != ColumnType::Stamp)
+                continue;
+            QSqlQuery latest(connection());
+            if (!latest.exec(u"SELECT max("_s + Schema::quoted(column.name) + u") FROM "_s + table.quotedName())) {
+                if (error)
+                    *error = latest.lastError().text();
+                return false;
+            }
+            if (!latest.next() || latest.value(0).isNull())
+                continue;
+            if (const auto stamp = Values::stampMicroseconds(latest.value(0).toString()))
+                lastStamp = std::max(lastStamp, *stamp);
+        }
+    }
+    return true;
 }
 
 bool CloudDatabase::upgradeStamps(QString *error)
@@ -331,6 +364,19 @@ WriteTransaction::WriteTransaction(const QSqlDatabase &db) : m_db(db)
     m_outermost = true;
     transactionDepth = 1;
     transactionDoomed = false;
+    transactionStamp.clear();
+}
+
+QString WriteTransaction::stamp() const
+{
+    if (!m_active)
+        return Values::nowStamp();
+    if (transactionStamp.isEmpty()) {
+        const qint64 now = Values::nowMicroseconds();
+        lastStamp = lastStamp == std::numeric_limits<qint64>::min() ? now : std::max(now, lastStamp + 1);
+        transactionStamp = Values::stampAt(lastStamp);
+    }
+    return transactionStamp;
 }
 
 WriteTransaction::~WriteTransaction()
@@ -349,6 +395,7 @@ WriteTransaction::~WriteTransaction()
     }
     transactionDepth = 0;
     transactionDoomed = false;
+    transactionStamp.clear();
     if (m_hasTurn)
         writeTurn.unlock();
 }
@@ -372,6 +419,7 @@ bool WriteTransaction::commit()
         return false; // still active: the destructor rolls back
     }
     m_active = false;
+    transactionStamp.clear();
     writeTurn.unlock();
     m_hasTurn = false;
     return true;

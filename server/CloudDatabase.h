@@ -51,6 +51,7 @@ private:
 
     bool exec(const QString &sql, QString *error);
     bool upgradeStamps(QString *error);
+    bool readLatestStamp(QString *error);
     QString m_path;
     int m_busyTimeoutMs = 10000;
     mutable std::atomic<int> m_serial {0};
@@ -70,6 +71,12 @@ public:
 
     bool active() const { return m_active; }
     bool commit();
+    // The stamp (updated_at) of every row this transaction writes, the outermost one's for an inner
+    // one: taken under the write turn the first time it is asked for, and later than the stamp of
+    // every transaction before, so rows become visible in the order of their stamps. The clock's
+    // time, unless the writes come faster than the clock moves on: then a microsecond past the
+    // stamp before.
+    QString stamp() const;
     // The SQL error of a failed begin or commit.
     const QString &error() const { return m_error; }
 

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,6 +30,9 @@ constexpr std::chrono::hours sweepInterval {24};
 constexpr int maxStreamedSelects = 64;
 constexpr int maxStreamedSelectsPerGroup = 4;
 constexpr qint64 streamBudgetBytes = 256 * 1024;
+// How long a request that hashes may wait for its turn: one still waiting then is refused (429)
+// when its turn comes, unhashed, since its client is about to give up on it.
+constexpr std::chrono::seconds maxPasswordWait {10};
 
 // Requests whose handling hashes a password (Argon2id: a fraction of a second of CPU and 64 MB).
 bool hashesPassword(const HttpRequest &request)
@@ -70,7 +74,9 @@ CloudServer::CloudServer(
     const int cores = qMax(1, QThread::idealThreadCount());
     m_readPool = std::make_unique<WorkerPool>(qBound(4, cores, 16), started, finishing);
     m_writePool = std::make_unique<WorkerPool>(qBound(4, cores, 16), started, finishing);
-    m_passwordPool = std::make_unique<WorkerPool>(qBound(1, cores / 4, 4), started, finishing);
+    m_passwordThreads = qBound(1, cores / 4, 4);
+    m_passwordPool = std::make_unique<WorkerPool>(m_passwordThreads, started, finishing);
+    m_clock.start();
     m_passwordTurnsPerClient = int(std::clamp<qint64>(context.settings().passwordQueuePerAddress, 1, 1000000));
     m_streams = std::make_unique<SelectStreams>(
         context.database(), maxStreamedSelects, maxStreamedSelectsPerGroup, streamBudgetBytes);
@@ -137,19 +143,29 @@ void CloudServer::dispatch(HttpConnection *connection, HttpRequest request)
         }
     }
     const QString group = request.clientGroup;
+    const HttpReply busy = hashes ? AuthApi::throttled(request) : HttpReply();
     QPointer<HttpConnection> target(connection);
-    auto task = [this, target, request = std::move(request)] {
+    const auto queued = std::chrono::steady_clock::now();
+    auto task = [this, target, hashes, group, queued, busy, request = std::move(request)] {
         CloudDatabase::clearLastFailure();
-        HttpReply reply = route(request);
+        HttpReply reply = hashes && std::chrono::steady_clock::now() - queued > maxPasswordWait ? busy : route(request);
         if (reply.status >= 500)
             ServerLog::write(QString::number(reply.status) + u' ' + QString::fromLatin1(request.method) + u' '
                 + request.path + u": "_s + failureText(reply.cause, CloudDatabase::lastFailure()));
         // The connection lives on the main thread, and is looked at only there.
         QMetaObject::invokeMethod(
             this,
-            [target, reply = std::move(reply)] {
-                if (target)
-                    target->reply(reply);
+            [this, target, hashes, group, reply = std::move(reply)] {
+                const int hold = hashes ? pacedHold(group, reply.holdMs) : reply.holdMs;
+                if (hold <= 0) {
+                    if (target)
+                        target->reply(reply);
+                    return;
+                }
+                QTimer::singleShot(hold, this, [target, reply] {
+                    if (target)
+                        target->reply(reply);
+                });
             },
             Qt::QueuedConnection);
     };
@@ -157,9 +173,28 @@ void CloudServer::dispatch(HttpConnection *connection, HttpRequest request)
         (reads ? m_readPool : m_writePool)->post(std::move(task));
         return;
     }
-    // Each client group waits behind its own earlier requests only, a few of them at most.
+    // Each client group waits behind its own earlier requests only, a bounded number of them
+    // (a crew signing in behind one router waits its turns, one at a time).
     if (!m_passwordPool->post(group, std::move(task), m_passwordTurnsPerClient))
-        connection->reply(AuthApi::throttled());
+        connection->reply(busy);
+}
+
+int CloudServer::pacedHold(const QString &group, int holdMs)
+{
+    // The replies of one client group that were spared a hash go out no faster than its hashes
+    // would have: a burst of sign-ins for a made-up e-mail comes back at the pace of one for a
+    // real one.
+    const qint64 now = m_clock.elapsed();
+    if (m_checkedUntil.size() > 10000)
+        m_checkedUntil.removeIf([now](const auto &entry) { return entry.value() < now; });
+    qint64 &free = m_checkedUntil[group];
+    if (holdMs <= 0) {
+        free = std::max(free, now); // a real check of this group's just ended
+        return 0;
+    }
+    const qint64 start = std::max(now, free);
+    free = start + holdMs / m_passwordThreads;
+    return int(start + holdMs - now);
 }
 
 HttpReply CloudServer::route(const HttpRequest &request)

@@ -10,6 +10,8 @@
 #include "StorageApi.h"
 #include "WorkerPool.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QTimer>
 
@@ -24,8 +26,10 @@ class ServerContext;
 // password changes, user creation), so neither a long write nor a stream of password guesses
 // holds the threads that serve data. Requests that hash take turns by client group (an address,
 // an IPv6 /64): a storm from a few addresses delays another address's sign-in by one hash of each
-// of them at most; one address has a few such requests waiting at a time at most, and one over
-// its rate limit or past those few is refused at once, before any hash. Only the endpoint classes
+// of them at most; one address has a bounded number of such requests waiting at a time (enough for
+// a crew signing in behind one router), and one over its rate limit or past that number is refused
+// at once, before any hash, as is one that waited too long for its turn when the turn comes. A
+// sign-in for an e-mail with no account takes a turn but no hash. Only the endpoint classes
 // touch data; every reply of 500 or more is logged with its cause. Object files that no row names
 // are swept away at start and once a day.
 class CloudServer : public QObject {
@@ -45,6 +49,9 @@ private:
     HttpReply route(const HttpRequest &request);
     HttpReply cloudTable(const HttpRequest &request, const QString &rest);
     void removeOrphanObjects();
+    // How long to hold a reply to a request that hashes (`holdMs` asked for by the handler) for
+    // `group`; main thread only.
+    int pacedHold(const QString &group, int holdMs);
 
     ServerContext &m_context;
     AuthApi m_auth;
@@ -57,7 +64,10 @@ private:
     std::unique_ptr<WorkerPool> m_readPool;
     std::unique_ptr<WorkerPool> m_writePool;
     std::unique_ptr<WorkerPool> m_passwordPool;
+    int m_passwordThreads = 1;
     int m_passwordTurnsPerClient = 1;
+    QElapsedTimer m_clock;
+    QHash<QString, qint64> m_checkedUntil; // by client group: when its last check (real or held) ends
     std::unique_ptr<SelectStreams> m_streams;
     QTimer m_dailySweep;
 };

@@ -47,6 +47,9 @@ struct HttpReply {
     // Why a 5xx reply was given (an SQL error text, a failed file write): written to the server's
     // log, never sent. Holds no token, password or row value.
     QString cause;
+    // How long the reply waits before it goes out, the thread that made it free meanwhile: a
+    // refusal answered as late as the work it was spared would have made it.
+    int holdMs = 0;
 
     static HttpReply json(int status, const QJsonObject &object);
     static HttpReply json(int status, const QJsonArray &array);

@@ -483,7 +483,6 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
     const bool acknowledgements = table.scope == Scope::Acknowledgements;
     const int ackCreated = acknowledgements ? table.columnIndex(u"created_at") : -1;
     const QString now = Values::nowTimestamp();
-    const QString stampNow = Values::nowStamp();
     const auto serverFilled = [&](int index) { return index == stamp || index == ackCreated; };
 
     // Every row is converted and checked before anything is written.
@@ -523,7 +522,7 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
             }
         }
         if (stamp >= 0)
-            row.set(stamp, stampNow);
+            row.set(stamp, QString()); // the transaction's stamp, once it holds the write lock
         if (ackCreated >= 0 && row.values.at(ackCreated).isNull())
             row.set(ackCreated, now);
         for (const char *name : table.primaryKey) {
@@ -560,6 +559,11 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
     WriteTransaction transaction(db);
     if (!transaction.active())
         return sqlFailure(table, "upsert", transaction.error());
+    if (stamp >= 0) {
+        const QString stampNow = transaction.stamp();
+        for (Pushed &row : rows)
+            row.values[stamp] = stampNow;
+    }
     QList<QVariantList> written;
     if (table.scope == Scope::Members) {
         if (auto refusal = upsertMembers(table, caller, rows, merge, ignore, written))
@@ -673,7 +677,7 @@ HttpReply RestApi::upsert(const HttpRequest &request, const Table &table, const 
                 for (int i = 0; i < int(table.columns.size()); ++i) {
                     if (!row.has(i) || i == ackCreated || table.isPrimaryKey(QLatin1StringView(table.columns[i].name)))
                         continue;
-                    write.bindValue(at++, i == stamp ? QVariant(stampNow) : row.values.at(i));
+                    write.bindValue(at++, row.values.at(i));
                 }
                 for (const QVariant &value : row.key(table))
                     write.bindValue(at++, value);
@@ -864,7 +868,7 @@ HttpReply RestApi::update(const HttpRequest &request, const Table &table, const 
     }
     if (stamped && !rows.isEmpty()) {
         assignments << u"\"updated_at\" = "_s + stampExpression(u"?"_s);
-        assignmentBinds << Values::nowStamp();
+        assignmentBinds << transaction.stamp();
     }
     if (!assignments.isEmpty() && !rows.isEmpty()) {
         QSqlQuery write(db);

@@ -17,39 +17,53 @@ HttpReply unknownColumn(const Table &table, const QString &name)
         u"column "_s + QLatin1StringView(table.name) + u'.' + ColumnValues::safeName(name) + u" does not exist"_s);
 }
 
-// Items of "(a,b,\"c,d\")": commas split, double quotes group, backslash escapes inside quotes.
+// Items of "(a,b,\"c,d\")" as PostgREST reads them: commas split; an item wholly in double quotes
+// (its closing quote followed by a comma or the end) is the text inside them, a backslash there
+// taking the next character as it is; any other item is its text as sent, quotes and backslashes
+// included (a client quotes only the values that hold a comma or a parenthesis). A closing
+// parenthesis outside quotes is refused.
 std::optional<QStringList> listItems(const QString &operand)
 {
     if (!operand.startsWith(u'(') || !operand.endsWith(u')'))
         return std::nullopt;
-    const QString inner = operand.mid(1, operand.size() - 2);
+    const QStringView inner = QStringView(operand).sliced(1, operand.size() - 2);
     QStringList items;
     if (inner.isEmpty())
         return items;
-    QString current;
-    bool quoted = false;
-    for (qsizetype i = 0; i < inner.size(); ++i) {
-        const QChar c = inner[i];
-        if (quoted) {
-            if (c == u'\\' && i + 1 < inner.size())
-                current += inner[++i];
-            else if (c == u'"')
-                quoted = false;
-            else
-                current += c;
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            items << current;
-            current.clear();
-        } else {
-            current += c;
+    for (qsizetype at = 0;;) {
+        qsizetype end = -1;
+        if (inner[at] == u'"') {
+            QString text;
+            for (qsizetype i = at + 1; i < inner.size(); ++i) {
+                if (inner[i] == u'\\' && i + 1 < inner.size()) {
+                    text += inner[++i];
+                } else if (inner[i] == u'"') {
+                    if (i + 1 == inner.size() || inner[i + 1] == u',') {
+                        items << text;
+                        end = i + 1;
+                    }
+                    break;
+                } else {
+                    text += inner[i];
+                }
+            }
+        }
+        if (end < 0) {
+            end = at;
+            while (end < inner.size() && inner[end] != u',' && inner[end] != u')')
+                ++end;
+            if (end < inner.size() && inner[end] != u',')
+                return std::nullopt;
+            items << inner.sliced(at, end - at).toString();
+        }
+        if (end == inner.size())
+            return items;
+        at = end + 1; // past the comma
+        if (at == inner.size()) {
+            items << QString(); // a trailing comma: an empty last item
+            return items;
         }
     }
-    if (quoted)
-        return std::nullopt;
-    items << current;
-    return items;
 }
 
 } // namespace

@@ -36,7 +36,9 @@ struct ServerSettings {
 
     int signInLimitPerEmail = 10; // attempts per window
     int signInLimitPerAddress = 60; // attempts per window
-    qint64 passwordQueuePerAddress = 8; // requests that hash a password, waiting or hashing, per address
+    // Requests that hash a password, waiting or hashing, per address: room for a crew signing in at
+    // once behind one router.
+    qint64 passwordQueuePerAddress = 32;
     int publicLimitPerAddress = 120; // open endpoints, requests per window
     qint64 rateWindowSeconds = 60;
 

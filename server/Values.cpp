@@ -226,15 +226,32 @@ QString formatStamp(const QDateTime &moment)
     return formatStamp(Instant {utc.date(), ms / 1000, ms % 1000 * 1000});
 }
 
+qint64 nowMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+QString stampAt(qint64 microseconds)
+{
+    const qint64 seconds = microseconds >= 0 ? microseconds / 1'000'000 : -((-microseconds + 999'999) / 1'000'000);
+    const qint64 days = seconds >= 0 ? seconds / secondsPerDay : -((-seconds + secondsPerDay - 1) / secondsPerDay);
+    return formatStamp(Instant {
+        QDate(1970, 1, 1).addDays(days), int(seconds - days * secondsPerDay), int(microseconds - seconds * 1'000'000)});
+}
+
+std::optional<qint64> stampMicroseconds(QStringView text)
+{
+    const auto instant = parseInstant(text, nullptr, nullptr, true);
+    if (!instant)
+        return std::nullopt;
+    const qint64 seconds = secondsOf(instant->date, instant->secondOfDay) - secondsOf(QDate(1970, 1, 1), 0);
+    return seconds * 1'000'000 + instant->microsecond;
+}
+
 QString nowStamp()
 {
-    const auto sinceEpoch
-        = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
-    const qint64 micro = sinceEpoch.count();
-    const qint64 seconds = micro / 1'000'000;
-    const qint64 days = seconds / secondsPerDay;
-    return formatStamp(Instant {
-        QDate(1970, 1, 1).addDays(days), int(seconds - days * secondsPerDay), int(micro - seconds * 1'000'000)});
+    return stampAt(nowMicroseconds());
 }
 
 QString stampText(const QString &stored)

@@ -31,6 +31,10 @@ QString nowTimestamp();
 std::optional<QString> canonicalStamp(QStringView text, bool *outOfRange = nullptr, bool *cutFraction = nullptr);
 QString formatStamp(const QDateTime &moment);
 QString nowStamp();
+qint64 nowMicroseconds(); // since 1970
+// The stored form of the stamp `microseconds` after 1970, and back (from any form a stamp is read in).
+QString stampAt(qint64 microseconds);
+std::optional<qint64> stampMicroseconds(QStringView text);
 // A stored stamp as rows carry it: whole seconds without a fraction when it falls on one (so the
 // stamps of rows written before stamps had a fraction read as they always did), else with all six
 // digits. One stored stamp always reads as the same text.

@@ -38,15 +38,6 @@ private:
     std::shared_ptr<HttpTransport> m_inner;
 };
 
-std::optional<MaintenanceTask> findTask(const AppViewModel &store, const QUuid &id)
-{
-    for (const MaintenanceTask &task : store.tasks()) {
-        if (task.id == id)
-            return task;
-    }
-    return std::nullopt;
-}
-
 std::optional<MaintenanceTask> taskTitled(const AppViewModel &store, const QString &title)
 {
     for (const MaintenanceTask &task : store.tasks()) {

@@ -19,13 +19,6 @@ const QString password = u"correct horse battery"_s;
 const QString memberEmail = u"engineer@example.com"_s;
 const QString memberPassword = u"another horse battery"_s;
 
-std::optional<MaintenanceTask> findTask(const AppViewModel &store, const QUuid &id)
-{
-    if (const MaintenanceTask *task = store.collection<MaintenanceTask>().find(id))
-        return *task;
-    return std::nullopt;
-}
-
 // One case of the table. `seed` makes the record on A (A and B then sync, so both hold it and it
 // is clean); `onA` and `onB` are the concurrent edits; `check` runs on each machine at the end.
 struct MergeCase {

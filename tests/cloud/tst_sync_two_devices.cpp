@@ -83,15 +83,6 @@ private:
     std::shared_ptr<HttpTransport> m_inner;
 };
 
-std::optional<MaintenanceTask> findTask(const AppViewModel &store, const QUuid &id)
-{
-    for (const MaintenanceTask &task : store.tasks()) {
-        if (task.id == id)
-            return task;
-    }
-    return std::nullopt;
-}
-
 QStringList titles(const AppViewModel &store)
 {
     QStringList list;

@@ -105,6 +105,9 @@ private slots:
                                        << Failure::samePassword;
         QTest::newRow("mail limit") << refusal(429, uR"({"error_code":"over_email_send_rate_limit"})"_s)
                                     << Failure::busy;
+        QTest::newRow("request limit") << refusal(
+            429, uR"({"code":429,"error_code":"over_request_rate_limit","msg":"Request rate limit reached"})"_s)
+                                       << Failure::busy;
         QTest::newRow("refresh refused") << refusal(400, uR"({"error":"invalid_grant"})"_s) << Failure::sessionEnded;
         QTest::newRow("session gone") << refusal(403, uR"({"error_code":"session_not_found"})"_s)
                                       << Failure::sessionEnded;

@@ -10,6 +10,7 @@
 #include "app/export/PdfGlyphs.h"
 #include "app/export/ServiceHistoryDetailedPDFExporter.h"
 #include "app/export/TripReportPDF.h"
+#include "app/support/PdfPages.h"
 #include "features/bunkering/BunkeringRecordPDF.h"
 #include "features/bunkering/BunkeringReportPDF.h"
 #include "features/contacts/ContactCard.h"
@@ -240,27 +241,26 @@ QList<Case> cases()
                      return ContactCard::pdf(contact, u"Aurora"_s, noon());
                  }});
 
-    list.append({u"crew profile"_s, [] {
-                     CrewMember member(QUuid::createUuid(), u"Émile"_s, u"Olivier-Delacroix"_s, CrewRole::chiefEngineer);
-                     member.notes = remark;
-                     CrewCertification certificate;
-                     certificate.customName = u"STCW II/2 – Chief Engineer"_s;
-                     certificate.issuingBody = u"MCA-UK"_s;
-                     certificate.certNumber = partNumber;
-                     certificate.expiryDate = noon();
-                     member.certifications = {certificate};
-                     QTemporaryDir dir;
-                     const QString picture = dir.filePath(u"cert.png"_s);
-                     QImage image(40, 30, QImage::Format_RGB32);
-                     image.fill(Qt::darkCyan);
-                     image.save(picture);
-                     const QList<CrewProfileExport::Attachment> attachments {
-                         {certificate.displayName(), member.fullName() + u" · "_s + certificate.issuingBody,
-                             u"Expires 28-12-2026"_s, picture}};
-                     const QString path = dir.filePath(u"profile.pdf"_s);
-                     return CrewProfileExport::writePDF(path, member, attachments, noon()) ? QByteArray()
-                                                                                           : readFile(path);
-                 }});
+    list.append(
+        {u"crew profile"_s, [] {
+             CrewMember member(QUuid::createUuid(), u"Émile"_s, u"Olivier-Delacroix"_s, CrewRole::chiefEngineer);
+             member.notes = remark;
+             CrewCertification certificate;
+             certificate.customName = u"STCW II/2 – Chief Engineer"_s;
+             certificate.issuingBody = u"MCA-UK"_s;
+             certificate.certNumber = partNumber;
+             certificate.expiryDate = noon();
+             member.certifications = {certificate};
+             QTemporaryDir dir;
+             const QString picture = dir.filePath(u"cert.png"_s);
+             QImage image(40, 30, QImage::Format_RGB32);
+             image.fill(Qt::darkCyan);
+             image.save(picture);
+             const QList<CrewProfileExport::Attachment> attachments {{certificate.displayName(),
+                 member.fullName() + u" · "_s + certificate.issuingBody, u"Expires 28-12-2026"_s, picture}};
+             const QString path = dir.filePath(u"profile.pdf"_s);
+             return CrewProfileExport::writePDF(path, member, attachments, noon()) ? QByteArray() : readFile(path);
+         }});
 
     list.append({u"ISM record"_s, [] {
                      ISMRecord record;
@@ -277,23 +277,23 @@ QList<Case> cases()
                      return ISMRecordPDF::render(record, u"Aurora"_s, noon());
                  }});
 
-    list.append({u"detailed crew profiles"_s, [] {
-                     CrewMember member(QUuid::createUuid(), u"Émile"_s, u"Olivier-Delacroix"_s, CrewRole::chiefEngineer);
-                     member.email = u"e.olivier-delacroix@example.com"_s;
-                     member.notes = remark;
-                     member.emergencyName = u"Zoé Marchand-Lefèvre"_s;
-                     member.passportNumber = u"C01X-00T4/78"_s;
-                     reports::ReportRequest request;
-                     request.vesselName = u"Aurora"_s;
-                     request.exportDate = noon();
-                     request.locale = QLocale();
-                     QTemporaryDir dir;
-                     const QString path = dir.filePath(u"crew.pdf"_s);
-                     return reports::CrewProfileDocument::write(
-                                {member}, reports::allCrewProfileSections(), request, path)
-                         ? QByteArray()
-                         : readFile(path);
-                 }});
+    list.append(
+        {u"detailed crew profiles"_s, [] {
+             CrewMember member(QUuid::createUuid(), u"Émile"_s, u"Olivier-Delacroix"_s, CrewRole::chiefEngineer);
+             member.email = u"e.olivier-delacroix@example.com"_s;
+             member.notes = remark;
+             member.emergencyName = u"Zoé Marchand-Lefèvre"_s;
+             member.passportNumber = u"C01X-00T4/78"_s;
+             reports::ReportRequest request;
+             request.vesselName = u"Aurora"_s;
+             request.exportDate = noon();
+             request.locale = QLocale();
+             QTemporaryDir dir;
+             const QString path = dir.filePath(u"crew.pdf"_s);
+             return reports::CrewProfileDocument::write({member}, reports::allCrewProfileSections(), request, path)
+                 ? QByteArray()
+                 : readFile(path);
+         }});
 
     list.append({u"voyage plan"_s, [] {
                      VoyagePlan plan;
@@ -341,26 +341,6 @@ QString comparable(const QString &text)
     return text.normalized(QString::NormalizationForm_KC).remove(dropped);
 }
 
-// The text layer in drawing order; none when pdftotext is not installed.
-std::optional<QString> textLayer(const QByteArray &pdf)
-{
-    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
-    if (pdftotext.isEmpty())
-        return std::nullopt;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"out.pdf"_s);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(pdf);
-    file.close();
-    QProcess raw;
-    raw.start(pdftotext, {u"-raw"_s, path, u"-"_s});
-    if (!raw.waitForFinished(60000) || raw.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(raw.readAllStandardOutput());
-}
-
 } // namespace
 
 class TestPdfTextLayer : public QObject {
@@ -398,7 +378,7 @@ private slots:
             QVERIFY(kept.open(QIODevice::WriteOnly));
             kept.write(pdf);
         }
-        const std::optional<QString> layer = textLayer(pdf);
+        const std::optional<QString> layer = rawTextLayer(pdf);
         if (!layer)
             QSKIP("pdftotext is not installed");
         static const QRegularExpression space(u"\\s+"_s, QRegularExpression::UseUnicodePropertiesOption);

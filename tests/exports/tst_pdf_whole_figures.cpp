@@ -7,6 +7,7 @@
 
 #include "app/export/PDFTableExporter.h"
 #include "app/export/ServiceHistoryDetailedPDFExporter.h"
+#include "app/support/PdfPages.h"
 #include "features/bunkering/BunkeringReportPDF.h"
 #include "features/crew/CrewExportSheet.h"
 #include "features/crew/CrewProfileExport.h"
@@ -353,8 +354,7 @@ QList<Case> cases()
     list.append({u"crew immigration list"_s,
         [] { return written(reports::crew::immigrationPDF({crewMember()}, {}, request()).writer()); },
         [] {
-            return QStringList {
-                reportDate(birthday), reportDate(passportExpiry), passport, seafarer};
+            return QStringList {reportDate(birthday), reportDate(passportExpiry), passport, seafarer};
         }});
 
     list.append({u"crew profiles, compact"_s,
@@ -541,11 +541,11 @@ QList<Case> cases()
         }});
 
     // The reports centre's tables.
-    list.append({u"reports: ship's log"_s,
-        [] { return written(reports::logs::shipsLogPDF({passage()}, request()).writer()); },
-        [] {
-            return QStringList {reportDate(longDate), number(distance, 1), number(hours, 1), number(fuel, 1)};
-        }});
+    list.append(
+        {u"reports: ship's log"_s, [] { return written(reports::logs::shipsLogPDF({passage()}, request()).writer()); },
+            [] {
+                return QStringList {reportDate(longDate), number(distance, 1), number(hours, 1), number(fuel, 1)};
+            }});
 
     list.append({u"reports: ISM safety log"_s,
         [] { return written(reports::logs::ismSafetyLogPDF({ismRecord()}, request()).writer()); },
@@ -633,22 +633,11 @@ QList<Case> cases()
 // when pdftotext is not installed.
 std::optional<QStringList> textLines(const QByteArray &pdf)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
-    if (pdftotext.isEmpty())
+    const std::optional<QString> layer = rawTextLayer(pdf);
+    if (!layer)
         return std::nullopt;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"out.pdf"_s);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringList();
-    file.write(pdf);
-    file.close();
-    QProcess raw;
-    raw.start(pdftotext, {u"-raw"_s, path, u"-"_s});
-    if (!raw.waitForFinished(60000) || raw.exitCode() != 0)
-        return QStringList();
     static const QRegularExpression space(u"[^\\S\\n]+"_s, QRegularExpression::UseUnicodePropertiesOption);
-    return QString::fromUtf8(raw.readAllStandardOutput()).remove(space).split(u'\n');
+    return layer->isEmpty() ? QStringList() : QString(*layer).remove(space).split(u'\n');
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "Schema.h"
 #include "TwoAccounts.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <limits>
@@ -101,6 +104,74 @@ private slots:
             QVERIFY(push(aheadRow).ok);
             QCOMPARE(stampAndClock(aheadRow).first, ahead + write);
         }
+    }
+
+    // Rows become visible in the order of their stamps: a row written by a transaction that began
+    // before another one's and committed after it is stamped after that one's rows, and while a
+    // transaction holds rows of a table of an account unwritten, the next writer of that table and
+    // account waits for it (here: gives up at its lock time-out), a writer of another account not.
+    void rowsBecomeVisibleInTheOrderOfTheirStamps()
+    {
+        struct Writer {
+            QSqlDatabase db;
+            SqlResult run(const QString &sql, const QVariantList &binds = {})
+            {
+                QSqlQuery query(db);
+                SqlResult result;
+                if (binds.isEmpty()) { // a transaction's control statements cannot be prepared
+                    result.ok = query.exec(sql);
+                } else {
+                    result.ok = query.prepare(sql);
+                    for (const QVariant &value : binds)
+                        query.addBindValue(value);
+                    result.ok = result.ok && query.exec();
+                }
+                result.state = query.lastError().nativeErrorCode();
+                return result;
+            }
+            bool begin(const QString &userId)
+            {
+                const QJsonObject claims {
+                    {"sub"_L1, userId}, {"role"_L1, "authenticated"_L1}, {"aud"_L1, "authenticated"_L1}};
+                return run(u"begin"_s).ok && run(u"set local role authenticated"_s).ok
+                    && run(u"select set_config('request.jwt.claims', ?, true)"_s,
+                        {QString::fromUtf8(QJsonDocument(claims).toJson(QJsonDocument::Compact))})
+                           .ok;
+            }
+            SqlResult push(const QJsonObject &row)
+            {
+                return run(HostedProject::upsertStatement(*Schema::table("vessels"), row.keys()),
+                    {QString::fromUtf8(QJsonDocument(QJsonArray {row}).toJson(QJsonDocument::Compact))});
+            }
+        };
+        const QString owner = users.value(u"owner"_s);
+        Writer first {project.connectAsProject(u"first writer"_s)};
+        Writer second {project.connectAsProject(u"second writer"_s)};
+        QVERIFY(first.db.isOpen() && second.db.isOpen());
+        const QJsonObject early = HostedProject::sampleRow(vessels, accountA, owner);
+        const QJsonObject late = HostedProject::sampleRow(vessels, accountA, owner);
+
+        QVERIFY(first.begin(owner));
+        QVERIFY(first.run(u"select 1"_s).ok); // its transaction has begun
+        QVERIFY(second.begin(owner));
+        QVERIFY(second.push(late).ok);
+        QVERIFY(second.run(u"commit"_s).ok);
+        QVERIFY(first.push(early).ok);
+        QVERIFY(first.run(u"commit"_s).ok);
+        QVERIFY2(stampAndClock(early).first > stampAndClock(late).first, "a row became visible behind a later stamp");
+
+        QVERIFY(first.begin(owner));
+        QVERIFY(first.push(HostedProject::sampleRow(vessels, accountA, owner)).ok);
+        QVERIFY(second.begin(owner));
+        QVERIFY(second.run(u"set local lock_timeout = '200ms'"_s).ok);
+        QCOMPARE(second.push(HostedProject::sampleRow(vessels, accountA, owner)).state, u"55P03"_s);
+        QVERIFY(second.run(u"rollback"_s).ok);
+        const QString outsider = users.value(u"outsider"_s);
+        QVERIFY(second.begin(outsider));
+        QVERIFY(second.run(u"set local lock_timeout = '200ms'"_s).ok);
+        QVERIFY(second.push(HostedProject::sampleRow(vessels, accountB, outsider)).ok);
+        QVERIFY(second.run(u"commit"_s).ok);
+        QVERIFY(first.run(u"commit"_s).ok);
     }
 
     void stampsReadBackToTheMicrosecondAndOtherInstantsToTheSecond()

@@ -356,9 +356,9 @@ private slots:
     }
 
     // A storm of sign-ins with made-up addresses from eight clients: each client waits behind its
-    // own earlier sign-ins only, so a crew member elsewhere signs in after a few hashes, not after
+    // own earlier sign-ins only, so a crew member elsewhere signs in after a few turns, not after
     // the whole storm; each client has a few waiting at most, and the rest are refused at once.
-    // Made-up addresses still cost a hash each, as real ones do.
+    // Made-up addresses cost no hash, but their refusals are held as long as a check takes.
     void aSignInStormKeepsNobodyElseWaiting()
     {
         CloudTestServer stormy {{u"--password-queue-per-address"_s, u"4"_s}};
@@ -392,6 +392,62 @@ private slots:
         // One of each storming client's, and the one being hashed, at most.
         QVERIFY2(hashedBeforeCrew <= 8 + 1, qPrintable(u"%1 storm sign-ins answered first"_s.arg(hashedBeforeCrew)));
         QVERIFY2(lastRefused < lastHashed, "refusals waited for hashes");
+    }
+
+    // Sixteen crew members signing in at once behind one router: past the few the address may have
+    // hashed at once they wait their turns, and every one of them signs in.
+    void aCrewBehindOneRouterSignsIn()
+    {
+        CloudTestServer crewed;
+        crewed.setChildSetup(onOneProcessor);
+        QVERIFY(crewed.start());
+        for (int i = 0; i < 16; ++i)
+            crewed.signUp(u"crew-%1@example.com"_s.arg(i));
+        SignInFlights flights(crewed);
+        QList<int> crew;
+        for (int i = 0; i < 16; ++i)
+            crew << flights.send(3, u"crew-%1@example.com"_s.arg(i), u"secret-pass-1"_s);
+        QVERIFY(flights.land(120000));
+        for (const int member : crew) {
+            QCOMPARE(flights.status(member), 200);
+            QVERIFY(QJsonDocument::fromJson(flights.body(member)).object().value("access_token"_L1).isString());
+        }
+    }
+
+    // A throttled sign-in keeps its plain text (a session is never ended by it); a throttled sign-up
+    // or recovery answers GoTrue's JSON, which its client shows as a rate limit.
+    void throttledRepliesPerEndpoint()
+    {
+        CloudTestServer limited {{u"--sign-in-limit-per-email"_s, u"1"_s, u"--sign-in-limit-per-address"_s, u"3"_s}};
+        QVERIFY(limited.start());
+        limited.signUp(u"limited@example.com"_s); // the address's first
+        const auto send = [&](const QString &path, const QJsonObject &body) {
+            return limited.request("POST", path, QJsonDocument(body).toJson(),
+                {{"apikey", limited.anonKey().toLatin1()}, {"Content-Type", "application/json"}});
+        };
+        const QJsonObject credentials {{"email"_L1, "limited@example.com"_L1}, {"password"_L1, "secret-pass-1"_L1}};
+        QCOMPARE(send(u"/auth/v1/token?grant_type=password"_s, credentials).status, 200);
+        const HttpResult signIn = send(u"/auth/v1/token?grant_type=password"_s, credentials); // the e-mail's second
+        QCOMPARE(signIn.status, 429);
+        QVERIFY(signIn.header("Content-Type").startsWith("text/plain"));
+        QVERIFY(signIn.json().isNull());
+
+        const QJsonObject newcomer {{"email"_L1, "newcomer@example.com"_L1}, {"password"_L1, "secret-pass-1"_L1}};
+        const HttpResult signUp = send(u"/auth/v1/signup"_s, newcomer); // the address's fourth
+        QCOMPARE(send(u"/auth/v1/recover?redirect_to=corvanta://reset-password"_s,
+                     QJsonObject {{"email"_L1, "limited@example.com"_L1}})
+                     .status,
+            200);
+        const HttpResult recover = send(u"/auth/v1/recover?redirect_to=corvanta://reset-password"_s,
+            QJsonObject {{"email"_L1, "limited@example.com"_L1}});
+        for (const HttpResult &refused : {signUp, recover}) {
+            QCOMPARE(refused.status, 429);
+            QCOMPARE(refused.header("Content-Type"), QByteArray("application/json"));
+            const QJsonObject body = refused.object();
+            QCOMPARE(body.value("code"_L1).toInt(), 429);
+            QCOMPARE(body.value("error_code"_L1).toString(), u"over_request_rate_limit"_s);
+            QVERIFY(!body.value("msg"_L1).toString().isEmpty());
+        }
     }
 
     // A sign-in over its client's rate limit is refused as it arrives, not when its turn comes.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QNetworkReply>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -326,6 +328,89 @@ private slots:
             QVERIFY(!stored.contains(ids[i]));
             QVERIFY(stored.contains(added[i]));
         }
+    }
+
+    // Rows become visible in the order of their stamps: a client that pulls the rows stamped after
+    // the newest it has seen, again and again beside writers of single rows, of batches and of
+    // changes to stored rows, sees every row as it was last written.
+    void incrementalPullsMissNoRowBesideWriters()
+    {
+        QList<QString> changed;
+        for (int i = 0; i < 5; ++i) {
+            changed << newId();
+            QCOMPARE(server
+                         .upsert(u"vessels"_s, vesselRow(changed.last(), owner.userId, account, u"Pulled %1"_s.arg(i)),
+                             owner.accessToken)
+                         .status,
+                201);
+        }
+        auto headers = server.authHeaders(owner.accessToken);
+        auto upsertHeaders = headers;
+        upsertHeaders.append(qMakePair(QByteArray("Prefer"), QByteArray("resolution=merge-duplicates,return=minimal")));
+        std::atomic<int> failures {0};
+        const auto write = [&](int writes, int rowsPerWrite) {
+            for (int w = 0; w < writes; ++w) {
+                QJsonArray rows;
+                for (int r = 0; r < rowsPerWrite; ++r)
+                    rows.append(vesselRow(newId(), owner.userId, account, u"Written %1"_s.arg(r)));
+                if (server.rawRequest("POST", "/rest/v1/vessels", QJsonDocument(rows).toJson(), upsertHeaders).status
+                    != 201)
+                    ++failures;
+            }
+        };
+        std::atomic<int> running {0};
+        std::vector<std::thread> writers;
+        const auto spawn = [&](std::function<void()> work) {
+            ++running;
+            writers.emplace_back([&running, work = std::move(work)] {
+                work();
+                --running;
+            });
+        };
+        for (int w = 0; w < 3; ++w)
+            spawn([&] { write(40, 1); });
+        spawn([&] { write(8, 40); });
+        spawn([&] {
+            for (int w = 0; w < 40; ++w) {
+                const QByteArray body = QJsonDocument(QJsonObject {{"name"_L1, u"Changed %1"_s.arg(w)}}).toJson();
+                if (server.rawRequest("PATCH", "/rest/v1/vessels?id=eq." + changed[w % 5].toLatin1(), body, headers)
+                        .status
+                    != 204)
+                    ++failures;
+            }
+        });
+
+        const QByteArray listing = "/rest/v1/vessels?select=id,updated_at&account_id=eq." + account.toLatin1();
+        QSet<QString> seen; // "id stamp" of every row version pulled
+        QString newest;
+        const auto pull = [&] {
+            const QByteArray after = newest.isEmpty() ? QByteArray() : "&updated_at=gt." + newest.toLatin1();
+            const HttpResult result = server.rawRequest("GET", listing + after + "&order=updated_at.asc", {}, headers);
+            if (result.status != 200)
+                ++failures;
+            for (const QJsonValue &row : result.array()) {
+                const QString id = row.toObject().value("id"_L1).toString();
+                newest = row.toObject().value("updated_at"_L1).toString();
+                seen.insert(id + u' ' + newest);
+            }
+        };
+        while (running.load() > 0)
+            pull();
+        for (std::thread &writer : writers)
+            writer.join();
+        pull(); // with every write committed
+        QCOMPARE(failures.load(), 0);
+
+        const QJsonArray stored = server.rawRequest("GET", listing, {}, headers).array();
+        QVERIFY(stored.size() >= 3 * 40 + 8 * 40 + 5);
+        QStringList missed;
+        for (const QJsonValue &row : stored) {
+            const QString version
+                = row.toObject().value("id"_L1).toString() + u' ' + row.toObject().value("updated_at"_L1).toString();
+            if (!seen.contains(version))
+                missed << version;
+        }
+        QVERIFY2(missed.isEmpty(), qPrintable(u"never pulled: "_s + missed.join(u", "_s)));
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -119,6 +120,59 @@ private slots:
         const HttpResult result = server.get(u"maintenance_tasks"_s + query, owner.accessToken);
         QCOMPARE(result.status, 200);
         QCOMPARE(titles(result), expected);
+    }
+
+    // in.() as PostgREST reads it: an item is quoted only when it is wholly in quotes (a client quotes
+    // only values with a comma or a parenthesis), and a backslash escapes only inside quotes.
+    void inListsReadAsPostgRESTReadsThem_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QStringList>("expected"); // names, in order; empty with `refused`
+        QTest::addColumn<bool>("refused");
+        const auto row = [](const char *name, const QString &list, const QStringList &expected) {
+            QTest::newRow(name) << list << expected << false;
+        };
+        row("quotes inside an item", u"(Ærø \"Ø\",zzz)"_s, {u"Ærø \"Ø\""_s});
+        row("a lone quote", u"(a\"b,zzz)"_s, {u"a\"b"_s});
+        row("a quoted comma", u"(\"a,b\",zzz)"_s, {u"a,b"_s});
+        row("a quoted parenthesis", u"(\"(paren)\")"_s, {u"(paren)"_s});
+        row("escaped quotes inside quotes", u"(\"say \\\"hi\\\"\",x)"_s, {u"say \"hi\""_s});
+        row("an escaped backslash inside quotes", u"(\"back\\\\slash\")"_s, {u"back\\slash"_s});
+        row("a backslash outside quotes is itself", u"(back\\slash)"_s, {u"back\\slash"_s});
+        row("not wholly quoted", u"(\"a\"b,zzz)"_s, {u"\"a\"b"_s});
+        row("an unclosed quote", u"(\"a,b)"_s, {u"\"a"_s});
+        row("an opening parenthesis", u"((open)"_s, {u"(open"_s});
+        row("several, one empty", u"(a\"b,,\"a,b\")"_s, {u"a\"b"_s, u"a,b"_s});
+        row("an empty list", u"()"_s, {});
+        QTest::newRow("a closing parenthesis outside quotes") << u"(a)b)"_s << QStringList() << true;
+        QTest::newRow("no parentheses") << u"a,b"_s << QStringList() << true;
+    }
+    void inListsReadAsPostgRESTReadsThem()
+    {
+        QFETCH(QString, list);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, refused);
+        static bool stored = false;
+        if (!stored) {
+            for (const QString &name : {u"Ærø \"Ø\""_s, u"a\"b"_s, u"a,b"_s, u"(paren)"_s, u"say \"hi\""_s,
+                     u"back\\slash"_s, u"\"a\"b"_s, u"(open"_s, u"\"a"_s})
+                QCOMPARE(server.upsert(u"vessels"_s, vesselRow(newId(), owner.userId, account, name), owner.accessToken)
+                             .status,
+                    201);
+            stored = true;
+        }
+        const HttpResult result = server.get(u"vessels?select=name&order=name.asc&name=in."_s
+                + QString::fromLatin1(QUrl::toPercentEncoding(list, "(),")),
+            owner.accessToken);
+        if (refused) {
+            QCOMPARE(result.status, 400);
+            return;
+        }
+        QCOMPARE(result.status, 200);
+        QStringList names;
+        for (const QJsonValue &vessel : result.array())
+            names << vessel.toObject().value("name"_L1).toString();
+        QCOMPARE(names, expected);
     }
 
     void rowsComeBackInCanonicalForms()

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -106,8 +107,8 @@ void CalendarSummaryPill::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(tint);
     p.drawEllipse(QRectF(10, bounds.center().y() - 4, 8, 8));
-    const QColor textColor = m_count > 0 ? theme.readable(tint, theme.color(ColorRole::window))
-                                         : theme.color(ColorRole::secondaryText);
+    const QColor textColor
+        = m_count > 0 ? theme.readable(tint, theme.color(ColorRole::window)) : theme.color(ColorRole::secondaryText);
     ui::paintText(p, bounds.adjusted(23, 0, -8, 0), text(), Text::footnote.medium(), textColor);
 }
 
@@ -191,6 +192,15 @@ CalendarFullView::CalendarFullView(AppViewModel &vm, QWidget *parent)
     m_cardsRow->setContentsMargins(20, 10, 20, 10);
     m_cardsRow->setSpacing(10);
     cardsScroll->setWidget(cards);
+    // The strip makes its cards as they come into view: today's panel holds every overdue task,
+    // thousands on a fleet's account, and making them all at once held the window for seconds.
+    const auto nearTheEnd = [this, cardsScroll] {
+        const QScrollBar *bar = cardsScroll->horizontalScrollBar();
+        if (!m_laterCards.isEmpty() && bar->value() >= bar->maximum() - 2 * cardsScroll->viewport()->width())
+            addCards(cardsPerStep);
+    };
+    connect(cardsScroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, nearTheEnd);
+    connect(cardsScroll->horizontalScrollBar(), &QScrollBar::rangeChanged, this, nearTheEnd);
     m_panelBody->addWidget(cardsScroll);
     auto *nothing = new ui::Label(u"Nothing scheduled on this date"_s, Text::body, ColorRole::placeholder, m_panelBody);
     nothing->setAlignment(Qt::AlignCenter);
@@ -400,8 +410,17 @@ QString CalendarFullView::panelCountText() const
     return m_panelCount->isVisible() || !m_panelCount->isHidden() ? m_panelCount->text() : QString();
 }
 
+void CalendarFullView::addCards(qsizetype count)
+{
+    const qsizetype taken = std::min(count, m_laterCards.size());
+    for (qsizetype i = 0; i < taken; ++i)
+        m_cardsRow->insertWidget(m_cardsRow->count() - 1, m_laterCards[i](), 0, Qt::AlignTop);
+    m_laterCards.remove(0, taken);
+}
+
 void CalendarFullView::refreshPanel()
 {
+    m_laterCards.clear();
     while (QLayoutItem *item = m_cardsRow->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             widget->hide();
@@ -423,16 +442,22 @@ void CalendarFullView::refreshPanel()
     m_panelCount->setText(count > 0 ? LocaleFormat::counted(count, u"item") : QString());
     m_panelCount->setVisible(count > 0);
     QWidget *parent = m_cardsRow->parentWidget();
+    m_laterCards.reserve(count);
     for (const CalendarEvent &event : events)
-        m_cardsRow->addWidget(new CalendarEventCard(event, [this, event] { editEvent(event); }, parent), 0, Qt::AlignTop);
+        m_laterCards.append([this, event, parent] {
+            return new CalendarEventCard(
+                event, [this, event] { editEvent(event); }, parent);
+        });
     for (const MaintenanceTask &task : tasks)
-        m_cardsRow->addWidget(
-            new FullCalendarDetailCard(task, task.dueStatus(m_vm.currentHours(task.hourSource)), parent), 0, Qt::AlignTop);
+        m_laterCards.append([this, task, parent] {
+            return new FullCalendarDetailCard(task, task.dueStatus(m_vm.currentHours(task.hourSource)), parent);
+        });
     for (const ISMScheduleItem &item : ismItems)
-        m_cardsRow->addWidget(new ISMCalendarCard(item, parent), 0, Qt::AlignTop);
+        m_laterCards.append([item, parent] { return new ISMCalendarCard(item, parent); });
     for (const BirthdayEvent &birthday : birthdays)
-        m_cardsRow->addWidget(new BirthdayCalendarCard(birthday, parent), 0, Qt::AlignTop);
+        m_laterCards.append([birthday, parent] { return new BirthdayCalendarCard(birthday, parent); });
     m_cardsRow->addStretch(1);
+    addCards(cardsPerStep);
     m_panelBody->setCurrentIndex(count > 0 ? 0 : 1);
     // Room for one row of cards and the strip's scroll bar; one line of text otherwise.
     m_panelBody->setFixedHeight(count > 0 ? 104 : 46);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class AppViewModel;
@@ -21,7 +22,7 @@ class QStackedWidget;
 namespace ui {
 class Label;
 class PillButton;
-}
+} // namespace ui
 class CalendarSummaryPill;
 
 // The calendar tab: a month grid of the selected vessel's due tasks, ISM checks, crew and guest
@@ -59,7 +60,9 @@ public:
     ui::PillButton *exportButton() const { return m_export; }
     QWidget *dayPanel() const { return m_panel; }
     QString panelCountText() const;
+    // The cards made so far: the strip makes them as they scroll into view, cardsPerStep at a time.
     QList<QWidget *> panelCards() const;
+    static constexpr qsizetype cardsPerStep = 24;
     QList<CalendarSummaryPill *> pills() const { return m_pills; }
     CalendarEventEditor *eventSheet() const;
 
@@ -70,6 +73,7 @@ private:
     void refreshHeader();
     void refreshGrid();
     void refreshPanel();
+    void addCards(qsizetype count);
     QWidget *buildHeader();
 
     AppViewModel &m_vm;
@@ -95,6 +99,8 @@ private:
     ui::Label *m_panelCount = nullptr;
     QStackedWidget *m_panelBody = nullptr;
     QHBoxLayout *m_cardsRow = nullptr;
+    // The cards of the shown day not made yet, in their order.
+    QList<std::function<QWidget *()>> m_laterCards;
     QPointer<CalendarEventEditor> m_sheet;
 };
 

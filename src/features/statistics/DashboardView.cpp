@@ -10,6 +10,7 @@
 #include "features/home/HomeFigures.h"
 #include "features/statistics/StatisticsCards.h"
 #include "features/statistics/StatisticsFigures.h"
+#include "model/AwayWork.h"
 #include "model/Clock.h"
 #include "model/LocaleFormat.h"
 #include "platform/UserDefaults.h"
@@ -23,14 +24,15 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHorizontalStackedBarSeries>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QScrollArea>
 #include <QTimer>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <cmath>
 
@@ -170,6 +172,51 @@ QStringList DashboardView::chartTitles() const
 void DashboardView::redraw()
 {
     m_redrawPending = false;
+    const auto selected = m_vm.selectedVessel();
+    m_vesselName->setText(selected ? selected->name : QString());
+    const auto email = m_vm.defaults().string(u"sb_user_email"_s);
+    m_greeting->setText(HomeFigures::greeting(Clock::now(), Clock::timeZone(), UserName::given(m_vm), email));
+    m_email->setText(email.value_or(QString()));
+    if (m_counting) {
+        // The figures of the lists as they were when the count began are out of date: count again
+        // once it ends.
+        m_countAgain = true;
+        return;
+    }
+    // The store's lists as they are now; a later edit leaves this copy as it is.
+    const std::optional<QUuid> vesselID = m_vm.selectedVesselID();
+    const QList<ServiceLog> logs = m_vm.logs();
+    const QList<MaintenanceTask> tasks = m_vm.tasks();
+    const QTimeZone zone = Clock::timeZone();
+    // A small account is counted at once, in this turn; a fleet's records take a worker thread
+    // while the window goes on, and the screen fills in when they are counted.
+    if (logs.size() + tasks.size() <= countedInPlace) {
+        fill(StatisticsFigures::summarize(selected, vesselID, logs, tasks, zone), false);
+        return;
+    }
+    m_counting = true;
+    m_countAgain = false;
+    auto *watcher = new QFutureWatcher<std::shared_ptr<AwayWork::DoneAway<StatisticsFigures::Summary>>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        m_counting = false;
+        auto done = watcher->result();
+        if (m_countAgain) {
+            AwayWork::releaseAway(std::move(done));
+            redraw();
+            return;
+        }
+        fill(done->take(), true);
+        AwayWork::releaseAway(std::move(done));
+    });
+    watcher->setFuture(AwayWork::runAway([selected, vesselID, logs, tasks, zone] {
+        return StatisticsFigures::summarize(selected, vesselID, logs, tasks, zone);
+    }));
+}
+
+void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
+{
+    m_pendingParts.clear();
     setUpdatesEnabled(false);
     while (QLayoutItem *item = m_content->takeAt(0)) {
         if (QWidget *widget = item->widget())
@@ -182,26 +229,16 @@ void DashboardView::redraw()
         delete item;
     }
     const ui::Theme theme = ui::Theme::of(this);
-    const auto selected = m_vm.selectedVessel();
-    m_vesselName->setText(selected ? selected->name : QString());
-    const auto email = m_vm.defaults().string(u"sb_user_email"_s);
-    m_greeting->setText(HomeFigures::greeting(Clock::now(), Clock::timeZone(), UserName::given(m_vm), email));
-    m_email->setText(email.value_or(QString()));
-
-    const QList<ServiceLog> logs = m_vm.selectedVesselLogs();
-    const auto monthly = StatisticsFigures::monthlyCostSeries(logs, Clock::timeZone());
-    const auto byCategory = StatisticsFigures::costByCategorySeries(logs);
-    const auto perMonth = StatisticsFigures::servicesPerMonthSeries(logs, Clock::timeZone());
-    const auto points = StatisticsFigures::engineHoursCostPoints(logs);
+    const auto &byCategory = summary.costByCategory;
 
     auto *kpis = new QWidget;
     auto *kpiRow = new QHBoxLayout(kpis);
     kpiRow->setContentsMargins(0, 0, 0, 0);
     kpiRow->setSpacing(12);
     const QList<std::tuple<QString, QString, QString>> cards {
-        {u"Total spent"_s, LocaleFormat::money(StatisticsFigures::totalSpent(logs)), u"dollarsign.circle"_s},
-        {u"Avg per service"_s, LocaleFormat::money(StatisticsFigures::averagePerService(logs)), u"chart.bar"_s},
-        {u"Total services"_s, LocaleFormat::count(logs.size()), u"checkmark.circle"_s},
+        {u"Total spent"_s, LocaleFormat::money(summary.totalSpent), u"dollarsign.circle"_s},
+        {u"Avg per service"_s, LocaleFormat::money(summary.averagePerService), u"chart.bar"_s},
+        {u"Total services"_s, LocaleFormat::count(summary.services), u"checkmark.circle"_s},
         {u"Top cost category"_s, byCategory.isEmpty() ? u"—"_s : byCategory.first().category,
             u"wrench.and.screwdriver"_s}};
     for (const auto &[label, value, symbol] : cards) {
@@ -210,191 +247,231 @@ void DashboardView::redraw()
         kpiRow->addWidget(card, 1);
     }
     m_content->addWidget(kpis);
-    m_content->addWidget(new CategoryCountGrid(m_vm));
-    auto *registers = new QWidget;
-    auto *registerRow = new QHBoxLayout(registers);
-    registerRow->setContentsMargins(0, 0, 0, 0);
-    registerRow->setSpacing(12);
-    registerRow->addWidget(new EquipmentDashboardCard(m_vm), 1, Qt::AlignTop);
-    registerRow->addWidget(new DocumentDashboardCard(m_vm), 1, Qt::AlignTop);
-    registerRow->addWidget(new ContactsDashboardCard(m_vm), 1, Qt::AlignTop);
-    m_content->addWidget(registers);
-    m_content->addWidget(new CategoryHealthView(m_vm));
+    m_content->addWidget(new CategoryCountGrid(summary.categoryCounts));
+    // The parts below are made in order; the first layout and paint of each are most of the
+    // screen's work, so with figures counted away (a fleet's) each is made in a turn of its own and
+    // the window answers between them.
+    QList<std::function<QWidget *()>> parts;
+    const auto figures = std::make_shared<const StatisticsFigures::Summary>(summary);
+    parts.append([this]() -> QWidget * {
+        auto *registers = new QWidget;
+        auto *registerRow = new QHBoxLayout(registers);
+        registerRow->setContentsMargins(0, 0, 0, 0);
+        registerRow->setSpacing(12);
+        registerRow->addWidget(new EquipmentDashboardCard(m_vm), 1, Qt::AlignTop);
+        registerRow->addWidget(new DocumentDashboardCard(m_vm), 1, Qt::AlignTop);
+        registerRow->addWidget(new ContactsDashboardCard(m_vm), 1, Qt::AlignTop);
+        return registers;
+    });
+    parts.append([figures]() -> QWidget * { return new CategoryHealthView(figures->categoryHealth); });
 
     auto titled = [](const QString &title, QWidget *content) {
         auto *card = new ChartCard(title, content);
         card->setObjectName(title);
         return card;
     };
-    if (!monthly.isEmpty()) {
-        auto *chart = new QChart;
-        auto *set = new QBarSet(u"Cost"_s);
-        set->setColor(theme.tint(Tint::blue));
-        set->setBorderColor(theme.tint(Tint::blue));
-        QStringList months;
-        double highest = 0;
-        for (const auto &m : monthly) {
-            set->append(m.value);
-            months.append(m.label);
-            highest = std::max(highest, m.value);
-        }
-        auto *series = new QBarSeries;
-        series->append(set);
-        chart->addSeries(series);
-        auto *x = new QBarCategoryAxis;
-        x->append(months);
-        x->setTitleText(u"Month"_s);
-        chart->addAxis(x, Qt::AlignBottom);
-        series->attachAxis(x);
-        auto *y = moneyAxis(highest);
-        chart->addAxis(y, Qt::AlignLeft);
-        series->attachAxis(y);
-        chart->legend()->hide();
-        m_content->addWidget(titled(u"Monthly maintenance cost"_s, chartView(chart, 200, theme)));
-    }
-    if (!byCategory.isEmpty() || !perMonth.isEmpty()) {
-        auto *row = new QWidget;
-        auto *rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(16);
-        if (!byCategory.isEmpty()) {
+    if (!summary.monthlyCost.isEmpty())
+        parts.append([figures, theme, titled]() -> QWidget * {
+            const auto &monthly = figures->monthlyCost;
             auto *chart = new QChart;
-            auto *series = new QHorizontalStackedBarSeries;
-            // One set per category, so each bar takes the category's colour; listed highest at
-            // the top.
-            QStringList categories;
-            double highest = 0;
-            for (qsizetype i = 0; i < byCategory.size(); ++i) {
-                auto *set = new QBarSet(byCategory[i].category);
-                for (qsizetype j = 0; j < byCategory.size(); ++j)
-                    set->append(j == byCategory.size() - 1 - i ? byCategory[i].cost : 0);
-                set->setColor(categoryColour(int(i), theme));
-                set->setBorderColor(categoryColour(int(i), theme));
-                series->append(set);
-                categories.prepend(byCategory[i].category);
-                highest = std::max(highest, byCategory[i].cost);
-            }
-            chart->addSeries(series);
-            auto *y = new QBarCategoryAxis;
-            y->append(categories);
-            y->setTitleText(u"Category"_s);
-            chart->addAxis(y, Qt::AlignLeft);
-            series->attachAxis(y);
-            auto *x = moneyAxis(highest);
-            chart->addAxis(x, Qt::AlignBottom);
-            series->attachAxis(x);
-            chart->legend()->hide();
-            rowLayout->addWidget(titled(u"Cost by category"_s, chartView(chart, 180, theme)), 1, Qt::AlignTop);
-        }
-        if (!perMonth.isEmpty()) {
-            auto *chart = new QChart;
-            auto *line = new QLineSeries;
-            auto *base = new QLineSeries;
-            auto *dots = new QScatterSeries;
+            auto *set = new QBarSet(u"Cost"_s);
+            set->setColor(theme.tint(Tint::blue));
+            set->setBorderColor(theme.tint(Tint::blue));
             QStringList months;
             double highest = 0;
-            for (qsizetype i = 0; i < perMonth.size(); ++i) {
-                line->append(double(i), perMonth[i].value);
-                base->append(double(i), 0);
-                dots->append(double(i), perMonth[i].value);
-                months.append(perMonth[i].label);
-                highest = std::max(highest, perMonth[i].value);
+            for (const auto &m : monthly) {
+                set->append(m.value);
+                months.append(m.label);
+                highest = std::max(highest, m.value);
             }
-            const QColor teal = theme.tint(Tint::teal);
-            auto *area = new QAreaSeries(line, base);
-            area->setColor(ui::withAlpha(teal, 0.12));
-            area->setBorderColor(teal);
-            QPen pen(teal, 2);
-            area->setPen(pen);
-            dots->setColor(teal);
-            dots->setBorderColor(teal);
-            dots->setMarkerSize(7);
-            chart->addSeries(area);
-            chart->addSeries(dots);
-            auto *x = new QCategoryAxis;
-            x->setRange(-0.5, perMonth.size() - 0.5);
-            x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-            // At most about six labels, so they never crowd.
-            const qsizetype step = std::max<qsizetype>(1, (months.size() + 5) / 6);
-            for (qsizetype i = 0; i < months.size(); i += step)
-                x->append(months[i], double(i));
+            auto *series = new QBarSeries;
+            series->append(set);
+            chart->addSeries(series);
+            auto *x = new QBarCategoryAxis;
+            x->append(months);
             x->setTitleText(u"Month"_s);
             chart->addAxis(x, Qt::AlignBottom);
-            area->attachAxis(x);
-            dots->attachAxis(x);
-            auto *y = new QValueAxis;
-            // Counts: whole-number ticks, each figure on its own line.
-            setScale(y, StatisticsFigures::axisFromZero(highest, true));
-            y->setLabelFormat(u"%.0f"_s);
-            y->setTitleText(u"Services"_s);
+            series->attachAxis(x);
+            auto *y = moneyAxis(highest);
             chart->addAxis(y, Qt::AlignLeft);
-            area->attachAxis(y);
-            dots->attachAxis(y);
+            series->attachAxis(y);
             chart->legend()->hide();
-            rowLayout->addWidget(titled(u"Services per month"_s, chartView(chart, 180, theme)), 1, Qt::AlignTop);
-        }
-        m_content->addWidget(row);
-    }
-    if (points.size() >= 2) {
-        auto *chart = new QChart;
-        QMap<QString, QScatterSeries *> byName;
-        QStringList order;
-        double lowestHours = points.first().hours;
-        double highestHours = lowestHours;
-        double highestCost = 0;
-        for (const auto &point : points) {
-            QScatterSeries *&series = byName[point.category];
-            if (!series) {
-                series = new QScatterSeries;
-                series->setName(point.category);
-                series->setMarkerSize(9);
-                series->setColor(categoryColour(int(order.size()), theme));
-                series->setBorderColor(categoryColour(int(order.size()), theme));
-                order.append(point.category);
+            return titled(u"Monthly maintenance cost"_s, chartView(chart, 200, theme));
+        });
+    if (!summary.costByCategory.isEmpty() || !summary.servicesPerMonth.isEmpty())
+        parts.append([figures, theme, titled]() -> QWidget * {
+            const auto &byCategory = figures->costByCategory;
+            const auto &perMonth = figures->servicesPerMonth;
+            auto *row = new QWidget;
+            auto *rowLayout = new QHBoxLayout(row);
+            rowLayout->setContentsMargins(0, 0, 0, 0);
+            rowLayout->setSpacing(16);
+            if (!byCategory.isEmpty()) {
+                auto *chart = new QChart;
+                auto *series = new QHorizontalStackedBarSeries;
+                // One set per category, so each bar takes the category's colour; listed highest at
+                // the top.
+                QStringList categories;
+                double highest = 0;
+                for (qsizetype i = 0; i < byCategory.size(); ++i) {
+                    auto *set = new QBarSet(byCategory[i].category);
+                    for (qsizetype j = 0; j < byCategory.size(); ++j)
+                        set->append(j == byCategory.size() - 1 - i ? byCategory[i].cost : 0);
+                    set->setColor(categoryColour(int(i), theme));
+                    set->setBorderColor(categoryColour(int(i), theme));
+                    series->append(set);
+                    categories.prepend(byCategory[i].category);
+                    highest = std::max(highest, byCategory[i].cost);
+                }
+                chart->addSeries(series);
+                auto *y = new QBarCategoryAxis;
+                y->append(categories);
+                y->setTitleText(u"Category"_s);
+                chart->addAxis(y, Qt::AlignLeft);
+                series->attachAxis(y);
+                auto *x = moneyAxis(highest);
+                chart->addAxis(x, Qt::AlignBottom);
+                series->attachAxis(x);
+                chart->legend()->hide();
+                rowLayout->addWidget(titled(u"Cost by category"_s, chartView(chart, 180, theme)), 1, Qt::AlignTop);
             }
-            series->append(point.hours, point.cost);
-            lowestHours = std::min(lowestHours, point.hours);
-            highestHours = std::max(highestHours, point.hours);
-            highestCost = std::max(highestCost, point.cost);
-        }
-        auto *x = new QValueAxis;
-        // Over the hours the records were made at, which start far from 0.
-        const StatisticsFigures::AxisScale hoursScale = StatisticsFigures::axisOver(lowestHours, highestHours, false);
-        setScale(x, hoursScale);
-        x->setLabelFormat(hoursScale.step < 1 ? u"%.1f"_s : u"%.0f"_s);
-        x->setTitleText(u"Engine hours"_s);
-        auto *y = moneyAxis(highestCost);
-        y->setTitleText(u"Cost ($)"_s);
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignLeft);
-        for (const QString &name : order) {
-            chart->addSeries(byName[name]);
-            byName[name]->attachAxis(x);
-            byName[name]->attachAxis(y);
-        }
-        chart->legend()->setAlignment(Qt::AlignBottom);
-        m_content->addWidget(titled(u"Cost by engine hours at service"_s, chartView(chart, 200, theme)));
-    }
-    if (logs.isEmpty()) {
-        auto *empty = new ui::Card;
-        empty->setObjectName(u"noCostData"_s);
-        empty->setFill(ui::Ink(ColorRole::secondaryText).withAlpha(0.04));
-        empty->setOutline(std::nullopt);
-        empty->setRadius(10);
-        auto *column = new QVBoxLayout(empty);
-        column->setContentsMargins(24, 24, 24, 24);
-        column->setSpacing(8);
-        auto *symbol = new ui::SymbolLabel(u"chart.bar.xaxis"_s, 32, ColorRole::secondaryText);
-        symbol->setAlignment(Qt::AlignCenter);
-        column->addWidget(symbol);
-        for (const auto &[text, style] : {std::pair {u"No cost data yet"_s, Text::callout.medium()},
-                 std::pair {u"Complete and log tasks to see charts here."_s, Text::subheadline}}) {
-            auto *label = new ui::Label(text, style, ColorRole::secondaryText);
-            label->setAlignment(Qt::AlignCenter);
-            column->addWidget(label);
-        }
-        m_content->addWidget(empty);
+            if (!perMonth.isEmpty()) {
+                auto *chart = new QChart;
+                auto *line = new QLineSeries;
+                auto *base = new QLineSeries;
+                auto *dots = new QScatterSeries;
+                QStringList months;
+                double highest = 0;
+                for (qsizetype i = 0; i < perMonth.size(); ++i) {
+                    line->append(double(i), perMonth[i].value);
+                    base->append(double(i), 0);
+                    dots->append(double(i), perMonth[i].value);
+                    months.append(perMonth[i].label);
+                    highest = std::max(highest, perMonth[i].value);
+                }
+                const QColor teal = theme.tint(Tint::teal);
+                auto *area = new QAreaSeries(line, base);
+                area->setColor(ui::withAlpha(teal, 0.12));
+                area->setBorderColor(teal);
+                QPen pen(teal, 2);
+                area->setPen(pen);
+                dots->setColor(teal);
+                dots->setBorderColor(teal);
+                dots->setMarkerSize(7);
+                chart->addSeries(area);
+                chart->addSeries(dots);
+                auto *x = new QCategoryAxis;
+                x->setRange(-0.5, perMonth.size() - 0.5);
+                x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+                // At most about six labels, so they never crowd.
+                const qsizetype step = std::max<qsizetype>(1, (months.size() + 5) / 6);
+                for (qsizetype i = 0; i < months.size(); i += step)
+                    x->append(months[i], double(i));
+                x->setTitleText(u"Month"_s);
+                chart->addAxis(x, Qt::AlignBottom);
+                area->attachAxis(x);
+                dots->attachAxis(x);
+                auto *y = new QValueAxis;
+                // Counts: whole-number ticks, each figure on its own line.
+                setScale(y, StatisticsFigures::axisFromZero(highest, true));
+                y->setLabelFormat(u"%.0f"_s);
+                y->setTitleText(u"Services"_s);
+                chart->addAxis(y, Qt::AlignLeft);
+                area->attachAxis(y);
+                dots->attachAxis(y);
+                chart->legend()->hide();
+                rowLayout->addWidget(titled(u"Services per month"_s, chartView(chart, 180, theme)), 1, Qt::AlignTop);
+            }
+            return row;
+        });
+    if (summary.costedServices >= 2)
+        parts.append([figures, theme, titled]() -> QWidget * {
+            const auto &summary = *figures;
+            const auto &points = figures->hoursPoints;
+            auto *chart = new QChart;
+            // Every category with a costed record has its series (and its place in the legend), even
+            // when the points drawn over its own hide them all.
+            QMap<QString, QScatterSeries *> byName;
+            const QStringList &order = summary.pointCategories;
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                auto *series = new QScatterSeries;
+                series->setName(order[i]);
+                series->setMarkerSize(9);
+                series->setColor(categoryColour(int(i), theme));
+                series->setBorderColor(categoryColour(int(i), theme));
+                byName.insert(order[i], series);
+            }
+            QHash<QString, QList<QPointF>> pointsOf;
+            for (const auto &point : points)
+                pointsOf[point.category].append(QPointF(point.hours, point.cost));
+            for (auto it = pointsOf.cbegin(); it != pointsOf.cend(); ++it)
+                byName.value(it.key())->replace(it.value());
+            const double highestCost = summary.highestCost;
+            auto *x = new QValueAxis;
+            // Over the hours the records were made at, which start far from 0.
+            const StatisticsFigures::AxisScale hoursScale
+                = StatisticsFigures::axisOver(summary.lowestHours, summary.highestHours, false);
+            setScale(x, hoursScale);
+            x->setLabelFormat(hoursScale.step < 1 ? u"%.1f"_s : u"%.0f"_s);
+            x->setTitleText(u"Engine hours"_s);
+            auto *y = moneyAxis(highestCost);
+            y->setTitleText(u"Cost ($)"_s);
+            chart->addAxis(x, Qt::AlignBottom);
+            chart->addAxis(y, Qt::AlignLeft);
+            for (const QString &name : order) {
+                chart->addSeries(byName[name]);
+                byName[name]->attachAxis(x);
+                byName[name]->attachAxis(y);
+            }
+            chart->legend()->setAlignment(Qt::AlignBottom);
+            return titled(u"Cost by engine hours at service"_s, chartView(chart, 200, theme));
+        });
+    if (summary.services == 0)
+        parts.append([]() -> QWidget * {
+            auto *empty = new ui::Card;
+            empty->setObjectName(u"noCostData"_s);
+            empty->setFill(ui::Ink(ColorRole::secondaryText).withAlpha(0.04));
+            empty->setOutline(std::nullopt);
+            empty->setRadius(10);
+            auto *column = new QVBoxLayout(empty);
+            column->setContentsMargins(24, 24, 24, 24);
+            column->setSpacing(8);
+            auto *symbol = new ui::SymbolLabel(u"chart.bar.xaxis"_s, 32, ColorRole::secondaryText);
+            symbol->setAlignment(Qt::AlignCenter);
+            column->addWidget(symbol);
+            for (const auto &[text, style] : {std::pair {u"No cost data yet"_s, Text::callout.medium()},
+                     std::pair {u"Complete and log tasks to see charts here."_s, Text::subheadline}}) {
+                auto *label = new ui::Label(text, style, ColorRole::secondaryText);
+                label->setAlignment(Qt::AlignCenter);
+                column->addWidget(label);
+            }
+            return empty;
+        });
+    if (!staged) {
+        for (const auto &make : std::as_const(parts))
+            m_content->addWidget(make());
     }
     m_content->addStretch(1);
     setUpdatesEnabled(true);
+    if (staged) {
+        m_pendingParts = std::move(parts);
+        addNextPart();
+    }
+}
+
+void DashboardView::addNextPart()
+{
+    if (m_partScheduled || m_pendingParts.isEmpty())
+        return;
+    m_partScheduled = true;
+    // A timer, not a queued call: the layout and paint the last step left are posted events and
+    // run first.
+    QTimer::singleShot(1, this, [this] {
+        m_partScheduled = false;
+        if (m_pendingParts.isEmpty())
+            return;
+        const std::function<QWidget *()> make = m_pendingParts.takeFirst();
+        m_content->insertWidget(m_content->count() - 1, make());
+        addNextPart();
+    });
 }

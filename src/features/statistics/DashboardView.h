@@ -1,6 +1,10 @@
 #pragma once
 
+#include "features/statistics/StatisticsFigures.h"
+
 #include <QWidget>
+
+#include <functional>
 
 class AppViewModel;
 class QVBoxLayout;
@@ -17,10 +21,19 @@ public:
 
     // The titles of the charts shown now, in order.
     QStringList chartTitles() const;
+    // True while the figures are being worked out; the screen shows them when this turns false.
+    bool isCounting() const { return m_counting || m_redrawPending || !m_pendingParts.isEmpty(); }
+    // Accounts with up to this many tasks and service records together are counted at once; larger
+    // ones on a worker thread.
+    static constexpr qsizetype countedInPlace = 4000;
     void redraw();
 
 private:
     void scheduleRedraw();
+    // Shows the figures: every part below the header made afresh; `staged`: the key figures and
+    // the counts at once, each part after them in a turn of its own.
+    void fill(const StatisticsFigures::Summary &summary, bool staged);
+    void addNextPart();
 
     AppViewModel &m_vm;
     QVBoxLayout *m_content = nullptr;
@@ -28,4 +41,8 @@ private:
     QLabel *m_greeting = nullptr;
     QLabel *m_email = nullptr;
     bool m_redrawPending = false;
+    bool m_counting = false;
+    bool m_countAgain = false;
+    QList<std::function<QWidget *()>> m_pendingParts;
+    bool m_partScheduled = false;
 };

@@ -90,18 +90,25 @@ QWidget *badge(const QString &symbol, const QString &text, Tint tint, double was
     return capsule;
 }
 
-// A count in a filled circle, or a faint dash for none.
+// A count in a filled circle, or a faint dash for none. A count too wide for the circle stretches it
+// into a capsule around the figure, so a fleet's five-digit counts show whole.
 QWidget *countCell(int value, Tint tint)
 {
     if (value < 1)
         return new ui::Label(u"—"_s, Text::subheadline, ui::Ink(ColorRole::secondaryText).withAlpha(0.35));
-    auto *circle = tile(tint, std::nullopt, 12);
-    circle->setFixedSize(24, 24);
+    constexpr int side = 24;
+    constexpr int padding = 7;
+    auto *circle = tile(tint, std::nullopt, side / 2);
+    circle->setObjectName(u"countBadge"_s);
     auto *layout = new QVBoxLayout(circle);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(padding, 0, padding, 0);
     auto *number = new ui::Label(LocaleFormat::count(value), Text::subheadline.semibold(), ColorRole::onAccent);
+    number->setTextFormat(Qt::PlainText);
     number->setAlignment(Qt::AlignCenter);
     layout->addWidget(number);
+    circle->setFixedHeight(side);
+    circle->setMinimumWidth(side);
+    circle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return circle;
 }
 
@@ -159,8 +166,8 @@ void frameRegisterCard(ui::Card *card, const ui::Ink &colour, double outlineAlph
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
-QVBoxLayout *registerHeader(ui::Card *card, const QString &symbol, const ui::Ink &colour, const QString &title,
-    const QString &count)
+QVBoxLayout *registerHeader(
+    ui::Card *card, const QString &symbol, const ui::Ink &colour, const QString &title, const QString &count)
 {
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 14, 14, 14);
@@ -231,14 +238,13 @@ QWidget *chipGrid(const QList<std::pair<E, int>> &pairs, const ui::Ink &colour, 
 
 } // namespace
 
-CategoryCountGrid::CategoryCountGrid(const AppViewModel &vm, QWidget *parent) : QWidget(parent)
+CategoryCountGrid::CategoryCountGrid(const QList<CategoryTaskCounts> &counts, QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"categoryCountGrid"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(new ui::Label(u"Tasks by category"_s, Text::body.medium(), ColorRole::secondaryText));
-    const auto counts = StatisticsFigures::categoryCounts(vm.selectedVessel(), vm.selectedVesselID(), vm.tasks());
     if (counts.isEmpty()) {
         layout->addWidget(emptyPanel(u"tray"_s, u"Add tasks to see category counts"_s));
         return;
@@ -285,7 +291,7 @@ CategoryCountGrid::CategoryCountGrid(const AppViewModel &vm, QWidget *parent) : 
     layout->addLayout(grid);
 }
 
-CategoryHealthView::CategoryHealthView(const AppViewModel &vm, QWidget *parent) : QWidget(parent)
+CategoryHealthView::CategoryHealthView(const QList<CategoryTaskCounts> &summaries, QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"categoryHealth"_s);
     auto *layout = new QVBoxLayout(this);
@@ -311,7 +317,6 @@ CategoryHealthView::CategoryHealthView(const AppViewModel &vm, QWidget *parent) 
     headerRow->addWidget(progress);
     rows->addWidget(header);
     rows->addWidget(new ui::Divider);
-    const auto summaries = StatisticsFigures::categoryHealth(vm.selectedVessel(), vm.selectedVesselID(), vm.tasks());
     if (summaries.isEmpty()) {
         auto *empty = new QWidget;
         auto *line = new QHBoxLayout(empty);
@@ -380,8 +385,8 @@ EquipmentDashboardCard::EquipmentDashboardCard(const AppViewModel &vm, QWidget *
     const ui::Ink colour = ColorRole::accent;
     frameRegisterCard(this, colour, 0.18);
     const auto items = StatisticsFigures::ofVessel(vm.equipment(), vm.selectedVesselID());
-    auto *layout = registerHeader(this, u"cpu.fill"_s, colour, u"Equipment Database"_s,
-        StatisticsFigures::countText(items.size(), u"item"_s));
+    auto *layout = registerHeader(
+        this, u"cpu.fill"_s, colour, u"Equipment Database"_s, StatisticsFigures::countText(items.size(), u"item"_s));
     if (items.isEmpty()) {
         layout->addWidget(
             emptyText(u"No equipment recorded — open the Equipment tab to start building your inventory."_s));
@@ -496,7 +501,7 @@ DocumentDashboardCard::DocumentDashboardCard(const AppViewModel &vm, QWidget *pa
                     : state == DocumentExpiryStatus::expiring                         ? u"clock.badge.exclamationmark"_s
                                                                                       : u"checkmark.circle.fill"_s,
                 9,
-                state == DocumentExpiryStatus::expired ? Tint::red
+                state == DocumentExpiryStatus::expired        ? Tint::red
                     : state == DocumentExpiryStatus::expiring ? Tint::orange
                                                               : Tint::green));
             row->addWidget(new ui::ElidedLabel(document.title.isEmpty() ? u"Untitled Document"_s : document.title,

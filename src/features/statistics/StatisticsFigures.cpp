@@ -4,10 +4,12 @@
 #include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -84,7 +86,8 @@ QList<CategoryCost> costByCategorySeries(const QList<ServiceLog> &logs)
     QList<CategoryCost> series;
     for (auto it = byCategory.constBegin(); it != byCategory.constEnd(); ++it)
         series.append({rawValue(static_cast<TaskCategory>(it.key())), it.value()});
-    std::stable_sort(series.begin(), series.end(), [](const CategoryCost &a, const CategoryCost &b) { return a.cost > b.cost; });
+    std::stable_sort(
+        series.begin(), series.end(), [](const CategoryCost &a, const CategoryCost &b) { return a.cost > b.cost; });
     return series;
 }
 
@@ -142,12 +145,8 @@ int healthLevel(const CategoryTaskCounts &c)
     return c.overdue > 0 ? 0 : c.dueSoon > 0 ? 1 : 2;
 }
 
-} // namespace
-
-QList<CategoryTaskCounts> categoryHealth(
-    const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID, const QList<MaintenanceTask> &tasks)
+QList<CategoryTaskCounts> inHealthOrder(QList<CategoryTaskCounts> rows)
 {
-    auto rows = countByCategory(vessel, vesselID, tasks);
     std::stable_sort(rows.begin(), rows.end(), [](const CategoryTaskCounts &a, const CategoryTaskCounts &b) {
         if (healthLevel(a) != healthLevel(b))
             return healthLevel(a) < healthLevel(b);
@@ -156,15 +155,145 @@ QList<CategoryTaskCounts> categoryHealth(
     return rows;
 }
 
-QList<CategoryTaskCounts> categoryCounts(
-    const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID, const QList<MaintenanceTask> &tasks)
+QList<CategoryTaskCounts> inCountOrder(QList<CategoryTaskCounts> rows)
 {
-    auto rows = countByCategory(vessel, vesselID, tasks);
     rows.removeIf([](const CategoryTaskCounts &c) { return c.open == 0; });
     std::stable_sort(rows.begin(), rows.end(), [](const CategoryTaskCounts &a, const CategoryTaskCounts &b) {
         return 100 * qint64(a.overdue) + a.dueSoon > 100 * qint64(b.overdue) + b.dueSoon;
     });
     return rows;
+}
+
+} // namespace
+
+QList<CategoryTaskCounts> categoryHealth(
+    const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID, const QList<MaintenanceTask> &tasks)
+{
+    return inHealthOrder(countByCategory(vessel, vesselID, tasks));
+}
+
+QList<CategoryTaskCounts> categoryCounts(
+    const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID, const QList<MaintenanceTask> &tasks)
+{
+    return inCountOrder(countByCategory(vessel, vesselID, tasks));
+}
+
+Summary summarize(const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID,
+    const QList<ServiceLog> &logs, const QList<MaintenanceTask> &tasks, const QTimeZone &zone, const QLocale &locale)
+{
+    Summary summary;
+    const QList<CategoryTaskCounts> byCategory = countByCategory(vessel, vesselID, tasks);
+    summary.categoryCounts = inCountOrder(byCategory);
+    summary.categoryHealth = inHealthOrder(byCategory);
+    if (!vesselID)
+        return summary;
+
+    // The vessel's records newest first, as the store hands them to the screen (the order of the
+    // points and so of the chart's series).
+    // Sorted on the moment as a number: comparing dates was most of the sort. A date that is not
+    // valid sorts as the earliest, as QDateTime orders it.
+    struct Dated {
+        qint64 at;
+        const ServiceLog *log;
+    };
+    QList<Dated> ofVessel;
+    for (const ServiceLog &log : logs) {
+        if (log.vesselID == *vesselID)
+            ofVessel.append({log.completedDate.isValid() ? log.completedDate.toMSecsSinceEpoch()
+                                                         : std::numeric_limits<qint64>::min(),
+                &log});
+    }
+    std::stable_sort(ofVessel.begin(), ofVessel.end(), [](const Dated &a, const Dated &b) { return a.at > b.at; });
+
+    QMap<QDate, double> costPerMonth;
+    QMap<QDate, double> servicesPerMonth;
+    QMap<int, double> costPerCategory;
+    QList<HoursPoint> points;
+    QList<int> pointSeries; // each point's place in pointCategories
+    QHash<TaskCategory, int> seriesOf;
+    int costed = 0;
+    // The month of a record in the user's zone, worked out once per month: the records come newest
+    // first, so each month's are a run, and a record inside the last month's span needs no
+    // conversion.
+    QDate lastMonth;
+    qint64 monthFrom = 0;
+    qint64 monthUntil = 0;
+    for (const auto &[at, log] : std::as_const(ofVessel)) {
+        if (!lastMonth.isValid() || at < monthFrom || at >= monthUntil) {
+            lastMonth = monthOf(log->completedDate, zone);
+            const QDateTime from(lastMonth, QTime(0, 0), zone);
+            const QDateTime until(lastMonth.addMonths(1), QTime(0, 0), zone);
+            const bool spanKnown = log->completedDate.isValid() && from.isValid() && until.isValid();
+            // A day's margin at each end, converted record by record: where a zone skips its
+            // midnight the span's ends are not quite the month's.
+            constexpr qint64 day = 86'400'000;
+            monthFrom = spanKnown ? from.toMSecsSinceEpoch() + day : at;
+            monthUntil = spanKnown ? until.toMSecsSinceEpoch() - day : at;
+        }
+        servicesPerMonth[lastMonth] += 1;
+        const std::optional<double> spend = spendOf(*log);
+        if (!spend)
+            continue;
+        ++costed;
+        summary.totalSpent += *spend;
+        costPerMonth[lastMonth] += *spend;
+        costPerCategory[caseIndex(log->category)] += *spend;
+        auto series = seriesOf.constFind(log->category);
+        if (series == seriesOf.cend()) {
+            series = seriesOf.insert(log->category, int(summary.pointCategories.size()));
+            summary.pointCategories.append(rawValue(log->category));
+        }
+        points.append({log->engineHoursAtService, *spend, summary.pointCategories[*series]});
+        pointSeries.append(*series);
+    }
+    summary.services = ofVessel.size();
+    summary.averagePerService = costed == 0 ? 0 : summary.totalSpent / costed;
+    summary.monthlyCost = byMonth(costPerMonth, locale);
+    summary.servicesPerMonth = byMonth(servicesPerMonth, locale);
+    for (auto it = costPerCategory.constBegin(); it != costPerCategory.constEnd(); ++it)
+        summary.costByCategory.append({rawValue(static_cast<TaskCategory>(it.key())), it.value()});
+    std::stable_sort(summary.costByCategory.begin(), summary.costByCategory.end(),
+        [](const CategoryCost &a, const CategoryCost &b) { return a.cost > b.cost; });
+
+    summary.costedServices = points.size();
+    if (points.isEmpty())
+        return summary;
+    summary.lowestHours = summary.highestHours = points.first().hours;
+    for (const HoursPoint &point : std::as_const(points)) {
+        summary.lowestHours = std::min(summary.lowestHours, point.hours);
+        summary.highestHours = std::max(summary.highestHours, point.hours);
+        summary.highestCost = std::max(summary.highestCost, point.cost);
+    }
+    // The cell of each point; per cell the point shown: the first of the topmost series there.
+    const double hoursSpan = std::max(summary.highestHours - summary.lowestHours, 1e-9);
+    const double costSpan = std::max(summary.highestCost, 1e-9);
+    auto cellOf = [&](const HoursPoint &point) {
+        const int column = std::clamp(int((point.hours - summary.lowestHours) / hoursSpan * hoursCells), 0, hoursCells);
+        const int row = std::clamp(int(std::max(0.0, point.cost) / costSpan * costCells), 0, costCells);
+        return qint64(column) * (costCells + 1) + row;
+    };
+    QHash<qint64, qsizetype> shownInCell; // cell -> the point's place
+    shownInCell.reserve(std::min<qsizetype>(points.size(), qsizetype(hoursCells + 1) * (costCells + 1)));
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (!std::isfinite(points[i].hours) || !std::isfinite(points[i].cost)) {
+            shownInCell.insert(-1 - i, i); // kept as they are
+            continue;
+        }
+        const auto cell = shownInCell.find(cellOf(points[i]));
+        if (cell == shownInCell.end())
+            shownInCell.insert(cellOf(points[i]), i);
+        else if (pointSeries[*cell] < pointSeries[i])
+            *cell = i;
+    }
+    QList<qsizetype> kept;
+    kept.reserve(shownInCell.size());
+    for (const qsizetype i : std::as_const(shownInCell))
+        kept.append(i);
+    std::sort(kept.begin(), kept.end());
+    summary.hoursPoints.reserve(kept.size());
+    for (const qsizetype i : std::as_const(kept))
+        summary.hoursPoints.append(points[i]);
+    return summary;
 }
 
 int progressPercent(const CategoryTaskCounts &c)

@@ -47,7 +47,8 @@ QList<MonthValue> monthlyCostSeries(const QList<ServiceLog> &logs, const QTimeZo
 // Cost per category of the costed records, highest first; equal totals in category order.
 QList<CategoryCost> costByCategorySeries(const QList<ServiceLog> &logs);
 // Records per month (costed or not), oldest month first.
-QList<MonthValue> servicesPerMonthSeries(const QList<ServiceLog> &logs, const QTimeZone &zone, const QLocale &locale = {});
+QList<MonthValue> servicesPerMonthSeries(
+    const QList<ServiceLog> &logs, const QTimeZone &zone, const QLocale &locale = {});
 // One point per costed record, in the records' order.
 QList<HoursPoint> engineHoursCostPoints(const QList<ServiceLog> &logs);
 
@@ -89,6 +90,39 @@ QList<CategoryTaskCounts> categoryCounts(
 // Completed against the counted tasks (overdue, due soon, on track, completed), cut to a whole
 // percentage; 0 with nothing counted.
 int progressPercent(const CategoryTaskCounts &counts);
+
+// --- Everything at once -----------------------------------------------------------------------------
+
+// The figures of the screen for one vessel, worked out in one pass over its service records and one
+// over the tasks: what the functions above give one by one, from lists that may be the store's
+// whole collections (the vessel's records are picked here). Touches nothing but its arguments, so
+// it runs on a worker thread over a snapshot of the store's lists.
+struct Summary {
+    double totalSpent = 0;
+    double averagePerService = 0;
+    qsizetype services = 0;
+    QList<MonthValue> monthlyCost;
+    QList<CategoryCost> costByCategory;
+    QList<MonthValue> servicesPerMonth;
+    // The cost against engine hours of every costed record, as engineHoursCostPoints gives them, but
+    // only the points that can be told apart on the chart: of those falling in one cell of a grid
+    // of `hoursCells` × `costCells` over the axes' ranges, the first of the category drawn on top
+    // (the last to appear). The ranges and the category list come from every point.
+    QList<HoursPoint> hoursPoints;
+    qsizetype costedServices = 0; // the points before thinning
+    QStringList pointCategories; // in the order they first appear, the chart's series order
+    double lowestHours = 0;
+    double highestHours = 0;
+    double highestCost = 0;
+    QList<CategoryTaskCounts> categoryCounts;
+    QList<CategoryTaskCounts> categoryHealth;
+};
+inline constexpr int hoursCells = 600;
+inline constexpr int costCells = 100;
+
+Summary summarize(const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID,
+    const QList<ServiceLog> &logs, const QList<MaintenanceTask> &tasks, const QTimeZone &zone,
+    const QLocale &locale = {});
 
 // --- Registers in brief ---------------------------------------------------------------------------
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 
+#include <QByteArray>
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLocale>
 #include <QProcess>
@@ -43,6 +46,27 @@ inline QString extractedText(const QString &pdfPath)
     if (!proc.waitForFinished(60000) || proc.exitCode() != 0)
         return {};
     return QString::fromUtf8(proc.readAllStandardOutput());
+}
+
+// The text layer of a PDF document in drawing order (`pdftotext -raw`), so a value wrapped beside
+// its label reads as one text; none when pdftotext is not installed, an empty text when it failed.
+inline std::optional<QString> rawTextLayer(const QByteArray &pdf)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        return std::nullopt;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(pdf);
+    file.close();
+    QProcess raw;
+    raw.start(pdftotext, {QStringLiteral("-raw"), path, QStringLiteral("-")});
+    if (!raw.waitForFinished(60000) || raw.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(raw.readAllStandardOutput());
 }
 
 // The box, in points from the page's top-left corner, of the first word `word` that poppler finds

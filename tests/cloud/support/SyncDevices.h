@@ -45,6 +45,14 @@ inline MaintenanceTask makeTask(const QUuid &vessel, const QString &title)
     return task;
 }
 
+// The task `id` as `store` holds it now; none when it holds no such task.
+inline std::optional<MaintenanceTask> findTask(const AppViewModel &store, const QUuid &id)
+{
+    if (const MaintenanceTask *task = store.collection<MaintenanceTask>().find(id))
+        return *task;
+    return std::nullopt;
+}
+
 class SyncCloud {
 public:
     ~SyncCloud() { stop(); }

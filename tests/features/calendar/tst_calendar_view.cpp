@@ -13,7 +13,10 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -171,8 +174,8 @@ private slots:
         QTest::newRow("no member") << -1 << false << -1 << true << true << true;
         QTest::newRow("editor") << int(TeamRole::editor) << false << -1 << true << true << false;
         QTest::newRow("admin") << int(TeamRole::admin) << false << -1 << true << true << true;
-        QTest::newRow("admin, read only") << int(TeamRole::admin) << false << int(ModuleAccess::readOnly) << false
-                                          << false << false;
+        QTest::newRow("admin, read only")
+            << int(TeamRole::admin) << false << int(ModuleAccess::readOnly) << false << false << false;
         QTest::newRow("view only") << int(TeamRole::viewOnly) << false << -1 << false << false << false;
         QTest::newRow("owner, view only, hidden")
             << int(TeamRole::viewOnly) << true << int(ModuleAccess::hidden) << true << true << true;
@@ -187,8 +190,7 @@ private slots:
         QFETCH(bool, remove);
         ViewFixture f;
         if (role >= 0)
-            f.becomeMember(TeamRole(role), owner,
-                override >= 0 ? std::optional(ModuleAccess(override)) : std::nullopt);
+            f.becomeMember(TeamRole(role), owner, override >= 0 ? std::optional(ModuleAccess(override)) : std::nullopt);
         CalendarFullView view(*f.store);
         QCOMPARE(!view.newEventButton()->isHidden(), add);
         const CalendarEvent event = f.event(u"Meeting"_s, utc(6, 2, 10));
@@ -199,6 +201,50 @@ private slots:
         editor.titleField()->setText(u"Renamed"_s);
         editor.save();
         QCOMPARE(f.store->calendarEvents()[0].title == u"Renamed"_s, edit);
+    }
+
+    // Today's panel holds every overdue task: its strip makes the cards as they scroll into view,
+    // and the count is of them all.
+    void aLongDayFillsItsStripAsItScrolls()
+    {
+        ViewFixture f;
+        QList<MaintenanceTask> tasks;
+        const int overdue = int(CalendarFullView::cardsPerStep) * 3 + 5;
+        for (int i = 0; i < overdue; ++i) {
+            MaintenanceTask t;
+            t.vesselID = f.vessel.id;
+            t.title = u"Overdue %1"_s.arg(i, 3, 10, QChar(u'0'));
+            t.dueDate = fixedNow.addDays(-1 - i);
+            tasks.append(t);
+        }
+        f.store->setTasks(tasks);
+        CalendarFullView view(*f.store);
+        view.setSettings(ViewFixture::sundayFirst());
+        view.resize(1200, 900);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.goToToday();
+        QCOMPARE(view.panelCountText(), u"%1 items"_s.arg(overdue));
+        QCOMPARE(view.panelCards().size(), CalendarFullView::cardsPerStep);
+        auto *strip = view.dayPanel()->findChild<QScrollArea *>();
+        QVERIFY(strip);
+        for (int step = 0; step < 10 && view.panelCards().size() < overdue; ++step) {
+            QCoreApplication::processEvents();
+            strip->horizontalScrollBar()->setValue(strip->horizontalScrollBar()->maximum());
+        }
+        QCOMPARE(view.panelCards().size(), overdue);
+        // In the panel's order, by title, whatever step made them.
+        const auto titleOf = [](const QWidget *card) {
+            for (const QLabel *label : card->findChildren<QLabel *>()) {
+                if (label->text().startsWith(u"Overdue "_s))
+                    return label->text();
+            }
+            return QString();
+        };
+        QCOMPARE(titleOf(view.panelCards().first()), u"Overdue 000"_s);
+        QCOMPARE(titleOf(view.panelCards().last()), u"Overdue %1"_s.arg(overdue - 1, 3, 10, QChar(u'0')));
+        view.selectDay(utc(6, 20, 9));
+        QCOMPARE(view.panelCards().size(), 0);
     }
 
     void gridPanelAndSelection()
@@ -377,8 +423,8 @@ private slots:
         preparePictures();
         ViewFixture f;
         f.task(u"Replace raw-water impeller"_s, utc(5, 28, 9));
-        for (const QString &title : {u"Fuel filters"_s, u"Watermaker service"_s, u"Check bilge pumps"_s,
-                 u"Test EPIRB"_s, u"Grease windlass"_s})
+        for (const QString &title :
+            {u"Fuel filters"_s, u"Watermaker service"_s, u"Check bilge pumps"_s, u"Test EPIRB"_s, u"Grease windlass"_s})
             f.task(title, utc(6, 9, 9));
         f.task(u"Antifouling inspection"_s, utc(6, 24, 9));
         f.event(u"Owner's trip to Capri"_s, utc(6, 12, 10), utc(6, 15, 18));

@@ -1,5 +1,6 @@
 #include "features/statistics/StatisticsFigures.h"
 #include "model/Clock.h"
+#include "model/RawEnum.h"
 
 #include <QTest>
 
@@ -101,8 +102,9 @@ private slots:
             task(v, TaskCategory::sails, -1), task(v, TaskCategory::sails, -2), task(v, TaskCategory::sails, 2), // C
             task(v, TaskCategory::bilge, std::nullopt, true), byGenerator};
         const auto health = categoryHealth(v, v.id, tasks);
-        QCOMPARE(categories(health), (QList {TaskCategory::sails, TaskCategory::hull, TaskCategory::rigging,
-                                         TaskCategory::generator, TaskCategory::bilge}));
+        QCOMPARE(categories(health),
+            (QList {TaskCategory::sails, TaskCategory::hull, TaskCategory::rigging, TaskCategory::generator,
+                TaskCategory::bilge}));
         // The generator task is 80 hours from its target on its own meter: not yet due.
         QCOMPARE(health[3].dueSoon, 0);
         QCOMPARE(health[3].open, 1);
@@ -188,6 +190,119 @@ private slots:
         QVERIFY(scale.minimum <= lowest && scale.maximum > highest);
     }
 
+    // The one-pass summary the screen shows gives what the figures one by one give, for the
+    // vessel's records picked from the whole collections.
+    void summaryMatchesTheFiguresOneByOne()
+    {
+        Clock::Override clock(noon, utc);
+        Vessel aurora(u"Aurora"_s, u"Motor yacht"_s, 90, 1500);
+        Vessel other(u"Other"_s, u"Motor yacht"_s, 90, 900);
+        const auto all = allCases<TaskCategory>();
+        QList<ServiceLog> logs;
+        QList<ServiceLog> ofAurora;
+        QList<MaintenanceTask> tasks;
+        for (int i = 0; i < 400; ++i) {
+            const TaskCategory category = all[size_t(i * 7) % all.size()];
+            ServiceLog l = log(category, noon.addSecs(-qint64(i) * 86'400 * 3 - i * 977),
+                i % 5 == 0 ? std::nullopt : std::optional(12.5 * (i % 17)), 400 + 7 * i);
+            if (i % 9 == 0) {
+                PartUsage part;
+                part.cost = 3.25;
+                part.quantity = 2;
+                l.partsUsed.append(part);
+            }
+            l.vesselID = i % 3 == 0 ? other.id : aurora.id;
+            logs.append(l);
+            if (l.vesselID == aurora.id)
+                ofAurora.append(l);
+            tasks.append(task(i % 4 == 0 ? other : aurora, category,
+                i % 6 == 5 ? std::nullopt : std::optional(i % 40 - 12), i % 11 == 0));
+        }
+        // As the store hands the screen the vessel's records: newest first.
+        std::stable_sort(ofAurora.begin(), ofAurora.end(),
+            [](const ServiceLog &a, const ServiceLog &b) { return a.completedDate > b.completedDate; });
+        std::reverse(logs.begin(), logs.end());
+        const QLocale en(QLocale::English, QLocale::UnitedStates);
+        const Summary s = summarize(aurora, aurora.id, logs, tasks, utc, en);
+
+        QCOMPARE(s.services, ofAurora.size());
+        QCOMPARE(s.totalSpent, totalSpent(ofAurora));
+        QCOMPARE(s.averagePerService, averagePerService(ofAurora));
+        const auto sameMonths = [](const QList<MonthValue> &a, const QList<MonthValue> &b) {
+            if (a.size() != b.size())
+                return false;
+            for (qsizetype i = 0; i < a.size(); ++i) {
+                if (a[i].month != b[i].month || a[i].label != b[i].label || a[i].value != b[i].value)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(sameMonths(s.monthlyCost, monthlyCostSeries(ofAurora, utc, en)));
+        QVERIFY(sameMonths(s.servicesPerMonth, servicesPerMonthSeries(ofAurora, utc, en)));
+        const auto byCategory = costByCategorySeries(ofAurora);
+        QCOMPARE(s.costByCategory.size(), byCategory.size());
+        for (qsizetype i = 0; i < byCategory.size(); ++i) {
+            QCOMPARE(s.costByCategory[i].category, byCategory[i].category);
+            QCOMPARE(s.costByCategory[i].cost, byCategory[i].cost);
+        }
+        // Few points: none shares a cell, so every one is drawn, in the records' order.
+        const auto points = engineHoursCostPoints(ofAurora);
+        QCOMPARE(s.costedServices, points.size());
+        QCOMPARE(s.hoursPoints.size(), points.size());
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            QCOMPARE(s.hoursPoints[i].hours, points[i].hours);
+            QCOMPARE(s.hoursPoints[i].cost, points[i].cost);
+            QCOMPARE(s.hoursPoints[i].category, points[i].category);
+        }
+        const auto counts = categoryCounts(aurora, aurora.id, tasks);
+        const auto health = categoryHealth(aurora, aurora.id, tasks);
+        const auto sameCounts = [](const QList<CategoryTaskCounts> &a, const QList<CategoryTaskCounts> &b) {
+            if (a.size() != b.size())
+                return false;
+            for (qsizetype i = 0; i < a.size(); ++i) {
+                if (a[i].category != b[i].category || a[i].overdue != b[i].overdue || a[i].dueSoon != b[i].dueSoon
+                    || a[i].onSchedule != b[i].onSchedule || a[i].completed != b[i].completed || a[i].open != b[i].open)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(sameCounts(s.categoryCounts, counts));
+        QVERIFY(sameCounts(s.categoryHealth, health));
+        QVERIFY(!s.categoryHealth.isEmpty());
+
+        const Summary none = summarize(std::nullopt, std::nullopt, logs, tasks, utc, en);
+        QCOMPARE(none.services, 0);
+        QVERIFY(none.categoryCounts.isEmpty() && none.monthlyCost.isEmpty() && none.hoursPoints.isEmpty());
+    }
+
+    // Points on one spot of the chart are drawn once, by the category drawn on top there; the
+    // axes and the legend still come from every point.
+    void pointsOnOneSpotAreDrawnOnce()
+    {
+        Vessel aurora(u"Aurora"_s, u"Motor yacht"_s, 90, 1500);
+        QList<ServiceLog> logs;
+        for (int i = 0; i < 3000; ++i) {
+            ServiceLog l = log(i < 2000 ? TaskCategory::engine : TaskCategory::hull, noon.addSecs(-i), 37, 1200);
+            l.vesselID = aurora.id;
+            logs.append(l);
+        }
+        ServiceLog far = log(TaskCategory::safety, noon.addDays(-900), 900, 5000);
+        far.vesselID = aurora.id;
+        logs.append(far);
+        const Summary s = summarize(aurora, aurora.id, logs, {}, utc);
+        QCOMPARE(s.costedServices, 3001);
+        QCOMPARE(s.pointCategories,
+            (QStringList {
+                rawValue(TaskCategory::engine), rawValue(TaskCategory::hull), rawValue(TaskCategory::safety)}));
+        QCOMPARE(s.hoursPoints.size(), 2);
+        QCOMPARE(s.hoursPoints[0].category, rawValue(TaskCategory::hull));
+        QCOMPARE(s.hoursPoints[1].category, rawValue(TaskCategory::safety));
+        QCOMPARE(s.lowestHours, 1200.0);
+        QCOMPARE(s.highestHours, 5000.0);
+        QCOMPARE(s.highestCost, 900.0);
+        QCOMPARE(s.totalSpent, 3000 * 37.0 + 900);
+    }
+
     void documentsAt60And61Days()
     {
         auto document = [](const QString &title, QDateTime expiry) {
@@ -196,10 +311,10 @@ private slots:
             d.expiryDate = expiry;
             return d;
         };
-        const auto classes = documentClasses({document(u"61"_s, noon.addDays(61)), document(u"60"_s, noon.addDays(60)),
-                                                 document(u"-10h"_s, noon.addSecs(-36000)),
-                                                 document(u"-1d"_s, noon.addDays(-1))},
-            noon, utc);
+        const auto classes
+            = documentClasses({document(u"61"_s, noon.addDays(61)), document(u"60"_s, noon.addDays(60)),
+                                  document(u"-10h"_s, noon.addSecs(-36000)), document(u"-1d"_s, noon.addDays(-1))},
+                noon, utc);
         QCOMPARE(classes.expiringSoon.size(), 2);
         QCOMPARE(classes.expiringSoon[0].title, u"60"_s);
         QCOMPARE(classes.expiringSoon[1].title, u"-10h"_s);

@@ -1,5 +1,7 @@
 #include "app/support/Pictures.h"
+#include "app/ui/ElidedLabel.h"
 #include "features/statistics/DashboardView.h"
+#include "features/statistics/StatisticsCards.h"
 #include "model/Clock.h"
 #include "model/LocaleFormat.h"
 #include "store/support/StoreFixture.h"
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -106,6 +109,105 @@ private slots:
         DashboardView view(*f.store);
         f.store->setSelectedVesselID(std::nullopt);
         QTRY_VERIFY(view.findChild<QWidget *>(u"noCostData"_s));
+    }
+
+    // A fleet's counts (five digits) show whole in the table's round badges and the grid's small
+    // ones: each figure's text fits inside its label, and the label inside its badge.
+    void badgesFitFiveDigitCounts()
+    {
+        QList<StatisticsFigures::CategoryTaskCounts> counts;
+        for (const auto &[category, overdue, soon] : {std::tuple {TaskCategory::engine, 88'474, 12'420},
+                 std::tuple {TaskCategory::electrical, 8'474, 1'242}, std::tuple {TaskCategory::hull, 7, 99'999}}) {
+            StatisticsFigures::CategoryTaskCounts c;
+            c.category = category;
+            c.overdue = overdue;
+            c.dueSoon = soon;
+            c.onSchedule = 45'678;
+            c.completed = 23'456;
+            c.open = overdue + soon + c.onSchedule;
+            counts.append(c);
+        }
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        layout->addWidget(new CategoryCountGrid(counts));
+        layout->addWidget(new CategoryHealthView(counts));
+        page.resize(1280, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        int badges = 0;
+        for (const QWidget *badge : page.findChildren<QWidget *>(u"countBadge"_s)) {
+            const auto *label = badge->findChild<QLabel *>();
+            QVERIFY(label);
+            const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(textWidth <= label->contentsRect().width(), qPrintable(label->text()));
+            QVERIFY2(badge->rect().contains(label->geometry()), qPrintable(label->text()));
+            // Round at the ends: as tall as the circle it was, never narrower.
+            QCOMPARE(badge->height(), 24);
+            QVERIFY(badge->width() >= 24);
+            ++badges;
+        }
+        QCOMPARE(badges, 6); // overdue and due soon of three categories
+        if (const QString folder = qEnvironmentVariable("CORVANTA_PICTURES_DIR"); !folder.isEmpty()) {
+            QDir().mkpath(folder);
+            QVERIFY(page.grab().save(folder + u"/statistics-five-digit-counts.png"_s));
+        }
+        const QStringList shown = texts(&page);
+        for (const int figure : {88'474, 12'420, 8'474, 1'242, 99'999, 45'678, 23'456})
+            QVERIFY2(shown.contains(LocaleFormat::count(figure)), qPrintable(LocaleFormat::count(figure)));
+        // Every label of the grid's cards shows its text whole too.
+        for (const QLabel *label : page.findChild<CategoryCountGrid *>()->findChildren<QLabel *>()) {
+            if (qobject_cast<const ui::ElidedLabel *>(label) || label->text().isEmpty())
+                continue;
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                qPrintable(label->text()));
+        }
+    }
+
+    // An account too large to count in one turn fills in from a worker, with the same figures.
+    void aFleetIsCountedAway()
+    {
+        StoreFixture f;
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        seed(f);
+        AppViewModel &vm = *f.store;
+        const QUuid vessel = *vm.selectedVesselID();
+        QList<ServiceLog> logs = vm.logs();
+        QList<MaintenanceTask> tasks = vm.tasks();
+        for (int i = 0; i < int(DashboardView::countedInPlace); ++i) {
+            ServiceLog log;
+            log.vesselID = i % 2 ? vessel : QUuid::createUuid();
+            log.category = TaskCategory::engine;
+            log.completedDate = fixedNow.addDays(-i % 700);
+            log.engineHoursAtService = 1000 + i;
+            log.cost = 10;
+            logs.append(log);
+            MaintenanceTask task;
+            task.vesselID = vessel;
+            task.category = TaskCategory::hull;
+            task.title = u"Hull %1"_s.arg(i);
+            task.dueDate = fixedNow.addDays(-3);
+            tasks.append(task);
+        }
+        vm.setLogs(logs);
+        vm.setTasks(tasks);
+        const auto expected
+            = StatisticsFigures::summarize(vm.selectedVessel(), vessel, vm.logs(), vm.tasks(), QTimeZone::utc());
+        DashboardView view(vm);
+        QVERIFY(view.isCounting());
+        QTRY_VERIFY(!view.isCounting());
+        const QStringList shown = texts(&view);
+        QVERIFY(shown.contains(LocaleFormat::money(expected.totalSpent)));
+        QVERIFY(shown.contains(LocaleFormat::count(expected.services)));
+        const auto hull = std::find_if(expected.categoryHealth.cbegin(), expected.categoryHealth.cend(),
+            [](const StatisticsFigures::CategoryTaskCounts &c) { return c.category == TaskCategory::hull; });
+        QVERIFY(hull != expected.categoryHealth.cend() && hull->overdue >= DashboardView::countedInPlace);
+        QVERIFY(shown.contains(LocaleFormat::count(hull->overdue)));
+        QCOMPARE(view.chartTitles().size(), 4);
+
+        // A change while counting is counted again before anything shows.
+        vm.setSelectedVesselID(std::nullopt);
+        QTRY_VERIFY(view.findChild<QWidget *>(u"noCostData"_s));
+        QVERIFY(!view.isCounting());
     }
 
     void pictures()

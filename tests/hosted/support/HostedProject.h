@@ -50,6 +50,10 @@ public:
         Outcome outcome = Outcome::RolledBack, const QPair<QString, QString> &request = {});
     SqlResult asAnonymous(const QString &sql, const QVariantList &binds = {});
 
+    // A connection of its own to the project, as its owner, for a test that keeps a transaction
+    // open beside another one (check isOpen()).
+    QSqlDatabase connectAsProject(const QString &connectionName) const { return m_cluster.connect(connectionName); }
+
     // A user of the project's auth; confirmed unless told otherwise. Returns the id.
     QString createUser(const QString &email, bool confirmed = true, const QJsonObject &metadata = {});
 

@@ -1,5 +1,7 @@
 #include "ControlWalker.h"
 
+#include "WidgetPlaces.h"
+
 #include "app/ui/PillButton.h"
 #include "app/ui/SectionHeader.h"
 #include "app/ui/Style.h"
@@ -45,6 +47,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using walks::className;
+using walks::placeOf;
+
 // Deep enough for a sheet opened from a sheet opened from a screen (a document form from a
 // detail from a list), and the alerts and menus those raise.
 constexpr int deepest = 3;
@@ -59,35 +64,6 @@ constexpr int widestIcon = 60;
 constexpr int reopenings = 8;
 // The entries of a menu picked, from the top: a menu of every country tells no more than its first.
 constexpr int entriesWorked = 12;
-
-QString className(const QObject *object)
-{
-    return QString::fromLatin1(object->metaObject()->className());
-}
-
-// Where a widget sits below `root`: each step's class, object name and place among its siblings
-// of the same class. A window built again the same way gives its controls the same names.
-QString placeOf(const QWidget *widget, const QWidget *root)
-{
-    QStringList steps;
-    for (const QWidget *w = widget; w && w != root; w = w->parentWidget()) {
-        QString step = className(w);
-        if (!w->objectName().isEmpty())
-            step += u'#' + w->objectName();
-        if (const QWidget *parent = w->parentWidget()) {
-            int index = 0;
-            for (const QObject *sibling : parent->children()) {
-                if (sibling == w)
-                    break;
-                if (sibling->isWidgetType() && sibling->metaObject() == w->metaObject())
-                    ++index;
-            }
-            step += u'[' + QString::number(index) + u']';
-        }
-        steps.prepend(step);
-    }
-    return steps.join(u'/');
-}
 
 QString shapeOf(const QString &key)
 {
@@ -467,8 +443,8 @@ QList<ControlWalker::Control> ControlWalker::controlsOf(QWidget *window)
                 option.text = button->text();
                 const bool radio = qobject_cast<QRadioButton *>(button);
                 c.at = button->style()
-                           ->subElementRect(radio ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect,
-                               &option, button)
+                           ->subElementRect(
+                               radio ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect, &option, button)
                            .center();
             }
             c.closes = closesItsWindow(button);
@@ -517,9 +493,9 @@ QList<ControlWalker::Control> ControlWalker::controlsOf(QWidget *window)
             if (!header->sectionsClickable() || !header->model())
                 continue;
             const int sections = header->orientation() == Qt::Horizontal ? header->model()->columnCount()
-                                                                          : header->model()->rowCount();
+                                                                         : header->model()->rowCount();
             const int rows = header->orientation() == Qt::Horizontal ? header->model()->rowCount()
-                                                                      : header->model()->columnCount();
+                                                                     : header->model()->columnCount();
             for (int i = 0; i < sections; ++i) {
                 if (header->isSectionHidden(i) || header->sectionSize(i) == 0)
                     continue;
@@ -577,8 +553,8 @@ void ControlWalker::addRowControls(QList<Control> &out, QAbstractItemView *view,
         // The icons the row shows, found by the tooltips the list gives along it with the pointer
         // on the row (what shows on hover shows then); read once for a row where it stands.
         const QString rowKey = QString::number(quintptr(view)) + u' ' + QString::number(row) + u' '
-            + QString::number(rect.x()) + u',' + QString::number(rect.y()) + u' ' + QString::number(rect.width())
-            + u' ' + QString::number(model->rowCount(view->rootIndex()));
+            + QString::number(rect.x()) + u',' + QString::number(rect.y()) + u' ' + QString::number(rect.width()) + u' '
+            + QString::number(model->rowCount(view->rootIndex()));
         auto known = m_rowTips.find(rowKey);
         if (known == m_rowTips.end()) {
             moveTo(viewport, QPoint(rect.left() + 4, middle));
@@ -702,7 +678,8 @@ ControlWalker::Outcome ControlWalker::work(const Control &control, QWidget *wind
     // Scrolled into view as a user scrolls to it; a control that cannot be brought into view is
     // not there to click.
     for (QWidget *w = control.widget->parentWidget(); w; w = w->parentWidget()) {
-        if (auto *area = qobject_cast<QScrollArea *>(w); area && area->widget() && area->widget()->isAncestorOf(control.widget))
+        if (auto *area = qobject_cast<QScrollArea *>(w);
+            area && area->widget() && area->widget()->isAncestorOf(control.widget))
             area->ensureWidgetVisible(control.widget, 8, 8);
     }
     QCoreApplication::processEvents();
@@ -958,7 +935,8 @@ void ControlWalker::inspect(QWidget *window, const QString &kind)
                 const QString button = hint.captured(1).isEmpty() ? hint.captured(2) : hint.captured(1);
                 bool there = false;
                 for (const QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
-                    there = there || (b->isVisible() && b->isEnabled() && wordsOf(b).compare(button, Qt::CaseInsensitive) == 0);
+                    there = there
+                        || (b->isVisible() && b->isEnabled() && wordsOf(b).compare(button, Qt::CaseInsensitive) == 0);
                 }
                 if (!there)
                     report(label, u"points to \"%1\", which is not offered here"_s.arg(button));
@@ -980,17 +958,19 @@ void ControlWalker::inspect(QWidget *window, const QString &kind)
         if (auto *pill = qobject_cast<ui::PillButton *>(button); pill && !pill->text().isEmpty()) {
             const QString whole = wordsOf(pill);
             if (pill->width() + 1 < pill->sizeHint().width() && !pill->toolTip().contains(whole)) {
-                report(pill, u"its text is cut (%1 of %2 pixels) and no tooltip gives it whole"_s.arg(pill->width())
-                                 .arg(pill->sizeHint().width()));
+                report(pill,
+                    u"its text is cut (%1 of %2 pixels) and no tooltip gives it whole"_s.arg(pill->width())
+                        .arg(pill->sizeHint().width()));
             }
         }
         if (m_checkDisabled && !button->isEnabled()) {
             const QColor ground = ui::Style::backdrop(button);
             const double strongest = strongestContrast(button->grab().toImage(), ground);
             if (strongest >= ui::disabledContrastBelow) {
-                report(button, u"disabled, but it does not look it: contrast %1:1 with what it sits on (under %2:1 reads as off)"_s
-                                   .arg(strongest, 0, 'f', 1)
-                                   .arg(ui::disabledContrastBelow, 0, 'f', 1));
+                report(button,
+                    u"disabled, but it does not look it: contrast %1:1 with what it sits on (under %2:1 reads as off)"_s
+                        .arg(strongest, 0, 'f', 1)
+                        .arg(ui::disabledContrastBelow, 0, 'f', 1));
             }
         }
     }

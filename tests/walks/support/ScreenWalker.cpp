@@ -1,5 +1,7 @@
 #include "ScreenWalker.h"
 
+#include "WidgetPlaces.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -33,6 +35,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using walks::className;
+using walks::placeOf;
+
 // Deep enough for a sheet opened from a sheet opened from a screen (a document form from a
 // detail from a list), and for the alerts those raise.
 constexpr int deepest = 3;
@@ -45,35 +50,6 @@ constexpr int rowsChosen = 12;
 constexpr int clickStep = 10;
 // Controls worked of each shape (the same control in another row of a list, say).
 constexpr int repeatsWorked = 3;
-
-QString className(const QObject *object)
-{
-    return QString::fromLatin1(object->metaObject()->className());
-}
-
-// Where a widget sits below `root`: each step's class, object name and place among its siblings
-// of the same class. A screen rebuilt the same way gives its controls the same names.
-QString placeOf(const QWidget *widget, const QWidget *root)
-{
-    QStringList steps;
-    for (const QWidget *w = widget; w && w != root; w = w->parentWidget()) {
-        QString step = className(w);
-        if (!w->objectName().isEmpty())
-            step += u'#' + w->objectName();
-        if (const QWidget *parent = w->parentWidget()) {
-            int index = 0;
-            for (const QObject *sibling : parent->children()) {
-                if (sibling == w)
-                    break;
-                if (sibling->isWidgetType() && sibling->metaObject() == w->metaObject())
-                    ++index;
-            }
-            step += u'[' + QString::number(index) + u']';
-        }
-        steps.prepend(step);
-    }
-    return steps.join(u'/');
-}
 
 // A control's name without its places among siblings: the same for the same control in every row.
 QString shapeOf(const QString &key)
@@ -138,7 +114,9 @@ QList<QAction *> entriesOf(const QMenu *menu)
 
 } // namespace
 
-ScreenWalker::ScreenWalker(std::function<void()> home, QObject *parent) : QObject(parent), m_home(std::move(home)) { }
+ScreenWalker::ScreenWalker(std::function<void()> home, QObject *parent) : QObject(parent), m_home(std::move(home))
+{
+}
 
 ScreenWalker::~ScreenWalker()
 {
@@ -183,8 +161,8 @@ void ScreenWalker::trigger(QAction *action, const QString &name, QWidget *window
         else
             emit guard->triggered(guard->isChecked());
     };
-    const Target command {
-        name, u"command \""_s + name + u'"', fire, [guard] { return !guard.isNull(); }, QPointer<QObject>(guard.data())};
+    const Target command {name, u"command \""_s + name + u'"', fire, [guard] { return !guard.isNull(); },
+        QPointer<QObject>(guard.data())};
     run(command, QPointer<QWidget>(window), 0);
     end();
 }
@@ -260,7 +238,8 @@ QList<ScreenWalker::Target> ScreenWalker::targetsOf(QWidget *root, bool closing)
             const auto *tool = qobject_cast<QToolButton *>(button);
             const bool hasMenu = (push && push->menu()) || (tool && tool->menu());
             Target target {u"button "_s + place + u' ' + describe(button), describe(button),
-                [guard] { static_cast<QAbstractButton *>(guard.data())->click(); }, usable, QPointer<QObject>(guard.data())};
+                [guard] { static_cast<QAbstractButton *>(guard.data())->click(); }, usable,
+                QPointer<QObject>(guard.data())};
             if (closesItsWindow(button)) {
                 closers.append(target);
             } else if (hasMenu || button->isCheckable()) {
@@ -366,7 +345,8 @@ QList<ScreenWalker::Target> ScreenWalker::targetsOf(QWidget *root, bool closing)
                         [list, x, middle] { clickAt(list->viewport(), QPoint(x, middle)); });
                 }
                 add(acts, where + u" double"_s, label + u" double-click"_s, [list, rect] {
-                    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 24, rect.center().y()));
+                    QTest::mouseDClick(
+                        list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 24, rect.center().y()));
                 });
                 add(acts, where + u" menu"_s, label + u" context menu"_s,
                     [list, rect] { askForMenuAt(list->viewport(), rect.center()); });
@@ -409,8 +389,9 @@ QList<ScreenWalker::Target> ScreenWalker::targetsOf(QWidget *root, bool closing)
             continue;
         const QPointer<QShortcut> guard(shortcut);
         const QString name = u"shortcut "_s + shortcut->key().toString();
-        ranked.append({acts, Target {name, name, [guard] { emit guard->activated(); },
-                                 [guard] { return guard && guard->isEnabled(); }, QPointer<QObject>(guard.data())}});
+        ranked.append({acts,
+            Target {name, name, [guard] { emit guard->activated(); }, [guard] { return guard && guard->isEnabled(); },
+                QPointer<QObject>(guard.data())}});
     }
     if (closing)
         return closers;

@@ -63,7 +63,6 @@ QByteArray &boardRows()
     return rows;
 }
 
-
 template <typename T>
 void addRecords(QHash<QString, QByteArray> &out, const AppViewModel &store)
 {
@@ -88,7 +87,10 @@ std::function<void()> keepRecords(AppViewModel &store)
 
 template <typename... T>
 struct Collections {
-    static void records(QHash<QString, QByteArray> &out, const AppViewModel &store) { (addRecords<T>(out, store), ...); }
+    static void records(QHash<QString, QByteArray> &out, const AppViewModel &store)
+    {
+        (addRecords<T>(out, store), ...);
+    }
     static void ids(QHash<QString, QSet<QUuid>> &out, const AppViewModel &store) { (addIDs<T>(out, store), ...); }
     static QList<std::function<void()>> keep(AppViewModel &store) { return {keepRecords<T>(store)...}; }
 };
@@ -200,7 +202,8 @@ void WalkedWindow::installCloud()
     m_session->write(SessionStore::accessTokenKey, tokenFor(userID));
     m_session->write(SessionStore::refreshTokenKey, u"refresh"_s);
     m_session->write(SessionStore::userIDKey, userID);
-    auto client = std::make_unique<SupabaseClient>(CloudConfig {u"http://cloud.test"_s, u"anon"_s}, cloud, m_session.get());
+    auto client
+        = std::make_unique<SupabaseClient>(CloudConfig {u"http://cloud.test"_s, u"anon"_s}, cloud, m_session.get());
     SupabaseClient *shared = client.get();
     SupabaseClient::setShared(std::move(client));
     store().setCloudClient(shared);
@@ -440,7 +443,8 @@ QHash<QString, QByteArray> WalkedWindow::records() const
     out.insert(ISMCheckLibrary::key, encodeJSONArray(ISMCheckLibrary::shared().checks()).value_or("unencodable"));
     for (const Vessel &vessel : store().vessels()) {
         const std::optional<QList<YardPeriod>> periods = YardCache::read(*f.defaults, vessel.id);
-        out.insert(u"yard of "_s + vessel.id.toString(), periods ? encodeJSONArray(*periods).value_or("unencodable") : QByteArray());
+        out.insert(u"yard of "_s + vessel.id.toString(),
+            periods ? encodeJSONArray(*periods).value_or("unencodable") : QByteArray());
     }
     return out;
 }
