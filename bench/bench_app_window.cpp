@@ -15,9 +15,12 @@
 //     heartbeat timer while Home takes a minute tick, a sync applying a pull (tasks and ship's log
 //     entries changed, added and removed elsewhere) and switches of the selected vessel.
 //  3. In that window, every tab that lists records: its first show (built, shown and painted), and
-//     nine edits of one record of the selected vessel through the store: the first and the median
-//     until the screen has painted it, and the longest stall of the event loop from an edit to a
-//     quarter of a second after it.
+//     nine edits of one record of the selected vessel through the store, each making a text of it
+//     longer (as a user's edit mostly does: the stored row changes size): each edit until the
+//     screen has painted it, and the longest stall of the event loop from an edit to a quarter of
+//     a second after it. `--edit-runs N` (default 1) goes round every tab N times, leaving each
+//     tab in between, and gives per tab the least, the median and the most over the runs of the
+//     first show, the first edit, the run's slowest edit and its longest stall.
 //  4. The screen tour, in that window: every tab and the screens a user reaches from one
 //     (Statistics ten times, the rows of each tab's lists chosen, each report's page and a change
 //     of its filters, the calendar's month switch and day panel, History's filters, the record
@@ -29,7 +32,7 @@
 // `--core-only` leaves out the other collections (bench_store's data set as it is); `--write
 // <folder>` writes only the data set (at `--scale`), to start the application on a copy of it by
 // hand or under a profiler; `--binary <path>` starts another build of the application (to compare
-// with an earlier one) and `--start-only` reports only its start.
+// with an earlier one) and `--start-only` reports only its start; `--edits-only` reports only 3.
 
 #include "BenchTiming.h"
 #include "Heartbeat.h"
@@ -720,6 +723,164 @@ void screenTour(Shell &shell, AppViewModel &store, int runs, int statisticsRuns)
     tour.print();
 }
 
+// The machine's load, as /proc/loadavg gives it (the 1, 5 and 15 minute averages).
+QString loadAverage()
+{
+    QFile file(u"/proc/loadavg"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"unknown"_s;
+    return QString::fromLatin1(file.readAll()).section(u' ', 0, 2);
+}
+
+// "least / median / most" of the values.
+QByteArray spread(QList<double> values)
+{
+    if (values.isEmpty())
+        return QByteArray("-");
+    std::sort(values.begin(), values.end());
+    return QByteArray::number(values.first(), 'f', 1) + '/' + QByteArray::number(median(values), 'f', 1) + '/'
+        + QByteArray::number(values.last(), 'f', 1);
+}
+
+// 3. Every tab that lists records, `runs` times round: each edit makes a text longer, as a user's
+// edit mostly does, so the stored row and the painted texts change size.
+void reportTabEdits(AppViewModel &store, ContentView *content, int runs)
+{
+    const QList<TabCase> tabs {
+        {"Home", AppTab::home,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<MaintenanceTask>(s, 101 * r, [r](MaintenanceTask &t) { t.title += u" %1"_s.arg(r); });
+            }},
+        {"Tasks", AppTab::tasks,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<MaintenanceTask>(
+                    s, 103 * r, [r](MaintenanceTask &t) { t.title += u" (edited %1)"_s.arg(r); });
+            }},
+        {"Crew", AppTab::crew,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<CrewMember>(s, 7 * r, [r](CrewMember &m) { m.lastName += u"-%1"_s.arg(r); });
+            }},
+        {"Guests", AppTab::guests,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<GuestProfile>(s, 7 * r, [r](GuestProfile &g) { g.lastName += u"-%1"_s.arg(r); });
+            }},
+        {"Equipment", AppTab::equipment,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<EquipmentItem>(s, 7 * r, [r](EquipmentItem &e) { e.component += u" %1"_s.arg(r); });
+            }},
+        {"Documents", AppTab::documents,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<ShipDocument>(s, 7 * r, [r](ShipDocument &d) { d.title += u" (rev. %1)"_s.arg(r); });
+            }},
+        {"Ship's Log", AppTab::shipslog,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<ShipsLogEntry>(s, 7 * r, [r](ShipsLogEntry &e) { e.notes += u" Edited %1."_s.arg(r); });
+            }},
+        {"Bunkering", AppTab::bunkering,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<BunkeringRecord>(s, 7 * r, [r](BunkeringRecord &b) {
+                    b.quantityGallons = 1000 + r;
+                    b.supplierName += u" %1"_s.arg(r);
+                });
+            }},
+        {"ISM", AppTab::ism,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<ISMRecord>(s, 7 * r, [r](ISMRecord &i) { i.notes += u" Edited %1."_s.arg(r); });
+            }},
+        {"Calendar", AppTab::calendar,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<CalendarEvent>(s, 7 * r, [r](CalendarEvent &e) { e.title += u" %1"_s.arg(r); });
+            }},
+        {"Yard", AppTab::yardRefit,
+            [](AppViewModel &, QWidget *page, int r) -> std::function<void()> {
+                auto *yard = qobject_cast<YardRefitView *>(page);
+                if (!yard || yard->store().periods().isEmpty())
+                    return {};
+                YardPeriod period = yard->store().periods().first();
+                period.notes += u" Edited %1."_s.arg(r);
+                return [yard, period] { yard->store().savePeriod(period); };
+            }},
+        {"Reports", AppTab::reports,
+            [](AppViewModel &s, QWidget *, int r) {
+                return editOne<MaintenanceTask>(
+                    s, 107 * r, [r](MaintenanceTask &t) { t.notes += u" Edited %1."_s.arg(r); });
+            }},
+    };
+    constexpr int editsPerRun = 9;
+    // Per tab, one value of each run.
+    struct Figures {
+        QList<double> firstShow, firstEdit, slowestEdit, longestStall;
+    };
+    QList<Figures> figures(tabs.size());
+    const QString loadBefore = loadAverage();
+    Shell *shell = Shell::of(content);
+    for (int run = 0; run < runs; ++run) {
+        for (qsizetype i = 0; i < tabs.size(); ++i) {
+            const TabCase &c = tabs[i];
+            // Away to a page without records, and back: every tab is built afresh, and the timing
+            // holds no other screen's deletion.
+            shell->showTab(AppTab::pantry);
+            settle();
+            QElapsedTimer t;
+            t.start();
+            QWidget *page = shell->showTab(c.tab);
+            settle();
+            figures[i].firstShow.append(ms(t));
+            // Each edit until the screen has painted it, and the longest the event loop went
+            // unanswered from the edit until a quarter of a second after it (work the edit left for
+            // later included).
+            QList<double> edits;
+            double longest = 0;
+            for (int r = 0; r < editsPerRun && c.edit; ++r) {
+                const std::function<void()> edit = c.edit(store, page, run * editsPerRun + r);
+                if (!edit)
+                    break;
+                const Stall stall = longestStall(
+                    [&edit] {
+                        edit();
+                        settle();
+                    },
+                    250);
+                edits.append(stall.action);
+                longest = std::max(longest, stall.longest);
+            }
+            if (edits.isEmpty())
+                continue;
+            figures[i].firstEdit.append(edits.first());
+            figures[i].slowestEdit.append(*std::max_element(edits.cbegin(), edits.cend()));
+            figures[i].longestStall.append(longest);
+        }
+    }
+    std::printf("every tab, %d run(s) of %d edits each (least/median/most over the runs, ms; load %s before, %s "
+                "after; targets at 4x: first show < 500 ms, every edit < 16 ms)\n",
+        runs, editsPerRun, qPrintable(loadBefore), qPrintable(loadAverage()));
+    std::printf(
+        "%-12s %-20s %-20s %-22s %-20s\n", "tab", "first show", "first edit", "slowest edit of a run", "longest stall");
+    for (qsizetype i = 0; i < tabs.size(); ++i) {
+        const Figures &f = figures[i];
+        std::printf("%-12s %-20s %-20s %-22s %-20s\n", tabs[i].name, spread(f.firstShow).constData(),
+            spread(f.firstEdit).constData(), spread(f.slowestEdit).constData(), spread(f.longestStall).constData());
+    }
+}
+
+// "--edit-runs N" (default 1): the rounds of every tab's edits.
+int editRuns(const QStringList &options)
+{
+    const qsizetype at = options.indexOf(u"--edit-runs"_s);
+    return at >= 0 && at + 1 < options.size() ? std::max(1, options[at + 1].toInt()) : 1;
+}
+
+// The edits' options, handed on to the window's process.
+QStringList editOptions(const QStringList &arguments)
+{
+    QStringList options;
+    if (arguments.contains(u"--edits-only"_s))
+        options.append(u"--edits-only"_s);
+    if (const qsizetype at = arguments.indexOf(u"--edit-runs"_s); at > 0 && at + 1 < arguments.size())
+        options += {arguments[at], arguments[at + 1]};
+    return options;
+}
+
 int windowChild(const QString &folder, const QStringList &options)
 {
     // The application's own heap settings, made at its start.
@@ -759,6 +920,10 @@ int windowChild(const QString &folder, const QStringList &options)
         static_cast<long long>(QApplication::allWidgets().size()));
     if (options.contains(u"--tour-only"_s)) {
         screenTour(*Shell::of(content), store, tourRuns(options), 10);
+        return 0;
+    }
+    if (options.contains(u"--edits-only"_s)) {
+        reportTabEdits(store, content, editRuns(options));
         return 0;
     }
 
@@ -823,103 +988,8 @@ int windowChild(const QString &folder, const QStringList &options)
     }
     std::printf("Home, switching the selected vessel: %s   (target < 50 ms)\n", stallText(switches).constData());
 
-    // 3. Every tab that lists records.
-    const QList<TabCase> tabs {
-        {"Home", AppTab::home,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<MaintenanceTask>(
-                    s, 101 * r, [r](MaintenanceTask &t) { t.title = u"Edited %1"_s.arg(r); });
-            }},
-        {"Tasks", AppTab::tasks,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<MaintenanceTask>(
-                    s, 103 * r, [r](MaintenanceTask &t) { t.title = u"Edited on the list %1"_s.arg(r); });
-            }},
-        {"Crew", AppTab::crew,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<CrewMember>(s, 7 * r, [r](CrewMember &m) { m.lastName = u"Edited %1"_s.arg(r); });
-            }},
-        {"Guests", AppTab::guests,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<GuestProfile>(s, 7 * r, [r](GuestProfile &g) { g.lastName = u"Edited %1"_s.arg(r); });
-            }},
-        {"Equipment", AppTab::equipment,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<EquipmentItem>(s, 7 * r, [r](EquipmentItem &e) { e.component = u"Edited %1"_s.arg(r); });
-            }},
-        {"Documents", AppTab::documents,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<ShipDocument>(s, 7 * r, [r](ShipDocument &d) { d.title = u"Edited %1"_s.arg(r); });
-            }},
-        {"Ship's Log", AppTab::shipslog,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<ShipsLogEntry>(s, 7 * r, [r](ShipsLogEntry &e) { e.notes = u"Edited %1"_s.arg(r); });
-            }},
-        {"Bunkering", AppTab::bunkering,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<BunkeringRecord>(s, 7 * r, [r](BunkeringRecord &b) { b.quantityGallons = 1000 + r; });
-            }},
-        {"ISM", AppTab::ism,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<ISMRecord>(s, 7 * r, [r](ISMRecord &i) { i.notes = u"Edited %1"_s.arg(r); });
-            }},
-        {"Calendar", AppTab::calendar,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<CalendarEvent>(s, 7 * r, [r](CalendarEvent &e) { e.title = u"Edited %1"_s.arg(r); });
-            }},
-        {"Yard", AppTab::yardRefit,
-            [](AppViewModel &, QWidget *page, int r) -> std::function<void()> {
-                auto *yard = qobject_cast<YardRefitView *>(page);
-                if (!yard || yard->store().periods().isEmpty())
-                    return {};
-                // Each round adds to the notes: a longer text, as a user's edit mostly is, so the
-                // stored entry changes size and cannot be rewritten in place.
-                YardPeriod period = yard->store().periods().first();
-                period.notes += u" Edited %1."_s.arg(r);
-                return [yard, period] { yard->store().savePeriod(period); };
-            }},
-        {"Reports", AppTab::reports,
-            [](AppViewModel &s, QWidget *, int r) {
-                return editOne<MaintenanceTask>(
-                    s, 107 * r, [r](MaintenanceTask &t) { t.notes = u"Edited %1"_s.arg(r); });
-            }},
-    };
-    std::printf("tab                  first show   one record edited: first  median   longest stall   (targets at 4x: "
-                "< 500 ms, < 16 ms)\n");
+    reportTabEdits(store, content, editRuns(options));
     Shell *shell = Shell::of(content);
-    for (const TabCase &c : tabs) {
-        // Away to a page without records, and back: every tab is built afresh, and the timing
-        // holds no other screen's deletion.
-        shell->showTab(AppTab::pantry);
-        settle();
-        QElapsedTimer t;
-        t.start();
-        QWidget *page = shell->showTab(c.tab);
-        settle();
-        const double firstShow = ms(t);
-        // Each edit until the screen has painted it, and the longest the event loop went unanswered
-        // from the edit until a quarter of a second after it (work the edit left for later included).
-        QList<double> edits;
-        double longest = 0;
-        for (int r = 0; r < 9 && c.edit; ++r) {
-            const std::function<void()> edit = c.edit(store, page, r);
-            if (!edit)
-                break;
-            const Stall stall = longestStall(
-                [&edit] {
-                    edit();
-                    settle();
-                },
-                250);
-            edits.append(stall.action);
-            longest = std::max(longest, stall.longest);
-        }
-        if (edits.isEmpty())
-            std::printf("%-20s %8.1f ms\n", c.name, firstShow);
-        else
-            std::printf("%-20s %8.1f ms   %24.2f %7.2f ms %10.2f ms\n", c.name, firstShow, edits.first(), median(edits),
-                longest);
-    }
     if (!options.contains(u"--no-tour"_s))
         screenTour(*shell, store, tourRuns(options), 10);
     return 0;
@@ -967,7 +1037,7 @@ int main(int argc, char **argv)
     // "--binary <path>": another build of the application (an earlier one, to compare).
     const qsizetype binaryAt = arguments.indexOf(u"--binary"_s);
     const QString binary = binaryAt > 0 && binaryAt + 1 < arguments.size() ? arguments[binaryAt + 1] : QString();
-    if (!arguments.contains(u"--tour-only"_s))
+    if (!arguments.contains(u"--tour-only"_s) && !arguments.contains(u"--edits-only"_s))
         reportRealBinary(dataSet.path(), runs, binary);
     if (arguments.contains(u"--start-only"_s))
         return 0;
@@ -978,7 +1048,7 @@ int main(int argc, char **argv)
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-        QStringList {u"--window-child"_s, copy.path()} + tourOptions(arguments));
+        QStringList {u"--window-child"_s, copy.path()} + tourOptions(arguments) + editOptions(arguments));
     if (!child.waitForFinished(1'800'000) || child.exitCode() != 0)
         std::printf("the window's own measurements failed\n");
     return 0;

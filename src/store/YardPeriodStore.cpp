@@ -53,7 +53,9 @@ void writeMarks(UserDefaults &defaults, const QString &userKey, const QList<Pend
     QJsonArray array;
     for (const PendingMark &mark : marks)
         array.append(markText(mark));
-    defaults.setData(pendingKey(userKey), QJsonDocument(array).toJson(QJsonDocument::Compact));
+    // On the store's writer thread, as the cache entry it marks: an edit's first mark waited for the
+    // disk in the edit. Reads see it at once, and a later write of the key waits for it.
+    defaults.setDataInBackground(pendingKey(userKey), QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 } // namespace
 
@@ -273,8 +275,7 @@ QCoro::Task<bool> pushYardPeriodRows(AppViewModel &vm, YardPeriod period)
         // The member may no longer change the yard: sent again at every run, it would be refused at
         // every run. Without its mark the next pull shows the period as the cloud holds it.
         if (self && UserSentences::isRightsRefusal(std::current_exception())) {
-            YardCache::removePendingMark(
-                self->defaults(), self->currentStorageUserKey(), {period.vesselID, period.id});
+            YardCache::removePendingMark(self->defaults(), self->currentStorageUserKey(), {period.vesselID, period.id});
             qInfo().noquote() << u"↩️ Yard period refused for the member's rights, left as the cloud holds it: "_s
                     + period.name;
         }
@@ -409,8 +410,7 @@ QCoro::Task<> YardPeriodStore::loadFromCloud()
         periods.append(std::move(period));
     }
     // Local work that has not reached the cloud wins over the answer, which may predate it.
-    const QList<YardPeriod> pending
-        = YardCache::pendingPeriods(m_vm.defaults(), m_vm.currentStorageUserKey(), vessel);
+    const QList<YardPeriod> pending = YardCache::pendingPeriods(m_vm.defaults(), m_vm.currentStorageUserKey(), vessel);
     periods = YardCache::keepPending(std::move(periods), pending);
     if (m_loadGeneration == generation && m_vessel == vessel) {
         setLoading(false);
@@ -435,8 +435,7 @@ void YardPeriodStore::replacePeriods(QList<YardPeriod> periods, const QUuid &ves
 std::optional<QByteArray> YardPeriodStore::encodedPeriods()
 {
     Q_ASSERT(m_encoded.size() == m_periods.size());
-    JsonWriter writer(JsonCoding::isoDates());
-    writer.beginArray();
+    qsizetype size = 2 + m_periods.size();
     for (qsizetype i = 0; i < m_periods.size(); ++i) {
         if (m_encoded[i].isEmpty()) {
             std::optional<QByteArray> json = encodeJSON(m_periods[i], JsonCoding::isoDates());
@@ -444,10 +443,20 @@ std::optional<QByteArray> YardPeriodStore::encodedPeriods()
                 return std::nullopt;
             m_encoded[i] = std::move(*json);
         }
-        writer.rawValue(m_encoded[i]);
+        size += m_encoded[i].size();
     }
-    writer.endArray();
-    return writer.takeData();
+    // The entry is the periods' texts in one array, put together in room made once: it is hundreds
+    // of kilobytes, and grown step by step it was copied again at every step.
+    QByteArray json;
+    json.reserve(size);
+    json.append('[');
+    for (qsizetype i = 0; i < m_encoded.size(); ++i) {
+        if (i > 0)
+            json.append(',');
+        json.append(m_encoded[i]);
+    }
+    json.append(']');
+    return json;
 }
 
 void YardPeriodStore::writeCache()

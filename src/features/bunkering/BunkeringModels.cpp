@@ -7,16 +7,16 @@ using namespace Qt::Literals::StringLiterals;
 
 QStringList BunkeringColumn::titles()
 {
-    return {u"Date"_s, u"Vessel"_s, u"Supplier"_s, u"Port / Location"_s, u"Fuel"_s, u"Qty (Gal)"_s,
-        u"Price/Gal"_s, u"Total Cost"_s, u"Invoice"_s, QString()};
+    return {u"Date"_s, u"Vessel"_s, u"Supplier"_s, u"Port / Location"_s, u"Fuel"_s, u"Qty (Gal)"_s, u"Price/Gal"_s,
+        u"Total Cost"_s, u"Invoice"_s, QString()};
 }
 
 BunkeringFilter::BunkeringFilter(RecordListModel<BunkeringRecord> &records, QObject *parent)
     : QSortFilterProxyModel(parent), m_records(records)
 {
     // The delegate paints each cell from the record; the columns only give the table its shape.
-    m_columns = new RecordColumns(records, BunkeringColumn::titles(),
-        [](int, int, int) { return QVariant(); }, this);
+    m_columns = new RecordColumns(
+        records, BunkeringColumn::titles(), [](int, int, int) { return QVariant(); }, this);
     setSourceModel(m_columns);
     setDynamicSortFilter(true);
     sort(0, Qt::AscendingOrder);
@@ -116,12 +116,16 @@ bool BunkeringFilter::lessThan(const QModelIndex &left, const QModelIndex &right
 BunkeringTotals BunkeringTotals::of(const QList<BunkeringRecord> &records)
 {
     BunkeringTotals totals;
-    totals.records = int(records.size());
-    for (const BunkeringRecord &record : records) {
-        totals.gallons += record.quantityGallons;
-        totals.cost.add(record);
-    }
+    for (const BunkeringRecord &record : records)
+        totals.add(record);
     return totals;
+}
+
+void BunkeringTotals::add(const BunkeringRecord &record)
+{
+    ++records;
+    gallons += record.quantityGallons;
+    cost.add(record);
 }
 
 QString BunkeringTotals::gallonsText() const

@@ -69,6 +69,7 @@ struct BunkeringTotals {
     BunkeringValues::CurrencyTotals cost;
 
     static BunkeringTotals of(const QList<BunkeringRecord> &records);
+    void add(const BunkeringRecord &record);
 
     // The strip's texts: gallons with one decimal, the cost per currency with none ("USD 9,877").
     QString gallonsText() const;

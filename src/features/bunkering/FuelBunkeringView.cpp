@@ -91,15 +91,13 @@ TextCell textCell(int column, const BunkeringRecord &record)
     }
 }
 
-// The width a text column needs to show these records' texts whole, insets included. Each text is
-// measured once (`lineWidths`, `captionWidths` keep what was): a fleet's register repeats its
-// vessels, suppliers and ports, and laying out every shown text again at each edit held the window
-// for a tenth of a second.
-int neededWidth(int column, const QList<BunkeringRecord> &records, QHash<QString, double> &lineWidths,
-    QHash<QString, double> &captionWidths)
+// The width of a record's widest text in a text column, insets left out. Each text is measured once
+// (`lineWidths`, `captionWidths` keep what was): a fleet's register repeats its vessels, suppliers
+// and ports, and laying out every shown text again at each edit held the window for a tenth of a
+// second.
+double textWidth(int column, const BunkeringRecord &record, const QFontMetricsF &line, const QFontMetricsF &caption,
+    QHash<QString, double> &lineWidths, QHash<QString, double> &captionWidths)
 {
-    const QFontMetricsF line(ui::font(textCell(column, {}).style));
-    const QFontMetricsF caption(ui::font(Text::caption));
     const auto width = [](QHash<QString, double> &known, const QFontMetricsF &metrics, const QString &text) {
         if (text.isEmpty())
             return 0.0;
@@ -110,12 +108,8 @@ int neededWidth(int column, const QList<BunkeringRecord> &records, QHash<QString
             found = known.insert(text, metrics.horizontalAdvance(text));
         return *found;
     };
-    double widest = 0;
-    for (const BunkeringRecord &record : records) {
-        const TextCell cell = textCell(column, record);
-        widest = std::max({widest, width(lineWidths, line, cell.first), width(captionWidths, caption, cell.second)});
-    }
-    return int(std::ceil(widest)) + 2 * cellInset;
+    const TextCell cell = textCell(column, record);
+    return std::max(width(lineWidths, line, cell.first), width(captionWidths, caption, cell.second));
 }
 
 } // namespace
@@ -124,8 +118,7 @@ int neededWidth(int column, const QList<BunkeringRecord> &records, QHash<QString
 // trailing edge and the row's edit and delete buttons, which it also answers.
 class BunkeringRowDelegate : public QStyledItemDelegate {
 public:
-    BunkeringRowDelegate(const BunkeringFilter &filter, QObject *parent)
-        : QStyledItemDelegate(parent), m_filter(filter)
+    BunkeringRowDelegate(const BunkeringFilter &filter, QObject *parent) : QStyledItemDelegate(parent), m_filter(filter)
     {
     }
 
@@ -175,17 +168,15 @@ public:
             const QString fuel = rawValue(record.fuelType);
             const QSizeF size = ui::badgeSize(fuel, Text::caption.semibold(), QSizeF(7, 3));
             const QRectF badge(cell.left(), cell.center().y() - size.height() / 2, size.width(), size.height());
-            ui::paintBadge(*painter, badge, fuel, Text::caption.semibold(), fuelTint(record.fuelType), option.widget, 6,
-                0.15);
+            ui::paintBadge(
+                *painter, badge, fuel, Text::caption.semibold(), fuelTint(record.fuelType), option.widget, 6, 0.15);
             break;
         }
         case BunkeringColumn::quantity:
-            ui::paintText(*painter, cell, LocaleFormat::number(record.quantityGallons, 1), Text::body, text,
-                trailing);
+            ui::paintText(*painter, cell, LocaleFormat::number(record.quantityGallons, 1), Text::body, text, trailing);
             break;
         case BunkeringColumn::price:
-            ui::paintText(*painter, cell, BunkeringValues::unitPrice(record),
-                Text::body, text, trailing);
+            ui::paintText(*painter, cell, BunkeringValues::unitPrice(record), Text::body, text, trailing);
             break;
         case BunkeringColumn::total:
             ui::paintText(*painter, cell, record.formattedTotal(), Text::body.semibold(),
@@ -196,7 +187,8 @@ public:
             break;
         case BunkeringColumn::actions:
             if (canEdit)
-                ui::symbolIcon(u"pencil.circle.fill"_s, ColorRole::accent).paint(painter, editRect(option.rect).toRect());
+                ui::symbolIcon(u"pencil.circle.fill"_s, ColorRole::accent)
+                    .paint(painter, editRect(option.rect).toRect());
             if (canDelete)
                 ui::symbolIcon(u"trash"_s, ui::Tint::statusRed).paint(painter, deleteRect(option.rect).toRect());
             break;
@@ -210,8 +202,8 @@ public:
         return {QStyledItemDelegate::sizeHint(option, index).width(), rowHeight};
     }
 
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-        const QModelIndex &index) override
+    bool editorEvent(
+        QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index) override
     {
         if (index.column() == BunkeringColumn::actions && event->type() == QEvent::MouseButtonRelease) {
             const QPointF at = static_cast<QMouseEvent *>(event)->position();
@@ -389,7 +381,7 @@ FuelBunkeringView::FuelBunkeringView(AppViewModel &vm, QWidget *parent) : QWidge
     column->addWidget(m_stack, 1);
 
     onRowsChanged(m_filter, this, &FuelBunkeringView::refreshTotals);
-    connect(m_filter, &QAbstractItemModel::dataChanged, this, &FuelBunkeringView::refreshTotals);
+    connect(m_filter, &QAbstractItemModel::dataChanged, this, &FuelBunkeringView::refreshEdited);
     connect(m_filter, &BunkeringFilter::criteriaChanged, this, &FuelBunkeringView::refreshFilterBar);
     connect(&vm, &AppViewModel::selectedVesselIDChanged, this, &FuelBunkeringView::refreshVessel);
     connect(&vm, &AppViewModel::vesselsChanged, this, &FuelBunkeringView::refreshVessel);
@@ -429,7 +421,22 @@ void FuelBunkeringView::refreshFilterBar()
 
 void FuelBunkeringView::refreshTotals()
 {
-    const BunkeringTotals totals = BunkeringTotals::of(m_filter->shownRecords());
+    showTotals();
+    fitTextColumns();
+}
+
+void FuelBunkeringView::refreshEdited(const QModelIndex &first, const QModelIndex &last)
+{
+    showTotals();
+    fitEditedTextColumns(first.row(), last.row());
+}
+
+void FuelBunkeringView::showTotals()
+{
+    // Summed over the shown rows as they stand: an edit reads no copy of the register.
+    BunkeringTotals totals;
+    for (int row = 0; row < m_filter->rowCount(); ++row)
+        totals.add(m_filter->recordAt(row));
     const QStringList values {LocaleFormat::count(totals.records), totals.gallonsText(), totals.costText()};
     for (qsizetype i = 0; i < m_stats.size(); ++i)
         m_stats[i].second->setText(values[i]);
@@ -439,22 +446,71 @@ void FuelBunkeringView::refreshTotals()
                                             : u"Select a vessel to view bunkering records."_s);
     m_empty->messageLabel()->setVisible(!vessel || m_vm.canAdd(AppTabPermissionKey::bunkering));
     m_stack->setCurrentWidget(totals.records > 0 ? static_cast<QWidget *>(m_table) : m_empty);
-    fitTextColumns();
 }
 
 bool FuelBunkeringView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_table->viewport() && event->type() == QEvent::Resize)
-        fitTextColumns();
+        applyTextColumnWidths();
     return QWidget::eventFilter(watched, event);
 }
 
 void FuelBunkeringView::fitTextColumns()
 {
+    static_assert(std::size(textColumns) == textColumnCount);
+    m_lineWidths.resize(textColumnCount);
+    m_recordWidths.clear();
+    m_widest.fill(0);
+    QList<QFontMetricsF> lines;
+    for (const int c : textColumns)
+        lines.append(QFontMetricsF(ui::font(textCell(c, {}).style)));
+    const QFontMetricsF caption(ui::font(Text::caption));
+    for (int row = 0; row < m_filter->rowCount(); ++row) {
+        const BunkeringRecord &record = m_filter->recordAt(row);
+        TextWidths widths;
+        for (qsizetype i = 0; i < textColumnCount; ++i) {
+            widths[i] = textWidth(textColumns[i], record, lines[i], caption, m_lineWidths[i], m_captionWidths);
+            m_widest[i] = std::max(m_widest[i], widths[i]);
+        }
+        m_recordWidths.insert(record.id, widths);
+    }
+    applyTextColumnWidths();
+}
+
+void FuelBunkeringView::fitEditedTextColumns(int first, int last)
+{
+    // The edited rows' texts alone: the widest grows with them, and only a row that was the widest
+    // and narrowed has every shown text looked at again.
+    m_lineWidths.resize(textColumnCount);
+    const QFontMetricsF caption(ui::font(Text::caption));
+    for (int row = std::max(first, 0); row <= last && row < m_filter->rowCount(); ++row) {
+        const BunkeringRecord &record = m_filter->recordAt(row);
+        const auto known = m_recordWidths.find(record.id);
+        if (known == m_recordWidths.end()) {
+            fitTextColumns();
+            return;
+        }
+        TextWidths widths;
+        for (qsizetype i = 0; i < textColumnCount; ++i) {
+            const QFontMetricsF line(ui::font(textCell(textColumns[i], {}).style));
+            widths[i] = textWidth(textColumns[i], record, line, caption, m_lineWidths[i], m_captionWidths);
+            if (widths[i] < (*known)[i] && (*known)[i] >= m_widest[i]) {
+                fitTextColumns();
+                return;
+            }
+        }
+        for (qsizetype i = 0; i < textColumnCount; ++i)
+            m_widest[i] = std::max(m_widest[i], widths[i]);
+        *known = widths;
+    }
+    applyTextColumnWidths();
+}
+
+void FuelBunkeringView::applyTextColumnWidths()
+{
     // The room beside the given widths goes to the text columns whose shown texts need more: to
     // each all it needs when the room holds that, else a share in proportion to its need, so that
     // no text is cut while room stays empty. The invoice stretches over the rest.
-    const QList<BunkeringRecord> records = m_filter->shownRecords();
     int spare = m_table->viewport()->width();
     for (int c = 0; c < BunkeringColumn::count; ++c) {
         if (std::find(std::begin(textColumns), std::end(textColumns), c) == std::end(textColumns))
@@ -464,10 +520,10 @@ void FuelBunkeringView::fitTextColumns()
     }
     QList<int> wants;
     int wanted = 0;
-    m_lineWidths.resize(std::size(textColumns));
-    for (qsizetype i = 0; i < qsizetype(std::size(textColumns)); ++i) {
+    for (qsizetype i = 0; i < textColumnCount; ++i) {
         const int c = textColumns[i];
-        wants << std::max(0, neededWidth(c, records, m_lineWidths[i], m_captionWidths) - columnWidths[c]);
+        const int needed = int(std::ceil(m_widest[i])) + 2 * cellInset;
+        wants << std::max(0, needed - columnWidths[c]);
         wanted += wants.back();
     }
     spare = std::max(spare, 0);
@@ -551,7 +607,8 @@ void FuelBunkeringView::presentDetail(const QUuid &id)
     });
     connect(detail, &QDialog::finished, this, [this] {
         if (const std::optional<QUuid> id = std::exchange(m_editAfterDetail, std::nullopt))
-            QMetaObject::invokeMethod(this, [this, id] { presentEdit(*id); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, id] { presentEdit(*id); }, Qt::QueuedConnection);
     });
     showSheet(detail);
 }
@@ -568,11 +625,11 @@ void FuelBunkeringView::presentExport(BunkeringExport::Format format)
     QStringList fuels;
     for (const FuelType fuel : allCases<FuelType>())
         fuels << rawValue(fuel);
-    showSheet(new ExportFilterSheet(u"Fuel Bunkering Log"_s,
-        format == BunkeringExport::Format::csv ? ExportFormat::csv : ExportFormat::pdf, true, fuels,
-        [this, format](const ExportDateRange &range, const std::optional<QString> &fuel) {
-            runExport(format, range, fuel);
-        },
+    showSheet(new ExportFilterSheet(
+        u"Fuel Bunkering Log"_s, format == BunkeringExport::Format::csv ? ExportFormat::csv : ExportFormat::pdf, true,
+        fuels,
+        [this, format](
+            const ExportDateRange &range, const std::optional<QString> &fuel) { runExport(format, range, fuel); },
         this));
 }
 

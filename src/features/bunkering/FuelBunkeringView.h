@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 
 class AppViewModel;
@@ -64,10 +65,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Widens the text columns into the table's spare room as far as their texts need.
+    // Widens the text columns into the table's spare room as far as their texts need: the shown
+    // records' texts measured again, or only those of the shown rows first to last (an edit), or
+    // none (the table resized).
     void fitTextColumns();
+    void fitEditedTextColumns(int first, int last);
+    void applyTextColumnWidths();
     void refreshVessel();
+    // The totals strip and the table or the empty state, then the text columns fitted.
     void refreshTotals();
+    void refreshEdited(const QModelIndex &first, const QModelIndex &last);
+    void showTotals();
     void refreshRights();
     void refreshFilterBar();
     void showSheet(QDialog *sheet);
@@ -91,4 +99,9 @@ private:
     // The widths of texts the text columns showed, per column (captions share one style).
     QList<QHash<QString, double>> m_lineWidths;
     QHash<QString, double> m_captionWidths;
+    // Per shown record, the width of its widest text in each text column; and the widest of all.
+    static constexpr int textColumnCount = 4;
+    using TextWidths = std::array<double, textColumnCount>;
+    QHash<QUuid, TextWidths> m_recordWidths;
+    TextWidths m_widest {};
 };

@@ -10,20 +10,22 @@ ServiceLogTable::ServiceLogTable(
     : QAbstractTableModel(parent), m_logs(logs), m_equipment(equipmentItems)
 {
     reindexEquipment();
-    readCosts(0, int(m_logs.count()) - 1);
+    readKeys(0, int(m_logs.count()) - 1);
     // The collection's row signals become the same rows of this table; the costs follow first, so
     // that a proxy sorting on the signal reads them current.
     connect(&logs, &QAbstractItemModel::rowsAboutToBeInserted, this,
         [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
     connect(&logs, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
         m_costs.insert(first, last - first + 1, 0);
-        readCosts(first, last);
+        m_completed.insert(first, last - first + 1, unkept);
+        readKeys(first, last);
         endInsertRows();
     });
     connect(&logs, &QAbstractItemModel::rowsAboutToBeRemoved, this,
         [this](const QModelIndex &, int first, int last) { beginRemoveRows({}, first, last); });
     connect(&logs, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
         m_costs.remove(first, last - first + 1);
+        m_completed.remove(first, last - first + 1);
         endRemoveRows();
     });
     connect(&logs, &QAbstractItemModel::rowsAboutToBeMoved, this,
@@ -31,21 +33,21 @@ ServiceLogTable::ServiceLogTable(
             beginMoveRows({}, first, last, {}, destination);
         });
     connect(&logs, &QAbstractItemModel::rowsMoved, this, [this] {
-        readCosts(0, int(m_logs.count()) - 1);
+        readKeys(0, int(m_logs.count()) - 1);
         endMoveRows();
     });
     connect(&logs, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(&logs, &QAbstractItemModel::modelReset, this, [this] {
-        readCosts(0, int(m_logs.count()) - 1);
+        readKeys(0, int(m_logs.count()) - 1);
         endResetModel();
     });
     connect(&logs, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { emit layoutAboutToBeChanged(); });
     connect(&logs, &QAbstractItemModel::layoutChanged, this, [this] {
-        readCosts(0, int(m_logs.count()) - 1);
+        readKeys(0, int(m_logs.count()) - 1);
         emit layoutChanged();
     });
     connect(&logs, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
-        readCosts(from.row(), to.row());
+        readKeys(from.row(), to.row());
         emit dataChanged(index(from.row(), 0), index(to.row(), columnCount_ - 1));
     });
     // An equipment edit changes only the equipment texts.
@@ -60,16 +62,29 @@ ServiceLogTable::ServiceLogTable(
     connect(&equipmentItems, &QAbstractItemModel::modelReset, this, equipmentEdited);
 }
 
-void ServiceLogTable::readCosts(int first, int last)
+void ServiceLogTable::readKeys(int first, int last)
 {
     m_costs.resize(m_logs.count());
-    for (int row = std::max(first, 0); row <= last && row < m_costs.size(); ++row)
-        m_costs[row] = m_logs.at(row).sortableCost();
+    m_completed.resize(m_logs.count());
+    for (int row = std::max(first, 0); row <= last && row < m_costs.size(); ++row) {
+        const ServiceLog &log = m_logs.at(row);
+        m_costs[row] = log.sortableCost();
+        m_completed[row] = log.completedDate.isValid() && log.completedDate.timeSpec() != Qt::LocalTime
+            ? log.completedDate.toMSecsSinceEpoch()
+            : unkept;
+    }
 }
 
 void ServiceLogTable::reindexEquipment()
 {
     m_equipmentIndex = HistoryExport::indexEquipment(m_equipment.items());
+}
+
+QModelIndex ServiceLogTable::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || row >= m_logs.count() || column >= columnCount_)
+        return {};
+    return createIndex(row, column);
 }
 
 int ServiceLogTable::rowCount(const QModelIndex &parent) const
@@ -204,13 +219,16 @@ bool HistoryProxyModel::lessThan(const QModelIndex &left, const QModelIndex &rig
     const auto compare = [&]() -> int {
         const auto order = [](const auto &x, const auto &y) { return x < y ? -1 : (y < x ? 1 : 0); };
         const auto text = [&](const QString &x, const QString &y) {
-            if (m_ordering == Ordering::plainNewestFirst)
-                return order(x, y);
-            const int c = m_collator.compare(x, y);
+            // One comparison of the two texts, as QString's < compares them.
+            const int c = m_ordering == Ordering::plainNewestFirst ? QString::compare(x, y, Qt::CaseSensitive)
+                                                                   : m_collator.compare(x, y);
             return c < 0 ? -1 : (c > 0 ? 1 : 0);
         };
         switch (ServiceLogTable::Column(left.column())) {
-        case ServiceLogTable::date: return order(a.completedDate, b.completedDate);
+        case ServiceLogTable::date:
+            return m_table.completedBefore(left.row(), right.row())
+                ? -1
+                : (m_table.completedBefore(right.row(), left.row()) ? 1 : 0);
         case ServiceLogTable::task: return text(a.taskTitle, b.taskTitle);
         case ServiceLogTable::category: return text(rawValue(a.category), rawValue(b.category));
         case ServiceLogTable::type: return text(rawValue(a.kind), rawValue(b.kind));
@@ -233,7 +251,7 @@ bool HistoryProxyModel::lessThan(const QModelIndex &left, const QModelIndex &rig
     }
     // Ties stay newest first whichever way the column runs (a descending sort asks with the
     // records swapped).
-    const bool newerFirst = a.completedDate > b.completedDate;
-    const bool olderFirst = a.completedDate < b.completedDate;
+    const bool newerFirst = m_table.completedBefore(right.row(), left.row());
+    const bool olderFirst = m_table.completedBefore(left.row(), right.row());
     return sortOrder() == Qt::DescendingOrder ? olderFirst : newerFirst;
 }

@@ -11,6 +11,7 @@
 #include <QSortFilterProxyModel>
 #include <QUuid>
 
+#include <limits>
 #include <optional>
 
 // The service records as a table of nine columns, row for row the store's collection: every
@@ -28,8 +29,23 @@ public:
     // The record's ServiceLog::sortableCost, kept by row: a cost sort compares these rather than
     // summing two records' parts at every comparison.
     double sortableCostAt(int row) const { return m_costs.at(row); }
+    // Whether the record of `left` was completed before that of `right`, as their QDateTimes
+    // compare: a date sort asks it at every comparison, so times of a fixed zone or offset (all
+    // that the cloud and the local copy give), which compare by their instants, are compared by
+    // their milliseconds since the epoch, kept by row.
+    bool completedBefore(int left, int right) const
+    {
+        const qint64 a = m_completed.at(left);
+        const qint64 b = m_completed.at(right);
+        if (a != unkept && b != unkept)
+            return a < b;
+        return m_logs.at(left).completedDate < m_logs.at(right).completedDate;
+    }
     const HistoryExport::EquipmentIndex &equipmentIndex() const { return m_equipmentIndex; }
 
+    // Without QAbstractTableModel's calls to rowCount and columnCount: a sort asks for two
+    // indexes at every comparison.
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -37,12 +53,14 @@ public:
 
 private:
     void reindexEquipment();
-    void readCosts(int first, int last);
+    void readKeys(int first, int last);
 
     RecordListModel<ServiceLog> &m_logs;
     RecordListModel<EquipmentItem> &m_equipment;
     HistoryExport::EquipmentIndex m_equipmentIndex;
+    static constexpr qint64 unkept = std::numeric_limits<qint64>::min();
     QList<double> m_costs; // sortableCostAt, row for row
+    QList<qint64> m_completed; // completedDate's milliseconds since the epoch; unkept for local time or none
 };
 
 // The selected vessel's records through the applied filters, in the order of the clicked column.

@@ -15,10 +15,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
-#include <QHelpEvent>
-#include <QMessageBox>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -186,6 +186,50 @@ private slots:
         if (whole)
             QCOMPARE_LE(body.horizontalAdvance(record.invoiceNumber), room(BunkeringColumn::invoice));
         QCOMPARE_LE(table.horizontalHeader()->length(), table.viewport()->width());
+    }
+
+    // An edit measures only its own row: the text columns still end as wide as a register opened on
+    // the records as they are, whether the edit widened a column or narrowed its widest text.
+    void editedTextsRefitTheirColumns()
+    {
+        BunkeringFixture fx;
+        BunkeringRecord wide = fx.record(u"Kiel"_s, 2);
+        wide.supplierName = u"Nordsee Bunker GmbH & Co. KG"_s;
+        BunkeringRecord narrow = fx.record(u"Kiel"_s, 3);
+        narrow.supplierName = u"Shell"_s;
+        fx.store->setBunkeringRecords({wide, narrow});
+        FuelBunkeringView view(*fx.store);
+        view.resize(MainWindow::defaultWidth, MainWindow::defaultHeight);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto widthsAsOpened = [&] {
+            FuelBunkeringView fresh(*fx.store);
+            fresh.resize(MainWindow::defaultWidth, MainWindow::defaultHeight);
+            fresh.show();
+            QList<int> widths;
+            for (int c = 0; c < BunkeringColumn::count; ++c)
+                widths << fresh.table()->columnWidth(c);
+            return widths;
+        };
+        const auto widths = [&] {
+            QList<int> out;
+            for (int c = 0; c < BunkeringColumn::count; ++c)
+                out << view.table()->columnWidth(c);
+            return out;
+        };
+        auto &records = fx.store->collection<BunkeringRecord>();
+        const int before = view.table()->columnWidth(BunkeringColumn::supplier);
+        narrow.supplierName = u"Nordsee Bunker- und Schiffsausrüstung GmbH & Co. KG"_s;
+        records.update(narrow);
+        QCOMPARE_GT(view.table()->columnWidth(BunkeringColumn::supplier), before);
+        QCOMPARE(widths(), widthsAsOpened());
+        narrow.supplierName = u"Shell"_s;
+        records.update(narrow);
+        QCOMPARE(view.table()->columnWidth(BunkeringColumn::supplier), before);
+        QCOMPARE(widths(), widthsAsOpened());
+        wide.port = u"Kiel-Holtenau, Nord-Ostsee-Kanal Schleuse"_s;
+        records.update(wide);
+        QCOMPARE(widths(), widthsAsOpened());
     }
 
     void emptyState()
@@ -373,7 +417,8 @@ private slots:
         QCOMPARE(detail->shownValue(u"Location"_s, u"Port"_s), u"Nice"_s);
 
         fx.store->applyRemote([&] {
-            fx.store->collection<BunkeringRecord>().modify(record.id, [](BunkeringRecord &r) { r.port = u"Antibes"_s; });
+            fx.store->collection<BunkeringRecord>().modify(
+                record.id, [](BunkeringRecord &r) { r.port = u"Antibes"_s; });
         });
         QCOMPARE(detail->shownValue(u"Location"_s, u"Port"_s), u"Antibes"_s);
 

@@ -175,6 +175,43 @@ private slots:
         QCOMPARE(view.proxy().sortColumn(), int(ServiceLogTable::cost));
     }
 
+    // Records that tie on the sorted column stay newest first whichever way it runs; completion
+    // times compare as instants whatever zone they carry, a local time among them.
+    void sortTiesAndTimesOfEveryZone()
+    {
+        HistoryFixture f;
+        f.log(u"Same"_s, 3, 1);
+        f.log(u"Same"_s, 1, 2);
+        f.log(u"Alpha"_s, 2, 3);
+        HistoryView view(*f.store);
+        const auto hours = [&view] {
+            QList<double> out;
+            for (const ServiceLog &l : view.proxy().logs())
+                out << l.engineHoursAtService;
+            return out;
+        };
+        view.proxy().sort(ServiceLogTable::task, Qt::AscendingOrder);
+        QCOMPARE(hours(), (QList<double> {3, 2, 1}));
+        view.proxy().sort(ServiceLogTable::task, Qt::DescendingOrder);
+        QCOMPARE(hours(), (QList<double> {2, 1, 3}));
+
+        // One instant after another: an offset time, a local one, a zone's, UTC.
+        const QDateTime first(QDate(2026, 5, 1), QTime(11, 0), Qt::OffsetFromUTC, 2 * 3600);
+        const QList<QDateTime> times {first, first.addSecs(600).toLocalTime(),
+            first.addSecs(1200).toTimeZone(QTimeZone(QByteArrayLiteral("Europe/Paris"))), first.addSecs(1800).toUTC()};
+        auto &logs = f.store->collection<ServiceLog>();
+        for (const ServiceLog &l : QList<ServiceLog>(logs.items()))
+            logs.remove(l.id);
+        for (int i : {2, 0, 3, 1}) {
+            ServiceLog l = f.log(u"Timed"_s, 0, 10 + i);
+            QVERIFY(logs.modify(l.id, [&](ServiceLog &stored) { stored.completedDate = times[i]; }));
+        }
+        view.proxy().sort(ServiceLogTable::date, Qt::AscendingOrder);
+        QCOMPARE(hours(), (QList<double> {10, 11, 12, 13}));
+        view.proxy().sort(ServiceLogTable::task, Qt::AscendingOrder); // all tie: newest first
+        QCOMPARE(hours(), (QList<double> {13, 12, 11, 10}));
+    }
+
     void exportsKeepRangeAndCategory()
     {
         HistoryFixture f;
