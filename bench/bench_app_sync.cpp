@@ -20,8 +20,13 @@
 //  4. On Home, a run pulling what another device did: 1 % of the tasks changed, a few added and
 //     removed on the server. Reports the run's longest freeze.
 //
+// A user meets the worst of many runs, so figures 1, 3 and 4 are each made `--runs N` times (default
+// 10) and reported run by run and as min/median/max, with the machine's load (/proc/loadavg) beside
+// each run: the first sign-in on a fresh folder each time, N runs with nothing changed, N pulls of a
+// fresh set of changes.
+//
 // It never fails on time. `--keep` keeps the data folders; `--first-only` stops after the first
-// sign-in; `--binary <path>` starts another build
+// sign-ins; `--runs N` sets the number of runs; `--binary <path>` starts another build
 // of the application; `--serve` seeds the cloud, writes the new computer's folder and keeps the
 // cloud running (until stopped) for the application to be started on it by hand. Run it with four
 // cores to itself (`taskset -c 0-3`): the figures are the machine's.
@@ -33,7 +38,6 @@
 
 #include "app/ContentView.h"
 #include "cloud/rows/SBBunkeringRow.h"
-#include "cloud/sync/SyncErrors.h"
 #include "cloud/rows/SBCalendarEventRow.h"
 #include "cloud/rows/SBContactRow.h"
 #include "cloud/rows/SBCrewMemberRow.h"
@@ -53,6 +57,7 @@
 #include "cloud/rows/SBVoyagePlanRow.h"
 #include "cloud/rows/SBWorkOrderRow.h"
 #include "cloud/rows/SBYardPeriodRow.h"
+#include "cloud/sync/SyncErrors.h"
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
@@ -63,6 +68,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -88,6 +94,29 @@ double median(QList<double> values)
     return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
+// "min/median/max" of `values`, and the values in their order.
+QString spread(const QList<double> &values, int decimals = 1)
+{
+    if (values.isEmpty())
+        return u"none"_s;
+    QStringList each;
+    for (double v : values)
+        each.append(QString::number(v, 'f', decimals));
+    return u"%1/%2/%3 (%4)"_s.arg(*std::min_element(values.begin(), values.end()), 0, 'f', decimals)
+        .arg(median(values), 0, 'f', decimals)
+        .arg(*std::max_element(values.begin(), values.end()), 0, 'f', decimals)
+        .arg(each.join(u", "_s));
+}
+
+// The machine's load over the last minute, as /proc/loadavg gives it.
+QString load()
+{
+    QFile file(u"/proc/loadavg"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"?"_s;
+    return QString::fromLatin1(file.readLine()).section(u' ', 0, 0);
+}
+
 // --- The cloud -------------------------------------------------------------------------------------
 
 // Writes `records` as rows, a thousand to a request.
@@ -103,8 +132,8 @@ bool seed(SupabaseClient &client, const QList<Record> &records, const QString &u
         for (qsizetype i = start; i < std::min(records.size(), start + 1000); ++i) {
             auto row = toRow(records[i], user, account);
             if (!row) {
-                std::printf("seeding %s: a row cannot be written: %s\n", qPrintable(table),
-                    qPrintable(row.error().message()));
+                std::printf(
+                    "seeding %s: a row cannot be written: %s\n", qPrintable(table), qPrintable(row.error().message()));
                 return false;
             }
             if (i > start)
@@ -282,7 +311,8 @@ std::optional<Run> forcedRun(ProbedApp &app, int timeoutMs)
     app.idle(300); // what the run's end leaves for the next turns
     const std::optional<ProbedApp::Line> settled = app.mark();
     const double to = settled ? settled->at : idle->at;
-    return Run {idle->at - triggered->at, app.longestGap(triggered->at, to), idle->number(1), idle->number(0), idle->at};
+    return Run {
+        idle->at - triggered->at, app.longestGap(triggered->at, to), idle->number(1), idle->number(0), idle->at};
 }
 
 // bench_sync's first pull, the engine's own figure without a window.
@@ -322,7 +352,9 @@ int main(int argc, char **argv)
         std::printf("(build the corvanta and corvanta_paint_probe targets to start the real application)\n");
         return 0;
     }
-    std::printf("scale %dx\n", scale);
+    const qsizetype runsAt = arguments.indexOf(u"--runs"_s);
+    const int runs = runsAt > 0 && runsAt + 1 < arguments.size() ? std::max(1, arguments[runsAt + 1].toInt()) : 10;
+    std::printf("scale %dx, %d runs of each figure\n", scale, runs);
 
     SyncCloud cloud;
     if (!cloud.start(email, password)) {
@@ -348,60 +380,88 @@ int main(int argc, char **argv)
         folders.setAutoRemove(false);
         std::printf("data folders kept in %s\n", qPrintable(folders.path()));
     }
-    const QString folder = folders.filePath(u"computer"_s);
-    const std::optional<Session> session = signInForApplication(cloud);
-    if (!session || !writeSignedInFolder(folder, *session, cloud)) {
-        std::printf("the application's session could not be made\n");
-        return 0;
-    }
     const QString probeArguments = u"paint=headerBar:paint=homeDashboard:busy=syncing:text=syncProgress:commands"_s;
     if (arguments.contains(u"--serve"_s)) {
         // The seeded cloud and a new computer's folder for it, for a profiler by hand.
+        const QString folder = folders.filePath(u"computer"_s);
+        const std::optional<Session> session = signInForApplication(cloud);
+        if (!session || !writeSignedInFolder(folder, *session, cloud)) {
+            std::printf("the application's session could not be made\n");
+            return 0;
+        }
         std::printf("serving until stopped; start the application with:\n  %s %s\n", qPrintable(binary),
             qPrintable(applicationArguments(folder, cloud).join(u' ')));
         folders.setAutoRemove(false);
         return QCoreApplication::exec();
     }
 
-    // 1. The first sign-in.
+    // 1. The first sign-in, `runs` times, each on a new computer's folder of its own.
+    QString folder;
     {
-        ProbedApp app;
-        app.start(binary, applicationArguments(folder, cloud), probeArguments, folders.filePath(u"first.stderr.txt"_s));
-        const std::optional<ProbedApp::Line> shell = app.waitFor(u"painted"_s, 120'000);
-        const std::optional<ProbedApp::Line> busy = app.waitFor(u"busy"_s, 120'000);
-        const std::optional<ProbedApp::Line> idle
-            = busy ? app.waitFor(u"idle"_s, 3'600'000, busy->at) : std::optional<ProbedApp::Line>();
-        if (!shell || !busy || !idle) {
-            std::printf("the first sign-in did not run to its end (see %s)\n",
-                qPrintable(folders.filePath(u"first.stderr.txt"_s)));
-            return 0;
+        QList<double> runSeconds, during, after, peaks, settledMB;
+        QStringList loads;
+        for (int r = 0; r < runs; ++r) {
+            folder = folders.filePath(u"computer-%1"_s.arg(r + 1));
+            const std::optional<Session> session = signInForApplication(cloud);
+            if (!session || !writeSignedInFolder(folder, *session, cloud)) {
+                std::printf("the application's session could not be made\n");
+                return 0;
+            }
+            const QString loadBefore = load();
+            ProbedApp app;
+            const QString stderrFile = folders.filePath(u"first-%1.stderr.txt"_s.arg(r + 1));
+            app.start(binary, applicationArguments(folder, cloud), probeArguments, stderrFile);
+            const std::optional<ProbedApp::Line> shell = app.waitFor(u"painted"_s, 120'000);
+            const std::optional<ProbedApp::Line> busy = app.waitFor(u"busy"_s, 120'000);
+            const std::optional<ProbedApp::Line> idle
+                = busy ? app.waitFor(u"idle"_s, 3'600'000, busy->at) : std::optional<ProbedApp::Line>();
+            if (!shell || !busy || !idle) {
+                std::printf("the first sign-in did not run to its end (see %s)\n", qPrintable(stderrFile));
+                return 0;
+            }
+            app.idle(10'000);
+            const std::optional<ProbedApp::Line> mark = app.mark();
+            const double afterAt = mark ? mark->at : idle->at + 10'000;
+            runSeconds.append((idle->at - busy->at) / 1000.0);
+            during.append(app.longestGap(shell->at, idle->at));
+            after.append(app.longestGap(idle->at, afterAt));
+            peaks.append(idle->number(1));
+            settledMB.append(mark ? mark->number(0) : 0.0);
+            loads.append(loadBefore + u'-' + load());
+            std::printf("  first sign-in %d (load %s): the run %.1f s (%.1f s after the start); longest freeze %.1f "
+                        "ms, %.1f ms in the 10 s after; peak %.0f MB, %.0f MB 10 s after\n",
+                r + 1, qPrintable(loads.last()), runSeconds.last(), idle->at / 1000.0, during.last(), after.last(),
+                peaks.last(), settledMB.last());
+            const auto over = app.gapsOver(50, shell->at, idle->at);
+            const auto overAfter = app.gapsOver(50, idle->at, afterAt);
+            if (!over.isEmpty() || !overAfter.isEmpty())
+                std::printf("    freezes over 50 ms: during the run %s; after it %s\n",
+                    qPrintable(gapsText(over, busy->at)), qPrintable(gapsText(overAfter, idle->at)));
+            if (r == runs - 1) {
+                QStringList progress;
+                for (const ProbedApp::Line &line : app.lines()) {
+                    if (line.word == u"text"_s)
+                        progress.append(line.fields.value(1));
+                }
+                const QString range = progress.isEmpty()
+                    ? QString()
+                    : u", from \u201c"_s + progress.first() + u"\u201d to \u201c"_s + progress.last() + u"\u201d"_s;
+                std::printf("  the header showed %lld texts of progress%s\n", static_cast<long long>(progress.size()),
+                    qPrintable(range));
+            }
+            app.stop();
+            app.save(folders.filePath(u"first-%1.probe.txt"_s.arg(r + 1)));
         }
-        app.idle(10'000);
-        const std::optional<ProbedApp::Line> after = app.mark();
-        const double afterAt = after ? after->at : idle->at + 10'000;
-        std::printf("first sign-in on a new computer: the run %.1f s (%.1f s after the application started)\n",
-            (idle->at - busy->at) / 1000.0, idle->at / 1000.0);
-        std::printf("  longest freeze from the first paint to the run's end: %.1f ms; in the 10 s after: %.1f ms   "
-                    "(target < 50 ms)\n",
-            app.longestGap(shell->at, idle->at), app.longestGap(idle->at, afterAt));
-        std::printf("    freezes over 50 ms: during the run %s; after it %s\n",
-            qPrintable(gapsText(app.gapsOver(50, shell->at, idle->at), busy->at)),
-            qPrintable(gapsText(app.gapsOver(50, idle->at, afterAt), idle->at)));
-        std::printf("  resident memory: peak %.0f MB at the run's end, %.0f MB 10 s after (peak then %.0f MB)   "
-                    "(targets at 4x: < 600 MB, < 350 MB; peak < 250 MB at 1x)\n",
-            idle->number(1), after ? after->number(0) : 0.0, after ? after->number(1) : 0.0);
-        QStringList progress;
-        for (const ProbedApp::Line &line : app.lines()) {
-            if (line.word == u"text"_s)
-                progress.append(line.fields.value(1));
-        }
-        const QString range = progress.isEmpty()
-            ? QString()
-            : u", from \u201c"_s + progress.first() + u"\u201d to \u201c"_s + progress.last() + u"\u201d"_s;
-        std::printf("  the header showed %lld texts of progress%s\n", static_cast<long long>(progress.size()),
-            qPrintable(range));
-        app.stop();
-        app.save(folders.filePath(u"first.probe.txt"_s));
+        std::printf("first sign-in on a new computer, %d runs (min/median/max; loads %s):\n", runs,
+            qPrintable(loads.join(u", "_s)));
+        std::printf("  the run: %s s\n", qPrintable(spread(runSeconds)));
+        std::printf("  longest freeze from the first paint to the run's end: %s ms   (target < 50 ms in every run)\n",
+            qPrintable(spread(during)));
+        std::printf(
+            "  longest freeze in the 10 s after: %s ms   (target < 50 ms in every run)\n", qPrintable(spread(after)));
+        std::printf("  resident memory: peak at the run's end %s MB; 10 s after %s MB   (targets at 4x: < 600 MB, "
+                    "< 350 MB; peak < 250 MB at 1x)\n",
+            qPrintable(spread(peaks, 0)), qPrintable(spread(settledMB, 0)));
     }
     if (arguments.contains(u"--first-only"_s))
         return 0;
@@ -431,7 +491,7 @@ int main(int argc, char **argv)
                 "settled 10 s after Home)\n",
         steadyMB);
 
-    // 3. A start on that copy with the cloud, and three runs with nothing changed.
+    // 3. A start on that copy with the cloud, and `runs` runs with nothing changed.
     ProbedApp app;
     app.start(binary, applicationArguments(folder, cloud), probeArguments, folders.filePath(u"second.stderr.txt"_s));
     const auto painted = [](const QString &target) {
@@ -459,66 +519,84 @@ int main(int argc, char **argv)
         std::printf(
             "  settled after its own runs: %.0f MB resident (peak %.0f MB)\n", settled->number(0), settled->number(1));
 
-    QList<double> runs;
-    QList<double> gaps;
-    for (int i = 0; i < 3; ++i) {
-        if (const std::optional<Run> r = forcedRun(app, 1'800'000)) {
-            runs.append(r->ms);
-            gaps.append(r->longestGap);
+    {
+        QList<double> runSeconds, gaps;
+        QStringList loads;
+        for (int i = 0; i < runs; ++i) {
+            const QString loadBefore = load();
+            if (const std::optional<Run> r = forcedRun(app, 1'800'000)) {
+                runSeconds.append(r->ms / 1000.0);
+                gaps.append(r->longestGap);
+                loads.append(loadBefore + u'-' + load());
+            }
         }
+        QList<double> raws;
+        for (int i = 0; i < 3; ++i)
+            raws.append(rawListingMs(*seeder.client, seeder.account) / 1000.0);
+        const double raw = median(raws);
+        std::printf("  %lld runs with nothing changed (loads %s):\n", static_cast<long long>(runSeconds.size()),
+            qPrintable(loads.join(u", "_s)));
+        std::printf("    each run: %s s; the same listing GETs straight: %s s; ratio of the medians %.2f   (target "
+                    "<= 1.5)\n",
+            qPrintable(spread(runSeconds, 2)), qPrintable(spread(raws, 2)), raw > 0 ? median(runSeconds) / raw : 0.0);
+        std::printf("    longest freeze: %s ms   (target < 50 ms in every run; the yard step < 16 ms)\n",
+            qPrintable(spread(gaps)));
     }
-    QList<double> raws;
-    for (int i = 0; i < 3; ++i)
-        raws.append(rawListingMs(*seeder.client, seeder.account));
-    QStringList runTexts, gapTexts, rawTexts;
-    for (double r : runs)
-        runTexts.append(QString::number(r / 1000.0, 'f', 2));
-    for (double g : gaps)
-        gapTexts.append(QString::number(g, 'f', 1));
-    for (double r : raws)
-        rawTexts.append(QString::number(r / 1000.0, 'f', 2));
-    const double raw = median(raws);
-    std::printf("  a run with nothing changed: %.2f s (runs: %s s; longest freezes %s ms); the same listing GETs "
-                "straight: %.2f s (%s s); ratio %.2f   (target <= 1.5)\n",
-        median(runs) / 1000.0, qPrintable(runTexts.join(u", "_s)), qPrintable(gapTexts.join(u", "_s)), raw / 1000.0,
-        qPrintable(rawTexts.join(u", "_s)), raw > 0 ? median(runs) / raw : 0.0);
     app.idle(2'000);
     if (const std::optional<ProbedApp::Line> now = app.mark())
-        std::printf("  after start and three runs: peak %.0f MB, %.0f MB resident; the peak is %.2f times the steady "
+        std::printf("  after start and the runs: peak %.0f MB, %.0f MB resident; the peak is %.2f times the steady "
                     "state   (target < 2)\n",
             now->number(1), now->number(0), steadyMB > 0 ? now->number(1) / steadyMB : 0.0);
 
-    // 4. A pull of what another device did, on Home.
+    // 4. On Home, `runs` pulls of what another device did, each a fresh set of changes.
     {
-        QList<MaintenanceTask> elsewhere;
+        QList<double> runSeconds, gaps;
+        QStringList loads;
         const QList<MaintenanceTask> &tasks = fleet.core.tasks;
-        for (int i = 0; i < 200 * scale; ++i) {
-            MaintenanceTask task = tasks[(qsizetype(i) * 97) % tasks.size()];
-            task.notes = u"Changed elsewhere %1"_s.arg(i);
-            if (task.dueDate)
-                task.dueDate = task.dueDate->addDays(1);
-            elsewhere.append(task);
-        }
-        for (int i = 0; i < 20 * scale; ++i) {
-            MaintenanceTask task = tasks[(qsizetype(i) * 31) % tasks.size()];
-            task.id = QUuid::createUuid();
-            task.title = u"Added elsewhere %1"_s.arg(i);
-            task.photoPaths.clear();
-            elsewhere.append(task);
-        }
-        if (!seed(*seeder.client, elsewhere, seeder.userID(), seeder.account))
-            return 0;
-        for (int i = 0; i < 10 * scale; ++i) {
-            const QUuid id = tasks[(qsizetype(i) * 389 + 7) % tasks.size()].id;
-            if (run(seeder.client->deleteRow(u"maintenance_tasks"_s, id)).error) {
-                std::printf("removing a task on the server failed\n");
+        QSet<QUuid> removed;
+        for (int r = 0; r < runs; ++r) {
+            QList<MaintenanceTask> elsewhere;
+            for (int i = 0; i < 200 * scale; ++i) {
+                MaintenanceTask task = tasks[(qsizetype(i) * 97 + r * 13) % tasks.size()];
+                if (removed.contains(task.id))
+                    continue;
+                task.notes = u"Changed elsewhere %1 in pull %2"_s.arg(i).arg(r + 1);
+                if (task.dueDate)
+                    task.dueDate = task.dueDate->addDays(1 + r);
+                elsewhere.append(task);
+            }
+            for (int i = 0; i < 20 * scale; ++i) {
+                MaintenanceTask task = tasks[(qsizetype(i) * 31 + r * 7) % tasks.size()];
+                task.id = QUuid::createUuid();
+                task.title = u"Added elsewhere %1 in pull %2"_s.arg(i).arg(r + 1);
+                task.photoPaths.clear();
+                elsewhere.append(task);
+            }
+            if (!seed(*seeder.client, elsewhere, seeder.userID(), seeder.account))
                 return 0;
+            for (int i = 0; i < 10 * scale; ++i) {
+                const QUuid id = tasks[(qsizetype(i) * 389 + 7 + r * 1009) % tasks.size()].id;
+                if (removed.contains(id))
+                    continue;
+                removed.insert(id);
+                if (run(seeder.client->deleteRow(u"maintenance_tasks"_s, id)).error) {
+                    std::printf("removing a task on the server failed\n");
+                    return 0;
+                }
+            }
+            const QString loadBefore = load();
+            if (const std::optional<Run> pulled = forcedRun(app, 1'800'000)) {
+                runSeconds.append(pulled->ms / 1000.0);
+                gaps.append(pulled->longestGap);
+                loads.append(loadBefore + u'-' + load());
             }
         }
-        if (const std::optional<Run> r = forcedRun(app, 1'800'000))
-            std::printf("on Home, a run pulling %d changed, %d new and %d removed tasks: %.2f s, longest freeze %.1f "
-                        "ms   (target < 50 ms at 4x)\n",
-                200 * scale, 20 * scale, 10 * scale, r->ms / 1000.0, r->longestGap);
+        std::printf("on Home, %lld runs each pulling about %d changed, %d new and %d removed tasks (loads %s):\n",
+            static_cast<long long>(runSeconds.size()), 200 * scale, 20 * scale, 10 * scale,
+            qPrintable(loads.join(u", "_s)));
+        std::printf("  each run: %s s\n", qPrintable(spread(runSeconds, 2)));
+        std::printf("  longest freeze: %s ms   (target at 4x < 50 ms in every run, median < 35 ms)\n",
+            qPrintable(spread(gaps)));
     }
     app.stop();
     app.save(folders.filePath(u"second.probe.txt"_s));

@@ -6,6 +6,7 @@
 #include "store/AppViewModel.h"
 #include "store/VesselRights.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -91,15 +92,43 @@ void TabRouter::prepareHomeAhead()
         if (QLayout *layout = screen->layout())
             layout->activate();
         m_homeAhead = screen;
-        // Painted once where nobody sees it, in a turn of its own: the glyphs of its fonts are made
-        // while the empty state waits, not in the first paint of Home.
-        QTimer::singleShot(0, this, [this] {
-            if (m_homeAhead && m_homeAhead->isHidden()) {
-                QImage sheet(m_homeAhead->size(), QImage::Format_ARGB32_Premultiplied);
-                m_homeAhead->render(&sheet);
-            }
-        });
+        // Painted once where nobody sees it: the glyphs of its fonts are made while the empty state
+        // waits, not in the first paint of Home. A few widgets a turn, each alone: at fleet scale
+        // the whole page in one turn held the window for a frame and more.
+        m_homeAheadToPaint.clear();
+        const QList<QWidget *> widgets = screen->findChildren<QWidget *>();
+        m_homeAheadToPaint.reserve(widgets.size() + 1);
+        m_homeAheadToPaint.append(screen);
+        for (QWidget *widget : widgets)
+            m_homeAheadToPaint.append(widget);
+        QTimer::singleShot(0, this, &TabRouter::paintHomeAheadSome);
     });
+}
+
+void TabRouter::paintHomeAheadSome()
+{
+    if (!m_homeAhead || !m_homeAhead->isHidden()) {
+        m_homeAheadToPaint.clear();
+        return;
+    }
+    // A turn's share: well under a frame, so that the window answers between two.
+    constexpr qint64 turnNs = 4'000'000;
+    QElapsedTimer turn;
+    turn.start();
+    QImage sheet(m_homeAhead->size(), QImage::Format_ARGB32_Premultiplied);
+    while (!m_homeAheadToPaint.isEmpty() && turn.nsecsElapsed() < turnNs) {
+        const QPointer<QWidget> widget = m_homeAheadToPaint.takeFirst();
+        if (!widget || !widget->isVisibleTo(m_homeAhead))
+            continue;
+        // Only what lies within the page: a list's content can be far taller than the window.
+        const QRect page(widget->mapFrom(m_homeAhead.data(), QPoint(0, 0)), m_homeAhead->size());
+        const QRect part = widget->rect() & page;
+        if (part.isEmpty())
+            continue;
+        widget->render(&sheet, QPoint(), QRegion(part), QWidget::DrawWindowBackground);
+    }
+    if (!m_homeAheadToPaint.isEmpty())
+        QTimer::singleShot(0, this, &TabRouter::paintHomeAheadSome);
 }
 
 void TabRouter::setTab(AppTab tab)

@@ -35,6 +35,7 @@ signals:
 private:
     void vesselsMayHaveChanged();
     void prepareHomeAhead();
+    void paintHomeAheadSome();
     void refresh(bool force);
 
     Shell &m_shell;
@@ -47,5 +48,6 @@ private:
     bool m_built = false;
     bool m_refreshQueued = false;
     QPointer<QWidget> m_homeAhead;
+    QList<QPointer<QWidget>> m_homeAheadToPaint; // its widgets not painted ahead yet
     bool m_homeAheadQueued = false;
 };

@@ -204,6 +204,9 @@ int main(int argc, char *argv[])
     // fresh one takes its place and the window says so once it is up.
     std::optional<UserDefaults::OpenProblem> defaultsProblem;
     UserDefaults::setStandard(UserDefaults::openOrStartFresh(AppPaths::userDefaultsPath(), &defaultsProblem));
+    // Settings are written from the window's thread, some during a sync, when the disk is busy with
+    // the local copy's save: the window never waits for their commit.
+    UserDefaults::standard().setWritesInBackground(true);
     if (parser.isSet(QStringLiteral("appearance"))) {
         const QString scheme = parser.value(QStringLiteral("appearance"));
         if (fromRawValue<AppearanceScheme>(scheme))
@@ -318,6 +321,7 @@ int main(int argc, char *argv[])
     LocalCacheDatabase::shared().finishWrites();
     AppViewModel::shared().saveLocal();
     LocalCacheDatabase::shared().finishWrites();
+    UserDefaults::standard().finishBackgroundWrites();
     // A session bus that never answered the connection holds Qt's bus thread, and the end of the
     // process would wait for it for ever: once everything is written, the process just ends.
     if (SessionBus::isStillConnecting()) {

@@ -54,10 +54,15 @@ constexpr const char *upsertStatement = "INSERT INTO defaults (key, tag, value) 
                                         "ON CONFLICT(key) DO UPDATE SET tag = excluded.tag, value = excluded.value "
                                         "WHERE tag IS NOT excluded.tag OR value IS NOT excluded.value";
 
-// The writes handed over by setDataInBackground, made on a thread of their own over a connection
-// of their own (WAL: the store's own connection reads and writes beside it), in the order they
-// were handed over, only the newest value of a key. Until a value is in the file, the store reads
-// it from here.
+// A value as stored: its type tag and its bytes.
+using Stored = std::pair<Tag, QByteArray>;
+
+// The writes handed over to the writer thread (setDataInBackground, and every write once the
+// store writes in the background), made on a thread of their own over a connection of their own
+// (WAL: the store's own connection reads beside it), in the order they were handed over, only the
+// newest value of a key. What is waiting when the thread wakes goes in one transaction, so that a
+// burst of settings waits for the disk once, and the writes handed over together (setValues) land
+// together. Until a value is in the file, the store reads it from here.
 class BackgroundWrites {
 public:
     // Null when the file cannot be opened a second time.
@@ -68,7 +73,7 @@ public:
                 != SQLITE_OK
             || sqlite3_exec(own, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK
             || sqlite3_busy_handler(own, &retrySoon, nullptr) != SQLITE_OK) {
-            qCWarning(lcDefaults).noquote() << "⚠️ defaults: no writer thread, large values are written at once:"
+            qCWarning(lcDefaults).noquote() << "⚠️ defaults: no writer thread, values are written at once:"
                                             << (own ? sqlite3_errmsg(own) : "no connection");
             sqlite3_close(own);
             return nullptr;
@@ -92,22 +97,26 @@ public:
     BackgroundWrites(const BackgroundWrites &) = delete;
     BackgroundWrites &operator=(const BackgroundWrites &) = delete;
 
-    void put(const QString &key, const QByteArray &value)
+    // Each value replaces what waits for its key; nothing stands for a removal.
+    void put(const QList<std::pair<QString, std::optional<Stored>>> &values)
     {
         {
             std::lock_guard lock(m_mutex);
-            Entry &entry = m_waiting[key];
-            entry.value = value;
-            entry.generation = ++m_generation;
-            if (!entry.queued) {
-                entry.queued = true;
-                m_order.push_back(key);
+            for (const auto &[key, value] : values) {
+                Entry &entry = m_waiting[key];
+                entry.value = value;
+                entry.generation = ++m_generation;
+                if (!entry.queued) {
+                    entry.queued = true;
+                    m_order.push_back(key);
+                }
             }
         }
         m_wake.notify_one();
     }
 
-    std::optional<QByteArray> waiting(const QString &key) const
+    // The value waiting for `key`: nothing when none waits; a waiting removal is an empty value.
+    std::optional<std::optional<Stored>> waiting(const QString &key) const
     {
         std::lock_guard lock(m_mutex);
         const auto it = m_waiting.constFind(key);
@@ -116,10 +125,15 @@ public:
         return it->value;
     }
 
-    QStringList waitingKeys() const
+    // The keys waiting, each with whether it waits to be removed.
+    QList<std::pair<QString, bool>> waitingKeys() const
     {
         std::lock_guard lock(m_mutex);
-        return m_waiting.keys();
+        QList<std::pair<QString, bool>> keys;
+        keys.reserve(m_waiting.size());
+        for (auto it = m_waiting.cbegin(); it != m_waiting.cend(); ++it)
+            keys.append({it.key(), !it->value.has_value()});
+        return keys;
     }
 
     // Returns once the value handed over for `key`, if any, is in the file (or failed to get there).
@@ -137,9 +151,14 @@ public:
 
 private:
     struct Entry {
-        QByteArray value;
+        std::optional<Stored> value;
         quint64 generation = 0;
         bool queued = false; // in m_order, not taken by the thread yet
+    };
+    struct Taken {
+        QString key;
+        std::optional<Stored> value;
+        quint64 generation = 0;
     };
 
     explicit BackgroundWrites(sqlite3 *own) : m_own(own) { }
@@ -151,35 +170,72 @@ private:
             m_wake.wait(lock, [this] { return !m_order.empty() || m_stopping; });
             if (m_order.empty())
                 break; // stopping, and nothing left
-            const QString key = m_order.front();
-            m_order.pop_front();
-            Entry &entry = m_waiting[key];
-            entry.queued = false;
-            const QByteArray value = entry.value;
-            const quint64 generation = entry.generation;
+            QList<Taken> taken;
+            taken.reserve(qsizetype(m_order.size()));
+            for (const QString &key : m_order) {
+                Entry &entry = m_waiting[key];
+                entry.queued = false;
+                taken.append({key, entry.value, entry.generation});
+            }
+            m_order.clear();
             lock.unlock();
-            const bool written = write(key, value);
+            const bool written = write(taken);
+            if (!written)
+                qCWarning(lcDefaults).noquote()
+                    << "❌ defaults: write of" << taken.size() << "values failed:" << sqlite3_errmsg(m_own);
             lock.lock();
             // A newer value handed over meanwhile stays, for its own write; a value that could not
             // be written is not read any more: the store answers what its file holds.
-            if (const auto it = m_waiting.find(key); it != m_waiting.end() && it->generation == generation)
-                m_waiting.erase(it);
-            if (!written)
-                qCWarning(lcDefaults).noquote() << "❌ defaults: write of" << key << "failed:" << sqlite3_errmsg(m_own);
+            for (const Taken &one : std::as_const(taken)) {
+                if (const auto it = m_waiting.find(one.key); it != m_waiting.end() && it->generation == one.generation)
+                    m_waiting.erase(it);
+            }
             m_idle.notify_all();
         }
         sqlite3_finalize(m_upsert);
+        sqlite3_finalize(m_delete);
         m_upsert = nullptr;
+        m_delete = nullptr;
     }
 
-    bool write(const QString &key, const QByteArray &value)
+    // All of `taken` in one transaction, or none.
+    bool write(const QList<Taken> &taken)
     {
+        if (sqlite3_exec(m_own, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        for (const Taken &one : taken) {
+            if (!writeOne(one)) {
+                sqlite3_exec(m_own, "ROLLBACK", nullptr, nullptr, nullptr);
+                return false;
+            }
+        }
+        if (sqlite3_exec(m_own, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(m_own, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        return true;
+    }
+
+    bool writeOne(const Taken &one)
+    {
+        const QByteArray keyText = one.key.toUtf8();
+        if (!one.value) {
+            if (!m_delete
+                && sqlite3_prepare_v2(m_own, "DELETE FROM defaults WHERE key = ?", -1, &m_delete, nullptr) != SQLITE_OK)
+                return false;
+            const bool ok
+                = sqlite3_bind_text(m_delete, 1, keyText.constData(), int(keyText.size()), SQLITE_STATIC) == SQLITE_OK
+                && sqlite3_step(m_delete) == SQLITE_DONE;
+            sqlite3_reset(m_delete);
+            sqlite3_clear_bindings(m_delete);
+            return ok;
+        }
         if (!m_upsert && sqlite3_prepare_v2(m_own, upsertStatement, -1, &m_upsert, nullptr) != SQLITE_OK)
             return false;
-        const QByteArray keyText = key.toUtf8();
-        const bool ok = sqlite3_bind_text(m_upsert, 1, keyText.constData(), int(keyText.size()), SQLITE_STATIC)
-                == SQLITE_OK
-            && sqlite3_bind_int(m_upsert, 2, static_cast<int>(Tag::bytes)) == SQLITE_OK
+        const QByteArray &value = one.value->second;
+        const bool ok
+            = sqlite3_bind_text(m_upsert, 1, keyText.constData(), int(keyText.size()), SQLITE_STATIC) == SQLITE_OK
+            && sqlite3_bind_int(m_upsert, 2, static_cast<int>(one.value->first)) == SQLITE_OK
             && sqlite3_bind_blob(m_upsert, 3, value.constData(), int(value.size()), SQLITE_STATIC) == SQLITE_OK
             && sqlite3_step(m_upsert) == SQLITE_DONE;
         sqlite3_reset(m_upsert);
@@ -189,6 +245,7 @@ private:
 
     sqlite3 *m_own;
     sqlite3_stmt *m_upsert = nullptr;
+    sqlite3_stmt *m_delete = nullptr;
     std::thread m_thread;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -198,6 +255,19 @@ private:
     quint64 m_generation = 0;
     bool m_stopping = false;
 };
+
+QVariant decoded(const Stored &stored)
+{
+    const QByteArray &raw = stored.second;
+    switch (stored.first) {
+    case Tag::text: return QString::fromUtf8(raw);
+    case Tag::bytes: return raw;
+    case Tag::boolean: return raw == "1";
+    case Tag::integer: return raw.toLongLong();
+    case Tag::number: return raw.toDouble();
+    }
+    return {};
+}
 } // namespace
 
 struct UserDefaults::Impl {
@@ -206,6 +276,36 @@ struct UserDefaults::Impl {
     std::unique_ptr<SqliteCheckpointer> checkpointer; // for a store in a file
     std::unique_ptr<BackgroundWrites> background; // started by the first write handed over
     bool noBackground = false; // the writer thread could not be started: values are written at once
+    bool everyWriteInBackground = false;
+
+    // The writer thread, started when first wanted; null in memory or when it cannot be started.
+    BackgroundWrites *writer()
+    {
+        if (!background && !noBackground && db.databaseName() != u":memory:") {
+            background = BackgroundWrites::start(db.databaseName());
+            noBackground = !background;
+        }
+        return background.get();
+    }
+    // The value as the file holds it.
+    std::optional<Stored> fileValue(const QString &key) const
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT tag, value FROM defaults WHERE key = ?"));
+        q.addBindValue(key);
+        if (!q.exec() || !q.next())
+            return std::nullopt;
+        return Stored {static_cast<Tag>(q.value(0).toInt()), q.value(1).toByteArray()};
+    }
+    // The value as reads answer it: the one waiting for the writer thread, else the file's.
+    std::optional<Stored> currentValue(const QString &key) const
+    {
+        if (background) {
+            if (std::optional<std::optional<Stored>> waiting = background->waiting(key))
+                return *waiting;
+        }
+        return fileValue(key);
+    }
 };
 
 UserDefaults::UserDefaults(QString connectionName) : d(std::make_unique<Impl>())
@@ -347,8 +447,10 @@ void UserDefaults::setStandard(std::unique_ptr<UserDefaults> defaults)
 
 bool UserDefaults::contains(const QString &key) const
 {
-    if (d->background && d->background->waiting(key))
-        return true;
+    if (d->background) {
+        if (std::optional<std::optional<Stored>> waiting = d->background->waiting(key))
+            return waiting->has_value();
+    }
     QSqlQuery q(d->db);
     q.prepare(QStringLiteral("SELECT 1 FROM defaults WHERE key = ?"));
     q.addBindValue(key);
@@ -357,24 +459,8 @@ bool UserDefaults::contains(const QString &key) const
 
 QVariant UserDefaults::value(const QString &key) const
 {
-    if (d->background) {
-        if (std::optional<QByteArray> waiting = d->background->waiting(key))
-            return *waiting;
-    }
-    QSqlQuery q(d->db);
-    q.prepare(QStringLiteral("SELECT tag, value FROM defaults WHERE key = ?"));
-    q.addBindValue(key);
-    if (!q.exec() || !q.next())
-        return {};
-    const QByteArray raw = q.value(1).toByteArray();
-    switch (static_cast<Tag>(q.value(0).toInt())) {
-    case Tag::text: return QString::fromUtf8(raw);
-    case Tag::bytes: return raw;
-    case Tag::boolean: return raw == "1";
-    case Tag::integer: return raw.toLongLong();
-    case Tag::number: return raw.toDouble();
-    }
-    return {};
+    const std::optional<Stored> stored = d->currentValue(key);
+    return stored ? decoded(*stored) : QVariant();
 }
 
 std::optional<QString> UserDefaults::string(const QString &key) const
@@ -411,7 +497,7 @@ double UserDefaults::number(const QString &key) const
 }
 
 namespace {
-std::optional<std::pair<Tag, QByteArray>> encode(const QVariant &value)
+std::optional<Stored> encode(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::QString: return std::pair {Tag::text, value.toString().toUtf8()};
@@ -431,6 +517,28 @@ std::optional<std::pair<Tag, QByteArray>> encode(const QVariant &value)
 
 bool UserDefaults::setValues(const QList<std::pair<QString, QVariant>> &values)
 {
+    if (d->everyWriteInBackground && d->writer()) {
+        // Encoded first: a value that cannot be stored writes none of them.
+        QList<std::pair<QString, std::optional<Stored>>> changed;
+        for (const auto &[key, value] : values) {
+            std::optional<Stored> encoded;
+            if (value.isValid()) {
+                encoded = encode(value);
+                if (!encoded) {
+                    qCWarning(lcDefaults)
+                        << "❌ defaults: cannot store a value of type" << value.typeName() << "under" << key;
+                    return false;
+                }
+            }
+            // A value stored as it is already is not written again: the writer thread has nothing
+            // to wait for the disk for.
+            if (d->currentValue(key) != encoded)
+                changed.append({key, std::move(encoded)});
+        }
+        if (!changed.isEmpty())
+            d->background->put(changed);
+        return true;
+    }
     // A key's writes reach the file in the order they were made.
     if (d->background) {
         for (const auto &[key, value] : values)
@@ -484,14 +592,15 @@ bool UserDefaults::remove(const QString &key)
 
 void UserDefaults::setDataInBackground(const QString &key, const QByteArray &value)
 {
-    if (!d->background && !d->noBackground && d->db.databaseName() != u":memory:") {
-        d->background = BackgroundWrites::start(d->db.databaseName());
-        d->noBackground = !d->background;
-    }
-    if (d->background)
-        d->background->put(key, value);
+    if (BackgroundWrites *writer = d->writer())
+        writer->put({{key, Stored {Tag::bytes, value}}});
     else
         setData(key, value);
+}
+
+void UserDefaults::setWritesInBackground(bool inBackground)
+{
+    d->everyWriteInBackground = inBackground;
 }
 
 void UserDefaults::finishBackgroundWrites()
@@ -515,14 +624,18 @@ QStringList UserDefaults::keys(const QString &prefix) const
         while (q.next())
             out.append(q.value(0).toString());
     if (d->background) {
-        bool added = false;
-        for (const QString &key : d->background->waitingKeys()) {
-            if (key.startsWith(prefix) && !out.contains(key)) {
+        bool changed = false;
+        for (const auto &[key, removal] : d->background->waitingKeys()) {
+            if (!key.startsWith(prefix))
+                continue;
+            if (removal) {
+                changed = out.removeOne(key) || changed;
+            } else if (!out.contains(key)) {
                 out.append(key);
-                added = true;
+                changed = true;
             }
         }
-        if (added)
+        if (changed)
             std::sort(out.begin(), out.end());
     }
     return out;

@@ -17,6 +17,13 @@
 // never a torn one). Values keep their type: texts, byte blocks, Booleans, integers and doubles
 // read back as what was written. An in-memory instance serves tests. Not thread-safe: use it from
 // the thread that created it. Checkpoints of the file's log run on a thread of their own.
+//
+// The application's store writes in the background (setWritesInBackground): a write keeps the
+// new value in memory at once, where every read sees it, and a thread of the store commits it
+// soon after, so the window never waits for the disk (a commit waits for fdatasync, and while a
+// sync saves the local copy that wait reached a sixth of a second). A write of the value a key
+// holds already is dropped. Nothing is lost at a regular end: finishBackgroundWrites() (and
+// closing the store) waits for every write handed over.
 class UserDefaults {
 public:
     // Opens (creating if needed) the store at `path`; nothing when the file cannot be opened, is
@@ -58,7 +65,9 @@ public:
     qint64 integer(const QString &key) const;
     double number(const QString &key) const;
 
-    // Returns false (and logs) when the write did not reach the file.
+    // Returns false (and logs) when the write did not reach the file; written in the background, when
+    // the value cannot be stored (the commit's failure is logged, and reads then answer what the
+    // file holds).
     bool setValue(const QString &key, const QVariant &value);
     bool setString(const QString &key, const QString &value) { return setValue(key, value); }
     bool setData(const QString &key, const QByteArray &value) { return setValue(key, value); }
@@ -66,7 +75,7 @@ public:
     bool setInteger(const QString &key, qint64 value) { return setValue(key, value); }
     bool setNumber(const QString &key, double value) { return setValue(key, value); }
     bool remove(const QString &key);
-    // Several writes in one transaction (all or none).
+    // Several writes in one transaction (all or none; in the background, in one with what else waits).
     bool setValues(const QList<std::pair<QString, QVariant>> &values);
     // For a large value rewritten on every edit: written on the store's writer thread, so the
     // caller never waits for the disk. Reads see the value at once; a later write of the same key
@@ -74,6 +83,11 @@ public:
     // then answer what the file holds. In memory, or when no writer thread can be started, the
     // value is written at once.
     void setDataInBackground(const QString &key, const QByteArray &value);
+    // From now on every write (setValue, setValues, remove) is handed to the writer thread as
+    // setDataInBackground hands its values, and a write that changes nothing is dropped. For the
+    // application's store, whose writes come from the window's thread. In memory, or when no
+    // writer thread can be started, values are written at once.
+    void setWritesInBackground(bool inBackground);
     // Returns once every value handed to the writer thread is in the file (or failed to get
     // there). The store does this itself when it closes.
     void finishBackgroundWrites();

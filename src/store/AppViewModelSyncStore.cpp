@@ -1,23 +1,24 @@
 #include "store/AppViewModelSyncStore.h"
 
 #include "cloud/SupabaseStorage.h"
-#include "store/SyncDirtyTracker.h"
+#include "model/AwayWork.h"
 #include "model/JsonCoding.h"
 #include "model/JsonWriter.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
-#include "store/TeamService.h"
-#include "store/UploadService.h"
-#include "store/TeamService.h"
-#include "store/UserName.h"
-#include "store/YardCloud.h"
 #include "store/ISMCheckLibrary.h"
 #include "store/LocalCacheDatabase.h"
+#include "store/SyncDirtyTracker.h"
+#include "store/TeamService.h"
+#include "store/UploadService.h"
+#include "store/UserName.h"
+#include "store/YardCloud.h"
 #include "store/YardPeriodStore.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -218,7 +219,6 @@ QString AppViewModelSyncStore::userKey() const
     return m_store.currentStorageUserKey();
 }
 
-
 SyncCollectionBase *AppViewModelSyncStore::collection(const QString &table)
 {
     return m_collections.value(table).get();
@@ -321,23 +321,40 @@ void AppViewModelSyncStore::setYardPeriods(QList<YardPeriod> periods)
     m_store.setYardPeriods(std::move(periods));
 }
 
-void AppViewModelSyncStore::writeYardCache(const QUuid &vesselID, const QList<YardPeriod> &periods)
+QCoro::Task<> AppViewModelSyncStore::writeYardCache(QUuid vesselID, QList<YardPeriod> periods)
 {
     const QString key = YardCache::cacheKey(vesselID);
     const std::optional<QByteArray> stored = m_store.defaults().data(key);
-    const std::optional<QList<YardPeriod>> kept
-        = stored ? YardPeriod::decodeCache(*stored).toOptional() : std::optional<QList<YardPeriod>>();
-    // A run that pulled the periods as they are kept writes nothing: each write waits for the disk,
-    // and right after a first pull the disk is busy with the local copy's save, so the wait held the
-    // window for a tenth of a second. The times of conversion alone are no change.
-    if (kept && YardPeriod::encodeCache(withKeptConversionTimes(periods, *kept)) == stored)
-        return;
-    const std::optional<QByteArray> json = YardPeriod::encodeCache(periods);
-    if (!json)
-        return;
+    // What to write, worked out on the thread pool: the entry of a vessel in a long refit is
+    // megabytes, and decoding it and encoding the periods twice held the window on every run.
+    struct Encoded {
+        std::optional<QByteArray> json; // nothing: nothing to write
+        bool storedReads = false;
+    };
+    QFuture<std::shared_ptr<AwayWork::DoneAway<Encoded>>> encoding
+        = AwayWork::runAway([stored, periods = std::move(periods)] {
+              Encoded encoded;
+              const std::optional<QList<YardPeriod>> kept
+                  = stored ? YardPeriod::decodeCache(*stored).toOptional() : std::optional<QList<YardPeriod>>();
+              encoded.storedReads = kept.has_value();
+              // A run that pulled the periods as they are kept writes nothing. The times of
+              // conversion alone are no change.
+              if (kept && YardPeriod::encodeCache(withKeptConversionTimes(periods, *kept)) == stored)
+                  return encoded;
+              encoded.json = YardPeriod::encodeCache(periods);
+              return encoded;
+          });
+    const std::shared_ptr<AwayWork::DoneAway<Encoded>> done = co_await encoding;
+    const Encoded encoded = done->take();
+    if (!encoded.json)
+        co_return;
+    // The yard screen saved the vessel's periods meanwhile: its edit is newer than this pull, and
+    // the next run caches what the cloud then holds.
+    if (m_store.defaults().data(key) != stored)
+        co_return;
     // Bytes that could not be read are kept aside before anything replaces them; the ones just
     // read are known to read.
-    YardCache::writeEncoded(m_store.defaults(), vesselID, *json, kept ? *stored : QByteArray());
+    YardCache::writeEncoded(m_store.defaults(), vesselID, *encoded.json, encoded.storedReads ? *stored : QByteArray());
 }
 
 QList<YardPeriod> AppViewModelSyncStore::pendingYardPeriods(const QUuid &vesselID)

@@ -61,7 +61,7 @@ public:
     std::optional<QUuid> selectedVesselID() const override;
     void applySelectedVessel(std::optional<QUuid> id) override;
     void setYardPeriods(QList<YardPeriod> periods) override;
-    void writeYardCache(const QUuid &vesselID, const QList<YardPeriod> &periods) override;
+    QCoro::Task<> writeYardCache(QUuid vesselID, QList<YardPeriod> periods) override;
     QList<YardPeriod> pendingYardPeriods(const QUuid &vesselID) override;
 
     SBUserSettingsRow makeUserSettingsRow(const QString &userID) const override;

@@ -39,8 +39,10 @@ public:
 
     // The longest a change waits before it reaches the index.
     static constexpr std::chrono::milliseconds batchDelay {250};
-    // More records changed at once than this are indexed again with all the others.
-    static constexpr qsizetype mostWrittenAtOnce = 200;
+    // More records changed at once than this are indexed again with all the others. A pull of a
+    // fleet's day of changes elsewhere (a thousand tasks and more) stays below it: indexing every
+    // record again kept the window's thread busy for seconds after each such pull.
+    static constexpr qsizetype mostWrittenAtOnce = 2'000;
 
     SearchIndexFeed(AppViewModel &store, SearchIndex &index, SignedInUser signedInUser, QObject *parent = nullptr);
 

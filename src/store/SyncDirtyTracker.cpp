@@ -435,23 +435,16 @@ void SyncDirtyTracker::save()
     if (m_unsaved.isEmpty())
         return;
     QList<LocalCacheDatabase::Mark> marks = takeUnsaved();
-    if (cache().isWriting()) {
-        // Behind the save in hand (a large pull's runs for seconds while the run goes on): written
-        // at once, the marks waited for it, and the window with them.
-        LocalCacheDatabase::Save queued;
-        queued.marks = marks;
-        cache().applyLater(std::move(queued),
-            [alive = std::weak_ptr<const int>(m_lifetime), this, user = m_user, marks](bool saved) {
-                if (saved || alive.expired())
-                    return;
-                qCWarning(lcTracker).noquote() << "⚠️ sync marks not saved; they are written with the next change";
-                if (user == m_user)
-                    restoreUnsaved(marks);
-            });
-        return;
-    }
-    if (!cache().apply({}, marks)) {
-        qCWarning(lcTracker).noquote() << "⚠️ sync marks not saved; they are written with the next change";
-        restoreUnsaved(std::move(marks));
-    }
+    // On the copy's writer thread, behind any save in hand: each commit waits for the disk, and
+    // while a sync saves a pull the window would wait for that save and then for the disk.
+    LocalCacheDatabase::Save queued;
+    queued.marks = marks;
+    cache().applyLater(
+        std::move(queued), [alive = std::weak_ptr<const int>(m_lifetime), this, user = m_user, marks](bool saved) {
+            if (saved || alive.expired())
+                return;
+            qCWarning(lcTracker).noquote() << "⚠️ sync marks not saved; they are written with the next change";
+            if (user == m_user)
+                restoreUnsaved(marks);
+        });
 }

@@ -2,6 +2,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QFileInfo>
+#include <QPoint>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -189,6 +190,86 @@ private slots:
         QVERIFY(d);
         QCOMPARE(d->integer(u"round"_s), 4);
         QCOMPARE(d->data(u"yard"_s), std::optional<QByteArray>(large + "4"));
+    }
+
+    // The application's store writes everything in the background: every kind of write reads back
+    // at once with its type (a removal included, over a value in the file), and all of it is in the
+    // file after the quit's finish and a restart.
+    void everyWriteInTheBackgroundReadsAtOnceAndSurvivesARestart()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"defaults.sqlite"_s);
+        {
+            auto d = UserDefaults::open(path);
+            QVERIFY(d);
+            QVERIFY(d->setString(u"gone"_s, u"in the file"_s));
+            d->setWritesInBackground(true);
+            QVERIFY(d->setString(u"name"_s, u"Aurora — ÿ"_s));
+            QVERIFY(d->setBoolean(u"flag"_s, true));
+            QVERIFY(d->setInteger(u"count"_s, -42));
+            QVERIFY(d->setNumber(u"hours"_s, 12.75));
+            QVERIFY(d->setValues({{u"u1_a"_s, QByteArray("\x00\x01", 2)}, {u"u1_b"_s, u"b"_s}}));
+            QVERIFY(d->remove(u"gone"_s));
+            QVERIFY(d->setString(u"name"_s, u"Aurora II"_s)); // the newest of a key's writes holds
+
+            QCOMPARE(d->string(u"name"_s), std::optional<QString>(u"Aurora II"_s));
+            QVERIFY(d->boolean(u"flag"_s));
+            QCOMPARE(d->integer(u"count"_s), qint64(-42));
+            QCOMPARE(d->value(u"hours"_s).typeId(), int(QMetaType::Double));
+            QCOMPARE(d->data(u"u1_a"_s), std::optional<QByteArray>(QByteArray("\x00\x01", 2)));
+            QVERIFY(!d->contains(u"gone"_s));
+            QVERIFY(!d->string(u"gone"_s));
+            QCOMPARE(d->keys(u"u1_"_s), QStringList({u"u1_a"_s, u"u1_b"_s}));
+            QVERIFY(!d->keys().contains(u"gone"_s));
+            // A failed batch still writes none of its values.
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot store a value"_s));
+            QVERIFY(!d->setValues({{u"count"_s, 7}, {u"bad"_s, QVariant::fromValue(QPoint(1, 2))}}));
+            QCOMPARE(d->integer(u"count"_s), qint64(-42));
+            d->finishBackgroundWrites(); // what the application does when it quits
+        }
+        auto d = UserDefaults::open(path);
+        QVERIFY(d);
+        QCOMPARE(d->string(u"name"_s), std::optional<QString>(u"Aurora II"_s));
+        QVERIFY(d->boolean(u"flag"_s));
+        QCOMPARE(d->integer(u"count"_s), qint64(-42));
+        QCOMPARE(d->number(u"hours"_s), 12.75);
+        QCOMPARE(d->value(u"hours"_s).typeId(), int(QMetaType::Double));
+        QCOMPARE(d->data(u"u1_a"_s), std::optional<QByteArray>(QByteArray("\x00\x01", 2)));
+        QCOMPARE(d->string(u"u1_b"_s), std::optional<QString>(u"b"_s));
+        QVERIFY(!d->contains(u"gone"_s));
+        QVERIFY(!d->contains(u"bad"_s));
+    }
+
+    // In the background, a write of what a key holds already (in the file, or still waiting) is
+    // dropped: the file's log does not grow. One that differs only in its type is written.
+    void anUnchangedWriteInTheBackgroundWritesNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"defaults.sqlite"_s);
+        auto d = UserDefaults::open(path);
+        QVERIFY(d);
+        d->setWritesInBackground(true);
+        const QByteArray library(200'000, 'c');
+        QVERIFY(d->setData(u"checks"_s, library));
+        QVERIFY(d->setString(u"place"_s, u"2"_s));
+        QVERIFY(d->setData(u"checks"_s, library)); // the same as the one waiting
+        d->finishBackgroundWrites();
+        const QFileInfo log(path + u"-wal"_s);
+        const qint64 before = QFileInfo(log.filePath()).size();
+        QVERIFY(before > 0);
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(d->setData(u"checks"_s, library));
+            QVERIFY(d->setValues({{u"place"_s, u"2"_s}, {u"checks"_s, library}}));
+            QVERIFY(d->remove(u"never written"_s));
+        }
+        d->finishBackgroundWrites();
+        QCOMPARE(QFileInfo(log.filePath()).size(), before);
+
+        QVERIFY(d->setInteger(u"place"_s, 2));
+        QCOMPARE(d->integer(u"place"_s), qint64(2));
+        d->finishBackgroundWrites();
+        QVERIFY(QFileInfo(log.filePath()).size() > before);
+        QCOMPARE(d->data(u"checks"_s), std::optional<QByteArray>(library));
     }
 
     void backgroundWritesInMemoryAreMadeAtOnce()

@@ -537,17 +537,17 @@ private slots:
 
         const std::optional<QByteArray> unreadable = QByteArray("[{\"id\":");
         f.defaults->setData(key, *unreadable);
-        adapter.writeYardCache(vessel, pulledAt(first));
+        QCoro::waitFor(adapter.writeYardCache(vessel, pulledAt(first)));
         QCOMPARE(f.defaults->data(UnreadableBlob::backupKey(key)), unreadable);
         const std::optional<QByteArray> written = f.defaults->data(key);
         QCOMPARE(written, YardPeriod::encodeCache(pulledAt(first)));
 
-        adapter.writeYardCache(vessel, pulledAt(first.addSecs(2)));
+        QCoro::waitFor(adapter.writeYardCache(vessel, pulledAt(first.addSecs(2))));
         QCOMPARE(f.defaults->data(key), written);
 
         QList<YardPeriod> changed = pulledAt(first.addSecs(4));
         changed[0].workOrders[0].title = u"Antifouling, two coats"_s;
-        adapter.writeYardCache(vessel, changed);
+        QCoro::waitFor(adapter.writeYardCache(vessel, changed));
         QCOMPARE(f.defaults->data(key), YardPeriod::encodeCache(changed));
     }
 

@@ -11,13 +11,14 @@
 #include "cloud/rows/SBYardPeriodRow.h"
 #include "cloud/sync/SyncErrors.h"
 #include "cloud/sync/SyncMerge.h"
-#include "cloud/sync/SyncTableStep.h"
 #include "cloud/sync/SyncStepContext.h"
 #include "cloud/sync/SyncSteps.h"
 #include "cloud/sync/SyncStore.h"
+#include "cloud/sync/SyncTableStep.h"
 #include "model/YardPeriodOrdering.h"
 
 using namespace Qt::Literals::StringLiterals;
+using SyncTable::DoneAway;
 
 QCoro::Task<> SyncSteps::ismDefinitions(SyncManager &m, Context ctx, QString userID)
 {
@@ -80,15 +81,37 @@ QCoro::Task<> SyncSteps::ismDefinitions(SyncManager &m, Context ctx, QString use
 }
 
 namespace {
+// The periods' children by the key of their period, as records.
 template <typename Child, typename Row>
-QList<Child> childrenOf(const QList<Row> &rows, const QString &periodKey)
+QHash<QString, QList<Child>> childrenByPeriod(const QByteArray &body)
 {
-    QList<Child> children;
-    for (const Row &row : rows) {
-        if (RowCoding::idKey(row.yardPeriodId) == periodKey)
-            children.append(fromRow(row));
-    }
+    QHash<QString, QList<Child>> children;
+    if (body.isEmpty())
+        return children;
+    for (const Row &row : SupabaseClient::decodeRows<Row>(SupabaseClient::parseJSON(body)))
+        children[RowCoding::idKey(row.yardPeriodId)].append(fromRow(row));
     return children;
+}
+
+// The bodies of the four yard tables of a vessel made its periods, children joined, in the order
+// the server listed the periods. A vessel's work orders run to thousands: read on the thread pool.
+QList<YardPeriod> yardPeriodsOf(const QList<SBYardPeriodRow> &periodRows, const QByteArray &ordersBody,
+    const QByteArray &itemsBody, const QByteArray &entriesBody)
+{
+    QHash<QString, QList<WorkOrder>> orders = childrenByPeriod<WorkOrder, SBWorkOrderRow>(ordersBody);
+    QHash<QString, QList<PunchListItem>> items = childrenByPeriod<PunchListItem, SBPunchListItemRow>(itemsBody);
+    QHash<QString, QList<YardLogEntry>> entries = childrenByPeriod<YardLogEntry, SBYardLogEntryRow>(entriesBody);
+    QList<YardPeriod> periods;
+    periods.reserve(periodRows.size());
+    for (const SBYardPeriodRow &row : periodRows) {
+        YardPeriod period = fromRow(row);
+        const QString key = SyncMerge::idText(period.id);
+        period.workOrders = orders.take(key);
+        period.punchList = items.take(key);
+        period.logEntries = entries.take(key);
+        periods.append(std::move(period));
+    }
+    return periods;
 }
 } // namespace
 
@@ -99,39 +122,43 @@ QCoro::Task<> SyncSteps::yard(SyncManager &m, Context ctx, QString userID)
     const std::optional<QUuid> vessel = store.selectedVesselID();
     if (!vessel)
         co_return;
-    const QString query = u"vessel_id=eq."_s + SyncMerge::idText(*vessel);
+    const std::optional<QString> query = u"vessel_id=eq."_s + SyncMerge::idText(*vessel);
 
     // Named here: temporaries inside co_await expressions are not safe with every compiler.
     const QString periodsTable = u"yard_periods"_s, ordersTable = u"work_orders"_s, punchTable = u"punch_list_items"_s,
                   logTable = u"yard_log_entries"_s;
-    const QList<SBYardPeriodRow> periodRows = co_await client.select<SBYardPeriodRow>(periodsTable, query);
+    // Every body is read on the thread pool: decoding a vessel's work orders on the window's thread
+    // held it for a frame and more on every run.
+    QByteArray periodsBody = co_await client.selectBody(periodsTable, query);
     ctx->check();
     ctx->answered();
+    QFuture<std::shared_ptr<DoneAway<QList<SBYardPeriodRow>>>> readingPeriods
+        = SyncTable::runAway([body = std::move(periodsBody)] {
+              return SupabaseClient::decodeRows<SBYardPeriodRow>(SupabaseClient::parseJSON(body));
+          });
+    const std::shared_ptr<DoneAway<QList<SBYardPeriodRow>>> readPeriods = co_await readingPeriods;
+    QList<SBYardPeriodRow> periodRows = readPeriods->take();
+    ctx->check();
     // A child select that fails ends the step (the run reports it): reading it as empty would show
     // the periods without their work orders and write that over the cache.
-    QList<SBWorkOrderRow> orders;
-    QList<SBPunchListItemRow> items;
-    QList<SBYardLogEntryRow> entries;
+    QByteArray orders, items, entries;
     if (!periodRows.isEmpty()) {
-        orders = co_await client.select<SBWorkOrderRow>(ordersTable, query);
+        orders = co_await client.selectBody(ordersTable, query);
         ctx->check();
         ctx->answered();
-        items = co_await client.select<SBPunchListItemRow>(punchTable, query);
+        items = co_await client.selectBody(punchTable, query);
         ctx->check();
         ctx->answered();
-        entries = co_await client.select<SBYardLogEntryRow>(logTable, query);
+        entries = co_await client.selectBody(logTable, query);
         ctx->check();
     }
+    QFuture<std::shared_ptr<DoneAway<QList<YardPeriod>>>> reading = SyncTable::runAway(
+        [periodRows = std::move(periodRows), orders = std::move(orders), items = std::move(items),
+            entries = std::move(entries)] { return yardPeriodsOf(periodRows, orders, items, entries); });
+    const std::shared_ptr<DoneAway<QList<YardPeriod>>> read = co_await reading;
+    QList<YardPeriod> periods = read->take();
+    ctx->check();
 
-    QList<YardPeriod> periods;
-    for (const SBYardPeriodRow &row : periodRows) {
-        YardPeriod period = fromRow(row);
-        const QString key = SyncMerge::idText(period.id);
-        period.workOrders = childrenOf<WorkOrder>(orders, key);
-        period.punchList = childrenOf<PunchListItem>(items, key);
-        period.logEntries = childrenOf<YardLogEntry>(entries, key);
-        periods.append(std::move(period));
-    }
     // Periods changed here whose push has not succeeded keep their local state (children
     // included); an empty answer leaves only those.
     for (const YardPeriod &local : store.pendingYardPeriods(*vessel)) {
@@ -143,7 +170,9 @@ QCoro::Task<> SyncSteps::yard(SyncManager &m, Context ctx, QString userID)
             periods.append(local);
     }
     sortYardPeriodsNewestFirst(periods);
-    store.writeYardCache(*vessel, periods);
+    const QUuid vesselID = *vessel;
+    co_await store.writeYardCache(vesselID, periods);
+    ctx->check();
 
     const QString account = m.currentAccountID();
     // The files the work orders and punch-list items name, in order; names that are not plain

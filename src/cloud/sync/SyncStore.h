@@ -185,8 +185,8 @@ public:
     virtual void applySelectedVessel(std::optional<QUuid> id) = 0;
     virtual void setYardPeriods(QList<YardPeriod> periods) = 0;
     // The per-vessel yard cache shared with the yard screen, written with the vessel's periods as
-    // pulled.
-    virtual void writeYardCache(const QUuid &vesselID, const QList<YardPeriod> &periods) = 0;
+    // pulled; the cache is read and encoded away from the window's thread.
+    virtual QCoro::Task<> writeYardCache(QUuid vesselID, QList<YardPeriod> periods) = 0;
     // The vessel's periods changed here whose push has not succeeded yet; a pull keeps them.
     virtual QList<YardPeriod> pendingYardPeriods(const QUuid &vesselID) { Q_UNUSED(vesselID); return {}; }
 

@@ -104,14 +104,6 @@ ListingAgainstStamps compareListing(QList<std::pair<QString, QString>> &listing,
     return compared;
 }
 
-QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ctx, QString table, QString query)
-{
-    QJsonValue reply = co_await client.selectJSON(std::move(table), std::move(query));
-    ctx->check();
-    ctx->answered();
-    co_return reply;
-}
-
 QCoro::Task<> list(SyncStore &store, SupabaseClient &client, SyncSteps::Context ctx, QString table, QString account,
     QString order, State *state)
 {

@@ -221,7 +221,11 @@ QStringList unlistedIDs(const QList<std::pair<QString, QString>> &listing, const
 // `compared`.
 ListingAgainstStamps compareListing(QList<std::pair<QString, QString>> &listing, const QHash<QString, QString> &known);
 
-QCoro::Task<QJsonValue> selectRows(SupabaseClient &client, SyncSteps::Context ctx, QString table, QString query);
+// The rows of one answer by id, and how many it held.
+struct FetchedObjects {
+    QHash<QString, QJsonObject> objects;
+    qsizetype count = 0;
+};
 
 // Phase 1: the server's ids and stamps, and the stamps this device kept.
 QCoro::Task<> list(SyncStore &store, SupabaseClient &client, SyncSteps::Context ctx, QString table, QString account,
@@ -660,9 +664,23 @@ QCoro::Task<FetchedRows<Record, Row>> fetchChanged(SyncStore &store, SupabaseCli
             query += std::as_const(state->listing)[wanted[i]].first;
         }
         query += u')';
-        const QJsonValue reply = co_await selectRows(client, ctx, table, query);
-        addFetchedRows(reply, &rows);
-        ctx->fetched(reply.toArray().size());
+        const std::optional<QString> filter = std::move(query); // named: no conversion inside co_await
+        QByteArray body = co_await client.selectBody(table, filter);
+        checkOrRelease(ctx, fetched);
+        ctx->answered();
+        // Parsed on the engine's thread: a pull of another device's changes is all small requests.
+        QFuture<std::shared_ptr<DoneAway<FetchedObjects>>> reading = runAway([body = std::move(body)] {
+            FetchedObjects read;
+            const QJsonValue reply = SupabaseClient::parseJSON(body);
+            addFetchedRows(reply, &read.objects);
+            read.count = reply.toArray().size();
+            return read;
+        });
+        const std::shared_ptr<DoneAway<FetchedObjects>> read = co_await reading;
+        checkOrRelease(ctx, fetched);
+        FetchedObjects page = read->take();
+        rows.insert(page.objects);
+        ctx->fetched(page.count);
     }
     co_return fetched;
 }

@@ -144,11 +144,38 @@ void HomeDashboardView::followTasks()
         invalidate(taskParts);
     });
     const auto judgeAll = [this] { invalidate(taskParts, true); };
-    connect(&tasks, &QAbstractItemModel::rowsInserted, this, judgeAll);
-    connect(&tasks, &QAbstractItemModel::rowsRemoved, this, judgeAll);
+    // Tasks that came or went (a pull) move the marks of the others and judge the new ones alone:
+    // judging every task of a fleet again took a frame of each pull. The rows edited before are
+    // judged first, while their numbers still hold.
+    connect(&tasks, &QAbstractItemModel::rowsAboutToBeInserted, this, &HomeDashboardView::judgeEditedRows);
+    connect(&tasks, &QAbstractItemModel::rowsAboutToBeRemoved, this, &HomeDashboardView::judgeEditedRows);
+    connect(&tasks, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        if (!m_judgeAll)
+            m_marks.insertRows(m_vm.vessels(), m_vm.tasks(), first, last, m_now, Clock::timeZone());
+        invalidate(taskParts);
+    });
+    connect(&tasks, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
+        if (!m_judgeAll)
+            m_marks.removeRows(first, last);
+        invalidate(taskParts);
+    });
     connect(&tasks, &QAbstractItemModel::rowsMoved, this, judgeAll);
     connect(&tasks, &QAbstractItemModel::layoutChanged, this, judgeAll);
     connect(&tasks, &QAbstractItemModel::modelReset, this, judgeAll);
+}
+
+void HomeDashboardView::judgeEditedRows()
+{
+    if (m_judgeAll)
+        return;
+    const QList<MaintenanceTask> &tasks = m_vm.tasks();
+    if (!m_marks.covers(tasks)) {
+        m_judgeAll = true;
+    } else {
+        for (const auto &[first, last] : std::as_const(m_rowsToJudge))
+            m_marks.judgeRows(m_vm.vessels(), tasks, first, last, m_now, Clock::timeZone());
+    }
+    m_rowsToJudge.clear();
 }
 
 void HomeDashboardView::tick()

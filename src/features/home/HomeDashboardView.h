@@ -100,6 +100,8 @@ private:
     // must be judged again for them (the clock or the vessels' meters moved, tasks came or went).
     void invalidate(quint32 parts, bool judgeAll = false);
     void followTasks();
+    // Judges the rows edited in place since the last show, before rows come or go.
+    void judgeEditedRows();
     void showPending();
     void requestCrewBoard();
 

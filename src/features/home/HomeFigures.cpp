@@ -268,6 +268,24 @@ void TaskMarks::judgeRows(const QList<Vessel> &vessels, const QList<MaintenanceT
     }
 }
 
+void TaskMarks::removeRows(qsizetype first, qsizetype last)
+{
+    first = std::max<qsizetype>(first, 0);
+    last = std::min(last, m_marks.size() - 1);
+    if (first <= last)
+        m_marks.remove(first, last - first + 1);
+}
+
+void TaskMarks::insertRows(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, qsizetype first,
+    qsizetype last, const QDateTime &now, const QTimeZone &zone)
+{
+    first = std::clamp<qsizetype>(first, 0, m_marks.size());
+    if (last < first)
+        return;
+    m_marks.insert(first, last - first + 1, Mark());
+    judgeRows(vessels, tasks, first, last, now, zone);
+}
+
 TaskFigures TaskMarks::figures(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks,
     const std::optional<QUuid> &selectedVesselID, const QDateTime &now) const
 {

@@ -194,6 +194,12 @@ public:
     // (the list has kept its rows), at the same moment as the others.
     void judgeRows(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, qsizetype first,
         qsizetype last, const QDateTime &now, const QTimeZone &zone);
+    // The list lost rows `first` to `last`: their marks go, the others keep theirs.
+    void removeRows(qsizetype first, qsizetype last);
+    // The list gained rows `first` to `last`: they are judged (at the moment of the others), the
+    // others keep their marks. A pull that adds and removes a few tasks judges those alone.
+    void insertRows(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, qsizetype first,
+        qsizetype last, const QDateTime &now, const QTimeZone &zone);
     // Whether there is a mark for every row of `tasks`.
     bool covers(const QList<MaintenanceTask> &tasks) const { return m_marks.size() == tasks.size(); }
     // The figures of taskFigures, from the marks; the overview's items carry `now`.

@@ -181,6 +181,57 @@ private slots:
         QVERIFY(!today.contains(u"Rig inspection"_s)); // another vessel's task
     }
 
+    // A pull that edits, removes and adds tasks while Home is up (an edit waiting to be shown
+    // first) leaves it showing what a Home made afresh over the same tasks shows.
+    void aPullOfTasksShowsWhatAFreshHomeShows()
+    {
+        StoreFixture f;
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        const Vessel vessel(u"Aurora"_s, u"Motor yacht"_s, 80, 1000);
+        f.store->addVessel(vessel);
+        f.store->setSelectedVesselID(vessel.id);
+        QList<MaintenanceTask> tasks;
+        for (int i = 0; i < 40; ++i) {
+            MaintenanceTask t;
+            t.vesselID = vessel.id;
+            t.title = u"Task %1"_s.arg(i);
+            t.dueDate = fixedNow.addDays(i % 4 == 0 ? -(i + 1) : i);
+            tasks.append(t);
+        }
+        f.store->setTasks(tasks);
+        HomeDashboardView view(*f.store);
+        view.resize(1280, 1500);
+        view.show();
+        QCoreApplication::processEvents();
+
+        MaintenanceTask edited = tasks[5];
+        edited.dueDate = fixedNow.addDays(-2);
+        f.store->updateTask(edited); // shown on the next turn, after the pull below
+        QList<MaintenanceTask> pulled = tasks;
+        pulled[5] = edited;
+        pulled[9].dueDate = fixedNow.addDays(-9); // changed elsewhere
+        pulled[12].isCompleted = true;
+        pulled.remove(20, 3); // removed elsewhere
+        pulled.remove(2, 1);
+        for (int i = 0; i < 3; ++i) {
+            MaintenanceTask t;
+            t.vesselID = vessel.id;
+            t.title = u"Added elsewhere %1"_s.arg(i);
+            t.dueDate = fixedNow.addDays(-i - 1);
+            pulled.insert(i * 7, t); // before, among and after the others
+        }
+        f.store->applyRemote([&] { f.store->setTasks(pulled); });
+        QCoreApplication::processEvents();
+
+        HomeDashboardView fresh(*f.store);
+        fresh.resize(1280, 1500);
+        fresh.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(view.todayOverview()->rowCount(), fresh.todayOverview()->rowCount());
+        for (const QString &section : {u"fleetTiles"_s, u"summaryCards"_s, u"maintenanceRow"_s})
+            QCOMPARE(texts(view.section(section)), texts(fresh.section(section)));
+    }
+
     // A count of thousands is grouped as the figures beside it are, in the user's locale.
     void countsAreWrittenInTheLocale()
     {

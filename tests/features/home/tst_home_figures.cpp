@@ -167,8 +167,8 @@ private slots:
         QCOMPARE(fleet.total, 2);
     }
 
-    // Marks judged again for the rows edited in place give the figures of a pass over every task;
-    // a change of the selected vessel needs no judging at all.
+    // Marks judged again for the rows edited in place, and moved for rows removed and added, give
+    // the figures of a pass over every task; a change of the selected vessel needs no judging at all.
     void marksFollowEditsInPlace()
     {
         Vessel a = vessel(u"A"_s, 100);
@@ -184,6 +184,17 @@ private slots:
         tasks[5].vesselID = b.id; // moved to the other vessel
         marks.judgeRows({a, b}, tasks, 1, 1, noon, utc);
         marks.judgeRows({a, b}, tasks, 4, 5, noon, utc);
+        // A pull that removes and adds tasks moves the other marks and judges the new ones alone.
+        tasks.remove(2, 1);
+        marks.removeRows(2, 2);
+        tasks.insert(1, task(b, noon.addDays(-4)));
+        tasks.insert(2, task(a, noon.addDays(2)));
+        marks.insertRows({a, b}, tasks, 1, 2, noon, utc);
+        tasks.append(task(a, noon.addDays(-6)));
+        marks.insertRows({a, b}, tasks, tasks.size() - 1, tasks.size() - 1, noon, utc);
+        for (qsizetype i = 0; i < tasks.size(); ++i)
+            tasks[i].title = u"Task %1"_s.arg(i);
+        QVERIFY(marks.covers(tasks));
         const auto titles = [](const TaskFigures &f) {
             QStringList out;
             for (const auto &item : f.selectedVesselItems)
@@ -199,7 +210,7 @@ private slots:
             QCOMPARE(titles(fromMarks), titles(fresh));
         }
         QCOMPARE(titles(marks.figures({a, b}, tasks, b.id, noon)),
-            (QStringList {u"Task 3|Overdue"_s, u"Task 4|Overdue"_s, u"Task 5|Due Soon"_s}));
+            (QStringList {u"Task 1|Overdue"_s, u"Task 4|Overdue"_s, u"Task 5|Overdue"_s, u"Task 6|Due Soon"_s}));
     }
 
     void donutSpans()
