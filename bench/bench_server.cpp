@@ -127,6 +127,21 @@ QByteArray unchunked(const QByteArray &framed)
     }
 }
 
+// Everything the server sends on `fd` until it closes the connection; closes `fd`.
+QByteArray readToEnd(int fd)
+{
+    QByteArray response;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        response.append(buffer, n);
+    }
+    ::close(fd);
+    return response;
+}
+
 Reply call(const QByteArray &method, const QByteArray &target, const QByteArray &body, const QList<QByteArray> &headers,
     quint32 source = INADDR_LOOPBACK)
 {
@@ -142,15 +157,7 @@ Reply call(const QByteArray &method, const QByteArray &target, const QByteArray 
         request += header + "\r\n";
     request += "\r\n" + body;
     sendAll(fd, request);
-    QByteArray response;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            break;
-        response.append(buffer, n);
-    }
-    ::close(fd);
+    const QByteArray response = readToEnd(fd);
     const qsizetype end = response.indexOf("\r\n\r\n");
     if (end < 0)
         return reply;
@@ -917,16 +924,7 @@ void signInDuringStorm(const QString &email, const QString &password, int addres
     const double realMs = since(timer);
     int refused = 0, answered = 0, other = 0;
     for (const int fd : storm) {
-        QByteArray response;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                break;
-            response.append(buffer, n);
-        }
-        ::close(fd);
-        const int status = response.mid(9, 3).toInt();
+        const int status = readToEnd(fd).mid(9, 3).toInt();
         (status == 429 ? refused : status == 400 ? answered : other) += 1;
     }
     std::printf(
@@ -1486,16 +1484,7 @@ int main(int argc, char *argv[])
         const double crewMs = since(timer);
         int refused = 0, hashed = 0, other = 0;
         for (const int fd : storm) {
-            QByteArray response;
-            char buffer[4096];
-            for (;;) {
-                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-                if (n <= 0)
-                    break;
-                response.append(buffer, n);
-            }
-            ::close(fd);
-            const int status = response.mid(9, 3).toInt();
+            const int status = readToEnd(fd).mid(9, 3).toInt();
             (status == 429 ? refused : status == 400 ? hashed : other) += 1;
         }
         std::printf("9. a correct sign-in from 127.0.0.1 while %zu sign-ins with unknown addresses from 127.0.0.2-9 "

@@ -273,9 +273,23 @@ QCoro::Task<> SyncManager::syncAll()
         return !now || *now != userID;
     };
     auto abandon = [&] {
-        qCWarning(syncLog).noquote() << u"⏹ syncAll stopped — uid %1… is no longer signed in"_s.arg(userID.left(8));
+        qCWarning(syncLog).noquote() << u"⏹ syncAll stopped — uid %1… is no longer signed in"_s.arg(
+            userID.left(8));
         release();
         emit runFinished();
+    };
+    // Whether the run ends here, because its user is gone or a new run took over; says so and lets
+    // go of the flag. A gone user comes first: nothing may be saved over the next user's records.
+    auto endsHere = [&] {
+        if (userChanged()) {
+            abandon();
+            return true;
+        }
+        if (run->stopRequested()) {
+            stopped();
+            return true;
+        }
+        return false;
     };
 
     const bool resolvedNow = m_store.accountID().isEmpty();
@@ -283,14 +297,8 @@ QCoro::Task<> SyncManager::syncAll()
         co_await m_store.resolveAccount();
     if (!*alive)
         co_return;
-    if (userChanged()) {
-        abandon();
+    if (endsHere())
         co_return;
-    }
-    if (run->stopRequested()) {
-        stopped();
-        co_return;
-    }
     if (m_store.accountID().isEmpty()) {
         qCCritical(syncLog).noquote() << "❌ syncAll skipped — no resolved accountID yet";
         const QString why = u"Couldn't determine your account — try Sync Now again, or sign out and back in."_s;
@@ -318,14 +326,8 @@ QCoro::Task<> SyncManager::syncAll()
         }
         if (!*alive)
             co_return;
-        if (userChanged()) {
-            abandon();
+        if (endsHere())
             co_return;
-        }
-        if (run->stopRequested()) {
-            stopped();
-            co_return;
-        }
     }
 
     // The member list is read again at every run once the account is known (a first resolution
@@ -336,16 +338,11 @@ QCoro::Task<> SyncManager::syncAll()
         const SyncStore::Membership membership = co_await m_store.refreshMembership();
         if (!*alive)
             co_return;
-        if (userChanged()) {
-            abandon();
+        if (endsHere())
             co_return;
-        }
-        if (run->stopRequested()) {
-            stopped();
-            co_return;
-        }
         if (membership == SyncStore::Membership::ended) {
-            qCWarning(syncLog).noquote() << "⏹ syncAll skipped — the signed-in user is no longer a member of the account";
+            qCWarning(syncLog).noquote()
+                << "⏹ syncAll skipped — the signed-in user is no longer a member of the account";
             setSyncError(u"membership: the account's members no longer include the signed-in user"_s,
                 UserSentences::membershipEnded());
             release();
@@ -372,14 +369,8 @@ QCoro::Task<> SyncManager::syncAll()
         co_return;
     const QList<std::pair<QString, StepFn>> steps = SyncSteps::table(*this, userID);
     for (const auto &[label, step] : steps) {
-        if (userChanged()) {
-            abandon();
+        if (endsHere())
             co_return;
-        }
-        if (run->stopRequested()) {
-            stopped();
-            co_return;
-        }
         co_await runStep(label, step, problems, run);
         if (!*alive)
             co_return;
@@ -387,14 +378,8 @@ QCoro::Task<> SyncManager::syncAll()
         if (!userChanged())
             m_store.saveLargePull();
     }
-    if (run->stopRequested()) {
-        stopped();
+    if (endsHere())
         co_return;
-    }
-    if (userChanged()) {
-        abandon();
-        co_return;
-    }
 
     m_store.saveLocal();
     if (!problems.isEmpty()) {
