@@ -642,6 +642,13 @@ void tourHistory(ScreenTour &tour, Shell &shell)
         history = page->findChild<HistoryView *>();
     if (!history)
         return;
+    // The page's first rows, worked out away, are in before the first change.
+    QElapsedTimer waited;
+    waited.start();
+    while (history->isFiltering() && waited.elapsed() < 60'000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        settle();
+    }
     const auto apply = [history](const std::function<void(HistoryFilters &)> &change) {
         return [history, change] {
             change(history->draft());

@@ -179,11 +179,15 @@ HistoryProxyModel::Placement HistoryProxyModel::place(const QList<ServiceLog> &l
     Placement placement;
     placement.column = column;
     placement.order = order;
+    placement.vesselID = vesselID;
     QList<int> rows;
     if (vesselID) {
         for (int row = 0; row < logs.size(); ++row) {
             const ServiceLog &log = logs.at(row);
-            if (log.vesselID == *vesselID && matcher.accepts(log))
+            if (log.vesselID != *vesselID)
+                continue;
+            ++placement.vesselRecords;
+            if (matcher.accepts(log))
                 rows.append(row);
         }
     }
@@ -248,6 +252,7 @@ void HistoryProxyModel::setVesselID(const std::optional<QUuid> &vesselID)
     if (vesselID == m_vesselID)
         return;
     m_vesselID = vesselID;
+    m_countedVesselRecords.reset();
     refilter();
 }
 
@@ -337,6 +342,21 @@ double HistoryProxyModel::totalCost() const
     for (int row = 0; row < count; ++row)
         total += logAt(row).totalCost();
     return total;
+}
+
+int HistoryProxyModel::vesselRecordCount() const
+{
+    if (!m_vesselID)
+        return 0;
+    if (m_placement && m_placement->vesselID == m_vesselID)
+        return m_placement->vesselRecords;
+    if (m_countedVesselRecords && m_countedVesselRecords->first == m_tableChanges)
+        return m_countedVesselRecords->second;
+    int count = 0;
+    for (const ServiceLog &log : m_table.logs())
+        count += log.vesselID == *m_vesselID ? 1 : 0;
+    m_countedVesselRecords = std::pair(m_tableChanges, count);
+    return count;
 }
 
 bool HistoryProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const

@@ -78,6 +78,9 @@ public:
     QList<ServiceLog> logs() const;
     // The sum of the shown records' totals (parts included).
     double totalCost() const;
+    // The selected vessel's records, whatever the filters: counted with the rows worked out away,
+    // else once for each state of the table.
+    int vesselRecordCount() const;
 
 signals:
     // The rows worked out away are shown.
@@ -96,6 +99,8 @@ private:
         Qt::SortOrder order = Qt::AscendingOrder;
         QList<int> place;
         double totalCost = 0;
+        std::optional<QUuid> vesselID;
+        int vesselRecords = 0; // the vessel's records, shown or not
     };
     static Placement place(const QList<ServiceLog> &logs, const std::optional<QUuid> &vesselID,
         const HistoryFilterMatcher &matcher, int column, Qt::SortOrder order, Ordering ordering);
@@ -108,6 +113,7 @@ private:
     quint64 m_tableChanges = 0; // changes of the table, so a placement of an older table is dropped
     quint64 m_requests = 0; // refilters asked for, so only the newest placement is shown
     bool m_awayPending = false;
+    mutable std::optional<std::pair<quint64, int>> m_countedVesselRecords; // at a number of table changes
     Ordering m_ordering = Ordering::plainNewestFirst;
     QCollator m_collator;
     std::optional<QUuid> m_vesselID;

@@ -560,11 +560,8 @@ void HistoryView::refreshVessel()
 void HistoryView::refreshSummary()
 {
     const int shown = m_proxy->rowCount();
-    int all = 0;
-    if (const auto vessel = m_store.selectedVesselID()) {
-        for (const ServiceLog &log : m_store.logs())
-            all += log.vesselID == *vessel ? 1 : 0;
-    }
+    // The proxy follows the selected vessel.
+    const int all = m_proxy->vesselRecordCount();
     while (QLayoutItem *item = m_cards->layout()->takeAt(0)) {
         delete item->widget();
         delete item;
