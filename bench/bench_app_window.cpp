@@ -25,7 +25,8 @@
 //     (Statistics ten times, the rows of each tab's lists chosen, each report's page and a change
 //     of its filters, the calendar's month switch and day panel, History's filters, the record
 //     sheets): the first show and the longest stall of each, min/median/max of `--tour-runs`
-//     (default 3). `--tour-only` runs the tour alone, `--no-tour` leaves it out.
+//     (default 3). `--tour-only` runs the tour alone, `--no-tour` leaves it out; `--tour-screens
+//     <start>` tours only the screens whose name starts so (`History`, `Reports`, ...).
 //
 // The machine is never asked for anything over the network: the cloud's address is a closed port
 // (bench_app_sync measures the window against corvanta-cloud). It never fails on time.
@@ -35,8 +36,8 @@
 // with an earlier one) and `--start-only` reports only its start; `--edits-only` reports only 3.
 
 #include "BenchTiming.h"
-#include "Heartbeat.h"
 #include "FleetCollections.h"
+#include "Heartbeat.h"
 #include "ProbedApp.h"
 
 #include "app/AboutWindow.h"
@@ -240,7 +241,8 @@ std::optional<AppStart> startApplication(const QString &binary, const QString &d
 // one thread, in this process: what no order of loading can make shorter on one core.
 double plainParseMs(const QString &folder)
 {
-    std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::open(QDir(folder).filePath(u"local-cache.sqlite"_s));
+    std::unique_ptr<LocalCacheDatabase> cache
+        = LocalCacheDatabase::open(QDir(folder).filePath(u"local-cache.sqlite"_s));
     if (!cache)
         return 0;
     QElapsedTimer clock;
@@ -329,7 +331,8 @@ void reportRealBinary(const QString &dataSet, int runs, QString binary)
         static_cast<long long>(m.widgets));
     std::printf("  longest stall of the event loop in the 3 s after it: %.1f ms\n", m.settleGapMs);
 
-    const QString screenBench = QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(u"bench_task_screen"_s);
+    const QString screenBench
+        = QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(u"bench_task_screen"_s);
     if (!QFileInfo::exists(screenBench))
         return;
     QTemporaryDir copy(QDir::currentPath() + u"/bench-window-tasks-XXXXXX"_s);
@@ -644,6 +647,13 @@ void tourHistory(ScreenTour &tour, Shell &shell)
         history = page->findChild<HistoryView *>();
     if (!history)
         return;
+    // The page's first rows, worked out away, are in before the first change.
+    QElapsedTimer waited;
+    waited.start();
+    while (history->isFiltering() && waited.elapsed() < 60'000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        settle();
+    }
     const auto apply = [history](const std::function<void(HistoryFilters &)> &change) {
         return [history, change] {
             change(history->draft());
@@ -651,15 +661,21 @@ void tourHistory(ScreenTour &tour, Shell &shell)
             history->applyFilters();
         };
     };
+    // A fleet's rows are worked out away: each change is shown once they are in the table.
+    const QPointer<HistoryView> alive(history);
+    const std::function<bool()> filtered = [alive] { return !alive || !alive->isFiltering(); };
+    tour.measure(u"History: last 12 months"_s,
+        apply([](HistoryFilters &f) { f.datePreset = HistoryDatePreset::last365; }), filtered);
     tour.measure(
-        u"History: last 12 months"_s, apply([](HistoryFilters &f) { f.datePreset = HistoryDatePreset::last365; }));
-    tour.measure(u"History: category engine"_s, apply([](HistoryFilters &f) { f.category = TaskCategory::engine; }));
-    tour.measure(u"History: search"_s, apply([](HistoryFilters &f) { f.search = u"oil"_s; }));
+        u"History: category engine"_s, apply([](HistoryFilters &f) { f.category = TaskCategory::engine; }), filtered);
+    tour.measure(u"History: search"_s, apply([](HistoryFilters &f) { f.search = u"oil"_s; }), filtered);
     tour.measure(u"History: hours 100 to 5000"_s, apply([](HistoryFilters &f) {
         f.hoursMin = u"100"_s;
         f.hoursMax = u"5000"_s;
-    }));
-    tour.measure(u"History: filters cleared"_s, [history] { history->clearFilters(); });
+    }),
+        filtered);
+    tour.measure(
+        u"History: filters cleared"_s, [history] { history->clearFilters(); }, filtered);
 }
 
 // "--tour-runs N" (default 3): the tour's runs; Statistics is opened ten times besides.
@@ -677,14 +693,26 @@ QStringList tourOptions(const QStringList &arguments)
         if (arguments.contains(flag))
             options.append(flag);
     }
-    if (const qsizetype at = arguments.indexOf(u"--tour-runs"_s); at > 0 && at + 1 < arguments.size())
-        options += {arguments[at], arguments[at + 1]};
+    for (const QString &option : {u"--tour-runs"_s, u"--tour-screens"_s}) {
+        if (const qsizetype at = arguments.indexOf(option); at > 0 && at + 1 < arguments.size())
+            options += {arguments[at], arguments[at + 1]};
+    }
     return options;
 }
 
-void screenTour(Shell &shell, AppViewModel &store, int runs, int statisticsRuns)
+// "--tour-screens <start>": only the screens whose name starts so; all of them without it.
+QString tourScreens(const QStringList &options)
+{
+    const qsizetype at = options.indexOf(u"--tour-screens"_s);
+    return at >= 0 && at + 1 < options.size() ? options[at + 1] : QString();
+}
+
+void screenTour(Shell &shell, AppViewModel &store, int runs, int statisticsRuns, const QString &only = {})
 {
     ScreenTour tour;
+    const auto toured = [&only](const QString &name) { return only.isEmpty() || name.startsWith(only); };
+    if (!toured(u"Statistics"_s))
+        statisticsRuns = 0;
     // Statistics is shown once it is filled: it counts a fleet's records on a worker.
     const std::function<bool()> statisticsFilled = [&shell] {
         auto *statistics = shell.contentView()->findChild<DashboardView *>();
@@ -693,7 +721,8 @@ void screenTour(Shell &shell, AppViewModel &store, int runs, int statisticsRuns)
     // Each tab is shown from a page without records, reached outside the timing: the time the
     // previous page takes to go is its own figure ("left"), not the next one's.
     for (int run = 0; run < statisticsRuns; ++run) {
-        tour.measure(u"Statistics"_s, [&shell] { shell.showTab(AppTab::dashboard); }, statisticsFilled);
+        tour.measure(
+            u"Statistics"_s, [&shell] { shell.showTab(AppTab::dashboard); }, statisticsFilled);
         tour.measure(u"Statistics: left"_s, [&shell] { shell.showTab(AppTab::pantry); });
     }
     for (int run = 0; run < runs; ++run) {
@@ -703,20 +732,33 @@ void screenTour(Shell &shell, AppViewModel &store, int runs, int statisticsRuns)
             // Two tabs share the title "Documents": the crew's is named by its key too.
             const QString title = QString::fromUtf8(row.title);
             const QString name = row.value == AppTab::crewDocs ? title + u" (crew)"_s : title;
+            if (!toured(name))
+                continue;
             QWidget *page = nullptr;
             shell.showTab(AppTab::pantry);
             settle();
+            // History works out a fleet's rows away: it is shown once they are in its table.
+            const std::function<bool()> historyFilled = [&shell] {
+                auto *history = shell.contentView()->findChild<HistoryView *>();
+                return !history || !history->isFiltering();
+            };
             tour.measure(
                 name, [&] { page = shell.showTab(row.value); },
-                row.value == AppTab::dashboard ? statisticsFilled : std::function<bool()>());
+                row.value == AppTab::dashboard
+                    ? statisticsFilled
+                    : (row.value == AppTab::history ? historyFilled : std::function<bool()>()));
             const QPointer<QWidget> alive(page);
             if (alive)
                 tourLists(tour, name, alive);
         }
-        tourReports(tour, shell);
-        tourCalendar(tour, shell);
-        tourHistory(tour, shell);
-        tourSheets(tour, shell, store);
+        if (toured(u"Reports"_s))
+            tourReports(tour, shell);
+        if (toured(u"Calendar"_s))
+            tourCalendar(tour, shell);
+        if (toured(u"History"_s))
+            tourHistory(tour, shell);
+        if (only.isEmpty())
+            tourSheets(tour, shell, store);
     }
     shell.showTab(AppTab::home);
     settle();
@@ -825,6 +867,15 @@ void reportTabEdits(AppViewModel &store, ContentView *content, int runs)
             t.start();
             QWidget *page = shell->showTab(c.tab);
             settle();
+            // History works out a fleet's rows away: shown is once they are in its table.
+            auto *history = c.tab == AppTab::history && page
+                ? (qobject_cast<HistoryView *>(page) ? qobject_cast<HistoryView *>(page)
+                                                     : page->findChild<HistoryView *>())
+                : nullptr;
+            while (history && history->isFiltering() && t.elapsed() < 60'000) {
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                settle();
+            }
             figures[i].firstShow.append(ms(t));
             // Each edit until the screen has painted it, and the longest the event loop went
             // unanswered from the edit until a quarter of a second after it (work the edit left for
@@ -919,7 +970,7 @@ int windowChild(const QString &folder, const QStringList &options)
         static_cast<long long>(store.tasks().size()), static_cast<long long>(store.shipsLog().size()),
         static_cast<long long>(QApplication::allWidgets().size()));
     if (options.contains(u"--tour-only"_s)) {
-        screenTour(*Shell::of(content), store, tourRuns(options), 10);
+        screenTour(*Shell::of(content), store, tourRuns(options), 10, tourScreens(options));
         return 0;
     }
     if (options.contains(u"--edits-only"_s)) {
@@ -977,8 +1028,9 @@ int windowChild(const QString &folder, const QStringList &options)
     std::printf("Home, a sync applying a pull (230 tasks, 50 log entries, then the run's save): %s   (target < 50 "
                 "ms)\n",
         stallText(pulls).constData());
-    std::printf("  of the work: the store's assign with every slot it reaches %.1f, %.1f, %.1f ms; the save %.1f, %.1f, "
-                "%.1f ms\n",
+    std::printf(
+        "  of the work: the store's assign with every slot it reaches %.1f, %.1f, %.1f ms; the save %.1f, %.1f, "
+        "%.1f ms\n",
         applyMs[0], applyMs[1], applyMs[2], saveMs[0], saveMs[1], saveMs[2]);
 
     QList<Stall> switches;
@@ -991,7 +1043,7 @@ int windowChild(const QString &folder, const QStringList &options)
     reportTabEdits(store, content, editRuns(options));
     Shell *shell = Shell::of(content);
     if (!options.contains(u"--no-tour"_s))
-        screenTour(*shell, store, tourRuns(options), 10);
+        screenTour(*shell, store, tourRuns(options), 10, tourScreens(options));
     return 0;
 }
 
@@ -1028,7 +1080,8 @@ int main(int argc, char **argv)
         dataSet.setAutoRemove(false);
         std::printf("data set kept in %s\n", qPrintable(dataSet.path()));
     }
-    std::printf("scale %dx%s\n", scale, arguments.contains(u"--core-only"_s) ? ", bench_store's four collections only" : "");
+    std::printf(
+        "scale %dx%s\n", scale, arguments.contains(u"--core-only"_s) ? ", bench_store's four collections only" : "");
     QElapsedTimer t;
     t.start();
     writeDataSet(QDir(dataSet.path()), scale);

@@ -1,7 +1,13 @@
 #include "features/service_history/HistoryTableModel.h"
 
+#include "model/AwayWork.h"
 #include "model/Formatting.h"
 #include "model/LocaleFormat.h"
+
+#include <QFutureWatcher>
+
+#include <algorithm>
+#include <atomic>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -143,9 +149,109 @@ QVariant ServiceLogTable::headerData(int section, Qt::Orientation orientation, i
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+namespace {
+
+std::atomic<int> filteredAwayFromRows {0};
+
+// The order lessThan gives two records of the table, for a placement worked out away from the
+// table: -1, 0 or 1 by the column, before the tie-break.
+int compareLogs(const ServiceLog &a, const ServiceLog &b, int column, HistoryProxyModel::Ordering ordering,
+    const QCollator &collator)
+{
+    const auto order = [](const auto &x, const auto &y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    const auto text = [&](const QString &x, const QString &y) {
+        if (ordering == HistoryProxyModel::Ordering::plainNewestFirst)
+            return order(x, y);
+        const int c = collator.compare(x, y);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    };
+    switch (ServiceLogTable::Column(column)) {
+    case ServiceLogTable::date: return order(a.completedDate, b.completedDate);
+    case ServiceLogTable::task: return text(a.taskTitle, b.taskTitle);
+    case ServiceLogTable::category: return text(rawValue(a.category), rawValue(b.category));
+    case ServiceLogTable::type: return text(rawValue(a.kind), rawValue(b.kind));
+    case ServiceLogTable::hours: return order(a.engineHoursAtService, b.engineHoursAtService);
+    case ServiceLogTable::cost: return order(a.sortableCost(), b.sortableCost());
+    case ServiceLogTable::completedBy: return text(a.completedBy, b.completedBy);
+    case ServiceLogTable::notes: return text(a.technicianNotes, b.technicianNotes);
+    case ServiceLogTable::equipment:
+    case ServiceLogTable::columnCount_: break;
+    }
+    return 0;
+}
+
+} // namespace
+
+void HistoryProxyModel::setFilteredAwayFrom(int rows)
+{
+    filteredAwayFromRows = rows;
+}
+
+HistoryProxyModel::Placement HistoryProxyModel::place(const QList<ServiceLog> &logs,
+    const std::optional<QUuid> &vesselID, const HistoryFilterMatcher &matcher, int column, Qt::SortOrder order,
+    Ordering ordering)
+{
+    Placement placement;
+    placement.column = column;
+    placement.order = order;
+    placement.vesselID = vesselID;
+    QList<int> rows;
+    if (vesselID) {
+        for (int row = 0; row < logs.size(); ++row) {
+            const ServiceLog &log = logs.at(row);
+            if (log.vesselID != *vesselID)
+                continue;
+            ++placement.vesselRecords;
+            if (matcher.accepts(log))
+                rows.append(row);
+        }
+    }
+    QCollator collator {QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    // As QSortFilterProxyModel sorts: the accepted rows in the table's order, stably, by lessThan
+    // (its arguments swapped for a descending sort).
+    const auto less = [&](int left, int right) {
+        const ServiceLog &a = logs.at(left);
+        const ServiceLog &b = logs.at(right);
+        const int compare = compareLogs(a, b, column, ordering, collator);
+        if (compare != 0)
+            return compare < 0;
+        if (ordering == Ordering::localeCollectionOrder)
+            return order == Qt::DescendingOrder ? left > right : left < right;
+        return order == Qt::DescendingOrder ? a.completedDate < b.completedDate : a.completedDate > b.completedDate;
+    };
+    if (column >= 0) {
+        if (order == Qt::AscendingOrder)
+            std::stable_sort(rows.begin(), rows.end(), less);
+        else
+            std::stable_sort(rows.begin(), rows.end(), [&](int left, int right) { return less(right, left); });
+    } else if (order == Qt::DescendingOrder) {
+        std::reverse(rows.begin(), rows.end());
+    }
+    placement.place = QList<int>(logs.size(), -1);
+    for (int shown = 0; shown < rows.size(); ++shown) {
+        placement.place[rows.at(shown)] = shown;
+        placement.totalCost += logs.at(rows.at(shown)).totalCost();
+    }
+    return placement;
+}
+
 HistoryProxyModel::HistoryProxyModel(ServiceLogTable &table, QObject *parent)
     : QSortFilterProxyModel(parent), m_table(table), m_matcher(m_filters)
 {
+    // Any change of the table ends the placement, before QSortFilterProxyModel (connected after
+    // this) files the changed rows by filterAcceptsRow and lessThan.
+    const auto changed = [this] {
+        m_placement.reset();
+        ++m_tableChanges;
+    };
+    connect(&table, &QAbstractItemModel::rowsAboutToBeInserted, this, changed);
+    connect(&table, &QAbstractItemModel::rowsAboutToBeRemoved, this, changed);
+    connect(&table, &QAbstractItemModel::rowsAboutToBeMoved, this, changed);
+    connect(&table, &QAbstractItemModel::modelAboutToBeReset, this, changed);
+    connect(&table, &QAbstractItemModel::layoutAboutToBeChanged, this, changed);
+    connect(&table, &QAbstractItemModel::dataChanged, this, changed);
     setSourceModel(&table);
     setDynamicSortFilter(true);
     // A relative range ends now: read it again before new records are tested against it.
@@ -161,14 +267,70 @@ void HistoryProxyModel::setVesselID(const std::optional<QUuid> &vesselID)
     if (vesselID == m_vesselID)
         return;
     m_vesselID = vesselID;
-    invalidateFilter();
+    m_countedVesselRecords.reset();
+    refilter();
 }
 
 void HistoryProxyModel::setFilters(const HistoryFilters &filters)
 {
     m_filters = filters;
     m_matcher = HistoryFilterMatcher(m_filters);
-    invalidateFilter();
+    refilter();
+}
+
+void HistoryProxyModel::refilter()
+{
+    const int awayFrom = filteredAwayFromRows > 0 ? filteredAwayFromRows.load() : filteredAwayFrom;
+    ++m_requests;
+    if (m_table.rowCount() < awayFrom) {
+        m_placement.reset();
+        m_awayPending = false;
+        invalidateFilter();
+        return;
+    }
+    // The table's list as it is now (a copy that costs nothing; a later edit leaves it as it is).
+    m_awayPending = true;
+    const quint64 request = m_requests;
+    const quint64 changes = m_tableChanges;
+    auto *watcher = new QFutureWatcher<std::shared_ptr<AwayWork::DoneAway<Placement>>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request, changes] {
+        watcher->deleteLater();
+        auto done = watcher->result();
+        if (request != m_requests) {
+            // A newer change of the filters is worked out meanwhile: it is the one shown.
+            AwayWork::releaseAway(std::move(done));
+            return;
+        }
+        if (changes != m_tableChanges) {
+            // The records changed while they were placed: place them again.
+            AwayWork::releaseAway(std::move(done));
+            refilter();
+            return;
+        }
+        m_placement = std::make_shared<const Placement>(done->take());
+        AwayWork::releaseAway(std::move(done));
+        m_awayPending = false;
+        // One layout change: the rows are filed again by the placement, one lookup for each.
+        invalidate();
+        emit filtered();
+    });
+    watcher->setFuture(AwayWork::runAway(
+        [logs = m_table.logs(), vesselID = m_vesselID, matcher = m_matcher, column = sortColumn(), order = sortOrder(),
+            ordering = m_ordering] { return place(logs, vesselID, matcher, column, order, ordering); }));
+}
+
+int HistoryProxyModel::placedOrder(const QModelIndex &left, const QModelIndex &right) const
+{
+    if (!m_placement || m_placement->column != left.column() || m_placement->order != sortOrder())
+        return 0;
+    const int a = m_placement->place.at(left.row());
+    const int b = m_placement->place.at(right.row());
+    if (a < 0 || b < 0 || a == b)
+        return 0;
+    // Ascending, the earlier row is the lesser; descending, QSortFilterProxyModel asks with the
+    // rows swapped.
+    const bool earlier = a < b;
+    return (sortOrder() == Qt::AscendingOrder ? earlier : !earlier) ? -1 : 1;
 }
 
 const ServiceLog &HistoryProxyModel::logAt(int row) const
@@ -188,6 +350,8 @@ QList<ServiceLog> HistoryProxyModel::logs() const
 
 double HistoryProxyModel::totalCost() const
 {
+    if (m_placement && m_placement->column == sortColumn() && m_placement->order == sortOrder())
+        return m_placement->totalCost;
     double total = 0;
     const int count = rowCount();
     for (int row = 0; row < count; ++row)
@@ -195,8 +359,25 @@ double HistoryProxyModel::totalCost() const
     return total;
 }
 
+int HistoryProxyModel::vesselRecordCount() const
+{
+    if (!m_vesselID)
+        return 0;
+    if (m_placement && m_placement->vesselID == m_vesselID)
+        return m_placement->vesselRecords;
+    if (m_countedVesselRecords && m_countedVesselRecords->first == m_tableChanges)
+        return m_countedVesselRecords->second;
+    int count = 0;
+    for (const ServiceLog &log : m_table.logs())
+        count += log.vesselID == *m_vesselID ? 1 : 0;
+    m_countedVesselRecords = std::pair(m_tableChanges, count);
+    return count;
+}
+
 bool HistoryProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
+    if (m_placement)
+        return m_placement->place.at(sourceRow) >= 0;
     if (!m_vesselID)
         return false;
     const ServiceLog &log = m_table.logAt(sourceRow);
@@ -206,6 +387,7 @@ bool HistoryProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &) con
 void HistoryProxyModel::setOrdering(Ordering ordering)
 {
     m_ordering = ordering;
+    m_placement.reset();
     m_collator = QCollator(QLocale());
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     m_collator.setNumericMode(true);
@@ -214,6 +396,8 @@ void HistoryProxyModel::setOrdering(Ordering ordering)
 
 bool HistoryProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
+    if (const int placed = placedOrder(left, right); placed != 0)
+        return placed < 0;
     const ServiceLog &a = m_table.logAt(left.row());
     const ServiceLog &b = m_table.logAt(right.row());
     const auto compare = [&]() -> int {

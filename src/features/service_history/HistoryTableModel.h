@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <limits>
+#include <memory>
 #include <optional>
 
 // The service records as a table of nine columns, row for row the store's collection: every
@@ -26,6 +27,7 @@ public:
         RecordListModel<ServiceLog> &logs, RecordListModel<EquipmentItem> &equipment, QObject *parent = nullptr);
 
     const ServiceLog &logAt(int row) const { return m_logs.at(row); }
+    const QList<ServiceLog> &logs() const { return m_logs.items(); }
     // The record's ServiceLog::sortableCost, kept by row: a cost sort compares these rather than
     // summing two records' parts at every comparison.
     double sortableCostAt(int row) const { return m_costs.at(row); }
@@ -79,18 +81,57 @@ public:
     void setFilters(const HistoryFilters &filters);
     const HistoryFilters &filters() const { return m_filters; }
 
+    // Tables of at least this many records are filtered and sorted on the worker pool: a change of
+    // the vessel or the filters shows once the rows are worked out there, the window going on
+    // meanwhile. Smaller ones change at once, in the same turn.
+    static constexpr int filteredAwayFrom = 20'000;
+    // For tests: the table size from which filters are worked out away (filteredAwayFrom unless
+    // set); 0 goes back to that.
+    static void setFilteredAwayFrom(int rows);
+    // True while the vessel's or the filters' rows are worked out away; filtered() follows.
+    bool isFiltering() const { return m_awayPending; }
+
     const ServiceLog &logAt(int row) const;
     // The rows shown, in their order.
     QList<ServiceLog> logs() const;
     // The sum of the shown records' totals (parts included).
     double totalCost() const;
+    // The selected vessel's records, whatever the filters: counted with the rows worked out away,
+    // else once for each state of the table.
+    int vesselRecordCount() const;
+
+signals:
+    // The rows worked out away are shown.
+    void filtered();
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
+    // The rows of one vessel and set of filters worked out away, in the order of one column: each
+    // record's place among the shown (-1: not shown), by table row, and the shown records' total.
+    // It answers filterAcceptsRow and lessThan only until the table changes.
+    struct Placement {
+        int column = -1;
+        Qt::SortOrder order = Qt::AscendingOrder;
+        QList<int> place;
+        double totalCost = 0;
+        std::optional<QUuid> vesselID;
+        int vesselRecords = 0; // the vessel's records, shown or not
+    };
+    static Placement place(const QList<ServiceLog> &logs, const std::optional<QUuid> &vesselID,
+        const HistoryFilterMatcher &matcher, int column, Qt::SortOrder order, Ordering ordering);
+    void refilter();
+    // -1 or 1 when the placement orders the two rows (as lessThan answers), else 0.
+    int placedOrder(const QModelIndex &left, const QModelIndex &right) const;
+
     ServiceLogTable &m_table;
+    std::shared_ptr<const Placement> m_placement;
+    quint64 m_tableChanges = 0; // changes of the table, so a placement of an older table is dropped
+    quint64 m_requests = 0; // refilters asked for, so only the newest placement is shown
+    bool m_awayPending = false;
+    mutable std::optional<std::pair<quint64, int>> m_countedVesselRecords; // at a number of table changes
     Ordering m_ordering = Ordering::plainNewestFirst;
     QCollator m_collator;
     std::optional<QUuid> m_vesselID;

@@ -165,6 +165,11 @@ HistoryView::Body HistoryView::body() const
     return m_body->currentWidget() == m_noMatches ? Body::noMatches : Body::table;
 }
 
+bool HistoryView::isFiltering() const
+{
+    return m_proxy->isFiltering();
+}
+
 QList<ServiceLog> HistoryView::filteredLogs() const
 {
     return m_proxy->logs();
@@ -555,11 +560,8 @@ void HistoryView::refreshVessel()
 void HistoryView::refreshSummary()
 {
     const int shown = m_proxy->rowCount();
-    int all = 0;
-    if (const auto vessel = m_store.selectedVesselID()) {
-        for (const ServiceLog &log : m_store.logs())
-            all += log.vesselID == *vessel ? 1 : 0;
-    }
+    // The proxy follows the selected vessel.
+    const int all = m_proxy->vesselRecordCount();
     while (QLayoutItem *item = m_cards->layout()->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -571,7 +573,9 @@ void HistoryView::refreshSummary()
         u"Filtered"_s, shown, theme.color(ui::ColorRole::secondaryText), std::nullopt, {}, {}, m_cards));
     m_totalCost->setText(HistoryExport::totalCostText(m_proxy->totalCost()));
     m_export->setEnabled(shown > 0);
-    m_body->setCurrentWidget(all == 0 ? m_emptyHistory : (shown == 0 ? m_noMatches : static_cast<QWidget *>(m_table)));
+    // Rows worked out away are not yet "no matches".
+    const bool noMatches = shown == 0 && !m_proxy->isFiltering();
+    m_body->setCurrentWidget(all == 0 ? m_emptyHistory : (noMatches ? m_noMatches : static_cast<QWidget *>(m_table)));
     refreshApplyBar();
 }
 

@@ -41,6 +41,9 @@ public:
     // The records shown, in the table's order.
     QList<ServiceLog> filteredLogs() const;
     HistoryProxyModel &proxy() const { return *m_proxy; }
+    // True while a fleet's rows for the vessel or the applied filters are worked out away; the
+    // table shows the earlier rows until then.
+    bool isFiltering() const;
     QTableView *table() const { return m_table; }
     ui::PillButton *applyButton() const { return m_apply; }
     ui::PillButton *exportButton() const { return m_export; }

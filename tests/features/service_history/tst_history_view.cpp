@@ -11,6 +11,7 @@
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +50,45 @@ struct HistoryFixture : StoreFixture {
     }
 };
 
+// Records of both vessels with many ties: shared days, titles that differ only in case or by a
+// number, costs with and without parts, some without equipment.
+void fillFleet(HistoryFixture &f, int count)
+{
+    const QStringList tasks {u"Oil change"_s, u"oil change"_s, u"Impeller 10"_s, u"impeller 9"_s, u"Zincs"_s};
+    const auto categories = allCases<TaskCategory>();
+    const QUuid pump = QUuid::createUuid();
+    for (int i = 0; i < count; ++i) {
+        ServiceLog l;
+        l.vesselID = i % 5 == 4 ? f.other.id : f.vessel.id;
+        l.taskTitle = tasks.at(i % tasks.size());
+        l.completedDate = fixedNow().addDays(-(i % 37) * 3);
+        l.engineHoursAtService = (i % 13) * 50;
+        if (i % 3 != 0)
+            l.cost = (i % 7) * 25;
+        if (i % 11 == 0) {
+            PartUsage part;
+            part.name = u"Filter"_s;
+            part.quantity = 1 + i % 2;
+            part.cost = 12.5;
+            l.partsUsed = {part};
+        }
+        l.category = categories.at(i % categories.size());
+        l.completedBy = i % 4 == 0 ? QString() : (i % 4 == 1 ? u"ann"_s : u"Bob"_s);
+        l.technicianNotes = i % 6 == 0 ? u"oil seen"_s : QString();
+        if (i % 2 == 0)
+            l.equipmentID = pump;
+        f.store->addServiceLog(l);
+    }
+}
+
+QList<QUuid> ids(const QList<ServiceLog> &logs)
+{
+    QList<QUuid> out;
+    for (const ServiceLog &l : logs)
+        out << l.id;
+    return out;
+}
+
 QStringList titles(const QList<ServiceLog> &logs)
 {
     QStringList out;
@@ -62,7 +102,11 @@ class TestHistoryView : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { ExportFile::setPresenter({}); }
+    void cleanup()
+    {
+        ExportFile::setPresenter({});
+        HistoryProxyModel::setFilteredAwayFrom(0);
+    }
 
     void draftsApplyOnlyWhenAsked()
     {
@@ -210,6 +254,108 @@ private slots:
         QCOMPARE(hours(), (QList<double> {10, 11, 12, 13}));
         view.proxy().sort(ServiceLogTable::task, Qt::AscendingOrder); // all tie: newest first
         QCOMPARE(hours(), (QList<double> {13, 12, 11, 10}));
+    }
+
+    // A fleet's records are filtered and sorted on a worker: the same rows, order and total as
+    // filtering them at once, for every column either way, both orderings and each kind of filter.
+    void awayFilteringKeepsRowsAndOrder_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<Qt::SortOrder>("order");
+        QTest::addColumn<bool>("locale");
+        QTest::addColumn<int>("filter");
+        QTest::newRow("date, newest first") << int(ServiceLogTable::date) << Qt::DescendingOrder << false << 0;
+        QTest::newRow("date, oldest first, search") << int(ServiceLogTable::date) << Qt::AscendingOrder << false << 1;
+        QTest::newRow("task, category") << int(ServiceLogTable::task) << Qt::AscendingOrder << false << 2;
+        QTest::newRow("task down, locale") << int(ServiceLogTable::task) << Qt::DescendingOrder << true << 0;
+        QTest::newRow("cost, hours range") << int(ServiceLogTable::cost) << Qt::AscendingOrder << false << 3;
+        QTest::newRow("cost down, locale") << int(ServiceLogTable::cost) << Qt::DescendingOrder << true << 4;
+        QTest::newRow("hours down, 90 days") << int(ServiceLogTable::hours) << Qt::DescendingOrder << false << 4;
+        QTest::newRow("completed by, unassigned")
+            << int(ServiceLogTable::completedBy) << Qt::AscendingOrder << false << 5;
+        QTest::newRow("notes down") << int(ServiceLogTable::notes) << Qt::DescendingOrder << false << 0;
+        QTest::newRow("type, locale") << int(ServiceLogTable::type) << Qt::AscendingOrder << true << 2;
+        QTest::newRow("category down") << int(ServiceLogTable::category) << Qt::DescendingOrder << false << 0;
+        QTest::newRow("equipment (ties only)") << int(ServiceLogTable::equipment) << Qt::AscendingOrder << false << 0;
+    }
+
+    void awayFilteringKeepsRowsAndOrder()
+    {
+        QFETCH(int, column);
+        QFETCH(Qt::SortOrder, order);
+        QFETCH(bool, locale);
+        QFETCH(int, filter);
+        HistoryFixture f;
+        fillFleet(f, 400);
+        HistoryFilters filters = HistoryFilters::initial(fixedNow());
+        switch (filter) {
+        case 1: filters.search = u"OIL"_s; break;
+        case 2: filters.category = allCases<TaskCategory>().at(1); break;
+        case 3:
+            filters.hoursMin = u"100"_s;
+            filters.hoursMax = u"400"_s;
+            break;
+        case 4: filters.datePreset = HistoryDatePreset::last90; break;
+        case 5: filters.equipmentID = HistoryFilters::unassignedEquipmentID(); break;
+        default: break;
+        }
+        ServiceLogTable table(f.store->collection<ServiceLog>(), f.store->collection<EquipmentItem>());
+        const auto shown = [&](bool away, QList<QUuid> &rows, double &total) {
+            HistoryProxyModel::setFilteredAwayFrom(away ? 1 : 0);
+            HistoryProxyModel proxy(table);
+            if (locale)
+                proxy.setOrdering(HistoryProxyModel::Ordering::localeCollectionOrder);
+            proxy.sort(column, order);
+            QSignalSpy filtered(&proxy, &HistoryProxyModel::filtered);
+            proxy.setVesselID(f.vessel.id);
+            proxy.setFilters(filters);
+            QCOMPARE(proxy.isFiltering(), away);
+            QVERIFY(QTest::qWaitFor([&] { return !proxy.isFiltering(); }));
+            QCOMPARE(filtered.size(), away ? 1 : 0);
+            rows = ids(proxy.logs());
+            total = proxy.totalCost();
+        };
+        QList<QUuid> atOnce, away;
+        double atOnceTotal = 0, awayTotal = -1;
+        shown(false, atOnce, atOnceTotal);
+        shown(true, away, awayTotal);
+        QVERIFY(!atOnce.isEmpty());
+        QCOMPARE(away, atOnce);
+        QCOMPARE(awayTotal, atOnceTotal);
+    }
+
+    // The newest of two changes asked for meanwhile is the one shown; records added while the
+    // rows are worked out are in them, and edits after they are shown file as at once.
+    void awayFilteringFollowsLaterChanges()
+    {
+        HistoryFixture f;
+        fillFleet(f, 200);
+        ServiceLogTable table(f.store->collection<ServiceLog>(), f.store->collection<EquipmentItem>());
+        HistoryProxyModel away(table);
+        QAbstractItemModelTester tester(&away);
+        HistoryProxyModel atOnce(table);
+        HistoryFilters engine = HistoryFilters::initial(fixedNow());
+        engine.category = allCases<TaskCategory>().at(1);
+        HistoryFilters oil = HistoryFilters::initial(fixedNow());
+        oil.search = u"oil"_s;
+        HistoryProxyModel::setFilteredAwayFrom(1);
+        away.setVesselID(f.vessel.id);
+        away.setFilters(engine);
+        away.setFilters(oil);
+        const ServiceLog late = f.log(u"Oil, late"_s, 400, 1, 10);
+        QVERIFY(away.isFiltering());
+        QVERIFY(QTest::qWaitFor([&] { return !away.isFiltering(); }));
+        HistoryProxyModel::setFilteredAwayFrom(0);
+        atOnce.setVesselID(f.vessel.id);
+        atOnce.setFilters(oil);
+        QVERIFY(ids(away.logs()).contains(late.id));
+        QCOMPARE(ids(away.logs()), ids(atOnce.logs()));
+        auto &logs = f.store->collection<ServiceLog>();
+        QVERIFY(logs.modify(logs.at(3).id, [](ServiceLog &l) { l.taskTitle = u"oil again"_s; }));
+        logs.remove(late.id);
+        f.log(u"Oil, newest"_s, 0, 1, 10);
+        QCOMPARE(ids(away.logs()), ids(atOnce.logs()));
+        QCOMPARE(away.totalCost(), atOnce.totalCost());
     }
 
     void exportsKeepRangeAndCategory()
