@@ -287,6 +287,26 @@ double push(const Session &session, const QJsonArray &rows, int batch, const QBy
     return since(timer);
 }
 
+// Seeds a new vessel of `session`'s account with `count` tasks whose notes are `notesLength`
+// characters long, upserted `batch` at a time; returns the vessel's id.
+QString seedVessel(const Session &session, int count, int notesLength, int batch)
+{
+    const QString vessel = newId();
+    const QString notes(notesLength, u'n');
+    int failures = 0;
+    for (int start = 0; start < count; start += batch) {
+        QJsonArray rows;
+        for (int i = start; i < std::min(count, start + batch); ++i) {
+            QJsonObject row = taskRow(session, newId(), i);
+            row.insert("vessel_id"_L1, vessel);
+            row.insert("notes"_L1, notes);
+            rows.append(row);
+        }
+        push(session, rows, batch, QByteArray(), &failures);
+    }
+    return vessel;
+}
+
 // Small selects, one after the other, until `stop` (or for `ms` when `stop` is null).
 void smallSelects(const Session &session, const QStringList &ids, Latencies &out, int ms, std::atomic<bool> *stop)
 {
@@ -592,18 +612,7 @@ bool streamedSelectFigures(BenchServer &bench)
     };
     // A 1.2 MB select: the tasks of one account with long notes.
     const Session &big = bench.owners[1];
-    const QString vessel = newId();
-    {
-        QJsonArray rows;
-        for (int i = 0; i < 1000; ++i) {
-            QJsonObject row = taskRow(big, newId(), i);
-            row.insert("vessel_id"_L1, vessel);
-            row.insert("notes"_L1, QString(700, u'n'));
-            rows.append(row);
-        }
-        int failures = 0;
-        push(big, rows, 500, QByteArray(), &failures);
-    }
+    const QString vessel = seedVessel(big, 1000, 700, 500);
     const QByteArray loopTarget = "/rest/v1/maintenance_tasks?vessel_id=eq." + vessel.toLatin1();
     const auto measure = [&](const QStringList &settings, Run &run) {
         if (!bench.restart(settings))
@@ -693,31 +702,9 @@ bool turnFigures(BenchServer &bench)
 {
     // A 45 MB select (10,000 tasks with 4 kB notes), and another account's of 1.5 MB.
     const Session &holder = bench.owners[4];
-    const QString bigVessel = newId();
-    for (int batch = 0; batch < 10; ++batch) {
-        QJsonArray rows;
-        for (int i = 0; i < 1000; ++i) {
-            QJsonObject row = taskRow(holder, newId(), batch * 1000 + i);
-            row.insert("vessel_id"_L1, bigVessel);
-            row.insert("notes"_L1, QString(4096, u'n'));
-            rows.append(row);
-        }
-        int failures = 0;
-        push(holder, rows, 1000, QByteArray(), &failures);
-    }
+    const QString bigVessel = seedVessel(holder, 10000, 4096, 1000);
     const Session &other = bench.owners[2];
-    const QString otherVessel = newId();
-    {
-        QJsonArray rows;
-        for (int i = 0; i < 1500; ++i) {
-            QJsonObject row = taskRow(other, newId(), i);
-            row.insert("vessel_id"_L1, otherVessel);
-            row.insert("notes"_L1, QString(600, u'n'));
-            rows.append(row);
-        }
-        int failures = 0;
-        push(other, rows, 500, QByteArray(), &failures);
-    }
+    const QString otherVessel = seedVessel(other, 1500, 600, 500);
     const QByteArray bigRequest
         = requestHead("GET", "/rest/v1/maintenance_tasks?vessel_id=eq." + bigVessel.toLatin1(), holder.headers());
     const QByteArray otherTarget = "/rest/v1/maintenance_tasks?vessel_id=eq." + otherVessel.toLatin1();
@@ -1388,20 +1375,7 @@ int main(int argc, char *argv[])
     // 8. A large select asked for by clients that read nothing.
     if (figures.contains('8')) {
         const Session &session = owners[4];
-        const QString vessel = newId();
-        const QString notes(4096, u'n');
-        for (int batch = 0; batch < 10; ++batch) {
-            QJsonArray rows;
-            for (int i = 0; i < 1000; ++i) {
-                QJsonObject row = taskRow(session, newId(), batch * 1000 + i);
-                row.insert("vessel_id"_L1, vessel);
-                row.insert("notes"_L1, notes);
-                rows.append(row);
-            }
-            QList<QByteArray> headers = session.headers();
-            headers << mergePrefer;
-            call("POST", "/rest/v1/maintenance_tasks", json(rows), headers);
-        }
+        const QString vessel = seedVessel(session, 10000, 4096, 1000);
         const QByteArray target = "/rest/v1/maintenance_tasks?vessel_id=eq." + vessel.toLatin1();
         QList<QByteArray> headers = session.headers();
         headers << "Prefer: return=representation";
