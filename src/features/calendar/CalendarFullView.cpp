@@ -301,11 +301,19 @@ void CalendarFullView::scheduleRebuild(int parts)
 
 void CalendarFullView::rebuild(int parts)
 {
-    // Another year needs every part again.
+    // Another year needs only the parts that read it: a fleet's open tasks, the most of the work,
+    // are indexed by their own days whatever year is shown. Another day moves what is pinned to
+    // today and the statuses.
+    const QDateTime now = Clock::now();
+    const QDate today = m_settings.day(now);
     if (m_displayedMonth.year() != m_indexedYear)
-        parts = CalendarIndexes::allParts;
+        parts |= CalendarIndexes::yearParts;
+    if (today != m_indexedDay)
+        parts |= CalendarIndexes::clockParts;
     m_indexedYear = m_displayedMonth.year();
-    m_indexes.rebuild(parts, CalendarSources::of(m_vm), m_indexedYear, Clock::now(), m_settings);
+    m_indexedDay = today;
+    if (parts != 0)
+        m_indexes.rebuild(parts, CalendarSources::of(m_vm), m_indexedYear, now, m_settings);
     refreshHeader();
     refreshGrid();
     refreshPanel();
@@ -318,7 +326,7 @@ void CalendarFullView::shiftMonth(int months)
         return;
     m_displayedMonth = monthStart(shifted);
     if (m_displayedMonth.year() != m_indexedYear) {
-        rebuild();
+        rebuild(0);
         return;
     }
     refreshHeader();
@@ -330,7 +338,7 @@ void CalendarFullView::goToToday()
     const QDateTime now = Clock::now();
     m_displayedMonth = monthStart(m_settings.day(now));
     m_selectedDate = now;
-    rebuild();
+    rebuild(0);
 }
 
 void CalendarFullView::selectDay(const std::optional<QDateTime> &date)

@@ -68,7 +68,8 @@ public:
 
 private:
     void scheduleRebuild(int parts);
-    // Works out the parts of the month (CalendarIndexes::Part) again and shows it.
+    // Works out the parts of the month (CalendarIndexes::Part) again, with those that read the
+    // displayed year when it changed and those that read the clock when the day did, and shows it.
     void rebuild(int parts = CalendarIndexes::allParts);
     void refreshHeader();
     void refreshGrid();
@@ -82,6 +83,7 @@ private:
     std::optional<QDateTime> m_selectedDate;
     CalendarIndexes m_indexes;
     int m_indexedYear = 0;
+    QDate m_indexedDay; // the day the clock's parts were worked out on
     bool m_rebuildScheduled = false;
     int m_pendingParts = 0;
 

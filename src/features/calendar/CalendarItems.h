@@ -87,6 +87,10 @@ struct CalendarIndexes {
         birthdays = 1 << 2, // crew and guests
         events = 1 << 3, // calendar events
         allParts = tasks | ismChecks | birthdays | events,
+        // The parts that read the displayed year (the others index every day they hold, whatever
+        // the year) and those that read the clock (statuses, and what is pinned to today).
+        yearParts = birthdays,
+        clockParts = tasks | ismChecks,
     };
 
     QList<MaintenanceTask> allTasks;

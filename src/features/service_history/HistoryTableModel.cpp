@@ -16,15 +16,14 @@ ServiceLogTable::ServiceLogTable(
     : QAbstractTableModel(parent), m_logs(logs), m_equipment(equipmentItems)
 {
     reindexEquipment();
-    readKeys(0, int(m_logs.count()) - 1);
-    // The collection's row signals become the same rows of this table; the costs follow first, so
+    forgetKeys(0, int(m_logs.count()) - 1);
+    // The collection's row signals become the same rows of this table; the keys follow first, so
     // that a proxy sorting on the signal reads them current.
     connect(&logs, &QAbstractItemModel::rowsAboutToBeInserted, this,
         [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
     connect(&logs, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
-        m_costs.insert(first, last - first + 1, 0);
-        m_completed.insert(first, last - first + 1, unkept);
-        readKeys(first, last);
+        m_costs.insert(first, last - first + 1, std::numeric_limits<double>::quiet_NaN());
+        m_completed.insert(first, last - first + 1, unread);
         endInsertRows();
     });
     connect(&logs, &QAbstractItemModel::rowsAboutToBeRemoved, this,
@@ -39,21 +38,21 @@ ServiceLogTable::ServiceLogTable(
             beginMoveRows({}, first, last, {}, destination);
         });
     connect(&logs, &QAbstractItemModel::rowsMoved, this, [this] {
-        readKeys(0, int(m_logs.count()) - 1);
+        forgetKeys(0, int(m_logs.count()) - 1);
         endMoveRows();
     });
     connect(&logs, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(&logs, &QAbstractItemModel::modelReset, this, [this] {
-        readKeys(0, int(m_logs.count()) - 1);
+        forgetKeys(0, int(m_logs.count()) - 1);
         endResetModel();
     });
     connect(&logs, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { emit layoutAboutToBeChanged(); });
     connect(&logs, &QAbstractItemModel::layoutChanged, this, [this] {
-        readKeys(0, int(m_logs.count()) - 1);
+        forgetKeys(0, int(m_logs.count()) - 1);
         emit layoutChanged();
     });
     connect(&logs, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
-        readKeys(from.row(), to.row());
+        forgetKeys(from.row(), to.row());
         emit dataChanged(index(from.row(), 0), index(to.row(), columnCount_ - 1));
     });
     // An equipment edit changes only the equipment texts.
@@ -68,17 +67,17 @@ ServiceLogTable::ServiceLogTable(
     connect(&equipmentItems, &QAbstractItemModel::modelReset, this, equipmentEdited);
 }
 
-void ServiceLogTable::readKeys(int first, int last)
+void ServiceLogTable::forgetKeys(int first, int last)
 {
-    m_costs.resize(m_logs.count());
-    m_completed.resize(m_logs.count());
-    for (int row = std::max(first, 0); row <= last && row < m_costs.size(); ++row) {
-        const ServiceLog &log = m_logs.at(row);
-        m_costs[row] = log.sortableCost();
-        m_completed[row] = log.completedDate.isValid() && log.completedDate.timeSpec() != Qt::LocalTime
-            ? log.completedDate.toMSecsSinceEpoch()
-            : unkept;
-    }
+    const qsizetype count = m_logs.count();
+    m_costs.resize(count);
+    m_completed.resize(count);
+    first = std::max(first, 0);
+    last = std::min<int>(last, int(count) - 1);
+    if (first > last)
+        return;
+    std::fill(m_costs.begin() + first, m_costs.begin() + last + 1, std::numeric_limits<double>::quiet_NaN());
+    std::fill(m_completed.begin() + first, m_completed.begin() + last + 1, unread);
 }
 
 void ServiceLogTable::reindexEquipment()
@@ -288,8 +287,20 @@ void HistoryProxyModel::refilter()
         invalidateFilter();
         return;
     }
-    // The table's list as it is now (a copy that costs nothing; a later edit leaves it as it is).
+    // Worked out once for the changes of one turn (a new screen sets the vessel and the filters).
     m_awayPending = true;
+    if (m_awayScheduled)
+        return;
+    m_awayScheduled = true;
+    QMetaObject::invokeMethod(this, &HistoryProxyModel::placeAway, Qt::QueuedConnection);
+}
+
+void HistoryProxyModel::placeAway()
+{
+    m_awayScheduled = false;
+    if (!m_awayPending)
+        return;
+    // The table's list as it is now (a copy that costs nothing; a later edit leaves it as it is).
     const quint64 request = m_requests;
     const quint64 changes = m_tableChanges;
     auto *watcher = new QFutureWatcher<std::shared_ptr<AwayWork::DoneAway<Placement>>>(this);

@@ -11,6 +11,7 @@
 #include <QSortFilterProxyModel>
 #include <QUuid>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -30,15 +31,21 @@ public:
     const QList<ServiceLog> &logs() const { return m_logs.items(); }
     // The record's ServiceLog::sortableCost, kept by row: a cost sort compares these rather than
     // summing two records' parts at every comparison.
-    double sortableCostAt(int row) const { return m_costs.at(row); }
+    double sortableCostAt(int row) const
+    {
+        double &cost = m_costs[row];
+        if (std::isnan(cost))
+            cost = m_logs.at(row).sortableCost();
+        return cost;
+    }
     // Whether the record of `left` was completed before that of `right`, as their QDateTimes
     // compare: a date sort asks it at every comparison, so times of a fixed zone or offset (all
     // that the cloud and the local copy give), which compare by their instants, are compared by
     // their milliseconds since the epoch, kept by row.
     bool completedBefore(int left, int right) const
     {
-        const qint64 a = m_completed.at(left);
-        const qint64 b = m_completed.at(right);
+        const qint64 a = completedKey(left);
+        const qint64 b = completedKey(right);
         if (a != unkept && b != unkept)
             return a < b;
         return m_logs.at(left).completedDate < m_logs.at(right).completedDate;
@@ -55,14 +62,30 @@ public:
 
 private:
     void reindexEquipment();
-    void readKeys(int first, int last);
+    // Forgets the keys of the rows (and sizes the lists to the collection): each is read again
+    // when a comparison first asks for it. A fleet's table is sorted away from the window, so
+    // most of its rows are never asked for there, and reading them all up front held the
+    // window's first show of the screen.
+    void forgetKeys(int first, int last);
+    qint64 completedKey(int row) const
+    {
+        qint64 &key = m_completed[row];
+        if (key == unread) {
+            const QDateTime &date = m_logs.at(row).completedDate;
+            key = date.isValid() && date.timeSpec() != Qt::LocalTime ? date.toMSecsSinceEpoch() : unkept;
+        }
+        return key;
+    }
 
     RecordListModel<ServiceLog> &m_logs;
     RecordListModel<EquipmentItem> &m_equipment;
     HistoryExport::EquipmentIndex m_equipmentIndex;
     static constexpr qint64 unkept = std::numeric_limits<qint64>::min();
-    QList<double> m_costs; // sortableCostAt, row for row
-    QList<qint64> m_completed; // completedDate's milliseconds since the epoch; unkept for local time or none
+    static constexpr qint64 unread = unkept + 1;
+    // sortableCostAt, row for row; NaN until read (the cost is never NaN).
+    mutable QList<double> m_costs;
+    // completedDate's milliseconds since the epoch; unkept for local time or none, unread until read.
+    mutable QList<qint64> m_completed;
 };
 
 // The selected vessel's records through the applied filters, in the order of the clicked column.
@@ -123,6 +146,7 @@ private:
     static Placement place(const QList<ServiceLog> &logs, const std::optional<QUuid> &vesselID,
         const HistoryFilterMatcher &matcher, int column, Qt::SortOrder order, Ordering ordering);
     void refilter();
+    void placeAway();
     // -1 or 1 when the placement orders the two rows (as lessThan answers), else 0.
     int placedOrder(const QModelIndex &left, const QModelIndex &right) const;
 
@@ -131,6 +155,7 @@ private:
     quint64 m_tableChanges = 0; // changes of the table, so a placement of an older table is dropped
     quint64 m_requests = 0; // refilters asked for, so only the newest placement is shown
     bool m_awayPending = false;
+    bool m_awayScheduled = false;
     mutable std::optional<std::pair<quint64, int>> m_countedVesselRecords; // at a number of table changes
     Ordering m_ordering = Ordering::plainNewestFirst;
     QCollator m_collator;

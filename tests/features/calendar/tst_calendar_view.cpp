@@ -285,6 +285,49 @@ private slots:
         QCOMPARE(view.newEventButton()->toolTip(), u"Select a vessel first"_s);
     }
 
+    // A month of another year works out only what reads the year (birthdays and their ages); the
+    // tasks and events kept from before are the days they were, an edit made meanwhile included,
+    // and another day pins the overdue tasks to the new today.
+    void acrossTheYear()
+    {
+        ViewFixture f;
+        CrewMember ann(f.vessel.id, u"Ann"_s, u"Lee"_s, CrewRole::chiefEngineer);
+        ann.dateOfBirth = QDateTime(QDate(1990, 1, 10), QTime(12, 0), Qt::UTC);
+        f.store->addCrewMember(ann);
+        MaintenanceTask later = f.task(u"Survey"_s, QDateTime(QDate(2027, 1, 15), QTime(9, 0), Qt::UTC));
+        f.task(u"Late filter"_s, utc(5, 1, 9)); // overdue: shown on today
+        f.event(u"Refit meeting"_s, QDateTime(QDate(2027, 1, 20), QTime(10, 0), Qt::UTC));
+        CalendarFullView view(*f.store);
+        view.setSettings(ViewFixture::sundayFirst());
+        QCOMPARE(view.indexes().dayBirthdays(QDate(2026, 1, 10)).value(0).age, 36);
+
+        view.shiftMonth(7);
+        QCOMPARE(view.monthTitle(), u"January 2027"_s);
+        QCOMPARE(view.cellFor(QDate(2027, 1, 15))->itemLines(), QStringList {u"Survey"_s});
+        QCOMPARE(view.cellFor(QDate(2027, 1, 20))->day().eventChips.size(), 1);
+        const QList<BirthdayEvent> birthday = view.cellFor(QDate(2027, 1, 10))->day().birthdays;
+        QCOMPARE(birthday.size(), 1);
+        QCOMPARE(birthday[0].age, 37);
+        QVERIFY(view.indexes().dayBirthdays(QDate(2026, 1, 10)).isEmpty());
+
+        later.title = u"Class survey"_s;
+        f.store->updateTask(later);
+        QTRY_COMPARE(view.cellFor(QDate(2027, 1, 15))->itemLines(), QStringList {u"Class survey"_s});
+        view.shiftMonth(-12);
+        QCOMPARE(view.cellFor(QDate(2026, 1, 10))->day().birthdays.value(0).age, 36);
+        QVERIFY(view.cellFor(QDate(2026, 1, 15))->day().tasks.isEmpty());
+        view.shiftMonth(12);
+        QCOMPARE(view.cellFor(QDate(2027, 1, 15))->itemLines(), QStringList {u"Class survey"_s});
+
+        QCOMPARE(view.indexes().dayTasks(QDate(2026, 6, 1)).size(), 1);
+        f.clock.setNow(fixedNow.addDays(1));
+        view.goToToday();
+        QCOMPARE(view.monthTitle(), u"June 2026"_s);
+        QVERIFY(view.indexes().dayTasks(QDate(2026, 6, 1)).isEmpty());
+        QCOMPARE(view.cellFor(QDate(2026, 6, 2))->itemLines(), QStringList {u"Late filter"_s});
+        QCOMPARE(view.panelCountText(), u"1 item"_s);
+    }
+
     void cellBadgeAndOverflow()
     {
         FullCalendarDayCell cell;
