@@ -22,15 +22,19 @@ ServiceLogTable::ServiceLogTable(
     connect(&logs, &QAbstractItemModel::rowsAboutToBeInserted, this,
         [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
     connect(&logs, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
-        m_costs.insert(first, last - first + 1, std::numeric_limits<double>::quiet_NaN());
-        m_completed.insert(first, last - first + 1, unread);
+        if (m_keysKept) {
+            m_costs.insert(first, last - first + 1, std::numeric_limits<double>::quiet_NaN());
+            m_completed.insert(first, last - first + 1, unread);
+        }
         endInsertRows();
     });
     connect(&logs, &QAbstractItemModel::rowsAboutToBeRemoved, this,
         [this](const QModelIndex &, int first, int last) { beginRemoveRows({}, first, last); });
     connect(&logs, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
-        m_costs.remove(first, last - first + 1);
-        m_completed.remove(first, last - first + 1);
+        if (m_keysKept) {
+            m_costs.remove(first, last - first + 1);
+            m_completed.remove(first, last - first + 1);
+        }
         endRemoveRows();
     });
     connect(&logs, &QAbstractItemModel::rowsAboutToBeMoved, this,
@@ -69,6 +73,8 @@ ServiceLogTable::ServiceLogTable(
 
 void ServiceLogTable::forgetKeys(int first, int last)
 {
+    if (!m_keysKept)
+        return;
     const qsizetype count = m_logs.count();
     m_costs.resize(count);
     m_completed.resize(count);
@@ -82,7 +88,14 @@ void ServiceLogTable::forgetKeys(int first, int last)
 
 void ServiceLogTable::reindexEquipment()
 {
-    m_equipmentIndex = HistoryExport::indexEquipment(m_equipment.items());
+    m_equipmentIndex.reset();
+}
+
+const HistoryExport::EquipmentIndex &ServiceLogTable::equipmentIndex() const
+{
+    if (!m_equipmentIndex)
+        m_equipmentIndex = HistoryExport::indexEquipment(m_equipment.items());
+    return *m_equipmentIndex;
 }
 
 QModelIndex ServiceLogTable::index(int row, int column, const QModelIndex &parent) const
@@ -127,7 +140,7 @@ QVariant ServiceLogTable::data(const QModelIndex &index, int role) const
     switch (Column(index.column())) {
     case date: return Formatting::mediumDate(log.completedDate);
     case task: return log.taskTitle;
-    case equipment: return HistoryExport::equipmentLabel(log.equipmentID, m_equipmentIndex);
+    case equipment: return HistoryExport::equipmentLabel(log.equipmentID, equipmentIndex());
     case category: return rawValue(log.category);
     case type: return rawValue(log.kind);
     case hours: return LocaleFormat::hours(log.engineHoursAtService);
@@ -242,7 +255,7 @@ HistoryProxyModel::HistoryProxyModel(ServiceLogTable &table, QObject *parent)
     // Any change of the table ends the placement, before QSortFilterProxyModel (connected after
     // this) files the changed rows by filterAcceptsRow and lessThan.
     const auto changed = [this] {
-        m_placement.reset();
+        setPlacement(nullptr);
         ++m_tableChanges;
     };
     connect(&table, &QAbstractItemModel::rowsAboutToBeInserted, this, changed);
@@ -282,7 +295,7 @@ void HistoryProxyModel::refilter()
     const int awayFrom = filteredAwayFromRows > 0 ? filteredAwayFromRows.load() : filteredAwayFrom;
     ++m_requests;
     if (m_table.rowCount() < awayFrom) {
-        m_placement.reset();
+        setPlacement(nullptr);
         m_awayPending = false;
         invalidateFilter();
         return;
@@ -318,7 +331,7 @@ void HistoryProxyModel::placeAway()
             refilter();
             return;
         }
-        m_placement = std::make_shared<const Placement>(done->take());
+        setPlacement(std::make_shared<const Placement>(done->take()));
         AwayWork::releaseAway(std::move(done));
         m_awayPending = false;
         // One layout change: the rows are filed again by the placement, one lookup for each.
@@ -330,18 +343,32 @@ void HistoryProxyModel::placeAway()
             ordering = m_ordering] { return place(logs, vesselID, matcher, column, order, ordering); }));
 }
 
+void HistoryProxyModel::setPlacement(std::shared_ptr<const Placement> placement)
+{
+    m_placement = std::move(placement);
+    m_placed = m_placement ? m_placement->place.constData() : nullptr;
+    m_placedSort = m_placement && m_placement->column == sortColumn() && m_placement->order == sortOrder();
+}
+
+void HistoryProxyModel::sort(int column, Qt::SortOrder order)
+{
+    // Known before the rows are sorted again, which asks lessThan at every comparison.
+    m_placedSort = m_placement && m_placement->column == column && m_placement->order == order;
+    QSortFilterProxyModel::sort(column, order);
+}
+
 int HistoryProxyModel::placedOrder(const QModelIndex &left, const QModelIndex &right) const
 {
-    if (!m_placement || m_placement->column != left.column() || m_placement->order != sortOrder())
+    if (!m_placedSort || left.column() != m_placement->column)
         return 0;
-    const int a = m_placement->place.at(left.row());
-    const int b = m_placement->place.at(right.row());
+    const int a = m_placed[left.row()];
+    const int b = m_placed[right.row()];
     if (a < 0 || b < 0 || a == b)
         return 0;
     // Ascending, the earlier row is the lesser; descending, QSortFilterProxyModel asks with the
     // rows swapped.
     const bool earlier = a < b;
-    return (sortOrder() == Qt::AscendingOrder ? earlier : !earlier) ? -1 : 1;
+    return (m_placement->order == Qt::AscendingOrder ? earlier : !earlier) ? -1 : 1;
 }
 
 const ServiceLog &HistoryProxyModel::logAt(int row) const
@@ -387,8 +414,8 @@ int HistoryProxyModel::vesselRecordCount() const
 
 bool HistoryProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    if (m_placement)
-        return m_placement->place.at(sourceRow) >= 0;
+    if (m_placed)
+        return m_placed[sourceRow] >= 0;
     if (!m_vesselID)
         return false;
     const ServiceLog &log = m_table.logAt(sourceRow);
@@ -398,7 +425,7 @@ bool HistoryProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &) con
 void HistoryProxyModel::setOrdering(Ordering ordering)
 {
     m_ordering = ordering;
-    m_placement.reset();
+    setPlacement(nullptr);
     m_collator = QCollator(QLocale());
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     m_collator.setNumericMode(true);

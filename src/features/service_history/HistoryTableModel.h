@@ -33,6 +33,7 @@ public:
     // summing two records' parts at every comparison.
     double sortableCostAt(int row) const
     {
+        keepKeys();
         double &cost = m_costs[row];
         if (std::isnan(cost))
             cost = m_logs.at(row).sortableCost();
@@ -50,7 +51,8 @@ public:
             return a < b;
         return m_logs.at(left).completedDate < m_logs.at(right).completedDate;
     }
-    const HistoryExport::EquipmentIndex &equipmentIndex() const { return m_equipmentIndex; }
+    // The equipment by id, made when first asked for (the first paint of the equipment column).
+    const HistoryExport::EquipmentIndex &equipmentIndex() const;
 
     // Without QAbstractTableModel's calls to rowCount and columnCount: a sort asks for two
     // indexes at every comparison.
@@ -67,8 +69,18 @@ private:
     // most of its rows are never asked for there, and reading them all up front held the
     // window's first show of the screen.
     void forgetKeys(int first, int last);
+    // Makes room for the keys, none read yet, when a comparison first asks for one.
+    void keepKeys() const
+    {
+        if (m_keysKept)
+            return;
+        m_keysKept = true;
+        m_costs = QList<double>(m_logs.count(), std::numeric_limits<double>::quiet_NaN());
+        m_completed = QList<qint64>(m_logs.count(), unread);
+    }
     qint64 completedKey(int row) const
     {
+        keepKeys();
         qint64 &key = m_completed[row];
         if (key == unread) {
             const QDateTime &date = m_logs.at(row).completedDate;
@@ -79,13 +91,14 @@ private:
 
     RecordListModel<ServiceLog> &m_logs;
     RecordListModel<EquipmentItem> &m_equipment;
-    HistoryExport::EquipmentIndex m_equipmentIndex;
+    mutable std::optional<HistoryExport::EquipmentIndex> m_equipmentIndex;
     static constexpr qint64 unkept = std::numeric_limits<qint64>::min();
     static constexpr qint64 unread = unkept + 1;
     // sortableCostAt, row for row; NaN until read (the cost is never NaN).
     mutable QList<double> m_costs;
     // completedDate's milliseconds since the epoch; unkept for local time or none, unread until read.
     mutable QList<qint64> m_completed;
+    mutable bool m_keysKept = false; // the lists are empty until then
 };
 
 // The selected vessel's records through the applied filters, in the order of the clicked column.
@@ -99,6 +112,7 @@ public:
 
     explicit HistoryProxyModel(ServiceLogTable &table, QObject *parent = nullptr);
     void setOrdering(Ordering ordering);
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     void setVesselID(const std::optional<QUuid> &vesselID);
     void setFilters(const HistoryFilters &filters);
@@ -147,11 +161,16 @@ private:
         const HistoryFilterMatcher &matcher, int column, Qt::SortOrder order, Ordering ordering);
     void refilter();
     void placeAway();
+    void setPlacement(std::shared_ptr<const Placement> placement);
     // -1 or 1 when the placement orders the two rows (as lessThan answers), else 0.
     int placedOrder(const QModelIndex &left, const QModelIndex &right) const;
 
     ServiceLogTable &m_table;
     std::shared_ptr<const Placement> m_placement;
+    // What filterAcceptsRow and lessThan read at every row and comparison: the placement's places
+    // (null without one), and whether they are of the column and order the rows are sorted in.
+    const int *m_placed = nullptr;
+    bool m_placedSort = false;
     quint64 m_tableChanges = 0; // changes of the table, so a placement of an older table is dropped
     quint64 m_requests = 0; // refilters asked for, so only the newest placement is shown
     bool m_awayPending = false;

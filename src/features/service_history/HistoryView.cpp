@@ -25,6 +25,7 @@
 #include "store/AppViewModel.h"
 
 #include <QAbstractButton>
+#include <QCollator>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -253,6 +254,9 @@ QWidget *HistoryView::buildFilterPanel()
     m_equipment->setAccessibleName(u"Equipment"_s);
     ui::makePlain(m_equipment);
     ui::setTextStyle(m_equipment, ui::Text::subheadline);
+    // The picker fills the panel's column whatever its entries: sized to the widest of a fleet's
+    // thousands of items, it measured every one of them when the screen was first laid out.
+    m_equipment->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(m_equipment, &QComboBox::activated, this, [this](int index) {
         const QString id = m_equipment->itemData(index).toString();
         m_draft.equipmentID = id.isEmpty() ? std::nullopt : std::optional<QUuid>(QUuid(id));
@@ -520,14 +524,20 @@ void HistoryView::syncControls()
     m_equipment->clear();
     m_equipment->addItem(u"All equipment"_s);
     m_equipment->addItem(u"— Unassigned —"_s, HistoryFilters::unassignedEquipmentID().toString());
-    QList<EquipmentItem> items = m_store.equipmentForSelectedVessel();
-    std::stable_sort(items.begin(), items.end(), [](const EquipmentItem &a, const EquipmentItem &b) {
-        return QString::localeAwareCompare(a.component, b.component) < 0;
-    });
+    // By component in the locale's order: one sort key for each of a fleet's thousands of items
+    // rather than a collation at every comparison.
+    const QList<EquipmentItem> items = m_store.equipmentForSelectedVessel();
+    const QCollator collator(QLocale::system().collation());
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> order;
+    order.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        order.emplace_back(collator.sortKey(items[i].component), i);
+    std::stable_sort(
+        order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
     if (!items.isEmpty())
         m_equipment->insertSeparator(m_equipment->count());
-    for (const EquipmentItem &item : items)
-        m_equipment->addItem(HistoryExport::equipmentPickerLabel(item), item.id.toString());
+    for (const auto &[key, i] : std::as_const(order))
+        m_equipment->addItem(HistoryExport::equipmentPickerLabel(items[i]), items[i].id.toString());
     const int equipmentIndex = m_draft.equipmentID ? m_equipment->findData(m_draft.equipmentID->toString()) : 0;
     m_equipment->setCurrentIndex(qMax(0, equipmentIndex));
     m_category->setCurrentIndex(m_draft.category ? m_category->findData(rawValue(*m_draft.category)) : 0);
