@@ -196,7 +196,7 @@ CalendarFullView::CalendarFullView(AppViewModel &vm, QWidget *parent)
     // thousands on a fleet's account, and making them all at once held the window for seconds.
     const auto nearTheEnd = [this, cardsScroll] {
         const QScrollBar *bar = cardsScroll->horizontalScrollBar();
-        if (!m_laterCards.isEmpty() && bar->value() >= bar->maximum() - 2 * cardsScroll->viewport()->width())
+        if (m_panelMade < m_panelItems && bar->value() >= bar->maximum() - 2 * cardsScroll->viewport()->width())
             addCards(cardsPerStep);
     };
     connect(cardsScroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, nearTheEnd);
@@ -420,15 +420,35 @@ QString CalendarFullView::panelCountText() const
 
 void CalendarFullView::addCards(qsizetype count)
 {
-    const qsizetype taken = std::min(count, m_laterCards.size());
-    for (qsizetype i = 0; i < taken; ++i)
-        m_cardsRow->insertWidget(m_cardsRow->count() - 1, m_laterCards[i](), 0, Qt::AlignTop);
-    m_laterCards.remove(0, taken);
+    QWidget *parent = m_cardsRow->parentWidget();
+    const qsizetype end = std::min(m_panelMade + count, m_panelItems);
+    for (; m_panelMade < end; ++m_panelMade) {
+        // The day's lists one after another: events, tasks, ISM checks, birthdays.
+        qsizetype i = m_panelMade;
+        QWidget *card = nullptr;
+        if (i < m_panelEvents.size()) {
+            const CalendarEvent &event = m_panelEvents[i];
+            card = new CalendarEventCard(
+                event, [this, event] { editEvent(event); }, parent);
+        } else if ((i -= m_panelEvents.size()) < m_panelTasks.size()) {
+            const MaintenanceTask &task = m_panelTasks[i];
+            card = new FullCalendarDetailCard(task, task.dueStatus(m_vm.currentHours(task.hourSource)), parent);
+        } else if ((i -= m_panelTasks.size()) < m_panelISMItems.size()) {
+            card = new ISMCalendarCard(m_panelISMItems[i], parent);
+        } else {
+            card = new BirthdayCalendarCard(m_panelBirthdays[i - m_panelISMItems.size()], parent);
+        }
+        m_cardsRow->insertWidget(m_cardsRow->count() - 1, card, 0, Qt::AlignTop);
+    }
 }
 
 void CalendarFullView::refreshPanel()
 {
-    m_laterCards.clear();
+    m_panelEvents.clear();
+    m_panelTasks.clear();
+    m_panelISMItems.clear();
+    m_panelBirthdays.clear();
+    m_panelMade = m_panelItems = 0;
     while (QLayoutItem *item = m_cardsRow->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             widget->hide();
@@ -441,29 +461,16 @@ void CalendarFullView::refreshPanel()
         return;
     }
     const QDate day = m_settings.day(*m_selectedDate);
-    const QList<CalendarEvent> events = m_indexes.dayEvents(day);
-    const QList<MaintenanceTask> tasks = m_indexes.dayTasks(day);
-    const QList<ISMScheduleItem> ismItems = m_indexes.dayISMItems(day);
-    const QList<BirthdayEvent> birthdays = m_indexes.dayBirthdays(day);
-    const qsizetype count = events.size() + tasks.size() + ismItems.size() + birthdays.size();
+    m_panelEvents = m_indexes.dayEvents(day);
+    m_panelTasks = m_indexes.dayTasks(day);
+    m_panelISMItems = m_indexes.dayISMItems(day);
+    m_panelBirthdays = m_indexes.dayBirthdays(day);
+    const qsizetype count
+        = m_panelEvents.size() + m_panelTasks.size() + m_panelISMItems.size() + m_panelBirthdays.size();
+    m_panelItems = count;
     m_panelDate->setText(m_settings.locale.toString(day, QLocale::LongFormat));
     m_panelCount->setText(count > 0 ? LocaleFormat::counted(count, u"item") : QString());
     m_panelCount->setVisible(count > 0);
-    QWidget *parent = m_cardsRow->parentWidget();
-    m_laterCards.reserve(count);
-    for (const CalendarEvent &event : events)
-        m_laterCards.append([this, event, parent] {
-            return new CalendarEventCard(
-                event, [this, event] { editEvent(event); }, parent);
-        });
-    for (const MaintenanceTask &task : tasks)
-        m_laterCards.append([this, task, parent] {
-            return new FullCalendarDetailCard(task, task.dueStatus(m_vm.currentHours(task.hourSource)), parent);
-        });
-    for (const ISMScheduleItem &item : ismItems)
-        m_laterCards.append([item, parent] { return new ISMCalendarCard(item, parent); });
-    for (const BirthdayEvent &birthday : birthdays)
-        m_laterCards.append([birthday, parent] { return new BirthdayCalendarCard(birthday, parent); });
     m_cardsRow->addStretch(1);
     addCards(cardsPerStep);
     m_panelBody->setCurrentIndex(count > 0 ? 0 : 1);

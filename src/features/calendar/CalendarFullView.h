@@ -101,8 +101,14 @@ private:
     ui::Label *m_panelCount = nullptr;
     QStackedWidget *m_panelBody = nullptr;
     QHBoxLayout *m_cardsRow = nullptr;
-    // The cards of the shown day not made yet, in their order.
-    QList<std::function<QWidget *()>> m_laterCards;
+    // The shown day's lists, whose cards are made in this order (events, tasks, ISM checks,
+    // birthdays) as the strip scrolls: the first m_panelMade of the m_panelItems are made.
+    QList<CalendarEvent> m_panelEvents;
+    QList<MaintenanceTask> m_panelTasks;
+    QList<ISMScheduleItem> m_panelISMItems;
+    QList<BirthdayEvent> m_panelBirthdays;
+    qsizetype m_panelItems = 0;
+    qsizetype m_panelMade = 0;
     QPointer<CalendarEventEditor> m_sheet;
 };
 

@@ -9,6 +9,8 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -196,8 +198,8 @@ CalendarIndexes CalendarIndexes::build(
     return indexes;
 }
 
-void CalendarIndexes::rebuild(
-    int parts, const CalendarSources &sources, int displayedYear, const QDateTime &now, const CalendarSettings &settings)
+void CalendarIndexes::rebuild(int parts, const CalendarSources &sources, int displayedYear, const QDateTime &now,
+    const CalendarSettings &settings)
 {
     // One moment and one zone for the whole build: every task's status reads the clock and the
     // zone, and looking the system zone up for each of thousands of tasks costs more than the rest.
@@ -239,7 +241,8 @@ void CalendarIndexes::rebuild(
             ismItemsByDate[settings.day(*item.nextDue)].append(item);
     }
 
-    const auto ofVessel = [&sources](const QUuid &vesselID) { return !sources.vesselID || vesselID == *sources.vesselID; };
+    const auto ofVessel
+        = [&sources](const QUuid &vesselID) { return !sources.vesselID || vesselID == *sources.vesselID; };
     if (parts & birthdays) {
         birthdaysByDate.clear();
         for (const CrewMember &member : sources.crewMembers) {
@@ -252,8 +255,8 @@ void CalendarIndexes::rebuild(
             QString name = trimmedSpaces(member.firstName + u' ' + member.lastName);
             if (name.isEmpty())
                 name = u"Unknown"_s;
-            birthdaysByDate[*date].append(
-                {QUuid::createUuid(), name, BirthdayEvent::Kind::crew, *date, std::max(0, displayedYear - birth.year())});
+            birthdaysByDate[*date].append({QUuid::createUuid(), name, BirthdayEvent::Kind::crew, *date,
+                std::max(0, displayedYear - birth.year())});
         }
         for (const GuestProfile &guest : sources.guestProfiles) {
             if (!ofVessel(guest.vesselID) || !guest.dateOfBirth)
@@ -296,18 +299,25 @@ QList<EventChipInfo> CalendarIndexes::eventChips(const QDate &day, const Calenda
     for (const CalendarEvent &event : std::as_const(events)) {
         const QDate first = settings.day(event.startDate);
         const QDate last = event.endDate && *event.endDate > event.startDate ? settings.day(*event.endDate) : first;
-        chips.append({event, day == first, day == last, weekday == settings.firstWeekday,
-            weekday == settings.lastWeekday()});
+        chips.append(
+            {event, day == first, day == last, weekday == settings.firstWeekday, weekday == settings.lastWeekday()});
     }
     return chips;
 }
 
 QList<MaintenanceTask> CalendarIndexes::dayTasks(const QDate &day) const
 {
-    QList<MaintenanceTask> tasks = tasksByDate.value(day);
-    std::stable_sort(tasks.begin(), tasks.end(),
-        [](const MaintenanceTask &a, const MaintenanceTask &b) { return a.title < b.title; });
-    return tasks;
+    // Today holds every overdue task of a fleet: their places are sorted, not the tasks.
+    const QList<MaintenanceTask> tasks = tasksByDate.value(day);
+    std::vector<qsizetype> order(tasks.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(
+        order.begin(), order.end(), [&tasks](qsizetype a, qsizetype b) { return tasks[a].title < tasks[b].title; });
+    QList<MaintenanceTask> sorted;
+    sorted.reserve(tasks.size());
+    for (const qsizetype i : order)
+        sorted.append(tasks[i]);
+    return sorted;
 }
 
 QList<BirthdayEvent> CalendarIndexes::dayBirthdays(const QDate &day) const
