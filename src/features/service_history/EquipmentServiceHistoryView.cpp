@@ -159,6 +159,7 @@ EquipmentServiceHistoryView::EquipmentServiceHistoryView(
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, changed);
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, changed);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, changed);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, changed);
     connect(m_proxy, &QAbstractItemModel::dataChanged, this, changed);
     refresh();
 }

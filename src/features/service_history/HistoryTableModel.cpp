@@ -16,47 +16,23 @@ ServiceLogTable::ServiceLogTable(
     : QAbstractTableModel(parent), m_logs(logs), m_equipment(equipmentItems)
 {
     reindexEquipment();
-    forgetKeys(0, int(m_logs.count()) - 1);
-    // The collection's row signals become the same rows of this table; the keys follow first, so
-    // that a proxy sorting on the signal reads them current.
+    // The collection's row signals become the same rows of this table.
     connect(&logs, &QAbstractItemModel::rowsAboutToBeInserted, this,
         [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
-    connect(&logs, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
-        if (m_keysKept) {
-            m_costs.insert(first, last - first + 1, std::numeric_limits<double>::quiet_NaN());
-            m_completed.insert(first, last - first + 1, unread);
-        }
-        endInsertRows();
-    });
+    connect(&logs, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
     connect(&logs, &QAbstractItemModel::rowsAboutToBeRemoved, this,
         [this](const QModelIndex &, int first, int last) { beginRemoveRows({}, first, last); });
-    connect(&logs, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
-        if (m_keysKept) {
-            m_costs.remove(first, last - first + 1);
-            m_completed.remove(first, last - first + 1);
-        }
-        endRemoveRows();
-    });
+    connect(&logs, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
     connect(&logs, &QAbstractItemModel::rowsAboutToBeMoved, this,
         [this](const QModelIndex &, int first, int last, const QModelIndex &, int destination) {
             beginMoveRows({}, first, last, {}, destination);
         });
-    connect(&logs, &QAbstractItemModel::rowsMoved, this, [this] {
-        forgetKeys(0, int(m_logs.count()) - 1);
-        endMoveRows();
-    });
+    connect(&logs, &QAbstractItemModel::rowsMoved, this, [this] { endMoveRows(); });
     connect(&logs, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
-    connect(&logs, &QAbstractItemModel::modelReset, this, [this] {
-        forgetKeys(0, int(m_logs.count()) - 1);
-        endResetModel();
-    });
+    connect(&logs, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
     connect(&logs, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { emit layoutAboutToBeChanged(); });
-    connect(&logs, &QAbstractItemModel::layoutChanged, this, [this] {
-        forgetKeys(0, int(m_logs.count()) - 1);
-        emit layoutChanged();
-    });
+    connect(&logs, &QAbstractItemModel::layoutChanged, this, [this] { emit layoutChanged(); });
     connect(&logs, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
-        forgetKeys(from.row(), to.row());
         emit dataChanged(index(from.row(), 0), index(to.row(), columnCount_ - 1));
     });
     // An equipment edit changes only the equipment texts.
@@ -69,21 +45,6 @@ ServiceLogTable::ServiceLogTable(
     connect(&equipmentItems, &QAbstractItemModel::rowsInserted, this, equipmentEdited);
     connect(&equipmentItems, &QAbstractItemModel::rowsRemoved, this, equipmentEdited);
     connect(&equipmentItems, &QAbstractItemModel::modelReset, this, equipmentEdited);
-}
-
-void ServiceLogTable::forgetKeys(int first, int last)
-{
-    if (!m_keysKept)
-        return;
-    const qsizetype count = m_logs.count();
-    m_costs.resize(count);
-    m_completed.resize(count);
-    first = std::max(first, 0);
-    last = std::min<int>(last, int(count) - 1);
-    if (first > last)
-        return;
-    std::fill(m_costs.begin() + first, m_costs.begin() + last + 1, std::numeric_limits<double>::quiet_NaN());
-    std::fill(m_completed.begin() + first, m_completed.begin() + last + 1, unread);
 }
 
 void ServiceLogTable::reindexEquipment()
@@ -165,16 +126,15 @@ namespace {
 
 std::atomic<int> filteredAwayFromRows {0};
 
-// The order lessThan gives two records of the table, for a placement worked out away from the
-// table: -1, 0 or 1 by the column, before the tie-break.
+// The order of two records by a column: -1, 0 or 1, before the tie-break.
 int compareLogs(const ServiceLog &a, const ServiceLog &b, int column, HistoryProxyModel::Ordering ordering,
     const QCollator &collator)
 {
     const auto order = [](const auto &x, const auto &y) { return x < y ? -1 : (y < x ? 1 : 0); };
     const auto text = [&](const QString &x, const QString &y) {
-        if (ordering == HistoryProxyModel::Ordering::plainNewestFirst)
-            return order(x, y);
-        const int c = collator.compare(x, y);
+        const int c = ordering == HistoryProxyModel::Ordering::plainNewestFirst
+            ? QString::compare(x, y, Qt::CaseSensitive)
+            : collator.compare(x, y);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     };
     switch (ServiceLogTable::Column(column)) {
@@ -192,6 +152,38 @@ int compareLogs(const ServiceLog &a, const ServiceLog &b, int column, HistoryPro
     return 0;
 }
 
+// Whether the record of table row `left` is shown before that of `right`. By the column, either
+// way; records that tie stay newest first (the history screen) or in the table's order, either way
+// (an item's history); what ties still keeps the table's order. Without a column, the table's
+// order, either way.
+bool shownFirst(const QList<ServiceLog> &logs, int left, int right, int column, Qt::SortOrder order,
+    HistoryProxyModel::Ordering ordering, const QCollator &collator)
+{
+    const bool descending = order == Qt::DescendingOrder;
+    if (column < 0)
+        return descending ? left > right : left < right;
+    const ServiceLog &a = logs.at(left);
+    const ServiceLog &b = logs.at(right);
+    const int compare = compareLogs(a, b, column, ordering, collator);
+    if (compare != 0)
+        return descending ? compare > 0 : compare < 0;
+    if (ordering == HistoryProxyModel::Ordering::plainNewestFirst) {
+        if (b.completedDate < a.completedDate)
+            return true;
+        if (a.completedDate < b.completedDate)
+            return false;
+    }
+    return left < right;
+}
+
+QCollator peopleCollator()
+{
+    QCollator collator {QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    return collator;
+}
+
 } // namespace
 
 void HistoryProxyModel::setFilteredAwayFrom(int rows)
@@ -206,8 +198,9 @@ HistoryProxyModel::Placement HistoryProxyModel::place(const QList<ServiceLog> &l
     Placement placement;
     placement.column = column;
     placement.order = order;
+    placement.ordering = ordering;
     placement.vesselID = vesselID;
-    QList<int> rows;
+    QList<int> &rows = placement.rows;
     if (vesselID) {
         for (int row = 0; row < logs.size(); ++row) {
             const ServiceLog &log = logs.at(row);
@@ -218,29 +211,9 @@ HistoryProxyModel::Placement HistoryProxyModel::place(const QList<ServiceLog> &l
                 rows.append(row);
         }
     }
-    QCollator collator {QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
-    // As QSortFilterProxyModel sorts: the accepted rows in the table's order, stably, by lessThan
-    // (its arguments swapped for a descending sort).
-    const auto less = [&](int left, int right) {
-        const ServiceLog &a = logs.at(left);
-        const ServiceLog &b = logs.at(right);
-        const int compare = compareLogs(a, b, column, ordering, collator);
-        if (compare != 0)
-            return compare < 0;
-        if (ordering == Ordering::localeCollectionOrder)
-            return order == Qt::DescendingOrder ? left > right : left < right;
-        return order == Qt::DescendingOrder ? a.completedDate < b.completedDate : a.completedDate > b.completedDate;
-    };
-    if (column >= 0) {
-        if (order == Qt::AscendingOrder)
-            std::stable_sort(rows.begin(), rows.end(), less);
-        else
-            std::stable_sort(rows.begin(), rows.end(), [&](int left, int right) { return less(right, left); });
-    } else if (order == Qt::DescendingOrder) {
-        std::reverse(rows.begin(), rows.end());
-    }
+    const QCollator collator = peopleCollator();
+    std::sort(rows.begin(), rows.end(),
+        [&](int left, int right) { return shownFirst(logs, left, right, column, order, ordering, collator); });
     placement.place = QList<int>(logs.size(), -1);
     for (int shown = 0; shown < rows.size(); ++shown) {
         placement.place[rows.at(shown)] = shown;
@@ -250,28 +223,261 @@ HistoryProxyModel::Placement HistoryProxyModel::place(const QList<ServiceLog> &l
 }
 
 HistoryProxyModel::HistoryProxyModel(ServiceLogTable &table, QObject *parent)
-    : QSortFilterProxyModel(parent), m_table(table), m_matcher(m_filters)
+    : QAbstractProxyModel(parent), m_table(table), m_collator(peopleCollator()), m_matcher(m_filters)
 {
-    // Any change of the table ends the placement, before QSortFilterProxyModel (connected after
-    // this) files the changed rows by filterAcceptsRow and lessThan.
-    const auto changed = [this] {
-        setPlacement(nullptr);
-        ++m_tableChanges;
-    };
-    connect(&table, &QAbstractItemModel::rowsAboutToBeInserted, this, changed);
-    connect(&table, &QAbstractItemModel::rowsAboutToBeRemoved, this, changed);
-    connect(&table, &QAbstractItemModel::rowsAboutToBeMoved, this, changed);
-    connect(&table, &QAbstractItemModel::modelAboutToBeReset, this, changed);
-    connect(&table, &QAbstractItemModel::layoutAboutToBeChanged, this, changed);
-    connect(&table, &QAbstractItemModel::dataChanged, this, changed);
-    setSourceModel(&table);
-    setDynamicSortFilter(true);
+    QAbstractProxyModel::setSourceModel(&table);
+    m_shownAt = QList<int>(table.rowCount(), -1);
+    m_sortColumn = ServiceLogTable::date;
+    m_sortOrder = Qt::DescendingOrder;
     // A relative range ends now: read it again before new records are tested against it.
-    connect(&table, &QAbstractItemModel::rowsAboutToBeInserted, this,
-        [this] { m_matcher = HistoryFilterMatcher(m_filters); });
-    connect(&table, &QAbstractItemModel::modelAboutToBeReset, this,
-        [this] { m_matcher = HistoryFilterMatcher(m_filters); });
-    sort(ServiceLogTable::date, Qt::DescendingOrder);
+    connect(&table, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
+        ++m_tableChanges;
+        m_matcher = HistoryFilterMatcher(m_filters);
+    });
+    connect(&table, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex &, int first, int last) { tableRowsInserted(first, last); });
+    connect(&table, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex &, int first, int last) { tableRowsAboutToBeRemoved(first, last); });
+    connect(&table, &QAbstractItemModel::rowsRemoved, this,
+        [this](const QModelIndex &, int first, int last) { tableRowsRemoved(first, last); });
+    connect(&table, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) { tableDataChanged(topLeft, bottomRight); });
+    // A reset, a move or a new layout of the table renumbers its rows: the shown rows are worked
+    // out again.
+    connect(&table, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(&table, &QAbstractItemModel::modelReset, this, [this] { tableReset(); });
+    connect(&table, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { beginResetModel(); });
+    connect(&table, &QAbstractItemModel::layoutChanged, this, [this] { tableReset(); });
+    connect(&table, &QAbstractItemModel::rowsAboutToBeMoved, this, [this] { beginResetModel(); });
+    connect(&table, &QAbstractItemModel::rowsMoved, this, [this] { tableReset(); });
+}
+
+QModelIndex HistoryProxyModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || row >= m_rows.size() || column >= ServiceLogTable::columnCount_)
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex HistoryProxyModel::parent(const QModelIndex &) const
+{
+    return {};
+}
+
+QModelIndex HistoryProxyModel::sibling(int row, int column, const QModelIndex &) const
+{
+    return index(row, column);
+}
+
+int HistoryProxyModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int HistoryProxyModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ServiceLogTable::columnCount_;
+}
+
+bool HistoryProxyModel::hasChildren(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_rows.isEmpty();
+}
+
+QVariant HistoryProxyModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal)
+        return m_table.headerData(section, orientation, role);
+    return QAbstractItemModel::headerData(section, orientation, role);
+}
+
+QModelIndex HistoryProxyModel::mapToSource(const QModelIndex &proxyIndex) const
+{
+    if (!proxyIndex.isValid() || proxyIndex.row() >= m_rows.size())
+        return {};
+    return m_table.index(m_rows.at(proxyIndex.row()), proxyIndex.column());
+}
+
+QModelIndex HistoryProxyModel::mapFromSource(const QModelIndex &sourceIndex) const
+{
+    if (!sourceIndex.isValid() || sourceIndex.row() >= m_shownAt.size())
+        return {};
+    const int shown = m_shownAt.at(sourceIndex.row());
+    return shown < 0 ? QModelIndex() : index(shown, sourceIndex.column());
+}
+
+bool HistoryProxyModel::accepts(int tableRow) const
+{
+    if (!m_vesselID)
+        return false;
+    const ServiceLog &log = m_table.logAt(tableRow);
+    return log.vesselID == *m_vesselID && m_matcher.accepts(log);
+}
+
+bool HistoryProxyModel::shownBefore(int a, int b) const
+{
+    return shownFirst(m_table.logs(), a, b, m_sortColumn, m_sortOrder, m_ordering, m_collator);
+}
+
+int HistoryProxyModel::placeFor(int tableRow) const
+{
+    int low = 0;
+    int high = int(m_rows.size());
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (shownBefore(m_rows.at(middle), tableRow))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+void HistoryProxyModel::renumber(int fromShownRow)
+{
+    for (int shown = std::max(fromShownRow, 0); shown < m_rows.size(); ++shown)
+        m_shownAt[m_rows.at(shown)] = shown;
+}
+
+void HistoryProxyModel::insertShown(int tableRow)
+{
+    const int at = placeFor(tableRow);
+    beginInsertRows({}, at, at);
+    m_rows.insert(at, tableRow);
+    renumber(at);
+    m_totalCost.reset();
+    endInsertRows();
+}
+
+void HistoryProxyModel::removeShown(int shownRow)
+{
+    beginRemoveRows({}, shownRow, shownRow);
+    m_shownAt[m_rows.at(shownRow)] = -1;
+    m_rows.remove(shownRow);
+    renumber(shownRow);
+    m_totalCost.reset();
+    endRemoveRows();
+}
+
+void HistoryProxyModel::tableRowsInserted(int first, int last)
+{
+    const int count = last - first + 1;
+    for (int &row : m_rows) {
+        if (row >= first)
+            row += count;
+    }
+    m_shownAt.insert(first, count, -1);
+    QList<int> added;
+    for (int row = first; row <= last; ++row) {
+        if (accepts(row))
+            added.append(row);
+    }
+    if (added.size() <= 16) {
+        for (const int row : std::as_const(added))
+            insertShown(row);
+        return;
+    }
+    // Many at once (a pull): merged into the shown in one layout change rather than one by one,
+    // each renumbering the rows after it.
+    const auto before = [this](int a, int b) { return shownBefore(a, b); };
+    std::sort(added.begin(), added.end(), before);
+    QList<int> rows;
+    rows.reserve(m_rows.size() + added.size());
+    std::merge(m_rows.cbegin(), m_rows.cend(), added.cbegin(), added.cend(), std::back_inserter(rows), before);
+    m_totalCost.reset();
+    showRows(std::move(rows));
+}
+
+void HistoryProxyModel::tableRowsAboutToBeRemoved(int first, int last)
+{
+    ++m_tableChanges;
+    QList<int> shown;
+    for (int row = first; row <= last && row < m_shownAt.size(); ++row) {
+        if (m_shownAt.at(row) >= 0)
+            shown.append(m_shownAt.at(row));
+    }
+    // From the last, so the earlier rows keep their numbers; runs of shown rows go at once.
+    std::sort(shown.begin(), shown.end());
+    while (!shown.isEmpty()) {
+        const int end = shown.takeLast();
+        int start = end;
+        while (!shown.isEmpty() && shown.last() == start - 1)
+            start = shown.takeLast();
+        beginRemoveRows({}, start, end);
+        for (int at = start; at <= end; ++at)
+            m_shownAt[m_rows.at(at)] = -1;
+        m_rows.remove(start, end - start + 1);
+        renumber(start);
+        m_totalCost.reset();
+        endRemoveRows();
+    }
+}
+
+void HistoryProxyModel::tableRowsRemoved(int first, int last)
+{
+    const int count = last - first + 1;
+    m_shownAt.remove(first, std::min<qsizetype>(count, m_shownAt.size() - first));
+    for (int &row : m_rows) {
+        if (row > last)
+            row -= count;
+    }
+}
+
+void HistoryProxyModel::tableDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    if (!topLeft.isValid() || !bottomRight.isValid())
+        return;
+    // An equipment item's edit changes only that column's texts: no record moves or leaves.
+    if (topLeft.column() == ServiceLogTable::equipment && bottomRight.column() == ServiceLogTable::equipment) {
+        if (!m_rows.isEmpty())
+            emit dataChanged(
+                index(0, ServiceLogTable::equipment), index(int(m_rows.size()) - 1, ServiceLogTable::equipment));
+        return;
+    }
+    ++m_tableChanges;
+    m_totalCost.reset();
+    for (int row = topLeft.row(); row <= bottomRight.row() && row < m_shownAt.size(); ++row) {
+        const int shown = m_shownAt.at(row);
+        const bool kept = accepts(row);
+        if (shown < 0) {
+            if (kept)
+                insertShown(row);
+            continue;
+        }
+        if (!kept) {
+            removeShown(shown);
+            continue;
+        }
+        const bool inOrder = (shown == 0 || shownBefore(m_rows.at(shown - 1), row))
+            && (shown + 1 == m_rows.size() || shownBefore(row, m_rows.at(shown + 1)));
+        if (!inOrder) {
+            // Moved to its new place, as one row: a selection of it follows it.
+            m_rows.remove(shown);
+            const int to = placeFor(row);
+            m_rows.insert(shown, row);
+            const int destination = to > shown ? to + 1 : to;
+            if (to != shown && beginMoveRows({}, shown, shown, {}, destination)) {
+                m_rows.remove(shown);
+                m_rows.insert(to, row);
+                renumber(std::min(shown, to));
+                endMoveRows();
+            }
+        }
+        const int now = m_shownAt.at(row);
+        emit dataChanged(index(now, 0), index(now, ServiceLogTable::columnCount_ - 1));
+    }
+}
+
+void HistoryProxyModel::tableReset()
+{
+    ++m_tableChanges;
+    m_rows.clear();
+    m_shownAt = QList<int>(m_table.rowCount(), -1);
+    m_totalCost.reset();
+    m_countedVesselRecords.reset();
+    m_matcher = HistoryFilterMatcher(m_filters);
+    endResetModel();
+    refilter();
 }
 
 void HistoryProxyModel::setVesselID(const std::optional<QUuid> &vesselID)
@@ -290,14 +496,64 @@ void HistoryProxyModel::setFilters(const HistoryFilters &filters)
     refilter();
 }
 
+void HistoryProxyModel::setOrdering(Ordering ordering)
+{
+    m_ordering = ordering;
+    sort(m_sortColumn, m_sortOrder);
+}
+
+void HistoryProxyModel::sort(int column, Qt::SortOrder order)
+{
+    m_sortColumn = column;
+    m_sortOrder = order;
+    // The shown rows in their new order; rows worked out away meanwhile for the old one are
+    // worked out again when they come.
+    QList<int> rows = m_rows;
+    std::sort(rows.begin(), rows.end(), [this](int a, int b) { return shownBefore(a, b); });
+    showRows(std::move(rows));
+}
+
+void HistoryProxyModel::showRows(QList<int> rows, std::optional<QList<int>> shownAt)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QList<std::pair<int, int>> records; // the table row and column of each
+    records.reserve(before.size());
+    for (const QModelIndex &index : before)
+        records.append({index.isValid() && index.row() < m_rows.size() ? m_rows.at(index.row()) : -1, index.column()});
+    if (shownAt) {
+        m_shownAt = std::move(*shownAt);
+        m_rows = std::move(rows);
+    } else {
+        for (const int row : std::as_const(m_rows))
+            m_shownAt[row] = -1;
+        m_rows = std::move(rows);
+        renumber(0);
+    }
+    QModelIndexList after;
+    after.reserve(records.size());
+    for (const auto &[row, column] : std::as_const(records))
+        after.append(row >= 0 && m_shownAt.at(row) >= 0 ? index(m_shownAt.at(row), column) : QModelIndex());
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void HistoryProxyModel::take(Placement placement)
+{
+    if (placement.vesselID == m_vesselID)
+        m_countedVesselRecords = std::pair(m_tableChanges, placement.vesselRecords);
+    // The place of every table row comes with the rows: none is looked up.
+    showRows(std::move(placement.rows), std::move(placement.place));
+    m_totalCost = placement.totalCost;
+}
+
 void HistoryProxyModel::refilter()
 {
     const int awayFrom = filteredAwayFromRows > 0 ? filteredAwayFromRows.load() : filteredAwayFrom;
     ++m_requests;
     if (m_table.rowCount() < awayFrom) {
-        setPlacement(nullptr);
         m_awayPending = false;
-        invalidateFilter();
+        take(place(m_table.logs(), m_vesselID, m_matcher, m_sortColumn, m_sortOrder, m_ordering));
         return;
     }
     // Worked out once for the changes of one turn (a new screen sets the vessel and the filters).
@@ -325,84 +581,52 @@ void HistoryProxyModel::placeAway()
             AwayWork::releaseAway(std::move(done));
             return;
         }
-        if (changes != m_tableChanges) {
-            // The records changed while they were placed: place them again.
-            AwayWork::releaseAway(std::move(done));
+        Placement placement = done->take();
+        AwayWork::releaseAway(std::move(done));
+        if (changes != m_tableChanges || placement.column != m_sortColumn || placement.order != m_sortOrder
+            || placement.ordering != m_ordering) {
+            // The records or the order changed while they were placed: place them again.
             refilter();
             return;
         }
-        setPlacement(std::make_shared<const Placement>(done->take()));
-        AwayWork::releaseAway(std::move(done));
         m_awayPending = false;
-        // One layout change: the rows are filed again by the placement, one lookup for each.
-        invalidate();
+        take(std::move(placement));
         emit filtered();
     });
     watcher->setFuture(AwayWork::runAway(
-        [logs = m_table.logs(), vesselID = m_vesselID, matcher = m_matcher, column = sortColumn(), order = sortOrder(),
+        [logs = m_table.logs(), vesselID = m_vesselID, matcher = m_matcher, column = m_sortColumn, order = m_sortOrder,
             ordering = m_ordering] { return place(logs, vesselID, matcher, column, order, ordering); }));
-}
-
-void HistoryProxyModel::setPlacement(std::shared_ptr<const Placement> placement)
-{
-    m_placement = std::move(placement);
-    m_placed = m_placement ? m_placement->place.constData() : nullptr;
-    m_placedSort = m_placement && m_placement->column == sortColumn() && m_placement->order == sortOrder();
-}
-
-void HistoryProxyModel::sort(int column, Qt::SortOrder order)
-{
-    // Known before the rows are sorted again, which asks lessThan at every comparison.
-    m_placedSort = m_placement && m_placement->column == column && m_placement->order == order;
-    QSortFilterProxyModel::sort(column, order);
-}
-
-int HistoryProxyModel::placedOrder(const QModelIndex &left, const QModelIndex &right) const
-{
-    if (!m_placedSort || left.column() != m_placement->column)
-        return 0;
-    const int a = m_placed[left.row()];
-    const int b = m_placed[right.row()];
-    if (a < 0 || b < 0 || a == b)
-        return 0;
-    // Ascending, the earlier row is the lesser; descending, QSortFilterProxyModel asks with the
-    // rows swapped.
-    const bool earlier = a < b;
-    return (m_placement->order == Qt::AscendingOrder ? earlier : !earlier) ? -1 : 1;
 }
 
 const ServiceLog &HistoryProxyModel::logAt(int row) const
 {
-    return m_table.logAt(mapToSource(index(row, 0)).row());
+    return m_table.logAt(m_rows.at(row));
 }
 
 QList<ServiceLog> HistoryProxyModel::logs() const
 {
     QList<ServiceLog> out;
-    const int count = rowCount();
-    out.reserve(count);
-    for (int row = 0; row < count; ++row)
-        out << logAt(row);
+    out.reserve(m_rows.size());
+    for (const int row : m_rows)
+        out << m_table.logAt(row);
     return out;
 }
 
 double HistoryProxyModel::totalCost() const
 {
-    if (m_placement && m_placement->column == sortColumn() && m_placement->order == sortOrder())
-        return m_placement->totalCost;
-    double total = 0;
-    const int count = rowCount();
-    for (int row = 0; row < count; ++row)
-        total += logAt(row).totalCost();
-    return total;
+    if (!m_totalCost) {
+        double total = 0;
+        for (const int row : m_rows)
+            total += m_table.logAt(row).totalCost();
+        m_totalCost = total;
+    }
+    return *m_totalCost;
 }
 
 int HistoryProxyModel::vesselRecordCount() const
 {
     if (!m_vesselID)
         return 0;
-    if (m_placement && m_placement->vesselID == m_vesselID)
-        return m_placement->vesselRecords;
     if (m_countedVesselRecords && m_countedVesselRecords->first == m_tableChanges)
         return m_countedVesselRecords->second;
     int count = 0;
@@ -410,70 +634,4 @@ int HistoryProxyModel::vesselRecordCount() const
         count += log.vesselID == *m_vesselID ? 1 : 0;
     m_countedVesselRecords = std::pair(m_tableChanges, count);
     return count;
-}
-
-bool HistoryProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
-{
-    if (m_placed)
-        return m_placed[sourceRow] >= 0;
-    if (!m_vesselID)
-        return false;
-    const ServiceLog &log = m_table.logAt(sourceRow);
-    return log.vesselID == *m_vesselID && m_matcher.accepts(log);
-}
-
-void HistoryProxyModel::setOrdering(Ordering ordering)
-{
-    m_ordering = ordering;
-    setPlacement(nullptr);
-    m_collator = QCollator(QLocale());
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
-    m_collator.setNumericMode(true);
-    invalidate();
-}
-
-bool HistoryProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
-{
-    if (const int placed = placedOrder(left, right); placed != 0)
-        return placed < 0;
-    const ServiceLog &a = m_table.logAt(left.row());
-    const ServiceLog &b = m_table.logAt(right.row());
-    const auto compare = [&]() -> int {
-        const auto order = [](const auto &x, const auto &y) { return x < y ? -1 : (y < x ? 1 : 0); };
-        const auto text = [&](const QString &x, const QString &y) {
-            // One comparison of the two texts, as QString's < compares them.
-            const int c = m_ordering == Ordering::plainNewestFirst ? QString::compare(x, y, Qt::CaseSensitive)
-                                                                   : m_collator.compare(x, y);
-            return c < 0 ? -1 : (c > 0 ? 1 : 0);
-        };
-        switch (ServiceLogTable::Column(left.column())) {
-        case ServiceLogTable::date:
-            return m_table.completedBefore(left.row(), right.row())
-                ? -1
-                : (m_table.completedBefore(right.row(), left.row()) ? 1 : 0);
-        case ServiceLogTable::task: return text(a.taskTitle, b.taskTitle);
-        case ServiceLogTable::category: return text(rawValue(a.category), rawValue(b.category));
-        case ServiceLogTable::type: return text(rawValue(a.kind), rawValue(b.kind));
-        case ServiceLogTable::hours: return order(a.engineHoursAtService, b.engineHoursAtService);
-        case ServiceLogTable::cost:
-            return order(m_table.sortableCostAt(left.row()), m_table.sortableCostAt(right.row()));
-        case ServiceLogTable::completedBy: return text(a.completedBy, b.completedBy);
-        case ServiceLogTable::notes: return text(a.technicianNotes, b.technicianNotes);
-        case ServiceLogTable::equipment:
-        case ServiceLogTable::columnCount_: break;
-        }
-        return 0;
-    }();
-    if (compare != 0)
-        return compare < 0;
-    if (m_ordering == Ordering::localeCollectionOrder) {
-        // Ties keep the collection's order whichever way the column runs (a descending sort asks
-        // with the records swapped).
-        return sortOrder() == Qt::DescendingOrder ? left.row() > right.row() : left.row() < right.row();
-    }
-    // Ties stay newest first whichever way the column runs (a descending sort asks with the
-    // records swapped).
-    const bool newerFirst = m_table.completedBefore(right.row(), left.row());
-    const bool olderFirst = m_table.completedBefore(left.row(), right.row());
-    return sortOrder() == Qt::DescendingOrder ? olderFirst : newerFirst;
 }

@@ -6,12 +6,11 @@
 #include "model/ServiceLog.h"
 #include "store/RecordListModel.h"
 
+#include <QAbstractProxyModel>
 #include <QAbstractTableModel>
 #include <QCollator>
-#include <QSortFilterProxyModel>
 #include <QUuid>
 
-#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -29,33 +28,10 @@ public:
 
     const ServiceLog &logAt(int row) const { return m_logs.at(row); }
     const QList<ServiceLog> &logs() const { return m_logs.items(); }
-    // The record's ServiceLog::sortableCost, kept by row: a cost sort compares these rather than
-    // summing two records' parts at every comparison.
-    double sortableCostAt(int row) const
-    {
-        keepKeys();
-        double &cost = m_costs[row];
-        if (std::isnan(cost))
-            cost = m_logs.at(row).sortableCost();
-        return cost;
-    }
-    // Whether the record of `left` was completed before that of `right`, as their QDateTimes
-    // compare: a date sort asks it at every comparison, so times of a fixed zone or offset (all
-    // that the cloud and the local copy give), which compare by their instants, are compared by
-    // their milliseconds since the epoch, kept by row.
-    bool completedBefore(int left, int right) const
-    {
-        const qint64 a = completedKey(left);
-        const qint64 b = completedKey(right);
-        if (a != unkept && b != unkept)
-            return a < b;
-        return m_logs.at(left).completedDate < m_logs.at(right).completedDate;
-    }
     // The equipment by id, made when first asked for (the first paint of the equipment column).
     const HistoryExport::EquipmentIndex &equipmentIndex() const;
 
-    // Without QAbstractTableModel's calls to rowCount and columnCount: a sort asks for two
-    // indexes at every comparison.
+    // Without QAbstractTableModel's calls to rowCount and columnCount.
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -64,55 +40,32 @@ public:
 
 private:
     void reindexEquipment();
-    // Forgets the keys of the rows (and sizes the lists to the collection): each is read again
-    // when a comparison first asks for it. A fleet's table is sorted away from the window, so
-    // most of its rows are never asked for there, and reading them all up front held the
-    // window's first show of the screen.
-    void forgetKeys(int first, int last);
-    // Makes room for the keys, none read yet, when a comparison first asks for one.
-    void keepKeys() const
-    {
-        if (m_keysKept)
-            return;
-        m_keysKept = true;
-        m_costs = QList<double>(m_logs.count(), std::numeric_limits<double>::quiet_NaN());
-        m_completed = QList<qint64>(m_logs.count(), unread);
-    }
-    qint64 completedKey(int row) const
-    {
-        keepKeys();
-        qint64 &key = m_completed[row];
-        if (key == unread) {
-            const QDateTime &date = m_logs.at(row).completedDate;
-            key = date.isValid() && date.timeSpec() != Qt::LocalTime ? date.toMSecsSinceEpoch() : unkept;
-        }
-        return key;
-    }
 
     RecordListModel<ServiceLog> &m_logs;
     RecordListModel<EquipmentItem> &m_equipment;
     mutable std::optional<HistoryExport::EquipmentIndex> m_equipmentIndex;
-    static constexpr qint64 unkept = std::numeric_limits<qint64>::min();
-    static constexpr qint64 unread = unkept + 1;
-    // sortableCostAt, row for row; NaN until read (the cost is never NaN).
-    mutable QList<double> m_costs;
-    // completedDate's milliseconds since the epoch; unkept for local time or none, unread until read.
-    mutable QList<qint64> m_completed;
-    mutable bool m_keysKept = false; // the lists are empty until then
 };
 
 // The selected vessel's records through the applied filters, in the order of the clicked column.
 // The history screen compares texts plainly (case-sensitive) and keeps records that sort equal
 // newest first; an equipment item's history compares them as people read them (the locale's
 // order, case ignored, numbers by value) and keeps equal ones in the collection's order.
-class HistoryProxyModel : public QSortFilterProxyModel {
+//
+// It keeps its rows itself, the table's row of each shown row and the shown row of each table
+// row: the rows of a vessel and filters, worked out at once or away, are taken in one step
+// whatever their number, and a record added, changed or removed finds its place by a binary
+// search among the shown.
+class HistoryProxyModel : public QAbstractProxyModel {
     Q_OBJECT
 public:
     enum class Ordering { plainNewestFirst, localeCollectionOrder };
 
     explicit HistoryProxyModel(ServiceLogTable &table, QObject *parent = nullptr);
     void setOrdering(Ordering ordering);
+    // Sorts the shown rows at once by `column` (-1: the table's order).
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
     void setVesselID(const std::optional<QUuid> &vesselID);
     void setFilters(const HistoryFilters &filters);
@@ -133,25 +86,32 @@ public:
     QList<ServiceLog> logs() const;
     // The sum of the shown records' totals (parts included).
     double totalCost() const;
-    // The selected vessel's records, whatever the filters: counted with the rows worked out away,
+    // The selected vessel's records, whatever the filters: counted with the rows worked out,
     // else once for each state of the table.
     int vesselRecordCount() const;
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    QModelIndex sibling(int row, int column, const QModelIndex &index) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
 
 signals:
     // The rows worked out away are shown.
     void filtered();
 
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
-
 private:
-    // The rows of one vessel and set of filters worked out away, in the order of one column: each
-    // record's place among the shown (-1: not shown), by table row, and the shown records' total.
-    // It answers filterAcceptsRow and lessThan only until the table changes.
+    // The rows of one vessel and set of filters in the order of one column: the shown table rows
+    // in their order, each table row's place among them (-1: not shown), the shown records' total.
     struct Placement {
         int column = -1;
         Qt::SortOrder order = Qt::AscendingOrder;
+        Ordering ordering = Ordering::plainNewestFirst;
+        QList<int> rows;
         QList<int> place;
         double totalCost = 0;
         std::optional<QUuid> vesselID;
@@ -161,18 +121,32 @@ private:
         const HistoryFilterMatcher &matcher, int column, Qt::SortOrder order, Ordering ordering);
     void refilter();
     void placeAway();
-    void setPlacement(std::shared_ptr<const Placement> placement);
-    // -1 or 1 when the placement orders the two rows (as lessThan answers), else 0.
-    int placedOrder(const QModelIndex &left, const QModelIndex &right) const;
+    void take(Placement placement);
+    // Shows `rows` (table rows in their order) in one layout change, the persistent indexes
+    // following their records.
+    void showRows(QList<int> rows, std::optional<QList<int>> shownAt = std::nullopt);
+    bool accepts(int tableRow) const;
+    // Whether table row `a` is shown before `b`: by the sorted column, then as the table orders.
+    bool shownBefore(int a, int b) const;
+    // The shown row a table row goes to among the shown (itself left out).
+    int placeFor(int tableRow) const;
+    void insertShown(int tableRow);
+    void removeShown(int shownRow);
+    void renumber(int fromShownRow);
+    void tableRowsInserted(int first, int last);
+    void tableRowsAboutToBeRemoved(int first, int last);
+    void tableRowsRemoved(int first, int last);
+    void tableDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    void tableReset();
 
     ServiceLogTable &m_table;
-    std::shared_ptr<const Placement> m_placement;
-    // What filterAcceptsRow and lessThan read at every row and comparison: the placement's places
-    // (null without one), and whether they are of the column and order the rows are sorted in.
-    const int *m_placed = nullptr;
-    bool m_placedSort = false;
-    quint64 m_tableChanges = 0; // changes of the table, so a placement of an older table is dropped
-    quint64 m_requests = 0; // refilters asked for, so only the newest placement is shown
+    QList<int> m_rows; // shown row -> table row
+    QList<int> m_shownAt; // table row -> shown row, -1 when not shown
+    mutable std::optional<double> m_totalCost; // of the shown rows, until they change
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    quint64 m_tableChanges = 0; // changes of the table, so rows of an older table are dropped
+    quint64 m_requests = 0; // refilters asked for, so only the newest rows are shown
     bool m_awayPending = false;
     bool m_awayScheduled = false;
     mutable std::optional<std::pair<quint64, int>> m_countedVesselRecords; // at a number of table changes

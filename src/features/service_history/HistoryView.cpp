@@ -453,7 +453,6 @@ QWidget *HistoryView::buildBody()
         m_table->setColumnWidth(column, ideal[column]);
     m_table->setColumnWidth(
         ServiceLogTable::date, std::max(ideal[ServiceLogTable::date], mediumDateColumnWidth(ui::Text::body, 12)));
-    m_proxy->setSortRole(Qt::DisplayRole);
     connect(
         m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
             // The equipment column is not sortable: keep the order the table had.

@@ -356,6 +356,28 @@ private slots:
         f.log(u"Oil, newest"_s, 0, 1, 10);
         QCOMPARE(ids(away.logs()), ids(atOnce.logs()));
         QCOMPARE(away.totalCost(), atOnce.totalCost());
+
+        // Many records at once (a pull) and edits that move a record: each row where the rows
+        // worked out afresh put it, by a column with ties too.
+        away.sort(ServiceLogTable::hours, Qt::AscendingOrder);
+        QList<ServiceLog> pulled = logs.items();
+        for (int i = 0; i < 40; ++i) {
+            ServiceLog l;
+            l.vesselID = f.vessel.id;
+            l.taskTitle = u"Oil top-up %1"_s.arg(i);
+            l.completedDate = fixedNow().addDays(-i);
+            l.engineHoursAtService = (i % 9) * 50;
+            pulled.append(l);
+        }
+        logs.assign(pulled);
+        QVERIFY(logs.modify(logs.at(7).id, [](ServiceLog &l) { l.engineHoursAtService = 9999; }));
+        QVERIFY(logs.modify(logs.at(9).id, [](ServiceLog &l) { l.taskTitle = u"oil, moved"_s; }));
+        HistoryProxyModel afresh(table);
+        afresh.sort(ServiceLogTable::hours, Qt::AscendingOrder);
+        afresh.setVesselID(f.vessel.id);
+        afresh.setFilters(oil);
+        QCOMPARE(ids(away.logs()), ids(afresh.logs()));
+        QCOMPARE(away.totalCost(), afresh.totalCost());
     }
 
     void exportsKeepRangeAndCategory()
