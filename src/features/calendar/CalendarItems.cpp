@@ -1,6 +1,7 @@
 #include "features/calendar/CalendarItems.h"
 
 #include "model/Clock.h"
+#include "model/DueStatusJudge.h"
 #include "model/HashSupport.h"
 #include "model/JsonCoding.h"
 #include "store/AppViewModel.h"
@@ -9,6 +10,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <vector>
 
@@ -209,8 +211,15 @@ void CalendarIndexes::rebuild(int parts, const CalendarSources &sources, int dis
         overdueCount = dueSoonCount = onTrackCount = 0;
         tasksByDate.clear();
         const QDate today = settings.day(now);
+        // Judged at one moment by the day boundaries worked out once, each meter read once: a
+        // fleet's vessel has thousands of open tasks.
+        const DueStatusJudge judge(now, settings.zone);
+        std::array<std::optional<double>, RawEnumTable<HourSource>::rows.size()> readings;
         for (const MaintenanceTask &task : std::as_const(allTasks)) {
-            const TaskDueStatus status = task.dueStatus(sources.hours ? sources.hours(task.hourSource) : 0.0);
+            std::optional<double> &reading = readings[std::size_t(task.hourSource)];
+            if (!reading)
+                reading = sources.hours ? sources.hours(task.hourSource) : 0.0;
+            const TaskDueStatus status = judge.status(task, *reading);
             switch (status) {
             case TaskDueStatus::overdue: ++overdueCount; break;
             case TaskDueStatus::dueSoon: ++dueSoonCount; break;
