@@ -5,8 +5,6 @@
 #include "ServerLog.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <unordered_map>
@@ -86,7 +84,7 @@ private:
     struct Running {
         Job job;
         QString connection;
-        std::unique_ptr<QSqlQuery> query;
+        std::unique_ptr<RowsStatement> query;
         std::unique_ptr<RowsJson> rows;
         bool first = true; // no row written yet
         bool scheduled = false; // a produce() is queued
@@ -128,13 +126,10 @@ private:
                 fail(id, error);
                 return;
             }
-            running.query = std::make_unique<QSqlQuery>(QSqlDatabase::database(running.connection, false));
-            running.query->setForwardOnly(true);
-            running.query->prepare(running.job.spec.sql);
-            for (const QVariant &value : std::as_const(running.job.spec.binds))
-                running.query->addBindValue(value);
-            if (!CloudDatabase::run(*running.query)) {
-                fail(id, running.query->lastError().text());
+            running.query = std::make_unique<RowsStatement>(
+                QSqlDatabase::database(running.connection, false), running.job.spec.sql, running.job.spec.binds);
+            if (!running.query->error().isEmpty()) {
+                fail(id, running.query->error());
                 return;
             }
             running.rows = std::make_unique<RowsJson>(running.job.spec.columns);
@@ -154,8 +149,8 @@ private:
         }
         if (!more) {
             // A failure part way through is a failure, never a shorter list.
-            if (running.query->lastError().isValid()) {
-                fail(id, running.query->lastError().text());
+            if (!running.query->error().isEmpty()) {
+                fail(id, running.query->error());
                 return;
             }
             piece.append(running.first ? "[]" : "]");
