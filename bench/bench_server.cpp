@@ -110,20 +110,27 @@ bool sendAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-// A chunked body's bytes without the chunk framing (a large select's reply comes so).
-QByteArray unchunked(const QByteArray &framed)
+// A chunked body's bytes without the chunk framing (a large select's reply comes so), each
+// chunk copied once, as a client decoding as it reads would (the clients share the server's
+// cores: a decoder that copies the body over and over is a cost of the bench, not the server).
+QByteArray unchunked(QByteArrayView framed)
 {
     QByteArray body;
+    body.reserve(framed.size());
     for (qsizetype at = 0;;) {
         const qsizetype lineEnd = framed.indexOf("\r\n", at);
         if (lineEnd < 0)
             return body;
         bool ok = false;
-        const qint64 size = framed.mid(at, lineEnd - at).toLongLong(&ok, 16);
+        const qint64 size = framed.sliced(at, lineEnd - at).toLongLong(&ok, 16);
         if (!ok || size == 0)
             return body;
-        body += framed.mid(lineEnd + 2, size);
-        at = lineEnd + 2 + size + 2;
+        const qsizetype start = lineEnd + 2;
+        body.append(framed.sliced(std::min(start, framed.size()),
+            std::clamp<qsizetype>(size, 0, std::max<qsizetype>(0, framed.size() - start))));
+        at = start + size + 2;
+        if (at >= framed.size())
+            return body;
     }
 }
 
@@ -162,9 +169,10 @@ Reply call(const QByteArray &method, const QByteArray &target, const QByteArray 
     if (end < 0)
         return reply;
     reply.status = response.mid(9, 3).toInt();
-    reply.body = response.mid(end + 4);
     if (response.left(end).toLower().contains("\r\ntransfer-encoding: chunked"))
-        reply.body = unchunked(reply.body);
+        reply.body = unchunked(QByteArrayView(response).sliced(end + 4));
+    else
+        reply.body = response.mid(end + 4);
     return reply;
 }
 

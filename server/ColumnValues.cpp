@@ -195,9 +195,13 @@ QJsonValue toJson(const Column &column, const QVariant &stored)
 
 void appendJsonString(QByteArray &out, QStringView text)
 {
+    appendJsonString(out, QByteArrayView(text.toUtf8()));
+}
+
+void appendJsonString(QByteArray &out, QByteArrayView utf8)
+{
     static const char hex[] = "0123456789abcdef";
-    const QByteArray utf8 = text.toUtf8();
-    const char *data = utf8.constData();
+    const char *data = utf8.data();
     const qsizetype size = utf8.size();
     out.reserve(out.size() + size + 2);
     out.append('"');

@@ -27,6 +27,7 @@ QJsonValue toJson(const Column &column, const QVariant &stored);
 // The same, appended to `out` as JSON text (rows of a select are written without a document).
 void appendJson(QByteArray &out, const Column &column, const QVariant &stored);
 void appendJsonString(QByteArray &out, QStringView text);
+void appendJsonString(QByteArray &out, QByteArrayView utf8);
 
 HttpReply typeError(ColumnType type);
 // A lone surrogate or a NUL in a text: no column stores it as sent.

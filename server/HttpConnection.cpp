@@ -12,6 +12,7 @@
 #include <limits>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -201,6 +202,7 @@ void HttpConnection::close()
     m_upload.reset(); // an upload cut short leaves no file
     m_outHead = QByteArray();
     m_outBody = QByteArray();
+    m_outTail = QByteArray();
     m_outFile.reset();
     dropStream();
     emit closed(this);
@@ -741,6 +743,7 @@ void HttpConnection::startWriting(
     m_readNotifier->setEnabled(false);
     m_outHead = head;
     m_outBody = body;
+    m_outTail = QByteArray();
     m_written = 0;
     m_lastSent = Clock::now();
     m_outFile = std::move(file);
@@ -765,14 +768,18 @@ void HttpConnection::flush()
             break;
         // The next piece of a body made while it is sent, in a chunk of its own.
         StreamBuffer::State state = StreamBuffer::State::Open;
-        const QByteArray piece = m_stream->buffer().take(&state);
-        m_outHead = QByteArray();
+        QByteArray piece = m_stream->buffer().take(&state);
         m_written = 0;
         if (!piece.isEmpty()) {
-            m_outBody = m_chunked ? QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n" : piece;
+            // The piece is sent as it was made, its chunk's framing around it.
+            m_outHead = m_chunked ? QByteArray::number(piece.size(), 16) + "\r\n" : QByteArray();
+            m_outBody = std::move(piece);
+            m_outTail = m_chunked ? QByteArray("\r\n") : QByteArray();
             continue;
         }
+        m_outHead = QByteArray();
         m_outBody = QByteArray();
+        m_outTail = QByteArray();
         if (state == StreamBuffer::State::Open) {
             // Nothing to send until the producer has made more (streamReady()): the client is not
             // the one keeping the reply, so no time-out runs.
@@ -792,6 +799,7 @@ void HttpConnection::flush()
     m_writeNotifier->setEnabled(false);
     m_outHead = QByteArray();
     m_outBody = QByteArray();
+    m_outTail = QByteArray();
     m_outFile.reset();
     if (!m_closeAfterReply) {
         waitForNextRequest();
@@ -818,13 +826,27 @@ void HttpConnection::flush()
 
 bool HttpConnection::sendHeld()
 {
-    const qint64 total = m_outHead.size() + m_outBody.size();
+    const QByteArray *parts[] = {&m_outHead, &m_outBody, &m_outTail};
+    const qint64 total = m_outHead.size() + m_outBody.size() + m_outTail.size();
     while (m_written < total) {
-        const bool inHead = m_written < m_outHead.size();
-        const char *data
-            = inHead ? m_outHead.constData() + m_written : m_outBody.constData() + (m_written - m_outHead.size());
-        const qint64 size = inHead ? m_outHead.size() - m_written : total - m_written;
-        const ssize_t n = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL);
+        // What is left of the three, in one call.
+        iovec pieces[3];
+        int count = 0;
+        qint64 skip = m_written;
+        for (const QByteArray *part : parts) {
+            if (skip >= part->size()) {
+                skip -= part->size();
+                continue;
+            }
+            pieces[count].iov_base = const_cast<char *>(part->constData() + skip);
+            pieces[count].iov_len = size_t(part->size() - skip);
+            ++count;
+            skip = 0;
+        }
+        msghdr message {};
+        message.msg_iov = pieces;
+        message.msg_iovlen = size_t(count);
+        const ssize_t n = ::sendmsg(m_fd, &message, MSG_NOSIGNAL);
         if (n > 0) {
             m_written += n;
             m_lastSent = Clock::now();

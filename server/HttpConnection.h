@@ -159,7 +159,8 @@ private:
     // The reply being written.
     QByteArray m_outHead;
     QByteArray m_outBody;
-    qint64 m_written = 0;
+    QByteArray m_outTail; // after the body: the end of a chunk
+    qint64 m_written = 0; // of the head, body and tail, in that order
     Clock::time_point m_lastSent; // when the client last took a byte of the reply (or it began)
     std::shared_ptr<FileBody> m_outFile;
     qint64 m_fileSent = 0;

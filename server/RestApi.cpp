@@ -107,6 +107,12 @@ public:
         m_first = false;
         m_rows.appendObject(m_out, query, 0);
     }
+    void add(const RowsStatement &statement)
+    {
+        m_out.append(m_first ? "[" : ",");
+        m_first = false;
+        m_rows.appendObject(m_out, statement);
+    }
     // The bytes written so far.
     qsizetype size() const { return m_out.size(); }
     // The row `query` stands on as one JSON object, read from its column `first` on; add it
@@ -328,29 +334,28 @@ HttpReply RestApi::select(const HttpRequest &request, const Table &table, const 
         reply.stream = m_streams->start(spec, request.clientGroup);
         return reply;
     }
-    QSqlQuery statement(m_context.db());
-    statement.setForwardOnly(true);
-    statement.prepare(sql);
-    for (const QVariant &value : binds)
-        statement.addBindValue(value);
-    if (!CloudDatabase::run(statement))
-        return sqlFailure(table, "select", statement.lastError().text());
     RowsWriter rows(columns);
-    const qint64 held = m_context.settings().replyMemoryBytes;
-    while (statement.next()) {
-        rows.add(statement);
-        if (m_streams && rows.size() > held) {
-            // Too large to hold for a client that may read it slowly, or never: read again, from
-            // the first row, as the client takes it.
-            statement.finish();
+    {
+        RowsStatement statement(m_context.db(), sql, binds);
+        const qint64 held = m_context.settings().replyMemoryBytes;
+        bool tooLarge = false;
+        while (!tooLarge && statement.next()) {
+            rows.add(statement);
+            tooLarge = m_streams && rows.size() > held;
+        }
+        // A failure part way through is a failure, never a shorter list.
+        if (!statement.error().isEmpty()) {
+            CloudDatabase::noteFailure(statement.error());
+            return sqlFailure(table, "select", statement.error());
+        }
+        if (tooLarge) {
+            // Too large to hold for a client that may read it slowly, or never: read again (the
+            // statement ends its read here), from the first row, as the client takes it.
             HttpReply reply = HttpReply::raw(200, "application/json", QByteArray());
             reply.stream = m_streams->start(spec, request.clientGroup);
             return reply;
         }
     }
-    // A failure part way through is a failure, never a shorter list.
-    if (statement.lastError().isValid())
-        return sqlFailure(table, "select", statement.lastError().text());
     return rows.reply(200);
 }
 

@@ -5,10 +5,10 @@
 #include "ServerLog.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,6 +18,16 @@ namespace {
 // Rows are put into the stream in pieces of about this size: each is handed from thread to thread
 // on its own, so a smaller one costs a reply that is read at once more than it saves.
 constexpr qsizetype pieceBytes = 256 * 1024;
+// How long one select is made, piece after piece while its client keeps up, before the others on
+// its thread have their turn: in the thread's own time, so a busy machine shortens no turn.
+constexpr std::chrono::nanoseconds turnLength = std::chrono::milliseconds(20);
+
+std::chrono::nanoseconds threadTime()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 // Database connections kept open for later selects once theirs are done, on each thread; past
 // this many, a finished select's connection is closed (a burst of streams leaves no lasting hold
 // on descriptors).
@@ -86,7 +96,7 @@ private:
     struct Running {
         Job job;
         QString connection;
-        std::unique_ptr<QSqlQuery> query;
+        std::unique_ptr<RowsStatement> query;
         std::unique_ptr<RowsJson> rows;
         bool first = true; // no row written yet
         bool scheduled = false; // a produce() is queued
@@ -128,43 +138,48 @@ private:
                 fail(id, error);
                 return;
             }
-            running.query = std::make_unique<QSqlQuery>(QSqlDatabase::database(running.connection, false));
-            running.query->setForwardOnly(true);
-            running.query->prepare(running.job.spec.sql);
-            for (const QVariant &value : std::as_const(running.job.spec.binds))
-                running.query->addBindValue(value);
-            if (!CloudDatabase::run(*running.query)) {
-                fail(id, running.query->lastError().text());
+            running.query = std::make_unique<RowsStatement>(
+                QSqlDatabase::database(running.connection, false), running.job.spec.sql, running.job.spec.binds);
+            if (!running.query->error().isEmpty()) {
+                fail(id, running.query->error());
                 return;
             }
             running.rows = std::make_unique<RowsJson>(running.job.spec.columns);
         }
 
-        QByteArray piece;
-        piece.reserve(pieceBytes + pieceBytes / 4);
-        bool more = true;
-        while (piece.size() < pieceBytes) {
-            if (!running.query->next()) {
-                more = false;
-                break;
+        // Pieces follow one another while the client takes them, for a turn of some length: a
+        // select of a megabyte or two is made in one go, as a reply made at once would be, and
+        // only longer ones share the thread with the others, turn by turn.
+        const auto turnEnd = threadTime() + turnLength;
+        for (;;) {
+            QByteArray piece;
+            piece.reserve(pieceBytes + pieceBytes / 4);
+            bool more = true;
+            while (piece.size() < pieceBytes) {
+                if (!running.query->next()) {
+                    more = false;
+                    break;
+                }
+                piece.append(running.first ? '[' : ',');
+                running.first = false;
+                running.rows->appendObject(piece, *running.query);
             }
-            piece.append(running.first ? '[' : ',');
-            running.first = false;
-            running.rows->appendObject(piece, *running.query);
-        }
-        if (!more) {
-            // A failure part way through is a failure, never a shorter list.
-            if (running.query->lastError().isValid()) {
-                fail(id, running.query->lastError().text());
+            if (!more) {
+                // A failure part way through is a failure, never a shorter list.
+                if (!running.query->error().isEmpty()) {
+                    fail(id, running.query->error());
+                    return;
+                }
+                piece.append(running.first ? "[]" : "]");
+                buffer.put(std::move(piece));
+                end(buffer, true);
+                finish(id);
                 return;
             }
-            piece.append(running.first ? "[]" : "]");
             buffer.put(std::move(piece));
-            end(buffer, true);
-            finish(id);
-            return;
+            if (!buffer.wanted() || threadTime() >= turnEnd)
+                break;
         }
-        buffer.put(std::move(piece));
         if (buffer.wanted()) {
             schedule(id);
         } else if (buffer.cancelled()) {

@@ -261,6 +261,13 @@ QString stampText(const QString &stored)
     return stored;
 }
 
+QByteArray stampText(QByteArrayView stored)
+{
+    if (stored.size() == stampLength && stored.sliced(wholeSecondLength).startsWith(".000000"))
+        return stored.first(wholeSecondLength).toByteArray() + 'Z';
+    return stored.toByteArray();
+}
+
 QString stampInWholeSeconds(const QString &stored)
 {
     if (stored.size() == stampLength)

@@ -39,6 +39,8 @@ std::optional<qint64> stampMicroseconds(QStringView text);
 // stamps of rows written before stamps had a fraction read as they always did), else with all six
 // digits. One stored stamp always reads as the same text.
 QString stampText(const QString &stored);
+// The same for a stamp read as its stored bytes (a stamp is ASCII).
+QByteArray stampText(QByteArrayView stored);
 // A stored stamp cut to the second, for replies whose readers take whole seconds only.
 QString stampInWholeSeconds(const QString &stored);
 

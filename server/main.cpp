@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <malloc.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -147,6 +148,10 @@ int main(int argc, char *argv[])
     ::mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     // A client that goes away mid-reply is a failed send, not the end of the process.
     std::signal(SIGPIPE, SIG_IGN);
+    // SQLite's count of the memory it holds takes one lock, shared by every thread, on each of its
+    // allocations; nothing here reads the count, and with many threads reading rows at once the
+    // lock is where they wait. Set before anything opens a database.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"corvanta-cloud"_s);
 

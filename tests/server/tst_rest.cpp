@@ -434,6 +434,37 @@ private slots:
         QCOMPARE(stored.value("notes"_L1).toString(), text);
     }
 
+    // A select writes its rows from the database's own bytes, a write's representation through
+    // the driver: the two are the same to the byte, whatever the values.
+    void selectsWriteRowsAsWritesReturnThem_data()
+    {
+        QTest::addColumn<QJsonObject>("values");
+        QTest::newRow("texts, whole numbers, a stamp on a second") << QJsonObject {
+            {"notes"_L1, u"\U0001F6A2 \"q\" \\ \t\n\u0001 \u00e6\u00f8"_s}, {"due_at_engine_hours"_L1, 1.25},
+            {"recurring_days"_L1, 7}, {"is_completed"_L1, true}, {"due_date"_L1, "2025-02-09T22:00:00Z"_L1}};
+        QTest::newRow("nulls, a large number, a fraction of a second") << QJsonObject {{"due_date"_L1, QJsonValue::Null},
+            {"due_at_engine_hours"_L1, 1e20}, {"recurring_days"_L1, -3},
+            {"updated_at"_L1, "2025-03-14T04:12:00.123456Z"_L1}};
+        QTest::newRow("empty text, a whole number in a number column") << QJsonObject {
+            {"notes"_L1, ""_L1}, {"due_at_engine_hours"_L1, 3}, {"recurring_days"_L1, QJsonValue::Null}};
+    }
+
+    void selectsWriteRowsAsWritesReturnThem()
+    {
+        QFETCH(QJsonObject, values);
+        QJsonObject row = task(u"Bytes "_s + QString::fromLatin1(QTest::currentDataTag()), vessel2);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            row.insert(it.key(), it.value());
+        const HttpResult written
+            = server.upsert(u"maintenance_tasks"_s, row, owner.accessToken, "return=representation");
+        QVERIFY2(written.status == 201, written.body.constData());
+        const HttpResult read
+            = server.get(u"maintenance_tasks?id=eq."_s + row.value("id"_L1).toString(), owner.accessToken);
+        QCOMPARE(read.status, 200);
+        QCOMPARE(read.array().size(), 1);
+        QCOMPARE(read.body, written.body);
+    }
+
     // A query as the SDK and every form encoder write it: "+" is a space, a plus travels as %2B.
     // Reads, updates and deletes all select by the decoded value.
     void aPlusInTheQueryIsABlank()
