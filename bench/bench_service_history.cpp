@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -83,6 +84,16 @@ double milliseconds(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// A fleet's table is filtered on the worker pool: its rows are shown once filtered() comes.
+void waitUntilShown(HistoryProxyModel &proxy)
+{
+    if (!proxy.isFiltering())
+        return;
+    QEventLoop loop;
+    QObject::connect(&proxy, &HistoryProxyModel::filtered, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -111,7 +122,9 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     proxy.setVesselID(vessels[0]);
+    waitUntilShown(proxy);
     const double vesselOnly = milliseconds(timer);
+    const int vesselRows = proxy.rowCount();
 
     HistoryFilters filters;
     filters.category = allCases<TaskCategory>()[0];
@@ -124,13 +137,18 @@ int main(int argc, char **argv)
     timer.restart();
     proxy.setFilters(filters);
     proxy.sort(ServiceLogTable::cost, Qt::AscendingOrder);
+    waitUntilShown(proxy);
     const double everyFilter = milliseconds(timer);
     const int everyFilterRows = proxy.rowCount();
 
     // The same with only the vessel, the widest list a sort sees.
     timer.restart();
     proxy.setFilters(HistoryFilters());
+    waitUntilShown(proxy);
+    timer.restart();
     proxy.sort(ServiceLogTable::task, Qt::AscendingOrder);
+    const double wideSortCall = milliseconds(timer);
+    waitUntilShown(proxy);
     const double wideSort = milliseconds(timer);
     const int wideRows = proxy.rowCount();
 
@@ -171,10 +189,11 @@ int main(int argc, char **argv)
     const qint64 pdfBytes = QFileInfo(folder.filePath(u"detailed.pdf"_s)).size();
 
     std::printf("service history over %d records of 5 vessels\n", recordCount);
-    std::printf("  vessel filter:                      %8.1f ms (%d rows)\n", vesselOnly, int(recordCount / 5));
+    std::printf("  vessel filter:                      %8.1f ms (%d rows)\n", vesselOnly, vesselRows);
     std::printf(
         "  every filter, then sort by cost:    %8.1f ms (%d rows)  target 50 ms\n", everyFilter, everyFilterRows);
-    std::printf("  all of a vessel, sort by task:      %8.1f ms (%d rows)  target 50 ms\n", wideSort, wideRows);
+    std::printf("  all of a vessel, sort by task:      %8.1f ms (%d rows; %.1f ms of it in the window's turn)  target 50 ms\n",
+        wideSort, wideRows, wideSortCall);
     std::printf("  CSV of %d records:               %8.1f ms (%lld chars)  target 300 ms\n", csvCount, csvTime,
         qlonglong(csv.size()));
     std::printf("  Excel CSV of %d records:         %8.1f ms (%lld chars)  target 300 ms\n", csvCount, excelTime,
