@@ -197,25 +197,47 @@ void DashboardView::redraw()
     }
     m_counting = true;
     m_countAgain = false;
-    auto *watcher = new QFutureWatcher<std::shared_ptr<AwayWork::DoneAway<StatisticsFigures::Summary>>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        m_counting = false;
-        auto done = watcher->result();
-        if (m_countAgain) {
-            AwayWork::releaseAway(std::move(done));
-            redraw();
+    // The service records and the tasks are counted side by side, each on a worker; the screen
+    // fills in once both are.
+    using Done = std::shared_ptr<AwayWork::DoneAway<StatisticsFigures::Summary>>;
+    struct Halves {
+        Done logs;
+        Done tasks;
+    };
+    const auto halves = std::make_shared<Halves>();
+    const auto counted = [this, halves] {
+        if (!halves->logs || !halves->tasks)
             return;
+        m_counting = false;
+        Done logs = std::exchange(halves->logs, nullptr);
+        Done tasks = std::exchange(halves->tasks, nullptr);
+        if (!m_countAgain) {
+            StatisticsFigures::Summary summary = logs->take();
+            StatisticsFigures::addTaskFigures(summary, tasks->take());
+            fill(std::move(summary), true);
         }
-        fill(done->take(), true);
-        AwayWork::releaseAway(std::move(done));
-    });
-    watcher->setFuture(AwayWork::runAway([selected, vesselID, logs, tasks, zone] {
-        return StatisticsFigures::summarize(selected, vesselID, logs, tasks, zone);
-    }));
+        AwayWork::releaseAway(std::move(logs));
+        AwayWork::releaseAway(std::move(tasks));
+        if (m_countAgain)
+            redraw();
+    };
+    const auto watch = [this, counted](QFuture<Done> future, Done Halves::*half, const std::shared_ptr<Halves> &into) {
+        auto *watcher = new QFutureWatcher<Done>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [watcher, counted, half, into] {
+            watcher->deleteLater();
+            (*into).*half = watcher->result();
+            counted();
+        });
+        watcher->setFuture(std::move(future));
+    };
+    watch(AwayWork::runAway([vesselID, logs, zone] { return StatisticsFigures::summarizeLogs(vesselID, logs, zone); }),
+        &Halves::logs, halves);
+    watch(AwayWork::runAway(
+              [selected, vesselID, tasks] { return StatisticsFigures::summarizeTasks(selected, vesselID, tasks); }),
+        &Halves::tasks, halves);
 }
 
-void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
+void DashboardView::fill(StatisticsFigures::Summary summary, bool staged)
 {
     m_pendingParts.clear();
     setUpdatesEnabled(false);
@@ -248,11 +270,13 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
     }
     m_content->addWidget(kpis);
     m_content->addWidget(new CategoryCountGrid(summary.categoryCounts));
-    // The parts below are made in order; the first layout and paint of each are most of the
-    // screen's work, so with figures counted away (a fleet's) each is made in a turn of its own and
-    // the window answers between them.
+    // The parts below are made in order; their first layout and paint are most of the screen's
+    // work, so with figures counted away (a fleet's) they are made in two turns after this one,
+    // the registers and the health table, then the charts, and the window answers between them.
+    // Every turn lays the page out and paints what shows of it again: more, smaller steps would
+    // only repeat that.
     QList<std::function<QWidget *()>> parts;
-    const auto figures = std::make_shared<const StatisticsFigures::Summary>(summary);
+    const auto figures = std::make_shared<const StatisticsFigures::Summary>(std::move(summary));
     parts.append([this]() -> QWidget * {
         auto *registers = new QWidget;
         auto *registerRow = new QHBoxLayout(registers);
@@ -270,7 +294,7 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
         card->setObjectName(title);
         return card;
     };
-    if (!summary.monthlyCost.isEmpty())
+    if (!figures->monthlyCost.isEmpty())
         parts.append([figures, titled]() -> QWidget * {
             Chart::Content content;
             content.kind = Chart::Kind::columns;
@@ -285,7 +309,7 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
             content.y = moneyAxis(highest, u"Cost"_s);
             return titled(u"Monthly maintenance cost"_s, new Chart(std::move(content), 200));
         });
-    if (!summary.costByCategory.isEmpty() || !summary.servicesPerMonth.isEmpty())
+    if (!figures->costByCategory.isEmpty() || !figures->servicesPerMonth.isEmpty())
         parts.append([figures, titled]() -> QWidget * {
             const auto &byCategory = figures->costByCategory;
             const auto &perMonth = figures->servicesPerMonth;
@@ -340,7 +364,7 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
             }
             return row;
         });
-    if (summary.costedServices >= 2)
+    if (figures->costedServices >= 2)
         parts.append([figures, titled]() -> QWidget * {
             const auto &summary = *figures;
             Chart::Content content;
@@ -365,7 +389,7 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
             content.y = moneyAxis(summary.highestCost, u"Cost ($)"_s);
             return titled(u"Cost by engine hours at service"_s, new Chart(std::move(content), 200));
         });
-    if (summary.services == 0)
+    if (figures->services == 0)
         parts.append([]() -> QWidget * {
             auto *empty = new ui::Card;
             empty->setObjectName(u"noCostData"_s);
@@ -393,7 +417,9 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
     m_content->addStretch(1);
     setUpdatesEnabled(true);
     if (staged) {
-        m_pendingParts = std::move(parts);
+        constexpr qsizetype firstStep = 2; // the registers and the health table
+        m_pendingParts = {parts.mid(0, firstStep), parts.mid(firstStep)};
+        m_pendingParts.removeIf([](const auto &step) { return step.isEmpty(); });
         addNextPart();
     }
 }
@@ -409,8 +435,8 @@ void DashboardView::addNextPart()
         m_partScheduled = false;
         if (m_pendingParts.isEmpty())
             return;
-        const std::function<QWidget *()> make = m_pendingParts.takeFirst();
-        m_content->insertWidget(m_content->count() - 1, make());
+        for (const std::function<QWidget *()> &make : m_pendingParts.takeFirst())
+            m_content->insertWidget(m_content->count() - 1, make());
         addNextPart();
     });
 }

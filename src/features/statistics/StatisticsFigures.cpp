@@ -181,10 +181,31 @@ QList<CategoryTaskCounts> categoryCounts(
 Summary summarize(const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID,
     const QList<ServiceLog> &logs, const QList<MaintenanceTask> &tasks, const QTimeZone &zone, const QLocale &locale)
 {
+    Summary summary = summarizeLogs(vesselID, logs, zone, locale);
+    addTaskFigures(summary, summarizeTasks(vessel, vesselID, tasks));
+    return summary;
+}
+
+Summary summarizeTasks(
+    const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID, const QList<MaintenanceTask> &tasks)
+{
     Summary summary;
     const QList<CategoryTaskCounts> byCategory = countByCategory(vessel, vesselID, tasks);
     summary.categoryCounts = inCountOrder(byCategory);
     summary.categoryHealth = inHealthOrder(byCategory);
+    return summary;
+}
+
+void addTaskFigures(Summary &summary, Summary &&tasks)
+{
+    summary.categoryCounts = std::move(tasks.categoryCounts);
+    summary.categoryHealth = std::move(tasks.categoryHealth);
+}
+
+Summary summarizeLogs(
+    const std::optional<QUuid> &vesselID, const QList<ServiceLog> &logs, const QTimeZone &zone, const QLocale &locale)
+{
+    Summary summary;
     if (!vesselID)
         return summary;
 
