@@ -714,9 +714,12 @@ void screenTour(Shell &shell, AppViewModel &store, int runs, int statisticsRuns,
     if (!toured(u"Statistics"_s))
         statisticsRuns = 0;
     // Statistics is shown once it is filled: it counts a fleet's records on a worker.
-    const std::function<bool()> statisticsFilled = [&shell] {
-        auto *statistics = shell.contentView()->findChild<DashboardView *>();
-        return statistics && !statistics->isCounting();
+    // The screen is looked for once per showing: a search of the whole window on every turn of the
+    // wait took longer than a turn of the screen's own.
+    const std::function<bool()> statisticsFilled = [&shell, shown = QPointer<DashboardView>()]() mutable {
+        if (!shown)
+            shown = shell.contentView()->findChild<DashboardView *>();
+        return shown && !shown->isCounting();
     };
     // Each tab is shown from a page without records, reached outside the timing: the time the
     // previous page takes to go is its own figure ("left"), not the next one's.

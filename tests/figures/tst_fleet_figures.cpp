@@ -22,6 +22,7 @@
 #include "features/service_history/ServiceLogPage.h"
 #include "features/ships_log/ShipsLogView.h"
 #include "features/statistics/DashboardView.h"
+#include "features/statistics/StatisticsCards.h"
 #include "features/task_library/RecurringTaskExports.h"
 #include "features/task_library/TaskReportPDF.h"
 #include "features/task_library/TaskStatusDetailView.h"
@@ -77,6 +78,13 @@ QStringList shownTexts(const QWidget &root)
         texts.append(label->text());
     for (const HomeTable *table : root.findChildren<HomeTable *>())
         texts.append(table->texts());
+    QList<PaintedText> painted;
+    for (const CategoryCountGrid *grid : root.findChildren<CategoryCountGrid *>())
+        painted += grid->paintedTexts();
+    for (const CategoryHealthView *health : root.findChildren<CategoryHealthView *>())
+        painted += health->paintedTexts();
+    for (const PaintedText &text : painted)
+        texts.append(text.text);
     return plain(texts);
 }
 

@@ -9,6 +9,7 @@
 #include "app/widgets/KPICard.h"
 #include "features/home/HomeFigures.h"
 #include "features/statistics/StatisticsCards.h"
+#include "features/statistics/StatisticsChart.h"
 #include "features/statistics/StatisticsFigures.h"
 #include "model/AwayWork.h"
 #include "model/Clock.h"
@@ -17,22 +18,11 @@
 #include "store/AppViewModel.h"
 #include "store/UserName.h"
 
-#include <QAreaSeries>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
-#include <QHorizontalStackedBarSeries>
-#include <QLineSeries>
-#include <QScatterSeries>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <cmath>
 
@@ -43,55 +33,66 @@ namespace Text = ui::Text;
 
 namespace {
 
-// A chart in the kit's colours for the widget's appearance, without its own background.
-QChartView *chartView(QChart *chart, int height, const ui::Theme &theme)
+using Chart = StatisticsChart;
+
+// A value axis on the scale's round steps, each figure written by `text`.
+Chart::Axis valueAxis(
+    const StatisticsFigures::AxisScale &scale, const std::function<QString(double)> &text, const QString &title)
 {
-    chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    // Axis figures in the user's locale, as every other figure on the screen.
-    chart->setLocale(QLocale());
-    chart->setLocalizeNumbers(true);
-    chart->legend()->setLabelColor(theme.color(ColorRole::secondaryText));
-    for (QAbstractAxis *axis : chart->axes()) {
-        axis->setLabelsFont(ui::font(Text::footnote));
-        axis->setTitleFont(ui::font(Text::footnote.medium()));
-        axis->setLabelsColor(theme.color(ColorRole::secondaryText));
-        axis->setTitleBrush(theme.color(ColorRole::secondaryText));
-        axis->setGridLineColor(theme.color(ColorRole::separator));
-        axis->setLinePenColor(theme.color(ColorRole::separator));
+    Chart::Axis axis;
+    axis.minimum = scale.minimum;
+    axis.maximum = scale.maximum;
+    axis.title = title;
+    const int ticks = std::max(2, scale.ticks);
+    for (int i = 0; i < ticks; ++i) {
+        const double at = scale.minimum + (scale.maximum - scale.minimum) * i / (ticks - 1);
+        axis.labels.append({at, text(at)});
+        if (i > 0 && i < ticks - 1)
+            axis.grid.append(at);
     }
-    auto *view = new QChartView(chart);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFixedHeight(height);
-    view->setBackgroundBrush(Qt::NoBrush);
-    view->setFrameShape(QFrame::NoFrame);
-    return view;
+    return axis;
 }
 
-// A value axis on the scale's round steps.
-void setScale(QValueAxis *axis, const StatisticsFigures::AxisScale &scale)
+// A figure in the user's locale with `decimals` places ("1,405", "1.405").
+std::function<QString(double)> figure(int decimals)
 {
-    axis->setRange(scale.minimum, scale.maximum);
-    axis->setTickCount(scale.ticks);
+    return [decimals](double value) { return QLocale().toString(value, 'f', decimals); };
 }
 
-QValueAxis *moneyAxis(double maximum)
+// Whole dollars with the dollar sign where the user's locale puts it ("$1,405", "1.405 $").
+Chart::Axis moneyAxis(double maximum, const QString &title)
 {
-    auto *axis = new QValueAxis;
-    setScale(axis, StatisticsFigures::axisFromZero(maximum, false));
-    // The dollar sign where the user's locale puts it ("$1,405", "1.405 $"), around the figure the
-    // chart writes in the locale.
-    axis->setLabelFormat(LocaleFormat::money(1, u"USD", 0).replace(u"1"_s, u"%.0f"_s));
-    axis->setTitleText(u"Cost"_s);
+    const QString money = LocaleFormat::money(1, u"USD", 0);
+    return valueAxis(
+        StatisticsFigures::axisFromZero(maximum, false),
+        [money](double value) {
+            QString text = money;
+            return text.replace(u"1"_s, QLocale().toString(value, 'f', 0));
+        },
+        title);
+}
+
+// Categories side by side, one slot each from 0, a grid line between two.
+Chart::Axis categoryAxis(const QStringList &names, const QString &title)
+{
+    Chart::Axis axis;
+    axis.minimum = -0.5;
+    axis.maximum = double(names.size()) - 0.5;
+    axis.title = title;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        axis.labels.append({double(i), names[i]});
+        if (i + 1 < names.size())
+            axis.grid.append(double(i) + 0.5);
+    }
     return axis;
 }
 
 // The categories' colours, by the category's place among the shown ones.
-QColor categoryColour(int index, const ui::Theme &theme)
+Tint categoryTint(int index)
 {
     static constexpr std::array tints {Tint::blue, Tint::orange, Tint::green, Tint::purple, Tint::red, Tint::teal,
         Tint::pink, Tint::indigo, Tint::brown, Tint::mint, Tint::yellow, Tint::cyan, Tint::gray};
-    return theme.tint(tints[size_t(index) % tints.size()]);
+    return tints[size_t(index) % tints.size()];
 }
 
 } // namespace
@@ -196,25 +197,47 @@ void DashboardView::redraw()
     }
     m_counting = true;
     m_countAgain = false;
-    auto *watcher = new QFutureWatcher<std::shared_ptr<AwayWork::DoneAway<StatisticsFigures::Summary>>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        m_counting = false;
-        auto done = watcher->result();
-        if (m_countAgain) {
-            AwayWork::releaseAway(std::move(done));
-            redraw();
+    // The service records and the tasks are counted side by side, each on a worker; the screen
+    // fills in once both are.
+    using Done = std::shared_ptr<AwayWork::DoneAway<StatisticsFigures::Summary>>;
+    struct Halves {
+        Done logs;
+        Done tasks;
+    };
+    const auto halves = std::make_shared<Halves>();
+    const auto counted = [this, halves] {
+        if (!halves->logs || !halves->tasks)
             return;
+        m_counting = false;
+        Done logs = std::exchange(halves->logs, nullptr);
+        Done tasks = std::exchange(halves->tasks, nullptr);
+        if (!m_countAgain) {
+            StatisticsFigures::Summary summary = logs->take();
+            StatisticsFigures::addTaskFigures(summary, tasks->take());
+            fill(std::move(summary), true);
         }
-        fill(done->take(), true);
-        AwayWork::releaseAway(std::move(done));
-    });
-    watcher->setFuture(AwayWork::runAway([selected, vesselID, logs, tasks, zone] {
-        return StatisticsFigures::summarize(selected, vesselID, logs, tasks, zone);
-    }));
+        AwayWork::releaseAway(std::move(logs));
+        AwayWork::releaseAway(std::move(tasks));
+        if (m_countAgain)
+            redraw();
+    };
+    const auto watch = [this, counted](QFuture<Done> future, Done Halves::*half, const std::shared_ptr<Halves> &into) {
+        auto *watcher = new QFutureWatcher<Done>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [watcher, counted, half, into] {
+            watcher->deleteLater();
+            (*into).*half = watcher->result();
+            counted();
+        });
+        watcher->setFuture(std::move(future));
+    };
+    watch(AwayWork::runAway([vesselID, logs, zone] { return StatisticsFigures::summarizeLogs(vesselID, logs, zone); }),
+        &Halves::logs, halves);
+    watch(AwayWork::runAway(
+              [selected, vesselID, tasks] { return StatisticsFigures::summarizeTasks(selected, vesselID, tasks); }),
+        &Halves::tasks, halves);
 }
 
-void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
+void DashboardView::fill(StatisticsFigures::Summary summary, bool staged)
 {
     m_pendingParts.clear();
     setUpdatesEnabled(false);
@@ -228,7 +251,6 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
             }
         delete item;
     }
-    const ui::Theme theme = ui::Theme::of(this);
     const auto &byCategory = summary.costByCategory;
 
     auto *kpis = new QWidget;
@@ -248,11 +270,13 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
     }
     m_content->addWidget(kpis);
     m_content->addWidget(new CategoryCountGrid(summary.categoryCounts));
-    // The parts below are made in order; the first layout and paint of each are most of the
-    // screen's work, so with figures counted away (a fleet's) each is made in a turn of its own and
-    // the window answers between them.
+    // The parts below are made in order; their first layout and paint are most of the screen's
+    // work, so with figures counted away (a fleet's) they are made in two turns after this one,
+    // the registers and the health table, then the charts, and the window answers between them.
+    // Every turn lays the page out and paints what shows of it again: more, smaller steps would
+    // only repeat that.
     QList<std::function<QWidget *()>> parts;
-    const auto figures = std::make_shared<const StatisticsFigures::Summary>(summary);
+    const auto figures = std::make_shared<const StatisticsFigures::Summary>(std::move(summary));
     parts.append([this]() -> QWidget * {
         auto *registers = new QWidget;
         auto *registerRow = new QHBoxLayout(registers);
@@ -270,36 +294,23 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
         card->setObjectName(title);
         return card;
     };
-    if (!summary.monthlyCost.isEmpty())
-        parts.append([figures, theme, titled]() -> QWidget * {
-            const auto &monthly = figures->monthlyCost;
-            auto *chart = new QChart;
-            auto *set = new QBarSet(u"Cost"_s);
-            set->setColor(theme.tint(Tint::blue));
-            set->setBorderColor(theme.tint(Tint::blue));
+    if (!figures->monthlyCost.isEmpty())
+        parts.append([figures, titled]() -> QWidget * {
+            Chart::Content content;
+            content.kind = Chart::Kind::columns;
             QStringList months;
             double highest = 0;
-            for (const auto &m : monthly) {
-                set->append(m.value);
+            for (const auto &m : figures->monthlyCost) {
+                content.bars.append({double(months.size()), m.value, Tint::blue});
                 months.append(m.label);
                 highest = std::max(highest, m.value);
             }
-            auto *series = new QBarSeries;
-            series->append(set);
-            chart->addSeries(series);
-            auto *x = new QBarCategoryAxis;
-            x->append(months);
-            x->setTitleText(u"Month"_s);
-            chart->addAxis(x, Qt::AlignBottom);
-            series->attachAxis(x);
-            auto *y = moneyAxis(highest);
-            chart->addAxis(y, Qt::AlignLeft);
-            series->attachAxis(y);
-            chart->legend()->hide();
-            return titled(u"Monthly maintenance cost"_s, chartView(chart, 200, theme));
+            content.x = categoryAxis(months, u"Month"_s);
+            content.y = moneyAxis(highest, u"Cost"_s);
+            return titled(u"Monthly maintenance cost"_s, new Chart(std::move(content), 200));
         });
-    if (!summary.costByCategory.isEmpty() || !summary.servicesPerMonth.isEmpty())
-        parts.append([figures, theme, titled]() -> QWidget * {
+    if (!figures->costByCategory.isEmpty() || !figures->servicesPerMonth.isEmpty())
+        parts.append([figures, titled]() -> QWidget * {
             const auto &byCategory = figures->costByCategory;
             const auto &perMonth = figures->servicesPerMonth;
             auto *row = new QWidget;
@@ -307,126 +318,78 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
             rowLayout->setContentsMargins(0, 0, 0, 0);
             rowLayout->setSpacing(16);
             if (!byCategory.isEmpty()) {
-                auto *chart = new QChart;
-                auto *series = new QHorizontalStackedBarSeries;
-                // One set per category, so each bar takes the category's colour; listed highest at
-                // the top.
+                // A bar per category in the category's colour, highest at the top.
+                Chart::Content content;
+                content.kind = Chart::Kind::rows;
                 QStringList categories;
                 double highest = 0;
-                for (qsizetype i = 0; i < byCategory.size(); ++i) {
-                    auto *set = new QBarSet(byCategory[i].category);
-                    for (qsizetype j = 0; j < byCategory.size(); ++j)
-                        set->append(j == byCategory.size() - 1 - i ? byCategory[i].cost : 0);
-                    set->setColor(categoryColour(int(i), theme));
-                    set->setBorderColor(categoryColour(int(i), theme));
-                    series->append(set);
+                const qsizetype count = byCategory.size();
+                for (qsizetype i = 0; i < count; ++i) {
+                    content.bars.append({double(count - 1 - i), byCategory[i].cost, categoryTint(int(i))});
                     categories.prepend(byCategory[i].category);
                     highest = std::max(highest, byCategory[i].cost);
                 }
-                chart->addSeries(series);
-                auto *y = new QBarCategoryAxis;
-                y->append(categories);
-                y->setTitleText(u"Category"_s);
-                chart->addAxis(y, Qt::AlignLeft);
-                series->attachAxis(y);
-                auto *x = moneyAxis(highest);
-                chart->addAxis(x, Qt::AlignBottom);
-                series->attachAxis(x);
-                chart->legend()->hide();
-                rowLayout->addWidget(titled(u"Cost by category"_s, chartView(chart, 180, theme)), 1, Qt::AlignTop);
+                content.y = categoryAxis(categories, u"Category"_s);
+                content.x = moneyAxis(highest, u"Cost"_s);
+                rowLayout->addWidget(
+                    titled(u"Cost by category"_s, new Chart(std::move(content), 180)), 1, Qt::AlignTop);
             }
             if (!perMonth.isEmpty()) {
-                auto *chart = new QChart;
-                auto *line = new QLineSeries;
-                auto *base = new QLineSeries;
-                auto *dots = new QScatterSeries;
-                QStringList months;
+                Chart::Content content;
+                content.kind = Chart::Kind::area;
+                content.markerSize = 7;
+                Chart::Series series;
+                series.tint = Tint::teal;
                 double highest = 0;
                 for (qsizetype i = 0; i < perMonth.size(); ++i) {
-                    line->append(double(i), perMonth[i].value);
-                    base->append(double(i), 0);
-                    dots->append(double(i), perMonth[i].value);
-                    months.append(perMonth[i].label);
+                    series.points.append(QPointF(double(i), perMonth[i].value));
                     highest = std::max(highest, perMonth[i].value);
                 }
-                const QColor teal = theme.tint(Tint::teal);
-                auto *area = new QAreaSeries(line, base);
-                area->setColor(ui::withAlpha(teal, 0.12));
-                area->setBorderColor(teal);
-                QPen pen(teal, 2);
-                area->setPen(pen);
-                dots->setColor(teal);
-                dots->setBorderColor(teal);
-                dots->setMarkerSize(7);
-                chart->addSeries(area);
-                chart->addSeries(dots);
-                auto *x = new QCategoryAxis;
-                x->setRange(-0.5, perMonth.size() - 0.5);
-                x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+                content.series.append(series);
+                Chart::Axis x;
+                x.minimum = -0.5;
+                x.maximum = double(perMonth.size()) - 0.5;
+                x.title = u"Month"_s;
                 // At most about six labels, so they never crowd.
-                const qsizetype step = std::max<qsizetype>(1, (months.size() + 5) / 6);
-                for (qsizetype i = 0; i < months.size(); i += step)
-                    x->append(months[i], double(i));
-                x->setTitleText(u"Month"_s);
-                chart->addAxis(x, Qt::AlignBottom);
-                area->attachAxis(x);
-                dots->attachAxis(x);
-                auto *y = new QValueAxis;
+                const qsizetype step = std::max<qsizetype>(1, (perMonth.size() + 5) / 6);
+                for (qsizetype i = 0; i < perMonth.size(); i += step) {
+                    x.labels.append({double(i), perMonth[i].label});
+                    x.grid.append(double(i));
+                }
+                content.x = x;
                 // Counts: whole-number ticks, each figure on its own line.
-                setScale(y, StatisticsFigures::axisFromZero(highest, true));
-                y->setLabelFormat(u"%.0f"_s);
-                y->setTitleText(u"Services"_s);
-                chart->addAxis(y, Qt::AlignLeft);
-                area->attachAxis(y);
-                dots->attachAxis(y);
-                chart->legend()->hide();
-                rowLayout->addWidget(titled(u"Services per month"_s, chartView(chart, 180, theme)), 1, Qt::AlignTop);
+                content.y = valueAxis(StatisticsFigures::axisFromZero(highest, true), figure(0), u"Services"_s);
+                rowLayout->addWidget(
+                    titled(u"Services per month"_s, new Chart(std::move(content), 180)), 1, Qt::AlignTop);
             }
             return row;
         });
-    if (summary.costedServices >= 2)
-        parts.append([figures, theme, titled]() -> QWidget * {
+    if (figures->costedServices >= 2)
+        parts.append([figures, titled]() -> QWidget * {
             const auto &summary = *figures;
-            const auto &points = figures->hoursPoints;
-            auto *chart = new QChart;
+            Chart::Content content;
+            content.kind = Chart::Kind::scatter;
+            content.markerSize = 9;
             // Every category with a costed record has its series (and its place in the legend), even
             // when the points drawn over its own hide them all.
-            QMap<QString, QScatterSeries *> byName;
             const QStringList &order = summary.pointCategories;
+            QHash<QString, qsizetype> place;
             for (qsizetype i = 0; i < order.size(); ++i) {
-                auto *series = new QScatterSeries;
-                series->setName(order[i]);
-                series->setMarkerSize(9);
-                series->setColor(categoryColour(int(i), theme));
-                series->setBorderColor(categoryColour(int(i), theme));
-                byName.insert(order[i], series);
+                content.series.append({order[i], categoryTint(int(i)), {}});
+                place.insert(order[i], i);
             }
-            QHash<QString, QList<QPointF>> pointsOf;
-            for (const auto &point : points)
-                pointsOf[point.category].append(QPointF(point.hours, point.cost));
-            for (auto it = pointsOf.cbegin(); it != pointsOf.cend(); ++it)
-                byName.value(it.key())->replace(it.value());
-            const double highestCost = summary.highestCost;
-            auto *x = new QValueAxis;
+            for (const auto &point : summary.hoursPoints) {
+                if (const auto at = place.constFind(point.category); at != place.cend())
+                    content.series[*at].points.append(QPointF(point.hours, point.cost));
+            }
             // Over the hours the records were made at, which start far from 0.
             const StatisticsFigures::AxisScale hoursScale
                 = StatisticsFigures::axisOver(summary.lowestHours, summary.highestHours, false);
-            setScale(x, hoursScale);
-            x->setLabelFormat(hoursScale.step < 1 ? u"%.1f"_s : u"%.0f"_s);
-            x->setTitleText(u"Engine hours"_s);
-            auto *y = moneyAxis(highestCost);
-            y->setTitleText(u"Cost ($)"_s);
-            chart->addAxis(x, Qt::AlignBottom);
-            chart->addAxis(y, Qt::AlignLeft);
-            for (const QString &name : order) {
-                chart->addSeries(byName[name]);
-                byName[name]->attachAxis(x);
-                byName[name]->attachAxis(y);
-            }
-            chart->legend()->setAlignment(Qt::AlignBottom);
-            return titled(u"Cost by engine hours at service"_s, chartView(chart, 200, theme));
+            content.x = valueAxis(hoursScale, figure(hoursScale.step < 1 ? 1 : 0), u"Engine hours"_s);
+            content.y = moneyAxis(summary.highestCost, u"Cost ($)"_s);
+            return titled(u"Cost by engine hours at service"_s, new Chart(std::move(content), 200));
         });
-    if (summary.services == 0)
+    if (figures->services == 0)
         parts.append([]() -> QWidget * {
             auto *empty = new ui::Card;
             empty->setObjectName(u"noCostData"_s);
@@ -454,7 +417,9 @@ void DashboardView::fill(const StatisticsFigures::Summary &summary, bool staged)
     m_content->addStretch(1);
     setUpdatesEnabled(true);
     if (staged) {
-        m_pendingParts = std::move(parts);
+        constexpr qsizetype firstStep = 2; // the registers and the health table
+        m_pendingParts = {parts.mid(0, firstStep), parts.mid(firstStep)};
+        m_pendingParts.removeIf([](const auto &step) { return step.isEmpty(); });
         addNextPart();
     }
 }
@@ -470,8 +435,8 @@ void DashboardView::addNextPart()
         m_partScheduled = false;
         if (m_pendingParts.isEmpty())
             return;
-        const std::function<QWidget *()> make = m_pendingParts.takeFirst();
-        m_content->insertWidget(m_content->count() - 1, make());
+        for (const std::function<QWidget *()> &make : m_pendingParts.takeFirst())
+            m_content->insertWidget(m_content->count() - 1, make());
         addNextPart();
     });
 }

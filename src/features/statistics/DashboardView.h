@@ -31,8 +31,8 @@ public:
 private:
     void scheduleRedraw();
     // Shows the figures: every part below the header made afresh; `staged`: the key figures and
-    // the counts at once, each part after them in a turn of its own.
-    void fill(const StatisticsFigures::Summary &summary, bool staged);
+    // the counts at once, the parts after them in two turns of their own.
+    void fill(StatisticsFigures::Summary summary, bool staged);
     void addNextPart();
 
     AppViewModel &m_vm;
@@ -43,6 +43,6 @@ private:
     bool m_redrawPending = false;
     bool m_counting = false;
     bool m_countAgain = false;
-    QList<std::function<QWidget *()>> m_pendingParts;
+    QList<QList<std::function<QWidget *()>>> m_pendingParts; // the steps left, each made in a turn
     bool m_partScheduled = false;
 };

@@ -3,16 +3,23 @@
 #include "app/ui/Divider.h"
 #include "app/ui/ElidedLabel.h"
 #include "app/ui/Label.h"
+#include "app/ui/Style.h"
 #include "features/statistics/StatisticsFigures.h"
 #include "model/Clock.h"
 #include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 #include "store/AppViewModel.h"
 
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using ui::ColorRole;
@@ -43,18 +50,6 @@ Tint statusTint(const CategoryTaskCounts &c)
     return c.overdue > 0 ? Tint::red : c.dueSoon > 0 ? Tint::orange : Tint::green;
 }
 
-QWidget *iconTile(const QString &symbol, Tint tint, int side, double radius, int symbolSize)
-{
-    auto *box = tile(ui::Ink(tint).withAlpha(0.12), std::nullopt, radius);
-    box->setFixedSize(side, side);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *icon = new ui::SymbolLabel(symbol, symbolSize, tint);
-    icon->setAlignment(Qt::AlignCenter);
-    layout->addWidget(icon);
-    return box;
-}
-
 QWidget *emptyPanel(const QString &symbol, const QString &text)
 {
     auto *panel = tile(ui::Ink(ColorRole::secondaryText).withAlpha(0.04), std::nullopt, 10);
@@ -68,17 +63,6 @@ QWidget *emptyPanel(const QString &symbol, const QString &text)
     return panel;
 }
 
-QWidget *miniBadge(int value, Tint tint, const QString &label)
-{
-    auto *badge = tile(ui::Ink(tint).withAlpha(0.10), std::nullopt, 8);
-    auto *layout = new QHBoxLayout(badge);
-    layout->setContentsMargins(6, 2, 6, 2);
-    layout->setSpacing(3);
-    layout->addWidget(new ui::Label(LocaleFormat::count(value), Text::footnote.bold(), tint));
-    layout->addWidget(new ui::Label(label, Text::caption, ui::Ink(tint).withAlpha(0.7)));
-    return badge;
-}
-
 QWidget *badge(const QString &symbol, const QString &text, Tint tint, double wash = 0.08)
 {
     auto *capsule = tile(ui::Ink(tint).withAlpha(wash), std::nullopt, 9);
@@ -88,65 +72,6 @@ QWidget *badge(const QString &symbol, const QString &text, Tint tint, double was
     layout->addWidget(new ui::SymbolLabel(symbol, 10, tint));
     layout->addWidget(new ui::Label(text, Text::footnote.semibold(), tint));
     return capsule;
-}
-
-// A count in a filled circle, or a faint dash for none. A count too wide for the circle stretches it
-// into a capsule around the figure, so a fleet's five-digit counts show whole.
-QWidget *countCell(int value, Tint tint)
-{
-    if (value < 1)
-        return new ui::Label(u"—"_s, Text::subheadline, ui::Ink(ColorRole::secondaryText).withAlpha(0.35));
-    constexpr int side = 24;
-    constexpr int padding = 7;
-    auto *circle = tile(tint, std::nullopt, side / 2);
-    circle->setObjectName(u"countBadge"_s);
-    auto *layout = new QVBoxLayout(circle);
-    layout->setContentsMargins(padding, 0, padding, 0);
-    auto *number = new ui::Label(LocaleFormat::count(value), Text::subheadline.semibold(), ColorRole::onAccent);
-    number->setTextFormat(Qt::PlainText);
-    number->setAlignment(Qt::AlignCenter);
-    layout->addWidget(number);
-    circle->setFixedHeight(side);
-    circle->setMinimumWidth(side);
-    circle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return circle;
-}
-
-class ProgressBar : public QWidget {
-public:
-    ProgressBar(double fraction, Tint tint) : m_fraction(std::clamp(fraction, 0.0, 1.0)), m_tint(tint)
-    {
-        setFixedSize(88, 20);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const ui::Theme theme = ui::Theme::of(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ui::withAlpha(theme.color(ColorRole::secondaryText), 0.12));
-        painter.drawRoundedRect(QRectF(0, 7, width(), 6), 3, 3);
-        if (m_fraction > 0) {
-            painter.setBrush(theme.tint(m_tint));
-            painter.drawRoundedRect(QRectF(0, 7, width() * m_fraction, 6), 3, 3);
-        }
-    }
-
-private:
-    double m_fraction;
-    Tint m_tint;
-};
-
-QWidget *centred(QWidget *content, int width)
-{
-    auto *cell = new QWidget;
-    cell->setFixedWidth(width);
-    auto *layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content, 0, Qt::AlignCenter);
-    return cell;
 }
 
 ui::Label *headerCell(const QString &text, int width, Qt::Alignment alignment)
@@ -238,6 +163,254 @@ QWidget *chipGrid(const QList<std::pair<E, int>> &pairs, const ui::Ink &colour, 
 
 } // namespace
 
+// What a painted panel draws: tiles and cards, symbols, texts, dividers and progress bars, each at
+// its place. The pieces are placed once per width and only drawn by a paint.
+struct Piece {
+    enum class Kind { tile, symbol, text, divider, progress };
+    Kind kind = Kind::text;
+    QRectF rect;
+    ui::Ink ink = ColorRole::text; // a tile's fill, a text's or symbol's colour, a bar's
+    std::optional<ui::Ink> outline;
+    double outlineWidth = 1;
+    double radius = 0;
+    QString text; // a text, or the name of a symbol
+    ui::TextStyle style;
+    int symbolSize = 12;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool elide = false;
+    // A text's: the wash it sits on, over the panel's ground (made readable on the two), and the
+    // badge around it.
+    std::optional<ui::Ink> on;
+    QRectF badge;
+    double fraction = 0; // a progress bar's
+};
+
+// A panel of pieces placed by `place` for a width; as high as it says.
+class PaintedPieces : public QWidget {
+public:
+    using Place = std::function<double(double width, QList<Piece> &pieces)>;
+    explicit PaintedPieces(Place place, QWidget *parent = nullptr) : QWidget(parent), m_place(std::move(place))
+    {
+        QList<Piece> none;
+        setFixedHeight(int(std::ceil(m_place(600, none))));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    const QList<Piece> &pieces() const
+    {
+        if (m_placedWidth != width()) {
+            m_placedWidth = width();
+            m_pieces.clear();
+            m_place(width(), m_pieces);
+        }
+        return m_pieces;
+    }
+
+    QList<PaintedText> texts() const
+    {
+        QList<PaintedText> out;
+        for (const Piece &piece : pieces()) {
+            if (piece.kind == Piece::Kind::text)
+                out.append({piece.rect, piece.badge, piece.text, piece.style, piece.elide});
+        }
+        return out;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const ui::Theme theme = ui::Theme::of(this);
+        const QColor ground = ui::Style::backdrop(this);
+        QPainter painter(this);
+        const QRectF dirty = QRectF(event->rect()).adjusted(-1, -1, 1, 1);
+        ui::KitOption option;
+        option.initFrom(this);
+        std::optional<ui::TextStyle> fontStyle;
+        for (const Piece &piece : pieces()) {
+            if (!piece.rect.intersects(dirty))
+                continue;
+            switch (piece.kind) {
+            case Piece::Kind::tile:
+                option.rect = piece.rect.toRect();
+                option.cardFill = piece.ink;
+                option.cardOutline = piece.outline;
+                option.outlineWidth = piece.outlineWidth;
+                option.radius = piece.radius;
+                ui::Style::of(this)->drawControl(QStyle::ControlElement(ui::CE_KitCard), &option, &painter, this);
+                break;
+            case Piece::Kind::symbol:
+                option.rect = QStyle::alignedRect(
+                    layoutDirection(), Qt::AlignCenter, QSize(piece.symbolSize, piece.symbolSize), piece.rect.toRect());
+                option.symbol = piece.text;
+                option.ink = piece.ink;
+                ui::Style::of(this)->drawControl(QStyle::ControlElement(ui::CE_KitSymbol), &option, &painter, this);
+                break;
+            case Piece::Kind::divider: painter.fillRect(piece.rect, piece.ink.in(theme)); break;
+            case Piece::Kind::progress: {
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(ui::withAlpha(theme.color(ColorRole::secondaryText), 0.12));
+                painter.drawRoundedRect(piece.rect, 3, 3);
+                if (piece.fraction > 0) {
+                    painter.setBrush(piece.ink.in(theme));
+                    QRectF done = piece.rect;
+                    done.setWidth(piece.rect.width() * piece.fraction);
+                    painter.drawRoundedRect(done, 3, 3);
+                }
+                painter.restore();
+                break;
+            }
+            case Piece::Kind::text: {
+                if (fontStyle != piece.style) {
+                    painter.setFont(ui::font(piece.style));
+                    fontStyle = piece.style;
+                }
+                const QColor behind = piece.on ? ui::composite(piece.on->in(theme), ground) : ground;
+                painter.setPen(piece.ink.textIn(theme, behind));
+                const QString shown = piece.elide
+                    ? painter.fontMetrics().elidedText(piece.text, Qt::ElideRight, int(piece.rect.width()))
+                    : piece.text;
+                painter.drawText(piece.rect, int(piece.alignment), shown);
+                break;
+            }
+            }
+        }
+    }
+
+    bool event(QEvent *event) override
+    {
+        // A name cut short shows whole in its tooltip, as a label cut short does.
+        if (event->type() == QEvent::ToolTip) {
+            const auto *help = static_cast<QHelpEvent *>(event);
+            for (const Piece &piece : pieces()) {
+                if (piece.kind != Piece::Kind::text || !piece.elide || !piece.rect.contains(help->pos()))
+                    continue;
+                if (QFontMetricsF(ui::font(piece.style)).horizontalAdvance(piece.text) > piece.rect.width()) {
+                    QToolTip::showText(help->globalPos(), ui::plainToolTip(piece.text), this);
+                    return true;
+                }
+            }
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    Place m_place;
+    mutable int m_placedWidth = -1;
+    mutable QList<Piece> m_pieces;
+};
+
+namespace {
+
+double advance(const QString &text, const ui::TextStyle &style)
+{
+    return QFontMetricsF(ui::font(style)).horizontalAdvance(text);
+}
+
+double lineHeight(const ui::TextStyle &style)
+{
+    return QFontMetricsF(ui::font(style)).height();
+}
+
+Piece tilePiece(
+    const QRectF &rect, const ui::Ink &fill, std::optional<ui::Ink> outline, double radius, double outlineWidth = 1)
+{
+    Piece piece;
+    piece.kind = Piece::Kind::tile;
+    piece.rect = rect;
+    piece.ink = fill;
+    piece.outline = outline;
+    piece.outlineWidth = outlineWidth;
+    piece.radius = radius;
+    return piece;
+}
+
+Piece symbolPiece(const QRectF &rect, const QString &symbol, int size, const ui::Ink &ink)
+{
+    Piece piece;
+    piece.kind = Piece::Kind::symbol;
+    piece.rect = rect;
+    piece.text = symbol;
+    piece.symbolSize = size;
+    piece.ink = ink;
+    return piece;
+}
+
+Piece textPiece(const QRectF &rect, const QString &text, const ui::TextStyle &style, const ui::Ink &ink,
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    Piece piece;
+    piece.kind = Piece::Kind::text;
+    piece.rect = rect;
+    piece.text = text;
+    piece.style = style;
+    piece.ink = ink;
+    piece.alignment = alignment;
+    return piece;
+}
+
+// The tinted tile of a category's symbol.
+void addIconTile(
+    QList<Piece> &pieces, const QRectF &box, TaskCategory category, Tint tint, double radius, int symbolSize)
+{
+    pieces.append(tilePiece(box, ui::Ink(tint).withAlpha(0.12), std::nullopt, radius));
+    pieces.append(symbolPiece(box, icon(category), symbolSize, tint));
+}
+
+// A small badge of a count and a word ("12 due"), its left edge at `left`; returns its width.
+double addMiniBadge(
+    QList<Piece> &pieces, double left, double top, double height, int value, Tint tint, const QString &label)
+{
+    const ui::TextStyle countStyle = Text::footnote.bold();
+    const ui::TextStyle wordStyle = Text::caption;
+    const QString count = LocaleFormat::count(value);
+    const double countWidth = std::ceil(advance(count, countStyle));
+    const double wordWidth = std::ceil(advance(label, wordStyle));
+    const QRectF box(left, top, 6 + countWidth + 3 + wordWidth + 6, height);
+    const ui::Ink wash = ui::Ink(tint).withAlpha(0.10);
+    pieces.append(tilePiece(box, wash, std::nullopt, 8));
+    Piece number = textPiece(QRectF(left + 6, top, countWidth, height), count, countStyle, tint);
+    number.on = wash;
+    number.badge = box;
+    pieces.append(number);
+    Piece word = textPiece(
+        QRectF(left + 6 + countWidth + 3, top, wordWidth, height), label, wordStyle, ui::Ink(tint).withAlpha(0.7));
+    word.on = wash;
+    word.badge = box;
+    pieces.append(word);
+    return box.width();
+}
+
+// A count in a filled circle, or a faint dash for none, centred in its cell. A count too wide for
+// the circle stretches it into a capsule around the figure, so a fleet's five-digit counts show
+// whole.
+void addCountCell(QList<Piece> &pieces, const QRectF &cell, int value, Tint tint)
+{
+    if (value < 1) {
+        pieces.append(textPiece(
+            cell, u"—"_s, Text::subheadline, ui::Ink(ColorRole::secondaryText).withAlpha(0.35), Qt::AlignCenter));
+        return;
+    }
+    constexpr double side = 24;
+    constexpr double padding = 7;
+    const ui::TextStyle style = Text::subheadline.semibold();
+    const QString text = LocaleFormat::count(value);
+    const double textWidth = std::ceil(advance(text, style)) + 1;
+    const double width = std::max(side, textWidth + 2 * padding);
+    const QRectF box(cell.center().x() - width / 2, cell.center().y() - side / 2, width, side);
+    pieces.append(tilePiece(box, tint, std::nullopt, side / 2));
+    Piece number = textPiece(box.adjusted(padding, 0, -padding, 0), text, style, ColorRole::onAccent, Qt::AlignCenter);
+    number.on = tint;
+    number.badge = box;
+    pieces.append(number);
+}
+
+} // namespace
+
 CategoryCountGrid::CategoryCountGrid(const QList<CategoryTaskCounts> &counts, QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"categoryCountGrid"_s);
@@ -249,46 +422,67 @@ CategoryCountGrid::CategoryCountGrid(const QList<CategoryTaskCounts> &counts, QW
         layout->addWidget(emptyPanel(u"tray"_s, u"Add tasks to see category counts"_s));
         return;
     }
-    auto *grid = new QGridLayout;
-    grid->setSpacing(10);
-    for (qsizetype i = 0; i < counts.size(); ++i) {
-        const auto &c = counts[i];
-        const Tint tint = statusTint(c);
-        const bool red = c.overdue > 0;
-        auto *card = tile(ColorRole::window, ui::Ink(tint).withAlpha(red ? 0.4 : 0.15), 8, red ? 1.5 : 0.5);
-        card->setObjectName(u"categoryCountCard"_s);
-        auto *lines = new QVBoxLayout(card);
-        lines->setContentsMargins(10, 10, 10, 10);
-        lines->setSpacing(8);
-        auto *head = new QHBoxLayout;
-        head->setSpacing(6);
-        head->addWidget(iconTile(icon(c.category), tint, 28, 6, 13));
-        head->addWidget(new ui::ElidedLabel(rawValue(c.category), Text::subheadline.semibold()), 1);
-        lines->addLayout(head);
-        auto *total = new QHBoxLayout;
-        total->setSpacing(4);
-        total->addWidget(
-            new ui::Label(LocaleFormat::count(c.open), ui::TextStyle {22, QFont::Bold}, tint), 0, Qt::AlignBottom);
-        auto *word = new ui::Label(u"tasks"_s, Text::caption, ColorRole::secondaryText);
-        word->setContentsMargins(0, 0, 0, 3);
-        total->addWidget(word, 0, Qt::AlignBottom);
-        total->addStretch(1);
-        lines->addLayout(total);
-        auto *badges = new QHBoxLayout;
-        badges->setSpacing(5);
-        if (c.overdue > 0)
-            badges->addWidget(miniBadge(c.overdue, Tint::red, u"due"_s));
-        if (c.dueSoon > 0)
-            badges->addWidget(miniBadge(c.dueSoon, Tint::orange, u"soon"_s));
-        if (c.onSchedule > 0)
-            badges->addWidget(miniBadge(c.onSchedule, Tint::green, u"ok"_s));
-        badges->addStretch(1);
-        lines->addLayout(badges);
-        grid->addWidget(card, int(i / 4), int(i % 4));
-    }
-    for (int column = 0; column < 4; ++column)
-        grid->setColumnStretch(column, 1);
-    layout->addLayout(grid);
+    // Four cards a row, 10 apart: the tinted tile and the name, the open count, then a badge for
+    // each of overdue, due soon and on track.
+    m_cards = new PaintedPieces([counts](double width, QList<Piece> &pieces) {
+        constexpr int columns = 4;
+        constexpr double spacing = 10;
+        constexpr double margin = 10;
+        constexpr double tileSide = 28;
+        const ui::TextStyle countStyle {22, QFont::Bold};
+        const double countHeight = lineHeight(countStyle);
+        const double badgeHeight = 2 + std::max(lineHeight(Text::footnote.bold()), lineHeight(Text::caption)) + 2;
+        const double cardWidth = std::max(0.0, (width - spacing * (columns - 1)) / columns);
+        double top = 0;
+        for (qsizetype first = 0; first < counts.size(); first += columns) {
+            const qsizetype last = std::min<qsizetype>(counts.size(), first + columns);
+            bool anyBadge = false;
+            for (qsizetype i = first; i < last; ++i)
+                anyBadge = anyBadge || counts[i].overdue > 0 || counts[i].dueSoon > 0 || counts[i].onSchedule > 0;
+            const double cardHeight = margin + tileSide + 8 + countHeight + (anyBadge ? 8 + badgeHeight : 0) + margin;
+            for (qsizetype i = first; i < last; ++i) {
+                const CategoryTaskCounts &c = counts[i];
+                const Tint tint = statusTint(c);
+                const bool red = c.overdue > 0;
+                const QRectF card(double(i - first) * (cardWidth + spacing), top, cardWidth, cardHeight);
+                pieces.append(
+                    tilePiece(card, ColorRole::window, ui::Ink(tint).withAlpha(red ? 0.4 : 0.15), 8, red ? 1.5 : 0.5));
+                const double left = card.left() + margin;
+                const double right = card.right() - margin;
+                double y = card.top() + margin;
+                addIconTile(pieces, QRectF(left, y, tileSide, tileSide), c.category, tint, 6, 13);
+                Piece name
+                    = textPiece(QRectF(left + tileSide + 6, y, std::max(0.0, right - left - tileSide - 6), tileSide),
+                        rawValue(c.category), Text::subheadline.semibold(), ColorRole::text);
+                name.elide = true;
+                pieces.append(name);
+                y += tileSide + 8;
+                const QString open = LocaleFormat::count(c.open);
+                const double openWidth = std::ceil(advance(open, countStyle));
+                pieces.append(textPiece(
+                    QRectF(left, y, openWidth, countHeight), open, countStyle, tint, Qt::AlignLeft | Qt::AlignBottom));
+                const double wordWidth = std::ceil(advance(u"tasks"_s, Text::caption));
+                pieces.append(textPiece(QRectF(left + openWidth + 4, y, wordWidth, countHeight - 3), u"tasks"_s,
+                    Text::caption, ColorRole::secondaryText, Qt::AlignLeft | Qt::AlignBottom));
+                y += countHeight + 8;
+                double x = left;
+                for (const auto &[value, badgeTint, word] :
+                    {std::tuple {c.overdue, Tint::red, u"due"_s}, std::tuple {c.dueSoon, Tint::orange, u"soon"_s},
+                        std::tuple {c.onSchedule, Tint::green, u"ok"_s}}) {
+                    if (value > 0)
+                        x += addMiniBadge(pieces, x, y, badgeHeight, value, badgeTint, word) + 5;
+                }
+            }
+            top += cardHeight + spacing;
+        }
+        return std::max(0.0, top - spacing);
+    });
+    layout->addWidget(m_cards);
+}
+
+QList<PaintedText> CategoryCountGrid::paintedTexts() const
+{
+    return m_cards ? m_cards->texts() : QList<PaintedText>();
 }
 
 CategoryHealthView::CategoryHealthView(const QList<CategoryTaskCounts> &summaries, QWidget *parent) : QWidget(parent)
@@ -327,56 +521,70 @@ CategoryHealthView::CategoryHealthView(const QList<CategoryTaskCounts> &summarie
         line->addWidget(new ui::Label(u"Add tasks to see category health"_s, Text::body, ColorRole::secondaryText));
         line->addStretch(1);
         rows->addWidget(empty);
+        layout->addWidget(box);
+        return;
     }
-    for (qsizetype i = 0; i < summaries.size(); ++i) {
-        const auto &s = summaries[i];
-        const Tint tint = statusTint(s);
-        auto *row = new QWidget;
-        row->setObjectName(u"categoryHealthRow"_s);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(12, 10, 12, 10);
-        line->setSpacing(0);
-        auto *category = new QWidget;
-        category->setFixedWidth(130);
-        auto *categoryLine = new QHBoxLayout(category);
-        categoryLine->setContentsMargins(0, 0, 0, 0);
-        categoryLine->setSpacing(7);
-        categoryLine->addWidget(iconTile(icon(s.category), tint, 26, 5, 12));
-        categoryLine->addWidget(new ui::ElidedLabel(rawValue(s.category), Text::body.medium()), 1);
-        line->addWidget(category);
-        line->addStretch(1);
-        line->addWidget(centred(countCell(s.overdue, Tint::red), 72));
-        line->addWidget(centred(countCell(s.dueSoon, Tint::orange), 72));
-        line->addWidget(centred(s.onSchedule > 0
-                ? new ui::Label(LocaleFormat::count(s.onSchedule), Text::body.medium(), Tint::green)
-                : countCell(0, Tint::green),
-            72));
-        line->addWidget(centred(s.completed > 0
-                ? new ui::Label(LocaleFormat::count(s.completed), Text::subheadline.medium(), ColorRole::secondaryText)
-                : countCell(0, Tint::green),
-            56));
-        auto *progressCell = new QWidget;
-        progressCell->setFixedWidth(130);
-        auto *progressLine = new QHBoxLayout(progressCell);
-        progressLine->setContentsMargins(12, 0, 0, 0);
-        progressLine->setSpacing(8);
-        const int counted = s.overdue + s.dueSoon + s.onSchedule + s.completed;
-        progressLine->addWidget(new ProgressBar(counted < 1 ? 0.0 : double(s.completed) / counted, tint));
-        auto *percent = new ui::Label(LocaleFormat::count(StatisticsFigures::progressPercent(s)) + u"%"_s,
-            Text::footnote.medium(), ColorRole::secondaryText);
-        percent->setObjectName(u"percent"_s);
-        percent->setFixedWidth(34);
-        percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        progressLine->addWidget(percent);
-        line->addWidget(progressCell);
-        rows->addWidget(row);
-        if (i != summaries.size() - 1) {
-            auto *divider = new ui::Divider;
-            divider->setContentsMargins(12, 0, 0, 0);
-            rows->addWidget(divider);
+    // A row per category, in the header's columns: 12 in from each side, the category's 130 at the
+    // left, then the counts' 72, 72, 72 and 56 and the progress's 130 at the right.
+    m_rows = new PaintedPieces([summaries](double width, QList<Piece> &pieces) {
+        constexpr double margin = 12;
+        constexpr double rowHeight = 10 + 26 + 10;
+        double top = 0;
+        for (qsizetype i = 0; i < summaries.size(); ++i) {
+            const CategoryTaskCounts &s = summaries[i];
+            const Tint tint = statusTint(s);
+            const double middle = top + rowHeight / 2;
+            addIconTile(pieces, QRectF(margin, middle - 13, 26, 26), s.category, tint, 5, 12);
+            Piece name = textPiece(QRectF(margin + 26 + 7, top, 130 - 26 - 7, rowHeight), rawValue(s.category),
+                Text::body.medium(), ColorRole::text);
+            name.elide = true;
+            pieces.append(name);
+            const double progressLeft = width - margin - 130;
+            const double doneLeft = progressLeft - 56;
+            const double onTrackLeft = doneLeft - 72;
+            const double dueSoonLeft = onTrackLeft - 72;
+            const double overdueLeft = dueSoonLeft - 72;
+            addCountCell(pieces, QRectF(overdueLeft, top, 72, rowHeight), s.overdue, Tint::red);
+            addCountCell(pieces, QRectF(dueSoonLeft, top, 72, rowHeight), s.dueSoon, Tint::orange);
+            if (s.onSchedule > 0)
+                pieces.append(textPiece(QRectF(onTrackLeft, top, 72, rowHeight), LocaleFormat::count(s.onSchedule),
+                    Text::body.medium(), Tint::green, Qt::AlignCenter));
+            else
+                addCountCell(pieces, QRectF(onTrackLeft, top, 72, rowHeight), 0, Tint::green);
+            if (s.completed > 0)
+                pieces.append(textPiece(QRectF(doneLeft, top, 56, rowHeight), LocaleFormat::count(s.completed),
+                    Text::subheadline.medium(), ColorRole::secondaryText, Qt::AlignCenter));
+            else
+                addCountCell(pieces, QRectF(doneLeft, top, 56, rowHeight), 0, Tint::green);
+            const int counted = s.overdue + s.dueSoon + s.onSchedule + s.completed;
+            Piece bar;
+            bar.kind = Piece::Kind::progress;
+            bar.rect = QRectF(progressLeft + 12, middle - 3, 88, 6);
+            bar.ink = tint;
+            bar.fraction = std::clamp(counted < 1 ? 0.0 : double(s.completed) / counted, 0.0, 1.0);
+            pieces.append(bar);
+            pieces.append(textPiece(QRectF(width - margin - 34, top, 34, rowHeight),
+                LocaleFormat::count(StatisticsFigures::progressPercent(s)) + u"%"_s, Text::footnote.medium(),
+                ColorRole::secondaryText, Qt::AlignRight | Qt::AlignVCenter));
+            top += rowHeight;
+            if (i != summaries.size() - 1) {
+                Piece divider;
+                divider.kind = Piece::Kind::divider;
+                divider.rect = QRectF(0, top, width, ui::Metrics::divider);
+                divider.ink = ColorRole::separator;
+                pieces.append(divider);
+                top += ui::Metrics::divider;
+            }
         }
-    }
+        return top;
+    });
+    rows->addWidget(m_rows);
     layout->addWidget(box);
+}
+
+QList<PaintedText> CategoryHealthView::paintedTexts() const
+{
+    return m_rows ? m_rows->texts() : QList<PaintedText>();
 }
 
 EquipmentDashboardCard::EquipmentDashboardCard(const AppViewModel &vm, QWidget *parent) : ui::Card(parent)

@@ -1,15 +1,19 @@
 #include "features/statistics/StatisticsFigures.h"
 
+#include "model/AwayWork.h"
 #include "model/Clock.h"
 #include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 
 #include <QHash>
 #include <QMap>
+#include <QSemaphore>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -178,13 +182,95 @@ QList<CategoryTaskCounts> categoryCounts(
     return inCountOrder(countByCategory(vessel, vesselID, tasks));
 }
 
+namespace {
+
+struct Dated {
+    qint64 at;
+    const ServiceLog *log;
+    std::optional<double> spend;
+};
+
+void appendVesselRecords(QList<Dated> &into, const ServiceLog *from, const ServiceLog *to, const QUuid &vesselID)
+{
+    for (const ServiceLog *log = from; log != to; ++log) {
+        if (log->vesselID == vesselID)
+            into.append({log->completedDate.isValid() ? log->completedDate.toMSecsSinceEpoch()
+                                                      : std::numeric_limits<qint64>::min(),
+                log, spendOf(*log)});
+    }
+}
+
+// The vessel's records among `logs`, in their order, with what each cost. This read of every
+// record is most of the count; a fleet's is read in two halves at once, the second on a worker of
+// the pool, or here after the first when no worker took it up.
+QList<Dated> vesselRecords(const QList<ServiceLog> &logs, const QUuid &vesselID)
+{
+    QList<Dated> first;
+    constexpr qsizetype readInOne = 20'000;
+    if (logs.size() <= readInOne) {
+        appendVesselRecords(first, logs.constData(), logs.constData() + logs.size(), vesselID);
+        return first;
+    }
+    struct Half {
+        QList<ServiceLog> logs; // holds the records the pointers below point into
+        const ServiceLog *from;
+        const ServiceLog *to;
+        QUuid vesselID;
+        std::atomic_bool taken = false;
+        QSemaphore done;
+        QList<Dated> records;
+    };
+    const qsizetype middle = logs.size() / 2;
+    const auto second = std::make_shared<Half>();
+    second->logs = logs;
+    second->from = logs.constData() + middle;
+    second->to = logs.constData() + logs.size();
+    second->vesselID = vesselID;
+    AwayWork::pool().start([second] {
+        if (second->taken.exchange(true))
+            return;
+        appendVesselRecords(second->records, second->from, second->to, second->vesselID);
+        second->done.release();
+    });
+    appendVesselRecords(first, logs.constData(), logs.constData() + middle, vesselID);
+    if (!second->taken.exchange(true))
+        appendVesselRecords(second->records, second->from, second->to, vesselID);
+    else
+        second->done.acquire();
+    first.append(second->records);
+    return first;
+}
+
+} // namespace
+
 Summary summarize(const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID,
     const QList<ServiceLog> &logs, const QList<MaintenanceTask> &tasks, const QTimeZone &zone, const QLocale &locale)
+{
+    Summary summary = summarizeLogs(vesselID, logs, zone, locale);
+    addTaskFigures(summary, summarizeTasks(vessel, vesselID, tasks));
+    return summary;
+}
+
+Summary summarizeTasks(
+    const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID, const QList<MaintenanceTask> &tasks)
 {
     Summary summary;
     const QList<CategoryTaskCounts> byCategory = countByCategory(vessel, vesselID, tasks);
     summary.categoryCounts = inCountOrder(byCategory);
     summary.categoryHealth = inHealthOrder(byCategory);
+    return summary;
+}
+
+void addTaskFigures(Summary &summary, Summary &&tasks)
+{
+    summary.categoryCounts = std::move(tasks.categoryCounts);
+    summary.categoryHealth = std::move(tasks.categoryHealth);
+}
+
+Summary summarizeLogs(
+    const std::optional<QUuid> &vesselID, const QList<ServiceLog> &logs, const QTimeZone &zone, const QLocale &locale)
+{
+    Summary summary;
     if (!vesselID)
         return summary;
 
@@ -192,17 +278,7 @@ Summary summarize(const std::optional<Vessel> &vessel, const std::optional<QUuid
     // points and so of the chart's series).
     // Sorted on the moment as a number: comparing dates was most of the sort. A date that is not
     // valid sorts as the earliest, as QDateTime orders it.
-    struct Dated {
-        qint64 at;
-        const ServiceLog *log;
-    };
-    QList<Dated> ofVessel;
-    for (const ServiceLog &log : logs) {
-        if (log.vesselID == *vesselID)
-            ofVessel.append({log.completedDate.isValid() ? log.completedDate.toMSecsSinceEpoch()
-                                                         : std::numeric_limits<qint64>::min(),
-                &log});
-    }
+    QList<Dated> ofVessel = vesselRecords(logs, *vesselID);
     std::stable_sort(ofVessel.begin(), ofVessel.end(), [](const Dated &a, const Dated &b) { return a.at > b.at; });
 
     QMap<QDate, double> costPerMonth;
@@ -218,7 +294,7 @@ Summary summarize(const std::optional<Vessel> &vessel, const std::optional<QUuid
     QDate lastMonth;
     qint64 monthFrom = 0;
     qint64 monthUntil = 0;
-    for (const auto &[at, log] : std::as_const(ofVessel)) {
+    for (const auto &[at, log, spend] : std::as_const(ofVessel)) {
         if (!lastMonth.isValid() || at < monthFrom || at >= monthUntil) {
             lastMonth = monthOf(log->completedDate, zone);
             const QDateTime from(lastMonth, QTime(0, 0), zone);
@@ -231,7 +307,6 @@ Summary summarize(const std::optional<Vessel> &vessel, const std::optional<QUuid
             monthUntil = spanKnown ? until.toMSecsSinceEpoch() - day : at;
         }
         servicesPerMonth[lastMonth] += 1;
-        const std::optional<double> spend = spendOf(*log);
         if (!spend)
             continue;
         ++costed;

@@ -123,6 +123,13 @@ inline constexpr int costCells = 100;
 Summary summarize(const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID,
     const QList<ServiceLog> &logs, const QList<MaintenanceTask> &tasks, const QTimeZone &zone,
     const QLocale &locale = {});
+// The two halves of it, to be worked out side by side: the figures of the service records (the
+// tasks' left empty), and those of the tasks (the by-category counts only), added to the first.
+Summary summarizeLogs(const std::optional<QUuid> &vesselID, const QList<ServiceLog> &logs, const QTimeZone &zone,
+    const QLocale &locale = {});
+Summary summarizeTasks(
+    const std::optional<Vessel> &vessel, const std::optional<QUuid> &vesselID, const QList<MaintenanceTask> &tasks);
+void addTaskFigures(Summary &summary, Summary &&tasks);
 
 // --- Registers in brief ---------------------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 #include "app/support/Pictures.h"
-#include "app/ui/ElidedLabel.h"
+#include "app/ui/Typography.h"
 #include "features/statistics/DashboardView.h"
 #include "features/statistics/StatisticsCards.h"
 #include "model/Clock.h"
@@ -7,6 +7,7 @@
 #include "store/support/StoreFixture.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -17,12 +18,25 @@ namespace {
 
 const QDateTime fixedNow(QDate(2026, 6, 10), QTime(15, 0), QTimeZone::utc());
 
+// The texts shown: the labels' and those the category cards and rows paint.
 QStringList texts(const QWidget *root)
 {
     QStringList out;
     for (const QLabel *label : root->findChildren<QLabel *>())
         out.append(label->text());
+    QList<PaintedText> painted;
+    for (const CategoryCountGrid *grid : root->findChildren<CategoryCountGrid *>())
+        painted += grid->paintedTexts();
+    for (const CategoryHealthView *health : root->findChildren<CategoryHealthView *>())
+        painted += health->paintedTexts();
+    for (const PaintedText &text : painted)
+        out.append(text.text);
     return out;
+}
+
+double advance(const PaintedText &text)
+{
+    return QFontMetricsF(ui::font(text.style)).horizontalAdvance(text.text);
 }
 
 void seed(StoreFixture &f)
@@ -135,15 +149,14 @@ private slots:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         int badges = 0;
-        for (const QWidget *badge : page.findChildren<QWidget *>(u"countBadge"_s)) {
-            const auto *label = badge->findChild<QLabel *>();
-            QVERIFY(label);
-            const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
-            QVERIFY2(textWidth <= label->contentsRect().width(), qPrintable(label->text()));
-            QVERIFY2(badge->rect().contains(label->geometry()), qPrintable(label->text()));
+        for (const PaintedText &text : page.findChild<CategoryHealthView *>()->paintedTexts()) {
+            if (text.badge.isNull())
+                continue;
+            QVERIFY2(advance(text) <= text.box.width(), qPrintable(text.text));
+            QVERIFY2(text.badge.contains(text.box), qPrintable(text.text));
             // Round at the ends: as tall as the circle it was, never narrower.
-            QCOMPARE(badge->height(), 24);
-            QVERIFY(badge->width() >= 24);
+            QCOMPARE(text.badge.height(), 24.0);
+            QVERIFY(text.badge.width() >= 24);
             ++badges;
         }
         QCOMPARE(badges, 6); // overdue and due soon of three categories
@@ -154,12 +167,13 @@ private slots:
         const QStringList shown = texts(&page);
         for (const int figure : {88'474, 12'420, 8'474, 1'242, 99'999, 45'678, 23'456})
             QVERIFY2(shown.contains(LocaleFormat::count(figure)), qPrintable(LocaleFormat::count(figure)));
-        // Every label of the grid's cards shows its text whole too.
-        for (const QLabel *label : page.findChild<CategoryCountGrid *>()->findChildren<QLabel *>()) {
-            if (qobject_cast<const ui::ElidedLabel *>(label) || label->text().isEmpty())
+        // Every text of the grid's cards but the names (cut with "…" when long) shows whole too,
+        // its small badges' figures inside the badge.
+        for (const PaintedText &text : page.findChild<CategoryCountGrid *>()->paintedTexts()) {
+            if (text.elided)
                 continue;
-            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
-                qPrintable(label->text()));
+            QVERIFY2(advance(text) <= text.box.width(), qPrintable(text.text));
+            QVERIFY2(text.badge.isNull() || text.badge.contains(text.box), qPrintable(text.text));
         }
     }
 
