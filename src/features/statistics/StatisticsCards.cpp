@@ -191,9 +191,17 @@ public:
     using Place = std::function<double(double width, QList<Piece> &pieces)>;
     explicit PaintedPieces(Place place, QWidget *parent = nullptr) : QWidget(parent), m_place(std::move(place))
     {
-        QList<Piece> none;
-        setFixedHeight(int(std::ceil(m_place(600, none))));
+        QList<Piece> placed;
+        setFixedHeight(int(std::ceil(m_place(600, placed))));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // The texts are painted, not labels: a screen reader reads them from the panel's name, in
+        // the order they are placed (a card's name before its figures).
+        QStringList texts;
+        for (const Piece &piece : std::as_const(placed)) {
+            if (piece.kind == Piece::Kind::text && !piece.text.isEmpty())
+                texts << piece.text;
+        }
+        setAccessibleName(texts.join(u", "_s));
     }
 
     const QList<Piece> &pieces() const

@@ -6,6 +6,7 @@
 #include "model/LocaleFormat.h"
 #include "store/support/StoreFixture.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -165,8 +166,17 @@ private slots:
             QVERIFY(page.grab().save(folder + u"/statistics-five-digit-counts.png"_s));
         }
         const QStringList shown = texts(&page);
-        for (const int figure : {88'474, 12'420, 8'474, 1'242, 99'999, 45'678, 23'456})
+        // Painted, the names and figures still reach a screen reader: each panel is named by its texts.
+        QStringList spoken;
+        for (QWidget *widget : page.findChildren<QWidget *>()) {
+            if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget))
+                spoken << accessible->text(QAccessible::Name);
+        }
+        const QString heard = spoken.join(u" | "_s);
+        for (const int figure : {88'474, 12'420, 8'474, 1'242, 99'999, 45'678, 23'456}) {
             QVERIFY2(shown.contains(LocaleFormat::count(figure)), qPrintable(LocaleFormat::count(figure)));
+            QVERIFY2(heard.contains(LocaleFormat::count(figure)), qPrintable(LocaleFormat::count(figure)));
+        }
         // Every text of the grid's cards but the names (cut with "…" when long) shows whole too,
         // its small badges' figures inside the badge.
         for (const PaintedText &text : page.findChild<CategoryCountGrid *>()->paintedTexts()) {
