@@ -152,8 +152,10 @@ class TextShaper {
 public:
     TextShaper(const QFont &font, QPaintDevice *device)
         : m_font(font), m_device(device), m_metrics(font, device), m_ellipsis(m_metrics.horizontalAdvance(ellipsis)),
-          m_tab(m_metrics.horizontalAdvance(u"\t"_s))
+          m_tab(m_metrics.horizontalAdvance(u"\t"_s)), m_raw(QRawFont::fromFont(font)),
+          m_knownForms(m_raw.familyName() == fontFamily)
     {
+        m_commonInFont.fill(-1);
     }
     double descent() const { return m_metrics.descent(); }
 
@@ -434,31 +436,75 @@ private:
         return *m_shaped.insert(text, made);
     }
 
-    // Where a text can be shaped in parts that shape exactly as the whole text does: after a space
-    // between two letters, which neither kerning nor the font's contextual forms reach across
-    // (they do reach across a space beside figures and signs: an "x" between two figures becomes
-    // a multiplication sign, a hyphen before a capital is raised). Cells repeat their words far
-    // more often than their whole texts, and shaping is the dearest step, so each word is shaped
-    // once. Texts with control characters (a tab's width depends on where it stands),
-    // right-to-left text or letters that join are shaped whole.
+    // Where a text can be shaped in parts that shape exactly as the whole text does: after a run of
+    // spaces between two characters of the font that neither its kerning nor its contextual forms
+    // reach across. The interface font's reach across a space only to turn an "x" beside a figure
+    // into a multiplication sign; other fonts are trusted only between two letters. A character
+    // the font lacks comes from a fallback font, which moves the space beside it, so no text is
+    // parted there. Cells repeat their words far more often than their whole texts (a task title
+    // with a job number after it parts into its words and the number), and shaping is the dearest
+    // step, so each word is shaped once. Control characters stay in the first part (a tab's width
+    // depends on where it stands, which the first part keeps); right-to-left text and letters that
+    // join are shaped whole.
     using WordBreaks = QVarLengthArray<qsizetype, 16>; // offsets of the words after the first
-    static WordBreaks wordBreaks(const QString &text)
+    WordBreaks wordBreaks(const QString &text)
     {
         WordBreaks breaks;
         bool checked = false; // whether the text's scripts were found to allow it
-        for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size; ++i) {
             const QChar c = text[i];
-            if (c.unicode() < 0x20)
-                return {};
+            if (c.unicode() < 0x20) {
+                breaks.clear();
+                continue;
+            }
             if (c.unicode() >= 0x0590 && !checked) {
                 if (!growsCharacterByCharacter(text) || hasRightToLeft(text))
                     return {};
                 checked = true;
             }
-            if (c == u' ' && i > 0 && i + 1 < text.size() && text[i - 1].isLetter() && text[i + 1].isLetter())
-                breaks.append(i + 1);
+            if (c != u' ' || i == 0)
+                continue;
+            qsizetype next = i + 1;
+            while (next < size && text[next] == u' ')
+                ++next;
+            if (next < size && partsBetween(text[i - 1], text[next]))
+                breaks.append(next);
+            i = next - 1;
         }
         return breaks;
+    }
+    bool partsBetween(QChar before, QChar after)
+    {
+        if (!inFont(before) || !inFont(after))
+            return false;
+        const auto xLike = [](QChar c) { return c == u'x' || c == u'X' || c == u'\u00D7'; };
+        const auto cased = [](QChar c) { return c.isLower() || c.isUpper() || c.isTitleCase(); };
+        if (xLike(before) || xLike(after))
+            return cased(before) && cased(after);
+        if (before.isLetter() && after.isLetter())
+            return true;
+        // Signs, figures and letters of the interface font's own blocks.
+        const auto known = [](QChar c) {
+            const char16_t u = c.unicode();
+            return (u < 0x0590 || (u >= 0x2010 && u < 0x2200)) && (c.isLetterOrNumber() || c.isPunct() || c.isSymbol());
+        };
+        return m_knownForms && known(before) && known(after);
+    }
+    // Whether the font itself has a glyph for the character (not a fallback font).
+    bool inFont(QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (u < commonCharacters) {
+            signed char &has = m_commonInFont[u];
+            if (has < 0)
+                has = m_raw.supportsCharacter(c) ? 1 : 0;
+            return has == 1;
+        }
+        auto found = m_inFont.constFind(u);
+        if (found == m_inFont.constEnd())
+            found = m_inFont.insert(u, m_raw.supportsCharacter(c));
+        return *found;
     }
     static bool hasRightToLeft(const QString &text)
     {
@@ -548,7 +594,11 @@ private:
     QFontMetricsF m_metrics;
     double m_ellipsis;
     double m_tab; // a tab at the start of a line: the widest it is anywhere
+    QRawFont m_raw; // the font itself, without its fallbacks
+    bool m_knownForms; // whether it is the interface font, whose forms across spaces are known
     std::array<double, commonCharacters> m_commonWidths = filledWithNaN<commonCharacters>();
+    std::array<signed char, commonCharacters> m_commonInFont; // -1 until looked up
+    QHash<char16_t, bool> m_inFont;
     QHash<char16_t, double> m_characterWidths;
     QHash<QString, double> m_clusterWidths;
     QHash<QString, double> m_widths;
