@@ -151,9 +151,9 @@ double kerningAllowance(double width)
 class TextShaper {
 public:
     TextShaper(const QFont &font, QPaintDevice *device)
-        : m_font(font), m_device(device), m_metrics(font, device), m_ellipsis(m_metrics.horizontalAdvance(ellipsis)),
-          m_tab(m_metrics.horizontalAdvance(u"\t"_s)), m_raw(QRawFont::fromFont(font)),
-          m_knownForms(m_raw.familyName() == fontFamily)
+        : m_font(device ? QFont(font, device) : font), m_device(device), m_metrics(font, device),
+          m_ellipsis(m_metrics.horizontalAdvance(ellipsis)), m_tab(m_metrics.horizontalAdvance(u"\t"_s)),
+          m_raw(QRawFont::fromFont(font)), m_knownForms(m_raw.familyName() == fontFamily)
     {
         m_commonInFont.fill(-1);
     }
@@ -589,6 +589,8 @@ private:
     // of a table is among them, and each is looked up once per cell.
     static constexpr char16_t commonCharacters = 0x0590;
 
+    // Already taken to the device's resolution: each layout would otherwise make a font of its own
+    // from it and look up its font engine again.
     QFont m_font;
     QPaintDevice *m_device;
     QFontMetricsF m_metrics;
