@@ -27,6 +27,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -98,13 +99,36 @@ struct Style {
 };
 
 // A text as it is drawn: cut to its space ("…" included) and shaped, its glyphs placed from the
-// top-left corner of its line.
+// top-left corner of its line. A text shaped in parts (see TextShaper::wordBreaks) holds its parts
+// instead of runs, one after the other on one baseline; they belong to the TextShaper that made
+// them.
 struct ShapedText {
     QString text;
     QList<QGlyphRun> runs;
+    QList<const ShapedText *> parts;
     double ascent = 0;
     double width = 0;
+    bool isBlank() const { return runs.isEmpty() && parts.isEmpty(); }
 };
+
+// Each glyph run of a shaped text with the offset of its part from the text's line: `run(run,
+// offset)`, where the run's glyph i stands at offset + run.positions()[i].
+template <typename Run>
+void forEachRun(const ShapedText &shaped, const Run &run)
+{
+    if (shaped.parts.isEmpty()) {
+        for (const QGlyphRun &r : shaped.runs)
+            run(r, QPointF());
+        return;
+    }
+    double x = 0;
+    for (const ShapedText *part : shaped.parts) {
+        const QPointF offset(x, shaped.ascent - part->ascent);
+        for (const QGlyphRun &r : part->runs)
+            run(r, offset);
+        x += part->width;
+    }
+}
 
 template <std::size_t size>
 std::array<double, size> filledWithNaN()
@@ -422,18 +446,29 @@ private:
         return *m_widths.insert(text, width);
     }
 
-    // One unbroken line of the whole text, trailing spaces counted as the metrics count them.
+    // One unbroken line of the whole text, trailing spaces counted as the metrics count them. A
+    // text that parts is put together from its parts, each shaped once; it is not kept itself (a
+    // table's texts seldom repeat whole where they differ by a number), so what is returned for it
+    // is valid until the next text is shaped.
     const ShapedText &shaped(const QString &text)
     {
-        auto found = m_shaped.constFind(text);
-        if (found != m_shaped.constEnd())
-            return *found;
         const WordBreaks breaks = wordBreaks(text);
-        if (!breaks.isEmpty())
-            return *m_shaped.insert(text, joined(text, breaks));
-        ShapedLine line = shapeLine(text, m_font, m_device);
-        const ShapedText made {text, std::move(line.runs), line.ascent, line.width};
-        return *m_shaped.insert(text, made);
+        if (breaks.isEmpty())
+            return part(text, &text);
+        ShapedText &made = m_composed;
+        made.text = text;
+        made.parts.clear();
+        made.ascent = 0;
+        made.width = 0;
+        for (qsizetype w = 0; w <= breaks.size(); ++w) {
+            const qsizetype from = w == 0 ? 0 : breaks[w - 1];
+            const qsizetype to = w == breaks.size() ? text.size() : breaks[w];
+            const ShapedText &word = part(QStringView(text).sliced(from, to - from));
+            made.parts.append(&word);
+            made.ascent = std::max(made.ascent, word.ascent);
+            made.width += word.width;
+        }
+        return made;
     }
 
     // Where a text can be shaped in parts that shape exactly as the whole text does: after a run of
@@ -539,49 +574,18 @@ private:
         return text.sliced(from, to - from);
     }
 
-    // The text's line put together from its words' lines, one after the other on one baseline,
-    // the glyphs of one font gathered into one run where they follow each other.
-    ShapedText joined(const QString &text, const WordBreaks &breaks)
+    // A text (or a part of one) shaped whole, kept by its text; `whole` is the text itself when
+    // the caller has it.
+    const ShapedText &part(QStringView text, const QString *whole = nullptr)
     {
-        struct Part {
-            QList<QGlyphRun> runs;
-            double ascent;
-            double width;
-        };
-        QVarLengthArray<Part, 16> parts;
-        double ascent = 0;
-        for (qsizetype w = 0; w <= breaks.size(); ++w) {
-            const ShapedText &part = shaped(word(text, breaks, w)); // copied before the next is made
-            parts.append(Part {part.runs, part.ascent, part.width});
-            ascent = std::max(ascent, part.ascent);
-        }
-        ShapedText made {text, {}, ascent, 0};
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
-        QGlyphRun current;
-        const auto flush = [&] {
-            if (glyphs.isEmpty())
-                return;
-            current.setGlyphIndexes(glyphs);
-            current.setPositions(positions);
-            made.runs.append(current);
-            glyphs.clear();
-            positions.clear();
-        };
-        for (const Part &part : parts) {
-            const QPointF offset(made.width, ascent - part.ascent);
-            for (const QGlyphRun &run : part.runs) {
-                if (!glyphs.isEmpty() && (run.rawFont() != current.rawFont() || run.flags() != current.flags()))
-                    flush();
-                if (glyphs.isEmpty())
-                    current = run;
-                glyphs.append(run.glyphIndexes());
-                for (const QPointF &position : run.positions())
-                    positions.append(position + offset);
-            }
-            made.width += part.width;
-        }
-        flush();
+        const auto found = m_shaped.constFind(text);
+        if (found != m_shaped.constEnd())
+            return **found;
+        const QString owned = whole ? *whole : text.toString();
+        ShapedLine line = shapeLine(owned, m_font, m_device);
+        const ShapedText &made
+            = m_store.emplace_back(ShapedText {owned, std::move(line.runs), {}, line.ascent, line.width});
+        m_shaped.insert(QStringView(made.text), &made); // the key is the kept text's own
         return made;
     }
 
@@ -604,7 +608,9 @@ private:
     QHash<char16_t, double> m_characterWidths;
     QHash<QString, double> m_clusterWidths;
     QHash<QString, double> m_widths;
-    QHash<QString, ShapedText> m_shaped;
+    std::deque<ShapedText> m_store; // every text shaped whole; never moved
+    QHash<QStringView, const ShapedText *> m_shaped;
+    ShapedText m_composed; // the last text put together from parts
     QHash<std::pair<qsizetype, QString>, CellLines> m_cells;
 };
 
@@ -613,13 +619,39 @@ private:
 void drawShaped(QPainter &p, PdfGlyphs &glyphs, const TextShaper &shaper, const QColor &color, double x, double bottom,
     const ShapedText &shaped)
 {
-    if (shaped.runs.isEmpty())
+    if (shaped.isBlank())
         return;
     PdfGlyphs::observe(shaped.text);
     p.setPen(color);
     const QPointF origin(x, bottom - shaper.descent() - shaped.ascent);
-    for (const QGlyphRun &run : shaped.runs)
-        glyphs.drawGlyphRun(origin, run);
+    if (shaped.parts.isEmpty()) {
+        for (const QGlyphRun &run : shaped.runs)
+            glyphs.drawGlyphRun(origin, run);
+        return;
+    }
+    // The parts' glyphs of one font gathered into one run where they follow each other.
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    QGlyphRun current;
+    const auto flush = [&] {
+        if (indexes.isEmpty())
+            return;
+        current.setGlyphIndexes(indexes);
+        current.setPositions(positions);
+        glyphs.drawGlyphRun(origin, current);
+        indexes.clear();
+        positions.clear();
+    };
+    forEachRun(shaped, [&](const QGlyphRun &run, const QPointF &offset) {
+        if (!indexes.isEmpty() && (run.rawFont() != current.rawFont() || run.flags() != current.flags()))
+            flush();
+        if (indexes.isEmpty())
+            current = run;
+        indexes.append(run.glyphIndexes());
+        for (const QPointF &position : run.positions())
+            positions.append(position + offset);
+    });
+    flush();
 }
 
 // The texts of one table row, all in one colour, gathered into one glyph run per font and drawn
@@ -636,7 +668,7 @@ public:
     {
         PdfGlyphs::observe(shaped.text);
         const QPointF origin(x, bottom - shaper.descent() - shaped.ascent);
-        for (const QGlyphRun &run : shaped.runs) {
+        forEachRun(shaped, [&](const QGlyphRun &run, const QPointF &offset) {
             const QRawFont font = run.rawFont();
             auto batch = std::find_if(m_batches.begin(), m_batches.begin() + m_used,
                 [&](const Batch &b) { return b.flags == run.flags() && b.font == font; });
@@ -657,9 +689,9 @@ public:
                 if (indexes[g] == batch->space)
                     continue;
                 batch->glyphs.append(indexes[g]);
-                batch->positions.append(origin + positions[g]);
+                batch->positions.append(origin + (positions[g] + offset));
             }
-        }
+        });
     }
 
     void draw(QPainter &p, PdfGlyphs &glyphs, const QColor &color)
