@@ -108,6 +108,7 @@ struct ShapedText {
     QList<const ShapedText *> parts;
     double ascent = 0;
     double width = 0;
+    bool moved = false; // whether the glyphs put back for the font's forms end elsewhere than `width`
     bool isBlank() const { return runs.isEmpty() && parts.isEmpty(); }
 };
 
@@ -464,6 +465,9 @@ private:
             const qsizetype from = w == 0 ? 0 : breaks[w - 1];
             const qsizetype to = w == breaks.size() ? text.size() : breaks[w];
             const ShapedText &word = part(QStringView(text).sliced(from, to - from));
+            // The glyphs after a form put back move with it, those of the next part as well.
+            if (word.moved && w < breaks.size())
+                return part(text, &text);
             made.parts.append(&word);
             made.ascent = std::max(made.ascent, word.ascent);
             made.width += word.width;
@@ -583,8 +587,8 @@ private:
             return **found;
         const QString owned = whole ? *whole : text.toString();
         ShapedLine line = shapeLine(owned, m_font, m_device);
-        const ShapedText &made
-            = m_store.emplace_back(ShapedText {owned, std::move(line.runs), {}, line.ascent, line.width});
+        const ShapedText &made = m_store.emplace_back(
+            ShapedText {owned, std::move(line.runs), {}, line.ascent, line.width, line.moved != 0});
         m_shaped.insert(QStringView(made.text), &made); // the key is the kept text's own
         return made;
     }
@@ -614,22 +618,13 @@ private:
     QHash<std::pair<qsizetype, QString>, CellLines> m_cells;
 };
 
-// Draws a shaped text whose line box has its lower-left corner at (x, bottom), in page
-// coordinates from the top-left corner. Emoji glyphs are drawn as pictures (see PdfGlyphs).
-void drawShaped(QPainter &p, PdfGlyphs &glyphs, const TextShaper &shaper, const QColor &color, double x, double bottom,
-    const ShapedText &shaped)
+// The glyph runs of a shaped text from its line's top-left corner; a text's parts' glyphs of one
+// font gathered into one run where they follow each other.
+QList<QGlyphRun> gathered(const ShapedText &shaped)
 {
-    if (shaped.isBlank())
-        return;
-    PdfGlyphs::observe(shaped.text);
-    p.setPen(color);
-    const QPointF origin(x, bottom - shaper.descent() - shaped.ascent);
-    if (shaped.parts.isEmpty()) {
-        for (const QGlyphRun &run : shaped.runs)
-            glyphs.drawGlyphRun(origin, run);
-        return;
-    }
-    // The parts' glyphs of one font gathered into one run where they follow each other.
+    if (shaped.parts.isEmpty())
+        return shaped.runs;
+    QList<QGlyphRun> runs;
     QList<quint32> indexes;
     QList<QPointF> positions;
     QGlyphRun current;
@@ -638,7 +633,7 @@ void drawShaped(QPainter &p, PdfGlyphs &glyphs, const TextShaper &shaper, const 
             return;
         current.setGlyphIndexes(indexes);
         current.setPositions(positions);
-        glyphs.drawGlyphRun(origin, current);
+        runs.append(current);
         indexes.clear();
         positions.clear();
     };
@@ -652,6 +647,21 @@ void drawShaped(QPainter &p, PdfGlyphs &glyphs, const TextShaper &shaper, const 
             positions.append(position + offset);
     });
     flush();
+    return runs;
+}
+
+// Draws a shaped text whose line box has its lower-left corner at (x, bottom), in page
+// coordinates from the top-left corner. Emoji glyphs are drawn as pictures (see PdfGlyphs).
+void drawShaped(QPainter &p, PdfGlyphs &glyphs, const TextShaper &shaper, const QColor &color, double x, double bottom,
+    const ShapedText &shaped)
+{
+    if (shaped.isBlank())
+        return;
+    PdfGlyphs::observe(shaped.text);
+    p.setPen(color);
+    const QPointF origin(x, bottom - shaper.descent() - shaped.ascent);
+    for (const QGlyphRun &run : gathered(shaped))
+        glyphs.drawGlyphRun(origin, run);
 }
 
 // The texts of one table row, all in one colour, gathered into one glyph run per font and drawn
@@ -1149,6 +1159,15 @@ void inParallel(int count, const std::function<void(int)> &work)
 }
 
 } // namespace
+
+QList<QGlyphRun> PDFTableExporter::lineGlyphs(const QString &text, const QFont &font)
+{
+    QBuffer unused;
+    QPdfWriter page(&unused);
+    setUpWriter(page, false);
+    TextShaper shaper(font, &page);
+    return gathered(shaper.fit(text, std::numeric_limits<double>::infinity()));
+}
 
 bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle, const QList<Column> &columns,
     const QList<QStringList> &rows, const QString &destination, bool landscape, const std::optional<QImage> &picture,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -106,6 +107,12 @@ public:
     // measuring only the kept parts beside the guess (so it always equals truncate() in that font),
     // on the screen's resolution.
     static QString fit(const QString &text, const QFont &font, double limit);
+
+    // The glyph runs the writer draws `text` with on one line in `font` on a page, placed from the
+    // line's top-left corner. The writer shapes a text in parts where the font's kerning and forms
+    // do not reach (after the spaces between words), each part once per export: the runs must be
+    // those of the whole text shaped at once (shapeLine on the page).
+    static QList<QGlyphRun> lineGlyphs(const QString &text, const QFont &font);
 
     // The centred part of a picture of `pictureSize` that fills a box of `boxSize` without
     // stretching.
