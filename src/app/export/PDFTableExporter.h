@@ -28,9 +28,9 @@ class QPainter;
 // painting. A long table's pages are painted in runs on several threads of the shared pool at
 // once, each run a document of its own, and joined into one (PdfAppend); the widths and page
 // breaks are worked out for the whole table first, so the pages are those one thread paints.
-// Within a run each text is shaped once (a cell once per column and text, however often it
-// repeats) and drawn from its shaped glyphs; emoji glyphs, which the PDF engine cannot draw, as
-// pictures (PdfGlyphs).
+// Within a run a text is shaped in parts where the font's forms allow (its words, a number after
+// them), each part once however often it repeats, and drawn from its shaped glyphs; emoji glyphs,
+// which the PDF engine cannot draw, as pictures (PdfGlyphs).
 // The file is replaced atomically or not at all; a failed write is returned to the caller, never
 // reported as success, and never leaves a half-written file at the destination.
 class PDFTableExporter {
@@ -110,7 +110,7 @@ public:
 
     // The glyph runs the writer draws `text` with on one line in `font` on a page, placed from the
     // line's top-left corner. The writer shapes a text in parts where the font's kerning and forms
-    // do not reach (after the spaces between words), each part once per export: the runs must be
+    // do not reach (after the spaces between words), each part once per run of pages: the runs must be
     // those of the whole text shaped at once (shapeLine on the page).
     static QList<QGlyphRun> lineGlyphs(const QString &text, const QFont &font);
 
