@@ -664,15 +664,15 @@ void drawShaped(QPainter &p, PdfGlyphs &glyphs, const TextShaper &shaper, const 
         glyphs.drawGlyphRun(origin, run);
 }
 
-// The texts of one table row, all in one colour, gathered into one glyph run per font and drawn
-// together: the PDF engine's cost is largely per run drawn (a text object, its font and colour
-// each time), and a row drawn cell by cell pays it once for every cell. The glyphs and their
-// places are the cells' own, and cells never overlap, so the page shows the same.
+// The texts of a page's table rows, all in one colour, gathered into one glyph run per font and
+// drawn together: the PDF engine pays for every run drawn (a text object, its font and colour
+// each time), and a table drawn cell by cell or row by row pays it again and again. The glyphs and
+// their places are the cells' own, and cells never overlap, so the page shows the same.
 //
 // Spaces are left out: they draw nothing, and the engine writes every glyph it is given to the
 // page. Readers of the text layer see a space in the gap between two words, as in any PDF whose
 // words are placed one by one.
-class RowGlyphs {
+class CellGlyphs {
 public:
     void add(const TextShaper &shaper, double x, double bottom, const ShapedText &shaped)
     {
@@ -732,7 +732,7 @@ private:
         QList<quint32> glyphs;
         QList<QPointF> positions;
     };
-    QList<Batch> m_batches; // kept between rows, so their lists keep their room
+    QList<Batch> m_batches; // kept between pages, so their lists keep their room
     qsizetype m_used = 0;
 };
 
@@ -1060,7 +1060,7 @@ std::optional<QByteArray> paintPages(const Table &table, qsizetype first, qsizet
         TextShaper titleS(style.title, &writer), subtitleS(style.subtitle, &writer), headerS(style.header, &writer),
             cellS(style.cell, &writer), footerS(style.footer, &writer);
         const QPen rulePen(style.rule, 0.5);
-        RowGlyphs rowGlyphs;
+        CellGlyphs cellGlyphs;
 
         // Headers are cut once; cells once per column and text, however often they repeat.
         QList<ShapedText> headers;
@@ -1102,17 +1102,18 @@ std::optional<QByteArray> paintPages(const Table &table, qsizetype first, qsizet
                 for (qsizetype n = 0; n < columnCount; ++n) {
                     const QString text = n < row.size() ? row[n] : QString();
                     const CellView cell = cellS.cell(n, text, limit(n), table.columns[n].fit, table.mostLines);
-                    rowGlyphs.add(cellS, x + E::cellInset, firstBottom, *cell.first);
+                    cellGlyphs.add(cellS, x + E::cellInset, firstBottom, *cell.first);
                     for (qsizetype l = 0; l < cell.more->size(); ++l)
-                        rowGlyphs.add(cellS, x + E::cellInset, firstBottom + E::wrappedLineHeight * double(l + 1),
+                        cellGlyphs.add(cellS, x + E::cellInset, firstBottom + E::wrappedLineHeight * double(l + 1),
                             cell.more->at(l));
                     x += widths[n];
                 }
-                rowGlyphs.draw(p, glyphs, Qt::black);
                 rowTop += height;
-                p.setPen(rulePen);
                 p.drawLine(QPointF(margin, rowTop), QPointF(margin + tableWidth, rowTop));
             }
+            // The page's cells drawn together, over the rows' stripes and rules, which no text
+            // reaches.
+            cellGlyphs.draw(p, glyphs, Qt::black);
             drawShaped(p, glyphs, footerS, style.grey, margin, H - 32,
                 footerS.fit(E::footerText(int(i + 1), table.footerPageCount), std::numeric_limits<double>::infinity()));
         }
