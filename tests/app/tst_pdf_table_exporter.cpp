@@ -371,6 +371,32 @@ private slots:
         QVERIFY2(band.blue() > band.red() + 40 && band.red() < 60, qPrintable(band.name()));
     }
 
+    // Each word stands in its cell at the cell font's size, in every row and column (the writer
+    // hands the cells' glyphs to the engine at another scale).
+    void cellTextStandsInItsCell()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"cells.pdf"_s);
+        const QList<PDFTableExporter::Column> columns {{u"A"_s, 100}, {u"B"_s, 100}};
+        QVERIFY(PDFTableExporter::exportTable(u"T"_s, u"S"_s, columns, makeRows(3, 2), path, true));
+        const QRectF first = wordBox(path, u"r0c0"_s);
+        if (first.isNull())
+            QSKIP("pdftotext is not installed");
+        // The first body row spans 104 to 120 points down, the second 120 to 136; a text starts 3
+        // points into its column, the first 36 points in, the second 136.
+        const auto inCell = [](const QRectF &box, double left, double rowTop) {
+            return std::abs(box.left() - left) < 0.5 && box.top() >= rowTop && box.bottom() <= rowTop + 16
+                && box.height() > 6 && box.height() < 14;
+        };
+        const auto show = [](const QRectF &box) {
+            return qPrintable(u"%1 %2 %3 %4"_s.arg(box.left()).arg(box.top()).arg(box.width()).arg(box.height()));
+        };
+        QVERIFY2(inCell(first, 39, 104), show(first));
+        const QRectF second = wordBox(path, u"r1c1"_s);
+        QVERIFY2(inCell(second, 139, 120), show(second));
+        QCOMPARE(second.height(), first.height());
+    }
+
     // Emoji come from a colour bitmap font the PDF engine cannot draw: they must still show, in
     // colour, beside words that stay text, in every export of the process (the font's glyph cache
     // outlives a document). A repeated emoji is stored once.

@@ -690,6 +690,11 @@ public:
                     batch->font = font;
                     const QList<quint32> space = font.glyphIndexesForString(u" "_s);
                     batch->space = space.size() == 1 && space.first() != 0 ? space.first() : noGlyph;
+                    batch->fine = QRawFont();
+                    if (!PdfGlyphs::hasColourBitmaps(font)) {
+                        batch->fine = font;
+                        batch->fine.setPixelSize(font.pixelSize() * fixedSteps);
+                    }
                 }
                 batch->flags = run.flags();
             }
@@ -704,6 +709,11 @@ public:
         });
     }
 
+    // The glyphs go to the engine in a font 64 times the size under a painter 64 times smaller,
+    // each at the whole number of 64ths of a point that the engine would round its place down to:
+    // the page shows them where it did, and the engine writes each glyph's step from the one
+    // before as a whole number rather than a fraction of nine digits, which its compression of
+    // every page goes through far sooner. Colour glyphs are drawn as pictures, at their size.
     void draw(QPainter &p, PdfGlyphs &glyphs, const QColor &color)
     {
         if (m_used == 0)
@@ -712,11 +722,22 @@ public:
         for (qsizetype i = 0; i < m_used; ++i) {
             Batch &batch = m_batches[i];
             QGlyphRun run;
-            run.setRawFont(batch.font);
             run.setFlags(batch.flags);
             run.setGlyphIndexes(batch.glyphs);
-            run.setPositions(batch.positions);
-            glyphs.drawGlyphRun(QPointF(), run);
+            if (batch.fine.isValid()) {
+                for (QPointF &place : batch.positions)
+                    place = QPointF(std::trunc(place.x() * fixedSteps), std::trunc(place.y() * fixedSteps));
+                run.setRawFont(batch.fine);
+                run.setPositions(batch.positions);
+                p.save();
+                p.scale(1.0 / fixedSteps, 1.0 / fixedSteps);
+                glyphs.drawGlyphRun(QPointF(), run);
+                p.restore();
+            } else {
+                run.setRawFont(batch.font);
+                run.setPositions(batch.positions);
+                glyphs.drawGlyphRun(QPointF(), run);
+            }
             batch.glyphs.clear();
             batch.positions.clear();
         }
@@ -725,8 +746,10 @@ public:
 
 private:
     static constexpr quint32 noGlyph = std::numeric_limits<quint32>::max();
+    static constexpr double fixedSteps = 64; // the engine places glyphs in 64ths of a unit
     struct Batch {
         QRawFont font;
+        QRawFont fine; // the font at fixedSteps times its size; none for colour glyphs
         quint32 space = noGlyph; // the font's space glyph
         QGlyphRun::GlyphRunFlags flags;
         QList<quint32> glyphs;
