@@ -1,13 +1,16 @@
 #include "app/export/PDFTableExporter.h"
 #include "app/export/PdfAppend.h"
+#include "app/export/PdfGlyphs.h"
 
 #include "PdfPages.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -258,7 +261,8 @@ private slots:
             // Texts whose characters measured one by one are far from the text's width: joined
             // Arabic letters, tab stops, a ligature and long kerned capitals.
             u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 \u0645\u0631\u062D\u0628\u0627"_s,
-            u"a\tb\tc\td\te\tf\tg"_s, u"ffi office affluent ffl"_s, u"AVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAV"_s};
+            u"a\tb\tc\td\te\tf\tg"_s, u"ffi office affluent ffl"_s, u"AVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAV"_s,
+            u"Pump 2 x 3 m -> port (job 1234)"_s};
         const QFontMetricsF metrics(font);
         for (const QString &text : texts) {
             for (double limit = -1; limit <= metrics.horizontalAdvance(text) + 1; limit += 0.25) {
@@ -268,6 +272,43 @@ private slots:
                     qPrintable(u"\"%1\" at %2: \"%3\", not \"%4\""_s.arg(text).arg(limit).arg(cut, expected)));
             }
         }
+    }
+
+    // The writer shapes a cell's text in parts, each part once however many cells hold it: the
+    // glyphs and their places must be those of the text shaped whole, where the font's forms reach
+    // across a space ("x" beside a figure), where a fallback font draws a word, after a tab.
+    void textsShapedInPartsMatchTheWholeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("job number") << u"Replace raw-water impeller on the port main engine (job 1234)"_s;
+        QTest::newRow("signs") << u"Zincs at 60 % — replace at next haul-out. (job 7544)"_s;
+        QTest::newRow("times") << u"2 x 3 m, 4 X 5, 6 × 7, x 8 and 9 x"_s;
+        QTest::newRow("forms of other widths") << u"Pump 2x3 m -> port, 0x1F (A->B) Max"_s;
+        QTest::newRow("umlauts") << u"Größe Ölfilter, Überprüfung — 12 Stück (Nr. 9) für Äußeres"_s;
+        QTest::newRow("capitals") << u"Tea To 1:30 (A) [B] 4-5 V. W. AVATAR - Y"_s;
+        QTest::newRow("tab") << u"two\nlines\tand a tab, then spaces    (job 12)"_s;
+        QTest::newRow("fallback font") << u"a \u0527 \u0527 b \u052A c"_s;
+        QTest::newRow("emoji") << u"Crew \U0001F468\u200D\U0001F469\u200D\U0001F467 aboard \u2705 done"_s;
+    }
+    void textsShapedInPartsMatchTheWholeText()
+    {
+        QFETCH(QString, text);
+        QFont font(u"Inter"_s);
+        font.setPointSizeF(8.5);
+        font.setKerning(true);
+        QBuffer unused;
+        QPdfWriter page(&unused);
+        page.setResolution(72);
+        const auto flat = [](const QList<QGlyphRun> &runs) {
+            QList<std::pair<quint32, QPointF>> glyphs;
+            for (const QGlyphRun &run : runs)
+                for (qsizetype g = 0; g < run.glyphIndexes().size(); ++g)
+                    glyphs.append({run.glyphIndexes()[g], run.positions()[g]});
+            return glyphs;
+        };
+        const auto parted = flat(PDFTableExporter::lineGlyphs(text, font));
+        QVERIFY(!parted.isEmpty());
+        QCOMPARE(parted, flat(shapeLine(text, QFont(font, &page), &page).runs));
     }
 
     void pictureCrop_data()
@@ -328,6 +369,32 @@ private slots:
         // The navy header band sits under the title block: 36 + 50 points down, 36 in.
         const QColor band = first.pixelColor(int((36 + 20) / 2), int((86 + 9) / 2));
         QVERIFY2(band.blue() > band.red() + 40 && band.red() < 60, qPrintable(band.name()));
+    }
+
+    // Each word stands in its cell at the cell font's size, in every row and column (the writer
+    // hands the cells' glyphs to the engine at another scale).
+    void cellTextStandsInItsCell()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"cells.pdf"_s);
+        const QList<PDFTableExporter::Column> columns {{u"A"_s, 100}, {u"B"_s, 100}};
+        QVERIFY(PDFTableExporter::exportTable(u"T"_s, u"S"_s, columns, makeRows(3, 2), path, true));
+        const QRectF first = wordBox(path, u"r0c0"_s);
+        if (first.isNull())
+            QSKIP("pdftotext is not installed");
+        // The first body row spans 104 to 120 points down, the second 120 to 136; a text starts 3
+        // points into its column, the first 36 points in, the second 136.
+        const auto inCell = [](const QRectF &box, double left, double rowTop) {
+            return std::abs(box.left() - left) < 0.5 && box.top() >= rowTop && box.bottom() <= rowTop + 16
+                && box.height() > 6 && box.height() < 14;
+        };
+        const auto show = [](const QRectF &box) {
+            return qPrintable(u"%1 %2 %3 %4"_s.arg(box.left()).arg(box.top()).arg(box.width()).arg(box.height()));
+        };
+        QVERIFY2(inCell(first, 39, 104), show(first));
+        const QRectF second = wordBox(path, u"r1c1"_s);
+        QVERIFY2(inCell(second, 139, 120), show(second));
+        QCOMPARE(second.height(), first.height());
     }
 
     // Emoji come from a colour bitmap font the PDF engine cannot draw: they must still show, in

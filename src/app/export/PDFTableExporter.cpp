@@ -27,6 +27,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -98,13 +99,37 @@ struct Style {
 };
 
 // A text as it is drawn: cut to its space ("…" included) and shaped, its glyphs placed from the
-// top-left corner of its line.
+// top-left corner of its line. A text shaped in parts (see TextShaper::wordBreaks) holds its parts
+// instead of runs, one after the other on one baseline; they belong to the TextShaper that made
+// them.
 struct ShapedText {
     QString text;
     QList<QGlyphRun> runs;
+    QList<const ShapedText *> parts;
     double ascent = 0;
     double width = 0;
+    bool moved = false; // whether the glyphs put back for the font's forms end elsewhere than `width`
+    bool isBlank() const { return runs.isEmpty() && parts.isEmpty(); }
 };
+
+// Each glyph run of a shaped text with the offset of its part from the text's line: `run(run,
+// offset)`, where the run's glyph i stands at offset + run.positions()[i].
+template <typename Run>
+void forEachRun(const ShapedText &shaped, const Run &run)
+{
+    if (shaped.parts.isEmpty()) {
+        for (const QGlyphRun &r : shaped.runs)
+            run(r, QPointF());
+        return;
+    }
+    double x = 0;
+    for (const ShapedText *part : shaped.parts) {
+        const QPointF offset(x, shaped.ascent - part->ascent);
+        for (const QGlyphRun &r : part->runs)
+            run(r, offset);
+        x += part->width;
+    }
+}
 
 template <std::size_t size>
 std::array<double, size> filledWithNaN()
@@ -151,9 +176,11 @@ double kerningAllowance(double width)
 class TextShaper {
 public:
     TextShaper(const QFont &font, QPaintDevice *device)
-        : m_font(font), m_device(device), m_metrics(font, device), m_ellipsis(m_metrics.horizontalAdvance(ellipsis)),
-          m_tab(m_metrics.horizontalAdvance(u"\t"_s))
+        : m_font(device ? QFont(font, device) : font), m_device(device), m_metrics(font, device),
+          m_ellipsis(m_metrics.horizontalAdvance(ellipsis)), m_tab(m_metrics.horizontalAdvance(u"\t"_s)),
+          m_raw(QRawFont::fromFont(font)), m_knownForms(m_raw.familyName() == fontFamily)
     {
+        m_commonInFont.fill(-1);
     }
     double descent() const { return m_metrics.descent(); }
 
@@ -420,45 +447,103 @@ private:
         return *m_widths.insert(text, width);
     }
 
-    // One unbroken line of the whole text, trailing spaces counted as the metrics count them.
+    // One unbroken line of the whole text, trailing spaces counted as the metrics count them. A
+    // text that parts is put together from its parts, each shaped once; it is not kept itself (a
+    // table's texts seldom repeat whole where they differ by a number), so what is returned for it
+    // is valid until the next text is shaped.
     const ShapedText &shaped(const QString &text)
     {
-        auto found = m_shaped.constFind(text);
-        if (found != m_shaped.constEnd())
-            return *found;
         const WordBreaks breaks = wordBreaks(text);
-        if (!breaks.isEmpty())
-            return *m_shaped.insert(text, joined(text, breaks));
-        ShapedLine line = shapeLine(text, m_font, m_device);
-        const ShapedText made {text, std::move(line.runs), line.ascent, line.width};
-        return *m_shaped.insert(text, made);
+        if (breaks.isEmpty())
+            return part(text, &text);
+        ShapedText &made = m_composed;
+        made.text = text;
+        made.parts.clear();
+        made.ascent = 0;
+        made.width = 0;
+        for (qsizetype w = 0; w <= breaks.size(); ++w) {
+            const qsizetype from = w == 0 ? 0 : breaks[w - 1];
+            const qsizetype to = w == breaks.size() ? text.size() : breaks[w];
+            const ShapedText &word = part(QStringView(text).sliced(from, to - from));
+            // The glyphs after a form put back move with it, those of the next part as well.
+            if (word.moved && w < breaks.size())
+                return part(text, &text);
+            made.parts.append(&word);
+            made.ascent = std::max(made.ascent, word.ascent);
+            made.width += word.width;
+        }
+        return made;
     }
 
-    // Where a text can be shaped in parts that shape exactly as the whole text does: after a space
-    // between two letters, which neither kerning nor the font's contextual forms reach across
-    // (they do reach across a space beside figures and signs: an "x" between two figures becomes
-    // a multiplication sign, a hyphen before a capital is raised). Cells repeat their words far
-    // more often than their whole texts, and shaping is the dearest step, so each word is shaped
-    // once. Texts with control characters (a tab's width depends on where it stands),
-    // right-to-left text or letters that join are shaped whole.
+    // Where a text can be shaped in parts that shape exactly as the whole text does: after a run of
+    // spaces between two characters of the font that neither its kerning nor its contextual forms
+    // reach across. The interface font's reach across a space only to turn an "x" beside a figure
+    // into a multiplication sign; other fonts are trusted only between two letters. A character
+    // the font lacks comes from a fallback font, which moves the space beside it, so no text is
+    // parted there. Cells repeat their words far more often than their whole texts (a task title
+    // with a job number after it parts into its words and the number), and shaping is the dearest
+    // step, so each word is shaped once. Control characters stay in the first part (a tab's width
+    // depends on where it stands, which the first part keeps); right-to-left text and letters that
+    // join are shaped whole.
     using WordBreaks = QVarLengthArray<qsizetype, 16>; // offsets of the words after the first
-    static WordBreaks wordBreaks(const QString &text)
+    WordBreaks wordBreaks(const QString &text)
     {
         WordBreaks breaks;
         bool checked = false; // whether the text's scripts were found to allow it
-        for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size; ++i) {
             const QChar c = text[i];
-            if (c.unicode() < 0x20)
-                return {};
+            if (c.unicode() < 0x20) {
+                breaks.clear();
+                continue;
+            }
             if (c.unicode() >= 0x0590 && !checked) {
                 if (!growsCharacterByCharacter(text) || hasRightToLeft(text))
                     return {};
                 checked = true;
             }
-            if (c == u' ' && i > 0 && i + 1 < text.size() && text[i - 1].isLetter() && text[i + 1].isLetter())
-                breaks.append(i + 1);
+            if (c != u' ' || i == 0)
+                continue;
+            qsizetype next = i + 1;
+            while (next < size && text[next] == u' ')
+                ++next;
+            if (next < size && partsBetween(text[i - 1], text[next]))
+                breaks.append(next);
+            i = next - 1;
         }
         return breaks;
+    }
+    bool partsBetween(QChar before, QChar after)
+    {
+        if (!inFont(before) || !inFont(after))
+            return false;
+        const auto xLike = [](QChar c) { return c == u'x' || c == u'X' || c == u'\u00D7'; };
+        const auto cased = [](QChar c) { return c.isLower() || c.isUpper() || c.isTitleCase(); };
+        if (xLike(before) || xLike(after))
+            return cased(before) && cased(after);
+        if (before.isLetter() && after.isLetter())
+            return true;
+        // Signs, figures and letters of the interface font's own blocks.
+        const auto known = [](QChar c) {
+            const char16_t u = c.unicode();
+            return (u < 0x0590 || (u >= 0x2010 && u < 0x2200)) && (c.isLetterOrNumber() || c.isPunct() || c.isSymbol());
+        };
+        return m_knownForms && known(before) && known(after);
+    }
+    // Whether the font itself has a glyph for the character (not a fallback font).
+    bool inFont(QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (u < commonCharacters) {
+            signed char &has = m_commonInFont[u];
+            if (has < 0)
+                has = m_raw.supportsCharacter(c) ? 1 : 0;
+            return has == 1;
+        }
+        auto found = m_inFont.constFind(u);
+        if (found == m_inFont.constEnd())
+            found = m_inFont.insert(u, m_raw.supportsCharacter(c));
+        return *found;
     }
     static bool hasRightToLeft(const QString &text)
     {
@@ -493,49 +578,18 @@ private:
         return text.sliced(from, to - from);
     }
 
-    // The text's line put together from its words' lines, one after the other on one baseline,
-    // the glyphs of one font gathered into one run where they follow each other.
-    ShapedText joined(const QString &text, const WordBreaks &breaks)
+    // A text (or a part of one) shaped whole, kept by its text; `whole` is the text itself when
+    // the caller has it.
+    const ShapedText &part(QStringView text, const QString *whole = nullptr)
     {
-        struct Part {
-            QList<QGlyphRun> runs;
-            double ascent;
-            double width;
-        };
-        QVarLengthArray<Part, 16> parts;
-        double ascent = 0;
-        for (qsizetype w = 0; w <= breaks.size(); ++w) {
-            const ShapedText &part = shaped(word(text, breaks, w)); // copied before the next is made
-            parts.append(Part {part.runs, part.ascent, part.width});
-            ascent = std::max(ascent, part.ascent);
-        }
-        ShapedText made {text, {}, ascent, 0};
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
-        QGlyphRun current;
-        const auto flush = [&] {
-            if (glyphs.isEmpty())
-                return;
-            current.setGlyphIndexes(glyphs);
-            current.setPositions(positions);
-            made.runs.append(current);
-            glyphs.clear();
-            positions.clear();
-        };
-        for (const Part &part : parts) {
-            const QPointF offset(made.width, ascent - part.ascent);
-            for (const QGlyphRun &run : part.runs) {
-                if (!glyphs.isEmpty() && (run.rawFont() != current.rawFont() || run.flags() != current.flags()))
-                    flush();
-                if (glyphs.isEmpty())
-                    current = run;
-                glyphs.append(run.glyphIndexes());
-                for (const QPointF &position : run.positions())
-                    positions.append(position + offset);
-            }
-            made.width += part.width;
-        }
-        flush();
+        const auto found = m_shaped.constFind(text);
+        if (found != m_shaped.constEnd())
+            return **found;
+        const QString owned = whole ? *whole : text.toString();
+        ShapedLine line = shapeLine(owned, m_font, m_device);
+        const ShapedText &made = m_store.emplace_back(
+            ShapedText {owned, std::move(line.runs), {}, line.ascent, line.width, line.moved != 0});
+        m_shaped.insert(QStringView(made.text), &made); // the key is the kept text's own
         return made;
     }
 
@@ -543,48 +597,88 @@ private:
     // of a table is among them, and each is looked up once per cell.
     static constexpr char16_t commonCharacters = 0x0590;
 
+    // Already taken to the device's resolution: each layout would otherwise make a font of its own
+    // from it and look up its font engine again.
     QFont m_font;
     QPaintDevice *m_device;
     QFontMetricsF m_metrics;
     double m_ellipsis;
     double m_tab; // a tab at the start of a line: the widest it is anywhere
+    QRawFont m_raw; // the font itself, without its fallbacks
+    bool m_knownForms; // whether it is the interface font, whose forms across spaces are known
     std::array<double, commonCharacters> m_commonWidths = filledWithNaN<commonCharacters>();
+    std::array<signed char, commonCharacters> m_commonInFont; // -1 until looked up
+    QHash<char16_t, bool> m_inFont;
     QHash<char16_t, double> m_characterWidths;
     QHash<QString, double> m_clusterWidths;
     QHash<QString, double> m_widths;
-    QHash<QString, ShapedText> m_shaped;
+    std::deque<ShapedText> m_store; // every text shaped whole; never moved
+    QHash<QStringView, const ShapedText *> m_shaped;
+    ShapedText m_composed; // the last text put together from parts
     QHash<std::pair<qsizetype, QString>, CellLines> m_cells;
 };
+
+// The glyph runs of a shaped text from its line's top-left corner; a text's parts' glyphs of one
+// font gathered into one run where they follow each other.
+QList<QGlyphRun> gathered(const ShapedText &shaped)
+{
+    if (shaped.parts.isEmpty())
+        return shaped.runs;
+    QList<QGlyphRun> runs;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    QGlyphRun current;
+    const auto flush = [&] {
+        if (indexes.isEmpty())
+            return;
+        current.setGlyphIndexes(indexes);
+        current.setPositions(positions);
+        runs.append(current);
+        indexes.clear();
+        positions.clear();
+    };
+    forEachRun(shaped, [&](const QGlyphRun &run, const QPointF &offset) {
+        if (!indexes.isEmpty() && (run.rawFont() != current.rawFont() || run.flags() != current.flags()))
+            flush();
+        if (indexes.isEmpty())
+            current = run;
+        indexes.append(run.glyphIndexes());
+        for (const QPointF &position : run.positions())
+            positions.append(position + offset);
+    });
+    flush();
+    return runs;
+}
 
 // Draws a shaped text whose line box has its lower-left corner at (x, bottom), in page
 // coordinates from the top-left corner. Emoji glyphs are drawn as pictures (see PdfGlyphs).
 void drawShaped(QPainter &p, PdfGlyphs &glyphs, const TextShaper &shaper, const QColor &color, double x, double bottom,
     const ShapedText &shaped)
 {
-    if (shaped.runs.isEmpty())
+    if (shaped.isBlank())
         return;
     PdfGlyphs::observe(shaped.text);
     p.setPen(color);
     const QPointF origin(x, bottom - shaper.descent() - shaped.ascent);
-    for (const QGlyphRun &run : shaped.runs)
+    for (const QGlyphRun &run : gathered(shaped))
         glyphs.drawGlyphRun(origin, run);
 }
 
-// The texts of one table row, all in one colour, gathered into one glyph run per font and drawn
-// together: the PDF engine's cost is largely per run drawn (a text object, its font and colour
-// each time), and a row drawn cell by cell pays it once for every cell. The glyphs and their
-// places are the cells' own, and cells never overlap, so the page shows the same.
+// The texts of a page's table rows, all in one colour, gathered into one glyph run per font and
+// drawn together: the PDF engine pays for every run drawn (a text object, its font and colour
+// each time), and a table drawn cell by cell or row by row pays it again and again. The glyphs and
+// their places are the cells' own, and cells never overlap, so the page shows the same.
 //
 // Spaces are left out: they draw nothing, and the engine writes every glyph it is given to the
 // page. Readers of the text layer see a space in the gap between two words, as in any PDF whose
 // words are placed one by one.
-class RowGlyphs {
+class CellGlyphs {
 public:
     void add(const TextShaper &shaper, double x, double bottom, const ShapedText &shaped)
     {
         PdfGlyphs::observe(shaped.text);
         const QPointF origin(x, bottom - shaper.descent() - shaped.ascent);
-        for (const QGlyphRun &run : shaped.runs) {
+        forEachRun(shaped, [&](const QGlyphRun &run, const QPointF &offset) {
             const QRawFont font = run.rawFont();
             auto batch = std::find_if(m_batches.begin(), m_batches.begin() + m_used,
                 [&](const Batch &b) { return b.flags == run.flags() && b.font == font; });
@@ -596,6 +690,11 @@ public:
                     batch->font = font;
                     const QList<quint32> space = font.glyphIndexesForString(u" "_s);
                     batch->space = space.size() == 1 && space.first() != 0 ? space.first() : noGlyph;
+                    batch->fine = QRawFont();
+                    if (!PdfGlyphs::hasColourBitmaps(font)) {
+                        batch->fine = font;
+                        batch->fine.setPixelSize(font.pixelSize() * fixedSteps);
+                    }
                 }
                 batch->flags = run.flags();
             }
@@ -605,11 +704,16 @@ public:
                 if (indexes[g] == batch->space)
                     continue;
                 batch->glyphs.append(indexes[g]);
-                batch->positions.append(origin + positions[g]);
+                batch->positions.append(origin + (positions[g] + offset));
             }
-        }
+        });
     }
 
+    // The glyphs go to the engine in a font 64 times the size under a painter 64 times smaller,
+    // each at the whole number of 64ths of a point that the engine would round its place down to:
+    // the page shows them where it did, and the engine writes each glyph's step from the one
+    // before as a whole number rather than a fraction of nine digits, which its compression of
+    // every page goes through far sooner. Colour glyphs are drawn as pictures, at their size.
     void draw(QPainter &p, PdfGlyphs &glyphs, const QColor &color)
     {
         if (m_used == 0)
@@ -618,11 +722,22 @@ public:
         for (qsizetype i = 0; i < m_used; ++i) {
             Batch &batch = m_batches[i];
             QGlyphRun run;
-            run.setRawFont(batch.font);
             run.setFlags(batch.flags);
             run.setGlyphIndexes(batch.glyphs);
-            run.setPositions(batch.positions);
-            glyphs.drawGlyphRun(QPointF(), run);
+            if (batch.fine.isValid()) {
+                for (QPointF &place : batch.positions)
+                    place = QPointF(std::trunc(place.x() * fixedSteps), std::trunc(place.y() * fixedSteps));
+                run.setRawFont(batch.fine);
+                run.setPositions(batch.positions);
+                p.save();
+                p.scale(1.0 / fixedSteps, 1.0 / fixedSteps);
+                glyphs.drawGlyphRun(QPointF(), run);
+                p.restore();
+            } else {
+                run.setRawFont(batch.font);
+                run.setPositions(batch.positions);
+                glyphs.drawGlyphRun(QPointF(), run);
+            }
             batch.glyphs.clear();
             batch.positions.clear();
         }
@@ -631,14 +746,16 @@ public:
 
 private:
     static constexpr quint32 noGlyph = std::numeric_limits<quint32>::max();
+    static constexpr double fixedSteps = 64; // the engine places glyphs in 64ths of a unit
     struct Batch {
         QRawFont font;
+        QRawFont fine; // the font at fixedSteps times its size; none for colour glyphs
         quint32 space = noGlyph; // the font's space glyph
         QGlyphRun::GlyphRunFlags flags;
         QList<quint32> glyphs;
         QList<QPointF> positions;
     };
-    QList<Batch> m_batches; // kept between rows, so their lists keep their room
+    QList<Batch> m_batches; // kept between pages, so their lists keep their room
     qsizetype m_used = 0;
 };
 
@@ -966,7 +1083,7 @@ std::optional<QByteArray> paintPages(const Table &table, qsizetype first, qsizet
         TextShaper titleS(style.title, &writer), subtitleS(style.subtitle, &writer), headerS(style.header, &writer),
             cellS(style.cell, &writer), footerS(style.footer, &writer);
         const QPen rulePen(style.rule, 0.5);
-        RowGlyphs rowGlyphs;
+        CellGlyphs cellGlyphs;
 
         // Headers are cut once; cells once per column and text, however often they repeat.
         QList<ShapedText> headers;
@@ -1008,17 +1125,18 @@ std::optional<QByteArray> paintPages(const Table &table, qsizetype first, qsizet
                 for (qsizetype n = 0; n < columnCount; ++n) {
                     const QString text = n < row.size() ? row[n] : QString();
                     const CellView cell = cellS.cell(n, text, limit(n), table.columns[n].fit, table.mostLines);
-                    rowGlyphs.add(cellS, x + E::cellInset, firstBottom, *cell.first);
+                    cellGlyphs.add(cellS, x + E::cellInset, firstBottom, *cell.first);
                     for (qsizetype l = 0; l < cell.more->size(); ++l)
-                        rowGlyphs.add(cellS, x + E::cellInset, firstBottom + E::wrappedLineHeight * double(l + 1),
+                        cellGlyphs.add(cellS, x + E::cellInset, firstBottom + E::wrappedLineHeight * double(l + 1),
                             cell.more->at(l));
                     x += widths[n];
                 }
-                rowGlyphs.draw(p, glyphs, Qt::black);
                 rowTop += height;
-                p.setPen(rulePen);
                 p.drawLine(QPointF(margin, rowTop), QPointF(margin + tableWidth, rowTop));
             }
+            // The page's cells drawn together, over the rows' stripes and rules, which no text
+            // reaches.
+            cellGlyphs.draw(p, glyphs, Qt::black);
             drawShaped(p, glyphs, footerS, style.grey, margin, H - 32,
                 footerS.fit(E::footerText(int(i + 1), table.footerPageCount), std::numeric_limits<double>::infinity()));
         }
@@ -1065,6 +1183,15 @@ void inParallel(int count, const std::function<void(int)> &work)
 }
 
 } // namespace
+
+QList<QGlyphRun> PDFTableExporter::lineGlyphs(const QString &text, const QFont &font)
+{
+    QBuffer unused;
+    QPdfWriter page(&unused);
+    setUpWriter(page, false);
+    TextShaper shaper(font, &page);
+    return gathered(shaper.fit(text, std::numeric_limits<double>::infinity()));
+}
 
 bool PDFTableExporter::exportTable(const QString &title, const QString &subtitle, const QList<Column> &columns,
     const QList<QStringList> &rows, const QString &destination, bool landscape, const std::optional<QImage> &picture,

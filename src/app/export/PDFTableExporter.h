@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -27,9 +28,9 @@ class QPainter;
 // painting. A long table's pages are painted in runs on several threads of the shared pool at
 // once, each run a document of its own, and joined into one (PdfAppend); the widths and page
 // breaks are worked out for the whole table first, so the pages are those one thread paints.
-// Within a run each text is shaped once (a cell once per column and text, however often it
-// repeats) and drawn from its shaped glyphs; emoji glyphs, which the PDF engine cannot draw, as
-// pictures (PdfGlyphs).
+// Within a run a text is shaped in parts where the font's forms allow (its words, a number after
+// them), each part once however often it repeats, and drawn from its shaped glyphs; emoji glyphs,
+// which the PDF engine cannot draw, as pictures (PdfGlyphs).
 // The file is replaced atomically or not at all; a failed write is returned to the caller, never
 // reported as success, and never leaves a half-written file at the destination.
 class PDFTableExporter {
@@ -106,6 +107,12 @@ public:
     // measuring only the kept parts beside the guess (so it always equals truncate() in that font),
     // on the screen's resolution.
     static QString fit(const QString &text, const QFont &font, double limit);
+
+    // The glyph runs the writer draws `text` with on one line in `font` on a page, placed from the
+    // line's top-left corner. The writer shapes a text in parts where the font's kerning and forms
+    // do not reach (after the spaces between words), each part once per run of pages: the runs must be
+    // those of the whole text shaped at once (shapeLine on the page).
+    static QList<QGlyphRun> lineGlyphs(const QString &text, const QFont &font);
 
     // The centred part of a picture of `pictureSize` that fills a box of `boxSize` without
     // stretching.

@@ -39,11 +39,12 @@ using GlyphSwaps = QMap<qsizetype, QList<quint32>>;
 // Puts the swapped glyphs in place, each replacement at the place the shaper gave the glyph it
 // replaces and the ones after it (a ligature's letters) by their advances. In a left-to-right run
 // the glyphs after a replacement move by the difference in advance, so that nothing overlaps and
-// no gap opens ("x" is narrower than the "×" Inter puts between digits).
-void putBack(QGlyphRun &run, const GlyphSwaps &swaps)
+// no gap opens ("x" is narrower than the "×" Inter puts between digits). Returns how far that moved
+// the run's end.
+double putBack(QGlyphRun &run, const GlyphSwaps &swaps)
 {
     if (swaps.isEmpty())
-        return;
+        return 0;
     const QRawFont font = run.rawFont();
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
@@ -75,6 +76,7 @@ void putBack(QGlyphRun &run, const GlyphSwaps &swaps)
     }
     run.setGlyphIndexes(laid);
     run.setPositions(places);
+    return moved;
 }
 
 // A PDF viewer finds a glyph's text through the font's character map only, so a glyph that the
@@ -87,7 +89,7 @@ void putBack(QGlyphRun &run, const GlyphSwaps &swaps)
 // Where the line is one run in one font with one glyph per UTF-16 unit (no ligature, surrogate,
 // fallback font or right-to-left text: nearly every line), the glyphs pair with the characters in
 // order.
-bool useMappedGlyphs(QStringView text, QList<QGlyphRun> &runs)
+bool useMappedGlyphs(QStringView text, QList<QGlyphRun> &runs, double &moved)
 {
     if (runs.size() != 1 || runs.front().isRightToLeft())
         return false;
@@ -102,7 +104,7 @@ bool useMappedGlyphs(QStringView text, QList<QGlyphRun> &runs)
     for (qsizetype i = 0; i < shaped.size(); ++i)
         if (shaped[i] != mapped[i] && mapped[i] != 0)
             swaps.insert(i, {mapped[i]});
-    putBack(run, swaps);
+    moved += putBack(run, swaps);
     return true;
 }
 
@@ -110,7 +112,7 @@ bool useMappedGlyphs(QStringView text, QList<QGlyphRun> &runs)
 // that character alone); characters that share one glyph are a ligature. A single glyph that is
 // not the mapped glyph of its character, or of each of a ligature's characters, is put back.
 // Clusters of several glyphs (marks) are left as shaped.
-void useMappedGlyphs(const QTextLine &line, QStringView text, QList<QGlyphRun> &runs)
+void useMappedGlyphs(const QTextLine &line, QStringView text, QList<QGlyphRun> &runs, double &moved)
 {
     struct Cluster {
         QRawFont font;
@@ -157,19 +159,23 @@ void useMappedGlyphs(const QTextLine &line, QStringView text, QList<QGlyphRun> &
                 }
             }
         }
-        putBack(run, swaps);
+        moved += putBack(run, swaps);
     }
 }
 
-// The glyph runs of a laid-out line, each character drawn with its own glyph.
-QList<QGlyphRun> mappedRuns(const QTextLine &line, const QString &layoutText)
+// The glyph runs of a laid-out line, each character drawn with its own glyph; `moved` gets how far
+// that moved the glyphs' end.
+QList<QGlyphRun> mappedRuns(const QTextLine &line, const QString &layoutText, double *moved = nullptr)
 {
     QList<QGlyphRun> runs = line.glyphRuns();
     const qsizetype start = std::clamp<qsizetype>(line.textStart(), 0, layoutText.size());
     const qsizetype length = std::clamp<qsizetype>(line.textLength(), 0, layoutText.size() - start);
     const QStringView text = QStringView(layoutText).sliced(start, length);
-    if (!useMappedGlyphs(text, runs))
-        useMappedGlyphs(line, layoutText, runs);
+    double shift = 0;
+    if (!useMappedGlyphs(text, runs, shift))
+        useMappedGlyphs(line, layoutText, runs, shift);
+    if (moved)
+        *moved = shift;
     return runs;
 }
 
@@ -223,7 +229,9 @@ ShapedLine shapeLine(
     layout.endLayout();
     if (!line.isValid())
         return {};
-    return ShapedLine {mappedRuns(line, text), line.ascent(), line.horizontalAdvance()};
+    ShapedLine shaped {{}, line.ascent(), line.horizontalAdvance()};
+    shaped.runs = mappedRuns(line, text, &shaped.moved);
+    return shaped;
 }
 
 PdfGlyphs::PdfGlyphs(QPainter &painter) : m_painter(painter)

@@ -42,6 +42,10 @@ struct ShapedLine {
     QList<QGlyphRun> runs;
     double ascent = 0; // from the line's top to its baseline
     double width = 0;
+    // How far the glyphs put back in place of the font's contextual forms moved the end of the
+    // glyphs from `width` (0 but where a form of another width was put back: an "x" between
+    // digits).
+    double moved = 0;
 };
 // Without a direction the text takes the layout's own default.
 ShapedLine shapeLine(const QString &text, const QFont &font, QPaintDevice *device,
