@@ -568,8 +568,13 @@ QList<QDialog *> shownDialogs()
 
 void closeDialogsBut(const QList<QDialog *> &before)
 {
+    QList<QPointer<QDialog>> opened;
     for (QDialog *dialog : shownDialogs()) {
         if (!before.contains(dialog))
+            opened.append(dialog);
+    }
+    for (const QPointer<QDialog> &dialog : opened) {
+        if (dialog)
             dialog->reject();
     }
     settle();
@@ -731,7 +736,8 @@ QWidget *openedSince(const QList<QWidget *> &before)
 void closeWindowsBut(const QList<QWidget *> &before)
 {
     for (int pass = 0; pass < 4; ++pass) {
-        QList<QWidget *> opened;
+        // Held weakly: closing one may take another with it (an alert with its sheet).
+        QList<QPointer<QWidget>> opened;
         for (QWidget *window : shownWindows()) {
             if (!before.contains(window))
                 opened.append(window);
@@ -740,7 +746,9 @@ void closeWindowsBut(const QList<QWidget *> &before)
             return;
         // The newest first: an alert over its sheet.
         for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
-            const QPointer<QWidget> window(*it);
+            const QPointer<QWidget> window = *it;
+            if (!window || !window->isVisible())
+                continue;
             if (auto *dialog = qobject_cast<QDialog *>(window.data()))
                 dialog->reject();
             else if (window)
