@@ -27,7 +27,8 @@
 //     of its filters, the calendar's month switch and day panel, History's filters, each tab's Add
 //     sheet and a record's edit sheet, opened by their buttons and cancelled, and the sheets
 //     offered by name): the first show and the longest stall of each, min/median/max of
-//     `--tour-runs` (default 3). `--tour-only` runs the tour alone, `--no-tour` leaves it out,
+//     `--tour-runs` (default 3 with `--tour-only`, which runs the tour alone, and 1 after the other
+//     figures, which keeps the whole run to a few minutes). `--no-tour` leaves it out,
 //     `--tour-record-sheets` tours only the tabs' Add and edit sheets;
 //     `--tour-screens <start>` tours only the screens whose name starts so (`History`, `Reports`,
 //     ...).
@@ -1083,11 +1084,13 @@ void tourHistory(ScreenTour &tour, Shell &shell)
         u"History: filters cleared"_s, [history] { history->clearFilters(); }, filtered);
 }
 
-// "--tour-runs N" (default 3): the tour's runs; Statistics is opened ten times besides.
-int tourRuns(const QStringList &options)
+// "--tour-runs N": the tour's runs; Statistics is opened ten times besides.
+// After the other figures the tour goes round once by default, which keeps the whole run to a few
+// minutes; alone it goes round three times.
+int tourRuns(const QStringList &options, int fallback = 3)
 {
     const qsizetype at = options.indexOf(u"--tour-runs"_s);
-    return at >= 0 && at + 1 < options.size() ? std::max(1, options[at + 1].toInt()) : 3;
+    return at >= 0 && at + 1 < options.size() ? std::max(1, options[at + 1].toInt()) : fallback;
 }
 
 // The tour's options, handed on to the window's process.
@@ -1471,7 +1474,7 @@ int windowChild(const QString &folder, const QStringList &options)
     reportTabEdits(store, content, editRuns(options));
     Shell *shell = Shell::of(content);
     if (!options.contains(u"--no-tour"_s))
-        screenTour(*shell, store, tourRuns(options), 10, tourScreens(options));
+        screenTour(*shell, store, tourRuns(options, 1), 10, tourScreens(options));
     return 0;
 }
 
