@@ -59,6 +59,7 @@
 #include "app/ui/Style.h"
 #include "cloud/CloudConfig.h"
 #include "features/Features.h"
+#include "features/calendar/CalendarCards.h"
 #include "features/calendar/CalendarFullView.h"
 #include "features/home/HomeDashboardView.h"
 #include "features/reports/ReportCatalog.h"
@@ -995,6 +996,38 @@ void tourRecordSheets(ScreenTour &tour, Shell &shell, const std::function<bool(c
             }
             if (opened || !page)
                 break;
+        }
+        // The calendar's events are cards of the day panel: the day of one chosen, its card clicked.
+        auto *calendar = page && !opened ? qobject_cast<CalendarFullView *>(page.data()) : nullptr;
+        if (!calendar && page && !opened && row.value == AppTab::calendar)
+            calendar = page->findChild<CalendarFullView *>();
+        if (calendar) {
+            if (const std::optional<QUuid> id = firstOfVessel<CalendarEvent>(shell.store())) {
+                calendar->selectDay(shell.store().collection<CalendarEvent>().find(*id)->startDate);
+                QElapsedTimer waited;
+                waited.start();
+                QPointer<CalendarEventCard> card;
+                while (!card && waited.elapsed() < 5'000) {
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                    settle();
+                    for (CalendarEventCard *shown : calendar->findChildren<CalendarEventCard *>()) {
+                        if (shown->isVisible())
+                            card = shown;
+                    }
+                }
+                if (card) {
+                    opened = tryEdit(
+                        u"%1: edit sheet (the event's card in the day panel)"_s.arg(name),
+                        [card] {
+                            if (card)
+                                QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+                        },
+                        false);
+                }
+                closeWindowsBut(before);
+                if (calendar)
+                    calendar->closeDayPanel();
+            }
         }
         if (!opened) {
             tour.notFound(name + u": no record's edit sheet"_s);
