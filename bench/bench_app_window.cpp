@@ -303,7 +303,7 @@ double plainParseMs(const QString &folder)
     return elapsed;
 }
 
-void reportRealBinary(const QString &dataSet, int runs, QString binary)
+void reportRealBinary(const QString &dataSet, int scale, int runs, QString binary)
 {
     if (binary.isEmpty())
         binary = ProbedApp::defaultBinary();
@@ -345,8 +345,9 @@ void reportRealBinary(const QString &dataSet, int runs, QString binary)
         static_cast<long long>(starts.size()), qPrintable(loadBefore), qPrintable(loadAverage()));
     std::printf("  start to the first paint of the window's shell: %s ms (runs: %s)   %s\n",
         qPrintable(spread(shells, 0)), qPrintable(each(shells, 0)), qPrintable(goalText(shells, 500)));
-    std::printf("  start to Home filled: %s ms (runs: %s)   %s at 1x\n", qPrintable(spread(homes, 0)),
-        qPrintable(each(homes, 0)), qPrintable(goalText(homes, 1000)));
+    // Home's own goal is at 1x; at 4x it is the ratio to the plain parse below.
+    std::printf("  start to Home filled: %s ms (runs: %s)%s\n", qPrintable(spread(homes, 0)),
+        qPrintable(each(homes, 0)), scale == 1 ? qPrintable(u"   "_s + goalText(homes, 1000)) : "");
     std::printf("  Home filled against the plain parse of the same copy (%s ms): %s times   (goal at 4x: <= 1.2 "
                 "times; met in %lld of %lld runs)\n",
         qPrintable(spread(parses, 0)), qPrintable(spread(ratios, 2)),
@@ -1556,7 +1557,7 @@ int main(int argc, char **argv)
     const QString binary = binaryAt > 0 && binaryAt + 1 < arguments.size() ? arguments[binaryAt + 1] : QString();
     if (!arguments.contains(u"--tour-only"_s) && !arguments.contains(u"--edits-only"_s)
         && !arguments.contains(u"--tour-record-sheets"_s))
-        reportRealBinary(dataSet.path(), runs, binary);
+        reportRealBinary(dataSet.path(), scale, runs, binary);
     if (arguments.contains(u"--start-only"_s))
         return 0;
 
