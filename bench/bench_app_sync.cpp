@@ -34,6 +34,7 @@
 #include "BenchTiming.h"
 #include "FleetCollections.h"
 #include "ProbedApp.h"
+#include "RunFigures.h"
 #include "SyncDevices.h"
 
 #include "app/ContentView.h"
@@ -455,13 +456,16 @@ int main(int argc, char **argv)
         std::printf("first sign-in on a new computer, %d runs (min/median/max; loads %s):\n", runs,
             qPrintable(loads.join(u", "_s)));
         std::printf("  the run: %s s\n", qPrintable(spread(runSeconds)));
-        std::printf("  longest freeze from the first paint to the run's end: %s ms   (target < 50 ms in every run)\n",
-            qPrintable(spread(during)));
-        std::printf(
-            "  longest freeze in the 10 s after: %s ms   (target < 50 ms in every run)\n", qPrintable(spread(after)));
+        std::printf("  longest freeze from the first paint to the run's end: %s ms   %s\n", qPrintable(spread(during)),
+            qPrintable(runfigures::goalText(during, 50)));
+        std::printf("  longest freeze in the 10 s after: %s ms   %s\n", qPrintable(spread(after)),
+            qPrintable(runfigures::goalText(after, 50)));
         std::printf("  resident memory: peak at the run's end %s MB; 10 s after %s MB   (targets at 4x: < 600 MB, "
-                    "< 350 MB; peak < 250 MB at 1x)\n",
-            qPrintable(spread(peaks, 0)), qPrintable(spread(settledMB, 0)));
+                    "< 350 MB; peak < 250 MB at 1x; under 600 MB in %lld and under 250 MB in %lld of %lld runs)\n",
+            qPrintable(spread(peaks, 0)), qPrintable(spread(settledMB, 0)),
+            static_cast<long long>(runfigures::metCount(peaks, [](double mb) { return mb < 600; })),
+            static_cast<long long>(runfigures::metCount(peaks, [](double mb) { return mb < 250; })),
+            static_cast<long long>(peaks.size()));
     }
     if (arguments.contains(u"--first-only"_s))
         return 0;
@@ -537,10 +541,12 @@ int main(int argc, char **argv)
         std::printf("  %lld runs with nothing changed (loads %s):\n", static_cast<long long>(runSeconds.size()),
             qPrintable(loads.join(u", "_s)));
         std::printf("    each run: %s s; the same listing GETs straight: %s s; ratio of the medians %.2f   (target "
-                    "<= 1.5)\n",
-            qPrintable(spread(runSeconds, 2)), qPrintable(spread(raws, 2)), raw > 0 ? median(runSeconds) / raw : 0.0);
-        std::printf("    longest freeze: %s ms   (target < 50 ms in every run; the yard step < 16 ms)\n",
-            qPrintable(spread(gaps)));
+                    "<= 1.5; %lld of %lld runs within 1.5 times the median GETs)\n",
+            qPrintable(spread(runSeconds, 2)), qPrintable(spread(raws, 2)), raw > 0 ? median(runSeconds) / raw : 0.0,
+            static_cast<long long>(runfigures::metCount(runSeconds, [raw](double s) { return s <= 1.5 * raw; })),
+            static_cast<long long>(runSeconds.size()));
+        std::printf("    longest freeze: %s ms   %s; %s (the yard step's own goal)\n", qPrintable(spread(gaps)),
+            qPrintable(runfigures::goalText(gaps, 50)), qPrintable(runfigures::goalText(gaps, 16)));
     }
     app.idle(2'000);
     if (const std::optional<ProbedApp::Line> now = app.mark())
@@ -595,8 +601,8 @@ int main(int argc, char **argv)
             static_cast<long long>(runSeconds.size()), 200 * scale, 20 * scale, 10 * scale,
             qPrintable(loads.join(u", "_s)));
         std::printf("  each run: %s s\n", qPrintable(spread(runSeconds, 2)));
-        std::printf("  longest freeze: %s ms   (target at 4x < 50 ms in every run, median < 35 ms)\n",
-            qPrintable(spread(gaps)));
+        std::printf("  longest freeze: %s ms   %s at 4x; median < 35 ms: %s\n", qPrintable(spread(gaps)),
+            qPrintable(runfigures::goalText(gaps, 50)), median(gaps) < 35 ? "met" : "missed");
     }
     app.stop();
     app.save(folders.filePath(u"second.probe.txt"_s));

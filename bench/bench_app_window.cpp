@@ -8,12 +8,13 @@
 //     probe/PaintProbe.cpp): start to the first paint of the window's shell (its header bar) and
 //     to Home filled (the first paint of the home page with the records), resident memory and
 //     widgets alive at that paint, and the longest stall of its event loop in the three seconds
-//     after. The median of `--runs` starts (default 3), each beside the plain parse of the same
-//     copy (every row read and decoded on one thread in this process). Beside it the task screen's
-//     first paint (bench_task_screen --first-paint) on the same copy.
+//     after. `--runs` starts (default 10), each beside the plain parse of the same copy (every row
+//     read and decoded on one thread in this process). Beside it the task screen's first paint
+//     (bench_task_screen --first-paint) on the same copy.
 //  2. In a fresh process, the same window built as main() builds it: the longest gap of a 2 ms
 //     heartbeat timer while Home takes a minute tick, a sync applying a pull (tasks and ship's log
-//     entries changed, added and removed elsewhere) and switches of the selected vessel.
+//     entries changed, added and removed elsewhere) and switches of the selected vessel, each
+//     `--window-runs` times (default 10).
 //  3. In that window, every tab that lists records: its first show (built, shown and painted), and
 //     nine edits of one record of the selected vessel through the store, each making a text of it
 //     longer (as a user's edit mostly does: the stored row changes size): each edit until the
@@ -23,10 +24,17 @@
 //     first show, the first edit, the run's slowest edit and its longest stall.
 //  4. The screen tour, in that window: every tab and the screens a user reaches from one
 //     (Statistics ten times, the rows of each tab's lists chosen, each report's page and a change
-//     of its filters, the calendar's month switch and day panel, History's filters, the record
-//     sheets): the first show and the longest stall of each, min/median/max of `--tour-runs`
-//     (default 3). `--tour-only` runs the tour alone, `--no-tour` leaves it out; `--tour-screens
-//     <start>` tours only the screens whose name starts so (`History`, `Reports`, ...).
+//     of its filters, the calendar's month switch and day panel, History's filters, each tab's Add
+//     sheet and a record's edit sheet, opened by their buttons and cancelled, and the sheets
+//     offered by name): the first show and the longest stall of each, min/median/max of
+//     `--tour-runs` (default 3 with `--tour-only`, which runs the tour alone, and 1 after the other
+//     figures, which keeps the whole run to a few minutes). `--no-tour` leaves it out,
+//     `--tour-record-sheets` tours only the tabs' Add and edit sheets;
+//     `--tour-screens <start>` tours only the screens whose name starts so (`History`, `Reports`,
+//     ...).
+//
+// Every figure is given as min/median/max over its runs, with how many runs met its goal and the
+// machine's load (/proc/loadavg) at its start and end.
 //
 // The machine is never asked for anything over the network: the cloud's address is a closed port
 // (bench_app_sync measures the window against corvanta-cloud). It never fails on time.
@@ -39,6 +47,7 @@
 #include "FleetCollections.h"
 #include "Heartbeat.h"
 #include "ProbedApp.h"
+#include "RunFigures.h"
 
 #include "app/AboutWindow.h"
 #include "app/ApplicationServices.h"
@@ -50,6 +59,7 @@
 #include "app/ui/Style.h"
 #include "cloud/CloudConfig.h"
 #include "features/Features.h"
+#include "features/calendar/CalendarCards.h"
 #include "features/calendar/CalendarFullView.h"
 #include "features/home/HomeDashboardView.h"
 #include "features/reports/ReportCatalog.h"
@@ -73,27 +83,37 @@
 #include "store/SyncDirtyTracker.h"
 #include "store/YardPeriodStore.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -133,12 +153,6 @@ ExtraCounts extraCounts;
 double ms(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
 // --- The data set ----------------------------------------------------------------------------------
@@ -282,12 +296,14 @@ double plainParseMs(const QString &folder)
     read(AppViewModel::guestProfilesSpec, std::type_identity<GuestProfile>());
     read(AppViewModel::calendarEventsSpec, std::type_identity<CalendarEvent>());
     const double elapsed = ms(clock);
-    std::printf("the plain parse of the local copy (%lld records read and decoded on one thread): %.0f ms\n",
-        static_cast<long long>(decoded), elapsed);
+    static bool told = false;
+    if (!std::exchange(told, true))
+        std::printf("the plain parse of the local copy: %lld records read and decoded on one thread\n",
+            static_cast<long long>(decoded));
     return elapsed;
 }
 
-void reportRealBinary(const QString &dataSet, int runs, QString binary)
+void reportRealBinary(const QString &dataSet, int scale, int runs, QString binary)
 {
     if (binary.isEmpty())
         binary = ProbedApp::defaultBinary();
@@ -297,39 +313,50 @@ void reportRealBinary(const QString &dataSet, int runs, QString binary)
     }
     QList<AppStart> starts;
     QList<double> parses;
+    const QString loadBefore = runfigures::loadAverage();
     for (int run = 0; run < runs; ++run) {
         QTemporaryDir copy(QDir::currentPath() + u"/bench-window-run-XXXXXX"_s);
         if (!copyFolder(dataSet, copy.path()))
             break;
         // The parse alone, beside each start, on the same copy: the machine's load moves both alike.
-        parses.append(plainParseMs(dataSet));
-        if (const auto start = startApplication(binary, copy.path()))
+        const double parse = plainParseMs(dataSet);
+        if (const auto start = startApplication(binary, copy.path())) {
             starts.append(*start);
-        else
+            parses.append(parse);
+        } else {
             std::printf("  run %d: the home page was never painted (see the application's stderr)\n", run);
+        }
     }
     if (starts.isEmpty())
         return;
-    std::sort(starts.begin(), starts.end(), [](const AppStart &a, const AppStart &b) { return a.homeMs < b.homeMs; });
-    QStringList all;
-    QStringList shells;
-    QList<double> shellTimes;
-    for (const AppStart &s : starts) {
-        all.append(QString::number(s.homeMs, 'f', 0));
-        shells.append(QString::number(s.shellMs, 'f', 0));
-        shellTimes.append(s.shellMs);
+    using namespace runfigures;
+    QList<double> shells, homes, ratios, resident, peaks, widgets, settles;
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        const AppStart &s = starts[i];
+        shells.append(s.shellMs);
+        homes.append(s.homeMs);
+        ratios.append(parses.value(i) > 0 ? s.homeMs / parses[i] : 0.0);
+        resident.append(s.residentMB);
+        peaks.append(s.peakMB);
+        widgets.append(double(s.widgets));
+        settles.append(s.settleGapMs);
     }
-    const AppStart &m = starts[starts.size() / 2];
-    const double parse = median(parses);
-    std::printf("real application, start to the first paint of the window's shell: %.0f ms (runs: %s ms)   (target "
-                "< 500 ms)\n",
-        median(shellTimes), qPrintable(shells.join(u", "_s)));
-    std::printf("real application, start to Home filled: %.0f ms (runs: %s ms); %.2f times the plain parse (%.0f ms)   "
-                "(target at 4x: <= 1.2 times; under 1000 ms at 1x)\n",
-        m.homeMs, qPrintable(all.join(u", "_s)), parse > 0 ? m.homeMs / parse : 0.0, parse);
-    std::printf("  at that paint: %.0f MB resident (peak %.0f MB), %lld widgets alive\n", m.residentMB, m.peakMB,
-        static_cast<long long>(m.widgets));
-    std::printf("  longest stall of the event loop in the 3 s after it: %.1f ms\n", m.settleGapMs);
+    std::printf("real application, %lld starts (min/median/max; load %s before, %s after):\n",
+        static_cast<long long>(starts.size()), qPrintable(loadBefore), qPrintable(loadAverage()));
+    std::printf("  start to the first paint of the window's shell: %s ms (runs: %s)   %s\n",
+        qPrintable(spread(shells, 0)), qPrintable(each(shells, 0)), qPrintable(goalText(shells, 500)));
+    // Home's own goal is at 1x; at 4x it is the ratio to the plain parse below.
+    std::printf("  start to Home filled: %s ms (runs: %s)%s\n", qPrintable(spread(homes, 0)),
+        qPrintable(each(homes, 0)), scale == 1 ? qPrintable(u"   "_s + goalText(homes, 1000)) : "");
+    std::printf("  Home filled against the plain parse of the same copy (%s ms): %s times   (goal at 4x: <= 1.2 "
+                "times; met in %lld of %lld runs)\n",
+        qPrintable(spread(parses, 0)), qPrintable(spread(ratios, 2)),
+        static_cast<long long>(metCount(ratios, [](double r) { return r <= 1.2; })),
+        static_cast<long long>(ratios.size()));
+    std::printf("  at that paint: %s MB resident (peak %s MB), %s widgets alive\n", qPrintable(spread(resident, 0)),
+        qPrintable(spread(peaks, 0)), qPrintable(spread(widgets, 0)));
+    std::printf("  longest stall of the event loop in the 3 s after it: %s ms (runs: %s)   %s\n",
+        qPrintable(spread(settles)), qPrintable(each(settles)), qPrintable(goalText(settles, 50)));
 
     const QString screenBench
         = QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(u"bench_task_screen"_s);
@@ -376,20 +403,20 @@ Stall longestStall(const std::function<void()> &action, int settleMs = 700)
     return {heartbeat.longestMs(), actionMs};
 }
 
-// "longest stall X ms (action alone: a, b, c ms; stalls: x, y, z ms)"
-QByteArray stallText(const QList<Stall> &stalls)
+// "<what>, N runs (load ...): longest stall min/median/max ms (each: ...); the work itself
+// min/median/max ms   goal < 50 ms: met in k of N runs"
+void printStalls(const char *what, const QList<Stall> &stalls, const QString &loadBefore)
 {
-    QStringList actions;
-    QStringList gaps;
-    double longest = 0;
+    using namespace runfigures;
+    QList<double> gaps, actions;
     for (const Stall &s : stalls) {
-        longest = std::max(longest, s.longest);
-        actions.append(QString::number(s.action, 'f', 1));
-        gaps.append(QString::number(s.longest, 'f', 1));
+        gaps.append(s.longest);
+        actions.append(s.action);
     }
-    return QString::asprintf("longest stall %.1f ms (each: %s ms; the work itself: %s ms)", longest,
-        qPrintable(gaps.join(u", "_s)), qPrintable(actions.join(u", "_s)))
-        .toUtf8();
+    std::printf("%s, %lld runs (load %s before, %s after):\n    longest stall %s ms (each: %s); the work itself %s "
+                "ms   %s\n",
+        what, static_cast<long long>(stalls.size()), qPrintable(loadBefore), qPrintable(loadAverage()),
+        qPrintable(spread(gaps)), qPrintable(each(gaps)), qPrintable(spread(actions)), qPrintable(goalText(gaps, 50)));
 }
 
 // Runs the events a change left queued (the paint included).
@@ -443,7 +470,8 @@ class ScreenTour {
 public:
     // Runs `action` (and the events it left, the paint included) and, when `ready` is given, the
     // event loop until it holds; notes the time to that and the longest stall until 500 ms after.
-    void measure(const QString &name, const std::function<void()> &action, const std::function<bool()> &ready = {})
+    void measure(const QString &name, const std::function<void()> &action, const std::function<bool()> &ready = {},
+        int readyWithinMs = 60'000)
     {
         if (!m_figures.contains(name))
             m_order.append(name);
@@ -455,7 +483,7 @@ public:
             own.start();
             action();
             settle();
-            while (ready && !ready() && own.elapsed() < 60'000) {
+            while (ready && !ready() && own.elapsed() < readyWithinMs) {
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
                 settle();
             }
@@ -471,23 +499,62 @@ public:
         std::fprintf(stderr, "  %s: %.1f ms, longest stall %.1f ms\n", qPrintable(name), shown, heartbeat.longestMs());
     }
 
-    void print() const
+    // Takes back the figure `measure` just noted for `name`: what it measured did not happen (no
+    // sheet opened).
+    void dropLast(const QString &name)
     {
-        std::printf("screen                                            first show ms (min/median/max)   longest stall "
-                    "ms (min/median/max)   runs   (targets at 4x: < 500 ms, < 50 ms; Statistics < 300 ms)\n");
+        auto it = m_figures.find(name);
+        if (it == m_figures.end())
+            return;
+        if (!it->show.isEmpty())
+            it->show.removeLast();
+        if (!it->stall.isEmpty())
+            it->stall.removeLast();
+        if (it->show.isEmpty()) {
+            m_figures.erase(it);
+            m_order.removeOne(name);
+        }
+    }
+    // A screen or sheet the tour looked for and did not find, said once beside the figures.
+    void notFound(const QString &what)
+    {
+        if (!m_notFound.contains(what))
+            m_notFound.append(what);
+    }
+
+    void print(const QString &loadBefore) const
+    {
+        std::printf("the screen tour (load %s before, %s after; goals at 4x: first show < 500 ms, Statistics < 300 "
+                    "ms, every stall < 50 ms; \"met\" counts the runs that met both)\n",
+            qPrintable(loadBefore), qPrintable(runfigures::loadAverage()));
+        std::printf("%-56s %-24s %-24s %s\n", "screen", "first show ms", "longest stall ms", "met");
+        qsizetype missing = 0;
         for (const QString &name : m_order) {
             const TourFigure &f = m_figures[name];
-            const auto [showMin, showMax] = std::minmax_element(f.show.begin(), f.show.end());
-            const auto [stallMin, stallMax] = std::minmax_element(f.stall.begin(), f.stall.end());
-            const bool over = *showMax >= 500 || *stallMax > 50;
-            std::printf("%-48s %8.1f %8.1f %8.1f        %8.1f %8.1f %8.1f      %3lld %s\n", qPrintable(name.left(48)),
-                *showMin, median(f.show), *showMax, *stallMin, median(f.stall), *stallMax,
-                static_cast<long long>(f.show.size()), over ? " <-- over" : "");
+            const double showGoal = name == u"Statistics"_s ? 300 : 500;
+            qsizetype met = 0;
+            for (qsizetype r = 0; r < f.show.size(); ++r)
+                met += f.show[r] < showGoal && f.stall.value(r) < 50;
+            QStringList over;
+            if (*std::max_element(f.show.begin(), f.show.end()) >= showGoal)
+                over.append(u"show"_s);
+            if (*std::max_element(f.stall.begin(), f.stall.end()) >= 50)
+                over.append(u"stall"_s);
+            missing += !over.isEmpty();
+            std::printf("%-56s %-24s %-24s %lld/%lld%s\n", qPrintable(name.left(56)),
+                qPrintable(runfigures::spread(f.show)), qPrintable(runfigures::spread(f.stall)),
+                static_cast<long long>(met), static_cast<long long>(f.show.size()),
+                over.isEmpty() ? "" : qPrintable(u"  <-- over: "_s + over.join(u", "_s)));
         }
+        std::printf("%lld of %lld screens and sheets met their goals in every run\n",
+            static_cast<long long>(m_order.size() - missing), static_cast<long long>(m_order.size()));
+        if (!m_notFound.isEmpty())
+            std::printf("not found to open: %s\n", qPrintable(m_notFound.join(u"; "_s)));
     }
 
 private:
     QStringList m_order;
+    QStringList m_notFound;
     QHash<QString, TourFigure> m_figures;
 };
 
@@ -504,8 +571,13 @@ QList<QDialog *> shownDialogs()
 
 void closeDialogsBut(const QList<QDialog *> &before)
 {
+    QList<QPointer<QDialog>> opened;
     for (QDialog *dialog : shownDialogs()) {
         if (!before.contains(dialog))
+            opened.append(dialog);
+    }
+    for (const QPointer<QDialog> &dialog : opened) {
+        if (dialog)
             dialog->reject();
     }
     settle();
@@ -535,6 +607,19 @@ QWidget *showAfresh(Shell &shell, AppTab tab)
     return shell.showTab(tab);
 }
 
+// Clicks a row as the mouse does (the press and release a row's delegate answers, and the list's
+// own choice and clicked signal), at `x` across it (a third of its width when negative).
+void clickRow(QAbstractItemView *list, const QModelIndex &index, int x = -1)
+{
+    const QRect place = list->visualRect(index);
+    if (!place.isValid())
+        return;
+    list->scrollTo(index);
+    const QRect shown = list->visualRect(index).intersected(list->viewport()->rect());
+    const QPoint at(x >= 0 ? x : shown.left() + shown.width() / 3, shown.center().y());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
 // The lists of a tab: the first two rows of each shown list chosen, as a click does.
 void tourLists(ScreenTour &tour, const QString &tabName, QWidget *page)
 {
@@ -549,13 +634,17 @@ void tourLists(ScreenTour &tour, const QString &tabName, QWidget *page)
             const QPointer<QAbstractItemView> alive(list);
             const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
             const QList<QDialog *> before = shownDialogs();
+            const int rows = list->model()->rowCount(list->rootIndex());
             tour.measure(u"%1: list %2, row %3 chosen"_s.arg(tabName).arg(listNumber).arg(row + 1), [alive, index] {
-                if (!alive)
-                    return;
-                alive->setCurrentIndex(index);
-                emit alive->clicked(index);
+                if (alive)
+                    clickRow(alive, index);
             });
             closeDialogsBut(before);
+            // A section's header folds its rows away: unfolded again, as the user would.
+            if (alive && alive->model()->rowCount(alive->rootIndex()) < rows) {
+                clickRow(alive, index);
+                settle();
+            }
             if (!alive)
                 return;
         }
@@ -596,6 +685,357 @@ void tourSheets(ScreenTour &tour, Shell &shell, AppViewModel &store)
                 dialog->open();
         });
         closeDialogsBut(before);
+    }
+}
+
+// --- The record sheets of a tab: its Add sheet and a record's edit sheet ---------------------------
+
+// What a control says: its text, else the labels drawn inside it, else its tooltip or its
+// accessible name ("Add Record", a "+" button's "Add new crew member").
+QString wordsOf(const QWidget *widget)
+{
+    QString text;
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        text = button->text();
+    if (text.trimmed().isEmpty()) {
+        text.clear();
+        for (const QLabel *label : widget->findChildren<QLabel *>()) {
+            if (!label->isHidden() && !label->text().isEmpty())
+                text += (text.isEmpty() ? QString() : u" "_s) + label->text();
+        }
+    }
+    if (text.trimmed().isEmpty())
+        text = widget->toolTip();
+    if (text.trimmed().isEmpty())
+        text = widget->accessibleName();
+    return text.remove(u'&').simplified();
+}
+
+// The windows shown now (sheets, alerts, popovers; menus and tooltips aside): what a step opened
+// is what it added.
+QList<QWidget *> shownWindows()
+{
+    QList<QWidget *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible() || qobject_cast<QMenu *>(widget) || widget->windowType() == Qt::ToolTip
+            || widget->inherits("QMainWindow"))
+            continue;
+        windows.append(widget);
+    }
+    return windows;
+}
+
+QWidget *openedSince(const QList<QWidget *> &before)
+{
+    for (QWidget *window : shownWindows()) {
+        if (!before.contains(window))
+            return window;
+    }
+    return nullptr;
+}
+
+// Closes what opened since `before`, without saving: a sheet is cancelled as its Escape does
+// (an alert it raises, asking to discard, is answered too).
+void closeWindowsBut(const QList<QWidget *> &before)
+{
+    for (int pass = 0; pass < 4; ++pass) {
+        // Held weakly: closing one may take another with it (an alert with its sheet).
+        QList<QPointer<QWidget>> opened;
+        for (QWidget *window : shownWindows()) {
+            if (!before.contains(window))
+                opened.append(window);
+        }
+        if (opened.isEmpty())
+            return;
+        // The newest first: an alert over its sheet.
+        for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
+            const QPointer<QWidget> window = *it;
+            if (!window || !window->isVisible())
+                continue;
+            if (auto *dialog = qobject_cast<QDialog *>(window.data()))
+                dialog->reject();
+            else if (window)
+                window->close();
+            settle();
+        }
+    }
+}
+
+// The shown, enabled button of `root` (in `root`'s own window) whose words match `words`, the
+// highest on the screen first (a header's Add before an empty list's "Add your first ...").
+QAbstractButton *buttonSaying(QWidget *root, const QRegularExpression &words)
+{
+    QAbstractButton *found = nullptr;
+    int foundY = 0;
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
+        if (!button->isVisible() || !button->isEnabled() || button->window() != root->window())
+            continue;
+        if (const auto *push = qobject_cast<const QPushButton *>(button); push && push->menu())
+            continue; // a menu, not a sheet
+        const QString said = wordsOf(button);
+        if (!words.match(said).hasMatch())
+            continue;
+        const int y = button->mapTo(root->window(), QPoint()).y();
+        if (!found || y < foundY) {
+            found = button;
+            foundY = y;
+        }
+    }
+    return found;
+}
+
+// The rows a user clicks to reach a record: the shown lists of `page` with rows.
+QList<QAbstractItemView *> shownLists(QWidget *page)
+{
+    QList<QAbstractItemView *> lists;
+    for (QAbstractItemView *list : page->findChildren<QAbstractItemView *>()) {
+        if (list->isVisible() && list->model() && list->model()->rowCount(list->rootIndex()) > 0
+            && list->window() == page->window())
+            lists.append(list);
+    }
+    return lists;
+}
+
+// The entry of the row's context menu that edits it ("Edit…"), the menu closed again.
+QPointer<QAction> editEntryOf(QAbstractItemView *list, const QModelIndex &index, const QRegularExpression &edit)
+{
+    const QRect place = list->visualRect(index);
+    if (!place.isValid())
+        return {};
+    const QPoint at = place.center();
+    const QList<QWidget *> before = QApplication::topLevelWidgets();
+    for (QWidget *target : {list->viewport(), static_cast<QWidget *>(list)}) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &event);
+        settle();
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *menu = qobject_cast<QMenu *>(widget);
+            if (!menu || !menu->isVisible())
+                continue;
+            QPointer<QAction> found;
+            for (QAction *action : menu->actions()) {
+                if (!action->isSeparator() && action->isEnabled() && !action->menu()
+                    && edit.match(action->text().remove(u'&')).hasMatch()) {
+                    found = action;
+                    break;
+                }
+            }
+            menu->hide();
+            menu->close();
+            settle();
+            if (found)
+                return found;
+        }
+        if (target == list->viewport() && list->contextMenuPolicy() != Qt::CustomContextMenu)
+            continue;
+        break;
+    }
+    return {};
+}
+
+// Where in the row its delegate draws the control whose tooltip matches `words` (a row's pencil,
+// "Edit"), found as a user finds it, by pointing along the row; -1 when none.
+int controlAcrossRow(QAbstractItemView *list, const QModelIndex &index, const QRegularExpression &words)
+{
+    const QRect place = list->visualRect(index).intersected(list->viewport()->rect());
+    if (!place.isValid())
+        return -1;
+    int found = -1;
+    for (int x = place.right() - 2; x >= place.left() && found < 0; x -= 4) {
+        const QPoint at(x, place.center().y());
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        if (QToolTip::isVisible() && words.match(QToolTip::text()).hasMatch())
+            found = x;
+    }
+    QToolTip::hideText();
+    return found;
+}
+
+// The shown buttons of `root`, with what they say: what a tab offers, for a reader looking for
+// why no sheet was found.
+QString buttonsOf(QWidget *root)
+{
+    QStringList said;
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
+        if (button->isVisible() && button->window() == root->window())
+            said.append(u'"' + wordsOf(button) + u'"');
+    }
+    return said.join(u", "_s);
+}
+
+// For each tab, its Add sheet (the Add button of the page, as a user presses it) and an existing
+// record's edit sheet (its row chosen, then the Edit button of its detail pane or sheet, or its
+// row's "Edit…" entry): the first show of each and the longest stall, then each sheet cancelled,
+// nothing saved.
+void tourRecordSheets(ScreenTour &tour, Shell &shell, const std::function<bool(const QString &)> &toured)
+{
+    static const QRegularExpression adds(
+        u"^(Add|New|Log)\\b(?!.*(Photo|to My Tasks|part\\b))"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression edits(u"^Edit\\b(?!.*(route|Photo))"_s, QRegularExpression::CaseInsensitiveOption);
+    for (const auto &row : RawEnumTable<AppTab>::rows) {
+        if (row.value == AppTab::pantry || row.value == AppTab::dashboard || row.value == AppTab::reports)
+            continue; // no records of their own
+        const QString title = QString::fromUtf8(row.title);
+        const QString name = row.value == AppTab::crewDocs ? title + u" (crew)"_s : title;
+        if (!toured(name))
+            continue;
+        const auto showPage = [&shell, tab = row.value]() -> QWidget * {
+            QWidget *page = showAfresh(shell, tab);
+            settle();
+            auto *history = page ? (qobject_cast<HistoryView *>(page) ? qobject_cast<HistoryView *>(page)
+                                                                      : page->findChild<HistoryView *>())
+                                 : nullptr;
+            QElapsedTimer waited;
+            waited.start();
+            while (history && history->isFiltering() && waited.elapsed() < 60'000) {
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                settle();
+            }
+            return page;
+        };
+
+        // The Add sheet.
+        QPointer<QWidget> page = showPage();
+        if (!page)
+            continue;
+        const QList<QWidget *> before = shownWindows();
+        if (QAbstractButton *add = buttonSaying(page, adds)) {
+            const QPointer<QAbstractButton> button(add);
+            const QString label = u"%1: Add sheet (\"%2\")"_s.arg(name, wordsOf(add));
+            tour.measure(
+                label,
+                [button] {
+                    if (button)
+                        button->click();
+                },
+                [&before] { return openedSince(before) != nullptr; }, 5'000);
+            if (!openedSince(before)) {
+                tour.dropLast(label);
+                tour.notFound(name + u": the Add button opened no sheet"_s);
+            }
+            closeWindowsBut(before);
+        } else {
+            tour.notFound(name + u": no Add button"_s);
+            if (qEnvironmentVariableIsSet("CORVANTA_BENCH_TRACE"))
+                std::fprintf(stderr, "  %s offers: %s\n", qPrintable(name), qPrintable(buttonsOf(page)));
+        }
+
+        // A record's edit sheet: its row chosen (the first rows of the page's lists in turn), then
+        // what edits it: an Edit button of the detail shown (a pane, or the record's sheet the row
+        // opened), the pencil its row draws, or the row's "Edit…" entry.
+        page = showPage();
+        if (!page)
+            continue;
+        bool opened = false;
+        const auto tryEdit = [&](const QString &label, const std::function<void()> &action, bool inPlace) {
+            const QList<QWidget *> beforeEdit = shownWindows();
+            // A sheet not up within seconds was not opened by this.
+            const std::function<bool()> up = [&beforeEdit] { return openedSince(beforeEdit) != nullptr; };
+            tour.measure(label, action, inPlace ? std::function<bool()>() : up, 5'000);
+            if (inPlace || openedSince(beforeEdit))
+                return true;
+            tour.dropLast(label);
+            return false;
+        };
+        for (QAbstractItemView *list : shownLists(page)) {
+            const QPointer<QAbstractItemView> alive(list);
+            for (int r = 0; r < std::min(3, list->model()->rowCount(list->rootIndex())) && !opened && alive; ++r) {
+                const QModelIndex index = list->model()->index(r, 0, list->rootIndex());
+                if (!(index.flags() & Qt::ItemIsEnabled))
+                    continue;
+                const QList<QWidget *> beforeRow = shownWindows();
+                const int rows = alive->model()->rowCount(alive->rootIndex());
+                clickRow(alive, index);
+                settle();
+                if (alive && alive->model()->rowCount(alive->rootIndex()) != rows && !openedSince(beforeRow)) {
+                    // A section's header: it folded its rows away. Unfolded again, the next row.
+                    clickRow(alive, index);
+                    settle();
+                    continue;
+                }
+                // The row may open its record's sheet (a task's), whose Edit button edits it.
+                QWidget *detail = openedSince(beforeRow);
+                QWidget *scope = detail ? detail : page.data();
+                if (QAbstractButton *edit = scope && alive ? buttonSaying(scope, edits) : nullptr) {
+                    const QPointer<QAbstractButton> button(edit);
+                    opened = tryEdit(
+                        u"%1: edit sheet (\"%2\"%3)"_s.arg(
+                            name, wordsOf(edit), detail ? u" in the record's sheet"_s : QString()),
+                        [button] {
+                            if (button)
+                                button->click();
+                        },
+                        // An Edit button in a record's sheet turns that sheet to its form in place.
+                        detail != nullptr);
+                }
+                if (!opened && !detail && alive) {
+                    if (const int x = controlAcrossRow(alive, index, edits); x >= 0) {
+                        opened = tryEdit(
+                            u"%1: edit sheet (the row's pencil)"_s.arg(name),
+                            [alive, index, x] {
+                                if (alive)
+                                    clickRow(alive, index, x);
+                            },
+                            false);
+                    }
+                }
+                if (!opened && !detail && alive) {
+                    if (const QPointer<QAction> entry = editEntryOf(alive, index, edits)) {
+                        opened = tryEdit(
+                            u"%1: edit sheet (\"%2\" of the row's menu)"_s.arg(name, entry->text().remove(u'&')),
+                            [entry] {
+                                if (entry)
+                                    entry->trigger();
+                            },
+                            false);
+                    }
+                }
+                closeWindowsBut(before);
+                if (!page)
+                    break;
+            }
+            if (opened || !page)
+                break;
+        }
+        // The calendar's events are cards of the day panel: the day of one chosen, its card clicked.
+        auto *calendar = page && !opened ? qobject_cast<CalendarFullView *>(page.data()) : nullptr;
+        if (!calendar && page && !opened && row.value == AppTab::calendar)
+            calendar = page->findChild<CalendarFullView *>();
+        if (calendar) {
+            if (const std::optional<QUuid> id = firstOfVessel<CalendarEvent>(shell.store())) {
+                calendar->selectDay(shell.store().collection<CalendarEvent>().find(*id)->startDate);
+                QElapsedTimer waited;
+                waited.start();
+                QPointer<CalendarEventCard> card;
+                while (!card && waited.elapsed() < 5'000) {
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                    settle();
+                    for (CalendarEventCard *shown : calendar->findChildren<CalendarEventCard *>()) {
+                        if (shown->isVisible())
+                            card = shown;
+                    }
+                }
+                if (card) {
+                    opened = tryEdit(
+                        u"%1: edit sheet (the event's card in the day panel)"_s.arg(name),
+                        [card] {
+                            if (card)
+                                QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+                        },
+                        false);
+                }
+                closeWindowsBut(before);
+                if (calendar)
+                    calendar->closeDayPanel();
+            }
+        }
+        if (!opened) {
+            tour.notFound(name + u": no record's edit sheet"_s);
+            if (qEnvironmentVariableIsSet("CORVANTA_BENCH_TRACE") && page)
+                std::fprintf(stderr, "  %s offers, a row chosen: %s\n", qPrintable(name), qPrintable(buttonsOf(page)));
+        }
+        closeWindowsBut(before);
     }
 }
 
@@ -678,18 +1118,20 @@ void tourHistory(ScreenTour &tour, Shell &shell)
         u"History: filters cleared"_s, [history] { history->clearFilters(); }, filtered);
 }
 
-// "--tour-runs N" (default 3): the tour's runs; Statistics is opened ten times besides.
-int tourRuns(const QStringList &options)
+// "--tour-runs N": the tour's runs; Statistics is opened ten times besides.
+// After the other figures the tour goes round once by default, which keeps the whole run to a few
+// minutes; alone it goes round three times.
+int tourRuns(const QStringList &options, int fallback = 3)
 {
     const qsizetype at = options.indexOf(u"--tour-runs"_s);
-    return at >= 0 && at + 1 < options.size() ? std::max(1, options[at + 1].toInt()) : 3;
+    return at >= 0 && at + 1 < options.size() ? std::max(1, options[at + 1].toInt()) : fallback;
 }
 
 // The tour's options, handed on to the window's process.
 QStringList tourOptions(const QStringList &arguments)
 {
     QStringList options;
-    for (const QString &flag : {u"--tour-only"_s, u"--no-tour"_s}) {
+    for (const QString &flag : {u"--tour-only"_s, u"--no-tour"_s, u"--tour-record-sheets"_s}) {
         if (arguments.contains(flag))
             options.append(flag);
     }
@@ -707,8 +1149,10 @@ QString tourScreens(const QStringList &options)
     return at >= 0 && at + 1 < options.size() ? options[at + 1] : QString();
 }
 
-void screenTour(Shell &shell, AppViewModel &store, int runs, int statisticsRuns, const QString &only = {})
+void screenTour(
+    Shell &shell, AppViewModel &store, int runs, int statisticsRuns, const QString &only = {}, bool sheetsOnly = false)
 {
+    const QString loadBefore = runfigures::loadAverage();
     ScreenTour tour;
     const auto toured = [&only](const QString &name) { return only.isEmpty() || name.startsWith(only); };
     if (!toured(u"Statistics"_s))
@@ -723,6 +1167,14 @@ void screenTour(Shell &shell, AppViewModel &store, int runs, int statisticsRuns,
     };
     // Each tab is shown from a page without records, reached outside the timing: the time the
     // previous page takes to go is its own figure ("left"), not the next one's.
+    if (sheetsOnly) {
+        for (int run = 0; run < runs; ++run)
+            tourRecordSheets(tour, shell, toured);
+        shell.showTab(AppTab::home);
+        settle();
+        tour.print(loadBefore);
+        return;
+    }
     for (int run = 0; run < statisticsRuns; ++run) {
         tour.measure(
             u"Statistics"_s, [&shell] { shell.showTab(AppTab::dashboard); }, statisticsFilled);
@@ -760,31 +1212,13 @@ void screenTour(Shell &shell, AppViewModel &store, int runs, int statisticsRuns,
             tourCalendar(tour, shell);
         if (toured(u"History"_s))
             tourHistory(tour, shell);
+        tourRecordSheets(tour, shell, toured);
         if (only.isEmpty())
             tourSheets(tour, shell, store);
     }
     shell.showTab(AppTab::home);
     settle();
-    tour.print();
-}
-
-// The machine's load, as /proc/loadavg gives it (the 1, 5 and 15 minute averages).
-QString loadAverage()
-{
-    QFile file(u"/proc/loadavg"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        return u"unknown"_s;
-    return QString::fromLatin1(file.readAll()).section(u' ', 0, 2);
-}
-
-// "least / median / most" of the values.
-QByteArray spread(QList<double> values)
-{
-    if (values.isEmpty())
-        return QByteArray("-");
-    std::sort(values.begin(), values.end());
-    return QByteArray::number(values.first(), 'f', 1) + '/' + QByteArray::number(median(values), 'f', 1) + '/'
-        + QByteArray::number(values.last(), 'f', 1);
+    tour.print(loadBefore);
 }
 
 // 3. Every tab that lists records, `runs` times round: each edit makes a text longer, as a user's
@@ -857,7 +1291,7 @@ void reportTabEdits(AppViewModel &store, ContentView *content, int runs)
         QList<double> firstShow, firstEdit, slowestEdit, longestStall;
     };
     QList<Figures> figures(tabs.size());
-    const QString loadBefore = loadAverage();
+    const QString loadBefore = runfigures::loadAverage();
     Shell *shell = Shell::of(content);
     for (int run = 0; run < runs; ++run) {
         for (qsizetype i = 0; i < tabs.size(); ++i) {
@@ -905,15 +1339,33 @@ void reportTabEdits(AppViewModel &store, ContentView *content, int runs)
             figures[i].longestStall.append(longest);
         }
     }
-    std::printf("every tab, %d run(s) of %d edits each (least/median/most over the runs, ms; load %s before, %s "
-                "after; targets at 4x: first show < 500 ms, every edit < 16 ms)\n",
+    using namespace runfigures;
+    std::printf("every tab, %d run(s) of %d edits each (min/median/max over the runs, ms; load %s before, %s "
+                "after; goals at 4x: first show < 500 ms, every edit < 16 ms, every stall < 50 ms; \"met\" counts "
+                "the runs that met all three)\n",
         runs, editsPerRun, qPrintable(loadBefore), qPrintable(loadAverage()));
-    std::printf(
-        "%-12s %-20s %-20s %-22s %-20s\n", "tab", "first show", "first edit", "slowest edit of a run", "longest stall");
+    std::printf("%-12s %-20s %-20s %-22s %-20s %s\n", "tab", "first show", "first edit", "slowest edit of a run",
+        "longest stall", "met");
     for (qsizetype i = 0; i < tabs.size(); ++i) {
         const Figures &f = figures[i];
-        std::printf("%-12s %-20s %-20s %-22s %-20s\n", tabs[i].name, spread(f.firstShow).constData(),
-            spread(f.firstEdit).constData(), spread(f.slowestEdit).constData(), spread(f.longestStall).constData());
+        qsizetype met = 0;
+        QStringList missed;
+        for (qsizetype r = 0; r < f.slowestEdit.size(); ++r) {
+            const bool shown = f.firstShow.value(r) < 500;
+            const bool edited = f.slowestEdit[r] < 16;
+            const bool smooth = f.longestStall.value(r) < 50;
+            met += shown && edited && smooth;
+        }
+        if (!f.firstShow.isEmpty() && *std::max_element(f.firstShow.begin(), f.firstShow.end()) >= 500)
+            missed.append(u"show"_s);
+        if (!f.slowestEdit.isEmpty() && *std::max_element(f.slowestEdit.begin(), f.slowestEdit.end()) >= 16)
+            missed.append(u"edit"_s);
+        if (!f.longestStall.isEmpty() && *std::max_element(f.longestStall.begin(), f.longestStall.end()) >= 50)
+            missed.append(u"stall"_s);
+        std::printf("%-12s %-20s %-20s %-22s %-20s %lld/%lld%s\n", tabs[i].name, qPrintable(spread(f.firstShow)),
+            qPrintable(spread(f.firstEdit)), qPrintable(spread(f.slowestEdit)), qPrintable(spread(f.longestStall)),
+            static_cast<long long>(met), static_cast<long long>(f.slowestEdit.size()),
+            missed.isEmpty() ? "" : qPrintable(u"  <-- over: "_s + missed.join(u", "_s)));
     }
 }
 
@@ -924,14 +1376,23 @@ int editRuns(const QStringList &options)
     return at >= 0 && at + 1 < options.size() ? std::max(1, options[at + 1].toInt()) : 1;
 }
 
-// The edits' options, handed on to the window's process.
+// "--window-runs N" (default 10): the runs of each of Home's freezes.
+int windowRuns(const QStringList &options)
+{
+    const qsizetype at = options.indexOf(u"--window-runs"_s);
+    return at >= 0 && at + 1 < options.size() ? std::max(1, options[at + 1].toInt()) : 10;
+}
+
+// The edits' and Home's options, handed on to the window's process.
 QStringList editOptions(const QStringList &arguments)
 {
     QStringList options;
     if (arguments.contains(u"--edits-only"_s))
         options.append(u"--edits-only"_s);
-    if (const qsizetype at = arguments.indexOf(u"--edit-runs"_s); at > 0 && at + 1 < arguments.size())
-        options += {arguments[at], arguments[at + 1]};
+    for (const QString &option : {u"--edit-runs"_s, u"--window-runs"_s}) {
+        if (const qsizetype at = arguments.indexOf(option); at > 0 && at + 1 < arguments.size())
+            options += {arguments[at], arguments[at + 1]};
+    }
     return options;
 }
 
@@ -972,8 +1433,9 @@ int windowChild(const QString &folder, const QStringList &options)
     std::printf("window in this process: %lld tasks, %lld ship's log entries, %lld widgets alive on Home\n",
         static_cast<long long>(store.tasks().size()), static_cast<long long>(store.shipsLog().size()),
         static_cast<long long>(QApplication::allWidgets().size()));
-    if (options.contains(u"--tour-only"_s)) {
-        screenTour(*Shell::of(content), store, tourRuns(options), 10, tourScreens(options));
+    if (options.contains(u"--tour-only"_s) || options.contains(u"--tour-record-sheets"_s)) {
+        screenTour(*Shell::of(content), store, tourRuns(options), 10, tourScreens(options),
+            options.contains(u"--tour-record-sheets"_s));
         return 0;
     }
     if (options.contains(u"--edits-only"_s)) {
@@ -981,17 +1443,20 @@ int windowChild(const QString &folder, const QStringList &options)
         return 0;
     }
 
-    // 2. Freezes on Home.
+    // 2. Freezes on Home, each `--window-runs` times.
+    const int runs = windowRuns(options);
+    QString loadBefore = runfigures::loadAverage();
     QList<Stall> ticks;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < runs; ++i)
         ticks.append(longestStall([home] { home->tick(); }));
-    std::printf("Home, the minute tick: %s   (target < 50 ms)\n", stallText(ticks).constData());
+    printStalls("Home, the minute tick", ticks, loadBefore);
 
     QRandomGenerator rng(19);
     QList<Stall> pulls;
     QList<double> applyMs; // the store's assign with every slot it reaches (the screens' own work within it)
     QList<double> saveMs; // the run's save of the local copy
-    for (int round = 0; round < 3; ++round) {
+    loadBefore = runfigures::loadAverage();
+    for (int round = 0; round < runs; ++round) {
         // As a sync step applies what it fetched: the records it keeps and those it pulled, with 200
         // tasks changed elsewhere, 20 new and 10 gone; 50 ship's log entries changed; then the run's
         // one save.
@@ -1028,25 +1493,25 @@ int windowChild(const QString &folder, const QStringList &options)
             saveMs.append(ms(step));
         }));
     }
-    std::printf("Home, a sync applying a pull (230 tasks, 50 log entries, then the run's save): %s   (target < 50 "
-                "ms)\n",
-        stallText(pulls).constData());
-    std::printf(
-        "  of the work: the store's assign with every slot it reaches %.1f, %.1f, %.1f ms; the save %.1f, %.1f, "
-        "%.1f ms\n",
-        applyMs[0], applyMs[1], applyMs[2], saveMs[0], saveMs[1], saveMs[2]);
+    printStalls("Home, a sync applying a pull (230 tasks, 50 log entries, then the run's save)", pulls, loadBefore);
+    std::printf("    of the work: the store's assign with every slot it reaches %s ms; the save %s ms\n",
+        qPrintable(runfigures::spread(applyMs)), qPrintable(runfigures::spread(saveMs)));
 
     QList<Stall> switches;
-    for (int i = 1; i <= 5; ++i) {
+    loadBefore = runfigures::loadAverage();
+    for (int i = 1; i <= runs; ++i) {
         const QUuid id = store.vessels()[i % store.vessels().size()].id;
         switches.append(longestStall([&store, id] { store.setSelectedVesselID(id); }));
     }
-    std::printf("Home, switching the selected vessel: %s   (target < 50 ms)\n", stallText(switches).constData());
+    printStalls("Home, switching the selected vessel", switches, loadBefore);
+    // The tabs' figures below are of the vessel the window opened on.
+    store.setSelectedVesselID(store.vessels().first().id);
+    settle();
 
     reportTabEdits(store, content, editRuns(options));
     Shell *shell = Shell::of(content);
     if (!options.contains(u"--no-tour"_s))
-        screenTour(*shell, store, tourRuns(options), 10, tourScreens(options));
+        screenTour(*shell, store, tourRuns(options, 1), 10, tourScreens(options));
     return 0;
 }
 
@@ -1069,7 +1534,7 @@ int main(int argc, char **argv)
         return at > 0 && at + 1 < arguments.size() ? std::max(1, arguments[at + 1].toInt()) : fallback;
     };
     const int scale = option(u"--scale"_s, 1);
-    const int runs = option(u"--runs"_s, 3);
+    const int runs = option(u"--runs"_s, 10);
     if (arguments.contains(u"--core-only"_s))
         extraCounts = ExtraCounts::none();
     // "--write <folder>": only the data set, for starting the application on it by hand.
@@ -1093,8 +1558,9 @@ int main(int argc, char **argv)
     // "--binary <path>": another build of the application (an earlier one, to compare).
     const qsizetype binaryAt = arguments.indexOf(u"--binary"_s);
     const QString binary = binaryAt > 0 && binaryAt + 1 < arguments.size() ? arguments[binaryAt + 1] : QString();
-    if (!arguments.contains(u"--tour-only"_s) && !arguments.contains(u"--edits-only"_s))
-        reportRealBinary(dataSet.path(), runs, binary);
+    if (!arguments.contains(u"--tour-only"_s) && !arguments.contains(u"--edits-only"_s)
+        && !arguments.contains(u"--tour-record-sheets"_s))
+        reportRealBinary(dataSet.path(), scale, runs, binary);
     if (arguments.contains(u"--start-only"_s))
         return 0;
 
