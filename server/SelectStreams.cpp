@@ -241,6 +241,11 @@ SelectStreams::SelectStreams(
         m_producers.push_back(producer);
         m_load.push_back(0);
     }
+    // A thread's event loop opens descriptors of its own (its wake-up pipe) when the thread first
+    // runs, and a thread that cannot open them ends the process: they are taken here, before
+    // connections can use up what the process may open.
+    for (Producer *producer : m_producers)
+        QMetaObject::invokeMethod(producer, [] {}, Qt::BlockingQueuedConnection);
     m_reclaim.setInterval(reclaimInterval);
     connect(&m_reclaim, &QTimer::timeout, this, &SelectStreams::reclaimTurns);
     m_reclaim.start();
