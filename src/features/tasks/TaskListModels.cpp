@@ -23,6 +23,33 @@ const MaintenanceTask &sourceTask(const QAbstractItemModel *sourceModel, int sou
     return *taskOf(sourceModel, sourceRow);
 }
 
+// taskOf for a pass over many rows of one model: the proxies down to the collection found once.
+class TaskRows {
+public:
+    explicit TaskRows(const QAbstractItemModel *model) : m_model(model)
+    {
+        QAbstractItemModel *source = const_cast<QAbstractItemModel *>(model);
+        while (auto *proxy = qobject_cast<QAbstractProxyModel *>(source)) {
+            m_proxies.append(proxy);
+            source = proxy->sourceModel();
+        }
+        m_tasks = static_cast<const RecordListModel<MaintenanceTask> *>(source);
+    }
+
+    const MaintenanceTask *at(int row) const
+    {
+        QModelIndex index = m_model->index(row, 0);
+        for (const QAbstractProxyModel *proxy : m_proxies)
+            index = proxy->mapToSource(index);
+        return index.isValid() ? &m_tasks->at(index.row()) : nullptr;
+    }
+
+private:
+    const QAbstractItemModel *m_model;
+    QList<const QAbstractProxyModel *> m_proxies;
+    const RecordListModel<MaintenanceTask> *m_tasks = nullptr;
+};
+
 } // namespace
 
 // --- OpenTaskFilter ------------------------------------------------------------------------------
@@ -140,8 +167,9 @@ void TaskOrderProxy::setOrder(bool grouped, TaskSortField field, bool ascending)
         const int rows = below->rowCount();
         const qint64 nowMs = m_now.toMSecsSinceEpoch();
         m_keys.resize(rows);
+        const TaskRows tasks(below);
         for (int row = 0; row < rows; ++row) {
-            const MaintenanceTask &task = sourceTask(below, row);
+            const MaintenanceTask &task = *tasks.at(row);
             Key &key = m_keys[row];
             key.task = &task;
             key.rank = TaskListOrdering::urgencyRank(task, m_now, nowMs);
@@ -167,8 +195,9 @@ bool TaskOrderProxy::holdsAt(const QDateTime &now) const
     const int rows = below ? below->rowCount() : 0;
     const qint64 wasMs = m_now.toMSecsSinceEpoch();
     const qint64 nowMs = now.toMSecsSinceEpoch();
+    const TaskRows tasks(below);
     for (int row = 0; row < rows; ++row) {
-        const MaintenanceTask &task = sourceTask(below, row);
+        const MaintenanceTask &task = *tasks.at(row);
         if (TaskListOrdering::urgencyRank(task, m_now, wasMs) != TaskListOrdering::urgencyRank(task, now, nowMs))
             return false;
     }
@@ -308,8 +337,9 @@ QList<TaskSectionModel::Entry> TaskSectionModel::entries(QHash<QUuid, TaskCatego
     categoryOf->clear();
     categoryOf->reserve(count);
     qsizetype headerAt = -1;
+    const TaskRows tasks(m_ordered);
     for (int row = 0; row < count; ++row) {
-        const MaintenanceTask *task = taskOf(m_ordered, row);
+        const MaintenanceTask *task = tasks.at(row);
         if (!task)
             continue;
         categoryOf->insert(task->id, task->category);
