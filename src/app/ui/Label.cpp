@@ -115,10 +115,10 @@ bool Label::event(QEvent *event)
 QSize Label::measured(int kind, const std::function<QSize()> &measure) const
 {
     ensurePolished(); // the style's font is part of the key
-    // A rich text, a selectable one (laid out as a document), a picture or a mnemonic is measured as QLabel
-    // measures it, every time.
-    if (textFormat() != Qt::PlainText || textInteractionFlags() != Qt::NoTextInteraction || !pixmap().isNull()
-        || buddy())
+    // A rich text, a selectable one (both laid out as a document), a picture or a mnemonic is
+    // measured as QLabel measures it, every time.
+    constexpr Qt::TextInteractionFlags selectable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+    if (textFormat() != Qt::PlainText || (textInteractionFlags() & selectable) || !pixmap().isNull() || buddy())
         return measure();
     MeasureKey key {text(), font().key(), kind, int(alignment()) | (wordWrap() ? 1 << 30 : 0), indent(), margin(),
         contentsMargins(), frameWidth()};
