@@ -214,8 +214,8 @@ private slots:
                 : kind == u"plain"_s                 ? ui::Fill::plain
                                                      : ui::Fill::bordered;
             // As screens give them: the accent behind a solid button's white, accent text elsewhere.
-            button = std::make_unique<ui::PillButton>(
-                u"Export Trip Reports PDF"_s, fill == ui::Fill::solid ? ColorRole::accent : ColorRole::accentText, fill);
+            button = std::make_unique<ui::PillButton>(u"Export Trip Reports PDF"_s,
+                fill == ui::Fill::solid ? ColorRole::accent : ColorRole::accentText, fill);
         }
         button->setStyle(&style);
         QPalette palette = theme.palette();
@@ -430,7 +430,8 @@ private slots:
         const ui::Label *message = empty.messageLabel();
         QVERIFY(message->width() <= 380);
         QVERIFY2(message->height() >= message->heightForWidth(message->width()),
-            qPrintable(u"%1 px high, the text needs %2"_s.arg(message->height()).arg(message->heightForWidth(message->width()))));
+            qPrintable(u"%1 px high, the text needs %2"_s.arg(message->height())
+                           .arg(message->heightForWidth(message->width()))));
         QVERIFY(message->height() > 1.5 * QFontMetrics(message->font()).height()); // more than one line
     }
 
@@ -480,6 +481,43 @@ private slots:
         row.resize(800, 40);
         QTRY_COMPARE(name->shownText(), u"MRCC Falmouth Coastguard"_s);
         QCOMPARE(name->toolTip(), QString());
+    }
+
+    // The kit's label keeps its measures, and still measures as a plain label does after each change
+    // of what they depend on, and for a second label of the same text.
+    void labelMeasuresFollowTheirText()
+    {
+        ui::Label label(u"Overdue"_s, ui::Text::body);
+        QLabel plain(u"Overdue"_s);
+        plain.setTextFormat(Qt::PlainText);
+        plain.setFont(label.font());
+        const auto sameMeasures = [&](const char *what) {
+            for (const QLabel *shown : {static_cast<QLabel *>(&label), &plain})
+                shown->ensurePolished();
+            QVERIFY2(label.sizeHint() == plain.sizeHint(), what);
+            QVERIFY2(label.minimumSizeHint() == plain.minimumSizeHint(), what);
+            for (int width : {40, 120, 400})
+                QVERIFY2(label.heightForWidth(width) == plain.heightForWidth(width), what);
+        };
+        sameMeasures("as made");
+        const QString longer = u"Replace the raw water impeller and inspect the pump housing for wear"_s;
+        label.setText(longer);
+        plain.setText(longer);
+        sameMeasures("a longer text");
+        label.setWordWrap(true);
+        plain.setWordWrap(true);
+        sameMeasures("wrapped");
+        QVERIFY(label.heightForWidth(40) > label.heightForWidth(400));
+        label.setTextStyle(ui::Text::screenTitle);
+        plain.setFont(label.font());
+        sameMeasures("another font");
+        label.setContentsMargins(6, 4, 6, 4);
+        plain.setContentsMargins(6, 4, 6, 4);
+        sameMeasures("margins");
+        ui::Label again(longer, ui::Text::screenTitle);
+        again.setWordWrap(true);
+        again.setContentsMargins(6, 4, 6, 4);
+        QCOMPARE(again.heightForWidth(120), plain.heightForWidth(120));
     }
 };
 

@@ -3,11 +3,47 @@
 #include "app/ui/Style.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace ui {
+
+namespace {
+
+// What QLabel's measure of a plain text depends on.
+struct MeasureKey {
+    QString text;
+    QString font; // QFont::key()
+    int kind = 0; // a width, or sizeHintKind, minimumSizeHintKind
+    int flags = 0; // alignment, word wrap
+    int indent = 0;
+    int margin = 0;
+    QMargins contents;
+    int frame = 0;
+
+    bool operator==(const MeasureKey &other) const = default;
+};
+
+size_t qHash(const MeasureKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.kind, key.flags, key.indent, key.margin, key.contents.left(),
+        key.contents.top(), key.contents.right(), key.contents.bottom(), key.frame);
+}
+
+constexpr int sizeHintKind = -1;
+constexpr int minimumSizeHintKind = -2;
+// Past this many the kept measures start afresh: a bound on memory, far above one window's texts.
+constexpr qsizetype keptMeasures = 16'384;
+
+QHash<MeasureKey, QSize> &measures()
+{
+    static QHash<MeasureKey, QSize> kept;
+    return kept;
+}
+
+} // namespace
 
 Label::Label(const QString &text, const TextStyle &style, const Ink &ink, QWidget *parent)
     : QLabel(text, parent), m_ink(ink)
@@ -74,6 +110,43 @@ bool Label::event(QEvent *event)
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::Polish)
         refreshColor();
     return QLabel::event(event);
+}
+
+QSize Label::measured(int kind, const std::function<QSize()> &measure) const
+{
+    ensurePolished(); // the style's font is part of the key
+    // A rich text, a selectable one (both laid out as a document), a picture or a mnemonic is
+    // measured as QLabel measures it, every time.
+    constexpr Qt::TextInteractionFlags selectable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+    if (textFormat() != Qt::PlainText || (textInteractionFlags() & selectable) || !pixmap().isNull() || buddy())
+        return measure();
+    MeasureKey key {text(), font().key(), kind, int(alignment()) | (wordWrap() ? 1 << 30 : 0), indent(), margin(),
+        contentsMargins(), frameWidth()};
+    QHash<MeasureKey, QSize> &kept = measures();
+    if (const auto found = kept.constFind(key); found != kept.constEnd())
+        return *found;
+    const QSize size = measure();
+    if (kept.size() >= keptMeasures)
+        kept.clear();
+    kept.insert(std::move(key), size);
+    return size;
+}
+
+QSize Label::sizeHint() const
+{
+    return measured(sizeHintKind, [this] { return QLabel::sizeHint(); });
+}
+
+QSize Label::minimumSizeHint() const
+{
+    return measured(minimumSizeHintKind, [this] { return QLabel::minimumSizeHint(); });
+}
+
+int Label::heightForWidth(int width) const
+{
+    if (width < 0)
+        return QLabel::heightForWidth(width);
+    return measured(width, [this, width] { return QSize(0, QLabel::heightForWidth(width)); }).height();
 }
 
 SymbolLabel::SymbolLabel(const QString &symbol, int size, const Ink &ink, QWidget *parent)

@@ -5,6 +5,8 @@
 
 #include <QLabel>
 
+#include <functional>
+
 namespace ui {
 
 // Text in a named style and ink. The colour follows the widget's appearance: it is worked out
@@ -28,11 +30,22 @@ public:
     // Works the colour out again (what the label sits on has changed).
     void refreshColor();
 
+    // QLabel's own measures, kept for each text, font and width once worked out: a screen built
+    // afresh measures the same texts again, and a layout asks a wrapped text's height for one
+    // width several times, each laying the text out anew.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
 protected:
     void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
+    // A measure of `kind` (a width, or one of the hints), from the kept ones when the text is
+    // plain; `measure` works it out.
+    QSize measured(int kind, const std::function<QSize()> &measure) const;
+
     Ink m_ink = ColorRole::text;
 };
 

@@ -85,7 +85,10 @@ GuestsView::GuestsView(AppViewModel &vm, QWidget *parent)
     m_body->addWidget(m_empty);
     stack->addWidget(m_body, 1);
 
-    const auto again = [this] { refresh(); };
+    const auto again = [this] {
+        if (!m_filtering)
+            refresh();
+    };
     connect(m_model, &QAbstractItemModel::rowsInserted, this, again);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, again);
     connect(m_model, &QAbstractItemModel::modelReset, this, again);
@@ -93,20 +96,28 @@ GuestsView::GuestsView(AppViewModel &vm, QWidget *parent)
     connect(m_model, &QAbstractItemModel::dataChanged, this, again);
     connect(&vm.collection<GuestProfile>(), &QAbstractItemModel::dataChanged, this, again);
     connect(&vm.collection<GuestProfile>(), &RecordListModelBase::recordsChanged, this, again);
-    connect(&vm, &AppViewModel::selectedVesselIDChanged, this, [this] {
-        GuestFilter filter = m_model->filter();
-        filter.vessel = m_vm.selectedVesselID();
-        m_model->setFilter(filter);
-        refresh();
-    });
+    connect(&vm, &AppViewModel::selectedVesselIDChanged, this,
+        [this] { applyFilter([this](GuestFilter &filter) { filter.vessel = m_vm.selectedVesselID(); }); });
     connect(&vm, &AppViewModel::vesselsChanged, this, again);
     connect(&vm, &AppViewModel::accountMembersChanged, this, again);
     connect(&vm, &AppViewModel::isAuthenticatedChanged, this, again);
     connect(&vm, &AppViewModel::spotlightHighlightIDChanged, this, [this] { selectSpotlightGuest(); });
+    m_filtering = true;
     GuestFilter filter;
     filter.vessel = vm.selectedVesselID();
     m_model->setFilter(filter);
+    m_filtering = false;
     selectSpotlightGuest();
+    refresh();
+}
+
+void GuestsView::applyFilter(const std::function<void(GuestFilter &)> &change)
+{
+    GuestFilter filter = m_model->filter();
+    change(filter);
+    m_filtering = true;
+    m_model->setFilter(filter);
+    m_filtering = false;
     refresh();
 }
 
@@ -165,17 +176,10 @@ QWidget *GuestsView::buildSearchBar()
     row->addWidget(m_vip);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_clearSearch->setVisible(!text.isEmpty());
-        GuestFilter filter = m_model->filter();
-        filter.search = text;
-        m_model->setFilter(filter);
-        refresh();
+        applyFilter([&text](GuestFilter &filter) { filter.search = text; });
     });
-    connect(m_vip, &QCheckBox::toggled, this, [this](bool on) {
-        GuestFilter filter = m_model->filter();
-        filter.vipOnly = on;
-        m_model->setFilter(filter);
-        refresh();
-    });
+    connect(m_vip, &QCheckBox::toggled, this,
+        [this](bool on) { applyFilter([on](GuestFilter &filter) { filter.vipOnly = on; }); });
     return bar;
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class AppViewModel;
@@ -54,6 +55,9 @@ private:
     void refresh();
     void refreshDetail();
     void selectSpotlightGuest();
+    // A new filter, shown once it is applied: the rows it drops or brings leave and arrive range by
+    // range, which would show the screen again for each.
+    void applyFilter(const std::function<void(GuestFilter &)> &change);
 
     AppViewModel &m_vm;
     GuestListModel *m_model;
@@ -72,4 +76,5 @@ private:
     QCheckBox *m_vip = nullptr;
     std::optional<GuestProfile> m_selected;
     QPointer<QDialog> m_form;
+    bool m_filtering = false;
 };

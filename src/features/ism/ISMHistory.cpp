@@ -28,15 +28,23 @@ QString passRateText(double rate)
 
 Statistics statistics(const QList<ISMRecord> &records)
 {
+    return statistics(records.size(), [&records](qsizetype i) -> const ISMRecord & { return records[i]; });
+}
+
+Statistics statistics(qsizetype count, const std::function<const ISMRecord &(qsizetype)> &recordAt)
+{
     Statistics s;
-    s.total = records.size();
-    s.passRate = passRate(records);
-    for (const ISMRecord &record : records) {
+    s.total = count;
+    qsizetype passed = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const ISMRecord &record = recordAt(i);
+        passed += record.passed;
         s.nonConformities += !record.passed;
         const QString category = record.displayCategory();
         s.drills += category == u"Drills"_s;
         s.audits += category == u"Audit & Compliance"_s;
     }
+    s.passRate = count == 0 ? 100 : double(passed) / double(count) * 100;
     return s;
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The ISM log's history figures and exports over the listed records.
 namespace ISMHistory {
 
@@ -23,6 +25,8 @@ struct Statistics {
     qsizetype audits = 0;
 };
 Statistics statistics(const QList<ISMRecord> &records);
+// The same over the `count` records `recordAt` gives in place (a screen's listed rows), none copied.
+Statistics statistics(qsizetype count, const std::function<const ISMRecord &(qsizetype)> &recordAt);
 
 // The CSV of the records, lines joined by line feeds. The Excel form begins with a byte-order
 // mark and neutralises cells a spreadsheet would read as a formula.

@@ -54,12 +54,9 @@ namespace {
 ui::Tint statusTint(qint64 daysDue)
 {
     switch (ISMSchedule::dueStatus(daysDue)) {
-    case ISMSchedule::DueStatus::overdue:
-        return Tint::red;
-    case ISMSchedule::DueStatus::dueSoon:
-        return Tint::orange;
-    case ISMSchedule::DueStatus::onSchedule:
-        break;
+    case ISMSchedule::DueStatus::overdue: return Tint::red;
+    case ISMSchedule::DueStatus::dueSoon: return Tint::orange;
+    case ISMSchedule::DueStatus::onSchedule: break;
     }
     return Tint::green;
 }
@@ -175,16 +172,15 @@ public:
             const QColor ink = passed ? theme.color(ColorRole::accent) : theme.tint(Tint::red);
             Symbols::paint(*painter, QRectF(rect.left(), rect.center().y() - 6, 12, 12),
                 index.data(ISMRecordColumns::IconRole).toString(), ink);
-            ui::paintText(*painter, rect.adjusted(20, 0, 0, 0), text, Text::body.medium(), theme.color(ColorRole::text));
+            ui::paintText(
+                *painter, rect.adjusted(20, 0, 0, 0), text, Text::body.medium(), theme.color(ColorRole::text));
             break;
         }
         case ISMRecordColumns::status:
             ui::paintText(*painter, rect, text, Text::subheadline.medium(),
                 theme.readable(theme.tint(passed ? Tint::green : Tint::red), background));
             break;
-        default:
-            ui::paintText(*painter, rect, text, Text::subheadline, theme.color(ColorRole::secondaryText));
-            break;
+        default: ui::paintText(*painter, rect, text, Text::subheadline, theme.color(ColorRole::secondaryText)); break;
         }
         painter->restore();
     }
@@ -237,9 +233,9 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     auto *tabs = new QHBoxLayout(tabBar);
     tabs->setContentsMargins(0, 0, 12, 0);
     tabs->setSpacing(0);
-    const QList<QPair<QString, Tab>> tabTitles {
-        {u"Due Schedule"_s, Tab::schedule}, {u"Check Log"_s, Tab::log}, {u"Non-Conformities"_s, Tab::nonConformities},
-        {u"History && Export"_s, Tab::history}, {u"Manage Checks"_s, Tab::manage}};
+    const QList<QPair<QString, Tab>> tabTitles {{u"Due Schedule"_s, Tab::schedule}, {u"Check Log"_s, Tab::log},
+        {u"Non-Conformities"_s, Tab::nonConformities}, {u"History && Export"_s, Tab::history},
+        {u"Manage Checks"_s, Tab::manage}};
     for (const auto &[title, tab] : tabTitles) {
         auto *button = new ui::PillButton(title, ColorRole::secondaryText, ui::Fill::plain, tabBar);
         button->setObjectName(u"tab:"_s + title);
@@ -449,18 +445,17 @@ void ISMView::refreshLog()
     m_empty->messageLabel()->setText(
         nonConformities ? u"All safety checks have passed."_s : u"Click 'Log Check' to record your first ISM check."_s);
     // The hint names a button only the members who may log checks have.
-    m_empty->messageLabel()->setVisible(
-        nonConformities ? !searching : mayAdd());
+    m_empty->messageLabel()->setVisible(nonConformities ? !searching : mayAdd());
     m_logStack->setCurrentWidget(m_filter->rowCount() > 0 ? static_cast<QWidget *>(m_table) : m_empty);
     refreshHistory();
 }
 
 void ISMView::refreshHistory()
 {
-    const QList<ISMRecord> listed = filteredRecords();
-    const ISMHistory::Statistics figures = ISMHistory::statistics(listed);
+    const ISMHistory::Statistics figures = ISMHistory::statistics(
+        m_filter->rowCount(), [this](qsizetype row) -> const ISMRecord & { return m_filter->recordAt(int(row)); });
     m_historyCount->setText(LocaleFormat::count(figures.total) + u" total ISM checks logged"_s);
-    m_export->setEnabled(!listed.isEmpty());
+    m_export->setEnabled(figures.total > 0);
     m_statistics[0]->setText(LocaleFormat::count(figures.total));
     m_statistics[1]->setText(ISMHistory::passRateText(figures.passRate));
     m_statistics[1]->setInk(figures.passRate >= 90 ? Tint::green : Tint::orange);
@@ -483,8 +478,8 @@ void ISMView::exportCSV(bool forExcel)
     if (!vessel)
         return;
     const QString text = ISMHistory::csv(filteredRecords(), forExcel);
-    ExportFile::saveText(this, vessel->name + (forExcel ? u" ISM Log (Excel).csv"_s : u" ISM Log.csv"_s),
-        [text] { return text; });
+    ExportFile::saveText(
+        this, vessel->name + (forExcel ? u" ISM Log (Excel).csv"_s : u" ISM Log.csv"_s), [text] { return text; });
 }
 
 void ISMView::exportPDF()
@@ -518,17 +513,11 @@ void ISMView::setTab(Tab tab)
     m_filter->setFailedOnly(tab == Tab::nonConformities);
     m_historyBar->setVisible(tab == Tab::history);
     switch (tab) {
-    case Tab::schedule:
-        m_stack->setCurrentIndex(0);
-        break;
+    case Tab::schedule: m_stack->setCurrentIndex(0); break;
     case Tab::log:
     case Tab::nonConformities:
-    case Tab::history:
-        m_stack->setCurrentIndex(1);
-        break;
-    case Tab::manage:
-        m_stack->setCurrentWidget(m_manage);
-        break;
+    case Tab::history: m_stack->setCurrentIndex(1); break;
+    case Tab::manage: m_stack->setCurrentWidget(m_manage); break;
     }
     refreshLog();
 }
@@ -570,8 +559,8 @@ void ISMView::markComplete(const ISMScheduleItem &item)
 {
     if (!mayAdd())
         return;
-    const ISMRecord prepared = ISMValues::completionRecord(
-        item.definition, m_vm.selectedVesselID(), ISMValues::defaultCompleterName(m_vm.defaults().string(u"sb_user_email"_s)), Clock::now());
+    const ISMRecord prepared = ISMValues::completionRecord(item.definition, m_vm.selectedVesselID(),
+        ISMValues::defaultCompleterName(m_vm.defaults().string(u"sb_user_email"_s)), Clock::now());
     showSheet(new ISMCompletionView(m_vm, prepared, this));
 }
 

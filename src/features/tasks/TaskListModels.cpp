@@ -23,12 +23,40 @@ const MaintenanceTask &sourceTask(const QAbstractItemModel *sourceModel, int sou
     return *taskOf(sourceModel, sourceRow);
 }
 
+// taskOf for a pass over many rows of one model: the proxies down to the collection found once.
+class TaskRows {
+public:
+    explicit TaskRows(const QAbstractItemModel *model) : m_model(model)
+    {
+        QAbstractItemModel *source = const_cast<QAbstractItemModel *>(model);
+        while (auto *proxy = qobject_cast<QAbstractProxyModel *>(source)) {
+            m_proxies.append(proxy);
+            source = proxy->sourceModel();
+        }
+        m_tasks = static_cast<const RecordListModel<MaintenanceTask> *>(source);
+    }
+
+    const MaintenanceTask *at(int row) const
+    {
+        QModelIndex index = m_model->index(row, 0);
+        for (const QAbstractProxyModel *proxy : m_proxies)
+            index = proxy->mapToSource(index);
+        return index.isValid() ? &m_tasks->at(index.row()) : nullptr;
+    }
+
+private:
+    const QAbstractItemModel *m_model;
+    QList<const QAbstractProxyModel *> m_proxies;
+    const RecordListModel<MaintenanceTask> *m_tasks = nullptr;
+};
+
 } // namespace
 
 // --- OpenTaskFilter ------------------------------------------------------------------------------
 
 OpenTaskFilter::OpenTaskFilter(AppViewModel &vm, QObject *parent)
-    : QSortFilterProxyModel(parent), m_vm(vm), m_vesselID(vm.selectedVesselID())
+    : QSortFilterProxyModel(parent), m_vm(vm), m_tasks(vm.collection<MaintenanceTask>()),
+      m_vesselID(vm.selectedVesselID())
 {
     setDynamicSortFilter(true);
     setSourceModel(&vm.collection<MaintenanceTask>());
@@ -45,7 +73,7 @@ void OpenTaskFilter::vesselChanged()
 
 bool OpenTaskFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    const MaintenanceTask &task = sourceTask(sourceModel(), sourceRow);
+    const MaintenanceTask &task = m_tasks.at(sourceRow);
     return m_vesselID && task.vesselID == *m_vesselID && !task.isCompleted;
 }
 
@@ -91,7 +119,7 @@ bool TaskBucketFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) cons
     const MaintenanceTask &task = sourceTask(sourceModel(), sourceRow);
     if (m_kind && task.kind != *m_kind)
         return false;
-    const TaskDueStatus status = bucketOf(task.dueStatus(m_readings.value(qsizetype(task.hourSource))));
+    const TaskDueStatus status = bucketOf(judgeNow().status(task, m_readings.value(qsizetype(task.hourSource))));
     switch (m_bucket) {
     case FilterOption::all: return true;
     case FilterOption::overdue: return status == TaskDueStatus::overdue;
@@ -99,6 +127,18 @@ bool TaskBucketFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) cons
     case FilterOption::onTrack: return status == TaskDueStatus::onTrack;
     }
     return false;
+}
+
+const DueStatusJudge &TaskBucketFilter::judgeNow() const
+{
+    const QDateTime now = Clock::now();
+    const QTimeZone zone = Clock::timeZone();
+    if (!m_judge || now != m_judgedAt || zone != m_judgedIn) {
+        m_judge.emplace(now, zone);
+        m_judgedAt = now;
+        m_judgedIn = zone;
+    }
+    return *m_judge;
 }
 
 // --- TaskOrderProxy ------------------------------------------------------------------------------
@@ -110,18 +150,129 @@ TaskOrderProxy::TaskOrderProxy(QObject *parent) : QSortFilterProxyModel(parent),
 
 void TaskOrderProxy::setOrder(bool grouped, TaskSortField field, bool ascending)
 {
+    const QDateTime now = Clock::now();
+    // The same order asked for again (a screen shown again, say) is sorted again only when time
+    // moved a task across an urgency boundary.
+    if (sortColumn() == 0 && grouped == m_grouped && field == m_field && ascending == m_ascending && holdsAt(now)) {
+        m_now = now;
+        return;
+    }
     m_grouped = grouped;
     m_field = field;
     m_ascending = ascending;
-    m_now = Clock::now();
+    m_now = now;
+    // A fleet's bucket holds thousands of tasks: each comparison reading its two records through
+    // the filters below made the sort the longest part of the screen's first show.
+    if (QAbstractItemModel *below = sourceModel()) {
+        const int rows = below->rowCount();
+        const qint64 nowMs = m_now.toMSecsSinceEpoch();
+        m_keys.resize(rows);
+        const TaskRows tasks(below);
+        for (int row = 0; row < rows; ++row) {
+            const MaintenanceTask &task = *tasks.at(row);
+            Key &key = m_keys[row];
+            key.task = &task;
+            key.rank = TaskListOrdering::urgencyRank(task, m_now, nowMs);
+            key.category = task.category;
+            key.dated = task.dueDate.has_value();
+            key.datedValid = key.dated && task.dueDate->isValid();
+            key.due = key.datedValid ? task.dueDate->toMSecsSinceEpoch() : 0;
+        }
+    }
     if (sortColumn() != 0)
         sort(0, Qt::AscendingOrder);
     else
         invalidate();
+    rowCount(); // ordered now, while the keys hold
+    m_keys.clear();
+}
+
+bool TaskOrderProxy::holdsAt(const QDateTime &now) const
+{
+    if (!m_grouped && m_field != TaskSortField::status)
+        return true; // the urgency plays no part
+    QAbstractItemModel *below = sourceModel();
+    const int rows = below ? below->rowCount() : 0;
+    const qint64 wasMs = m_now.toMSecsSinceEpoch();
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    const TaskRows tasks(below);
+    for (int row = 0; row < rows; ++row) {
+        const MaintenanceTask &task = *tasks.at(row);
+        if (TaskListOrdering::urgencyRank(task, m_now, wasMs) != TaskListOrdering::urgencyRank(task, now, nowMs))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+struct DueKey {
+    const MaintenanceTask &task;
+    qint64 due;
+    bool dated;
+    bool valid;
+};
+
+// Three-way: the earlier due date first, dated before undated; 0 when neither says (both undated
+// or the same moment). Dates that are not valid compare as QDateTime compares them.
+int dueOrder(const DueKey &a, const DueKey &b)
+{
+    if (a.dated && b.dated) {
+        if (a.valid && b.valid)
+            return a.due < b.due ? -1 : (a.due > b.due ? 1 : 0);
+        if (*a.task.dueDate == *b.task.dueDate)
+            return 0;
+        return *a.task.dueDate < *b.task.dueDate ? -1 : 1;
+    }
+    if (a.dated != b.dated)
+        return a.dated ? -1 : 1;
+    return 0;
+}
+
+} // namespace
+
+bool TaskOrderProxy::keyedLess(const Key &a, const Key &b, int leftRow, int rightRow) const
+{
+    const auto dueKey = [](const Key &key) { return DueKey {*key.task, key.due, key.dated, key.datedValid}; };
+    if (m_grouped) {
+        // TaskListOrdering::urgencyBefore, both ways at once.
+        if (a.category != b.category)
+            return int(a.category) < int(b.category);
+        int order = a.rank - b.rank;
+        if (order == 0)
+            order = dueOrder(dueKey(a), dueKey(b));
+        if (order == 0) // both undated, or due at the same moment
+            order = TaskListOrdering::compareTitles(a.task->title, b.task->title);
+        return order != 0 ? order < 0 : leftRow < rightRow;
+    }
+    const bool forward = m_ascending;
+    const Key &first = forward ? a : b;
+    const Key &second = forward ? b : a;
+    int order = 0;
+    switch (m_field) {
+    case TaskSortField::due:
+        order = dueOrder(dueKey(first), dueKey(second));
+        if (order == 0 && !first.dated && !second.dated)
+            order = TaskListOrdering::compareTitles(first.task->title, second.task->title);
+        break;
+    case TaskSortField::status: order = first.rank - second.rank; break;
+    case TaskSortField::name:
+    case TaskSortField::category:
+        if (TaskListOrdering::before(*first.task, *second.task, m_field, m_now))
+            order = -1;
+        else if (TaskListOrdering::before(*second.task, *first.task, m_field, m_now))
+            order = 1;
+        break;
+    }
+    if (order != 0)
+        return order < 0;
+    return forward ? leftRow < rightRow : rightRow < leftRow;
 }
 
 bool TaskOrderProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
+    if (left.row() < m_keys.size() && right.row() < m_keys.size())
+        return keyedLess(m_keys[left.row()], m_keys[right.row()], left.row(), right.row());
     const MaintenanceTask &a = sourceTask(sourceModel(), left.row());
     const MaintenanceTask &b = sourceTask(sourceModel(), right.row());
     if (m_grouped) {
@@ -186,8 +337,9 @@ QList<TaskSectionModel::Entry> TaskSectionModel::entries(QHash<QUuid, TaskCatego
     categoryOf->clear();
     categoryOf->reserve(count);
     qsizetype headerAt = -1;
+    const TaskRows tasks(m_ordered);
     for (int row = 0; row < count; ++row) {
-        const MaintenanceTask *task = taskOf(m_ordered, row);
+        const MaintenanceTask *task = tasks.at(row);
         if (!task)
             continue;
         categoryOf->insert(task->id, task->category);

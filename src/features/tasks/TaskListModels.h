@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/tasks/TaskListOrdering.h"
+#include "model/DueStatusJudge.h"
 #include "model/MaintenanceTask.h"
 #include "store/AppViewModel.h"
 
@@ -41,6 +42,7 @@ private:
     void vesselChanged();
 
     AppViewModel &m_vm;
+    const RecordListModel<MaintenanceTask> &m_tasks;
     std::optional<QUuid> m_vesselID;
 };
 
@@ -64,10 +66,18 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
+    // The verdicts of this moment: judged with the day windows worked out once per millisecond of
+    // the clock, not once per task, so a pass over a fleet's tasks reads the same as
+    // MaintenanceTask::dueStatus at the moment of each row.
+    const DueStatusJudge &judgeNow() const;
+
     AppViewModel &m_vm;
     FilterOption m_bucket = FilterOption::overdue;
     std::optional<TaskKind> m_kind;
     QList<double> m_readings; // per HourSource
+    mutable std::optional<DueStatusJudge> m_judge;
+    mutable QDateTime m_judgedAt;
+    mutable QTimeZone m_judgedIn;
 };
 
 // The order of the list: with `grouped`, by category (declaration order), then urgency within
@@ -87,10 +97,27 @@ protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
+    // What the order compares of one row below, read once for a whole sort instead of twice per
+    // comparison through the filters below.
+    struct Key {
+        const MaintenanceTask *task = nullptr;
+        qint64 due = 0; // the due date, when it is set and valid
+        int rank = 0; // TaskListOrdering::urgencyRank at m_now
+        TaskCategory category = TaskCategory::engine;
+        bool dated = false;
+        bool datedValid = false;
+    };
+    bool keyedLess(const Key &a, const Key &b, int leftRow, int rightRow) const;
+    // Whether the order as it stands is the one of `now` too: no row's urgency changed since m_now.
+    bool holdsAt(const QDateTime &now) const;
+
     bool m_grouped = true;
     TaskSortField m_field = TaskSortField::due;
     bool m_ascending = true;
     QDateTime m_now;
+    // Per row below, only while setOrder() sorts; a sort the rows below start themselves (a row
+    // that changed, arrived or left) compares the records.
+    QList<Key> m_keys;
 };
 
 // The rows of the task list: the ordered tasks, and with grouping a header before each category's
@@ -109,8 +136,8 @@ public:
         TaskIdRole,
     };
 
-    TaskSectionModel(const RecordListModel<MaintenanceTask> &tasks, QAbstractItemModel *ordered,
-        QObject *parent = nullptr);
+    TaskSectionModel(
+        const RecordListModel<MaintenanceTask> &tasks, QAbstractItemModel *ordered, QObject *parent = nullptr);
 
     void setGrouped(bool grouped);
     bool grouped() const { return m_grouped; }

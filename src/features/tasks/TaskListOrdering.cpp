@@ -59,6 +59,17 @@ int urgencyRank(const MaintenanceTask &task, const QDateTime &now)
     return 2;
 }
 
+int urgencyRank(const MaintenanceTask &task, const QDateTime &now, qint64 nowMs)
+{
+    if (task.isCompleted || !task.dueDate || !task.dueDate->isValid() || !now.isValid())
+        return urgencyRank(task, now);
+    const qint64 due = task.dueDate->toMSecsSinceEpoch();
+    if (due < nowMs)
+        return 0;
+    // secsTo() counts whole seconds towards zero: under a week exactly when the milliseconds are.
+    return due - nowMs < weekSeconds * 1000 ? 1 : 2;
+}
+
 int compareTitles(const QString &a, const QString &b)
 {
     static const QCollator collator = [] {

@@ -59,6 +59,9 @@ namespace TaskListOrdering {
 // 0 overdue, 1 due within a week, 2 later or undated, 3 completed. Only the due date counts (not
 // the hour target, the snooze or the priority), and the week is 604,800 seconds, not calendar days.
 int urgencyRank(const MaintenanceTask &task, const QDateTime &now);
+// The same, with `nowMs` being `now` in milliseconds since the epoch: for passes over many tasks,
+// each judged by two comparisons.
+int urgencyRank(const MaintenanceTask &task, const QDateTime &now, qint64 nowMs);
 
 // "a before b" in the flat order of one field, before any reversal.
 bool before(const MaintenanceTask &a, const MaintenanceTask &b, TaskSortField field, const QDateTime &now);

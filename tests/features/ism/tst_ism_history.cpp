@@ -5,8 +5,8 @@
 #include "features/ism/ISMView.h"
 #include "features/ism/support/ISMFixture.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,6 +71,7 @@ private slots:
         const double rate = ISMHistory::passRate(records);
         QCOMPARE(ISMHistory::passRateText(rate), text);
         QCOMPARE(rate >= 90, green);
+        QCOMPARE(ISMHistory::statistics(records).passRate, rate);
     }
 
     // The tab over the listed records: the count, the figures, and the three files with the same
@@ -109,7 +110,8 @@ private slots:
         QFile excel(lastPath);
         QVERIFY(excel.open(QIODevice::ReadOnly));
         const QByteArray bytes = excel.readAll();
-        QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "Date,"));
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
+                                 "Date,"));
         QVERIFY(bytes.contains("\"'=cmd|' /C calc'!A0\""));
 
         QCOMPARE(ISMHistory::pdfRow(drill).last(), drill.notes);

@@ -31,9 +31,9 @@ struct Stack {
         order.setSourceModel(&bucket);
         order.setOrder(true, TaskSortField::due, true);
         sections = std::make_unique<TaskSectionModel>(vm.collection<MaintenanceTask>(), &order);
-        for (QAbstractItemModel *model : {static_cast<QAbstractItemModel *>(&open),
-                 static_cast<QAbstractItemModel *>(&bucket), static_cast<QAbstractItemModel *>(&order),
-                 static_cast<QAbstractItemModel *>(sections.get())})
+        for (QAbstractItemModel *model :
+            {static_cast<QAbstractItemModel *>(&open), static_cast<QAbstractItemModel *>(&bucket),
+                static_cast<QAbstractItemModel *>(&order), static_cast<QAbstractItemModel *>(sections.get())})
             testers.append(std::make_shared<QAbstractItemModelTester>(
                 model, QAbstractItemModelTester::FailureReportingMode::QtTest));
     }
@@ -135,10 +135,13 @@ private slots:
             for (bool ascending : {true, false}) {
                 s.setOrder(false, field, ascending);
                 QVERIFY(s.sections->sections().isEmpty());
-                QCOMPARE(titles(s.sections->tasks()),
-                    titles(TaskListOrdering::sorted(expected, field, ascending, now)));
+                QCOMPARE(
+                    titles(s.sections->tasks()), titles(TaskListOrdering::sorted(expected, field, ascending, now)));
             }
         }
+        // Grouped again, over the bucket as it is now.
+        s.setOrder(true, TaskSortField::due, true);
+        QCOMPARE(titles(s.sections->tasks()), sectionTitles(TaskListOrdering::sections(expected, now)));
     }
 
     // An edit that leaves a task in place is one changed row; one that moves it relays out the
@@ -223,6 +226,30 @@ private slots:
             QVERIFY2(counts.figures() == now, step.what);
             QVERIFY2(!step.rows || !changed.isEmpty(), step.what);
         }
+    }
+
+    // The same order asked for again keeps the rows while no task changed its urgency, and sorts
+    // again once the clock moved tasks into the week ahead.
+    void theSameOrderAgain()
+    {
+        TaskListFixture f;
+        addTasks(f);
+        f.store->collection<MaintenanceTask>().add(f.task(u"Later"_s, 20), f.store->tasks().size());
+        Stack s(*f.store);
+        s.bucket.setBucket(FilterOption::all);
+        s.setOrder(false, TaskSortField::status, true);
+        const QList<MaintenanceTask> all = f.store->filteredTasks(FilterOption::all);
+        QSignalSpy relaid(&s.order, &QAbstractItemModel::layoutChanged);
+        s.setOrder(false, TaskSortField::status, true);
+        QCOMPARE(relaid.size(), 0);
+
+        const QDateTime later = TaskListFixture::fixedNow().addDays(14);
+        f.clock.setNow(later);
+        const QStringList before = titles(s.sections->tasks());
+        s.setOrder(false, TaskSortField::status, true);
+        const QStringList expected = titles(TaskListOrdering::sorted(all, TaskSortField::status, true, later));
+        QVERIFY(before != expected);
+        QCOMPARE(titles(s.sections->tasks()), expected);
     }
 
     // A collapsed section keeps its header and full count; its tasks come back when it opens.

@@ -1,6 +1,6 @@
 #include "features/tasks/MainTaskView.h"
-#include "features/tasks/TaskListOrdering.h"
 #include "features/tasks/TaskListModels.h"
+#include "features/tasks/TaskListOrdering.h"
 
 #include "TaskListFixture.h"
 #include "TaskTestData.h"
@@ -29,30 +29,34 @@ class TestTaskListOrdering : public QObject {
 private slots:
     void urgencyRank_data()
     {
-        QTest::addColumn<std::optional<qint64>>("secondsFromNow");
+        QTest::addColumn<std::optional<qint64>>("msFromNow");
         QTest::addColumn<bool>("completed");
         QTest::addColumn<int>("rank");
-        QTest::newRow("one second ago") << std::optional<qint64>(-1) << false << 0;
+        QTest::newRow("one second ago") << std::optional<qint64>(-1'000) << false << 0;
+        QTest::newRow("half a second ago") << std::optional<qint64>(-500) << false << 0;
         QTest::newRow("exactly now") << std::optional<qint64>(0) << false << 1;
-        QTest::newRow("a second short of a week") << std::optional<qint64>(604'799) << false << 1;
-        QTest::newRow("exactly a week") << std::optional<qint64>(604'800) << false << 2;
+        QTest::newRow("a second short of a week") << std::optional<qint64>(604'799'000) << false << 1;
+        QTest::newRow("a millisecond short of a week") << std::optional<qint64>(604'799'999) << false << 1;
+        QTest::newRow("exactly a week") << std::optional<qint64>(604'800'000) << false << 2;
         QTest::newRow("undated") << std::optional<qint64>() << false << 2;
-        QTest::newRow("completed and overdue") << std::optional<qint64>(-86'400) << true << 3;
+        QTest::newRow("completed and overdue") << std::optional<qint64>(-86'400'000) << true << 3;
     }
 
+    // The rank, and the same from the moment's milliseconds (a pass over many tasks).
     void urgencyRank()
     {
-        QFETCH(std::optional<qint64>, secondsFromNow);
+        QFETCH(std::optional<qint64>, msFromNow);
         QFETCH(bool, completed);
         QFETCH(int, rank);
         const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
         MaintenanceTask task;
-        if (secondsFromNow)
-            task.dueDate = now.addSecs(*secondsFromNow);
+        if (msFromNow)
+            task.dueDate = now.addMSecs(*msFromNow);
         task.isCompleted = completed;
         // Hours past target do not make an undated task urgent.
         task.dueAtEngineHours = 10;
         QCOMPARE(TaskListOrdering::urgencyRank(task, now), rank);
+        QCOMPARE(TaskListOrdering::urgencyRank(task, now, now.toMSecsSinceEpoch()), rank);
     }
 
     // The flat order of one field and direction, over tasks in store order.
