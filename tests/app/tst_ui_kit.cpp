@@ -518,6 +518,19 @@ private slots:
         again.setWordWrap(true);
         again.setContentsMargins(6, 4, 6, 4);
         QCOMPARE(again.heightForWidth(120), plain.heightForWidth(120));
+        // A wrapped text's natural width is bounded by the label's widest: a narrower one of the
+        // same text measures apart.
+        ui::Label narrow(longer, ui::Text::screenTitle);
+        QLabel plainNarrow(longer);
+        plainNarrow.setTextFormat(Qt::PlainText);
+        for (QLabel *bounded : {static_cast<QLabel *>(&narrow), &plainNarrow}) {
+            bounded->setWordWrap(true);
+            bounded->setContentsMargins(6, 4, 6, 4);
+            bounded->setMaximumWidth(150);
+        }
+        plainNarrow.setFont(narrow.font());
+        narrow.ensurePolished();
+        QCOMPARE(narrow.sizeHint(), plainNarrow.sizeHint());
     }
 };
 

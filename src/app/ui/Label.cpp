@@ -22,6 +22,7 @@ struct MeasureKey {
     int margin = 0;
     QMargins contents;
     int frame = 0;
+    int maximumWidth = 0; // a wrapped text's natural width is bounded by it
 
     bool operator==(const MeasureKey &other) const = default;
 };
@@ -29,7 +30,7 @@ struct MeasureKey {
 size_t qHash(const MeasureKey &key, size_t seed = 0)
 {
     return qHashMulti(seed, key.text, key.font, key.kind, key.flags, key.indent, key.margin, key.contents.left(),
-        key.contents.top(), key.contents.right(), key.contents.bottom(), key.frame);
+        key.contents.top(), key.contents.right(), key.contents.bottom(), key.frame, key.maximumWidth);
 }
 
 constexpr int sizeHintKind = -1;
@@ -121,7 +122,7 @@ QSize Label::measured(int kind, const std::function<QSize()> &measure) const
     if (textFormat() != Qt::PlainText || (textInteractionFlags() & selectable) || !pixmap().isNull() || buddy())
         return measure();
     MeasureKey key {text(), font().key(), kind, int(alignment()) | (wordWrap() ? 1 << 30 : 0), indent(), margin(),
-        contentsMargins(), frameWidth()};
+        contentsMargins(), frameWidth(), maximumWidth()};
     QHash<MeasureKey, QSize> &kept = measures();
     if (const auto found = kept.constFind(key); found != kept.constEnd())
         return *found;
