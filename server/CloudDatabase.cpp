@@ -185,6 +185,28 @@ void CloudDatabase::closeThreadConnection() const
     threadConnection.clear();
 }
 
+qint64 CloudDatabase::logBytes() const
+{
+    return m_path.isEmpty() ? 0 : QFileInfo(m_path + u"-wal"_s).size();
+}
+
+bool CloudDatabase::truncateLog(QString *error) const
+{
+    QSqlQuery checkpoint(connection());
+    if (!checkpoint.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s) || !checkpoint.next()) {
+        if (error)
+            *error = checkpoint.lastError().text();
+        return false;
+    }
+    // The first column is 1 when the checkpoint could not have the log to itself in time.
+    if (checkpoint.value(0).toInt() != 0) {
+        if (error)
+            *error = u"the database stayed busy"_s;
+        return false;
+    }
+    return true;
+}
+
 QSqlDatabase CloudDatabase::connection() const
 {
     if (threadConnection.isEmpty() && !openThreadConnection(nullptr))
@@ -210,8 +232,9 @@ bool CloudDatabase::open(const QString &path, QString *error)
     const QFileInfo file(path);
     if (file.exists() && file.size() == 0) {
         if (error)
-            *error = path + u" is empty (0 bytes), not a corvanta-cloud database; restore it from a backup, "
-                            "or move it away to start with an empty database"_s;
+            *error = path
+                + u" is empty (0 bytes), not a corvanta-cloud database; restore it from a backup, "
+                  "or move it away to start with an empty database"_s;
         return false;
     }
     m_path = path;
@@ -268,8 +291,7 @@ bool CloudDatabase::open(const QString &path, QString *error)
         // A pull of a large table asks for it page by page in the order of the ids, from where the last
         // page ended: with this index each page reads its own rows, not every row of the account.
         if (table.column("account_id"_L1) && table.column("id"_L1) && table.isPrimaryKey("id"_L1)) {
-            const QString indexName
-                = Schema::quoted(QByteArray(table.name).append("_account_id_id_idx").constData());
+            const QString indexName = Schema::quoted(QByteArray(table.name).append("_account_id_id_idx").constData());
             if (!exec(u"CREATE INDEX IF NOT EXISTS "_s + indexName + u" ON "_s + table.quotedName()
                         + u" (account_id, id)"_s,
                     error))
