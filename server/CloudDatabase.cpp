@@ -190,21 +190,22 @@ qint64 CloudDatabase::logBytes() const
     return m_path.isEmpty() ? 0 : QFileInfo(m_path + u"-wal"_s).size();
 }
 
-bool CloudDatabase::truncateLog(QString *error) const
+bool CloudDatabase::truncateLog(int waitMs, QString *error) const
 {
     QSqlQuery checkpoint(connection());
-    if (!checkpoint.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s) || !checkpoint.next()) {
-        if (error)
-            *error = checkpoint.lastError().text();
-        return false;
-    }
+    // The connection's own busy time-out is a write's; this one waits shorter, as writes wait
+    // behind it.
+    const bool done = checkpoint.exec(u"PRAGMA busy_timeout = %1"_s.arg(waitMs))
+        && checkpoint.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s) && checkpoint.next();
     // The first column is 1 when the checkpoint could not have the log to itself in time.
-    if (checkpoint.value(0).toInt() != 0) {
-        if (error)
-            *error = u"the database stayed busy"_s;
-        return false;
-    }
-    return true;
+    const bool busy = done && checkpoint.value(0).toInt() != 0;
+    if (error && !done)
+        *error = checkpoint.lastError().text();
+    else if (error && busy)
+        *error = u"the database stayed busy"_s;
+    checkpoint.finish();
+    checkpoint.exec(u"PRAGMA busy_timeout = %1"_s.arg(m_busyTimeoutMs));
+    return done && !busy;
 }
 
 QSqlDatabase CloudDatabase::connection() const

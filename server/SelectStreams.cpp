@@ -43,7 +43,11 @@ constexpr qsizetype latelyKept = 1024;
 // and how soon after an attempt that failed another may be made.
 constexpr std::chrono::milliseconds drainWait {300};
 constexpr std::chrono::milliseconds foldRetry {1000};
-constexpr int foldAttempts = 10;
+// Emptying the log waits this long for the reads and the write under way, as the waiting selects
+// wait behind it, and is tried this many times, this far apart: a writer's own checkpoint, under
+// way, turns it away at once.
+constexpr int foldWaitMs = 100;
+constexpr int foldAttempts = 5;
 constexpr unsigned long foldAttemptPause = 10; // milliseconds
 
 QByteArray streamedKey(const SelectSpec &spec)
@@ -81,14 +85,12 @@ public:
     // Empties the write-ahead log, on this thread's own connection (a writing one).
     void foldLog()
     {
-        // A writer's own checkpoint of the log, under way, turns this one away at once rather than
-        // after the busy time-out: it is tried again a few times.
         QString error;
         bool emptied = false;
         for (int attempt = 0; attempt < foldAttempts && !emptied; ++attempt) {
             if (attempt > 0)
                 QThread::msleep(foldAttemptPause);
-            emptied = m_database.truncateLog(&error);
+            emptied = m_database.truncateLog(foldWaitMs, &error);
         }
         if (!emptied)
             ServerLog::write(u"the write-ahead log could not be emptied: "_s + error);
