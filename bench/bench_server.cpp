@@ -41,6 +41,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -614,6 +615,7 @@ bool streamedSelectFigures(BenchServer &bench)
         double mixedP99 = 0;
         double loopPerSecond = 0;
         double loopP99 = 0;
+        double logPeakMb = 0;
     };
     const auto selectOf = [](const Session &session) {
         return "/rest/v1/maintenance_tasks?vessel_id=eq." + session.vessel.toLatin1() + "&order=title.asc";
@@ -642,10 +644,17 @@ bool streamedSelectFigures(BenchServer &bench)
                 });
             QElapsedTimer wall;
             wall.start();
-            std::this_thread::sleep_for(std::chrono::seconds(bench.seconds));
+            // The write-ahead log's largest size over the load, looked at every 50 ms.
+            const QString log = bench.dataDir + u"/cloud.sqlite3-wal"_s;
+            qint64 logPeak = 0;
+            while (since(wall) < bench.seconds * 1000.0) {
+                logPeak = std::max(logPeak, QFileInfo(log).size());
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
             stop = true;
             for (std::thread &thread : threads)
                 thread.join();
+            run.logPeakMb = double(std::max(logPeak, QFileInfo(log).size())) / 1e6;
             run.mixedPerSecond = double(all.count()) / (since(wall) / 1000.0);
             run.mixedP99 = all.percentile(99);
             line("  all requests", all);
@@ -654,6 +663,7 @@ bool streamedSelectFigures(BenchServer &bench)
             line("    batch upserts of 20 tasks", kinds[0]);
             line("    uploads of 64 kB", kinds[3]);
             line("    downloads of 64 kB", kinds[4]);
+            std::printf("  %-44s %8.1f MB at most\n", "  write-ahead log", run.logPeakMb);
         }
         {
             Latencies loop;

@@ -185,6 +185,29 @@ void CloudDatabase::closeThreadConnection() const
     threadConnection.clear();
 }
 
+qint64 CloudDatabase::logBytes() const
+{
+    return m_path.isEmpty() ? 0 : QFileInfo(m_path + u"-wal"_s).size();
+}
+
+bool CloudDatabase::truncateLog(int waitMs, QString *error) const
+{
+    QSqlQuery checkpoint(connection());
+    // The connection's own busy time-out is a write's; this one waits shorter, as writes wait
+    // behind it.
+    const bool done = checkpoint.exec(u"PRAGMA busy_timeout = %1"_s.arg(waitMs))
+        && checkpoint.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s) && checkpoint.next();
+    // The first column is 1 when the checkpoint could not have the log to itself in time.
+    const bool busy = done && checkpoint.value(0).toInt() != 0;
+    if (error && !done)
+        *error = checkpoint.lastError().text();
+    else if (error && busy)
+        *error = u"the database stayed busy"_s;
+    checkpoint.finish();
+    checkpoint.exec(u"PRAGMA busy_timeout = %1"_s.arg(m_busyTimeoutMs));
+    return done && !busy;
+}
+
 QSqlDatabase CloudDatabase::connection() const
 {
     if (threadConnection.isEmpty() && !openThreadConnection(nullptr))
@@ -210,8 +233,9 @@ bool CloudDatabase::open(const QString &path, QString *error)
     const QFileInfo file(path);
     if (file.exists() && file.size() == 0) {
         if (error)
-            *error = path + u" is empty (0 bytes), not a corvanta-cloud database; restore it from a backup, "
-                            "or move it away to start with an empty database"_s;
+            *error = path
+                + u" is empty (0 bytes), not a corvanta-cloud database; restore it from a backup, "
+                  "or move it away to start with an empty database"_s;
         return false;
     }
     m_path = path;
@@ -268,8 +292,7 @@ bool CloudDatabase::open(const QString &path, QString *error)
         // A pull of a large table asks for it page by page in the order of the ids, from where the last
         // page ended: with this index each page reads its own rows, not every row of the account.
         if (table.column("account_id"_L1) && table.column("id"_L1) && table.isPrimaryKey("id"_L1)) {
-            const QString indexName
-                = Schema::quoted(QByteArray(table.name).append("_account_id_id_idx").constData());
+            const QString indexName = Schema::quoted(QByteArray(table.name).append("_account_id_id_idx").constData());
             if (!exec(u"CREATE INDEX IF NOT EXISTS "_s + indexName + u" ON "_s + table.quotedName()
                         + u" (account_id, id)"_s,
                     error))

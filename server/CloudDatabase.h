@@ -33,6 +33,14 @@ public:
     bool openReadConnection(const QString &name, QString *error) const;
     static void closeConnection(const QString &name);
 
+    // The size of the write-ahead log file now, in bytes (0 when there is none).
+    qint64 logBytes() const;
+    // Copies the whole write-ahead log into the database and empties the file, on the calling
+    // thread's connection. It waits up to `waitMs` for the write and the reads under way (a read
+    // that began before it keeps the log's frames it may still need), holding off new writes
+    // meanwhile; false when some of them outlasted that and the log stayed as it was.
+    bool truncateLog(int waitMs, QString *error) const;
+
     // Runs a prepared statement; one that did not prepare is not run, so its error stays SQLite's
     // own reason. A failure also becomes the calling thread's last failure: code that tells its
     // caller only whether it worked (the user store, the outbox) runs its statements through here,

@@ -43,7 +43,8 @@ bool hashesPassword(const HttpRequest &request)
     const QString &path = request.path;
     if (request.method == "POST" && path == "/auth/v1/token"_L1)
         return request.queryValue(u"grant_type"_s).value_or(QString()) == "password"_L1;
-    if (request.method == "POST" && (path == "/auth/v1/signup"_L1 || path == "/api/admin"_L1 || path == "/api/send-invite"_L1))
+    if (request.method == "POST"
+        && (path == "/auth/v1/signup"_L1 || path == "/api/admin"_L1 || path == "/api/send-invite"_L1))
         return true;
     return request.method == "PUT" && path == "/auth/v1/user"_L1;
 }
@@ -81,8 +82,8 @@ CloudServer::CloudServer(
     m_passwordPool = std::make_unique<WorkerPool>(m_passwordThreads, started, finishing);
     m_clock.start();
     m_passwordTurnsPerClient = int(std::clamp<qint64>(context.settings().passwordQueuePerAddress, 1, 1000000));
-    m_streams = std::make_unique<SelectStreams>(
-        context.database(), maxStreamedSelects, maxStreamedSelectsPerGroup, streamBudgetBytes, qBound(2, cores, 8));
+    m_streams = std::make_unique<SelectStreams>(context.database(), maxStreamedSelects, maxStreamedSelectsPerGroup,
+        streamBudgetBytes, qBound(2, cores, 8), context.settings().walLimitBytes);
     m_rest.setStreams(m_streams.get());
 
     m_dailySweep.setInterval(sweepInterval);

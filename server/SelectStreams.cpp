@@ -39,6 +39,16 @@ constexpr std::chrono::milliseconds reclaimInterval {100};
 // How many recent large selects are remembered (then forgotten all at once: a select that is no
 // longer large is only streamed, and one still large is read once more to find out).
 constexpr qsizetype latelyKept = 1024;
+// How long new selects wait for the running ones to end so the write-ahead log can be emptied,
+// and how soon after an attempt that failed another may be made.
+constexpr std::chrono::milliseconds drainWait {300};
+constexpr std::chrono::milliseconds foldRetry {1000};
+// Emptying the log waits this long for the reads and the write under way, as the waiting selects
+// wait behind it, and is tried this many times, this far apart: a writer's own checkpoint, under
+// way, turns it away at once.
+constexpr int foldWaitMs = 100;
+constexpr int foldAttempts = 5;
+constexpr unsigned long foldAttemptPause = 10; // milliseconds
 
 QByteArray streamedKey(const SelectSpec &spec)
 {
@@ -72,6 +82,20 @@ public:
         if (found != m_running.end() && !found->second.scheduled)
             produce(id);
     }
+    // Empties the write-ahead log, on this thread's own connection (a writing one).
+    void foldLog()
+    {
+        QString error;
+        bool emptied = false;
+        for (int attempt = 0; attempt < foldAttempts && !emptied; ++attempt) {
+            if (attempt > 0)
+                QThread::msleep(foldAttemptPause);
+            emptied = m_database.truncateLog(foldWaitMs, &error);
+        }
+        if (!emptied)
+            ServerLog::write(u"the write-ahead log could not be emptied: "_s + error);
+        m_owner.logFolded(emptied);
+    }
     void shutdown()
     {
         for (auto &[id, running] : m_running) {
@@ -84,6 +108,7 @@ public:
         for (const QString &name : std::as_const(m_idle))
             CloudDatabase::closeConnection(name);
         m_idle.clear();
+        m_database.closeThreadConnection();
     }
 
     static void end(StreamBuffer &buffer, bool complete)
@@ -225,9 +250,9 @@ private:
     int m_serial = 0;
 };
 
-SelectStreams::SelectStreams(
-    const CloudDatabase &database, int maxRunning, int maxPerGroup, qint64 budget, int threads, QObject *parent)
-    : QObject(parent), m_budget(budget), m_maxRunning(qMax(1, maxRunning)),
+SelectStreams::SelectStreams(const CloudDatabase &database, int maxRunning, int maxPerGroup, qint64 budget, int threads,
+    qint64 logLimit, QObject *parent)
+    : QObject(parent), m_database(database), m_logLimit(logLimit), m_budget(budget), m_maxRunning(qMax(1, maxRunning)),
       m_maxPerGroup(std::clamp(maxPerGroup, 1, qMax(1, maxRunning)))
 {
     const int count = std::clamp(threads, 1, m_maxRunning);
@@ -285,6 +310,21 @@ bool SelectStreams::streamedLately(const SelectSpec &spec) const
 
 void SelectStreams::admit()
 {
+    if (m_fold == Fold::None && m_logLimit > 0 && !m_stopped && !m_waiting.empty() && m_oldSnapshots.isEmpty()) {
+        const auto now = StreamBuffer::Clock::now();
+        if (now >= m_nextFold && m_database.logBytes() > m_logLimit) {
+            m_fold = Fold::Draining;
+            m_drainingSince = now;
+        }
+    }
+    if (m_fold == Fold::Draining && m_running.empty() && !m_stopped) {
+        m_fold = Fold::Folding;
+        Producer *producer = m_producers.front();
+        QMetaObject::invokeMethod(
+            producer, [producer] { producer->foldLog(); }, Qt::QueuedConnection);
+    }
+    if (m_fold != Fold::None)
+        return;
     while (!m_stopped && int(m_running.size()) < m_maxRunning) {
         // The group running the fewest selects goes first; a group at its share waits.
         std::optional<std::pair<QString, Job>> next;
@@ -324,12 +364,33 @@ void SelectStreams::finished(quint64 id)
     if (count != m_runningPerGroup.end() && --count.value() <= 0)
         m_runningPerGroup.erase(count);
     m_running.erase(found);
+    m_oldSnapshots.remove(id);
+    admit();
+}
+
+void SelectStreams::logFolded(bool emptied)
+{
+    std::lock_guard lock(m_mutex);
+    m_fold = Fold::None;
+    if (!emptied)
+        m_nextFold = StreamBuffer::Clock::now() + foldRetry;
     admit();
 }
 
 void SelectStreams::reclaimTurns()
 {
     std::lock_guard lock(m_mutex);
+    if (m_fold == Fold::Draining && StreamBuffer::Clock::now() - m_drainingSince >= drainWait) {
+        // The selects still running are held by their clients: the waiting ones go on, and the
+        // log is emptied after those old ones end.
+        for (const auto &[id, turn] : m_running)
+            m_oldSnapshots.insert(id);
+        m_fold = Fold::None;
+        ServerLog::write(u"the write-ahead log is past its limit (%1 MB) while %2 streamed selects hold old "
+                         "snapshots; it is emptied once they end"_s.arg(m_database.logBytes() / (1024 * 1024))
+                             .arg(m_running.size()));
+        admit();
+    }
     if (m_stopped || m_waiting.empty() || int(m_running.size()) < m_maxRunning)
         return;
     for (const auto &[id, turn] : m_running)

@@ -40,13 +40,22 @@ struct SelectSpec {
 // snapshot of the database from its first row to its last, so the reply is the rows as they were
 // when it began, however long the client takes (meanwhile the write-ahead log is not folded back
 // past that snapshot); the rows are written as a reply made at once would hold them (RowsJson.h).
+//
+// Selects that overlap one another always hold some snapshot, so under a steady load of them the
+// log could never be emptied and would grow without end. Once it is past its limit, new selects
+// wait, briefly, for the running ones to end; then the log is folded into the database and
+// emptied, and the waiting selects start on fresh snapshots. Selects that outlast the wait (held
+// by clients that read slowly or not at all) do not hold the others longer: they start, and the
+// log is emptied once those old ones have ended (a client that reads nothing is closed at its
+// write time-out).
 class SelectStreams : public QObject {
     Q_OBJECT
 public:
     // At most `maxRunning` selects run at once, `maxPerGroup` of them for one client group, made
-    // on `threads` threads.
+    // on `threads` threads. Past `logLimit` bytes of write-ahead log (0: never) new selects wait for
+    // the log to be emptied.
     SelectStreams(const CloudDatabase &database, int maxRunning, int maxPerGroup, qint64 budget, int threads,
-        QObject *parent = nullptr);
+        qint64 logLimit = 0, QObject *parent = nullptr);
     ~SelectStreams() override;
 
     // Queues `spec` for its client group's turn; the reply's body is read from the stream.
@@ -79,7 +88,18 @@ private:
     void finished(quint64 id);
     // On the owner's thread, now and then: withdraws stalled selects that others wait behind.
     void reclaimTurns();
+    // From a producer's thread: the write-ahead log was folded back (or could not be).
+    void logFolded(bool emptied);
 
+    // Where emptying the write-ahead log stands.
+    enum class Fold {
+        None,
+        Draining, // the log is past its limit: new selects wait for the running ones to end
+        Folding, // no select runs: a producer empties the log
+    };
+
+    const CloudDatabase &m_database;
+    const qint64 m_logLimit;
     const qint64 m_budget;
     const int m_maxRunning;
     const int m_maxPerGroup;
@@ -94,5 +114,10 @@ private:
     std::vector<int> m_load; // selects running on each producer
     quint64 m_nextId = 0;
     bool m_stopped = false;
+    Fold m_fold = Fold::None;
+    StreamBuffer::Clock::time_point m_drainingSince;
+    StreamBuffer::Clock::time_point m_nextFold; // no drain begins before this
+    // Selects that outlasted a drain: the next one waits until they have ended.
+    QSet<quint64> m_oldSnapshots;
     QSet<QByteArray> m_lately; // the statements and values of recent selects, as streamedKey() writes them
 };

@@ -29,7 +29,7 @@ QString ServerSettings::usage()
            "         --idle-timeout SECONDS --body-grace SECONDS --body-min-rate BYTES-PER-SECOND\n"
            "         --body-max-seconds SECONDS\n"
            "         --max-connections N --max-connections-per-address N\n"
-           "         --busy-timeout MILLISECONDS --reply-memory-bytes N\n"
+           "         --busy-timeout MILLISECONDS --reply-memory-bytes N --wal-limit-bytes N\n"
            "         --sign-in-limit-per-email N --sign-in-limit-per-address N --public-limit N\n"
            "         --password-queue-per-address N\n"
            "environment: CORVANTA_CLOUD_ADMIN_EMAIL, CORVANTA_CLOUD_ADMIN_USER_ID,\n"
@@ -101,6 +101,8 @@ std::optional<QString> ServerSettings::parse(const QStringList &arguments, Serve
             failure = numberOption(out.busyTimeoutMs, 0);
         else if (name == "--reply-memory-bytes"_L1)
             failure = numberOption(out.replyMemoryBytes, 0);
+        else if (name == "--wal-limit-bytes"_L1)
+            failure = numberOption(out.walLimitBytes, 0);
         else if (name == "--sign-in-limit-per-email"_L1) {
             failure = numberOption(number, 1);
             out.signInLimitPerEmail = static_cast<int>(qMin<qint64>(number, 1000000));

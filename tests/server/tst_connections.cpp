@@ -175,13 +175,18 @@ qint64 cpuTicks(qint64 pid)
     return fields.value(11).toLongLong() + fields.value(12).toLongLong(); // utime, stime
 }
 
-// A new owner's account with `rows` tasks of about 1.1 kB, and the raw request that selects them all
-// (empty when they could not be written).
-QByteArray selectOf(CloudTestServer &busy, const QString &email, int rows)
+// A new owner's account with `rows` tasks of about 1.1 kB on one vessel, and the raw request that
+// selects them all (empty when they could not be written); the owner and the vessel when asked.
+QByteArray selectOf(CloudTestServer &busy, const QString &email, int rows, TestSession *ownerOut = nullptr,
+    QString *vesselOut = nullptr)
 {
     QString account;
     const TestSession owner = busy.newOwner(email, &account);
     const QString vessel = newId();
+    if (ownerOut)
+        *ownerOut = owner;
+    if (vesselOut)
+        *vesselOut = vessel;
     for (int start = 0; start < rows; start += 500) {
         QJsonArray batch;
         for (int i = start; i < qMin(rows, start + 500); ++i)
@@ -221,6 +226,29 @@ bool logged(CloudTestServer &server, const QByteArray &what)
     for (int i = 0; i < 20 && !server.log().contains(what); ++i)
         QTest::qWait(100);
     return server.log().contains(what);
+}
+
+// The body of a complete chunked reply, as received.
+QByteArray unchunked(const QByteArray &reply)
+{
+    QByteArray body;
+    qsizetype at = reply.indexOf("\r\n\r\n");
+    if (at < 0)
+        return body;
+    at += 4;
+    for (;;) {
+        const qsizetype line = reply.indexOf("\r\n", at);
+        if (line < 0)
+            return QByteArray();
+        bool ok = false;
+        const qsizetype size = reply.mid(at, line - at).toLongLong(&ok, 16);
+        if (!ok || reply.size() < line + 2 + size + 2)
+            return QByteArray();
+        if (size == 0)
+            return body;
+        body += reply.mid(line + 2, size);
+        at = line + 2 + size + 2;
+    }
 }
 
 // The files in the server's objects folder, hidden ones too.
@@ -980,6 +1008,58 @@ private slots:
         QVERIFY(reply.startsWith("HTTP/1.1 200"));
         QVERIFY(reply.endsWith("]\r\n0\r\n\r\n"));
         QVERIFY2(logged(busy, "lost its turn"), "no holder gave its turn");
+    }
+
+    // A streamed select its client does not read holds an old snapshot while others write, so the
+    // write-ahead log grows past its limit: a select started meanwhile waits only a moment, and
+    // reads one snapshot; the held one still gets the rows as they were when it began; once it has
+    // ended, the next select lets the log be emptied.
+    void theWriteAheadLogIsEmptiedOnceOldSnapshotsEnd()
+    {
+        const qint64 limit = 1000000;
+        CloudTestServer busy {{u"--wal-limit-bytes"_s, QString::number(limit), u"--idle-timeout"_s, u"600"_s}};
+        QVERIFY(busy.start());
+        TestSession owner;
+        QString vessel;
+        const QByteArray held = selectOf(busy, u"holder@example.com"_s, 5000, &owner, &vessel); // about 5.5 MB
+        QVERIFY(!held.isEmpty());
+        const QString target = u"/rest/v1/maintenance_tasks?vessel_id=eq."_s + vessel;
+        const HttpResult before = busy.request("GET", target, {}, busy.authHeaders(owner.accessToken));
+        QCOMPARE(before.status, 200);
+        QCOMPARE(before.array().size(), 5000);
+
+        RawClient holder(busy, INADDR_LOOPBACK + 1, 4096);
+        QVERIFY(holder.send(held));
+        holder.readUntil([](const QByteArray &bytes) { return bytes.contains("\r\n\r\n"); }, 10000);
+        QVERIFY(holder.received().startsWith("HTTP/1.1 200"));
+
+        // Writes the held select must not see, and more besides.
+        QCOMPARE(busy.remove(u"maintenance_tasks?vessel_id=eq."_s + vessel, owner.accessToken).status, 204);
+        const QByteArray other = selectOf(busy, u"other@example.com"_s, 2000);
+        QVERIFY(!other.isEmpty());
+        const QString log = busy.databasePath() + u"-wal"_s;
+        QVERIFY2(QFileInfo(log).size() > limit, qPrintable(QString::number(QFileInfo(log).size())));
+
+        RawClient meanwhile(busy, INADDR_LOOPBACK + 2);
+        QVERIFY(meanwhile.send(other));
+        QVERIFY2(meanwhile.closedWithin(20000), "a select started past the log's limit was not answered");
+        const QJsonArray fresh = QJsonDocument::fromJson(unchunked(meanwhile.received())).array();
+        QCOMPARE(fresh.size(), 2000);
+        QVERIFY(logged(busy, "past its limit"));
+        QVERIFY2(QFileInfo(log).size() > limit, "the log was emptied under a snapshot still held");
+
+        QVERIFY2(holder.closedWithin(30000), "the held select did not end once read");
+        QVERIFY2(unchunked(holder.received()) == before.body, "the held select saw later writes");
+
+        // The next select finds no old snapshot in the way.
+        RawClient after(busy, INADDR_LOOPBACK + 2);
+        QVERIFY(after.send(other));
+        QVERIFY(after.closedWithin(20000));
+        QCOMPARE(unchunked(after.received()), unchunked(meanwhile.received()));
+        for (int i = 0; i < 50 && QFileInfo(log).size() > limit; ++i)
+            QTest::qWait(100);
+        QVERIFY2(QFileInfo(log).size() < limit,
+            qPrintable(u"the log stayed at %1 bytes once no old snapshot held it"_s.arg(QFileInfo(log).size())));
     }
 
     // Every connection writes a reply its client does not read (a download or a select): a new
