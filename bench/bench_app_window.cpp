@@ -1,7 +1,8 @@
 // The application's window at fleet scale. The data set is bench_store's (5 vessels, 20,000 tasks,
 // 100,000 service records, 5,000 ship's log entries) times `--scale N` (default 1), with the other
 // per-record collections a fleet of that size keeps (crew, guests, equipment, documents, bunkering,
-// ISM checks, calendar events, yard periods; FleetCollections.h). Reports:
+// ISM checks, calendar events, yard periods, contacts, subscriptions, MARPOL and GMDSS entries;
+// FleetCollections.h). Reports:
 //
 //  1. The real application binary started on a copy of the data set, signed in, opening on Home
 //     (`corvanta --data-dir <copy> --no-splash`, offscreen; a probe plugin watches it, see
@@ -25,7 +26,8 @@
 //  4. The screen tour, in that window: every tab and the screens a user reaches from one
 //     (Statistics ten times, the rows of each tab's lists chosen, each report's page and a change
 //     of its filters, the calendar's month switch and day panel, History's filters, each tab's Add
-//     sheet and a record's edit sheet, opened by their buttons and cancelled, and the sheets
+//     sheet and a record's edit sheet, opened by their buttons and cancelled, with the sheets opened
+//     from inside a record's (a crew member's Add Cert, a contact's Add Document), and the sheets
 //     offered by name): the first show and the longest stall of each, min/median/max of
 //     `--tour-runs` (default 3 with `--tour-only`, which runs the tour alone, and 1 after the other
 //     figures, which keeps the whole run to a few minutes). `--no-tour` leaves it out,
@@ -62,6 +64,7 @@
 #include "features/calendar/CalendarCards.h"
 #include "features/calendar/CalendarFullView.h"
 #include "features/home/HomeDashboardView.h"
+#include "features/marpol_gmdss/LogRowDelegate.h"
 #include "features/reports/ReportCatalog.h"
 #include "features/reports/ReportsState.h"
 #include "features/reports/ReportsView.h"
@@ -157,10 +160,11 @@ double ms(const QElapsedTimer &t)
 
 // --- The data set ----------------------------------------------------------------------------------
 
-// bench_store's four collections, drawn the same way, and the others of `extraCounts`.
+// bench_store's four collections, drawn the same way, and the others of `extraCounts` (voyage
+// plans, saved waypoints and vessel profiles aside: the window's figures were made without them).
 void writeDataSet(const QDir &dir, int scale)
 {
-    FleetCollections d = makeFleetCollections(scale, extraCounts, false, false);
+    FleetCollections d = makeFleetCollections(scale, extraCounts, true, false);
     std::unique_ptr<UserDefaults> defaults = UserDefaults::open(dir.filePath(u"defaults.sqlite"_s));
     std::unique_ptr<LocalCacheDatabase> cache = LocalCacheDatabase::open(dir.filePath(u"local-cache.sqlite"_s));
     defaults->setString(u"sb_user_id"_s, benchUser);
@@ -181,6 +185,10 @@ void writeDataSet(const QDir &dir, int scale)
             store.collection<BunkeringRecord>().assign(d.bunkering);
             store.collection<ISMRecord>().assign(d.ismRecords);
             store.collection<CalendarEvent>().assign(d.events);
+            store.collection<ShipContact>().assign(d.contacts);
+            store.collection<SubscriptionAccount>().assign(d.subscriptions);
+            store.collection<MarpolRecord>().assign(d.marpol);
+            store.collection<GMDSSTestLog>().assign(d.gmdss);
         });
         store.saveLocal();
     }
@@ -864,6 +872,51 @@ QString buttonsOf(QWidget *root)
     return said.join(u", "_s);
 }
 
+// A sheet a record's detail or edit sheet opens from inside it (a crew member's "Add Cert", a
+// contact's "Add Document"): its button in `scope` pressed as a user presses it, its first show and
+// longest stall measured, then it is cancelled, leaving `scope` as it was. False when `scope` has no
+// such button or it opened nothing.
+bool tourInnerSheet(
+    ScreenTour &tour, QWidget *scope, const QRegularExpression &words, const QString &tab, const QString &where)
+{
+    QAbstractButton *found = scope ? buttonSaying(scope, words) : nullptr;
+    if (!found)
+        return false;
+    const QPointer<QAbstractButton> button(found);
+    const QList<QWidget *> before = shownWindows();
+    const QString label = u"%1: %2 sheet (%3)"_s.arg(tab, wordsOf(found), where);
+    tour.measure(
+        label,
+        [button] {
+            if (button)
+                button->click();
+        },
+        [&before] { return openedSince(before) != nullptr; }, 5'000);
+    const bool opened = openedSince(before) != nullptr;
+    if (!opened)
+        tour.dropLast(label);
+    closeWindowsBut(before);
+    return opened;
+}
+
+// The sheets of a tab's records opened from inside another: its button's words, and whether it is
+// in the record's detail (its row chosen) or in its edit sheet.
+struct InnerSheet {
+    AppTab tab;
+    QRegularExpression words;
+    bool inEditSheet;
+};
+
+const QList<InnerSheet> &innerSheets()
+{
+    static const QList<InnerSheet> sheets {
+        {AppTab::crew, QRegularExpression(u"^Add Cert\\b"_s), false},
+        {AppTab::contacts, QRegularExpression(u"^Add Document\\b"_s), false},
+        {AppTab::contacts, QRegularExpression(u"^Add Document\\b"_s), true},
+    };
+    return sheets;
+}
+
 // For each tab, its Add sheet (the Add button of the page, as a user presses it) and an existing
 // record's edit sheet (its row chosen, then the Edit button of its detail pane or sheet, or its
 // row's "Edit…" entry): the first show of each and the longest stall, then each sheet cancelled,
@@ -928,6 +981,7 @@ void tourRecordSheets(ScreenTour &tour, Shell &shell, const std::function<bool(c
         if (!page)
             continue;
         bool opened = false;
+        QList<const InnerSheet *> innerTried;
         const auto tryEdit = [&](const QString &label, const std::function<void()> &action, bool inPlace) {
             const QList<QWidget *> beforeEdit = shownWindows();
             // A sheet not up within seconds was not opened by this.
@@ -955,8 +1009,16 @@ void tourRecordSheets(ScreenTour &tour, Shell &shell, const std::function<bool(c
                     continue;
                 }
                 // The row may open its record's sheet (a task's), whose Edit button edits it.
-                QWidget *detail = openedSince(beforeRow);
-                QWidget *scope = detail ? detail : page.data();
+                const QPointer<QWidget> detail = openedSince(beforeRow);
+                QWidget *scope = detail ? detail.data() : page.data();
+                // The sheets the record's detail opens from inside it, once per tab and run.
+                for (const InnerSheet &inner : innerSheets()) {
+                    if (inner.tab != row.value || inner.inEditSheet || innerTried.contains(&inner) || !alive)
+                        continue;
+                    if (tourInnerSheet(tour, scope, inner.words, name,
+                            detail ? u"in the record's sheet"_s : u"in the record's detail"_s))
+                        innerTried.append(&inner);
+                }
                 if (QAbstractButton *edit = scope && alive ? buttonSaying(scope, edits) : nullptr) {
                     const QPointer<QAbstractButton> button(edit);
                     opened = tryEdit(
@@ -980,6 +1042,23 @@ void tourRecordSheets(ScreenTour &tour, Shell &shell, const std::function<bool(c
                             false);
                     }
                 }
+                // The compliance logs' rows draw their pencil without a tooltip: pointed at where
+                // their delegate draws it.
+                auto *logRows = !opened && !detail && alive
+                    ? qobject_cast<LogRowDelegate *>(alive->itemDelegateForIndex(index))
+                    : nullptr;
+                if (logRows) {
+                    const QRect pencil = logRows->buttonRect(alive->visualRect(index), LogRowDelegate::Button::edit);
+                    if (!pencil.isEmpty()) {
+                        opened = tryEdit(
+                            u"%1: edit sheet (the row's pencil)"_s.arg(name),
+                            [alive, at = pencil.center()] {
+                                if (alive)
+                                    QTest::mouseClick(alive->viewport(), Qt::LeftButton, {}, at);
+                            },
+                            false);
+                    }
+                }
                 if (!opened && !detail && alive) {
                     if (const QPointer<QAction> entry = editEntryOf(alive, index, edits)) {
                         opened = tryEdit(
@@ -989,6 +1068,14 @@ void tourRecordSheets(ScreenTour &tour, Shell &shell, const std::function<bool(c
                                     entry->trigger();
                             },
                             false);
+                    }
+                }
+                // The sheets the edit sheet opens from inside it.
+                if (QWidget *editSheet = !opened ? nullptr : (detail ? detail.data() : openedSince(beforeRow))) {
+                    for (const InnerSheet &inner : innerSheets()) {
+                        if (inner.tab == row.value && inner.inEditSheet && !innerTried.contains(&inner)
+                            && tourInnerSheet(tour, editSheet, inner.words, name, u"in the edit sheet"_s))
+                            innerTried.append(&inner);
                     }
                 }
                 closeWindowsBut(before);
@@ -1029,6 +1116,11 @@ void tourRecordSheets(ScreenTour &tour, Shell &shell, const std::function<bool(c
                 if (calendar)
                     calendar->closeDayPanel();
             }
+        }
+        for (const InnerSheet &inner : innerSheets()) {
+            if (inner.tab == row.value && !innerTried.contains(&inner))
+                tour.notFound(name + u": no "_s + inner.words.pattern().mid(1).remove(u"\\b"_s)
+                    + (inner.inEditSheet ? u" in the edit sheet"_s : u" in the record's detail"_s));
         }
         if (!opened) {
             tour.notFound(name + u": no record's edit sheet"_s);
