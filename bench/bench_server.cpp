@@ -111,6 +111,28 @@ bool sendAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// `count` connections from 127.0.0.2 on, `addresses` of them taking turns, each having sent
+// `request` and reading nothing of its reply: clients that hold the server's turns. Closed with
+// closeAll.
+std::vector<int> holdUnread(const QByteArray &request, int count, int addresses)
+{
+    std::vector<int> holders;
+    for (int i = 0; i < count; ++i) {
+        const int fd = connectFrom(INADDR_LOOPBACK + 1 + quint32(i % addresses));
+        if (fd >= 0 && sendAll(fd, request))
+            holders.push_back(fd);
+        else if (fd >= 0)
+            ::close(fd);
+    }
+    return holders;
+}
+
+void closeAll(const std::vector<int> &fds)
+{
+    for (const int fd : fds)
+        ::close(fd);
+}
+
 // A chunked body's bytes without the chunk framing (a large select's reply comes so), each
 // chunk copied once, as a client decoding as it reads would (the clients share the server's
 // cores: a decoder that copies the body over and over is a cost of the bench, not the server).
@@ -366,8 +388,7 @@ std::pair<double, size_t> residentWhileUnread(
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         held = std::max(held, processMB(pid, "VmRSS"));
     }
-    for (const int fd : idle)
-        ::close(fd);
+    closeAll(idle);
     return {held, idle.size()};
 }
 
@@ -487,8 +508,7 @@ bool uploadFigures(BenchServer &bench)
         most = std::max(most, processMB(pid, "VmRSS"));
     }
     const int temporaryWhileHeld = temporaryUploads(bench.dataDir);
-    for (const int fd : held)
-        ::close(fd);
+    closeAll(held);
     // What the clients had sent is read to its end first (it may have to wait for the disk).
     timer.restart();
     while (temporaryUploads(bench.dataDir) > 0 && timer.elapsed() < 20000)
@@ -528,8 +548,7 @@ bool uploadFigures(BenchServer &bench)
         most2 = std::max(most2, processMB(pid2, "VmRSS"));
     }
     const auto open = std::count_if(trickling.begin(), trickling.end(), [](int fd) { return !closedByServer(fd); });
-    for (const int fd : trickling)
-        ::close(fd);
+    closeAll(trickling);
     std::printf("  8 plain uploads of 48 MB, a byte every 20 s after all but 1 kB, for %d s\n", trickleSeconds);
     std::printf("  %-44s %8.0f MB before, %6.0f MB at most: %+.0f MB (target: under 150 MB held); %d of 8 still open\n",
         "server resident size", before2, most2, most2 - before2, int(open));
@@ -735,20 +754,12 @@ bool turnFigures(BenchServer &bench)
         timer.start();
         const Reply alone = call("GET", otherTarget, QByteArray(), other.headers());
         const double aloneMs = since(timer);
-        std::vector<int> holders;
-        for (int i = 0; i < addresses * 8; ++i) {
-            const int fd = connectFrom(INADDR_LOOPBACK + 1 + quint32(i % addresses));
-            if (fd >= 0 && sendAll(fd, bigRequest))
-                holders.push_back(fd);
-            else if (fd >= 0)
-                ::close(fd);
-        }
+        const std::vector<int> holders = holdUnread(bigRequest, addresses * 8, addresses);
         std::this_thread::sleep_for(std::chrono::seconds(2));
         timer.restart();
         const Reply during = call("GET", otherTarget, QByteArray(), other.headers());
         const double duringMs = since(timer);
-        for (const int fd : holders)
-            ::close(fd);
+        closeAll(holders);
         std::printf("  %2d addresses x 8 unread 45 MB selects: %-16s %8.0f ms (idle %.0f ms; %.2f MB, status %d, %s; "
                     "target: within 1 s)\n",
             addresses, "another's select", duringMs, aloneMs, double(during.body.size()) / 1e6, during.status,
@@ -772,14 +783,7 @@ bool turnFigures(BenchServer &bench)
             return false;
         }
         const QByteArray request = selects ? bigRequest : requestHead("GET", objectTarget, storageHeaders);
-        std::vector<int> holders;
-        for (int i = 0; i < 128; ++i) {
-            const int fd = connectFrom(INADDR_LOOPBACK + 1 + quint32(i % 4));
-            if (fd >= 0 && sendAll(fd, request))
-                holders.push_back(fd);
-            else if (fd >= 0)
-                ::close(fd);
-        }
+        const std::vector<int> holders = holdUnread(request, 128, 4);
         std::this_thread::sleep_for(std::chrono::seconds(1));
         QElapsedTimer timer;
         timer.start();
@@ -793,8 +797,7 @@ bool turnFigures(BenchServer &bench)
             }
         }
         const double servedMs = since(timer);
-        for (const int fd : holders)
-            ::close(fd);
+        closeAll(holders);
         std::printf("  %zu connections writing unread %-9s: a new client served after %6.0f ms (%d refused first, "
                     "status %d; target: within 2 s)\n",
             holders.size(), selects ? "selects" : "downloads", servedMs, busy, status);
@@ -1310,8 +1313,7 @@ int main(int argc, char *argv[])
             }
             stop = true;
             trickle.join();
-            for (const int fd : slow)
-                ::close(fd);
+            closeAll(slow);
             const QByteArray what
                 = "600 slow from " + QByteArray::number(addresses) + (addresses == 1 ? " address" : " addresses");
             line(what.constData(), answered);
@@ -1429,20 +1431,12 @@ int main(int argc, char *argv[])
         for (const QByteArray &header : headers)
             request += header + "\r\n";
         request += "\r\n";
-        std::vector<int> holders;
-        for (int i = 0; i < 8 * 60; ++i) {
-            const int fd = connectFrom(INADDR_LOOPBACK + 1 + quint32(i % 8)); // 127.0.0.2 ... 127.0.0.9
-            if (fd >= 0 && sendAll(fd, request))
-                holders.push_back(fd);
-            else if (fd >= 0)
-                ::close(fd);
-        }
+        const std::vector<int> holders = holdUnread(request, 8 * 60, 8); // from 127.0.0.2 ... 127.0.0.9
         std::this_thread::sleep_for(std::chrono::seconds(1));
         timer.restart();
         const Reply during = call("GET", otherTarget, QByteArray(), other.headers());
         const double duringMs = since(timer);
-        for (const int fd : holders)
-            ::close(fd);
+        closeAll(holders);
         std::printf("  %-44s %8.0f ms (%zu held; idle %.0f ms; status %d, %.1f MB, %s; target: within 1 s)\n",
             "another account's large select", duringMs, holders.size(), aloneMs, during.status,
             double(during.body.size()) / 1e6, during.body == alone.body ? "as when idle" : "NOT as when idle");
