@@ -71,6 +71,7 @@
 #include "features/service_history/HistoryFilters.h"
 #include "features/service_history/HistoryView.h"
 #include "features/statistics/DashboardView.h"
+#include "features/tasks/MainTaskView.h"
 #include "features/yard/YardRefitView.h"
 #include "model/CachedRowReading.h"
 #include "model/Clock.h"
@@ -607,6 +608,15 @@ std::optional<QVariant> asSubject(const std::optional<QUuid> &id)
     return id ? std::optional(QVariant::fromValue(*id)) : std::nullopt;
 }
 
+// The task screen on `page`, if it is one: it fills a fleet's list over a few turns.
+MainTaskView *taskScreenOf(QWidget *page)
+{
+    if (!page)
+        return nullptr;
+    auto *tasks = qobject_cast<MainTaskView *>(page);
+    return tasks ? tasks : page->findChild<MainTaskView *>();
+}
+
 // Shows `tab` from a page without records, so it is built afresh.
 QWidget *showAfresh(Shell &shell, AppTab tab)
 {
@@ -939,9 +949,11 @@ void tourRecordSheets(ScreenTour &tour, Shell &shell, const std::function<bool(c
             auto *history = page ? (qobject_cast<HistoryView *>(page) ? qobject_cast<HistoryView *>(page)
                                                                       : page->findChild<HistoryView *>())
                                  : nullptr;
+            MainTaskView *tasks = taskScreenOf(page);
             QElapsedTimer waited;
             waited.start();
-            while (history && history->isFiltering() && waited.elapsed() < 60'000) {
+            while (
+                ((history && history->isFiltering()) || (tasks && tasks->isFilling())) && waited.elapsed() < 60'000) {
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
                 settle();
             }
@@ -1289,11 +1301,20 @@ void screenTour(
                 auto *history = shell.contentView()->findChild<HistoryView *>();
                 return !history || !history->isFiltering();
             };
+            // Tasks fills a fleet's list over a few turns: shown once the ordered rows are in.
+            const std::function<bool()> tasksFilled = [&page] {
+                MainTaskView *tasks = taskScreenOf(page);
+                return !tasks || !tasks->isFilling();
+            };
+            std::function<bool()> filled;
+            if (row.value == AppTab::dashboard)
+                filled = statisticsFilled;
+            else if (row.value == AppTab::history)
+                filled = historyFilled;
+            else if (row.value == AppTab::tasks)
+                filled = tasksFilled;
             tour.measure(
-                name, [&] { page = shell.showTab(row.value); },
-                row.value == AppTab::dashboard
-                    ? statisticsFilled
-                    : (row.value == AppTab::history ? historyFilled : std::function<bool()>()));
+                name, [&] { page = shell.showTab(row.value); }, filled);
             const QPointer<QWidget> alive(page);
             if (alive)
                 tourLists(tour, name, alive);
@@ -1402,6 +1423,12 @@ void reportTabEdits(AppViewModel &store, ContentView *content, int runs)
                                                      : page->findChild<HistoryView *>())
                 : nullptr;
             while (history && history->isFiltering() && t.elapsed() < 60'000) {
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                settle();
+            }
+            // And Tasks fills a fleet's list over a few turns.
+            MainTaskView *tasks = taskScreenOf(page);
+            while (tasks && tasks->isFilling() && t.elapsed() < 60'000) {
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
                 settle();
             }

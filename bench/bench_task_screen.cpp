@@ -193,8 +193,11 @@ ScreenFigures screen(int total, int overdue, int dueSoon, int onTrack, int editR
     auto view = std::make_unique<MainTaskView>(*s.vm);
     view->resize(1200, 900);
     view->show();
+    // A store this size fills the list over a few turns: made is once the rows are in.
+    while (view->isFilling())
+        QApplication::processEvents();
     const double made = ms(t);
-    figures.firstShow = timed(*view, [] { });
+    figures.firstShow = timed(*view, [] {});
     figures.firstShow.change = made;
 
     // A task on screen gets a new title (which may move it within its section).
@@ -226,7 +229,6 @@ QByteArray parts(const Split &split)
         .toUtf8();
 }
 
-
 // A cold start over the copy in `folder`, as the application makes its store, up to the screen's
 // first paint. Prints the milliseconds since `start`, the tasks loaded and the peak resident MB.
 int firstPaint(const QElapsedTimer &start, const QString &folder)
@@ -245,6 +247,10 @@ int firstPaint(const QElapsedTimer &start, const QString &folder)
     PaintCounter counter;
     view.taskList()->viewport()->installEventFilter(&counter);
     view.show();
+    // The rows' first paint: a large store fills the list over a few turns.
+    while (view.isFilling())
+        QApplication::processEvents();
+    QApplication::processEvents();
     // Offscreen, the first expose paints at once; the loop bound only guards a platform that does not.
     for (int round = 0; round < 100 && counter.paints == 0; ++round)
         QApplication::processEvents();

@@ -33,12 +33,12 @@
 #include "features/tasks/AddTaskView.h"
 #include "features/tasks/CompleteTaskView.h"
 
-#include <QKeySequence>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -51,6 +51,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 
 using namespace Qt::Literals::StringLiterals;
 using ui::ColorRole;
@@ -58,6 +59,8 @@ using ui::Tint;
 namespace Text = ui::Text;
 
 namespace {
+
+std::atomic<int> filledInStepsFromTasks {0};
 
 void setDimmed(QWidget *widget, bool dimmed)
 {
@@ -191,13 +194,60 @@ MainTaskView::MainTaskView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
         m_bucket->setBucket(m_vm.selectedFilter());
         refreshFilters();
     });
-    connect(m_cardCounts, &TaskCardCounts::changed, this, [this] { refreshCards(); });
     connect(&m_vm, &AppViewModel::accountMembersChanged, this, [this] { refreshRights(); });
     connect(&m_vm, &AppViewModel::isAuthenticatedChanged, this, [this] { refreshRights(); });
     connect(&m_vm, &AppViewModel::spotlightHighlightIDChanged, this, &MainTaskView::showSpotlightTask);
     observeNotifications();
     refresh();
     showSpotlightTask();
+    const int inSteps = filledInStepsFromTasks > 0 ? filledInStepsFromTasks.load() : filledInStepsFrom;
+    m_fillsInSteps = m_vm.collection<MaintenanceTask>().count() >= inSteps;
+    if (m_fillsInSteps) {
+        QTimer::singleShot(0, this, [this] { fill(FillStep::counts); });
+    } else {
+        while (isFilling())
+            fill(m_fillStep);
+    }
+}
+
+void MainTaskView::setFilledInStepsFrom(int tasks)
+{
+    filledInStepsFromTasks = tasks;
+}
+
+void MainTaskView::fill(FillStep step)
+{
+    if (step != m_fillStep)
+        return;
+    switch (step) {
+    case FillStep::counts:
+        // Filters the store's tasks to the vessel's open ones on the way.
+        m_cardCounts = new TaskCardCounts(m_vm, *m_open, this);
+        refreshCards();
+        m_fillStep = FillStep::bucket;
+        break;
+    case FillStep::bucket:
+        m_bucket->setSourceModel(m_open);
+        m_bucket->rowCount(); // filtered now
+        m_fillStep = FillStep::order;
+        break;
+    case FillStep::order:
+        m_order->setSourceModel(m_bucket); // ordered as set meanwhile
+        m_fillStep = FillStep::rows;
+        break;
+    case FillStep::rows:
+        m_sections->setOrdered(m_order);
+        m_fillStep = FillStep::done;
+        // A search result's row, asked for before the rows were there.
+        if (const std::optional<QUuid> id = m_delegate->highlightedTask(); id && m_fillsInSteps) {
+            if (const int row = m_sections->rowOfTask(*id); row >= 0)
+                m_list->scrollTo(m_sections->index(row), QAbstractItemView::PositionAtCenter);
+        }
+        return;
+    case FillStep::done: return;
+    }
+    if (m_fillsInSteps)
+        QTimer::singleShot(0, this, [this, next = m_fillStep] { fill(next); });
 }
 
 MainTaskView::~MainTaskView() = default;
@@ -209,14 +259,12 @@ QList<MainTaskView::FilterOption> MainTaskView::paneFilters()
 
 QWidget *MainTaskView::buildList()
 {
+    // The models are joined by fill(), which works the rows out.
     m_open = new OpenTaskFilter(m_vm, this);
-    m_cardCounts = new TaskCardCounts(m_vm, *m_open, this);
     m_bucket = new TaskBucketFilter(m_vm, this);
-    m_bucket->setSourceModel(m_open);
     m_order = new TaskOrderProxy(this);
-    m_order->setSourceModel(m_bucket);
     m_order->setOrder(m_groupByCategory, m_sortField, m_sortAscending);
-    m_sections = new TaskSectionModel(m_vm.collection<MaintenanceTask>(), m_order, this);
+    m_sections = new TaskSectionModel(m_vm.collection<MaintenanceTask>(), nullptr, this);
     m_sections->setGrouped(m_groupByCategory);
 
     m_list = new TaskListView(this);
@@ -557,7 +605,8 @@ QMenu *MainTaskView::contextMenu(const QUuid &taskID)
     const MaintenanceTask *task = m_vm.collection<MaintenanceTask>().find(taskID);
     if (!task)
         return nullptr;
-    return TaskRowMenus::contextMenu(m_vm, *task, [this, taskID] { showDetail(taskID); }, this);
+    return TaskRowMenus::contextMenu(
+        m_vm, *task, [this, taskID] { showDetail(taskID); }, this);
 }
 
 QMenu *MainTaskView::snoozeMenu(const QUuid &taskID)
@@ -731,6 +780,8 @@ void MainTaskView::refreshChips()
 void MainTaskView::refreshCards()
 {
     // The counts follow the open tasks row by row; the cards are rebuilt only when a figure changed.
+    if (!m_cardCounts)
+        return; // made as the list fills
     const TaskCardCounts::Figures figures = m_cardCounts->figures();
     if (figures == m_cardFigures && !m_cards.isEmpty())
         return;

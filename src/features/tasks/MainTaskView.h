@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/tasks/TaskListOrdering.h"
-#include "features/tasks/TaskRowDelegate.h"
 #include "features/tasks/TaskRights.h"
+#include "features/tasks/TaskRowDelegate.h"
 #include "model/MaintenanceTask.h"
 #include "store/AppViewModel.h"
 
@@ -70,6 +70,17 @@ public:
 
     // The segments of the status filter, in order: overdue, due soon, on track.
     static QList<FilterOption> paneFilters();
+
+    // A store of at least this many tasks fills the list over a few turns of the event loop after
+    // the screen is made (the cards' counts, the bucket, the order, the rows, each in its own
+    // turn): done at once, a fleet's tasks held the window for the whole of it. Smaller stores
+    // fill at once.
+    static constexpr int filledInStepsFrom = 10'000;
+    // For tests: the store size from which the list fills in steps (filledInStepsFrom unless set);
+    // 0 goes back to that.
+    static void setFilledInStepsFrom(int tasks);
+    // True until the cards and the list show the tasks; the screen's state may change meanwhile.
+    bool isFilling() const { return m_fillStep != FillStep::done; }
 
     // --- Screen state ----------------------------------------------------------------------------
     std::optional<TaskKind> kindFilter() const { return m_kindFilter; }
@@ -171,6 +182,9 @@ private:
     void rebuildSortMenu();
     QDialog *makeSheet(Sheet sheet);
     QWidget *buildList();
+    // The parts of filling the list, in order; each hands over to the next.
+    enum class FillStep { counts, bucket, order, rows, done };
+    void fill(FillStep step);
     void applyOrder();
     void showSpotlightTask();
 
@@ -187,6 +201,8 @@ private:
     QHash<QUuid, QPointer<QDialog>> m_details;
     QString m_previousWindowTitle;
     bool m_ownsWindowTitle = false;
+    FillStep m_fillStep = FillStep::counts;
+    bool m_fillsInSteps = false;
 
     QAbstractButton *m_addTask = nullptr;
     QAbstractButton *m_taskLibrary = nullptr;

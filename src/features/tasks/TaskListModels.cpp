@@ -161,9 +161,42 @@ void TaskOrderProxy::setOrder(bool grouped, TaskSortField field, bool ascending)
     m_field = field;
     m_ascending = ascending;
     m_now = now;
+    resort();
+}
+
+void TaskOrderProxy::setSourceModel(QAbstractItemModel *source)
+{
+    m_now = Clock::now();
+    if (sortColumn() != 0) {
+        QSortFilterProxyModel::setSourceModel(source);
+        resort();
+        return;
+    }
+    // The order is set: the rows are sorted as they are taken (at once or on the first look),
+    // with the keys read first.
+    readKeys(source);
+    QSortFilterProxyModel::setSourceModel(source);
+    rowCount();
+    m_keys.clear();
+}
+
+void TaskOrderProxy::resort()
+{
+    readKeys(sourceModel());
+    if (sortColumn() != 0)
+        sort(0, Qt::AscendingOrder);
+    else
+        invalidate();
+    rowCount(); // ordered now, while the keys hold
+    m_keys.clear();
+}
+
+void TaskOrderProxy::readKeys(QAbstractItemModel *below)
+{
     // A fleet's bucket holds thousands of tasks: each comparison reading its two records through
     // the filters below made the sort the longest part of the screen's first show.
-    if (QAbstractItemModel *below = sourceModel()) {
+    m_keys.clear();
+    if (below) {
         const int rows = below->rowCount();
         const qint64 nowMs = m_now.toMSecsSinceEpoch();
         m_keys.resize(rows);
@@ -179,12 +212,6 @@ void TaskOrderProxy::setOrder(bool grouped, TaskSortField field, bool ascending)
             key.due = key.datedValid ? task.dueDate->toMSecsSinceEpoch() : 0;
         }
     }
-    if (sortColumn() != 0)
-        sort(0, Qt::AscendingOrder);
-    else
-        invalidate();
-    rowCount(); // ordered now, while the keys hold
-    m_keys.clear();
 }
 
 bool TaskOrderProxy::holdsAt(const QDateTime &now) const
@@ -299,19 +326,35 @@ bool TaskOrderProxy::lessThan(const QModelIndex &left, const QModelIndex &right)
 
 TaskSectionModel::TaskSectionModel(
     const RecordListModel<MaintenanceTask> &tasks, QAbstractItemModel *ordered, QObject *parent)
-    : QAbstractListModel(parent), m_tasks(tasks), m_ordered(ordered)
+    : QAbstractListModel(parent), m_tasks(tasks)
 {
+    if (ordered)
+        setOrdered(ordered);
+}
+
+void TaskSectionModel::setOrdered(QAbstractItemModel *ordered)
+{
+    if (ordered == m_ordered)
+        return;
+    beginResetModel();
+    if (m_ordered)
+        disconnect(m_ordered, nullptr, this, nullptr);
+    m_ordered = ordered;
     m_entries = entries(&m_categoryOf);
+    m_rowOfTask.clear();
     for (int row = 0; row < m_entries.size(); ++row) {
         if (!m_entries[row].header)
             m_rowOfTask.insert(m_entries[row].id, row);
     }
-    connect(m_ordered, &QAbstractItemModel::dataChanged, this, &TaskSectionModel::orderedDataChanged);
-    connect(m_ordered, &QAbstractItemModel::rowsInserted, this, &TaskSectionModel::relayout);
-    connect(m_ordered, &QAbstractItemModel::rowsRemoved, this, &TaskSectionModel::relayout);
-    connect(m_ordered, &QAbstractItemModel::rowsMoved, this, &TaskSectionModel::relayout);
-    connect(m_ordered, &QAbstractItemModel::layoutChanged, this, &TaskSectionModel::relayout);
-    connect(m_ordered, &QAbstractItemModel::modelReset, this, &TaskSectionModel::relayout);
+    if (m_ordered) {
+        connect(m_ordered, &QAbstractItemModel::dataChanged, this, &TaskSectionModel::orderedDataChanged);
+        connect(m_ordered, &QAbstractItemModel::rowsInserted, this, &TaskSectionModel::relayout);
+        connect(m_ordered, &QAbstractItemModel::rowsRemoved, this, &TaskSectionModel::relayout);
+        connect(m_ordered, &QAbstractItemModel::rowsMoved, this, &TaskSectionModel::relayout);
+        connect(m_ordered, &QAbstractItemModel::layoutChanged, this, &TaskSectionModel::relayout);
+        connect(m_ordered, &QAbstractItemModel::modelReset, this, &TaskSectionModel::relayout);
+    }
+    endResetModel();
 }
 
 void TaskSectionModel::setGrouped(bool grouped)
@@ -332,9 +375,11 @@ void TaskSectionModel::toggleCategory(TaskCategory category)
 QList<TaskSectionModel::Entry> TaskSectionModel::entries(QHash<QUuid, TaskCategory> *categoryOf) const
 {
     QList<Entry> result;
+    categoryOf->clear();
+    if (!m_ordered)
+        return result;
     const int count = m_ordered->rowCount();
     result.reserve(count + (m_grouped ? 8 : 0));
-    categoryOf->clear();
     categoryOf->reserve(count);
     qsizetype headerAt = -1;
     const TaskRows tasks(m_ordered);

@@ -89,6 +89,8 @@ public:
     explicit TaskOrderProxy(QObject *parent = nullptr);
 
     void setOrder(bool grouped, TaskSortField field, bool ascending);
+    // Takes the rows below and orders them at once, as setOrder() does.
+    void setSourceModel(QAbstractItemModel *source) override;
     bool grouped() const { return m_grouped; }
     // The moment urgency is measured from; taken again on each setOrder().
     QDateTime now() const { return m_now; }
@@ -108,6 +110,10 @@ private:
         bool datedValid = false;
     };
     bool keyedLess(const Key &a, const Key &b, int leftRow, int rightRow) const;
+    // Orders the rows below for the order set, with their keys read once.
+    void resort();
+    // Fills m_keys for the rows of `below`, at m_now.
+    void readKeys(QAbstractItemModel *below);
     // Whether the order as it stands is the one of `now` too: no row's urgency changed since m_now.
     bool holdsAt(const QDateTime &now) const;
 
@@ -136,8 +142,12 @@ public:
         TaskIdRole,
     };
 
+    // Without `ordered`, the model has no rows until setOrdered() gives it them.
     TaskSectionModel(
         const RecordListModel<MaintenanceTask> &tasks, QAbstractItemModel *ordered, QObject *parent = nullptr);
+
+    // Follows `ordered` from now on (a reset of the rows).
+    void setOrdered(QAbstractItemModel *ordered);
 
     void setGrouped(bool grouped);
     bool grouped() const { return m_grouped; }
@@ -171,7 +181,7 @@ private:
     void orderedDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
     const RecordListModel<MaintenanceTask> &m_tasks;
-    QAbstractItemModel *m_ordered;
+    QAbstractItemModel *m_ordered = nullptr;
     bool m_grouped = true;
     QSet<TaskCategory> m_collapsed;
     QList<Entry> m_entries;

@@ -442,6 +442,39 @@ private slots:
         QCOMPARE(view->addTaskShortcut()->key(), QKeySequence(u"Ctrl+N"_s));
     }
 
+    // A large store fills the cards and the list over a few turns: the rows, the headers and the
+    // counts are then those of a screen filled at once, with what the user changed meanwhile (the
+    // bucket, the kind, the grouping) taken in.
+    void fillsInStepsAsAtOnce()
+    {
+        TaskListFixture f;
+        addMixedTasks(f);
+        f.store->setSelectedFilter(FilterOption::overdue);
+        MainTaskView atOnce(*f.store);
+        QVERIFY(!atOnce.isFilling());
+        MainTaskView::setFilledInStepsFrom(1);
+        MainTaskView stepped(*f.store);
+        MainTaskView::setFilledInStepsFrom(0);
+        QVERIFY(stepped.isFilling());
+        QVERIFY(stepped.shownTasks().isEmpty());
+        stepped.show();
+        QTRY_VERIFY(!stepped.isFilling());
+        QCOMPARE(titles(stepped.shownTasks()), titles(atOnce.shownTasks()));
+        QCOMPARE(stepped.shownSections(), atOnce.shownSections());
+        QCOMPARE(cardCounts(stepped), cardCounts(atOnce));
+
+        MainTaskView::setFilledInStepsFrom(1);
+        MainTaskView changed(*f.store);
+        MainTaskView::setFilledInStepsFrom(0);
+        f.store->setSelectedFilter(FilterOption::dueSoon);
+        changed.setKindFilter(TaskKind::deficiencySquawk);
+        changed.setGroupByCategory(false);
+        QTRY_VERIFY(!changed.isFilling());
+        QCOMPARE(titles(changed.shownTasks()), QStringList {u"Soon squawk"_s});
+        QVERIFY(changed.shownSections().isEmpty());
+        QCOMPARE(cardCounts(changed), cardCounts(atOnce));
+    }
+
     void exportWithoutVesselDoesNothing()
     {
         TaskListFixture f;
