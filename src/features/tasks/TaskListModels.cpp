@@ -201,16 +201,8 @@ void TaskOrderProxy::readKeys(QAbstractItemModel *below)
         const qint64 nowMs = m_now.toMSecsSinceEpoch();
         m_keys.resize(rows);
         const TaskRows tasks(below);
-        for (int row = 0; row < rows; ++row) {
-            const MaintenanceTask &task = *tasks.at(row);
-            Key &key = m_keys[row];
-            key.task = &task;
-            key.rank = TaskListOrdering::urgencyRank(task, m_now, nowMs);
-            key.category = task.category;
-            key.dated = task.dueDate.has_value();
-            key.datedValid = key.dated && task.dueDate->isValid();
-            key.due = key.datedValid ? task.dueDate->toMSecsSinceEpoch() : 0;
-        }
+        for (int row = 0; row < rows; ++row)
+            m_keys[row] = TaskListOrdering::orderKey(*tasks.at(row), m_now, nowMs);
     }
 }
 
@@ -231,95 +223,27 @@ bool TaskOrderProxy::holdsAt(const QDateTime &now) const
     return true;
 }
 
-namespace {
-
-struct DueKey {
-    const MaintenanceTask &task;
-    qint64 due;
-    bool dated;
-    bool valid;
-};
-
-// Three-way: the earlier due date first, dated before undated; 0 when neither says (both undated
-// or the same moment). Dates that are not valid compare as QDateTime compares them.
-int dueOrder(const DueKey &a, const DueKey &b)
+bool TaskOrderProxy::keyedLess(
+    const TaskListOrdering::OrderKey &a, const TaskListOrdering::OrderKey &b, int leftRow, int rightRow) const
 {
-    if (a.dated && b.dated) {
-        if (a.valid && b.valid)
-            return a.due < b.due ? -1 : (a.due > b.due ? 1 : 0);
-        if (*a.task.dueDate == *b.task.dueDate)
-            return 0;
-        return *a.task.dueDate < *b.task.dueDate ? -1 : 1;
-    }
-    if (a.dated != b.dated)
-        return a.dated ? -1 : 1;
-    return 0;
-}
-
-} // namespace
-
-bool TaskOrderProxy::keyedLess(const Key &a, const Key &b, int leftRow, int rightRow) const
-{
-    const auto dueKey = [](const Key &key) { return DueKey {*key.task, key.due, key.dated, key.datedValid}; };
     if (m_grouped) {
-        // TaskListOrdering::urgencyBefore, both ways at once.
-        if (a.category != b.category)
-            return int(a.category) < int(b.category);
-        int order = a.rank - b.rank;
-        if (order == 0)
-            order = dueOrder(dueKey(a), dueKey(b));
-        if (order == 0) // both undated, or due at the same moment
-            order = TaskListOrdering::compareTitles(a.task->title, b.task->title);
+        const int order = TaskListOrdering::compareGrouped(a, b);
         return order != 0 ? order < 0 : leftRow < rightRow;
     }
-    const bool forward = m_ascending;
-    const Key &first = forward ? a : b;
-    const Key &second = forward ? b : a;
-    int order = 0;
-    switch (m_field) {
-    case TaskSortField::due:
-        order = dueOrder(dueKey(first), dueKey(second));
-        if (order == 0 && !first.dated && !second.dated)
-            order = TaskListOrdering::compareTitles(first.task->title, second.task->title);
-        break;
-    case TaskSortField::status: order = first.rank - second.rank; break;
-    case TaskSortField::name:
-    case TaskSortField::category:
-        if (TaskListOrdering::before(*first.task, *second.task, m_field, m_now))
-            order = -1;
-        else if (TaskListOrdering::before(*second.task, *first.task, m_field, m_now))
-            order = 1;
-        break;
-    }
+    // Reversing a total order (ties broken by the row below) reverses the whole sequence.
+    const int order = TaskListOrdering::compare(a, b, m_field);
     if (order != 0)
-        return order < 0;
-    return forward ? leftRow < rightRow : rightRow < leftRow;
+        return m_ascending ? order < 0 : order > 0;
+    return m_ascending ? leftRow < rightRow : rightRow < leftRow;
 }
 
 bool TaskOrderProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
     if (left.row() < m_keys.size() && right.row() < m_keys.size())
         return keyedLess(m_keys[left.row()], m_keys[right.row()], left.row(), right.row());
-    const MaintenanceTask &a = sourceTask(sourceModel(), left.row());
-    const MaintenanceTask &b = sourceTask(sourceModel(), right.row());
-    if (m_grouped) {
-        if (a.category != b.category)
-            return int(a.category) < int(b.category);
-        if (TaskListOrdering::urgencyBefore(a, b, m_now))
-            return true;
-        if (TaskListOrdering::urgencyBefore(b, a, m_now))
-            return false;
-        return left.row() < right.row();
-    }
-    // Reversing a total order (ties broken by the row below) reverses the whole sequence.
-    const bool forward = m_ascending;
-    const MaintenanceTask &first = forward ? a : b;
-    const MaintenanceTask &second = forward ? b : a;
-    if (TaskListOrdering::before(first, second, m_field, m_now))
-        return true;
-    if (TaskListOrdering::before(second, first, m_field, m_now))
-        return false;
-    return forward ? left.row() < right.row() : right.row() < left.row();
+    const qint64 nowMs = m_now.toMSecsSinceEpoch();
+    return keyedLess(TaskListOrdering::orderKey(sourceTask(sourceModel(), left.row()), m_now, nowMs),
+        TaskListOrdering::orderKey(sourceTask(sourceModel(), right.row()), m_now, nowMs), left.row(), right.row());
 }
 
 // --- TaskSectionModel ----------------------------------------------------------------------------

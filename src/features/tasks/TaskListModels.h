@@ -99,17 +99,9 @@ protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
-    // What the order compares of one row below, read once for a whole sort instead of twice per
-    // comparison through the filters below.
-    struct Key {
-        const MaintenanceTask *task = nullptr;
-        qint64 due = 0; // the due date, when it is set and valid
-        int rank = 0; // TaskListOrdering::urgencyRank at m_now
-        TaskCategory category = TaskCategory::engine;
-        bool dated = false;
-        bool datedValid = false;
-    };
-    bool keyedLess(const Key &a, const Key &b, int leftRow, int rightRow) const;
+    // The order of two rows below by their keys; ties keep the rows' order.
+    bool keyedLess(
+        const TaskListOrdering::OrderKey &a, const TaskListOrdering::OrderKey &b, int leftRow, int rightRow) const;
     // Orders the rows below for the order set, with their keys read once.
     void resort();
     // Fills m_keys for the rows of `below`, at m_now.
@@ -123,7 +115,8 @@ private:
     QDateTime m_now;
     // Per row below, only while setOrder() sorts; a sort the rows below start themselves (a row
     // that changed, arrived or left) compares the records.
-    QList<Key> m_keys;
+    // Read once per row rather than twice per comparison through the filters below.
+    QList<TaskListOrdering::OrderKey> m_keys;
 };
 
 // The rows of the task list: the ordered tasks, and with grouping a header before each category's

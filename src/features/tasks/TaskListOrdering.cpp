@@ -12,38 +12,89 @@ constexpr qint64 weekSeconds = 604'800;
 
 } // namespace
 
-bool before(const MaintenanceTask &a, const MaintenanceTask &b, TaskSortField field, const QDateTime &now)
+namespace {
+
+// Three-way: the earlier due date first, dated before undated; 0 when neither says (both undated
+// or the same moment). Dates that are not valid compare as QDateTime compares them.
+int dueOrder(const OrderKey &a, const OrderKey &b)
+{
+    if (a.dated && b.dated) {
+        if (a.datedValid && b.datedValid)
+            return a.due < b.due ? -1 : (a.due > b.due ? 1 : 0);
+        if (*a.task->dueDate == *b.task->dueDate)
+            return 0;
+        return *a.task->dueDate < *b.task->dueDate ? -1 : 1;
+    }
+    if (a.dated != b.dated)
+        return a.dated ? -1 : 1;
+    return 0;
+}
+
+int sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+} // namespace
+
+OrderKey orderKey(const MaintenanceTask &task, const QDateTime &now, qint64 nowMs)
+{
+    OrderKey key;
+    key.task = &task;
+    key.rank = urgencyRank(task, now, nowMs);
+    key.category = task.category;
+    key.dated = task.dueDate.has_value();
+    key.datedValid = key.dated && task.dueDate->isValid();
+    key.due = key.datedValid ? task.dueDate->toMSecsSinceEpoch() : 0;
+    return key;
+}
+
+int compare(const OrderKey &a, const OrderKey &b, TaskSortField field)
 {
     switch (field) {
-    case TaskSortField::name: return compareTitles(a.title, b.title) < 0;
-    case TaskSortField::category: {
-        const int byCategory = compareTitles(rawValue(a.category), rawValue(b.category));
-        if (rawValue(a.category) == rawValue(b.category))
-            return compareTitles(a.title, b.title) < 0;
-        return byCategory < 0;
+    case TaskSortField::name: return sign(compareTitles(a.task->title, b.task->title));
+    case TaskSortField::category:
+        if (a.category == b.category)
+            return sign(compareTitles(a.task->title, b.task->title));
+        return sign(compareTitles(rawValue(a.category), rawValue(b.category)));
+    case TaskSortField::due: {
+        const int order = dueOrder(a, b);
+        if (order != 0 || a.dated || b.dated)
+            return order; // due at the same moment: a tie
+        return sign(compareTitles(a.task->title, b.task->title));
     }
-    case TaskSortField::due:
-        if (a.dueDate && b.dueDate)
-            return *a.dueDate < *b.dueDate;
-        if (a.dueDate || b.dueDate)
-            return bool(a.dueDate);
-        return compareTitles(a.title, b.title) < 0;
-    case TaskSortField::status: return urgencyRank(a, now) < urgencyRank(b, now);
+    case TaskSortField::status: return sign(a.rank - b.rank);
     }
-    return false;
+    return 0;
+}
+
+int compareUrgency(const OrderKey &a, const OrderKey &b)
+{
+    if (a.rank != b.rank)
+        return a.rank < b.rank ? -1 : 1;
+    if (const int order = dueOrder(a, b))
+        return order;
+    // Both undated, or due at the same moment.
+    return sign(compareTitles(a.task->title, b.task->title));
+}
+
+int compareGrouped(const OrderKey &a, const OrderKey &b)
+{
+    if (a.category != b.category)
+        return int(a.category) < int(b.category) ? -1 : 1;
+    return compareUrgency(a, b);
+}
+
+bool before(const MaintenanceTask &a, const MaintenanceTask &b, TaskSortField field, const QDateTime &now)
+{
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    return compare(orderKey(a, now, nowMs), orderKey(b, now, nowMs), field) < 0;
 }
 
 bool urgencyBefore(const MaintenanceTask &a, const MaintenanceTask &b, const QDateTime &now)
 {
-    const int rankA = urgencyRank(a, now);
-    const int rankB = urgencyRank(b, now);
-    if (rankA != rankB)
-        return rankA < rankB;
-    if (a.dueDate && b.dueDate && *a.dueDate != *b.dueDate)
-        return *a.dueDate < *b.dueDate;
-    if (bool(a.dueDate) != bool(b.dueDate))
-        return bool(a.dueDate);
-    return compareTitles(a.title, b.title) < 0;
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    return compareUrgency(orderKey(a, now, nowMs), orderKey(b, now, nowMs)) < 0;
 }
 
 int urgencyRank(const MaintenanceTask &task, const QDateTime &now)
@@ -87,10 +138,30 @@ QList<MaintenanceTask> ofKind(QList<MaintenanceTask> tasks, std::optional<TaskKi
     return tasks;
 }
 
+namespace {
+
+// `tasks` stably sorted by `order` over their keys at `now`.
+template <typename Order>
+QList<MaintenanceTask> sortedByKeys(const QList<MaintenanceTask> &tasks, const QDateTime &now, Order order)
+{
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    QList<OrderKey> keys;
+    keys.reserve(tasks.size());
+    for (const MaintenanceTask &task : tasks)
+        keys.append(orderKey(task, now, nowMs));
+    std::stable_sort(keys.begin(), keys.end(), [&](const OrderKey &a, const OrderKey &b) { return order(a, b) < 0; });
+    QList<MaintenanceTask> result;
+    result.reserve(tasks.size());
+    for (const OrderKey &key : keys)
+        result.append(*key.task);
+    return result;
+}
+
+} // namespace
+
 QList<MaintenanceTask> sorted(QList<MaintenanceTask> tasks, TaskSortField field, bool ascending, const QDateTime &now)
 {
-    std::stable_sort(tasks.begin(), tasks.end(),
-        [&](const MaintenanceTask &a, const MaintenanceTask &b) { return before(a, b, field, now); });
+    tasks = sortedByKeys(tasks, now, [field](const OrderKey &a, const OrderKey &b) { return compare(a, b, field); });
     if (!ascending)
         std::reverse(tasks.begin(), tasks.end());
     return tasks;
@@ -107,8 +178,7 @@ QList<TaskCategorySection> sections(const QList<MaintenanceTask> &tasks, const Q
         }
         if (section.tasks.isEmpty())
             continue;
-        std::stable_sort(section.tasks.begin(), section.tasks.end(),
-            [&](const MaintenanceTask &a, const MaintenanceTask &b) { return urgencyBefore(a, b, now); });
+        section.tasks = sortedByKeys(section.tasks, now, compareUrgency);
         result.append(std::move(section));
     }
     return result;

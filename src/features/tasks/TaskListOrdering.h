@@ -63,11 +63,32 @@ int urgencyRank(const MaintenanceTask &task, const QDateTime &now);
 // each judged by two comparisons.
 int urgencyRank(const MaintenanceTask &task, const QDateTime &now, qint64 nowMs);
 
+// What the orders below compare of one task, read once per task for a whole sort rather than
+// twice per comparison. Points into the task, which must outlive it.
+struct OrderKey {
+    const MaintenanceTask *task = nullptr;
+    qint64 due = 0; // the due date in milliseconds since the epoch, when it is set and valid
+    int rank = 0; // urgencyRank at the moment the key was read
+    TaskCategory category = TaskCategory::engine;
+    bool dated = false;
+    bool datedValid = false;
+};
+
+// The key of `task` at `now` (`nowMs` being `now` in milliseconds since the epoch).
+OrderKey orderKey(const MaintenanceTask &task, const QDateTime &now, qint64 nowMs);
+
+// Three-way (negative: a first; 0: a tie), in the flat order of one field, before any reversal.
+int compare(const OrderKey &a, const OrderKey &b, TaskSortField field);
+// Three-way within a category section: rank, then the earlier due date, dated before undated,
+// then the title.
+int compareUrgency(const OrderKey &a, const OrderKey &b);
+// Three-way in the grouped order: category (declaration order), then compareUrgency.
+int compareGrouped(const OrderKey &a, const OrderKey &b);
+
 // "a before b" in the flat order of one field, before any reversal.
 bool before(const MaintenanceTask &a, const MaintenanceTask &b, TaskSortField field, const QDateTime &now);
 
-// "a before b" within a category section: rank, then the earlier due date, dated before undated,
-// then the title.
+// "a before b" within a category section (compareUrgency).
 bool urgencyBefore(const MaintenanceTask &a, const MaintenanceTask &b, const QDateTime &now);
 
 // Localized, case-insensitive title order; titles differing only in case are not separated.

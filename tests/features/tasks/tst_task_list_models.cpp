@@ -63,6 +63,29 @@ void addTasks(TaskListFixture &f)
         f.task(u"Undated too"_s, std::nullopt, TaskKind::warranty, TaskCategory::hull), byHours, done, foreign});
 }
 
+// Ties on every key the orders compare, mixed with hour-based tasks: the same title in two cases,
+// tasks due at the same moment in one category and across two, dated and undated hour-based
+// tasks, a due date a millisecond apart, and tasks on either side of the week's edge.
+void addTies(TaskListFixture &f)
+{
+    const auto byHours = [&f](const QString &title, std::optional<double> days, TaskCategory category) {
+        MaintenanceTask task = f.task(title, days, TaskKind::plannedMaintenance, category);
+        task.triggerType = days ? TriggerType::both : TriggerType::engineHours;
+        task.dueAtEngineHours = 900;
+        return task;
+    };
+    MaintenanceTask nearly = f.task(u"Nearly"_s, 3, TaskKind::warranty, TaskCategory::engine);
+    nearly.dueDate = nearly.dueDate->addMSecs(1);
+    f.store->setTasks({f.task(u"Oil"_s, -2), f.task(u"oil"_s, -2), f.task(u"Belts"_s, 3, TaskKind::deficiencySquawk),
+        f.task(u"belts"_s, 3, TaskKind::plannedMaintenance, TaskCategory::hull), nearly,
+        f.task(u"Anodes"_s, 3, TaskKind::warranty, TaskCategory::hull),
+        byHours(u"Impeller"_s, {}, TaskCategory::engine), byHours(u"impeller"_s, {}, TaskCategory::hull),
+        byHours(u"Strainer"_s, 3, TaskCategory::engine), byHours(u"Coolant"_s, -2, TaskCategory::hull),
+        f.task(u"Undated"_s, std::nullopt), f.task(u"undated"_s, std::nullopt), f.task(u"Edge"_s, 7),
+        f.task(u"Past edge"_s, 7.0001), f.task(u"Zincs"_s, 10, TaskKind::deficiencySquawk, TaskCategory::hull),
+        f.task(u"zincs"_s, 10)});
+}
+
 // The cards' figures worked out afresh: every open task of the selected vessel judged now.
 TaskCardCounts::Figures judgedNow(AppViewModel &vm)
 {
@@ -101,24 +124,33 @@ class TestTaskListModels : public QObject {
     Q_OBJECT
 private slots:
     // The models show what the list's plain functions give for the same tasks: every bucket and
-    // kind, grouped and in every flat order both ways.
+    // kind, grouped and in every flat order both ways; and over ties on every key, with hour-based
+    // tasks among them.
     void sameAsTheOrderingFunctions_data()
     {
         QTest::addColumn<FilterOption>("bucket");
         QTest::addColumn<std::optional<TaskKind>>("kind");
+        QTest::addColumn<bool>("ties");
         for (FilterOption bucket : AppViewModel::allFilterOptions()) {
-            QTest::addRow("%s", qPrintable(AppViewModel::rawValue(bucket))) << bucket << std::optional<TaskKind>();
+            QTest::addRow("%s", qPrintable(AppViewModel::rawValue(bucket)))
+                << bucket << std::optional<TaskKind>() << false;
             QTest::addRow("%s squawks", qPrintable(AppViewModel::rawValue(bucket)))
-                << bucket << std::optional(TaskKind::deficiencySquawk);
+                << bucket << std::optional(TaskKind::deficiencySquawk) << false;
         }
+        QTest::addRow("ties and hours, all") << FilterOption::all << std::optional<TaskKind>() << true;
+        QTest::addRow("ties and hours, due soon") << FilterOption::dueSoon << std::optional<TaskKind>() << true;
     }
 
     void sameAsTheOrderingFunctions()
     {
         QFETCH(FilterOption, bucket);
         QFETCH(std::optional<TaskKind>, kind);
+        QFETCH(bool, ties);
         TaskListFixture f;
-        addTasks(f);
+        if (ties)
+            addTies(f);
+        else
+            addTasks(f);
         Stack s(*f.store);
         s.bucket.setBucket(bucket);
         s.bucket.setKind(kind);
