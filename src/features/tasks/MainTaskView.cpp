@@ -202,9 +202,9 @@ MainTaskView::MainTaskView(AppViewModel &vm, QWidget *parent) : QWidget(parent),
     showSpotlightTask();
     const int inSteps = filledInStepsFromTasks > 0 ? filledInStepsFromTasks.load() : filledInStepsFrom;
     m_fillsInSteps = m_vm.collection<MaintenanceTask>().count() >= inSteps;
-    if (m_fillsInSteps) {
-        QTimer::singleShot(0, this, [this] { fill(FillStep::counts); });
-    } else {
+    // In steps, the fill starts once the screen is painted (paintEvent), so that its first step
+    // is not worked in the turn that shows it.
+    if (!m_fillsInSteps) {
         while (isFilling())
             fill(m_fillStep);
     }
@@ -890,6 +890,18 @@ void MainTaskView::showEvent(QShowEvent *event)
         m_vm.setSelectedFilter(FilterOption::overdue);
     applyOrder(); // urgency counts from now
     refreshWindowTitle();
+    if (m_fillsInSteps && m_fillStep == FillStep::counts) // a screen that is not painted fills all the same
+        QTimer::singleShot(100, this, [this] { fill(FillStep::counts); });
+}
+
+void MainTaskView::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // Posted from the paint, the first step waits for the next turn.
+    if (m_fillsInSteps && m_fillStep == FillStep::counts && !m_fillStarting) {
+        m_fillStarting = true;
+        QTimer::singleShot(0, this, [this] { fill(FillStep::counts); });
+    }
 }
 
 void MainTaskView::hideEvent(QHideEvent *event)

@@ -71,15 +71,17 @@ public:
     // The segments of the status filter, in order: overdue, due soon, on track.
     static QList<FilterOption> paneFilters();
 
-    // A store of at least this many tasks fills the list over a few turns of the event loop after
-    // the screen is made (the cards' counts, the bucket, the order, the rows, each in its own
-    // turn): done at once, a fleet's tasks held the window for the whole of it. Smaller stores
-    // fill at once.
+    // A store of at least this many tasks fills the list over a few turns of the event loop once
+    // the screen is first painted (the cards' counts, the bucket, the order, the rows, each in its
+    // own turn; a screen shown but not painted within a tenth of a second starts all the same):
+    // done at once, a fleet's tasks held the window for the whole of it. Smaller stores fill at
+    // once, as the screen is made.
     static constexpr int filledInStepsFrom = 10'000;
     // For tests: the store size from which the list fills in steps (filledInStepsFrom unless set);
     // 0 goes back to that.
     static void setFilledInStepsFrom(int tasks);
-    // True until the cards and the list show the tasks; the screen's state may change meanwhile.
+    // True until the cards and the list show the tasks (for a large store, from when the screen is
+    // made until it has been shown and filled); the screen's state may change meanwhile.
     bool isFilling() const { return m_fillStep != FillStep::done; }
 
     // --- Screen state ----------------------------------------------------------------------------
@@ -164,6 +166,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QWidget *buildHeader();
@@ -203,6 +206,7 @@ private:
     bool m_ownsWindowTitle = false;
     FillStep m_fillStep = FillStep::counts;
     bool m_fillsInSteps = false;
+    bool m_fillStarting = false;
 
     QAbstractButton *m_addTask = nullptr;
     QAbstractButton *m_taskLibrary = nullptr;

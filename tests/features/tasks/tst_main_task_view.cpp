@@ -442,9 +442,9 @@ private slots:
         QCOMPARE(view->addTaskShortcut()->key(), QKeySequence(u"Ctrl+N"_s));
     }
 
-    // A large store fills the cards and the list over a few turns: the rows, the headers and the
-    // counts are then those of a screen filled at once, with what the user changed meanwhile (the
-    // bucket, the kind, the grouping) taken in.
+    // A large store fills the cards and the list over a few turns once the screen is shown: the
+    // rows, the headers and the counts are then those of a screen filled at once, with what the
+    // user changed meanwhile (the bucket, the kind, the grouping) taken in.
     void fillsInStepsAsAtOnce()
     {
         TaskListFixture f;
@@ -455,9 +455,9 @@ private slots:
         MainTaskView::setFilledInStepsFrom(1);
         MainTaskView stepped(*f.store);
         MainTaskView::setFilledInStepsFrom(0);
+        stepped.show();
         QVERIFY(stepped.isFilling());
         QVERIFY(stepped.shownTasks().isEmpty());
-        stepped.show();
         QTRY_VERIFY(!stepped.isFilling());
         QCOMPARE(titles(stepped.shownTasks()), titles(atOnce.shownTasks()));
         QCOMPARE(stepped.shownSections(), atOnce.shownSections());
@@ -466,6 +466,7 @@ private slots:
         MainTaskView::setFilledInStepsFrom(1);
         MainTaskView changed(*f.store);
         MainTaskView::setFilledInStepsFrom(0);
+        changed.show();
         f.store->setSelectedFilter(FilterOption::dueSoon);
         changed.setKindFilter(TaskKind::deficiencySquawk);
         changed.setGroupByCategory(false);
