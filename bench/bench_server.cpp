@@ -235,6 +235,15 @@ struct Latencies {
         std::lock_guard lock(mutex);
         return values.size();
     }
+    // Milliseconds spent in these requests, all told.
+    double total()
+    {
+        std::lock_guard lock(mutex);
+        double sum = 0;
+        for (const double value : values)
+            sum += value;
+        return sum;
+    }
 };
 
 double since(const QElapsedTimer &timer)
@@ -632,6 +641,9 @@ bool streamedSelectFigures(BenchServer &bench)
     struct Run {
         double mixedPerSecond = 0;
         double mixedP99 = 0;
+        double largeP50 = 0;
+        double largeP99 = 0;
+        double largeClients = 0; // clients waiting on a large select, on average
         double loopPerSecond = 0;
         double loopP99 = 0;
         double logPeakMb = 0;
@@ -676,6 +688,9 @@ bool streamedSelectFigures(BenchServer &bench)
             run.logPeakMb = double(std::max(logPeak, QFileInfo(log).size())) / 1e6;
             run.mixedPerSecond = double(all.count()) / (since(wall) / 1000.0);
             run.mixedP99 = all.percentile(99);
+            run.largeP50 = kinds[1].percentile(50);
+            run.largeP99 = kinds[1].percentile(99);
+            run.largeClients = kinds[1].total() / since(wall);
             line("  all requests", all);
             line("    selects of about 1 MB", kinds[1]);
             line("    small reads", kinds[2]);
@@ -683,6 +698,8 @@ bool streamedSelectFigures(BenchServer &bench)
             line("    uploads of 64 kB", kinds[3]);
             line("    downloads of 64 kB", kinds[4]);
             std::printf("  %-44s %8.1f MB at most\n", "  write-ahead log", run.logPeakMb);
+            std::printf(
+                "  %-44s %8.1f of the 30, on average\n", "  clients waiting on a large select", run.largeClients);
         }
         {
             Latencies loop;
@@ -728,6 +745,9 @@ bool streamedSelectFigures(BenchServer &bench)
     std::printf("  %-44s %8.2fx the requests, %.2fx the p99 (target: at least 0.9x, at most 1.2x)\n",
         "mixed load streamed against whole", streamed.mixedPerSecond / whole.mixedPerSecond,
         streamed.mixedP99 / whole.mixedP99);
+    std::printf("  %-44s %8.2fx the p50, %.2fx the p99; %.1f against %.1f clients waiting on them\n",
+        "  its selects of about 1 MB", streamed.largeP50 / whole.largeP50, streamed.largeP99 / whole.largeP99,
+        streamed.largeClients, whole.largeClients);
     std::printf("  %-44s %8.2fx the requests, %.2fx the p99 (target: at least 0.9x)\n",
         "1.2 MB select loop streamed against whole", streamed.loopPerSecond / whole.loopPerSecond,
         streamed.loopP99 / whole.loopP99);
