@@ -25,9 +25,9 @@
 //      each of 40 addresses (127.0.0.2-41): how long it took, and what the storm got;
 //   u. the server's resident size while 24 multipart uploads of 48 MB are held 1 kB short of
 //      their end, and while 8 plain 48 MB uploads trickle a byte every 20 s; temporary files left;
-//   s. 30 clients of mixed reads, selects of about 1 MB, upserts and uploads, and then 12 clients
-//      of a 1.2 MB select, each with the defaults (large selects streamed) and with streaming off:
-//      requests and p99, and their ratio;
+//   s. 30 clients of mixed reads, selects of about 1 MB, upserts and uploads, then 12 clients of a
+//      1.2 MB select, then the mixed load again at a steady 300 requests a second, each with the
+//      defaults (large selects streamed) and with streaming off: requests and p99, and their ratio;
 //   t. when another account's 1.5 MB select starts while 16 or 40 addresses hold 8 unread 45 MB
 //      selects each; when a new client is served while all 128 connections (--max-connections
 //      128) write unread downloads or selects to 4 addresses.
@@ -565,14 +565,21 @@ bool uploadFigures(BenchServer &bench)
 }
 
 // One client's loop of the mixed load of figure s; `select` is its large select.
+// With a `period`, the client sends at a steady pace instead, a request every period from `first`
+// on, whatever the server's speed, beginning with request `firstRequest` of its round of ten (so
+// clients that start together send different kinds); each is timed from when it was due.
 void mixedClient(const Session &session, const QStringList &ids, const QByteArray &select, Latencies &all,
-    Latencies *kinds, const std::atomic<bool> &stop)
+    Latencies *kinds, const std::atomic<bool> &stop, std::chrono::microseconds period = {},
+    std::chrono::steady_clock::time_point first = {}, int firstRequest = 0)
 {
     const QByteArray object
         = "/storage/v1/object/task_photos/" + session.account.toLatin1() + '/' + newId().toLatin1() + "/photo.jpg";
     const QByteArray photo(64 * 1024, 'j');
     bool uploaded = false;
-    for (int i = 0; !stop.load(); ++i) {
+    for (int i = firstRequest; !stop.load(); ++i) {
+        const auto due = first + (i - firstRequest) * period;
+        if (period.count() > 0)
+            std::this_thread::sleep_until(due);
         QElapsedTimer timer;
         timer.start();
         bool ok = true;
@@ -625,7 +632,9 @@ void mixedClient(const Session &session, const QStringList &ids, const QByteArra
             break;
         }
         }
-        const double ms = since(timer);
+        const double ms = period.count() > 0
+            ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - due).count()
+            : since(timer);
         all.add(ms);
         kinds[kind].add(ms);
         if (!ok) {
@@ -644,10 +653,14 @@ bool streamedSelectFigures(BenchServer &bench)
         double largeP50 = 0;
         double largeP99 = 0;
         double largeClients = 0; // clients waiting on a large select, on average
+        double pacedP99 = 0;
+        double pacedLargeP99 = 0;
         double loopPerSecond = 0;
         double loopP99 = 0;
         double logPeakMb = 0;
     };
+    // Under what either way serves on 4 cores (500 to 900 requests a second unpaced).
+    const int pacedPerSecond = 300;
     const auto selectOf = [](const Session &session) {
         return "/rest/v1/maintenance_tasks?vessel_id=eq." + session.vessel.toLatin1() + "&order=title.asc";
     };
@@ -729,6 +742,33 @@ bool streamedSelectFigures(BenchServer &bench)
             std::printf("  12 clients of a %.2f MB select:\n", double(bytes.load()) / 1e6);
             line("  the select", loop);
         }
+        {
+            // The same mix sent at a steady pace below what either way serves, so that no client
+            // waits on one kind of request because the others went faster: how long each kind
+            // takes the server at the same load.
+            Latencies all;
+            Latencies kinds[5];
+            std::atomic<bool> stop {false};
+            std::vector<std::thread> threads;
+            const auto period = std::chrono::microseconds(1'000'000 * int(clients.size()) / pacedPerSecond);
+            const auto first = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+            for (int c = 0; c < clients.size(); ++c)
+                threads.emplace_back([&, c] {
+                    mixedClient(clients[c], bench.taskIds[c % bench.owners.size()], selectOf(clients[c]), all, kinds,
+                        stop, period, first + c * period / clients.size(), c);
+                });
+            std::this_thread::sleep_for(std::chrono::seconds(bench.seconds));
+            stop = true;
+            for (std::thread &thread : threads)
+                thread.join();
+            run.pacedP99 = all.percentile(99);
+            run.pacedLargeP99 = kinds[1].percentile(99);
+            std::printf("  the mixed load paced at %d requests a second:\n", pacedPerSecond);
+            line("  all requests", all);
+            line("    selects of about 1 MB", kinds[1]);
+            line("    small reads", kinds[2]);
+            line("    batch upserts of 20 tasks", kinds[0]);
+        }
         return true;
     };
     Run streamed;
@@ -748,6 +788,9 @@ bool streamedSelectFigures(BenchServer &bench)
     std::printf("  %-44s %8.2fx the p50, %.2fx the p99; %.1f against %.1f clients waiting on them\n",
         "  its selects of about 1 MB", streamed.largeP50 / whole.largeP50, streamed.largeP99 / whole.largeP99,
         streamed.largeClients, whole.largeClients);
+    std::printf("  %-44s %8.2fx the p99, %.2fx the p99 of its selects of about 1 MB\n",
+        "paced mixed load streamed against whole", streamed.pacedP99 / whole.pacedP99,
+        streamed.pacedLargeP99 / whole.pacedLargeP99);
     std::printf("  %-44s %8.2fx the requests, %.2fx the p99 (target: at least 0.9x)\n",
         "1.2 MB select loop streamed against whole", streamed.loopPerSecond / whole.loopPerSecond,
         streamed.loopP99 / whole.loopP99);
