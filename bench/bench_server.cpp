@@ -377,6 +377,20 @@ double processMB(qint64 pid, const QByteArray &field)
     return 0;
 }
 
+// The CPU time a process has used, user and system, in milliseconds.
+double processCpuMs(qint64 pid)
+{
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command's name, which is in parentheses and may hold spaces.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
+}
+
 // `clients` connections from 127.0.0.1 that send a GET of `target` and never read the answer: the
 // server's largest resident size over the five seconds they wait (MB), and how many connected.
 std::pair<double, size_t> residentWhileUnread(
@@ -653,6 +667,7 @@ bool streamedSelectFigures(BenchServer &bench)
         double largeP50 = 0;
         double largeP99 = 0;
         double largeClients = 0; // clients waiting on a large select, on average
+        double cpuPerRequest = 0; // the server's, user and system
         double pacedP99 = 0;
         double pacedLargeP99 = 0;
         double loopPerSecond = 0;
@@ -688,6 +703,7 @@ bool streamedSelectFigures(BenchServer &bench)
                 });
             QElapsedTimer wall;
             wall.start();
+            const double cpuBefore = processCpuMs(bench.pid());
             // The write-ahead log's largest size over the load, looked at every 50 ms.
             const QString log = bench.dataDir + u"/cloud.sqlite3-wal"_s;
             qint64 logPeak = 0;
@@ -701,6 +717,7 @@ bool streamedSelectFigures(BenchServer &bench)
             run.logPeakMb = double(std::max(logPeak, QFileInfo(log).size())) / 1e6;
             run.mixedPerSecond = double(all.count()) / (since(wall) / 1000.0);
             run.mixedP99 = all.percentile(99);
+            run.cpuPerRequest = (processCpuMs(bench.pid()) - cpuBefore) / double(all.count());
             run.largeP50 = kinds[1].percentile(50);
             run.largeP99 = kinds[1].percentile(99);
             run.largeClients = kinds[1].total() / since(wall);
@@ -713,6 +730,7 @@ bool streamedSelectFigures(BenchServer &bench)
             std::printf("  %-44s %8.1f MB at most\n", "  write-ahead log", run.logPeakMb);
             std::printf(
                 "  %-44s %8.1f of the 30, on average\n", "  clients waiting on a large select", run.largeClients);
+            std::printf("  %-44s %8.2f ms\n", "  server CPU time per request", run.cpuPerRequest);
         }
         {
             Latencies loop;
@@ -788,6 +806,7 @@ bool streamedSelectFigures(BenchServer &bench)
     std::printf("  %-44s %8.2fx the p50, %.2fx the p99; %.1f against %.1f clients waiting on them\n",
         "  its selects of about 1 MB", streamed.largeP50 / whole.largeP50, streamed.largeP99 / whole.largeP99,
         streamed.largeClients, whole.largeClients);
+    std::printf("  %-44s %8.2fx the server CPU time per request\n", "", streamed.cpuPerRequest / whole.cpuPerRequest);
     std::printf("  %-44s %8.2fx the p99, %.2fx the p99 of its selects of about 1 MB\n",
         "paced mixed load streamed against whole", streamed.pacedP99 / whole.pacedP99,
         streamed.pacedLargeP99 / whole.pacedLargeP99);
