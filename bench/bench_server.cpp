@@ -25,9 +25,9 @@
 //      each of 40 addresses (127.0.0.2-41): how long it took, and what the storm got;
 //   u. the server's resident size while 24 multipart uploads of 48 MB are held 1 kB short of
 //      their end, and while 8 plain 48 MB uploads trickle a byte every 20 s; temporary files left;
-//   s. 30 clients of mixed reads, selects of about 1 MB, upserts and uploads, and then 12 clients
-//      of a 1.2 MB select, each with the defaults (large selects streamed) and with streaming off:
-//      requests and p99, and their ratio;
+//   s. 30 clients of mixed reads, selects of about 1 MB, upserts and uploads, then 12 clients of a
+//      1.2 MB select, then the mixed load again at a steady 300 requests a second, each with the
+//      defaults (large selects streamed) and with streaming off: requests and p99, and their ratio;
 //   t. when another account's 1.5 MB select starts while 16 or 40 addresses hold 8 unread 45 MB
 //      selects each; when a new client is served while all 128 connections (--max-connections
 //      128) write unread downloads or selects to 4 addresses.
@@ -235,6 +235,15 @@ struct Latencies {
         std::lock_guard lock(mutex);
         return values.size();
     }
+    // Milliseconds spent in these requests, all told.
+    double total()
+    {
+        std::lock_guard lock(mutex);
+        double sum = 0;
+        for (const double value : values)
+            sum += value;
+        return sum;
+    }
 };
 
 double since(const QElapsedTimer &timer)
@@ -366,6 +375,20 @@ double processMB(qint64 pid, const QByteArray &field)
         if (line.startsWith(field + ':'))
             return line.mid(field.size() + 1).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
+}
+
+// The CPU time a process has used, user and system, in milliseconds.
+double processCpuMs(qint64 pid)
+{
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command's name, which is in parentheses and may hold spaces.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
 }
 
 // `clients` connections from 127.0.0.1 that send a GET of `target` and never read the answer: the
@@ -556,14 +579,21 @@ bool uploadFigures(BenchServer &bench)
 }
 
 // One client's loop of the mixed load of figure s; `select` is its large select.
+// With a `period`, the client sends at a steady pace instead, a request every period from `first`
+// on, whatever the server's speed, beginning with request `firstRequest` of its round of ten (so
+// clients that start together send different kinds); each is timed from when it was due.
 void mixedClient(const Session &session, const QStringList &ids, const QByteArray &select, Latencies &all,
-    Latencies *kinds, const std::atomic<bool> &stop)
+    Latencies *kinds, const std::atomic<bool> &stop, std::chrono::microseconds period = {},
+    std::chrono::steady_clock::time_point first = {}, int firstRequest = 0)
 {
     const QByteArray object
         = "/storage/v1/object/task_photos/" + session.account.toLatin1() + '/' + newId().toLatin1() + "/photo.jpg";
     const QByteArray photo(64 * 1024, 'j');
     bool uploaded = false;
-    for (int i = 0; !stop.load(); ++i) {
+    for (int i = firstRequest; !stop.load(); ++i) {
+        const auto due = first + (i - firstRequest) * period;
+        if (period.count() > 0)
+            std::this_thread::sleep_until(due);
         QElapsedTimer timer;
         timer.start();
         bool ok = true;
@@ -616,7 +646,9 @@ void mixedClient(const Session &session, const QStringList &ids, const QByteArra
             break;
         }
         }
-        const double ms = since(timer);
+        const double ms = period.count() > 0
+            ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - due).count()
+            : since(timer);
         all.add(ms);
         kinds[kind].add(ms);
         if (!ok) {
@@ -632,10 +664,18 @@ bool streamedSelectFigures(BenchServer &bench)
     struct Run {
         double mixedPerSecond = 0;
         double mixedP99 = 0;
+        double largeP50 = 0;
+        double largeP99 = 0;
+        double largeClients = 0; // clients waiting on a large select, on average
+        double cpuPerRequest = 0; // the server's, user and system
+        double pacedP99 = 0;
+        double pacedLargeP99 = 0;
         double loopPerSecond = 0;
         double loopP99 = 0;
         double logPeakMb = 0;
     };
+    // Under what either way serves on 4 cores (500 to 900 requests a second unpaced).
+    const int pacedPerSecond = 300;
     const auto selectOf = [](const Session &session) {
         return "/rest/v1/maintenance_tasks?vessel_id=eq." + session.vessel.toLatin1() + "&order=title.asc";
     };
@@ -663,6 +703,7 @@ bool streamedSelectFigures(BenchServer &bench)
                 });
             QElapsedTimer wall;
             wall.start();
+            const double cpuBefore = processCpuMs(bench.pid());
             // The write-ahead log's largest size over the load, looked at every 50 ms.
             const QString log = bench.dataDir + u"/cloud.sqlite3-wal"_s;
             qint64 logPeak = 0;
@@ -676,6 +717,10 @@ bool streamedSelectFigures(BenchServer &bench)
             run.logPeakMb = double(std::max(logPeak, QFileInfo(log).size())) / 1e6;
             run.mixedPerSecond = double(all.count()) / (since(wall) / 1000.0);
             run.mixedP99 = all.percentile(99);
+            run.cpuPerRequest = (processCpuMs(bench.pid()) - cpuBefore) / double(all.count());
+            run.largeP50 = kinds[1].percentile(50);
+            run.largeP99 = kinds[1].percentile(99);
+            run.largeClients = kinds[1].total() / since(wall);
             line("  all requests", all);
             line("    selects of about 1 MB", kinds[1]);
             line("    small reads", kinds[2]);
@@ -683,6 +728,9 @@ bool streamedSelectFigures(BenchServer &bench)
             line("    uploads of 64 kB", kinds[3]);
             line("    downloads of 64 kB", kinds[4]);
             std::printf("  %-44s %8.1f MB at most\n", "  write-ahead log", run.logPeakMb);
+            std::printf(
+                "  %-44s %8.1f of the 30, on average\n", "  clients waiting on a large select", run.largeClients);
+            std::printf("  %-44s %8.2f ms\n", "  server CPU time per request", run.cpuPerRequest);
         }
         {
             Latencies loop;
@@ -712,6 +760,33 @@ bool streamedSelectFigures(BenchServer &bench)
             std::printf("  12 clients of a %.2f MB select:\n", double(bytes.load()) / 1e6);
             line("  the select", loop);
         }
+        {
+            // The same mix sent at a steady pace below what either way serves, so that no client
+            // waits on one kind of request because the others went faster: how long each kind
+            // takes the server at the same load.
+            Latencies all;
+            Latencies kinds[5];
+            std::atomic<bool> stop {false};
+            std::vector<std::thread> threads;
+            const auto period = std::chrono::microseconds(1'000'000 * int(clients.size()) / pacedPerSecond);
+            const auto first = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+            for (int c = 0; c < clients.size(); ++c)
+                threads.emplace_back([&, c] {
+                    mixedClient(clients[c], bench.taskIds[c % bench.owners.size()], selectOf(clients[c]), all, kinds,
+                        stop, period, first + c * period / clients.size(), c);
+                });
+            std::this_thread::sleep_for(std::chrono::seconds(bench.seconds));
+            stop = true;
+            for (std::thread &thread : threads)
+                thread.join();
+            run.pacedP99 = all.percentile(99);
+            run.pacedLargeP99 = kinds[1].percentile(99);
+            std::printf("  the mixed load paced at %d requests a second:\n", pacedPerSecond);
+            line("  all requests", all);
+            line("    selects of about 1 MB", kinds[1]);
+            line("    small reads", kinds[2]);
+            line("    batch upserts of 20 tasks", kinds[0]);
+        }
         return true;
     };
     Run streamed;
@@ -728,6 +803,13 @@ bool streamedSelectFigures(BenchServer &bench)
     std::printf("  %-44s %8.2fx the requests, %.2fx the p99 (target: at least 0.9x, at most 1.2x)\n",
         "mixed load streamed against whole", streamed.mixedPerSecond / whole.mixedPerSecond,
         streamed.mixedP99 / whole.mixedP99);
+    std::printf("  %-44s %8.2fx the p50, %.2fx the p99; %.1f against %.1f clients waiting on them\n",
+        "  its selects of about 1 MB", streamed.largeP50 / whole.largeP50, streamed.largeP99 / whole.largeP99,
+        streamed.largeClients, whole.largeClients);
+    std::printf("  %-44s %8.2fx the server CPU time per request\n", "", streamed.cpuPerRequest / whole.cpuPerRequest);
+    std::printf("  %-44s %8.2fx the p99, %.2fx the p99 of its selects of about 1 MB\n",
+        "paced mixed load streamed against whole", streamed.pacedP99 / whole.pacedP99,
+        streamed.pacedLargeP99 / whole.pacedLargeP99);
     std::printf("  %-44s %8.2fx the requests, %.2fx the p99 (target: at least 0.9x)\n",
         "1.2 MB select loop streamed against whole", streamed.loopPerSecond / whole.loopPerSecond,
         streamed.loopP99 / whole.loopP99);

@@ -7,7 +7,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -200,35 +202,73 @@ void appendJsonString(QByteArray &out, QStringView text)
 
 void appendJsonString(QByteArray &out, QByteArrayView utf8)
 {
+    const qsizetype at = out.size();
+    const qsizetype size = jsonStringSize(utf8);
+    out.resize(at + size);
+    writeJsonString(out.data() + at, utf8, size);
+}
+
+qsizetype jsonStringSize(QByteArrayView utf8)
+{
+    // What each byte adds to the text when written: one for a named escape, five for \u00XX.
+    static constexpr auto extra = [] {
+        std::array<unsigned char, 256> bytes {};
+        for (int c = 0; c < 0x20; ++c)
+            bytes[c] = 5;
+        for (const char c : {'"', '\\', '\n', '\r', '\t', '\b', '\f'})
+            bytes[static_cast<unsigned char>(c)] = 1;
+        return bytes;
+    }();
+    qsizetype size = utf8.size() + 2;
+    for (const char c : utf8)
+        size += extra[static_cast<unsigned char>(c)];
+    return size;
+}
+
+char *writeJsonString(char *to, QByteArrayView utf8, qsizetype size)
+{
     static const char hex[] = "0123456789abcdef";
     const char *data = utf8.data();
-    const qsizetype size = utf8.size();
-    out.reserve(out.size() + size + 2);
-    out.append('"');
+    const qsizetype length = utf8.size();
+    *to++ = '"';
+    if (size == length + 2) {
+        // Nothing to escape, as in most texts.
+        if (length > 0)
+            std::memcpy(to, data, size_t(length));
+        to += length;
+        *to++ = '"';
+        return to;
+    }
     // Runs that need no escape are copied whole.
     qsizetype run = 0;
-    for (qsizetype i = 0; i < size; ++i) {
+    for (qsizetype i = 0; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(data[i]);
         if (byte >= 0x20 && byte != '"' && byte != '\\')
             continue;
-        out.append(data + run, i - run);
+        std::memcpy(to, data + run, size_t(i - run));
+        to += i - run;
         run = i + 1;
+        *to++ = '\\';
         switch (byte) {
-        case '"': out.append("\\\"", 2); break;
-        case '\\': out.append("\\\\", 2); break;
-        case '\n': out.append("\\n", 2); break;
-        case '\r': out.append("\\r", 2); break;
-        case '\t': out.append("\\t", 2); break;
-        case '\b': out.append("\\b", 2); break;
-        case '\f': out.append("\\f", 2); break;
-        default: {
-            const char escaped[] = {'\\', 'u', '0', '0', hex[byte >> 4], hex[byte & 0xf]};
-            out.append(escaped, sizeof escaped);
-        }
+        case '"': *to++ = '"'; break;
+        case '\\': *to++ = '\\'; break;
+        case '\n': *to++ = 'n'; break;
+        case '\r': *to++ = 'r'; break;
+        case '\t': *to++ = 't'; break;
+        case '\b': *to++ = 'b'; break;
+        case '\f': *to++ = 'f'; break;
+        default:
+            *to++ = 'u';
+            *to++ = '0';
+            *to++ = '0';
+            *to++ = hex[byte >> 4];
+            *to++ = hex[byte & 0xf];
         }
     }
-    out.append(data + run, size - run);
-    out.append('"');
+    std::memcpy(to, data + run, size_t(length - run));
+    to += length - run;
+    *to++ = '"';
+    return to;
 }
 
 void appendJson(QByteArray &out, const Column &column, const QVariant &stored)
@@ -250,7 +290,8 @@ void appendJson(QByteArray &out, const Column &column, const QVariant &stored)
     }
     case ColumnType::Bool: out += stored.toLongLong() != 0 ? "true" : "false"; return;
     case ColumnType::JsonObject:
-        out += QJsonDocument(QJsonDocument::fromJson(stored.toString().toUtf8()).object()).toJson(QJsonDocument::Compact);
+        out += QJsonDocument(QJsonDocument::fromJson(stored.toString().toUtf8()).object())
+                   .toJson(QJsonDocument::Compact);
         return;
     case ColumnType::Stamp: appendJsonString(out, Values::stampText(stored.toString())); return;
     default: appendJsonString(out, stored.toString()); return;

@@ -28,6 +28,10 @@ QJsonValue toJson(const Column &column, const QVariant &stored);
 void appendJson(QByteArray &out, const Column &column, const QVariant &stored);
 void appendJsonString(QByteArray &out, QStringView text);
 void appendJsonString(QByteArray &out, QByteArrayView utf8);
+// The same written to memory: jsonStringSize() bytes (quotes and escapes included) at `to`; the
+// end of what was written is returned. `size` is what jsonStringSize() gave.
+qsizetype jsonStringSize(QByteArrayView utf8);
+char *writeJsonString(char *to, QByteArrayView utf8, qsizetype size);
 
 HttpReply typeError(ColumnType type);
 // A lone surrogate or a NUL in a text: no column stores it as sent.

@@ -10,6 +10,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
 namespace {
 
 sqlite3 *connectionHandle(const QSqlDatabase &db)
@@ -148,16 +152,69 @@ void RowsJson::appendObject(QByteArray &out, QSqlQuery &query, int first) const
     out.append('}');
 }
 
+namespace {
+
+// Writes to the end of a byte array through a pointer, making room ahead in steps: a row is many
+// small pieces, and appending them one by one costs more than writing them.
+class ArrayEnd {
+public:
+    explicit ArrayEnd(QByteArray &out) : m_out(out), m_end(out.size()), m_data(out.data()) { }
+    ~ArrayEnd() { m_out.resize(m_end); }
+    ArrayEnd(const ArrayEnd &) = delete;
+    ArrayEnd &operator=(const ArrayEnd &) = delete;
+
+    // Where `bytes` more may be written; wrote() says how far they went.
+    char *room(qsizetype bytes)
+    {
+        if (m_end + bytes > m_out.size()) {
+            m_out.resize(m_end + std::max<qsizetype>(bytes, 4096));
+            m_data = m_out.data();
+        }
+        return m_data + m_end;
+    }
+    void wrote(const char *end) { m_end = end - m_data; }
+    void put(QByteArrayView bytes)
+    {
+        char *to = room(bytes.size());
+        std::memcpy(to, bytes.data(), size_t(bytes.size()));
+        m_end += bytes.size();
+    }
+    void putString(QByteArrayView utf8)
+    {
+        const qsizetype size = ColumnValues::jsonStringSize(utf8);
+        wrote(ColumnValues::writeJsonString(room(size), utf8, size));
+    }
+    // The array as written so far, for a value appended to it the usual way; then appended().
+    QByteArray &array()
+    {
+        m_out.resize(m_end);
+        return m_out;
+    }
+    void appended()
+    {
+        m_end = m_out.size();
+        m_data = m_out.data();
+    }
+
+private:
+    QByteArray &m_out;
+    qsizetype m_end;
+    char *m_data;
+};
+
+} // namespace
+
 void RowsJson::appendObject(QByteArray &out, const RowsStatement &statement) const
 {
     sqlite3_stmt *row = statement.handle();
-    out.append('{');
+    ArrayEnd end(out);
+    end.put("{");
     for (int i = 0; i < m_columns.size(); ++i) {
-        out.append(m_names[i]);
+        end.put(m_names[i]);
         const Column &column = *m_columns[i];
         const int type = sqlite3_column_type(row, i);
         if (type == SQLITE_NULL) {
-            out.append("null");
+            end.put("null");
             continue;
         }
         // The values each column type stores are written from SQLite's own bytes; anything else
@@ -168,7 +225,7 @@ void RowsJson::appendObject(QByteArray &out, const RowsStatement &statement) con
         case ColumnType::Timestamp:
         case ColumnType::JsonText:
             if (type == SQLITE_TEXT) {
-                ColumnValues::appendJsonString(out, textOf(row, i));
+                end.putString(textOf(row, i));
                 continue;
             }
             break;
@@ -176,7 +233,7 @@ void RowsJson::appendObject(QByteArray &out, const RowsStatement &statement) con
             if (type == SQLITE_TEXT) {
                 const QByteArrayView text = textOf(row, i);
                 if (isAscii(text)) {
-                    ColumnValues::appendJsonString(out, QByteArrayView(Values::stampText(text)));
+                    end.putString(QByteArrayView(Values::stampText(text)));
                     continue;
                 }
             }
@@ -185,17 +242,20 @@ void RowsJson::appendObject(QByteArray &out, const RowsStatement &statement) con
         case ColumnType::Bool:
             if (type == SQLITE_INTEGER) {
                 const qint64 value = sqlite3_column_int64(row, i);
-                if (column.type == ColumnType::Int)
-                    out.append(QByteArray::number(value));
-                else
-                    out.append(value != 0 ? "true" : "false");
+                if (column.type == ColumnType::Int) {
+                    char *to = end.room(24);
+                    end.wrote(std::to_chars(to, to + 24, value).ptr);
+                } else {
+                    end.put(value != 0 ? "true" : "false");
+                }
                 continue;
             }
             break;
         case ColumnType::Num:
         case ColumnType::JsonObject: break;
         }
-        ColumnValues::appendJson(out, column, storedValue(row, i));
+        ColumnValues::appendJson(end.array(), column, storedValue(row, i));
+        end.appended();
     }
-    out.append('}');
+    end.put("}");
 }

@@ -1,12 +1,15 @@
 #include "CloudTestServer.h"
 #include "FormData.h"
 #include "HttpListener.h"
+#include "RowsJson.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QThread>
 
@@ -524,6 +527,60 @@ private slots:
             QVERIFY(client.send(QByteArray(60000 - sent, 'x')));
             QCOMPARE(client.status(5000), 405);
         }
+    }
+
+    // Rows are written straight from SQLite's bytes for large selects and from the driver's values
+    // elsewhere: the two must be the same to the byte, whatever a text holds and whatever a column
+    // was given to store.
+    void rowsWrittenFromTheStatementMatchTheDriversValues_data()
+    {
+        QTest::addColumn<QString>("values");
+        QTest::newRow("plain")
+            << u"'a', 'b', 42, 1.5, 1, '2025-03-14T04:12:00Z', '2025-03-14T04:12:00.000000Z', '{}'"_s;
+        QTest::newRow("escapes")
+            << u"'q\"uo\\te' || char(10, 13, 9, 8, 12, 1, 31, 127), '', -9223372036854775808, "
+               "-0.1, 0, '2025-03-14T04:12:00Z', '2025-03-14T04:12:00.123456Z', '{\"a\":[1,\"x\"]}'"_s;
+        QTest::newRow("unicode") << u"'ü €  😀', 'ü' || char(0x1f600), 9223372036854775807, 1e300, 7, "
+                                    "'2025-03-14T04:12:00Z', 'ü', '{\"ü\":\"\\n\"}'"_s;
+        QTest::newRow("nulls") << u"NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"_s;
+        QTest::newRow("other storage") << u"7, 2.5, '12', '3.5', 'yes', 12, 20250314, '[1]'"_s;
+        QTest::newRow("long text") << u"printf('%.*c', 70000, 'x') || char(34), printf('%.*c', 5000, char(10)), "
+                                      "0, 1, 0, 'x', 'y', '{}'"_s;
+    }
+    void rowsWrittenFromTheStatementMatchTheDriversValues()
+    {
+        QFETCH(QString, values);
+        static const Column columns[]
+            = {{"t", ColumnType::Text, false}, {"u", ColumnType::Uuid, false}, {"i", ColumnType::Int, false},
+                {"n", ColumnType::Num, false}, {"b", ColumnType::Bool, false}, {"ts", ColumnType::Timestamp, false},
+                {"s", ColumnType::Stamp, false}, {"j", ColumnType::JsonObject, false}};
+        QList<const Column *> list;
+        for (const Column &column : columns)
+            list << &column;
+        const RowsJson rows(list);
+        const QString sql = u"SELECT "_s + values;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"rows-json"_s);
+            db.setDatabaseName(u":memory:"_s);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(sql) && query.next());
+            QByteArray driver = "[";
+            rows.appendObject(driver, query);
+            RowsStatement statement(db, sql, {});
+            QVERIFY2(statement.error().isEmpty(), qPrintable(statement.error()));
+            QVERIFY(statement.next());
+            QByteArray straight = "[";
+            rows.appendObject(straight, statement);
+            QCOMPARE(straight, driver);
+            // And the texts come back as they were stored.
+            const QJsonObject object = QJsonDocument::fromJson(straight.mid(1)).object();
+            for (const int column : {0, 1})
+                if (query.value(column).typeId() == QMetaType::QString)
+                    QCOMPARE(object.value(QLatin1StringView(columns[column].name)).toString(),
+                        query.value(column).toString());
+        }
+        QSqlDatabase::removeDatabase(u"rows-json"_s);
     }
 
     // A select too large to hold is read from the database as the client takes it: clients that
