@@ -101,23 +101,43 @@ HomeDashboardView::HomeDashboardView(AppViewModel &vm, QWidget *parent) : QWidge
     column->addStretch(1);
     scroll->setWidget(page);
 
-    // Each collection shows again the sections that read it.
+    // Each collection shows again the sections that read it: on the store's announcement of a
+    // change, and on a new list read in from the local copy (announced by the list alone).
     const auto on = [this](auto signal, quint32 parts, bool judgeAll = false) {
         connect(&m_vm, signal, this, [this, parts, judgeAll] { invalidate(parts, judgeAll); });
     };
+    const auto onReset = [this](const QAbstractItemModel &records, quint32 parts, bool judgeAll = false) {
+        connect(
+            &records, &QAbstractItemModel::modelReset, this, [this, parts, judgeAll] { invalidate(parts, judgeAll); });
+    };
     // A vessel's meters judge its tasks.
-    on(&AppViewModel::vesselsChanged,
-        stale | tiles | vesselCard | today | tasksCard | vesselStatistics | maintenance | fuel | ism, true);
+    constexpr quint32 vesselParts
+        = stale | tiles | vesselCard | today | tasksCard | vesselStatistics | maintenance | fuel | ism;
+    on(&AppViewModel::vesselsChanged, vesselParts, true);
+    onReset(m_vm.collection<Vessel>(), vesselParts, true);
     followTasks();
     on(&AppViewModel::shipsLogChanged, tiles | vesselStatistics);
+    onReset(m_vm.collection<ShipsLogEntry>(), tiles | vesselStatistics);
     on(&AppViewModel::bunkeringRecordsChanged, fuel);
+    onReset(m_vm.collection<BunkeringRecord>(), fuel);
     on(&AppViewModel::documentsChanged, documents);
+    onReset(m_vm.collection<ShipDocument>(), documents);
     on(&AppViewModel::ismRecordsChanged, ism);
+    onReset(m_vm.collection<ISMRecord>(), ism);
     on(&AppViewModel::calendarEventsChanged, today);
-    on(&AppViewModel::selectedVesselIDChanged, vesselCard | today);
+    onReset(m_vm.collection<CalendarEvent>(), today);
+    // The store announces a selection also when it names the vessel already shown (the user's own
+    // choice restored after the launch's load, which has just built this page).
+    connect(&m_vm, &AppViewModel::selectedVesselIDChanged, this, [this] {
+        if (m_vm.selectedVesselID() != m_shownSelection)
+            invalidate(vesselCard | today);
+    });
     on(&AppViewModel::displayNameChanged, header);
     on(&AppViewModel::vesselPhotoCacheVersionChanged, vesselCard);
-    on(&AppViewModel::reloadedForUser, everything, true);
+    // A reload for the user brings the records with their own announcements above: what is left is
+    // the greeting's name. Showing every section again here held the launch's first paint of Home
+    // for a whole second pass over a fleet's tasks.
+    on(&AppViewModel::reloadedForUser, header);
     connect(&m_vm, &AppViewModel::accountIDChanged, this, [this] {
         if (isVisible())
             requestCrewBoard();
@@ -226,6 +246,8 @@ void HomeDashboardView::showPending()
         m_rowsToJudge.clear();
         m_tasks = m_marks.figures(vessels, tasks, m_vm.selectedVesselID(), m_now);
     }
+    if ((parts & vesselCard) && (parts & today))
+        m_shownSelection = m_vm.selectedVesselID();
     const HomeSections::Context context {m_vm, m_now, m_crewBoardPosts, m_tasks};
     if (parts & header) {
         m_greeting->setText(HomeFigures::greeting(
@@ -324,11 +346,10 @@ void HomeDashboardView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_listening) {
         m_listening = true;
-        NotificationCenter::shared().observe(
-            AppNotificationName::openUpdateHours, this, [this](const Notification &) {
-                if (isVisible())
-                    presentUpdateHours();
-            });
+        NotificationCenter::shared().observe(AppNotificationName::openUpdateHours, this, [this](const Notification &) {
+            if (isVisible())
+                presentUpdateHours();
+        });
     }
     requestCrewBoard();
 }
