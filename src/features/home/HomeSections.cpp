@@ -118,8 +118,8 @@ FleetTiles::FleetTiles()
         tile.value->setObjectName(u"tileValue"_s);
         tile.value->setAlignment(Qt::AlignCenter);
         column->addWidget(tile.value);
-        auto *caption = new ui::Label(QString::fromLatin1(tileLooks[i].label), Text::callout.medium(),
-            ColorRole::secondaryText);
+        auto *caption
+            = new ui::Label(QString::fromLatin1(tileLooks[i].label), Text::callout.medium(), ColorRole::secondaryText);
         caption->setAlignment(Qt::AlignCenter);
         caption->setWordWrap(true);
         column->addWidget(caption);
@@ -379,15 +379,16 @@ ExpiringDocuments::ExpiringDocuments()
 void ExpiringDocuments::refresh(const Context &context)
 {
     const auto &documents = context.vm.documents();
-    const auto expired = HomeFigures::expiredDocuments(documents, context.now, Clock::timeZone());
-    const auto expiring = HomeFigures::expiringDocuments(documents, context.now, Clock::timeZone());
+    const auto expired = HomeFigures::expiredDocumentsIn(documents, context.now, Clock::timeZone());
+    const auto expiring = HomeFigures::expiringDocumentsIn(documents, context.now, Clock::timeZone());
     const qsizetype expiredShown = std::min<qsizetype>(3, expired.size());
     const qsizetype expiringShown = std::min<qsizetype>(5, expiring.size());
-    QStringList shown {LocaleFormat::number(double(expired.size()), 0), LocaleFormat::number(double(expiring.size()), 0)};
+    QStringList shown {
+        LocaleFormat::number(double(expired.size()), 0), LocaleFormat::number(double(expiring.size()), 0)};
     for (qsizetype i = 0; i < expiredShown; ++i)
-        shown.append(rowText(expired[i]));
+        shown.append(rowText(*expired[i]));
     for (qsizetype i = 0; i < expiringShown; ++i)
-        shown.append(rowText(expiring[i]));
+        shown.append(rowText(*expiring[i]));
     if (m_body && shown == m_shown)
         return;
     m_shown = shown;
@@ -400,7 +401,7 @@ void ExpiringDocuments::refresh(const Context &context)
         if (!expired.isEmpty()) {
             body->addWidget(sectionCaption(u"EXPIRED"_s, Tint::statusRed));
             for (qsizetype i = 0; i < expiredShown; ++i)
-                body->addWidget(documentRow(expired[i], Tint::statusRed));
+                body->addWidget(documentRow(*expired[i], Tint::statusRed));
             if (expired.size() > 3)
                 body->addWidget(overflowLine(
                     u"+ %1 more expired"_s.arg(LocaleFormat::count(expired.size() - 3)), Tint::statusRed, 6));
@@ -409,7 +410,7 @@ void ExpiringDocuments::refresh(const Context &context)
         if (!expiring.isEmpty()) {
             body->addWidget(sectionCaption(u"EXPIRING SOON"_s, Tint::orange));
             for (qsizetype i = 0; i < expiringShown; ++i)
-                body->addWidget(documentRow(expiring[i], Tint::orange));
+                body->addWidget(documentRow(*expiring[i], Tint::orange));
             if (expiring.size() > 5)
                 body->addWidget(overflowLine(
                     u"+ %1 more expiring"_s.arg(LocaleFormat::count(expiring.size() - 5)), Tint::orange, 8));
@@ -455,7 +456,8 @@ void FuelBunkering::refresh(const Context &context)
         const auto totals = HomeFigures::fuelTotals(rows);
         totalsRow = HomeTable::Row {cell(u"ALL VESSELS"_s, true, ColorRole::accentText),
             cell(LocaleFormat::number(totals.gallons, 0), true), cell(HomeFigures::costText(totals.costs), true),
-            cell(HomeFigures::averagePriceText(totals, true)), cell(LocaleFormat::number(double(totals.records), 0), true)};
+            cell(HomeFigures::averagePriceText(totals, true)),
+            cell(LocaleFormat::number(double(totals.records), 0), true)};
     }
     m_table->setRows(std::move(cells), std::move(totalsRow));
 }
@@ -513,7 +515,8 @@ void ISMStatus::refresh(const Context &context)
         totals.dueSoon += s.dueSoon;
         totals.openNCs += s.openNCs;
         totals.last30 += s.last30;
-        cells.append({cell(s.name), cell(LocaleFormat::number(double(s.overdue), 0), false, countInk(s.overdue, Tint::statusRed)),
+        cells.append({cell(s.name),
+            cell(LocaleFormat::number(double(s.overdue), 0), false, countInk(s.overdue, Tint::statusRed)),
             cell(LocaleFormat::number(double(s.dueSoon), 0), false, countInk(s.dueSoon, Tint::statusAmber)),
             cell(LocaleFormat::number(double(s.openNCs), 0), false, countInk(s.openNCs, Tint::statusRed)),
             cell(LocaleFormat::number(double(s.last30), 0))});
