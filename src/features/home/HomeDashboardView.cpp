@@ -11,17 +11,25 @@
 #include "features/home/HomeSummaryCards.h"
 #include "features/home/TodayOverviewModel.h"
 #include "features/weather/WeatherWidget.h"
+#include "model/AwayWork.h"
 #include "model/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/CrewBoardLoad.h"
+#include "store/ISMCheckLibrary.h"
 #include "store/UserName.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -154,6 +162,37 @@ HomeDashboardView::HomeDashboardView(AppViewModel &vm, QWidget *parent) : QWidge
 
 HomeDashboardView::~HomeDashboardView() = default;
 
+namespace {
+// Runs `here` on this thread and `away` on the application's pool at once, and returns once both
+// have ended. Should no thread of the pool take `away` before `here` has ended, this thread runs it
+// too: it never waits for a free thread.
+void alongside(const std::function<void()> &here, const std::function<void()> &away)
+{
+    struct Turn {
+        std::atomic<bool> taken {false};
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+    };
+    auto turn = std::make_shared<Turn>();
+    AwayWork::pool().tryStart([turn, &away] {
+        if (turn->taken.exchange(true))
+            return; // the window's thread ran it
+        away();
+        const std::lock_guard lock(turn->mutex);
+        turn->done = true;
+        turn->ended.notify_one();
+    });
+    here();
+    if (!turn->taken.exchange(true)) {
+        away();
+        return;
+    }
+    std::unique_lock lock(turn->mutex);
+    turn->ended.wait(lock, [&] { return turn->done; });
+}
+} // namespace
+
 // The task list tells which rows changed: an edit in place judges those tasks again; any other
 // change (tasks added, removed or moved, a new list) judges them all.
 void HomeDashboardView::followTasks()
@@ -233,8 +272,8 @@ void HomeDashboardView::showPending()
     const quint32 parts = std::exchange(m_pending, 0);
     if (parts == 0)
         return;
-    if (parts & taskParts) {
-        const QList<Vessel> &vessels = m_vm.vessels();
+    const QList<Vessel> &vessels = m_vm.vessels();
+    const auto judgeTasks = [&] {
         const QList<MaintenanceTask> &tasks = m_vm.tasks();
         if (m_judgeAll || !m_marks.covers(tasks)) {
             m_marks.judgeAll(vessels, tasks, m_now, Clock::timeZone());
@@ -245,10 +284,32 @@ void HomeDashboardView::showPending()
         m_judgeAll = false;
         m_rowsToJudge.clear();
         m_tasks = m_marks.figures(vessels, tasks, m_vm.selectedVesselID(), m_now);
+    };
+    // The other fleet figures read only records and the clock reading: at a fleet's scale they are
+    // worked out on another core while the tasks are judged here, nothing changing the store
+    // meanwhile. The zone is a copy of its own there.
+    HomeFigures::FleetFigures fleet;
+    std::function<void()> fleetFigures;
+    if (parts & (tiles | vesselStatistics | fuel | ism)) {
+        fleetFigures = [&, parts, zone = QTimeZone(Clock::timeZone().id()),
+                           checks = ISMCheckLibrary::shared().scheduledChecks()] {
+            if (parts & (tiles | vesselStatistics))
+                fleet.shipsLog = HomeFigures::vesselLogFigures(vessels, m_vm.shipsLog());
+            if (parts & fuel)
+                fleet.fuel = HomeFigures::fuelFigures(vessels, m_vm.bunkeringRecords());
+            if (parts & ism)
+                fleet.ism = HomeFigures::ismStats(vessels, m_vm.ismRecords(), checks, m_now, zone);
+        };
     }
+    if ((parts & taskParts) && fleetFigures)
+        alongside(judgeTasks, fleetFigures);
+    else if (parts & taskParts)
+        judgeTasks();
+    else if (fleetFigures)
+        fleetFigures();
     if ((parts & vesselCard) && (parts & today))
         m_shownSelection = m_vm.selectedVesselID();
-    const HomeSections::Context context {m_vm, m_now, m_crewBoardPosts, m_tasks};
+    const HomeSections::Context context {m_vm, m_now, m_crewBoardPosts, m_tasks, fleet};
     if (parts & header) {
         m_greeting->setText(HomeFigures::greeting(
             m_now, Clock::timeZone(), UserName::given(m_vm), m_vm.defaults().string(u"sb_user_email"_s)));

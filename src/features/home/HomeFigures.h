@@ -221,6 +221,15 @@ private:
     QList<Mark> m_marks;
 };
 
+// The figures of the other fleet sections, worked out in one go where the page needs several:
+// the ship's log per vessel (the tiles and the statistics), the fuel per vessel and the ISM status
+// of every vessel that uses ISM. Each is left empty unless asked for.
+struct FleetFigures {
+    QList<VesselLogFigures> shipsLog;
+    QList<FuelFigures> fuel;
+    QList<VesselISMStats> ism;
+};
+
 // "All Departments", "Deck", …
 QString departmentLabel(CrewBoardPost::Department department);
 

@@ -12,7 +12,6 @@
 #include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 #include "store/AppViewModel.h"
-#include "store/ISMCheckLibrary.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -129,7 +128,14 @@ FleetTiles::FleetTiles()
 
 void FleetTiles::refreshFleet(const Context &context)
 {
-    const auto totals = HomeFigures::fleetTotals(context.vm.vessels(), {}, context.vm.shipsLog());
+    HomeFigures::FleetTotals totals;
+    totals.vessels = int(context.vm.vessels().size());
+    for (const HomeFigures::VesselLogFigures &row : context.fleet.shipsLog) {
+        totals.trips += row.trips;
+        totals.distanceNM += row.distanceNM;
+        totals.underwayHours += row.underwayHours;
+        totals.fuelUsedGallons += row.fuelUsedGallons;
+    }
     show(0, ColorRole::accent, LocaleFormat::number(double(totals.vessels), 0));
     show(2, Tint::blue, LocaleFormat::number(double(totals.trips), 0));
     show(3, Tint::teal, LocaleFormat::number(totals.distanceNM, 0));
@@ -227,7 +233,7 @@ VesselStatistics::VesselStatistics()
 
 void VesselStatistics::refresh(const Context &context)
 {
-    const auto rows = HomeFigures::vesselLogFigures(context.vm.vessels(), context.vm.shipsLog());
+    const QList<HomeFigures::VesselLogFigures> &rows = context.fleet.shipsLog;
     QList<HomeTable::Row> cells;
     HomeFigures::VesselLogFigures totals;
     for (const auto &r : rows) {
@@ -445,7 +451,7 @@ FuelBunkering::FuelBunkering()
 
 void FuelBunkering::refresh(const Context &context)
 {
-    const auto rows = HomeFigures::fuelFigures(context.vm.vessels(), context.vm.bunkeringRecords());
+    const QList<HomeFigures::FuelFigures> &rows = context.fleet.fuel;
     QList<HomeTable::Row> cells;
     for (const auto &r : rows) {
         cells.append({cell(r.name), cell(LocaleFormat::number(r.gallons, 0)), cell(HomeFigures::costText(r.costs)),
@@ -506,8 +512,7 @@ void ISMStatus::refresh(const Context &context)
         m_table->setRows({});
         return;
     }
-    const auto stats = HomeFigures::ismStats(
-        vessels, context.vm.ismRecords(), ISMCheckLibrary::shared().scheduledChecks(), context.now, Clock::timeZone());
+    const QList<HomeFigures::VesselISMStats> &stats = context.fleet.ism;
     QList<HomeTable::Row> cells;
     HomeFigures::VesselISMStats totals;
     for (const auto &s : stats) {
