@@ -109,31 +109,20 @@ HomeDashboardView::HomeDashboardView(AppViewModel &vm, QWidget *parent) : QWidge
     column->addStretch(1);
     scroll->setWidget(page);
 
-    // Each collection shows again the sections that read it: on the store's announcement of a
-    // change, and on a new list read in from the local copy (announced by the list alone).
+    // Each collection shows again the sections that read it, a list read in from the local copy
+    // included.
     const auto on = [this](auto signal, quint32 parts, bool judgeAll = false) {
         connect(&m_vm, signal, this, [this, parts, judgeAll] { invalidate(parts, judgeAll); });
     };
-    const auto onReset = [this](const QAbstractItemModel &records, quint32 parts, bool judgeAll = false) {
-        connect(
-            &records, &QAbstractItemModel::modelReset, this, [this, parts, judgeAll] { invalidate(parts, judgeAll); });
-    };
     // A vessel's meters judge its tasks.
-    constexpr quint32 vesselParts
-        = stale | tiles | vesselCard | today | tasksCard | vesselStatistics | maintenance | fuel | ism;
-    on(&AppViewModel::vesselsChanged, vesselParts, true);
-    onReset(m_vm.collection<Vessel>(), vesselParts, true);
+    on(&AppViewModel::vesselsChanged,
+        stale | tiles | vesselCard | today | tasksCard | vesselStatistics | maintenance | fuel | ism, true);
     followTasks();
     on(&AppViewModel::shipsLogChanged, tiles | vesselStatistics);
-    onReset(m_vm.collection<ShipsLogEntry>(), tiles | vesselStatistics);
     on(&AppViewModel::bunkeringRecordsChanged, fuel);
-    onReset(m_vm.collection<BunkeringRecord>(), fuel);
     on(&AppViewModel::documentsChanged, documents);
-    onReset(m_vm.collection<ShipDocument>(), documents);
     on(&AppViewModel::ismRecordsChanged, ism);
-    onReset(m_vm.collection<ISMRecord>(), ism);
     on(&AppViewModel::calendarEventsChanged, today);
-    onReset(m_vm.collection<CalendarEvent>(), today);
     // The store announces a selection also when it names the vessel already shown (the user's own
     // choice restored after the launch's load, which has just built this page).
     connect(&m_vm, &AppViewModel::selectedVesselIDChanged, this, [this] {
@@ -142,9 +131,9 @@ HomeDashboardView::HomeDashboardView(AppViewModel &vm, QWidget *parent) : QWidge
     });
     on(&AppViewModel::displayNameChanged, header);
     on(&AppViewModel::vesselPhotoCacheVersionChanged, vesselCard);
-    // A reload for the user brings the records with their own announcements above: what is left is
-    // the greeting's name. Showing every section again here held the launch's first paint of Home
-    // for a whole second pass over a fleet's tasks.
+    // A reload for the user brings the records with their own announcements above, a load of the
+    // local copy included: what is left is the greeting's name. Showing every section again here
+    // held the launch's first paint of Home for a whole second pass over a fleet's tasks.
     on(&AppViewModel::reloadedForUser, header);
     connect(&m_vm, &AppViewModel::accountIDChanged, this, [this] {
         if (isVisible())
