@@ -14,15 +14,21 @@ namespace {
 // one pass over the records so that each definition's lookup costs two hash probes.
 class LatestCompletions {
 public:
+    LatestCompletions() = default;
     LatestCompletions(const QUuid &vesselID, const QList<ISMRecord> &records)
     {
         for (const ISMRecord &record : records) {
-            if (record.vesselID != vesselID)
-                continue;
-            if (record.checkDefinitionID)
-                keepNewest(m_byDefinition, *record.checkDefinitionID, record.completedDate);
-            keepNewest(m_byTitle, record.displayTitle(), record.completedDate);
+            if (record.vesselID == vesselID)
+                add(record);
         }
+    }
+
+    // A record of this one vessel.
+    void add(const ISMRecord &record)
+    {
+        if (record.checkDefinitionID)
+            keepNewest(m_byDefinition, *record.checkDefinitionID, record.completedDate);
+        keepNewest(m_byTitle, record.displayTitle(), record.completedDate);
     }
 
     std::optional<QDateTime> latest(const ISMCheckDefinition &definition) const
@@ -38,7 +44,7 @@ public:
     }
 
 private:
-    template<typename Key>
+    template <typename Key>
     static void keepNewest(QHash<Key, QDateTime> &latest, const Key &key, const QDateTime &date)
     {
         const auto found = latest.find(key);
@@ -85,12 +91,9 @@ DueStatus dueStatus(qint64 daysDue)
 QString groupTitle(DueStatus status)
 {
     switch (status) {
-    case DueStatus::overdue:
-        return u"\U0001F534  Overdue"_s;
-    case DueStatus::dueSoon:
-        return u"\U0001F7E1  Due within 14 days"_s;
-    case DueStatus::onSchedule:
-        break;
+    case DueStatus::overdue: return u"\U0001F534  Overdue"_s;
+    case DueStatus::dueSoon: return u"\U0001F7E1  Due within 14 days"_s;
+    case DueStatus::onSchedule: break;
     }
     return u"\u2705  On Schedule"_s;
 }
@@ -106,19 +109,45 @@ ISMScheduleItem item(const ISMCheckDefinition &definition, const QUuid &vesselID
     return makeItem(definition, LatestCompletions(vesselID, records).latest(definition), now, zone);
 }
 
-QList<ISMScheduleItem> items(const QList<ISMCheckDefinition> &definitions, const std::optional<QUuid> &vesselID,
-    const QList<ISMRecord> &records, const QDateTime &now, const QTimeZone &zone)
+namespace {
+QList<ISMScheduleItem> scheduled(const QList<ISMCheckDefinition> &definitions, const LatestCompletions &latest,
+    const QDateTime &now, const QTimeZone &zone)
 {
     QList<ISMScheduleItem> result;
-    if (!vesselID)
-        return result;
-    const LatestCompletions latest(*vesselID, records);
     for (const ISMCheckDefinition &definition : definitions) {
         if (isScheduled(definition))
             result.append(makeItem(definition, latest.latest(definition), now, zone));
     }
     std::stable_sort(result.begin(), result.end(),
         [](const ISMScheduleItem &a, const ISMScheduleItem &b) { return a.daysDue < b.daysDue; });
+    return result;
+}
+} // namespace
+
+QList<ISMScheduleItem> items(const QList<ISMCheckDefinition> &definitions, const std::optional<QUuid> &vesselID,
+    const QList<ISMRecord> &records, const QDateTime &now, const QTimeZone &zone)
+{
+    if (!vesselID)
+        return {};
+    return scheduled(definitions, LatestCompletions(*vesselID, records), now, zone);
+}
+
+QList<QList<ISMScheduleItem>> itemsOfVessels(const QList<ISMCheckDefinition> &definitions,
+    const QList<QUuid> &vesselIDs, const QList<ISMRecord> &records, const QDateTime &now, const QTimeZone &zone)
+{
+    QList<LatestCompletions> latest(vesselIDs.size());
+    QHash<QUuid, qsizetype> placeOf;
+    placeOf.reserve(vesselIDs.size());
+    for (qsizetype i = 0; i < vesselIDs.size(); ++i)
+        placeOf.insert(vesselIDs[i], i); // a vessel named twice: its last place, copied below
+    for (const ISMRecord &record : records) {
+        if (const auto found = placeOf.constFind(record.vesselID); found != placeOf.cend())
+            latest[*found].add(record);
+    }
+    QList<QList<ISMScheduleItem>> result;
+    result.reserve(vesselIDs.size());
+    for (const QUuid &id : vesselIDs)
+        result.append(scheduled(definitions, latest[placeOf.value(id)], now, zone));
     return result;
 }
 
@@ -142,14 +171,9 @@ DueCounts dueCounts(const QList<ISMScheduleItem> &items)
     DueCounts counts;
     for (const ISMScheduleItem &item : items) {
         switch (dueStatus(item.daysDue)) {
-        case DueStatus::overdue:
-            ++counts.overdue;
-            break;
-        case DueStatus::dueSoon:
-            ++counts.dueSoon;
-            break;
-        case DueStatus::onSchedule:
-            break;
+        case DueStatus::overdue: ++counts.overdue; break;
+        case DueStatus::dueSoon: ++counts.dueSoon; break;
+        case DueStatus::onSchedule: break;
         }
     }
     return counts;

@@ -48,6 +48,12 @@ ISMScheduleItem item(const ISMCheckDefinition &definition, const QUuid &vesselID
 QList<ISMScheduleItem> items(const QList<ISMCheckDefinition> &definitions, const std::optional<QUuid> &vesselID,
     const QList<ISMRecord> &records, const QDateTime &now = Clock::now(), const QTimeZone &zone = Clock::timeZone());
 
+// The items of each vessel of `vesselIDs`, in that order, as items() gives them for one vessel; the
+// records are read once for all the vessels.
+QList<QList<ISMScheduleItem>> itemsOfVessels(const QList<ISMCheckDefinition> &definitions,
+    const QList<QUuid> &vesselIDs, const QList<ISMRecord> &records, const QDateTime &now = Clock::now(),
+    const QTimeZone &zone = Clock::timeZone());
+
 struct DueGroup {
     DueStatus status;
     QString title;

@@ -172,6 +172,38 @@ private slots:
         QCOMPARE(items[0].lastCompleted, now.addDays(-1));
         QCOMPARE(items[1].lastCompleted, now.addDays(-1));
     }
+
+    // Several vessels read in one pass give each the schedule it has alone: records of the others,
+    // a vessel named twice and a vessel without records.
+    void severalVessels()
+    {
+        const ISMCheckDefinition drill = definition(u"Drill"_s, 30);
+        const ISMCheckDefinition muster = definition(u"Muster"_s, 7);
+        const QUuid idle = QUuid::createUuid();
+        const QList<ISMRecord> records {
+            record(vessel, drill.id, u"Drill"_s, now.addDays(-40)),
+            record(otherVessel, drill.id, u"Drill"_s, now.addDays(-2)),
+            record(vessel, std::nullopt, u"Muster"_s, now.addDays(-1)),
+            record(otherVessel, std::nullopt, u"Muster"_s, now.addDays(-9)),
+            record(vessel, drill.id, u"Drill"_s, now.addDays(-35)),
+        };
+        const QList<QUuid> vessels {vessel, otherVessel, idle, vessel};
+        const QList<QList<ISMScheduleItem>> schedules
+            = ISMSchedule::itemsOfVessels({drill, muster}, vessels, records, now, QTimeZone::utc());
+        QCOMPARE(schedules.size(), vessels.size());
+        for (qsizetype i = 0; i < vessels.size(); ++i) {
+            const QList<ISMScheduleItem> alone
+                = ISMSchedule::items({drill, muster}, vessels[i], records, now, QTimeZone::utc());
+            QCOMPARE(schedules[i].size(), alone.size());
+            for (qsizetype k = 0; k < alone.size(); ++k) {
+                QCOMPARE(schedules[i][k].definition.title, alone[k].definition.title);
+                QCOMPARE(schedules[i][k].lastCompleted, alone[k].lastCompleted);
+                QCOMPARE(schedules[i][k].daysDue, alone[k].daysDue);
+            }
+        }
+        QCOMPARE(schedules[0].first().daysDue, -5); // the newer of the vessel's two drills
+        QCOMPARE(schedules[2].first().daysDue, ISMSchedule::neverCompleted);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIsmSchedule)

@@ -11,17 +11,25 @@
 #include "features/home/HomeSummaryCards.h"
 #include "features/home/TodayOverviewModel.h"
 #include "features/weather/WeatherWidget.h"
+#include "model/AwayWork.h"
 #include "model/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/CrewBoardLoad.h"
+#include "store/ISMCheckLibrary.h"
 #include "store/UserName.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -101,7 +109,8 @@ HomeDashboardView::HomeDashboardView(AppViewModel &vm, QWidget *parent) : QWidge
     column->addStretch(1);
     scroll->setWidget(page);
 
-    // Each collection shows again the sections that read it.
+    // Each collection shows again the sections that read it, a list read in from the local copy
+    // included.
     const auto on = [this](auto signal, quint32 parts, bool judgeAll = false) {
         connect(&m_vm, signal, this, [this, parts, judgeAll] { invalidate(parts, judgeAll); });
     };
@@ -114,10 +123,18 @@ HomeDashboardView::HomeDashboardView(AppViewModel &vm, QWidget *parent) : QWidge
     on(&AppViewModel::documentsChanged, documents);
     on(&AppViewModel::ismRecordsChanged, ism);
     on(&AppViewModel::calendarEventsChanged, today);
-    on(&AppViewModel::selectedVesselIDChanged, vesselCard | today);
+    // The store announces a selection also when it names the vessel already shown (the user's own
+    // choice restored after the launch's load, which has just built this page).
+    connect(&m_vm, &AppViewModel::selectedVesselIDChanged, this, [this] {
+        if (m_vm.selectedVesselID() != m_shownSelection)
+            invalidate(vesselCard | today);
+    });
     on(&AppViewModel::displayNameChanged, header);
     on(&AppViewModel::vesselPhotoCacheVersionChanged, vesselCard);
-    on(&AppViewModel::reloadedForUser, everything, true);
+    // A reload for the user brings the records with their own announcements above, a load of the
+    // local copy included: what is left is the greeting's name. Showing every section again here
+    // held the launch's first paint of Home for a whole second pass over a fleet's tasks.
+    on(&AppViewModel::reloadedForUser, header);
     connect(&m_vm, &AppViewModel::accountIDChanged, this, [this] {
         if (isVisible())
             requestCrewBoard();
@@ -133,6 +150,37 @@ HomeDashboardView::HomeDashboardView(AppViewModel &vm, QWidget *parent) : QWidge
 }
 
 HomeDashboardView::~HomeDashboardView() = default;
+
+namespace {
+// Runs `here` on this thread and `away` on the application's pool at once, and returns once both
+// have ended. Should no thread of the pool take `away` before `here` has ended, this thread runs it
+// too: it never waits for a free thread.
+void alongside(const std::function<void()> &here, const std::function<void()> &away)
+{
+    struct Turn {
+        std::atomic<bool> taken {false};
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+    };
+    auto turn = std::make_shared<Turn>();
+    AwayWork::pool().tryStart([turn, &away] {
+        if (turn->taken.exchange(true))
+            return; // the window's thread ran it
+        away();
+        const std::lock_guard lock(turn->mutex);
+        turn->done = true;
+        turn->ended.notify_one();
+    });
+    here();
+    if (!turn->taken.exchange(true)) {
+        away();
+        return;
+    }
+    std::unique_lock lock(turn->mutex);
+    turn->ended.wait(lock, [&] { return turn->done; });
+}
+} // namespace
 
 // The task list tells which rows changed: an edit in place judges those tasks again; any other
 // change (tasks added, removed or moved, a new list) judges them all.
@@ -213,8 +261,8 @@ void HomeDashboardView::showPending()
     const quint32 parts = std::exchange(m_pending, 0);
     if (parts == 0)
         return;
-    if (parts & taskParts) {
-        const QList<Vessel> &vessels = m_vm.vessels();
+    const QList<Vessel> &vessels = m_vm.vessels();
+    const auto judgeTasks = [&] {
         const QList<MaintenanceTask> &tasks = m_vm.tasks();
         if (m_judgeAll || !m_marks.covers(tasks)) {
             m_marks.judgeAll(vessels, tasks, m_now, Clock::timeZone());
@@ -225,8 +273,32 @@ void HomeDashboardView::showPending()
         m_judgeAll = false;
         m_rowsToJudge.clear();
         m_tasks = m_marks.figures(vessels, tasks, m_vm.selectedVesselID(), m_now);
+    };
+    // The other fleet figures read only records and the clock reading: at a fleet's scale they are
+    // worked out on another core while the tasks are judged here, nothing changing the store
+    // meanwhile. The zone is a copy of its own there.
+    HomeFigures::FleetFigures fleet;
+    std::function<void()> fleetFigures;
+    if (parts & (tiles | vesselStatistics | fuel | ism)) {
+        fleetFigures = [&, parts, zone = QTimeZone(Clock::timeZone().id()),
+                           checks = ISMCheckLibrary::shared().scheduledChecks()] {
+            if (parts & (tiles | vesselStatistics))
+                fleet.shipsLog = HomeFigures::vesselLogFigures(vessels, m_vm.shipsLog());
+            if (parts & fuel)
+                fleet.fuel = HomeFigures::fuelFigures(vessels, m_vm.bunkeringRecords());
+            if (parts & ism)
+                fleet.ism = HomeFigures::ismStats(vessels, m_vm.ismRecords(), checks, m_now, zone);
+        };
     }
-    const HomeSections::Context context {m_vm, m_now, m_crewBoardPosts, m_tasks};
+    if ((parts & taskParts) && fleetFigures)
+        alongside(judgeTasks, fleetFigures);
+    else if (parts & taskParts)
+        judgeTasks();
+    else if (fleetFigures)
+        fleetFigures();
+    if ((parts & vesselCard) && (parts & today))
+        m_shownSelection = m_vm.selectedVesselID();
+    const HomeSections::Context context {m_vm, m_now, m_crewBoardPosts, m_tasks, fleet};
     if (parts & header) {
         m_greeting->setText(HomeFigures::greeting(
             m_now, Clock::timeZone(), UserName::given(m_vm), m_vm.defaults().string(u"sb_user_email"_s)));
@@ -324,11 +396,10 @@ void HomeDashboardView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_listening) {
         m_listening = true;
-        NotificationCenter::shared().observe(
-            AppNotificationName::openUpdateHours, this, [this](const Notification &) {
-                if (isVisible())
-                    presentUpdateHours();
-            });
+        NotificationCenter::shared().observe(AppNotificationName::openUpdateHours, this, [this](const Notification &) {
+            if (isVisible())
+                presentUpdateHours();
+        });
     }
     requestCrewBoard();
 }

@@ -113,6 +113,7 @@ private:
     quint32 m_pending = 0;
     bool m_judgeAll = true;
     QList<std::pair<qsizetype, qsizetype>> m_rowsToJudge; // tasks edited in place since, by row
+    std::optional<QUuid> m_shownSelection; // the selected vessel the vessel card and today's overview show
     bool m_showScheduled = false;
     QTimer m_minuteTimer;
     bool m_listening = false;

@@ -246,6 +246,37 @@ QHash<QUuid, qint32> fleetPlaces(const QList<Vessel> &vessels)
     }
     return places;
 }
+
+// The same places, looked up for every task of a fleet: the ids of a few vessels are compared in
+// turn, which costs less than hashing each task's vessel id.
+class PlaceFinder {
+public:
+    explicit PlaceFinder(const QList<Vessel> &vessels)
+    {
+        if (vessels.size() > fewVessels) {
+            m_places = fleetPlaces(vessels);
+            return;
+        }
+        m_ids.reserve(vessels.size());
+        for (const Vessel &vessel : vessels)
+            m_ids.append(vessel.id);
+    }
+    qint32 of(const QUuid &id) const
+    {
+        if (m_ids.isEmpty())
+            return m_places.value(id, -1);
+        for (qsizetype i = 0; i < m_ids.size(); ++i) {
+            if (m_ids[i] == id)
+                return qint32(i);
+        }
+        return -1;
+    }
+
+private:
+    static constexpr qsizetype fewVessels = 16;
+    QList<QUuid> m_ids; // with a few vessels
+    QHash<QUuid, qint32> m_places; // with more
+};
 } // namespace
 
 void TaskMarks::judgeAll(
@@ -259,11 +290,11 @@ void TaskMarks::judgeRows(const QList<Vessel> &vessels, const QList<MaintenanceT
     qsizetype last, const QDateTime &now, const QTimeZone &zone)
 {
     const DueStatusJudge judge(now, zone);
-    const QHash<QUuid, qint32> places = fleetPlaces(vessels);
+    const PlaceFinder places(vessels);
     for (qsizetype row = std::max<qsizetype>(first, 0); row <= last && row < tasks.size(); ++row) {
         const MaintenanceTask &task = tasks[row];
         Mark &mark = m_marks[row];
-        mark.vessel = places.value(task.vesselID, -1);
+        mark.vessel = places.of(task.vesselID);
         mark.status = judgeOn(judge, task, mark.vessel >= 0 ? &vessels[mark.vessel] : nullptr);
     }
 }
@@ -300,6 +331,14 @@ TaskFigures TaskMarks::figures(const QList<Vessel> &vessels, const QList<Mainten
                 selectedPlace = qint32(i);
         }
     }
+    const auto listed = [](const Mark &mark) {
+        return mark.status == TaskDueStatus::overdue || mark.status == TaskDueStatus::dueSoon;
+    };
+    if (selectedPlace >= 0) {
+        // Room for the selected vessel's items at once, rather than growing through thousands.
+        figures.selectedVesselItems.reserve(std::count_if(m_marks.cbegin(), m_marks.cend(),
+            [&](const Mark &mark) { return mark.vessel == selectedPlace && listed(mark); }));
+    }
     for (qsizetype row = 0; row < m_marks.size() && row < tasks.size(); ++row) {
         const Mark &mark = m_marks[row];
         if (mark.status == TaskDueStatus::completed)
@@ -309,9 +348,10 @@ TaskFigures TaskMarks::figures(const QList<Vessel> &vessels, const QList<Mainten
             ++figures.openInFleet;
             count(perPlace[mark.vessel], mark.status);
         }
-        if (!selectedVesselID || (mark.status != TaskDueStatus::overdue && mark.status != TaskDueStatus::dueSoon))
+        if (!selectedVesselID || !listed(mark))
             continue;
-        const bool selected = selectedPlace >= 0 ? mark.vessel == selectedPlace : tasks[row].vesselID == *selectedVesselID;
+        const bool selected
+            = selectedPlace >= 0 ? mark.vessel == selectedPlace : tasks[row].vesselID == *selectedVesselID;
         if (!selected)
             continue;
         if (mark.status == TaskDueStatus::overdue)
@@ -325,34 +365,57 @@ TaskFigures TaskMarks::figures(const QList<Vessel> &vessels, const QList<Mainten
     return figures;
 }
 
-QList<ShipDocument> expiringDocuments(const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone)
+QList<const ShipDocument *> expiringDocumentsIn(
+    const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone)
 {
     // 0 to 90 whole days ahead: from the moment the count reaches 0 up to the one where it reaches 91.
     const qint64 from = wholeDaysBoundary(now, 0, zone).toMSecsSinceEpoch();
     const qint64 until = wholeDaysBoundary(now, 91, zone).toMSecsSinceEpoch();
-    QList<ShipDocument> kept;
+    QList<const ShipDocument *> kept;
     for (const ShipDocument &document : documents) {
         if (!document.expiryDate)
             continue;
         // A date that gives no day count is kept, as the count's own rule has it.
         const qint64 expiry = document.expiryDate->toMSecsSinceEpoch();
         if (!document.expiryDate->isValid() || (expiry >= from && expiry < until))
-            kept.append(document);
+            kept.append(&document);
     }
     std::stable_sort(kept.begin(), kept.end(),
-        [](const ShipDocument &a, const ShipDocument &b) { return *a.expiryDate < *b.expiryDate; });
+        [](const ShipDocument *a, const ShipDocument *b) { return *a->expiryDate < *b->expiryDate; });
     return kept;
+}
+
+QList<const ShipDocument *> expiredDocumentsIn(
+    const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone)
+{
+    const qint64 notYet = wholeDaysBoundary(now, 0, zone).toMSecsSinceEpoch(); // a whole day past is -1
+    QList<const ShipDocument *> kept;
+    for (const ShipDocument &document : documents) {
+        if (document.expiryDate && document.expiryDate->isValid() && document.expiryDate->toMSecsSinceEpoch() < notYet)
+            kept.append(&document);
+    }
+    return kept;
+}
+
+namespace {
+QList<ShipDocument> copied(const QList<const ShipDocument *> &documents)
+{
+    QList<ShipDocument> copies;
+    copies.reserve(documents.size());
+    for (const ShipDocument *document : documents)
+        copies.append(*document);
+    return copies;
+}
+} // namespace
+
+QList<ShipDocument> expiringDocuments(const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone)
+{
+    return copied(expiringDocumentsIn(documents, now, zone));
 }
 
 QList<ShipDocument> expiredDocuments(const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone)
 {
-    const qint64 notYet = wholeDaysBoundary(now, 0, zone).toMSecsSinceEpoch(); // a whole day past is -1
-    QList<ShipDocument> kept;
-    for (const ShipDocument &document : documents) {
-        if (document.expiryDate && document.expiryDate->isValid() && document.expiryDate->toMSecsSinceEpoch() < notYet)
-            kept.append(document);
-    }
-    return kept;
+    return copied(expiredDocumentsIn(documents, now, zone));
 }
 
 QString dayCountText(int days)
@@ -382,22 +445,28 @@ QList<VesselISMStats> ismStats(const QList<Vessel> &vessels, const QList<ISMReco
 {
     QList<VesselISMStats> stats;
     QHash<QUuid, QList<qsizetype>> rowsOf; // a vessel listed twice has two rows
+    QList<QUuid> using_;
     for (const Vessel &vessel : vessels) {
         if (!vessel.useISM)
             continue;
         rowsOf[vessel.id].append(stats.size());
+        using_.append(vessel.id);
         VesselISMStats row;
         row.id = vessel.id;
         row.name = vessel.name;
-        // The schedule reads only this vessel's records.
-        for (const ISMScheduleItem &item : ISMSchedule::items(scheduledChecks, vessel.id, records, now, zone)) {
+        stats.append(row);
+    }
+    // Each schedule reads only its vessel's records, all read in one pass.
+    const QList<QList<ISMScheduleItem>> schedules
+        = ISMSchedule::itemsOfVessels(scheduledChecks, using_, records, now, zone);
+    for (qsizetype i = 0; i < stats.size(); ++i) {
+        for (const ISMScheduleItem &item : schedules[i]) {
             switch (ISMSchedule::dueStatus(item.daysDue)) {
-            case ISMSchedule::DueStatus::overdue: ++row.overdue; break;
-            case ISMSchedule::DueStatus::dueSoon: ++row.dueSoon; break;
+            case ISMSchedule::DueStatus::overdue: ++stats[i].overdue; break;
+            case ISMSchedule::DueStatus::dueSoon: ++stats[i].dueSoon; break;
             case ISMSchedule::DueStatus::onSchedule: break;
             }
         }
-        stats.append(row);
     }
     for (const ISMRecord &record : records) {
         const auto it = rowsOf.constFind(record.vesselID);
@@ -540,15 +609,15 @@ QList<OverviewItem> todayItems(const QList<CalendarEvent> &events, const QList<C
     if (items.isEmpty())
         return taskItems; // all at `now`: already in order
     // The events and notices by time; the tasks, all at `now`, after those of the same time.
-    std::stable_sort(items.begin(), items.end(),
-        [](const OverviewItem &a, const OverviewItem &b) { return a.time < b.time; });
+    std::stable_sort(
+        items.begin(), items.end(), [](const OverviewItem &a, const OverviewItem &b) { return a.time < b.time; });
     const auto later = std::upper_bound(items.cbegin(), items.cend(), now,
         [](const QDateTime &time, const OverviewItem &item) { return time < item.time; });
     const qsizetype at = later - items.cbegin();
     QList<OverviewItem> ordered;
     ordered.reserve(items.size() + taskItems.size());
     ordered.append(items.mid(0, at));
-    ordered.append(taskItems);
+    ordered.append(std::move(taskItems));
     ordered.append(items.mid(at));
     return ordered;
 }

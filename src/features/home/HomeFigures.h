@@ -38,8 +38,8 @@ inline constexpr qint64 newPostSeconds = 21'600;
 // "Good Morning, " … " ☀️" by the hour of `now` in `zone`. The name is the trimmed display name;
 // when that is blank, the part of the stored e-mail before its first "@" with each word
 // capitalised; with no stored e-mail, "Captain".
-QString greeting(const QDateTime &now, const QTimeZone &zone, const QString &displayName,
-    const std::optional<QString> &storedEmail);
+QString greeting(
+    const QDateTime &now, const QTimeZone &zone, const QString &displayName, const std::optional<QString> &storedEmail);
 
 // --- Fleet totals ---------------------------------------------------------------------------------
 
@@ -101,9 +101,16 @@ TaskCounts fleetTaskCounts(const QList<Vessel> &vessels, const QList<Maintenance
 // --- Documents ------------------------------------------------------------------------------------
 
 // Documents whose expiry lies 0 to 90 whole days ahead, earliest first (stable).
-QList<ShipDocument> expiringDocuments(const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone);
+QList<ShipDocument> expiringDocuments(
+    const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone);
 // Documents whose expiry lies a whole day or more in the past, in collection order.
 QList<ShipDocument> expiredDocuments(const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone);
+// The same two lists as places in `documents`, which they are valid for while it is left unchanged:
+// a fleet's documents are not copied to count them and show a few.
+QList<const ShipDocument *> expiringDocumentsIn(
+    const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone);
+QList<const ShipDocument *> expiredDocumentsIn(
+    const QList<ShipDocument> &documents, const QDateTime &now, const QTimeZone &zone);
 // "12d left", "0d left", "3d expired".
 QString dayCountText(int days);
 
@@ -188,18 +195,18 @@ TaskFigures taskFigures(const QList<Vessel> &vessels, const QList<MaintenanceTas
 class TaskMarks {
 public:
     // Judges every task at `now`.
-    void judgeAll(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, const QDateTime &now,
-        const QTimeZone &zone);
+    void judgeAll(
+        const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, const QDateTime &now, const QTimeZone &zone);
     // Judges again the tasks of rows `first` to `last`, edited in place since the marks were made
     // (the list has kept its rows), at the same moment as the others.
-    void judgeRows(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, qsizetype first,
-        qsizetype last, const QDateTime &now, const QTimeZone &zone);
+    void judgeRows(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, qsizetype first, qsizetype last,
+        const QDateTime &now, const QTimeZone &zone);
     // The list lost rows `first` to `last`: their marks go, the others keep theirs.
     void removeRows(qsizetype first, qsizetype last);
     // The list gained rows `first` to `last`: they are judged (at the moment of the others), the
     // others keep their marks. A pull that adds and removes a few tasks judges those alone.
-    void insertRows(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, qsizetype first,
-        qsizetype last, const QDateTime &now, const QTimeZone &zone);
+    void insertRows(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, qsizetype first, qsizetype last,
+        const QDateTime &now, const QTimeZone &zone);
     // Whether there is a mark for every row of `tasks`.
     bool covers(const QList<MaintenanceTask> &tasks) const { return m_marks.size() == tasks.size(); }
     // The figures of taskFigures, from the marks; the overview's items carry `now`.
@@ -212,6 +219,15 @@ private:
         TaskDueStatus status = TaskDueStatus::completed;
     };
     QList<Mark> m_marks;
+};
+
+// The figures of the other fleet sections, worked out in one go where the page needs several:
+// the ship's log per vessel (the tiles and the statistics), the fuel per vessel and the ISM status
+// of every vessel that uses ISM. Each is left empty unless asked for.
+struct FleetFigures {
+    QList<VesselLogFigures> shipsLog;
+    QList<FuelFigures> fuel;
+    QList<VesselISMStats> ism;
 };
 
 // "All Departments", "Deck", …
@@ -229,3 +245,6 @@ QString hoursRowLabel(HourSource source);
 bool hoursRowShown(HourSource source, const std::optional<Vessel> &vessel);
 
 } // namespace HomeFigures
+
+// Moved as bytes when a list of them grows: a vessel's overdue tasks can be thousands.
+Q_DECLARE_TYPEINFO(HomeFigures::OverviewItem, Q_RELOCATABLE_TYPE);

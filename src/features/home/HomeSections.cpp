@@ -12,7 +12,6 @@
 #include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
 #include "store/AppViewModel.h"
-#include "store/ISMCheckLibrary.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -118,8 +117,8 @@ FleetTiles::FleetTiles()
         tile.value->setObjectName(u"tileValue"_s);
         tile.value->setAlignment(Qt::AlignCenter);
         column->addWidget(tile.value);
-        auto *caption = new ui::Label(QString::fromLatin1(tileLooks[i].label), Text::callout.medium(),
-            ColorRole::secondaryText);
+        auto *caption
+            = new ui::Label(QString::fromLatin1(tileLooks[i].label), Text::callout.medium(), ColorRole::secondaryText);
         caption->setAlignment(Qt::AlignCenter);
         caption->setWordWrap(true);
         column->addWidget(caption);
@@ -129,7 +128,14 @@ FleetTiles::FleetTiles()
 
 void FleetTiles::refreshFleet(const Context &context)
 {
-    const auto totals = HomeFigures::fleetTotals(context.vm.vessels(), {}, context.vm.shipsLog());
+    HomeFigures::FleetTotals totals;
+    totals.vessels = int(context.vm.vessels().size());
+    for (const HomeFigures::VesselLogFigures &row : context.fleet.shipsLog) {
+        totals.trips += row.trips;
+        totals.distanceNM += row.distanceNM;
+        totals.underwayHours += row.underwayHours;
+        totals.fuelUsedGallons += row.fuelUsedGallons;
+    }
     show(0, ColorRole::accent, LocaleFormat::number(double(totals.vessels), 0));
     show(2, Tint::blue, LocaleFormat::number(double(totals.trips), 0));
     show(3, Tint::teal, LocaleFormat::number(totals.distanceNM, 0));
@@ -227,7 +233,7 @@ VesselStatistics::VesselStatistics()
 
 void VesselStatistics::refresh(const Context &context)
 {
-    const auto rows = HomeFigures::vesselLogFigures(context.vm.vessels(), context.vm.shipsLog());
+    const QList<HomeFigures::VesselLogFigures> &rows = context.fleet.shipsLog;
     QList<HomeTable::Row> cells;
     HomeFigures::VesselLogFigures totals;
     for (const auto &r : rows) {
@@ -379,15 +385,16 @@ ExpiringDocuments::ExpiringDocuments()
 void ExpiringDocuments::refresh(const Context &context)
 {
     const auto &documents = context.vm.documents();
-    const auto expired = HomeFigures::expiredDocuments(documents, context.now, Clock::timeZone());
-    const auto expiring = HomeFigures::expiringDocuments(documents, context.now, Clock::timeZone());
+    const auto expired = HomeFigures::expiredDocumentsIn(documents, context.now, Clock::timeZone());
+    const auto expiring = HomeFigures::expiringDocumentsIn(documents, context.now, Clock::timeZone());
     const qsizetype expiredShown = std::min<qsizetype>(3, expired.size());
     const qsizetype expiringShown = std::min<qsizetype>(5, expiring.size());
-    QStringList shown {LocaleFormat::number(double(expired.size()), 0), LocaleFormat::number(double(expiring.size()), 0)};
+    QStringList shown {
+        LocaleFormat::number(double(expired.size()), 0), LocaleFormat::number(double(expiring.size()), 0)};
     for (qsizetype i = 0; i < expiredShown; ++i)
-        shown.append(rowText(expired[i]));
+        shown.append(rowText(*expired[i]));
     for (qsizetype i = 0; i < expiringShown; ++i)
-        shown.append(rowText(expiring[i]));
+        shown.append(rowText(*expiring[i]));
     if (m_body && shown == m_shown)
         return;
     m_shown = shown;
@@ -400,7 +407,7 @@ void ExpiringDocuments::refresh(const Context &context)
         if (!expired.isEmpty()) {
             body->addWidget(sectionCaption(u"EXPIRED"_s, Tint::statusRed));
             for (qsizetype i = 0; i < expiredShown; ++i)
-                body->addWidget(documentRow(expired[i], Tint::statusRed));
+                body->addWidget(documentRow(*expired[i], Tint::statusRed));
             if (expired.size() > 3)
                 body->addWidget(overflowLine(
                     u"+ %1 more expired"_s.arg(LocaleFormat::count(expired.size() - 3)), Tint::statusRed, 6));
@@ -409,7 +416,7 @@ void ExpiringDocuments::refresh(const Context &context)
         if (!expiring.isEmpty()) {
             body->addWidget(sectionCaption(u"EXPIRING SOON"_s, Tint::orange));
             for (qsizetype i = 0; i < expiringShown; ++i)
-                body->addWidget(documentRow(expiring[i], Tint::orange));
+                body->addWidget(documentRow(*expiring[i], Tint::orange));
             if (expiring.size() > 5)
                 body->addWidget(overflowLine(
                     u"+ %1 more expiring"_s.arg(LocaleFormat::count(expiring.size() - 5)), Tint::orange, 8));
@@ -444,7 +451,7 @@ FuelBunkering::FuelBunkering()
 
 void FuelBunkering::refresh(const Context &context)
 {
-    const auto rows = HomeFigures::fuelFigures(context.vm.vessels(), context.vm.bunkeringRecords());
+    const QList<HomeFigures::FuelFigures> &rows = context.fleet.fuel;
     QList<HomeTable::Row> cells;
     for (const auto &r : rows) {
         cells.append({cell(r.name), cell(LocaleFormat::number(r.gallons, 0)), cell(HomeFigures::costText(r.costs)),
@@ -455,7 +462,8 @@ void FuelBunkering::refresh(const Context &context)
         const auto totals = HomeFigures::fuelTotals(rows);
         totalsRow = HomeTable::Row {cell(u"ALL VESSELS"_s, true, ColorRole::accentText),
             cell(LocaleFormat::number(totals.gallons, 0), true), cell(HomeFigures::costText(totals.costs), true),
-            cell(HomeFigures::averagePriceText(totals, true)), cell(LocaleFormat::number(double(totals.records), 0), true)};
+            cell(HomeFigures::averagePriceText(totals, true)),
+            cell(LocaleFormat::number(double(totals.records), 0), true)};
     }
     m_table->setRows(std::move(cells), std::move(totalsRow));
 }
@@ -504,8 +512,7 @@ void ISMStatus::refresh(const Context &context)
         m_table->setRows({});
         return;
     }
-    const auto stats = HomeFigures::ismStats(
-        vessels, context.vm.ismRecords(), ISMCheckLibrary::shared().scheduledChecks(), context.now, Clock::timeZone());
+    const QList<HomeFigures::VesselISMStats> &stats = context.fleet.ism;
     QList<HomeTable::Row> cells;
     HomeFigures::VesselISMStats totals;
     for (const auto &s : stats) {
@@ -513,7 +520,8 @@ void ISMStatus::refresh(const Context &context)
         totals.dueSoon += s.dueSoon;
         totals.openNCs += s.openNCs;
         totals.last30 += s.last30;
-        cells.append({cell(s.name), cell(LocaleFormat::number(double(s.overdue), 0), false, countInk(s.overdue, Tint::statusRed)),
+        cells.append({cell(s.name),
+            cell(LocaleFormat::number(double(s.overdue), 0), false, countInk(s.overdue, Tint::statusRed)),
             cell(LocaleFormat::number(double(s.dueSoon), 0), false, countInk(s.dueSoon, Tint::statusAmber)),
             cell(LocaleFormat::number(double(s.openNCs), 0), false, countInk(s.openNCs, Tint::statusRed)),
             cell(LocaleFormat::number(double(s.last30), 0))});

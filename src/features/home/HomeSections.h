@@ -38,6 +38,7 @@ struct Context {
     QDateTime now;
     const QList<CrewBoardPost> &crewBoardPosts;
     const HomeFigures::TaskFigures &tasks;
+    const HomeFigures::FleetFigures &fleet;
 };
 
 // One notice per vessel whose engine hours are stale, each with an "Update" button; hidden when no

@@ -401,6 +401,24 @@ private slots:
         QVERIFY(staleNotice);
     }
 
+    // A list read in from the local copy, announced by the list alone, shows again the sections
+    // that read it.
+    void aListReadInFromTheCopyShowsAgain()
+    {
+        StoreFixture f;
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        seedFleet(f);
+        HomeDashboardView view(*f.store);
+        QVERIFY(texts(view.section(u"expiringDocuments"_s)).contains(u"4d expired"_s));
+        QList<ShipDocument> documents = f.store->documents();
+        documents[1].expiryDate = fixedNow.addDays(200);
+        QList<qint64> places;
+        for (qsizetype i = 0; i < documents.size(); ++i)
+            places.append(i + 1);
+        f.store->collection<ShipDocument>().setStored(documents, places, u"documents"_s);
+        QTRY_VERIFY(!texts(view.section(u"expiringDocuments"_s)).contains(u"4d expired"_s));
+    }
+
     // What depends on the time follows the minute clock: the day of today's overview, the stale
     // notices and the due statuses.
     void theMinuteClockMovesTimeDependentSections()
