@@ -224,6 +224,12 @@ qint64 CloudDatabase::logBytes() const
 bool CloudDatabase::truncateLog(int waitMs, QString *error) const
 {
     const auto wait = std::chrono::milliseconds(waitMs);
+    QSqlQuery checkpoint(connection());
+    // Most of the log is copied first while the reads and writes go on (up to the oldest snapshot
+    // under way): the checkpoint that holds them off has only what was written since to copy.
+    checkpoint.exec(u"PRAGMA wal_checkpoint(PASSIVE)"_s);
+    checkpoint.finish();
+
     ReadGate &gate = *m_reads;
     // A checkpoint that restarts the log waits for every reader to leave it, and holds the writers
     // off the while: new reads made at once wait instead, while those under way end, so the
@@ -253,7 +259,6 @@ bool CloudDatabase::truncateLog(int waitMs, QString *error) const
             *error = u"a write held the database"_s;
         return false;
     }
-    QSqlQuery checkpoint(connection());
     // The connection's own busy time-out is a write's; this one waits shorter, for the writers
     // and readers of other processes, and for reads that do not wait for it.
     const bool done = checkpoint.exec(u"PRAGMA busy_timeout = %1"_s.arg(waitMs))
